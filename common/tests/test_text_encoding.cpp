@@ -1,0 +1,106 @@
+#include "common/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <random>
+
+namespace {
+
+std::string Run_Iconv(const std::string& utf8) {
+    char in_path[] = "/tmp/zvl_iconv_XXXXXX";
+    int fd = mkstemp(in_path);
+    EXPECT_GE(fd, 0);
+    FILE* f = fdopen(fd, "wb");
+    fwrite(utf8.data(), 1, utf8.size(), f);
+    fclose(f);
+    std::string cmd = std::string("iconv -f UTF-8 -t CP932 ") + in_path;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    std::remove(in_path);
+    return out;
+}
+
+// A Japanese text that takes in the characters where CP932 and strict
+// Shift_JIS part ways.
+std::string Sample_Text() {
+    static const char* words[] = {"東京都", "千代田区", "～", "①", "㈱", "髙島屋", "ﾊﾝｶｸ", "ABC", "－",
+                                  "∥", "￢", "～の", "北海道札幌市", ",", "\t", "\r\n", "ー", "㍻", "Ⅹ"};
+    std::mt19937 rng(42);
+    std::string s;
+    for (int i = 0; i < 5000; ++i) s += words[rng() % (sizeof words / sizeof *words)];
+    return s;
+}
+
+}  // namespace
+
+TEST(TextEncoding, MatchesSystemIconvOnJapaneseText) {
+    std::string text = Sample_Text();
+    std::string ours;
+    ASSERT_TRUE(Utf8_to_Sjis(text, ours).ok);
+    EXPECT_EQ(ours, Run_Iconv(text));
+    std::string back;
+    ASSERT_TRUE(Sjis_to_Utf8(ours, back).ok);
+    EXPECT_EQ(Sjis_ByteLength(text), ours.size());
+}
+
+TEST(TextEncoding, WindowsCodePageMappings) {
+    struct Case { const char* sjis; const char* utf8; };
+    const Case cases[] = {
+        {"\x81\x60", "\xEF\xBD\x9E"},   // ～ U+FF5E, not U+301C
+        {"\x87\x40", "①"},
+        {"\x87\x8A", "㈱"},
+        {"\xFB\xFC", "髙"},
+        {"\x81\x7C", "\xEF\xBC\x8D"},   // － U+FF0D
+        {"\xB1", "ｱ"},
+        {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_TRUE(Sjis_to_Utf8(c.sjis, out).ok) << c.utf8;
+        EXPECT_EQ(out, c.utf8);
+        std::string again;
+        EXPECT_TRUE(Utf8_to_Sjis(c.utf8, again).ok);
+        EXPECT_EQ(again, c.sjis);
+    }
+}
+
+TEST(TextEncoding, BadBytesReportTheirOffset) {
+    std::string out;
+    auto r = Sjis_to_Utf8(std::string("ab\x81\x20", 4), out);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error_offset, 2u);
+    EXPECT_EQ(out, "ab");
+    EXPECT_NE(Text_Convert_Error_Message(r, true).find("2バイト目"), std::string::npos);
+
+    r = Sjis_to_Utf8(std::string("ab\x82", 3), out);  // cut-off lead byte
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error_offset, 2u);
+
+    r = Utf8_to_Sjis("x\xF0\x9F\x98\x80y", out);  // emoji has no CP932 form
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error_offset, 1u);
+    EXPECT_EQ(Utf8_to_Sjis_Lenient("x\xF0\x9F\x98\x80y"), "x?y");
+    EXPECT_EQ(Sjis_ByteLength("x\xF0\x9F\x98\x80y"), 3u);
+    EXPECT_EQ(Sjis_to_Utf8_Lenient(std::string("a\x81\x20z", 4)), "a\xEF\xBF\xBD z");
+}
+
+TEST(TextEncoding, Utf8Validation) {
+    struct Case { std::string bytes; bool valid; };
+    const Case cases[] = {
+        {"", true}, {"abc", true}, {"日本", true}, {"\xF0\x9F\x98\x80", true},
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xE6\x97", false},          // cut off
+        {"\x93\xFA\x96\x7B", false},  // 日本 in CP932
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+    };
+    for (const Case& c : cases) EXPECT_EQ(Is_Valid_Utf8(c.bytes), c.valid) << c.bytes;
+    EXPECT_TRUE(Is_Valid_Sjis("\x93\xFA\x96\x7B"));
+}

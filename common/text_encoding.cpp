@@ -1,0 +1,135 @@
+#include "common/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace {
+
+class Iconv_Handle {
+public:
+    Iconv_Handle(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Iconv_Handle() { iconv_close(cd_); }
+    Iconv_Handle(const Iconv_Handle&) = delete;
+    Iconv_Handle& operator=(const Iconv_Handle&) = delete;
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+// Converts as far as possible.  `skip` says what to do with a sequence that
+// does not convert: when null, stop there; otherwise append `*skip` and go on
+// after `skip_len(in)` input bytes.
+template <class SkipLen>
+Text_Convert_Result Convert(const char* to, const char* from, std::string_view in, std::string& out,
+                            const char* skip, SkipLen skip_len) {
+    Iconv_Handle h(to, from);
+    Text_Convert_Result res;
+    out.clear();
+    out.reserve(in.size() * 3 / 2 + 4);
+    char* src = const_cast<char*>(in.data());
+    std::size_t src_left = in.size();
+    char buf[4096];
+    while (src_left > 0) {
+        char* dst = buf;
+        std::size_t dst_left = sizeof buf;
+        std::size_t rc = iconv(h.get(), &src, &src_left, &dst, &dst_left);
+        out.append(buf, dst - buf);
+        if (rc != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ, or EINVAL for a sequence cut off at the end.
+        if (res.ok) {
+            res.ok = false;
+            res.error_offset = static_cast<std::size_t>(src - in.data());
+        }
+        if (!skip) return res;
+        out += skip;
+        std::size_t n = skip_len(std::string_view(src, src_left));
+        src += n;
+        src_left -= n;
+        iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
+    }
+    return res;
+}
+
+std::size_t Utf8_Seq_Len(std::string_view s) {
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (n > s.size()) return 1;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+std::size_t One_Byte(std::string_view) { return 1; }
+
+}  // namespace
+
+Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
+    return Convert("UTF-8", "CP932", sjis, out, nullptr, One_Byte);
+}
+
+Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out) {
+    return Convert("CP932", "UTF-8", utf8, out, nullptr, One_Byte);
+}
+
+std::string Sjis_to_Utf8_Lenient(std::string_view sjis) {
+    std::string out;
+    Convert("UTF-8", "CP932", sjis, out, "\xEF\xBF\xBD", One_Byte);
+    return out;
+}
+
+std::string Utf8_to_Sjis_Lenient(std::string_view utf8) {
+    std::string out;
+    Convert("CP932", "UTF-8", utf8, out, "?", Utf8_Seq_Len);
+    return out;
+}
+
+std::size_t Sjis_ByteLength(std::string_view utf8) {
+    bool ascii = true;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+    if (ascii) return utf8.size();
+    return Utf8_to_Sjis_Lenient(utf8).size();
+}
+
+bool Is_Valid_Utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) { ++i; continue; }
+        std::size_t n;
+        unsigned cp;
+        if ((c >> 5) == 6) { n = 2; cp = c & 0x1F; }
+        else if ((c >> 4) == 14) { n = 3; cp = c & 0x0F; }
+        else if ((c >> 3) == 30) { n = 4; cp = c & 0x07; }
+        else return false;
+        if (i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const unsigned min_cp[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < min_cp[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n;
+    }
+    return true;
+}
+
+bool Is_Valid_Sjis(std::string_view bytes) {
+    std::string out;
+    return Sjis_to_Utf8(bytes, out).ok;
+}
+
+std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_sjis) {
+    if (r.ok) return std::string();
+    std::string where = std::to_string(r.error_offset);
+    if (from_sjis) return where + "バイト目にShift_JISとして読めない文字があります。";
+    return where + "バイト目にShift_JISで表せない文字があります。";
+}

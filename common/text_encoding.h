@@ -1,0 +1,41 @@
+#pragma once
+// Text in memory is UTF-8; files, the clipboard and every byte count stored in
+// a file use Shift_JIS as the Windows code page 932 ("CP932").  These are the
+// only places where the two meet.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct Text_Convert_Result {
+    bool ok = true;
+    // Byte offset in the input of the first sequence that could not be
+    // converted (only meaningful when !ok).
+    std::size_t error_offset = 0;
+};
+
+// CP932 bytes to UTF-8.  On a byte sequence that is not CP932 the result is
+// !ok and `out` holds what was converted before it.
+Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out);
+
+// UTF-8 to CP932 bytes.  A character CP932 cannot hold (or invalid UTF-8)
+// makes the result !ok; `out` holds what was converted before it.
+Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out);
+
+// Lenient forms for display and logging: undecodable bytes become U+FFFD,
+// unencodable characters become '?'.
+std::string Sjis_to_Utf8_Lenient(std::string_view sjis);
+std::string Utf8_to_Sjis_Lenient(std::string_view utf8);
+
+// The number of bytes `utf8` takes in CP932 (characters CP932 cannot hold
+// count as one byte, the '?' they are written as).
+std::size_t Sjis_ByteLength(std::string_view utf8);
+
+// True when `bytes` is well-formed UTF-8 (no overlongs, no surrogates).
+bool Is_Valid_Utf8(std::string_view bytes);
+
+// True when `bytes` decodes as CP932 without error.
+bool Is_Valid_Sjis(std::string_view bytes);
+
+// A Japanese message for a failed conversion, naming the byte offset.
+std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_sjis);
