@@ -1,0 +1,231 @@
+#include "common/file_util.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// The error texts the user sees for a failed file operation.
+std::string error_text(int err) {
+    switch (err) {
+        case ENOENT:
+            return "ファイルが見つかりません。";
+        case ENOTDIR:
+            return "パスが見つかりません。";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "書き込みできません。";
+        case EBUSY:
+        case ETXTBSY:
+            return "ファイルは既に開かれています。";
+        case ENOSPC:
+        case EDQUOT:
+            return "ディスクの空き容量が不足しています。";
+        default:
+            return "パス名が無効です。";
+    }
+}
+
+void set_message(std::string* message, std::string text) {
+    if (message) *message = std::move(text);
+}
+
+bool stat_path(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+// Upper-cases ASCII letters and the full-width Latin letters (U+FF41..U+FF5A).
+std::string upper_case(const std::string& s) {
+    std::string out = s;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'a' && c <= 'z') {
+            out[i] = static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0xEF && i + 2 < out.size() && static_cast<unsigned char>(out[i + 1]) == 0xBD) {
+            const auto c3 = static_cast<unsigned char>(out[i + 2]);
+            if (c3 >= 0x81 && c3 <= 0x9A) {  // ａ..ｚ -> Ａ..Ｚ (EF BC A1..BA)
+                out[i + 1] = static_cast<char>(0xBC);
+                out[i + 2] = static_cast<char>(c3 - 0x81 + 0xA1);
+            }
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// Position of the "." of the extension, or npos when the last path element has none.
+size_t extension_dot(const std::string& path) {
+    for (size_t i = path.size(); i-- > 0;) {
+        if (path[i] == '.') return i;
+        if (is_separator(path[i])) break;
+    }
+    return std::string::npos;
+}
+
+std::string temp_folder() {
+    const char* env = std::getenv("TMPDIR");
+    struct stat st;
+    if (env && *env && stat_path(env, st) && S_ISDIR(st.st_mode)) return env;
+    return "/tmp";
+}
+
+}  // namespace
+
+std::string Local_Path(const std::string& path) {
+    if (path.find('\\') == std::string::npos) return path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) return path;
+    std::string local = path;
+    std::replace(local.begin(), local.end(), '\\', '/');
+    return local;
+}
+
+bool File_Exist(const std::string& path) {
+    if (path.empty()) return false;
+    const int fd = ::open(Local_Path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+bool Folder_Exist(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat_path(Local_Path(path), st) && S_ISDIR(st.st_mode);
+}
+
+bool Make_Folder(const std::string& path) {
+    return !path.empty() && ::mkdir(Local_Path(path).c_str(), 0777) == 0;
+}
+
+int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names,
+                      bool include_folders) {
+    names.clear();
+    std::string dir = Local_Path(folder);
+    if (dir.empty() || !is_separator(dir.back())) dir += '/';
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const bool dot_entry = name == "." || name == "..";
+        if (name.empty() || (name[0] == '.' && !(include_folders && dot_entry))) continue;
+        struct stat st;
+        if (!stat_path(dir + name, st)) continue;
+        if (S_ISREG(st.st_mode) || (include_folders && S_ISDIR(st.st_mode))) names.push_back(name);
+    }
+    ::closedir(d);
+    return static_cast<int32_t>(names.size());
+}
+
+bool Check_OverWrite(const std::string& path,
+                     const std::function<bool(const std::string& question)>& ask) {
+    if (!File_Exist(path)) return true;
+    if (!ask) return true;
+    return ask(path + "は存在します。上書きしますか？");
+}
+
+bool Delete_File(const std::string& path, std::string* message) {
+    // The path names one file; characters such as "*" and "?" are part of the name.
+    const std::string local = Local_Path(path);
+    struct stat st;
+    if (::lstat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        set_message(message, error_text(ENOENT));
+        return false;
+    }
+    if (local.empty() || ::unlink(local.c_str()) != 0) {
+        set_message(message, error_text(local.empty() ? ENOENT : errno));
+        return false;
+    }
+    return true;
+}
+
+bool Delete_File_Exists(const std::string& path, std::string* message) {
+    struct stat st;
+    const std::string local = Local_Path(path);
+    if (local.empty() || ::lstat(local.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+    return Delete_File(path, message);
+}
+
+std::string Get_Temp_FileName(std::string* message) {
+    std::string name = temp_folder();
+    if (name.back() != '/') name += '/';
+    name += "ZVLXXXXXX.tmp";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    // mkstemps creates the file with O_CREAT | O_EXCL, so an existing file or
+    // a planted link is never opened.
+    const int fd = ::mkstemps(buffer.data(), 4);
+    if (fd < 0) {
+        set_message(message, "一時ファイルが作成できませんでした。");
+        return "";
+    }
+    ::close(fd);
+    return std::string(buffer.data());
+}
+
+bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message,
+                       bool truncate) {
+    if (file.is_open()) file.close();
+    const std::string local = Local_Path(path);
+    struct stat st;
+    if (!local.empty() && stat_path(local, st) && S_ISDIR(st.st_mode)) {
+        set_message(message, "パス名が無効です。");
+        return false;
+    }
+    // Open once with the system call to learn the reason of a failure.
+    const int fd = local.empty() ? -1
+                                 : ::open(local.c_str(),
+                                          O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0),
+                                          0666);
+    if (fd < 0) {
+        const int err = local.empty() ? ENOENT : errno;
+        set_message(message, err == ENOENT ? "パスが見つかりません。" : error_text(err));
+        return false;
+    }
+    ::close(fd);
+    file.clear();
+    file.open(local, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open()) {
+        file.clear();
+        set_message(message, error_text(EACCES));
+        return false;
+    }
+    return true;
+}
+
+std::string Get_File_Name(const std::string& path) {
+    for (size_t i = path.size(); i-- > 0;)
+        if (is_separator(path[i])) return path.substr(i + 1);
+    return path;
+}
+
+std::string Get_Folder_Name(const std::string& path) {
+    for (size_t i = path.size(); i-- > 0;)
+        if (is_separator(path[i])) return path.substr(0, i);
+    return path;
+}
+
+std::string Get_FileName(const std::string& path) {
+    for (size_t i = path.size(); i-- > 0;)
+        if (is_separator(path[i]) || path[i] == ':') return path.substr(i + 1);
+    return "";
+}
+
+std::string Remove_Extension(const std::string& path) {
+    const size_t dot = extension_dot(path);
+    return dot == std::string::npos ? "" : path.substr(0, dot);
+}
+
+std::string Get_Extension(const std::string& path) {
+    const size_t dot = extension_dot(path);
+    return dot == std::string::npos ? "" : upper_case(path.substr(dot + 1));
+}

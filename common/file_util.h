@@ -1,0 +1,78 @@
+// Files, folders, paths and temporary files.
+//
+// Paths stored by the Windows program use "\" as separator; on this system a
+// path that does not exist as written is looked up again with "\" read as
+// "/" (Local_Path), so files named in old settings and data files are found.
+//
+// The path-text procedures work on the characters of a path only and never
+// touch the file system; they take both "\" and "/" as separators.
+//
+// Procedures that the user must hear about put a Japanese message into the
+// optional `message` argument; the caller shows it.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The path as this system finds it: unchanged when it exists as written (or
+// holds no "\"), otherwise with every "\" turned into "/".
+std::string Local_Path(const std::string& path);
+
+// ---- file-system tests and actions -----------------------------------------
+
+// True when the file can be opened for reading (a folder is not a file).
+bool File_Exist(const std::string& path);
+// True when the path names an existing folder.
+bool Folder_Exist(const std::string& path);
+// Creates one folder (not missing parents); false on any error.
+bool Make_Folder(const std::string& path);
+// Names (without the folder) of the normal files of a folder and, with
+// include_folders, also of its sub-folders including "." and "..".  Hidden
+// entries (names beginning with ".") are not listed.  Returns the count; a
+// missing or unreadable folder gives what was found so far (0).
+int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names,
+                      bool include_folders);
+
+// Asks before an existing file is overwritten.  `ask` receives the question
+// (path + "は存在します。上書きしますか？") and returns false when the user
+// answers No.  True when the file does not exist or the answer was not No;
+// without an `ask` an existing file may be overwritten.
+bool Check_OverWrite(const std::string& path,
+                     const std::function<bool(const std::string& question)>& ask = {});
+
+// Deletes exactly the named file (never a wildcard match, never a folder).
+// False with the error's description in *message when it cannot be deleted.
+bool Delete_File(const std::string& path, std::string* message = nullptr);
+// True when no such file exists (nothing is done) or it was deleted.
+bool Delete_File_Exists(const std::string& path, std::string* message = nullptr);
+
+// Creates a new, empty, uniquely named file "ZVL??????.tmp" in the system's
+// temporary folder, exclusively (no existing file or link is ever reused),
+// and returns its full path; the empty text with the message
+// "一時ファイルが作成できませんでした。" on failure.  The caller deletes it.
+std::string Get_Temp_FileName(std::string* message = nullptr);
+
+// Opens a file for binary reading and writing; a missing file is created.
+// With truncate (the default, for writers) an existing file is emptied so
+// that a shorter new content leaves no old tail; with truncate false the
+// content is kept.  A read-only file is refused.  On failure the stream is
+// closed and *message holds the error text.
+bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message = nullptr,
+                       bool truncate = true);
+
+// ---- path texts ----------------------------------------------------------------
+
+// The text after the last separator; the whole text when there is none.
+std::string Get_File_Name(const std::string& path);
+// The text before the last separator; the whole text when there is none.
+std::string Get_Folder_Name(const std::string& path);
+// The text after the last separator or ":"; the empty text when there is neither.
+std::string Get_FileName(const std::string& path);
+// The text before the last "." of the last path element; empty without one.
+std::string Remove_Extension(const std::string& path);
+// The upper-cased text after the last "." of the last path element, without
+// the "."; empty without one.
+std::string Get_Extension(const std::string& path);

@@ -1,0 +1,128 @@
+#include "common/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592;  // the program's pi for degree conversions
+
+// Turns (x, y) about the origin by angle degrees, counter-clockwise for a
+// Y-up frame: x' = x cos a - y sin a, y' = x sin a + y cos a.
+// The angle in radians is held in single precision, as everywhere in the program.
+void rotate(float& x, float& y, double angle) {
+    const double a = static_cast<float>(kPi * angle / 180.0);
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double nx = x * c - y * s;
+    const double ny = x * s + y * c;
+    x = static_cast<float>(nx);
+    y = static_cast<float>(ny);
+}
+
+}  // namespace
+
+bool Same_Rect(const Rect_Data& a, const Rect_Data& b) {
+    return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
+}
+
+Rect_Data Get_Rect_of_Two_Points(const Point_Data& p1, const Point_Data& p2) {
+    Rect_Data r;
+    if (p1.X >= p2.X) {
+        r.X1 = p2.X;
+        r.X2 = p1.X;
+    } else {
+        r.X1 = p1.X;
+        r.X2 = p2.X;
+    }
+    if (p1.Y >= p2.Y) {
+        r.Y1 = p2.Y;
+        r.Y2 = p1.Y;
+    } else {
+        r.Y1 = p1.Y;
+        r.Y2 = p2.Y;
+    }
+    return r;
+}
+
+Rect_Data Get_Points_Rect(const Point_Data* points, int32_t start, int32_t n) {
+    const Point_Data& first = points[start];
+    Rect_Data r{first.X, first.Y, first.X, first.Y};
+    for (int32_t i = 1; i < n; ++i) {
+        const Point_Data& p = points[start + i];
+        Extend_Rect_by_Point(p.X, p.Y, r);
+    }
+    return r;
+}
+
+Rect_Data Get_Points_Rect(const std::vector<Point_Data>& points, int32_t start, int32_t n) {
+    if (start < 0 || n < 1 || static_cast<size_t>(start) >= points.size()) return Rect_Data{};
+    const int32_t avail = static_cast<int32_t>(points.size()) - start;
+    return Get_Points_Rect(points.data(), start, std::min(n, avail));
+}
+
+Point_Data Get_Rect_Center(const Rect_Data& r) { return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2}; }
+
+Rect_Data Get_Rect_Intersect(const Rect_Data& a, const Rect_Data& b) {
+    return {std::max(a.X1, b.X1), std::max(a.Y1, b.Y1), std::min(a.X2, b.X2),
+            std::min(a.Y2, b.Y2)};
+}
+
+void Extend_Rect_by_Rect(const Rect_Data& a, Rect_Data& b) {
+    if (a.X1 < b.X1) b.X1 = a.X1;
+    if (a.Y1 < b.Y1) b.Y1 = a.Y1;
+    if (a.X2 > b.X2) b.X2 = a.X2;
+    if (a.Y2 > b.Y2) b.Y2 = a.Y2;
+}
+
+void Get_Rotated_Rect_Size(float width, float height, float angle, float& out_width,
+                           float& out_height) {
+    const float hw = width / 2;
+    const float hh = height / 2;
+    float xs[4] = {-hw, hw, hw, -hw};
+    float ys[4] = {-hh, -hh, hh, hh};
+    for (int i = 0; i < 4; ++i) rotate(xs[i], ys[i], -static_cast<double>(angle));
+    out_width = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
+    out_height = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4);
+}
+
+bool Check_Point_in_Rect(float x, float y, int32_t angle, const Rect_Data& r) {
+    if (angle != 0) {
+        const float cx = (r.X1 + r.X2) / 2;
+        const float cy = (r.Y1 + r.Y2) / 2;
+        float dx = x - cx;
+        float dy = y - cy;
+        rotate(dx, dy, angle);
+        x = dx + cx;
+        y = dy + cy;
+    }
+    return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2;
+}
+
+bool Check_PointRec_in_Rect(const Point_Data& p, int32_t angle, const Rect_Data& r) {
+    return Check_Point_in_Rect(p.X, p.Y, angle, r);
+}
+
+double Get_Angle(double dx, double dy) {
+    const double t = (dy == 0) ? 90.0 : std::atan(std::fabs(dx / dy)) * 180.0 / kPi;
+    double angle;
+    if (dx >= 0) {
+        angle = (dy >= 0) ? t : 180.0 - t;
+    } else {
+        angle = (dy >= 0) ? 360.0 - t : 180.0 + t;
+    }
+    // A vanishing t just left of the +Y axis rounds 360 - t to 360 itself.
+    if (angle >= 360.0) angle -= 360.0;
+    return angle;
+}
+
+int16_t Get_Vector_Angle(const Point_Data& a, const Point_Data& b) {
+    const float la = static_cast<float>(std::sqrt(double(a.X) * a.X + double(a.Y) * a.Y));
+    const float lb = static_cast<float>(std::sqrt(double(b.X) * b.X + double(b.Y) * b.Y));
+    // A zero-length vector has no direction; report 0 instead of computing with NaN.
+    if (la == 0 || lb == 0) return 0;
+    double c = (double(a.X) * b.X + double(a.Y) * b.Y) / (double(la) * lb);
+    c = std::clamp(c, -1.0, 1.0);
+    const double s = std::sqrt(1.0 - c * c);
+    return static_cast<int16_t>(std::nearbyint(Get_Angle(s, c)));
+}

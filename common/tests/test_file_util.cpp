@@ -1,0 +1,264 @@
+#include "common/file_util.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class FileUtil : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "zv_file_util_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& content = "x") const {
+        std::ofstream(Path(name), std::ios::binary) << content;
+    }
+    fs::path dir_;
+};
+
+std::set<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+TEST(PathTexts, Examples) {
+    struct Case {
+        std::string (*fn)(const std::string&);
+        const char* fn_name;
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {Get_File_Name, "Get_File_Name", "C:\\data\\a.csv", "a.csv"},
+        {Get_File_Name, "Get_File_Name", "a.csv", "a.csv"},
+        {Get_File_Name, "Get_File_Name", "/home/u/a.csv", "a.csv"},
+        {Get_File_Name, "Get_File_Name", "C:\\data\\", ""},
+        {Get_Folder_Name, "Get_Folder_Name", "C:\\data\\a.csv", "C:\\data"},
+        {Get_Folder_Name, "Get_Folder_Name", "a.csv", "a.csv"},
+        {Get_Folder_Name, "Get_Folder_Name", "C:\\a.csv", "C:"},
+        {Get_Folder_Name, "Get_Folder_Name", "/home/u/a.csv", "/home/u"},
+        {Get_FileName, "Get_FileName", "C:\\data\\a.csv", "a.csv"},
+        {Get_FileName, "Get_FileName", "a.csv", ""},
+        {Get_FileName, "Get_FileName", "C:data.txt", "data.txt"},
+        {Get_FileName, "Get_FileName", "/tmp/地図.mpf", "地図.mpf"},
+        {Remove_Extension, "Remove_Extension", "C:\\data\\map.old.mpf", "C:\\data\\map.old"},
+        {Remove_Extension, "Remove_Extension", "C:\\data.d\\readme", ""},
+        {Remove_Extension, "Remove_Extension", "/data.d/readme", ""},
+        {Remove_Extension, "Remove_Extension", "白地図.mpf", "白地図"},
+        {Get_Extension, "Get_Extension", "C:\\data\\map.old.mpf", "MPF"},
+        {Get_Extension, "Get_Extension", "C:\\data.d\\readme", ""},
+        {Get_Extension, "Get_Extension", "a.zvl", "ZVL"},
+        {Get_Extension, "Get_Extension", "a.", ""},
+        {Get_Extension, "Get_Extension", "地図.ｍｐｆ", "ＭＰＦ"},
+        {Get_Extension, "Get_Extension", "地図.Csv", "CSV"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.fn(c.in), c.want) << c.fn_name << "(" << c.in << ")";
+}
+
+TEST_F(FileUtil, ExistenceTests) {
+    Write("a.csv");
+    fs::create_directory(Path("sub"));
+    EXPECT_TRUE(File_Exist(Path("a.csv")));
+    EXPECT_FALSE(File_Exist(Path("missing.csv")));
+    EXPECT_FALSE(File_Exist(Path("sub")));  // a folder is not a file
+    EXPECT_FALSE(File_Exist(""));
+    EXPECT_TRUE(Folder_Exist(Path("sub")));
+    EXPECT_FALSE(Folder_Exist(Path("a.csv")));  // a file is not a folder
+    EXPECT_FALSE(Folder_Exist(Path("missing")));
+
+    EXPECT_TRUE(Make_Folder(Path("new")));
+    EXPECT_TRUE(Folder_Exist(Path("new")));
+    EXPECT_FALSE(Make_Folder(Path("new")));             // already there
+    EXPECT_FALSE(Make_Folder(Path("no/such/parent")));  // parents are not made
+}
+
+// Paths written by the Windows program use "\"; they must still be found.
+TEST_F(FileUtil, BackslashPathsAreFound) {
+    fs::create_directories(Path("map/sub"));
+    Write("map/sub/a.mpf");
+    const std::string windows_path = dir_.string() + "\\map\\sub\\a.mpf";
+    EXPECT_TRUE(File_Exist(windows_path));
+    EXPECT_TRUE(Folder_Exist(dir_.string() + "\\map\\sub"));
+    std::vector<std::string> names;
+    EXPECT_EQ(Get_File_List(dir_.string() + "\\map\\sub\\", names, false), 1);
+    EXPECT_EQ(Local_Path(windows_path), Path("map/sub/a.mpf"));
+    EXPECT_TRUE(Delete_File(windows_path));
+    EXPECT_FALSE(fs::exists(Path("map/sub/a.mpf")));
+    // A name that exists as written is used as written.
+    Write("back\\slash.txt");
+    EXPECT_EQ(Local_Path(Path("back\\slash.txt")), Path("back\\slash.txt"));
+    EXPECT_TRUE(File_Exist(Path("back\\slash.txt")));
+}
+
+TEST_F(FileUtil, FileList) {
+    Write("b.txt");
+    Write("a.csv");
+    Write(".hidden");
+    fs::create_directory(Path("sub"));
+    fs::create_directory(Path(".hidden_dir"));
+    std::vector<std::string> files, with_slash, with_backslash, all;
+    EXPECT_EQ(Get_File_List(dir_.string(), files, false), 2);
+    EXPECT_EQ(AsSet(files), (std::set<std::string>{"a.csv", "b.txt"}));
+    EXPECT_EQ(Get_File_List(dir_.string() + "/", with_slash, false), 2);
+    EXPECT_EQ(Get_File_List(dir_.string() + "\\", with_backslash, false), 2);
+    EXPECT_EQ(AsSet(with_slash), AsSet(files));
+    EXPECT_EQ(AsSet(with_backslash), AsSet(files));
+    EXPECT_EQ(Get_File_List(dir_.string(), all, true), 5);
+    EXPECT_EQ(AsSet(all), (std::set<std::string>{".", "..", "a.csv", "b.txt", "sub"}));
+
+    std::vector<std::string> none = {"stale"};
+    EXPECT_EQ(Get_File_List(Path("missing"), none, true), 0);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(Get_File_List(Path("a.csv"), none, false), 0);  // a file is no folder
+}
+
+TEST_F(FileUtil, CheckOverWrite) {
+    int asked = 0;
+    std::string question;
+    auto answer = [&](bool yes) {
+        return [&, yes](const std::string& q) {
+            ++asked;
+            question = q;
+            return yes;
+        };
+    };
+    EXPECT_TRUE(Check_OverWrite(Path("missing.csv"), answer(false)));
+    EXPECT_EQ(asked, 0);  // nothing is asked for a missing file
+
+    Write("a.csv");
+    EXPECT_FALSE(Check_OverWrite(Path("a.csv"), answer(false)));
+    EXPECT_EQ(question, Path("a.csv") + "は存在します。上書きしますか？");
+    EXPECT_TRUE(Check_OverWrite(Path("a.csv"), answer(true)));
+    EXPECT_EQ(asked, 2);
+}
+
+// A name with wildcard characters is one name: nothing else is deleted.
+TEST_F(FileUtil, DeleteDeletesExactlyTheNamedFile) {
+    Write("a*.csv");
+    Write("ab.csv");
+    Write("ac.csv");
+    Write("a?.csv");
+    EXPECT_TRUE(Delete_File(Path("a*.csv")));
+    EXPECT_FALSE(fs::exists(Path("a*.csv")));
+    EXPECT_TRUE(fs::exists(Path("ab.csv")));
+    EXPECT_TRUE(fs::exists(Path("ac.csv")));
+    EXPECT_TRUE(fs::exists(Path("a?.csv")));
+
+    std::string message;
+    EXPECT_FALSE(Delete_File(Path("*.csv"), &message));  // no file of that name
+    EXPECT_EQ(message, "ファイルが見つかりません。");
+    EXPECT_TRUE(fs::exists(Path("ab.csv")));
+    EXPECT_TRUE(fs::exists(Path("ac.csv")));
+
+    // A folder is not deleted.
+    fs::create_directory(Path("sub"));
+    message.clear();
+    EXPECT_FALSE(Delete_File(Path("sub"), &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_TRUE(fs::is_directory(Path("sub")));
+
+    // A link is deleted, not its target.
+    fs::create_symlink(Path("ab.csv"), Path("link.csv"));
+    EXPECT_TRUE(Delete_File(Path("link.csv")));
+    EXPECT_TRUE(fs::exists(Path("ab.csv")));
+}
+
+TEST_F(FileUtil, DeleteFileExists) {
+    std::string message = "untouched";
+    EXPECT_TRUE(Delete_File_Exists(Path("missing.csv"), &message));
+    EXPECT_EQ(message, "untouched");  // no message for a missing file
+    EXPECT_FALSE(Delete_File(Path("missing.csv"), &message));
+    EXPECT_EQ(message, "ファイルが見つかりません。");
+    Write("a.csv");
+    EXPECT_TRUE(Delete_File_Exists(Path("a.csv")));
+    EXPECT_FALSE(fs::exists(Path("a.csv")));
+}
+
+TEST_F(FileUtil, TemporaryFiles) {
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", dir_.c_str(), 1);
+    const std::string a = Get_Temp_FileName();
+    const std::string b = Get_Temp_FileName();
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    for (const std::string& p : {a, b}) {
+        EXPECT_EQ(fs::path(p).parent_path(), dir_);
+        EXPECT_EQ(Get_File_Name(p).substr(0, 3), "ZVL");
+        EXPECT_EQ(Get_Extension(p), "TMP");
+        struct stat st;
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));  // a new file, never a link
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u);  // private to its owner
+    }
+    // Without a usable TMPDIR the system folder is used.
+    ::setenv("TMPDIR", Path("missing").c_str(), 1);
+    const std::string c = Get_Temp_FileName();
+    EXPECT_EQ(fs::path(c).parent_path(), fs::path("/tmp"));
+    fs::remove(c);
+    if (old) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+TEST_F(FileUtil, OpenBinary) {
+    std::fstream f;
+    ASSERT_TRUE(Open_Binary_Check(Path("new.shp"), f));  // a missing file is created
+    f << "0123456789";
+    f.close();
+    EXPECT_EQ(fs::file_size(Path("new.shp")), 10u);
+
+    // Writers get an emptied file, so a shorter content leaves no old tail.
+    ASSERT_TRUE(Open_Binary_Check(Path("new.shp"), f));
+    f << "abc";
+    f.close();
+    EXPECT_EQ(fs::file_size(Path("new.shp")), 3u);
+
+    // Keeping the content: read and overwrite in place.
+    ASSERT_TRUE(Open_Binary_Check(Path("new.shp"), f, nullptr, false));
+    char c = 0;
+    f.read(&c, 1);
+    EXPECT_EQ(c, 'a');
+    f.seekp(1);
+    f << "Z";
+    f.close();
+    std::ifstream in(Path("new.shp"), std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "aZc");
+
+    std::string message;
+    EXPECT_FALSE(Open_Binary_Check(Path("no/such/folder/x.shp"), f, &message));
+    EXPECT_FALSE(f.is_open());
+    EXPECT_EQ(message, "パスが見つかりません。");
+    fs::create_directory(Path("sub"));
+    EXPECT_FALSE(Open_Binary_Check(Path("sub"), f, &message));
+    EXPECT_FALSE(f.is_open());
+
+    if (::geteuid() != 0) {  // permissions do not bind the super-user
+        Write("ro.shp", "keep");
+        fs::permissions(Path("ro.shp"), fs::perms::owner_read);
+        EXPECT_FALSE(Open_Binary_Check(Path("ro.shp"), f, &message));
+        EXPECT_EQ(message, "書き込みできません。");
+        EXPECT_EQ(fs::file_size(Path("ro.shp")), 4u);
+    }
+}
+
+}  // namespace
