@@ -1,0 +1,60 @@
+// Object names are matched after bringing them to one spelling: the
+// characters of each group of WordCompatible become the group's first
+// character, and, when SinKyuCharacter is 1, traditional kanji forms become
+// their new forms by a fixed table.  Names are never Unicode-normalised: the
+// table's compatibility ideographs (U+F900..U+FAFF) must stay distinct.
+#pragma once
+
+#include "common/sorting_search.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The 19 factory groups of WordCompatible, in their order.
+std::vector<std::string> Factory_WordCompatible();
+
+// The two options that decide which characters count as the same.  The
+// program keeps one instance with the user's settings; the defaults are
+// the factory values.
+struct Name_Match_Rules {
+    std::vector<std::string> WordCompatible = Factory_WordCompatible();
+    int32_t SinKyuCharacter = 1;  // 1: traditional forms become new forms
+};
+
+// Normalises a name in place.  For each group in order and each character
+// of the group from the first, the first occurrence of that character (only
+// that one) becomes the group's first character; then, with SinKyuCharacter
+// 1, every traditional form becomes its new form.  Returns true when the
+// name held any group character (the groups' first characters included) or,
+// with the option on, any traditional form.
+bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
+                           int32_t SinKyuCharacter);
+bool Normalize_Object_Name(std::string& name, const Name_Match_Rules& rules);
+
+// The normalised form of a name, for building and searching a name index.
+std::string Normalized_Object_Name(std::string_view name, const Name_Match_Rules& rules);
+
+// Looks a name up in a name index (a String SortingSearch of normalised
+// names): the name is normalised, the index entries with exactly that name
+// are tried in the order of their sorted run, and the first entry that
+// `accept` takes (for instance: its period contains the date) is returned;
+// -1 for the empty name or when no entry is taken.
+int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view name,
+                                 const Name_Match_Rules& rules,
+                                 const std::function<bool(int32_t entry)>& accept);
+
+// Trims the variable of blanks (U+0020 only) at both ends and returns the
+// trimmed text with every Tab, LF and CR removed (the variable keeps them).
+std::string Trim_Object_Name(std::string& name);
+
+// One pair of the traditional/new form table.
+struct Old_New_Character_Pair {
+    char32_t Old_Form;
+    char32_t New_Form;
+};
+// The 289 pairs, in table order.
+std::span<const Old_New_Character_Pair> Old_New_Character_Table();

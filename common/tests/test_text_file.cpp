@@ -1,0 +1,278 @@
+#include "common/text_file.h"
+
+#include "common/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TextFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zv_text_file_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Output of a shell pipeline run on a file.
+    static std::string Shell(const std::string& command) {
+        FILE* p = popen(command.c_str(), "r");
+        std::string out;
+        char buf[65536];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        EXPECT_EQ(pclose(p), 0) << command;
+        return out;
+    }
+    static std::string Sjis(const std::string& utf8) {
+        std::string s;
+        EXPECT_TRUE(Utf8_to_Sjis(utf8, s).ok);
+        return s;
+    }
+
+    fs::path dir_;
+};
+
+struct Recording_Progress : ProgressLabel {
+    std::vector<std::string> events;
+    int64_t maximum = -1, value = -1;
+    void Start(const std::string& caption, int64_t max) override {
+        events.push_back("start " + caption);
+        maximum = max;
+    }
+    void Set_Value(int64_t v) override { value = v; }
+    void Set_Visible(bool v) override { events.push_back(v ? "show" : "hide"); }
+};
+
+// A Japanese text of about `bytes` bytes with characters of every UTF-8
+// length; it ends with a line end.
+std::string Japanese_Text(std::size_t bytes, const char* line_end) {
+    const char* words[] = {"東京都", "千代田区", "～", "①", "髙", "ﾊﾝｶｸ", "ABC", ",", "\t", "﨑", "×", "Ω"};
+    std::mt19937 rng(5);
+    std::string s;
+    while (s.size() < bytes) {
+        s += words[rng() % std::size(words)];
+        if (rng() % 9 == 0) s += line_end;
+    }
+    return s + line_end;
+}
+
+}  // namespace
+
+TEST_F(TextFile, BothLineEndFormsReadTheSame) {
+    struct Case { std::string body; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"", {}},                                     // an empty file has no lines
+        {"a,b", {"a,b"}},
+        {"a,b\r\nc\r\n", {"a,b", "c"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"東京,1\r\n大阪,2\r\n", {"東京,1", "大阪,2"}},
+        {"\r\n", {""}},
+    };
+    for (const Case& c : cases) {
+        std::string lf = c.body;
+        for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.replace(p, 2, "\n");
+        std::string cr = c.body;
+        for (std::size_t p; (p = cr.find("\r\n")) != std::string::npos;) cr.replace(p, 2, "\r");
+        for (const std::string& body : {c.body, lf, cr}) {
+            for (bool utf8 : {false, true}) {
+                std::string path = Write("t.csv", utf8 ? body : Sjis(body));
+                std::vector<std::string> lines{"old"};
+                std::string error;
+                EXPECT_EQ(Read_Text_File(path, false, lines, &error), int32_t(c.lines.size())) << error;
+                EXPECT_EQ(lines, c.lines) << (utf8 ? "UTF-8 " : "Shift_JIS ") << body;
+            }
+        }
+    }
+}
+
+TEST_F(TextFile, EncodingsAndLineBreaksInsideCells) {
+    std::vector<std::string> lines;
+    // A byte order mark is dropped.
+    ASSERT_EQ(Read_Text_File(Write("bom.txt", "\xEF\xBB\xBFID,名前\r\n"), false, lines), 1);
+    EXPECT_EQ(lines[0], "ID,名前");
+    // Plain ASCII and Shift_JIS half-width katakana stay Shift_JIS.
+    ASSERT_EQ(Read_Text_File(Write("kana.txt", "\xB1\xB2\xB3\n"), false, lines), 1);
+    EXPECT_EQ(lines[0], "ｱｲｳ");
+    // With CR-LF line ends a bare LF belongs to its line.
+    ASSERT_EQ(Read_Text_File(Write("cell.csv", "\"a\nb\",c\r\nd\r\n"), false, lines), 2);
+    EXPECT_EQ(lines[0], "\"a\nb\",c");
+
+    EXPECT_EQ(Detect_Text_Encoding("abc"), Text_File_Encoding::Shift_JIS);
+    EXPECT_EQ(Detect_Text_Encoding(Sjis("東京都千代田区")), Text_File_Encoding::Shift_JIS);
+    EXPECT_EQ(Detect_Text_Encoding("東京都千代田区"), Text_File_Encoding::UTF8);
+}
+
+TEST_F(TextFile, SplitIntoFieldsAndTables) {
+    std::string path = Write("d.csv", Sjis("名前,人口\n\"千代田区\", 66680 \n港区\n"));
+    std::vector<std::string> fields;
+    EXPECT_EQ(Read_Text_File(path, true, fields), 5);
+    EXPECT_EQ(fields, (std::vector<std::string>{"名前", "人口", "千代田区", "66680", "港区"}));
+    String_Table t;
+    EXPECT_EQ(Read_Text_File(path, t), 3);
+    EXPECT_EQ(t.Dim2, 2);
+    EXPECT_EQ(t.Cell(1, 1), "66680");
+    EXPECT_EQ(t.Cell(2, 1), "");
+}
+
+TEST_F(TextFile, UnreadableFilesLeaveTheOutputAlone) {
+    std::vector<std::string> lines{"keep"};
+    std::string error;
+    EXPECT_EQ(Read_Text_File((dir_ / "missing.csv").string(), false, lines, &error), -1);
+    EXPECT_NE(error.find("開けません"), std::string::npos);
+    EXPECT_EQ(lines, std::vector<std::string>{"keep"});
+    error.clear();
+    EXPECT_EQ(Read_Text_File(dir_.string(), false, lines, &error), -1);  // a folder
+    EXPECT_NE(error.find("開けません"), std::string::npos);
+    int16_t converted = 5;
+    EXPECT_EQ(Get_SJIS_XMLFile(dir_.string(), nullptr, converted, &error), "");
+    EXPECT_FALSE(Convert_UTF8_to_SJIS_File(dir_.string(), (dir_ / "x").string(), nullptr, false, &error));
+    EXPECT_EQ(Get_LineEnd_Code(dir_.string()), "");
+    error.clear();
+    // A lead byte of a double-byte character cut off at the end.
+    EXPECT_EQ(Read_Text_File(Write("bad.csv", "ab\r\n\x93\x8C\x8B"), false, lines, &error), -1);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"keep"});
+}
+
+TEST_F(TextFile, LineEndCode) {
+    struct Case { const char* body; const char* code; };
+    const Case cases[] = {
+        {"ab\r\n", "\r\n"}, {"ab\n", "\n"}, {"ab\rc", "\r"}, {"ab", ""}, {"", ""}, {"ab\r", ""},
+        {"\n\r\n", "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Get_LineEnd_Code(Write("e.txt", c.body)), c.code) << c.body;
+    EXPECT_EQ(Get_LineEnd_Code((dir_ / "missing").string()), "");
+}
+
+TEST_F(TextFile, LineInputByCode) {
+    struct Case { const char* body; const char* code; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"a\nb\r\nc", "\n", {"a", "b\r", "c"}},
+        {"a\nb\r\nc", "\r\n", {"a\nb", "c"}},
+        {"x\ry\r", "\r", {"x", "y"}},
+        {"x\n\n", "\n", {"x", ""}},
+        {"", "\n", {}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.body);
+        std::vector<std::string> got;
+        std::string line;
+        while (Line_Input_byCode(in, c.code, line)) got.push_back(line);
+        EXPECT_EQ(got, c.lines) << c.body;
+    }
+}
+
+TEST_F(TextFile, Utf8ToShiftJisMatchesIconv) {
+    // Several chunks, with characters of two, three and four bytes across
+    // the chunk boundaries.
+    std::string text = std::string(131071, 'a') + "東" + std::string(131070, 'b') + "×" +
+                       Japanese_Text(300000, "\n") + "末尾\r\n";
+    text += "\n";
+    std::string src = Write("src.xml", text);
+    for (bool lf : {false, true}) {
+        std::string dst = (dir_ / (lf ? "crlf.xml" : "plain.xml")).string();
+        Recording_Progress progress;
+        std::string error;
+        std::size_t replaced = 99;
+        ASSERT_TRUE(Convert_UTF8_to_SJIS_File(src, dst, &progress, lf, &error, &replaced)) << error;
+        EXPECT_EQ(replaced, 0u);
+        std::string expected = lf ? Shell("sed 's/$/\\r/' " + src + " | iconv -f UTF-8 -t CP932")
+                                  : Shell("iconv -f UTF-8 -t CP932 " + src);
+        EXPECT_TRUE(Read(dst) == expected) << "differs from iconv, LF flag " << lf;
+        EXPECT_EQ(progress.events, (std::vector<std::string>{"show", "start ファイル読み込み中", "hide"}));
+        EXPECT_EQ(progress.maximum, int64_t(text.size()));
+        EXPECT_EQ(progress.value, int64_t(text.size()));
+    }
+    // No temporary files are left behind.
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 3);
+}
+
+TEST_F(TextFile, Utf8ToShiftJisEdgeCases) {
+    std::string dst = Write("dst.txt", "old contents");
+    std::size_t replaced = 0;
+    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("bom.txt", "\xEF\xBB\xBF東\U0001F600京"), dst, nullptr,
+                                          false, nullptr, &replaced));
+    EXPECT_EQ(Read(dst), Sjis("東") + "?" + Sjis("京"));  // the byte order mark is dropped
+    EXPECT_EQ(replaced, 1u);
+
+    // A character of four bytes across the first chunk boundary.
+    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("four.txt", std::string(131070, 'a') + "\U00020B9F東"), dst,
+                                          nullptr, false, nullptr, &replaced));
+    EXPECT_TRUE(Read(dst) == std::string(131070, 'a') + "?" + Sjis("東"));
+    EXPECT_EQ(replaced, 1u);
+
+    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("empty.txt", ""), dst, nullptr, true));
+    EXPECT_EQ(Read(dst), "");
+
+    // A source that is not UTF-8 leaves the old target as it was.
+    Write("dst.txt", "old contents");
+    std::string error;
+    EXPECT_FALSE(Convert_UTF8_to_SJIS_File(Write("sjis.txt", Sjis("東京")), dst, nullptr, false, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(dst), "old contents");
+    EXPECT_FALSE(Convert_UTF8_to_SJIS_File(Write("cut.txt", "ab\xE6\x9D"), dst, nullptr, false));
+    EXPECT_EQ(Read(dst), "old contents");
+    EXPECT_FALSE(Convert_UTF8_to_SJIS_File((dir_ / "none").string(), dst, nullptr, false, &error));
+    EXPECT_NE(error.find("開けません"), std::string::npos);
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 6);
+}
+
+TEST_F(TextFile, ShiftJisVersionOfAnXmlFile) {
+    const std::string body = "<名前>東京</名前>\n<値>1</値>\n";
+    {
+        std::string path = Write("u.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body);
+        int16_t converted = 5;
+        std::string error;
+        std::string copy = Get_SJIS_XMLFile(path, nullptr, converted, &error);
+        ASSERT_FALSE(copy.empty()) << error;
+        EXPECT_EQ(converted, -1);
+        EXPECT_EQ(fs::path(copy).filename().string().substr(0, 3), "ZVL");
+        // LF line ends become CR-LF in the copy.
+        EXPECT_EQ(Read(copy), Sjis("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<名前>東京</名前>\r\n<値>1</値>\r\n"));
+        fs::remove(copy);
+    }
+    {
+        std::string path = Write("u2.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + body);
+        int16_t converted = 5;
+        std::string copy = Get_SJIS_XMLFile(path, nullptr, converted);
+        ASSERT_FALSE(copy.empty());
+        EXPECT_EQ(Read(copy), Sjis("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + body));  // no LF change
+        fs::remove(copy);
+    }
+    {
+        std::string path = Write("s.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n" + Sjis(body));
+        int16_t converted = 5;
+        EXPECT_EQ(Get_SJIS_XMLFile(path, nullptr, converted), path);
+        EXPECT_EQ(converted, 0);
+    }
+    for (const char* first : {"<?xml version=\"1.0\" encoding=\"shift_jis\"?>", "<?xml version=\"1.0\"?>", ""}) {
+        std::string path = Write("r.xml", std::string(first) + "\r\n<a/>\r\n");
+        int16_t converted = 5;
+        std::string error;
+        EXPECT_EQ(Get_SJIS_XMLFile(path, nullptr, converted, &error), "") << first;
+        EXPECT_EQ(converted, 5);
+        EXPECT_FALSE(error.empty());
+    }
+}

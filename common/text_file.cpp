@@ -1,0 +1,307 @@
+#include "common/text_file.h"
+
+#include "common/file_util.h"
+#include "common/text_encoding.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view Utf8_Bom = "\xEF\xBB\xBF";
+constexpr std::size_t Chunk_Bytes = 131072;
+
+void Set_Error(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+std::string Cannot_Open(const std::string& path) { return "ファイル「" + path + "」を開けません。"; }
+
+bool Read_Whole_File(const std::string& path, std::string& bytes, std::string* error) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        Set_Error(error, Cannot_Open(path));
+        return false;
+    }
+    bytes.clear();
+    std::vector<char> buf(1 << 16);
+    while (in.read(buf.data(), std::streamsize(buf.size())) || in.gcount() > 0)
+        bytes.append(buf.data(), std::size_t(in.gcount()));
+    if (in.bad()) {
+        Set_Error(error, "ファイル「" + path + "」を読み込めません。");
+        return false;
+    }
+    return true;
+}
+
+// Cuts decoded text into lines.  A text without any CR is a text with LF
+// line ends; otherwise CR-LF or CR ends a line and a bare LF stays in its
+// line (a line break inside a quoted cell of a spreadsheet's CSV).  A final
+// line end adds no empty line.
+std::vector<std::string> Cut_File_Lines(std::string_view text) {
+    bool lf_mode = text.find('\r') == std::string_view::npos;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t p = text.find_first_of(lf_mode ? "\n" : "\r", start);
+        if (p == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, p - start));
+        start = p + 1;
+        if (!lf_mode && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, std::string* error) {
+    std::string bytes, text;
+    if (!Read_Whole_File(path, bytes, error)) return false;
+    std::string message;
+    if (!Decode_Text_File_Bytes(bytes, text, &message)) {
+        Set_Error(error, "ファイル「" + path + "」: " + message);
+        return false;
+    }
+    lines = Cut_File_Lines(text);
+    return true;
+}
+
+// A new empty file from a mkstemp pattern; its path replaces the pattern.
+int Make_Temp_File(std::string& pattern) {
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = mkstemp(buf.data());
+    if (fd >= 0) pattern.assign(buf.data());
+    return fd;
+}
+
+}  // namespace
+
+Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == Utf8_Bom) return Text_File_Encoding::UTF8;
+    bool non_ascii = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            non_ascii = true;
+            break;
+        }
+    return non_ascii && Is_Valid_Utf8(bytes) ? Text_File_Encoding::UTF8 : Text_File_Encoding::Shift_JIS;
+}
+
+bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error) {
+    if (Detect_Text_Encoding(bytes) == Text_File_Encoding::UTF8) {
+        if (bytes.substr(0, 3) == Utf8_Bom) bytes.remove_prefix(3);
+        if (!Is_Valid_Utf8(bytes)) {
+            Set_Error(error, "UTF-8として読めない文字があります。");
+            return false;
+        }
+        text.assign(bytes);
+        return true;
+    }
+    std::string out;
+    Text_Convert_Result r = Sjis_to_Utf8(bytes, out);
+    if (!r.ok) {
+        Set_Error(error, Text_Convert_Error_Message(r, true));
+        return false;
+    }
+    text = std::move(out);
+    return true;
+}
+
+int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out,
+                       std::string* error) {
+    std::vector<std::string> lines;
+    if (!Read_File_Lines(path, lines, error)) return -1;
+    if (!split) {
+        out = std::move(lines);
+        return int32_t(out.size());
+    }
+    return Split_Lines_to_Fields(lines, int32_t(lines.size()), out, Delimiter_Comma);
+}
+
+int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error) {
+    std::vector<std::string> lines;
+    if (!Read_File_Lines(path, lines, error)) return -1;
+    return Split_Lines_to_Fields(lines, int32_t(lines.size()), table, Delimiter_Comma);
+}
+
+std::string Get_LineEnd_Code(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    bool after_cr = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (after_cr) return c == '\n' ? "\r\n" : "\r";
+        if (c == '\r')
+            after_cr = true;
+        else if (c == '\n')
+            return "\n";
+    }
+    return "";
+}
+
+bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& line) {
+    line.clear();
+    int c = in.get();
+    if (c == std::char_traits<char>::eof()) return false;
+    const bool lf_only = code == "\n";
+    for (; c != std::char_traits<char>::eof(); c = in.get()) {
+        if (lf_only) {
+            if (c == '\n') break;
+        } else if (c == '\r') {
+            if (in.peek() == '\n') in.get();
+            break;
+        }
+        line += char(c);
+    }
+    return true;
+}
+
+bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target,
+                               ProgressLabel* progress, bool lf_to_crlf, std::string* error,
+                               std::size_t* replaced) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(source, ec)) in.open(source, std::ios::binary);
+    if (!in.is_open()) {
+        Set_Error(error, Cannot_Open(source));
+        return false;
+    }
+    auto total = std::filesystem::file_size(source, ec);
+    if (ec) total = 0;
+
+    std::string tmp = target + ".XXXXXX";
+    int fd = Make_Temp_File(tmp);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!out) {
+        if (fd >= 0) {
+            close(fd);
+            std::remove(tmp.c_str());
+        }
+        Set_Error(error, "ファイル「" + target + "」に書き込めません。");
+        return false;
+    }
+    fchmod(fd, 0644);
+
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("ファイル読み込み中", int64_t(total));
+    }
+    std::size_t unencodable = 0;
+    std::string carry, chunk, sjis, part;
+    std::string failure;
+    int64_t position = 0;
+    bool first = true;
+    std::vector<char> buf(Chunk_Bytes);
+    while (failure.empty()) {
+        in.read(buf.data(), std::streamsize(buf.size()));
+        std::size_t got = std::size_t(in.gcount());
+        if (got == 0) break;
+        position += int64_t(got);
+        chunk = carry;
+        chunk.append(buf.data(), got);
+        carry.clear();
+        if (first) {
+            if (chunk.size() < 3 && !in.eof()) {
+                carry = chunk;
+                continue;
+            }
+            if (std::string_view(chunk).substr(0, 3) == Utf8_Bom) chunk.erase(0, 3);
+            first = false;
+        }
+        // Keep a character cut off at the end of the chunk for the next one.
+        std::size_t cut = chunk.size();
+        if (!in.eof()) {
+            std::size_t k = chunk.size(), back = 0;
+            while (k > 0 && back < 3 && (static_cast<unsigned char>(chunk[k - 1]) & 0xC0) == 0x80) --k, ++back;
+            if (k > 0) {
+                unsigned char lead = static_cast<unsigned char>(chunk[k - 1]);
+                std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                if (lead >= 0xC0 && chunk.size() - (k - 1) < need) cut = k - 1;
+            }
+        }
+        carry = chunk.substr(cut);
+        chunk.resize(cut);
+        if (!Is_Valid_Utf8(chunk)) {
+            failure = "ファイル「" + source + "」にUTF-8として読めない文字があります。";
+            break;
+        }
+        if (lf_to_crlf) {
+            std::string t;
+            t.reserve(chunk.size() + chunk.size() / 16);
+            for (char c : chunk) {
+                if (c == '\n') t += '\r';
+                t += c;
+            }
+            chunk = std::move(t);
+        }
+        sjis.clear();
+        std::string_view rest(chunk);
+        while (!rest.empty()) {
+            Text_Convert_Result r = Utf8_to_Sjis(rest, part);
+            sjis += part;
+            if (r.ok) break;
+            sjis += '?';
+            ++unencodable;
+            rest.remove_prefix(r.error_offset + Utf8_Char_Length(rest, r.error_offset));
+        }
+        if (std::fwrite(sjis.data(), 1, sjis.size(), out) != sjis.size())
+            failure = "ファイル「" + target + "」に書き込めません。";
+        if (progress) progress->Set_Value(position);
+    }
+    if (failure.empty() && !carry.empty())
+        failure = "ファイル「" + source + "」の末尾の文字が途中で切れています。";
+    if (failure.empty() && in.bad()) failure = "ファイル「" + source + "」を読み込めません。";
+    bool closed = std::fclose(out) == 0;
+    if (failure.empty() && !closed) failure = "ファイル「" + target + "」に書き込めません。";
+    if (failure.empty() && std::rename(tmp.c_str(), target.c_str()) != 0)
+        failure = "ファイル「" + target + "」に書き込めません。";
+    if (progress) progress->Set_Visible(false);
+    if (!failure.empty()) {
+        std::remove(tmp.c_str());
+        Set_Error(error, failure);
+        return false;
+    }
+    if (replaced) *replaced = unencodable;
+    return true;
+}
+
+std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted,
+                             std::string* error) {
+    std::string code = Get_LineEnd_Code(path);
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        Set_Error(error, Cannot_Open(path));
+        return "";
+    }
+    std::string first_line;
+    Line_Input_byCode(in, code, first_line);
+    in.close();
+    std::string upper = first_line;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (upper.find("UTF-8") != std::string::npos) {
+        std::string tmp = Get_Temp_FileName(error);
+        if (tmp.empty()) return "";
+        if (!Convert_UTF8_to_SJIS_File(path, tmp, progress, code == "\n", error)) {
+            std::remove(tmp.c_str());
+            return "";
+        }
+        converted = -1;
+        return tmp;
+    }
+    if (first_line.find("Shift_JIS") != std::string::npos) {
+        converted = 0;
+        return path;
+    }
+    Set_Error(error, "ファイル「" + path + "」の文字コードはUTF-8でもShift_JISでもないため読み込めません。");
+    return "";
+}

@@ -1,0 +1,78 @@
+// Text files: reading whole files into lines or tables, the line terminator
+// of a file, reading one line for a terminator, and copying a UTF-8 file
+// into a Shift_JIS file (for the XML importers).
+//
+// Files are Shift_JIS (CP932) unless they are detected as UTF-8 (a byte
+// order mark, or valid UTF-8 with non-ASCII bytes); text in memory is UTF-8.
+// A file without any CR has LF line ends; otherwise CR-LF or CR ends a line
+// and a bare LF stays in its line (as in a quoted cell of a spreadsheet's
+// CSV), so both forms of a file read the same.
+#pragma once
+
+#include "common/text_split.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The progress display of long operations: a caption and a count.
+class ProgressLabel {
+public:
+    virtual ~ProgressLabel() = default;
+    virtual void Start(const std::string& caption, int64_t maximum) = 0;
+    virtual void Set_Value(int64_t value) = 0;
+    virtual void Set_Visible(bool visible) = 0;
+};
+
+enum class Text_File_Encoding { Shift_JIS, UTF8 };
+
+// Shift_JIS unless the bytes start with a UTF-8 byte order mark or are valid
+// UTF-8 holding non-ASCII bytes.
+Text_File_Encoding Detect_Text_Encoding(std::string_view bytes);
+
+// The text of a file's bytes as UTF-8 (a byte order mark dropped).  False,
+// with a Japanese message, when the bytes are not valid in their encoding.
+bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error = nullptr);
+
+// Reads every line of a text file.  Without `split` `out` receives the
+// lines and the result is the line count; with it the lines are split as
+// comma-separated into one flat list and the result is the field count.
+// An empty file has 0 lines.  A file that cannot be opened or decoded
+// returns -1 with a Japanese message and leaves `out` untouched.
+int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out,
+                       std::string* error = nullptr);
+// The same, split as comma-separated into a table (line, field); returns
+// the line count.
+int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error = nullptr);
+
+// The line terminator of a file: "\r\n", "\r", "\n", or "" when none is
+// seen (also for an empty file or one that cannot be opened).
+std::string Get_LineEnd_Code(const std::string& path);
+
+// Reads one line of raw bytes (in the file's own encoding) for the
+// terminator code: for "\n" up to the next LF, otherwise up to CR or CR-LF
+// (a bare LF stays in the line).  False at the end of the input.
+bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& line);
+
+// Writes the text of a UTF-8 file into a Shift_JIS file, in chunks, showing
+// progress ("ファイル読み込み中", bytes) when `progress` is given; with
+// `lf_to_crlf` every LF becomes CR-LF.  Characters Shift_JIS cannot hold
+// become "?" and are counted in `replaced`.  The target is written as a
+// temporary file in its folder and renamed over the old one.  False, with a
+// Japanese message, when the source cannot be read or is not UTF-8, or the
+// target cannot be written (the old target is then left as it was).
+bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target,
+                               ProgressLabel* progress, bool lf_to_crlf,
+                               std::string* error = nullptr, std::size_t* replaced = nullptr);
+
+// The path of a Shift_JIS version of an XML file.  A first line that names
+// "UTF-8" (any case) gives a converted temporary copy ("ZVL" prefix in the
+// temporary folder), `converted` -1, and the caller deletes it after
+// reading; one that names "Shift_JIS" (exactly) gives the file itself and
+// `converted` 0.  Any other file is refused: the result is "" with a
+// Japanese message in `error`, and `converted` is left as it was.
+std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted,
+                             std::string* error = nullptr);
