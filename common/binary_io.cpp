@@ -1,0 +1,189 @@
+#include "common/binary_io.h"
+
+#include <bit>
+#include <cstring>
+
+#include "common/text_encoding.h"
+
+static_assert(std::endian::native == std::endian::little, "little-endian host expected");
+
+namespace {
+
+bool Is_Ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Binary_End_Message(std::size_t offset) {
+    return "データが途中で終わっています（" + std::to_string(offset) + "バイト目）。";
+}
+
+// ---- reader -----------------------------------------------------------------
+
+void Binary_Reader::Fail(std::string message) {
+    if (error_.empty()) error_ = message.empty() ? std::string("読み込みに失敗しました。") : std::move(message);
+}
+
+bool Binary_Reader::Take(std::size_t n, const char*& p) {
+    if (!ok()) return false;
+    if (n > Remaining()) {
+        Fail(Binary_End_Message(pos_));
+        return false;
+    }
+    p = data_.data() + pos_;
+    pos_ += n;
+    return true;
+}
+
+bool Binary_Reader::Check_Count(int64_t count, std::size_t item_size) {
+    if (!ok()) return false;
+    if (count < 0) {
+        Fail("データの個数が不正です（" + std::to_string(count) + "、" + std::to_string(pos_) + "バイト目）。");
+        return false;
+    }
+    if (item_size == 0) item_size = 1;
+    if (static_cast<uint64_t>(count) > Remaining() / item_size) {
+        Fail("データの個数" + std::to_string(count) + "が残りのデータより多すぎます（" + std::to_string(pos_) +
+             "バイト目）。");
+        return false;
+    }
+    return true;
+}
+
+uint8_t Binary_Reader::Read_Byte() {
+    const char* p;
+    if (!Take(1, p)) return 0;
+    return static_cast<uint8_t>(*p);
+}
+
+int16_t Binary_Reader::Read_Int16() {
+    const char* p;
+    int16_t v = 0;
+    if (Take(2, p)) std::memcpy(&v, p, 2);
+    return v;
+}
+
+int32_t Binary_Reader::Read_Int32() {
+    const char* p;
+    int32_t v = 0;
+    if (Take(4, p)) std::memcpy(&v, p, 4);
+    return v;
+}
+
+float Binary_Reader::Read_Single() {
+    const char* p;
+    float v = 0;
+    if (Take(4, p)) std::memcpy(&v, p, 4);
+    return v;
+}
+
+double Binary_Reader::Read_Double() {
+    const char* p;
+    double v = 0;
+    if (Take(8, p)) std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::string Binary_Reader::Read_String_Bytes() {
+    std::size_t start = pos_;
+    int16_t n = Read_Int16();
+    if (!ok()) return {};
+    if (n < 0) {
+        Fail("文字列の長さが不正です（" + std::to_string(start) + "バイト目）。");
+        return {};
+    }
+    const char* p;
+    if (!Take(static_cast<std::size_t>(n), p)) return {};
+    return std::string(p, static_cast<std::size_t>(n));
+}
+
+std::string Binary_Reader::Read_String() {
+    std::size_t start = pos_;
+    std::string raw = Read_String_Bytes();
+    if (!ok() || raw.empty() || Is_Ascii(raw)) return raw;
+    std::string out;
+    Text_Convert_Result r = Sjis_to_Utf8(raw, out);
+    if (!r.ok) {
+        Fail("文字列（" + std::to_string(start) + "バイト目）の" + Text_Convert_Error_Message(r, true));
+        return {};
+    }
+    return out;
+}
+
+std::string Binary_Reader::Read_Bytes(std::size_t n) {
+    const char* p;
+    if (!Take(n, p)) return {};
+    return std::string(p, n);
+}
+
+void Binary_Reader::Skip(std::size_t n) {
+    const char* p;
+    Take(n, p);
+}
+
+// ---- writer -----------------------------------------------------------------
+
+void Binary_Writer::Fail(std::string message) {
+    if (error_.empty()) error_ = message.empty() ? std::string("書き込みに失敗しました。") : std::move(message);
+}
+
+void Binary_Writer::Write_Int16(int16_t v) {
+    char b[2];
+    std::memcpy(b, &v, 2);
+    buf_.append(b, 2);
+}
+
+void Binary_Writer::Write_Int32(int32_t v) {
+    char b[4];
+    std::memcpy(b, &v, 4);
+    buf_.append(b, 4);
+}
+
+void Binary_Writer::Write_Single(float v) {
+    char b[4];
+    std::memcpy(b, &v, 4);
+    buf_.append(b, 4);
+}
+
+void Binary_Writer::Write_Double(double v) {
+    char b[8];
+    std::memcpy(b, &v, 8);
+    buf_.append(b, 8);
+}
+
+Binary_Writer::Text_Status Binary_Writer::Write_Text(std::string_view utf8) {
+    Text_Status status = Text_Status::Ok;
+    std::string converted;
+    std::string_view bytes = utf8;
+    if (!Is_Ascii(utf8)) {
+        Text_Convert_Result r = Utf8_to_Sjis(utf8, converted);
+        if (!r.ok) {
+            converted = Utf8_to_Sjis_Lenient(utf8);
+            status = Text_Status::Unencodable;
+        }
+        bytes = converted;
+    }
+    if (bytes.size() > 32767) {
+        Write_Int16(0);
+        return Text_Status::Too_Long;
+    }
+    Write_Int16(static_cast<int16_t>(bytes.size()));
+    buf_.append(bytes);
+    return status;
+}
+
+void Binary_Writer::Note_Text_Status(Text_Status status, std::string_view utf8, std::string_view field) {
+    if (status == Text_Status::Unencodable) {
+        unencodable_.push_back(std::string(field) + ": " + std::string(utf8));
+    } else if (status == Text_Status::Too_Long) {
+        Fail(std::string(field) + "の文字列が長すぎるため保存できません（" + std::to_string(Sjis_ByteLength(utf8)) +
+             "バイト、最大32767バイト）。");
+    }
+}
+
+void Binary_Writer::Write_String(std::string_view utf8, std::string_view field) {
+    Note_Text_Status(Write_Text(utf8), utf8, field);
+}

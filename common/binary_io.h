@@ -1,0 +1,101 @@
+// Little-endian binary reading and writing over byte buffers, as the map file
+// and the data file store their records: Int16, Int32, Single and Double in
+// little-endian order with nothing between fields, a Boolean as Int16 -1 / 0,
+// and a text as an Int16 byte count followed by that many CP932 bytes.
+//
+// The reader never reads past its buffer: the first read that does not fit
+// (or a text that is not CP932) marks it failed with a Japanese message, and
+// every later read returns zero or empty without moving, so a record reader
+// can read a whole record and test ok() once at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Binary_Reader {
+public:
+    Binary_Reader() = default;
+    explicit Binary_Reader(std::string_view bytes) : data_(bytes) {}
+
+    bool ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    // Marks the reader failed (the first message is kept).
+    void Fail(std::string message);
+
+    std::size_t Position() const { return pos_; }
+    std::size_t Size() const { return data_.size(); }
+    std::size_t Remaining() const { return data_.size() - pos_; }
+    // True when n more bytes can be read (always false once failed).
+    bool Has(std::size_t n) const { return ok() && n <= Remaining(); }
+    // True when `count` items of at least `item_size` bytes each can still
+    // follow; fails the reader with the end-of-file message otherwise.  Use
+    // before allocating room for a stored count.
+    bool Check_Count(int64_t count, std::size_t item_size);
+
+    uint8_t Read_Byte();
+    int16_t Read_Int16();
+    int32_t Read_Int32();
+    float Read_Single();
+    double Read_Double();
+    // An Int16 Boolean: any non-zero value is true.
+    bool Read_Bool() { return Read_Int16() != 0; }
+    // A text: Int16 byte count and CP932 bytes, returned as UTF-8.
+    std::string Read_String();
+    // The raw bytes of a text (Int16 count and bytes), without conversion.
+    std::string Read_String_Bytes();
+    // n raw bytes.
+    std::string Read_Bytes(std::size_t n);
+    void Skip(std::size_t n);
+
+private:
+    bool Take(std::size_t n, const char*& p);
+    std::string_view data_;
+    std::size_t pos_ = 0;
+    std::string error_;
+};
+
+class Binary_Writer {
+public:
+    bool ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    void Fail(std::string message);
+
+    void Write_Byte(uint8_t v) { buf_.push_back(static_cast<char>(v)); }
+    void Write_Int16(int16_t v);
+    void Write_Int32(int32_t v);
+    void Write_Single(float v);
+    void Write_Double(double v);
+    void Write_Bool(bool v) { Write_Int16(v ? -1 : 0); }
+    // Writes a UTF-8 text as Int16 byte count and CP932 bytes.  A text longer
+    // than 32767 CP932 bytes cannot be stored: the writer fails with a
+    // message that names `field`.  Characters CP932 cannot hold are written
+    // as '?' and the text is listed in Unencodable_Texts().
+    void Write_String(std::string_view utf8, std::string_view field);
+    // The same without the bookkeeping, for callers that name the field only
+    // when something is wrong: writes the text (Too_Long writes an empty
+    // text) and tells what happened.
+    enum class Text_Status { Ok, Unencodable, Too_Long };
+    Text_Status Write_Text(std::string_view utf8);
+    // The bookkeeping of Write_String for a status of Write_Text.
+    void Note_Text_Status(Text_Status status, std::string_view utf8, std::string_view field);
+    void Write_Bytes(std::string_view bytes) { buf_.append(bytes); }
+
+    std::size_t Size() const { return buf_.size(); }
+    const std::string& Bytes() const { return buf_; }
+    std::string Take_Bytes() { return std::move(buf_); }
+    void Reserve(std::size_t n) { buf_.reserve(n); }
+
+    // "field: text" for each text that had characters CP932 cannot hold.
+    const std::vector<std::string>& Unencodable_Texts() const { return unencodable_; }
+
+private:
+    std::string buf_;
+    std::string error_;
+    std::vector<std::string> unencodable_;
+};
+
+// The message of a read that ran past the end of the data.
+std::string Binary_End_Message(std::size_t offset);

@@ -1,0 +1,148 @@
+// A uniform-grid spatial index over many small geometric objects of one kind:
+// point objects (one or more points each), polylines, or axis-parallel
+// rectangles.  Every object carries a caller-chosen tag; queries answer with
+// object numbers (the order of adding, from 0) and their tags.
+//
+// Each object is entered into every grid cell that its points, its chunks of
+// line or its rectangle touch, grown by a margin; a query looks only into the
+// one cell that holds the query point, so the margin is also the largest
+// distance at which the point and line queries find anything.
+//
+// Calling order: Init, the adding operations, AddEnd, then any mix of queries,
+// further adding (entered at once), removals, tag changes and Refresh.
+#pragma once
+
+#include "common/geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Receives the messages the index shows when it is misused (an operation of
+// another object kind).  `exclamation` tells whether the box carries the
+// exclamation icon.  Without a handler the messages go to standard error.
+using SpatialIndex_Message_Handler =
+    std::function<void(const std::string& text, bool exclamation)>;
+void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler);
+
+// One stored object.  A rectangle is stored as its two corner points.
+struct SpatialIndex_Object {
+    int32_t Point_Num = 0;
+    std::vector<Point_Data> Points;
+    int32_t Tag = 0;
+    bool Removed = false;
+};
+
+// One entry of a grid cell: the object and, for point objects, the point;
+// for polylines the first point of the chunk; 0 for rectangles.
+struct SpatialIndex_Entry {
+    int32_t Object = 0;
+    int32_t Point = 0;
+};
+
+struct SpatialIndex_Cell {
+    std::vector<SpatialIndex_Entry> Entries;  // size() is the entry count
+};
+
+class clsSpatialIndexSearch {
+public:
+    // Object kinds.
+    static constexpr int32_t Kind_Point = 1;
+    static constexpr int32_t Kind_Line = 2;
+    static constexpr int32_t Kind_Rect = 3;
+
+    // Starts a new empty index.  When any of X1, Y1, x2, y2 is non-zero the
+    // extent is fixed to their rectangle grown by ExtraRange_Size; otherwise
+    // AddEnd takes it from the data.
+    void Init(int32_t ObjType, bool ExtraRangeFlag, float X1, float Y1, float x2, float y2,
+              float ExtraRange_Size);
+    // Sizes the grid and enters every live object.  Does nothing while the
+    // index holds no object.
+    void AddEnd();
+    // Drops a fixed extent and rebuilds the grid over all stored points.
+    void Refresh();
+
+    // Point objects without size: the first object with a point exactly at
+    // (X, Y); -1 when none (outputs unchanged).
+    int32_t GetSamePointNumber(float X, float Y, int32_t& PointNumber, int32_t& Tag);
+    // Point objects without size: every point exactly at (X, Y), in entry
+    // order.  -1 when the index is empty or the point is outside the grid.
+    int32_t GetSamePointNumberAlley(float X, float Y, std::vector<int32_t>& ObjNumber,
+                                    std::vector<int32_t>& PNumber, std::vector<int32_t>& Tags);
+    // Polylines: the nearest segment closer than Min(margin, BaseDistance);
+    // PointNumber is the segment's first point.  -1 when none.
+    int32_t GetNearestLineNumber(float X, float Y, float BaseDistance, int32_t& PointNumber,
+                                 int32_t& Tag, float& Distance, float& NearestPX,
+                                 float& NearestPY);
+    // Point objects with size: all points at the smallest distance not greater
+    // than Min(margin, BaseDistance), skipping the object ExceptionNumber and
+    // (when given) the objects tagged ExceptionTag.  Returns their number.
+    int32_t GetNearestPointNumber(float X, float Y, float BaseDistance,
+                                  std::vector<int32_t>& Onumber, std::vector<int32_t>& PNumber,
+                                  std::vector<int32_t>& Tags, int32_t ExceptionNumber = -1,
+                                  std::optional<int32_t> ExceptionTag = std::nullopt);
+    // Rectangles containing (X, Y), edges included.
+    int32_t GetRectIn(float X, float Y, std::vector<int32_t>& Onumber, std::vector<int32_t>& Tags);
+    // Rectangles overlapping (or touching) the rectangle spanned by P1 and P2,
+    // each listed once, in the order the cells are visited.
+    int32_t GetRectCross(const Point_Data& P1, const Point_Data& P2, std::vector<int32_t>& Onumber,
+                         std::vector<int32_t>& Tags);
+
+    void RemoveObject(int32_t Number);
+    void RemoveObject_byTag(int32_t TagNumber);
+    // Adds ChangeValue to every tag between the two bounds (either order).
+    void ChangeTagValue(int32_t ChangeValue, int32_t StartRangeValue, int32_t LastRangeValue);
+
+    // Adding point objects (kind 1).
+    void AddPointObject(int32_t n, const Point_Data* P, int32_t Tag);
+    void AddPointObject(const std::vector<Point_Data>& P, int32_t Tag);
+    void AddTwoPoints(const Point_Data& P1, const Point_Data& P2, int32_t Tag);
+    void AddPoint(const Point_Data& P, int32_t Tag);
+    // n one-point objects, numbered consecutively, all with the same tag.
+    void AddPoints_Each(int32_t n, const Point_Data* P, int32_t Tag);
+    void AddPoints_Each(const std::vector<Point_Data>& P, int32_t Tag);
+    // Adding polylines (kind 2).
+    void AddLine(int32_t n, const Point_Data* P, int32_t Tag);
+    void AddLine(const std::vector<Point_Data>& P, int32_t Tag);
+    // Adding rectangles (kind 3).
+    void AddRect_byPoints(const Point_Data& P1, const Point_Data& P2, int32_t Tag);
+    void AddRect(const Rect_Data& R, int32_t Tag);
+
+    // State, for callers and tests.
+    int32_t Object_Count() const { return object_count_; }
+    int32_t ObjType() const { return obj_type_; }
+    const SpatialIndex_Object& Object(int32_t number) const { return objects_[number]; }
+    const Rect_Data& Extent() const { return extent_; }
+    int32_t Cell_Max() const { return n_; }  // highest cell index
+    float Cell_Width() const { return cell_w_; }
+    float Cell_Height() const { return cell_h_; }
+    float ExtraRange_Size() const { return extra_range_; }
+    int32_t Chunk_Length() const { return chunk_; }
+    bool Built() const { return built_; }
+
+private:
+    bool check_kind(int32_t kind);
+    void add_object(int32_t kind, int32_t n, const Point_Data* P, int32_t Tag);
+    // Enters the object into (enter true) or takes it out of its cells.
+    void place_object(int32_t number, bool enter);
+    void place_rect(const Rect_Data& r, int32_t number, int32_t point, bool enter);
+    bool cell_of(float X, float Y, int32_t& col, int32_t& row) const;
+    SpatialIndex_Cell& cell(int32_t col, int32_t row) { return grid_[size_t(col) * (n_ + 1) + row]; }
+    const SpatialIndex_Cell* query_cell(float X, float Y) const;
+
+    std::vector<SpatialIndex_Cell> grid_;  // (n + 1) x (n + 1), column-major
+    int32_t n_ = 0;
+    float cell_w_ = 1;
+    float cell_h_ = 1;
+    std::vector<SpatialIndex_Object> objects_;
+    int32_t obj_type_ = 0;
+    Rect_Data extent_;
+    bool fixed_extent_ = false;
+    bool built_ = false;
+    int32_t object_count_ = 0;
+    float extra_range_ = 0;
+    bool extra_range_flag_ = false;
+    int32_t chunk_ = 0;
+};

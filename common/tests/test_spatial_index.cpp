@@ -1,0 +1,667 @@
+#include "common/spatial_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ints = std::vector<int32_t>;
+
+// Collects the misuse messages instead of printing them.
+struct MessageCapture {
+    std::vector<std::string> texts;
+    std::vector<bool> icons;
+    MessageCapture() {
+        Set_SpatialIndex_Message_Handler([this](const std::string& t, bool icon) {
+            texts.push_back(t);
+            icons.push_back(icon);
+        });
+    }
+    ~MessageCapture() { Set_SpatialIndex_Message_Handler(nullptr); }
+};
+
+// ---- the brute-force oracle ----------------------------------------------------
+//
+// Scans every live object in number order and applies the index's rules
+// directly: a query outside the grid finds nothing; lines count when strictly
+// closer than the search distance (first examined wins); points when not
+// farther (all at the smallest distance, in order); rectangles edges included.
+
+bool inside_grid(const clsSpatialIndexSearch& ix, float x, float y) {
+    const Rect_Data& e = ix.Extent();
+    const float c = std::floor((x - e.X1) / ix.Cell_Width());
+    const float r = std::floor((y - e.Y1) / ix.Cell_Height());
+    return c >= 0 && c <= ix.Cell_Max() && r >= 0 && r <= ix.Cell_Max();
+}
+
+// Point to segment distance written from the rule: perpendicular foot when it
+// falls on the segment (bounds included), otherwise the nearer end, the second
+// end on a tie.
+double seg_distance(float px, float py, Point_Data a, Point_Data b, float& nx, float& ny) {
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double da = std::sqrt((double(px) - a.X) * (double(px) - a.X) +
+                                (double(py) - a.Y) * (double(py) - a.Y));
+    const double db = std::sqrt((double(px) - b.X) * (double(px) - b.X) +
+                                (double(py) - b.Y) * (double(py) - b.Y));
+    if (dx == 0 && std::min(a.Y, b.Y) <= py && py <= std::max(a.Y, b.Y)) {
+        nx = a.X, ny = py;
+        return std::fabs(double(px) - a.X);
+    }
+    if (dx != 0 && dy == 0 && std::min(a.X, b.X) <= px && px <= std::max(a.X, b.X)) {
+        nx = px, ny = a.Y;
+        return std::fabs(double(py) - a.Y);
+    }
+    if (dx != 0 && dy != 0) {
+        const double m = dy / dx, b1 = a.Y - m * a.X, m2 = -1 / m, b2 = py - m2 * px;
+        const double xf = (b2 - b1) / (m - m2);
+        if (std::min(a.X, b.X) <= xf && xf <= std::max(a.X, b.X)) {
+            nx = float(xf), ny = float(b1 + m * xf);
+            return std::fabs(a.X * dy + py * dx - px * dy - a.Y * dx) / std::sqrt(dx * dx + dy * dy);
+        }
+    }
+    if (da < db) {
+        nx = a.X, ny = a.Y;
+        return da;
+    }
+    nx = b.X, ny = b.Y;
+    return db;
+}
+
+struct LineHit {
+    int32_t obj = -1, seg = 0;
+    float dist = 0;
+};
+
+LineHit brute_line(const clsSpatialIndexSearch& ix, float x, float y, float base) {
+    LineHit h;
+    if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return h;
+    float best = std::min(ix.ExtraRange_Size(), base);
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+        const auto& ob = ix.Object(o);
+        if (ob.Removed) continue;
+        for (int32_t i = 0; i + 1 < ob.Point_Num; ++i) {
+            float nx, ny;
+            const double d = seg_distance(x, y, ob.Points[i], ob.Points[i + 1], nx, ny);
+            if (d < best) {
+                best = float(d);
+                h = {o, i, best};
+            }
+        }
+    }
+    return h;
+}
+
+void brute_nearest_points(const clsSpatialIndexSearch& ix, float x, float y, float base,
+                          int32_t except_obj, std::optional<int32_t> except_tag, Ints& on,
+                          Ints& pn) {
+    on.clear(), pn.clear();
+    if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return;
+    const float limit = std::min(base, ix.ExtraRange_Size());
+    float best = 0;
+    bool any = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+            const auto& ob = ix.Object(o);
+            if (ob.Removed || o == except_obj || (except_tag && ob.Tag == *except_tag)) continue;
+            for (int32_t i = 0; i < ob.Point_Num; ++i) {
+                const auto& p = ob.Points[i];
+                const float d = float(std::sqrt((double(x) - p.X) * (double(x) - p.X) +
+                                                (double(y) - p.Y) * (double(y) - p.Y)));
+                if (d > limit) continue;
+                if (pass == 0) {
+                    if (!any || d < best) best = d;
+                    any = true;
+                } else if (d == best) {
+                    on.push_back(o), pn.push_back(i);
+                }
+            }
+        }
+        if (!any) return;
+    }
+}
+
+int32_t brute_same(const clsSpatialIndexSearch& ix, float x, float y, Ints& on, Ints& pn) {
+    on.clear(), pn.clear();
+    if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return -1;
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+        const auto& ob = ix.Object(o);
+        if (ob.Removed) continue;
+        for (int32_t i = 0; i < ob.Point_Num; ++i) {
+            if (ob.Points[i].X == x && ob.Points[i].Y == y) on.push_back(o), pn.push_back(i);
+        }
+    }
+    return int32_t(on.size());
+}
+
+Rect_Data rect_of(const SpatialIndex_Object& o) { return Get_Rect_of_Two_Points(o.Points[0], o.Points[1]); }
+
+Ints brute_rect_in(const clsSpatialIndexSearch& ix, float x, float y) {
+    Ints r;
+    if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return r;
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+        const auto& ob = ix.Object(o);
+        const Rect_Data q = rect_of(ob);
+        if (!ob.Removed && q.X1 <= x && x <= q.X2 && q.Y1 <= y && y <= q.Y2) r.push_back(o);
+    }
+    return r;
+}
+
+Ints brute_rect_cross(const clsSpatialIndexSearch& ix, Rect_Data q) {
+    Ints r;
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+        const auto& ob = ix.Object(o);
+        const Rect_Data a = rect_of(ob);
+        if (!ob.Removed && !(a.X1 > q.X2 || a.Y1 > q.Y2 || a.X2 < q.X1 || a.Y2 < q.Y1))
+            r.push_back(o);
+    }
+    return r;
+}
+
+Ints tags_of(const clsSpatialIndexSearch& ix, const Ints& objs) {
+    Ints t;
+    for (int32_t o : objs) t.push_back(ix.Object(o).Tag);
+    return t;
+}
+
+// ---- random data ----------------------------------------------------------------
+
+struct Rng {
+    std::mt19937 gen{12345};
+    float uni(float a, float b) { return std::uniform_real_distribution<float>(a, b)(gen); }
+    int pick(int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); }
+};
+
+// Query points: random ones, some exactly on stored points, some beyond the
+// extent.
+std::vector<Point_Data> query_points(Rng& rng, const clsSpatialIndexSearch& ix, int n) {
+    std::vector<Point_Data> q;
+    for (int k = 0; k < n; ++k) {
+        const int mode = rng.pick(0, 9);
+        if (mode < 3) {
+            const auto& ob = ix.Object(rng.pick(0, ix.Object_Count() - 1));
+            q.push_back(ob.Points[rng.pick(0, ob.Point_Num - 1)]);
+        } else if (mode == 3) {
+            q.push_back({rng.uni(-100, 1100), rng.uni(-100, 1100)});
+        } else {
+            q.push_back({rng.uni(0, 1000), rng.uni(0, 1000)});
+        }
+    }
+    return q;
+}
+
+void check_points_with_size(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
+    int hits = 0;
+    for (const auto& q : query_points(rng, ix, queries)) {
+        const float base = rng.uni(1, 8);
+        const int32_t except = rng.pick(0, 4) == 0 ? rng.pick(0, ix.Object_Count() - 1) : -1;
+        std::optional<int32_t> etag;
+        if (rng.pick(0, 4) == 0) etag = rng.pick(0, 20);
+        Ints on, pn, tg, bon, bpn;
+        const int32_t k = ix.GetNearestPointNumber(q.X, q.Y, base, on, pn, tg, except, etag);
+        brute_nearest_points(ix, q.X, q.Y, base, except, etag, bon, bpn);
+        ASSERT_EQ(k, int32_t(bon.size())) << q.X << "," << q.Y;
+        hits += k > 0;
+        on.resize(k), pn.resize(k), tg.resize(k);
+        ASSERT_EQ(on, bon);
+        ASSERT_EQ(pn, bpn);
+        ASSERT_EQ(tg, tags_of(ix, bon));
+    }
+    EXPECT_GT(hits, queries / 5);
+}
+
+void check_points_without_size(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
+    for (const auto& q : query_points(rng, ix, queries)) {
+        Ints bon, bpn;
+        const int32_t bk = brute_same(ix, q.X, q.Y, bon, bpn);
+        int32_t pnum = -7, tag = -7;
+        const int32_t o = ix.GetSamePointNumber(q.X, q.Y, pnum, tag);
+        if (bk <= 0) {
+            ASSERT_EQ(o, -1);
+            ASSERT_EQ(pnum, -7);
+        } else {
+            ASSERT_EQ(o, bon[0]);
+            ASSERT_EQ(pnum, bpn[0]);
+            ASSERT_EQ(tag, ix.Object(o).Tag);
+        }
+        Ints on, pn, tg;
+        const int32_t k = ix.GetSamePointNumberAlley(q.X, q.Y, on, pn, tg);
+        if (bk == -1) {
+            ASSERT_EQ(k, -1);
+            continue;
+        }
+        ASSERT_EQ(k, bk);
+        on.resize(k), pn.resize(k), tg.resize(k);
+        ASSERT_EQ(on, bon);
+        ASSERT_EQ(pn, bpn);
+        ASSERT_EQ(tg, tags_of(ix, bon));
+    }
+}
+
+void check_lines(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
+    int hits = 0;
+    for (const auto& q : query_points(rng, ix, queries)) {
+        const float base = rng.uni(2, 30);
+        const LineHit b = brute_line(ix, q.X, q.Y, base);
+        int32_t seg = -7, tag = -7;
+        float dist = -7, nx = -7, ny = -7;
+        const int32_t o = ix.GetNearestLineNumber(q.X, q.Y, base, seg, tag, dist, nx, ny);
+        ASSERT_EQ(o, b.obj) << q.X << "," << q.Y;
+        hits += o >= 0;
+        if (o < 0) {
+            ASSERT_EQ(dist, -7);
+            continue;
+        }
+        ASSERT_EQ(seg, b.seg);
+        ASSERT_EQ(tag, ix.Object(o).Tag);
+        ASSERT_EQ(dist, b.dist);
+        // The nearest point lies at the reported distance.
+        ASSERT_NEAR(std::hypot(double(nx) - q.X, double(ny) - q.Y), dist, 1e-3);
+    }
+    EXPECT_GT(hits, queries / 5);
+}
+
+void check_rects(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
+    int hits = 0;
+    for (const auto& q : query_points(rng, ix, queries)) {
+        Ints on, tg;
+        const int32_t k = ix.GetRectIn(q.X, q.Y, on, tg);
+        const Ints b = brute_rect_in(ix, q.X, q.Y);
+        ASSERT_EQ(k, int32_t(b.size()));
+        hits += k > 0;
+        on.resize(k), tg.resize(k);
+        ASSERT_EQ(on, b);
+        ASSERT_EQ(tg, tags_of(ix, b));
+
+        const Point_Data p2{q.X + rng.uni(-40, 40), q.Y + rng.uni(-40, 40)};
+        const int32_t kc = ix.GetRectCross(q, p2, on, tg);
+        on.resize(kc), tg.resize(kc);
+        Ints sorted = on;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+        ASSERT_EQ(sorted, brute_rect_cross(ix, Get_Rect_of_Two_Points(q, p2)));
+        ASSERT_EQ(tg, tags_of(ix, on));
+    }
+    EXPECT_GT(hits, queries / 5);
+}
+
+// Removes about a tenth of the objects (by number and by tag), then adds new
+// objects inside the extent after the grid is built.
+template <typename AddFn>
+void remove_and_add(Rng& rng, clsSpatialIndexSearch& ix, AddFn add) {
+    for (int k = 0; k < ix.Object_Count() / 12; ++k) ix.RemoveObject(rng.pick(0, ix.Object_Count() - 1));
+    ix.RemoveObject_byTag(7);
+    for (int k = 0; k < 400; ++k) add();
+}
+
+constexpr int kQueries = 250;
+
+}  // namespace
+
+// ---- random comparisons with the brute-force scan ---------------------------------
+
+TEST(SpatialIndexRandom, PointsWithSize) {
+    Rng rng;
+    clsSpatialIndexSearch ix;
+    ix.Init(1, true, 0, 0, 0, 0, 5);
+    std::vector<Point_Data> pool;
+    auto add = [&] {
+        std::vector<Point_Data> pts;
+        const int n = rng.pick(1, 3);
+        for (int i = 0; i < n; ++i) {
+            // Every fifth point repeats an earlier one so that ties occur.
+            if (!pool.empty() && rng.pick(0, 4) == 0)
+                pts.push_back(pool[rng.pick(0, int(pool.size()) - 1)]);
+            else
+                pts.push_back({rng.uni(0, 1000), rng.uni(0, 1000)});
+            pool.push_back(pts.back());
+        }
+        ix.AddPointObject(pts, rng.pick(0, 20));
+    };
+    while (int(pool.size()) < 10000) add();
+    ix.AddEnd();
+    check_points_with_size(rng, ix, kQueries);
+    remove_and_add(rng, ix, add);
+    check_points_with_size(rng, ix, kQueries);
+    ix.Refresh();
+    check_points_with_size(rng, ix, kQueries / 2);
+}
+
+TEST(SpatialIndexRandom, PointsWithoutSize) {
+    Rng rng;
+    clsSpatialIndexSearch ix;
+    ix.Init(1, false, 0, 0, 0, 0, 0);
+    std::vector<Point_Data> pool;
+    auto add = [&] {
+        Point_Data a{rng.uni(0, 1000), rng.uni(0, 1000)};
+        Point_Data b = !pool.empty() && rng.pick(0, 3) == 0 ? pool[rng.pick(0, int(pool.size()) - 1)]
+                                                            : Point_Data{rng.uni(0, 1000), rng.uni(0, 1000)};
+        pool.push_back(a), pool.push_back(b);
+        ix.AddTwoPoints(a, b, rng.pick(0, 20));
+    };
+    while (int(pool.size()) < 10000) add();
+    ix.AddEnd();
+    EXPECT_EQ(ix.Cell_Max(), 200);  // doubled without a margin
+    check_points_without_size(rng, ix, kQueries);
+    remove_and_add(rng, ix, add);
+    check_points_without_size(rng, ix, kQueries);
+    ix.Refresh();
+    check_points_without_size(rng, ix, kQueries / 2);
+}
+
+TEST(SpatialIndexRandom, Polylines) {
+    Rng rng;
+    clsSpatialIndexSearch ix;
+    ix.Init(2, false, 0, 0, 0, 0, 20);
+    int total = 0;
+    auto add = [&] {
+        // Random walks; a few are longer than the chunk length.
+        const int n = rng.pick(0, 9) == 0 ? rng.pick(60, 300) : rng.pick(2, 30);
+        std::vector<Point_Data> pts{{rng.uni(50, 950), rng.uni(50, 950)}};
+        for (int i = 1; i < n; ++i) {
+            Point_Data p{pts.back().X + rng.uni(-8, 8), pts.back().Y + rng.uni(-8, 8)};
+            p.X = std::clamp(p.X, 0.0f, 1000.0f), p.Y = std::clamp(p.Y, 0.0f, 1000.0f);
+            // Now and then a vertical or horizontal segment.
+            if (rng.pick(0, 9) == 0) p.X = pts.back().X;
+            if (rng.pick(0, 9) == 0) p.Y = pts.back().Y;
+            pts.push_back(p);
+        }
+        total += n;
+        ix.AddLine(pts, rng.pick(0, 20));
+    };
+    while (total < 10000) add();
+    ix.AddEnd();
+    EXPECT_GE(ix.Chunk_Length(), 50);
+    check_lines(rng, ix, kQueries);
+    remove_and_add(rng, ix, add);
+    check_lines(rng, ix, kQueries);
+    ix.Refresh();
+    check_lines(rng, ix, kQueries / 2);
+}
+
+TEST(SpatialIndexRandom, Rectangles) {
+    Rng rng;
+    clsSpatialIndexSearch ix;
+    ix.Init(3, false, 0, 0, 0, 0, 0);
+    auto add = [&] {
+        const float x = rng.uni(0, 980), y = rng.uni(0, 980);
+        if (rng.pick(0, 1))
+            ix.AddRect({x, y, x + rng.uni(0, 20), y + rng.uni(0, 20)}, rng.pick(0, 20));
+        else  // corners given in any order
+            ix.AddRect_byPoints({x + rng.uni(0, 20), y}, {x, y + rng.uni(0, 20)}, rng.pick(0, 20));
+    };
+    for (int k = 0; k < 5000; ++k) add();  // 10,000 corner points
+    ix.AddEnd();
+    check_rects(rng, ix, kQueries);
+    remove_and_add(rng, ix, add);
+    check_rects(rng, ix, kQueries);
+    ix.Refresh();
+    check_rects(rng, ix, kQueries / 2);
+}
+
+// ---- rules and edge cases -------------------------------------------------------
+
+TEST(SpatialIndex, EmptyIndexFindsNothing) {
+    Ints a, b, c;
+    int32_t pn = 0, tg = 0;
+    float d = 0, x = 0, y = 0;
+    clsSpatialIndexSearch pts, pts_sized, lines, rects;
+    pts.Init(1, false, 0, 0, 0, 0, 0);
+    pts.AddEnd();
+    EXPECT_FALSE(pts.Built());
+    EXPECT_EQ(pts.GetSamePointNumber(0, 0, pn, tg), -1);
+    EXPECT_EQ(pts.GetSamePointNumberAlley(0, 0, a, b, c), -1);
+    pts_sized.Init(1, true, 0, 0, 0, 0, 1);
+    pts_sized.AddEnd();
+    EXPECT_EQ(pts_sized.GetNearestPointNumber(0, 0, 1, a, b, c), 0);
+    lines.Init(2, false, 0, 0, 0, 0, 1);
+    lines.AddEnd();
+    EXPECT_EQ(lines.GetNearestLineNumber(0, 0, 1, pn, tg, d, x, y), -1);
+    rects.Init(3, false, 0, 0, 0, 0, 0);
+    rects.AddEnd();
+    EXPECT_EQ(rects.GetRectIn(0, 0, a, b), 0);
+    EXPECT_EQ(rects.GetRectCross({0, 0}, {1, 1}, a, b), 0);
+}
+
+TEST(SpatialIndex, QueriesBeforeAddEndFindNothing) {
+    clsSpatialIndexSearch ix;
+    ix.Init(1, false, 0, 0, 0, 0, 0);
+    ix.AddPoint({1, 1}, 5);
+    int32_t pn = -3, tg = -3;
+    EXPECT_EQ(ix.GetSamePointNumber(1, 1, pn, tg), -1);
+    ix.RemoveObject(0);   // allowed before the grid exists
+    ix.RemoveObject(99);  // an invalid number is ignored
+    ix.AddEnd();
+    EXPECT_EQ(ix.GetSamePointNumber(1, 1, pn, tg), -1);
+}
+
+TEST(SpatialIndex, VerticalPointsAndRightEdge) {
+    clsSpatialIndexSearch ix;
+    ix.Init(1, false, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 9; ++i) ix.AddPoint({5, float(i)}, 100 + i);
+    ix.AddPoint({7, 8}, 200);
+    ix.AddEnd();
+    EXPECT_EQ(ix.Cell_Max(), 6);  // Int(Sqr(10)) doubled
+    int32_t pn = -1, tg = -1;
+    // (7, 8) is the corner of the extent: it falls into cell n.
+    EXPECT_EQ(ix.GetSamePointNumber(7, 8, pn, tg), 9);
+    EXPECT_EQ(tg, 200);
+
+    clsSpatialIndexSearch v;  // all on one vertical: width 0 gives cell width 1
+    v.Init(1, false, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) v.AddPoint({3, float(i)}, i);
+    v.AddEnd();
+    EXPECT_EQ(v.Cell_Width(), 1.0f);
+    EXPECT_EQ(v.GetSamePointNumber(3, 2, pn, tg), 2);
+    EXPECT_EQ(v.GetSamePointNumber(3.5f, 2, pn, tg), -1);
+
+    clsSpatialIndexSearch z;  // no points anywhere: built over the origin
+    z.Init(1, false, 0, 0, 0, 0, 0);
+    z.AddPointObject(0, nullptr, 1);
+    z.AddEnd();
+    EXPECT_EQ(z.GetSamePointNumber(0, 0, pn, tg), -1);
+}
+
+TEST(SpatialIndex, MarginLoweredToCellSize) {
+    clsSpatialIndexSearch ix;
+    ix.Init(1, true, 0, 0, 0, 0, 100);
+    ix.AddPoint({0, 0}, 1);
+    ix.AddPoint({3, 4}, 2);
+    ix.AddPoint({10, 10}, 3);
+    ix.AddPoint({20, 20}, 4);
+    ix.AddEnd();
+    // Extent -100..120 over n = 2 cells: cells of 110, margin kept at 100.
+    EXPECT_EQ(ix.Cell_Max(), 2);
+    EXPECT_FLOAT_EQ(ix.ExtraRange_Size(), 100);
+
+    clsSpatialIndexSearch small;
+    small.Init(1, true, 0, 0, 0, 0, 50);
+    for (int i = 0; i < 100; ++i) small.AddPoint({float(i % 10) * 100, float(i / 10) * 100}, i);
+    small.AddEnd();
+    // 10 cells over 900 + 2*50: cell side 100, margin 50 kept; a base distance
+    // larger than the margin searches only within the margin.
+    EXPECT_FLOAT_EQ(small.ExtraRange_Size(), 50);
+    Ints on, pn, tg;
+    EXPECT_EQ(small.GetNearestPointNumber(150, 150, 1000, on, pn, tg), 0);
+    EXPECT_EQ(small.GetNearestPointNumber(140, 100, 1000, on, pn, tg), 1);
+    EXPECT_EQ(on[0], 11);
+
+    clsSpatialIndexSearch big;  // margin above the cell side is lowered
+    big.Init(1, true, 0, 0, 0, 0, 500);
+    for (int i = 0; i < 100; ++i) big.AddPoint({float(i % 10) * 100, float(i / 10) * 100}, i);
+    big.AddEnd();
+    EXPECT_FLOAT_EQ(big.ExtraRange_Size(), (900.0f + 1000.0f) / 10.0f);
+}
+
+TEST(SpatialIndex, OutsideQueryFindsNothing) {
+    clsSpatialIndexSearch ix;
+    ix.Init(1, true, 0, 0, 10, 10, 0);
+    ix.AddPoint({0, 0}, 1);
+    ix.AddEnd();
+    Ints on, pn, tg;
+    EXPECT_EQ(ix.GetNearestPointNumber(-0.5f, 0, 1, on, pn, tg), 0);
+    EXPECT_EQ(ix.GetNearestPointNumber(0, 0, 1, on, pn, tg), 1);  // margin 0: exact only
+    EXPECT_EQ(ix.GetNearestPointNumber(0.001f, 0, 1, on, pn, tg), 0);
+}
+
+TEST(SpatialIndex, LineRules) {
+    clsSpatialIndexSearch zero;  // margin 0 finds no line at all
+    zero.Init(2, false, 0, 0, 0, 0, 0);
+    zero.AddLine({{0, 0}, {10, 0}}, 1);
+    zero.AddEnd();
+    int32_t pn = -1, tg = -1;
+    float d = -1, x = -1, y = -1;
+    EXPECT_EQ(zero.GetNearestLineNumber(5, 0, 10, pn, tg, d, x, y), -1);
+
+    clsSpatialIndexSearch ix;
+    ix.Init(2, false, -10, -10, 10, 10, 2);
+    ix.AddLine({{-5, 1}, {5, 1}}, 10);   // distance 1 from the origin
+    ix.AddLine({{-5, -1}, {5, -1}}, 11);  // equal distance: examined second
+    ix.AddLine({{-5, 2}, {5, 2}}, 12);
+    ix.AddEnd();
+    EXPECT_EQ(ix.GetNearestLineNumber(0, 0, 5, pn, tg, d, x, y), 0);
+    EXPECT_EQ(tg, 10);
+    EXPECT_FLOAT_EQ(d, 1);
+    EXPECT_FLOAT_EQ(y, 1);
+    // A segment at exactly the search distance is not found.
+    d = -1;
+    EXPECT_EQ(ix.GetNearestLineNumber(0, 0, 1, pn, tg, d, x, y), -1);
+    EXPECT_EQ(d, -1);
+    ix.RemoveObject(0);
+    EXPECT_EQ(ix.GetNearestLineNumber(0, 0, 5, pn, tg, d, x, y), 1);
+
+    // A long line (more points than a chunk): found near the joint of two chunks.
+    clsSpatialIndexSearch lng;
+    lng.Init(2, false, 0, 0, 0, 0, 1);
+    std::vector<Point_Data> pts;
+    for (int i = 0; i < 120; ++i) pts.push_back({float(i), float(i % 2) * 0.5f});
+    lng.AddLine(pts, 7);
+    lng.AddEnd();
+    ASSERT_EQ(lng.Chunk_Length(), 120);
+    clsSpatialIndexSearch two;  // two lines: chunk length 60
+    two.Init(2, false, 0, 0, 0, 0, 1);
+    two.AddLine(pts, 7);
+    two.AddLine(pts, 8);
+    two.AddEnd();
+    ASSERT_EQ(two.Chunk_Length(), 120);
+    clsSpatialIndexSearch many;
+    many.Init(2, false, 0, 0, 0, 0, 1);
+    many.AddLine(pts, 7);
+    for (int k = 0; k < 5; ++k) many.AddLine({{200, 200}, {201, 201}}, 9);
+    many.AddEnd();
+    ASSERT_EQ(many.Chunk_Length(), 50);
+    // Segment 49-50 joins the first two chunks (chunk 0 covers points 0..50).
+    EXPECT_EQ(many.GetNearestLineNumber(49.5f, 0.3f, 1, pn, tg, d, x, y), 0);
+    EXPECT_EQ(pn, 49);
+    EXPECT_EQ(tg, 7);
+    EXPECT_NEAR(d, std::hypot(double(x) - 49.5, double(y) - 0.3), 1e-5);
+}
+
+TEST(SpatialIndex, NearestPointTiesAndExceptions) {
+    clsSpatialIndexSearch ix;
+    ix.Init(1, true, -10, -10, 10, 10, 5);
+    ix.AddPoint({1, 0}, 0);
+    ix.AddTwoPoints({0, 1}, {0, -1}, 3);
+    ix.AddPoint({-1, 0}, 4);
+    ix.AddPoint({3, 3}, 5);
+    ix.AddEnd();
+    Ints on, pn, tg;
+    ASSERT_EQ(ix.GetNearestPointNumber(0, 0, 5, on, pn, tg), 4);
+    EXPECT_EQ(on, (Ints{0, 1, 1, 2}));
+    EXPECT_EQ(pn, (Ints{0, 0, 1, 0}));
+    EXPECT_EQ(tg, (Ints{0, 3, 3, 4}));
+    ASSERT_EQ(ix.GetNearestPointNumber(0, 0, 5, on, pn, tg, 1), 2);
+    EXPECT_EQ(on, (Ints{0, 2}));
+    ASSERT_EQ(ix.GetNearestPointNumber(0, 0, 5, on, pn, tg, -1, 0), 3);
+    EXPECT_EQ(on, (Ints{1, 1, 2}));
+    // A point at exactly the search distance is found.
+    ASSERT_EQ(ix.GetNearestPointNumber(0, 0, 1, on, pn, tg), 4);
+    ASSERT_EQ(ix.GetNearestPointNumber(0, 0, 0.99f, on, pn, tg), 0);
+}
+
+TEST(SpatialIndex, RemovalsTagsAndLateAdditions) {
+    clsSpatialIndexSearch ix;
+    ix.Init(1, false, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 10; ++i) ix.AddPoint({float(i), float(i)}, 10 * i);
+    ix.AddEnd();
+    int32_t pn = -1, tg = -1;
+    ix.RemoveObject_byTag(30);
+    EXPECT_EQ(ix.GetSamePointNumber(3, 3, pn, tg), -1);
+    ix.RemoveObject_byTag(30);  // nothing left with that tag: no change
+    EXPECT_EQ(ix.GetSamePointNumber(4, 4, pn, tg), 4);
+
+    ix.ChangeTagValue(10, 30, 20);
+    Ints tags;
+    for (int i = 0; i < 10; ++i) tags.push_back(ix.Object(i).Tag);
+    EXPECT_EQ(tags, (Ints{0, 10, 30, 40, 40, 50, 60, 70, 80, 90}));
+
+    ix.AddPoint({2.5f, 2.5f}, 77);  // inside the extent: found at once
+    EXPECT_EQ(ix.GetSamePointNumber(2.5f, 2.5f, pn, tg), 10);
+    EXPECT_EQ(tg, 77);
+    ix.AddPoint({50, 50}, 88);  // beyond the extent: only after Refresh
+    EXPECT_EQ(ix.GetSamePointNumber(50, 50, pn, tg), -1);
+    ix.Refresh();
+    EXPECT_EQ(ix.GetSamePointNumber(50, 50, pn, tg), 11);
+    EXPECT_EQ(ix.GetSamePointNumber(3, 3, pn, tg), -1);  // removed stays out
+
+    // Several points of one object in the same cell come out together.
+    clsSpatialIndexSearch m;
+    m.Init(1, true, 0, 0, 10, 10, 3);
+    m.AddPointObject({{1, 1}, {1.5f, 1}, {8, 8}}, 1);
+    m.AddPoint({1, 1.2f}, 2);
+    m.AddEnd();
+    m.RemoveObject(0);
+    Ints on, p, t;
+    ASSERT_EQ(m.GetNearestPointNumber(1, 1, 3, on, p, t), 1);
+    EXPECT_EQ(on[0], 1);
+    EXPECT_EQ(m.GetNearestPointNumber(8, 8, 3, on, p, t), 0);
+}
+
+TEST(SpatialIndex, RectangleQueries) {
+    clsSpatialIndexSearch ix;
+    ix.Init(3, false, 0, 0, 0, 0, 0);
+    ix.AddRect({0, 0, 10, 10}, 100);
+    ix.AddRect_byPoints({20, 5}, {10, 0}, 101);  // touches the first along x = 10
+    ix.AddRect({30, 30, 40, 40}, 102);
+    ix.AddEnd();
+    Ints on, tg;
+    ASSERT_EQ(ix.GetRectIn(10, 5, on, tg), 2);
+    EXPECT_EQ(on, (Ints{0, 1}));
+    EXPECT_EQ(tg, (Ints{100, 101}));
+    ASSERT_EQ(ix.GetRectCross({25, 25}, {30, 30}, on, tg), 1);  // corner touch
+    EXPECT_EQ(on[0], 2);
+    EXPECT_EQ(ix.GetRectCross({100, 100}, {200, 200}, on, tg), 0);
+}
+
+TEST(SpatialIndex, WrongKindMessages) {
+    MessageCapture cap;
+    Ints a, b, c;
+    int32_t pn = 5, tg = 5;
+    float d = 5, x = 5, y = 5;
+    clsSpatialIndexSearch lines;
+    lines.Init(2, false, 0, 0, 0, 0, 1);
+    lines.AddPoint({0, 0}, 1);
+    EXPECT_EQ(lines.Object_Count(), 0);
+    EXPECT_EQ(lines.GetSamePointNumber(0, 0, pn, tg), 0);
+    EXPECT_EQ(lines.GetRectIn(0, 0, a, b), 0);
+    clsSpatialIndexSearch pts;
+    pts.Init(1, true, 0, 0, 0, 0, 1);
+    pts.AddLine({{0, 0}, {1, 1}}, 1);
+    EXPECT_EQ(pts.GetNearestLineNumber(0, 0, 1, pn, tg, d, x, y), 0);
+    EXPECT_EQ(pts.GetSamePointNumberAlley(0, 0, a, b, c), 0);
+    clsSpatialIndexSearch bare;
+    bare.Init(1, false, 0, 0, 0, 0, 1);
+    EXPECT_EQ(bare.GetNearestPointNumber(0, 0, 1, a, b, c), 0);
+    EXPECT_EQ(pn, 5);
+    EXPECT_EQ(cap.texts,
+              (std::vector<std::string>{"点以外はできません。", "点以外はできません。",
+                                        "四角以外はできません。", "線以外はできません。",
+                                        "線以外はできません。",
+                                        "GetSamePointNumberは大きさのあるポイントには実装されていません。",
+                                        "GetSamePointNumberは大きさのないポイントには実装されていません。"}));
+    EXPECT_EQ(cap.icons, (std::vector<bool>{true, true, true, true, true, false, false}));
+}

@@ -1,0 +1,195 @@
+#include "mapdata/area.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mapdata/map_geometry.h"
+#include "mapdata/projection.h"
+#include "mapdata/time_query.h"
+
+namespace {
+
+// Area and centre of one loop.
+struct Loop_Measure {
+    float area = 0;
+    Point_Data centre;
+};
+
+Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& table,
+                          const std::vector<Loop_Line>& loop_lines, bool want_centre) {
+    std::vector<Point_Data> p;
+    const int32_t f = Get_Loop_Points(map, loop, 0, table, loop_lines, p, false);
+    Loop_Measure m;
+    if (f <= 0) return m;
+    p.resize(size_t(f));
+    p.push_back(f > 1 ? p[1] : p[0]);  // the wrap entry P(f) = P1
+
+    float s = 0, sx = 0, sy = 0;
+    if (want_centre && f > 2) {
+        const float x0 = p[0].X, y0 = p[0].Y;
+        for (int32_t i = 0; i <= f - 2; ++i) {
+            const float w = (p[i].X - x0) * (p[i + 1].Y - y0) - (p[i + 1].X - x0) * (p[i].Y - y0);
+            s += w;
+            sx += (p[i].X + p[i + 1].X) * w;
+            sy += (p[i].Y + p[i + 1].Y) * w;
+        }
+        if (s != 0) m.centre = {(sx / s + x0) / 3, (sy / s + y0) / 3};
+    }
+    if (f > 1) {
+        m.area = Get_Polygon_Menseki(map, f, p);
+        if (!((m.area >= 1e-10f || m.centre.X != 0 || m.centre.Y != 0) && s != 0)) {
+            // A loop without area: the mean of its points without the closing repeat.
+            double ax = 0, ay = 0;
+            for (int32_t i = 0; i <= f - 2; ++i) ax += p[i].X, ay += p[i].Y;
+            m.centre = {float(ax / (f - 1)), float(ay / (f - 1))};
+        }
+    } else {
+        m.centre = p[0];
+    }
+    return m;
+}
+
+}  // namespace
+
+float Get_Polygon_Menseki(const Map_Data& map, int32_t n, const std::vector<Point_Data>& points) {
+    const Map_Info& info = map.Current_Map_Info;
+    n = std::min(n, int32_t(points.size()) - 1);
+    if (n < 1) return 0;
+    std::vector<Point_Data> p(points.begin(), points.begin() + n + 1);
+    const int32_t proj = info.Coordinate.Projection;
+    if (info.Coordinate.System == 0 && (proj == 1 || proj == 2 || proj == 3)) {
+        Map_Info equal_area = info;
+        equal_area.Coordinate.Projection = 4;
+        for (auto& q : p) {
+            float lon = 0, lat = 0;
+            Zahyo_to_IdoKedo(lon, lat, q.X, q.Y, info);
+            IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, equal_area);
+        }
+    }
+    float s = 0;
+    for (int32_t i = 1; i <= n - 1; ++i) s += p[i].X * (p[i + 1].Y - p[i - 1].Y);
+    const float scale = info.Scale_Value;
+    switch (info.Coordinate.System) {
+    case -1:
+    case 1:
+        // A map without a scale is measured in map units rather than
+        // divided by zero.
+        if (scale == 0) return std::fabs(s / 2);
+        return std::fabs(s / (scale * scale) / 2);
+    default:
+        return std::fabs(s / 2);
+    }
+}
+
+float Get_Line_Menseki(const Map_Data& map, int32_t line) {
+    const Map_Line& l = map.Line_at(line);
+    const int32_t n = std::min<int32_t>(l.Point_Num, int32_t(l.Points.size()));
+    if (n <= 0) return -1;
+    if (!Same_Point(l.Points[0], l.Points[size_t(n - 1)])) return -1;
+    std::vector<Point_Data> p(l.Points.begin(), l.Points.begin() + n);
+    p.push_back(n > 1 ? l.Points[1] : l.Points[0]);
+    return Get_Polygon_Menseki(map, n, p);
+}
+
+float Get_Loops_Area_Center(const Map_Data& map, float* X, float* Y, int32_t loop_count,
+                            const Loop_Table& table, const std::vector<Loop_Line>& loop_lines) {
+    loop_count = std::min(loop_count, int32_t(table.size()));
+    if (loop_count <= 0) return 0;
+    const bool want_centre = X != nullptr && Y != nullptr;
+    std::vector<Loop_Measure> m(static_cast<size_t>(loop_count));
+    for (int32_t k = 0; k < loop_count; ++k) m[k] = measure_loop(map, k, table, loop_lines, want_centre);
+    if (loop_count == 1) {
+        if (want_centre) *X = m[0].centre.X, *Y = m[0].centre.Y;
+        return m[0].area;
+    }
+    std::vector<int32_t> depth;
+    Get_Loop_Depth(map, loop_count, table, loop_lines, depth);
+    float largest = 0, sum = 0;
+    for (int32_t k = 0; k < loop_count; ++k) {
+        float a = m[k].area;
+        if (depth[k] % 2 == 1) {
+            a = -a;
+        } else if (a > largest) {
+            largest = a;
+            if (want_centre) *X = m[k].centre.X, *Y = m[k].centre.Y;
+        }
+        sum += a;
+    }
+    return sum;
+}
+
+float Get_Object_Area_at_Time(const Map_Data& map, int32_t object, float* X, float* Y,
+                              int32_t date) {
+    Loop_Table table;
+    std::vector<Loop_Line> loop_lines;
+    const int32_t n = Get_Object_Loops(map, object, date, table, loop_lines);
+    if (n <= 0) return -1;
+    return Get_Loops_Area_Center(map, X, Y, n, table, loop_lines);
+}
+
+float Get_Object_InnerPoint(const Map_Data& map, int32_t object, float& X, float& Y, int32_t date) {
+    if (object < 0) {
+        object = -1;
+    } else if (map.Object_Data[size_t(object)].Shape != Shape_Polygon) {
+        return -1;
+    }
+    float cx = 0, cy = 0;
+    const float area = Get_Object_Area_at_Time(map, object, &cx, &cy, date);
+    if (area == -1) return -1;
+    if (area == 0) {
+        X = cx, Y = cy;
+        return 0;
+    }
+    std::vector<Object_Line_Item> items;
+    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+    std::vector<int32_t> lines;
+    for (int32_t i = 0; i < n; ++i) lines.push_back(items[i].Line);
+    std::vector<float> xs;
+    const int32_t k = Get_Cross_X(map, cx, cy, int32_t(lines.size()), lines, xs);
+    X = cx, Y = cy;  // also the answer when the line through the centre crosses nothing
+    int32_t widest = -1;
+    float width = 0;
+    for (int32_t i = 0; i + 1 < k; i += 2) {
+        if (xs[i] <= cx && cx <= xs[i + 1]) return area;
+        if (widest < 0 || xs[i + 1] - xs[i] > width) {
+            widest = i;
+            width = xs[i + 1] - xs[i];
+        }
+    }
+    if (widest >= 0) X = (xs[widest] + xs[widest + 1]) / 2;
+    return area;
+}
+
+int32_t Get_Outer_Lines_of_Objects(const Map_Data& map, const std::vector<int32_t>& objects,
+                                   int32_t count, int32_t date, std::vector<int32_t>& lines,
+                                   Rect_Data& rect) {
+    count = std::min(count, int32_t(objects.size()));
+    std::vector<bool> odd(map.Line_Data.size(), false);
+    std::vector<Object_Line_Item> items;
+    for (int32_t k = 0; k < count; ++k) {
+        const Map_Object& o = map.Object_at(objects[k]);
+        if (k == 0)
+            rect = o.Rect;
+        else
+            Extend_Rect_by_Rect(o.Rect, rect);
+        const int32_t n = Get_Object_Lines_at_Time(map, objects[k], date, items);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t l = items[i].Line;
+            if (l >= 0 && l < int32_t(odd.size())) odd[l] = !odd[l];
+        }
+    }
+    lines.clear();
+    for (int32_t l = 0; l < int32_t(odd.size()); ++l) {
+        if (odd[l]) lines.push_back(l);
+    }
+    return int32_t(lines.size());
+}
+
+bool Check_Point_in_Object(const Map_Data& map, int32_t object, float X, float Y, int32_t date) {
+    if (!Check_Point_in_Object_Rect(map, object, X, Y, date)) return false;
+    std::vector<Object_Line_Item> items;
+    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+    std::vector<int32_t> lines;
+    for (int32_t i = 0; i < n; ++i) lines.push_back(items[i].Line);
+    return Check_Point_in_Lines(map, X, Y, int32_t(lines.size()), lines);
+}

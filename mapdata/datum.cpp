@@ -1,0 +1,263 @@
+#include "mapdata/datum.h"
+
+#include <cmath>
+
+namespace {
+
+// Degrees to radians and back, by these two constants (not values derived
+// from pi) so that results match stored data converted the same way.
+constexpr double Deg_to_Rad = 0.0174532925199433;
+constexpr double Rad_to_Deg = 57.2957795130823;
+constexpr double Pi_Datum = 3.14159265358979;
+
+constexpr Ellipsoid_Info Make_Ellipsoid(double a, double f, const char* name) {
+    return Ellipsoid_Info{a, f, 1 / f, (2 * f - 1) / (f * f), name};
+}
+
+// Shift of geocentric coordinates from the Tokyo datum to JGD2000, in
+// centimetres (multiplied by 0.01 when used).
+constexpr double Shift_X_cm = -14641.4;
+constexpr double Shift_Y_cm = 50733.7;
+constexpr double Shift_Z_cm = 68050.7;
+
+// Plane rectangular conversion.
+constexpr double M0 = 0.9999;              // scale factor on the central meridian
+constexpr double Converge_Limit = 1e-14;   // radians
+constexpr int Max_Iterations = 100;        // passes after the first
+
+struct Arc_Coefficients {
+    double A, B, C, D, E, F, G, H, I;
+};
+
+Arc_Coefficients Get_Arc_Coefficients(double e2) {
+    const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2, e10 = e8 * e2, e12 = e10 * e2,
+                 e14 = e12 * e2, e16 = e14 * e2;
+    Arc_Coefficients c{};
+    c.A = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 +
+          11025.0 / 16384.0 * e8 + 43659.0 / 65536.0 * e10 + 693693.0 / 1048576.0 * e12 +
+          19324305.0 / 29360128.0 * e14 + 4927697775.0 / 7516192768.0 * e16;
+    c.B = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8 +
+          72765.0 / 65536.0 * e10 + 297297.0 / 262144.0 * e12 +
+          135270135.0 / 117440512.0 * e14 + 547521975.0 / 469762048.0 * e16;
+    c.C = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8 +
+          10395.0 / 16384.0 * e10 + 1486485.0 / 2097152.0 * e12 +
+          45090045.0 / 58720256.0 * e14 + 766530765.0 / 939524096.0 * e16;
+    c.D = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8 + 31185.0 / 131072.0 * e10 +
+          165165.0 / 524288.0 * e12 + 45090045.0 / 117440512.0 * e14 +
+          209053845.0 / 469762048.0 * e16;
+    c.E = 315.0 / 16384.0 * e8 + 3465.0 / 65536.0 * e10 + 99099.0 / 1048576.0 * e12 +
+          4099095.0 / 29360128.0 * e14 + 348423075.0 / 1879048192.0 * e16;
+    c.F = 693.0 / 131072.0 * e10 + 9009.0 / 524288.0 * e12 +
+          4099095.0 / 117440512.0 * e14 + 26801775.0 / 469762048.0 * e16;
+    c.G = 3003.0 / 2097152.0 * e12 + 315315.0 / 58720256.0 * e14 +
+          11486475.0 / 939524096.0 * e16;
+    c.H = 45045.0 / 117440512.0 * e14 + 765765.0 / 469762048.0 * e16;
+    c.I = 765765.0 / 7516192768.0 * e16;
+    return c;
+}
+
+// Length of the meridian arc from the equator to latitude phi, summed from
+// the smallest term up.
+double Get_Meridian_Arc(double phi, double a1e2, const Arc_Coefficients& c) {
+    double s = c.I / 16.0 * std::sin(16.0 * phi);
+    s += -c.H / 14.0 * std::sin(14.0 * phi);
+    s += c.G / 12.0 * std::sin(12.0 * phi);
+    s += -c.F / 10.0 * std::sin(10.0 * phi);
+    s += c.E / 8.0 * std::sin(8.0 * phi);
+    s += -c.D / 6.0 * std::sin(6.0 * phi);
+    s += c.C / 4.0 * std::sin(4.0 * phi);
+    s += -c.B / 2.0 * std::sin(2.0 * phi);
+    s += c.A * phi;
+    return a1e2 * s;
+}
+
+// Geographic on one ellipsoid -> shifted -> geographic on the other.
+Coord_Status Shift_Pass(double phi, double lambda, double h, const Ellipsoid_Info& from,
+                        const Ellipsoid_Info& to, bool to_jgd, double& out_phi,
+                        double& out_lambda, double& out_h) {
+    double X, Y, Z, sX, sY, sZ;
+    IdoKedo_to_Geocentric(phi, lambda, h, X, Y, Z, from);
+    if (to_jgd)
+        Shift_Tokyo_to_JGD(X, Y, Z, sX, sY, sZ);
+    else
+        Shift_JGD_to_Tokyo(X, Y, Z, sX, sY, sZ);
+    return Geocentric_to_IdoKedo(sX, sY, sZ, out_phi, out_lambda, out_h, to);
+}
+
+bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+}  // namespace
+
+const Ellipsoid_Info Ellipsoid_Table[2] = {
+    Make_Ellipsoid(6377397.155, 299.152813, "Bessel"),
+    Make_Ellipsoid(6378137, 298.257222101, "GRS-80"),
+};
+
+const Zone_Origin_Info Zone_Origin[20] = {
+    {0, 0},
+    {33, 129 + 30.0 / 60},  {33, 131},
+    {36, 132 + 10.0 / 60},  {33, 133 + 30.0 / 60},
+    {36, 134 + 20.0 / 60},  {36, 136},
+    {36, 137 + 10.0 / 60},  {36, 138 + 30.0 / 60},
+    {36, 139 + 50.0 / 60},  {40, 140 + 50.0 / 60},
+    {44, 140 + 15.0 / 60},  {44, 142 + 15.0 / 60},
+    {44, 144 + 15.0 / 60},  {26, 142},
+    {26, 127 + 30.0 / 60},  {26, 124},
+    {26, 131},              {20, 136},
+    {26, 154},
+};
+
+std::string Coord_Status_Message(Coord_Status status) {
+    switch (status) {
+    case Coord_Status::OK: return "";
+    case Coord_Status::Bad_Ellipsoid: return "楕円体の指定が正しくありません。計算は行いません。";
+    case Coord_Status::Bad_Zone: return "平面直角座標系の系番号が正しくありません。計算は行いません。";
+    case Coord_Status::No_Datum: return "測地系が設定されていないため変換できません。";
+    case Coord_Status::Bad_Value:
+        return "入力されたX,Yの値に問題があります。計算は行いません。 in doCalcXy2bl";
+    case Coord_Status::No_Convergence: return "異性緯度を求めるのに収束しません。";
+    case Coord_Status::Polar_Axis: return "極の上の点は経度が決まらないため変換できません。";
+    case Coord_Status::Not_LatLong: return "平面直角は不可";
+    }
+    return "";
+}
+
+void IdoKedo_to_Geocentric(double phi, double lambda, double h, double& X, double& Y,
+                           double& Z, const Ellipsoid_Info& e) {
+    const double s = std::sin(phi);
+    const double N = e.A / std::sqrt(1 - e.E2 * s * s);
+    X = (N + h) * std::cos(phi) * std::cos(lambda);
+    Y = (N + h) * std::cos(phi) * std::sin(lambda);
+    Z = (N * (1 - e.E2) + h) * s;
+}
+
+Coord_Status Geocentric_to_IdoKedo(double X, double Y, double Z, double& phi,
+                                   double& lambda, double& h, const Ellipsoid_Info& e) {
+    const double a = e.A, f = e.Flattening, e2 = e.E2;
+    const double p2 = X * X + Y * Y;
+    const double p = std::sqrt(p2);
+    if (p == 0) return Coord_Status::Polar_Axis;
+
+    // On the Y axis the sign of Y decides between +90 and -90 degrees.
+    double lam;
+    if (X != 0)
+        lam = std::atan(Y / X);
+    else
+        lam = Y < 0 ? -1.5707963267949 : 1.5707963267949;
+    if (X < 0) lam += Pi_Datum;
+    if (lam > Pi_Datum) lam -= 6.28318530717959;
+
+    const double r = std::sqrt(Z * Z + p2);
+    const double mu = std::atan((Z / p) * ((1 - f) + e2 * a / r));
+    const double smu = std::sin(mu), cmu = std::cos(mu);
+    const double ph = std::atan(((1 - f) * Z + e2 * a * smu * smu * smu) /
+                                ((1 - f) * (p - e2 * a * cmu * cmu * cmu)));
+    const double sph = std::sin(ph);
+    h = p * std::cos(ph) + Z * sph - a * std::sqrt(1 - e2 * sph * sph);
+    phi = ph;
+    lambda = lam;
+    return Coord_Status::OK;
+}
+
+void Shift_Tokyo_to_JGD(double X, double Y, double Z, double& oX, double& oY, double& oZ) {
+    oX = X + Shift_X_cm * 0.01;
+    oY = Y + Shift_Y_cm * 0.01;
+    oZ = Z + Shift_Z_cm * 0.01;
+}
+
+void Shift_JGD_to_Tokyo(double X, double Y, double Z, double& oX, double& oY, double& oZ) {
+    oX = X + (-Shift_X_cm) * 0.01;
+    oY = Y + (-Shift_Y_cm) * 0.01;
+    oZ = Z + (-Shift_Z_cm) * 0.01;
+}
+
+Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitude,
+                          double& out_longitude) {
+    if (!Finite(latitude, longitude)) return Coord_Status::Bad_Value;
+    double phi, lam, h;
+    const Coord_Status st = Shift_Pass(latitude * Deg_to_Rad, longitude * Deg_to_Rad, 0,
+                                       Ellipsoid_Table[0], Ellipsoid_Table[1], true, phi, lam, h);
+    if (st != Coord_Status::OK) return st;
+    out_latitude = phi * Rad_to_Deg;
+    out_longitude = lam * Rad_to_Deg;
+    return Coord_Status::OK;
+}
+
+Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitude,
+                          double& out_longitude) {
+    if (!Finite(latitude, longitude)) return Coord_Status::Bad_Value;
+    const double phi0 = latitude * Deg_to_Rad, lam0 = longitude * Deg_to_Rad;
+    double phi, lam, h1, h2;
+    Coord_Status st = Shift_Pass(phi0, lam0, 0, Ellipsoid_Table[1], Ellipsoid_Table[0], false,
+                                 phi, lam, h1);
+    if (st != Coord_Status::OK) return st;
+    // The shifted point lies h1 above the Bessel ellipsoid; starting again from
+    // -h1 puts it on the ellipsoid.
+    st = Shift_Pass(phi0, lam0, -h1, Ellipsoid_Table[1], Ellipsoid_Table[0], false, phi, lam, h2);
+    if (st != Coord_Status::OK) return st;
+    out_latitude = phi * Rad_to_Deg;
+    out_longitude = lam * Rad_to_Deg;
+    return Coord_Status::OK;
+}
+
+Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double y,
+                               double& out_latitude, double& out_longitude) {
+    if (ellipsoid < 1 || ellipsoid > 2) return Coord_Status::Bad_Ellipsoid;
+    if (zone < 0 || zone > 19) return Coord_Status::Bad_Zone;
+    if (!Finite(x, y)) return Coord_Status::Bad_Value;
+
+    const Ellipsoid_Info& el = Ellipsoid_Table[ellipsoid - 1];
+    const double a = el.A, e2 = el.E2;
+    const double ed2 = e2 / (1 - e2);
+    const double c = a / std::sqrt(1 - e2);
+    const double a1e2 = a * (1 - e2);
+    const Arc_Coefficients k = Get_Arc_Coefficients(e2);
+    const double phi0 = Zone_Origin[zone].Latitude * Deg_to_Rad;
+    const double lam0 = Zone_Origin[zone].Longitude * Deg_to_Rad;
+
+    const double S0 = Get_Meridian_Arc(phi0, a1e2, k);
+    const double M = x / M0 + S0;
+
+    // Foot-point latitude: the latitude whose meridian arc is M.
+    double phi1 = phi0, previous;
+    int i = 0;
+    bool converged;
+    do {
+        ++i;
+        previous = phi1;
+        const double S1 = Get_Meridian_Arc(phi1, a1e2, k);
+        const double sp = std::sin(phi1);
+        const double W = std::sqrt(1 - e2 * sp * sp);
+        phi1 = phi1 + 2 * (S1 - M) * W * W * W /
+                          (3 * e2 * (S1 - M) * sp * std::cos(phi1) * W - 2 * a * (1 - e2));
+        converged = std::fabs(phi1 - previous) < Converge_Limit;
+    } while (!converged && std::isfinite(phi1) && i <= Max_Iterations);
+    if (!std::isfinite(phi1)) return Coord_Status::Bad_Value;
+
+    const double t = std::tan(phi1), t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double cp = std::cos(phi1);
+    const double n2 = ed2 * cp * cp, n4 = n2 * n2;
+    const double N = c / std::sqrt(1 + n2);
+    const double yd = y / M0;
+    const double y2 = yd * yd, y3 = y2 * yd, y4 = y2 * y2, y5 = y4 * yd, y6 = y4 * y2,
+                 y7 = y6 * yd, y8 = y4 * y4;
+    const double N2 = N * N, N3 = N2 * N, N4 = N2 * N2, N5 = N4 * N, N6 = N4 * N2,
+                 N7 = N6 * N, N8 = N4 * N4;
+
+    const double phi =
+        phi1 + t * (-(1 + n2) * y2 / (2 * N2) +
+                    (5 + 3 * t2 + 6 * n2 - 6 * t2 * n2 - 3 * n4 - 9 * t2 * n4) * y4 / (24 * N4) -
+                    (61 + 90 * t2 + 45 * t4 + 107 * n2 - 162 * t2 * n2 - 45 * t4 * n2) * y6 /
+                        (720 * N6) +
+                    (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * y8 / (40320 * N8));
+    const double lam = lam0 + yd / (N * cp) - (1 + 2 * t2 + n2) * y3 / (6 * N3 * cp) +
+                       (5 + 28 * t2 + 24 * t4 + 6 * n2 + 8 * t2 * n2) * y5 / (120 * N5 * cp) -
+                       (61 + 662 * t2 + 1320 * t4 + 720 * t6) * y7 / (5040 * N7 * cp);
+    if (!converged) return Coord_Status::No_Convergence;
+    // Beyond a pole the series give no latitude at all.
+    if (!Finite(phi, lam) || std::fabs(phi * Rad_to_Deg) > 90) return Coord_Status::Bad_Value;
+
+    out_latitude = phi * Rad_to_Deg;
+    out_longitude = lam * Rad_to_Deg;
+    return Coord_Status::OK;
+}

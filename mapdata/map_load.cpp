@@ -1,0 +1,338 @@
+#include "mapdata/map_load.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "common/binary_io.h"
+#include "common/file_util.h"
+#include "mapdata/dates.h"
+#include "mapdata/map_file.h"
+
+namespace fs = std::filesystem;
+
+ObjectName_Index_Info Current_ObjectName_Index;
+
+namespace {
+
+const char* const CrLf = "\r\n";
+
+std::string Ascii_Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+bool Same_Name_Ignoring_Case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Ascii_Lower(a) == Ascii_Lower(b);
+}
+
+bool Is_Regular_File(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Finds the path component by component, taking an entry of another case
+// where the exact one does not exist.
+std::string Resolve_Ignoring_Case(const std::string& path) {
+    if (path.empty()) return {};
+    fs::path p(path);
+    fs::path cur = p.is_absolute() ? p.root_path() : fs::path(".");
+    bool first = true;
+    for (const fs::path& part : p.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        fs::path exact = (first && !p.is_absolute()) ? part : cur / part;
+        first = false;
+        std::error_code ec;
+        if (name == ".." || fs::exists(exact, ec)) {
+            cur = exact;
+            continue;
+        }
+        bool found = false;
+        fs::path base = cur;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string entry = it->path().filename().string();
+            if (Same_Name_Ignoring_Case(entry, name)) {
+                cur = it->path();
+                found = true;
+                break;
+            }
+        }
+        if (!found) return {};
+    }
+    if (!Is_Regular_File(cur)) return {};
+    std::string r = cur.string();
+    if (!p.is_absolute() && r.rfind("./", 0) == 0) r = r.substr(2);
+    return r;
+}
+
+std::string Slashed(std::string s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+std::string Join_Path(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return folder + name;
+    return folder + "/" + name;
+}
+
+bool Read_Whole_File(const std::string& path, std::string& bytes, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    if (size < 0) {
+        error = "ファイルの大きさがわかりません。";
+        return false;
+    }
+    f.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    f.read(bytes.data(), size);
+    if (f.gcount() != size) {
+        error = "ファイルを最後まで読めませんでした。";
+        return false;
+    }
+    return true;
+}
+
+// Writes the bytes to a new temporary file beside `path` and renames it over
+// `path`.  The new file takes the old file's permissions (or the usual ones
+// for a new file).  False with the reason when anything fails; the old file
+// is then untouched and the temporary file removed.
+bool Replace_File(const std::string& path, const std::string& bytes, std::string& error) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string tmp(name.data());
+    auto fail = [&](int err) {
+        error = std::strerror(err);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string Unencodable_Warning(const std::vector<std::string>& texts) {
+    std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」にして保存しました。";
+    const std::size_t shown = std::min<std::size_t>(texts.size(), 50);
+    for (std::size_t i = 0; i < shown; ++i) s += CrLf + texts[i];
+    if (texts.size() > shown) s += std::string(CrLf) + "ほか" + std::to_string(texts.size() - shown) + "件";
+    return s;
+}
+
+}  // namespace
+
+std::string Resolve_File_Path(const std::string& path) {
+    if (path.empty()) return {};
+    if (Is_Regular_File(path)) return path;
+    const std::string local = Slashed(path);
+    if (Is_Regular_File(local)) return local;
+    return Resolve_Ignoring_Case(local);
+}
+
+std::string Search_MapFile_in_Folder_Tree(const std::string& folder, const std::string& file_name) {
+    const std::string want = Get_File_Name(file_name);
+    if (want.empty() || folder.empty()) return {};
+    std::vector<std::string> found;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(Slashed(folder), fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        if (Same_Name_Ignoring_Case(it->path().filename().string(), want)) found.push_back(it->path().string());
+    }
+    if (found.empty()) return {};
+    return *std::min_element(found.begin(), found.end());
+}
+
+bool Find_MapFile(std::string& name, const MapFile_Folders& folders) {
+    const std::string ext = ".mpf";
+    if (name.size() < ext.size() || !Same_Name_Ignoring_Case(name.substr(name.size() - ext.size()), ext))
+        name += ext;
+    std::string p = Resolve_File_Path(Join_Path(folders.MapFile_Folder, name));
+    if (p.empty()) p = Search_MapFile_in_Folder_Tree(folders.MapFile_Folder, name);
+    if (p.empty()) return false;
+    name = p;
+    return true;
+}
+
+bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
+                  Map_Message_List& messages) {
+    bool from_program_map = false;
+    std::string found = Resolve_File_Path(path);
+    if (found.empty()) found = Search_MapFile_in_Folder_Tree(folders.MapFile_Folder, path);
+    if (found.empty() && folders.MapFolder == 1 && !folders.Program_Folder.empty()) {
+        found = Resolve_File_Path(Join_Path(Join_Path(folders.Program_Folder, "MAP"), Get_File_Name(path)));
+        from_program_map = !found.empty();
+    }
+    if (found.empty()) {
+        messages.push_back({Map_Message_Icon::Warning, "地図ファイル" + Get_File_Name(path) + "が" + CrLf +
+                                                           folders.MapFile_Folder + "フォルダに見つかりません。"});
+        return false;
+    }
+    path = found;
+    if (folders.MapFolder == 1 && !from_program_map && path.rfind(folders.MapFile_Folder, 0) != 0)
+        folders.MapFile_Folder = Get_Folder_Name(path);
+
+    std::string bytes, error;
+    if (!Read_Whole_File(path, bytes, error)) {
+        messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。" + CrLf + error});
+        return false;
+    }
+    Binary_Reader in(bytes);
+    std::string why;
+    if (!Read_MapFile_Body(in, user_points, map, why)) {
+        if (why == MapFile_Too_New_Message) {
+            messages.push_back({Map_Message_Icon::Warning, why});
+            messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。"});
+        } else {
+            messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。" + CrLf + why});
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
+                           const Name_Match_Rules& rules, ObjectName_Index_Info& index,
+                           Compass_Setting& print_compass, Map_Message_List& messages) {
+    if (!Read_MapFile(path, user_points, map, folders, messages)) return false;
+    Make_ObjectName_Index(map, rules, index);
+    print_compass = map.Map_Compass;
+    return true;
+}
+
+bool Save_MapFile(const std::string& path_in, const Map_Data& map, Map_Message_List& messages) {
+    std::string path = path_in;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+        const fs::path real = fs::canonical(path, ec);
+        if (!ec) path = real.string();
+    }
+    Binary_Writer out;
+    if (!Write_MapFile_Body(map, out)) {
+        messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path_in + "を保存できませんでした。"});
+        return false;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            messages.push_back({Map_Message_Icon::Warning, "上書きできません。"});
+            return false;
+        }
+    }
+    std::string error;
+    if (!Replace_File(path, out.Bytes(), error)) {
+        messages.push_back({Map_Message_Icon::Warning, error + CrLf + path_in + "を保存できませんでした。"});
+        return false;
+    }
+    if (!out.Unencodable_Texts().empty())
+        messages.push_back({Map_Message_Icon::Warning, Unencodable_Warning(out.Unencodable_Texts())});
+    return true;
+}
+
+bool Save_MapFile_As(const Map_Data& map, const std::function<bool(std::string& path)>& ask_path,
+                     std::string& map_filename, std::string& file_title, Map_Message_List& messages) {
+    std::string chosen;
+    if (!ask_path || !ask_path(chosen)) return false;
+    map_filename = chosen;
+    file_title = Get_File_Name(chosen);
+    return Save_MapFile(map_filename, map, messages);
+}
+
+void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, ObjectName_Index_Info& index) {
+    index.ObjectName_Index = SortingSearch();
+    std::vector<int32_t>& table = index.ObjectName_Table;
+    table.clear();
+    int64_t total = 0;
+    for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) total += map.Object_Data[k].Name_Num;
+    table.reserve(static_cast<std::size_t>(std::max<int64_t>(total, 0)) * 6);
+    index.ObjectName_Index.AddInit(SortingSearch::Type_String);
+    for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) {
+        const Map_Object& o = map.Object_Data[k];
+        for (int32_t l = 0; l < o.Name_Num; ++l) {
+            const Object_Name_Time& n = o.Names[l];
+            for (const std::string* name : {&n.Name1, &n.Name2}) {
+                if (name->empty()) continue;
+                index.ObjectName_Index.AddString(Normalized_Object_Name(*name, rules));
+                table.push_back(k);
+                table.push_back(n.Start);
+                table.push_back(n.End);
+            }
+        }
+    }
+    index.ObjectName_Index.AddEnd();
+    table.shrink_to_fit();
+}
+
+int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Name_Match_Rules& rules,
+                                 std::string_view name, int32_t date) {
+    if (name.empty() || index.ObjectName_Table.empty()) return -1;
+    const std::string key = Normalized_Object_Name(name, rules);
+    std::vector<int32_t> entries;
+    int32_t n = -1;
+    try {
+        n = index.ObjectName_Index.SearchData_Allay(SortingSearch_Value(key), entries);
+    } catch (const SortingSearch_Error&) {
+        return -1;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const std::size_t row = static_cast<std::size_t>(entries[i]) * 3;
+        if (row + 2 >= index.ObjectName_Table.size()) continue;
+        if (Check_Time_in_Span(index.ObjectName_Table[row + 1], index.ObjectName_Table[row + 2], date))
+            return index.ObjectName_Table[row];
+    }
+    return -1;
+}

@@ -1,0 +1,373 @@
+#include "mapdata/polygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "common/spatial_index.h"
+#include "mapdata/dates.h"
+#include "mapdata/map_geometry.h"
+
+namespace {
+
+int32_t vertex_count(const Map_Line& l) {
+    return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
+}
+
+Point_Data first_point(const Map_Line& l) { return vertex_count(l) > 0 ? l.Points[0] : Point_Data{}; }
+
+Point_Data last_point(const Map_Line& l) {
+    const int32_t n = vertex_count(l);
+    return n > 0 ? l.Points[size_t(n - 1)] : Point_Data{};
+}
+
+bool valid_line(const Map_Data& map, int32_t line) {
+    return line == -1 || (line >= 0 && line < int32_t(map.Line_Data.size()));
+}
+
+}  // namespace
+
+// ---- chaining ------------------------------------------------------------------
+
+int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, float* X, float* Y) {
+    std::vector<Object_Line_Item> items;
+    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+    if (n <= 0) return -1;
+    const Map_Object& o = map.Object_at(object);
+    if (o.Kind >= 0 && o.Kind < int32_t(map.ObjectKind_Data.size()) &&
+        map.ObjectKind_Data[o.Kind].Shape == Shape_Line)
+        return 0;
+
+    int32_t count = 0;
+    std::vector<int32_t> work;
+    for (int32_t i = 0; i < n; ++i) {
+        if (Check_Line_Loop(map, items[i].Line))
+            ++count;
+        else
+            work.push_back(items[i].Line);
+    }
+    const int32_t m = int32_t(work.size());
+    if (m == 0) return count;
+
+    bool in_run = false;
+    Point_Data start, end;
+    for (int32_t i = 0; i < m; ++i) {
+        if (!in_run) {
+            start = first_point(map.Line_at(work[i]));
+            end = last_point(map.Line_at(work[i]));
+            in_run = true;
+        }
+        bool continued = false;
+        for (int32_t k = i + 1; k < m; ++k) {
+            const Map_Line& l = map.Line_at(work[k]);
+            if (Same_Point(first_point(l), end)) {
+                end = last_point(l);
+            } else if (Same_Point(last_point(l), end)) {
+                end = first_point(l);
+            } else {
+                continue;
+            }
+            std::swap(work[i + 1], work[k]);
+            continued = true;
+            break;
+        }
+        if (continued) continue;
+        if (Same_Point(end, start)) {
+            ++count;
+            in_run = false;
+        } else {
+            if (X) *X = end.X;
+            if (Y) *Y = end.Y;
+            return 0;
+        }
+    }
+    return count;
+}
+
+int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_points,
+                             const std::vector<Point_Data>& last_points, Loop_Table& table,
+                             std::vector<Loop_Line>& loop_lines) {
+    n = std::min({n, int32_t(first_points.size()), int32_t(last_points.size())});
+    if (n <= 0) return 0;
+    table.assign(size_t(n) + 1, Loop_Table_Entry{});
+    loop_lines.assign(size_t(n), Loop_Line{});
+    if (n == 1) {
+        loop_lines[0] = {0, 1};
+        table[0] = {0, 1};
+        return 1;
+    }
+
+    clsSpatialIndexSearch ends;
+    ends.Init(1, false, 0, 0, 0, 0, 0);
+    int32_t loops = 0;
+    std::vector<int32_t> open;
+    for (int32_t i = 0; i < n; ++i) {
+        if (Same_Point(first_points[i], last_points[i])) {
+            loop_lines[loops] = {i, 1};
+            table[loops] = {loops, 1};
+            ++loops;
+        } else {
+            ends.AddTwoPoints(first_points[i], last_points[i], i);
+            open.push_back(i);
+        }
+    }
+    ends.AddEnd();
+
+    std::vector<bool> taken(size_t(n), false);
+    size_t next_open = 0;  // first open line that may still be free
+    int32_t taken_count = 0;
+    int32_t pos = loops;   // next free position of the loop line list
+    bool in_run = false;
+    Point_Data start, end;
+    while (taken_count < int32_t(open.size())) {
+        if (!in_run) {
+            while (taken[open[next_open]]) ++next_open;
+            const int32_t p = open[next_open];
+            table[loops] = {pos, 1};
+            loop_lines[pos++] = {p, 1};
+            start = first_points[p];
+            end = last_points[p];
+            ends.RemoveObject_byTag(p);
+            taken[p] = true;
+            ++taken_count;
+            in_run = true;
+        }
+        int32_t point = 0, tag = 0;
+        const int32_t found = ends.GetSamePointNumber(end.X, end.Y, point, tag);
+        if (found >= 0) {
+            int32_t dir = 1;
+            if (point == 1) {
+                dir = -1;
+                end = first_points[tag];
+            } else {
+                end = last_points[tag];
+            }
+            loop_lines[pos++] = {tag, dir};
+            ++table[loops].Num;
+            ends.RemoveObject_byTag(tag);
+            taken[tag] = true;
+            ++taken_count;
+        }
+        if (Same_Point(end, start)) {
+            ++loops;
+            in_run = false;
+        } else if (found < 0) {
+            break;
+        }
+    }
+    return in_run ? -1 : loops;
+}
+
+int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
+                              const std::vector<Object_Line_Item>& lines, Loop_Table& table,
+                              std::vector<Loop_Line>& loop_lines) {
+    n = std::min(n, int32_t(lines.size()));
+    std::vector<Point_Data> first(size_t(std::max(n, 0))), last(size_t(std::max(n, 0)));
+    for (int32_t i = 0; i < n; ++i) {
+        if (!valid_line(map, lines[i].Line)) continue;
+        const Map_Line& l = map.Line_at(lines[i].Line);
+        first[i] = first_point(l);
+        last[i] = last_point(l);
+    }
+    const int32_t result = Chain_Lines_to_Loops(n, first, last, table, loop_lines);
+    if (n > 0) {
+        for (auto& e : loop_lines) e.Line = lines[size_t(e.Line)].Line;
+    }
+    return result;
+}
+
+int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop_Table& table,
+                         std::vector<Loop_Line>& loop_lines) {
+    std::vector<Object_Line_Item> items;
+    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+    return Make_Loops_from_Lines(map, n, items, table, loop_lines);
+}
+
+// ---- loop points and winding -------------------------------------------------------
+
+int32_t Get_Loop_Point_Count(const Map_Data& map, int32_t loop, const Loop_Table& table,
+                             const std::vector<Loop_Line>& loop_lines) {
+    int32_t total = 0;
+    const Loop_Table_Entry& t = table[size_t(loop)];
+    for (int32_t k = 0; k < t.Num; ++k) total += vertex_count(map.Line_at(loop_lines[t.Start + k].Line));
+    return total;
+}
+
+int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind,
+                        const Loop_Table& table, const std::vector<Loop_Line>& loop_lines,
+                        std::vector<Point_Data>& points, bool keep_repeats) {
+    points.resize(size_t(Get_Loop_Point_Count(map, loop, table, loop_lines)));
+    const Loop_Table_Entry& t = table[size_t(loop)];
+    int32_t written = 0;
+    std::vector<Point_Data> line_points;
+    for (int32_t k = 0; k < t.Num; ++k) {
+        const Loop_Line& e = loop_lines[t.Start + k];
+        const int32_t n = Get_Line_Points(map, e.Line, point_kind, e.Direction, line_points);
+        for (int32_t i = 0; i < n; ++i) {
+            if (!keep_repeats && written > 0 && Same_Point(points[written - 1], line_points[i]))
+                continue;
+            points[written++] = line_points[i];
+        }
+    }
+    return written;
+}
+
+int32_t Get_Loop_Direction(int32_t n, const std::vector<Point_Data>& points) {
+    n = std::min(n, int32_t(points.size()));
+    if (n < 2) return 1;
+    int32_t b = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        if (points[i].Y < points[b].Y) b = i;
+    }
+    int32_t next = -1, prev = -1;
+    for (int32_t s = 1; s < n; ++s) {
+        const int32_t j = (b + s) % n;
+        if (!Same_Point(points[j], points[b])) {
+            next = j;
+            break;
+        }
+    }
+    for (int32_t s = 1; s < n; ++s) {
+        const int32_t j = ((b - s) % n + n) % n;
+        if (!Same_Point(points[j], points[b])) {
+            prev = j;
+            break;
+        }
+    }
+    if (next < 0 || prev < 0) return 1;  // every point coincides
+    const double ndx = double(points[next].X) - points[b].X;
+    const double ndy = double(points[next].Y) - points[b].Y;
+    const double len = std::sqrt(ndx * ndx + ndy * ndy);
+    const double pdx = double(points[prev].X) - points[b].X;
+    const double pdy = double(points[prev].Y) - points[b].Y;
+    const double a_next = Get_Angle(ndy / len, ndx / len);
+    const double a_prev = Get_Angle(pdy / len, pdx / len);
+    return a_prev > a_next ? 1 : -1;
+}
+
+// ---- containment -----------------------------------------------------------------
+
+std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_count,
+                                              const Loop_Table& table,
+                                              const std::vector<Loop_Line>& loop_lines,
+                                              std::vector<int32_t>& depth) {
+    loop_count = std::max(0, std::min(loop_count, int32_t(table.size())));
+    depth.assign(size_t(loop_count), 0);
+    const size_t lc = static_cast<size_t>(loop_count);
+    std::vector<std::vector<bool>> inside(lc, std::vector<bool>(lc, false));
+    std::vector<std::vector<int32_t>> lines_of(lc);
+
+    clsSpatialIndexSearch rects;
+    rects.Init(3, false, 0, 0, 0, 0, 0);
+    for (int32_t j = 0; j < loop_count; ++j) {
+        const Loop_Table_Entry& t = table[size_t(j)];
+        Rect_Data r{};
+        for (int32_t k = 0; k < t.Num; ++k) {
+            const int32_t line = loop_lines[t.Start + k].Line;
+            lines_of[j].push_back(line);
+            if (k == 0)
+                r = map.Line_at(line).Rect;
+            else
+                Extend_Rect_by_Rect(map.Line_at(line).Rect, r);
+        }
+        rects.AddRect(r, j);
+    }
+    rects.AddEnd();
+
+    std::vector<int32_t> on, tags;
+    for (int32_t j = 0; j < loop_count; ++j) {
+        if (lines_of[j].empty()) continue;
+        const Map_Line& l = map.Line_at(lines_of[j][0]);
+        const int32_t vn = vertex_count(l);
+        if (vn == 0) continue;
+        const Point_Data p1 = l.Points[0];
+        const Point_Data p2 = l.Points[vn > 1 ? 1 : 0];
+        const int32_t k = rects.GetRectIn(p1.X, p1.Y, on, tags);
+        for (int32_t m = 0; m < k; ++m) {
+            const int32_t f = tags[m];
+            if (f == j) continue;
+            const auto& fl = lines_of[f];
+            if (!Check_Point_in_Lines(map, p1.X, p1.Y, int32_t(fl.size()), fl)) continue;
+            if (!Check_Point_in_Lines(map, p2.X, p2.Y, int32_t(fl.size()), fl)) continue;
+            inside[f][j] = true;
+            ++depth[j];
+        }
+    }
+    return inside;
+}
+
+// ---- shapes ------------------------------------------------------------------------
+
+int32_t Get_Object_Shape_at_Time(const Map_Data& map, int32_t object, float* X, float* Y,
+                                 int32_t date) {
+    const Map_Object& o = map.Object_at(object);
+    const bool aggregated = o.Kind >= 0 && o.Kind < int32_t(map.ObjectKind_Data.size()) &&
+                            map.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated;
+    if (aggregated) {
+        bool has_line = false, has_area = false;
+        const int32_t ne = std::min<int32_t>(o.Element_Num, int32_t(o.Element.size()));
+        for (int32_t e = 0; e < ne; ++e) {
+            const int32_t member = o.Element[e].Number;
+            if (member < 0 || member >= int32_t(map.Object_Data.size())) continue;
+            const int16_t s = map.Object_Data[member].Shape;
+            has_line |= s == Shape_Line;
+            has_area |= s == Shape_Polygon;
+        }
+        if (!has_line && !has_area) return Shape_Point;
+        if (map.ObjectKind_Data[o.Kind].Shape == Shape_Line || has_line) return Shape_Line;
+        return Shape_Polygon;
+    }
+    const int32_t n = Make_Object_Loops(map, object, date, X, Y);
+    if (n == -1) return Shape_Point;
+    if (n == 0) return Shape_Line;
+    return Shape_Polygon;
+}
+
+int32_t Get_Object_Shape_AllTime(const Map_Data& map, int32_t object, float* X, float* Y) {
+    const Map_Object& o = map.Object_at(object);
+    if (o.Kind >= 0 && o.Kind < int32_t(map.ObjectKind_Data.size()) &&
+        map.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated)
+        return Get_Object_Shape_at_Time(map, object, X, Y, -1);
+
+    std::vector<int32_t> samples;
+    samples.reserve(11);
+    const int32_t nn = std::min<int32_t>(o.Name_Num, int32_t(o.Names.size()));
+    for (int32_t k = 0; k < nn; ++k) {
+        if (o.Names[k].Start != -1) samples.push_back(Get_Object_Shape_at_Time(map, object, X, Y, o.Names[k].Start));
+        if (o.Names[k].End != -1) samples.push_back(Get_Object_Shape_at_Time(map, object, X, Y, o.Names[k].End));
+    }
+
+    std::vector<int32_t> bounds;
+    const int32_t ne = std::min<int32_t>(o.Element_Num, int32_t(o.Element.size()));
+    for (int32_t e = 0; e < ne; ++e) {
+        const Object_Element& el = o.Element[e];
+        const int32_t ns = std::min<int32_t>(el.Span_Num, int32_t(el.Span.size()));
+        for (int32_t s = 0; s < ns; ++s) {
+            bounds.push_back(el.Span[s].Start);
+            bounds.push_back(el.Span[s].End);
+        }
+        if (el.Number < 0 || el.Number >= int32_t(map.Line_Data.size())) continue;
+        const Map_Line& l = map.Line_Data[el.Number];
+        const int32_t nk = std::min<int32_t>(l.Kind_Num, int32_t(l.Kind.size()));
+        for (int32_t k = 0; k < nk; ++k) {
+            bounds.push_back(l.Kind[k].Start);
+            bounds.push_back(l.Kind[k].End);
+        }
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    bounds.erase(std::remove(bounds.begin(), bounds.end(), -1), bounds.end());
+    if (!bounds.empty() && nn > 0) {
+        const int32_t lo = bounds.front(), hi = bounds.back();
+        if (o.Names[0].Start == -1) bounds.insert(bounds.begin(), lo - 1);
+        if (o.Names[nn - 1].End == -1) bounds.push_back(hi + 1);
+    }
+    for (int32_t b : bounds) {
+        for (int32_t k = 0; k < nn; ++k) {
+            if (Check_Time_in_Span(o.Names[k].Start, o.Names[k].End, b))
+                samples.push_back(Get_Object_Shape_at_Time(map, object, X, Y, b));
+        }
+    }
+    if (samples.empty()) samples.push_back(Get_Object_Shape_at_Time(map, object, X, Y, -1));
+    return *std::min_element(samples.begin(), samples.end());
+}

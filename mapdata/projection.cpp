@@ -1,0 +1,231 @@
+#include "mapdata/projection.h"
+
+#include <cmath>
+
+#include "mapdata/map_data.h"
+
+namespace {
+
+constexpr double Pi = 3.141592;
+constexpr double R = 6370;  // km
+constexpr float Mercator_Limit = 89.9999f;
+
+enum : int32_t { System_None = -1, System_LatLong = 0, System_Plane = 1 };
+enum : int32_t { Sanson = 0, Equirectangular = 1, Mercator = 2, Miller = 3, Lambert = 4 };
+
+inline double Rad(double degrees) { return degrees * Pi / 180; }
+
+// The smaller of two values, the first when neither is smaller.
+inline float Min_of(float a, float b) { return b < a ? b : a; }
+// The larger of two values, the second when neither is larger.
+inline float Max_of(float a, float b) { return a > b ? a : b; }
+
+}  // namespace
+
+void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude,
+                      const Map_Info& map) {
+    const Coordinate_Info& c = map.Coordinate;
+    if (c.System == System_None) {
+        X = longitude;
+        Y = latitude;
+        return;
+    }
+    if (c.System == System_Plane) {
+        X = longitude;
+        Y = -latitude;
+        return;
+    }
+    if (c.System != System_LatLong) return;
+
+    const double dl = double(longitude) - double(c.Center.X);
+    double phi = latitude;
+    switch (c.Projection) {
+    case Sanson:
+        X = float(dl * Pi / 180 * R * std::cos(Rad(phi)));
+        Y = float(-R * phi * Pi / 180);
+        break;
+    case Equirectangular:
+        X = float(dl * R * Pi / 180);
+        Y = float(-R * phi * Pi / 180);
+        break;
+    case Mercator:
+        X = float(dl * Pi / 180 * R);
+        if (latitude >= Mercator_Limit) phi = Mercator_Limit;
+        if (latitude <= -Mercator_Limit) phi = -Mercator_Limit;
+        Y = float(-R * std::log(std::tan(Rad(phi / 2 + 45))));
+        break;
+    case Miller:
+        X = float(dl * Pi / 180 * R);
+        Y = float(-R * std::log(std::tan(Rad(2 * phi / 5 + 45))) * 1.25);
+        break;
+    case Lambert:
+        X = float(dl * Pi / 180 * R);
+        Y = float(-R * std::sin(Rad(phi)));
+        break;
+    default:
+        break;
+    }
+}
+
+void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y,
+                      const Map_Info& map) {
+    const Coordinate_Info& c = map.Coordinate;
+    if (c.System == System_None) {
+        longitude = X;
+        latitude = Y;
+        return;
+    }
+    if (c.System == System_Plane) {
+        longitude = X;
+        latitude = -Y;
+        return;
+    }
+    if (c.System != System_LatLong) return;
+
+    const double l0 = c.Center.X;
+    const double x = X, y = Y;
+    switch (c.Projection) {
+    case Sanson: {
+        const float phi = float(-y / R * 180 / Pi);
+        latitude = phi;
+        longitude = float(l0 + x * 180 / (R * Pi * std::cos(Rad(phi))));
+        break;
+    }
+    case Equirectangular:
+        latitude = float(-y / R * 180 / Pi);
+        longitude = float(l0 + x * 180 / (R * Pi));
+        break;
+    case Mercator: {
+        longitude = float(l0 + x * 180 / (R * Pi));
+        const float t = float(std::exp(-y / R));
+        latitude = float(2 * std::atan(double(t)) * 180 / Pi - 90);
+        break;
+    }
+    case Miller: {
+        longitude = float(l0 + x * 180 / (R * Pi));
+        const float t = float(std::exp(-y / (R * 1.25)));
+        latitude = float(std::atan(double(t)) * 5 / 2 * 180 / Pi - 112.5);
+        break;
+    }
+    case Lambert: {
+        longitude = float(l0 + x * 180 / (R * Pi));
+        const float s = float(-y / R);
+        if (s >= 1)
+            latitude = 90;
+        else if (s <= -1)
+            latitude = -90;
+        else
+            latitude = float(std::atan(s / std::sqrt(1 - double(s) * s)) * 180 / Pi);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+Point_Data Zahyo_to_IdoKedo_Point(const Point_Data& p, const Map_Info& map) {
+    Point_Data q = p;
+    Zahyo_to_IdoKedo(q.X, q.Y, p.X, p.Y, map);
+    return q;
+}
+
+Rect_Data Get_IdoKedo_Rect(const Rect_Data& r, const Map_Info& map) {
+    const float ym = (r.Y1 + r.Y2) / 2;
+    const float xs[6] = {r.X1, r.X1, r.X1, r.X2, r.X2, r.X2};
+    const float ys[6] = {r.Y1, ym, r.Y2, r.Y1, ym, r.Y2};
+    float lon[6], lat[6];
+    for (int i = 0; i < 6; ++i) {
+        lon[i] = xs[i];
+        lat[i] = ys[i];
+        Zahyo_to_IdoKedo(lon[i], lat[i], xs[i], ys[i], map);
+    }
+    Rect_Data out;
+    out.Y2 = lat[0];
+    out.Y1 = lat[2];
+    out.X1 = Min_of(Min_of(lon[0], lon[1]), lon[2]);
+    out.X2 = Max_of(Max_of(lon[3], lon[4]), lon[5]);
+    return out;
+}
+
+std::optional<double> Get_Projection_Scale(float X, float Y, const Map_Info& map) {
+    const Coordinate_Info& c = map.Coordinate;
+    if (c.System != System_LatLong) return 1.0;
+    if (c.Projection == Sanson) return 1.0;
+    if (c.Projection < Equirectangular || c.Projection > Lambert) return std::nullopt;
+    float lon = 0, lat = 0;
+    Zahyo_to_IdoKedo(lon, lat, X, Y, map);
+    double phi = lat;
+    if (phi < -89.9) phi = -89.9;
+    if (phi > 89.9) phi = 89.9;
+    return 1 / std::cos(phi * Pi / 180);
+}
+
+std::string Get_Projection_Name(int32_t code) {
+    switch (code) {
+    case -1: return "設定なし";
+    case 0: return "サンソン図法";
+    case 1: return "正距円筒図法";
+    case 2: return "メルカトル図法";
+    case 3: return "ミラー図法";
+    case 4: return "ランベルト正積円筒図法";
+    }
+    return "";
+}
+
+std::string Get_Datum_Name(int32_t code) {
+    switch (code) {
+    case -1: return "設定なし";
+    case 0: return "日本測地系";
+    case 1: return "世界測地系";
+    }
+    return "";
+}
+
+std::string Get_Coordinate_System_Name(const Map_Info& map) {
+    switch (map.Coordinate.System) {
+    case -1: return "設定なし";
+    case 0: return "緯度経度";
+    case 1: return "平面直角座標系" + std::to_string(map.Coordinate.Zone);
+    }
+    return "";
+}
+
+Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude,
+                                      const Map_Info& map) {
+    const Coordinate_Info& c = map.Coordinate;
+    float lon = X, lat = Y;
+    if (c.System == System_Plane) {
+        if (c.Datum != 0 && c.Datum != 1) return Coord_Status::No_Datum;
+        double phi = 0, lam = 0;
+        const Coord_Status st = Heimen_to_IdoKedo(c.Datum == 0 ? 1 : 2, c.Zone, Y, X, phi, lam);
+        if (st != Coord_Status::OK) return st;
+        lon = float(lam);
+        lat = float(phi);
+    }
+    if (c.Datum == 0) {
+        double phi = 0, lam = 0;
+        const Coord_Status st = Tokyo_to_JGD(lat, lon, phi, lam);
+        if (st != Coord_Status::OK) return st;
+        lon = float(lam);
+        lat = float(phi);
+    }
+    longitude = lon;
+    latitude = lat;
+    return Coord_Status::OK;
+}
+
+Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y,
+                                   const Map_Info& map) {
+    const Coordinate_Info& c = map.Coordinate;
+    float x = longitude, y = latitude;
+    if (c.Datum == 0) {
+        double phi = 0, lam = 0;
+        const Coord_Status st = JGD_to_Tokyo(latitude, longitude, phi, lam);
+        if (st != Coord_Status::OK) return st;
+        x = float(lam);
+        y = float(phi);
+    }
+    X = x;
+    Y = y;
+    return c.System == System_LatLong ? Coord_Status::OK : Coord_Status::Not_LatLong;
+}

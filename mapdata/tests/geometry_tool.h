@@ -1,0 +1,130 @@
+// Small maps built line by line for the polygon geometry tests, and the
+// runners of the outside references (shapely through tests/tools, PROJ's
+// proj) on generated input.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/geometry.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+
+namespace geometry_test {
+
+// A map with one normal group of the given shape and one line kind it may
+// use.
+inline Map_Data New_Map(int16_t shape = Shape_Polygon) {
+    Map_Data m;
+    Clear_MapData(m);
+    Add_ObjectKind(m, "面", shape, -1);
+    Add_LineKind(m, "境界", Line_Pattern{}, -1);
+    m.ObjectKind_Data[0].Use_LineKind.assign(1, true);
+    return m;
+}
+
+inline int32_t Add_Line(Map_Data& m, const std::vector<Point_Data>& pts) {
+    Map_Info& info = m.Current_Map_Info;
+    Redim_Line_Data(m, info.Line_Num);
+    Map_Line& l = m.Line_Data[info.Line_Num];
+    Init_Line(l);
+    l.Points = pts;
+    l.Point_Num = int32_t(pts.size());
+    l.Rect = pts.empty() ? Rect_Data{} : Get_Points_Rect(pts, 0, int32_t(pts.size()));
+    l.Edit_Target = true;
+    return info.Line_Num++;
+}
+
+// An object of group `group` made of the lines, with its rectangle set.
+inline int32_t Add_Object(Map_Data& m, const std::vector<int32_t>& lines, int32_t group = 0,
+                          int16_t shape = Shape_Polygon) {
+    Map_Info& info = m.Current_Map_Info;
+    Redim_Object_Data(m, info.Object_Num);
+    Map_Object& o = m.Object_Data[info.Object_Num];
+    Init_Object(o);
+    o.Kind = group;
+    o.Shape = shape;
+    o.Element.clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Object_Element e;
+        e.Number = lines[i];
+        o.Element.push_back(e);
+        if (i == 0)
+            o.Rect = m.Line_Data[lines[i]].Rect;
+        else
+            Extend_Rect_by_Rect(m.Line_Data[lines[i]].Rect, o.Rect);
+    }
+    o.Element_Num = int32_t(lines.size());
+    return info.Object_Num++;
+}
+
+inline std::string Num(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+// "(x y, x y, ...)" of a ring.
+inline std::string Wkt_Ring(const std::vector<Point_Data>& ring) {
+    std::string s = "(";
+    for (size_t i = 0; i < ring.size(); ++i) {
+        if (i) s += ", ";
+        s += Num(ring[i].X) + " " + Num(ring[i].Y);
+    }
+    return s + ")";
+}
+
+inline std::string Wkt_LineString(const std::vector<Point_Data>& pts) {
+    return "LINESTRING " + Wkt_Ring(pts);
+}
+
+// Runs `command` with the lines as standard input; returns its output lines.
+inline std::vector<std::string> Run_Command(const std::string& command,
+                                            const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    char path[] = "/tmp/zv_geometry_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        ADD_FAILURE() << "no temporary file";
+        return out;
+    }
+    FILE* f = fdopen(fd, "w");
+    for (const auto& l : lines) std::fprintf(f, "%s\n", l.c_str());
+    std::fclose(f);
+    const std::string cmd = command + " < " + path;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        std::remove(path);
+        return out;
+    }
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    const int rc = pclose(p);
+    std::remove(path);
+    EXPECT_EQ(rc, 0) << command;
+    std::istringstream is(text);
+    std::string line;
+    while (std::getline(is, line)) out.push_back(line);
+    return out;
+}
+
+// The shapely reference of tests/tools/geometry_shapely.py.
+inline std::vector<std::string> Run_Shapely(const std::string& command,
+                                            const std::vector<std::string>& lines) {
+    const char* src = std::getenv("ZV_SOURCE_DIR");
+    const std::string root = src ? src : ZV_SOURCE_DIR;
+    return Run_Command("/usr/bin/python3 " + root + "/tests/tools/geometry_shapely.py " + command,
+                       lines);
+}
+
+}  // namespace geometry_test

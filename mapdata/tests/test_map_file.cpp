@@ -1,0 +1,287 @@
+// The version-11 map file body: exact sizes, byte-identical round trips,
+// text encoding, and damaged input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "map_fixtures.h"
+#include "mapdata/map_file.h"
+
+namespace {
+
+std::string Write_Bytes(const Map_Data& m) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(m, w)) << w.Error();
+    return w.Take_Bytes();
+}
+
+bool Read_Bytes(const std::string& bytes, Map_Data& m, std::string* why = nullptr, int32_t user_points = 0) {
+    Binary_Reader r(bytes);
+    std::string message;
+    const bool ok = Read_MapFile_Body(r, user_points, m, message);
+    if (why) *why = message;
+    return ok;
+}
+
+std::string Run_Command(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+void Put_Int32(std::string& s, std::size_t at, int32_t v) { std::memcpy(&s[at], &v, 4); }
+
+TEST(MapFile, EmptyMapHasTheLayoutSize) {
+    Map_Data m = Empty_Map();
+    const std::string bytes = Write_Bytes(m);
+    ASSERT_EQ(bytes.size(), 3136u);  // 4 + (64 + 2 texts) + (2886 + 85 texts) + 8
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x00\x00\x30\x41", 4));
+    Add_ObjectKind(m, "", Shape_Polygon, -1);
+    // 20 bytes + empty name + unsized DefAttr + one flag + unsized Use_ObjGroup.
+    EXPECT_EQ(Write_Bytes(m).size(), 3136u + 38u);
+    Map_Data back = Empty_Map();
+    ASSERT_TRUE(Read_Bytes(Write_Bytes(m), back));
+    EXPECT_EQ(back.Current_Map_Info.ObjectKind_Num, 1);
+    EXPECT_TRUE(back.ObjectKind_Data[0].DefAttr.empty());
+    EXPECT_EQ(back.ObjectKind_Data[0].Use_LineKind.size(), 1u);
+    EXPECT_TRUE(back.ObjectKind_Data[0].Use_ObjGroup.empty());
+    EXPECT_EQ(Write_Bytes(back), Write_Bytes(m));
+}
+
+TEST(MapFile, StyleImagesHaveTheirSizes) {
+    Binary_Writer w;
+    Write_Line_Pattern(w, Line_Pattern{}, "x");
+    EXPECT_EQ(w.Size(), Line_Pattern_Image_Bytes);
+    Binary_Writer t;
+    Write_Tile_Pattern(t, Tile_Pattern{}, "x");
+    EXPECT_EQ(t.Size(), Tile_Pattern_Image_Bytes);
+    Binary_Writer f;
+    Write_Font_Info(f, Font_Info{}, "x");
+    EXPECT_EQ(f.Size(), Font_Info_Image_Bytes);
+    Binary_Writer k;
+    Write_Mark_Info(k, Mark_Info{}, "x");
+    EXPECT_EQ(k.Size(), Mark_Info_Image_Bytes);
+}
+
+TEST(MapFile, RandomMapsRoundTripByteForByte) {
+    for (uint32_t seed = 1; seed <= 25; ++seed) {
+        const Map_Data m = Random_Map(seed);
+        ASSERT_TRUE(Validate_MapData(m).empty()) << seed;
+        const std::string first = Write_Bytes(m);
+        Map_Data back = Empty_Map();
+        std::string why;
+        ASSERT_TRUE(Read_Bytes(first, back, &why)) << seed << " " << why;
+        EXPECT_MAP_VALID(back);
+        EXPECT_EQ(Write_Bytes(back), first) << seed;
+        // Spot checks of fields that the byte comparison would not show by name.
+        EXPECT_EQ(back.Current_Map_Info.Comment, m.Current_Map_Info.Comment);
+        EXPECT_EQ(back.Object_Data[5].Names.size(), m.Object_Data[5].Names.size());
+        EXPECT_EQ(back.Object_Data[5].Names[0].Name1, m.Object_Data[5].Names[0].Name1);
+        EXPECT_EQ(back.Line_Data[7].Points.size(), m.Line_Data[7].Points.size());
+        EXPECT_EQ(back.Map_Compass.Direction_Text[3], "東");
+    }
+}
+
+TEST(MapFile, TextsAreWrittenAsCp932) {
+    Map_Data m = Empty_Map();
+    const std::string name = "～①㈱髙";
+    Add_ObjectKind(m, name, Shape_Point, -1);
+    const std::string bytes = Write_Bytes(m);
+    const std::string expected = Run_Command("printf '%s' '" + name + "' | iconv -f UTF-8 -t CP932");
+    ASSERT_EQ(expected.size(), 8u);
+    // The group's name follows its Int32 type right after the header part.
+    const std::size_t at = 3136 + 4;
+    int16_t count;
+    std::memcpy(&count, &bytes[at], 2);
+    EXPECT_EQ(count, 8);  // bytes, not characters
+    EXPECT_EQ(bytes.substr(at + 2, 8), expected);
+    Map_Data back = Empty_Map();
+    ASSERT_TRUE(Read_Bytes(bytes, back));
+    EXPECT_EQ(back.ObjectKind_Data[0].Name, name);
+}
+
+TEST(MapFile, TooLongAndUnencodableTexts) {
+    Map_Data m = Empty_Map();
+    Add_ObjectKind(m, "g", Shape_Point, -1);
+    Add_PointObject(m, 0, "a", "", 0, 0);
+    m.Object_Data[0].DefAttr_Data = std::string(40000, 'x');
+    Binary_Writer w;
+    EXPECT_FALSE(Write_MapFile_Body(m, w));
+    EXPECT_NE(w.Error().find("オブジェクト0「a」の初期属性データ"), std::string::npos) << w.Error();
+    // 16384 two-byte characters are 32768 bytes: one too many.
+    m.Object_Data[0].DefAttr_Data.clear();
+    std::string long_name;
+    for (int i = 0; i < 16384; ++i) long_name += "あ";
+    m.Current_Map_Info.Comment = long_name;
+    Binary_Writer w2;
+    EXPECT_FALSE(Write_MapFile_Body(m, w2));
+    EXPECT_NE(w2.Error().find("地図のコメント"), std::string::npos);
+
+    m.Current_Map_Info.Comment.clear();
+    m.Object_Data[0].Names[0].Name1 = "한국";  // not in CP932
+    Binary_Writer w3;
+    EXPECT_TRUE(Write_MapFile_Body(m, w3));
+    ASSERT_EQ(w3.Unencodable_Texts().size(), 1u);
+    EXPECT_NE(w3.Unencodable_Texts()[0].find("한국"), std::string::npos);
+}
+
+TEST(MapFile, VersionsAreChecked) {
+    Map_Data m = Random_Map(3);
+    const std::string good = Write_Bytes(m);
+    const std::string before = good;
+    struct Case {
+        float version;
+        bool too_new;
+    } cases[] = {{12.0f, true}, {std::numeric_limits<float>::infinity(), true},
+                 {std::numeric_limits<float>::quiet_NaN(), false}, {10.5f, false}};
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        std::memcpy(&bytes[0], &c.version, 4);
+        Map_Data target = m;
+        std::string why;
+        EXPECT_FALSE(Read_Bytes(bytes, target, &why)) << c.version;
+        EXPECT_EQ(why == MapFile_Too_New_Message, c.too_new) << why;
+        EXPECT_EQ(Write_Bytes(target), before);
+    }
+}
+
+TEST(MapFile, HugeCountsAreRefusedBeforeAllocating) {
+    Map_Data m = Random_Map(4, 5, 5);
+    const std::string good = Write_Bytes(m);
+    for (std::size_t field = 0; field < 4; ++field) {
+        std::string bytes = good;
+        Put_Int32(bytes, 4 + 4 * field, 0x7FFFFFFF);
+        Map_Data target = m;
+        std::string why;
+        EXPECT_FALSE(Read_Bytes(bytes, target, &why));
+        EXPECT_NE(why.find("足りません"), std::string::npos) << why;
+    }
+    // A huge array descriptor inside a record.
+    std::string bytes = good;
+    Map_Data one = Empty_Map();
+    Add_ObjectKind(one, "g", Shape_Point, -1);
+    bytes = Write_Bytes(one);
+    // The group's Use_LineKind descriptor: type, empty name, shape, mesh,
+    // colour, edit flag, DefAttr_Num, unsized DefAttr, then dims 1, count.
+    const std::size_t at = 3136 + 4 + 2 + 2 + 4 + 4 + 2 + 4 + 2 + 2;
+    Put_Int32(bytes, at, 0x7FFFFFFF);
+    Map_Data target = Empty_Map();
+    EXPECT_FALSE(Read_Bytes(bytes, target));
+    EXPECT_EQ(target.Current_Map_Info.ObjectKind_Num, 0);
+}
+
+TEST(MapFile, TruncatedFilesFailAndLeaveTheMap) {
+    const Map_Data source = Random_Map(5, 20, 30);
+    const std::string bytes = Write_Bytes(source);
+    Map_Data target = Random_Map(6, 5, 5);
+    const std::string before = Write_Bytes(target);
+    std::mt19937 rng(11);
+    std::vector<std::size_t> cuts{0, 1, 3, 4, 5, 3135, bytes.size() - 1};
+    for (int i = 0; i < 300; ++i) cuts.push_back(std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng));
+    for (std::size_t cut : cuts) {
+        std::string why;
+        EXPECT_FALSE(Read_Bytes(bytes.substr(0, cut), target, &why)) << cut;
+        EXPECT_FALSE(why.empty());
+    }
+    EXPECT_EQ(Write_Bytes(target), before);
+}
+
+TEST(MapFile, ChangedBytesNeverCrashOrHalfLoad) {
+    const Map_Data source = Random_Map(7, 20, 30);
+    const std::string bytes = Write_Bytes(source);
+    std::mt19937 rng(12);
+    int loaded = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string damaged = bytes;
+        for (int k = 0, n = 1 + i % 4; k < n; ++k) {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(rng);
+            damaged[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+        }
+        Map_Data target = Empty_Map();
+        Add_ObjectKind(target, "元", Shape_Point, -1);
+        const std::string before = Write_Bytes(target);
+        if (Read_Bytes(damaged, target)) {
+            ++loaded;
+            EXPECT_MAP_VALID(target);
+        } else {
+            EXPECT_EQ(Write_Bytes(target), before);
+        }
+    }
+    EXPECT_GT(loaded, 0);  // most changes hit coordinates and texts
+}
+
+TEST(MapFile, MembershipCycleIsRefused) {
+    Map_Data m = Empty_Map();
+    Add_ObjectKind(m, "agg", Shape_Polygon, -1);
+    Make_Aggregated(m, 0);
+    Add_Test_Object(m, 0, "A", {1});
+    Add_Test_Object(m, 0, "B", {0});
+    Map_Data target = Empty_Map();
+    std::string why;
+    EXPECT_FALSE(Read_Bytes(Write_Bytes(m), target, &why));
+    EXPECT_NE(why.find("自分自身を含んで"), std::string::npos) << why;
+    EXPECT_EQ(target.Current_Map_Info.ObjectKind_Num, 0);
+}
+
+TEST(MapFile, UserPointsComeFirst) {
+    Map_Data file = Empty_Map();
+    for (int g = 0; g < 3; ++g) Add_ObjectKind(file, "g" + std::to_string(g), Shape_Point, -1);
+    Add_ObjectKind(file, "agg", Shape_Point, -1);
+    Make_Aggregated(file, 3);
+    for (int i = 0; i < 9; ++i) Add_PointObject(file, i % 3, "p" + std::to_string(i), "", float(i), 0);
+    Add_Test_Object(file, 3, "agg", {2});
+    file.Object_Data[9].Succession = {{4, 20000001}, {-1, 20000001}};
+    file.Object_Data[9].Succession_Num = 2;
+    const std::string bytes = Write_Bytes(file);
+
+    Map_Data m = Empty_Map();
+    Add_ObjectKind(m, "", Shape_Point, -1);
+    for (int i = 0; i < 5; ++i) Add_PointObject(m, 0, "u" + std::to_string(i), "", 0, float(i));
+    ASSERT_TRUE(Read_Bytes(bytes, m, nullptr, 5));
+    EXPECT_MAP_VALID(m);
+    EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 5);
+    EXPECT_EQ(m.ObjectKind_Data[4].Name, "定義ポイント");
+    EXPECT_EQ(m.ObjectKind_Data[4].Color, 0);
+    EXPECT_EQ(m.Current_Map_Info.Object_Num, 15);
+    EXPECT_EQ(m.UserPoint_Num, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(m.Object_Data[i].Names[0].Name1, "u" + std::to_string(i));
+        EXPECT_EQ(m.Object_Data[i].Kind, 4);
+    }
+    EXPECT_EQ(m.Object_Data[5].Names[0].Name1, "p0");
+    // References between stored objects move up with them.
+    EXPECT_EQ(m.Object_Data[14].Element[0].Number, 7);
+    EXPECT_EQ(m.Object_Data[14].Succession[0].Number, 9);
+    EXPECT_EQ(m.Object_Data[14].Succession[1].Number, -1);
+}
+
+TEST(MapFile, CoordinatePeek) {
+    Map_Data m = Random_Map(8, 3, 3);
+    const std::string path = testing::TempDir() + "peek.mpf";
+    {
+        std::string bytes = Write_Bytes(m);
+        FILE* f = fopen(path.c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    Coordinate_Info c;
+    ASSERT_TRUE(Get_MapFile_Coordinate_Info(path, c));
+    EXPECT_EQ(c.System, 0);
+    EXPECT_EQ(c.Datum, 1);
+    EXPECT_EQ(c.Zone, 9);
+    EXPECT_EQ(c.Projection, 2);
+    EXPECT_EQ(c.Center.Y, 35.25f);
+    EXPECT_FALSE(Get_MapFile_Coordinate_Info(path + ".none", c));
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include "mapdata/polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "geometry_tool.h"
+#include "mapdata/dates.h"
+
+using namespace geometry_test;
+
+namespace {
+
+using Pts = std::vector<Point_Data>;
+
+Pts square(float x, float y, float s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}}; }
+
+std::vector<Object_Line_Item> items_of(const std::vector<int32_t>& lines) {
+    std::vector<Object_Line_Item> v;
+    for (int32_t l : lines) v.push_back({l, 0});
+    return v;
+}
+
+}  // namespace
+
+TEST(ObjectLoops, SingleLines) {
+    Map_Data m = New_Map();
+    const int32_t closed = Add_Object(m, {Add_Line(m, square(0, 0, 1))});
+    const int32_t open = Add_Object(m, {Add_Line(m, {{0, 0}, {1, 0}, {1, 1}})});
+    EXPECT_EQ(Make_Object_Loops(m, closed, -1), 1);
+    float x = -5, y = -5;
+    EXPECT_EQ(Make_Object_Loops(m, open, -1, &x, &y), 0);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+    Loop_Table t;
+    std::vector<Loop_Line> ll;
+    EXPECT_EQ(Get_Object_Loops(m, open, -1, t, ll), 1);  // one line: no test of its ends
+    const int32_t empty = Add_Object(m, {});
+    EXPECT_EQ(Make_Object_Loops(m, empty, -1), -1);
+    EXPECT_EQ(Get_Object_Loops(m, empty, -1, t, ll), 0);
+
+    Map_Data lm = New_Map(Shape_Line);  // a group of line shape never has loops
+    const int32_t o = Add_Object(lm, {Add_Line(lm, square(0, 0, 1))}, 0, Shape_Line);
+    EXPECT_EQ(Make_Object_Loops(lm, o, -1), 0);
+}
+
+TEST(ObjectLoops, ChainingDirectionsAndOrder) {
+    Map_Data m = New_Map();
+    const Point_Data A{0, 0}, B{4, 0};
+    const int32_t l1 = Add_Line(m, {A, {2, 1}, B});
+    const int32_t l2 = Add_Line(m, {A, {2, -1}, B});  // A to B again: run backwards
+    const int32_t l3 = Add_Line(m, {B, {2, -2}, A});  // B to A: run forwards
+    Loop_Table t;
+    std::vector<Loop_Line> ll;
+    ASSERT_EQ(Make_Loops_from_Lines(m, 2, items_of({l1, l2}), t, ll), 1);
+    EXPECT_EQ(ll[0].Line, l1);
+    EXPECT_EQ(ll[0].Direction, 1);
+    EXPECT_EQ(ll[1].Line, l2);
+    EXPECT_EQ(ll[1].Direction, -1);
+    ASSERT_EQ(Make_Loops_from_Lines(m, 2, items_of({l1, l3}), t, ll), 1);
+    EXPECT_EQ(ll[1].Direction, 1);
+    // Three lines meet at B: the earliest free one in input order is taken,
+    // which closes the first loop and leaves the third line open.
+    EXPECT_EQ(Make_Loops_from_Lines(m, 3, items_of({l1, l2, l3}), t, ll), -1);
+    EXPECT_EQ(ll[1].Line, l2);
+
+    // Ends that differ in the last bit do not meet.
+    const float nb = std::nextafter(4.0f, 5.0f);
+    const int32_t l4 = Add_Line(m, {{nb, 0}, {2, -1}, A});
+    EXPECT_EQ(Make_Loops_from_Lines(m, 2, items_of({l1, l4}), t, ll), -1);
+    const int32_t o = Add_Object(m, {l1, l4});
+    EXPECT_EQ(Make_Object_Loops(m, o, -1), 0);
+    EXPECT_EQ(Get_Object_Loops(m, o, -1, t, ll), -1);
+
+    // Closed lines come first, then the chained loops.
+    const int32_t sq = Add_Line(m, square(10, 10, 1));
+    ASSERT_EQ(Make_Loops_from_Lines(m, 3, items_of({l1, sq, l3}), t, ll), 2);
+    EXPECT_EQ(t[0].Start, 0);
+    EXPECT_EQ(t[0].Num, 1);
+    EXPECT_EQ(ll[0].Line, sq);
+    EXPECT_EQ(t[1].Start, 1);
+    EXPECT_EQ(t[1].Num, 2);
+    EXPECT_EQ(ll[1].Line, l1);
+}
+
+TEST(ObjectLoops, LoopPointsAndDirection) {
+    Map_Data m = New_Map();
+    const int32_t ab = Add_Line(m, {{0, 0}, {1, 0}, {1, 1}});
+    const int32_t ba = Add_Line(m, {{1, 1}, {0, 1}, {0, 0}});
+    Loop_Table t;
+    std::vector<Loop_Line> ll;
+    ASSERT_EQ(Make_Loops_from_Lines(m, 2, items_of({ab, ba}), t, ll), 1);
+    EXPECT_EQ(Get_Loop_Point_Count(m, 0, t, ll), 6);
+    Pts p;
+    ASSERT_EQ(Get_Loop_Points(m, 0, 0, t, ll, p, false), 5);
+    EXPECT_TRUE(Same_Point(p[2], Point_Data{1, 1}));
+    EXPECT_TRUE(Same_Point(p[3], Point_Data{0, 1}));
+    EXPECT_TRUE(Same_Point(p[4], Point_Data{0, 0}));
+    EXPECT_EQ(Get_Loop_Points(m, 0, 0, t, ll, p, true), 6);
+    EXPECT_EQ(Get_Loop_Direction(5, square(0, 0, 1)), 1);
+    Pts rev = square(0, 0, 1);
+    std::reverse(rev.begin(), rev.end());
+    EXPECT_EQ(Get_Loop_Direction(5, rev), -1);
+    // The lowest point repeated, and a loop whose points all coincide.
+    EXPECT_EQ(Get_Loop_Direction(6, {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), 1);
+    EXPECT_EQ(Get_Loop_Direction(3, {{2, 2}, {2, 2}, {2, 2}}), 1);
+}
+
+TEST(ObjectLoops, DepthOfHoles) {
+    Map_Data m = New_Map();
+    const int32_t outer = Add_Line(m, square(0, 0, 10));
+    const int32_t hole = Add_Line(m, square(3, 3, 4));
+    // First vertex inside the outer square, second outside it.
+    const int32_t half = Add_Line(m, {{9, 5}, {12, 5}, {12, 6}, {9, 6}, {9, 5}});
+    Loop_Table t;
+    std::vector<Loop_Line> ll;
+    ASSERT_EQ(Make_Loops_from_Lines(m, 3, items_of({outer, hole, half}), t, ll), 3);
+    std::vector<int32_t> depth;
+    const auto inside = Get_Loop_Depth(m, 3, t, ll, depth);
+    EXPECT_EQ(depth, (std::vector<int32_t>{0, 1, 0}));
+    int ones = 0;
+    for (auto& row : inside) ones += int(std::count(row.begin(), row.end(), true));
+    EXPECT_EQ(ones, 1);
+    EXPECT_TRUE(inside[0][1]);
+}
+
+TEST(ObjectShape, AtTimeAndOverAllTime) {
+    Map_Data m = New_Map();
+    const int32_t a = Add_Line(m, {{0, 0}, {4, 0}, {4, 4}});
+    const int32_t b = Add_Line(m, {{4, 4}, {0, 4}, {0, 0}});
+    // An object named from 1990 whose second line is in use only from 2000.
+    const int32_t o = Add_Object(m, {a, b});
+    m.Object_Data[o].Names[0].Start = 19900001;
+    m.Object_Data[o].Element[1].Span = {{20000001, -1}};
+    m.Object_Data[o].Element[1].Span_Num = 1;
+    EXPECT_EQ(Get_Object_Shape_at_Time(m, o, nullptr, nullptr, 19950001), Shape_Line);
+    EXPECT_EQ(Get_Object_Shape_at_Time(m, o, nullptr, nullptr, 20010001), Shape_Polygon);
+    EXPECT_EQ(Get_Object_Shape_AllTime(m, o), Shape_Line);
+    // None of its lines before 2000: a point then.
+    m.Object_Data[o].Element[0].Span = {{20000001, -1}};
+    m.Object_Data[o].Element[0].Span_Num = 1;
+    EXPECT_EQ(Get_Object_Shape_AllTime(m, o), Shape_Point);
+    // Closed at every sampled date.
+    const int32_t c = Add_Object(m, {a, b});
+    EXPECT_EQ(Get_Object_Shape_AllTime(m, c), Shape_Polygon);
+    const int32_t p = Add_Object(m, {});
+    EXPECT_EQ(Get_Object_Shape_at_Time(m, p, nullptr, nullptr, -1), Shape_Point);
+
+    // Aggregated objects take their members' own shapes.
+    const int32_t ag = Add_ObjectKind(m, "集成", Shape_Polygon, -1);
+    m.ObjectKind_Data[ag].Type = ObjGroup_Aggregated;
+    m.Object_Data[c].Shape = Shape_Polygon;
+    const int32_t agg = Add_Object(m, {}, ag);
+    m.Object_Data[agg].Element = {Object_Element{c, 0, {}}};
+    m.Object_Data[agg].Element_Num = 1;
+    EXPECT_EQ(Get_Object_Shape_at_Time(m, agg, nullptr, nullptr, -1), Shape_Polygon);
+    m.ObjectKind_Data[ag].Shape = Shape_Line;
+    EXPECT_EQ(Get_Object_Shape_AllTime(m, agg), Shape_Line);
+}
+
+// ---- against polygonize -----------------------------------------------------
+
+namespace {
+
+// A star-shaped ring around (cx, cy) with radii in [r1, r2].
+Pts star(std::mt19937& g, float cx, float cy, float r1, float r2, int n) {
+    std::uniform_real_distribution<double> rad(r1, r2), jit(-0.3, 0.3);
+    Pts p;
+    for (int i = 0; i < n; ++i) {
+        const double a = (i + 0.5 + jit(g)) * 2 * M_PI / n;
+        const double r = rad(g);
+        p.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+    }
+    p.push_back(p[0]);
+    return p;
+}
+
+// Cuts a ring into 1..4 lines, some reversed, appended to the map in
+// shuffled order by the caller.
+std::vector<Pts> cut_ring(std::mt19937& g, const Pts& ring) {
+    const int n = int(ring.size()) - 1;
+    const int parts = std::uniform_int_distribution<int>(1, 4)(g);
+    std::vector<int> cuts{0};
+    for (int k = 1; k < parts; ++k) cuts.push_back(k * n / parts);
+    cuts.push_back(n);
+    std::vector<Pts> lines;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        Pts l(ring.begin() + cuts[k], ring.begin() + cuts[k + 1] + 1);
+        if (std::uniform_int_distribution<int>(0, 1)(g)) std::reverse(l.begin(), l.end());
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(ObjectLoopsOracle, RingsAndHolesMatchPolygonize) {
+    std::mt19937 g(7);
+    std::vector<std::string> input;
+    struct Case {
+        int loops = 0, holes = 0;
+    };
+    std::vector<Case> cases;
+    for (int c = 0; c < 40; ++c) {
+        Map_Data m = New_Map();
+        std::vector<Pts> lines;
+        // Islands with holes, and islands in the holes.
+        const int islands = std::uniform_int_distribution<int>(1, 4)(g);
+        for (int k = 0; k < islands; ++k) {
+            const float cx = 1000 + 300 * k, cy = 500;
+            const int depth = std::uniform_int_distribution<int>(0, 2)(g);
+            for (auto& l : cut_ring(g, star(g, cx, cy, 80, 100, 12 + k))) lines.push_back(l);
+            if (depth >= 1) for (auto& l : cut_ring(g, star(g, cx, cy, 30, 45, 9))) lines.push_back(l);
+            if (depth >= 2) for (auto& l : cut_ring(g, star(g, cx, cy, 10, 20, 7))) lines.push_back(l);
+        }
+        std::shuffle(lines.begin(), lines.end(), g);
+        std::vector<int32_t> ids;
+        for (auto& l : lines) {
+            ids.push_back(Add_Line(m, l));
+            input.push_back(Wkt_LineString(l));
+        }
+        input.push_back("--");
+        const int32_t o = Add_Object(m, ids);
+        Loop_Table t;
+        std::vector<Loop_Line> ll;
+        Case cs;
+        cs.loops = Get_Object_Loops(m, o, -1, t, ll);
+        EXPECT_EQ(Make_Object_Loops(m, o, -1), cs.loops);
+        std::vector<int32_t> depth;
+        if (cs.loops > 0) Get_Loop_Depth(m, cs.loops, t, ll, depth);
+        cs.holes = int(std::count_if(depth.begin(), depth.end(), [](int32_t d) { return d > 0; }));
+        cases.push_back(cs);
+    }
+    const auto ref = Run_Shapely("polygonize", input);
+    ASSERT_EQ(ref.size(), cases.size());
+    for (size_t c = 0; c < cases.size(); ++c) {
+        int polys = 0, holes = 0;
+        std::sscanf(ref[c].c_str(), "%d %d", &polys, &holes);
+        EXPECT_EQ(cases[c].loops, polys) << "case " << c;
+        EXPECT_EQ(cases[c].holes, holes) << "case " << c;
+    }
+}
+
+TEST(ObjectLoops, DirectionMatchesSignedArea) {
+    std::mt19937 g(21);
+    for (int k = 0; k < 200; ++k) {
+        Pts ring = star(g, 500, 500, 20, 100, 5 + k % 30);
+        if (k % 2) std::reverse(ring.begin(), ring.end());
+        std::rotate(ring.begin(), ring.begin() + k % (ring.size() - 1), ring.end() - 1);
+        ring.back() = ring.front();
+        double s = 0;
+        for (size_t i = 0; i + 1 < ring.size(); ++i)
+            s += double(ring[i].X) * ring[i + 1].Y - double(ring[i + 1].X) * ring[i].Y;
+        EXPECT_EQ(Get_Loop_Direction(int32_t(ring.size()), ring), s > 0 ? 1 : -1) << k;
+    }
+}
