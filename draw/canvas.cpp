@@ -1,0 +1,427 @@
+#include "draw/canvas.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Coordinates beyond this are cut before they reach the painter, so that
+// far-off vertices at extreme zoom cannot upset the rasteriser.  Every real
+// device (a 600 dpi page in metafile units included) lies well inside.
+constexpr int32_t kGuard = 1 << 22;
+
+bool Needs_Guard(const Device_Point* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i].X > kGuard || p[i].X < -kGuard || p[i].Y > kGuard || p[i].Y < -kGuard) return true;
+    return false;
+}
+
+// Liang-Barsky: the part of the segment inside the guard box.
+bool Clip_Segment(double& x1, double& y1, double& x2, double& y2) {
+    const double lo = -kGuard, hi = kGuard;
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - lo, hi - x1, y1 - lo, hi - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) return false;
+    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+}
+
+// Sutherland-Hodgman against the guard box (keeps the winding numbers of
+// every point inside the box, so both fill rules give the same result there).
+QPolygonF Clip_Polygon(const Device_Point* p, int n) {
+    QPolygonF poly;
+    for (int i = 0; i < n; ++i) poly << QPointF(p[i].X, p[i].Y);
+    for (int edge = 0; edge < 4; ++edge) {
+        auto inside = [edge](const QPointF& q) {
+            switch (edge) {
+                case 0: return q.x() >= -kGuard;
+                case 1: return q.x() <= kGuard;
+                case 2: return q.y() >= -kGuard;
+                default: return q.y() <= kGuard;
+            }
+        };
+        auto cut = [edge](const QPointF& a, const QPointF& b) {
+            const double v = (edge == 0 || edge == 2) ? -kGuard : kGuard;
+            if (edge < 2) {
+                const double t = (v - a.x()) / (b.x() - a.x());
+                return QPointF(v, a.y() + t * (b.y() - a.y()));
+            }
+            const double t = (v - a.y()) / (b.y() - a.y());
+            return QPointF(a.x() + t * (b.x() - a.x()), v);
+        };
+        QPolygonF out;
+        for (int i = 0; i < poly.size(); ++i) {
+            const QPointF& cur = poly[i];
+            const QPointF& prev = poly[(i + poly.size() - 1) % poly.size()];
+            if (inside(cur)) {
+                if (!inside(prev)) out << cut(prev, cur);
+                out << cur;
+            } else if (inside(prev)) {
+                out << cut(prev, cur);
+            }
+        }
+        poly = out;
+        if (poly.isEmpty()) break;
+    }
+    return poly;
+}
+
+QPolygonF To_Polygon(const Device_Point* p, int n) {
+    if (Needs_Guard(p, n)) return Clip_Polygon(p, n);
+    QPolygonF poly;
+    poly.reserve(n);
+    for (int i = 0; i < n; ++i) poly << QPointF(p[i].X, p[i].Y);
+    return poly;
+}
+
+Qt::FillRule To_Qt(Fill_Rule r) { return r == Fill_Rule::Winding ? Qt::WindingFill : Qt::OddEvenFill; }
+
+QPainterPath Parts_Path(const Device_Point* points, const int32_t* counts, int parts, Fill_Rule rule) {
+    QPainterPath path;
+    path.setFillRule(To_Qt(rule));
+    int start = 0;
+    for (int i = 0; i < parts; ++i) {
+        const int n = counts[i];
+        if (n > 0) {
+            QPolygonF poly = To_Polygon(points + start, n);
+            if (!poly.isEmpty()) path.addPolygon(poly), path.closeSubpath();
+        }
+        start += std::max(n, 0);
+    }
+    return path;
+}
+
+}  // namespace
+
+QPen To_QPen(const Device_Pen& p) {
+    if (p.Style == 5) return QPen(Qt::NoPen);
+    QPen pen(Rgb_to_QColor(p.Color));
+    pen.setWidth(std::max(p.Width, 0));
+    switch (p.Style) {
+        case 1: pen.setStyle(Qt::DashLine); break;
+        case 2: pen.setStyle(Qt::DotLine); break;
+        case 3: pen.setStyle(Qt::DashDotLine); break;
+        case 4: pen.setStyle(Qt::DashDotDotLine); break;
+        default: pen.setStyle(Qt::SolidLine); break;
+    }
+    if (p.Geometric) {
+        pen.setCapStyle(p.Cap == 1 ? Qt::SquareCap : p.Cap == 2 ? Qt::FlatCap : Qt::RoundCap);
+        pen.setJoinStyle(p.Join == 1 ? Qt::BevelJoin : p.Join == 2 ? Qt::SvgMiterJoin : Qt::RoundJoin);
+        // The miter limit is the ratio of the miter length to the pen width;
+        // a longer miter becomes a bevel.  Qt's SVG miter join has exactly
+        // this rule (its plain miter join clips the point instead).
+        if (p.Join == 2) pen.setMiterLimit(std::max(1.0f, p.Miter_Limit));
+    } else {
+        // A plain wide pen has round ends and joins.
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+Draw_Canvas::Draw_Canvas(QPainter& painter) : painter_(painter) {
+    soft_clip_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::SVG;
+    antialias_was_ = painter_.testRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+Draw_Canvas::~Draw_Canvas() {
+    if (!painter_.isActive()) return;
+    while (clip_depth_ > 0) Pop_Clip();
+    painter_.setRenderHint(QPainter::Antialiasing, antialias_was_);
+}
+
+int Draw_Canvas::Width() const { return painter_.device() ? painter_.device()->width() : 0; }
+int Draw_Canvas::Height() const { return painter_.device() ? painter_.device()->height() : 0; }
+
+Rect_Long_Data Draw_Canvas::Guard_Rect() const { return {-kGuard, -kGuard, kGuard, kGuard}; }
+
+QPen Draw_Canvas::Make_Pen(const Device_Pen& pen) const { return To_QPen(pen); }
+
+void Draw_Canvas::Pixel(int32_t x, int32_t y, int32_t color) {
+    if (x > kGuard || x < -kGuard || y > kGuard || y < -kGuard) return;
+    QPainterPath path;
+    path.addRect(QRectF(x, y, 1, 1));
+    if (Soft_Clipped()) Fill_Path(path, Rgb_to_QColor(color));
+    else painter_.fillRect(QRect(x, y, 1, 1), Rgb_to_QColor(color));
+}
+
+void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_Pen& pen) {
+    if (count < 2 || pen.Style == 5) return;
+    const QPen qpen = Make_Pen(pen);
+    painter_.setPen(qpen);
+    painter_.setBrush(Qt::NoBrush);
+    if (!Needs_Guard(points, count)) {
+        QPolygonF poly;
+        poly.reserve(count);
+        for (int i = 0; i < count; ++i) poly << QPointF(points[i].X, points[i].Y);
+        Stroke_Polyline(poly, qpen);
+        return;
+    }
+    // Cut the line to the guard box; runs that leave it become separate lines.
+    QPolygonF run;
+    for (int i = 0; i + 1 < count; ++i) {
+        double x1 = points[i].X, y1 = points[i].Y, x2 = points[i + 1].X, y2 = points[i + 1].Y;
+        const bool start_inside = std::abs(x1) <= kGuard && std::abs(y1) <= kGuard;
+        if (!Clip_Segment(x1, y1, x2, y2)) {
+            if (run.size() > 1) Stroke_Polyline(run, qpen);
+            run.clear();
+            continue;
+        }
+        if (!start_inside || run.isEmpty()) {
+            if (run.size() > 1) Stroke_Polyline(run, qpen);
+            run.clear();
+            run << QPointF(x1, y1);
+        }
+        run << QPointF(x2, y2);
+        const bool end_inside = std::abs(points[i + 1].X) <= kGuard && std::abs(points[i + 1].Y) <= kGuard;
+        if (!end_inside) {
+            if (run.size() > 1) Stroke_Polyline(run, qpen);
+            run.clear();
+        }
+    }
+    if (run.size() > 1) Stroke_Polyline(run, qpen);
+}
+
+void Draw_Canvas::Stroke_Polyline(const QPolygonF& line, const QPen& pen) {
+    if (!Soft_Clipped()) {
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolyline(line);
+        return;
+    }
+    // Cut every segment where it crosses the clip's outline and keep the
+    // pieces whose middle lies inside.
+    const QPainterPath& clip = soft_clips_.back();
+    const QList<QPolygonF> rings = clip.toSubpathPolygons();
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() > 1) painter_.drawPolyline(piece);
+        piece.clear();
+    };
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        std::vector<double> ts{0.0, 1.0};
+        const QPointF d = b - a;
+        for (const QPolygonF& ring : rings)
+            for (int k = 0; k + 1 < ring.size(); ++k) {
+                const QPointF c = ring[k], e = ring[k + 1] - ring[k];
+                const double den = d.x() * e.y() - d.y() * e.x();
+                if (den == 0) continue;
+                const QPointF ac = c - a;
+                const double t = (ac.x() * e.y() - ac.y() * e.x()) / den;
+                const double u = (ac.x() * d.y() - ac.y() * d.x()) / den;
+                if (t > 0 && t < 1 && u >= 0 && u <= 1) ts.push_back(t);
+            }
+        std::sort(ts.begin(), ts.end());
+        for (size_t j = 0; j + 1 < ts.size(); ++j) {
+            if (ts[j + 1] - ts[j] <= 0) continue;
+            const QPointF p0 = a + d * ts[j], p1 = a + d * ts[j + 1];
+            if (clip.contains((p0 + p1) / 2)) {
+                if (piece.isEmpty() || piece.last() != p0) {
+                    flush();
+                    piece << p0;
+                }
+                piece << p1;
+            } else {
+                flush();
+            }
+        }
+    }
+    flush();
+}
+
+void Draw_Canvas::Fill_Path(const QPainterPath& path, const QColor& colour) {
+    if (Soft_Clipped()) painter_.fillPath(path.intersected(soft_clips_.back()), colour);
+    else painter_.fillPath(path, colour);
+}
+
+void Draw_Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Device_Pen& pen) {
+    const Device_Point p[2] = {{x1, y1}, {x2, y2}};
+    Polyline(p, 2, pen);
+}
+
+void Draw_Canvas::Polygon(const Device_Point* points, int count, std::optional<int32_t> fill,
+                          const Device_Pen& pen, Fill_Rule rule) {
+    if (count < 2) return;
+    QPolygonF poly = To_Polygon(points, count);
+    if (poly.isEmpty()) return;
+    if (Soft_Clipped()) {
+        QPainterPath path;
+        path.setFillRule(To_Qt(rule));
+        path.addPolygon(poly);
+        path.closeSubpath();
+        if (fill) Fill_Path(path, Rgb_to_QColor(*fill));
+        if (pen.Style != 5) Stroke_Polyline(QPolygonF(poly) << poly.first(), Make_Pen(pen));
+        return;
+    }
+    painter_.setPen(Make_Pen(pen));
+    painter_.setBrush(fill ? QBrush(Rgb_to_QColor(*fill)) : QBrush(Qt::NoBrush));
+    painter_.drawPolygon(poly, To_Qt(rule));
+}
+
+void Draw_Canvas::Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts,
+                               int32_t fill, Fill_Rule rule) {
+    if (parts <= 0) return;
+    QPainterPath path = Parts_Path(points, counts, parts, rule);
+    Fill_Path(path, Rgb_to_QColor(fill));
+}
+
+namespace {
+int32_t Clamp_Guard(int32_t v) { return std::clamp(v, -kGuard, kGuard); }
+}  // namespace
+
+void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            std::optional<int32_t> fill, const Device_Pen& pen) {
+    left = Clamp_Guard(left), top = Clamp_Guard(top), right = Clamp_Guard(right), bottom = Clamp_Guard(bottom);
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (right == left || bottom == top) return;
+    if (Soft_Clipped()) {
+        QPainterPath path;
+        path.addRect(QRectF(left, top, right - left, bottom - top));
+        if (fill) Fill_Path(path, Rgb_to_QColor(*fill));
+        if (pen.Style != 5) {
+            const QRectF r(left, top, right - left - 1, bottom - top - 1);
+            Stroke_Polyline(QPolygonF(r) , Make_Pen(pen));
+        }
+        return;
+    }
+    if (fill) painter_.fillRect(QRect(left, top, right - left, bottom - top), Rgb_to_QColor(*fill));
+    if (pen.Style != 5) {
+        painter_.setPen(Make_Pen(pen));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    }
+}
+
+void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                          std::optional<int32_t> fill, const Device_Pen& pen) {
+    left = Clamp_Guard(left), top = Clamp_Guard(top), right = Clamp_Guard(right), bottom = Clamp_Guard(bottom);
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (right == left || bottom == top) return;
+    if (Soft_Clipped()) {
+        QPainterPath path;
+        path.addEllipse(QRectF(left, top, right - left, bottom - top));
+        if (fill) Fill_Path(path, Rgb_to_QColor(*fill));
+        if (pen.Style != 5) {
+            QPainterPath ring;
+            ring.addEllipse(QRectF(left, top, right - left - 1, bottom - top - 1));
+            for (const QPolygonF& p : ring.toSubpathPolygons()) Stroke_Polyline(p, Make_Pen(pen));
+        }
+        return;
+    }
+    if (fill) {
+        // The disk covers the pixels whose centres lie inside the ellipse
+        // inscribed in the box; the tiny widening keeps the rasteriser from
+        // dropping a row that the ellipse just reaches.
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(Rgb_to_QColor(*fill));
+        painter_.drawEllipse(QRectF(left, top, right - left, bottom - top).adjusted(-0.01, -0.01, 0.01, 0.01));
+    }
+    if (pen.Style != 5) {
+        painter_.setPen(Make_Pen(pen));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    }
+}
+
+void Draw_Canvas::Push_Clip(const Device_Point* points, const int32_t* counts, int parts) {
+    QPainterPath path = Parts_Path(points, counts, parts, Fill_Rule::Alternate);
+    painter_.save();
+    if (soft_clip_) soft_clips_.push_back(soft_clips_.empty() ? path : soft_clips_.back().intersected(path));
+    else painter_.setClipPath(path, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    ++clip_depth_;
+}
+
+void Draw_Canvas::Push_Clip_Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    painter_.save();
+    const QRect r(left, top, right - left, bottom - top);
+    if (soft_clip_) {
+        QPainterPath path;
+        path.addRect(r);
+        soft_clips_.push_back(soft_clips_.empty() ? path : soft_clips_.back().intersected(path));
+    } else {
+        painter_.setClipRect(r, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    ++clip_depth_;
+}
+
+void Draw_Canvas::Pop_Clip() {
+    if (clip_depth_ == 0) return;
+    painter_.restore();
+    if (soft_clip_ && !soft_clips_.empty()) soft_clips_.pop_back();
+    --clip_depth_;
+}
+
+void Draw_Canvas::Text(int32_t x, int32_t y, const QString& text, const QFont& font, int32_t color,
+                       double angle) {
+    painter_.save();
+    painter_.setFont(font);
+    painter_.setPen(Rgb_to_QColor(color));
+    painter_.translate(x, y);
+    if (angle != 0) painter_.rotate(-angle);
+    const QFontMetrics fm(font, painter_.device());
+    if (Soft_Clipped()) {
+        QPainterPath path;
+        path.addText(QPointF(0, fm.ascent()), font, text);
+        const QPainterPath clip = painter_.transform().inverted().map(soft_clips_.back());
+        painter_.fillPath(path.intersected(clip), Rgb_to_QColor(color));
+    } else {
+        painter_.drawText(QPointF(0, fm.ascent()), text);
+    }
+    painter_.restore();
+}
+
+void Draw_Canvas::Text_Outline(int32_t x, int32_t y, const QString& text, const QFont& font,
+                               double angle, const Device_Pen& pen) {
+    if (pen.Style == 5) return;
+    painter_.save();
+    painter_.translate(x, y);
+    if (angle != 0) painter_.rotate(-angle);
+    const QFontMetrics fm(font, painter_.device());
+    QPainterPath path;
+    path.addText(QPointF(0, fm.ascent()), font, text);
+    QPen qp = To_QPen(pen);
+    qp.setCapStyle(Qt::RoundCap);
+    qp.setJoinStyle(Qt::RoundJoin);
+    painter_.strokePath(path, qp);
+    painter_.restore();
+}
+
+void Draw_Canvas::Image(int32_t left, int32_t top, int32_t width, int32_t height, const QImage& image,
+                        bool smooth, double opacity) {
+    if (image.isNull() || width <= 0 || height <= 0) return;
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter_.setOpacity(opacity);
+    const bool strong_shrink = smooth && (width * 2 < image.width() || height * 2 < image.height());
+    if (strong_shrink && width < 1 << 15 && height < 1 << 15)
+        painter_.drawImage(QRect(left, top, width, height),
+                           image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        painter_.drawImage(QRect(left, top, width, height), image);
+    painter_.restore();
+}

@@ -1,0 +1,120 @@
+// The drawing surface of the drawing engine: one interface over QPainter
+// with the device rules the drawing routines rely on, so that the same code
+// draws on a screen image (QImage), a printer page (QPrinter or PDF) and a
+// metafile (SVG).
+//
+//  - Coordinates are whole device units (Device_Point, produced by halves-to-
+//    even rounding).  Antialiasing is off.
+//  - Rectangles and ellipses are given as boxes whose right and bottom edges
+//    are not painted.
+//  - Pens carry their style, width, cap, join and miter limit; brushes are
+//    solid or none; the fill rule is chosen per call.
+//  - Clips nest: each pushed clip is intersected with the one in force and
+//    popping restores it exactly.
+//  - Transparency is alpha blending (no raster operations).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "draw/screen_view.h"
+
+// A 32-bit RGB colour (red + 256 green + 65536 blue) as a QColor.
+inline QColor Rgb_to_QColor(int32_t c) {
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
+inline int32_t RGB_Value(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
+// A pen as the drawing routines describe it.
+struct Device_Pen {
+    int32_t Color = 0;
+    int32_t Width = 0;       // device units; 0 = one-pixel line
+    int Style = 0;           // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none
+    bool Geometric = false;  // end cap, join and miter limit below apply
+    int Cap = 0;             // 0 round, 1 square, 2 flat
+    int Join = 0;            // 0 round, 1 bevel, 2 miter
+    float Miter_Limit = 10;
+
+    static Device_Pen None() { Device_Pen p; p.Style = 5; return p; }
+    static Device_Pen Solid(int32_t color, int32_t width) {
+        Device_Pen p; p.Color = color; p.Width = width; return p;
+    }
+};
+
+enum class Fill_Rule { Alternate, Winding };
+
+class Draw_Canvas {
+public:
+    // The painter must be active; the canvas switches antialiasing off and
+    // keeps the painter's state as it finds it otherwise.
+    explicit Draw_Canvas(QPainter& painter);
+    ~Draw_Canvas();
+    Draw_Canvas(const Draw_Canvas&) = delete;
+    Draw_Canvas& operator=(const Draw_Canvas&) = delete;
+
+    QPainter& Painter() { return painter_; }
+    // Size of the device in device units.
+    int Width() const;
+    int Height() const;
+
+    void Pixel(int32_t x, int32_t y, int32_t color);
+    void Polyline(const Device_Point* points, int count, const Device_Pen& pen);
+    void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Device_Pen& pen);
+    // One closed polygon; fill empty = not filled.
+    void Polygon(const Device_Point* points, int count, std::optional<int32_t> fill,
+                 const Device_Pen& pen, Fill_Rule rule);
+    // Several polygons in one fill (holes cancel with the alternate rule), no outline.
+    void Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts, int32_t fill,
+                      Fill_Rule rule);
+    // Box (left, top)-(right, bottom), right and bottom edge excluded.
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   std::optional<int32_t> fill, const Device_Pen& pen);
+    void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                 std::optional<int32_t> fill, const Device_Pen& pen);
+
+    // Clip to the parts (alternate rule) intersected with the clip in force.
+    void Push_Clip(const Device_Point* points, const int32_t* counts, int parts);
+    void Push_Clip_Rect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void Pop_Clip();
+    int Clip_Depth() const { return clip_depth_; }
+
+    // Text: one line with its cell's top-left corner at (x, y), turned by
+    // angle degrees counter-clockwise about that corner.
+    void Text(int32_t x, int32_t y, const QString& text, const QFont& font, int32_t color,
+              double angle);
+    // The outline of the same text stroked with pen (a halo).
+    void Text_Outline(int32_t x, int32_t y, const QString& text, const QFont& font, double angle,
+                      const Device_Pen& pen);
+
+    // Draws the whole image stretched onto the box (left, top, width, height),
+    // blended by its alpha and by opacity (0..1).
+    void Image(int32_t left, int32_t top, int32_t width, int32_t height, const QImage& image,
+               bool smooth, double opacity = 1.0);
+
+    // Culls: a guard box around the device (far-off geometry is cut to it
+    // before it reaches the painter).
+    Rect_Long_Data Guard_Rect() const;
+
+private:
+    QPen Make_Pen(const Device_Pen& pen) const;
+    // Devices without clipping of their own (the SVG metafile) get the clip
+    // applied to the geometry before it is drawn.
+    bool Soft_Clipped() const { return soft_clip_ && !soft_clips_.empty(); }
+    void Fill_Path(const QPainterPath& path, const QColor& colour);
+    void Stroke_Polyline(const QPolygonF& line, const QPen& pen);
+    QPainter& painter_;
+    int clip_depth_ = 0;
+    bool antialias_was_ = false;
+    bool soft_clip_ = false;
+    std::vector<QPainterPath> soft_clips_;
+};
+
+// The Qt pen for a device pen (exposed for tests of the mapping).
+QPen To_QPen(const Device_Pen& pen);

@@ -1,0 +1,53 @@
+#include "draw/image_io.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+
+#include "draw/screen_view.h"
+
+namespace {
+
+bool Load(const std::string& path, QImage& box, const char* format) {
+    QImageReader reader(QString::fromStdString(path), format);
+    reader.setDecideFormatFromContent(false);
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) return false;
+    box = img;
+    return true;
+}
+
+bool Save(const QImage& box, const std::string& path, const char* format, int quality) {
+    if (box.isNull()) return false;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!box.save(&file, format, quality)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+bool Load_PNG(const std::string& path, QImage& box) { return Load(path, box, "png"); }
+bool Load_JPG(const std::string& path, QImage& box) { return Load(path, box, "jpeg"); }
+bool Save_PNG(const QImage& box, const std::string& path) { return Save(box, path, "PNG", -1); }
+bool Save_JPG(const QImage& box, const std::string& path, int quality) {
+    return Save(box, path, "JPEG", std::clamp(quality, 0, 100));
+}
+
+bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
+                     double& out_width, double& out_height) {
+    out_width = w;
+    out_height = h;
+    const int32_t iw = std::max(Round_Long(w), 0), ih = std::max(Round_Long(h), 0);
+    QImage cover(iw + 20, ih + 20, QImage::Format_RGB32);
+    cover.fill(Qt::white);
+    {
+        QPainter p(&cover);
+        p.drawImage(QPoint(10, 10), canvas, QRect(Round_Long(left), Round_Long(top), iw, ih));
+    }
+    return Save_PNG(cover, path);
+}

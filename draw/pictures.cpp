@@ -1,0 +1,106 @@
+#include "draw/pictures.h"
+
+#include <QImageReader>
+#include <QTransform>
+#include <cmath>
+
+#include "draw/style_defaults.h"
+#include "draw/tile_pattern.h"
+
+Picture_Store Draw_Pictures;
+
+namespace {
+
+bool Valid_Index(int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < Draw_Pictures.Info.size() &&
+           static_cast<size_t>(index) < Draw_Pictures.Fig.size() && !Draw_Pictures.Fig[index].isNull();
+}
+
+QRgb Rgb_of(int32_t c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+
+}  // namespace
+
+void Make_Gazo_Mask(int32_t index) {
+    if (!Valid_Index(index)) return;
+    if (Draw_Pictures.Mask.size() < Draw_Pictures.Fig.size()) Draw_Pictures.Mask.resize(Draw_Pictures.Fig.size());
+    const QImage src = Draw_Pictures.Fig[index].convertToFormat(QImage::Format_RGB32);
+    QImage mask(src.size(), QImage::Format_Alpha8);
+    const QRgb key = Rgb_of(Draw_Pictures.Info[index].Transparent_Color) & 0xffffff;
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uchar* m = mask.scanLine(y);
+        for (int x = 0; x < src.width(); ++x) m[x] = (s[x] & 0xffffff) == key ? 0 : 255;
+    }
+    Draw_Pictures.Mask[index] = mask;
+}
+
+QImage Make_Turned_Gazo(int32_t index, double angle, int16_t use_inner_colour, int32_t colour) {
+    if (!Valid_Index(index)) return QImage();
+    const Picture_Info& info = Draw_Pictures.Info[index];
+    QImage img = Draw_Pictures.Fig[index].convertToFormat(QImage::Format_ARGB32);
+    const bool recolour = use_inner_colour == -1 && info.Inner_Color_On;
+    const QRgb inner = Rgb_of(info.Inner_Color) & 0xffffff, key = Rgb_of(info.Transparent_Color) & 0xffffff;
+    const QRgb paint = Rgb_of(colour);
+    const bool have_mask = static_cast<size_t>(index) < Draw_Pictures.Mask.size() &&
+                           Draw_Pictures.Mask[index].size() == img.size();
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* p = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const uchar* m = have_mask ? Draw_Pictures.Mask[index].constScanLine(y) : nullptr;
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb rgb = p[x] & 0xffffff;
+            bool clear = false;
+            if (info.Transparent) clear = m ? m[x] == 0 : rgb == key;
+            if (recolour && rgb == inner) p[x] = paint;
+            if (clear) p[x] = 0;
+        }
+    }
+    if (angle != 0) img = img.transformed(QTransform().rotate(-angle), Qt::FastTransformation);
+    return img;
+}
+
+void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle, int16_t use_inner_colour,
+                    int32_t colour, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode) {
+    if (!Valid_Index(index)) return;
+    const Picture_Info& info = Draw_Pictures.Info[index];
+    const double w0 = info.Width > 0 ? info.Width : Draw_Pictures.Fig[index].width();
+    const double h0 = info.Height > 0 ? info.Height : Draw_Pictures.Fig[index].height();
+    if (!(w0 > 0) || !(h0 > 0)) return;
+    double W, H;
+    if (w0 < h0) {
+        H = 2 * size;
+        W = H * w0 / h0;
+    } else {
+        W = 2 * size;
+        H = W * h0 / w0;
+    }
+    const bool recolour = use_inner_colour == -1 && info.Inner_Color_On;
+    if (angle != 0 || info.Transparent || recolour) {
+        const QImage img = Make_Turned_Gazo(index, angle, use_inner_colour, colour);
+        if (angle != 0 || info.Transparent) {
+            const int32_t w2 = Round_Long(W * img.width() / w0);
+            const int32_t h2 = img.width() > 0 ? Round_Long(double(img.height()) / img.width() * w2) : 0;
+            dc.Image(Round_Long(x - w2 / 2.0), Round_Long(y - h2 / 2.0), w2, h2, img, true);
+        } else {
+            dc.Image(Round_Long(x - Round_Long(W) / 2.0), Round_Long(y - Round_Long(H) / 2.0), Round_Long(W),
+                     Round_Long(H), img, true);
+        }
+    } else {
+        dc.Image(Round_Long(x - Round_Long(W) / 2.0), Round_Long(y - Round_Long(H) / 2.0), Round_Long(W),
+                 Round_Long(H), Draw_Pictures.Fig[index], true);
+    }
+    Tile_Pattern none = Blank_Tile_Pattern;
+    none.Kind = 7;
+    Draw_Tile_Box(Round_Long(x - W / 2), Round_Long(y - H / 2), Round_Long(x + W / 2), Round_Long(y + H / 2),
+                  Round_Long(angle), frame, none, dc, size_mode);
+}
+
+bool Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height) {
+    QImageReader reader(QString::fromStdString(path));
+    const QByteArray fmt = reader.format().toLower();
+    if (fmt != "bmp" && fmt != "jpeg" && fmt != "jpg" && fmt != "png" && fmt != "gif") return false;
+    const QImage img = reader.read();
+    if (img.isNull()) return false;
+    width = img.width();
+    height = img.height();
+    return true;
+}

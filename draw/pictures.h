@@ -1,0 +1,37 @@
+// The picture library of a data set as the drawing engine holds it: one
+// Picture_Info and one bitmap per picture, with the transparent colour
+// turned into alpha; the drawing of a picture at a point (scaled, turned,
+// recoloured); and the pixel size of an image file.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/canvas.h"
+#include "draw/style_records.h"
+
+struct Picture_Store {
+    std::vector<Picture_Info> Info;
+    std::vector<QImage> Fig;   // the bitmaps at their pixel size
+    std::vector<QImage> Mask;  // alpha 0 where the picture is transparent
+};
+// The pictures the drawing routines draw from; the data set routines fill it.
+extern Picture_Store Draw_Pictures;
+
+// Rebuilds the mask of picture index from its bitmap and transparent colour.
+void Make_Gazo_Mask(int32_t index);
+
+// The picture ready to draw: recoloured, with its transparent pixels clear,
+// turned by angle degrees counter-clockwise on screen (new corners clear).
+QImage Make_Turned_Gazo(int32_t index, double angle, int16_t use_inner_colour, int32_t colour);
+
+// Draws picture index centred at (x, y); size is half the picture's longer
+// side in device units.  An index outside the library draws nothing.
+void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle, int16_t use_inner_colour,
+                    int32_t colour, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode);
+
+// True and the pixel size when the file is a BMP, JPEG, PNG or GIF image
+// that can be read; False otherwise (outputs untouched).
+bool Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height);

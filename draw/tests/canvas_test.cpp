@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cmath>
+
+#include "draw/canvas.h"
+#include "draw/primitives.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int32_t kRed = 0x0000ff, kBlue = 0xff0000;
+const QRgb kRedRgb = qRgb(255, 0, 0), kBlueRgb = qRgb(0, 0, 255);
+
+QRect Painted_Box(const QImage& img, QRgb c) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == (c & 0xffffff)) r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+
+template <typename F>
+QImage Draw(int w, int h, F&& f) {
+    QImage img = White_Image(w, h);
+    QPainter p(&img);
+    Draw_Canvas dc(p);
+    f(dc);
+    return img;
+}
+
+TEST(DrawCanvas, ColoursAreRedPlusGreenTimes256PlusBlueTimes65536) {
+    EXPECT_EQ(Rgb_to_QColor(RGB_Value(10, 20, 30)), QColor(10, 20, 30));
+    EXPECT_EQ(RGB_Value(192, 192, 192), 0xc0c0c0);
+}
+
+TEST(DrawCanvas, SquaresExcludeTheirRightAndBottomEdge) {
+    const Device_Point p{10, 10};
+    const QImage img = Draw(30, 30, [&](Draw_Canvas& dc) { Draw_Point_Squares(1, &p, 2, kRed, kRed, 0, 5, dc); });
+    EXPECT_EQ(Painted_Box(img, kRedRgb), QRect(QPoint(8, 8), QPoint(10, 10)));
+    const QImage rect = Draw(30, 30, [&](Draw_Canvas& dc) { Draw_Rectangle(2, 3, 12, 8, kRed, kBlue, 0, 0, dc); });
+    EXPECT_EQ(Painted_Box(rect, kBlueRgb), QRect(QPoint(2, 3), QPoint(11, 7)));  // outline on the box's last pixels
+    EXPECT_EQ(Painted_Box(rect, kRedRgb), QRect(QPoint(3, 4), QPoint(10, 6)));
+    const QImage none = Draw(30, 30, [&](Draw_Canvas& dc) { Draw_Point_Squares(0, &p, 2, kRed, kRed, 0, 0, dc); });
+    EXPECT_EQ(Count_Colour(none, qRgb(255, 255, 255)), 900);
+}
+
+TEST(DrawCanvas, CircleWithoutOutlineIsOnePixelLargerLeftAndTop) {
+    const QImage disk = Draw(40, 40, [](Draw_Canvas& dc) { Draw_Circle(20, 20, 5, kRed, std::nullopt, 0, 0, dc); });
+    EXPECT_EQ(Painted_Box(disk, kRedRgb), QRect(QPoint(14, 14), QPoint(25, 25)));
+    const QImage ring = Draw(40, 40, [](Draw_Canvas& dc) { Draw_Circle(20, 20, 5, std::nullopt, kBlue, 0, 0, dc); });
+    EXPECT_EQ(Painted_Box(ring, kBlueRgb), QRect(QPoint(15, 15), QPoint(25, 25)));
+    EXPECT_EQ(ring.pixel(20, 20) & 0xffffff, 0xffffffu);  // no fill
+    const QImage styled = Draw(40, 40, [](Draw_Canvas& dc) { Draw_Circle(20, 20, 5, kRed, kBlue, 0, 5, dc); });
+    EXPECT_EQ(Painted_Box(styled, kBlueRgb), QRect());
+    const QImage nothing =
+        Draw(40, 40, [](Draw_Canvas& dc) { Draw_Circle(20, 20, 5, std::nullopt, std::nullopt, 0, 0, dc); });
+    EXPECT_EQ(Count_Colour(nothing, qRgb(255, 255, 255)), 1600);
+}
+
+TEST(DrawCanvas, FillRulesPerCall) {
+    // Two overlapping squares as one polygon list: the overlap is a hole in
+    // the alternate rule.
+    const Device_Point pts[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    const int32_t counts[] = {4, 4};
+    const QImage alt = Draw(40, 40, [&](Draw_Canvas& dc) { Fill_PolyPolygon(pts, 2, counts, kRed, dc); });
+    EXPECT_EQ(alt.pixel(15, 15) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(alt.pixel(5, 5), kRedRgb);
+    // A doubly wound pentagram is filled in its centre by the winding rule.
+    Device_Point star[5];
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * 4 * M_PI / 5;
+        star[i] = {Round_Long(50 + 40 * std::sin(a)), Round_Long(50 - 40 * std::cos(a))};
+    }
+    const QImage wind = Draw(100, 100, [&](Draw_Canvas& dc) { Draw_Polygon(star, 5, kRed, kRed, 0, 5, dc); });
+    EXPECT_EQ(wind.pixel(50, 50), kRedRgb);
+}
+
+TEST(DrawCanvas, ClipsNestByIntersectionAndRestoreExactly) {
+    const Device_Point sq[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    const int32_t counts[] = {4, 4};
+    const QImage img = Draw(40, 40, [&](Draw_Canvas& dc) {
+        Clip_State c;
+        Set_Clip_PolyPolygon(2, sq, counts, c, dc);
+        dc.Rectangle(0, 0, 40, 40, kRed, Device_Pen::None());
+        Restore_Clip(c, dc);
+    });
+    EXPECT_EQ(img.pixel(15, 15) & 0xffffff, 0xffffffu);  // overlap excluded
+    EXPECT_EQ(img.pixel(5, 5), kRedRgb);
+    EXPECT_EQ(img.pixel(35, 35) & 0xffffff, 0xffffffu);
+
+    const QImage nested = Draw(40, 40, [&](Draw_Canvas& dc) {
+        dc.Push_Clip_Rect(5, 5, 25, 25);
+        const Device_Point tri[] = {{0, 0}, {40, 0}, {0, 40}};
+        const int32_t n = 3;
+        Clip_State c;
+        Set_Clip_PolyPolygon(1, tri, &n, c, dc);
+        dc.Rectangle(0, 0, 40, 40, kRed, Device_Pen::None());
+        Restore_Clip(c, dc);
+        dc.Rectangle(0, 0, 40, 40, kBlue, Device_Pen::None());  // only the rectangle clip again
+        dc.Pop_Clip();
+    });
+    EXPECT_EQ(Painted_Box(nested, kBlueRgb), QRect(5, 5, 20, 20));
+    EXPECT_EQ(Count_Colour(nested, kRedRgb), 0);
+    const QImage first = Draw(40, 40, [&](Draw_Canvas& dc) {
+        dc.Push_Clip_Rect(5, 5, 25, 25);
+        const Device_Point tri[] = {{0, 0}, {40, 0}, {0, 40}};
+        const int32_t n = 3;
+        Clip_State c;
+        Set_Clip_PolyPolygon(1, tri, &n, c, dc);
+        dc.Rectangle(0, 0, 40, 40, kRed, Device_Pen::None());
+        Restore_Clip(c, dc);
+        dc.Pop_Clip();
+        dc.Rectangle(30, 30, 40, 40, kBlue, Device_Pen::None());  // no clip left at all
+    });
+    EXPECT_EQ(Painted_Box(first, kRedRgb), QRect(QPoint(5, 5), QPoint(24, 24)) & QRect(0, 0, 40, 40));
+    EXPECT_EQ(first.pixel(24, 24) & 0xffffff, 0xffffffu);  // outside the triangle
+    EXPECT_EQ(Count_Colour(first, kBlueRgb), 100);
+}
+
+TEST(DrawCanvas, FarOffPointsAtExtremeZoomDoNotUpsetDrawing) {
+    const QImage img = Draw(100, 100, [](Draw_Canvas& dc) {
+        dc.Line(-2000000000, 50, 2000000000, 50, Device_Pen::Solid(kRed, 3));
+        const Device_Point tri[] = {{-2000000000, -2000000000}, {2000000000, 60}, {-2000000000, 2000000000}};
+        dc.Polygon(tri, 3, kBlue, Device_Pen::None(), Fill_Rule::Alternate);
+        Draw_Circle(INT32_MAX - 5, 10, 1000000000, kRed, kRed, 0, 0, dc);
+        Draw_Rectangle(INT32_MIN, INT32_MIN, INT32_MAX, 5, kRed, kRed, 0, 0, dc);
+    });
+    EXPECT_EQ(img.pixel(0, 2), kRedRgb);  // the rectangle covers the top rows
+    EXPECT_EQ(img.pixel(50, 80), kBlueRgb);
+}
+
+TEST(DrawCanvas, MiterLimitIsTheRatioOfMiterLengthToWidth) {
+    // Two 10-pixel strokes meeting at 30 degrees: the miter is 1 / sin(15)
+    // = 3.86 widths long.  A limit of 4 keeps the point, 3.5 bevels it.
+    auto spike = [](float limit) {
+        const QImage img = Draw(200, 120, [&](Draw_Canvas& dc) {
+            Device_Pen pen = Device_Pen::Solid(kRed, 10);
+            pen.Geometric = true;
+            pen.Cap = 2;
+            pen.Join = 2;
+            pen.Miter_Limit = limit;
+            const double a = 15 * M_PI / 180;
+            const Device_Point pts[] = {{Round_Long(150 - 100 * std::cos(a)), Round_Long(60 - 100 * std::sin(a))},
+                                        {150, 60},
+                                        {Round_Long(150 - 100 * std::cos(a)), Round_Long(60 + 100 * std::sin(a))}};
+            dc.Polyline(pts, 3, pen);
+        });
+        return Painted_Box(img, kRedRgb).right();
+    };
+    EXPECT_GT(spike(4.0f), 165);
+    EXPECT_LT(spike(3.5f), 160);
+}
+
+}  // namespace

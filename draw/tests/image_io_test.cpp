@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "draw/image_io.h"
+#include "draw/pictures.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImageFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset_View(1, 100);
+        Build_Test_Defaults();
+        dir_ = fs::path(Temp_Dir()) / ("zv_draw_images_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+QImage Gradient(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
+    return img;
+}
+
+TEST_F(ImageFiles, PngAndJpegRoundTripCheckedByImageMagick) {
+    const QImage src = Gradient(123, 45);
+    ASSERT_TRUE(Save_PNG(src, Path("a.png")));
+    ASSERT_TRUE(Save_JPG(src, Path("a.jpg"), 80));
+    EXPECT_EQ(Run_Command("identify -format '%m %wx%h' " + Path("a.png")), "PNG 123x45");
+    EXPECT_EQ(Run_Command("identify -format '%m %wx%h %Q' " + Path("a.jpg")), "JPEG 123x45 80");
+    QImage back(5, 5, QImage::Format_RGB32);
+    ASSERT_TRUE(Load_PNG(Path("a.png"), back));  // a larger image replaces a smaller one
+    EXPECT_EQ(back.size(), QSize(123, 45));
+    EXPECT_EQ(back.pixel(60, 20), src.pixel(60, 20));
+    ASSERT_TRUE(Load_JPG(Path("a.jpg"), back));
+    EXPECT_EQ(back.size(), QSize(123, 45));
+    int32_t w = 0, h = 0;
+    EXPECT_TRUE(Get_Image_File_Size(Path("a.jpg"), w, h));
+    EXPECT_EQ(w, 123);
+    EXPECT_EQ(h, 45);
+}
+
+TEST_F(ImageFiles, FailuresAreReportedAndLeaveTheTargetAlone) {
+    const QImage src = Gradient(10, 10);
+    EXPECT_FALSE(Save_PNG(src, Path("missing/dir/x.png")));
+    EXPECT_FALSE(Save_PNG(QImage(), Path("empty.png")));
+    fs::create_directory(dir_ / "ro");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(Save_JPG(src, Path("ro/x.jpg"), 80));
+    }
+    fs::permissions(dir_ / "ro", fs::perms::owner_all);
+    {
+        std::ofstream(Path("text.png")) << "not an image";
+    }
+    QImage keep = Gradient(7, 7);
+    EXPECT_FALSE(Load_PNG(Path("text.png"), keep));
+    EXPECT_FALSE(Load_JPG(Path("nothing.jpg"), keep));
+    EXPECT_EQ(keep.size(), QSize(7, 7));
+    int32_t w = -1, h = -1;
+    EXPECT_FALSE(Get_Image_File_Size(Path("text.png"), w, h));
+    EXPECT_EQ(w, -1);
+    // Saving over an existing file replaces it whole.
+    ASSERT_TRUE(Save_PNG(Gradient(40, 40), Path("over.png")));
+    ASSERT_TRUE(Save_PNG(Gradient(20, 10), Path("over.png")));
+    EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("over.png")), "20x10");
+}
+
+TEST_F(ImageFiles, LegendImageHasATenPixelWhiteMargin) {
+    QImage canvas = White_Image(400, 300);
+    canvas.fill(Qt::blue);
+    double w = 0, h = 0;
+    ASSERT_TRUE(Save_Legend_PNG(canvas, 30, 40, 150, 80, Path("legend.png"), w, h));
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 80);
+    QImage img;
+    ASSERT_TRUE(Load_PNG(Path("legend.png"), img));
+    EXPECT_EQ(img.size(), QSize(170, 100));
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(159, 89), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(160, 90), qRgb(255, 255, 255));
+    EXPECT_FALSE(Save_Legend_PNG(canvas, 0, 0, 10, 10, Path("no/legend.png"), w, h));
+}
+
+class PictureMarks : public ImageFiles {
+protected:
+    void SetUp() override {
+        ImageFiles::SetUp();
+        Draw_Pictures = Picture_Store{};
+        QImage wide(20, 10, QImage::Format_RGB32);
+        wide.fill(qRgb(255, 0, 0));
+        for (int x = 0; x < 20; ++x) wide.setPixel(x, 0, qRgb(0, 255, 0));  // top row: key colour
+        QImage tall(10, 20, QImage::Format_RGB32);
+        tall.fill(qRgb(0, 0, 255));
+        Draw_Pictures.Fig = {wide, tall};
+        Draw_Pictures.Info = {{20, 10, false, 0x00ff00, false, 0x0000ff}, {10, 20, false, 0, false, 0}};
+    }
+    QImage Draw(int index, double size, double angle, int16_t inner = 0, int32_t colour = 0) {
+        QImage img = White_Image(100, 100);
+        QPainter p(&img);
+        Draw_Canvas dc(p);
+        Draw_Gazo_Mark(index, 50, 50, size, angle, inner, colour, Blank_Line_Pattern, dc, 2);
+        return img;
+    }
+};
+
+TEST_F(PictureMarks, SizeIsHalfTheLongerSide) {
+    // Scaling is smooth, so the rows blend: count what is not background.
+    EXPECT_EQ(10000 - Count_Colour(Draw(0, 15, 0), qRgb(255, 255, 255)), 30 * 15);
+    EXPECT_EQ(Count_Colour(Draw(1, 15, 0), qRgb(0, 0, 255)), 15 * 30);
+    EXPECT_EQ(Count_Colour(Draw(5, 15, 0), qRgb(255, 255, 255)), 10000);   // no such picture
+    EXPECT_EQ(Count_Colour(Draw(-1, 15, 0), qRgb(255, 255, 255)), 10000);
+}
+
+TEST_F(PictureMarks, TransparencyRecolouringAndTurning) {
+    Draw_Pictures.Info[0].Transparent = true;
+    Make_Gazo_Mask(0);
+    const QImage clear = Draw(0, 10, 0);  // 20 x 10, its top row see-through
+    EXPECT_EQ(Count_Colour(clear, qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(Count_Colour(clear, qRgb(255, 0, 0)), 20 * 9);
+    Draw_Pictures.Info[0].Transparent = false;
+    Draw_Pictures.Info[0].Inner_Color_On = true;  // red (RGB value 0x0000ff) becomes the mark's colour
+    const QImage re = Draw(0, 10, 0, -1, 0xff00ff);
+    EXPECT_EQ(Count_Colour(re, qRgb(255, 0, 255)), 20 * 9);
+    const QImage plain = Draw(0, 10, 0, 0, 0xff00ff);  // no recolour asked
+    EXPECT_EQ(Count_Colour(plain, qRgb(255, 0, 255)), 0);
+    const QImage turned = Draw(1, 20, 45);
+    EXPECT_EQ(turned.pixel(50, 50), qRgb(0, 0, 255));
+    // The corners of the turned picture's box show the background.
+    int white = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 30; x < 70; ++x) white += turned.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 200);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The same scene drawn on the screen image, a PDF page and an SVG metafile
+// (100 units per canvas pixel) rasterises alike.
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <filesystem>
+#include <sstream>
+
+#include "draw/image_io.h"
+#include "draw/line_pattern.h"
+#include "draw/marks.h"
+#include "draw/text_draw.h"
+#include "draw/tile_pattern.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kW = 240, kH = 160;
+
+void Scene(Draw_Canvas& dc) {
+    auto dev = [](std::initializer_list<Point_Data> map) {
+        std::vector<Point_Data> v(map);
+        std::vector<Device_Point> out;
+        MapPoints_to_ScrPoints(static_cast<int32_t>(v.size()), v.data(), out, false);
+        out.pop_back();
+        return out;
+    };
+    Tile_Pattern solid = Default_Tile_Pattern;
+    solid.Line.Main.Color = RGB_Value(250, 200, 120);
+    Line_Pattern frame = Set_LinePattern_Color_Width(Default_Line_Pattern, 0, 0.6f);
+    auto area = dev({{10, 10}, {110, 15}, {100, 90}, {15, 80}});
+    int32_t n = static_cast<int32_t>(area.size());
+    Draw_Tile_Polygon(area.data(), &n, 1, solid, frame, dc, 0);
+
+    Tile_Pattern hatch = Default_Tile_Pattern;
+    hatch.Kind = 6;
+    hatch.Spacing = 4;
+    hatch.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(0, 0, 200), 0.8f);
+    auto box = dev({{130, 10}, {230, 10}, {230, 70}, {130, 70}});
+    n = static_cast<int32_t>(box.size());
+    Draw_Tile_Polygon(box.data(), &n, 1, hatch, frame, dc, 0);
+
+    Line_Pattern dashed = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(200, 0, 0), 1.5f);
+    dashed.Main.Style = 1;
+    dashed.Main.Broken[0].Length = 6;
+    dashed.Main.Broken[1].Length = 4;
+    dashed.Edge.Cap = 2;
+    auto line = dev({{10, 120}, {80, 100}, {150, 140}, {230, 110}});
+    Draw_Pattern_Line(line.data(), static_cast<int>(line.size()), dashed, dc, 0);
+
+    Mark_Info mark = Default_Mark_Info;
+    mark.Fill.Line.Main.Color = RGB_Value(0, 160, 0);
+    const Device_Point c = MapPoint_to_ScrPoint(190, 125);
+    Draw_Mark_Circle(c.X, c.Y, Size_to_Pixel(10), Size_to_Pixel(10), 0, mark.Frame, mark.Fill, true, dc, 0);
+
+    Font_Info font = Default_Font_Info;
+    font.Size = 14;
+    const Device_Point t = MapPoint_to_ScrPoint(60, 50);
+    Draw_Text(t.X, t.Y, "地図", 1, 1, font, dc, 0, 0, 0);
+}
+
+class DrawTargets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset_View(1, 100);  // one map unit per pixel, sizes in percent = pixels
+        Map_View.Device_Rect = {0, 0, kW, kH};
+        Build_Test_Defaults();
+        Draw_MinLineWidth = 1;
+        dir_ = fs::path(Temp_Dir()) / ("zv_draw_targets_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        Print_Flag = 0;
+        if (!getenv("ZV_KEEP")) fs::remove_all(dir_);
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    // Normalised RMSE of two same-sized images after a slight blur, which
+    // evens out antialiased against aliased edges.
+    double Difference(const std::string& a, const std::string& b) {
+        Run_Command("convert " + a + " -blur 0x2 " + a + ".blur.png");
+        Run_Command("convert " + b + " -blur 0x2 " + b + ".blur.png");
+        const std::string out =
+            Run_Command("compare -metric RMSE " + a + ".blur.png " + b + ".blur.png null: 2>&1");
+        const auto open = out.find('(');
+        return open == std::string::npos ? 1.0 : std::stod(out.substr(open + 1));
+    }
+    fs::path dir_;
+};
+
+TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
+    QImage screen = White_Image(kW, kH);
+    {
+        QPainter p(&screen);
+        Draw_Canvas dc(p);
+        Scene(dc);
+    }
+    ASSERT_TRUE(Save_PNG(screen, Path("screen.png")));
+
+    {  // a printer page, written as PDF: 10 device units per canvas pixel
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(QString::fromStdString(Path("page.pdf")));
+        pdf.setResolution(960);
+        pdf.setPageSize(QPageSize(QSizeF(kW / 96.0 * 25.4, kH / 96.0 * 25.4), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        pdf.setFullPage(true);
+        QPainter p(&pdf);
+        Draw_Canvas dc(p);
+        Map_View.Print_Zoom = 10;
+        Map_View.Device_Rect = {0, 0, kW * 10, kH * 10};  // the view in printer units
+        Print_Flag = -1;
+        Scene(dc);
+        Print_Flag = 0;
+    }
+    {  // the metafile: 100 units per canvas pixel
+        QSvgGenerator svg;
+        svg.setFileName(QString::fromStdString(Path("map.svg")));
+        svg.setSize(QSize(kW * 100, kH * 100));
+        svg.setViewBox(QRect(0, 0, kW * 100, kH * 100));
+        QPainter p(&svg);
+        Draw_Canvas dc(p);
+        Map_View.Print_Zoom = 100;
+        Map_View.Device_Rect = {0, 0, kW * 100, kH * 100};
+        Print_Flag = -1;
+        Metafile_Flag = -1;
+        Scene(dc);
+        Print_Flag = 0;
+        Metafile_Flag = 0;
+    }
+    Run_Command("pdftoppm -r 96 -png -singlefile " + Path("page.pdf") + " " + Path("page"));
+    Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " +
+                Path("svg.png") + " " + Path("map.svg"));
+    EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("page.png")), "240x160");
+    EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("svg.png")), "240x160");
+    const double pdf = Difference(Path("screen.png"), Path("page.png"));
+    const double svg = Difference(Path("screen.png"), Path("svg.png"));
+    std::cout << "RMSE screen/pdf " << pdf << ", screen/svg " << svg << "\n";
+    // Edges differ by antialiasing only; the same scene moved by 6 pixels
+    // differs by about 0.08.
+    Run_Command("convert " + Path("screen.png") + " -roll +6+0 " + Path("moved.png"));
+    const double moved = Difference(Path("screen.png"), Path("moved.png"));
+    EXPECT_LT(pdf, 0.05);
+    EXPECT_LT(svg, 0.05);
+    EXPECT_GT(moved, 0.05);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "draw/text_draw.h"
+#include "test_support.h"
+
+namespace {
+
+class TextDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset_View(1, 100);
+        Build_Test_Defaults();
+    }
+    Font_Info Font(float px) {
+        Font_Info f = Default_Font_Info;
+        f.Size = px;
+        return f;
+    }
+};
+
+TEST_F(TextDrawing, WindowsFaceNamesMapToInstalledJapaneseFaces) {
+    struct Case { const char* stored; const char* family; } cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"}, {"MS UI Gothic", "IPAPGothic"}, {"no such face", "IPAGothic"},
+        {"IPAMincho", "IPAMincho"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Map_Font_Face(c.stored), QString::fromUtf8(c.family)) << c.stored;
+        Font_Info f = Font(20);
+        f.Face = c.stored;
+        const QFont q = Make_Draw_Font(f, 20);
+        EXPECT_EQ(QFontInfo(q).family(), QString::fromUtf8(c.family)) << c.stored;
+        EXPECT_EQ(f.Face, c.stored);  // the record keeps the stored name
+    }
+}
+
+TEST_F(TextDrawing, CellHeightIsAscentPlusDescent) {
+    for (const char* face : {"ＭＳ ゴシック", "ＭＳ 明朝", "Arial"})
+        for (int h : {8, 12, 13, 20, 37, 50, 100}) {
+            Font_Info f = Font(float(h));
+            f.Face = face;
+            const QFontMetrics fm(Make_Draw_Font(f, h));
+            EXPECT_LE(std::abs(fm.ascent() + fm.descent() - h), 1) << face << " " << h;
+        }
+}
+
+TEST_F(TextDrawing, StyleFlagsAndCharacterSets) {
+    Font_Info f = Font(20);
+    f.Bold = 1;  // any non-zero value is bold
+    EXPECT_EQ(Make_Draw_Font(f, 20).weight(), QFont::ExtraBold);
+    f.Bold = 0;
+    EXPECT_EQ(Make_Draw_Font(f, 20).weight(), QFont::Normal);
+    EXPECT_EQ(Get_Font_CharSet("Arial"), 0);
+    EXPECT_EQ(Get_Font_CharSet(""), 0);
+    EXPECT_EQ(Get_Font_CharSet("ＭＳ ゴシック"), 128);
+    EXPECT_EQ(Get_Font_CharSet("a\\b"), 128);
+    EXPECT_EQ(Font_Height_by_Mode(3.5f, 2), 4);
+    EXPECT_EQ(Font_Height_by_Mode(10, 3), 0);
+}
+
+// The box the background covers: drawn with a solid background, measured.
+QRect Background_Box(const std::string& text, double x, double y, int ha, int va, Font_Info f, int outline = 0) {
+    f.Background = Default_Tile_Pattern;
+    f.Background.Kind = 8;
+    f.Background.Line.Main.Color = 0x00ff00;
+    f.Color = 0x00ff01;
+    QImage img = White_Image(300, 300);
+    {
+        QPainter p(&img);
+        Draw_Canvas dc(p);
+        Draw_Text(x, y, text, ha, va, f, dc, 2, outline, 0x00ff00);
+    }
+    QRect r;
+    for (int yy = 0; yy < 300; ++yy)
+        for (int xx = 0; xx < 300; ++xx)
+            if ((img.pixel(xx, yy) & 0xffffff) == 0x00ff00) r = r.united(QRect(xx, yy, 1, 1));
+    return r;
+}
+
+TEST_F(TextDrawing, TwoCentredLinesOccupyTheirBoxPlusTheMargin) {
+    const Font_Info f = Font(12);
+    QImage probe = White_Image(10, 10);
+    QPainter p(&probe);
+    const QFontMetrics fm(Make_Draw_Font(f, 12), &probe);
+    p.end();
+    const int W = std::max(fm.horizontalAdvance("地図"), fm.horizontalAdvance("凡例の"));
+    const int H = fm.ascent() + fm.descent();
+    const QRect box = Background_Box("地図\r\n凡例の", 100, 100, 1, 1, f);
+    // Margin 1 without an outline; the right and bottom box edges excluded.
+    EXPECT_EQ(box.left(), Round_Long(100 - W / 2.0 - 1)) << W << " " << H;
+    EXPECT_EQ(box.top(), Round_Long(100 - H) - 1);
+    EXPECT_EQ(box.bottom(), Round_Long(100 - H) + 2 * H - 1);
+    EXPECT_EQ(box.right(), Round_Long(100 - W / 2.0 + W + 1 - 1) - 1);
+}
+
+TEST_F(TextDrawing, ItalicWidensTheBoxAndOutlinesWidenTheMargin) {
+    Font_Info f = Font(50);
+    const QRect plain = Background_Box("ABC", 20, 20, 0, 0, f);
+    f.Italic = -1;
+    const QRect italic = Background_Box("ABC", 20, 20, 0, 0, f);
+    EXPECT_EQ(italic.width() - plain.width(), 10);  // a fifth of 50
+    f.Italic = 0;
+    const QRect thin = Background_Box("ABC", 20, 20, 0, 0, f, 1);
+    EXPECT_EQ(plain.left() - thin.left(), 3 - 1);  // margin max(50/20, 3) instead of 1
+}
+
+TEST_F(TextDrawing, JapaneseTextIsDrawnAndRotatedAboutItsCorner) {
+    Font_Info f = Font(30);
+    f.Color = 0x0000ff;
+    auto draw = [&](int angle) {
+        f.Angle = angle;
+        QImage img = White_Image(200, 200);
+        QPainter p(&img);
+        Draw_Canvas dc(p);
+        EXPECT_TRUE(Draw_Text(100, 100, "日本語", 1, 1, f, dc, 2, 0, 0));
+        return img;
+    };
+    const QImage flat = draw(0);
+    const int ink = Count_Colour(flat, qRgb(255, 0, 0));
+    EXPECT_GT(ink, 100);
+    const QImage turned = draw(90);
+    // Turned by 90 degrees counter-clockwise the text runs upwards: taller than wide.
+    QRect r;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (turned.pixel(x, y) == qRgb(255, 0, 0)) r = r.united(QRect(x, y, 1, 1));
+    EXPECT_GT(r.height(), 2 * r.width());
+    EXPECT_NEAR(r.center().x(), 100, 4);
+    EXPECT_NEAR(r.center().y(), 100, 4);
+}
+
+TEST_F(TextDrawing, OutlineHaloSurroundsTheText) {
+    Font_Info f = Font(40);
+    f.Color = 0x000000;
+    QImage img = White_Image(200, 100);
+    {
+        QPainter p(&img);
+        Draw_Canvas dc(p);
+        Draw_Text(10, 10, "地図", 0, 0, f, dc, 2, 2, 0x00ff00);
+    }
+    EXPECT_GT(Count_Colour(img, qRgb(0, 255, 0)), 100);
+    EXPECT_GT(Count_Colour(img, qRgb(0, 0, 0)), 100);  // the text stays on top of its halo
+}
+
+TEST_F(TextDrawing, MapModeCullsTextOutsideTheView) {
+    Font_Info f = Font(5);  // 5 percent at scale 1, base 100 = 5 pixels
+    f.Background.Kind = 8;
+    f.Background.Line.Main.Color = 0x00ff00;
+    Map_View.Device_Rect = {0, 0, 100, 100};
+    QImage img = White_Image(100, 100);
+    QPainter p(&img);
+    Draw_Canvas dc(p);
+    EXPECT_FALSE(Draw_Text(500, 500, "外", 0, 0, f, dc, 0, 0, 0));
+    EXPECT_TRUE(Draw_Text(500, 500, "外", 0, 0, f, dc, 2, 0, 0));
+    EXPECT_TRUE(Draw_Text(10, 10, "内", 0, 0, f, dc, 0, 0, 0));
+    EXPECT_EQ(Get_Text_Height("内", f, dc), 5);
+    EXPECT_GT(Get_Text_Width("内内", f, dc), Get_Text_Width("内", f, dc));
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "draw/text_draw.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+#include "draw/tile_pattern.h"
+
+std::string Draw_Base_Font = "ＭＳ ゴシック";
+
+namespace {
+
+// Faces the data files name, with the installed face drawn in their place.
+struct Face_Substitute {
+    const char* stored;
+    const char* installed;
+};
+constexpr Face_Substitute kFaceTable[] = {
+    {"ＭＳ ゴシック", "IPAGothic"},       {"MS Gothic", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},    {"MS PGothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"},        {"メイリオ", "IPAPGothic"},
+    {"Meiryo", "IPAPGothic"},              {"Meiryo UI", "IPAPGothic"},
+    {"游ゴシック", "IPAPGothic"},          {"Yu Gothic", "IPAPGothic"},
+    {"ＭＳ 明朝", "IPAMincho"},           {"MS Mincho", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},        {"MS PMincho", "IPAPMincho"},
+    {"游明朝", "IPAPMincho"},              {"Yu Mincho", "IPAPMincho"},
+    {"HG丸ｺﾞｼｯｸM-PRO", "IPAPGothic"},   {"HG正楷書体-PRO", "IPAPMincho"},
+    {"Arial", "Nimbus Sans"},              {"Helvetica", "Nimbus Sans"},
+    {"Times New Roman", "Nimbus Roman"},   {"Century", "C059"},
+    {"Courier New", "Nimbus Mono PS"},     {"Tahoma", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},
+};
+constexpr const char* kFallbackFace = "IPAGothic";
+
+bool Installed(const QString& family) {
+    static std::once_flag once;
+    static QStringList families;
+    std::call_once(once, [] { families = QFontDatabase::families(); });
+    return families.contains(family, Qt::CaseInsensitive);
+}
+
+// Pixel size whose ascent + descent comes closest to the cell height.
+int Calibrated_Pixel_Size(const QFont& base, int cell) {
+    using Key = std::tuple<QString, int, bool, bool>;
+    static std::map<Key, int> cache;
+    static std::mutex mutex;
+    const Key key{base.family(), cell, base.bold(), base.italic()};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+    }
+    auto cell_of = [&](int px) {
+        QFont f(base);
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        return fm.ascent() + fm.descent();
+    };
+    const int c0 = std::max(1, cell_of(std::max(cell, 1)));
+    int guess = std::max(1, static_cast<int>(std::lround(double(cell) * cell / c0)));
+    int best = guess, best_err = 1 << 30;
+    for (int px = std::max(1, guess - 3); px <= guess + 3; ++px) {
+        const int err = std::abs(cell_of(px) - cell);
+        if (err < best_err || (err == best_err && px < best)) best = px, best_err = err;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    cache[key] = best;
+    return best;
+}
+
+std::vector<QString> Split_Lines(const std::string& text) {
+    std::vector<QString> lines;
+    const QString all = QString::fromStdString(text);
+    QString cur;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') {
+            lines.push_back(cur);
+            cur.clear();
+            ++i;
+        } else if (all[i] == u'\n') {
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += all[i];
+        }
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+}  // namespace
+
+QString Map_Font_Face(const std::string& face) {
+    const QString name = QString::fromStdString(face);
+    if (!name.isEmpty() && Installed(name)) return name;
+    for (const Face_Substitute& s : kFaceTable)
+        if (face == s.stored) return QString::fromUtf8(s.installed);
+    return QString::fromUtf8(kFallbackFace);
+}
+
+int32_t Font_Height_by_Mode(float size, int size_mode) {
+    switch (size_mode) {
+        case 0: return Size_to_Pixel(size);
+        case 1: return Size_to_Pixel_Sample(size);
+        case 2: return Round_Long(size);
+        default: return 0;
+    }
+}
+
+QFont Make_Draw_Font(const Font_Info& font, int32_t cell_height) {
+    QFont f(Map_Font_Face(font.Face));
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setWeight(font.Bold != 0 ? QFont::ExtraBold : QFont::Normal);
+    f.setItalic(font.Italic != 0);
+    f.setUnderline(font.Underline != 0);
+    f.setKerning(false);
+    // Beyond 32768 pixels a glyph is larger than any page; the cap keeps a
+    // label at extreme zoom from exhausting the glyph cache.
+    if (cell_height > 0) f.setPixelSize(Calibrated_Pixel_Size(f, std::min(cell_height, 1 << 15)));
+    return f;
+}
+
+int32_t Get_Font_CharSet(const std::string& face) {
+    for (unsigned char c : face)
+        if (c == 0 || c >= 128 || c == '\\') return 128;
+    return 0;
+}
+
+void Draw_Text_Line(int32_t x, int32_t y, const QString& line, const QFont& qfont, int32_t colour, double angle,
+                    Draw_Canvas& dc, int outline_mode, const Device_Pen& outline_pen, bool draw_text,
+                    bool draw_outline) {
+    if (outline_mode > 0 && draw_outline) dc.Text_Outline(x - 1, y - 1, line, qfont, angle, outline_pen);
+    if (draw_text) dc.Text(x, y, line, qfont, colour, angle);
+}
+
+bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, int v_align, const Font_Info& font,
+                     const QFont& qfont, const Device_Pen& outline_pen, Draw_Canvas& dc, int size_mode,
+                     int outline_mode) {
+    const std::vector<QString> lines = Split_Lines(text);
+    const QFontMetrics fm(qfont, dc.Painter().device());
+    const int n = static_cast<int>(lines.size());
+    double W = 0;
+    for (const QString& l : lines) W = std::max<double>(W, fm.horizontalAdvance(l));
+    const double H = fm.ascent() + fm.descent();
+    if (h_align == 1) x -= W / 2;
+    else if (h_align == 2) x -= W;
+    if (v_align == 1) y -= n * H / 2;
+    else if (v_align == 2) y -= n * H;
+
+    if (size_mode == 0) {
+        const Rect_Long_Data box{Round_Long(x), Round_Long(y), Round_Long(x + W), Round_Long(y + n * H)};
+        if (Device_Rects_Disjoint(box, Map_View.Device_Rect)) return false;
+    }
+    const int32_t s = Font_Height_by_Mode(font.Size, size_mode);
+    int32_t f = 0;
+    switch (outline_mode) {
+        case 0: f = 1; break;
+        case 1: f = std::max(Round_Long(s / 20.0), 3); break;
+        case 2: f = std::max(Round_Long(s / 10.0), 3); break;
+        default: f = 0; break;
+    }
+    const int32_t g = font.Italic == -1 ? Round_Long(s / 5.0) : 0;
+    Draw_Tile_Box(Round_Long(x - f), Round_Long(y - f), Round_Long(x + W + f - 1 + g),
+                  Round_Long(y + n * H + f - 1), font.Angle, font.Frame, font.Background, dc, size_mode);
+
+    std::vector<Device_Point> anchors(n);
+    double dx = Round_Long(-W / 2), dy = Round_Long(-H / 2);
+    Rotate_Point(dx, dy, -static_cast<double>(font.Angle));
+    const int32_t idx = Round_Long(dx), idy = Round_Long(dy);
+    for (int i = 0; i < n; ++i)
+        anchors[i] = {Round_Long(x + W / 2 + idx), Round_Long(y + i * H + H / 2 + idy)};
+    if (n >= 1 && outline_mode >= 1) {
+        for (int i = 0; i < n; ++i)
+            Draw_Text_Line(anchors[i].X, anchors[i].Y, lines[i], qfont, font.Color, font.Angle, dc, outline_mode,
+                           outline_pen, false, true);
+        for (int i = 0; i < n; ++i)
+            Draw_Text_Line(anchors[i].X, anchors[i].Y, lines[i], qfont, font.Color, font.Angle, dc, outline_mode,
+                           outline_pen, true, false);
+    } else {
+        for (int i = 0; i < n; ++i)
+            Draw_Text_Line(anchors[i].X, anchors[i].Y, lines[i], qfont, font.Color, font.Angle, dc, outline_mode,
+                           outline_pen, true, true);
+    }
+    return true;
+}
+
+bool Draw_Text(double x, double y, const std::string& text, int h_align, int v_align, const Font_Info& font,
+               Draw_Canvas& dc, int size_mode, int outline_mode, int32_t outline_colour) {
+    const int32_t h = Font_Height_by_Mode(font.Size, size_mode);
+    const QFont qfont = Make_Draw_Font(font, h);
+    Device_Pen pen = Device_Pen::None();
+    if (outline_mode > 0) {
+        int32_t w = 0;
+        if (outline_mode == 1) w = std::max(Round_Long(h / 10.0), 3);
+        else if (outline_mode == 2) w = std::max(Round_Long(h / 5.0), 3);
+        pen = Device_Pen::Solid(outline_colour, w);
+    }
+    return Draw_Text_Lines(x, y, text, h_align, v_align, font, qfont, pen, dc, size_mode, outline_mode);
+}
+
+int32_t Get_Text_Width(const std::string& text, const Font_Info& font, Draw_Canvas& dc) {
+    const QFont qfont = Make_Draw_Font(font, Font_Height_by_Mode(font.Size, 0));
+    return QFontMetrics(qfont, dc.Painter().device()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int32_t Get_Text_Height(const std::string& text, const Font_Info& font, Draw_Canvas& dc) {
+    const QFont qfont = Make_Draw_Font(font, Font_Height_by_Mode(font.Size, 0));
+    const QFontMetrics fm(qfont, dc.Painter().device());
+    return fm.ascent() + fm.descent();
+}
+
+void Draw_Sample_Caption(Draw_Canvas& dc, const std::string& text) {
+    QFont f(Map_Font_Face(Draw_Base_Font));
+    f.setPointSize(9);
+    f.setStyleStrategy(QFont::NoAntialias);
+    QPainter& p = dc.Painter();
+    p.save();
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, dc.Width(), dc.Height()), Qt::AlignCenter, QString::fromStdString(text));
+    p.restore();
+}
