@@ -4,22 +4,7 @@
 #include <cmath>
 
 namespace {
-
 constexpr double kPi = 3.141592;  // the program's pi for degree conversions
-
-// Turns (x, y) about the origin by angle degrees, counter-clockwise for a
-// Y-up frame: x' = x cos a - y sin a, y' = x sin a + y cos a.
-// The angle in radians is held in single precision, as everywhere in the program.
-void rotate(float& x, float& y, double angle) {
-    const double a = static_cast<float>(kPi * angle / 180.0);
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    const double nx = x * c - y * s;
-    const double ny = x * s + y * c;
-    x = static_cast<float>(nx);
-    y = static_cast<float>(ny);
-}
-
 }  // namespace
 
 bool Same_Rect(const Rect_Data& a, const Rect_Data& b) {
@@ -81,7 +66,7 @@ void Get_Rotated_Rect_Size(float width, float height, float angle, float& out_wi
     const float hh = height / 2;
     float xs[4] = {-hw, hw, hw, -hw};
     float ys[4] = {-hh, -hh, hh, hh};
-    for (int i = 0; i < 4; ++i) rotate(xs[i], ys[i], -static_cast<double>(angle));
+    for (int i = 0; i < 4; ++i) Rotate_Point(xs[i], ys[i], -static_cast<double>(angle));
     out_width = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
     out_height = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4);
 }
@@ -92,7 +77,7 @@ bool Check_Point_in_Rect(float x, float y, int32_t angle, const Rect_Data& r) {
         const float cy = (r.Y1 + r.Y2) / 2;
         float dx = x - cx;
         float dy = y - cy;
-        rotate(dx, dy, angle);
+        Rotate_Point(dx, dy, angle);
         x = dx + cx;
         y = dy + cy;
     }
@@ -125,4 +110,46 @@ int16_t Get_Vector_Angle(const Point_Data& a, const Point_Data& b) {
     c = std::clamp(c, -1.0, 1.0);
     const double s = std::sqrt(1.0 - c * c);
     return static_cast<int16_t>(std::nearbyint(Get_Angle(s, c)));
+}
+
+double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2, float Y2,
+                                  float& nearest_X, float& nearest_Y) {
+    const double px = X, py = Y, x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double d1 = std::sqrt((px - x1) * (px - x1) + (py - y1) * (py - y1));
+    const double d2 = std::sqrt((px - x2) * (px - x2) + (py - y2) * (py - y2));
+
+    if (dx == 0) {
+        if (std::min(y1, y2) <= py && py <= std::max(y1, y2)) {
+            nearest_X = X1;
+            nearest_Y = Y;
+            return std::fabs(px - x1);
+        }
+    } else if (dy == 0) {
+        if (std::min(x1, x2) <= px && px <= std::max(x1, x2)) {
+            nearest_X = X;
+            nearest_Y = Y1;
+            return std::fabs(py - y1);
+        }
+    } else {
+        // Foot of the perpendicular, as the fraction t along the segment
+        // (the intersection of the segment's line with the perpendicular
+        // through the point, without the cancellation of slope-intercept form).
+        const double len2 = dx * dx + dy * dy;
+        const double t = ((px - x1) * dx + (py - y1) * dy) / len2;
+        const double xf = x1 + t * dx;
+        if (std::min(x1, x2) <= xf && xf <= std::max(x1, x2)) {
+            nearest_X = float(xf);
+            nearest_Y = float(y1 + t * dy);
+            return std::fabs(x1 * dy + py * dx - px * dy - y1 * dx) / std::sqrt(len2);
+        }
+    }
+    if (d1 < d2) {
+        nearest_X = X1;
+        nearest_Y = Y1;
+        return d1;
+    }
+    nearest_X = X2;
+    nearest_Y = Y2;
+    return d2;
 }

@@ -27,51 +27,6 @@ const char* const kMsgSameWithSize = "GetSamePointNumberは大きさのあるポ
 const char* const kMsgNearestWithoutSize =
     "GetSamePointNumberは大きさのないポイントには実装されていません。";
 
-// Plane distance from P to the segment P1-P2 with the nearest point of the
-// segment: the perpendicular foot when it falls on the segment (bounds
-// included), else the nearer end (the second end on a tie).
-double point_segment_distance(float px, float py, float x1, float y1, float x2, float y2,
-                              float& nx, float& ny) {
-    const double dx = double(x2) - x1;
-    const double dy = double(y2) - y1;
-    const double d1 = std::sqrt((double(px) - x1) * (double(px) - x1) +
-                                (double(py) - y1) * (double(py) - y1));
-    const double d2 = std::sqrt((double(px) - x2) * (double(px) - x2) +
-                                (double(py) - y2) * (double(py) - y2));
-    if (dx == 0) {
-        if (std::min(y1, y2) <= py && py <= std::max(y1, y2)) {
-            nx = x1;
-            ny = py;
-            return std::fabs(double(px) - x1);
-        }
-    } else if (dy == 0) {
-        if (std::min(x1, x2) <= px && px <= std::max(x1, x2)) {
-            nx = px;
-            ny = y1;
-            return std::fabs(double(py) - y1);
-        }
-    } else {
-        const double m = dy / dx;
-        const double b1 = y1 - m * x1;
-        const double m2 = -1 / m;
-        const double b2 = py - m2 * px;
-        const double xf = (b2 - b1) / (m - m2);
-        if (std::min(x1, x2) <= xf && xf <= std::max(x1, x2)) {
-            nx = float(xf);
-            ny = float(b1 + m * xf);
-            return std::fabs(x1 * dy + py * dx - px * dy - y1 * dx) / std::sqrt(dx * dx + dy * dy);
-        }
-    }
-    if (d1 < d2) {
-        nx = x1;
-        ny = y1;
-        return d1;
-    }
-    nx = x2;
-    ny = y2;
-    return d2;
-}
-
 // Cell index along one axis, Int((v - origin) / size), clamped into 0..n.
 int32_t clamped_index(float v, float origin, float size, int32_t n) {
     const float f = std::floor((v - origin) / size);
@@ -393,7 +348,7 @@ int32_t clsSpatialIndexSearch::GetNearestLineNumber(float X, float Y, float Base
         const int32_t last = std::min(en.Point + chunk_, o.Point_Num - 1);
         for (int32_t i = en.Point; i < last; ++i) {
             float nx, ny;
-            const double d = point_segment_distance(X, Y, o.Points[i].X, o.Points[i].Y,
+            const double d = Get_Point_Segment_Distance(X, Y, o.Points[i].X, o.Points[i].Y,
                                                     o.Points[i + 1].X, o.Points[i + 1].Y, nx, ny);
             if (d < best) {
                 best = float(d);

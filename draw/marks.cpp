@@ -147,7 +147,7 @@ bool Draw_Mark_Circle(double cx, double cy, double rx, double ry, double angle, 
         if (size_mode == 0) {
             const Rect_Long_Data box{Round_Long(cx - rx), Round_Long(cy - ry), Round_Long(cx + rx),
                                      Round_Long(cy + ry)};
-            if (Device_Rects_Disjoint(box, Map_View.Device_Rect)) return false;
+            if (Check_Rect_Relation_Long(box, Map_View.Device_Rect) == -1) return false;
         }
         std::optional<int32_t> fc;
         if (fill.Kind == 8) fc = fill.Line.Main.Color;

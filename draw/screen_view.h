@@ -102,28 +102,10 @@ int32_t Size_to_Pixel_by_Mode(float v, int mode);
 float Pixel_to_Size(int32_t px);
 int32_t Get_Circle_Radius(float p, double value, double max);
 
-// ---- rotations ----------------------------------------------------------------
-// Turns (x, y) about the origin by angle degrees (pi taken as 3.141592).
-template <typename T>
-void Rotate_Point_SinCos(T& x, T& y, double s, double c) {
-    const double ox = x, oy = y;
-    x = static_cast<T>(ox * c - oy * s);
-    y = static_cast<T>(ox * s + oy * c);
-}
-template <typename T>
-void Rotate_Point(T& x, T& y, double angle) {
-    const float r = static_cast<float>(3.141592 * angle / 180.0);
-    Rotate_Point_SinCos(x, y, std::sin(r), std::cos(r));
-}
-
+// ---- rotations (Rotate_Point: common/geometry.h) ---------------------------
 // Replaces x and y by the turned, perspective-scaled map position.
 void Rotate_3D_View(double& x, double& y, double z);
 
 // Angle in degrees to radians with pi taken as 3.141592.
 inline double Degree_to_Radian(double a) { return a * 3.141592 / 180.0; }
 
-// True when the two device rectangles have no point in common (touching
-// edges count as common).
-inline bool Device_Rects_Disjoint(const Rect_Long_Data& a, const Rect_Long_Data& b) {
-    return a.Right < b.Left || b.Right < a.Left || a.Bottom < b.Top || b.Bottom < a.Top;
-}

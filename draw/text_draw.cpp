@@ -155,7 +155,7 @@ bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, i
 
     if (size_mode == 0) {
         const Rect_Long_Data box{Round_Long(x), Round_Long(y), Round_Long(x + W), Round_Long(y + n * H)};
-        if (Device_Rects_Disjoint(box, Map_View.Device_Rect)) return false;
+        if (Check_Rect_Relation_Long(box, Map_View.Device_Rect) == -1) return false;
     }
     const int32_t s = Font_Height_by_Mode(font.Size, size_mode);
     int32_t f = 0;

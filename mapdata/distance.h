@@ -26,9 +26,3 @@ double Get_Distance_IdoKedo(float X1, float Y1, float X2, float Y2, const Map_In
 // A distance in km as degrees of latitude and of longitude at a latitude.
 void Km_to_Degree(float km, float latitude, float& degrees_latitude, float& degrees_longitude);
 
-// Plane distance from (X, Y) to the segment (X1, Y1)-(X2, Y2); the nearest
-// point of the segment goes to (nearest_X, nearest_Y).  When the
-// perpendicular foot falls outside the segment the nearer end point is taken,
-// the second one on a tie.
-double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2, float Y2,
-                                  float& nearest_X, float& nearest_Y);
