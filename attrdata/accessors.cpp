@@ -1,0 +1,711 @@
+#include "attrdata/accessors.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "attrdata/class_division.h"
+#include "attrdata/default_representation.h"
+#include "common/numbers.h"
+#include "mapdata/map_data.h"
+
+namespace {
+
+bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+
+// The texts "\0" (a single character code 0) count as empty.
+bool Is_Empty_Text(const std::string& t) { return t.empty() || (t.size() == 1 && t[0] == '\0'); }
+
+const std::string& Text_At(const std::vector<std::string>& texts, int32_t row)
+{
+    static const std::string empty;
+    return row >= 0 && static_cast<size_t>(row) < texts.size() ? texts[row] : empty;
+}
+
+template <typename T>
+void Grow_To(std::vector<T>& v, int64_t index)
+{
+    if (index >= 0 && static_cast<size_t>(index) >= v.size()) v.resize(static_cast<size_t>(index) + 1);
+}
+
+// A double converted to an integer type: rounded half to even, held inside the type.
+template <typename T>
+T To_Integer(double v)
+{
+    if (std::isnan(v)) return 0;
+    double r = std::nearbyint(v);
+    const double lo = static_cast<double>(std::numeric_limits<T>::min());
+    const double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (r < lo) return std::numeric_limits<T>::min();
+    if (r > hi) return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+
+float To_Single(double v)
+{
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+// A Single as the Double its seven-digit decimal text reads back as.
+double Single_as_Decimal(float f) { return std::strtod(General_Number_Text(f).c_str(), nullptr); }
+
+std::string Upper_Ascii(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+std::string Number_Text(double v) { return General_Number_Text(v); }
+
+std::vector<std::string> Split_Tab(const std::string& s)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find('\t', start);
+        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    return out;
+}
+
+// The next code point of UTF-8 text (invalid bytes are taken as they are).
+char32_t Next_Code_Point(std::string_view s, size_t& i)
+{
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    return cp;
+}
+
+}  // namespace
+
+// ---- number texts ---------------------------------------------------------------
+
+double Parse_Data_Number(std::string_view text)
+{
+    // Blanks and commas are skipped wherever they stand; the number is
+    // gathered into a small buffer for strtod.
+    char num[80];
+    size_t len = 0;
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
+                                   text[i] == '\n'))
+            ++i;
+    };
+    auto put = [&](char c) {
+        if (len + 1 < sizeof num) num[len++] = c;
+    };
+    skip();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) put(text[i++]);
+    size_t digits = 0;
+    for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) put(text[i]), ++digits;
+    if (i < text.size() && text[i] == '.') {
+        put(text[i++]);
+        for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) put(text[i]), ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        size_t j = i + 1;
+        const size_t mark = len;
+        put('e');
+        while (j < text.size() && (text[j] == ' ' || text[j] == ',')) ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) put(text[j++]);
+        size_t exd = 0;
+        for (; j < text.size() && (Is_Digit(text[j]) || text[j] == ' ' || text[j] == ','); ++j)
+            if (Is_Digit(text[j])) put(text[j]), ++exd;
+        if (exd == 0) len = mark;
+    }
+    num[len] = '\0';
+    double v = std::strtod(num, nullptr);
+    return std::isfinite(v) ? v : (v > 0 ? DBL_MAX : -DBL_MAX);
+}
+
+int32_t Count_Significant_Digits(std::string_view text)
+{
+    int32_t n = static_cast<int32_t>(text.size());
+    size_t e = text.find_first_of("Ee");
+    size_t dot = text.find('.');
+    if (e != std::string_view::npos) {
+        n = static_cast<int32_t>(e) + 1 - 2;  // the digits before the exponent, less the point
+    } else if (dot != std::string_view::npos) {
+        // Only an integer part that is exactly "0" (or "-0") is not counted;
+        // the zero of "10.5" is a significant digit.
+        std::string_view int_part = text.substr(0, dot);
+        if (dot == 0)
+            n -= 1;
+        else if (int_part == "0" || int_part == "-0")
+            n -= 2;
+        else
+            n -= 1;
+    }
+    if (!text.empty() && text[0] == '-') n -= 1;
+    return n;
+}
+
+int32_t Get_Unit_Data_Kind(std::string_view unit)
+{
+    std::string u = Upper_Ascii(unit);
+    if (u == "CAT") return Data_Category;
+    if (u == "STR") return Data_String;
+    return Data_Numeric;
+}
+
+bool Utf16_Less(std::string_view a, std::string_view b)
+{
+    // UTF-16 order differs from code point order only where supplementary
+    // characters (surrogates D800-DFFF) meet characters E000-FFFF.
+    auto key = [](char32_t c) -> uint32_t {
+        if (c >= 0x10000) return 0xD800 + ((c - 0x10000) >> 10);
+        return c;
+    };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t ca = Next_Code_Point(a, i), cb = Next_Code_Point(b, j);
+        if (ca == cb) continue;
+        uint32_t ka = key(ca), kb = key(cb);
+        if (ka != kb) return ka < kb;
+        // Both supplementary with the same high surrogate: the low one decides.
+        return ca < cb;
+    }
+    return (a.size() - i) < (b.size() - j) ? true : false;
+}
+
+// ---- building ---------------------------------------------------------------------
+
+void Redim_DataItems(Attribute_Data& ad, int32_t n) { Grow_To(ad.Data_Items, n); }
+void Redim_LayerObjects(Attribute_Data& ad, int32_t n) { Grow_To(ad.Layer_Objects, n); }
+void Redim_StringCells(Attribute_Data& ad, int32_t n) { Grow_To(ad.String_Cells, n); }
+
+void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& name, int32_t layer_kind,
+               int32_t date, int32_t object_count, int32_t dummy_count)
+{
+    object_count = std::max(object_count, 0);
+    dummy_count = std::max(dummy_count, 0);
+    const int32_t L = ad.Data_Info.Layer_Num;
+    Grow_To(ad.Layers, L);
+    Layer_Data ly;
+    ly.Name = name;
+    ly.Shape = static_cast<int16_t>(layer_kind);
+    ly.Date = date;
+    ly.Dummy_Num = dummy_count;
+    ly.Dummy_Objects.resize(static_cast<size_t>(dummy_count));
+    ly.Current_Item = 0;
+    ly.First_Item = ad.Data_Count.DataItem_Num;
+    ly.Item_Num = 0;
+    ly.Object_Num = object_count;
+    ly.First_Object = ad.Data_Count.LayerObject_Num;
+    ly.First_Synthetic = 0;
+    ly.Synthetic_Num = 0;
+    const int32_t groups = env.Map ? env.Map->Current_Map_Info.ObjectKind_Num : 0;
+    ly.Dummy_Group.assign(static_cast<size_t>(std::max(groups, 0)), false);
+    ad.Layers[L] = std::move(ly);
+    ad.Data_Count.LayerObject_Num += object_count;
+    Redim_LayerObjects(ad, ad.Data_Count.LayerObject_Num);
+    ad.Data_Info.Layer_Num = L + 1;
+}
+
+int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string>& texts,
+                            bool missing_flag)
+{
+    const int32_t kind = Get_Unit_Data_Kind(unit);
+    if (kind == Data_String) return Storage_None;
+    if (kind == Data_Category) {
+        std::unordered_set<std::string> seen;
+        for (int32_t r = 0; r < row_count; ++r) {
+            const std::string& raw = Text_At(texts, r);
+            const std::string t = Is_Empty_Text(raw) ? std::string() : raw;
+            if (t.empty() && missing_flag) continue;
+            if (seen.insert(t).second && seen.size() >= 257) {
+                unit = "STR";
+                return Storage_None;
+            }
+        }
+        return Storage_Byte;
+    }
+    bool has_point = false, many_digits = false, fraction = false, huge = false;
+    int32_t cls = Storage_Byte;
+    for (int32_t r = 0; r < row_count; ++r) {
+        const std::string& t = Text_At(texts, r);
+        if (t.find('.') != std::string::npos) has_point = true;
+        if (Count_Significant_Digits(t) >= 8) many_digits = true;
+        double v = Parse_Data_Number(t);
+        // An exponent text without a point ("5E-1") can still hold a fraction.
+        if (v != std::floor(v)) fraction = true;
+        if (std::fabs(v) > FLT_MAX) huge = true;
+        int32_t c = (v >= 0 && v <= 255)                  ? Storage_Byte
+                    : (v >= -32768 && v <= 32767)           ? Storage_Integer
+                    : (v >= -2147483648.0 && v <= 2147483647.0) ? Storage_Long
+                                                              : Storage_Double;
+        cls = std::max(cls, c);
+    }
+    if (has_point || fraction) return (many_digits || huge) ? Storage_Double : Storage_Single;
+    return cls;
+}
+
+int32_t Reserve_Cells(Attribute_Data& ad, int32_t data_kind, int32_t storage_type, int32_t n)
+{
+    n = std::max(n, 0);
+    auto reserve = [n](auto& cells, int32_t& count) {
+        int32_t first = count;
+        Grow_To(cells, static_cast<int64_t>(first) + n);
+        count = first + n;
+        return first;
+    };
+    Data_Totals& c = ad.Data_Count;
+    if (data_kind == Data_String) return reserve(ad.String_Cells, c.String_Cell_Num);
+    switch (storage_type) {
+    case Storage_Byte: return reserve(ad.Byte_Cells, c.Byte_Cell_Num);
+    case Storage_Integer: return reserve(ad.Integer_Cells, c.Integer_Cell_Num);
+    case Storage_Long: return reserve(ad.Long_Cells, c.Long_Cell_Num);
+    case Storage_Single: return reserve(ad.Single_Cells, c.Single_Cell_Num);
+    case Storage_Double: return reserve(ad.Double_Cells, c.Double_Cell_Num);
+    default: return 0;
+    }
+}
+
+void Insert_DataItem_Slot(Attribute_Data& ad, int32_t layer, int32_t data_kind, int32_t storage_type)
+{
+    Data_Totals& c = ad.Data_Count;
+    Redim_DataItems(ad, c.DataItem_Num + 1);
+    Layer_Data& ly = ad.Layers[layer];
+    const int32_t g = ly.First_Item + ly.Item_Num;
+    ly.Item_Num += 1;
+    for (int32_t i = c.DataItem_Num - 1; i >= g; --i) ad.Data_Items[i + 1] = std::move(ad.Data_Items[i]);
+    for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L)
+        if (L != layer && ad.Layers[L].First_Item >= g) ad.Layers[L].First_Item += 1;
+    c.DataItem_Num += 1;
+    ad.Data_Items[g] = Data_Item{};
+    ad.Data_Items[g].First_Cell = Reserve_Cells(ad, data_kind, storage_type, ly.Object_Num);
+}
+
+void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<bool>& flags)
+{
+    const Layer_Data& ly = ad.Layers[layer];
+    std::vector<int32_t> rows;
+    for (int32_t r = 0; r < ly.Object_Num && static_cast<size_t>(r) < flags.size(); ++r)
+        if (flags[r]) rows.push_back(r);
+    if (rows.empty()) return;
+    Data_Item& it = Get_Item_Ref(ad, item, layer);
+    const int32_t first = ad.Data_Count.Missing_Num;
+    Grow_To(ad.Missing_List, static_cast<int64_t>(first) + static_cast<int64_t>(rows.size()) - 1);
+    std::copy(rows.begin(), rows.end(), ad.Missing_List.begin() + first);
+    it.First_Missing = first;
+    it.Missing_Num = static_cast<int32_t>(rows.size());
+    ad.Data_Count.Missing_Num += it.Missing_Num;
+}
+
+void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+                          bool missing_flag)
+{
+    const int32_t n = ad.Layers[layer].Object_Num;
+    std::vector<bool> missing(static_cast<size_t>(n), false);
+    for (int32_t r = 0; r < n; ++r) {
+        std::string t = Text_At(texts, r);
+        if (t.empty() && missing_flag) {
+            missing[r] = true;
+            continue;
+        }
+        if (!t.empty() && t.back() == '%') t.pop_back();
+        Set_Data_Value(ad, Parse_Data_Number(t), item, r, layer);
+    }
+    Set_Missing_List(ad, item, layer, missing);
+}
+
+void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+                         bool missing_flag)
+{
+    const int32_t n = ad.Layers[layer].Object_Num;
+    std::vector<bool> missing(static_cast<size_t>(n), false);
+    for (int32_t r = 0; r < n; ++r) {
+        const std::string& t = Text_At(texts, r);
+        if (t.empty() && missing_flag)
+            missing[r] = true;
+        else
+            Set_Data_Value(ad, Data_Variant{t}, item, r, layer);
+    }
+    Set_Missing_List(ad, item, layer, missing);
+}
+
+void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+                           bool missing_flag)
+{
+    const int32_t n = ad.Layers[layer].Object_Num;
+    std::vector<bool> missing(static_cast<size_t>(n), false);
+    std::vector<std::string> names;
+    std::unordered_map<std::string, int32_t> index;
+    std::vector<int32_t> found(static_cast<size_t>(n), -1);
+    for (int32_t r = 0; r < n; ++r) {
+        const std::string& raw = Text_At(texts, r);
+        const std::string t = Is_Empty_Text(raw) ? std::string() : raw;
+        if (t.empty() && missing_flag) {
+            missing[r] = true;
+            continue;
+        }
+        auto [pos, added] = index.emplace(t, static_cast<int32_t>(names.size()));
+        if (added) names.push_back(t);
+        found[r] = pos->second;
+    }
+    if (names.empty() && missing_flag) {
+        // Every row empty: one category with the empty name, no row missing.
+        names.push_back(std::string());
+        std::fill(found.begin(), found.end(), 0);
+        std::fill(missing.begin(), missing.end(), false);
+    }
+    std::vector<int32_t> order(names.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return Utf16_Less(names[a], names[b]); });
+    std::vector<int32_t> number(names.size());
+    for (size_t k = 0; k < order.size(); ++k) number[order[k]] = static_cast<int32_t>(k);
+
+    const int32_t count = static_cast<int32_t>(names.size());
+    Set_Class_Number(ad, item, layer, count);
+    Data_Item& it = Get_Item_Ref(ad, item, layer);
+    for (int32_t k = 0; k < count; ++k) ad.Classes[it.First_Class + k].Name = names[order[k]];
+    for (int32_t r = 0; r < n; ++r)
+        if (!missing[r]) Set_Data_Value(ad, static_cast<double>(number[found[r]]), item, r, layer);
+    Set_Missing_List(ad, item, layer, missing);
+}
+
+void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    Data_Item& it = Get_Item_Ref(ad, item, layer);
+    const int32_t rows = ad.Layers[layer].Object_Num;
+    if (it.Data_Type == Data_String) {
+        it.Max_Value = it.Min_Value = it.Sum = it.Range = it.Std_Dev = it.Average = 0;
+        it.Valid_Num = rows - it.Missing_Num;
+        return;
+    }
+    const std::vector<double> v = Get_Data_Values(ad, item, layer);
+    const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
+    std::vector<double> x;
+    x.reserve(v.size());
+    for (int32_t r = 0; r < rows; ++r)
+        if (!miss[r]) x.push_back(v[r]);
+    if (x.empty()) {
+        it.Valid_Num = 0;
+        return;
+    }
+    // Compensated sums, and the squared deviations taken about the mean, keep
+    // the statistics exact to a few units in the last place.
+    auto accurate_sum = [](const std::vector<double>& a) {
+        double s = 0, comp = 0;
+        for (double e : a) {
+            double t = s + e;
+            comp += std::fabs(s) >= std::fabs(e) ? (s - t) + e : (e - t) + s;
+            s = t;
+        }
+        return s + comp;
+    };
+    const double n = static_cast<double>(x.size());
+    double mx = x[0], mn = x[0];
+    for (double e : x) mx = std::max(mx, e), mn = std::min(mn, e);
+    const double sum = accurate_sum(x);
+    const double mean = sum / n;
+    std::vector<double> dev(x.size()), sq(x.size());
+    for (size_t k = 0; k < x.size(); ++k) dev[k] = x[k] - mean;
+    const double dsum = accurate_sum(dev);
+    for (size_t k = 0; k < x.size(); ++k) sq[k] = dev[k] * dev[k];
+    double var = (accurate_sum(sq) - dsum * dsum / n) / n;
+    it.Max_Value = mx;
+    it.Min_Value = mn;
+    it.Sum = sum;
+    it.Average = mean;
+    it.Range = mx - mn;
+    it.Valid_Num = static_cast<int32_t>(x.size());
+    it.Std_Dev = var > 0 ? std::sqrt(var) : 0;
+}
+
+bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
+                  const std::string& unit_in, const std::vector<std::string>& texts, bool missing_flag)
+{
+    const int32_t rows = ad.Layers[layer].Object_Num;
+    if (title.empty() && unit_in.empty()) {
+        bool all_empty = true;
+        for (int32_t r = 0; r < rows && all_empty; ++r) all_empty = Text_At(texts, r).empty();
+        if (all_empty) return false;
+    }
+    const int32_t item = ad.Layers[layer].Item_Num;
+    std::string unit = unit_in;
+    const int32_t storage = Choose_Storage_Type(unit, rows, texts, missing_flag);
+    const int32_t kind = Get_Unit_Data_Kind(unit);
+    Insert_DataItem_Slot(ad, layer, kind, storage);
+    Data_Item& it = Get_Item_Ref(ad, item, layer);
+    it.Unit = unit;
+    it.Title = title;
+    it.Data_Type = kind;
+    it.Storage_Type = storage;
+    it.First_Class = ad.Data_Count.Class_Num;
+    it.Class_Num = 0;
+    switch (kind) {
+    case Data_Numeric: Store_Numeric_Values(ad, item, layer, texts, missing_flag); break;
+    case Data_Category: Store_Category_Values(ad, item, layer, texts, missing_flag); break;
+    default: Store_String_Values(ad, item, layer, texts, missing_flag); break;
+    }
+    Compute_Data_Statistics(ad, item, layer);
+    Set_Default_Representation(ad, env, item, layer);
+    return true;
+}
+
+// ---- values -------------------------------------------------------------------------
+
+Data_Item& Get_Item_Ref(Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    return ad.Data_Items[ad.Layers[layer].First_Item + item];
+}
+
+const Data_Item& Get_Item_Ref(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    return ad.Data_Items[ad.Layers[layer].First_Item + item];
+}
+
+double Get_Data_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Data_Type == Data_String) return 0;
+    const size_t k = static_cast<size_t>(it.First_Cell + row);
+    switch (it.Storage_Type) {
+    case Storage_Byte: return ad.Byte_Cells[k];
+    case Storage_Integer: return ad.Integer_Cells[k];
+    case Storage_Long: return ad.Long_Cells[k];
+    case Storage_Single: return Single_as_Decimal(ad.Single_Cells[k]);
+    case Storage_Double: return ad.Double_Cells[k];
+    default: return 0;
+    }
+}
+
+std::string Get_Data_String(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    return ad.String_Cells[static_cast<size_t>(it.First_Cell + row)];
+}
+
+std::string Get_Data_CategoryName(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    const int32_t k = static_cast<int32_t>(std::nearbyint(Get_Data_Value(ad, item, row, layer)));
+    if (k < 0 || k >= it.Class_Num) return std::string();
+    return ad.Classes[it.First_Class + k].Name;
+}
+
+void Set_Data_Value(Attribute_Data& ad, double value, int32_t item, int32_t row, int32_t layer)
+{
+    Data_Item& it = Get_Item_Ref(ad, item, layer);
+    const size_t k = static_cast<size_t>(it.First_Cell + row);
+    if (it.Data_Type == Data_String) {
+        ad.String_Cells[k] = Number_Text(value);
+        return;
+    }
+    switch (it.Storage_Type) {
+    case Storage_Byte: ad.Byte_Cells[k] = To_Integer<uint8_t>(value); break;
+    case Storage_Integer: ad.Integer_Cells[k] = To_Integer<int16_t>(value); break;
+    case Storage_Long: ad.Long_Cells[k] = To_Integer<int32_t>(value); break;
+    case Storage_Single: ad.Single_Cells[k] = To_Single(value); break;
+    case Storage_Double: ad.Double_Cells[k] = value; break;
+    default: break;
+    }
+}
+
+void Set_Data_Value(Attribute_Data& ad, const Data_Variant& value, int32_t item, int32_t row, int32_t layer)
+{
+    Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Data_Type == Data_String) {
+        std::string text;
+        if (auto* s = std::get_if<std::string>(&value)) text = *s;
+        else if (auto* d = std::get_if<double>(&value)) text = Number_Text(*d);
+        ad.String_Cells[static_cast<size_t>(it.First_Cell + row)] = text;
+        return;
+    }
+    double v = 0;
+    if (auto* d = std::get_if<double>(&value)) v = *d;
+    else if (auto* s = std::get_if<std::string>(&value)) v = Parse_Data_Number(*s);
+    Set_Data_Value(ad, v, item, row, layer);
+}
+
+std::vector<double> Get_Data_Values(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    const int32_t n = ad.Layers[layer].Object_Num;
+    std::vector<double> v(static_cast<size_t>(n), 0.0);
+    for (int32_t r = 0; r < n; ++r) v[r] = Get_Data_Value(ad, item, r, layer);
+    return v;
+}
+
+std::vector<double> Get_Data_Values_MissingSet(const Attribute_Data& ad, int32_t item, int32_t layer,
+                                               int32_t replacement, bool absolute)
+{
+    std::vector<double> v = Get_Data_Values(ad, item, layer);
+    if (absolute)
+        for (double& e : v) e = std::fabs(e);
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Missing_Num == 0) return v;
+    double r = 0;
+    const double amin = std::fabs(it.Min_Value), amax = std::fabs(it.Max_Value);
+    if (!absolute) {
+        if (replacement == -1) r = it.Min_Value - 1;
+        else if (replacement == 1) r = it.Max_Value + 1;
+    } else {
+        if (replacement == -1) r = std::min(amin, amax) - 1;
+        else if (replacement == 1) r = std::max(amin, amax) + 1;
+    }
+    for (int32_t k = 0; k < it.Missing_Num; ++k) v[ad.Missing_List[it.First_Missing + k]] = r;
+    return v;
+}
+
+double Get_Data_Median(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    const std::vector<double> v = Get_Data_Values(ad, item, layer);
+    const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
+    std::vector<double> x;
+    for (size_t r = 0; r < v.size(); ++r)
+        if (!miss[r]) x.push_back(v[r]);
+    if (x.empty()) return 0;
+    std::sort(x.begin(), x.end());
+    const size_t n = x.size();
+    return n % 2 == 1 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
+}
+
+// ---- classes and missing values ------------------------------------------------------------
+
+namespace {
+
+int32_t Class_of_Value(const Attribute_Data& ad, const Data_Item& it, double v)
+{
+    if (it.Data_Type == Data_Category) return static_cast<int32_t>(std::nearbyint(v));
+    const int32_t c = it.Class_Num;
+    for (int32_t k = 0; k < c - 1; ++k)
+        if (ad.Classes[it.First_Class + k].Lower_Value <= v) return k;
+    return c - 1;
+}
+
+}  // namespace
+
+int32_t Get_Object_Class(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Data_Type == Data_String || Check_Missing_Value(ad, item, row, layer)) return -1;
+    return Class_of_Value(ad, it, Get_Data_Value(ad, item, row, layer));
+}
+
+std::vector<int32_t> Get_All_Object_Class(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    const int32_t n = ad.Layers[layer].Object_Num;
+    std::vector<int32_t> out(static_cast<size_t>(n), -1);
+    if (it.Data_Type == Data_String) return out;
+    const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
+    for (int32_t r = 0; r < n; ++r)
+        if (!miss[r]) out[r] = Class_of_Value(ad, it, Get_Data_Value(ad, item, r, layer));
+    return out;
+}
+
+bool Check_Missing_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Missing_Num <= 0) return false;
+    auto first = ad.Missing_List.begin() + it.First_Missing;
+    return std::binary_search(first, first + it.Missing_Num, row);
+}
+
+std::vector<bool> Get_Missing_Flags(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    const int32_t n = ad.Layers[layer].Object_Num;
+    std::vector<bool> flags(static_cast<size_t>(n) + 1, false);
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    for (int32_t k = 0; k < it.Missing_Num; ++k) {
+        const int32_t r = ad.Missing_List[it.First_Missing + k];
+        if (r >= 0 && r < n) flags[r] = true;
+    }
+    return flags;
+}
+
+bool Check_Layer_Missing(const Attribute_Data& ad, int32_t layer)
+{
+    for (int32_t i = 0; i < ad.Layers[layer].Item_Num; ++i)
+        if (Get_Item_Ref(ad, i, layer).Missing_Num > 0) return true;
+    return false;
+}
+
+int32_t Get_Layer_URL_Data(const Attribute_Data& ad, int32_t layer, std::vector<std::vector<URL_Link>>& table)
+{
+    const Layer_Data& ly = ad.Layers[layer];
+    const size_t rows = static_cast<size_t>(ly.Object_Num);
+    table.assign(1, std::vector<URL_Link>(rows));
+    bool any = false;
+    for (size_t r = 0; r < rows; ++r) {
+        const Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+        if (lo.URL_Address.empty()) continue;
+        any = true;
+        const std::vector<std::string> addr = Split_Tab(lo.URL_Address);
+        while (table.size() < addr.size()) table.emplace_back(rows);
+        for (size_t k = 0; k < addr.size(); ++k) table[k][r].Address = addr[k];
+        if (!lo.URL_Name.empty()) {
+            const std::vector<std::string> names = Split_Tab(lo.URL_Name);
+            for (size_t k = 0; k < names.size() && k < table.size(); ++k) table[k][r].Name = names[k];
+        }
+    }
+    return any ? static_cast<int32_t>(table.size()) : -1;
+}
+
+// ---- plain getters ----------------------------------------------------------------------------
+
+Layer_Object Get_LayerObject(const Attribute_Data& ad, int32_t row, int32_t layer)
+{
+    return ad.Layer_Objects[ad.Layers[layer].First_Object + row];
+}
+int32_t Get_LayerObject_Code(const Attribute_Data& ad, int32_t row, int32_t layer)
+{
+    return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Object_Number;
+}
+int32_t Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer)
+{
+    return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Kind;
+}
+std::string Get_LayerObject_StoredName(const Attribute_Data& ad, int32_t row, int32_t layer)
+{
+    return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Name;
+}
+Data_Item Get_DataItem(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer); }
+Data_Item_Head Get_DataItem_Head(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    return Data_Item_Head{it.Title,     it.Unit,        it.Data_Type,    it.Storage_Type,  it.Max_Value,
+                          it.Min_Value, it.Average,     it.Std_Dev,      it.Sum,           it.Range,
+                          it.Valid_Num, it.Missing_Num, it.Class_Method, it.Class_Num,     it.First_Class,
+                          it.First_Missing, it.First_Cell};
+}
+Mode_Settings Get_Data_ModeSettings(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    return Get_Item_Ref(ad, item, layer).Settings;
+}
+std::string Get_Data_Title(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Title; }
+std::string Get_Data_Unit(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Unit; }
+std::string Get_Data_Unit_Paren(const Attribute_Data& ad, int32_t item, int32_t layer)
+{
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Data_Type != Data_Numeric || it.Unit.empty()) return std::string();
+    return "(" + it.Unit + ")";
+}
+int32_t Get_Data_Kind(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Data_Type; }
+int32_t Get_Data_StorageType(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Storage_Type; }
+int32_t Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Mapping_Mode; }
+double Get_Data_Max(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Max_Value; }
+double Get_Data_Min(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Min_Value; }
+double Get_Data_Average(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Average; }
+int32_t Get_Data_ClassStart(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).First_Class; }
+int32_t Get_Data_ClassCount(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Class_Num; }
+int32_t Get_Missing_Count(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Missing_Num; }

@@ -1,0 +1,136 @@
+#include "attrdata/open_data.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "attrdata/dataset_init.h"
+#include "common/text_file.h"
+
+bool Dummy_Extent_Flag = false;
+
+std::string Data_File_Dialog_Title(bool insertion)
+{
+    return insertion ? "Zorvela用データファイル挿入" : "Zorvela用データファイル読み込み";
+}
+
+std::string Data_File_Dialog_Filter(bool insertion)
+{
+    if (insertion)
+        return "全ての形式\t*.ZVL;*.CSV;*.PRN;*.txt\tZorvelaﾃﾞｰﾀ\t*.ZVL\tCSVｶﾝﾏ区切り\t*.CSV\t"
+               "ﾀﾌﾞ区切りﾃｷｽﾄﾌｧｲﾙ\t*.TXT\t全てのファイル\t*.*";
+    return "全ての形式\t*.ZVL;*.ZVLM;*.CSV;*.PRN;*.txt\tZorvelaﾃﾞｰﾀ\t*.ZVL\t地図ﾌｧｲﾙ付属形式Zorvelaﾃﾞｰﾀ\t*.ZVLM\t"
+           "CSVｶﾝﾏ区切り\t*.CSV\tﾀﾌﾞ区切りﾃｷｽﾄﾌｧｲﾙ\t*.TXT\t全てのファイル\t*.*";
+}
+
+bool Is_Binary_Data_File(const std::string& file_name)
+{
+    const std::size_t slash = file_name.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = base.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == "ZVL" || ext == "ZVLM";
+}
+
+namespace {
+
+void Warn(Data_Load_Host& host, const std::string& m)
+{
+    if (host.Warning) host.Warning(m);
+}
+
+bool Read_File_Text(const std::string& path, std::string& text, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "ファイル「" + path + "」を開けません。";
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "ファイル「" + path + "」を読み込めません。";
+        return false;
+    }
+    return Decode_Text_File_Bytes(bytes, text, &error);
+}
+
+}  // namespace
+
+bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host)
+{
+    if (text.empty() || text.find('\n') == std::string::npos) {
+        Warn(host, "Zorvelaデータではありません。");
+        return false;
+    }
+    return true;
+}
+
+bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_Data& map, Data_Load_Host& host,
+                        Data_Load_Outcome& outcome)
+{
+    Attribute_Data staging;
+    Map_Data staging_map;
+    std::string problems;
+    bool ok = false;
+    int32_t state = Source_None;
+    outcome = Data_Load_Outcome{};
+
+    if (!source.From_Clipboard && Is_Binary_Data_File(source.File_Name)) {
+        Redim_HAIRETU_Majar(staging, false);
+        ok = host.Read_DataFile && host.Read_DataFile(source.File_Name, staging, staging_map, problems);
+        if (ok) state = staging.Data_Info.Map_Attached ? Source_Data_File_Map : Source_Data_File;
+    } else {
+        std::string text;
+        if (source.From_Clipboard) {
+            text = source.Clipboard_Text;
+        } else {
+            std::string error;
+            if (!Read_File_Text(source.File_Name, text, error)) {
+                Warn(host, error);
+                Warn(host, "Zorvelaデータとして読み込めませんでした");
+                return false;
+            }
+        }
+        Tagged_Line_Reader lines(std::move(text));
+        const int16_t delimiter = Detect_Tagged_Delimiter(lines);
+        if (delimiter == -1) {
+            Warn(host, "Zorvelaデータではありません。");
+            return false;
+        }
+        Tagged_Read_Result result;
+        ok = Read_Tagged_Data(lines, delimiter, staging, staging_map, host, result);
+        problems = result.Problems;
+        if (ok) {
+            state = source.From_Clipboard ? Source_Clipboard : Source_Text_File;
+            outcome.Map_Path = result.Map_Path;
+            outcome.Name_Index = std::move(result.Names.Index);
+            outcome.Name_Index_Built = true;
+        }
+    }
+
+    if (ok) {
+        staging.Data_Source_State = state;
+        if (state == Source_Clipboard || state == Source_Text_File) {
+            Dummy_Extent_Flag = true;
+            Attribute_Env env{&staging_map, host.Styles, host.AutoModeDistinction};
+            Init_New_Data_Set(staging, env);
+        }
+        ad = std::move(staging);
+        map = std::move(staging_map);
+    } else {
+        Warn(host, "Zorvelaデータとして読み込めませんでした");
+    }
+    if (!problems.empty() && host.Show_Message) host.Show_Message("データに問題があります", problems);
+    return ok;
+}
+
+void Finish_Shape_Data(Attribute_Data& ad, const Attribute_Env& env)
+{
+    ad.Data_Source_State = Source_Shapefile;
+    Init_New_Data_Set(ad, env);
+    ad.Data_Info.Map_File = "ShapeFile";
+    ad.Data_Info.Map_Attached = true;
+}

@@ -1,0 +1,664 @@
+#include "attrdata/tagged_text_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "attrdata/accessors.h"
+#include "attrdata/trip_check.h"
+#include "common/numbers.h"
+#include "common/text_split.h"
+#include "mapdata/dates.h"
+#include "mapdata/map_build.h"
+#include "mapdata/time_query.h"
+
+// ---- lines -----------------------------------------------------------------------------
+
+Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text))
+{
+    has_cr_ = text_.find('\r') != std::string::npos;
+}
+
+std::string Tagged_Line_Reader::Next_Line()
+{
+    const std::size_t n = text_.size();
+    if (pos_ >= n) return std::string();
+    const std::size_t start = pos_;
+    if (has_cr_) {
+        const std::size_t cr = text_.find('\r', start);
+        if (cr == std::string::npos) {
+            pos_ = n;
+            return text_.substr(start);
+        }
+        pos_ = cr + 1;
+        if (pos_ < n && text_[pos_] == '\n') ++pos_;
+        return text_.substr(start, cr - start);
+    }
+    bool cell_start = true;
+    std::size_t i = start;
+    for (; i < n; ++i) {
+        const char c = text_[i];
+        if (c == '\n') break;
+        if (cell_start && c == ' ') continue;
+        if (cell_start && c == '"') {
+            // A quoted cell may hold line breaks when its closing quote ends the cell.
+            const std::size_t q = text_.find('"', i + 1);
+            if (q != std::string::npos) {
+                const char after = q + 1 < n ? text_[q + 1] : '\n';
+                if (after == '\t' || after == ',' || after == ' ' || after == '\n') {
+                    i = q;
+                    cell_start = false;
+                    continue;
+                }
+            }
+        }
+        cell_start = c == '\t' || c == ',' || c == ' ';
+    }
+    pos_ = i < n ? i + 1 : n;
+    return text_.substr(start, i - start);
+}
+
+int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
+{
+    lines.Rewind();
+    int16_t kind = -1;
+    while (!lines.At_End()) {
+        const std::string line = lines.Next_Line();
+        if (line.empty()) continue;
+        kind = Get_Delimiter_Kind(line);
+        if (kind != -1) break;
+    }
+    lines.Rewind();
+    return kind;
+}
+
+// ---- names -----------------------------------------------------------------------------
+
+void Object_Name_Lookup::Build(const Map_Data& map, const Name_Match_Rules& rules)
+{
+    rules_ = &rules;
+    Make_ObjectName_Index(map, rules, Index);
+}
+
+int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
+{
+    if (!rules_) return -1;
+    return Get_ObjectNumber_by_Name(Index, *rules_, name, date);
+}
+
+// ---- reader ----------------------------------------------------------------------------
+
+namespace {
+
+std::string Upper(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+bool Ends_With_MPF(const std::string& s) { return s.size() >= 4 && Upper(s.substr(s.size() - 4)) == ".MPF"; }
+
+bool Is_End_Cell(const std::string& cell)
+{
+    return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
+}
+
+std::string Cell(const std::vector<std::string>& cells, std::size_t i) { return i < cells.size() ? cells[i] : std::string(); }
+
+// The rows of the layer being read: row 0 the TITLE line, row 1 the UNIT
+// line, data rows from row 2; every line's cells kept whole.
+struct Row_Table {
+    std::vector<std::string> Pool;
+    std::vector<std::pair<int32_t, int32_t>> Rows;  // (cell count, first cell)
+
+    void Clear()
+    {
+        Pool.clear();
+        Rows.assign(2, {0, 0});
+    }
+    int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
+    void Set(int32_t row, std::vector<std::string>&& cells)
+    {
+        Rows[row] = {static_cast<int32_t>(cells.size()), static_cast<int32_t>(Pool.size())};
+        for (std::string& c : cells) Pool.push_back(std::move(c));
+    }
+    void Add(std::vector<std::string>&& cells)
+    {
+        Rows.push_back({0, 0});
+        Set(Count() - 1, std::move(cells));
+    }
+    int32_t Width(int32_t row) const { return Rows[row].first; }
+    const std::string* Cells(int32_t row) const { return Pool.data() + Rows[row].second; }
+    std::string* Cells(int32_t row) { return Pool.data() + Rows[row].second; }
+    std::string At(int32_t row, int32_t j) const { return j < Width(row) ? Cells(row)[j] : std::string(); }
+};
+
+class Tagged_Reader {
+public:
+    Tagged_Reader(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
+                  Data_Load_Host& host, Tagged_Read_Result& result)
+        : lines_(lines), kind_(delimiter), ad_(ad), map_(map), host_(host), result_(result)
+    {
+        env_.Map = &map_;
+        env_.Styles = host.Styles;
+        env_.AutoModeDistinction = host.AutoModeDistinction;
+    }
+
+    bool Run();
+
+private:
+    void Warn(const std::string& m)
+    {
+        if (host_.Warning) host_.Warning(m);
+    }
+    bool Next_Line_Fields(std::vector<std::string>& cells);
+    bool Map_From_Tag(const std::string& value);
+    bool Ask_Map();
+    bool Load_Map(std::string& path);
+    void Begin_Layer(const std::string& name, int32_t kind);
+    void Finish_Layer();
+    void Apply_Dummies(int32_t layer);
+    bool Read_Dummy_Block(const std::vector<std::string>& first);
+    bool Read_DummyGroup_Block(const std::vector<std::string>& first);
+    bool Read_Definition_Block();
+    bool Read_Time(const std::vector<std::string>& cells);
+    void Progress()
+    {
+        if (host_.Progress) host_.Progress->Set_Value(static_cast<int64_t>(lines_.Position()));
+    }
+
+    Tagged_Line_Reader& lines_;
+    int16_t kind_;
+    Attribute_Data& ad_;
+    Map_Data& map_;
+    Data_Load_Host& host_;
+    Tagged_Read_Result& result_;
+    Attribute_Env env_;
+    Object_Name_Lookup& names_ = result_.Names;
+
+    bool map_loaded_ = false;
+    int32_t layer_index_ = -1;
+    std::string layer_name_;
+    int32_t layer_kind_ = 0;
+    int32_t layer_date_ = -1;
+    Row_Table rows_;
+    std::vector<std::string> dummy_names_;
+    std::vector<bool> dummy_groups_;
+    bool dummy_groups_given_ = false;
+    bool missing_ = false;
+    std::string missing_list_;
+    int32_t missing_count_ = 0;
+    std::string duplicate_list_;
+};
+
+bool Tagged_Reader::Next_Line_Fields(std::vector<std::string>& cells)
+{
+    while (!lines_.At_End()) {
+        const std::string line = lines_.Next_Line();
+        if (line.empty()) continue;
+        Split_Line_Data(line, kind_, cells);
+        return true;
+    }
+    return false;
+}
+
+bool Tagged_Reader::Load_Map(std::string& path)
+{
+    if (!host_.Read_Map || !host_.Read_Map(path, map_, map_.UserPoint_Num)) return false;
+    result_.Map_Path = path;
+    names_.Build(map_, host_.Name_Rules);
+    map_loaded_ = true;
+    env_.Map = &map_;
+    return true;
+}
+
+bool Tagged_Reader::Map_From_Tag(const std::string& raw)
+{
+    std::string value = raw;
+    std::replace(value.begin(), value.end(), '\\', '/');
+    const std::string folder = host_.MapFile_Folder;
+    std::string path;
+    if (Ends_With_MPF(value)) {
+        ad_.Data_Info.Map_File = raw.substr(0, raw.size() - 4);
+        path = value.find('/') != std::string::npos ? value : folder + "/" + value;
+    } else {
+        ad_.Data_Info.Map_File = raw;
+        path = folder + "/" + value + ".MPF";
+    }
+    return Load_Map(path);
+}
+
+bool Tagged_Reader::Ask_Map()
+{
+    Warn("使用する地図ファイルを指定して下さい。");
+    std::string path;
+    if (!host_.Select_Map_File || !host_.Select_Map_File(path)) return false;
+    std::string title = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    if (Ends_With_MPF(title)) title.resize(title.size() - 4);
+    ad_.Data_Info.Map_File = title;
+    return Load_Map(path);
+}
+
+void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind)
+{
+    layer_name_ = name;
+    layer_kind_ = kind;
+    layer_date_ = -1;
+    rows_.Clear();
+    dummy_names_.clear();
+    dummy_groups_.clear();
+    dummy_groups_given_ = false;
+}
+
+void Tagged_Reader::Finish_Layer()
+{
+    const int32_t data_rows = rows_.Count() - 2;
+    if (data_rows <= 0) {
+        Warn("レイヤ「" + layer_name_ + "」にはオブジェクトがありません。");
+        return;
+    }
+    int32_t w = 0;
+    for (int32_t r = 2; r < rows_.Count(); ++r) w = std::max(w, rows_.Width(r));
+    const int32_t n = std::max({rows_.Width(0), rows_.Width(1), w}) - 1;
+
+    std::vector<Layer_Object> objects;
+    std::vector<int32_t> accepted_rows;
+    std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
+    const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
+    for (int32_t r = 2; r < rows_.Count(); ++r) {
+        const std::string name = rows_.At(r, 0);
+        const int32_t obj = movement ? 0 : names_.Find(name, layer_date_);
+        if (obj < 0) {
+            if (missing_count_ < 50) missing_list_ += name + "\r\n";
+            ++missing_count_;
+            continue;
+        }
+        if (!movement) {
+            if (used[obj]) {
+                duplicate_list_ += name + "\r\n";
+                continue;
+            }
+            used[obj] = true;
+        }
+        Layer_Object lo;
+        lo.Object_Number = obj;
+        lo.Name = name;
+        lo.Kind = 0;
+        if (!movement) {
+            float x = 0, y = 0;
+            Get_CenterPoint_at_Time(map_, obj, layer_date_, x, y);
+            lo.Symbol_Point = {x, y};
+            lo.Label_Point = lo.Symbol_Point;
+        }
+        objects.push_back(std::move(lo));
+        accepted_rows.push_back(r);
+    }
+    if (objects.empty()) {
+        Warn(layer_name_.empty() ? std::string("データ中に有効なオブジェクトがありません。")
+                                 : "レイヤ「" + layer_name_ + "」には有効なオブジェクトがありません。");
+        return;
+    }
+    int32_t kind = layer_kind_;
+    if (!movement) kind = std::clamp<int32_t>(map_.Object_Data[objects[0].Object_Number].Shape, 0, 2);
+    const int32_t m = static_cast<int32_t>(objects.size());
+    const int32_t L = ad_.Data_Info.Layer_Num;
+    Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
+    const int32_t first = ad_.Layers[L].First_Object;
+    for (int32_t r = 0; r < m; ++r) ad_.Layer_Objects[first + r] = std::move(objects[r]);
+
+    std::vector<std::string> titles(std::max(n, 0)), units(std::max(n, 0));
+    for (int32_t j = 1; j <= n; ++j) {
+        if (j < w) {
+            titles[j - 1] = rows_.At(0, j);
+            units[j - 1] = rows_.At(1, j);
+        }
+    }
+    std::vector<std::vector<std::string>> columns(std::max(n, 0), std::vector<std::string>(m));
+    for (int32_t r = 0; r < m; ++r) {
+        const int32_t src = accepted_rows[r];
+        const int32_t width = std::min(rows_.Width(src), w);
+        // The rows are not needed after this: their cells move into the columns.
+        std::string* cells = rows_.Cells(src);
+        for (int32_t j = 1; j < width; ++j) columns[j - 1][r] = std::move(cells[j]);
+    }
+    Set_STRData_To_Cell(ad_, env_, L, n, m, missing_, titles, units, columns, &names_);
+}
+
+void Tagged_Reader::Apply_Dummies(int32_t layer)
+{
+    if (layer < 0) return;
+    Layer_Data& ly = ad_.Layers[layer];
+    if (ly.Shape == Layer_Trip_Definition && (dummy_groups_given_ || !dummy_names_.empty())) {
+        Warn("移動主体定義レイヤにはダミーオブジェクト・ダミーオブジェクトグループは設定できません。");
+        return;
+    }
+    if (dummy_groups_given_) {
+        ly.Dummy_Group = dummy_groups_;
+        ly.Dummy_Group.resize(static_cast<std::size_t>(std::max(map_.Current_Map_Info.ObjectKind_Num, 0)), false);
+    }
+    if (dummy_names_.empty()) return;
+    std::string not_found;
+    ly.Dummy_Objects.clear();
+    for (const std::string& name : dummy_names_) {
+        const int32_t obj = names_.Find(name, ly.Date);
+        if (obj < 0) {
+            not_found += name + "\r\n";
+            continue;
+        }
+        Dummy_Object d;
+        d.Object_Number = obj;
+        d.Name = name;
+        Get_CenterPoint_at_Time(map_, obj, ly.Date, d.Point.X, d.Point.Y);
+        ly.Dummy_Objects.push_back(std::move(d));
+    }
+    ly.Dummy_Num = static_cast<int32_t>(ly.Dummy_Objects.size());
+    if (!not_found.empty()) Warn("以下のダミーオブジェクト指定は、見つかりませんでした。\r\n" + not_found);
+}
+
+bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string>& first)
+{
+    std::vector<std::string> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
+    for (;;) {
+        for (const std::string& c : cells) {
+            if (c.empty()) continue;
+            if (Is_End_Cell(c)) return true;
+            dummy_names_.push_back(c);
+        }
+        if (!Next_Line_Fields(cells)) break;
+    }
+    Warn("「DUMMY」に対応する「END」が記述されていません。");
+    return false;
+}
+
+bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
+{
+    std::vector<bool> flags(static_cast<std::size_t>(std::max(map_.Current_Map_Info.ObjectKind_Num, 0)), false);
+    std::string unknown;
+    std::vector<std::string> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
+    for (;;) {
+        for (const std::string& c : cells) {
+            if (c.empty()) continue;
+            if (Is_End_Cell(c)) {
+                if (!unknown.empty()) Warn("以下はオブジェクトグループに存在しません。\r\n" + unknown);
+                dummy_groups_ = std::move(flags);
+                dummy_groups_given_ = true;
+                return true;
+            }
+            const int32_t g = Get_ObjGroup_Index(map_, c);
+            if (g >= 0 && g < static_cast<int32_t>(flags.size())) flags[g] = true;
+            else unknown += c + "\r\n";
+        }
+        if (!Next_Line_Fields(cells)) break;
+    }
+    if (!unknown.empty()) Warn("以下はオブジェクトグループに存在しません。\r\n" + unknown);
+    Warn("「DUMMY_GROUP」に対応する「END」が記述されていません。");
+    return false;
+}
+
+bool Tagged_Reader::Read_Definition_Block()
+{
+    std::vector<std::string> cells;
+    while (Next_Line_Fields(cells)) {
+        if (Upper(Cell(cells, 0)) == "END") return true;
+        const int32_t k = map_.UserPoint_Num;
+        Redim_Object_Data(map_, k);
+        Map_Object& o = map_.Object_Data[k];
+        o = Map_Object{};
+        Init_Object(o);
+        o.Shape = Shape_Point;
+        const float x = static_cast<float>(Parse_Data_Number(Cell(cells, 1)));
+        const float y = static_cast<float>(Parse_Data_Number(Cell(cells, 2)));
+        o.Center[0].X = x;
+        o.Center[0].Y = y;
+        o.Rect = Rect_Data{x, y, x, y};
+        o.Names[0].Name1 = Cell(cells, 0);
+        map_.UserPoint_Num = k + 1;
+        map_.Current_Map_Info.Object_Num = k + 1;
+        ad_.Data_Info.UserPoint_Num = k + 1;
+    }
+    Warn("「DEFINITION」に対応する「END」が記述されていません。");
+    return false;
+}
+
+bool Tagged_Reader::Read_Time(const std::vector<std::string>& cells)
+{
+    if (layer_date_ != -1) {
+        Warn("一つのレイヤには一カ所しかTIMEタグは使用できません。");
+        return true;
+    }
+    // Each value is the leading number of its cell; commas count as blanks,
+    // so a year written with a thousands separator reads whole.
+    auto number = [&](std::size_t i) {
+        return i < cells.size() && !cells[i].empty() ? std::nearbyint(Parse_Data_Number(cells[i])) : 1.0;
+    };
+    const double year = std::nearbyint(Parse_Data_Number(Cell(cells, 1)));
+    const double month = number(2);
+    const double day = number(3);
+    if (year == -1) return true;
+    if (std::fabs(year) > 1e6 || std::fabs(month) > 1e6 || std::fabs(day) > 1e6) {
+        Warn("日付が正しくありません。");
+        return false;
+    }
+    std::string message;
+    if (!Check_Date(static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day), &message)) {
+        Warn(message);
+        return false;
+    }
+    layer_date_ = Make_Date(static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day));
+    return true;
+}
+
+bool Tagged_Reader::Run()
+{
+    Redim_HAIRETU_Majar(ad_, false);
+    Clear_MapData(map_);
+    map_.UserPoint_Num = 0;
+    ad_.Data_Info.Map_File.clear();
+    Begin_Layer("", 0);
+    lines_.Rewind();
+    if (host_.Progress) {
+        host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
+        host_.Progress->Set_Visible(true);
+    }
+
+    std::vector<std::string> cells;
+    while (!lines_.At_End()) {
+        const std::string line = lines_.Next_Line();
+        if (line.empty()) continue;
+        Split_Line_Data(line, kind_, cells);
+        std::string tag = Upper(cells[0]);
+        if (kind_ != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
+            const std::string first = cells[0];
+            Split_Line_Data(first, Delimiter_Space, cells);
+            tag = Upper(cells[0]);
+        }
+        if (tag.empty()) continue;
+
+        if (tag == "MAP") {
+            if (map_loaded_) {
+                Warn("MAPタグは一カ所しかつけることはできません。");
+            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(cells[1])) && !Ask_Map()) {
+                return false;
+            }
+        } else if (tag == "TITLE" || tag == "UNIT") {
+            if (layer_index_ == -1) layer_index_ = 0;
+            if (tag == "TITLE") {
+                for (std::string& c : cells) {
+                    const std::size_t lf = c.find('\n');
+                    if (c.size() >= 2 && c.front() == '"' && c.back() == '"' && lf != std::string::npos) {
+                        c = c.substr(1, c.size() - 2);
+                        const std::size_t p = c.find('\n');
+                        if (p == 0 || c[p - 1] != '\r') c.insert(p, "\r");
+                    }
+                }
+            }
+            rows_.Set(tag == "TITLE" ? 0 : 1, std::move(cells));
+            cells.clear();
+        } else if (tag == "MISSING") {
+            missing_ = Upper(Cell(cells, 1)) == "ON";
+        } else if (tag == "COMMENT") {
+            ad_.Data_Info.Comment += Cell(cells, 1) + "\r\n";
+        } else if (tag == "DUMMY_GROUP") {
+            if (!map_loaded_ && !Ask_Map()) return false;
+            if (!Read_DummyGroup_Block(cells)) return false;
+        } else if (tag == "DEFINITION") {
+            if (map_loaded_) {
+                // The points take the first object numbers, which the map's objects already hold.
+                Warn("「DEFINITION」は「MAP」より前に記述してください。");
+                return false;
+            }
+            if (!Read_Definition_Block()) return false;
+        } else if (tag == "DUMMY") {
+            if (!Read_Dummy_Block(cells)) return false;
+        } else if (tag == "END") {
+        } else if (tag == "LAYER") {
+            if (!map_loaded_ && !Ask_Map()) return false;
+            if (layer_index_ >= 0) {
+                Finish_Layer();
+                Apply_Dummies(ad_.Data_Info.Layer_Num - 1);
+            }
+            ++layer_index_;
+            int32_t kind = 0;
+            const std::string word = Upper(Cell(cells, 2));
+            if (word == "TRIP_DEFINITION") {
+                for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
+                    if (ad_.Layers[i].Shape == Layer_Trip_Definition) {
+                        Warn("移動主体定義レイヤは１つしか設定できません。");
+                        return false;
+                    }
+                kind = Layer_Trip_Definition;
+            } else if (word == "TRIP") {
+                kind = Layer_Trip_Data;
+            }
+            Begin_Layer(Cell(cells, 1), kind);
+        } else if (tag == "TIME") {
+            if (layer_index_ == -1) layer_index_ = 0;
+            if (!Read_Time(cells)) return false;
+        } else {
+            if (layer_index_ == -1 && !map_loaded_) return false;
+            if (layer_index_ >= 0 && map_loaded_ && map_.Current_Map_Info.Time_Mode &&
+                layer_kind_ != Layer_Trip_Definition && layer_date_ == -1) {
+                Warn("この地図ファイルは、時空間モードで作成されています。\r\n\r\n"
+                     "レイヤごとに TIMEタグを 使用して属性データの時期を指定してください。");
+                return false;
+            }
+            if (!map_loaded_ && !Ask_Map()) return false;
+            if (layer_index_ == -1) layer_index_ = 0;
+            rows_.Add(std::move(cells));
+            cells.clear();
+        }
+        Progress();
+    }
+
+    if (!map_loaded_) {
+        Warn("データの一列目にMAP、TITLE等のタグが見つかりません。");
+        return false;
+    }
+    Finish_Layer();
+    Apply_Dummies(ad_.Data_Info.Layer_Num - 1);
+    if (layer_index_ == -1) return false;
+
+    std::string& problems = result_.Problems;
+    problems.clear();
+    std::string trip;
+    if (!Check_Trip_Data(ad_, trip)) {
+        problems += "移動データに問題があります。\r\n\r\n" + trip + "\r\n\r\n";
+        return false;
+    }
+    if (missing_count_ > 0) {
+        problems += "以下のオブジェクトは地図ファイルに含まれていません。\r\n\r\n" + missing_list_ + "\r\n";
+        if (missing_count_ > 50) problems += "ほか" + std::to_string(missing_count_ - 50) + "オブジェクト\r\n";
+        problems += "\r\n\r\n";
+    }
+    if (!duplicate_list_.empty())
+        problems += "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\n" +
+                    duplicate_list_;
+    if (ad_.Data_Info.Layer_Num == 1 && ad_.Layers[0].Shape == Layer_Point && ad_.Layers[0].Object_Num == 1) {
+        Warn("点オブジェクトが一つだけのデータは無効です。");
+        return false;
+    }
+    bool ok = ad_.Data_Info.Layer_Num > 0;
+    for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
+        if (ad_.Layers[i].Item_Num == 0) {
+            Warn("データの含まれていないレイヤがあります。");
+            ok = false;
+        }
+    return ok;
+}
+
+}  // namespace
+
+bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
+                      Data_Load_Host& host, Tagged_Read_Result& result)
+{
+    result = Tagged_Read_Result{};
+    Tagged_Reader reader(lines, delimiter, ad, map, host, result);
+    const bool ok = reader.Run();
+    if (host.Progress) host.Progress->Set_Visible(false);
+    return ok;
+}
+
+void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
+                         bool missing_flag, const std::vector<std::string>& titles,
+                         const std::vector<std::string>& units,
+                         const std::vector<std::vector<std::string>>& columns, const Object_Name_Lookup* places)
+{
+    Layer_Data& ly = ad.Layers[layer];
+    ly.First_Item = ad.Data_Count.DataItem_Num;
+    Redim_DataItems(ad, ad.Data_Count.DataItem_Num + n);
+    auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
+    auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
+    static const std::vector<std::string> no_column;
+    auto column = [&](int32_t j) -> const std::vector<std::string>& {
+        return j < static_cast<int32_t>(columns.size()) ? columns[j] : no_column;
+    };
+    auto text = [&](int32_t j, int32_t r) {
+        const auto& c = column(j);
+        return r < static_cast<int32_t>(c.size()) ? c[r] : std::string();
+    };
+
+    // 0 data column, 1 link address, 2 link name.
+    std::vector<int32_t> role(std::max(n, 0), 0);
+    for (int32_t j = 0; j < n; ++j) {
+        std::string t = title(j);
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        role[j] = t == "URL" ? 1 : t == "URL_NAME" ? 2 : 0;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        if (role[j] == 0) continue;
+        for (int32_t r = 0; r < m; ++r) {
+            const std::string v = text(j, r);
+            if (v.empty()) continue;
+            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+            std::string& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
+            if (!field.empty()) field += '\t';
+            field += v;
+        }
+    }
+    ly.Item_Num = 0;
+    ly.Object_Num = m;
+    ad.Data_Count.LayerObject_Num = ly.First_Object + m;
+
+    int32_t first_column = 0;
+    if (ly.Shape == Layer_Trip_Data) {
+        std::vector<std::string> place(m), arrive(m), depart(m);
+        for (int32_t r = 0; r < m; ++r) {
+            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+            const std::string p = text(0, r);
+            lo.Name += "\t" + p;
+            const int32_t obj = places ? places->Find(p, ly.Date) : -1;
+            if (obj >= 0) place[r] = std::to_string(obj);
+            const double a = String_to_DateTime(text(1, r));
+            const double d = String_to_DateTime(text(2, r));
+            if (a != -1) arrive[r] = General_Number_Text(a);
+            if (d != -1) depart[r] = General_Number_Text(d);
+        }
+        Add_DataItem(ad, env, layer, title(0), unit(0), place, true);
+        Add_DataItem(ad, env, layer, title(1), unit(1), arrive, true);
+        Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
+        first_column = 3;
+    }
+    for (int32_t j = first_column; j < n; ++j)
+        if (role[j] == 0) Add_DataItem(ad, env, layer, title(j), unit(j), column(j), missing_flag);
+}

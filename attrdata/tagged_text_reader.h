@@ -1,0 +1,127 @@
+// Tagged text attribute data: a table of lines and cells (CSV, TXT or PRN
+// files, or a table copied to the clipboard) whose first cell is a tag (MAP,
+// TITLE, UNIT, MISSING, COMMENT, LAYER, TIME, DUMMY, DUMMY_GROUP,
+// DEFINITION, END) or, on data rows, the name of a map object followed by
+// one value per column.  `Read_Tagged_Data` turns such a text into layers,
+// layer objects joined to map objects by name, data items, dummy objects,
+// dummy object groups and user-defined points.
+//
+// Whatever the reader needs to ask or tell the user in the middle of a load
+// goes through `Data_Load_Host`, which the main window implements and tests
+// answer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attrdata/attribute_data.h"
+#include "attrdata/style_defaults.h"
+#include "common/object_name.h"
+#include "common/text_file.h"
+#include "mapdata/map_data.h"
+#include "mapdata/map_load.h"
+
+// ---- the questions of a load ------------------------------------------------------
+
+struct Data_Load_Host {
+    // A warning message box.
+    std::function<void(const std::string& message)> Warning;
+    // The message window with a title (the problems of a load).
+    std::function<void(const std::string& title, const std::string& text)> Show_Message;
+    // Reads the map file at `path` into `map`, keeping the `user_points`
+    // user-defined points at the start of its object array; may correct the
+    // path when it finds the file elsewhere.  Shows its own messages; false
+    // when the map cannot be read.
+    std::function<bool(std::string& path, Map_Data& map, int32_t user_points)> Read_Map;
+    // The open dialog for a map file; false when cancelled.
+    std::function<bool(std::string& path)> Select_Map_File;
+    // The binary data file reader (*.ZVL, *.ZVLM): reads into the given
+    // (emptied) instances and collects problems; false on failure.
+    std::function<bool(const std::string& path, Attribute_Data& ad, Map_Data& map, std::string& problems)>
+        Read_DataFile;
+    ProgressLabel* Progress = nullptr;
+    std::string MapFile_Folder;               // where map files named without a folder are looked for
+    Name_Match_Rules Name_Rules;              // how object names are matched
+    const Default_Style_Records* Styles = nullptr;
+    int16_t AutoModeDistinction = 1;
+};
+
+// ---- lines of the text -----------------------------------------------------------------
+
+// The lines of a text, one after the other.  A text that holds a carriage
+// return ends its lines at CR LF or CR, and a bare LF stays inside its line
+// (a spreadsheet cell with a line break).  A text without any CR (Linux
+// clipboards, LF files) ends its lines at LF, except an LF inside a cell
+// that opens with a double quote and is closed again.
+class Tagged_Line_Reader {
+public:
+    explicit Tagged_Line_Reader(std::string text);
+    // True when every line has been taken (`End_OF_File_OR_Clip`).
+    bool At_End() const { return pos_ >= text_.size(); }
+    // The next line without its line end (`Get_File_OR_Clip`).
+    std::string Next_Line();
+    // Back to the first line.
+    void Rewind() { pos_ = 0; }
+    std::size_t Position() const { return pos_; }
+    std::size_t Size() const { return text_.size(); }
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+    bool has_cr_ = false;
+};
+
+// The separator of a text: the first non-empty line with a Tab, comma or
+// blank decides (Delimiter_Tab, _Comma, _Space); -1 when none does.
+int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines);
+
+// ---- the object-name lookup -------------------------------------------------------------
+
+// The map's object-name index with the matching rules it was built with.
+class Object_Name_Lookup {
+public:
+    void Build(const Map_Data& map, const Name_Match_Rules& rules);
+    // The object bearing the name at the date (-1 matches every period), or -1.
+    int32_t Find(std::string_view name, int32_t date) const;
+
+    ObjectName_Index_Info Index;
+
+private:
+    const Name_Match_Rules* rules_ = nullptr;
+};
+
+// ---- reading ---------------------------------------------------------------------------
+
+// The outcome of reading a tagged text beyond success.
+struct Tagged_Read_Result {
+    // Objects not in the map, objects given twice, movement data problems:
+    // shown in the message window when not empty, also after a success.
+    std::string Problems;
+    // The full path of the map file the data uses.
+    std::string Map_Path;
+    // The name index of the map read with the data (its lookups use the
+    // host's matching rules, so Find is valid while the host lives).
+    Object_Name_Lookup Names;
+};
+
+// Reads the whole text into `ad` and `map`, which are emptied first (pass
+// staging instances and take them over only on success).  The separator
+// is fixed beforehand (Detect_Tagged_Delimiter).
+bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
+                      Data_Load_Host& host, Tagged_Read_Result& result);
+
+// Makes the data items of a layer whose rows are already in place: columns
+// titled "URL" and "URL_NAME" (any case) become the rows' link addresses
+// and names, every other column a data item; a movement data layer first
+// gets its place, arrival and departure items from columns 0, 1 and 2.
+// columns[j][r] is the text of column j in row r.  The grid window and the
+// shapefile reader build layers the same way.
+void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
+                         bool missing_flag, const std::vector<std::string>& titles,
+                         const std::vector<std::string>& units,
+                         const std::vector<std::vector<std::string>>& columns,
+                         const Object_Name_Lookup* places = nullptr);

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "attrdata/accessors.h"
+#include "attrdata/open_data.h"
+#include "common/text_encoding.h"
+#include "mapdata/map_load.h"
+#include "tagged_fixture.h"
+
+using namespace tagged_test;
+
+namespace {
+
+const std::string Good_Text = "MAP,japan\r\nTITLE,v\r\nA0,1\r\nA1,2\r\n";
+
+struct Load_Run {
+    Scripted_Host host;
+    Attribute_Data ad;
+    Map_Data map;
+    Data_Load_Outcome outcome;
+
+    bool Clip(const std::string& text)
+    {
+        Data_Load_Source s;
+        s.From_Clipboard = true;
+        s.Clipboard_Text = text;
+        return Load_Data_Dispatch(s, ad, map, host.Host, outcome);
+    }
+    bool File(const std::string& path)
+    {
+        Data_Load_Source s;
+        s.File_Name = path;
+        return Load_Data_Dispatch(s, ad, map, host.Host, outcome);
+    }
+};
+
+void Write_File(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(OpenData, ReaderByExtension)
+{
+    struct Case {
+        const char* name;
+        bool binary;
+    };
+    const Case cases[] = {{"data.zvlm", true}, {"DATA.ZVL", true},  {"d/data.Zvl", true},   {"data.csv", false},
+                          {"data.txt", false}, {"data.prn", false}, {"a.zvl/x.csv", false}, {"zvl", false}};
+    for (const Case& c : cases) EXPECT_EQ(Is_Binary_Data_File(c.name), c.binary) << c.name;
+}
+
+TEST(OpenData, DialogTexts)
+{
+    EXPECT_EQ(Data_File_Dialog_Title(true), "Zorvela用データファイル挿入");
+    EXPECT_EQ(Data_File_Dialog_Title(false), "Zorvela用データファイル読み込み");
+    EXPECT_EQ(Data_File_Dialog_Filter(false).substr(0, std::string("全ての形式\t*.ZVL;*.ZVLM;").size()),
+              "全ての形式\t*.ZVL;*.ZVLM;");
+    EXPECT_EQ(Data_File_Dialog_Filter(true).find("ZVLM"), std::string::npos);
+}
+
+TEST(OpenData, ClipboardText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", false},
+        {"one line without a line break", "MAP,japan", false},
+        {"CR LF lines", "a\r\nb\r\n", true},
+        {"LF lines", "a\nb", true},
+        {"CR alone is no line feed", "a\rb\r", false},
+    };
+    for (const Case& c : cases) {
+        Scripted_Host h;
+        EXPECT_EQ(Check_Clipboard_Text(c.text, h.Host), c.ok) << c.name;
+        EXPECT_EQ(h.Has_Warning("Zorvelaデータではありません。"), !c.ok) << c.name;
+    }
+}
+
+TEST(OpenData, ClipboardLoad)
+{
+    for (const std::string& text : {Good_Text, std::string("MAP\tjapan\nTITLE\tv\nA0\t1\nA1\t2\n"),
+                                    std::string("MAP,japan\rTITLE,v\rA0,1\rA1,2")}) {
+        Load_Run run;
+        ASSERT_TRUE(run.Clip(text)) << run.host.All_Warnings();
+        EXPECT_EQ(run.ad.Data_Source_State, Source_Clipboard);
+        EXPECT_EQ(run.ad.Layers[0].Object_Num, 2);
+        EXPECT_EQ(run.map.Current_Map_Info.Object_Num, 15);
+        EXPECT_TRUE(Dummy_Extent_Flag);
+        EXPECT_TRUE(run.outcome.Name_Index_Built);
+        EXPECT_EQ(Get_ObjectNumber_by_Name(run.outcome.Name_Index, run.host.Host.Name_Rules, "A1", -1), 1);
+    }
+}
+
+TEST(OpenData, FailedLoadKeepsTheLoadedData)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no separator anywhere", "\r\nMAP\r\nEND\r\n", "Zorvelaデータではありません。"},
+        {"DUMMY without END", Good_Text + "DUMMY,A3\r\n", "Zorvelaデータとして読み込めませんでした"},
+        {"rows only", "A0,1\r\nA1,2\r\n", "Zorvelaデータとして読み込めませんでした"},
+        {"map cannot be found", "MAP,nowhere\r\nA0,1\r\n", "Zorvelaデータとして読み込めませんでした"},
+    };
+    for (const Case& c : cases) {
+        Load_Run run;
+        ASSERT_TRUE(run.Clip(Good_Text));
+        run.host.Maps["JAPAN"].Object_Data[0].Names[0].Name1 = "changed";
+        const std::string before = run.map.Object_Data[0].Names[0].Name1;
+        run.host.Warnings.clear();
+        EXPECT_FALSE(run.Clip(c.text)) << c.name;
+        EXPECT_TRUE(run.host.Has_Warning(c.message)) << c.name << run.host.All_Warnings();
+        EXPECT_EQ(run.ad.Data_Source_State, Source_Clipboard) << c.name;
+        EXPECT_EQ(run.ad.Data_Info.Layer_Num, 1) << c.name;
+        EXPECT_EQ(Get_Data_Value(run.ad, 0, 1, 0), 2) << c.name;
+        EXPECT_EQ(run.map.Object_Data[0].Names[0].Name1, before) << c.name;
+        EXPECT_TRUE(Check_Attribute_Data(run.ad).empty()) << c.name;
+    }
+}
+
+TEST(OpenData, ProblemsGoToTheMessageWindow)
+{
+    Load_Run run;
+    ASSERT_TRUE(run.Clip(Good_Text + "ZZ,3\r\n"));
+    ASSERT_EQ(run.host.Messages.size(), 1u);
+    EXPECT_EQ(run.host.Messages[0].first, "データに問題があります");
+    EXPECT_NE(run.host.Messages[0].second.find("ZZ\r\n"), std::string::npos);
+}
+
+TEST(OpenData, TextFileWithARealMapFile)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tagged_open_data";
+    std::filesystem::create_directories(dir / "sub");
+    Map_Message_List messages;
+    ASSERT_TRUE(Save_MapFile((dir / "sub" / "Japan.mpf").string(), Make_Test_Map(), messages));
+
+    Load_Run run;
+    MapFile_Folders folders;
+    folders.MapFile_Folder = dir.string();
+    folders.MapFolder = 0;
+    run.host.Host.MapFile_Folder = dir.string();
+    run.host.Host.Read_Map = [&](std::string& path, Map_Data& map, int32_t user_points) {
+        Map_Message_List m;
+        return Read_MapFile(path, user_points, map, folders, m);
+    };
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("MAP,japan\r\nTITLE,人口\r\nUNIT,人\r\nA0,10\r\nA1,20\r\n", sjis).ok);
+    const std::string csv = (dir / "data.csv").string();
+    Write_File(csv, sjis);
+    ASSERT_TRUE(run.File(csv)) << run.host.All_Warnings();
+    EXPECT_EQ(run.ad.Data_Source_State, Source_Text_File);
+    EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), "人口");
+    EXPECT_EQ(Get_Data_Value(run.ad, 0, 1, 0), 20);
+    EXPECT_EQ(run.outcome.Map_Path, (dir / "sub" / "Japan.mpf").string());
+
+    // The same text as UTF-8 with LF line ends.
+    const std::string txt = (dir / "data.txt").string();
+    Write_File(txt, "MAP\tjapan\nTITLE\t人口\nA0\t10\nA1\t20\n");
+    Load_Run utf8;
+    utf8.host.Host.Read_Map = run.host.Host.Read_Map;
+    ASSERT_TRUE(utf8.File(txt)) << utf8.host.All_Warnings();
+    EXPECT_EQ(Get_Data_Title(utf8.ad, 0, 0), "人口");
+
+    Load_Run missing;
+    EXPECT_FALSE(missing.File((dir / "none.csv").string()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OpenData, BinaryRoad)
+{
+    Load_Run run;
+    std::string asked;
+    run.host.Host.Read_DataFile = [&](const std::string& path, Attribute_Data& ad, Map_Data&, std::string&) {
+        asked = path;
+        ad.Data_Info.Map_Attached = true;
+        return true;
+    };
+    ASSERT_TRUE(run.File("/data/x.ZVLM"));
+    EXPECT_EQ(asked, "/data/x.ZVLM");
+    EXPECT_EQ(run.ad.Data_Source_State, Source_Data_File_Map);
+
+    Load_Run none;
+    EXPECT_FALSE(none.File("/data/x.zvl"));  // no binary reader given
+    EXPECT_TRUE(none.host.Has_Warning("Zorvelaデータとして読み込めませんでした"));
+}
+
+TEST(OpenData, ShapefileDataAreSavedWithTheirMap)
+{
+    Load_Run run;
+    ASSERT_TRUE(run.Clip(Good_Text));
+    Attribute_Env env{&run.map, nullptr, 1};
+    Finish_Shape_Data(run.ad, env);
+    EXPECT_EQ(run.ad.Data_Source_State, Source_Shapefile);
+    EXPECT_EQ(run.ad.Data_Info.Map_File, "ShapeFile");
+    EXPECT_TRUE(run.ad.Data_Info.Map_Attached);
+}
