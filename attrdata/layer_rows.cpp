@@ -5,6 +5,7 @@
 #include "mapdata/area.h"
 #include "mapdata/dates.h"
 #include "mapdata/distance.h"
+#include "mapdata/line_distance.h"
 #include "mapdata/map_geometry.h"
 
 namespace {
@@ -339,4 +340,42 @@ bool Check_Layer_DummyGroup(const Attribute_Data& ad, int32_t layer)
     for (bool f : ad.Layers[layer].Dummy_Group)
         if (f) return true;
     return false;
+}
+
+// ---- distances between rows -------------------------------------------------------
+
+float Get_Point_Line_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
+                              float X, float Y)
+{
+    std::vector<Object_Line_Item> lines;
+    const int32_t n = Get_LayerObject_Lines(ad, map, lines, row, layer);
+    return Get_Point_Lines_Distance(map, X, Y, n, lines);
+}
+
+int16_t Get_LayerObject_Shape(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer)
+{
+    const Layer_Object& lo = Row_Of(ad, row, layer);
+    if (Map_Row(map, lo)) return map.Object_Data[lo.Object_Number].Shape;
+    if (const SyntheticObject* s = Synthetic_Of(ad, lo)) return s->Shape;
+    return 0;
+}
+
+float Get_LayerObject_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row1, int32_t row2,
+                               int32_t layer1, int32_t layer2)
+{
+    if (Get_LayerObject_Shape(ad, map, row2, layer2) == Shape_Line) {
+        std::swap(row1, row2);
+        std::swap(layer1, layer2);
+    }
+    float x2 = 0, y2 = 0;
+    Get_LayerObject_Point(ad, map, x2, y2, row2, layer2);
+    if (Get_LayerObject_Shape(ad, map, row1, layer1) == Shape_Line)
+        return Get_Point_Line_Distance(ad, map, row1, layer1, x2, y2);
+    float x1 = 0, y1 = 0;
+    Get_LayerObject_Point(ad, map, x1, y1, row1, layer1);
+    const Map_Info& info = map.Current_Map_Info;
+    if (info.Coordinate.System == 0) return static_cast<float>(Get_Distance_IdoKedo(x1, y1, x2, y2, info));
+    double d = Get_Distance(x1, y1, x2, y2);
+    if (info.Scale_Value != 0) d /= info.Scale_Value;
+    return static_cast<float>(d);
 }

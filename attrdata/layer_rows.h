@@ -63,6 +63,22 @@ float Get_LayerObject_Area(const Attribute_Data& ad, const Map_Data& map, int32_
 // scale); -1 when the row has no lines.
 float Get_LayerObject_Length(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer);
 
+// ---- distances between rows (the distance and buffer tools) ---------------------
+// In the map's distance unit: great-circle km on a latitude/longitude map,
+// otherwise map units divided by the scale value (kept when it is 0).
+
+// From (X, Y) to the lines of the row's object; 0 when it has none.
+float Get_Point_Line_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
+                              float X, float Y);
+// Shape of the row's object: the map object's own shape, the synthetic
+// object's shape field, 0 for any other row kind.
+int16_t Get_LayerObject_Shape(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer);
+// Between two rows: from the representative point of the other row to the
+// lines of a line row (whichever order they come in), else between the two
+// representative points.
+float Get_LayerObject_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row1, int32_t row2,
+                               int32_t layer1, int32_t layer2);
+
 // ---- values as texts ----------------------------------------------------------------
 
 // The row's value: a number for numeric items (unit = the item's unit), the

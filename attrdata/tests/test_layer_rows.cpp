@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "attr_fixture.h"
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
+#include "mapdata/distance.h"
 #include "mapdata/map_build.h"
 
 using attr_test::Fixture;
@@ -212,4 +214,83 @@ TEST(LayerRows, Length)
     EXPECT_NEAR(Get_LayerObject_Length(f.ad, f.map, 0, L), 2.0, 1e-6);
     f.ad.Layer_Objects[f.ad.Layers[L].First_Object].Kind = 5;
     EXPECT_EQ(Get_LayerObject_Length(f.ad, f.map, 0, L), -1);
+}
+
+namespace {
+
+// Points A (0, 0), B (3, 4); line objects L1 along y = 10 and L2 along
+// y = 20, both from x = 0 to 10, with representative points (50, 10) and
+// (5, 20); all in one layer, rows in that order.
+struct Distance_Fixture : Fixture {
+    int32_t L = 0;
+    Distance_Fixture()
+    {
+        Map_Data m;
+        Clear_MapData(m);
+        Add_ObjectKind(m, "pt", Shape_Point, -1);
+        Add_ObjectKind(m, "ln", Shape_Line, -1);
+        Add_PointObject(m, 0, "A", "", 0, 0);
+        Add_PointObject(m, 0, "B", "", 3, 4);
+        const float ys[2] = {10, 20};
+        const float cx[2] = {50, 5};
+        for (int k = 0; k < 2; ++k) {
+            const int32_t n = m.Current_Map_Info.Line_Num;
+            Redim_Line_Data(m, n);
+            Init_Line(m.Line_Data[n]);
+            m.Line_Data[n].Points = {{0, ys[k]}, {10, ys[k]}};
+            m.Line_Data[n].Point_Num = 2;
+            m.Line_Data[n].Rect = Get_Points_Rect(m.Line_Data[n].Points, 0, 2);
+            m.Current_Map_Info.Line_Num = n + 1;
+            Add_PointObject(m, 1, k == 0 ? "L1" : "L2", "", cx[k], ys[k]);
+            Map_Object& o = m.Object_Data[m.Current_Map_Info.Object_Num - 1];
+            o.Shape = Shape_Line;
+            o.Element = {{n, 0, {}}};
+            o.Element_Num = 1;
+        }
+        m.Current_Map_Info.Coordinate.System = 1;
+        m.Current_Map_Info.Scale_Value = 2;
+        map = m;
+        L = Layer("", Layer_Point, {0, 1, 2, 3});
+    }
+};
+
+}  // namespace
+
+TEST(LayerRows, DistancesBetweenRows)
+{
+    Distance_Fixture f;
+    struct Case { int32_t r1, r2; double expected; const char* what; };
+    const Case cases[] = {
+        {0, 1, 5.0 / 2, "point to point"},
+        {1, 2, 6.0 / 2, "point to line"},
+        {2, 1, 6.0 / 2, "line to point, measured from the point"},
+        {2, 3, std::sqrt(40.0 * 40 + 10 * 10) / 2, "L1's point to L2's lines after the exchange"},
+        {3, 2, 10.0 / 2, "L2's point to L1's lines"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Get_LayerObject_Distance(f.ad, f.map, c.r1, c.r2, f.L, f.L), c.expected, 1e-5) << c.what;
+
+    EXPECT_NEAR(Get_Point_Line_Distance(f.ad, f.map, 2, f.L, 12, 10), 1.0, 1e-6);
+    f.map.Current_Map_Info.Scale_Value = 0;  // no scale: map units as they are
+    EXPECT_NEAR(Get_LayerObject_Distance(f.ad, f.map, 0, 1, f.L, f.L), 5.0, 1e-6);
+
+    f.map.Current_Map_Info.Coordinate.System = 0;  // latitude/longitude: great-circle km
+    EXPECT_NEAR(Get_LayerObject_Distance(f.ad, f.map, 0, 1, f.L, f.L),
+                Get_Distance_IdoKedo(0, 0, 3, 4, f.map.Current_Map_Info), 1e-3);
+}
+
+TEST(LayerRows, ShapeOfRowObject)
+{
+    Distance_Fixture f;
+    EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 0, f.L), Shape_Point);
+    EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 2, f.L), Shape_Line);
+    SyntheticObject s;
+    s.Shape = Shape_Polygon;
+    f.ad.Synthetic_Objects = {s};
+    Layer_Object& lo = f.ad.Layer_Objects[f.ad.Layers[f.L].First_Object + 1];
+    lo.Kind = 1;
+    lo.Object_Number = 0;
+    EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 1, f.L), Shape_Polygon);
+    lo.Kind = 2;
+    EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 1, f.L), 0);
 }
