@@ -27,15 +27,15 @@ void Grow_List(std::vector<T>& list, int32_t index)
     if (static_cast<size_t>(index) >= list.size()) list.resize(static_cast<size_t>(index) + 50);
 }
 
-const Default_Style_Records& Blank_Styles()
+const Style_Presets& Blank_Styles()
 {
-    static const Default_Style_Records blank{};
+    static const Style_Presets blank{};
     return blank;
 }
 
 }  // namespace
 
-void Init_LabelDataSet(Attribute_Data& ad, const Default_Style_Records& st, int32_t layer, int32_t n)
+void Init_LabelDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n)
 {
     const int32_t k = ad.Layers[layer].Label.First + n;
     Grow_List(ad.Label_DataSets, k);
@@ -64,7 +64,7 @@ void Init_LabelDataSet(Attribute_Data& ad, const Default_Style_Records& st, int3
     s.Fringe_Color = RGB_Color(255, 255, 255);
 }
 
-void Init_GraphDataSet(Attribute_Data& ad, const Default_Style_Records& st, int32_t layer, int32_t n)
+void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n)
 {
     const int32_t k = ad.Layers[layer].Graph.First + n;
     Grow_List(ad.Graph_DataSets, k);
@@ -76,7 +76,7 @@ void Init_GraphDataSet(Attribute_Data& ad, const Default_Style_Records& st, int3
     g.Item.fill(0);
     for (int32_t i = 0; i < 12; ++i) {
         Tile_Pattern t = st.Default_Tile_Pattern;
-        t.Line = Recolor_Line_Pattern(t.Line, Standard_Color(i <= 10 ? 15 - i : 0), 0.0f);
+        t.Line = Set_LinePattern_Color_Width(t.Line, Standard_Color(i <= 10 ? 15 - i : 0), 0.0f);
         g.Item_Tile[i] = t;
     }
     g.Size_Mode = 1;
@@ -93,7 +93,7 @@ void Init_GraphDataSet(Attribute_Data& ad, const Default_Style_Records& st, int3
     g.Value_Text.clear();
     g.Bar_Flag = 0;
     g.Frame_Tile = st.Default_Tile_Pattern;
-    g.Frame_Tile.Line = Recolor_Line_Pattern(g.Frame_Tile.Line, RGB_Color(255, 255, 255));
+    g.Frame_Tile.Line = Set_LinePattern_Color(g.Frame_Tile.Line, RGB_Color(255, 255, 255));
     g.Frame_Tile.Back_On = true;
     g.Frame_Line = st.Default_Line_Pattern;
 }
@@ -122,7 +122,7 @@ void Init_TripDataSet(Attribute_Data& ad, int32_t layer, int32_t n)
     t.Subjects.clear();
 }
 
-void Init_Layer_DataSets(Attribute_Data& ad, const Default_Style_Records& st, int32_t layer)
+void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& st, int32_t layer)
 {
     Layer_Data& ly = ad.Layers[layer];
     Data_Totals& c = ad.Data_Count;
@@ -164,7 +164,7 @@ void Init_Layer_DataSets(Attribute_Data& ad, const Default_Style_Records& st, in
 
 void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env)
 {
-    const Default_Style_Records& st = env.Styles ? *env.Styles : Blank_Styles();
+    const Style_Presets& st = env.Styles ? *env.Styles : Blank_Styles();
     Data_Header& h = ad.Data_Info;
     h.Total_Mode = 0;
     h.Current_Layer = 0;

@@ -19,11 +19,11 @@ void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env);
 // Appends the default datasets of one layer by its kind (graph and label
 // for point, line and area layers, movement for movement data layers) and
 // sets its object mark.
-void Init_Layer_DataSets(Attribute_Data& ad, const Default_Style_Records& styles, int32_t layer);
+void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& styles, int32_t layer);
 
 // Reset dataset n of the layer's block to its defaults.
-void Init_LabelDataSet(Attribute_Data& ad, const Default_Style_Records& styles, int32_t layer, int32_t n);
-void Init_GraphDataSet(Attribute_Data& ad, const Default_Style_Records& styles, int32_t layer, int32_t n);
+void Init_LabelDataSet(Attribute_Data& ad, const Style_Presets& styles, int32_t layer, int32_t n);
+void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& styles, int32_t layer, int32_t n);
 void Init_TripDataSet(Attribute_Data& ad, int32_t layer, int32_t n);
 
 // The sizes, in twips, that the first placement of the output window depends on.

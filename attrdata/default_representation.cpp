@@ -136,8 +136,8 @@ void Round_Class_Interval(int32_t divisions, double& upper, double& lower, doubl
 
 void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, int32_t item, int32_t layer)
 {
-    static const Default_Style_Records blank_styles{};
-    const Default_Style_Records& st = env.Styles ? *env.Styles : blank_styles;
+    static const Style_Presets blank_styles{};
+    const Style_Presets& st = env.Styles ? *env.Styles : blank_styles;
     {
         const Data_Item& it = Get_Item_Ref(ad, item, layer);
         if (it.Data_Type == Data_String || it.Valid_Num == 0) return;
@@ -272,9 +272,9 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
         ls.Emphasis_Lower = lower;
         ls.Emphasis_Interval = 5 * interval;
         ls.Emphasis_Upper = mx;
-        ls.Emphasis_Line = Recolor_Line_Pattern(st.Default_Line_Pattern, RGB_Color(0, 0, 255));
+        ls.Emphasis_Line = Set_LinePattern_Color(st.Default_Line_Pattern, RGB_Color(0, 0, 255));
         ls.Strong_Value = std::monostate{};
-        ls.Strong_Line = Recolor_Line_Pattern(st.Default_Line_Pattern, RGB_Color(255, 0, 0));
+        ls.Strong_Line = Set_LinePattern_Color(st.Default_Line_Pattern, RGB_Color(255, 0, 0));
         for (auto& v : cs.Single_Value) v = std::monostate{};
         for (auto& l : cs.Single_Line) l = st.Default_Line_Pattern;
     }

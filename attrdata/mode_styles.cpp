@@ -27,12 +27,6 @@ std::string Class_Mark_Word(int32_t i)
     return s;
 }
 
-void Set_Stroke_Color(Line_Stroke& s, int32_t color)
-{
-    s.Color = color;
-    for (Broken_Part& b : s.Broken) b.Color = color;
-}
-
 // Colours of classes [from, from + colours.size()) from a gradation.
 void Put_Colors(Attribute_Data& ad, const Data_Item& it, int32_t from, const std::vector<int32_t>& colors)
 {
@@ -43,24 +37,6 @@ void Put_Colors(Attribute_Data& ad, const Data_Item& it, int32_t from, const std
 }
 
 }  // namespace
-
-Line_Pattern Recolor_Line_Pattern(const Line_Pattern& pattern, int32_t color)
-{
-    Line_Pattern p = pattern;
-    Set_Stroke_Color(p.Main, color);
-    for (Cross_Part& c : p.Cross.Part) c.Color = color;
-    Set_Stroke_Color(p.Parallel.Center, color);
-    return p;
-}
-
-Line_Pattern Recolor_Line_Pattern(const Line_Pattern& pattern, int32_t color, float width)
-{
-    Line_Pattern p = Recolor_Line_Pattern(pattern, color);
-    p.Main.Width = width;
-    for (Broken_Part& b : p.Main.Broken) b.Width = width;
-    for (Cross_Part& c : p.Cross.Part) c.Width = width;
-    return p;
-}
 
 std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t item)
 {
@@ -85,7 +61,7 @@ std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t 
     return s;
 }
 
-void Init_Class_Style(Attribute_Data& ad, const Default_Style_Records& styles, int32_t item, int32_t layer,
+void Init_Class_Style(Attribute_Data& ad, const Style_Presets& styles, int32_t item, int32_t layer,
                       int32_t start_class)
 {
     const Data_Item it = Get_Item_Ref(ad, item, layer);
@@ -110,7 +86,7 @@ void Init_Class_Style(Attribute_Data& ad, const Default_Style_Records& styles, i
 
         const float w = kind == Layer_Trip_Definition ? 0.5f : 1.0f;
         const int32_t c = (cl.Color & 0xFFFFFF) == White ? RGB_Color(200, 200, 200) : cl.Color;
-        cl.Line = Recolor_Line_Pattern(styles.Default_Line_Pattern, c, w);
+        cl.Line = Set_LinePattern_Color_Width(styles.Default_Line_Pattern, c, w);
         cl.Line.Edge.Cap = 2;
         if (it.Data_Type == Data_Numeric && i == it.Class_Num - 1 && (kind == Layer_Point || kind == Layer_Area))
             cl.Line.Main.Style = -1;

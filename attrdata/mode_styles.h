@@ -16,7 +16,7 @@ std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t 
 // Gives classes start_class .. Class_Num - 1 of the item their default mark
 // (a full-width letter Ａ, Ｂ, …), hatch and line.  The class colours must be
 // set already: the line takes the class colour.
-void Init_Class_Style(Attribute_Data& ad, const Default_Style_Records& styles, int32_t item, int32_t layer,
+void Init_Class_Style(Attribute_Data& ad, const Style_Presets& styles, int32_t item, int32_t layer,
                       int32_t start_class);
 
 // n colours from start to end (n >= 2; n 1 gives the start colour alone).
@@ -32,9 +32,6 @@ void Set_Class_Color_Split(Attribute_Data& ad, int32_t item, int32_t layer, int3
 void Set_Class_Color_Anchor(Attribute_Data& ad, int32_t item, int32_t layer, int32_t new_anchor,
                             int32_t old_anchor, int32_t anchor_color);
 
-// Copies of a line pattern with every colour, and with every width, replaced.
-Line_Pattern Recolor_Line_Pattern(const Line_Pattern& pattern, int32_t color);
-Line_Pattern Recolor_Line_Pattern(const Line_Pattern& pattern, int32_t color, float width);
 
 // RGB(r, g, b) as the colours are held.
 constexpr int32_t RGB_Color(int r, int g, int b) { return r + 256 * g + 65536 * b; }

@@ -46,7 +46,7 @@ struct Data_Load_Host {
     ProgressLabel* Progress = nullptr;
     std::string MapFile_Folder;               // where map files named without a folder are looked for
     Name_Match_Rules Name_Rules;              // how object names are matched
-    const Default_Style_Records* Styles = nullptr;
+    const Style_Presets* Styles = nullptr;
     int16_t AutoModeDistinction = 1;
 };
 

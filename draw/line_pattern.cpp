@@ -167,38 +167,6 @@ float Get_LinePattern_Width(const Line_Pattern& p) {
     return w;
 }
 
-namespace {
-void Replace(Line_Pattern& p, const int32_t* colour, const float* width) {
-    if (colour) {
-        p.Main.Color = *colour;
-        for (Broken_Part& b : p.Main.Broken) b.Color = *colour;
-        for (Cross_Part& c : p.Cross.Part) c.Color = *colour;
-        p.Parallel.Center.Color = *colour;
-        for (Broken_Part& b : p.Parallel.Center.Broken) b.Color = *colour;
-    }
-    if (width) {
-        p.Main.Width = *width;
-        for (Broken_Part& b : p.Main.Broken) b.Width = *width;
-        for (Cross_Part& c : p.Cross.Part) c.Width = *width;
-    }
-}
-}  // namespace
-
-Line_Pattern Set_LinePattern_Color_Width(const Line_Pattern& pattern, int32_t colour, float width) {
-    Line_Pattern p = pattern;
-    Replace(p, &colour, &width);
-    return p;
-}
-Line_Pattern Set_LinePattern_Color(const Line_Pattern& pattern, int32_t colour) {
-    Line_Pattern p = pattern;
-    Replace(p, &colour, nullptr);
-    return p;
-}
-Line_Pattern Set_LinePattern_Width(const Line_Pattern& pattern, float width) {
-    Line_Pattern p = pattern;
-    Replace(p, nullptr, &width);
-    return p;
-}
 
 void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colour, int32_t width,
                          Draw_Canvas& dc) {

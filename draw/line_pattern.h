@@ -31,9 +31,7 @@ Device_Pen Get_Edge_Pen_Style(const Line_Edge_Style& edge, int32_t colour, int32
 
 // ---- utilities --------------------------------------------------------------
 float Get_LinePattern_Width(const Line_Pattern& pattern);
-Line_Pattern Set_LinePattern_Color_Width(const Line_Pattern& pattern, int32_t colour, float width);
-Line_Pattern Set_LinePattern_Color(const Line_Pattern& pattern, int32_t colour);
-Line_Pattern Set_LinePattern_Width(const Line_Pattern& pattern, float width);
+// Set_LinePattern_Color, _Width and _Color_Width: draw/style_records.h.
 void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colour, int32_t width,
                          Draw_Canvas& dc);
 // Clears the image (white) and draws the pattern across it at sample scale,

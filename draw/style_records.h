@@ -164,3 +164,27 @@ struct Picture_Info {
     bool Inner_Color_On = false;    // pixels of Inner_Color take the mark's colour
     int32_t Inner_Color = 0;
 };
+
+// ---- colour and width of a whole line pattern -------------------------------
+// Every stroke colour of the pattern (main line, its broken parts, cross
+// parts, the centre line of a double line) and every width of the main line
+// and its parts replaced; the fill colour of a double line stays.
+inline Line_Pattern Set_LinePattern_Color(const Line_Pattern& pattern, int32_t colour) {
+    Line_Pattern p = pattern;
+    p.Main.Color = colour;
+    for (Broken_Part& b : p.Main.Broken) b.Color = colour;
+    for (Cross_Part& c : p.Cross.Part) c.Color = colour;
+    p.Parallel.Center.Color = colour;
+    for (Broken_Part& b : p.Parallel.Center.Broken) b.Color = colour;
+    return p;
+}
+inline Line_Pattern Set_LinePattern_Width(const Line_Pattern& pattern, float width) {
+    Line_Pattern p = pattern;
+    p.Main.Width = width;
+    for (Broken_Part& b : p.Main.Broken) b.Width = width;
+    for (Cross_Part& c : p.Cross.Part) c.Width = width;
+    return p;
+}
+inline Line_Pattern Set_LinePattern_Color_Width(const Line_Pattern& pattern, int32_t colour, float width) {
+    return Set_LinePattern_Width(Set_LinePattern_Color(pattern, colour), width);
+}

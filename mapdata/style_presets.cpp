@@ -1,6 +1,13 @@
 #include "mapdata/style_presets.h"
 
 Style_Presets Program_Style_Presets = Build_Style_Presets(std::string());
+Line_Pattern& Default_Line_Pattern = Program_Style_Presets.Default_Line_Pattern;
+Line_Pattern& Blank_Line_Pattern = Program_Style_Presets.Blank_Line_Pattern;
+Tile_Pattern& Default_Tile_Pattern = Program_Style_Presets.Default_Tile_Pattern;
+Tile_Pattern& Blank_Tile_Pattern = Program_Style_Presets.Blank_Tile_Pattern;
+Font_Info& Default_Font_Info = Program_Style_Presets.Default_Font_Info;
+Mark_Info& Default_Mark_Info = Program_Style_Presets.Default_Mark_Info;
+Arrow_Info& Default_Arrow_Info = Program_Style_Presets.Default_Arrow_Info;
 
 namespace {
 
@@ -156,23 +163,41 @@ void Fill_Presets(Style_Presets& s) {
     P[20].Cross.Part[0].Interval = 0.5f;
 }
 
-// Every colour and every width of the pattern replaced (the fill colour of
-// the parallel line, the colours of cross marks and the widths of the centre
-// line stay).
-Line_Pattern Replace_Color_Width(Line_Pattern p, int32_t color, float width) {
-    p.Main.Color = color;
-    p.Main.Width = width;
-    for (Broken_Part& b : p.Main.Broken) {
-        b.Color = color;
-        b.Width = width;
-    }
-    for (Cross_Part& c : p.Cross.Part) {
-        c.Color = color;
-        c.Width = width;
-    }
-    p.Parallel.Center.Color = color;
-    for (Broken_Part& b : p.Parallel.Center.Broken) b.Color = color;
-    return p;
+// Kind and spacing of each class by class count; 'd' dots of diameter 0.2,
+// 'p' the dotted hatch line of preset 2, 7 no hatch.
+struct Hatch_Entry {
+    int16_t Kind;
+    float Spacing;
+    char Mark;
+};
+constexpr Hatch_Entry Hatch_Rows[9][9] = {
+    {{6, 1.5f, 0}},
+    {{6, 1.0f, 0}, {7, 0, 0}},
+    {{6, 1.0f, 0}, {3, 1.5f, 0}, {7, 0, 0}},
+    {{6, 1.0f, 0}, {3, 1.5f, 0}, {0, 1.0f, 'd'}, {7, 0, 0}},
+    {{6, 0.5f, 0}, {6, 1.0f, 0}, {3, 1.5f, 0}, {0, 1.0f, 'd'}, {7, 0, 0}},
+    {{6, 0.5f, 0}, {4, 0.5f, 0}, {3, 1.0f, 0}, {4, 1.5f, 0}, {0, 1.0f, 'd'}, {7, 0, 0}},
+    {{6, 0.5f, 0}, {4, 0.5f, 0}, {3, 1.0f, 0}, {4, 1.5f, 0}, {2, 1.5f, 'p'}, {0, 1.0f, 'd'}, {7, 0, 0}},
+    {{6, 0.5f, 0}, {4, 0.5f, 0}, {3, 1.0f, 0}, {4, 1.5f, 0}, {2, 1.5f, 'p'}, {0, 1.0f, 'd'},
+     {0, 1.5f, 'd'}, {7, 0, 0}},
+    {{6, 0.5f, 0}, {4, 0.5f, 0}, {3, 1.0f, 0}, {4, 1.5f, 0}, {3, 1.5f, 'p'}, {2, 2.0f, 'p'},
+     {0, 1.0f, 'd'}, {0, 1.5f, 'd'}, {7, 0, 0}},
+};
+
+// Every entry starts as the default tile (black, no background); the last
+// class of two or more has no hatch.
+void Fill_Hatch_Table(Style_Presets& s) {
+    for (int n = 1; n <= 9; ++n)
+        for (int c = 0; c < n; ++c) {
+            const Hatch_Entry& e = Hatch_Rows[n - 1][c];
+            Tile_Pattern& t = s.Default_Hatch_Table[c][n - 1];
+            t = s.Default_Tile_Pattern;
+            t.Kind = e.Kind;
+            if (e.Kind == 7) continue;
+            t.Spacing = e.Spacing;
+            if (e.Mark == 'd') t.Line.Main.Width = 0.2f;
+            if (e.Mark == 'p') t.Line = s.LinePattern_Preset[2];
+        }
 }
 
 }  // namespace
@@ -225,10 +250,12 @@ Style_Presets Build_Style_Presets(const std::string& base_font) {
     a.Head_Angle = 50.0f;
     a.Width_Ratio = 1.0f;
     a.Width_Plus = 2.0f;
+
+    Fill_Hatch_Table(s);
     return s;
 }
 
-void Init_Style_Presets(const std::string& base_font) { Program_Style_Presets = Build_Style_Presets(base_font); }
+void Init_Style_Defaults(const std::string& base_font) { Program_Style_Presets = Build_Style_Presets(base_font); }
 
 int32_t Get_Standard_Color(int32_t n) {
     static const int32_t rgb[16][3] = {{0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
@@ -253,6 +280,6 @@ Old_Line_Pattern Convert_Old_LineWidth(int16_t code) {
 
 bool Convert_Old_LinePattern(const Style_Presets& presets, const Old_Line_Pattern& old, Line_Pattern& out) {
     if (old.Preset < 0 || old.Preset > 20) return false;
-    out = Replace_Color_Width(presets.LinePattern_Preset[old.Preset], old.Color, old.Width);
+    out = Set_LinePattern_Color_Width(presets.LinePattern_Preset[old.Preset], old.Color, old.Width);
     return true;
 }

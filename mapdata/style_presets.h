@@ -20,15 +20,27 @@ struct Style_Presets {
     Font_Info Default_Font_Info;
     Mark_Info Default_Mark_Info;
     Arrow_Info Default_Arrow_Info;
+    // The hatch of class c of an item with n classes at [c][n - 1], for up to
+    // 9 classes; only c <= n - 1 is filled.
+    std::array<std::array<Tile_Pattern, 9>, 9> Default_Hatch_Table{};
 };
 
 // Builds the defaults and presets with the given base font face.
 Style_Presets Build_Style_Presets(const std::string& base_font);
 
 // The program-wide presets; built with an empty face until the main window
-// calls Init_Style_Presets with the base font of its options.
+// calls Init_Style_Defaults with the base font of its options.
 extern Style_Presets Program_Style_Presets;
-void Init_Style_Presets(const std::string& base_font);
+void Init_Style_Defaults(const std::string& base_font);
+
+// The default records by their own names: the fields of Program_Style_Presets.
+extern Line_Pattern& Default_Line_Pattern;
+extern Line_Pattern& Blank_Line_Pattern;
+extern Tile_Pattern& Default_Tile_Pattern;
+extern Tile_Pattern& Blank_Tile_Pattern;
+extern Font_Info& Default_Font_Info;
+extern Mark_Info& Default_Mark_Info;
+extern Arrow_Info& Default_Arrow_Info;
 
 // The standard colours 0..15 as R + 256 G + 65536 B; -1 for other numbers.
 int32_t Get_Standard_Color(int32_t n);

@@ -37,9 +37,9 @@ inline Map_Data Make_Map(int objects_per_group = 4)
     return m;
 }
 
-inline Default_Style_Records Make_Styles()
+inline Style_Presets Make_Styles()
 {
-    Default_Style_Records s;
+    Style_Presets s;
     s.Default_Line_Pattern.Main.Style = 0;
     s.Default_Line_Pattern.Main.Color = 0;
     s.Default_Line_Pattern.Main.Width = 0;
@@ -69,7 +69,7 @@ inline Default_Style_Records Make_Styles()
 // A data set over a map, with the environment the procedures read.
 struct Fixture {
     Map_Data map = Make_Map();
-    Default_Style_Records styles = Make_Styles();
+    Style_Presets styles = Make_Styles();
     Attribute_Data ad;
     Attribute_Env env{&map, &styles, 1};
 

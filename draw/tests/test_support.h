@@ -34,54 +34,7 @@ inline void Reset_View(float scale = 1, float base_size = 100) {
     View_3D = View_3D_Setting{};
 }
 
-inline void Build_Test_Defaults() {
-    Line_Pattern& l = Default_Line_Pattern;
-    l = Line_Pattern{};
-    l.Main.Style = 0;
-    for (Broken_Part& b : l.Main.Broken) b = {false, true, 0.5f, 0, 0};
-    l.Main.Broken[0].Use = true;
-    l.Main.Broken[1].Use = true;
-    l.Main.Broken[1].Print = false;
-    for (Cross_Part& c : l.Cross.Part) {
-        c = Cross_Part{};
-        c.Length = 1;
-        c.Interval = 1;
-        c.Mark.Font_Name = "ＭＳ ゴシック";
-        c.Mark.Picture = -1;
-    }
-    l.Cross.Part[0].Use = true;
-    l.Parallel = {false, 0.4f, true, 0xffffff, false, true, l.Main};
-    l.Edge = {0, 0, 10};
-    Blank_Line_Pattern = l;
-    Blank_Line_Pattern.Main.Style = -1;
-    Tile_Pattern& t = Default_Tile_Pattern;
-    t = Tile_Pattern{};
-    t.Kind = 8;
-    t.Line = l;
-    t.Spacing = 1.5f;
-    t.Back_Color = 0xffffff;
-    t.Mark.Font_Name = "ＭＳ ゴシック";
-    t.Mark.Picture = -1;
-    Blank_Tile_Pattern = t;
-    Blank_Tile_Pattern.Kind = 7;
-    Font_Info& f = Default_Font_Info;
-    f = Font_Info{};
-    f.Size = 4;
-    f.Face = "ＭＳ ゴシック";
-    f.Background = t;
-    f.Background.Kind = 7;
-    f.Background.Line.Main.Color = 0xffffff;
-    f.Frame = Blank_Line_Pattern;
-    Mark_Info& m = Default_Mark_Info;
-    m = Mark_Info{};
-    m.Fill = t;
-    m.Fill.Line.Main.Color = 0xc0c0c0;
-    m.Frame = l;
-    m.Font = f;
-    m.Font.Color = 0xc0c0c0;
-    m.Font.Size = 2;
-    m.Picture = -1;
-}
+inline void Build_Test_Defaults() { Init_Style_Defaults("ＭＳ ゴシック"); }
 
 inline int Count_Colour(const QImage& img, QRgb c) {
     int n = 0;

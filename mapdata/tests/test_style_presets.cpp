@@ -105,3 +105,28 @@ TEST(StylePresets, OldLineStyles) {
 }
 
 }  // namespace
+
+TEST(StylePresets, DefaultHatchTable) {
+    const Style_Presets s = Build_Style_Presets("IPAGothic");
+    const auto& h = s.Default_Hatch_Table;
+    // One class: a cross hatch of spacing 1.5; two classes: the second has none.
+    EXPECT_EQ(h[0][0].Kind, 6);
+    EXPECT_FLOAT_EQ(h[0][0].Spacing, 1.5f);
+    EXPECT_EQ(h[1][1].Kind, 7);
+    for (int n = 2; n <= 9; ++n) EXPECT_EQ(h[n - 1][n - 1].Kind, 7) << n;
+    struct Case { int c, n; int16_t kind; float spacing; };
+    const Case cases[] = {{1, 3, 3, 1.5f}, {2, 4, 0, 1.0f}, {1, 6, 4, 0.5f}, {5, 9, 2, 2.0f}, {7, 9, 0, 1.5f}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(h[k.c][k.n - 1].Kind, k.kind) << k.c << "/" << k.n;
+        EXPECT_FLOAT_EQ(h[k.c][k.n - 1].Spacing, k.spacing) << k.c << "/" << k.n;
+    }
+    // Dots are 0.2 across; the entries marked with the dotted line share preset 2.
+    EXPECT_FLOAT_EQ(h[2][3].Line.Main.Width, 0.2f);
+    ASSERT_NE(s.LinePattern_Preset[2].Main.Style, s.Default_Line_Pattern.Main.Style);
+    EXPECT_EQ(h[4][6].Line.Main.Style, s.LinePattern_Preset[2].Main.Style);
+    EXPECT_FLOAT_EQ(h[4][6].Line.Main.Width, s.LinePattern_Preset[2].Main.Width);
+    EXPECT_EQ(h[4][8].Line.Main.Style, s.LinePattern_Preset[2].Main.Style);
+    EXPECT_EQ(h[0][0].Line.Main.Style, s.Default_Line_Pattern.Main.Style);
+    EXPECT_EQ(h[0][0].Line.Main.Color, 0);
+    EXPECT_FALSE(h[0][0].Back_On);
+}
