@@ -283,7 +283,7 @@ struct GraphDataSet {
     Line_Pattern Share_Line;       // outline of sectors and band parts
     float Band_Ratio = 0;          // short side to long side
     int16_t Band_Direction = 0;    // 0 upright, 1 lying
-    double Data_Max = 0;           // largest value of the chosen data
+    std::array<double, 2> Share_Settings{};  // further share settings, kept as stored
     std::string Share_Text;
     int16_t Band_Flag = 0;         // kind 0: 1 band graph, else pie
     int16_t Max_Value_Mode = 0;    // 0 largest value of the data, 1 user value

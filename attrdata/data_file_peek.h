@@ -1,0 +1,15 @@
+// The map file a data set names and whether it defines its own points, read
+// from the first record of a data file or from the first lines of tagged text
+// without loading the data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// `text` not empty: clipboard text examined in place of the file.  Else the
+// file by its extension: "ZVLM" gives "" and 0 without opening it; "ZVL" the
+// map name of the header of any version; "CSV", "TXT" and "PRN" the MAP line
+// of the tagged text (".MPF" removed).  own_points is -1 when the data
+// define their own points, else 0; it is left as it was for other
+// extensions and for files that cannot be read.
+std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points);

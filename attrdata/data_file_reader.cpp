@@ -1,0 +1,177 @@
+#include "attrdata/data_file_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "attrdata/accessors.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "qpak/qpak.h"
+
+namespace {
+
+bool Fail_With(std::string& message, const std::string& text) {
+    message += text + "\r\n\r\n";
+    return false;
+}
+
+}  // namespace
+
+bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
+                   std::string& data_mapfile_path, const DataFile_Read_Env& env) {
+    message.clear();
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) != 0) return Fail_With(message, "データファイル " + path + " が見つかりません。");
+    std::ifstream f(path, std::ios::binary);
+    if (!f || !S_ISREG(sb.st_mode)) return Fail_With(message, "データファイルが読み込めません。");
+    std::string bytes(static_cast<std::size_t>(sb.st_size), '\0');
+    f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (f.gcount() != static_cast<std::streamsize>(bytes.size()))
+        return Fail_With(message, "データファイルが読み込めません。");
+    return Read_DataFile_Bytes(bytes, message, set, index, data_mapfile_path, env);
+}
+
+bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set,
+                         ObjectName_Index_Info& index, std::string& data_mapfile_path, const DataFile_Read_Env& env) {
+    message.clear();
+    Binary_Reader in(bytes);
+    const int16_t v = in.Read_Int16();
+    if (!in.ok() || v < DataFile_First_Version) return Fail_With(message, "Zorvelaデータファイルではありません");
+    if (v > DataFile_Version)
+        return Fail_With(message,
+                         "これは新しいデータファイルの形式なので、このバージョンでは読みこめません。\r\n"
+                         "最新のZorvelaをダウンロードして下さい。");
+    auto progress = [&](int64_t pos) {
+        if (env.Progress) env.Progress("ファイル読込中", int64_t(bytes.size()), pos);
+    };
+
+    Data_File_Set st;
+    Redim_HAIRETU_Majar(st.Attr, false);
+    ObjectName_Index_Info st_index;
+    std::string map_path;
+    DataFile_Read_Context cx;
+    cx.Version = v;
+    cx.Presets = env.Presets ? env.Presets : &Program_Style_Presets;
+
+    if (v < DataFile_First_Direct) {
+        if (!env.Read_Old)
+            return Fail_With(message, "このバージョン（" + std::to_string(v) + "）のデータファイルは読み込めません。");
+        if (!env.Read_Old(in, v, st, message)) return false;
+        Make_ObjectName_Index(st.Map, env.Rules, st_index);
+        map_path = st.Attr.Data_Info.Map_File;
+    } else {
+        progress(0);
+        Attribute_Data& ad = st.Attr;
+        Read_DataFile_Header(in, cx, ad.Data_Info, ad.Data_Count);
+        // User points: the first objects of the map.
+        const int32_t U = ad.Data_Info.UserPoint_Num;
+        if (in.ok() && in.Check_Count(U, 10)) {
+            for (int32_t i = 0; i < U && in.ok(); ++i) {
+                const std::string name = in.Read_String();
+                const float x = in.Read_Single();
+                const float y = in.Read_Single();
+                Add_PointObject(st.Map, 0, name, "", x, y);
+            }
+            st.Map.UserPoint_Num = U;
+        }
+        if (!in.ok()) return Fail_With(message, in.Error());
+        progress(int64_t(in.Position()));
+        // The map.
+        if (ad.Data_Info.Map_Attached) {
+            std::string why;
+            if (!Read_MapFile_Body(in, U, st.Map, why, *cx.Presets))
+                return Fail_With(message, "データファイル中の地図が読み込めません。" + why);
+            Make_ObjectName_Index(st.Map, env.Rules, st_index);
+            map_path = ad.Data_Info.Map_File;
+        } else {
+            MapFile_Folders none;
+            MapFile_Folders& folders = env.Folders ? *env.Folders : none;
+            if (!Resolve_Data_MapFile(ad.Data_Info.Map_File, map_path, folders, env.Ask)) return false;
+            Map_Message_List msgs;
+            Compass_Setting compass;
+            if (!Read_MapFile_for_Data(map_path, U, st.Map, folders, env.Rules, st_index, compass, msgs)) {
+                for (const Map_Message& m : msgs) message += m.Text + "\r\n";
+                return Fail_With(message, "地図ファイル " + map_path + " が読み込めません。");
+            }
+        }
+        progress(int64_t(in.Position()));
+        if (!Read_DataFile_Sections(in, cx, ad, st.Map, st.Output)) return Fail_With(message, in.Error());
+        // Pictures stored packed.
+        for (std::size_t i = 0; i < cx.Packed_Pictures.size(); ++i) {
+            const std::string& s = cx.Packed_Pictures[i];
+            if (s.empty()) continue;
+            const Picture_Info& p = ad.Picture_List[i];
+            const int64_t n = int64_t(p.Width) * p.Height * 3;
+            // A stream cannot unpack to more than 255 bytes per 4 stored
+            // bytes, so a larger picture size is damage, not a picture.
+            const bool plausible = n <= int64_t(s.size()) * 64 + 16 && n <= INT32_MAX && s.size() <= INT32_MAX;
+            std::string pixels;
+            bool ok = false;
+            if (plausible) {
+                pixels.assign(std::size_t(n), '\0');
+                ok = QPAK_GetExpandSize(s.data()) == n &&
+                     QPAK_ExpandChecked(s.data(), int32_t(s.size()), pixels.data(), int32_t(n)) == QPAK_OK;
+            }
+            if (!ok) {
+                // The damaged picture is kept blank (white), or empty when its size is not believable.
+                cx.Message += "画像" + std::to_string(i + 1) + "のデータが壊れています。\r\n";
+                if (plausible) {
+                    pixels.assign(std::size_t(n), '\xFF');
+                } else {
+                    pixels.clear();
+                    st.Attr.Picture_List[i].Width = 0;
+                    st.Attr.Picture_List[i].Height = 0;
+                }
+            }
+            st.Output.Picture_Pixels[i] = std::move(pixels);
+        }
+        progress(int64_t(bytes.size()));
+        map_path = ad.Data_Info.Map_Attached ? ad.Data_Info.Map_File : map_path;
+    }
+
+    // The arrays must agree with each other before anything uses them.
+    const std::vector<std::string> problems = Check_Attribute_Data(st.Attr);
+    if (!problems.empty())
+        return Fail_With(message, "データファイルの内容に矛盾があります（" + problems.front() + "）。");
+    const std::string bad = Check_DataFile_References(st.Attr, st.Output);
+    if (!bad.empty()) return Fail_With(message, "データファイルの内容に矛盾があります（" + bad + "）。");
+
+    // Final steps: tie the stored names to the loaded map.
+    Attribute_Data& ad = st.Attr;
+    const Name_Check_Env names{st.Map, st_index, env.Rules};
+    std::string& msg = cx.Message;
+    for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
+        Layer_Data& layer = ad.Layers[L];
+        if (v <= 1267 && layer.Synthetic_Num > 0)
+            for (int32_t j = 0; j < layer.Object_Num; ++j) {
+                Layer_Object& o = ad.Layer_Objects[layer.First_Object + j];
+                o.Label_Point = o.Symbol_Point;
+            }
+        if (layer.Shape == Layer_Point || layer.Shape == Layer_Line || layer.Shape == Layer_Area) {
+            for (int32_t j = 0; j < layer.Object_Num; ++j) {
+                Layer_Object& o = ad.Layer_Objects[layer.First_Object + j];
+                if (o.Kind == 0) Refind_Object_by_Name(names, o.Object_Number, o.Name, layer.Date, msg);
+            }
+            if (v < 1273)
+                for (int32_t k = 0; k < layer.Item_Num; ++k) {
+                    Data_Item& d = ad.Data_Items[layer.First_Item + k];
+                    if (d.Data_Type == Data_String) continue;
+                    if (d.Mode_Enable.size() < 7) d.Mode_Enable.resize(7, '0');
+                    d.Mode_Enable[6] = '1';
+                }
+        }
+        for (Dummy_Object& d : layer.Dummy_Objects) Refind_Object_by_Name(names, d.Object_Number, d.Name, layer.Date, msg);
+    }
+    Resolve_Synthetic_Members(ad, names, msg);
+    if (v >= DataFile_First_Direct && v <= 1267) Convert_Double_Cells_to_Types(ad);
+    Check_Stored_Font_Names(ad, st.Output, env.Font_Exists, env.Base_Font);
+    Resolve_Stay_Places(ad, names, msg);
+
+    ad.Data_Source_State = ad.Data_Info.Map_Attached ? Source_Data_File_Map : Source_Data_File;
+    message += msg;
+    set = std::move(st);
+    index = std::move(st_index);
+    data_mapfile_path = map_path;
+    return true;
+}

@@ -1,0 +1,40 @@
+// Writing the loaded data set as a data file of version 1275, with the map
+// inside when Data_Info.Map_Attached is set.
+//
+// The whole file is built in memory first, so a text too long for the file
+// or an inconsistent count is refused before anything on disk changes; it is
+// then written to a temporary file in the target's folder that replaces the
+// target only when it was written completely.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "attrdata/data_file.h"
+
+// The bytes of the data file of `set` (pictures packed where that is
+// smaller).  False with the reason in `error`.  `unencodable` (when given)
+// gets "field: text" for each text whose characters CP932 cannot hold; they
+// are stored with "?".
+bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::string& error,
+                          std::vector<std::string>* unencodable = nullptr);
+
+// Saves the data set.  `message` gets path + "を保存しました。" on success
+// (followed by the texts saved with "?" for characters CP932 lacks);
+// "上書きできません。" for a target that cannot be replaced; otherwise the
+// reason and path + "を保存できませんでした。".
+bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::string& message);
+
+// The save dialog's request: title, filter (description Tab pattern Tab) and
+// the extension the name must get.
+struct DataFile_Save_Request {
+    std::string Title;
+    std::string Filter;
+    std::string Extension;
+};
+// Asks for the file (`ask` returns false when cancelled; it fills path and
+// name), then saves there.
+bool Save_DataFile_As(const Data_File_Set& set,
+                      const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+                      std::string& path, std::string& name, std::string& message);

@@ -1,0 +1,294 @@
+// Writing, reading and writing again gives the same bytes; damaged files are
+// refused and leave the loaded data alone; saving replaces files safely.
+#include "test_data_file_fixture.h"
+
+#include <random>
+#include <sys/stat.h>
+
+#include "common/text_encoding.h"
+
+using namespace df_test;
+
+namespace {
+
+std::string Bytes_Of(const Data_File_Set& s) {
+    std::string b, e;
+    EXPECT_TRUE(Build_DataFile_Bytes(s, b, e)) << e;
+    return b;
+}
+
+}  // namespace
+
+class DataFileRoundTrip : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DataFileRoundTrip, WriteReadWriteIsByteIdentical) {
+    const bool attached = GetParam();
+    Data_File_Set s = Make_Set(attached);
+    ASSERT_TRUE(Check_Attribute_Data(s.Attr).empty()) << Check_Attribute_Data(s.Attr).front();
+    Read_Setup rs(s.Map);
+    const std::string first = Bytes_Of(s);
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_EQ(*reinterpret_cast<const int16_t*>(first.data()), 1275);
+
+    Data_File_Set back;
+    ObjectName_Index_Info index;
+    std::string msg, map_path;
+    ASSERT_TRUE(Read_DataFile_Bytes(first, msg, back, index, map_path, rs.env)) << msg;
+    EXPECT_EQ(msg, "");
+    EXPECT_TRUE(Same_Bytes(Bytes_Of(back), first));
+
+    // A few values came back as they were.
+    EXPECT_EQ(back.Attr.Data_Info.Comment, "コメント\r\n二行目");
+    EXPECT_EQ(back.Attr.Data_Source_State, attached ? Source_Data_File_Map : Source_Data_File);
+    EXPECT_EQ(Get_Data_Value(back.Attr, 1, 1, 0), 300);
+    EXPECT_EQ(Get_Data_String(back.Attr, 5, 3, 0), "え");
+    EXPECT_EQ(back.Output.Picture_Pixels[2], s.Output.Picture_Pixels[2]);
+    EXPECT_EQ(back.Output.Map_Accessory.Back_Image.User_Folder, "/tmp/背景");
+    EXPECT_EQ(back.Map.Current_Map_Info.Object_Num, 6);
+    EXPECT_FLOAT_EQ(back.Output.Base_Size, std::sqrt(50.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndAttached, DataFileRoundTrip, ::testing::Bool());
+
+TEST(DataFile, AttachedFormHoldsTheMapBodyAfterTheUserPoints) {
+    Data_File_Set plain = Make_Set(false), att = Make_Set(true);
+    const std::string a = Bytes_Of(plain), b = Bytes_Of(att);
+    Binary_Writer body;
+    ASSERT_TRUE(Write_MapFile_Body(att.Map, body));
+    EXPECT_EQ(b.size(), a.size() + body.Size());
+    // Version, header and totals are the same but for the flag.
+    const std::size_t header = b.find(body.Bytes());
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_EQ(a.substr(header), b.substr(header + body.Size()));
+}
+
+TEST(DataFile, PicturesArePackedOnlyWhenSmaller) {
+    Data_File_Set s = Make_Set(false);
+    const std::string b = Bytes_Of(s);
+    // The 1x1 and the random picture are stored raw behind a stored size 0.
+    auto raw_at = [&](const std::string& px) {
+        std::string needle(4, '\0');
+        needle += px;
+        return b.find(needle) != std::string::npos;
+    };
+    EXPECT_TRUE(raw_at(s.Output.Picture_Pixels[0]));
+    EXPECT_TRUE(raw_at(s.Output.Picture_Pixels[2]));
+    EXPECT_EQ(b.find(s.Output.Picture_Pixels[1]), std::string::npos);  // the uniform one is packed
+}
+
+TEST(DataFile, StringsAreCp932WithByteCount) {
+    Binary_Writer w;
+    Write_DataFile_Header(w, Data_Header{1, 0, 0, "地図", 0, 0, 0, 0, 0, "", false}, Data_Totals{});
+    std::string sj;
+    Utf8_to_Sjis("地図", sj);
+    EXPECT_EQ(w.Bytes().substr(12, 2), std::string("\x04\x00", 2));
+    EXPECT_EQ(w.Bytes().substr(14, 4), sj);
+}
+
+TEST(DataFile, DamagedFilesAreRefusedAndLeaveTheDataAlone) {
+    Data_File_Set s = Make_Set(true);
+    Read_Setup rs(s.Map);
+    const std::string good = Bytes_Of(s);
+    Data_File_Set loaded = Make_Set(false);
+    const std::string before = Bytes_Of(loaded);
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    // Cut at sampled offsets.
+    for (std::size_t cut = 0; cut < good.size(); cut += 1 + good.size() / 41) {
+        EXPECT_FALSE(Read_DataFile_Bytes(good.substr(0, cut), msg, loaded, index, mp, rs.env)) << cut;
+        EXPECT_FALSE(msg.empty());
+    }
+    // Random bytes changed: never a crash; a refused file changes nothing.
+    std::mt19937 rng(7);
+    int refused = 0;
+    for (int k = 0; k < 60; ++k) {
+        std::string bad = good;
+        for (int j = 0; j < 4; ++j) bad[rng() % bad.size()] = char(rng());
+        Data_File_Set target = loaded;
+        if (!Read_DataFile_Bytes(bad, msg, target, index, mp, rs.env)) {
+            ++refused;
+            EXPECT_EQ(Bytes_Of(target), before);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(Bytes_Of(loaded), before);
+}
+
+TEST(DataFile, VersionRefusals) {
+    Read_Setup rs(Make_Map());
+    Data_File_Set t;
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    EXPECT_FALSE(Read_DataFile_Bytes(std::string("\xD1\x04", 2), msg, t, index, mp, rs.env));  // 1233
+    EXPECT_EQ(msg, "Zorvelaデータファイルではありません\r\n\r\n");
+    EXPECT_FALSE(Read_DataFile_Bytes(std::string("\xFC\x04", 2), msg, t, index, mp, rs.env));  // 1276
+    EXPECT_EQ(msg, "これは新しいデータファイルの形式なので、このバージョンでは読みこめません。\r\n"
+                   "最新のZorvelaをダウンロードして下さい。\r\n\r\n");
+    EXPECT_FALSE(Read_DataFile(rs.dir.path + "/none.zvl", msg, t, index, mp, rs.env));
+    EXPECT_EQ(msg, "データファイル " + rs.dir.path + "/none.zvl が見つかりません。\r\n\r\n");
+}
+
+TEST(DataFile, MissingMapFileAnsweredNoGivesFalseWithoutMessage) {
+    Data_File_Set s = Make_Set(false);
+    s.Attr.Data_Info.Map_File = "ない地図";
+    Read_Setup rs(s.Map);
+    std::string asked;
+    rs.env.Ask.Ask_Yes_No = [&](const std::string& q) { asked = q; return false; };
+    Data_File_Set t;
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    EXPECT_FALSE(Read_DataFile_Bytes(Bytes_Of(s), msg, t, index, mp, rs.env));
+    EXPECT_EQ(msg, "");
+    EXPECT_NE(asked.find("ない地図"), std::string::npos);
+}
+
+TEST(DataFileSave, TempFileRenamedAndTooLongTextRefusedBeforeTouchingTheFile) {
+    Temp_Dir d;
+    const std::string p = d.path + "/a.zvl";
+    Data_File_Set s = Make_Set(false);
+    std::string msg;
+    ASSERT_TRUE(Save_DataFile(p, s, msg)) << msg;
+    EXPECT_EQ(msg, p + "を保存しました。");
+    const std::string saved = Read_File(p);
+    EXPECT_EQ(saved, Bytes_Of(s));
+
+    Data_File_Set odd = s;
+    odd.Attr.Layers[0].Name = "레이어";  // Hangul: not in CP932
+    ASSERT_TRUE(Save_DataFile(p, odd, msg)) << msg;
+    EXPECT_NE(msg.find("「?」に置き換えて保存しました。"), std::string::npos) << msg;
+
+    Data_File_Set big = s;
+    big.Attr.Data_Info.Comment = std::string(16384, 'a') + "漢";  // 16386 characters, 16386 bytes: fits
+    EXPECT_TRUE(Save_DataFile(p, big, msg)) << msg;
+    big.Attr.Data_Info.Comment = std::string(16384, 'a') + std::string(8192, 'b') + "漢字漢字漢字漢字漢字漢字漢字漢字漢字";
+    big.Attr.Data_Info.Comment += std::string(8200, 'c');  // over 32767 bytes
+    const std::string kept = Read_File(p);
+    EXPECT_FALSE(Save_DataFile(p, big, msg));
+    EXPECT_NE(msg.find("を保存できませんでした。"), std::string::npos);
+    EXPECT_EQ(Read_File(p), kept);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::system(("test $(ls '" + d.path + "' | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST(DataFileSave, ReadOnlyTargetIsNotOverwritten) {
+    Temp_Dir d;
+    std::string m;
+    ::mkdir((d.path + "/dir.zvl").c_str(), 0755);  // not a file: never replaced
+    EXPECT_FALSE(Save_DataFile(d.path + "/dir.zvl", Make_Set(false), m));
+    EXPECT_EQ(m, "上書きできません。");
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const std::string p = d.path + "/ro.zvl";
+    Write_File(p, "old");
+    ::chmod(p.c_str(), 0444);
+    std::string msg;
+    EXPECT_FALSE(Save_DataFile(p, Make_Set(false), msg));
+    EXPECT_EQ(msg, "上書きできません。");
+    EXPECT_EQ(Read_File(p), "old");
+}
+
+TEST(DataFileSave, SaveAsOffersTheFormOfTheFlag) {
+    Data_File_Set s = Make_Set(true);
+    DataFile_Save_Request seen;
+    std::string path, name, msg;
+    EXPECT_FALSE(Save_DataFile_As(s, [&](const DataFile_Save_Request& r, std::string&, std::string&) {
+        seen = r;
+        return false;
+    }, path, name, msg));
+    EXPECT_EQ(seen.Title, "地図ファイル付属形式でデータファイル保存");
+    EXPECT_EQ(seen.Filter, "地図ファイル付属形式Zorvelaファイル\t*.zvlm\t");
+    EXPECT_EQ(seen.Extension, "zvlm");
+}
+
+TEST(DataFile, UserPointsRoundTripInBothForms) {
+    for (bool attached : {false, true}) {
+        Data_File_Set s = Make_Set(attached);
+        // The map as the reader builds it: the user points first, then the map.
+        Map_Data m;
+        Add_PointObject(m, 0, "点A", "", 1, 2);
+        Add_PointObject(m, 0, "点B", "", 3, 4);
+        Binary_Writer body;
+        ASSERT_TRUE(Write_MapFile_Body(Make_Map(), body));
+        Binary_Reader in(body.Bytes());
+        std::string why;
+        ASSERT_TRUE(Read_MapFile_Body(in, 2, m, why)) << why;
+        s.Map = m;
+        s.Attr.Data_Info.UserPoint_Num = 2;
+        // Every map object number moves up by the two points.
+        for (int r = 0; r < s.Attr.Data_Count.LayerObject_Num; ++r) s.Attr.Layer_Objects[r].Object_Number += 2;
+        s.Attr.Layers[0].Dummy_Objects[0].Object_Number += 2;
+        for (auto& mb : s.Attr.Synthetic_Objects[0].Members) mb.Object_Number += 2;
+        s.Attr.ObjectKind_Mark.resize(std::size_t(m.Current_Map_Info.ObjectKind_Num));
+        for (auto& l : s.Attr.Layers) if (!l.Dummy_Group.empty()) l.Dummy_Group.resize(s.Attr.ObjectKind_Mark.size());
+        Read_Setup rs(Make_Map());
+        const std::string first = Bytes_Of(s);
+        Data_File_Set back;
+        ObjectName_Index_Info index;
+        std::string msg, mp;
+        ASSERT_TRUE(Read_DataFile_Bytes(first, msg, back, index, mp, rs.env)) << msg;
+        EXPECT_EQ(back.Map.Current_Map_Info.Object_Num, 8) << attached;
+        EXPECT_EQ(back.Map.Object_Data[1].Names[0].Name1, "点B");
+        EXPECT_EQ(back.Map.Object_Data[1].Center[0].Y, 4.0f);
+        EXPECT_TRUE(Same_Bytes(Bytes_Of(back), first)) << attached;
+    }
+}
+
+TEST(DataFile, DamagedPackedPictureIsReportedAndTheRestLoads) {
+    Data_File_Set s = Make_Set(false);
+    Read_Setup rs(s.Map);
+    std::string b = Bytes_Of(s);
+    // The uniform 40 x 30 picture is the only packed one: its stream starts
+    // with its unpacked length 3600.
+    const int32_t n = 40 * 30 * 3;
+    const std::size_t at = b.find(std::string(reinterpret_cast<const char*>(&n), 4) + "\x40");
+    ASSERT_NE(at, std::string::npos);
+    b[at + 6] = '\0';  // a back-reference that reaches before the start
+    b[at + 7] = '\xFF';
+    b[at + 8] = '\xFF';
+    b[at + 9] = '\x7F';
+    Data_File_Set back;
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    ASSERT_TRUE(Read_DataFile_Bytes(b, msg, back, index, mp, rs.env)) << msg;
+    EXPECT_NE(msg.find("画像2のデータが壊れています。"), std::string::npos) << msg;
+    EXPECT_EQ(back.Output.Picture_Pixels[1].size(), std::size_t(n));
+}
+
+TEST(DataFileHelpers, ChosenMapFileAndKeptObjectNumbers) {
+    MapFile_Folders folders;
+    folders.MapFile_Folder = "/nowhere";
+    MapFile_Question ask;
+    ask.Ask_Yes_No = [](const std::string& q) {
+        EXPECT_EQ(q, "地図ファイル ない.mpf が/nowhereフォルダに見つかりません。これから地図ファイルを指定しますか？");
+        return true;
+    };
+    ask.Pick_MapFile = [](std::string& path, std::string& name) {
+        path = "/maps/Japan.mpf";
+        name = "Japan.mpf";
+        return true;
+    };
+    std::string stored = "ない", path;
+    ASSERT_TRUE(Resolve_Data_MapFile(stored, path, folders, ask));
+    EXPECT_EQ(stored, "Japan");
+    EXPECT_EQ(path, "/maps/Japan.mpf");
+
+    // Two objects bear one name: a stored number that still carries it is kept.
+    Map_Data m = Make_Map();
+    m.Object_Data[3].Names[0].Name1 = "東京";
+    ObjectName_Index_Info index;
+    Name_Match_Rules rules;
+    Make_ObjectName_Index(m, rules, index);
+    const Name_Check_Env env{m, index, rules};
+    int32_t n = 3;
+    std::string warning;
+    Refind_Object_by_Name(env, n, "東京", -1, warning);
+    EXPECT_EQ(n, 3);
+    n = 1;
+    Refind_Object_by_Name(env, n, "福岡", -1, warning);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(warning, "");
+    n = 2;
+    Refind_Object_by_Name(env, n, "那覇", -1, warning);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(warning, "那覇は地図ファイル中に見つかりません。\r\nこの属性データファイルを保存した後に、地図ファイルが修正されたためと考えられます。\r\n"
+                       "暫定的に東京に置き換えます\r\n属性データ編集で修正するか、地図データを修正してください。\r\n\r\n");
+}
