@@ -1,5 +1,7 @@
 #include "attrdata/accessors.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -53,8 +55,18 @@ float To_Single(double v)
     return static_cast<float>(v);
 }
 
-// A Single as the Double its seven-digit decimal text reads back as.
-double Single_as_Decimal(float f) { return std::strtod(General_Number_Text(f).c_str(), nullptr); }
+// A Single as the Double its seven-digit decimal text reads back as (the
+// digits the text shows are those of the value rounded to 7 significant
+// digits, whichever notation it takes).
+double Single_as_Decimal(float f)
+{
+    if (!std::isfinite(f)) return f;
+    char buf[32];
+    const char* end = std::to_chars(buf, buf + sizeof buf, double(f), std::chars_format::scientific, 6).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
+}
 
 std::string Upper_Ascii(std::string_view s)
 {

@@ -2,6 +2,7 @@
 
 #include "common/text_split.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,8 @@ std::string General_Text(double v, int digits) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return "0";
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1).ptr;
+    *end = 0;
     const char* e = std::strchr(buf, 'e');
     int exponent = std::atoi(e + 1);
     if (exponent < -4 || exponent >= digits) {
@@ -32,8 +34,8 @@ std::string General_Text(double v, int digits) {
         std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return mantissa + tail;
     }
-    std::snprintf(buf, sizeof buf, "%.*f", digits - 1 - exponent, v);
-    std::string s(buf);
+    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits - 1 - exponent).ptr;
+    std::string s(buf, end);
     Trim_Trailing_Zeros(s);
     return s;
 }
