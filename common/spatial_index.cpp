@@ -35,6 +35,19 @@ int32_t clamped_index(float v, float origin, float size, int32_t n) {
     return int32_t(f);
 }
 
+// Enters the object into a cell's list, or removes its first entry there.
+void enter_or_remove(std::vector<SpatialIndex_Entry>& entries, int32_t number, int32_t point,
+                     bool enter) {
+    if (enter) {
+        if (entries.capacity() == 0) entries.reserve(6);
+        entries.push_back({number, point});
+        return;
+    }
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [number](const SpatialIndex_Entry& e) { return e.Object == number; });
+    if (it != entries.end()) entries.erase(it);
+}
+
 }  // namespace
 
 void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler) {
@@ -220,17 +233,7 @@ void clsSpatialIndexSearch::place_rect(const Rect_Data& r, int32_t number, int32
     const int32_t r2 = clamped_index(r.Y2, extent_.Y1, cell_h_, n_);
     for (int32_t c = c1; c <= c2; ++c) {
         for (int32_t w = r1; w <= r2; ++w) {
-            auto& entries = cell(c, w).Entries;
-            if (enter) {
-                if (entries.capacity() == 0) entries.reserve(6);
-                entries.push_back({number, point});
-            } else {
-                auto it = std::find_if(entries.begin(), entries.end(),
-                                       [number](const SpatialIndex_Entry& e) {
-                                           return e.Object == number;
-                                       });
-                if (it != entries.end()) entries.erase(it);
-            }
+            enter_or_remove(cell(c, w).Entries, number, point, enter);
         }
     }
 }
@@ -247,17 +250,7 @@ void clsSpatialIndexSearch::place_object(int32_t number, bool enter) {
             } else {
                 int32_t col, row;
                 if (!cell_of(p.X, p.Y, col, row)) continue;
-                auto& entries = cell(col, row).Entries;
-                if (enter) {
-                    if (entries.capacity() == 0) entries.reserve(6);
-                    entries.push_back({number, i});
-                } else {
-                    auto it = std::find_if(entries.begin(), entries.end(),
-                                           [number](const SpatialIndex_Entry& en) {
-                                               return en.Object == number;
-                                           });
-                    if (it != entries.end()) entries.erase(it);
-                }
+                enter_or_remove(cell(col, row).Entries, number, i, enter);
             }
         }
         break;

@@ -290,14 +290,20 @@ void Draw_Canvas::Poly_Polygon(const Device_Point* points, const int32_t* counts
 
 namespace {
 int32_t Clamp_Guard(int32_t v) { return std::clamp(v, -kGuard, kGuard); }
+
+// Clamps a box to the guard range and orders its corners; false when it
+// has no area.
+bool Order_Device_Box(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+    left = Clamp_Guard(left), top = Clamp_Guard(top), right = Clamp_Guard(right), bottom = Clamp_Guard(bottom);
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    return right != left && bottom != top;
+}
 }  // namespace
 
 void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom,
                             std::optional<int32_t> fill, const Device_Pen& pen) {
-    left = Clamp_Guard(left), top = Clamp_Guard(top), right = Clamp_Guard(right), bottom = Clamp_Guard(bottom);
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
-    if (right == left || bottom == top) return;
+    if (!Order_Device_Box(left, top, right, bottom)) return;
     if (Soft_Clipped()) {
         QPainterPath path;
         path.addRect(QRectF(left, top, right - left, bottom - top));
@@ -318,10 +324,7 @@ void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bo
 
 void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
                           std::optional<int32_t> fill, const Device_Pen& pen) {
-    left = Clamp_Guard(left), top = Clamp_Guard(top), right = Clamp_Guard(right), bottom = Clamp_Guard(bottom);
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
-    if (right == left || bottom == top) return;
+    if (!Order_Device_Box(left, top, right, bottom)) return;
     if (Soft_Clipped()) {
         QPainterPath path;
         path.addEllipse(QRectF(left, top, right - left, bottom - top));
