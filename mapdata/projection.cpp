@@ -194,6 +194,13 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
                                       const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     float lon = X, lat = Y;
+    // Coordinates of a map without a system are no latitude/longitude, whatever
+    // its datum field says (it defaults to the Tokyo datum): nothing to shift.
+    if (c.System == System_None) {
+        longitude = lon;
+        latitude = lat;
+        return Coord_Status::OK;
+    }
     if (c.System == System_Plane) {
         if (c.Datum != 0 && c.Datum != 1) return Coord_Status::No_Datum;
         double phi = 0, lam = 0;

@@ -316,6 +316,16 @@ TEST(Projection, WorldBridges) {
     EXPECT_NEAR(X, 135, 1e-5);
     EXPECT_NEAR(Y, 35, 1e-5);
 
+    // A map without a system gives its input back, even with the Tokyo datum
+    // field it carries by default.
+    for (int32_t datum : {-1, 0, 1}) {
+        lon = 1, lat = 2;
+        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(-1, -1, 0, datum)),
+                  Coord_Status::OK);
+        EXPECT_EQ(lon, 1500) << datum;
+        EXPECT_EQ(lat, -2500) << datum;
+    }
+
     // Not a latitude/longitude map: written anyway, with the warning status.
     ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(1, -1, 0, 1, 9)),
               Coord_Status::Not_LatLong);

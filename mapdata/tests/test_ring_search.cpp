@@ -193,3 +193,42 @@ TEST(RingSearch, CoincidentLinesGiveUp) {
         EXPECT_FALSE(Find_Line_above_Point(m, origin + 50, origin + 10, line, seg, 0));
     }
 }
+
+TEST(RingSearch, DanglingLineAtAJunction) {
+    // A square of four separate lines with a fifth line leaving its top-left
+    // corner.  Walking the top line westwards, the fifth line is taken when it
+    // is the sharpest left turn on the drawn map: pointing inwards it dead-ends
+    // inside the ring; pointing outwards the left side is sharper and the ring
+    // closes.  A line whose kind the group does not accept is no candidate.
+    struct Case {
+        Point_Data dangling_end;
+        bool accepted;
+        bool found;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {{3, 3}, true, false, 2},
+        {{-3, 3}, true, true, 4},
+        {{3, 3}, false, true, 4},
+    };
+    for (const auto& c : cases) {
+        Map_Data m = New_Map();
+        Add_Line(m, {{0, 0}, {10, 0}});
+        Add_Line(m, {{10, 0}, {10, 10}});
+        Add_Line(m, {{10, 10}, {0, 10}});
+        Add_Line(m, {{0, 10}, {0, 0}});
+        const int32_t d = Add_Line(m, {{0, 0}, c.dangling_end});
+        if (!c.accepted) {
+            m.ObjectKind_Data[0].Use_LineKind = {true, false};
+            m.Line_Data[d].Kind[0].Kind = 1;
+        }
+        clsSpatialIndexSearch ix;
+        build_ends(m, ix);
+        int32_t count = 0;
+        std::vector<int32_t> lines;
+        EXPECT_EQ(Get_Polygon_Lines_around_Point(m, 5, 5, count, lines, 0, ix), c.found)
+            << c.dangling_end.X;
+        EXPECT_EQ(count, c.count) << c.dangling_end.X;
+        if (c.found) EXPECT_EQ(std::count(lines.begin(), lines.end(), d), 0);
+    }
+}
