@@ -56,6 +56,18 @@ void Get_Mesh_Size(int32_t level, double& width, double& height) {
     }
 }
 
+std::string Mesh_Level_Name(int32_t level) {
+    // The first three are written with full-width digits.
+    static const char* const names[7] = {"１次メッシュ", "２次メッシュ", "３次メッシュ", "1/2メッシュ",
+                                         "1/4メッシュ",  "1/8メッシュ",  "1/10メッシュ"};
+    return level >= 0 && level <= 6 ? names[level] : "";
+}
+
+int32_t Mesh_Code_Length(int32_t level) {
+    static constexpr int32_t lengths[7] = {4, 6, 8, 9, 10, 11, 10};
+    return level >= 0 && level <= 6 ? lengths[level] : 0;
+}
+
 void MeshCode_to_Rect(Rect_Data& rect, int32_t level, const std::string& code) {
     std::vector<std::string> c = characters(code + "0000000000");
     c.resize(11);  // cut to 11; an empty code leaves the last slot empty, which reads as 0

@@ -15,6 +15,14 @@
 // in degrees; 0 x 0 for a level outside 0..6.
 void Get_Mesh_Size(int32_t level, double& width, double& height);
 
+// The name of a mesh level as the mesh maker shows it ("１次メッシュ" ..
+// "1/10メッシュ"); "" for a level outside 0..6.
+std::string Mesh_Level_Name(int32_t level);
+
+// Number of digits of a full code of the level (4, 6, 8, 9, 10, 11, 10);
+// 0 for a level outside 0..6.
+int32_t Mesh_Code_Length(int32_t level);
+
 // The cell that the code names: X1 west longitude, Y1 south latitude,
 // X2 = X1 + cell width, Y2 = Y1 + cell height, in degrees.  The code is
 // filled with zeros on the right (or cut) to 11 digits; its length is not

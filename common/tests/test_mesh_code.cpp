@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,20 @@ TEST(MeshCode, CellSizes) {
         Get_Mesh_Size(c.level, w, h);
         EXPECT_DOUBLE_EQ(w, c.w) << c.level;
         EXPECT_DOUBLE_EQ(h, c.h) << c.level;
+    }
+}
+
+TEST(MeshCode, LevelNamesAndCodeLengths) {
+    const std::vector<std::pair<std::string, int>> want = {
+        {"１次メッシュ", 4}, {"２次メッシュ", 6}, {"３次メッシュ", 8}, {"1/2メッシュ", 9},
+        {"1/4メッシュ", 10}, {"1/8メッシュ", 11}, {"1/10メッシュ", 10}};
+    for (int level = 0; level <= 6; ++level) {
+        EXPECT_EQ(Mesh_Level_Name(level), want[std::size_t(level)].first) << level;
+        EXPECT_EQ(Mesh_Code_Length(level), want[std::size_t(level)].second) << level;
+    }
+    for (int level : {-1, 7}) {
+        EXPECT_EQ(Mesh_Level_Name(level), "");
+        EXPECT_EQ(Mesh_Code_Length(level), 0);
     }
 }
 
