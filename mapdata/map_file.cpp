@@ -159,13 +159,13 @@ private:
         in_.Fail(why);
         return false;
     }
-    bool Read_Header(Map_Data& st);
+    bool Read_MapFile_Header(Map_Data& st);
     bool Read_Compass_Old(Map_Data& st, int16_t visible, float x, float y, int16_t shape,
                           const Old_Line_Pattern& old, int32_t size);
     bool Check_Sizes();
-    void Read_Groups(Map_Data& st);
-    void Read_Objects(Map_Data& st);
-    void Read_Lines_Part(Map_Data& st);
+    void Read_MapFile_ObjGroups(Map_Data& st);
+    void Read_MapFile_Objects(Map_Data& st);
+    void Read_MapFile_Lines(Map_Data& st);
     void Read_Vertex_Pool(Map_Data& st);
     bool Take_Pool(const Pool_Ref& r, int64_t pool_size, const char* what);
     void Read_Object_V11(Map_Object& o);
@@ -188,7 +188,7 @@ private:
     std::vector<Pool_Ref> line_vertices_, line_kinds_;
 };
 
-bool Map_Reader::Read_Header(Map_Data& st) {
+bool Map_Reader::Read_MapFile_Header(Map_Data& st) {
     Map_Info& h = st.Current_Map_Info;
     const float version = in_.Read_Single();
     if (!in_.ok()) return false;
@@ -360,9 +360,17 @@ bool Map_Reader::Check_Sizes() {
         line = v <= 1 ? 28 : v <= 6 ? 32 : v == 7 ? 38 : 42;
         element = v <= 1 ? 2 : v <= 7 ? 4 : 10;
     }
+    // Every count is below 2^31 and every size below 2^12, so this sum stays
+    // far below the 64-bit range; the groups x kinds flags of versions 8-10
+    // do not, and are added only when they fit.
     int64_t need = G_ * group + O_ * object + K_ * kind + L_ * line + element_pool_ * element + vertex_pool_ * 8 +
                    name_pool_ * 12 + point_pool_ * 16 + succession_pool_ * 8 + linekind_pool_ * 12;
-    if (v >= 8 && v <= 10) need += G_ * K_ * 2;
+    if (v >= 8 && v <= 10 && K_ > 0) {
+        if (G_ > (INT64_MAX - need) / 2 / K_)
+            need = INT64_MAX;
+        else
+            need += G_ * K_ * 2;
+    }
     if (need > static_cast<int64_t>(in_.Remaining()))
         return Fail("記録の個数（オブジェクトグループ" + std::to_string(G_) + "、オブジェクト" + std::to_string(O_) +
                     "、線種" + std::to_string(K_) + "、ライン" + std::to_string(L_) +
@@ -390,7 +398,7 @@ void Map_Reader::Read_Group_V11(Object_Kind& g) {
     g.Use_ObjGroup = Read_Bool_Array(in_);
 }
 
-void Map_Reader::Read_Groups(Map_Data& st) {
+void Map_Reader::Read_MapFile_ObjGroups(Map_Data& st) {
     const int v = v_;
     const int32_t G = static_cast<int32_t>(G_);
     const int32_t K = static_cast<int32_t>(K_);
@@ -491,7 +499,7 @@ void Map_Reader::Read_Object_V11(Map_Object& o) {
     }
 }
 
-void Map_Reader::Read_Objects(Map_Data& st) {
+void Map_Reader::Read_MapFile_Objects(Map_Data& st) {
     const int v = v_;
     const int32_t O = static_cast<int32_t>(O_);
     const int32_t total = O + U_;
@@ -663,7 +671,7 @@ void Map_Reader::Read_Line_V11(Map_Line& l) {
     }
 }
 
-void Map_Reader::Read_Lines_Part(Map_Data& st) {
+void Map_Reader::Read_MapFile_Lines(Map_Data& st) {
     const int v = v_;
     const int32_t K = static_cast<int32_t>(K_);
     const int32_t L = static_cast<int32_t>(L_);
@@ -890,13 +898,13 @@ bool Map_Reader::Read(Map_Data& st, std::string& message) {
         message = "定義ポイントの数が正しくありません。";
         return false;
     }
-    bool ok = Read_Header(st) && Check_Sizes();
+    bool ok = Read_MapFile_Header(st) && Check_Sizes();
     if (ok) {
         st.Object_Data.assign(static_cast<std::size_t>(O_ + U_) + 1, Map_Object{});
         for (int32_t i = 0; i < U_; ++i) st.Object_Data[i] = current_.Object_Data[i];
-        Read_Groups(st);
-        if (in_.ok()) Read_Objects(st);
-        if (in_.ok()) Read_Lines_Part(st);
+        Read_MapFile_ObjGroups(st);
+        if (in_.ok()) Read_MapFile_Objects(st);
+        if (in_.ok()) Read_MapFile_Lines(st);
         if (in_.ok() && v_ <= 10) Read_Vertex_Pool(st);
         ok = in_.ok() && Finish(st);
     }

@@ -47,17 +47,27 @@ bool Check_Same_ObjGroup(const Map_Data& map, int32_t count, const std::vector<i
 void Rename_Same_Name_Objects(Map_Data& map) {
     const int32_t n = map.Current_Map_Info.Object_Num;
     if (n < 2) return;
+    // An object read from a file may carry no name entry at all; it has no
+    // first name to share and is left out.
     std::vector<SortingSearch_Value> names;
+    std::vector<int32_t> objects;
     names.reserve(static_cast<std::size_t>(n));
-    for (int32_t i = 0; i < n; ++i) names.emplace_back(map.Object_Data[i].Names[0].Name1);
-    std::vector<int32_t> order = ShellSort_Index(n, names);
+    objects.reserve(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        if (map.Object_Data[i].Names.empty()) continue;
+        names.emplace_back(map.Object_Data[i].Names[0].Name1);
+        objects.push_back(i);
+    }
+    const int32_t count = static_cast<int32_t>(names.size());
+    if (count < 2) return;
+    std::vector<int32_t> order = ShellSort_Index(count, names);
     int32_t run_start = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-        if (i < n && std::get<std::string>(names[i]) == std::get<std::string>(names[run_start])) continue;
+    for (int32_t i = 1; i <= count; ++i) {
+        if (i < count && std::get<std::string>(names[i]) == std::get<std::string>(names[run_start])) continue;
         if (i - run_start >= 2) {
             const std::string base = std::get<std::string>(names[run_start]);
             for (int32_t k = run_start; k < i; ++k) {
-                Object_Name_Time& nm = map.Object_Data[order[k]].Names[0];
+                Object_Name_Time& nm = map.Object_Data[objects[order[k]]].Names[0];
                 nm.Name1 = base + "-" + std::to_string(k - run_start + 1);
                 nm.Name2.clear();
             }
@@ -106,26 +116,10 @@ void Delete_ObjGroup(Map_Data& map, int32_t a, bool renumber_objects) {
     if (renumber_objects)
         for (int32_t i = 0; i < info.Object_Num; ++i)
             if (map.Object_Data[i].Kind > a) --map.Object_Data[i].Kind;
-    // A pattern tied to the deleted group has nothing left to apply to, and
-    // links to the later groups must follow their new numbers.
-    for (int32_t k = 0; k < info.LineKind_Num; ++k) {
-        Line_Kind& lk = map.LineKind_Data[k];
-        if (lk.Pattern_Num <= 1) continue;
-        int32_t out = 1;
-        for (int32_t i = 1; i < lk.Pattern_Num; ++i) {
-            Pattern_Link_Item link = lk.Pattern_Link[i];
-            if (link.ObjGroup == a) continue;
-            if (link.ObjGroup > a) --link.ObjGroup;
-            lk.Pattern_Link[out] = link;
-            lk.Pattern[out] = lk.Pattern[i];
-            ++out;
-        }
-        if (out != lk.Pattern_Num) {
-            lk.Pattern_Num = out;
-            lk.Pattern.resize(static_cast<std::size_t>(out));
-            lk.Pattern_Link.resize(static_cast<std::size_t>(out));
-        }
-    }
+    // The line kinds' group patterns are left alone: the object group
+    // dialog deletes groups while it is open and maps every pattern link from
+    // old to new numbers itself when it is confirmed (and keeps the line
+    // kinds as they were when it is cancelled).
     info.ObjectKind_Num = remaining;
 }
 

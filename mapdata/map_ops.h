@@ -40,8 +40,8 @@ void Delete_Unused_LineKinds(Map_Data& map);
 void Delete_LineKind(Map_Data& map, int32_t a);
 // Deletes object group a.  Later groups and the aggregated groups'
 // Use_ObjGroup flags move down; with renumber_objects the objects of later
-// groups are renumbered; patterns of line kinds linked to group a are
-// removed and links to later groups renumbered.
+// groups are renumbered.  Objects of group a and the line kinds' pattern
+// links are not changed: callers that keep such links renumber them.
 void Delete_ObjGroup(Map_Data& map, int32_t a, bool renumber_objects);
 // Combines the chosen line kinds into one, at the number of the first
 // chosen one, holding the record of the last chosen one with the new name

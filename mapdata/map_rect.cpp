@@ -15,22 +15,37 @@ bool Is_Aggregated(const Map_Data& map, int32_t group) {
 
 void Set_Object_Rect(Map_Data& map, int32_t object) {
     Map_Object& o = map.Object_at(object);
+    // Every object normally has a representative point to start from; one
+    // read from a file without any starts at the first thing that widens it,
+    // so the origin is not taken in by mistake.
     Rect_Data r{};
-    if (o.Center_Num >= 1) {
-        r = Rect_Data{o.Center[0].X, o.Center[0].Y, o.Center[0].X, o.Center[0].Y};
-        for (int32_t i = 1; i < o.Center_Num; ++i) Extend_Rect_by_Point(o.Center[i].X, o.Center[i].Y, r);
-    }
+    bool started = false;
+    auto add_point = [&](float x, float y) {
+        if (started) {
+            Extend_Rect_by_Point(x, y, r);
+        } else {
+            r = Rect_Data{x, y, x, y};
+            started = true;
+        }
+    };
+    for (int32_t i = 0; i < o.Center_Num; ++i) add_point(o.Center[i].X, o.Center[i].Y);
     if (Is_Aggregated(map, o.Kind)) {
         std::vector<int32_t> members;
         const int32_t n = Get_AggrObj_All_Members(map, object, -1, members);
         for (int32_t i = 0; i < n; ++i) {
             const Map_Object& m = map.Object_Data[members[i]];
-            if (!Is_Aggregated(map, m.Kind)) Extend_Rect_by_Rect(m.Rect, r);
+            if (Is_Aggregated(map, m.Kind)) continue;
+            if (started) {
+                Extend_Rect_by_Rect(m.Rect, r);
+            } else {
+                r = m.Rect;
+                started = true;
+            }
         }
     } else {
         for (int32_t e = 0; e < o.Element_Num; ++e) {
             const Map_Line& l = map.Line_Data[o.Element[e].Number];
-            for (int32_t k = 0; k < l.Point_Num; ++k) Extend_Rect_by_Point(l.Points[k].X, l.Points[k].Y, r);
+            for (int32_t k = 0; k < l.Point_Num; ++k) add_point(l.Points[k].X, l.Points[k].Y);
         }
     }
     o.Rect = r;

@@ -75,7 +75,7 @@ void Use_Broken(Line_Pattern& p, int i, float length, bool print) {
     p.Main.Broken[i].Print = print;
 }
 
-void Fill_Presets(Style_Presets& s) {
+void Init_LinePattern_Presets(Style_Presets& s) {
     static const char* const names[21] = {
         "実線", "破線", "点線", "一点鎖線", "二点鎖線", "透明", "太線", "極太線", "二重線", "幅広二重線",
         "極幅広二重線", "三重線", "幅広三重線", "ＪＲ線", "線路", "地下鉄", "丸線", "四角線", "丸", "四角", "横線"};
@@ -186,7 +186,7 @@ constexpr Hatch_Entry Hatch_Rows[9][9] = {
 
 // Every entry starts as the default tile (black, no background); the last
 // class of two or more has no hatch.
-void Fill_Hatch_Table(Style_Presets& s) {
+void Init_Default_Hatch_Table(Style_Presets& s) {
     for (int n = 1; n <= 9; ++n)
         for (int c = 0; c < n; ++c) {
             const Hatch_Entry& e = Hatch_Rows[n - 1][c];
@@ -207,7 +207,7 @@ Style_Presets Build_Style_Presets(const std::string& base_font) {
     s.Default_Line_Pattern = Make_Default_Line(base_font);
     s.Blank_Line_Pattern = s.Default_Line_Pattern;
     s.Blank_Line_Pattern.Main.Style = -1;
-    Fill_Presets(s);
+    Init_LinePattern_Presets(s);
 
     Tile_Pattern& t = s.Default_Tile_Pattern;
     t.Kind = 8;
@@ -251,7 +251,7 @@ Style_Presets Build_Style_Presets(const std::string& base_font) {
     a.Width_Ratio = 1.0f;
     a.Width_Plus = 2.0f;
 
-    Fill_Hatch_Table(s);
+    Init_Default_Hatch_Table(s);
     return s;
 }
 

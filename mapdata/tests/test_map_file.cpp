@@ -179,6 +179,26 @@ TEST(MapFile, HugeCountsAreRefusedBeforeAllocating) {
     EXPECT_EQ(target.Current_Map_Info.ObjectKind_Num, 0);
 }
 
+// A version-10 header whose group and line-kind counts are both near the
+// 32-bit limit: the bytes the per-group line-kind flags need (groups x kinds
+// x 2) together with the other records pass the 64-bit range, and must
+// still be refused before anything is allocated.
+TEST(MapFile, GroupTimesKindFlagsDoNotOverflowTheSizeCheck) {
+    std::string bytes(4 + 40 + 52 + 3056 + 8 + 64, '\0');
+    const float version = 10.0f;
+    std::memcpy(&bytes[0], &version, 4);
+    Put_Int32(bytes, 4 + 0, 0x7FFFFFFD);   // object groups
+    Put_Int32(bytes, 4 + 28, 0x7FFFFFFD);  // line kinds
+    Put_Int32(bytes, 4 + 36, 0x7FFFFFFD);  // vertex pool
+    Map_Data target = Empty_Map();
+    Add_ObjectKind(target, "元", Shape_Point, -1);
+    const std::string before = Write_Bytes(target);
+    std::string why;
+    EXPECT_FALSE(Read_Bytes(bytes, target, &why));
+    EXPECT_NE(why.find("足りません"), std::string::npos) << why;
+    EXPECT_EQ(Write_Bytes(target), before);
+}
+
 TEST(MapFile, TruncatedFilesFailAndLeaveTheMap) {
     const Map_Data source = Random_Map(5, 20, 30);
     const std::string bytes = Write_Bytes(source);

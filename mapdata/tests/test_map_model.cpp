@@ -300,8 +300,9 @@ TEST(MapOps, CombineAndDeleteObjGroups) {
     EXPECT_EQ(c.LineKind_Data[0].Pattern_Link[2].ObjGroup, 1);
     EXPECT_MAP_VALID(c);
 
-    // Deleting group 1 renumbers the objects of group 2 and drops the
-    // pattern tied to group 1.
+    // Deleting group 1 renumbers the objects of group 2; the pattern links
+    // stay as they were (the group dialog maps them itself on OK, and a
+    // cancelled dialog must find its line kinds unchanged).
     Map_Data d = m;
     d.Object_Data[1].Kind = 0;
     Delete_ObjGroup(d, 1, true);
@@ -309,10 +310,15 @@ TEST(MapOps, CombineAndDeleteObjGroups) {
     EXPECT_EQ(d.ObjectKind_Data[1].Name, "g2");
     EXPECT_EQ(d.Object_Data[2].Kind, 1);
     EXPECT_EQ(d.Object_Data[3].Kind, 1);
-    EXPECT_EQ(d.LineKind_Data[0].Pattern_Num, 2);
-    EXPECT_EQ(d.LineKind_Data[0].Pattern_Link[1].ObjGroup, 1);
-    EXPECT_EQ(d.LineKind_Data[0].Pattern[1].Main.Color, 2);
-    EXPECT_MAP_VALID(d);
+    EXPECT_EQ(d.LineKind_Data[0].Pattern_Num, 3);
+    EXPECT_EQ(d.LineKind_Data[0].Pattern_Link[1].ObjGroup, 2);
+    EXPECT_EQ(d.LineKind_Data[0].Pattern_Link[2].ObjGroup, 1);
+    // Without renumbering, the objects keep their group numbers too.
+    Map_Data e = m;
+    Delete_ObjGroup(e, 0, false);
+    EXPECT_EQ(e.Current_Map_Info.ObjectKind_Num, 2);
+    EXPECT_EQ(e.ObjectKind_Data[0].Name, "g1");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(e.Object_Data[i].Kind, m.Object_Data[i].Kind);
 }
 
 TEST(MapOps, DeleteGroupShrinksMemberFlags) {
@@ -341,6 +347,21 @@ TEST(MapOps, RenameSameNames) {
     EXPECT_EQ(m.Object_Data[1].Names[0].Name1, "B");
     EXPECT_EQ(m.Object_Data[1].Names[0].Name2, "y");
     EXPECT_EQ(m.Object_Data[3].Names[0].Name1.substr(0, 1), "-");
+
+    // An object without any name entry (as a file may store it) takes no
+    // part; the others are still renamed.
+    Map_Data u = Empty_Map();
+    Add_ObjectKind(u, "g", Shape_Point, -1);
+    Add_PointObject(u, 0, "C", "", 0, 0);
+    Add_PointObject(u, 0, "", "", 0, 0);
+    Add_PointObject(u, 0, "C", "", 0, 0);
+    u.Object_Data[1].Names.clear();
+    u.Object_Data[1].Name_Num = 0;
+    Rename_Same_Name_Objects(u);
+    EXPECT_TRUE(u.Object_Data[1].Names.empty());
+    std::vector<std::string> c{u.Object_Data[0].Names[0].Name1, u.Object_Data[2].Names[0].Name1};
+    std::sort(c.begin(), c.end());
+    EXPECT_EQ(c, (std::vector<std::string>{"C-1", "C-2"}));
 }
 
 TEST(MapOps, SameShapeAndGroup) {
@@ -408,6 +429,21 @@ TEST(MapRect, ObjectsLinesAndExtent) {
     Rect_Data untouched{1, 2, 3, 4};
     EXPECT_FALSE(Get_Map_Rect(empty, untouched));
     EXPECT_EQ(untouched.X2, 3);
+
+    // An object stored without representative points covers its lines only,
+    // not the origin.
+    Map_Data bare = Empty_Map();
+    Add_ObjectKind(bare, "g", Shape_Line, -1);
+    Add_LineKind(bare, "k", Test_Pattern(0), -1);
+    Add_Test_Line(bare, {{10, 10}, {20, 15}});
+    Add_Test_Object(bare, 0, "L", {0});
+    bare.Object_Data[0].Center.clear();
+    bare.Object_Data[0].Center_Num = 0;
+    Set_Object_Rect(bare, 0);
+    EXPECT_EQ(bare.Object_Data[0].Rect.X1, 10);
+    EXPECT_EQ(bare.Object_Data[0].Rect.Y1, 10);
+    EXPECT_EQ(bare.Object_Data[0].Rect.X2, 20);
+    EXPECT_EQ(bare.Object_Data[0].Rect.Y2, 15);
 }
 
 TEST(MapRect, StaleMemberGivesStaleAggregate) {
