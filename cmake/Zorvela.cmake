@@ -21,6 +21,10 @@ function(zv_add_tests prefix)
     set(target ${prefix}_${name})
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # Test code itself is compiled lightly in the optimised build: its fixtures
+    # are large and it runs briefly, while the libraries under test keep their
+    # full optimisation.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g0>)
     target_compile_definitions(${target} PRIVATE
       ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       ZV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
