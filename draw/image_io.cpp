@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 #include "draw/screen_view.h"
@@ -40,9 +41,9 @@ bool Save_JPG(const QImage& box, const std::string& path, int quality) {
 
 bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
                      double& out_width, double& out_height) {
-    out_width = w;
-    out_height = h;
-    const int32_t iw = std::max(Round_Long(w), 0), ih = std::max(Round_Long(h), 0);
+    const int32_t iw = std::clamp(Round_Long(w), 0, 1 << 15), ih = std::clamp(Round_Long(h), 0, 1 << 15);
+    out_width = iw + 20;
+    out_height = ih + 20;
     QImage cover(iw + 20, ih + 20, QImage::Format_RGB32);
     cover.fill(Qt::white);
     {
@@ -50,4 +51,19 @@ bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, do
         p.drawImage(QPoint(10, 10), canvas, QRect(Round_Long(left), Round_Long(top), iw, ih));
     }
     return Save_PNG(cover, path);
+}
+
+bool Save_Legend_PNG(const QImage& canvas, float position_x, float position_y, bool follow_window,
+                     float box_width, float box_height, const std::string& path, double& out_width,
+                     double& out_height) {
+    double left, top;
+    if (follow_window) {
+        left = double(canvas.width()) * position_x;
+        top = double(canvas.height()) * position_y;
+    } else {
+        left = MapX_to_ScrX(position_x);
+        top = MapY_to_ScrY(position_y);
+    }
+    const double w = double(Map_View.View_Scale) * box_width, h = double(Map_View.View_Scale) * box_height;
+    return Save_Legend_PNG(canvas, left, top, w, h, path, out_width, out_height);
 }

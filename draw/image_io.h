@@ -14,6 +14,13 @@ bool Save_JPG(const QImage& box, const std::string& path, int quality);
 
 // Copies the w x h area at (left, top) of the canvas image onto a white
 // image with a 10-pixel margin and saves it as PNG; the legend image of the
-// web export.  False when the file could not be written.
+// web export.  out_width and out_height get the saved image's size (the
+// area plus the margins).  False when the file could not be written.
 bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
                      double& out_width, double& out_height);
+// The same for the first legend as recorded by its last drawing: its
+// top-left corner (map coordinates, or fractions of the canvas when
+// accessory positions follow the window) and its box size in map units.
+bool Save_Legend_PNG(const QImage& canvas, float position_x, float position_y, bool follow_window,
+                     float box_width, float box_height, const std::string& path, double& out_width,
+                     double& out_height);

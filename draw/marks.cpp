@@ -27,6 +27,10 @@ struct Shape_Reader {
 };
 
 // The font size (record units) whose cell height in the size mode is px.
+// Each size mode is inverted by its own rule, so that Draw_Text gives the
+// word exactly that height again; inverting through the map scale alone
+// would size words in samples and legends by the map's zoom, and in pixel
+// mode would take a percentage for pixels.
 float Size_for_Height(double px, int mode) {
     switch (mode) {
         case 0: return Pixel_to_Size(Round_Long(px));
@@ -54,8 +58,13 @@ void Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
         if (kind == 0) {
             const int32_t cx = rd.Next(), cy = rd.Next(), rx = rd.Next(), ry = rd.Next(), filled = rd.Next();
             if (!rd.ok) return;
-            Draw_Mark_Circle(x + size * cx / 100, y + size * cy / 100, size * rx / 100, size * ry / 100, angle,
-                             mark.Frame, filled == 1 ? mark.Fill : no_fill, true, dc, mode);
+            // The centre turns about the mark's point with the rest of the
+            // shape; left in place, a circle off the centre of a turned mark
+            // would drift away from the polygons it belongs with.
+            double ox = size * cx / 100, oy = size * cy / 100;
+            if (angle != 0) Rotate_Point(ox, oy, -angle);
+            Draw_Mark_Circle(x + ox, y + oy, size * rx / 100, size * ry / 100, angle, mark.Frame,
+                             filled == 1 ? mark.Fill : no_fill, true, dc, mode);
         } else if (kind == 1) {
             const int32_t parts = rd.Next();
             std::vector<Device_Point> pts;

@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 #include "draw/style_defaults.h"
@@ -103,4 +104,36 @@ bool Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& heigh
     width = img.width();
     height = img.height();
     return true;
+}
+
+namespace {
+int16_t Scroll_Value(double v, int16_t least) {
+    const int32_t r = Round_Long(v);
+    return static_cast<int16_t>(std::clamp<int32_t>(r, least, 32767));
+}
+}  // namespace
+
+Gazo_Scroll_Layout Set_Gazo_ScrollBars(int32_t image_width, int32_t image_height, int32_t container_width,
+                                       int32_t container_height, int32_t hscroll_height, int32_t vscroll_width,
+                                       int32_t viewport_border) {
+    Gazo_Scroll_Layout g;
+    g.HScroll_Top = container_height - hscroll_height;
+    g.VScroll_Left = container_width - vscroll_width;
+    g.Viewport_Width = container_width - vscroll_width;
+    g.Viewport_Height = container_height - hscroll_height;
+    g.HScroll_Width = g.Viewport_Width;
+    g.VScroll_Height = g.Viewport_Height;
+    const double inner_w = double(g.Viewport_Width) - viewport_border;
+    const double inner_h = double(g.Viewport_Height) - viewport_border;
+    if (image_width > inner_w) {
+        g.HScroll_Max = Scroll_Value(image_width - inner_w, 0);
+        g.HScroll_LargeChange = Scroll_Value(inner_w / 2, 1);
+        g.HScroll_SmallChange = Scroll_Value(inner_w / 10, 1);
+    }
+    if (image_height > inner_h) {
+        g.VScroll_Max = Scroll_Value(image_height - inner_h, 0);
+        g.VScroll_LargeChange = Scroll_Value(inner_h / 2, 1);
+        g.VScroll_SmallChange = Scroll_Value(inner_h / 10, 1);
+    }
+    return g;
 }

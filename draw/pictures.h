@@ -35,3 +35,20 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
 // True and the pixel size when the file is a BMP, JPEG, PNG or GIF image
 // that can be read; False otherwise (outputs untouched).
 bool Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height);
+
+// Layout of a picture viewer: a viewport box with a horizontal scroll bar
+// along its bottom and a vertical one along its right, filling a container,
+// and the scroll ranges for an image larger than the viewport.  Sizes in
+// pixels; viewport_border is what the viewport's frame takes from its inner
+// width and height.  Scroll values are 16-bit: they are rounded (halves to
+// even) and kept within that range, and a change is at least 1.
+struct Gazo_Scroll_Layout {
+    int32_t HScroll_Top = 0, HScroll_Width = 0;
+    int32_t VScroll_Left = 0, VScroll_Height = 0;
+    int32_t Viewport_Width = 0, Viewport_Height = 0;
+    int16_t HScroll_Min = 0, HScroll_Max = 0, HScroll_LargeChange = 1, HScroll_SmallChange = 1;
+    int16_t VScroll_Min = 0, VScroll_Max = 0, VScroll_LargeChange = 1, VScroll_SmallChange = 1;
+};
+Gazo_Scroll_Layout Set_Gazo_ScrollBars(int32_t image_width, int32_t image_height, int32_t container_width,
+                                       int32_t container_height, int32_t hscroll_height, int32_t vscroll_width,
+                                       int32_t viewport_border = 0);

@@ -185,6 +185,29 @@ TEST_F(TileFills, BrokenHatchLinesRestartTheirCycleOnEachLine) {
     }
 }
 
+TEST_F(TileFills, CrossHatchDrawsVerticalLinesFirst) {
+    // Double lines with a green band: where a vertical and a horizontal line
+    // cross, the line drawn last covers the other's side lines with its band.
+    Tile_Pattern t = Hatch(5, 30);
+    t.Line.Main.Width = 1;
+    t.Line.Parallel.On = true;
+    t.Line.Parallel.Distance = 6;
+    t.Line.Parallel.Fill_On = true;
+    t.Line.Parallel.Fill_Color = 0x00ff00;
+    QImage img = White_Image(60, 60);
+    {
+        QPainter p(&img);
+        Draw_Canvas dc(p);
+        const Device_Point box[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
+        const int32_t four = 4;
+        Fill_Tile_Polygon(box, &four, 1, t, dc, 0);
+    }
+    EXPECT_EQ(img.pixel(27, 20), kRedRgb);  // a side of the vertical line at x = 30
+    EXPECT_EQ(img.pixel(20, 27), kRedRgb);  // a side of the horizontal line at y = 30
+    EXPECT_EQ(img.pixel(27, 30), qRgb(0, 255, 0));  // vertical side under the horizontal band
+    EXPECT_EQ(img.pixel(30, 27), kRedRgb);          // horizontal side over the vertical band
+}
+
 TEST_F(TileFills, SamplesShowTheTileOrItsCaption) {
     QImage box(60, 30, QImage::Format_ARGB32_Premultiplied);
     Draw_Tile_Sample(box, Hatch(8, 1));

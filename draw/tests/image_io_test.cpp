@@ -82,8 +82,8 @@ TEST_F(ImageFiles, LegendImageHasATenPixelWhiteMargin) {
     canvas.fill(Qt::blue);
     double w = 0, h = 0;
     ASSERT_TRUE(Save_Legend_PNG(canvas, 30, 40, 150, 80, Path("legend.png"), w, h));
-    EXPECT_EQ(w, 150);
-    EXPECT_EQ(h, 80);
+    EXPECT_EQ(w, 170);  // the saved image's size
+    EXPECT_EQ(h, 100);
     QImage img;
     ASSERT_TRUE(Load_PNG(Path("legend.png"), img));
     EXPECT_EQ(img.size(), QSize(170, 100));
@@ -92,6 +92,33 @@ TEST_F(ImageFiles, LegendImageHasATenPixelWhiteMargin) {
     EXPECT_EQ(img.pixel(159, 89), qRgb(0, 0, 255));
     EXPECT_EQ(img.pixel(160, 90), qRgb(255, 255, 255));
     EXPECT_FALSE(Save_Legend_PNG(canvas, 0, 0, 10, 10, Path("no/legend.png"), w, h));
+}
+
+TEST_F(ImageFiles, LegendImageFromTheRecordedPositionAndBox) {
+    // A red 30 x 20 legend at canvas pixel (40, 60) on blue.
+    QImage canvas = White_Image(200, 100);
+    canvas.fill(Qt::blue);
+    for (int y = 60; y < 80; ++y)
+        for (int x = 40; x < 70; ++x) canvas.setPixel(x, y, qRgb(255, 0, 0));
+    // Two map units per pixel from the origin (-40, -80): map (40, 40) is pixel (40, 60).
+    Map_View.View_Scale = 0.5f;
+    Map_View.View_Rect = {-40, -80, 360, 120};
+    struct Case {
+        float x, y;
+        bool follow;
+    } cases[] = {{40, 40, false}, {0.2f, 0.6f, true}};
+    for (const Case& c : cases) {
+        double w = 0, h = 0;
+        ASSERT_TRUE(Save_Legend_PNG(canvas, c.x, c.y, c.follow, 60, 40, Path("rec.png"), w, h));
+        EXPECT_EQ(w, 50);
+        EXPECT_EQ(h, 40);
+        QImage img;
+        ASSERT_TRUE(Load_PNG(Path("rec.png"), img));
+        ASSERT_EQ(img.size(), QSize(50, 40));
+        EXPECT_EQ(Count_Colour(img, qRgb(255, 0, 0)), 30 * 20) << c.follow;
+        EXPECT_EQ(img.pixel(10, 10), qRgb(255, 0, 0));
+        EXPECT_EQ(img.pixel(9, 9), qRgb(255, 255, 255));
+    }
 }
 
 class PictureMarks : public ImageFiles {
@@ -143,6 +170,27 @@ TEST_F(PictureMarks, TransparencyRecolouringAndTurning) {
     for (int y = 30; y < 70; ++y)
         for (int x = 30; x < 70; ++x) white += turned.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_GT(white, 200);
+}
+
+TEST(PictureViewer, ScrollBarsFitTheContainerAndRangeOverTheLargerImage) {
+    // Container 300 x 200, scroll bars 17 wide, viewport frame 4.
+    const Gazo_Scroll_Layout small = Set_Gazo_ScrollBars(100, 100, 300, 200, 17, 17, 4);
+    EXPECT_EQ(small.HScroll_Top, 183);
+    EXPECT_EQ(small.VScroll_Left, 283);
+    EXPECT_EQ(small.Viewport_Width, 283);
+    EXPECT_EQ(small.Viewport_Height, 183);
+    EXPECT_EQ(small.HScroll_Width, 283);
+    EXPECT_EQ(small.VScroll_Height, 183);
+    EXPECT_EQ(small.HScroll_Max, 0);  // smaller than the viewport: 0 .. 0
+    EXPECT_EQ(small.VScroll_Max, 0);
+    const Gazo_Scroll_Layout big = Set_Gazo_ScrollBars(1000, 150, 300, 200, 17, 17, 4);
+    EXPECT_EQ(big.HScroll_Min, 0);
+    EXPECT_EQ(big.HScroll_Max, 1000 - 279);
+    EXPECT_EQ(big.HScroll_LargeChange, 140);  // 279 / 2 = 139.5, halves to even
+    EXPECT_EQ(big.HScroll_SmallChange, 28);
+    EXPECT_EQ(big.VScroll_Max, 0);
+    // Ranges beyond 16 bits stay at its end instead of failing.
+    EXPECT_EQ(Set_Gazo_ScrollBars(100000, 10, 300, 200, 17, 17, 4).HScroll_Max, 32767);
 }
 
 }  // namespace

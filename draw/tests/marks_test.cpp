@@ -67,6 +67,21 @@ TEST_F(MarkDrawing, TriangleTurnsCounterClockwiseWithTheFontAngle) {
     EXPECT_GT(left.right(), 55);
 }
 
+TEST_F(MarkDrawing, OffCentreCirclesTurnWithTheMark) {
+    // Shape 4: a small filled circle half the half size to the right.
+    Mark_Shape_Index.push_back(static_cast<int32_t>(Mark_Shape_Table.size()));
+    Mark_Shape_Table.insert(Mark_Shape_Table.end(), {1, 0, 50, 0, 20, 20, 1});
+    struct Case {
+        int angle;
+        QPoint centre;
+    } cases[] = {{0, {60, 50}}, {90, {50, 40}}, {180, {40, 50}}, {-90, {50, 60}}};
+    for (const Case& c : cases) {
+        const QRect r = Ink(Draw(Shape(4, c.angle), 20), qRgb(255, 0, 0));
+        EXPECT_NEAR(r.center().x(), c.centre.x(), 1) << c.angle;
+        EXPECT_NEAR(r.center().y(), c.centre.y(), 1) << c.angle;
+    }
+}
+
 TEST_F(MarkDrawing, EllipsePartsAndPolylines) {
     const QRect e = Ink(Draw(Shape(2), 20), qRgb(255, 0, 0));
     EXPECT_NEAR(e.width(), 40, 2);
