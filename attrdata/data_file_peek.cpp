@@ -3,8 +3,11 @@
 #include <fstream>
 #include <vector>
 
+#include "attrdata/tagged_text_reader.h"
 #include "common/binary_io.h"
+#include "common/numbers.h"
 #include "common/text_encoding.h"
+#include "common/text_file.h"
 #include "common/text_split.h"
 
 namespace {
@@ -14,67 +17,78 @@ std::string Upper(std::string s) {
     return s;
 }
 
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+bool Is_End_Cell(const std::string& cell) {
+    return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
 }
 
-// Tagged text: lines end at CR LF, CR or LF; the separator is the tagged
-// text reader's (tab, else comma, else blank, from the first line holding
-// one); the lines before the first data row are looked at for MAP and
-// DEFINITION.
-std::string Peek_Tagged(const std::string& text, int16_t& own_points) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    char sep = 0;
-    for (const std::string& l : lines) {
-        if (l.find('\t') != std::string::npos) { sep = '\t'; break; }
-    }
-    if (!sep)
-        for (const std::string& l : lines)
-            if (l.find(',') != std::string::npos) { sep = ','; break; }
-    if (!sep) sep = ' ';
+// Tagged text, looked at with the reader's own rules: its lines, its
+// separator (the first non-empty line holding a tab, comma or blank), the
+// one-cell "MAP name" form.  The tag lines before the first data row are
+// looked at for MAP and DEFINITION; the names inside a DUMMY block are no
+// data rows.  Where the reader would ask the user for the map, the map is
+// not known beforehand and the name is empty.
+std::string Peek_Tagged(std::string text, int16_t& own_points) {
+    Tagged_Line_Reader lines(std::move(text));
+    const int16_t kind = Detect_Tagged_Delimiter(lines);
     own_points = 0;
-    static const char* const tags[] = {"MAP", "TITLE", "UNIT", "MISSING", "COMMENT", "LAYER", "TIME", "DEFINITION"};
-    for (const std::string& l : lines) {
-        if (Trim(l).empty()) continue;
-        std::vector<std::string> f;
-        Split_Line_Data(l, sep == '\t' ? Delimiter_Tab : sep == ',' ? Delimiter_Comma : Delimiter_Space, f);
-        if (f.empty()) continue;
-        std::string first = Trim(f[0]);
-        std::string rest = f.size() > 1 ? Trim(f[1]) : "";
-        // "MAP name" in one cell.
-        const auto blank = first.find(' ');
-        if (blank != std::string::npos && Upper(first.substr(0, blank)) == "MAP") {
-            rest = Trim(first.substr(blank + 1));
-            first = "MAP";
+    if (kind == -1) return {};
+    // Tags the reader takes before the map without asking for it (LAYER and
+    // DUMMY_GROUP make it ask, as a data row does).
+    static const char* const tags[] = {"TITLE", "UNIT", "MISSING", "COMMENT", "TIME", "END"};
+    std::vector<std::string> cells;
+    bool in_block = false;
+    while (!lines.At_End()) {
+        const std::string line = lines.Next_Line();
+        if (line.empty()) continue;
+        Split_Line_Data(line, kind, cells);
+        if (cells.empty()) continue;
+        if (in_block) {
+            for (const std::string& c : cells)
+                if (!c.empty() && Is_End_Cell(c)) in_block = false;
+            continue;
         }
-        const std::string tag = Upper(first);
+        std::string tag = Upper(cells[0]);
+        if (kind != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
+            const std::string first = cells[0];
+            Split_Line_Data(first, Delimiter_Space, cells);
+            tag = Upper(cells[0]);
+        }
+        if (tag.empty()) continue;
         if (tag == "MAP") {
-            if (rest.size() >= 4 && Upper(rest.substr(rest.size() - 4)) == ".MPF") rest.resize(rest.size() - 4);
-            return rest;
+            std::string name = cells.size() > 1 ? cells[1] : std::string();
+            if (name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".MPF") name.resize(name.size() - 4);
+            return name;
         }
         if (tag == "DEFINITION") {
             own_points = -1;
             return {};
+        }
+        if (tag == "DUMMY") {
+            in_block = true;
+            for (std::size_t i = 1; i < cells.size(); ++i)
+                if (!cells[i].empty() && Is_End_Cell(cells[i])) in_block = false;
+            continue;
         }
         bool known = false;
         for (const char* t : tags) known |= tag == t;
         if (!known) break;  // the first data row: no MAP line before it
     }
     return {};
+}
+
+// The first part of a text file, cut after its last line break so that no
+// character is split, decoded as the reader decodes the whole file.
+std::string Text_File_Head(std::ifstream& f) {
+    std::string bytes(64 * 1024, '\0');
+    f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(f.gcount()));
+    if (f.gcount() == 64 * 1024) {
+        const std::size_t nl = bytes.find_last_of("\r\n");
+        if (nl != std::string::npos) bytes.resize(nl + 1);
+    }
+    std::string text;
+    if (!Decode_Text_File_Bytes(bytes, text)) text = Sjis_to_Utf8_Lenient(bytes);
+    return text;
 }
 
 }  // namespace
@@ -90,10 +104,7 @@ std::string Get_DataFile_MapName(const std::string& path, const std::string& tex
     if (ext == "CSV" || ext == "TXT" || ext == "PRN") {
         std::ifstream f(path, std::ios::binary);
         if (!f) return {};
-        std::string bytes(64 * 1024, '\0');
-        f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(f.gcount()));
-        return Peek_Tagged(Sjis_to_Utf8_Lenient(bytes), own_points);
+        return Peek_Tagged(Text_File_Head(f), own_points);
     }
     if (ext != "ZVL") return {};
     std::ifstream f(path, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "attrdata/data_file_reader.h"
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <sys/stat.h>
@@ -22,7 +23,11 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
                    std::string& data_mapfile_path, const DataFile_Read_Env& env) {
     message.clear();
     struct stat sb {};
-    if (::stat(path.c_str(), &sb) != 0) return Fail_With(message, "データファイル " + path + " が見つかりません。");
+    if (::stat(path.c_str(), &sb) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Fail_With(message, "データファイル " + path + " が見つかりません。");
+        return Fail_With(message, "データファイルが読み込めません。");
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f || !S_ISREG(sb.st_mode)) return Fail_With(message, "データファイルが読み込めません。");
     std::string bytes(static_cast<std::size_t>(sb.st_size), '\0');

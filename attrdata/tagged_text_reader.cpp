@@ -42,7 +42,9 @@ std::string Tagged_Line_Reader::Next_Line()
         if (cell_start && c == ' ') continue;
         if (cell_start && c == '"') {
             // A quoted cell may hold line breaks when its closing quote ends the cell.
-            const std::size_t q = text_.find('"', i + 1);
+            // Doubled quotes inside the cell do not close it.
+            std::size_t q = text_.find('"', i + 1);
+            while (q != std::string::npos && q + 1 < n && text_[q + 1] == '"') q = text_.find('"', q + 2);
             if (q != std::string::npos) {
                 const char after = q + 1 < n ? text_[q + 1] : '\n';
                 if (after == '\t' || after == ',' || after == ' ' || after == '\n') {

@@ -126,6 +126,12 @@ TEST(DataFile, VersionRefusals) {
                    "最新のZorvelaをダウンロードして下さい。\r\n\r\n");
     EXPECT_FALSE(Read_DataFile(rs.dir.path + "/none.zvl", msg, t, index, mp, rs.env));
     EXPECT_EQ(msg, "データファイル " + rs.dir.path + "/none.zvl が見つかりません。\r\n\r\n");
+    // A folder is there but is no data file; a path through a file names nothing.
+    EXPECT_FALSE(Read_DataFile(rs.dir.path, msg, t, index, mp, rs.env));
+    EXPECT_EQ(msg, "データファイルが読み込めません。\r\n\r\n");
+    Write_File(rs.dir.path + "/plain", "x");
+    EXPECT_FALSE(Read_DataFile(rs.dir.path + "/plain/a.zvl", msg, t, index, mp, rs.env));
+    EXPECT_EQ(msg, "データファイル " + rs.dir.path + "/plain/a.zvl が見つかりません。\r\n\r\n");
 }
 
 TEST(DataFile, MissingMapFileAnsweredNoGivesFalseWithoutMessage) {

@@ -145,6 +145,41 @@ TEST(DataFilePeek, TaggedTextAndFiles) {
     EXPECT_EQ(own, 0);
 }
 
+// The peek reads tagged text with the reader's rules, so that every text the
+// reader would load with a map finds its map name.
+TEST(DataFilePeek, TaggedTextFollowsTheReader) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string name;
+        int16_t own;
+    };
+    const Case cases[] = {
+        {"comma text with a tab in a later quoted cell", "MAP,japan\r\nTITLE,\"a\tb\"\r\nA0,1\r\n", "japan", 0},
+        {"first line without separator decides nothing", "MAP\r\nMAP,japan\r\n", "", 0},
+        {"one-cell MAP form, rest dropped", "MAP japan.MPF,x\r\n", "japan", 0},
+        {"DUMMY block before MAP", "DUMMY,A0\r\nA1\r\nEND\r\nMAP,japan\r\n", "japan", 0},
+        {"DUMMY closed by full-width END", "DUMMY\r\nA0\r\nＥＮＤ\r\nMAP,japan\r\n", "japan", 0},
+        {"LAYER before MAP: the reader asks for the map", "LAYER,a\r\nMAP,japan\r\n", "", 0},
+        {"DUMMY_GROUP before MAP: the reader asks for the map", "DUMMY_GROUP,駅,END\r\nMAP,japan\r\n", "", 0},
+        {"multi-line TITLE cell of an LF text", "TITLE,\"a\nb\"\nMAP,japan\n", "japan", 0},
+        {"data row before MAP", "TITLE,a\r\nA0,1\r\nMAP,japan\r\n", "", 0},
+        {"blank-separated text", "\r\nmap japan\r\n", "japan", 0},
+    };
+    for (const Case& c : cases) {
+        int16_t own = 5;
+        EXPECT_EQ(Get_DataFile_MapName("", c.text, own), c.name) << c.what;
+        EXPECT_EQ(own, c.own) << c.what;
+    }
+    // A UTF-8 text file is decoded as the reader decodes it.
+    Temp_Dir d;
+    Write_File(d.path + "/u.txt", "\xEF\xBB\xBFMAP\t日本地図\r\nA0\t1\r\n");
+    Write_File(d.path + "/s.csv", std::string("MAP,") + "\x93\xfa\x96\x7b" + "\r\n");  // 日本 in CP932
+    int16_t own = 5;
+    EXPECT_EQ(Get_DataFile_MapName(d.path + "/u.txt", "", own), "日本地図");
+    EXPECT_EQ(Get_DataFile_MapName(d.path + "/s.csv", "", own), "日本");
+}
+
 TEST(DataInsert, InsertingADataFileKeepsTheLoadedSetOnFailure) {
     Data_File_Set loaded = Layers_Set(1, "");
     Read_Setup rs(loaded.Map);

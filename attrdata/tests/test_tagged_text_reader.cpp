@@ -49,6 +49,8 @@ TEST(TaggedLines, LineEnds)
         {"LF inside a CR LF text stays in its line", "TITLE\t\"x\ny\"\r\nb\r\n", {"TITLE\t\"x\ny\"", "b"}},
         {"quoted cell with LF in an LF text", "TITLE,\"x\ny\",z\nb\n", {"TITLE,\"x\ny\",z", "b"}},
         {"stray quote does not swallow lines", "a\"b\nc\"d\n", {"a\"b", "c\"d"}},
+        {"doubled quotes inside a quoted cell with LF", "TITLE,\"x \"\"y\"\"\nz\",w\nb\n", {"TITLE,\"x \"\"y\"\"\nz\",w", "b"}},
+        {"unclosed quote after doubled quotes", "a,\"x\"\"\nb\n", {"a,\"x\"\"", "b"}},
         {"empty lines are lines of their own", "\n\na\n", {"", "", "a"}},
     };
     for (const Case& c : cases) EXPECT_EQ(All_Lines(c.text), c.lines) << c.name;
