@@ -59,33 +59,21 @@ uint8_t Binary_Reader::Read_Byte() {
     return static_cast<uint8_t>(*p);
 }
 
-int16_t Binary_Reader::Read_Int16() {
+// A little-endian value; 0 (and the reader failed) when too few bytes are left.
+template <class T> T Binary_Reader::Read_Value() {
     const char* p;
-    int16_t v = 0;
-    if (Take(2, p)) std::memcpy(&v, p, 2);
+    T v = 0;
+    if (Take(sizeof(T), p)) std::memcpy(&v, p, sizeof(T));
     return v;
 }
 
-int32_t Binary_Reader::Read_Int32() {
-    const char* p;
-    int32_t v = 0;
-    if (Take(4, p)) std::memcpy(&v, p, 4);
-    return v;
-}
+int16_t Binary_Reader::Read_Int16() { return Read_Value<int16_t>(); }
 
-float Binary_Reader::Read_Single() {
-    const char* p;
-    float v = 0;
-    if (Take(4, p)) std::memcpy(&v, p, 4);
-    return v;
-}
+int32_t Binary_Reader::Read_Int32() { return Read_Value<int32_t>(); }
 
-double Binary_Reader::Read_Double() {
-    const char* p;
-    double v = 0;
-    if (Take(8, p)) std::memcpy(&v, p, 8);
-    return v;
-}
+float Binary_Reader::Read_Single() { return Read_Value<float>(); }
+
+double Binary_Reader::Read_Double() { return Read_Value<double>(); }
 
 std::string Binary_Reader::Read_String_Bytes() {
     std::size_t start = pos_;
@@ -130,29 +118,19 @@ void Binary_Writer::Fail(std::string message) {
     if (error_.empty()) error_ = message.empty() ? std::string("書き込みに失敗しました。") : std::move(message);
 }
 
-void Binary_Writer::Write_Int16(int16_t v) {
-    char b[2];
-    std::memcpy(b, &v, 2);
-    buf_.append(b, 2);
+template <class T> void Binary_Writer::Write_Value(T v) {
+    char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    buf_.append(b, sizeof(T));
 }
 
-void Binary_Writer::Write_Int32(int32_t v) {
-    char b[4];
-    std::memcpy(b, &v, 4);
-    buf_.append(b, 4);
-}
+void Binary_Writer::Write_Int16(int16_t v) { Write_Value(v); }
 
-void Binary_Writer::Write_Single(float v) {
-    char b[4];
-    std::memcpy(b, &v, 4);
-    buf_.append(b, 4);
-}
+void Binary_Writer::Write_Int32(int32_t v) { Write_Value(v); }
 
-void Binary_Writer::Write_Double(double v) {
-    char b[8];
-    std::memcpy(b, &v, 8);
-    buf_.append(b, 8);
-}
+void Binary_Writer::Write_Single(float v) { Write_Value(v); }
+
+void Binary_Writer::Write_Double(double v) { Write_Value(v); }
 
 Binary_Writer::Text_Status Binary_Writer::Write_Text(std::string_view utf8) {
     Text_Status status = Text_Status::Ok;

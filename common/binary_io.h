@@ -52,6 +52,7 @@ public:
 
 private:
     bool Take(std::size_t n, const char*& p);
+    template <class T> T Read_Value();
     std::string_view data_;
     std::size_t pos_ = 0;
     std::string error_;
@@ -92,6 +93,7 @@ public:
     const std::vector<std::string>& Unencodable_Texts() const { return unencodable_; }
 
 private:
+    template <class T> void Write_Value(T v);
     std::string buf_;
     std::string error_;
     std::vector<std::string> unencodable_;
