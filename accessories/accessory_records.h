@@ -11,7 +11,7 @@
 #include <string>
 
 #include "draw/screen_view.h"     // View_3D_Setting
-#include "draw/style_records.h"
+#include "styles/style_records.h"
 #include "mapdata/map_data.h"     // Compass_Setting
 #include "output/figure_records.h"  // Fig_Counts
 

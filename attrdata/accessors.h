@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "attrdata/attribute_data.h"
-#include "attrdata/style_defaults.h"
+#include "attrdata/attribute_env.h"
 
 // ---- number texts -------------------------------------------------------------
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "common/geometry.h"     // Point_Data, Rect_Data
-#include "draw/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
+#include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
 
 // A tagged value that is Empty, a number or a text.
 using Data_Variant = std::variant<std::monostate, double, std::string>;

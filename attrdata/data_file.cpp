@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "mapdata/map_file.h"
+#include "styles/style_codec.h"
 
 namespace {
 

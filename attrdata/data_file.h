@@ -26,7 +26,7 @@
 #include "common/binary_io.h"
 #include "draw/screen_view.h"
 #include "mapdata/map_data.h"
-#include "mapdata/style_presets.h"
+#include "styles/style_presets.h"
 #include "output/figure_records.h"
 #include "output/screen_setting_records.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "attrdata/attribute_data.h"
-#include "attrdata/style_defaults.h"
+#include "attrdata/attribute_env.h"
 #include "common/geometry.h"
 #include "draw/screen_view.h"  // Print_Window_Position
 

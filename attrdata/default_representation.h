@@ -6,7 +6,7 @@
 #include <string>
 
 #include "attrdata/attribute_data.h"
-#include "attrdata/style_defaults.h"
+#include "attrdata/attribute_env.h"
 
 // Gives a new item its mapping mode (symbol size for counts on area layers,
 // paint otherwise), rounded class bounds, gradation colours and the default

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "attrdata/attribute_data.h"
-#include "attrdata/style_defaults.h"
+#include "attrdata/attribute_env.h"
 
 // Works out the eight mode flags ("1"/"0", mode 0 first) of the item from
 // its data kind and its layer's kind, stores them in Mode_Enable and returns them.

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "attrdata/attribute_data.h"
-#include "attrdata/style_defaults.h"
+#include "attrdata/attribute_env.h"
 #include "common/object_name.h"
 #include "common/text_file.h"
 #include "mapdata/map_data.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "draw/style_records.h"
+#include "styles/style_records.h"
 
 struct Arrow_Geometry {
     double Corner1_X = 0, Corner1_Y = 0;

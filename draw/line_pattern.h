@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "draw/canvas.h"
-#include "draw/style_records.h"
+#include "styles/style_records.h"
 
 // The thinnest-line option (list index: 0 zero pixels, 1 one pixel, 2..4
 // 0.05, 0.075, 0.1 percent).  The main window sets it from its options.
@@ -31,7 +31,7 @@ Device_Pen Get_Edge_Pen_Style(const Line_Edge_Style& edge, int32_t colour, int32
 
 // ---- utilities --------------------------------------------------------------
 float Get_LinePattern_Width(const Line_Pattern& pattern);
-// Set_LinePattern_Color, _Width and _Color_Width: draw/style_records.h.
+// Set_LinePattern_Color, _Width and _Color_Width: styles/style_records.h.
 void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colour, int32_t width,
                          Draw_Canvas& dc);
 // Clears the image (white) and draws the pattern across it at sample scale,

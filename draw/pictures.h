@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/canvas.h"
-#include "draw/style_records.h"
+#include "styles/style_records.h"
 
 struct Picture_Store {
     std::vector<Picture_Info> Info;

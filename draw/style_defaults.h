@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "draw/style_records.h"
-#include "mapdata/style_presets.h"  // Default_* and Blank_* records
+#include "styles/style_records.h"
+#include "styles/style_presets.h"  // Default_* and Blank_* records
 
 // The built-in mark shapes: a flat list of values, and the start of each
 // shape in it.  Coordinates and radii are percentages of the mark's half

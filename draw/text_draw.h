@@ -14,7 +14,7 @@
 #include <string>
 
 #include "draw/canvas.h"
-#include "draw/style_records.h"
+#include "styles/style_records.h"
 
 // The program's base font (face name of the options).
 extern std::string Draw_Base_Font;

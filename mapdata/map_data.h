@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "common/geometry.h"     // Point_Data, Rect_Data
-#include "draw/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info
+#include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info
 #include "mapdata/dates.h"       // Time_Span
 
 // ---- object groups ----------------------------------------------------------

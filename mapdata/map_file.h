@@ -13,12 +13,10 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "common/binary_io.h"
-#include "draw/style_records.h"
 #include "mapdata/map_data.h"
-#include "mapdata/style_presets.h"
+#include "styles/style_presets.h"
 
 // The refusal of a file of a newer format.
 extern const char* const MapFile_Too_New_Message;
@@ -42,22 +40,3 @@ bool Read_MapFile_Body(Binary_Reader& in, int32_t user_points, Map_Data& map, st
 // Center 0) for older files.  False when the file cannot be read or is not
 // a map file of a known version.
 bool Get_MapFile_Coordinate_Info(const std::string& path, Coordinate_Info& info);
-
-// ---- style record images ----------------------------------------------------
-// Written field by field in declared order; `owner` names the record in the
-// message of a text that is too long.
-
-void Write_Line_Pattern(Binary_Writer& out, const Line_Pattern& p, std::string_view owner);
-void Write_Tile_Pattern(Binary_Writer& out, const Tile_Pattern& t, std::string_view owner);
-void Write_Font_Info(Binary_Writer& out, const Font_Info& f, std::string_view owner);
-void Write_Mark_Info(Binary_Writer& out, const Mark_Info& m, std::string_view owner);
-void Read_Line_Pattern(Binary_Reader& in, Line_Pattern& p);
-void Read_Tile_Pattern(Binary_Reader& in, Tile_Pattern& t);
-void Read_Font_Info(Binary_Reader& in, Font_Info& f);
-void Read_Mark_Info(Binary_Reader& in, Mark_Info& m);
-
-// Fixed bytes of the images (each text adds its 2-byte count and its bytes).
-constexpr std::size_t Line_Pattern_Image_Bytes = 458 + 12 * 2;
-constexpr std::size_t Tile_Pattern_Image_Bytes = 486 + 14 * 2;
-constexpr std::size_t Font_Info_Image_Bytes = 962 + 27 * 2;
-constexpr std::size_t Mark_Info_Image_Bytes = 1914 + 54 * 2;

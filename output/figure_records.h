@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/geometry.h"     // Point_Data, Rect_Data
-#include "draw/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info
+#include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info
 
 // The counts of all lists and the visibility switch.
 struct Fig_Counts {

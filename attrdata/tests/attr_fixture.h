@@ -10,7 +10,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
-#include "attrdata/style_defaults.h"
+#include "attrdata/attribute_env.h"
 #include "mapdata/map_data.h"
 
 namespace attr_test {

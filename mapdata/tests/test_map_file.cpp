@@ -57,21 +57,6 @@ TEST(MapFile, EmptyMapHasTheLayoutSize) {
     EXPECT_EQ(Write_Bytes(back), Write_Bytes(m));
 }
 
-TEST(MapFile, StyleImagesHaveTheirSizes) {
-    Binary_Writer w;
-    Write_Line_Pattern(w, Line_Pattern{}, "x");
-    EXPECT_EQ(w.Size(), Line_Pattern_Image_Bytes);
-    Binary_Writer t;
-    Write_Tile_Pattern(t, Tile_Pattern{}, "x");
-    EXPECT_EQ(t.Size(), Tile_Pattern_Image_Bytes);
-    Binary_Writer f;
-    Write_Font_Info(f, Font_Info{}, "x");
-    EXPECT_EQ(f.Size(), Font_Info_Image_Bytes);
-    Binary_Writer k;
-    Write_Mark_Info(k, Mark_Info{}, "x");
-    EXPECT_EQ(k.Size(), Mark_Info_Image_Bytes);
-}
-
 TEST(MapFile, RandomMapsRoundTripByteForByte) {
     for (uint32_t seed = 1; seed <= 25; ++seed) {
         const Map_Data m = Random_Map(seed);

@@ -2,7 +2,7 @@
 // of the old compact line styles.
 #include <gtest/gtest.h>
 
-#include "mapdata/style_presets.h"
+#include "styles/style_presets.h"
 
 namespace {
 

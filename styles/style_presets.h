@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/style_records.h"
+#include "styles/style_records.h"
 
 struct Style_Presets {
     Line_Pattern Default_Line_Pattern;

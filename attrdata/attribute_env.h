@@ -1,11 +1,11 @@
-// The default style records that new classes, symbols, datasets and settings
-// are copied from before single fields are changed.  The main window builds
-// them at start-up; tests fill their own.
+// The surroundings of the attribute procedures.  New classes, symbols,
+// datasets and settings copy the start-up style presets of
+// styles/style_presets.h; tests build their own.
 #pragma once
 
 #include <cstdint>
 
-#include "mapdata/style_presets.h"  // Style_Presets: the default records and the hatch table
+#include "styles/style_presets.h"  // Style_Presets: the default records and the hatch table
 
 // What the attribute procedures read besides the attribute data itself: the
 // loaded map (object groups and their mesh kinds), the default styles and the

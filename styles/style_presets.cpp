@@ -1,4 +1,4 @@
-#include "mapdata/style_presets.h"
+#include "styles/style_presets.h"
 
 Style_Presets Program_Style_Presets = Build_Style_Presets(std::string());
 Line_Pattern& Default_Line_Pattern = Program_Style_Presets.Default_Line_Pattern;
