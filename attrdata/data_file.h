@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "accessories/accessory_records.h"
 #include "attrdata/attribute_data.h"
 #include "common/binary_io.h"
-#include "draw/screen_view.h"
 #include "mapdata/map_data.h"
 #include "styles/style_presets.h"
-#include "output/figure_records.h"
-#include "output/screen_setting_records.h"
+#include "viewrecords/accessory_records.h"
+#include "viewrecords/figure_records.h"
+#include "viewrecords/screen_setting_records.h"
+#include "viewrecords/screen_view.h"
 
 constexpr int16_t DataFile_Version = 1275;        // written by the writer
 constexpr int16_t DataFile_First_Version = 1234;  // oldest file the program reads

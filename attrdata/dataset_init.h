@@ -7,7 +7,7 @@
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
 #include "common/geometry.h"
-#include "draw/screen_view.h"  // Print_Window_Position
+#include "viewrecords/screen_view.h"  // Print_Window_Position
 
 // Resets the mapping settings of freshly built data: per-layer display of
 // layer 0, item 0 of every layer, the default datasets of every layer, one

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "attrdata/attribute_data.h"
-#include "draw/screen_view.h"
 #include "mapdata/map_data.h"
 #include "mapdata/polygon.h"
 #include "mapdata/time_query.h"
+#include "viewrecords/screen_view.h"
 
 // ---- row geometry ---------------------------------------------------------------
 

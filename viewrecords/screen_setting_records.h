@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "accessories/accessory_records.h"
 #include "common/geometry.h"
-#include "draw/screen_view.h"
+#include "viewrecords/accessory_records.h"
+#include "viewrecords/screen_view.h"
 
 struct Screen_Setting_Info {
     std::string Name;

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/screen_view.h"     // View_3D_Setting
-#include "styles/style_records.h"
 #include "mapdata/map_data.h"     // Compass_Setting
-#include "output/figure_records.h"  // Fig_Counts
+#include "styles/style_records.h"
+#include "viewrecords/figure_records.h"  // Fig_Counts
+#include "viewrecords/screen_view.h"     // View_3D_Setting
 
 struct ScaleBar_Setting {
     int16_t Visible = -1;
