@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/screen_view.h"
+#include "draw/draw_context.h"
+#include "draw/view_transform.h"
 #include "mapdata/crossing.h"
 
-bool Get_Arrow_Geometry(double x, double y, double dx, double dy, const Line_Pattern& line, const Arrow_Info& arrow,
-                        bool narrow, Arrow_Geometry& out) {
+bool Get_Arrow_Geometry(const Draw_Context& ctx, double x, double y, double dx, double dy, const Line_Pattern& line,
+                        const Arrow_Info& arrow, bool narrow, Arrow_Geometry& out) {
     const double len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 0) || !(arrow.Head_Angle > 0) || !(arrow.Head_Angle < 360)) return false;
     const double h = Degree_to_Radian(arrow.Head_Angle / 2.0);
@@ -27,7 +28,7 @@ bool Get_Arrow_Geometry(double x, double y, double dx, double dy, const Line_Pat
                 if (line.Main.Style == -1) c = p.Color;
             }
     if (line.Parallel.On) w = std::max(w, w / 2 + line.Parallel.Distance);
-    double g = (w * arrow.Width_Ratio + arrow.Width_Plus) / 2 * Base_Size / 100 * Map_View.Size_Factor;
+    double g = (w * arrow.Width_Ratio + arrow.Width_Plus) / 2 * ctx.Base_Size / 100 * ctx.Map_View.Size_Factor;
     if (narrow) g *= 0.95;
     const double l = g / std::sin(h) * std::cos(h);
     const double ux = dx / len, uy = dy / len;
@@ -41,10 +42,11 @@ bool Get_Arrow_Geometry(double x, double y, double dx, double dy, const Line_Pat
     return true;
 }
 
-bool Get_ArrowHead_Base_Point(double& out_x, double& out_y, double x, double y, double dx, double dy, double x3,
-                              double y3, double x4, double y4, const Line_Pattern& line, const Arrow_Info& arrow) {
+bool Get_ArrowHead_Base_Point(const Draw_Context& ctx, double& out_x, double& out_y, double x, double y, double dx,
+                              double dy, double x3, double y3, double x4, double y4, const Line_Pattern& line,
+                              const Arrow_Info& arrow) {
     Arrow_Geometry g;
-    if (!Get_Arrow_Geometry(x, y, dx, dy, line, arrow, true, g)) return false;
+    if (!Get_Arrow_Geometry(ctx, x, y, dx, dy, line, arrow, true, g)) return false;
     float px = 0, py = 0;
     if (!Get_Segment_CrossPoint(px, py, float(g.Corner1_X), float(g.Corner1_Y), float(g.Corner2_X),
                                 float(g.Corner2_Y), float(x3), float(y3), float(x4), float(y4)))

@@ -138,7 +138,7 @@ QPen To_QPen(const Device_Pen& p) {
     return pen;
 }
 
-Draw_Canvas::Draw_Canvas(QPainter& painter) : painter_(painter) {
+Draw_Canvas::Draw_Canvas(QPainter& painter, const Draw_Context& context) : painter_(painter), context_(context) {
     soft_clip_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::SVG;
     antialias_was_ = painter_.testRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::Antialiasing, false);

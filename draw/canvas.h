@@ -12,6 +12,9 @@
 //  - Clips nest: each pushed clip is intersected with the one in force and
 //    popping restores it exactly.
 //  - Transparency is alpha blending (no raster operations).
+//
+// A canvas draws with one drawing context (its view, flags, pictures and
+// mark shapes), which must outlive it.
 #pragma once
 
 #include <QColor>
@@ -24,7 +27,8 @@
 #include <optional>
 #include <vector>
 
-#include "draw/screen_view.h"
+#include "draw/draw_context.h"
+#include "draw/view_transform.h"
 
 // A 32-bit RGB colour (red + 256 green + 65536 blue) as a QColor.
 inline QColor Rgb_to_QColor(int32_t c) {
@@ -54,12 +58,14 @@ class Draw_Canvas {
 public:
     // The painter must be active; the canvas switches antialiasing off and
     // keeps the painter's state as it finds it otherwise.
-    explicit Draw_Canvas(QPainter& painter);
+    Draw_Canvas(QPainter& painter, const Draw_Context& context);
     ~Draw_Canvas();
     Draw_Canvas(const Draw_Canvas&) = delete;
     Draw_Canvas& operator=(const Draw_Canvas&) = delete;
 
     QPainter& Painter() { return painter_; }
+    const Draw_Context& Context() const { return context_; }
+
     // Size of the device in device units.
     int Width() const;
     int Height() const;
@@ -110,6 +116,7 @@ private:
     void Fill_Path(const QPainterPath& path, const QColor& colour);
     void Stroke_Polyline(const QPolygonF& line, const QPen& pen);
     QPainter& painter_;
+    const Draw_Context& context_;
     int clip_depth_ = 0;
     bool antialias_was_ = false;
     bool soft_clip_ = false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "draw/screen_view.h"
+#include "draw/view_transform.h"
 
 struct Hatch_Segment {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

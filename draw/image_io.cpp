@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/screen_view.h"
+#include "draw/draw_context.h"
+#include "draw/view_transform.h"
 
 namespace {
 
@@ -53,17 +54,17 @@ bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, do
     return Save_PNG(cover, path);
 }
 
-bool Save_Legend_PNG(const QImage& canvas, float position_x, float position_y, bool follow_window,
-                     float box_width, float box_height, const std::string& path, double& out_width,
-                     double& out_height) {
+bool Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
+                     bool follow_window, float box_width, float box_height, const std::string& path,
+                     double& out_width, double& out_height) {
     double left, top;
     if (follow_window) {
         left = double(canvas.width()) * position_x;
         top = double(canvas.height()) * position_y;
     } else {
-        left = MapX_to_ScrX(position_x);
-        top = MapY_to_ScrY(position_y);
+        left = MapX_to_ScrX(c, position_x);
+        top = MapY_to_ScrY(c, position_y);
     }
-    const double w = double(Map_View.View_Scale) * box_width, h = double(Map_View.View_Scale) * box_height;
+    const double w = double(c.Map_View.View_Scale) * box_width, h = double(c.Map_View.View_Scale) * box_height;
     return Save_Legend_PNG(canvas, left, top, w, h, path, out_width, out_height);
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <string>
 
+struct Draw_Context;
+
 bool Load_PNG(const std::string& path, QImage& box);
 bool Load_JPG(const std::string& path, QImage& box);
 bool Save_PNG(const QImage& box, const std::string& path);
@@ -18,9 +20,9 @@ bool Save_JPG(const QImage& box, const std::string& path, int quality);
 // area plus the margins).  False when the file could not be written.
 bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
                      double& out_width, double& out_height);
-// The same for the first legend as recorded by its last drawing: its
-// top-left corner (map coordinates, or fractions of the canvas when
-// accessory positions follow the window) and its box size in map units.
-bool Save_Legend_PNG(const QImage& canvas, float position_x, float position_y, bool follow_window,
-                     float box_width, float box_height, const std::string& path, double& out_width,
-                     double& out_height);
+// The same for the first legend as recorded by its last drawing with the
+// context: its top-left corner (map coordinates, or fractions of the canvas
+// when accessory positions follow the window) and its box size in map units.
+bool Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
+                     bool follow_window, float box_width, float box_height, const std::string& path,
+                     double& out_width, double& out_height);

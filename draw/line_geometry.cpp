@@ -51,8 +51,8 @@ Point_Data Along(const Device_Point& a, const Device_Point& b, double length, do
 
 }  // namespace
 
-std::vector<Dash_Run> Make_Broken_Segments(const Device_Point* points, int count, const Line_Stroke& stroke,
-                                           int size_mode, const Rect_Long_Data* view) {
+std::vector<Dash_Run> Make_Broken_Segments(const Draw_Context& c, const Device_Point* points, int count,
+                                           const Line_Stroke& stroke, int size_mode, const Rect_Long_Data* view) {
     std::vector<Dash_Run> result;
     int used[6];
     int m = 0;
@@ -64,7 +64,7 @@ std::vector<Dash_Run> Make_Broken_Segments(const Device_Point* points, int count
     double len[6];
     double total = 0;
     for (int j = 0; j < m; ++j) {
-        len[j] = Size_to_Pixel_by_Mode(stroke.Broken[used[j]].Length, size_mode);
+        len[j] = Size_to_Pixel_by_Mode(c, stroke.Broken[used[j]].Length, size_mode);
         total += len[j];
     }
 
@@ -130,7 +130,7 @@ std::vector<Dash_Run> Make_Broken_Segments(const Device_Point* points, int count
     return result;
 }
 
-std::vector<Cross_Placement> Place_Cross_Parts(const Device_Point* points, int count,
+std::vector<Cross_Placement> Place_Cross_Parts(const Draw_Context& c, const Device_Point* points, int count,
                                                const Line_Cross_Set& cross, int size_mode,
                                                const Rect_Long_Data* view) {
     std::vector<Cross_Placement> out;
@@ -143,7 +143,7 @@ std::vector<Cross_Placement> Place_Cross_Parts(const Device_Point* points, int c
     bool has_len[6];
     double sum = 0, cycle = 0;
     for (int j = 0; j < m; ++j) {
-        iv[j] = Size_to_Pixel_by_Mode(cross.Part[used[j]].Interval, size_mode);
+        iv[j] = Size_to_Pixel_by_Mode(c, cross.Part[used[j]].Interval, size_mode);
         has_len[j] = cross.Part[used[j]].Length != 0;
         sum += iv[j];
         if (has_len[j]) cycle += iv[j];
@@ -176,14 +176,14 @@ std::vector<Cross_Placement> Place_Cross_Parts(const Device_Point* points, int c
             }
             prev = pos;
             pos += iv[cur];
-            Cross_Placement c;
+            Cross_Placement pl;
             const Point_Data p = Along(a, b, d, pos);
-            c.X = p.X;
-            c.Y = p.Y;
-            c.Part = used[cur];
-            c.Dx = ux;
-            c.Dy = uy;
-            out.push_back(c);
+            pl.X = p.X;
+            pl.Y = p.Y;
+            pl.Part = used[cur];
+            pl.Dx = ux;
+            pl.Dy = uy;
+            out.push_back(pl);
             cur = (cur + 1) % m;
         }
         if (pos > d) {

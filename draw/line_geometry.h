@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "draw/screen_view.h"
+#include "draw/view_transform.h"
 #include "styles/style_records.h"
 
 // One dash of a broken line: a polyline (two points, more when it bends round
@@ -29,16 +29,16 @@ struct Cross_Placement {
 };
 
 // Cuts the polyline by the broken-part cycle of `stroke` (lengths through
-// Size_to_Pixel_by_Mode with size_mode).  Every dash, gaps included, is
+// Size_to_Pixel_by_Mode with the context and size_mode).  Every dash, gaps included, is
 // returned with its part; the caller draws those whose part has Print set.
 // When `view` is given, stretches of a segment that lie wholly outside it
 // are stepped over by whole cycles (the result inside it is unchanged).
-std::vector<Dash_Run> Make_Broken_Segments(const Device_Point* points, int count,
+std::vector<Dash_Run> Make_Broken_Segments(const Draw_Context& c, const Device_Point* points, int count,
                                            const Line_Stroke& stroke, int size_mode,
                                            const Rect_Long_Data* view = nullptr);
 
 // The places of the used cross parts of `cross` along the polyline.
-std::vector<Cross_Placement> Place_Cross_Parts(const Device_Point* points, int count,
+std::vector<Cross_Placement> Place_Cross_Parts(const Draw_Context& c, const Device_Point* points, int count,
                                                const Line_Cross_Set& cross, int size_mode,
                                                const Rect_Long_Data* view = nullptr);
 

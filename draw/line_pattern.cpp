@@ -9,20 +9,18 @@
 #include "draw/primitives.h"
 #include "draw/text_draw.h"
 
-int16_t Draw_MinLineWidth = 2;
-
 bool Check_LinePattern_Visible(const Line_Pattern& p) {
     return p.Main.Style != -1 || p.Cross.On || (p.Parallel.On && p.Parallel.Fill_On);
 }
 
-int32_t Line_Width_to_Pixel(float width, int size_mode) {
-    if (width != 0) return Size_to_Pixel_by_Mode(width, size_mode);
-    switch (Draw_MinLineWidth) {
+int32_t Line_Width_to_Pixel(const Draw_Context& c, float width, int size_mode) {
+    if (width != 0) return Size_to_Pixel_by_Mode(c, width, size_mode);
+    switch (c.Draw_MinLineWidth) {
         case 0: return 0;
         case 1: return 1;
         default:
-            if (Draw_MinLineWidth < 0) return 0;
-            return Size_to_Pixel_by_Mode((Draw_MinLineWidth - 2) * 0.025f + 0.05f, size_mode);
+            if (c.Draw_MinLineWidth < 0) return 0;
+            return Size_to_Pixel_by_Mode(c, (c.Draw_MinLineWidth - 2) * 0.025f + 0.05f, size_mode);
     }
 }
 
@@ -48,7 +46,7 @@ Rect_Long_Data View_Box(const Draw_Canvas& dc) {
 
 void Draw_Solid_Line(const Device_Point* pts, int n, const Line_Stroke& s, const Line_Edge_Style& edge,
                      Draw_Canvas& dc, int mode) {
-    const int32_t w = Line_Width_to_Pixel(s.Width, mode);
+    const int32_t w = Line_Width_to_Pixel(dc.Context(), s.Width, mode);
     Device_Pen pen = (edge.Cap == 0 && edge.Join == 0) ? Device_Pen::Solid(s.Color, w)
                                                          : Get_Edge_Pen_Style(edge, s.Color, w);
     dc.Polyline(pts, n, pen);
@@ -62,11 +60,12 @@ void Draw_Broken_Line(const Device_Point* pts, int n, const Line_Stroke& s, cons
         if (!s.Broken[i].Use) continue;
         any = true;
         if (s.Broken[i].Print)
-            pens[i] = Get_Edge_Pen_Style(edge, s.Broken[i].Color, Line_Width_to_Pixel(s.Broken[i].Width, mode));
+            pens[i] = Get_Edge_Pen_Style(edge, s.Broken[i].Color,
+                                         Line_Width_to_Pixel(dc.Context(), s.Broken[i].Width, mode));
     }
     if (!any) return;
     const Rect_Long_Data view = View_Box(dc);
-    const std::vector<Dash_Run> dashes = Make_Broken_Segments(pts, n, s, mode, &view);
+    const std::vector<Dash_Run> dashes = Make_Broken_Segments(dc.Context(), pts, n, s, mode, &view);
     std::vector<Device_Point> dp;
     for (const Dash_Run& d : dashes) {
         if (!s.Broken[d.Part].Print || d.Points.size() < 2) continue;
@@ -87,13 +86,13 @@ void Draw_Cross_Parts(const Device_Point* pts, int n, const Line_Pattern& lp, Dr
     Device_Pen pens[6];
     for (int i = 0; i < 6; ++i) {
         const Cross_Part& c = lp.Cross.Part[i];
-        if (c.Use) pens[i] = Get_Edge_Pen_Style(lp.Edge, c.Color, Line_Width_to_Pixel(c.Width, mode));
+        if (c.Use) pens[i] = Get_Edge_Pen_Style(lp.Edge, c.Color, Line_Width_to_Pixel(dc.Context(), c.Width, mode));
     }
     const Rect_Long_Data view = View_Box(dc);
-    for (const Cross_Placement& pl : Place_Cross_Parts(pts, n, lp.Cross, mode, &view)) {
+    for (const Cross_Placement& pl : Place_Cross_Parts(dc.Context(), pts, n, lp.Cross, mode, &view)) {
         const Cross_Part& c = lp.Cross.Part[pl.Part];
         if (pl.X < view.Left || pl.X > view.Right || pl.Y < view.Top || pl.Y > view.Bottom) continue;
-        const float L = static_cast<float>(Size_to_Pixel_by_Mode(c.Length, mode));
+        const float L = static_cast<float>(Size_to_Pixel_by_Mode(dc.Context(), c.Length, mode));
         switch (c.Kind) {
             case 0: {
                 const float hx = -pl.Dy * L / 2, hy = pl.Dx * L / 2;
@@ -124,7 +123,7 @@ void Draw_Pattern_Line(const Device_Point* points, int count, const Line_Pattern
                        int size_mode) {
     if (count < 2) return;
     if (lp.Parallel.On) {
-        const double half = Size_to_Pixel_by_Mode(lp.Parallel.Distance, size_mode) / 2.0;
+        const double half = Size_to_Pixel_by_Mode(dc.Context(), lp.Parallel.Distance, size_mode) / 2.0;
         std::vector<Device_Point> a, b;
         int32_t na = 0, nb = 0;
         if (Make_Parallel_Lines(a, b, na, nb, points, count, half)) {
@@ -173,10 +172,10 @@ void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colo
     dc.Polyline(points, count, Device_Pen::Solid(colour, width));
 }
 
-void Draw_LinePattern_Sample(QImage& box, const Line_Pattern& pattern) {
+void Draw_LinePattern_Sample(QImage& box, const Line_Pattern& pattern, const Draw_Context& c) {
     box.fill(Qt::white);
     QPainter painter(&box);
-    Draw_Canvas dc(painter);
+    Draw_Canvas dc(painter, c);
     const int w = box.width(), h = box.height();
     if (Check_LinePattern_Visible(pattern)) {
         Draw_Line_2Point(Round_Long(w * 0.1), Round_Long(h / 2.0), Round_Long(w * 0.9), Round_Long(h / 2.0),

@@ -11,15 +11,12 @@
 #include "draw/canvas.h"
 #include "styles/style_records.h"
 
-// The thinnest-line option (list index: 0 zero pixels, 1 one pixel, 2..4
-// 0.05, 0.075, 0.1 percent).  The main window sets it from its options.
-extern int16_t Draw_MinLineWidth;
-
 // True when the pattern draws anything: a main line, cross parts, or a
 // parallel line with its fill.
 bool Check_LinePattern_Visible(const Line_Pattern& pattern);
 
-int32_t Line_Width_to_Pixel(float width, int size_mode);
+// A width 0 is the thinnest line of the context's Draw_MinLineWidth option.
+int32_t Line_Width_to_Pixel(const Draw_Context& c, float width, int size_mode);
 
 void Draw_Pattern_Line(const Device_Point* points, int count, const Line_Pattern& pattern, Draw_Canvas& dc,
                        int size_mode);
@@ -36,4 +33,4 @@ void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colo
                          Draw_Canvas& dc);
 // Clears the image (white) and draws the pattern across it at sample scale,
 // or "透明" when the pattern draws nothing.
-void Draw_LinePattern_Sample(QImage& box, const Line_Pattern& pattern);
+void Draw_LinePattern_Sample(QImage& box, const Line_Pattern& pattern, const Draw_Context& c);

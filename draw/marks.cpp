@@ -7,22 +7,23 @@
 #include "draw/line_pattern.h"
 #include "draw/pictures.h"
 #include "draw/primitives.h"
-#include "draw/style_defaults.h"
 #include "draw/text_draw.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 
 namespace {
 
 // Reads the mark-shape table with bounds checks.
 struct Shape_Reader {
+    const std::vector<int32_t>& table;
     size_t pos;
     bool ok = true;
     int32_t Next() {
-        if (pos >= Mark_Shape_Table.size()) {
+        if (pos >= table.size()) {
             ok = false;
             return 0;
         }
-        return Mark_Shape_Table[pos++];
+        return table[pos++];
     }
 };
 
@@ -31,20 +32,23 @@ struct Shape_Reader {
 // word exactly that height again; inverting through the map scale alone
 // would size words in samples and legends by the map's zoom, and in pixel
 // mode would take a percentage for pixels.
-float Size_for_Height(double px, int mode) {
+float Size_for_Height(const Draw_Context& c, double px, int mode) {
     switch (mode) {
-        case 0: return Pixel_to_Size(Round_Long(px));
-        case 1: return Map_View.Sample_Scale != 0 && Base_Size != 0
-                           ? static_cast<float>(px / (Base_Size / 100.0 * Map_View.Sample_Scale))
+        case 0: return Pixel_to_Size(c, Round_Long(px));
+        case 1: return c.Map_View.Sample_Scale != 0 && c.Base_Size != 0
+                           ? static_cast<float>(px / (c.Base_Size / 100.0 * c.Map_View.Sample_Scale))
                            : 0.0f;
         default: return static_cast<float>(px);
     }
 }
 
-void Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Canvas& dc, int mode) {
-    if (mark.Shape < 0 || static_cast<size_t>(mark.Shape) >= Mark_Shape_Index.size()) return;
+// Draws shape mark.Shape of the context's table; False when the table has
+// no such shape or its entry cannot be read (what was read is drawn).
+bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Canvas& dc, int mode) {
+    const Draw_Context& ctx = dc.Context();
+    if (mark.Shape < 0 || static_cast<size_t>(mark.Shape) >= ctx.Mark_Shape_Index.size()) return false;
     const double angle = mark.Font.Angle;
-    Shape_Reader rd{static_cast<size_t>(std::max(Mark_Shape_Index[mark.Shape], 0))};
+    Shape_Reader rd{ctx.Mark_Shape_Table, static_cast<size_t>(std::max(ctx.Mark_Shape_Index[mark.Shape], 0))};
     auto turned = [&](int32_t vx, int32_t vy) {
         double px = Round_Long(vx * size), py = Round_Long(vy * size);
         Rotate_Point(px, py, -angle);
@@ -57,7 +61,7 @@ void Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
         const int32_t kind = rd.Next();
         if (kind == 0) {
             const int32_t cx = rd.Next(), cy = rd.Next(), rx = rd.Next(), ry = rd.Next(), filled = rd.Next();
-            if (!rd.ok) return;
+            if (!rd.ok) return false;
             // The centre turns about the mark's point with the rest of the
             // shape; left in place, a circle off the centre of a turned mark
             // would drift away from the polygons it belongs with.
@@ -76,12 +80,12 @@ void Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
                     const Device_Point centre = turned(cx, cy);
                     std::vector<Device_Point> ring;
                     int32_t n = 0;
-                    Get_Ellipse_Points(centre.X, centre.Y, size * rx / 100, size * ry / 100, angle, true, n, ring,
-                                       mode);
+                    Get_Ellipse_Points(ctx, centre.X, centre.Y, size * rx / 100, size * ry / 100, angle, true, n,
+                                       ring, mode);
                     pts.insert(pts.end(), ring.begin(), ring.begin() + n);
                     counts.push_back(n);
                 } else {
-                    if (c < 0 || c > 1 << 20) return;
+                    if (c < 0 || c > 1 << 20) return false;
                     for (int32_t i = 0; i < c && rd.ok; ++i) {
                         const int32_t vx = rd.Next(), vy = rd.Next();
                         pts.push_back(turned(vx, vy));
@@ -89,23 +93,24 @@ void Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
                     counts.push_back(c);
                 }
             }
-            if (!rd.ok) return;
+            if (!rd.ok) return false;
             Draw_Tile_Polygon(pts.data(), counts.data(), static_cast<int32_t>(counts.size()), mark.Fill, mark.Frame,
                               dc, mode);
         } else if (kind == 2) {
             const int32_t n = rd.Next();
-            if (n < 0 || n > 1 << 20) return;
+            if (n < 0 || n > 1 << 20) return false;
             std::vector<Device_Point> pts;
             for (int32_t i = 0; i < n && rd.ok; ++i) {
                 const int32_t vx = rd.Next(), vy = rd.Next();
                 pts.push_back(turned(vx, vy));
             }
-            if (!rd.ok) return;
+            if (!rd.ok) return false;
             Draw_Pattern_Line(pts.data(), n, mark.Frame, dc, mode);
         } else {
-            return;  // unknown primitive: the rest of the shape cannot be read
+            return false;  // unknown primitive: the rest of the shape cannot be read
         }
     }
+    return rd.ok;
 }
 
 }  // namespace
@@ -139,7 +144,7 @@ void Draw_Mark(double x, double y, double size, const Mark_Info& mark, Draw_Canv
         case 1: {
             Font_Info f = mark.Font;
             const double s = size == 0 ? 1 : size;
-            f.Size = Size_for_Height(2 * s, size_mode);
+            f.Size = Size_for_Height(dc.Context(), 2 * s, size_mode);
             Draw_Text(x, y, mark.Word, 1, 1, f, dc, size_mode, 0, 0);
             break;
         }
@@ -150,31 +155,32 @@ void Draw_Mark(double x, double y, double size, const Mark_Info& mark, Draw_Canv
 bool Draw_Mark_Circle(double cx, double cy, double rx, double ry, double angle, const Line_Pattern& frame,
                       const Tile_Pattern& fill, bool flat, Draw_Canvas& dc, int size_mode) {
     if (!(rx > 0) || !(ry > 0)) return false;
-    const bool plain = (View_3D.On != -1 || flat) && frame.Main.Style != 1 && !frame.Cross.On &&
+    const Draw_Context& c = dc.Context();
+    const bool plain = (c.View_3D.On != -1 || flat) && frame.Main.Style != 1 && !frame.Cross.On &&
                        (fill.Kind == 7 || fill.Kind == 8) && rx == ry;
     if (plain) {
         if (size_mode == 0) {
             const Rect_Long_Data box{Round_Long(cx - rx), Round_Long(cy - ry), Round_Long(cx + rx),
                                      Round_Long(cy + ry)};
-            if (Check_Rect_Relation_Long(box, Map_View.Device_Rect) == -1) return false;
+            if (Check_Rect_Relation_Long(box, c.Map_View.Device_Rect) == -1) return false;
         }
         std::optional<int32_t> fc;
         if (fill.Kind == 8) fc = fill.Line.Main.Color;
         Draw_Circle(Round_Long(cx), Round_Long(cy), Round_Long(rx), fc, frame.Main.Color,
-                    Line_Width_to_Pixel(frame.Main.Width, size_mode), frame.Main.Style == -1 ? 5 : 0, dc);
+                    Line_Width_to_Pixel(c, frame.Main.Width, size_mode), frame.Main.Style == -1 ? 5 : 0, dc);
         return true;
     }
     std::vector<Device_Point> pts;
     int32_t n = 0;
-    if (!Get_Ellipse_Points(cx, cy, rx, ry, angle, flat, n, pts, size_mode)) return false;
+    if (!Get_Ellipse_Points(c, cx, cy, rx, ry, angle, flat, n, pts, size_mode)) return false;
     Draw_Tile_Polygon(pts.data(), &n, 1, fill, frame, dc, size_mode);
     return true;
 }
 
-void Draw_Mark_Sample(QImage& box, const Mark_Info& mark) {
+void Draw_Mark_Sample(QImage& box, const Mark_Info& mark, const Draw_Context& c) {
     box.fill(Qt::white);
     QPainter painter(&box);
-    Draw_Canvas dc(painter);
+    Draw_Canvas dc(painter, c);
     const double half = 0.4 * std::min(box.width(), box.height());
     Draw_Mark(box.width() / 2.0, box.height() / 2.0, half, mark, dc, 1);
 }

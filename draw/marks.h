@@ -1,6 +1,6 @@
 // Point symbols drawn from a Mark_Info: built-in shapes from the mark-shape
-// table, words, and pictures of the picture library; all turned by the
-// font's angle.  Also pie sectors.
+// table, words, and pictures of the picture library (both of the canvas's
+// drawing context); all turned by the font's angle.  Also pie sectors.
 #pragma once
 
 #include <QImage>
@@ -23,8 +23,8 @@ bool Draw_Mark_Circle(double cx, double cy, double rx, double ry, double angle, 
                       const Tile_Pattern& fill, bool flat, Draw_Canvas& dc, int size_mode);
 
 // Redraws the image with the mark centred, half size 0.4 x the smaller
-// side, at sample scale.
-void Draw_Mark_Sample(QImage& box, const Mark_Info& mark);
+// side, at the sample scale of the context.
+void Draw_Mark_Sample(QImage& box, const Mark_Info& mark, const Draw_Context& c);
 
 // ---- pie sectors ----------------------------------------------------------------
 // Angles in radians from 12 o'clock, clockwise on screen; start 0 and end

@@ -5,48 +5,47 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/style_defaults.h"
 #include "draw/tile_pattern.h"
-
-Picture_Store Draw_Pictures;
+#include "styles/style_presets.h"
 
 namespace {
 
-bool Valid_Index(int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < Draw_Pictures.Info.size() &&
-           static_cast<size_t>(index) < Draw_Pictures.Fig.size() && !Draw_Pictures.Fig[index].isNull();
+bool Valid_Index(const Picture_Store& pictures, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < pictures.Info.size() &&
+           static_cast<size_t>(index) < pictures.Fig.size() && !pictures.Fig[index].isNull();
 }
 
 QRgb Rgb_of(int32_t c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
 }  // namespace
 
-void Make_Gazo_Mask(int32_t index) {
-    if (!Valid_Index(index)) return;
-    if (Draw_Pictures.Mask.size() < Draw_Pictures.Fig.size()) Draw_Pictures.Mask.resize(Draw_Pictures.Fig.size());
-    const QImage src = Draw_Pictures.Fig[index].convertToFormat(QImage::Format_RGB32);
+void Make_Gazo_Mask(Picture_Store& pictures, int32_t index) {
+    if (!Valid_Index(pictures, index)) return;
+    if (pictures.Mask.size() < pictures.Fig.size()) pictures.Mask.resize(pictures.Fig.size());
+    const QImage src = pictures.Fig[index].convertToFormat(QImage::Format_RGB32);
     QImage mask(src.size(), QImage::Format_Alpha8);
-    const QRgb key = Rgb_of(Draw_Pictures.Info[index].Transparent_Color) & 0xffffff;
+    const QRgb key = Rgb_of(pictures.Info[index].Transparent_Color) & 0xffffff;
     for (int y = 0; y < src.height(); ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         uchar* m = mask.scanLine(y);
         for (int x = 0; x < src.width(); ++x) m[x] = (s[x] & 0xffffff) == key ? 0 : 255;
     }
-    Draw_Pictures.Mask[index] = mask;
+    pictures.Mask[index] = mask;
 }
 
-QImage Make_Turned_Gazo(int32_t index, double angle, int16_t use_inner_colour, int32_t colour) {
-    if (!Valid_Index(index)) return QImage();
-    const Picture_Info& info = Draw_Pictures.Info[index];
-    QImage img = Draw_Pictures.Fig[index].convertToFormat(QImage::Format_ARGB32);
+QImage Make_Turned_Gazo(const Picture_Store& pictures, int32_t index, double angle, int16_t use_inner_colour,
+                        int32_t colour) {
+    if (!Valid_Index(pictures, index)) return QImage();
+    const Picture_Info& info = pictures.Info[index];
+    QImage img = pictures.Fig[index].convertToFormat(QImage::Format_ARGB32);
     const bool recolour = use_inner_colour == -1 && info.Inner_Color_On;
     const QRgb inner = Rgb_of(info.Inner_Color) & 0xffffff, key = Rgb_of(info.Transparent_Color) & 0xffffff;
     const QRgb paint = Rgb_of(colour);
-    const bool have_mask = static_cast<size_t>(index) < Draw_Pictures.Mask.size() &&
-                           Draw_Pictures.Mask[index].size() == img.size();
+    const bool have_mask =
+        static_cast<size_t>(index) < pictures.Mask.size() && pictures.Mask[index].size() == img.size();
     for (int y = 0; y < img.height(); ++y) {
         QRgb* p = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const uchar* m = have_mask ? Draw_Pictures.Mask[index].constScanLine(y) : nullptr;
+        const uchar* m = have_mask ? pictures.Mask[index].constScanLine(y) : nullptr;
         for (int x = 0; x < img.width(); ++x) {
             const QRgb rgb = p[x] & 0xffffff;
             bool clear = false;
@@ -61,10 +60,11 @@ QImage Make_Turned_Gazo(int32_t index, double angle, int16_t use_inner_colour, i
 
 void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle, int16_t use_inner_colour,
                     int32_t colour, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode) {
-    if (!Valid_Index(index)) return;
-    const Picture_Info& info = Draw_Pictures.Info[index];
-    const double w0 = info.Width > 0 ? info.Width : Draw_Pictures.Fig[index].width();
-    const double h0 = info.Height > 0 ? info.Height : Draw_Pictures.Fig[index].height();
+    const Picture_Store& pictures = dc.Context().Draw_Pictures;
+    if (!Valid_Index(pictures, index)) return;
+    const Picture_Info& info = pictures.Info[index];
+    const double w0 = info.Width > 0 ? info.Width : pictures.Fig[index].width();
+    const double h0 = info.Height > 0 ? info.Height : pictures.Fig[index].height();
     if (!(w0 > 0) || !(h0 > 0)) return;
     double W, H;
     if (w0 < h0) {
@@ -76,7 +76,7 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
     }
     const bool recolour = use_inner_colour == -1 && info.Inner_Color_On;
     if (angle != 0 || info.Transparent || recolour) {
-        const QImage img = Make_Turned_Gazo(index, angle, use_inner_colour, colour);
+        const QImage img = Make_Turned_Gazo(pictures, index, angle, use_inner_colour, colour);
         if (angle != 0 || info.Transparent) {
             const int32_t w2 = Round_Long(W * img.width() / w0);
             const int32_t h2 = img.width() > 0 ? Round_Long(double(img.height()) / img.width() * w2) : 0;
@@ -87,7 +87,7 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
         }
     } else {
         dc.Image(Round_Long(x - Round_Long(W) / 2.0), Round_Long(y - Round_Long(H) / 2.0), Round_Long(W),
-                 Round_Long(H), Draw_Pictures.Fig[index], true);
+                 Round_Long(H), pictures.Fig[index], true);
     }
     Tile_Pattern none = Blank_Tile_Pattern;
     none.Kind = 7;

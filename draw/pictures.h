@@ -1,7 +1,7 @@
-// The picture library of a data set as the drawing engine holds it: one
-// Picture_Info and one bitmap per picture, with the transparent colour
-// turned into alpha; the drawing of a picture at a point (scaled, turned,
-// recoloured); and the pixel size of an image file.
+// Pictures of the picture library (Picture_Store, draw/draw_context.h):
+// their transparency masks, the drawing of a picture at a point (scaled,
+// turned, recoloured), the pixel size of an image file, and the scroll layout
+// of the picture viewer.
 #pragma once
 
 #include <QImage>
@@ -12,23 +12,17 @@
 #include "draw/canvas.h"
 #include "styles/style_records.h"
 
-struct Picture_Store {
-    std::vector<Picture_Info> Info;
-    std::vector<QImage> Fig;   // the bitmaps at their pixel size
-    std::vector<QImage> Mask;  // alpha 0 where the picture is transparent
-};
-// The pictures the drawing routines draw from; the data set routines fill it.
-extern Picture_Store Draw_Pictures;
-
 // Rebuilds the mask of picture index from its bitmap and transparent colour.
-void Make_Gazo_Mask(int32_t index);
+void Make_Gazo_Mask(Picture_Store& pictures, int32_t index);
 
 // The picture ready to draw: recoloured, with its transparent pixels clear,
 // turned by angle degrees counter-clockwise on screen (new corners clear).
-QImage Make_Turned_Gazo(int32_t index, double angle, int16_t use_inner_colour, int32_t colour);
+QImage Make_Turned_Gazo(const Picture_Store& pictures, int32_t index, double angle, int16_t use_inner_colour,
+                        int32_t colour);
 
-// Draws picture index centred at (x, y); size is half the picture's longer
-// side in device units.  An index outside the library draws nothing.
+// Draws picture index of the canvas's library centred at (x, y); size is half
+// the picture's longer side in device units.  An index outside the library
+// draws nothing.
 void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle, int16_t use_inner_colour,
                     int32_t colour, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode);
 

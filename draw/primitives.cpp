@@ -72,11 +72,11 @@ void Restore_Clip(Clip_State& state, Draw_Canvas& dc) {
     state.Depth = -1;
 }
 
-std::vector<Device_Point> Round_Points_To_Long(const Device_Point* points, int32_t count) {
+std::vector<Device_Point> Round_Points_To_Long(const Draw_Context& c, const Device_Point* points, int32_t count) {
     std::vector<Device_Point> out;
     if (count <= 0) return out;
     out.reserve(static_cast<size_t>(count));
-    const double zoom = Map_View.Print_Zoom;
+    const double zoom = c.Map_View.Print_Zoom;
     for (int32_t i = 0; i < count; ++i)
         out.push_back({Round_Long(points[i].X / zoom), Round_Long(points[i].Y / zoom)});
     return out;

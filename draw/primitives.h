@@ -40,8 +40,8 @@ struct Clip_State {
 void Set_Clip_PolyPolygon(int32_t poly_count, const Device_Point* points, const int32_t* point_counts,
                           Clip_State& state, Draw_Canvas& dc);
 void Restore_Clip(Clip_State& state, Draw_Canvas& dc);
-// Each coordinate divided by the view's print zoom and rounded: metafile
+// Each coordinate divided by the context's print zoom and rounded: metafile
 // units (100 per canvas pixel) back to canvas pixels.  The canvas clips in
 // the units it draws in, so the clip routines above need no such step;
 // this serves callers that must hand pixels to a device of their own.
-std::vector<Device_Point> Round_Points_To_Long(const Device_Point* points, int32_t count);
+std::vector<Device_Point> Round_Points_To_Long(const Draw_Context& c, const Device_Point* points, int32_t count);

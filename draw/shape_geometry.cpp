@@ -3,27 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/draw_context.h"
+
 namespace {
 
 // Outlines of very large ellipses and sectors are sampled more coarsely so
 // that a mark at extreme zoom cannot exhaust memory.
 constexpr double kMaxOutlinePoints = 65536;
 
-bool In_Device_Rect(const Device_Point& p) {
-    const Rect_Long_Data& r = Map_View.Device_Rect;
+bool In_Device_Rect(const Rect_Long_Data& r, const Device_Point& p) {
     return p.X >= r.Left && p.X <= r.Right && p.Y >= r.Top && p.Y <= r.Bottom;
 }
 
 }  // namespace
 
-bool Get_Ellipse_Points(double cx, double cy, double rx, double ry, double angle, bool flat, int32_t& count,
-                        std::vector<Device_Point>& points, int size_mode) {
+bool Get_Ellipse_Points(const Draw_Context& c, double cx, double cy, double rx, double ry, double angle, bool flat,
+                        int32_t& count, std::vector<Device_Point>& points, int size_mode) {
     count = 0;
     points.clear();
     if (!(rx > 0) || !(ry > 0)) return false;
     const float b = static_cast<float>(std::max(5.0 / (rx + ry), 6.28 / kMaxOutlinePoints));
     points.reserve(static_cast<size_t>(6.28 / b) + 5);
-    const bool plane = View_3D.On != -1 || flat;
+    const bool plane = c.View_3D.On != -1 || flat;
     bool visible = size_mode != 0;
     for (float t = 0; t < 6.28f; t += b) {
         double px = rx * std::cos(t), py = ry * std::sin(t);
@@ -32,11 +33,12 @@ bool Get_Ellipse_Points(double cx, double cy, double rx, double ry, double angle
         if (plane) {
             p = {Round_Long(cx + px), Round_Long(cy - py)};
         } else {
-            const float mx = ScrX_to_MapX(static_cast<float>(cx)) + static_cast<float>(px / Map_View.View_Scale);
-            const float my = ScrY_to_MapY(static_cast<float>(cy)) - static_cast<float>(py / Map_View.View_Scale);
-            MapXY_to_ScrXY(mx, my, p.X, p.Y);
+            const float scale = c.Map_View.View_Scale;
+            const float mx = ScrX_to_MapX(c, static_cast<float>(cx)) + static_cast<float>(px / scale);
+            const float my = ScrY_to_MapY(c, static_cast<float>(cy)) - static_cast<float>(py / scale);
+            MapXY_to_ScrXY(c, mx, my, p.X, p.Y);
         }
-        if (!visible && In_Device_Rect(p)) visible = true;
+        if (!visible && In_Device_Rect(c.Map_View.Device_Rect, p)) visible = true;
         points.push_back(p);
     }
     points.push_back(points.front());

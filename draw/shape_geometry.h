@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "draw/screen_view.h"
+#include "draw/view_transform.h"
 
-// Closed outline of a turned ellipse in device points; True when a point is
-// visible (always outside size mode 0).  Radii of 0 or less give no points.
-bool Get_Ellipse_Points(double cx, double cy, double rx, double ry, double angle, bool flat, int32_t& count,
-                        std::vector<Device_Point>& points, int size_mode);
+// Closed outline of a turned ellipse in device points (through the context's
+// 3-D view unless flat); True when a point lies in its view's device
+// rectangle (always outside size mode 0).  Radii of 0 or less give no points.
+bool Get_Ellipse_Points(const Draw_Context& c, double cx, double cy, double rx, double ry, double angle, bool flat,
+                        int32_t& count, std::vector<Device_Point>& points, int size_mode);
 
 // The polygon Draw_Fan fills.
 std::vector<Device_Point> Get_Fan_Points(int32_t cx, int32_t cy, int32_t radius, double start, double end);

@@ -79,18 +79,19 @@ std::vector<Point_Data> Spline_Map_Points(const Point_Data* p, int32_t count, fl
 
 namespace {
 
-void Convert(const std::vector<Point_Data>& curve, std::vector<Device_Point>& out, bool ring) {
+void Convert(const Draw_Context& c, const std::vector<Point_Data>& curve, std::vector<Device_Point>& out,
+             bool ring) {
     out.clear();
     out.reserve(curve.size());
-    for (const Point_Data& q : curve) out.push_back(MapPointData_to_ScrPoint(q));
+    for (const Point_Data& q : curve) out.push_back(MapPointData_to_ScrPoint(c, q));
     // The ring closes on the converted first point.
     if (ring && out.size() > 1 && !(out.back() == out.front())) out.back() = out.front();
 }
 
 }  // namespace
 
-void Spline_Points(int32_t start, int32_t& count, const std::vector<Point_Data>& points, float step,
-                   std::vector<Device_Point>& out) {
+void Spline_Points(const Draw_Context& c, int32_t start, int32_t& count, const std::vector<Point_Data>& points,
+                   float step, std::vector<Device_Point>& out) {
     out.clear();
     if (start < 0 || count < 2 || static_cast<size_t>(start) + count > points.size()) {
         count = 0;
@@ -98,17 +99,17 @@ void Spline_Points(int32_t start, int32_t& count, const std::vector<Point_Data>&
     }
     const Point_Data* p = points.data() + start;
     const bool ring = count > 2 && Same(p[0], p[count - 1]);
-    Convert(Spline_Map_Points(p, count, step, false), out, ring);
+    Convert(c, Spline_Map_Points(p, count, step, false), out, ring);
     count = static_cast<int32_t>(out.size());
 }
 
-void Spline_Points_Fig(int32_t start, int32_t& count, const std::vector<Point_Data>& points, float step,
-                       std::vector<Device_Point>& out) {
+void Spline_Points_Fig(const Draw_Context& c, int32_t start, int32_t& count, const std::vector<Point_Data>& points,
+                       float step, std::vector<Device_Point>& out) {
     out.clear();
     if (start < 0 || count < 2 || static_cast<size_t>(start) + count > points.size()) {
         count = 0;
         return;
     }
-    Convert(Spline_Map_Points(points.data() + start, count, step, true), out, true);
+    Convert(c, Spline_Map_Points(points.data() + start, count, step, true), out, true);
     count = static_cast<int32_t>(out.size());
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "draw/screen_view.h"
+#include "draw/view_transform.h"  // Device_Point
 
 int32_t Spline_Knot(int32_t i, int32_t k, int32_t n);
 // Cox-de Boor basis N(i, k) at t; k0 is the order of the curve.
@@ -21,10 +21,11 @@ void Spline_Point(float& x_out, float& y_out, float t, int32_t k, int32_t count,
 // closed_always: the line is treated as a ring even when its ends differ.
 std::vector<Point_Data> Spline_Map_Points(const Point_Data* points, int32_t count, float step, bool closed_always);
 
-// Smooths the count points from index start into device points; count
-// becomes the number of output points (0 for fewer than two points).
-void Spline_Points(int32_t start, int32_t& count, const std::vector<Point_Data>& points, float step,
-                   std::vector<Device_Point>& out);
+// Smooths the count points from index start into device points of the
+// context's view; count becomes the number of output points (0 for fewer
+// than two points).
+void Spline_Points(const Draw_Context& c, int32_t start, int32_t& count, const std::vector<Point_Data>& points,
+                   float step, std::vector<Device_Point>& out);
 // The same for a figure line that is always closed.
-void Spline_Points_Fig(int32_t start, int32_t& count, const std::vector<Point_Data>& points, float step,
-                       std::vector<Device_Point>& out);
+void Spline_Points_Fig(const Draw_Context& c, int32_t start, int32_t& count, const std::vector<Point_Data>& points,
+                       float step, std::vector<Device_Point>& out);

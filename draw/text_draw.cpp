@@ -12,8 +12,6 @@
 
 #include "draw/tile_pattern.h"
 
-std::string Draw_Base_Font = "ＭＳ ゴシック";
-
 namespace {
 
 // Faces the data files name, with the installed face drawn in their place.
@@ -104,10 +102,10 @@ QString Map_Font_Face(const std::string& face) {
     return QString::fromUtf8(kFallbackFace);
 }
 
-int32_t Font_Height_by_Mode(float size, int size_mode) {
+int32_t Font_Height_by_Mode(const Draw_Context& c, float size, int size_mode) {
     switch (size_mode) {
-        case 0: return Size_to_Pixel(size);
-        case 1: return Size_to_Pixel_Sample(size);
+        case 0: return Size_to_Pixel(c, size);
+        case 1: return Size_to_Pixel_Sample(c, size);
         case 2: return Round_Long(size);
         default: return 0;
     }
@@ -155,9 +153,9 @@ bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, i
 
     if (size_mode == 0) {
         const Rect_Long_Data box{Round_Long(x), Round_Long(y), Round_Long(x + W), Round_Long(y + n * H)};
-        if (Check_Rect_Relation_Long(box, Map_View.Device_Rect) == -1) return false;
+        if (Check_Rect_Relation_Long(box, dc.Context().Map_View.Device_Rect) == -1) return false;
     }
-    const int32_t s = Font_Height_by_Mode(font.Size, size_mode);
+    const int32_t s = Font_Height_by_Mode(dc.Context(), font.Size, size_mode);
     int32_t f = 0;
     switch (outline_mode) {
         case 0: f = 1; break;
@@ -192,7 +190,7 @@ bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, i
 
 bool Draw_Text(double x, double y, const std::string& text, int h_align, int v_align, const Font_Info& font,
                Draw_Canvas& dc, int size_mode, int outline_mode, int32_t outline_colour) {
-    const int32_t h = Font_Height_by_Mode(font.Size, size_mode);
+    const int32_t h = Font_Height_by_Mode(dc.Context(), font.Size, size_mode);
     const QFont qfont = Make_Draw_Font(font, h);
     Device_Pen pen = Device_Pen::None();
     if (outline_mode > 0) {
@@ -205,18 +203,18 @@ bool Draw_Text(double x, double y, const std::string& text, int h_align, int v_a
 }
 
 int32_t Get_Text_Width(const std::string& text, const Font_Info& font, Draw_Canvas& dc) {
-    const QFont qfont = Make_Draw_Font(font, Font_Height_by_Mode(font.Size, 0));
+    const QFont qfont = Make_Draw_Font(font, Font_Height_by_Mode(dc.Context(), font.Size, 0));
     return QFontMetrics(qfont, dc.Painter().device()).horizontalAdvance(QString::fromStdString(text));
 }
 
 int32_t Get_Text_Height(const std::string& text, const Font_Info& font, Draw_Canvas& dc) {
-    const QFont qfont = Make_Draw_Font(font, Font_Height_by_Mode(font.Size, 0));
+    const QFont qfont = Make_Draw_Font(font, Font_Height_by_Mode(dc.Context(), font.Size, 0));
     const QFontMetrics fm(qfont, dc.Painter().device());
     return fm.ascent() + fm.descent();
 }
 
 void Draw_Sample_Caption(Draw_Canvas& dc, const std::string& text) {
-    QFont f(Map_Font_Face(Draw_Base_Font));
+    QFont f(Map_Font_Face(dc.Context().Draw_Base_Font));
     f.setPointSize(9);
     f.setStyleStrategy(QFont::NoAntialias);
     QPainter& p = dc.Painter();

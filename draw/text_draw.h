@@ -16,16 +16,13 @@
 #include "draw/canvas.h"
 #include "styles/style_records.h"
 
-// The program's base font (face name of the options).
-extern std::string Draw_Base_Font;
-
 // Installed family for a stored face name (the name itself when installed,
 // else the table's substitute, else the Japanese Gothic face).
 QString Map_Font_Face(const std::string& face);
 
 // Cell height in device units for a size and size mode (0 map, 1 sample,
 // 2 pixels; other modes 0).
-int32_t Font_Height_by_Mode(float size, int size_mode);
+int32_t Font_Height_by_Mode(const Draw_Context& c, float size, int size_mode);
 
 // The font for a record at a cell height (0: the default height).
 QFont Make_Draw_Font(const Font_Info& font, int32_t cell_height);
@@ -52,6 +49,6 @@ void Draw_Text_Line(int32_t x, int32_t y, const QString& line, const QFont& qfon
 int32_t Get_Text_Width(const std::string& text, const Font_Info& font, Draw_Canvas& dc);
 int32_t Get_Text_Height(const std::string& text, const Font_Info& font, Draw_Canvas& dc);
 
-// A caption such as "透明" centred on the whole canvas in the base font at
-// 9 points, black (style samples).
+// A caption such as "透明" centred on the whole canvas in the context's base
+// font at 9 points, black (style samples).
 void Draw_Sample_Caption(Draw_Canvas& dc, const std::string& text);

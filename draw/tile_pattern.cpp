@@ -48,7 +48,7 @@ void Hatch_Box(float x1, float y1, float x2, float y2, float s, const Tile_Patte
     const Rect_Long_Data view = View_Box(dc);
     switch (tile.Kind) {
         case 0: {
-            const int32_t e = std::max(Size_to_Pixel_by_Mode(tile.Line.Main.Width, mode), 1);
+            const int32_t e = std::max(Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode), 1);
             const int32_t c = tile.Line.Main.Color;
             for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view)) {
                 if (e == 1) Draw_Pixel(p.X, p.Y, c, dc);
@@ -73,7 +73,7 @@ void Hatch_Box(float x1, float y1, float x2, float y2, float s, const Tile_Patte
                            tile.Line.Main.Color, 0, 0, dc);
             break;
         case 9: {
-            const int32_t e = Size_to_Pixel_by_Mode(tile.Line.Main.Width, mode);
+            const int32_t e = Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode);
             const float size = static_cast<float>(std::max(e, 1) / 2);
             const Mark_Info mark = Cross_Mark_to_Mark_Info(tile.Mark, tile.Line.Main.Color);
             for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view))
@@ -91,7 +91,7 @@ void Fill_Hatch_Region(float x1, float y1, float x2, float y2, const Device_Poin
     Clip_State clip;
     Set_Clip_PolyPolygon(parts, points, part_counts, clip, dc);
     if (tile.Back_On) Fill_PolyPolygon(points, parts, part_counts, tile.Back_Color, dc);
-    const int32_t s = Size_to_Pixel_by_Mode(tile.Spacing, size_mode);
+    const int32_t s = Size_to_Pixel_by_Mode(dc.Context(), tile.Spacing, size_mode);
     // A spacing of no pixels gives no grid: the hatch is left out.
     if (s > 0) Hatch_Box(x1, y1, x2, y2, static_cast<float>(s), tile, dc, size_mode);
     Restore_Clip(clip, dc);
@@ -147,14 +147,14 @@ void Draw_Tile_Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t angle
     Draw_Pattern_Line(c, 5, frame, dc, size_mode);
 }
 
-void Draw_Tile_Sample(QImage& box, const Tile_Pattern& tile) {
+void Draw_Tile_Sample(QImage& box, const Tile_Pattern& tile, const Draw_Context& c) {
     box.fill(Qt::white);
     QPainter painter(&box);
-    Draw_Canvas dc(painter);
+    Draw_Canvas dc(painter, c);
     const int w = box.width(), h = box.height();
     if ((tile.Kind >= 0 && tile.Kind <= 6) || tile.Kind == 9) {
         if (tile.Back_On) dc.Rectangle(0, 0, w, h, tile.Back_Color, Device_Pen::None());
-        const int32_t s = Size_to_Pixel_by_Mode(tile.Spacing, 1);
+        const int32_t s = Size_to_Pixel_by_Mode(dc.Context(), tile.Spacing, 1);
         if (s > 0) Hatch_Box(0, 0, float(w), float(h), float(s), tile, dc, 1);
     } else if (tile.Kind == 7) {
         Draw_Sample_Caption(dc, "空白");

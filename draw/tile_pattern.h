@@ -28,5 +28,6 @@ void Draw_Tile_Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t angle
 // Hatches the box with spacing s pixels by the tile's kind (no clip).
 void Hatch_Box(float x1, float y1, float x2, float y2, float s, const Tile_Pattern& tile, Draw_Canvas& dc,
                int size_mode);
-// Clears the image (white) and fills it with the tile at sample scale.
-void Draw_Tile_Sample(QImage& box, const Tile_Pattern& tile);
+// Clears the image (white) and fills it with the tile at the sample scale
+// of the context.
+void Draw_Tile_Sample(QImage& box, const Tile_Pattern& tile, const Draw_Context& c);

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kW = 4000, kH = 3000, kVertices = 1000000;
 
+// The context every run draws with.
+Draw_Context ctx;
+
 void Setup() {
     static bool done = false;
     if (done) return;
@@ -22,12 +25,12 @@ void Setup() {
     static char arg0[] = "bench";
     static char* argv[] = {arg0, nullptr};
     static QGuiApplication app(argc, argv);
-    Map_View = Screen_View{};
-    Map_View.View_Scale = 1;
-    Map_View.Sample_Scale = 1;
-    Map_View.Device_Rect = {0, 0, kW, kH};
-    Base_Size = 100;  // 1 percent = 1 pixel
-    Draw_MinLineWidth = 1;
+    ctx.Map_View = Screen_View{};
+    ctx.Map_View.View_Scale = 1;
+    ctx.Map_View.Sample_Scale = 1;
+    ctx.Map_View.Device_Rect = {0, 0, kW, kH};
+    ctx.Base_Size = 100;  // 1 percent = 1 pixel
+    ctx.Draw_MinLineWidth = 1;
 }
 
 // A random walk of short steps that stays on the canvas.
@@ -59,7 +62,7 @@ void Run_Line(benchmark::State& state, const Line_Pattern& lp) {
     for (auto _ : state) {
         img.fill(Qt::white);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Pattern_Line(pts.data(), kVertices, lp, dc, 0);
     }
     state.counters["vertices/s"] =
@@ -109,7 +112,7 @@ void BM_HatchFill(benchmark::State& state) {
         QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::white);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         for (int k = 0; k < polys; ++k) Fill_Tile_Polygon(pts.data() + k * per, &counts[k], 1, tile, dc, 0);
     }
     state.counters["vertices/s"] =
@@ -123,7 +126,7 @@ void BM_MapPoints_to_ScrPoints(benchmark::State& state) {
     for (int i = 0; i < kVertices; ++i) map[i] = {float(i % kW), float(i % kH)};
     std::vector<Device_Point> out;
     for (auto _ : state) {
-        MapPoints_to_ScrPoints(kVertices, map.data(), out, false);
+        MapPoints_to_ScrPoints(ctx, kVertices, map.data(), out, false);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["vertices/s"] =

@@ -1,5 +1,6 @@
-// Shared set-up of the drawing tests: a plain view, the start-up style
-// defaults the drawing routines copy from, and small image helpers.
+// Shared set-up of the drawing tests: a plain view in a drawing context of
+// the test's own, the start-up style defaults the drawing routines copy
+// from, and small image helpers.
 #pragma once
 
 #include <QGuiApplication>
@@ -7,8 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "draw/screen_view.h"
-#include "draw/style_defaults.h"
+#include "draw/draw_context.h"
+#include "draw/view_transform.h"
+#include "styles/style_presets.h"
 
 // Fonts need the GUI application object; the tests draw headless.
 inline void Ensure_Gui_App() {
@@ -20,18 +22,20 @@ inline void Ensure_Gui_App() {
     static QGuiApplication app(argc, argv);
 }
 
-inline void Reset_View(float scale = 1, float base_size = 100) {
+// A plain view (scale device units per map unit, origin at 0, 4000 x 3000
+// device rectangle) with screen output; the rest of the context stays.
+inline void Reset_View(Draw_Context& c, float scale = 1, float base_size = 100) {
     Ensure_Gui_App();
-    Map_View = Screen_View{};
-    Map_View.View_Scale = scale;
-    Map_View.Sample_Scale = scale;
-    Map_View.Size_Factor = 1;
-    Map_View.Print_Zoom = 1;
-    Map_View.Device_Rect = {0, 0, 4000, 3000};
-    Print_Flag = 0;
-    Metafile_Flag = 0;
-    Base_Size = base_size;
-    View_3D = View_3D_Setting{};
+    c.Map_View = Screen_View{};
+    c.Map_View.View_Scale = scale;
+    c.Map_View.Sample_Scale = scale;
+    c.Map_View.Size_Factor = 1;
+    c.Map_View.Print_Zoom = 1;
+    c.Map_View.Device_Rect = {0, 0, 4000, 3000};
+    c.Print_Flag = 0;
+    c.Metafile_Flag = 0;
+    c.Base_Size = base_size;
+    c.View_3D = View_3D_Setting{};
 }
 
 inline void Build_Test_Defaults() { Init_Style_Defaults("ＭＳ ゴシック"); }

@@ -15,10 +15,11 @@ const QRgb kRedRgb = qRgb(255, 0, 0);
 
 class TileFills : public ::testing::Test {
 protected:
+    Draw_Context ctx;
     void SetUp() override {
-        Reset_View(1, 100);  // 1 percent = 1 pixel
+        Reset_View(ctx, 1, 100);  // 1 percent = 1 pixel
         Build_Test_Defaults();
-        Draw_MinLineWidth = 1;
+        ctx.Draw_MinLineWidth = 1;
     }
     Tile_Pattern Hatch(int kind, float spacing) {
         Tile_Pattern t = Default_Tile_Pattern;
@@ -76,7 +77,7 @@ TEST_F(TileFills, NeighbouringPolygonsJoinTheirHatch) {
     QImage img = White_Image(100, 60);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         const Device_Point left[] = {{0, 3}, {50, 3}, {50, 57}, {0, 57}};
         const Device_Point right[] = {{50, 11}, {100, 11}, {100, 50}, {50, 50}};
         const int32_t four = 4;
@@ -97,7 +98,7 @@ TEST_F(TileFills, HolesStayUnfilledForSolidAndHatch) {
         QImage img = White_Image(60, 60);
         {
             QPainter p(&img);
-            Draw_Canvas dc(p);
+            Draw_Canvas dc(p, ctx);
             Fill_Tile_Polygon(ring, counts, 2, Hatch(kind, 2), dc, 0);
             EXPECT_EQ(dc.Clip_Depth(), 0);
         }
@@ -110,7 +111,7 @@ TEST_F(TileFills, ZeroSpacingAndUnknownKindsDrawNoHatch) {
     QImage img = White_Image(50, 50);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         const Device_Point box[] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
         const int32_t four = 4;
         Tile_Pattern t = Hatch(1, 0);
@@ -127,7 +128,7 @@ TEST_F(TileFills, TileBoxTurnsAboutItsCentre) {
     auto box = [&](int angle) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Tile_Box(30, 40, 70, 60, angle, Blank_Line_Pattern, Hatch(8, 1), dc, 0);
         return img;
     };
@@ -143,7 +144,7 @@ TEST_F(TileFills, TurnedBoxAndFrameOnlyBox) {
     QImage img = White_Image(100, 100);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Line_Pattern frame = Set_LinePattern_Color(Default_Line_Pattern, 0xff0000);
         Draw_Tile_Box(20, 40, 80, 60, 30, frame, Hatch(8, 1), dc, 0);
     }
@@ -159,7 +160,7 @@ TEST_F(TileFills, TurnedBoxAndFrameOnlyBox) {
     QImage framed = White_Image(100, 100);
     {
         QPainter p(&framed);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Tile_Box(20, 40, 80, 60, 0, Set_LinePattern_Color(Default_Line_Pattern, kRed), Hatch(7, 1), dc, 0);
     }
     EXPECT_EQ(framed.pixel(50, 50) & 0xffffff, 0xffffffu);
@@ -174,7 +175,7 @@ TEST_F(TileFills, BrokenHatchLinesRestartTheirCycleOnEachLine) {
     QImage img = White_Image(60, 60);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         const Device_Point box[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
         const int32_t four = 4;
         Fill_Tile_Polygon(box, &four, 1, t, dc, 0);
@@ -197,7 +198,7 @@ TEST_F(TileFills, CrossHatchDrawsVerticalLinesFirst) {
     QImage img = White_Image(60, 60);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         const Device_Point box[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
         const int32_t four = 4;
         Fill_Tile_Polygon(box, &four, 1, t, dc, 0);
@@ -210,22 +211,22 @@ TEST_F(TileFills, CrossHatchDrawsVerticalLinesFirst) {
 
 TEST_F(TileFills, SamplesShowTheTileOrItsCaption) {
     QImage box(60, 30, QImage::Format_ARGB32_Premultiplied);
-    Draw_Tile_Sample(box, Hatch(8, 1));
+    Draw_Tile_Sample(box, Hatch(8, 1), ctx);
     EXPECT_EQ(Count_Colour(box, kRedRgb), 1800);
-    Draw_Tile_Sample(box, Hatch(7, 1));
+    Draw_Tile_Sample(box, Hatch(7, 1), ctx);
     EXPECT_GT(Count_Colour(box, qRgb(0, 0, 0)), 5);  // "空白"
     Line_Pattern none = Blank_Line_Pattern;
-    Draw_LinePattern_Sample(box, none);
+    Draw_LinePattern_Sample(box, none, ctx);
     EXPECT_GT(Count_Colour(box, qRgb(0, 0, 0)), 5);  // "透明"
     Line_Pattern red = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed, 0);
-    Draw_LinePattern_Sample(box, red);
+    Draw_LinePattern_Sample(box, red, ctx);
     EXPECT_EQ(box.pixel(30, 15), kRedRgb);
 }
 
 TEST_F(TileFills, ExtremeZoomHatchIsLimitedToTheView) {
     QImage img = White_Image(200, 200);
     QPainter p(&img);
-    Draw_Canvas dc(p);
+    Draw_Canvas dc(p, ctx);
     const Device_Point huge[] = {{-1000000000, -1000000000}, {1000000000, -1000000000}, {1000000000, 1000000000},
                                  {-1000000000, 1000000000}};
     const int32_t four = 4;

@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 constexpr int kW = 240, kH = 160;
 
 void Scene(Draw_Canvas& dc) {
-    auto dev = [](std::initializer_list<Point_Data> map) {
+    const Draw_Context& ctx = dc.Context();
+    auto dev = [&](std::initializer_list<Point_Data> map) {
         std::vector<Point_Data> v(map);
         std::vector<Device_Point> out;
-        MapPoints_to_ScrPoints(static_cast<int32_t>(v.size()), v.data(), out, false);
+        MapPoints_to_ScrPoints(ctx, static_cast<int32_t>(v.size()), v.data(), out, false);
         out.pop_back();
         return out;
     };
@@ -54,27 +55,28 @@ void Scene(Draw_Canvas& dc) {
 
     Mark_Info mark = Default_Mark_Info;
     mark.Fill.Line.Main.Color = RGB_Value(0, 160, 0);
-    const Device_Point c = MapPoint_to_ScrPoint(190, 125);
-    Draw_Mark_Circle(c.X, c.Y, Size_to_Pixel(10), Size_to_Pixel(10), 0, mark.Frame, mark.Fill, true, dc, 0);
+    const Device_Point c = MapPoint_to_ScrPoint(ctx, 190, 125);
+    Draw_Mark_Circle(c.X, c.Y, Size_to_Pixel(ctx, 10), Size_to_Pixel(ctx, 10), 0, mark.Frame, mark.Fill, true, dc, 0);
 
     Font_Info font = Default_Font_Info;
     font.Size = 14;
-    const Device_Point t = MapPoint_to_ScrPoint(60, 50);
+    const Device_Point t = MapPoint_to_ScrPoint(ctx, 60, 50);
     Draw_Text(t.X, t.Y, "地図", 1, 1, font, dc, 0, 0, 0);
 }
 
 class DrawTargets : public ::testing::Test {
 protected:
+    Draw_Context ctx;
     void SetUp() override {
-        Reset_View(1, 100);  // one map unit per pixel, sizes in percent = pixels
-        Map_View.Device_Rect = {0, 0, kW, kH};
+        Reset_View(ctx, 1, 100);  // one map unit per pixel, sizes in percent = pixels
+        ctx.Map_View.Device_Rect = {0, 0, kW, kH};
         Build_Test_Defaults();
-        Draw_MinLineWidth = 1;
+        ctx.Draw_MinLineWidth = 1;
         dir_ = fs::path(Temp_Dir()) / ("zv_draw_targets_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        Print_Flag = 0;
+        ctx.Print_Flag = 0;
         if (!getenv("ZV_KEEP")) fs::remove_all(dir_);
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
@@ -95,7 +97,7 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
     QImage screen = White_Image(kW, kH);
     {
         QPainter p(&screen);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Scene(dc);
     }
     ASSERT_TRUE(Save_PNG(screen, Path("screen.png")));
@@ -109,12 +111,12 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setFullPage(true);
         QPainter p(&pdf);
-        Draw_Canvas dc(p);
-        Map_View.Print_Zoom = 10;
-        Map_View.Device_Rect = {0, 0, kW * 10, kH * 10};  // the view in printer units
-        Print_Flag = -1;
+        Draw_Canvas dc(p, ctx);
+        ctx.Map_View.Print_Zoom = 10;
+        ctx.Map_View.Device_Rect = {0, 0, kW * 10, kH * 10};  // the view in printer units
+        ctx.Print_Flag = -1;
         Scene(dc);
-        Print_Flag = 0;
+        ctx.Print_Flag = 0;
     }
     {  // the metafile: 100 units per canvas pixel
         QSvgGenerator svg;
@@ -122,14 +124,14 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
         svg.setSize(QSize(kW * 100, kH * 100));
         svg.setViewBox(QRect(0, 0, kW * 100, kH * 100));
         QPainter p(&svg);
-        Draw_Canvas dc(p);
-        Map_View.Print_Zoom = 100;
-        Map_View.Device_Rect = {0, 0, kW * 100, kH * 100};
-        Print_Flag = -1;
-        Metafile_Flag = -1;
+        Draw_Canvas dc(p, ctx);
+        ctx.Map_View.Print_Zoom = 100;
+        ctx.Map_View.Device_Rect = {0, 0, kW * 100, kH * 100};
+        ctx.Print_Flag = -1;
+        ctx.Metafile_Flag = -1;
         Scene(dc);
-        Print_Flag = 0;
-        Metafile_Flag = 0;
+        ctx.Print_Flag = 0;
+        ctx.Metafile_Flag = 0;
     }
     Run_Command("pdftoppm -r 96 -png -singlefile " + Path("page.pdf") + " " + Path("page"));
     Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " +

@@ -12,15 +12,16 @@ constexpr int32_t kRed = 0x0000ff, kBlue = 0xff0000, kGreen = 0x00ff00;
 
 class LinePatterns : public ::testing::Test {
 protected:
+    Draw_Context ctx;
     void SetUp() override {
-        Reset_View(1, 100);
+        Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
-        Draw_MinLineWidth = 1;
+        ctx.Draw_MinLineWidth = 1;
     }
     QImage Draw(const Line_Pattern& lp, int mode, std::vector<Device_Point> pts = {{10, 50}, {190, 50}}) {
         QImage img = White_Image(200, 100);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Pattern_Line(pts.data(), static_cast<int>(pts.size()), lp, dc, mode);
         return img;
     }
@@ -74,14 +75,14 @@ TEST_F(LinePatterns, ParallelFillWithoutMainLineDrawsOnlyTheBand) {
 }
 
 TEST_F(LinePatterns, ThinnestLineOption) {
-    Reset_View(40, 100);  // 1 percent = 40 pixels
+    Reset_View(ctx, 40, 100);  // 1 percent = 40 pixels
     struct Case { int16_t option; int32_t px; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
     for (const Case& c : cases) {
-        Draw_MinLineWidth = c.option;
-        EXPECT_EQ(Line_Width_to_Pixel(0, 0), c.px) << c.option;
+        ctx.Draw_MinLineWidth = c.option;
+        EXPECT_EQ(Line_Width_to_Pixel(ctx, 0, 0), c.px) << c.option;
     }
-    Draw_MinLineWidth = 1;
-    EXPECT_EQ(Line_Width_to_Pixel(0.5f, 0), 20);
+    ctx.Draw_MinLineWidth = 1;
+    EXPECT_EQ(Line_Width_to_Pixel(ctx, 0.5f, 0), 20);
     const QImage one = Draw(Set_LinePattern_Color(Default_Line_Pattern, kRed), 0);
     EXPECT_EQ(Count_Colour(one.copy(50, 0, 1, 100), qRgb(255, 0, 0)), 1);
 }
@@ -123,40 +124,40 @@ TEST_F(LinePatterns, ArrowHeadGeometry) {
     line.Main.Width = 1;
     Arrow_Info a{false, true, 1, 90, 1.5f, 1};
     Arrow_Geometry g;
-    ASSERT_TRUE(Get_Arrow_Geometry(100, 100, 1, 0, line, a, false, g));
+    ASSERT_TRUE(Get_Arrow_Geometry(ctx, 100, 100, 1, 0, line, a, false, g));
     // g = (1 * 1.5 + 1) / 2 = 1.25 percent of 100; length = g at 90 degrees.
     EXPECT_NEAR(g.Corner1_X, 98.75, 1e-4);
     EXPECT_NEAR(g.Corner1_Y, 101.25, 1e-4);
     EXPECT_NEAR(g.Corner2_Y, 98.75, 1e-4);
     a.Head_Angle = 180;  // a flat bar across the tip
-    ASSERT_TRUE(Get_Arrow_Geometry(100, 100, 1, 0, line, a, false, g));
+    ASSERT_TRUE(Get_Arrow_Geometry(ctx, 100, 100, 1, 0, line, a, false, g));
     EXPECT_NEAR(g.Corner1_X, 100, 1e-4);
     a.Head_Angle = 0;
-    EXPECT_FALSE(Get_Arrow_Geometry(100, 100, 1, 0, line, a, false, g));
+    EXPECT_FALSE(Get_Arrow_Geometry(ctx, 100, 100, 1, 0, line, a, false, g));
     a.Head_Angle = 90;
-    EXPECT_FALSE(Get_Arrow_Geometry(100, 100, 0, 0, line, a, false, g));  // no direction
+    EXPECT_FALSE(Get_Arrow_Geometry(ctx, 100, 100, 0, 0, line, a, false, g));  // no direction
 
     Line_Pattern broken = line;
     broken.Main.Style = 1;
     broken.Main.Broken[0] = {true, true, 1, 0.5f, kRed};
     broken.Main.Broken[1] = {true, false, 1, 3, kBlue};  // gap: not counted
-    ASSERT_TRUE(Get_Arrow_Geometry(0, 0, 0, 1, broken, a, false, g));
+    ASSERT_TRUE(Get_Arrow_Geometry(ctx, 0, 0, 0, 1, broken, a, false, g));
     EXPECT_EQ(g.Color, kRed);
     EXPECT_NEAR(g.Corner1_X, -(0.5 * 1.5 + 1) / 2, 1e-4);
     Line_Pattern crosses = line;
     crosses.Main.Style = -1;
     crosses.Cross.On = true;
     crosses.Cross.Part[0].Color = kBlue;
-    ASSERT_TRUE(Get_Arrow_Geometry(0, 0, 0, 1, crosses, a, false, g));
+    ASSERT_TRUE(Get_Arrow_Geometry(ctx, 0, 0, 0, 1, crosses, a, false, g));
     EXPECT_EQ(g.Color, kBlue);
     crosses.Cross.On = false;
-    ASSERT_TRUE(Get_Arrow_Geometry(0, 0, 0, 1, crosses, a, false, g));
+    ASSERT_TRUE(Get_Arrow_Geometry(ctx, 0, 0, 0, 1, crosses, a, false, g));
     EXPECT_EQ(g.Color, 0);
 
     double bx, by;
-    EXPECT_TRUE(Get_ArrowHead_Base_Point(bx, by, 100, 100, 1, 0, 50, 100.3f, 100, 100.3f, line, a));
+    EXPECT_TRUE(Get_ArrowHead_Base_Point(ctx, bx, by, 100, 100, 1, 0, 50, 100.3f, 100, 100.3f, line, a));
     EXPECT_NEAR(bx, 100 - 1.25 * 0.95, 1e-3);
-    EXPECT_FALSE(Get_ArrowHead_Base_Point(bx, by, 100, 100, 1, 0, 50, 100.3f, 90, 100.3f, line, a));
+    EXPECT_FALSE(Get_ArrowHead_Base_Point(ctx, bx, by, 100, 100, 1, 0, 50, 100.3f, 90, 100.3f, line, a));
 }
 
 TEST_F(LinePatterns, ArrowHeadDrawing) {
@@ -164,7 +165,7 @@ TEST_F(LinePatterns, ArrowHeadDrawing) {
     auto draw = [&](int16_t type) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Arrow_Head(80, 50, 1, 0, line, Arrow_Info{false, true, type, 60, 1, 10}, dc);
         return img;
     };

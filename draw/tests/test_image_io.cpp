@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 class ImageFiles : public ::testing::Test {
 protected:
+    Draw_Context ctx;
     void SetUp() override {
-        Reset_View(1, 100);
+        Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
         dir_ = fs::path(Temp_Dir()) / ("zv_draw_images_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -101,15 +102,15 @@ TEST_F(ImageFiles, LegendImageFromTheRecordedPositionAndBox) {
     for (int y = 60; y < 80; ++y)
         for (int x = 40; x < 70; ++x) canvas.setPixel(x, y, qRgb(255, 0, 0));
     // Two map units per pixel from the origin (-40, -80): map (40, 40) is pixel (40, 60).
-    Map_View.View_Scale = 0.5f;
-    Map_View.View_Rect = {-40, -80, 360, 120};
+    ctx.Map_View.View_Scale = 0.5f;
+    ctx.Map_View.View_Rect = {-40, -80, 360, 120};
     struct Case {
         float x, y;
         bool follow;
     } cases[] = {{40, 40, false}, {0.2f, 0.6f, true}};
     for (const Case& c : cases) {
         double w = 0, h = 0;
-        ASSERT_TRUE(Save_Legend_PNG(canvas, c.x, c.y, c.follow, 60, 40, Path("rec.png"), w, h));
+        ASSERT_TRUE(Save_Legend_PNG(ctx, canvas, c.x, c.y, c.follow, 60, 40, Path("rec.png"), w, h));
         EXPECT_EQ(w, 50);
         EXPECT_EQ(h, 40);
         QImage img;
@@ -125,19 +126,19 @@ class PictureMarks : public ImageFiles {
 protected:
     void SetUp() override {
         ImageFiles::SetUp();
-        Draw_Pictures = Picture_Store{};
+        ctx.Draw_Pictures = Picture_Store{};
         QImage wide(20, 10, QImage::Format_RGB32);
         wide.fill(qRgb(255, 0, 0));
         for (int x = 0; x < 20; ++x) wide.setPixel(x, 0, qRgb(0, 255, 0));  // top row: key colour
         QImage tall(10, 20, QImage::Format_RGB32);
         tall.fill(qRgb(0, 0, 255));
-        Draw_Pictures.Fig = {wide, tall};
-        Draw_Pictures.Info = {{20, 10, false, 0x00ff00, false, 0x0000ff}, {10, 20, false, 0, false, 0}};
+        ctx.Draw_Pictures.Fig = {wide, tall};
+        ctx.Draw_Pictures.Info = {{20, 10, false, 0x00ff00, false, 0x0000ff}, {10, 20, false, 0, false, 0}};
     }
     QImage Draw(int index, double size, double angle, int16_t inner = 0, int32_t colour = 0) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Gazo_Mark(index, 50, 50, size, angle, inner, colour, Blank_Line_Pattern, dc, 2);
         return img;
     }
@@ -152,13 +153,13 @@ TEST_F(PictureMarks, SizeIsHalfTheLongerSide) {
 }
 
 TEST_F(PictureMarks, TransparencyRecolouringAndTurning) {
-    Draw_Pictures.Info[0].Transparent = true;
-    Make_Gazo_Mask(0);
+    ctx.Draw_Pictures.Info[0].Transparent = true;
+    Make_Gazo_Mask(ctx.Draw_Pictures, 0);
     const QImage clear = Draw(0, 10, 0);  // 20 x 10, its top row see-through
     EXPECT_EQ(Count_Colour(clear, qRgb(0, 255, 0)), 0);
     EXPECT_EQ(Count_Colour(clear, qRgb(255, 0, 0)), 20 * 9);
-    Draw_Pictures.Info[0].Transparent = false;
-    Draw_Pictures.Info[0].Inner_Color_On = true;  // red (RGB value 0x0000ff) becomes the mark's colour
+    ctx.Draw_Pictures.Info[0].Transparent = false;
+    ctx.Draw_Pictures.Info[0].Inner_Color_On = true;  // red (RGB value 0x0000ff) becomes the mark's colour
     const QImage re = Draw(0, 10, 0, -1, 0xff00ff);
     EXPECT_EQ(Count_Colour(re, qRgb(255, 0, 255)), 20 * 9);
     const QImage plain = Draw(0, 10, 0, 0, 0xff00ff);  // no recolour asked

@@ -15,16 +15,17 @@ constexpr int32_t kRed = 0x0000ff, kBlue = 0xff0000;
 
 class MarkDrawing : public ::testing::Test {
 protected:
+    Draw_Context ctx;
     void SetUp() override {
-        Reset_View(1, 100);
+        Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
         // Shape 0: a filled circle; shape 1: a triangle pointing up; shape 2:
         // a polygon whose part is an ellipse; shape 3: a polyline.
-        Mark_Shape_Table = {1, 0, 0, 0, 100, 100, 1,
+        ctx.Mark_Shape_Table = {1, 0, 0, 0, 100, 100, 1,
                             1, 1, 1, 3, 0, -100, 87, 50, -87, 50,
                             1, 1, 1, -1, 0, 0, 100, 50,
                             1, 2, 2, -100, 0, 100, 0};
-        Mark_Shape_Index = {0, 7, 17, 25};
+        ctx.Mark_Shape_Index = {0, 7, 17, 25};
     }
     Mark_Info Shape(int shape, int angle = 0) {
         Mark_Info m = Default_Mark_Info;
@@ -37,7 +38,7 @@ protected:
     QImage Draw(const Mark_Info& m, double size, int mode = 2) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Mark(50, 50, size, m, dc, mode);
         return img;
     }
@@ -69,8 +70,8 @@ TEST_F(MarkDrawing, TriangleTurnsCounterClockwiseWithTheFontAngle) {
 
 TEST_F(MarkDrawing, OffCentreCirclesTurnWithTheMark) {
     // Shape 4: a small filled circle half the half size to the right.
-    Mark_Shape_Index.push_back(static_cast<int32_t>(Mark_Shape_Table.size()));
-    Mark_Shape_Table.insert(Mark_Shape_Table.end(), {1, 0, 50, 0, 20, 20, 1});
+    ctx.Mark_Shape_Index.push_back(static_cast<int32_t>(ctx.Mark_Shape_Table.size()));
+    ctx.Mark_Shape_Table.insert(ctx.Mark_Shape_Table.end(), {1, 0, 50, 0, 20, 20, 1});
     struct Case {
         int angle;
         QPoint centre;
@@ -112,8 +113,8 @@ TEST_F(MarkDrawing, ZeroSizesDrawNothingAndReturn) {
     int32_t n = -1;
     {
     QPainter p(&img);
-    Draw_Canvas dc(p);
-    EXPECT_FALSE(Get_Ellipse_Points(10, 10, 0, 0, 0, true, n, pts, 0));
+    Draw_Canvas dc(p, ctx);
+    EXPECT_FALSE(Get_Ellipse_Points(ctx, 10, 10, 0, 0, 0, true, n, pts, 0));
     EXPECT_EQ(n, 0);
     EXPECT_FALSE(Draw_Mark_Circle(10, 10, 0, 5, 0, Default_Line_Pattern, Default_Tile_Pattern, true, dc, 0));
     Draw_Mark(20, 20, 0, Shape(2), dc, 0);
@@ -122,7 +123,7 @@ TEST_F(MarkDrawing, ZeroSizesDrawNothingAndReturn) {
     }
     EXPECT_EQ(Count_Colour(img, qRgb(255, 255, 255)), 2500);
     // A huge radius is sampled coarsely instead of exhausting memory.
-    EXPECT_TRUE(Get_Ellipse_Points(0, 0, 1e9, 1e9, 0, true, n, pts, 2));
+    EXPECT_TRUE(Get_Ellipse_Points(ctx, 0, 0, 1e9, 1e9, 0, true, n, pts, 2));
     EXPECT_LE(n, 65540);
 }
 
@@ -132,9 +133,9 @@ TEST_F(MarkDrawing, WordMarkOfHalfSizeZeroIsDrawnAsSizeOne) {
     m.Word = "あ";
     m.Font.Color = kRed;
     const QImage tiny = Draw(m, 0);
-    Reset_View(2, 100);  // the word's cell is 2 x the half size in every size mode
+    Reset_View(ctx, 2, 100);  // the word's cell is 2 x the half size in every size mode
     const QImage big = Draw(m, 20);
-    Reset_View(1, 100);
+    Reset_View(ctx, 1, 100);
     EXPECT_GE(Count_Colour(tiny, qRgb(255, 0, 0)), 0);
     const QRect r = Ink(big, qRgb(255, 0, 0));
     EXPECT_NEAR(r.center().x(), 50, 3);
@@ -143,10 +144,10 @@ TEST_F(MarkDrawing, WordMarkOfHalfSizeZeroIsDrawnAsSizeOne) {
 }
 
 TEST_F(MarkDrawing, CirclesOutsideTheViewAreNotDrawnInMapMode) {
-    Map_View.Device_Rect = {0, 0, 100, 100};
+    ctx.Map_View.Device_Rect = {0, 0, 100, 100};
     QImage img = White_Image(100, 100);
     QPainter p(&img);
-    Draw_Canvas dc(p);
+    Draw_Canvas dc(p, ctx);
     EXPECT_FALSE(Draw_Mark_Circle(500, 500, 5, 5, 0, Blank_Line_Pattern, Default_Tile_Pattern, true, dc, 0));
     EXPECT_TRUE(Draw_Mark_Circle(500, 500, 5, 5, 0, Blank_Line_Pattern, Default_Tile_Pattern, true, dc, 1));
     Tile_Pattern hatch = Default_Tile_Pattern;
@@ -210,7 +211,7 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
     QImage img = White_Image(100, 40);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Line_2Point(0, 20, 100, 20, lp, dc, 0);
     }
     for (int x : {25, 50, 75}) EXPECT_EQ(img.pixel(x, 20), qRgb(255, 0, 0)) << x;
@@ -225,7 +226,7 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
     QImage area = White_Image(100, 100);
     {
         QPainter p(&area);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         const Device_Point box[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
         const int32_t four = 4;
         Fill_Tile_Polygon(box, &four, 1, tiles, dc, 0);
@@ -237,8 +238,8 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
 }
 
 TEST_F(MarkDrawing, BadShapeTablesAreReadSafely) {
-    Mark_Shape_Table = {5, 1, 3, 0};  // claims more than it holds
-    Mark_Shape_Index = {0, 99};
+    ctx.Mark_Shape_Table = {5, 1, 3, 0};  // claims more than it holds
+    ctx.Mark_Shape_Index = {0, 99};
     QImage img = Draw(Shape(0), 10);
     img = Draw(Shape(1), 10);
     img = Draw(Shape(7), 10);

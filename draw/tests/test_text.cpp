@@ -11,8 +11,9 @@ namespace {
 
 class TextDrawing : public ::testing::Test {
 protected:
+    Draw_Context ctx;
     void SetUp() override {
-        Reset_View(1, 100);
+        Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
     }
     Font_Info Font(float px) {
@@ -57,12 +58,13 @@ TEST_F(TextDrawing, StyleFlagsAndCharacterSets) {
     EXPECT_EQ(Get_Font_CharSet(""), 0);
     EXPECT_EQ(Get_Font_CharSet("ＭＳ ゴシック"), 128);
     EXPECT_EQ(Get_Font_CharSet("a\\b"), 128);
-    EXPECT_EQ(Font_Height_by_Mode(3.5f, 2), 4);
-    EXPECT_EQ(Font_Height_by_Mode(10, 3), 0);
+    EXPECT_EQ(Font_Height_by_Mode(ctx, 3.5f, 2), 4);
+    EXPECT_EQ(Font_Height_by_Mode(ctx, 10, 3), 0);
 }
 
 // The box the background covers: drawn with a solid background, measured.
-QRect Background_Box(const std::string& text, double x, double y, int ha, int va, Font_Info f, int outline = 0) {
+QRect Background_Box(const Draw_Context& ctx, const std::string& text, double x, double y, int ha, int va, Font_Info f,
+                     int outline = 0) {
     f.Background = Default_Tile_Pattern;
     f.Background.Kind = 8;
     f.Background.Line.Main.Color = 0x00ff00;
@@ -70,7 +72,7 @@ QRect Background_Box(const std::string& text, double x, double y, int ha, int va
     QImage img = White_Image(300, 300);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Text(x, y, text, ha, va, f, dc, 2, outline, 0x00ff00);
     }
     QRect r;
@@ -88,7 +90,7 @@ TEST_F(TextDrawing, TwoCentredLinesOccupyTheirBoxPlusTheMargin) {
     p.end();
     const int W = std::max(fm.horizontalAdvance("地図"), fm.horizontalAdvance("凡例の"));
     const int H = fm.ascent() + fm.descent();
-    const QRect box = Background_Box("地図\r\n凡例の", 100, 100, 1, 1, f);
+    const QRect box = Background_Box(ctx, "地図\r\n凡例の", 100, 100, 1, 1, f);
     // Margin 1 without an outline; the right and bottom box edges excluded.
     EXPECT_EQ(box.left(), Round_Long(100 - W / 2.0 - 1)) << W << " " << H;
     EXPECT_EQ(box.top(), Round_Long(100 - H) - 1);
@@ -98,12 +100,12 @@ TEST_F(TextDrawing, TwoCentredLinesOccupyTheirBoxPlusTheMargin) {
 
 TEST_F(TextDrawing, ItalicWidensTheBoxAndOutlinesWidenTheMargin) {
     Font_Info f = Font(50);
-    const QRect plain = Background_Box("ABC", 20, 20, 0, 0, f);
+    const QRect plain = Background_Box(ctx, "ABC", 20, 20, 0, 0, f);
     f.Italic = -1;
-    const QRect italic = Background_Box("ABC", 20, 20, 0, 0, f);
+    const QRect italic = Background_Box(ctx, "ABC", 20, 20, 0, 0, f);
     EXPECT_EQ(italic.width() - plain.width(), 10);  // a fifth of 50
     f.Italic = 0;
-    const QRect thin = Background_Box("ABC", 20, 20, 0, 0, f, 1);
+    const QRect thin = Background_Box(ctx, "ABC", 20, 20, 0, 0, f, 1);
     EXPECT_EQ(plain.left() - thin.left(), 3 - 1);  // margin max(50/20, 3) instead of 1
 }
 
@@ -114,7 +116,7 @@ TEST_F(TextDrawing, JapaneseTextIsDrawnAndRotatedAboutItsCorner) {
         f.Angle = angle;
         QImage img = White_Image(200, 200);
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         EXPECT_TRUE(Draw_Text(100, 100, "日本語", 1, 1, f, dc, 2, 0, 0));
         return img;
     };
@@ -138,7 +140,7 @@ TEST_F(TextDrawing, OutlineHaloSurroundsTheText) {
     QImage img = White_Image(200, 100);
     {
         QPainter p(&img);
-        Draw_Canvas dc(p);
+        Draw_Canvas dc(p, ctx);
         Draw_Text(10, 10, "地図", 0, 0, f, dc, 2, 2, 0x00ff00);
     }
     EXPECT_GT(Count_Colour(img, qRgb(0, 255, 0)), 100);
@@ -149,10 +151,10 @@ TEST_F(TextDrawing, MapModeCullsTextOutsideTheView) {
     Font_Info f = Font(5);  // 5 percent at scale 1, base 100 = 5 pixels
     f.Background.Kind = 8;
     f.Background.Line.Main.Color = 0x00ff00;
-    Map_View.Device_Rect = {0, 0, 100, 100};
+    ctx.Map_View.Device_Rect = {0, 0, 100, 100};
     QImage img = White_Image(100, 100);
     QPainter p(&img);
-    Draw_Canvas dc(p);
+    Draw_Canvas dc(p, ctx);
     EXPECT_FALSE(Draw_Text(500, 500, "外", 0, 0, f, dc, 0, 0, 0));
     EXPECT_TRUE(Draw_Text(500, 500, "外", 0, 0, f, dc, 2, 0, 0));
     EXPECT_TRUE(Draw_Text(10, 10, "内", 0, 0, f, dc, 0, 0, 0));

@@ -74,17 +74,18 @@ TEST(SplineSmoothing, ThreePointsAtHalfSteps) {
 }
 
 TEST(SplineSmoothing, DevicePointsForOpenClosedAndFigureLines) {
-    Reset_View(1, 100);
+    Draw_Context ctx;
+    Reset_View(ctx, 1, 100);
     std::vector<Point_Data> two = {{1, 2}, {30, 40}};
     std::vector<Device_Point> out;
     int32_t n = 2;
-    Spline_Points(0, n, two, 0.3f, out);
+    Spline_Points(ctx, 0, n, two, 0.3f, out);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(out[1], (Device_Point{30, 40}));
 
     std::vector<Point_Data> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
     n = 5;
-    Spline_Points(0, n, square, 0.1f, out);
+    Spline_Points(ctx, 0, n, square, 0.1f, out);
     ASSERT_GT(n, 20);
     EXPECT_EQ(out.front(), out.back());
     for (const auto& p : out) {  // the ring stays inside the control polygon
@@ -95,12 +96,12 @@ TEST(SplineSmoothing, DevicePointsForOpenClosedAndFigureLines) {
     std::vector<Point_Data> open4 = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     std::vector<Device_Point> fig;
     int32_t m = 4;
-    Spline_Points_Fig(0, m, open4, 0.1f, fig);
+    Spline_Points_Fig(ctx, 0, m, open4, 0.1f, fig);
     ASSERT_EQ(m, n);  // closing the ring first gives the same curve
     for (int32_t i = 0; i < m; ++i) EXPECT_EQ(fig[i], out[i]);
 
     int32_t bad = 1;
-    Spline_Points(0, bad, two, 0.3f, out);
+    Spline_Points(ctx, 0, bad, two, 0.3f, out);
     EXPECT_EQ(bad, 0);
 }
 

@@ -22,9 +22,10 @@ QRect Painted_Box(const QImage& img, QRgb c) {
 
 template <typename F>
 QImage Draw(int w, int h, F&& f) {
+    const Draw_Context ctx;
     QImage img = White_Image(w, h);
     QPainter p(&img);
-    Draw_Canvas dc(p);
+    Draw_Canvas dc(p, ctx);
     f(dc);
     return img;
 }
@@ -157,15 +158,16 @@ TEST(DrawCanvas, MiterLimitIsTheRatioOfMiterLengthToWidth) {
 namespace {
 
 TEST(DrawCanvas, MetafilePointsBackToCanvasPixels) {
-    Reset_View();
-    Map_View.Print_Zoom = 100;
+    Draw_Context ctx;
+    Reset_View(ctx);
+    ctx.Map_View.Print_Zoom = 100;
     const Device_Point pts[] = {{250, -150}, {350, 149}, {1000049, -51}};
-    const std::vector<Device_Point> px = Round_Points_To_Long(pts, 3);
+    const std::vector<Device_Point> px = Round_Points_To_Long(ctx, pts, 3);
     ASSERT_EQ(px.size(), 3u);
     EXPECT_EQ(px[0], (Device_Point{2, -2}));  // 2.5 and -1.5: halves to even
     EXPECT_EQ(px[1], (Device_Point{4, 1}));
     EXPECT_EQ(px[2], (Device_Point{10000, -1}));
-    EXPECT_TRUE(Round_Points_To_Long(pts, 0).empty());
+    EXPECT_TRUE(Round_Points_To_Long(ctx, pts, 0).empty());
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ bool Same(const Pts& a, const Pts& b) {
 
 class LineGeometry : public ::testing::Test {
 protected:
-    void SetUp() override { Reset_View(10, 100); }  // 1 percent = 10 pixels
+    Draw_Context ctx;
+    void SetUp() override { Reset_View(ctx, 10, 100); }  // 1 percent = 10 pixels
 };
 
 TEST_F(LineGeometry, DashBendsRoundTheCornerWithoutRestarting) {
     const Device_Point line[] = {{0, 0}, {40, 0}, {40, 40}};
-    const auto d = Make_Broken_Segments(line, 3, Broken({{0, true, 5}, {1, false, 2}}), 0);
+    const auto d = Make_Broken_Segments(ctx, line, 3, Broken({{0, true, 5}, {1, false, 2}}), 0);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_TRUE(Same(d[0].Points, {{0, 0}, {40, 0}, {40, 10}}));
     EXPECT_EQ(d[0].Part, 0);
@@ -45,7 +46,7 @@ TEST_F(LineGeometry, DashBendsRoundTheCornerWithoutRestarting) {
 TEST_F(LineGeometry, ThreeAndTwoPercentOnAnLShape) {
     // 30 px dash, 20 px gap on an 40 + 40 px L: the gap turns the corner.
     const Device_Point line[] = {{0, 0}, {40, 0}, {40, 40}};
-    const auto d = Make_Broken_Segments(line, 3, Broken({{0, true, 3}, {1, false, 2}}), 0);
+    const auto d = Make_Broken_Segments(ctx, line, 3, Broken({{0, true, 3}, {1, false, 2}}), 0);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_TRUE(Same(d[0].Points, {{0, 0}, {30, 0}}));
     EXPECT_TRUE(Same(d[1].Points, {{30, 0}, {40, 0}, {40, 10}}));
@@ -56,7 +57,7 @@ TEST_F(LineGeometry, UsedPartsNeedNotBeTheFirst) {
     Line_Stroke s = Broken({{0, true, 3}, {2, false, 1}});
     s.Broken[1] = {false, true, 9, 0, 0};  // not used: its length must not count
     const Device_Point line[] = {{0, 0}, {100, 0}};
-    const auto d = Make_Broken_Segments(line, 2, s, 0);
+    const auto d = Make_Broken_Segments(ctx, line, 2, s, 0);
     const float starts[] = {0, 30, 40, 70, 80};
     const int parts[] = {0, 2, 0, 2, 0};
     ASSERT_EQ(d.size(), 5u);
@@ -69,7 +70,7 @@ TEST_F(LineGeometry, UsedPartsNeedNotBeTheFirst) {
 
 TEST_F(LineGeometry, BoundaryOnAVertexGivesNoEmptyDash) {
     const Device_Point line[] = {{0, 0}, {30, 0}, {30, 20}, {30, 40}};
-    const auto d = Make_Broken_Segments(line, 4, Broken({{0, true, 3}, {1, false, 2}}), 0);
+    const auto d = Make_Broken_Segments(ctx, line, 4, Broken({{0, true, 3}, {1, false, 2}}), 0);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_TRUE(Same(d[0].Points, {{0, 0}, {30, 0}}));
     EXPECT_TRUE(Same(d[1].Points, {{30, 0}, {30, 20}}));
@@ -79,9 +80,9 @@ TEST_F(LineGeometry, BoundaryOnAVertexGivesNoEmptyDash) {
 
 TEST_F(LineGeometry, DegenerateCyclesDrawNothing) {
     const Device_Point line[] = {{0, 0}, {100, 0}};
-    EXPECT_TRUE(Make_Broken_Segments(line, 2, Line_Stroke{}, 0).empty());                        // no used part
-    EXPECT_TRUE(Make_Broken_Segments(line, 2, Broken({{0, true, 0}, {1, false, 0}}), 0).empty());  // lengths 0
-    EXPECT_TRUE(Make_Broken_Segments(line, 1, Broken({{0, true, 3}}), 0).empty());
+    EXPECT_TRUE(Make_Broken_Segments(ctx, line, 2, Line_Stroke{}, 0).empty());                        // no used part
+    EXPECT_TRUE(Make_Broken_Segments(ctx, line, 2, Broken({{0, true, 0}, {1, false, 0}}), 0).empty());  // lengths 0
+    EXPECT_TRUE(Make_Broken_Segments(ctx, line, 1, Broken({{0, true, 3}}), 0).empty());
 }
 
 TEST_F(LineGeometry, CrossIntervalRunsAcrossVertices) {
@@ -91,7 +92,7 @@ TEST_F(LineGeometry, CrossIntervalRunsAcrossVertices) {
     c.Part[0].Length = 1;
     c.Part[0].Interval = 5;
     const Device_Point line[] = {{0, 0}, {120, 0}, {120, 100}};
-    const auto p = Place_Cross_Parts(line, 3, c, 0);
+    const auto p = Place_Cross_Parts(ctx, line, 3, c, 0);
     ASSERT_EQ(p.size(), 4u);
     const float want[4][2] = {{50, 0}, {100, 0}, {120, 30}, {120, 80}};
     for (size_t i = 0; i < 4; ++i) {
@@ -110,9 +111,9 @@ TEST_F(LineGeometry, CrossPartsThatCannotAdvanceEnd) {
     c.Part[0].Interval = 5;  // length 0: passed over
     c.Part[1].Use = true;
     c.Part[1].Length = 1;  // shows but interval 0
-    EXPECT_TRUE(Place_Cross_Parts(line, 2, c, 0).empty());
+    EXPECT_TRUE(Place_Cross_Parts(ctx, line, 2, c, 0).empty());
     c.Part[1].Interval = 2;  // now the second part advances by itself
-    const auto p = Place_Cross_Parts(line, 2, c, 0);
+    const auto p = Place_Cross_Parts(ctx, line, 2, c, 0);
     ASSERT_EQ(p.size(), 6u);
     EXPECT_FLOAT_EQ(p[0].X, 20);
     for (const auto& q : p) EXPECT_EQ(q.Part, 1);
@@ -176,13 +177,13 @@ TEST_F(LineGeometry, FarOffSegmentsAreSteppedOverNotCut) {
     // view is generated, and the cycle keeps its phase there.
     const Rect_Long_Data view{0, 0, 4000, 3000};
     const Device_Point line[] = {{-1000000000, 5}, {1000000000, 5}};
-    Reset_View(1, 100);
-    const auto d = Make_Broken_Segments(line, 2, Broken({{0, true, 3}, {1, false, 2}}), 0, &view);
+    Reset_View(ctx, 1, 100);
+    const auto d = Make_Broken_Segments(ctx, line, 2, Broken({{0, true, 3}, {1, false, 2}}), 0, &view);
     EXPECT_LT(d.size(), 4000u);
     EXPECT_GT(d.size(), 1000u);
     const Device_Point short_line[] = {{-1000, 5}, {1000, 5}};
-    const auto near = Make_Broken_Segments(short_line, 2, Broken({{0, true, 3}, {1, false, 2}}), 0, &view);
-    const auto full = Make_Broken_Segments(short_line, 2, Broken({{0, true, 3}, {1, false, 2}}), 0);
+    const auto near = Make_Broken_Segments(ctx, short_line, 2, Broken({{0, true, 3}, {1, false, 2}}), 0, &view);
+    const auto full = Make_Broken_Segments(ctx, short_line, 2, Broken({{0, true, 3}, {1, false, 2}}), 0);
     // Inside the view both give the same dashes.
     auto inside = [](const std::vector<Dash_Run>& v) {
         std::vector<float> s;
@@ -196,7 +197,7 @@ TEST_F(LineGeometry, FarOffSegmentsAreSteppedOverNotCut) {
     c.Part[0].Use = true;
     c.Part[0].Length = 1;
     c.Part[0].Interval = 1;
-    EXPECT_LT(Place_Cross_Parts(line, 2, c, 0, &view).size(), 10000u);
+    EXPECT_LT(Place_Cross_Parts(ctx, line, 2, c, 0, &view).size(), 10000u);
 }
 
 }  // namespace

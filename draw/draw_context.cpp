@@ -1,0 +1,3 @@
+#include "draw/draw_context.h"
+
+Draw_Context Current_Draw_Context;

@@ -1,0 +1,67 @@
+// The map-to-screen transform: map points to device points and back,
+// fractions of the visible window to map coordinates, percentage sizes to
+// device lengths, the optional 3-D turn, and plane rotations.
+//
+// Everything here is a pure function of its arguments and of the drawing
+// context it is given (its view record Map_View, Print_Flag, Base_Size and
+// View_3D).  No Qt.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "common/geometry.h"
+
+struct Draw_Context;  // draw/draw_context.h
+
+// A device point (canvas pixels, printer units or metafile units).
+struct Device_Point {
+    int32_t X = 0;
+    int32_t Y = 0;
+    friend bool operator==(const Device_Point&, const Device_Point&) = default;
+};
+
+// Rounds to the nearest integer, halves to the even neighbour.  Values
+// beyond the 32-bit range (far-off points at extreme zoom) saturate at its
+// ends instead of failing; NaN gives 0.
+int32_t Round_Long(double v);
+
+// ---- map <-> device ---------------------------------------------------------
+int32_t MapX_to_ScrX(const Draw_Context& c, float x);
+int32_t MapY_to_ScrY(const Draw_Context& c, float y);
+float ScrX_to_MapX(const Draw_Context& c, float sx);
+float ScrY_to_MapY(const Draw_Context& c, float sy);
+float Ratio_to_MapX(const Draw_Context& c, float r);
+float Ratio_to_MapY(const Draw_Context& c, float r);
+
+void MapXY_to_ScrXY(const Draw_Context& c, float x, float y, int32_t& sx, int32_t& sy);
+Device_Point MapPoint_to_ScrPoint(const Draw_Context& c, float x, float y);
+Device_Point MapPointData_to_ScrPoint(const Draw_Context& c, const Point_Data& p);
+void MapXYZ_to_ScrXY(const Draw_Context& c, float x, float y, double z, int32_t& sx, int32_t& sy);
+Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double z);
+// count + 1 elements (one spare beyond the count points); reverse reads the
+// input from the last point down.  Never turns through the 3-D view.
+void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
+                            std::vector<Device_Point>& out, bool reverse);
+// As MapPoints_to_ScrPoints, every point first turned when the 3-D view is on.
+std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count,
+                                                    const Point_Data* points, bool reverse);
+// Always turns, whatever View_3D.On says; x and y become device coordinates.
+void Map3D_to_ScrXY(const Draw_Context& c, double& x, double& y, double z);
+
+// ---- sizes --------------------------------------------------------------------
+int32_t Size_to_Pixel(const Draw_Context& c, float p);
+int32_t Size_to_Pixel_Sample(const Draw_Context& c, float p);
+// mode 0 map scale, 1 sample scale, 2 already pixels (rounded); others 0.
+int32_t Size_to_Pixel_by_Mode(const Draw_Context& c, float v, int mode);
+float Pixel_to_Size(const Draw_Context& c, int32_t px);
+int32_t Get_Circle_Radius(const Draw_Context& c, float p, double value, double max);
+
+// ---- rotations (Rotate_Point: common/geometry.h) ---------------------------
+// Replaces x and y by the turned, perspective-scaled map position.
+void Rotate_3D_View(const Draw_Context& c, double& x, double& y, double z);
+
+// Angle in degrees to radians with pi taken as 3.141592.
+inline double Degree_to_Radian(double a) { return a * 3.141592 / 180.0; }
+
