@@ -150,6 +150,10 @@ Draw_Canvas::~Draw_Canvas() {
     painter_.setRenderHint(QPainter::Antialiasing, antialias_was_);
 }
 
+void Draw_Canvas::Report(const std::string& message) {
+    if (std::find(messages_.begin(), messages_.end(), message) == messages_.end()) messages_.push_back(message);
+}
+
 int Draw_Canvas::Width() const { return painter_.device() ? painter_.device()->width() : 0; }
 int Draw_Canvas::Height() const { return painter_.device() ? painter_.device()->height() : 0; }
 

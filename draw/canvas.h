@@ -14,7 +14,8 @@
 //  - Transparency is alpha blending (no raster operations).
 //
 // A canvas draws with one drawing context (its view, flags, pictures and
-// mark shapes), which must outlive it.
+// mark shapes), which must outlive it, and collects the problems the
+// drawing routines meet on it for the caller to show.
 #pragma once
 
 #include <QColor>
@@ -25,6 +26,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "draw/draw_context.h"
@@ -65,6 +67,11 @@ public:
 
     QPainter& Painter() { return painter_; }
     const Draw_Context& Context() const { return context_; }
+
+    // A problem met while drawing (a Japanese message), kept once however
+    // often it is met; Messages lists them in the order first met.
+    void Report(const std::string& message);
+    const std::vector<std::string>& Messages() const { return messages_; }
 
     // Size of the device in device units.
     int Width() const;
@@ -117,6 +124,7 @@ private:
     void Stroke_Polyline(const QPolygonF& line, const QPen& pen);
     QPainter& painter_;
     const Draw_Context& context_;
+    std::vector<std::string> messages_;
     int clip_depth_ = 0;
     bool antialias_was_ = false;
     bool soft_clip_ = false;

@@ -1,6 +1,7 @@
 #include "draw/image_io.h"
 
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
@@ -11,37 +12,56 @@
 
 namespace {
 
-bool Load(const std::string& path, QImage& box, const char* format) {
+Image_Result Failed(const char* what, const std::string& path, const QString& reason) {
+    return {"画像ファイル「" + path + "」" + what + "（" + reason.toStdString() + "）"};
+}
+
+Image_Result Load(const std::string& path, QImage& box, const char* format) {
     QImageReader reader(QString::fromStdString(path), format);
     reader.setDecideFormatFromContent(false);
     QImage img;
-    if (!reader.read(&img) || img.isNull()) return false;
+    if (!reader.read(&img) || img.isNull()) return Failed("を読み込めません。", path, reader.errorString());
     box = img;
-    return true;
+    return {};
 }
 
-bool Save(const QImage& box, const std::string& path, const char* format, int quality) {
-    if (box.isNull()) return false;
+Image_Result Save(const QImage& box, const std::string& path, const char* format, int quality) {
+    if (box.isNull()) return {"画像ファイル「" + path + "」に書き込む画像がありません。"};
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!box.save(&file, format, quality)) {
+    if (!file.open(QIODevice::WriteOnly)) return Failed("に書き込めません。", path, file.errorString());
+    QImageWriter writer(&file, format);
+    writer.setQuality(quality);
+    if (!writer.write(box)) {
         file.cancelWriting();
-        return false;
+        return Failed("に書き込めません。", path, writer.errorString());
     }
-    return file.commit();
+    if (!file.commit()) return Failed("に書き込めません。", path, file.errorString());
+    return {};
 }
 
 }  // namespace
 
-bool Load_PNG(const std::string& path, QImage& box) { return Load(path, box, "png"); }
-bool Load_JPG(const std::string& path, QImage& box) { return Load(path, box, "jpeg"); }
-bool Save_PNG(const QImage& box, const std::string& path) { return Save(box, path, "PNG", -1); }
-bool Save_JPG(const QImage& box, const std::string& path, int quality) {
+Image_Result Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height) {
+    QImageReader reader(QString::fromStdString(path));
+    const QByteArray fmt = reader.format().toLower();
+    if (!fmt.isEmpty() && fmt != "bmp" && fmt != "jpeg" && fmt != "jpg" && fmt != "png" && fmt != "gif")
+        return {"画像ファイル「" + path + "」はBMP、JPEG、PNG、GIFのいずれでもありません。"};
+    const QImage img = reader.read();
+    if (img.isNull()) return Failed("を読み込めません。", path, reader.errorString());
+    width = img.width();
+    height = img.height();
+    return {};
+}
+
+Image_Result Load_PNG(const std::string& path, QImage& box) { return Load(path, box, "png"); }
+Image_Result Load_JPG(const std::string& path, QImage& box) { return Load(path, box, "jpeg"); }
+Image_Result Save_PNG(const QImage& box, const std::string& path) { return Save(box, path, "PNG", -1); }
+Image_Result Save_JPG(const QImage& box, const std::string& path, int quality) {
     return Save(box, path, "JPEG", std::clamp(quality, 0, 100));
 }
 
-bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
-                     double& out_width, double& out_height) {
+Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h,
+                             const std::string& path, double& out_width, double& out_height) {
     const int32_t iw = std::clamp(Round_Long(w), 0, 1 << 15), ih = std::clamp(Round_Long(h), 0, 1 << 15);
     out_width = iw + 20;
     out_height = ih + 20;
@@ -54,9 +74,9 @@ bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, do
     return Save_PNG(cover, path);
 }
 
-bool Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
-                     bool follow_window, float box_width, float box_height, const std::string& path,
-                     double& out_width, double& out_height) {
+Image_Result Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
+                             bool follow_window, float box_width, float box_height, const std::string& path,
+                             double& out_width, double& out_height) {
     double left, top;
     if (follow_window) {
         left = double(canvas.width()) * position_x;
@@ -65,6 +85,6 @@ bool Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position
         left = MapX_to_ScrX(c, position_x);
         top = MapY_to_ScrY(c, position_y);
     }
-    const double w = double(c.Map_View.View_Scale) * box_width, h = double(c.Map_View.View_Scale) * box_height;
-    return Save_Legend_PNG(canvas, left, top, w, h, path, out_width, out_height);
+    const double scale = c.Map_View.View_Scale;
+    return Save_Legend_PNG(canvas, left, top, scale * box_width, scale * box_height, path, out_width, out_height);
 }

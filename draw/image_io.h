@@ -1,28 +1,42 @@
 // PNG and JPEG files to and from images.  Loads leave the target as it was
 // on failure; saves write a temporary file in the same folder and rename it
-// over the old one, and report failure.
+// over the old one.  Every load and save tells why it failed.
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <string>
 
 struct Draw_Context;
 
-bool Load_PNG(const std::string& path, QImage& box);
-bool Load_JPG(const std::string& path, QImage& box);
-bool Save_PNG(const QImage& box, const std::string& path);
+// The outcome of reading or writing an image file: no error on success,
+// else a Japanese message naming the file, with the image library's own
+// reason in brackets.
+struct Image_Result {
+    std::string Error;
+    bool Ok() const { return Error.empty(); }
+    explicit operator bool() const { return Ok(); }
+};
+
+// The pixel size of a BMP, JPEG, PNG or GIF file that can be read; on
+// failure the outputs stay untouched.
+Image_Result Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height);
+
+Image_Result Load_PNG(const std::string& path, QImage& box);
+Image_Result Load_JPG(const std::string& path, QImage& box);
+Image_Result Save_PNG(const QImage& box, const std::string& path);
 // quality 0 .. 100 (the program passes 80).
-bool Save_JPG(const QImage& box, const std::string& path, int quality);
+Image_Result Save_JPG(const QImage& box, const std::string& path, int quality);
 
 // Copies the w x h area at (left, top) of the canvas image onto a white
 // image with a 10-pixel margin and saves it as PNG; the legend image of the
 // web export.  out_width and out_height get the saved image's size (the
-// area plus the margins).  False when the file could not be written.
-bool Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
-                     double& out_width, double& out_height);
+// area plus the margins).
+Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h,
+                             const std::string& path, double& out_width, double& out_height);
 // The same for the first legend as recorded by its last drawing with the
 // context: its top-left corner (map coordinates, or fractions of the canvas
 // when accessory positions follow the window) and its box size in map units.
-bool Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
-                     bool follow_window, float box_width, float box_height, const std::string& path,
-                     double& out_width, double& out_height);
+Image_Result Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
+                             bool follow_window, float box_width, float box_height, const std::string& path,
+                             double& out_width, double& out_height);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "draw/line_pattern.h"
 #include "draw/pictures.h"
@@ -137,7 +138,11 @@ void Draw_Mark(double x, double y, double size, const Mark_Info& mark, Draw_Canv
         case 2:
             Draw_Tile_Box(Round_Long(x - size), Round_Long(y - size), Round_Long(x + size), Round_Long(y + size),
                           mark.Font.Angle, mark.Font.Frame, mark.Font.Background, dc, size_mode);
-            if (mark.Kind == 0) Draw_Shape(x, y, size, mark, dc, size_mode);
+            if (mark.Kind == 0) {
+                if (!Draw_Shape(x, y, size, mark, dc, size_mode))
+                    dc.Report("記号の形状" + std::to_string(mark.Shape) +
+                              "を記号の形状データから読めませんでした。");
+            }
             else Draw_Gazo_Mark(mark.Picture, x, y, size, mark.Font.Angle, -1, mark.Font.Color, mark.Font.Frame, dc,
                                 size_mode);
             break;

@@ -16,6 +16,7 @@
 Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& mark, int32_t colour);
 
 // Draws the mark centred at the device point; size is the half size in pixels.
+// A shape the table does not hold, or holds damaged, is reported on the canvas.
 void Draw_Mark(double x, double y, double size, const Mark_Info& mark, Draw_Canvas& dc, int size_mode);
 
 // An ellipse primitive; True when something was drawn.

@@ -1,9 +1,9 @@
 #include "draw/pictures.h"
 
-#include <QImageReader>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "draw/tile_pattern.h"
 #include "styles/style_presets.h"
@@ -61,7 +61,13 @@ QImage Make_Turned_Gazo(const Picture_Store& pictures, int32_t index, double ang
 void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle, int16_t use_inner_colour,
                     int32_t colour, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode) {
     const Picture_Store& pictures = dc.Context().Draw_Pictures;
-    if (!Valid_Index(pictures, index)) return;
+    if (index == -1) return;
+    if (!Valid_Index(pictures, index)) {
+        const bool listed = index >= 0 && static_cast<size_t>(index) < pictures.Info.size();
+        dc.Report("画像" + std::to_string(index) + (listed ? "の画像データがないため描けませんでした。"
+                                                           : "が画像の一覧にないため描けませんでした。"));
+        return;
+    }
     const Picture_Info& info = pictures.Info[index];
     const double w0 = info.Width > 0 ? info.Width : pictures.Fig[index].width();
     const double h0 = info.Height > 0 ? info.Height : pictures.Fig[index].height();
@@ -93,17 +99,6 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
     none.Kind = 7;
     Draw_Tile_Box(Round_Long(x - W / 2), Round_Long(y - H / 2), Round_Long(x + W / 2), Round_Long(y + H / 2),
                   Round_Long(angle), frame, none, dc, size_mode);
-}
-
-bool Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height) {
-    QImageReader reader(QString::fromStdString(path));
-    const QByteArray fmt = reader.format().toLower();
-    if (fmt != "bmp" && fmt != "jpeg" && fmt != "jpg" && fmt != "png" && fmt != "gif") return false;
-    const QImage img = reader.read();
-    if (img.isNull()) return false;
-    width = img.width();
-    height = img.height();
-    return true;
 }
 
 namespace {

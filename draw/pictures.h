@@ -1,12 +1,10 @@
 // Pictures of the picture library (Picture_Store, draw/draw_context.h):
 // their transparency masks, the drawing of a picture at a point (scaled,
-// turned, recoloured), the pixel size of an image file, and the scroll layout
-// of the picture viewer.
+// turned, recoloured), and the scroll layout of the picture viewer.
 #pragma once
 
 #include <QImage>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "draw/canvas.h"
@@ -21,14 +19,11 @@ QImage Make_Turned_Gazo(const Picture_Store& pictures, int32_t index, double ang
                         int32_t colour);
 
 // Draws picture index of the canvas's library centred at (x, y); size is half
-// the picture's longer side in device units.  An index outside the library
-// draws nothing.
+// the picture's longer side in device units.  Index -1 (no picture) draws
+// nothing; another index the library holds no bitmap for draws nothing and
+// is reported on the canvas.
 void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle, int16_t use_inner_colour,
                     int32_t colour, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode);
-
-// True and the pixel size when the file is a BMP, JPEG, PNG or GIF image
-// that can be read; False otherwise (outputs untouched).
-bool Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height);
 
 // Layout of a picture viewer: a viewport box with a horizontal scroll bar
 // along its bottom and a vertical one along its right, filling a container,

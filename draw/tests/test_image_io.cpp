@@ -52,26 +52,40 @@ TEST_F(ImageFiles, PngAndJpegRoundTripCheckedByImageMagick) {
     EXPECT_EQ(h, 45);
 }
 
-TEST_F(ImageFiles, FailuresAreReportedAndLeaveTheTargetAlone) {
-    const QImage src = Gradient(10, 10);
-    EXPECT_FALSE(Save_PNG(src, Path("missing/dir/x.png")));
-    EXPECT_FALSE(Save_PNG(QImage(), Path("empty.png")));
-    fs::create_directory(dir_ / "ro");
-    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(Save_JPG(src, Path("ro/x.jpg"), 80));
-    }
-    fs::permissions(dir_ / "ro", fs::perms::owner_all);
+TEST_F(ImageFiles, FailuresSayWhyAndLeaveTheTargetAlone) {
     {
         std::ofstream(Path("text.png")) << "not an image";
     }
     QImage keep = Gradient(7, 7);
-    EXPECT_FALSE(Load_PNG(Path("text.png"), keep));
-    EXPECT_FALSE(Load_JPG(Path("nothing.jpg"), keep));
-    EXPECT_EQ(keep.size(), QSize(7, 7));
     int32_t w = -1, h = -1;
-    EXPECT_FALSE(Get_Image_File_Size(Path("text.png"), w, h));
+    // The message names the file; the bracket holds the image library's reason.
+    struct Case {
+        Image_Result result;
+        std::string path, says;
+    } cases[] = {
+        {Save_PNG(Gradient(10, 10), Path("missing/dir/x.png")), Path("missing/dir/x.png"),
+         "に書き込めません。（No such file or directory）"},
+        {Save_PNG(QImage(), Path("empty.png")), Path("empty.png"), "に書き込む画像がありません。"},
+        {Load_PNG(Path("text.png"), keep), Path("text.png"), "を読み込めません。（Unable to read image data）"},
+        {Load_JPG(Path("nothing.jpg"), keep), Path("nothing.jpg"), "を読み込めません。（File not found）"},
+        {Get_Image_File_Size(Path("text.png"), w, h), Path("text.png"),
+         "を読み込めません。（Unsupported image format）"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.result) << c.says;
+        EXPECT_EQ(c.result.Error, "画像ファイル「" + c.path + "」" + c.says);
+    }
+    EXPECT_EQ(keep.size(), QSize(7, 7));
     EXPECT_EQ(w, -1);
+    EXPECT_FALSE(fs::exists(Path("empty.png")));
+    fs::create_directory(dir_ / "ro");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) {
+        const Image_Result ro = Save_JPG(Gradient(10, 10), Path("ro/x.jpg"), 80);
+        EXPECT_FALSE(ro);
+        EXPECT_EQ(ro.Error.rfind("画像ファイル「" + Path("ro/x.jpg") + "」に書き込めません。（", 0), 0u) << ro.Error;
+    }
+    fs::permissions(dir_ / "ro", fs::perms::owner_all);
     // Saving over an existing file replaces it whole.
     ASSERT_TRUE(Save_PNG(Gradient(40, 40), Path("over.png")));
     ASSERT_TRUE(Save_PNG(Gradient(20, 10), Path("over.png")));
@@ -92,7 +106,9 @@ TEST_F(ImageFiles, LegendImageHasATenPixelWhiteMargin) {
     EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));
     EXPECT_EQ(img.pixel(159, 89), qRgb(0, 0, 255));
     EXPECT_EQ(img.pixel(160, 90), qRgb(255, 255, 255));
-    EXPECT_FALSE(Save_Legend_PNG(canvas, 0, 0, 10, 10, Path("no/legend.png"), w, h));
+    const Image_Result failed = Save_Legend_PNG(canvas, 0, 0, 10, 10, Path("no/legend.png"), w, h);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.Error.find(Path("no/legend.png")), std::string::npos);
 }
 
 TEST_F(ImageFiles, LegendImageFromTheRecordedPositionAndBox) {
@@ -143,6 +159,22 @@ protected:
         return img;
     }
 };
+
+TEST_F(PictureMarks, MissingPicturesAreReportedOnce) {
+    ctx.Draw_Pictures.Info.push_back({});  // listed, but its bitmap failed to load
+    QImage img = White_Image(100, 100);
+    std::vector<std::string> messages;
+    {
+        QPainter p(&img);
+        Draw_Canvas dc(p, ctx);
+        for (int32_t index : {-1, 0, 5, 2, 5, 1})
+            Draw_Gazo_Mark(index, 50, 50, 10, 0, 0, 0, Blank_Line_Pattern, dc, 2);
+        messages = dc.Messages();
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"画像5が画像の一覧にないため描けませんでした。",
+                                                  "画像2の画像データがないため描けませんでした。"}));
+    EXPECT_GT(Count_Colour(img, qRgb(0, 0, 255)), 0);  // the pictures that exist are drawn
+}
 
 TEST_F(PictureMarks, SizeIsHalfTheLongerSide) {
     // Scaling is smooth, so the rows blend: count what is not background.

@@ -35,11 +35,14 @@ protected:
         m.Font.Angle = angle;
         return m;
     }
-    QImage Draw(const Mark_Info& m, double size, int mode = 2) {
+    // The mark drawn at the centre of a white image; messages gets what the
+    // canvas reported.
+    QImage Draw(const Mark_Info& m, double size, int mode = 2, std::vector<std::string>* messages = nullptr) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
         Draw_Mark(50, 50, size, m, dc, mode);
+        if (messages) *messages = dc.Messages();
         return img;
     }
 };
@@ -132,11 +135,9 @@ TEST_F(MarkDrawing, WordMarkOfHalfSizeZeroIsDrawnAsSizeOne) {
     m.Kind = 1;
     m.Word = "あ";
     m.Font.Color = kRed;
-    const QImage tiny = Draw(m, 0);
+    for (int mode : {0, 1, 2}) EXPECT_EQ(Draw(m, 0, mode), Draw(m, 1, mode)) << mode;
     Reset_View(ctx, 2, 100);  // the word's cell is 2 x the half size in every size mode
     const QImage big = Draw(m, 20);
-    Reset_View(ctx, 1, 100);
-    EXPECT_GE(Count_Colour(tiny, qRgb(255, 0, 0)), 0);
     const QRect r = Ink(big, qRgb(255, 0, 0));
     EXPECT_NEAR(r.center().x(), 50, 3);
     EXPECT_NEAR(r.center().y(), 50, 4);
@@ -237,13 +238,21 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
     EXPECT_EQ(area.pixel(20, 20), qRgb(255, 255, 255));
 }
 
-TEST_F(MarkDrawing, BadShapeTablesAreReadSafely) {
-    ctx.Mark_Shape_Table = {5, 1, 3, 0};  // claims more than it holds
-    ctx.Mark_Shape_Index = {0, 99};
-    QImage img = Draw(Shape(0), 10);
-    img = Draw(Shape(1), 10);
-    img = Draw(Shape(7), 10);
-    SUCCEED();
+TEST_F(MarkDrawing, BadShapeTablesAreReadSafelyAndReported) {
+    ctx.Mark_Shape_Table = {5, 1, 3, 0};  // shape 0 claims more than the table holds
+    ctx.Mark_Shape_Index = {0, 99};       // shape 1 starts beyond it; shape 7 is not listed
+    for (int shape : {0, 1, 7}) {
+        std::vector<std::string> messages;
+        const QImage img = Draw(Shape(shape), 10, 2, &messages);
+        EXPECT_EQ(Count_Colour(img, qRgb(255, 255, 255)), 100 * 100) << shape;
+        EXPECT_EQ(messages, std::vector<std::string>{"記号の形状" + std::to_string(shape) +
+                                                     "を記号の形状データから読めませんでした。"});
+    }
+    std::vector<std::string> none;
+    ctx.Mark_Shape_Table = {1, 0, 0, 0, 100, 100, 1};
+    ctx.Mark_Shape_Index = {0};
+    EXPECT_GT(Count_Colour(Draw(Shape(0), 10, 2, &none), qRgb(255, 0, 0)), 100);
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
