@@ -5,6 +5,9 @@
 
 namespace {
 
+// How far beyond the view (device units) diagonal hatch lines reach.
+constexpr double kReach = 1 << 24;
+
 // Index range [lo, hi] of the values first + i * step (i >= 0, value < end)
 // that can lie within [vmin, vmax].
 bool Index_Range(double first, double step, double end, double vmin, double vmax, long long& lo, long long& hi) {
@@ -65,13 +68,18 @@ std::vector<Hatch_Segment> Make_Hatch_Lines(int direction, double x1, double y1,
         double sx = direction == 2 ? x2 : x1, sy = ys;
         double ex = direction == 2 ? x1 : x2, ey = ye;
         const double dir = direction == 2 ? -1 : 1;
-        if (sy < y1) {
-            sx += dir * (y1 - sy) * (w / (ye - ys));
-            sy = y1;
+        // Far beyond the view the line is cut too, so that its ends stay in
+        // the range of device coordinates at extreme zoom; nearer, the ends
+        // stay at the box, where dash cycles start.
+        const double top = std::max<double>(y1, vt - kReach), bottom = std::min<double>(y2, vb + kReach);
+        if (ey < top || sy > bottom) continue;
+        if (sy < top) {
+            sx += dir * (top - sy) * (w / (ye - ys));
+            sy = top;
         }
-        if (ey > y2) {
-            ex -= dir * (ey - y2) * (w / (ye - ys));
-            ey = y2;
+        if (ey > bottom) {
+            ex -= dir * (ey - bottom) * (w / (ye - ys));
+            ey = bottom;
         }
         out.push_back({float(sx), float(sy), float(ex), float(ey)});
     }

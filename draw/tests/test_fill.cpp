@@ -21,6 +21,15 @@ protected:
         Build_Test_Defaults();
         ctx.Draw_MinLineWidth = 1;
     }
+    // A white w x h image with the polygon filled by the tile.
+    QImage Fill(const Tile_Pattern& t, std::vector<Device_Point> ring, int w = 60, int h = 60) {
+        QImage img = White_Image(w, h);
+        QPainter p(&img);
+        Draw_Canvas dc(p, ctx);
+        const int32_t n = static_cast<int32_t>(ring.size());
+        Fill_Tile_Polygon(ring.data(), &n, 1, t, dc, 0);
+        return img;
+    }
     Tile_Pattern Hatch(int kind, float spacing) {
         Tile_Pattern t = Default_Tile_Pattern;
         t.Kind = static_cast<int16_t>(kind);
@@ -172,14 +181,7 @@ TEST_F(TileFills, BrokenHatchLinesRestartTheirCycleOnEachLine) {
     t.Line.Main.Style = 1;
     t.Line.Main.Broken[0] = {true, true, 4, 0, kRed};
     t.Line.Main.Broken[1] = {true, false, 4, 0, kRed};
-    QImage img = White_Image(60, 60);
-    {
-        QPainter p(&img);
-        Draw_Canvas dc(p, ctx);
-        const Device_Point box[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
-        const int32_t four = 4;
-        Fill_Tile_Polygon(box, &four, 1, t, dc, 0);
-    }
+    const QImage img = Fill(t, {{0, 0}, {60, 0}, {60, 60}, {0, 60}});
     // Every vertical line shows the same dash rows.
     for (int x : {10, 20, 30, 40}) {
         for (int y = 5; y < 55; ++y) EXPECT_EQ(img.pixel(x, y), img.pixel(10, y)) << x << "," << y;
@@ -195,14 +197,7 @@ TEST_F(TileFills, CrossHatchDrawsVerticalLinesFirst) {
     t.Line.Parallel.Distance = 6;
     t.Line.Parallel.Fill_On = true;
     t.Line.Parallel.Fill_Color = 0x00ff00;
-    QImage img = White_Image(60, 60);
-    {
-        QPainter p(&img);
-        Draw_Canvas dc(p, ctx);
-        const Device_Point box[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
-        const int32_t four = 4;
-        Fill_Tile_Polygon(box, &four, 1, t, dc, 0);
-    }
+    const QImage img = Fill(t, {{0, 0}, {60, 0}, {60, 60}, {0, 60}});
     EXPECT_EQ(img.pixel(27, 20), kRedRgb);  // a side of the vertical line at x = 30
     EXPECT_EQ(img.pixel(20, 27), kRedRgb);  // a side of the horizontal line at y = 30
     EXPECT_EQ(img.pixel(27, 30), qRgb(0, 255, 0));  // vertical side under the horizontal band
@@ -223,15 +218,39 @@ TEST_F(TileFills, SamplesShowTheTileOrItsCaption) {
     EXPECT_EQ(box.pixel(30, 15), kRedRgb);
 }
 
+// True when every pixel of a inside a one-pixel border has its colour in
+// the 3 x 3 neighbourhood of the same place in b.
+bool Within_A_Pixel_Of(const QImage& a, const QImage& b) {
+    for (int y = 1; y + 1 < a.height(); ++y)
+        for (int x = 1; x + 1 < a.width(); ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = a.pixel(x, y) == b.pixel(x + dx, y + dy);
+            if (!found) return false;
+        }
+    return true;
+}
+
 TEST_F(TileFills, ExtremeZoomHatchIsLimitedToTheView) {
-    QImage img = White_Image(200, 200);
-    QPainter p(&img);
-    Draw_Canvas dc(p, ctx);
-    const Device_Point huge[] = {{-1000000000, -1000000000}, {1000000000, -1000000000}, {1000000000, 1000000000},
-                                 {-1000000000, 1000000000}};
-    const int32_t four = 4;
-    for (int kind : {0, 1, 2, 3, 4, 5, 6}) Fill_Tile_Polygon(huge, &four, 1, Hatch(kind, 3), dc, 0);
-    SUCCEED();
+    // A polygon a million times the canvas gives the canvas the hatch of one
+    // just around it: the grid is the device's, and the parts far beyond the
+    // view are left out or cut off before anything is drawn.  Diagonals come
+    // from other rounded ends, so they may lie one pixel over.
+    const std::vector<Device_Point> huge = {
+        {-1000000000, -1000000000}, {1000000000, -1000000000}, {1000000000, 1000000000}, {-1000000000, 1000000000}};
+    const std::vector<Device_Point> around = {{-20, -20}, {220, -20}, {220, 220}, {-20, 220}};
+    for (int kind : {0, 1, 2, 3, 4, 5, 6}) {
+        const QImage far = Fill(Hatch(kind, 3), huge, 200, 200), near = Fill(Hatch(kind, 3), around, 200, 200);
+        if (kind == 3 || kind == 4 || kind == 6) {
+            EXPECT_TRUE(Within_A_Pixel_Of(far, near)) << kind;
+            EXPECT_TRUE(Within_A_Pixel_Of(near, far)) << kind;
+            EXPECT_NEAR(Count_Colour(far, kRedRgb), Count_Colour(near, kRedRgb), Count_Colour(near, kRedRgb) / 10)
+                << kind;
+        } else {
+            EXPECT_EQ(far, near) << kind;
+        }
+        EXPECT_GT(Count_Colour(far, kRedRgb), 4000) << kind;
+    }
 }
 
 }  // namespace
