@@ -90,7 +90,9 @@ TEST(DrawCanvas, ClipsNestByIntersectionAndRestoreExactly) {
     EXPECT_EQ(img.pixel(5, 5), kRedRgb);
     EXPECT_EQ(img.pixel(35, 35) & 0xffffff, 0xffffffu);
 
-    const QImage nested = Draw(40, 40, [&](Draw_Canvas& dc) {
+    // Red through a triangle clip inside a box clip; the triangle clip is
+    // taken off again, the box clip stays for the caller.
+    auto red_in_triangle_in_box = [](Draw_Canvas& dc) {
         dc.Push_Clip_Rect(5, 5, 25, 25);
         const Device_Point tri[] = {{0, 0}, {40, 0}, {0, 40}};
         const int32_t n = 3;
@@ -98,19 +100,16 @@ TEST(DrawCanvas, ClipsNestByIntersectionAndRestoreExactly) {
         Set_Clip_PolyPolygon(1, tri, &n, c, dc);
         dc.Rectangle(0, 0, 40, 40, kRed, Device_Pen::None());
         Restore_Clip(c, dc);
+    };
+    const QImage nested = Draw(40, 40, [&](Draw_Canvas& dc) {
+        red_in_triangle_in_box(dc);
         dc.Rectangle(0, 0, 40, 40, kBlue, Device_Pen::None());  // only the rectangle clip again
         dc.Pop_Clip();
     });
     EXPECT_EQ(Painted_Box(nested, kBlueRgb), QRect(5, 5, 20, 20));
     EXPECT_EQ(Count_Colour(nested, kRedRgb), 0);
     const QImage first = Draw(40, 40, [&](Draw_Canvas& dc) {
-        dc.Push_Clip_Rect(5, 5, 25, 25);
-        const Device_Point tri[] = {{0, 0}, {40, 0}, {0, 40}};
-        const int32_t n = 3;
-        Clip_State c;
-        Set_Clip_PolyPolygon(1, tri, &n, c, dc);
-        dc.Rectangle(0, 0, 40, 40, kRed, Device_Pen::None());
-        Restore_Clip(c, dc);
+        red_in_triangle_in_box(dc);
         dc.Pop_Clip();
         dc.Rectangle(30, 30, 40, 40, kBlue, Device_Pen::None());  // no clip left at all
     });

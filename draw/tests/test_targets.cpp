@@ -76,8 +76,17 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        ctx.Print_Flag = 0;
         if (!getenv("ZV_KEEP")) fs::remove_all(dir_);
+    }
+    // The screen context for a printer (or metafile) of zoom device units per
+    // canvas pixel.
+    Draw_Context Printing(float zoom, bool metafile) const {
+        Draw_Context c = ctx;
+        c.Map_View.Print_Zoom = zoom;
+        c.Map_View.Device_Rect = {0, 0, Round_Long(kW * zoom), Round_Long(kH * zoom)};  // in device units
+        c.Print_Flag = -1;
+        c.Metafile_Flag = metafile ? -1 : 0;
+        return c;
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     // Normalised RMSE of two same-sized images after a slight blur, which
@@ -111,12 +120,9 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setFullPage(true);
         QPainter p(&pdf);
-        Draw_Canvas dc(p, ctx);
-        ctx.Map_View.Print_Zoom = 10;
-        ctx.Map_View.Device_Rect = {0, 0, kW * 10, kH * 10};  // the view in printer units
-        ctx.Print_Flag = -1;
+        const Draw_Context page = Printing(10, false);
+        Draw_Canvas dc(p, page);
         Scene(dc);
-        ctx.Print_Flag = 0;
     }
     {  // the metafile: 100 units per canvas pixel
         QSvgGenerator svg;
@@ -124,14 +130,9 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
         svg.setSize(QSize(kW * 100, kH * 100));
         svg.setViewBox(QRect(0, 0, kW * 100, kH * 100));
         QPainter p(&svg);
-        Draw_Canvas dc(p, ctx);
-        ctx.Map_View.Print_Zoom = 100;
-        ctx.Map_View.Device_Rect = {0, 0, kW * 100, kH * 100};
-        ctx.Print_Flag = -1;
-        ctx.Metafile_Flag = -1;
+        const Draw_Context metafile = Printing(100, true);
+        Draw_Canvas dc(p, metafile);
         Scene(dc);
-        ctx.Print_Flag = 0;
-        ctx.Metafile_Flag = 0;
     }
     Run_Command("pdftoppm -r 96 -png -singlefile " + Path("page.pdf") + " " + Path("page"));
     Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " +

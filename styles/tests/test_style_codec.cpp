@@ -10,18 +10,15 @@
 namespace {
 
 TEST(StyleCodec, BlankImagesHaveTheirSizes) {
-    Binary_Writer w;
-    Write_Line_Pattern(w, Line_Pattern{}, "x");
-    EXPECT_EQ(w.Size(), Line_Pattern_Image_Bytes);
-    Binary_Writer t;
-    Write_Tile_Pattern(t, Tile_Pattern{}, "x");
-    EXPECT_EQ(t.Size(), Tile_Pattern_Image_Bytes);
-    Binary_Writer f;
-    Write_Font_Info(f, Font_Info{}, "x");
-    EXPECT_EQ(f.Size(), Font_Info_Image_Bytes);
-    Binary_Writer k;
-    Write_Mark_Info(k, Mark_Info{}, "x");
-    EXPECT_EQ(k.Size(), Mark_Info_Image_Bytes);
+    auto size_of = [](auto write, const auto& record) {
+        Binary_Writer w;
+        write(w, record, "x");
+        return w.Size();
+    };
+    EXPECT_EQ(size_of(Write_Line_Pattern, Line_Pattern{}), Line_Pattern_Image_Bytes);
+    EXPECT_EQ(size_of(Write_Tile_Pattern, Tile_Pattern{}), Tile_Pattern_Image_Bytes);
+    EXPECT_EQ(size_of(Write_Font_Info, Font_Info{}), Font_Info_Image_Bytes);
+    EXPECT_EQ(size_of(Write_Mark_Info, Mark_Info{}), Mark_Info_Image_Bytes);
 }
 
 // Writes the record, reads it back and writes the copy: the reader must use
