@@ -18,40 +18,6 @@ namespace {
 
 constexpr const char* Damaged_Prefix = "地図ファイルが壊れているか、地図ファイルではありません。";
 
-// ---- dynamic arrays ---------------------------------------------------------
-
-void Write_Array_Header(Binary_Writer& out, std::size_t n) {
-    if (n == 0) {
-        out.Write_Int16(0);
-        return;
-    }
-    out.Write_Int16(1);
-    out.Write_Int32(static_cast<int32_t>(n));
-    out.Write_Int32(0);
-}
-
-// Reads an array descriptor: the element count, 0 for an unsized array.
-// Fails the reader for anything but one dimension from 0 with a count that
-// the remaining bytes can hold at `min_item` bytes per element.
-int32_t Read_Array_Header(Binary_Reader& in, std::size_t min_item) {
-    const std::size_t at = in.Position();
-    const int16_t dims = in.Read_Int16();
-    if (!in.ok() || dims == 0) return 0;
-    if (dims != 1) {
-        in.Fail("配列の次元数" + std::to_string(dims) + "が正しくありません（" + std::to_string(at) + "バイト目）。");
-        return 0;
-    }
-    const int32_t count = in.Read_Int32();
-    const int32_t lower = in.Read_Int32();
-    if (!in.ok()) return 0;
-    if (lower != 0) {
-        in.Fail("配列の下限" + std::to_string(lower) + "が正しくありません（" + std::to_string(at) + "バイト目）。");
-        return 0;
-    }
-    if (!in.Check_Count(count, min_item)) return 0;
-    return count;
-}
-
 void Write_Rect(Binary_Writer& out, const Rect_Data& r) {
     out.Write_Single(r.X1);
     out.Write_Single(r.Y1);
