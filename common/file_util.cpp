@@ -31,6 +31,10 @@ std::string error_text(int err) {
         case ENOSPC:
         case EDQUOT:
             return "ディスクの空き容量が不足しています。";
+        case EFBIG:
+            return "ファイルが大きすぎます。";
+        case EIO:
+            return "ディスクの読み書きに失敗しました。";
         default:
             return "パス名が無効です。";
     }
@@ -170,6 +174,80 @@ std::string Get_Temp_FileName(std::string* message) {
     }
     ::close(fd);
     return std::string(buffer.data());
+}
+
+std::string File_Error_Text(int err) { return error_text(err); }
+
+File_Replacer::~File_Replacer() { Discard(); }
+
+void File_Replacer::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool File_Replacer::Fail(int err, std::string* message) {
+    set_message(message, error_text(err));
+    Discard();
+    return false;
+}
+
+bool File_Replacer::Open(const std::string& path, std::string* message) {
+    Discard();
+    target_ = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    }
+    const size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) return Fail(errno == ENOENT ? ENOTDIR : errno, message);  // the folder is missing
+    temp_ = pattern;
+    return true;
+}
+
+bool File_Replacer::Write(std::string_view bytes, std::string* message) {
+    if (fd_ < 0) return Fail(EBADF, message);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(n < 0 ? errno : EIO, message);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool File_Replacer::Commit(std::string* message) {
+    if (fd_ < 0) return Fail(EBADF, message);
+    if (::fsync(fd_) != 0) return Fail(errno, message);
+    struct stat st;
+    mode_t mode;
+    if (stat_path(target_, st)) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd_, mode) != 0) return Fail(errno, message);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(errno, message);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno, message);
+    temp_.clear();
+    return true;
+}
+
+bool Replace_File(const std::string& path, std::string_view bytes, std::string* message) {
+    File_Replacer f;
+    return f.Open(path, message) && f.Write(bytes, message) && f.Commit(message);
 }
 
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message,

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The path as this system finds it: unchanged when it exists as written (or
@@ -62,6 +63,39 @@ std::string Get_Temp_FileName(std::string* message = nullptr);
 // closed and *message holds the error text.
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message = nullptr,
                        bool truncate = true);
+
+// The Japanese text the user sees for the error number of a failed file
+// operation.
+std::string File_Error_Text(int err);
+
+// Writes a file anew so that it is never left half written: the bytes go to
+// a new temporary file in the target's folder, which is flushed to disk and
+// only then renamed over the target.  The new file keeps the old file's
+// permissions (a new file gets the usual ones under the umask); a symbolic
+// link is followed, so its target is replaced and the link kept.  Until
+// Commit the old file is untouched; a replacer that is destroyed without a
+// successful Commit removes its temporary file.  Failures give the error's
+// Japanese text in *message.
+class File_Replacer {
+public:
+    File_Replacer() = default;
+    ~File_Replacer();
+    File_Replacer(const File_Replacer&) = delete;
+    File_Replacer& operator=(const File_Replacer&) = delete;
+
+    bool Open(const std::string& path, std::string* message = nullptr);
+    bool Write(std::string_view bytes, std::string* message = nullptr);
+    bool Commit(std::string* message = nullptr);
+
+private:
+    void Discard();
+    bool Fail(int err, std::string* message);
+    std::string target_, temp_;
+    int fd_ = -1;
+};
+
+// The whole replacement for bytes that are all at hand.
+bool Replace_File(const std::string& path, std::string_view bytes, std::string* message = nullptr);
 
 // ---- path texts ----------------------------------------------------------------
 

@@ -1,12 +1,9 @@
 #include "mapdata/map_load.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -90,7 +87,7 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
 bool Read_Whole_File(const std::string& path, std::string& bytes, std::string& error) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        error = std::strerror(errno);
+        error = File_Error_Text(errno);
         return false;
     }
     f.seekg(0, std::ios::end);
@@ -104,61 +101,6 @@ bool Read_Whole_File(const std::string& path, std::string& bytes, std::string& e
     f.read(bytes.data(), size);
     if (f.gcount() != size) {
         error = "ファイルを最後まで読めませんでした。";
-        return false;
-    }
-    return true;
-}
-
-// Writes the bytes to a new temporary file beside `path` and renames it over
-// `path`.  The new file takes the old file's permissions (or the usual ones
-// for a new file).  False with the reason when anything fails; the old file
-// is then untouched and the temporary file removed.
-bool Replace_File(const std::string& path, const std::string& bytes, std::string& error) {
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const std::string tmp(name.data());
-    auto fail = [&](int err) {
-        error = std::strerror(err);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail(errno);
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp.c_str());
         return false;
     }
     return true;
@@ -254,16 +196,10 @@ bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map
     return true;
 }
 
-bool Save_MapFile(const std::string& path_in, const Map_Data& map, Map_Message_List& messages) {
-    std::string path = path_in;
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path real = fs::canonical(path, ec);
-        if (!ec) path = real.string();
-    }
+bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages) {
     Binary_Writer out;
     if (!Write_MapFile_Body(map, out)) {
-        messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path_in + "を保存できませんでした。"});
+        messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path + "を保存できませんでした。"});
         return false;
     }
     struct stat st {};
@@ -274,8 +210,8 @@ bool Save_MapFile(const std::string& path_in, const Map_Data& map, Map_Message_L
         }
     }
     std::string error;
-    if (!Replace_File(path, out.Bytes(), error)) {
-        messages.push_back({Map_Message_Icon::Warning, error + CrLf + path_in + "を保存できませんでした。"});
+    if (!Replace_File(path, out.Bytes(), &error)) {
+        messages.push_back({Map_Message_Icon::Warning, error + CrLf + path + "を保存できませんでした。"});
         return false;
     }
     if (!out.Unencodable_Texts().empty())

@@ -183,7 +183,7 @@ TEST_F(MapLoad, FailedWriteKeepsTheOldFile) {
         ::setrlimit(RLIMIT_FSIZE, &lim);
         Map_Message_List msgs;
         const bool ok = Save_MapFile(path, Random_Map(11, 200, 200), msgs);
-        const bool told = !msgs.empty() && msgs[0].Text.find("を保存できませんでした。") != std::string::npos;
+        const bool told = !msgs.empty() && msgs[0].Text == "ファイルが大きすぎます。\r\n" + path + "を保存できませんでした。";
         ::_exit(!ok && told ? 0 : 1);
     }
     int status = 0;
