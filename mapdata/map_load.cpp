@@ -139,10 +139,16 @@ std::string Search_MapFile_in_Folder_Tree(const std::string& folder, const std::
     return *std::min_element(found.begin(), found.end());
 }
 
+bool Has_MapFile_Extension(std::string_view name) {
+    return name.size() >= 4 && Same_Name_Ignoring_Case(name.substr(name.size() - 4), ".mpf");
+}
+
+std::string Remove_MapFile_Extension(std::string_view name) {
+    return std::string(Has_MapFile_Extension(name) ? name.substr(0, name.size() - 4) : name);
+}
+
 bool Find_MapFile(std::string& name, const MapFile_Folders& folders) {
-    const std::string ext = ".mpf";
-    if (name.size() < ext.size() || !Same_Name_Ignoring_Case(name.substr(name.size() - ext.size()), ext))
-        name += ext;
+    if (!Has_MapFile_Extension(name)) name += ".mpf";
     std::string p = Resolve_File_Path(Join_Path(folders.MapFile_Folder, name));
     if (p.empty()) p = Search_MapFile_in_Folder_Tree(folders.MapFile_Folder, name);
     if (p.empty()) return false;

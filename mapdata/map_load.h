@@ -57,6 +57,11 @@ std::string Resolve_File_Path(const std::string& path);
 // below the folder, in sorted path order; empty when there is none.
 std::string Search_MapFile_in_Folder_Tree(const std::string& folder, const std::string& file_name);
 
+// True when the name ends in ".mpf" (any case).
+bool Has_MapFile_Extension(std::string_view name);
+// The name without a final ".mpf" (any case): data files store map names so.
+std::string Remove_MapFile_Extension(std::string_view name);
+
 // Adds ".mpf" unless the name ends in it (any case), then looks for it in
 // the map folder and below it.  True with the full path in `name` when found.
 bool Find_MapFile(std::string& name, const MapFile_Folders& folders);

@@ -84,6 +84,22 @@ TEST_F(MapLoad, FindIgnoresCaseAndLooksBelowTheFolder) {
     EXPECT_EQ(name, "none.mpf");  // the extension stays
 }
 
+TEST(MapFileName, ExtensionInAnyCase) {
+    struct Case {
+        const char* name;
+        bool has;
+        const char* without;
+    } cases[] = {
+        {"japan.MPF", true, "japan"},  {"japan.mpf", true, "japan"},  {"C:\\map\\Japan.Mpf", true, "C:\\map\\Japan"},
+        {"japan", false, "japan"},     {".mpf", true, ""},            {"japan.mpf.mpf", true, "japan.mpf"},
+        {"japanmpf", false, "japanmpf"}, {"mpf", false, "mpf"},       {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Has_MapFile_Extension(c.name), c.has) << c.name;
+        EXPECT_EQ(Remove_MapFile_Extension(c.name), c.without) << c.name;
+    }
+}
+
 TEST_F(MapLoad, ReadFindsWindowsPathsAndMovesTheFolder) {
     const Map_Data source = Random_Map(3, 10, 10);
     Put(root_ + "/elsewhere/Kanto.mpf", source);
