@@ -107,6 +107,13 @@ std::string Binary_Reader::Read_Bytes(std::size_t n) {
     return std::string(p, n);
 }
 
+bool Binary_Reader::Read_Raw(void* dest, std::size_t n) {
+    const char* p;
+    if (!Take(n, p)) return false;
+    if (n > 0) std::memcpy(dest, p, n);
+    return true;
+}
+
 void Binary_Reader::Skip(std::size_t n) {
     const char* p;
     Take(n, p);

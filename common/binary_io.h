@@ -48,6 +48,8 @@ public:
     std::string Read_String_Bytes();
     // n raw bytes.
     std::string Read_Bytes(std::size_t n);
+    // n raw bytes into `dest` (left as it was when they are not all there).
+    bool Read_Raw(void* dest, std::size_t n);
     void Skip(std::size_t n);
 
 private:
@@ -83,6 +85,9 @@ public:
     // The bookkeeping of Write_String for a status of Write_Text.
     void Note_Text_Status(Text_Status status, std::string_view utf8, std::string_view field);
     void Write_Bytes(std::string_view bytes) { buf_.append(bytes); }
+    void Write_Raw(const void* bytes, std::size_t n) {
+        if (n > 0) buf_.append(static_cast<const char*>(bytes), n);
+    }
 
     std::size_t Size() const { return buf_.size(); }
     const std::string& Bytes() const { return buf_; }

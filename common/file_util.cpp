@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +178,54 @@ std::string Get_Temp_FileName(std::string* message) {
 }
 
 std::string File_Error_Text(int err) { return error_text(err); }
+
+bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message, size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        set_message(message, error_text(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        set_message(message, error_text(ENOENT));
+        return false;
+    }
+    const size_t want = std::min(static_cast<size_t>(st.st_size), limit);
+    constexpr size_t huge_page = size_t{2} << 20;
+    char* buffer = nullptr;
+    if (want >= 4 * huge_page) {
+        const size_t capacity = (want + huge_page - 1) / huge_page * huge_page;
+        buffer = static_cast<char*>(std::aligned_alloc(huge_page, capacity));
+        if (buffer) ::madvise(buffer, capacity, MADV_HUGEPAGE);
+    } else {
+        buffer = static_cast<char*>(std::malloc(std::max<size_t>(want, 1)));
+    }
+    if (!buffer) {
+        ::close(fd);
+        set_message(message, "メモリが足りません。");
+        return false;
+    }
+    std::unique_ptr<char, void (*)(void*)> data(buffer, std::free);
+    size_t done = 0;
+    int err = 0;
+    while (done < want) {
+        const ssize_t n = ::read(fd, data.get() + done, want - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done < want) {
+        set_message(message, err != 0 ? error_text(err) : "ファイルを最後まで読めませんでした。");
+        return false;
+    }
+    bytes.Data = std::move(data);
+    bytes.Size = done;
+    bytes.File_Size = st.st_size;
+    return true;
+}
 
 File_Replacer::~File_Replacer() { Discard(); }
 

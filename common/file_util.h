@@ -12,8 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,22 @@ std::string Get_Temp_FileName(std::string* message = nullptr);
 // closed and *message holds the error text.
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message = nullptr,
                        bool truncate = true);
+
+// The bytes of a file, read into a buffer that is not filled with zeros
+// first (for large files that costs as much as the reading) and that lies
+// on huge pages where the system offers them (a fresh buffer costs a page
+// fault for every page the reading fills).
+struct File_Bytes {
+    std::unique_ptr<char, void (*)(void*)> Data{nullptr, std::free};
+    std::size_t Size = 0;       // bytes read
+    int64_t File_Size = 0;      // bytes in the whole file
+    std::string_view View() const { return {Data.get(), Size}; }
+};
+
+// Reads a regular file from its start, at most `limit` bytes.  False with
+// the error's Japanese text in *message when it cannot be read.
+bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message = nullptr,
+                     std::size_t limit = SIZE_MAX);
 
 // The Japanese text the user sees for the error number of a failed file
 // operation.

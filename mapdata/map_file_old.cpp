@@ -407,12 +407,7 @@ void Map_Reader::Read_LineKind_Pool(Map_Data& st) {
 
 void Map_Reader::Read_Vertex_Pool(Map_Data& st) {
     std::vector<Point_Data> pool(static_cast<std::size_t>(vertex_pool_.size));
-    for (Point_Data& p : pool) {
-        if (!in_.ok()) return;
-        p.X = in_.Read_Single();
-        p.Y = in_.Read_Single();
-    }
-    if (!in_.ok()) return;
+    if (!pool.empty() && !in_.Read_Raw(pool.data(), pool.size() * sizeof(Point_Data))) return;
     for (std::size_t i = 0; i < line_vertex_ranges_.size(); ++i) {
         const Pool_Range& r = line_vertex_ranges_[i];
         if (!Take_Pool(r, vertex_pool_, "ラインの座標")) return;

@@ -4,13 +4,20 @@
 // to 10), and the small record helpers that the reader and the writer share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/binary_io.h"
 #include "mapdata/map_data.h"
 #include "mapdata/style_presets.h"
+
+// Vertex lists are read and written as one block: a Point_Data is the two
+// Singles of the file, little-endian on this host as in the file.
+static_assert(sizeof(Point_Data) == 8 && std::is_trivially_copyable_v<Point_Data> &&
+              offsetof(Point_Data, X) == 0 && offsetof(Point_Data, Y) == 4);
 
 inline void Write_Rect(Binary_Writer& out, const Rect_Data& r) {
     out.Write_Single(r.X1);

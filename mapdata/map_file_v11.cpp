@@ -24,6 +24,33 @@ void Write_Named_Text(Binary_Writer& out, const std::string& text, Name&& name) 
     if (s != Binary_Writer::Text_Status::Ok) out.Note_Text_Status(s, text, name());
 }
 
+// About the size of the written body (UTF-8 texts are at least as long as
+// their CP932 bytes), so that the writer's buffer is allocated once.
+std::size_t Estimated_Body_Bytes(const Map_Data& map) {
+    const Map_Info& h = map.Current_Map_Info;
+    std::size_t n = 3136 + h.Scale_Unit.size() + h.Comment.size() + 4096;
+    for (int32_t i = 0; i < h.ObjectKind_Num; ++i) {
+        const Object_Kind& g = map.ObjectKind_Data[i];
+        n += 48 + g.Name.size() + 2 * (g.Use_LineKind.size() + g.Use_ObjGroup.size());
+        for (const DefAttr_Item& d : g.DefAttr) n += 4 + d.Title.size() + d.Unit.size();
+    }
+    for (int32_t i = 0; i < h.Object_Num; ++i) {
+        const Map_Object& o = map.Object_Data[i];
+        n += 82 + o.DefAttr_Data.size() + 8 * o.Succession.size() + 16 * o.Center.size();
+        for (const Object_Name_Time& e : o.Names) n += 12 + e.Name1.size() + e.Name2.size();
+        for (const Object_Element& e : o.Element) n += 18 + 8 * e.Span.size();
+    }
+    for (int32_t i = 0; i < h.LineKind_Num; ++i) {
+        const Line_Kind& k = map.LineKind_Data[i];
+        n += 30 + k.Name.size() + 6 * k.Pattern_Link.size() + (Line_Pattern_Image_Bytes + 64) * k.Pattern.size();
+    }
+    for (int32_t i = 0; i < h.Line_Num; ++i) {
+        const Map_Line& l = map.Line_Data[i];
+        n += 58 + 12 * l.Kind.size() + 8 * l.Points.size();
+    }
+    return n;
+}
+
 }  // namespace
 
 // ---- reading ----------------------------------------------------------------
@@ -155,18 +182,16 @@ void Map_Reader::Read_Line_V11(Map_Line& l) {
         l.Kind[i].Start = in_.Read_Int32();
         l.Kind[i].End = in_.Read_Int32();
     }
-    n = Read_Array_Header(in_, 8);
+    n = Read_Array_Header(in_, sizeof(Point_Data));
     l.Points.resize(static_cast<std::size_t>(n));
-    for (int32_t i = 0; i < n && in_.ok(); ++i) {
-        l.Points[i].X = in_.Read_Single();
-        l.Points[i].Y = in_.Read_Single();
-    }
+    if (n > 0) in_.Read_Raw(l.Points.data(), l.Points.size() * sizeof(Point_Data));
 }
 
 // ---- writing ----------------------------------------------------------------
 
 bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out) {
     const Map_Info& h = map.Current_Map_Info;
+    out.Reserve(out.Size() + Estimated_Body_Bytes(map));
     out.Write_Single(11.0f);
     out.Write_Int32(h.ObjectKind_Num);
     out.Write_Int32(h.Object_Num);
@@ -293,10 +318,7 @@ bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out) {
             out.Write_Int32(k.End);
         }
         Write_Array_Header(out, l.Points.size());
-        for (const Point_Data& p : l.Points) {
-            out.Write_Single(p.X);
-            out.Write_Single(p.Y);
-        }
+        out.Write_Raw(l.Points.data(), l.Points.size() * sizeof(Point_Data));
     }
     return out.ok();
 }

@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "common/binary_io.h"
@@ -84,28 +82,6 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-bool Read_Whole_File(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = File_Error_Text(errno);
-        return false;
-    }
-    f.seekg(0, std::ios::end);
-    const std::streamoff size = f.tellg();
-    if (size < 0) {
-        error = "ファイルの大きさがわかりません。";
-        return false;
-    }
-    f.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    f.read(bytes.data(), size);
-    if (f.gcount() != size) {
-        error = "ファイルを最後まで読めませんでした。";
-        return false;
-    }
-    return true;
-}
-
 std::string Unencodable_Warning(const std::vector<std::string>& texts) {
     std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」にして保存しました。";
     const std::size_t shown = std::min<std::size_t>(texts.size(), 50);
@@ -174,12 +150,13 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
     if (folders.MapFolder == 1 && !from_program_map && path.rfind(folders.MapFile_Folder, 0) != 0)
         folders.MapFile_Folder = Get_Folder_Name(path);
 
-    std::string bytes, error;
-    if (!Read_Whole_File(path, bytes, error)) {
+    File_Bytes bytes;
+    std::string error;
+    if (!Read_File_Bytes(path, bytes, &error)) {
         messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。" + CrLf + error});
         return false;
     }
-    Binary_Reader in(bytes);
+    Binary_Reader in(bytes.View());
     std::string why;
     if (!Read_MapFile_Body(in, user_points, map, why)) {
         if (why == MapFile_Too_New_Message) {

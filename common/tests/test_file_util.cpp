@@ -270,6 +270,22 @@ int Entries(const fs::path& dir) {
     return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
 }
 
+TEST_F(FileUtil, ReadFileBytes) {
+    Write("a.bin", "0123456789");
+    File_Bytes b;
+    ASSERT_TRUE(Read_File_Bytes(Path("a.bin"), b));
+    EXPECT_EQ(b.View(), "0123456789");
+    EXPECT_EQ(b.File_Size, 10);
+    ASSERT_TRUE(Read_File_Bytes(Path("a.bin"), b, nullptr, 4));
+    EXPECT_EQ(b.View(), "0123");
+    EXPECT_EQ(b.File_Size, 10);
+    std::string message;
+    EXPECT_FALSE(Read_File_Bytes(Path("missing.bin"), b, &message));
+    EXPECT_EQ(message, "ファイルが見つかりません。");
+    fs::create_directory(Path("sub"));
+    EXPECT_FALSE(Read_File_Bytes(Path("sub"), b, &message));
+}
+
 TEST_F(FileUtil, ReplaceKeepsPermissionsAndLinks) {
     Write("a.mpf", "old content");
     ::chmod(Path("a.mpf").c_str(), 0640);
