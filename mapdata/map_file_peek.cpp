@@ -1,43 +1,32 @@
 // The coordinate block of a map file, read without the rest of the map.
-#include <cmath>
-#include <fstream>
-
+#include "common/file_util.h"
 #include "mapdata/map_file.h"
+#include "mapdata/map_file_reader.h"
 
-bool Get_MapFile_Coordinate_Info(const std::string& path, Coordinate_Info& info) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    // The header with its two longest texts fits in 80 KB.
-    std::string bytes(80 * 1024, '\0');
-    f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(f.gcount()));
-    Binary_Reader in(bytes);
-    const float version = in.Read_Single();
-    if (!in.ok() || std::isnan(version) || version > 11) return false;
+namespace {
+
+// The longest header a map file can have: the version, the version-11 header
+// with two texts and the compass with 85 texts, each text at most 32767
+// bytes, and the precision pair.
+constexpr std::size_t Longest_Header_Bytes = 4 + (64 + 2 * (2 + 32767)) + (2886 + 85 * (2 + 32767)) + 8;
+
+}  // namespace
+
+bool Get_MapFile_Coordinate_Info(const std::string& path, Coordinate_Info& info, std::string& message) {
+    File_Bytes bytes;
+    if (!Read_File_Bytes(path, bytes, &message, Longest_Header_Bytes)) return false;
+    Binary_Reader in(bytes.View());
+    const Map_Data blank;
+    Map_Data header;
+    Map_Reader reader(in, 0, blank, Program_Style_Presets);
+    if (!reader.Read_Header_Only(header, bytes.File_Size, message)) return false;
     Coordinate_Info c;
-    if (version > 10) {
-        in.Skip(24);
-        in.Read_String_Bytes();
-        in.Read_String_Bytes();
-        in.Skip(2 + 16);
-    } else if (version == 10) {
-        in.Skip(40 + 8);
-        in.Read_String_Bytes();
-        in.Read_String_Bytes();
-        in.Skip(2 + 16);
+    if (reader.Version() >= 10) {
+        c = header.Current_Map_Info.Coordinate;
     } else {
         c.System = -1;
         c.Datum = -1;
-        info = c;
-        return true;
     }
-    c.System = in.Read_Int32();
-    c.Datum = in.Read_Int32();
-    c.Zone = in.Read_Int16();
-    c.Projection = in.Read_Int32();
-    c.Center.X = in.Read_Single();
-    c.Center.Y = in.Read_Single();
-    if (!in.ok()) return false;
     info = c;
     return true;
 }

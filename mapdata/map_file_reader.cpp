@@ -13,23 +13,30 @@ const char* const MapFile_Too_New_Message =
     "これは新しい地図ファイルの形式なので、このバージョンでは読みこめません。\r\n"
     "最新のZorvelaをダウンロードして下さい。";
 
+const char* const Not_MapFile_Message = "このファイルは地図ファイルではありません。";
+
 namespace {
 
-constexpr const char* Damaged_Prefix = "地図ファイルが壊れているか、地図ファイルではありません。";
+constexpr const char* Damaged_Prefix = "地図ファイルが壊れているか、不完全です。";
 
 }  // namespace
 
+MapFile_Version_Kind Classify_MapFile_Version(float stored, int& version) {
+    if (!(stored >= 1 && stored <= 255) || stored != std::floor(stored)) return MapFile_Version_Kind::Not_MapFile;
+    version = static_cast<int>(stored);
+    return version <= MapFile_Version ? MapFile_Version_Kind::Readable : MapFile_Version_Kind::Newer;
+}
+
 bool Map_Reader::Read_MapFile_Header(Map_Data& st) {
-    const float version = in_.Read_Single();
+    const float stored = in_.Read_Single();
     if (!in_.ok()) return false;
-    if (std::isnan(version)) return Fail("形式の番号が読めません。");
-    if (version > 11) return Fail(MapFile_Too_New_Message);
-    if (version < 1) {
-        version_ = 1;
-    } else if (version == std::floor(version)) {
-        version_ = static_cast<int>(version);
-    } else {
-        return Fail("形式の番号" + std::to_string(version) + "は地図ファイルのものではありません。");
+    switch (Classify_MapFile_Version(stored, version_)) {
+        case MapFile_Version_Kind::Not_MapFile:
+            return Fail(Not_MapFile_Message);
+        case MapFile_Version_Kind::Newer:
+            return Fail(MapFile_Too_New_Message);
+        case MapFile_Version_Kind::Readable:
+            break;
     }
     if (version_ >= 11) {
         Read_Header_V11(st.Current_Map_Info);
@@ -202,7 +209,7 @@ bool Map_Reader::Finish(Map_Data& st) {
 
 std::string Map_Reader::Message() const {
     const std::string& e = in_.Error();
-    if (e == MapFile_Too_New_Message) return e;
+    if (e == MapFile_Too_New_Message || e == Not_MapFile_Message) return e;
     return std::string(Damaged_Prefix) + "\r\n" + e;
 }
 
@@ -216,6 +223,13 @@ bool Map_Reader::Begin(Map_Data& st, std::string& message) {
         return false;
     }
     return true;
+}
+
+bool Map_Reader::Read_Header_Only(Map_Data& st, int64_t file_bytes, std::string& message) {
+    if (!Begin(st, message)) return false;
+    if (Read_MapFile_Header(st) && Check_Sizes(file_bytes - static_cast<int64_t>(in_.Position()))) return true;
+    message = Message();
+    return false;
 }
 
 bool Map_Reader::Read(Map_Data& st, std::string& message) {

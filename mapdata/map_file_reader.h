@@ -68,6 +68,10 @@ public:
     // Reads the whole body into `staging`; false with the message the user
     // sees.
     bool Read(Map_Data& staging, std::string& message);
+    // Reads the version and the header sections and checks the stored counts
+    // against the rest of a file of `file_bytes` bytes, as Read does first.
+    bool Read_Header_Only(Map_Data& staging, int64_t file_bytes, std::string& message);
+    int Version() const { return version_; }
 
 private:
     bool Fail(const std::string& why) {

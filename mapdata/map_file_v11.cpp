@@ -192,7 +192,7 @@ void Map_Reader::Read_Line_V11(Map_Line& l) {
 bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out) {
     const Map_Info& h = map.Current_Map_Info;
     out.Reserve(out.Size() + Estimated_Body_Bytes(map));
-    out.Write_Single(11.0f);
+    out.Write_Single(static_cast<float>(MapFile_Version));
     out.Write_Int32(h.ObjectKind_Num);
     out.Write_Int32(h.Object_Num);
     out.Write_Int32(h.LineKind_Num);

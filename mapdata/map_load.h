@@ -70,7 +70,8 @@ bool Find_MapFile(std::string& name, const MapFile_Folders& folders);
 // map editor).  A missing file is looked for below the map folder and, when
 // the map folder follows the last map, in the program's MAP folder; with
 // that flag the map folder moves to the folder of a file read from outside
-// it.  On failure `map` is unchanged and the messages say why.
+// it.  On failure `map` is unchanged and the messages say why (a newer
+// format, no map file at all, a damaged or incomplete file).
 bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
                   Map_Message_List& messages);
 

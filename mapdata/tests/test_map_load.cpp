@@ -147,7 +147,16 @@ TEST_F(MapLoad, DamagedFileLeavesTheMap) {
     EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].Icon, Map_Message_Icon::Exclamation);
-    EXPECT_EQ(msgs[0].Text.rfind(path + "を読み込めませんでした。", 0), 0u);
+    EXPECT_EQ(msgs[0].Text.rfind(path + "を読み込めませんでした。\r\n地図ファイルが壊れているか、不完全です。", 0), 0u)
+        << msgs[0].Text;
+    EXPECT_EQ(Bytes_Of(m), before);
+
+    // Another kind of file under the map's name.
+    { std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n"; }
+    msgs.clear();
+    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].Text, path + "を読み込めませんでした。\r\n" + Not_MapFile_Message);
     EXPECT_EQ(Bytes_Of(m), before);
 
     // A newer format: the refusal, then the failure.
