@@ -7,8 +7,10 @@
 //
 // Reading is all or nothing: the file is read into a staging map, checked
 // (every count against the bytes that remain before anything is allocated,
-// every reference in range, no aggregated object containing itself) and
-// only then put in place of the caller's map.
+// the ranges that old versions keep in shared pools within their pools and
+// taking no more entries in all than each pool holds, every reference in
+// range, no aggregated object containing itself) and only then put in place
+// of the caller's map.
 #pragma once
 
 #include <cstdint>

@@ -172,6 +172,13 @@ bool Map_Reader::Take_Pool(const Pool_Range& r, Pool_Use& pool, const char* what
     if (r.start < 0 || int64_t{r.start} + r.count > pool.size)
         return Fail(std::string(what) + "の位置（" + std::to_string(r.start) + "から" + std::to_string(r.count) +
                     "個）がデータの範囲を超えています。");
+    // Each record has its own entries, so the records together take at most
+    // the whole pool; a file whose records name the same entries again and
+    // again would otherwise make copies without end.
+    pool.taken += r.count;
+    if (pool.taken > pool.size)
+        return Fail(std::string(what) + "のデータが重ねて使われています（記録が使う個数" + std::to_string(pool.taken) +
+                    "がデータの個数" + std::to_string(pool.size) + "を超えています）。");
     return true;
 }
 

@@ -55,9 +55,11 @@ struct Object_Ranges {
     Pool_Range names, points, successions, elements;
 };
 
-// A pool of old versions: its stored size.
+// A pool of old versions: its stored size, and how many entries the records
+// have taken from it so far.
 struct Pool_Use {
     int64_t size = 0;
+    int64_t taken = 0;
 };
 
 class Map_Reader {
@@ -87,7 +89,8 @@ private:
     void Read_MapFile_ObjGroups(Map_Data& st);
     void Read_MapFile_Objects(Map_Data& st);
     void Read_MapFile_Lines(Map_Data& st);
-    // Checks that the range lies in the pool.
+    // Checks that the range lies in the pool and that the records have not
+    // taken more entries from the pool than it holds.
     bool Take_Pool(const Pool_Range& r, Pool_Use& pool, const char* what);
     bool Finish(Map_Data& st);
 

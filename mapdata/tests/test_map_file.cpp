@@ -383,4 +383,73 @@ TEST(MapFile, CoordinatePeekRefusesWhatTheReaderRefuses) {
     }
 }
 
+// A version-7 file of `lines` lines that all name the same `per_line`
+// vertices and `objects` objects that all name the same `per_object`
+// element entries.
+std::string Shared_Range_File(int32_t lines, int32_t per_line, int32_t objects, int32_t per_object) {
+    Binary_Writer w;
+    w.Write_Single(7.0f);
+    for (int32_t n : {1, objects, per_object, 1, lines, per_line}) w.Write_Int32(n);  // G O elements K L vertices
+    w.Write_Single(0);                                                                  // north
+    w.Write_Single(0);                                                                  // scale
+    w.Write_Int16(0);                                                                   // scale unit
+    w.Write_Int16(0);                                                                   // comment
+    w.Write_Int16(0), w.Write_Single(0), w.Write_Single(0), w.Write_Int16(0);          // compass
+    w.Write_Int16(0), w.Write_Single(0.3f), w.Write_Int32(0), w.Write_Int32(15);
+    w.Write_Int32(0), w.Write_Int32(0);  // precision
+    w.Write_String("g", "");             // the group
+    w.Write_Int32(0);
+    for (int32_t i = 0; i < objects; ++i) {
+        w.Write_String("o", "");
+        w.Write_Int32(0), w.Write_Int16(Shape_Polygon), w.Write_Int32(per_object), w.Write_Int32(0);
+        w.Write_Single(0), w.Write_Single(0), w.Write_Int32(-1), w.Write_Int32(-1), w.Write_Int16(0);
+        for (int k = 0; k < 4; ++k) w.Write_Single(0);
+    }
+    for (int32_t i = 0; i < per_object; ++i) w.Write_Int32(0);  // element pool: line 0
+    w.Write_String("k", "");                                    // the line kind
+    w.Write_Int16(0), w.Write_Single(1), w.Write_Int32(0), w.Write_Int16(0);
+    for (int32_t i = 0; i < lines; ++i) {
+        w.Write_Int32(0), w.Write_Int32(per_line), w.Write_Int32(0), w.Write_Int16(0), w.Write_Int32(1);
+        for (int k = 0; k < 4; ++k) w.Write_Single(0);
+        w.Write_Int32(0);
+    }
+    for (int32_t i = 0; i < per_line; ++i) w.Write_Single(float(i)), w.Write_Single(0);
+    return w.Take_Bytes();
+}
+
+// Old versions keep objects' elements and lines' vertices in pools by start
+// and count.  Each record has its own entries, so the records may take no
+// more than the pool holds in all; a small file whose records all name one
+// large range would otherwise take memory growing with the square of its
+// size.
+TEST(MapFile, RecordsSharingAPoolRangeAreRefused) {
+    {
+        // Each record with its own range: read.
+        Map_Data m = Empty_Map();
+        std::string why;
+        ASSERT_TRUE(Read_Bytes(Shared_Range_File(1, 4000, 1, 3), m, &why)) << why;
+        EXPECT_EQ(m.Line_Data[0].Points.size(), 4000u);
+        EXPECT_EQ(m.Object_Data[0].Element.size(), 3u);
+    }
+    struct Case {
+        const char* what;
+        int32_t lines, per_line, objects, per_object;
+        const char* pool;
+    } cases[] = {
+        {"lines", 2000, 4000, 1, 1, "ラインの座標"},  // 110 KB naming 64 MB of vertices
+        {"objects", 1, 2, 2000, 4000, "要素"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Shared_Range_File(c.lines, c.per_line, c.objects, c.per_object);
+        EXPECT_LT(bytes.size(), 200000u) << c.what;
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "元", Shape_Point, -1);
+        std::string why;
+        EXPECT_FALSE(Read_Bytes(bytes, m, &why)) << c.what;
+        EXPECT_EQ(why.rfind("地図ファイルが壊れているか、不完全です。", 0), 0u) << why;
+        EXPECT_NE(why.find(std::string(c.pool) + "のデータが重ねて使われています"), std::string::npos) << why;
+        EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 1);
+    }
+}
+
 }  // namespace
