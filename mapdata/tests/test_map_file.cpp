@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
@@ -59,19 +60,33 @@ TEST(MapFile, EmptyMapHasTheLayoutSize) {
     EXPECT_EQ(Write_Bytes(back), Write_Bytes(m));
 }
 
+// Each style image has its fixed size with empty texts and is read back to
+// its last byte.
 TEST(MapFile, StyleImagesHaveTheirSizes) {
-    Binary_Writer w;
-    Write_Line_Pattern(w, Line_Pattern{}, "x");
-    EXPECT_EQ(w.Size(), Line_Pattern_Image_Bytes);
-    Binary_Writer t;
-    Write_Tile_Pattern(t, Tile_Pattern{}, "x");
-    EXPECT_EQ(t.Size(), Tile_Pattern_Image_Bytes);
-    Binary_Writer f;
-    Write_Font_Info(f, Font_Info{}, "x");
-    EXPECT_EQ(f.Size(), Font_Info_Image_Bytes);
-    Binary_Writer k;
-    Write_Mark_Info(k, Mark_Info{}, "x");
-    EXPECT_EQ(k.Size(), Mark_Info_Image_Bytes);
+    const struct {
+        const char* what;
+        std::function<void(Binary_Writer&)> write;
+        std::function<void(Binary_Reader&)> read;
+        std::size_t bytes;
+    } cases[] = {
+        {"Line_Pattern", [](Binary_Writer& w) { Write_Line_Pattern(w, Line_Pattern{}, "x"); },
+         [](Binary_Reader& r) { Line_Pattern p; Read_Line_Pattern(r, p); }, Line_Pattern_Image_Bytes},
+        {"Tile_Pattern", [](Binary_Writer& w) { Write_Tile_Pattern(w, Tile_Pattern{}, "x"); },
+         [](Binary_Reader& r) { Tile_Pattern t; Read_Tile_Pattern(r, t); }, Tile_Pattern_Image_Bytes},
+        {"Font_Info", [](Binary_Writer& w) { Write_Font_Info(w, Font_Info{}, "x"); },
+         [](Binary_Reader& r) { Font_Info f; Read_Font_Info(r, f); }, Font_Info_Image_Bytes},
+        {"Mark_Info", [](Binary_Writer& w) { Write_Mark_Info(w, Mark_Info{}, "x"); },
+         [](Binary_Reader& r) { Mark_Info m; Read_Mark_Info(r, m); }, Mark_Info_Image_Bytes},
+    };
+    for (const auto& c : cases) {
+        Binary_Writer w;
+        c.write(w);
+        EXPECT_EQ(w.Size(), c.bytes) << c.what;
+        Binary_Reader r(w.Bytes());
+        c.read(r);
+        EXPECT_TRUE(r.ok()) << c.what;
+        EXPECT_EQ(r.Remaining(), 0u) << c.what;
+    }
 }
 
 TEST(MapFile, RandomMapsRoundTripByteForByte) {
