@@ -44,23 +44,11 @@ struct Out_Archive {
     // A dynamic array: never dimensioned when empty.
     template <class T, class F>
     void array(const std::vector<T>& v, std::size_t, F&& each) {
-        if (v.empty()) {
-            i16(0);
-            return;
-        }
-        i16(1);
-        i32(static_cast<int32_t>(v.size()));
-        i32(0);
+        Write_Array_Header(w, v.size());
         for (const T& e : v) each(e);
     }
     void flags(const std::vector<bool>& v) {
-        if (v.empty()) {
-            i16(0);
-            return;
-        }
-        i16(1);
-        i32(static_cast<int32_t>(v.size()));
-        i32(0);
+        Write_Array_Header(w, v.size());
         for (bool b : v) b16(b);
     }
     // Elements 0 .. count-1 of a counted section.
@@ -104,21 +92,8 @@ struct In_Archive {
     void mark(Mark_Info& t, std::string_view) { Read_Mark_Info(r, t); }
     void point(Point_Data& p) { f32(p.X), f32(p.Y); }
     void rect(Rect_Data& q) { f32(q.X1), f32(q.Y1), f32(q.X2), f32(q.Y2); }
-    // Reads the dimension block; -1 on damage, else the element count.
-    int32_t dims(std::size_t min_size) {
-        const int16_t d = r.Read_Int16();
-        if (!ok()) return -1;
-        if (d == 0) return 0;
-        if (d != 1) {
-            fail("データファイルが壊れています（配列の次元数 " + std::to_string(d) + "、位置 " +
-                 std::to_string(r.Position() - 2) + "）。");
-            return -1;
-        }
-        const int32_t n = r.Read_Int32();
-        r.Read_Int32();  // lower bound: the elements are kept from 0
-        if (!r.Check_Count(n, std::max<std::size_t>(min_size, 1))) return -1;
-        return n;
-    }
+    // The element count of an array header; 0 when unsized or damaged.
+    int32_t dims(std::size_t min_size) { return Read_Array_Header(r, min_size); }
     template <class T, class F>
     void array(std::vector<T>& v, std::size_t min_size, F&& each) {
         v.clear();

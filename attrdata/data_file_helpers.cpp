@@ -25,12 +25,7 @@ bool Resolve_Data_MapFile(std::string& stored_name, std::string& path, const Map
     std::string chosen, name;
     if (!ask.Pick_MapFile || !ask.Pick_MapFile(chosen, name)) return false;
     path = chosen;
-    if (name.size() >= 4) {
-        std::string tail = name.substr(name.size() - 4);
-        for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (tail == ".MPF") name.resize(name.size() - 4);
-    }
-    stored_name = name;
+    stored_name = Remove_MapFile_Extension(name);
     return true;
 }
 

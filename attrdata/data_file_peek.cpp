@@ -55,9 +55,7 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
         }
         if (tag.empty()) continue;
         if (tag == "MAP") {
-            std::string name = cells.size() > 1 ? cells[1] : std::string();
-            if (name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".MPF") name.resize(name.size() - 4);
-            return name;
+            return Remove_MapFile_Extension(cells.size() > 1 ? cells[1] : std::string());
         }
         if (tag == "DEFINITION") {
             own_points = -1;

@@ -101,29 +101,8 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
         message = error + "\r\n" + path + "を保存できませんでした。";
         return false;
     }
-    // A temporary file beside the target, renamed over it when complete.
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        message = std::string(std::strerror(errno)) + "\r\n" + path + "を保存できませんでした。";
-        return false;
-    }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false; else done += std::size_t(w);
-    }
-    const int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (ok) ::fchmod(fd, 0644);
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        const int e = err ? err : errno;
-        ::unlink(tmp.c_str());
-        message = std::string(std::strerror(e)) + "\r\n" + path + "を保存できませんでした。";
+    if (!Replace_File(path, bytes, &error)) {
+        message = error + "\r\n" + path + "を保存できませんでした。";
         return false;
     }
     message = path + "を保存しました。";

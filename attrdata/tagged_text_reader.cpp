@@ -99,8 +99,6 @@ std::string Upper(std::string_view s)
     return u;
 }
 
-bool Ends_With_MPF(const std::string& s) { return s.size() >= 4 && Upper(s.substr(s.size() - 4)) == ".MPF"; }
-
 bool Is_End_Cell(const std::string& cell)
 {
     return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
@@ -221,8 +219,8 @@ bool Tagged_Reader::Map_From_Tag(const std::string& raw)
     std::replace(value.begin(), value.end(), '\\', '/');
     const std::string folder = host_.MapFile_Folder;
     std::string path;
-    if (Ends_With_MPF(value)) {
-        ad_.Data_Info.Map_File = raw.substr(0, raw.size() - 4);
+    if (Has_MapFile_Extension(value)) {
+        ad_.Data_Info.Map_File = Remove_MapFile_Extension(raw);
         path = value.find('/') != std::string::npos ? value : folder + "/" + value;
     } else {
         ad_.Data_Info.Map_File = raw;
@@ -237,8 +235,7 @@ bool Tagged_Reader::Ask_Map()
     std::string path;
     if (!host_.Select_Map_File || !host_.Select_Map_File(path)) return false;
     std::string title = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
-    if (Ends_With_MPF(title)) title.resize(title.size() - 4);
-    ad_.Data_Info.Map_File = title;
+    ad_.Data_Info.Map_File = Remove_MapFile_Extension(title);
     return Load_Map(path);
 }
 

@@ -107,6 +107,13 @@ std::string Binary_Reader::Read_Bytes(std::size_t n) {
     return std::string(p, n);
 }
 
+bool Binary_Reader::Read_Raw(void* dest, std::size_t n) {
+    const char* p;
+    if (!Take(n, p)) return false;
+    if (n > 0) std::memcpy(dest, p, n);
+    return true;
+}
+
 void Binary_Reader::Skip(std::size_t n) {
     const char* p;
     Take(n, p);
@@ -164,4 +171,35 @@ void Binary_Writer::Note_Text_Status(Text_Status status, std::string_view utf8, 
 
 void Binary_Writer::Write_String(std::string_view utf8, std::string_view field) {
     Note_Text_Status(Write_Text(utf8), utf8, field);
+}
+
+// ---- dynamic arrays ---------------------------------------------------------
+
+void Write_Array_Header(Binary_Writer& out, std::size_t count) {
+    if (count == 0) {
+        out.Write_Int16(0);
+        return;
+    }
+    out.Write_Int16(1);
+    out.Write_Int32(static_cast<int32_t>(count));
+    out.Write_Int32(0);
+}
+
+int32_t Read_Array_Header(Binary_Reader& in, std::size_t min_item) {
+    const std::size_t at = in.Position();
+    const int16_t dims = in.Read_Int16();
+    if (!in.ok() || dims == 0) return 0;
+    if (dims != 1) {
+        in.Fail("配列の次元数" + std::to_string(dims) + "が正しくありません（" + std::to_string(at) + "バイト目）。");
+        return 0;
+    }
+    const int32_t count = in.Read_Int32();
+    const int32_t lower = in.Read_Int32();
+    if (!in.ok()) return 0;
+    if (lower != 0) {
+        in.Fail("配列の下限" + std::to_string(lower) + "が正しくありません（" + std::to_string(at) + "バイト目）。");
+        return 0;
+    }
+    if (!in.Check_Count(count, min_item == 0 ? 1 : min_item)) return 0;
+    return count;
 }

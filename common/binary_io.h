@@ -48,6 +48,8 @@ public:
     std::string Read_String_Bytes();
     // n raw bytes.
     std::string Read_Bytes(std::size_t n);
+    // n raw bytes into `dest` (left as it was when they are not all there).
+    bool Read_Raw(void* dest, std::size_t n);
     void Skip(std::size_t n);
 
 private:
@@ -83,6 +85,9 @@ public:
     // The bookkeeping of Write_String for a status of Write_Text.
     void Note_Text_Status(Text_Status status, std::string_view utf8, std::string_view field);
     void Write_Bytes(std::string_view bytes) { buf_.append(bytes); }
+    void Write_Raw(const void* bytes, std::size_t n) {
+        if (n > 0) buf_.append(static_cast<const char*>(bytes), n);
+    }
 
     std::size_t Size() const { return buf_.size(); }
     const std::string& Bytes() const { return buf_; }
@@ -101,3 +106,18 @@ private:
 
 // The message of a read that ran past the end of the data.
 std::string Binary_End_Message(std::size_t offset);
+
+// ---- dynamic arrays ---------------------------------------------------------
+// A dynamic-array field of a record: Int16 number of dimensions, then for
+// each dimension Int32 element count and Int32 lower bound, then the
+// elements.  The map file and the data file keep every array with one
+// dimension from index 0; an array that was never sized is the Int16 0
+// alone.
+
+// The header of an array of `count` elements (unsized when 0).
+void Write_Array_Header(Binary_Writer& out, std::size_t count);
+
+// The element count of an array header, 0 for an unsized array.  Fails the
+// reader (and gives 0) for anything but one dimension from index 0 with a
+// count that the remaining bytes can hold at `min_item` bytes per element.
+int32_t Read_Array_Header(Binary_Reader& in, std::size_t min_item);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,10 @@ std::string error_text(int err) {
         case ENOSPC:
         case EDQUOT:
             return "ディスクの空き容量が不足しています。";
+        case EFBIG:
+            return "ファイルが大きすぎます。";
+        case EIO:
+            return "ディスクの読み書きに失敗しました。";
         default:
             return "パス名が無効です。";
     }
@@ -170,6 +175,128 @@ std::string Get_Temp_FileName(std::string* message) {
     }
     ::close(fd);
     return std::string(buffer.data());
+}
+
+std::string File_Error_Text(int err) { return error_text(err); }
+
+bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message, size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        set_message(message, error_text(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        set_message(message, error_text(ENOENT));
+        return false;
+    }
+    const size_t want = std::min(static_cast<size_t>(st.st_size), limit);
+    constexpr size_t huge_page = size_t{2} << 20;
+    char* buffer = nullptr;
+    if (want >= 4 * huge_page) {
+        const size_t capacity = (want + huge_page - 1) / huge_page * huge_page;
+        buffer = static_cast<char*>(std::aligned_alloc(huge_page, capacity));
+        if (buffer) ::madvise(buffer, capacity, MADV_HUGEPAGE);
+    } else {
+        buffer = static_cast<char*>(std::malloc(std::max<size_t>(want, 1)));
+    }
+    if (!buffer) {
+        ::close(fd);
+        set_message(message, "メモリが足りません。");
+        return false;
+    }
+    std::unique_ptr<char, void (*)(void*)> data(buffer, std::free);
+    size_t done = 0;
+    int err = 0;
+    while (done < want) {
+        const ssize_t n = ::read(fd, data.get() + done, want - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done < want) {
+        set_message(message, err != 0 ? error_text(err) : "ファイルを最後まで読めませんでした。");
+        return false;
+    }
+    bytes.Data = std::move(data);
+    bytes.Size = done;
+    bytes.File_Size = st.st_size;
+    return true;
+}
+
+File_Replacer::~File_Replacer() { Discard(); }
+
+void File_Replacer::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool File_Replacer::Fail(int err, std::string* message) {
+    set_message(message, error_text(err));
+    Discard();
+    return false;
+}
+
+bool File_Replacer::Open(const std::string& path, std::string* message) {
+    Discard();
+    target_ = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    }
+    const size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) return Fail(errno == ENOENT ? ENOTDIR : errno, message);  // the folder is missing
+    temp_ = pattern;
+    return true;
+}
+
+bool File_Replacer::Write(std::string_view bytes, std::string* message) {
+    if (fd_ < 0) return Fail(EBADF, message);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(n < 0 ? errno : EIO, message);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool File_Replacer::Commit(std::string* message) {
+    if (fd_ < 0) return Fail(EBADF, message);
+    if (::fsync(fd_) != 0) return Fail(errno, message);
+    struct stat st;
+    mode_t mode;
+    if (stat_path(target_, st)) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd_, mode) != 0) return Fail(errno, message);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(errno, message);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno, message);
+    temp_.clear();
+    return true;
+}
+
+bool Replace_File(const std::string& path, std::string_view bytes, std::string* message) {
+    File_Replacer f;
+    return f.Open(path, message) && f.Write(bytes, message) && f.Commit(message);
 }
 
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message,

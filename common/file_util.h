@@ -12,9 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The path as this system finds it: unchanged when it exists as written (or
@@ -62,6 +65,55 @@ std::string Get_Temp_FileName(std::string* message = nullptr);
 // closed and *message holds the error text.
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message = nullptr,
                        bool truncate = true);
+
+// The bytes of a file, read into a buffer that is not filled with zeros
+// first (for large files that costs as much as the reading) and that lies
+// on huge pages where the system offers them (a fresh buffer costs a page
+// fault for every page the reading fills).
+struct File_Bytes {
+    std::unique_ptr<char, void (*)(void*)> Data{nullptr, std::free};
+    std::size_t Size = 0;       // bytes read
+    int64_t File_Size = 0;      // bytes in the whole file
+    std::string_view View() const { return {Data.get(), Size}; }
+};
+
+// Reads a regular file from its start, at most `limit` bytes.  False with
+// the error's Japanese text in *message when it cannot be read.
+bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message = nullptr,
+                     std::size_t limit = SIZE_MAX);
+
+// The Japanese text the user sees for the error number of a failed file
+// operation.
+std::string File_Error_Text(int err);
+
+// Writes a file anew so that it is never left half written: the bytes go to
+// a new temporary file in the target's folder, which is flushed to disk and
+// only then renamed over the target.  The new file keeps the old file's
+// permissions (a new file gets the usual ones under the umask); a symbolic
+// link is followed, so its target is replaced and the link kept.  Until
+// Commit the old file is untouched; a replacer that is destroyed without a
+// successful Commit removes its temporary file.  Failures give the error's
+// Japanese text in *message.
+class File_Replacer {
+public:
+    File_Replacer() = default;
+    ~File_Replacer();
+    File_Replacer(const File_Replacer&) = delete;
+    File_Replacer& operator=(const File_Replacer&) = delete;
+
+    bool Open(const std::string& path, std::string* message = nullptr);
+    bool Write(std::string_view bytes, std::string* message = nullptr);
+    bool Commit(std::string* message = nullptr);
+
+private:
+    void Discard();
+    bool Fail(int err, std::string* message);
+    std::string target_, temp_;
+    int fd_ = -1;
+};
+
+// The whole replacement for bytes that are all at hand.
+bool Replace_File(const std::string& path, std::string_view bytes, std::string* message = nullptr);
 
 // ---- path texts ----------------------------------------------------------------
 

@@ -73,15 +73,6 @@ bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, s
     return true;
 }
 
-// A new empty file from a mkstemp pattern; its path replaces the pattern.
-int Make_Temp_File(std::string& pattern) {
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    int fd = mkstemp(buf.data());
-    if (fd >= 0) pattern.assign(buf.data());
-    return fd;
-}
-
 }  // namespace
 
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
@@ -176,18 +167,11 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
     auto total = std::filesystem::file_size(source, ec);
     if (ec) total = 0;
 
-    std::string tmp = target + ".XXXXXX";
-    int fd = Make_Temp_File(tmp);
-    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!out) {
-        if (fd >= 0) {
-            close(fd);
-            std::remove(tmp.c_str());
-        }
+    File_Replacer out;
+    if (!out.Open(target)) {
         Set_Error(error, "ファイル「" + target + "」に書き込めません。");
         return false;
     }
-    fchmod(fd, 0644);
 
     if (progress) {
         progress->Set_Visible(true);
@@ -251,20 +235,15 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
             ++unencodable;
             rest.remove_prefix(r.error_offset + Utf8_Char_Length(rest, r.error_offset));
         }
-        if (std::fwrite(sjis.data(), 1, sjis.size(), out) != sjis.size())
-            failure = "ファイル「" + target + "」に書き込めません。";
+        if (!out.Write(sjis)) failure = "ファイル「" + target + "」に書き込めません。";
         if (progress) progress->Set_Value(position);
     }
     if (failure.empty() && !carry.empty())
         failure = "ファイル「" + source + "」の末尾の文字が途中で切れています。";
     if (failure.empty() && in.bad()) failure = "ファイル「" + source + "」を読み込めません。";
-    bool closed = std::fclose(out) == 0;
-    if (failure.empty() && !closed) failure = "ファイル「" + target + "」に書き込めません。";
-    if (failure.empty() && std::rename(tmp.c_str(), target.c_str()) != 0)
-        failure = "ファイル「" + target + "」に書き込めません。";
+    if (failure.empty() && !out.Commit()) failure = "ファイル「" + target + "」に書き込めません。";
     if (progress) progress->Set_Visible(false);
     if (!failure.empty()) {
-        std::remove(tmp.c_str());
         Set_Error(error, failure);
         return false;
     }

@@ -1,14 +1,9 @@
 #include "mapdata/map_load.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "common/binary_io.h"
@@ -87,83 +82,6 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-bool Read_Whole_File(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
-    f.seekg(0, std::ios::end);
-    const std::streamoff size = f.tellg();
-    if (size < 0) {
-        error = "ファイルの大きさがわかりません。";
-        return false;
-    }
-    f.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    f.read(bytes.data(), size);
-    if (f.gcount() != size) {
-        error = "ファイルを最後まで読めませんでした。";
-        return false;
-    }
-    return true;
-}
-
-// Writes the bytes to a new temporary file beside `path` and renames it over
-// `path`.  The new file takes the old file's permissions (or the usual ones
-// for a new file).  False with the reason when anything fails; the old file
-// is then untouched and the temporary file removed.
-bool Replace_File(const std::string& path, const std::string& bytes, std::string& error) {
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const std::string tmp(name.data());
-    auto fail = [&](int err) {
-        error = std::strerror(err);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail(errno);
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string Unencodable_Warning(const std::vector<std::string>& texts) {
     std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」にして保存しました。";
     const std::size_t shown = std::min<std::size_t>(texts.size(), 50);
@@ -197,10 +115,16 @@ std::string Search_MapFile_in_Folder_Tree(const std::string& folder, const std::
     return *std::min_element(found.begin(), found.end());
 }
 
+bool Has_MapFile_Extension(std::string_view name) {
+    return name.size() >= 4 && Same_Name_Ignoring_Case(name.substr(name.size() - 4), ".mpf");
+}
+
+std::string Remove_MapFile_Extension(std::string_view name) {
+    return std::string(Has_MapFile_Extension(name) ? name.substr(0, name.size() - 4) : name);
+}
+
 bool Find_MapFile(std::string& name, const MapFile_Folders& folders) {
-    const std::string ext = ".mpf";
-    if (name.size() < ext.size() || !Same_Name_Ignoring_Case(name.substr(name.size() - ext.size()), ext))
-        name += ext;
+    if (!Has_MapFile_Extension(name)) name += ".mpf";
     std::string p = Resolve_File_Path(Join_Path(folders.MapFile_Folder, name));
     if (p.empty()) p = Search_MapFile_in_Folder_Tree(folders.MapFile_Folder, name);
     if (p.empty()) return false;
@@ -226,12 +150,13 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
     if (folders.MapFolder == 1 && !from_program_map && path.rfind(folders.MapFile_Folder, 0) != 0)
         folders.MapFile_Folder = Get_Folder_Name(path);
 
-    std::string bytes, error;
-    if (!Read_Whole_File(path, bytes, error)) {
+    File_Bytes bytes;
+    std::string error;
+    if (!Read_File_Bytes(path, bytes, &error)) {
         messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。" + CrLf + error});
         return false;
     }
-    Binary_Reader in(bytes);
+    Binary_Reader in(bytes.View());
     std::string why;
     if (!Read_MapFile_Body(in, user_points, map, why)) {
         if (why == MapFile_Too_New_Message) {
@@ -254,16 +179,10 @@ bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map
     return true;
 }
 
-bool Save_MapFile(const std::string& path_in, const Map_Data& map, Map_Message_List& messages) {
-    std::string path = path_in;
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path real = fs::canonical(path, ec);
-        if (!ec) path = real.string();
-    }
+bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages) {
     Binary_Writer out;
     if (!Write_MapFile_Body(map, out)) {
-        messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path_in + "を保存できませんでした。"});
+        messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path + "を保存できませんでした。"});
         return false;
     }
     struct stat st {};
@@ -274,8 +193,8 @@ bool Save_MapFile(const std::string& path_in, const Map_Data& map, Map_Message_L
         }
     }
     std::string error;
-    if (!Replace_File(path, out.Bytes(), error)) {
-        messages.push_back({Map_Message_Icon::Warning, error + CrLf + path_in + "を保存できませんでした。"});
+    if (!Replace_File(path, out.Bytes(), &error)) {
+        messages.push_back({Map_Message_Icon::Warning, error + CrLf + path + "を保存できませんでした。"});
         return false;
     }
     if (!out.Unencodable_Texts().empty())

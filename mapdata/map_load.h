@@ -57,6 +57,11 @@ std::string Resolve_File_Path(const std::string& path);
 // below the folder, in sorted path order; empty when there is none.
 std::string Search_MapFile_in_Folder_Tree(const std::string& folder, const std::string& file_name);
 
+// True when the name ends in ".mpf" (any case).
+bool Has_MapFile_Extension(std::string_view name);
+// The name without a final ".mpf" (any case): data files store map names so.
+std::string Remove_MapFile_Extension(std::string_view name);
+
 // Adds ".mpf" unless the name ends in it (any case), then looks for it in
 // the map folder and below it.  True with the full path in `name` when found.
 bool Find_MapFile(std::string& name, const MapFile_Folders& folders);
@@ -65,7 +70,8 @@ bool Find_MapFile(std::string& name, const MapFile_Folders& folders);
 // map editor).  A missing file is looked for below the map folder and, when
 // the map folder follows the last map, in the program's MAP folder; with
 // that flag the map folder moves to the folder of a file read from outside
-// it.  On failure `map` is unchanged and the messages say why.
+// it.  On failure `map` is unchanged and the messages say why (a newer
+// format, no map file at all, a damaged or incomplete file).
 bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
                   Map_Message_List& messages);
 

@@ -92,6 +92,36 @@ TEST(BinaryIo, WriterRefusesTooLongTextsAndListsUnencodable) {
     EXPECT_EQ(u.Bytes(), std::string("\x03\x00" "a?b", 5));
 }
 
+TEST(BinaryIo, ArrayHeaders) {
+    Binary_Writer w;
+    Write_Array_Header(w, 0);
+    Write_Array_Header(w, 3);
+    EXPECT_EQ(w.Bytes(), std::string("\x00\x00" "\x01\x00" "\x03\x00\x00\x00" "\x00\x00\x00\x00", 12));
+    std::string bytes = w.Bytes() + std::string(6, '\0');
+    Binary_Reader r(bytes);
+    EXPECT_EQ(Read_Array_Header(r, 2), 0);
+    EXPECT_EQ(Read_Array_Header(r, 2), 3);
+    EXPECT_TRUE(r.ok());
+
+    // Both files keep one dimension from index 0 and nothing else.
+    struct Case {
+        std::string bytes;
+        std::size_t min_item;
+        const char* what;
+    } cases[] = {
+        {std::string("\x02\x00\x01\x00\x00\x00\x00\x00\x00\x00", 10), 1, "次元数2"},
+        {std::string("\x01\x00\x01\x00\x00\x00\x01\x00\x00\x00" "xx", 12), 1, "下限1"},
+        {std::string("\x01\x00\xFF\xFF\xFF\xFF\x00\x00\x00\x00", 10), 1, "個数が不正"},
+        {std::string("\x01\x00\x02\x00\x00\x00\x00\x00\x00\x00" "abc", 13), 2, "多すぎます"},
+        {std::string("\x01\x00\x02\x00", 4), 1, "途中で終わって"},
+    };
+    for (const Case& c : cases) {
+        Binary_Reader in(c.bytes);
+        EXPECT_EQ(Read_Array_Header(in, c.min_item), 0) << c.what;
+        EXPECT_NE(in.Error().find(c.what), std::string::npos) << in.Error();
+    }
+}
+
 TEST(BinaryIo, AgreesWithIconv) {
     const std::string text = "①㈱髙～ｱ";
     Binary_Writer w;

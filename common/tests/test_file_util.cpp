@@ -261,4 +261,70 @@ TEST_F(FileUtil, OpenBinary) {
     }
 }
 
+std::string Content(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+int Entries(const fs::path& dir) {
+    return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
+}
+
+TEST_F(FileUtil, ReadFileBytes) {
+    Write("a.bin", "0123456789");
+    File_Bytes b;
+    ASSERT_TRUE(Read_File_Bytes(Path("a.bin"), b));
+    EXPECT_EQ(b.View(), "0123456789");
+    EXPECT_EQ(b.File_Size, 10);
+    ASSERT_TRUE(Read_File_Bytes(Path("a.bin"), b, nullptr, 4));
+    EXPECT_EQ(b.View(), "0123");
+    EXPECT_EQ(b.File_Size, 10);
+    std::string message;
+    EXPECT_FALSE(Read_File_Bytes(Path("missing.bin"), b, &message));
+    EXPECT_EQ(message, "ファイルが見つかりません。");
+    fs::create_directory(Path("sub"));
+    EXPECT_FALSE(Read_File_Bytes(Path("sub"), b, &message));
+}
+
+TEST_F(FileUtil, ReplaceKeepsPermissionsAndLinks) {
+    Write("a.mpf", "old content");
+    ::chmod(Path("a.mpf").c_str(), 0640);
+    std::string message;
+    ASSERT_TRUE(Replace_File(Path("a.mpf"), "new", &message)) << message;
+    EXPECT_EQ(Content(Path("a.mpf")), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(Path("a.mpf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A new file gets the permissions the umask allows.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(Replace_File(Path("b.mpf"), "b"));
+    ::umask(mask);
+    ASSERT_EQ(::stat(Path("b.mpf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    // Through a link the target is replaced and the link stays.
+    fs::create_symlink(Path("a.mpf"), Path("link.mpf"));
+    ASSERT_TRUE(Replace_File(Path("link.mpf"), "through"));
+    EXPECT_TRUE(fs::is_symlink(Path("link.mpf")));
+    EXPECT_EQ(Content(Path("a.mpf")), "through");
+    EXPECT_EQ(Entries(dir_), 3);  // no temporary file left
+}
+
+TEST_F(FileUtil, UnfinishedReplacementLeavesTheOldFile) {
+    Write("a.txt", "old");
+    {
+        File_Replacer f;
+        ASSERT_TRUE(f.Open(Path("a.txt")));
+        ASSERT_TRUE(f.Write("part of the new"));
+        EXPECT_EQ(Entries(dir_), 2);  // the temporary file beside the target
+    }
+    EXPECT_EQ(Content(Path("a.txt")), "old");
+    EXPECT_EQ(Entries(dir_), 1);
+
+    std::string message;
+    EXPECT_FALSE(Replace_File(Path("no/such/a.txt"), "x", &message));
+    EXPECT_EQ(message, "パスが見つかりません。");
+}
+
 }  // namespace

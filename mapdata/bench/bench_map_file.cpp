@@ -1,9 +1,10 @@
-// Reading and writing the map file body of a map of 100,000 objects and
-// 2,000,000 vertices (100,000 lines of 20 vertices, one line per object,
-// Japanese names).
+// Reading and writing a map of 100,000 objects and 2,000,000 vertices
+// (100,000 lines of 20 vertices, one line per object, Japanese names): the
+// body in memory and the whole file on disk, each in MB/s of file bytes.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -46,6 +47,30 @@ const Map_Data& Big_Map() {
     return map;
 }
 
+const std::string& Big_Map_Bytes() {
+    static const std::string bytes = [] {
+        Binary_Writer w;
+        Write_MapFile_Body(Big_Map(), w);
+        return w.Take_Bytes();
+    }();
+    return bytes;
+}
+
+std::string Bench_Path() { return "/tmp/zv_bench_map_" + std::to_string(::getpid()) + ".mpf"; }
+
+void Count_Bytes(benchmark::State& state, std::size_t file_bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(file_bytes) * state.iterations());
+    state.counters["MB"] = benchmark::Counter(static_cast<double>(file_bytes) / 1e6 * state.iterations(),
+                                                benchmark::Counter::kIsRate);
+    state.counters["file_MB"] = static_cast<double>(file_bytes) / 1e6;
+}
+
+void Peak_Rss(benchmark::State& state) {
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_RSS_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
 void BM_Write_MapFile_Body(benchmark::State& state) {
     const Map_Data& m = Big_Map();
     std::size_t bytes = 0;
@@ -55,14 +80,12 @@ void BM_Write_MapFile_Body(benchmark::State& state) {
         bytes = w.Size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    Count_Bytes(state, bytes);
 }
 BENCHMARK(BM_Write_MapFile_Body)->Unit(benchmark::kMillisecond);
 
 void BM_Read_MapFile_Body(benchmark::State& state) {
-    Binary_Writer w;
-    Write_MapFile_Body(Big_Map(), w);
-    const std::string bytes = w.Take_Bytes();
+    const std::string& bytes = Big_Map_Bytes();
     for (auto _ : state) {
         Map_Data m;
         Clear_MapData(m);
@@ -71,28 +94,43 @@ void BM_Read_MapFile_Body(benchmark::State& state) {
         if (!Read_MapFile_Body(r, 0, m, why)) state.SkipWithError(why.c_str());
         benchmark::DoNotOptimize(m.Current_Map_Info.Object_Num);
     }
-    struct rusage u {};
-    ::getrusage(RUSAGE_SELF, &u);
-    state.counters["peak_RSS_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
-    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    Count_Bytes(state, bytes.size());
+    Peak_Rss(state);
 }
 BENCHMARK(BM_Read_MapFile_Body)->Unit(benchmark::kMillisecond);
 
-void BM_Save_And_Read_MapFile(benchmark::State& state) {
-    const std::string path = "/tmp/zv_bench_map_" + std::to_string(::getpid()) + ".mpf";
+// The save as the map editor does it: body, temporary file, rename.
+void BM_Save_MapFile(benchmark::State& state) {
+    const std::string path = Bench_Path();
+    for (auto _ : state) {
+        Map_Message_List msgs;
+        if (!Save_MapFile(path, Big_Map(), msgs)) state.SkipWithError("save failed");
+    }
+    Count_Bytes(state, Big_Map_Bytes().size());
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_Save_MapFile)->Unit(benchmark::kMillisecond);
+
+// The load from a file in the page cache.
+void BM_Read_MapFile(benchmark::State& state) {
+    const std::string path = Bench_Path();
+    {
+        Map_Message_List msgs;
+        Save_MapFile(path, Big_Map(), msgs);
+    }
     MapFile_Folders folders;
     folders.MapFile_Folder = "/tmp";
     for (auto _ : state) {
         Map_Message_List msgs;
-        Save_MapFile(path, Big_Map(), msgs);
         Map_Data m;
         Clear_MapData(m);
         std::string p = path;
-        Read_MapFile(p, 0, m, folders, msgs);
+        if (!Read_MapFile(p, 0, m, folders, msgs)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(m.Current_Map_Info.Line_Num);
     }
+    Count_Bytes(state, Big_Map_Bytes().size());
     std::remove(path.c_str());
 }
-BENCHMARK(BM_Save_And_Read_MapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_MapFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

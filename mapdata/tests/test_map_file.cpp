@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "map_fixtures.h"
 #include "mapdata/map_file.h"
@@ -119,23 +122,70 @@ TEST(MapFile, TooLongAndUnencodableTexts) {
     EXPECT_NE(w3.Unencodable_Texts()[0].find("한국"), std::string::npos);
 }
 
+TEST(MapFile, TheVersionRule) {
+    using K = MapFile_Version_Kind;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float stored;
+        K kind;
+        int version;
+    } cases[] = {
+        {1.0f, K::Readable, 1}, {7.0f, K::Readable, 7}, {11.0f, K::Readable, 11},
+        {12.0f, K::Newer, 12},  {255.0f, K::Newer, 255}, {256.0f, K::Not_MapFile, 0},
+        {10.5f, K::Not_MapFile, 0}, {0.5f, K::Not_MapFile, 0}, {0.0f, K::Not_MapFile, 0},
+        {-1.0f, K::Not_MapFile, 0}, {inf, K::Not_MapFile, 0}, {-inf, K::Not_MapFile, 0},
+        {std::numeric_limits<float>::quiet_NaN(), K::Not_MapFile, 0},
+    };
+    for (const Case& c : cases) {
+        int version = 0;
+        EXPECT_EQ(Classify_MapFile_Version(c.stored, version), c.kind) << c.stored;
+        if (c.kind != K::Not_MapFile) {
+            EXPECT_EQ(version, c.version) << c.stored;
+        }
+    }
+}
+
 TEST(MapFile, VersionsAreChecked) {
     Map_Data m = Random_Map(3);
     const std::string good = Write_Bytes(m);
     const std::string before = good;
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float version;
-        bool too_new;
-    } cases[] = {{12.0f, true}, {std::numeric_limits<float>::infinity(), true},
-                 {std::numeric_limits<float>::quiet_NaN(), false}, {10.5f, false}};
+        const char* message;
+    } cases[] = {{12.0f, MapFile_Too_New_Message}, {100.0f, MapFile_Too_New_Message},
+                 {inf, Not_MapFile_Message}, {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
+                 {10.5f, Not_MapFile_Message}, {0.0f, Not_MapFile_Message}, {-3.0f, Not_MapFile_Message}};
     for (const Case& c : cases) {
         std::string bytes = good;
         std::memcpy(&bytes[0], &c.version, 4);
         Map_Data target = m;
         std::string why;
         EXPECT_FALSE(Read_Bytes(bytes, target, &why)) << c.version;
-        EXPECT_EQ(why == MapFile_Too_New_Message, c.too_new) << why;
+        EXPECT_EQ(why, c.message) << c.version;
         EXPECT_EQ(Write_Bytes(target), before);
+    }
+}
+
+// Files of other kinds, as a user may rename them: each is said to be no
+// map file, not a newer one.
+std::vector<std::pair<std::string, std::string>> Foreign_Files() {
+    return {
+        {"text", "MAP\tjapan\r\nTITLE\t人口\r\n"},
+        {"csv", "1,2,3\r\n"},
+        {"png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"jpeg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)},
+        {"zeros", std::string(64, '\0')},
+        {"data file", std::string("\xFB\x04\x00\x00\x05\x00", 6)},
+    };
+}
+
+TEST(MapFile, ForeignFilesAreNoMapFiles) {
+    for (const auto& [what, bytes] : Foreign_Files()) {
+        Map_Data target = Empty_Map();
+        std::string why;
+        EXPECT_FALSE(Read_Bytes(bytes, target, &why)) << what;
+        EXPECT_EQ(why, Not_MapFile_Message) << what;
     }
 }
 
@@ -269,24 +319,123 @@ TEST(MapFile, UserPointsComeFirst) {
     EXPECT_EQ(m.Object_Data[14].Succession[1].Number, -1);
 }
 
+std::string Put_Temp_File(const std::string& name, const std::string& bytes) {
+    const std::string path = testing::TempDir() + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
 TEST(MapFile, CoordinatePeek) {
     Map_Data m = Random_Map(8, 3, 3);
-    const std::string path = testing::TempDir() + "peek.mpf";
-    {
-        std::string bytes = Write_Bytes(m);
-        FILE* f = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
+    const std::string path = Put_Temp_File("peek.mpf", Write_Bytes(m));
     Coordinate_Info c;
-    ASSERT_TRUE(Get_MapFile_Coordinate_Info(path, c));
+    std::string why;
+    ASSERT_TRUE(Get_MapFile_Coordinate_Info(path, c, why)) << why;
     EXPECT_EQ(c.System, 0);
     EXPECT_EQ(c.Datum, 1);
     EXPECT_EQ(c.Zone, 9);
     EXPECT_EQ(c.Projection, 2);
     EXPECT_EQ(c.Center.Y, 35.25f);
-    EXPECT_FALSE(Get_MapFile_Coordinate_Info(path + ".none", c));
+    EXPECT_FALSE(Get_MapFile_Coordinate_Info(path + ".none", c, why));
+    EXPECT_EQ(why, "ファイルが見つかりません。");
     std::remove(path.c_str());
+}
+
+// What the reader refuses from the header alone the peek refuses too, with
+// the reader's message.
+TEST(MapFile, CoordinatePeekRefusesWhatTheReaderRefuses) {
+    const std::string good = Write_Bytes(Random_Map(9, 3, 3));
+    std::vector<std::pair<std::string, std::string>> cases = Foreign_Files();
+    cases.push_back({"cut in the header", good.substr(0, 40)});
+    cases.push_back({"cut in the compass", good.substr(0, 1000)});
+    std::string newer = good;
+    const float twelve = 12.0f;
+    std::memcpy(&newer[0], &twelve, 4);
+    cases.push_back({"newer", newer});
+    std::string huge = good;
+    Put_Int32(huge, 4 + 4, 0x7FFFFFFF);  // objects
+    cases.push_back({"too many objects", huge});
+    for (const auto& [what, bytes] : cases) {
+        Map_Data target = Empty_Map();
+        std::string read_why, peek_why;
+        ASSERT_FALSE(Read_Bytes(bytes, target, &read_why)) << what;
+        const std::string path = Put_Temp_File("peek_refused.mpf", bytes);
+        Coordinate_Info c;
+        EXPECT_FALSE(Get_MapFile_Coordinate_Info(path, c, peek_why)) << what;
+        EXPECT_EQ(peek_why, read_why) << what;
+        std::remove(path.c_str());
+    }
+}
+
+// A version-7 file of `lines` lines that all name the same `per_line`
+// vertices and `objects` objects that all name the same `per_object`
+// element entries.
+std::string Shared_Range_File(int32_t lines, int32_t per_line, int32_t objects, int32_t per_object) {
+    Binary_Writer w;
+    w.Write_Single(7.0f);
+    for (int32_t n : {1, objects, per_object, 1, lines, per_line}) w.Write_Int32(n);  // G O elements K L vertices
+    w.Write_Single(0);                                                                  // north
+    w.Write_Single(0);                                                                  // scale
+    w.Write_Int16(0);                                                                   // scale unit
+    w.Write_Int16(0);                                                                   // comment
+    w.Write_Int16(0), w.Write_Single(0), w.Write_Single(0), w.Write_Int16(0);          // compass
+    w.Write_Int16(0), w.Write_Single(0.3f), w.Write_Int32(0), w.Write_Int32(15);
+    w.Write_Int32(0), w.Write_Int32(0);  // precision
+    w.Write_String("g", "");             // the group
+    w.Write_Int32(0);
+    for (int32_t i = 0; i < objects; ++i) {
+        w.Write_String("o", "");
+        w.Write_Int32(0), w.Write_Int16(Shape_Polygon), w.Write_Int32(per_object), w.Write_Int32(0);
+        w.Write_Single(0), w.Write_Single(0), w.Write_Int32(-1), w.Write_Int32(-1), w.Write_Int16(0);
+        for (int k = 0; k < 4; ++k) w.Write_Single(0);
+    }
+    for (int32_t i = 0; i < per_object; ++i) w.Write_Int32(0);  // element pool: line 0
+    w.Write_String("k", "");                                    // the line kind
+    w.Write_Int16(0), w.Write_Single(1), w.Write_Int32(0), w.Write_Int16(0);
+    for (int32_t i = 0; i < lines; ++i) {
+        w.Write_Int32(0), w.Write_Int32(per_line), w.Write_Int32(0), w.Write_Int16(0), w.Write_Int32(1);
+        for (int k = 0; k < 4; ++k) w.Write_Single(0);
+        w.Write_Int32(0);
+    }
+    for (int32_t i = 0; i < per_line; ++i) w.Write_Single(float(i)), w.Write_Single(0);
+    return w.Take_Bytes();
+}
+
+// Old versions keep objects' elements and lines' vertices in pools by start
+// and count.  Each record has its own entries, so the records may take no
+// more than the pool holds in all; a small file whose records all name one
+// large range would otherwise take memory growing with the square of its
+// size.
+TEST(MapFile, RecordsSharingAPoolRangeAreRefused) {
+    {
+        // Each record with its own range: read.
+        Map_Data m = Empty_Map();
+        std::string why;
+        ASSERT_TRUE(Read_Bytes(Shared_Range_File(1, 4000, 1, 3), m, &why)) << why;
+        EXPECT_EQ(m.Line_Data[0].Points.size(), 4000u);
+        EXPECT_EQ(m.Object_Data[0].Element.size(), 3u);
+    }
+    struct Case {
+        const char* what;
+        int32_t lines, per_line, objects, per_object;
+        const char* pool;
+    } cases[] = {
+        {"lines", 2000, 4000, 1, 1, "ラインの座標"},  // 110 KB naming 64 MB of vertices
+        {"objects", 1, 2, 2000, 4000, "要素"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Shared_Range_File(c.lines, c.per_line, c.objects, c.per_object);
+        EXPECT_LT(bytes.size(), 200000u) << c.what;
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "元", Shape_Point, -1);
+        std::string why;
+        EXPECT_FALSE(Read_Bytes(bytes, m, &why)) << c.what;
+        EXPECT_EQ(why.rfind("地図ファイルが壊れているか、不完全です。", 0), 0u) << why;
+        EXPECT_NE(why.find(std::string(c.pool) + "のデータが重ねて使われています"), std::string::npos) << why;
+        EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 1);
+    }
 }
 
 }  // namespace

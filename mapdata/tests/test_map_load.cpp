@@ -84,6 +84,22 @@ TEST_F(MapLoad, FindIgnoresCaseAndLooksBelowTheFolder) {
     EXPECT_EQ(name, "none.mpf");  // the extension stays
 }
 
+TEST(MapFileName, ExtensionInAnyCase) {
+    struct Case {
+        const char* name;
+        bool has;
+        const char* without;
+    } cases[] = {
+        {"japan.MPF", true, "japan"},  {"japan.mpf", true, "japan"},  {"C:\\map\\Japan.Mpf", true, "C:\\map\\Japan"},
+        {"japan", false, "japan"},     {".mpf", true, ""},            {"japan.mpf.mpf", true, "japan.mpf"},
+        {"japanmpf", false, "japanmpf"}, {"mpf", false, "mpf"},       {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Has_MapFile_Extension(c.name), c.has) << c.name;
+        EXPECT_EQ(Remove_MapFile_Extension(c.name), c.without) << c.name;
+    }
+}
+
 TEST_F(MapLoad, ReadFindsWindowsPathsAndMovesTheFolder) {
     const Map_Data source = Random_Map(3, 10, 10);
     Put(root_ + "/elsewhere/Kanto.mpf", source);
@@ -131,7 +147,16 @@ TEST_F(MapLoad, DamagedFileLeavesTheMap) {
     EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].Icon, Map_Message_Icon::Exclamation);
-    EXPECT_EQ(msgs[0].Text.rfind(path + "を読み込めませんでした。", 0), 0u);
+    EXPECT_EQ(msgs[0].Text.rfind(path + "を読み込めませんでした。\r\n地図ファイルが壊れているか、不完全です。", 0), 0u)
+        << msgs[0].Text;
+    EXPECT_EQ(Bytes_Of(m), before);
+
+    // Another kind of file under the map's name.
+    { std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n"; }
+    msgs.clear();
+    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].Text, path + "を読み込めませんでした。\r\n" + Not_MapFile_Message);
     EXPECT_EQ(Bytes_Of(m), before);
 
     // A newer format: the refusal, then the failure.
@@ -183,7 +208,7 @@ TEST_F(MapLoad, FailedWriteKeepsTheOldFile) {
         ::setrlimit(RLIMIT_FSIZE, &lim);
         Map_Message_List msgs;
         const bool ok = Save_MapFile(path, Random_Map(11, 200, 200), msgs);
-        const bool told = !msgs.empty() && msgs[0].Text.find("を保存できませんでした。") != std::string::npos;
+        const bool told = !msgs.empty() && msgs[0].Text == "ファイルが大きすぎます。\r\n" + path + "を保存できませんでした。";
         ::_exit(!ok && told ? 0 : 1);
     }
     int status = 0;
