@@ -4,8 +4,18 @@
 #include <stdexcept>
 
 namespace {
+
 constexpr uint32_t Free_Length = UINT32_MAX;
+
+// Room for `extra` more elements, growing by a quarter rather than doubling,
+// so a large table holds at most a quarter more than it uses.
+template <class Container>
+void Make_Room(Container& c, std::size_t extra) {
+    std::size_t need = c.size() + extra;
+    if (need > c.capacity()) c.reserve(std::max(need, c.capacity() + c.capacity() / 4 + 64));
 }
+
+}  // namespace
 
 Cell_Table::Cell_Table(int32_t width, int32_t height)
     : width_(width), height_(height), refs_(std::size_t(width) * std::size_t(height), 0) {}
@@ -31,12 +41,15 @@ void Cell_Table::Set(int32_t x, int32_t y, std::string_view text) {
         r = free_refs_.back();
         free_refs_.pop_back();
     } else {
+        Make_Room(offsets_, 1);
+        Make_Room(lengths_, 1);
         offsets_.push_back(0);
         lengths_.push_back(0);
         r = uint32_t(offsets_.size());
     }
     offsets_[r - 1] = arena_.size();
     lengths_[r - 1] = uint32_t(text.size());
+    Make_Room(arena_, text.size());
     arena_.append(text);
     Ref(x, y) = r;
     if (garbage_ > 65536 && garbage_ > arena_.size() / 2) Compact();
