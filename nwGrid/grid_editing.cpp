@@ -196,7 +196,8 @@ bool Undo_Fits(const Undo_Record& undo, const Grid_Sheets& sheets) {
 
 Event_List UndoLastChange(Undo_Record& undo, Grid_Sheets& sheets) {
     Event_List events;
-    if (!undo.Blocks.empty() && Undo_Fits(undo, sheets)) {
+    try {
+        if (undo.Blocks.empty() || !Undo_Fits(undo, sheets)) undo.Blocks.clear();
         for (const Undo_Block& b : undo.Blocks) {
             switch (b.Kind) {
             case Undo_Texts: {
@@ -225,6 +226,9 @@ Event_List UndoLastChange(Undo_Record& undo, Grid_Sheets& sheets) {
                 break;
             }
         }
+    } catch (const Grid_Error&) {
+        // A layer grown past the 32-bit counts since the change: the undo
+        // stops where it is instead of failing inside the user's command.
     }
     undo = Undo_Record{};
     return events;

@@ -554,7 +554,10 @@ void Grid_Control::End_Edit(bool commit) {
     txtTextBox->hide();
     ending_edit_ = false;
     PaintGrid(Paint_Cell);
-    picGrid->setFocus();
+    // The grid takes the focus back unless the user gave it to another
+    // control of the host.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == txtTextBox || q->isAncestorOf(focus)) picGrid->setFocus();
 }
 
 void Grid_Control::Set_Undo_Caption(const QString& caption) {

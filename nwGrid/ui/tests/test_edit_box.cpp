@@ -165,4 +165,28 @@ TEST(EditBox, RefreshPlacesTheBoxAgainWithTheStoredText) {
     EXPECT_EQ(box->text(), "by the host");
 }
 
+TEST(EditBox, FocusLeavingTheBoxCommits) {
+    App();
+    QWidget host;
+    host.resize(600, 440);
+    auto* g = new nwGrid(&host);
+    g->setGeometry(0, 0, 600, 400);
+    auto* other = new QLineEdit(&host);
+    other->move(0, 410);
+    g->AddLayer("A", 0, 5, 5, 1, 0, 1, 0, true, true, true, true, true, true, true);
+    g->Show();
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    Signal_Log log(*g);
+    QLineEdit* box = Open(*g, 1, 1);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "typed");
+    other->setFocus();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(g->GridData(0, 1, 1), "typed");
+    EXPECT_EQ(log.Take(), Log{"ChangeData"});
+    EXPECT_TRUE(other->hasFocus());  // the grid does not take it back from the host's control
+}
+
 }  // namespace

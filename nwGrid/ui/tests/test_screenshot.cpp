@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QTabBar>
 
 namespace {
@@ -51,6 +52,20 @@ TEST(Screenshot, AreasSelectionAndTabs) {
     // Borders in the layer's line colour between neighbours.
     Cell_Box b = Cell_Rect(Shown(*g), 0, 0);
     EXPECT_EQ(shot.pixel(frame + QPoint(b.Left, b.Top + 5)) & 0xFFFFFF, Rgb(Shown(*g).LineColor) & 0xFFFFFF);
+}
+
+TEST(Screenshot, EditBoxOverItsCell) {
+    auto g = Make_Grid({{"人口", 8, 30, 2, 1, 2, 1}});
+    g->TabVisible(true);
+    Click_Cell(*g, 1, 2);
+    Click_Cell(*g, 1, 2);
+    Grid_Control& c = g->Control();
+    ASSERT_TRUE(c.txtTextBox->isVisible());
+    QImage shot = g->grab().toImage();
+    if (const char* out = std::getenv("NWGRID_SHOT_EDIT")) shot.save(out);
+    QPoint frame = c.picGridFrame->pos();
+    Cell_Box b = Cell_Rect(Shown(*g), 1, 2);
+    EXPECT_EQ(shot.pixel(frame + QPoint(b.Left + 3, b.Top + 3)) & 0xFFFFFF, Rgb(c.Settings.EditBoxColor) & 0xFFFFFF);
 }
 
 }  // namespace
