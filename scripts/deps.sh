@@ -9,6 +9,8 @@ packages=(
   # outside tools the tests compare with
   proj-bin gdal-bin python3 python3-shapely python3-scipy python3-numpy
   imagemagick librsvg2-bin poppler-utils
+  # an X server and a clipboard client for the grid's clipboard test
+  xvfb xauth xclip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,67 @@
+// The clipboard seen by another X program: a copy read back with xclip has
+// Tab between cells and CR-LF after every row, and text that xclip puts on
+// the clipboard pastes into the grid.  The test runs itself again under
+// xvfb-run on the X11 platform; without xvfb-run or xclip it is skipped.
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+bool In_Child() { return qEnvironmentVariableIsSet("NWGRID_X11_CHILD"); }
+
+TEST(ClipboardX11, XclipReadsAndWritesTheGridsText) {
+    if (In_Child()) GTEST_SKIP() << "the child runs the other test";
+    QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    QString xclip = QStandardPaths::findExecutable("xclip");
+    if (xvfb.isEmpty() || xclip.isEmpty()) GTEST_SKIP() << "xvfb-run or xclip is not installed";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NWGRID_X11_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const char* self = std::getenv("NWGRID_SELF");
+    child.start(xvfb, {"-a", self ? QString(self) : QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
+                       "--gtest_filter=ClipboardX11.InTheXServer"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+TEST(ClipboardX11, InTheXServer) {
+    if (!In_Child()) GTEST_SKIP() << "runs under xvfb-run only";
+    auto g = Make_Grid({{"A", 5, 10}});
+    g->GridData(0, 1, 2, "東京");
+    QTest::mousePress(Surface(*g), Qt::LeftButton, Qt::NoModifier, Cell_Centre(*g, 0, 1));
+    QTest::mouseMove(Surface(*g), Cell_Centre(*g, 1, 2));
+    QTest::mouseRelease(Surface(*g), Qt::LeftButton, Qt::NoModifier, Cell_Centre(*g, 1, 2));
+    QTest::keyClick(Surface(*g), Qt::Key_C, Qt::ControlModifier);
+
+    // The grid owns the clipboard and answers xclip while the events run.
+    QProcess read;
+    read.start("xclip", {"-selection", "clipboard", "-o"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(read.readAllStandardOutput(), QByteArray("0,1\t1,1\r\n0,2\t東京\r\n"));
+
+    QProcess write;
+    write.start("xclip", {"-selection", "clipboard", "-i", "-quiet"});
+    write.write("p\tq\r\nr\t大阪\r\n");
+    write.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QGuiApplication::clipboard()->text() == QString("p\tq\r\nr\t大阪\r\n"); }, 10000));
+    Click_Cell(*g, 3, 5);
+    QTest::keyClick(Surface(*g), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->GridData(0, 3, 5), "p");
+    EXPECT_EQ(g->GridData(0, 4, 5), "q");
+    EXPECT_EQ(g->GridData(0, 4, 6), "大阪");
+    write.kill();
+    write.waitForFinished(5000);
+}
+
+}  // namespace
