@@ -20,12 +20,15 @@
 #   An interface target for some headers of the calling folder that other
 #   layers need without the rest of it (plain records, say).
 #
-# zv_add_tests(<prefix> LIBS <libs...>)
-#   Every tests/*.cpp of the calling folder becomes its own test program
-#   <prefix>_<file>, linked with GoogleTest and the given libraries, and its
-#   cases are registered with ctest.  LIBS are what the tests include and
+# zv_add_tests(<prefix> LIBS <libs...> [EXCLUDE <files...>])
+#   Every tests/*.cpp of the calling folder (but the excluded ones) goes into
+#   one test program <prefix>_tests.  LIBS are what the tests include and
 #   call; a test sees the headers of LIBS and its folder's fixtures, tests/*.h
 #   (as "x.h" beside the test or as "<folder>/tests/x.h").
+#
+# zv_add_test_program(<name> SOURCES <files...> [LIBS <libs...>])
+#   One test program of its own, for a test that must run apart (one that
+#   loads a shared library itself, say).
 #
 # zv_add_benches(<prefix> LIBS <libs...>)
 #   Every bench/*.cpp becomes a Google Benchmark program <prefix>_<file>.
@@ -81,31 +84,37 @@ function(zv_add_library name)
   endif()
 endfunction()
 
-function(zv_add_tests prefix)
+function(zv_add_test_program name)
   if(NOT ZV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
   file(GLOB fixtures CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
-  foreach(src ${test_sources})
-    get_filename_component(name ${src} NAME_WE)
-    set(target ${prefix}_${name})
-    add_executable(${target} ${src})
-    zv_offer_headers(${target} PRIVATE ${fixtures})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings)
-    # Test code itself is compiled lightly in the optimised build: its fixtures
-    # are large and it runs briefly, while the libraries under test keep their
-    # full optimisation.
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g0>)
-    target_compile_definitions(${target} PRIVATE
-      ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      ZV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    gtest_discover_tests(${target}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  zv_offer_headers(${name} PRIVATE ${fixtures})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings)
+  # Test code itself is compiled lightly in the optimised build: its fixtures
+  # are large and it runs briefly, while the libraries under test keep their
+  # full optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g0>)
+  target_compile_definitions(${name} PRIVATE
+    ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ZV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+function(zv_add_tests prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
+  if(sources)
+    zv_add_test_program(${prefix}_tests SOURCES ${sources} LIBS ${ARG_LIBS})
+  endif()
 endfunction()
 
 function(zv_add_benches prefix)
