@@ -12,8 +12,8 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
+#include <iosfwd>  // std::fstream; the streams themselves are in the .cpp
 #include <string>
 #include <vector>
 
