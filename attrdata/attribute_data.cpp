@@ -6,6 +6,13 @@
 
 #include "mapdata/map_data.h"
 
+Attribute_Data::Attribute_Data() = default;
+Attribute_Data::Attribute_Data(const Attribute_Data&) = default;
+Attribute_Data::Attribute_Data(Attribute_Data&&) noexcept = default;
+Attribute_Data& Attribute_Data::operator=(const Attribute_Data&) = default;
+Attribute_Data& Attribute_Data::operator=(Attribute_Data&&) noexcept = default;
+Attribute_Data::~Attribute_Data() = default;
+
 Attribute_Data Current_Attribute_Data;
 
 void Redim_HAIRETU_Majar(Attribute_Data& ad, bool grid_flag)

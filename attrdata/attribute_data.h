@@ -481,6 +481,15 @@ struct Attribute_Data {
     Data_Totals Data_Count;
     Data_Header Data_Info;
     int32_t Data_Source_State = Source_None;
+
+    // Made and dropped in attribute_data.cpp: the members above are many,
+    // and each file would otherwise compile its own copy of these.
+    Attribute_Data();
+    Attribute_Data(const Attribute_Data&);
+    Attribute_Data(Attribute_Data&&) noexcept;
+    Attribute_Data& operator=(const Attribute_Data&);
+    Attribute_Data& operator=(Attribute_Data&&) noexcept;
+    ~Attribute_Data();
 };
 
 // The program-wide loaded data set.

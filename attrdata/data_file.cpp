@@ -43,22 +43,22 @@ struct Out_Archive {
     void rect(const Rect_Data& r) { f32(r.X1), f32(r.Y1), f32(r.X2), f32(r.Y2); }
     // A dynamic array: never dimensioned when empty.
     template <class T, class F>
-    void array(const std::vector<T>& v, std::size_t, F&& each) {
-        Write_Array_Header(w, v.size());
-        for (const T& e : v) each(e);
+    void array(const std::vector<T>& items, std::size_t, F&& each) {
+        Write_Array_Header(w, items.size());
+        for (const T& e : items) each(e);
     }
-    void flags(const std::vector<bool>& v) {
-        Write_Array_Header(w, v.size());
-        for (bool b : v) b16(b);
+    void flags(const std::vector<bool>& items) {
+        Write_Array_Header(w, items.size());
+        for (bool b : items) b16(b);
     }
     // Elements 0 .. count-1 of a counted section.
     template <class T, class F>
-    void list(const std::vector<T>& v, int32_t count, std::size_t, std::string_view what, F&& each) {
-        if (count < 0 || static_cast<std::size_t>(count) > v.size()) {
+    void list(const std::vector<T>& items, int32_t count, std::size_t, std::string_view what, F&& each) {
+        if (count < 0 || static_cast<std::size_t>(count) > items.size()) {
             fail(std::string(what) + "の数が配列の大きさと合いません。");
             return;
         }
-        for (int32_t i = 0; i < count && ok(); ++i) each(v[i]);
+        for (int32_t i = 0; i < count && ok(); ++i) each(items[i]);
     }
     void variant(const Data_Variant& x) {
         if (const double* d = std::get_if<double>(&x)) {
@@ -95,30 +95,30 @@ struct In_Archive {
     // The element count of an array header; 0 when unsized or damaged.
     int32_t dims(std::size_t min_size) { return Read_Array_Header(r, min_size); }
     template <class T, class F>
-    void array(std::vector<T>& v, std::size_t min_size, F&& each) {
-        v.clear();
+    void array(std::vector<T>& items, std::size_t min_size, F&& each) {
+        items.clear();
         const int32_t n = dims(min_size);
         if (n <= 0) return;
-        v.resize(static_cast<std::size_t>(n));
-        for (T& e : v) {
+        items.resize(static_cast<std::size_t>(n));
+        for (T& e : items) {
             if (!ok()) return;
             each(e);
         }
     }
-    void flags(std::vector<bool>& v) {
-        v.clear();
+    void flags(std::vector<bool>& items) {
+        items.clear();
         const int32_t n = dims(2);
         if (n <= 0) return;
-        v.resize(static_cast<std::size_t>(n));
-        for (int32_t i = 0; i < n; ++i) v[i] = r.Read_Bool();
+        items.resize(static_cast<std::size_t>(n));
+        for (int32_t i = 0; i < n; ++i) items[i] = r.Read_Bool();
     }
     // A counted section: the array gets count + 1 elements.
     template <class T, class F>
-    void list(std::vector<T>& v, int32_t count, std::size_t min_size, std::string_view what, F&& each) {
+    void list(std::vector<T>& items, int32_t count, std::size_t min_size, std::string_view what, F&& each) {
         if (!ok()) return;
         if (!r.Check_Count(count, std::max<std::size_t>(min_size, 1))) return;
-        v.assign(static_cast<std::size_t>(count) + 1, T{});
-        for (int32_t i = 0; i < count && ok(); ++i) each(v[i]);
+        items.assign(static_cast<std::size_t>(count) + 1, T{});
+        for (int32_t i = 0; i < count && ok(); ++i) each(items[i]);
     }
     void variant(Data_Variant& x) {
         const int16_t t = r.Read_Int16();

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <iosfwd>  // std::fstream; the streams themselves are in the .cpp
 #include <memory>
 #include <string>
 #include <string_view>

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
+#include <iosfwd>  // std::istream
 #include <string>
 #include <string_view>
 #include <vector>

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+Map_Data::Map_Data() = default;
+Map_Data::Map_Data(const Map_Data&) = default;
+Map_Data::Map_Data(Map_Data&&) noexcept = default;
+Map_Data& Map_Data::operator=(const Map_Data&) = default;
+Map_Data& Map_Data::operator=(Map_Data&&) noexcept = default;
+Map_Data::~Map_Data() = default;
+
 Map_Data Current_Map;
 
 namespace {

@@ -214,6 +214,15 @@ struct Map_Data {
     // The line with number n, or Edit_Line for n == -1.
     Map_Line& Line_at(int32_t n) { return n == -1 ? Edit_Line : Line_Data[n]; }
     const Map_Line& Line_at(int32_t n) const { return n == -1 ? Edit_Line : Line_Data[n]; }
+
+    // Made and dropped in map_data.cpp: the members above are many, and each
+    // file would otherwise compile its own copy of these.
+    Map_Data();
+    Map_Data(const Map_Data&);
+    Map_Data(Map_Data&&) noexcept;
+    Map_Data& operator=(const Map_Data&);
+    Map_Data& operator=(Map_Data&&) noexcept;
+    ~Map_Data();
 };
 
 // The program-wide loaded map.

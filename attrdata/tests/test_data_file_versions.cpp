@@ -70,7 +70,9 @@ TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
     EXPECT_EQ(d0.Mode_Enable[6], v < 1273 ? '1' : '0');
     EXPECT_EQ(d0.Settings.Count_Settings.Overlap, v <= 1272 ? 0 : 3);
     EXPECT_EQ(d0.Settings.Turn_Settings.Turn_Value, v <= 1271 ? 360.0 : 90.0);
-    if (v <= 1271) EXPECT_EQ(d0.Settings.Turn_Settings.Mark.Shape, 14);
+    if (v <= 1271) {
+        EXPECT_EQ(d0.Settings.Turn_Settings.Mark.Shape, 14);
+    }
     EXPECT_EQ(std::get<double>(d0.Settings.Contour_Settings.Lines.Strong_Value), 2.5);
 
     // Datasets and figures.

@@ -229,6 +229,8 @@ TEST(RingSearch, DanglingLineAtAJunction) {
         EXPECT_EQ(Get_Polygon_Lines_around_Point(m, 5, 5, count, lines, 0, ix), c.found)
             << c.dangling_end.X;
         EXPECT_EQ(count, c.count) << c.dangling_end.X;
-        if (c.found) EXPECT_EQ(std::count(lines.begin(), lines.end(), d), 0);
+        if (c.found) {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), d), 0);
+        }
     }
 }

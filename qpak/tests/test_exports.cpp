@@ -15,7 +15,9 @@
 namespace {
 
 TEST(QpakExports, LookedUpByName) {
-    void* lib = dlopen(QPAK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: a library below Qt allocates when loaded,
+    // and the leak check would count that block as lost once it is unmapped.
+    void* lib = dlopen(QPAK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(lib, nullptr) << dlerror();
     for (const char* name : {"QPAK_GetVersion", "QPAK_Compress", "QPAK_Expand", "QPAK_GetExpandSize",
                              "QPAK_InitCWindow", "QPAK_CompressWindow", "QPAK_ExpandWindow", "QPAK_ExpandChecked"})

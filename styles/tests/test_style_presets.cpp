@@ -87,8 +87,10 @@ TEST(StylePresets, LinePresetsAreBlackLinesThatOldFilesCanRecolour) {
             EXPECT_EQ(used % 2, 0);
             for (int k = 0; k < 6; ++k) {
                 EXPECT_EQ(p.Main.Broken[k].Use, k < used) << k;
-                if (k < used) EXPECT_EQ(p.Main.Broken[k].Print, k % 2 == 0) << k;
-                if (k < used) EXPECT_GT(p.Main.Broken[k].Length, 0) << k;
+                if (k < used) {
+                    EXPECT_EQ(p.Main.Broken[k].Print, k % 2 == 0) << k;
+                    EXPECT_GT(p.Main.Broken[k].Length, 0) << k;
+                }
             }
         }
         if (p.Cross.On) {
@@ -195,13 +197,17 @@ TEST(StylePresets, DefaultHatchTableTellsTheClassesApart) {
             rest.Spacing = s.Default_Tile_Pattern.Spacing;
             rest.Line = s.Default_Tile_Pattern.Line;
             EXPECT_EQ(Tile_Image(rest), Tile_Image(s.Default_Tile_Pattern));
-            if (n >= 2 && c == n - 1) EXPECT_EQ(t.Kind, 7);  // the last of several is left plain
+            if (n >= 2 && c == n - 1) {
+                EXPECT_EQ(t.Kind, 7);  // the last of several is left plain
+            }
             if (t.Kind == 7) continue;
             EXPECT_GE(t.Kind, 0);
             EXPECT_LE(t.Kind, 6);
             EXPECT_GT(t.Spacing, 0);
             EXPECT_EQ(t.Line.Main.Color, 0);
-            if (t.Kind == 0) EXPECT_GT(t.Line.Main.Width, 0);  // dots have a diameter
+            if (t.Kind == 0) {
+                EXPECT_GT(t.Line.Main.Width, 0);  // dots have a diameter
+            }
             // Hatch lines are plain or dotted (点線); dots plain lines of a width.
             Line_Pattern plain = t.Line;
             if (t.Kind == 0) plain.Main.Width = 0;
