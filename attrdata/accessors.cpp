@@ -15,6 +15,7 @@
 #include "attrdata/default_representation.h"
 #include "common/numbers.h"
 #include "mapdata/map_data.h"
+#include "common/text_split.h"
 
 namespace {
 
@@ -66,14 +67,6 @@ double Single_as_Decimal(float f)
     double d = 0;
     std::from_chars(buf, end, d);
     return d;
-}
-
-std::string Upper_Ascii(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
 }
 
 std::string Number_Text(double v) { return General_Number_Text(v); }

@@ -5,6 +5,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "mapdata/time_query.h"
+#include "common/text_split.h"
 
 std::string Get_File_String(Binary_Reader& in) { return in.Read_String(); }
 
@@ -26,9 +27,7 @@ bool Resolve_Data_MapFile(std::string& stored_name, std::string& path, const Map
     if (!ask.Pick_MapFile || !ask.Pick_MapFile(chosen, name)) return false;
     path = chosen;
     if (name.size() >= 4) {
-        std::string tail = name.substr(name.size() - 4);
-        for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (tail == ".MPF") name.resize(name.size() - 4);
+        if (Upper_Ascii(name.substr(name.size() - 4)) == ".MPF") name.resize(name.size() - 4);
     }
     stored_name = name;
     return true;

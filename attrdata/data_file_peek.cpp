@@ -12,13 +12,8 @@
 
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool Is_End_Cell(const std::string& cell) {
-    return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
+    return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
 }
 
 // Tagged text, looked at with the reader's own rules: its lines, its
@@ -47,16 +42,16 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
                 if (!c.empty() && Is_End_Cell(c)) in_block = false;
             continue;
         }
-        std::string tag = Upper(cells[0]);
+        std::string tag = Upper_Ascii(cells[0]);
         if (kind != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
             const std::string first = cells[0];
             Split_Line_Data(first, Delimiter_Space, cells);
-            tag = Upper(cells[0]);
+            tag = Upper_Ascii(cells[0]);
         }
         if (tag.empty()) continue;
         if (tag == "MAP") {
             std::string name = cells.size() > 1 ? cells[1] : std::string();
-            if (name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".MPF") name.resize(name.size() - 4);
+            if (name.size() >= 4 && Upper_Ascii(name.substr(name.size() - 4)) == ".MPF") name.resize(name.size() - 4);
             return name;
         }
         if (tag == "DEFINITION") {
@@ -96,7 +91,7 @@ std::string Text_File_Head(std::ifstream& f) {
 std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points) {
     if (!text.empty()) return Peek_Tagged(text, own_points);
     const auto dot = path.rfind('.');
-    const std::string ext = dot == std::string::npos ? "" : Upper(path.substr(dot + 1));
+    const std::string ext = dot == std::string::npos ? "" : Upper_Ascii(path.substr(dot + 1));
     if (ext == "ZVLM") {
         own_points = 0;
         return {};

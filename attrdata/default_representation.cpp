@@ -11,6 +11,7 @@
 #include "attrdata/mode_styles.h"
 #include "common/numbers.h"
 #include "mapdata/map_data.h"
+#include "common/text_split.h"
 
 namespace {
 
@@ -31,19 +32,11 @@ int32_t F(double v)
     return f;
 }
 
-std::string Upper(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
-
 bool Contains_Any(const std::string& text, std::initializer_list<const char*> words)
 {
-    const std::string t = Upper(text);
+    const std::string t = Upper_Ascii(text);
     for (const char* w : words)
-        if (t.find(Upper(w)) != std::string::npos) return true;
+        if (t.find(Upper_Ascii(w)) != std::string::npos) return true;
     return false;
 }
 

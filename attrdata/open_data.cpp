@@ -1,12 +1,12 @@
 #include "attrdata/open_data.h"
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <utility>
 
 #include "attrdata/dataset_init.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 
 bool Dummy_Extent_Flag = false;
 
@@ -30,8 +30,7 @@ bool Is_Binary_Data_File(const std::string& file_name)
     const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
     const std::size_t dot = base.rfind('.');
     if (dot == std::string::npos) return false;
-    std::string ext = base.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ext = Upper_Ascii(base.substr(dot + 1));
     return ext == "ZVL" || ext == "ZVLM";
 }
 

@@ -1,7 +1,6 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "attrdata/accessors.h"
@@ -92,18 +91,11 @@ int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
 
 namespace {
 
-std::string Upper(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
-bool Ends_With_MPF(const std::string& s) { return s.size() >= 4 && Upper(s.substr(s.size() - 4)) == ".MPF"; }
+bool Ends_With_MPF(const std::string& s) { return s.size() >= 4 && Upper_Ascii(s.substr(s.size() - 4)) == ".MPF"; }
 
 bool Is_End_Cell(const std::string& cell)
 {
-    return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
+    return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
 }
 
 std::string Cell(const std::vector<std::string>& cells, std::size_t i) { return i < cells.size() ? cells[i] : std::string(); }
@@ -402,7 +394,7 @@ bool Tagged_Reader::Read_Definition_Block()
 {
     std::vector<std::string> cells;
     while (Next_Line_Fields(cells)) {
-        if (Upper(Cell(cells, 0)) == "END") return true;
+        if (Upper_Ascii(Cell(cells, 0)) == "END") return true;
         const int32_t k = map_.UserPoint_Num;
         Redim_Object_Data(map_, k);
         Map_Object& o = map_.Object_Data[k];
@@ -469,11 +461,11 @@ bool Tagged_Reader::Run()
         const std::string line = lines_.Next_Line();
         if (line.empty()) continue;
         Split_Line_Data(line, kind_, cells);
-        std::string tag = Upper(cells[0]);
+        std::string tag = Upper_Ascii(cells[0]);
         if (kind_ != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
             const std::string first = cells[0];
             Split_Line_Data(first, Delimiter_Space, cells);
-            tag = Upper(cells[0]);
+            tag = Upper_Ascii(cells[0]);
         }
         if (tag.empty()) continue;
 
@@ -498,7 +490,7 @@ bool Tagged_Reader::Run()
             rows_.Set(tag == "TITLE" ? 0 : 1, std::move(cells));
             cells.clear();
         } else if (tag == "MISSING") {
-            missing_ = Upper(Cell(cells, 1)) == "ON";
+            missing_ = Upper_Ascii(Cell(cells, 1)) == "ON";
         } else if (tag == "COMMENT") {
             ad_.Data_Info.Comment += Cell(cells, 1) + "\r\n";
         } else if (tag == "DUMMY_GROUP") {
@@ -522,7 +514,7 @@ bool Tagged_Reader::Run()
             }
             ++layer_index_;
             int32_t kind = 0;
-            const std::string word = Upper(Cell(cells, 2));
+            const std::string word = Upper_Ascii(Cell(cells, 2));
             if (word == "TRIP_DEFINITION") {
                 for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
                     if (ad_.Layers[i].Shape == Layer_Trip_Definition) {
@@ -623,8 +615,7 @@ void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t l
     // 0 data column, 1 link address, 2 link name.
     std::vector<int32_t> role(std::max(n, 0), 0);
     for (int32_t j = 0; j < n; ++j) {
-        std::string t = title(j);
-        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string t = Upper_Ascii(title(j));
         role[j] = t == "URL" ? 1 : t == "URL_NAME" ? 2 : 0;
     }
     for (int32_t j = 0; j < n; ++j) {

@@ -79,6 +79,22 @@ std::string temp_folder() {
 
 }  // namespace
 
+std::string File_Write_Error_Text(int err) {
+    switch (err) {
+        case ENOENT: case ENOTDIR: case EACCES: case EPERM: case EROFS:
+        case EBUSY: case ETXTBSY: case ENOSPC: case EDQUOT:
+            return error_text(err);
+        case EIO:
+            return "ディスクの読み書きに失敗しました。";
+        case EFBIG:
+            return "ファイルが大きすぎます。";
+        case ENAMETOOLONG:
+            return "パス名が長すぎます。";
+        default:
+            return "ファイルを書き込めませんでした（エラー番号 " + std::to_string(err) + "）。";
+    }
+}
+
 std::string Local_Path(const std::string& path) {
     if (path.find('\\') == std::string::npos) return path;
     struct stat st;

@@ -63,6 +63,9 @@ std::string Get_Temp_FileName(std::string* message = nullptr);
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message = nullptr,
                        bool truncate = true);
 
+// The Japanese text of an errno value from writing or replacing a file.
+std::string File_Write_Error_Text(int err);
+
 // ---- path texts ----------------------------------------------------------------
 
 // The text after the last separator; the whole text when there is none.

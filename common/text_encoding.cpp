@@ -133,3 +133,11 @@ std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_s
     if (from_sjis) return where + "バイト目にShift_JISとして読めない文字があります。";
     return where + "バイト目にShift_JISで表せない文字があります。";
 }
+
+std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts) {
+    std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。";
+    const std::size_t shown = texts.size() < 50 ? texts.size() : 50;
+    for (std::size_t i = 0; i < shown; ++i) s += "\r\n" + texts[i];
+    if (texts.size() > shown) s += "\r\nほか" + std::to_string(texts.size() - shown) + "件";
+    return s;
+}

@@ -285,10 +285,7 @@ std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, i
     std::string first_line;
     Line_Input_byCode(in, code, first_line);
     in.close();
-    std::string upper = first_line;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    if (upper.find("UTF-8") != std::string::npos) {
+    if (Upper_Ascii(first_line).find("UTF-8") != std::string::npos) {
         std::string tmp = Get_Temp_FileName(error);
         if (tmp.empty()) return "";
         if (!Convert_UTF8_to_SJIS_File(path, tmp, progress, code == "\n", error)) {

@@ -153,6 +153,13 @@ std::size_t Utf8_Char_Count(std::string_view text) {
     return n;
 }
 
+std::string Upper_Ascii(std::string_view text) {
+    std::string u(text);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
 int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::string>& fields) {
     fields.clear();
     if (!text.empty()) {
@@ -271,9 +278,7 @@ bool Check_DoubleByte(std::string_view text) {
 
 bool Check_Numeric_Text(std::string_view text) {
     if (text.find_first_not_of("0123456789-.") == std::string_view::npos) return true;
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    const std::string upper = Upper_Ascii(text);
     return upper.find("E+") != std::string::npos || upper.find("E-") != std::string::npos;
 }
 

@@ -44,6 +44,9 @@ char32_t Utf8_Char_At(std::string_view text, std::size_t pos, std::size_t* lengt
 void Utf8_Append(std::string& out, char32_t c);
 // Number of characters (code points).
 std::size_t Utf8_Char_Count(std::string_view text);
+// The text with its ASCII letters a-z upper-cased and every other byte
+// kept, whatever the locale (tags, unit words and file extensions).
+std::string Upper_Ascii(std::string_view text);
 
 // ---- splitting ---------------------------------------------------------------
 

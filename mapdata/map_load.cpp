@@ -13,6 +13,8 @@
 
 #include "common/binary_io.h"
 #include "common/file_util.h"
+#include "common/text_encoding.h"
+#include "common/text_split.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_file.h"
 
@@ -24,15 +26,8 @@ namespace {
 
 const char* const CrLf = "\r\n";
 
-std::string Ascii_Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
 bool Same_Name_Ignoring_Case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Ascii_Lower(a) == Ascii_Lower(b);
+    return a.size() == b.size() && Upper_Ascii(a) == Upper_Ascii(b);
 }
 
 bool Is_Regular_File(const fs::path& p) {
@@ -90,7 +85,7 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
 bool Read_Whole_File(const std::string& path, std::string& bytes, std::string& error) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        error = std::strerror(errno);
+        error = "ファイルを開けません。";
         return false;
     }
     f.seekg(0, std::ios::end);
@@ -121,12 +116,12 @@ bool Replace_File(const std::string& path, const std::string& bytes, std::string
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = File_Write_Error_Text(errno);
         return false;
     }
     const std::string tmp(name.data());
     auto fail = [&](int err) {
-        error = std::strerror(err);
+        error = File_Write_Error_Text(err);
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
@@ -152,25 +147,18 @@ bool Replace_File(const std::string& path, const std::string& bytes, std::string
     }
     if (::fchmod(fd, mode) != 0) return fail(errno);
     if (::close(fd) != 0) {
-        error = std::strerror(errno);
+        error = File_Write_Error_Text(errno);
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
+        error = File_Write_Error_Text(errno);
         ::unlink(tmp.c_str());
         return false;
     }
     return true;
 }
 
-std::string Unencodable_Warning(const std::vector<std::string>& texts) {
-    std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」にして保存しました。";
-    const std::size_t shown = std::min<std::size_t>(texts.size(), 50);
-    for (std::size_t i = 0; i < shown; ++i) s += CrLf + texts[i];
-    if (texts.size() > shown) s += std::string(CrLf) + "ほか" + std::to_string(texts.size() - shown) + "件";
-    return s;
-}
 
 }  // namespace
 
@@ -279,7 +267,7 @@ bool Save_MapFile(const std::string& path_in, const Map_Data& map, Map_Message_L
         return false;
     }
     if (!out.Unencodable_Texts().empty())
-        messages.push_back({Map_Message_Icon::Warning, Unencodable_Warning(out.Unencodable_Texts())});
+        messages.push_back({Map_Message_Icon::Warning, Unencodable_Texts_Warning(out.Unencodable_Texts())});
     return true;
 }
 

@@ -161,7 +161,7 @@ TEST(DataFileSave, TempFileRenamedAndTooLongTextRefusedBeforeTouchingTheFile) {
     Data_File_Set odd = s;
     odd.Attr.Layers[0].Name = "레이어";  // Hangul: not in CP932
     ASSERT_TRUE(Save_DataFile(p, odd, msg)) << msg;
-    EXPECT_NE(msg.find("「?」に置き換えて保存しました。"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\nレイヤ名: 레이어"), std::string::npos) << msg;
 
     Data_File_Set big = s;
     big.Attr.Data_Info.Comment = std::string(16384, 'a') + "漢";  // 16386 characters, 16386 bytes: fits

@@ -104,3 +104,12 @@ TEST(TextEncoding, Utf8Validation) {
     for (const Case& c : cases) EXPECT_EQ(Is_Valid_Utf8(c.bytes), c.valid) << c.bytes;
     EXPECT_TRUE(Is_Valid_Sjis("\x93\xFA\x96\x7B"));
 }
+
+TEST(TextEncoding, UnencodableWarningListsFiftyTexts) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 52; ++i) texts.push_back("名" + std::to_string(i));
+    const std::string w = Unencodable_Texts_Warning(texts);
+    EXPECT_EQ(w.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\n名0\r\n"), 0u);
+    EXPECT_NE(w.find("\r\n名49\r\nほか2件"), std::string::npos);
+    EXPECT_EQ(w.find("名50"), std::string::npos);
+}
