@@ -8,8 +8,6 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 
-bool Dummy_Extent_Flag = false;
-
 std::string Data_File_Dialog_Title(bool insertion)
 {
     return insertion ? "Zorvela用データファイル挿入" : "Zorvela用データファイル読み込み";
@@ -113,7 +111,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
     if (ok) {
         staging.Data_Source_State = state;
         if (state == Source_Clipboard || state == Source_Text_File) {
-            Dummy_Extent_Flag = true;
+            outcome.Dummy_Extent_On = true;
             Attribute_Env env{&staging_map, host.Styles, host.AutoModeDistinction};
             Init_New_Data_Set(staging, env);
         }

@@ -95,7 +95,7 @@ TEST(OpenData, ClipboardLoad)
         EXPECT_EQ(run.ad.Data_Source_State, Source_Clipboard);
         EXPECT_EQ(run.ad.Layers[0].Object_Num, 2);
         EXPECT_EQ(run.map.Current_Map_Info.Object_Num, 15);
-        EXPECT_TRUE(Dummy_Extent_Flag);
+        EXPECT_TRUE(run.outcome.Dummy_Extent_On);
         EXPECT_TRUE(run.outcome.Name_Index_Built);
         EXPECT_EQ(Get_ObjectNumber_by_Name(run.outcome.Name_Index, run.host.Host.Name_Rules, "A1", -1), 1);
     }
@@ -190,6 +190,7 @@ TEST(OpenData, BinaryRoad)
     ASSERT_TRUE(run.File("/data/x.ZVLM"));
     EXPECT_EQ(asked, "/data/x.ZVLM");
     EXPECT_EQ(run.ad.Data_Source_State, Source_Data_File_Map);
+    EXPECT_FALSE(run.outcome.Dummy_Extent_On);  // the data file's own option stays
 
     Load_Run none;
     EXPECT_FALSE(none.File("/data/x.zvl"));  // no binary reader given
