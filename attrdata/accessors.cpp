@@ -100,44 +100,74 @@ char32_t Next_Code_Point(std::string_view s, size_t& i)
 
 // ---- number texts ---------------------------------------------------------------
 
-double Parse_Data_Number(std::string_view text)
+namespace {
+
+// The characters of the leading number of a text, with blanks and commas
+// skipped wherever they stand and the exponent letter made "e", written to
+// `num` (room for text.size() + 1 characters); returns their count, 0 when
+// the text does not start with a number.
+std::size_t Gather_Number(std::string_view text, char* num)
 {
-    // Blanks and commas are skipped wherever they stand; the number is
-    // gathered into a small buffer for strtod.
-    char num[80];
-    size_t len = 0;
-    size_t i = 0;
+    std::size_t len = 0, i = 0;
     auto skip = [&] {
         while (i < text.size() && (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
                                    text[i] == '\n'))
             ++i;
     };
-    auto put = [&](char c) {
-        if (len + 1 < sizeof num) num[len++] = c;
-    };
     skip();
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) put(text[i++]);
-    size_t digits = 0;
-    for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) put(text[i]), ++digits;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) num[len++] = text[i++];
+    std::size_t digits = 0;
+    for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) num[len++] = text[i], ++digits;
     if (i < text.size() && text[i] == '.') {
-        put(text[i++]);
-        for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) put(text[i]), ++digits;
+        num[len++] = text[i++];
+        for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) num[len++] = text[i], ++digits;
     }
     if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        size_t j = i + 1;
-        const size_t mark = len;
-        put('e');
+        std::size_t j = i + 1;
+        const std::size_t mark = len;
+        num[len++] = 'e';
         while (j < text.size() && (text[j] == ' ' || text[j] == ',')) ++j;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) put(text[j++]);
-        size_t exd = 0;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) num[len++] = text[j++];
+        std::size_t exd = 0;
         for (; j < text.size() && (Is_Digit(text[j]) || text[j] == ' ' || text[j] == ','); ++j)
-            if (Is_Digit(text[j])) put(text[j]), ++exd;
+            if (Is_Digit(text[j])) num[len++] = text[j], ++exd;
         if (exd == 0) len = mark;
     }
-    num[len] = '\0';
-    double v = std::strtod(num, nullptr);
-    return std::isfinite(v) ? v : (v > 0 ? DBL_MAX : -DBL_MAX);
+    return len;
+}
+
+// The value of a gathered number, correctly rounded however many digits it
+// has; beyond the Double range the largest Double of its sign.
+double Gathered_Value(char* num, std::size_t len)
+{
+    const char* p = num;
+    const char* end = num + len;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    double v = 0;
+    if (std::from_chars(p, end, v).ec == std::errc::result_out_of_range) {
+        num[len] = '\0';
+        v = std::strtod(num, nullptr);  // 0 for underflow, infinity for overflow
+        if (!std::isfinite(v)) return v > 0 ? DBL_MAX : -DBL_MAX;
+        return v;
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+double Parse_Data_Number(std::string_view text)
+{
+    char small[96];
+    std::string large;
+    char* num = small;
+    if (text.size() + 1 > sizeof small) {
+        large.resize(text.size() + 1);
+        num = large.data();
+    }
+    const std::size_t len = Gather_Number(text, num);
+    return len == 0 ? 0 : Gathered_Value(num, len);
 }
 
 int32_t Count_Significant_Digits(std::string_view text)

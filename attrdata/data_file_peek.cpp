@@ -5,16 +5,11 @@
 
 #include "attrdata/tagged_text_reader.h"
 #include "common/binary_io.h"
-#include "common/numbers.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 
 namespace {
-
-bool Is_End_Cell(const std::string& cell) {
-    return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
-}
 
 // Tagged text, looked at with the reader's own rules: its lines, its
 // separator (the first non-empty line holding a tab, comma or blank), the
@@ -30,28 +25,20 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
     // Tags the reader takes before the map without asking for it (LAYER and
     // DUMMY_GROUP make it ask, as a data row does).
     static const char* const tags[] = {"TITLE", "UNIT", "MISSING", "COMMENT", "TIME", "END"};
-    std::vector<std::string> cells;
+    Tagged_Line line;
+    const std::vector<std::string>& cells = line.Cells;
     bool in_block = false;
-    while (!lines.At_End()) {
-        const std::string line = lines.Next_Line();
-        if (line.empty()) continue;
-        Split_Line_Data(line, kind, cells);
-        if (cells.empty()) continue;
+    while (Next_Tagged_Line(lines, kind, line)) {
         if (in_block) {
             for (const std::string& c : cells)
-                if (!c.empty() && Is_End_Cell(c)) in_block = false;
+                if (!c.empty() && Is_Tagged_End_Cell(c)) in_block = false;
             continue;
         }
-        std::string tag = Upper_Ascii(cells[0]);
-        if (kind != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
-            const std::string first = cells[0];
-            Split_Line_Data(first, Delimiter_Space, cells);
-            tag = Upper_Ascii(cells[0]);
-        }
+        const std::string& tag = line.Tag;
         if (tag.empty()) continue;
         if (tag == "MAP") {
             std::string name = cells.size() > 1 ? cells[1] : std::string();
-            if (name.size() >= 4 && Upper_Ascii(name.substr(name.size() - 4)) == ".MPF") name.resize(name.size() - 4);
+            if (Ends_With_MPF(name)) name.resize(name.size() - 4);
             return name;
         }
         if (tag == "DEFINITION") {
@@ -61,7 +48,7 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
         if (tag == "DUMMY") {
             in_block = true;
             for (std::size_t i = 1; i < cells.size(); ++i)
-                if (!cells[i].empty() && Is_End_Cell(cells[i])) in_block = false;
+                if (!cells[i].empty() && Is_Tagged_End_Cell(cells[i])) in_block = false;
             continue;
         }
         bool known = false;

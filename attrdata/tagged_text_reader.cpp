@@ -13,50 +13,37 @@
 
 // ---- lines -----------------------------------------------------------------------------
 
-Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text))
-{
-    has_cr_ = text_.find('\r') != std::string::npos;
-}
+Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)) {}
 
 std::string Tagged_Line_Reader::Next_Line()
 {
-    const std::size_t n = text_.size();
+    const std::string_view t = text_;
+    const std::size_t n = t.size();
     if (pos_ >= n) return std::string();
     const std::size_t start = pos_;
-    if (has_cr_) {
-        const std::size_t cr = text_.find('\r', start);
-        if (cr == std::string::npos) {
-            pos_ = n;
-            return text_.substr(start);
-        }
-        pos_ = cr + 1;
-        if (pos_ < n && text_[pos_] == '\n') ++pos_;
-        return text_.substr(start, cr - start);
-    }
-    bool cell_start = true;
     std::size_t i = start;
-    for (; i < n; ++i) {
-        const char c = text_[i];
-        if (c == '\n') break;
-        if (cell_start && c == ' ') continue;
-        if (cell_start && c == '"') {
-            // A quoted cell may hold line breaks when its closing quote ends the cell.
-            // Doubled quotes inside the cell do not close it.
-            std::size_t q = text_.find('"', i + 1);
-            while (q != std::string::npos && q + 1 < n && text_[q + 1] == '"') q = text_.find('"', q + 2);
-            if (q != std::string::npos) {
-                const char after = q + 1 < n ? text_[q + 1] : '\n';
-                if (after == '\t' || after == ',' || after == ' ' || after == '\n') {
-                    i = q;
-                    cell_start = false;
-                    continue;
-                }
-            }
+    for (;;) {
+        const std::size_t p = t.find_first_of("\r\n\"", i);
+        if (p == std::string_view::npos) {
+            pos_ = n;
+            return std::string(t.substr(start));
         }
-        cell_start = c == '\t' || c == ',' || c == ' ';
+        if (t[p] == '"') {
+            // A quoted cell may hold line breaks when its closing quote ends
+            // the cell; doubled quotes inside it do not close it.
+            i = p + 1;
+            if (p > start && t[p - 1] != '\t' && t[p - 1] != ',' && t[p - 1] != ' ') continue;
+            std::size_t q = t.find('"', p + 1);
+            while (q != std::string_view::npos && q + 1 < n && t[q + 1] == '"') q = t.find('"', q + 2);
+            if (q == std::string_view::npos) continue;
+            const char after = q + 1 < n ? t[q + 1] : '\n';
+            if (after == '\t' || after == ',' || after == ' ' || after == '\r' || after == '\n') i = q + 1;
+            continue;
+        }
+        pos_ = p + 1;
+        if (t[p] == '\r' && pos_ < n && t[pos_] == '\n') ++pos_;
+        return std::string(t.substr(start, p - start));
     }
-    pos_ = i < n ? i + 1 : n;
-    return text_.substr(start, i - start);
 }
 
 int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
@@ -71,6 +58,33 @@ int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
     }
     lines.Rewind();
     return kind;
+}
+
+bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line& line)
+{
+    while (!lines.At_End()) {
+        const std::string text = lines.Next_Line();
+        if (text.empty()) continue;
+        Split_Line_Data(text, delimiter, line.Cells);
+        line.Tag = Upper_Ascii(line.Cells[0]);
+        if (delimiter != Delimiter_Space && line.Tag.rfind("MAP ", 0) == 0) {
+            const std::string first = line.Cells[0];
+            Split_Line_Data(first, Delimiter_Space, line.Cells);
+            line.Tag = Upper_Ascii(line.Cells[0]);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Is_Tagged_End_Cell(std::string_view cell)
+{
+    return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
+}
+
+bool Ends_With_MPF(std::string_view name)
+{
+    return name.size() >= 4 && Upper_Ascii(name.substr(name.size() - 4)) == ".MPF";
 }
 
 // ---- names -----------------------------------------------------------------------------
@@ -91,12 +105,9 @@ int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
 
 namespace {
 
-bool Ends_With_MPF(const std::string& s) { return s.size() >= 4 && Upper_Ascii(s.substr(s.size() - 4)) == ".MPF"; }
-
-bool Is_End_Cell(const std::string& cell)
-{
-    return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
-}
+// The names of unknown objects and of objects given twice that the
+// problem text lists; the rest are counted.
+constexpr int32_t Listed_Names = 50;
 
 std::string Cell(const std::vector<std::string>& cells, std::size_t i) { return i < cells.size() ? cells[i] : std::string(); }
 
@@ -184,6 +195,7 @@ private:
     std::string missing_list_;
     int32_t missing_count_ = 0;
     std::string duplicate_list_;
+    int32_t duplicate_count_ = 0;
 };
 
 bool Tagged_Reader::Next_Line_Fields(std::vector<std::string>& cells)
@@ -264,13 +276,14 @@ void Tagged_Reader::Finish_Layer()
         const std::string name = rows_.At(r, 0);
         const int32_t obj = movement ? 0 : names_.Find(name, layer_date_);
         if (obj < 0) {
-            if (missing_count_ < 50) missing_list_ += name + "\r\n";
+            if (missing_count_ < Listed_Names) missing_list_ += name + "\r\n";
             ++missing_count_;
             continue;
         }
         if (!movement) {
             if (used[obj]) {
-                duplicate_list_ += name + "\r\n";
+                if (duplicate_count_ < Listed_Names) duplicate_list_ += name + "\r\n";
+                ++duplicate_count_;
                 continue;
             }
             used[obj] = true;
@@ -356,7 +369,7 @@ bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string>& first)
     for (;;) {
         for (const std::string& c : cells) {
             if (c.empty()) continue;
-            if (Is_End_Cell(c)) return true;
+            if (Is_Tagged_End_Cell(c)) return true;
             dummy_names_.push_back(c);
         }
         if (!Next_Line_Fields(cells)) break;
@@ -373,7 +386,7 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
     for (;;) {
         for (const std::string& c : cells) {
             if (c.empty()) continue;
-            if (Is_End_Cell(c)) {
+            if (Is_Tagged_End_Cell(c)) {
                 if (!unknown.empty()) Warn("以下はオブジェクトグループに存在しません。\r\n" + unknown);
                 dummy_groups_ = std::move(flags);
                 dummy_groups_given_ = true;
@@ -456,17 +469,10 @@ bool Tagged_Reader::Run()
         host_.Progress->Set_Visible(true);
     }
 
-    std::vector<std::string> cells;
-    while (!lines_.At_End()) {
-        const std::string line = lines_.Next_Line();
-        if (line.empty()) continue;
-        Split_Line_Data(line, kind_, cells);
-        std::string tag = Upper_Ascii(cells[0]);
-        if (kind_ != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
-            const std::string first = cells[0];
-            Split_Line_Data(first, Delimiter_Space, cells);
-            tag = Upper_Ascii(cells[0]);
-        }
+    Tagged_Line line;
+    std::vector<std::string>& cells = line.Cells;
+    while (Next_Tagged_Line(lines_, kind_, line)) {
+        const std::string& tag = line.Tag;
         if (tag.empty()) continue;
 
         if (tag == "MAP") {
@@ -560,14 +566,19 @@ bool Tagged_Reader::Run()
         problems += "移動データに問題があります。\r\n\r\n" + trip + "\r\n\r\n";
         return false;
     }
+    auto more = [](int32_t count) {
+        return "ほか" + std::to_string(count - Listed_Names) + "オブジェクト\r\n";
+    };
     if (missing_count_ > 0) {
         problems += "以下のオブジェクトは地図ファイルに含まれていません。\r\n\r\n" + missing_list_ + "\r\n";
-        if (missing_count_ > 50) problems += "ほか" + std::to_string(missing_count_ - 50) + "オブジェクト\r\n";
+        if (missing_count_ > Listed_Names) problems += more(missing_count_);
         problems += "\r\n\r\n";
     }
-    if (!duplicate_list_.empty())
+    if (duplicate_count_ > 0) {
         problems += "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\n" +
                     duplicate_list_;
+        if (duplicate_count_ > Listed_Names) problems += "\r\n" + more(duplicate_count_);
+    }
     if (ad_.Data_Info.Layer_Num == 1 && ad_.Layers[0].Shape == Layer_Point && ad_.Layers[0].Object_Num == 1) {
         Warn("点オブジェクトが一つだけのデータは無効です。");
         return false;

@@ -1,6 +1,7 @@
 // Column typing, value storage, statistics, classes and missing values.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,15 @@ TEST(ColumnTyping, LenientNumberReading)
         {"-7.25x", -7.25}, {".5", 0.5}, {"1e", 1}, {"+3", 3}, {"1,234,567.5", 1234567.5}, {"E5", 0},
     };
     for (auto [t, v] : cases) EXPECT_DOUBLE_EQ(Parse_Data_Number(t), v) << t;
+
+    // Texts of any length keep their value (they were cut at 79 characters).
+    const std::string zeros(90, '0');
+    const std::pair<std::string, double> long_cases[] = {
+        {"1" + zeros, 1e90}, {"-1" + zeros + ".5", -1e90}, {"0." + zeros + "1", 1e-91},
+        {"1" + zeros + "e-90", 1}, {"1e400", DBL_MAX}, {"-1e400", -DBL_MAX}, {"1e-400", 0},
+        {"9007199254740993", 9007199254740992.0}, {"1,234" + std::string(40, ' ') + "5", 12345},
+    };
+    for (const auto& [t, v] : long_cases) EXPECT_EQ(Parse_Data_Number(t), v) << t;
 }
 
 TEST(ColumnTyping, UnitWordsChooseTheKind)
