@@ -55,6 +55,8 @@ std::string Upper_Ascii(std::string_view text);
 // there is none (empty text, blanks only, an unclosed quote in the first
 // field, an unknown kind).
 int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::string>& fields);
+// The same fields as views into `text` (every field is a stretch of it).
+int32_t Split_Line_Views(std::string_view text, int16_t kind, std::vector<std::string_view>& fields);
 
 // Splits the first `count` lines: all fields of all lines in one flat list
 // (returns the total field count) ...
