@@ -26,18 +26,18 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
     // DUMMY_GROUP make it ask, as a data row does).
     static const char* const tags[] = {"TITLE", "UNIT", "MISSING", "COMMENT", "TIME", "END"};
     Tagged_Line line;
-    const std::vector<std::string>& cells = line.Cells;
+    const std::vector<std::string_view>& cells = line.Cells;
     bool in_block = false;
     while (Next_Tagged_Line(lines, kind, line)) {
         if (in_block) {
-            for (const std::string& c : cells)
+            for (const std::string_view c : cells)
                 if (!c.empty() && Is_Tagged_End_Cell(c)) in_block = false;
             continue;
         }
         const std::string& tag = line.Tag;
         if (tag.empty()) continue;
         if (tag == "MAP") {
-            std::string name = cells.size() > 1 ? cells[1] : std::string();
+            std::string name(cells.size() > 1 ? cells[1] : std::string_view());
             if (Ends_With_MPF(name)) name.resize(name.size() - 4);
             return name;
         }

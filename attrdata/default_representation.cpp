@@ -1,6 +1,7 @@
 #include "attrdata/default_representation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -302,11 +303,15 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
     od.Arrow = st.Default_Arrow_Info;
     od.Origin_Layer = layer;
     od.Origin_Object = 0;
+    // A name can occur in the title only when its first byte does.
+    std::array<bool, 256> in_title{};
+    for (unsigned char c : w.Title) in_title[c] = true;
     for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
         const Layer_Data& ly = ad.Layers[L];
         for (int32_t r = 0; r < ly.Object_Num; ++r) {
             const std::string& name = ad.Layer_Objects[ly.First_Object + r].Name;
-            if (!name.empty() && w.Title.find(name) != std::string::npos) {
+            if (!name.empty() && name.size() <= w.Title.size() && in_title[static_cast<unsigned char>(name[0])] &&
+                w.Title.find(name) != std::string::npos) {
                 od.Origin_Layer = L;
                 od.Origin_Object = r;
                 return;

@@ -1,6 +1,7 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 
 #include "attrdata/accessors.h"
@@ -15,18 +16,19 @@
 
 Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)) {}
 
-std::string Tagged_Line_Reader::Next_Line()
+std::string_view Tagged_Line_Reader::Next_Line_View()
 {
     const std::string_view t = text_;
     const std::size_t n = t.size();
-    if (pos_ >= n) return std::string();
+    if (pos_ >= n) return {};
     const std::size_t start = pos_;
     std::size_t i = start;
     for (;;) {
-        const std::size_t p = t.find_first_of("\r\n\"", i);
-        if (p == std::string_view::npos) {
+        std::size_t p = i;
+        while (p < n && t[p] != '\r' && t[p] != '\n' && t[p] != '"') ++p;
+        if (p == n) {
             pos_ = n;
-            return std::string(t.substr(start));
+            return t.substr(start);
         }
         if (t[p] == '"') {
             // A quoted cell may hold line breaks when its closing quote ends
@@ -42,7 +44,7 @@ std::string Tagged_Line_Reader::Next_Line()
         }
         pos_ = p + 1;
         if (t[p] == '\r' && pos_ < n && t[pos_] == '\n') ++pos_;
-        return std::string(t.substr(start, p - start));
+        return t.substr(start, p - start);
     }
 }
 
@@ -63,13 +65,13 @@ int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
 bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line& line)
 {
     while (!lines.At_End()) {
-        const std::string text = lines.Next_Line();
+        const std::string_view text = lines.Next_Line_View();
         if (text.empty()) continue;
-        Split_Line_Data(text, delimiter, line.Cells);
+        Split_Line_Views(text, delimiter, line.Cells);
         line.Tag = Upper_Ascii(line.Cells[0]);
         if (delimiter != Delimiter_Space && line.Tag.rfind("MAP ", 0) == 0) {
-            const std::string first = line.Cells[0];
-            Split_Line_Data(first, Delimiter_Space, line.Cells);
+            const std::string_view first = line.Cells[0];
+            Split_Line_Views(first, Delimiter_Space, line.Cells);
             line.Tag = Upper_Ascii(line.Cells[0]);
         }
         return true;
@@ -105,38 +107,112 @@ int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
 
 namespace {
 
+// Makes the data items of a layer whose rows are in place; column(j, texts)
+// gives the texts of column j, one per row.
+template <typename Column>
+void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
+                      bool missing_flag, const std::vector<std::string>& titles,
+                      const std::vector<std::string>& units, Column&& column, const Object_Name_Lookup* places)
+{
+    Layer_Data& ly = ad.Layers[layer];
+    ly.First_Item = ad.Data_Count.DataItem_Num;
+    Redim_DataItems(ad, ad.Data_Count.DataItem_Num + n);
+    auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
+    auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
+    std::vector<std::string_view> texts;
+
+    // 0 data column, 1 link address, 2 link name.
+    std::vector<int32_t> role(std::max(n, 0), 0);
+    for (int32_t j = 0; j < n; ++j) {
+        const std::string t = Upper_Ascii(title(j));
+        role[j] = t == "URL" ? 1 : t == "URL_NAME" ? 2 : 0;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        if (role[j] == 0) continue;
+        column(j, texts);
+        for (int32_t r = 0; r < m; ++r) {
+            const std::string_view v = texts[r];
+            if (v.empty()) continue;
+            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+            std::string& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
+            if (!field.empty()) field += '\t';
+            field += v;
+        }
+    }
+    ly.Item_Num = 0;
+    ly.Object_Num = m;
+    ad.Data_Count.LayerObject_Num = ly.First_Object + m;
+
+    int32_t first_column = 0;
+    if (ly.Shape == Layer_Trip_Data) {
+        std::vector<std::string> place(m), arrive(m), depart(m);
+        std::vector<std::string_view> times;
+        column(0, texts);
+        column(1, times);
+        std::vector<std::string_view> leave;
+        column(2, leave);
+        for (int32_t r = 0; r < m; ++r) {
+            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+            const std::string_view p = texts[r];
+            lo.Name.append("\t").append(p);
+            const int32_t obj = places ? places->Find(p, ly.Date) : -1;
+            if (obj >= 0) place[r] = std::to_string(obj);
+            const double a = String_to_DateTime(std::string(times[r]));
+            const double d = String_to_DateTime(std::string(leave[r]));
+            if (a != -1) arrive[r] = General_Number_Text(a);
+            if (d != -1) depart[r] = General_Number_Text(d);
+        }
+        Add_DataItem(ad, env, layer, title(0), unit(0), place, true);
+        Add_DataItem(ad, env, layer, title(1), unit(1), arrive, true);
+        Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
+        first_column = 3;
+    }
+    for (int32_t j = first_column; j < n; ++j) {
+        if (role[j] != 0) continue;
+        column(j, texts);
+        Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag);
+    }
+}
+
 // The names of unknown objects and of objects given twice that the
 // problem text lists; the rest are counted.
 constexpr int32_t Listed_Names = 50;
 
-std::string Cell(const std::vector<std::string>& cells, std::size_t i) { return i < cells.size() ? cells[i] : std::string(); }
+std::string Cell(const std::vector<std::string_view>& cells, std::size_t i)
+{
+    return i < cells.size() ? std::string(cells[i]) : std::string();
+}
 
 // The rows of the layer being read: row 0 the TITLE line, row 1 the UNIT
-// line, data rows from row 2; every line's cells kept whole.
+// line, data rows from row 2; every line's cells kept whole, as views into
+// the text (or into Owned, for cells the reader changed).
 struct Row_Table {
-    std::vector<std::string> Pool;
+    std::vector<std::string_view> Pool;
     std::vector<std::pair<int32_t, int32_t>> Rows;  // (cell count, first cell)
+    std::deque<std::string> Owned;
 
     void Clear()
     {
         Pool.clear();
+        Owned.clear();
         Rows.assign(2, {0, 0});
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
-    void Set(int32_t row, std::vector<std::string>&& cells)
+    void Set(int32_t row, const std::vector<std::string_view>& cells)
     {
         Rows[row] = {static_cast<int32_t>(cells.size()), static_cast<int32_t>(Pool.size())};
-        for (std::string& c : cells) Pool.push_back(std::move(c));
+        Pool.insert(Pool.end(), cells.begin(), cells.end());
     }
-    void Add(std::vector<std::string>&& cells)
+    void Add(const std::vector<std::string_view>& cells)
     {
         Rows.push_back({0, 0});
-        Set(Count() - 1, std::move(cells));
+        Set(Count() - 1, cells);
     }
     int32_t Width(int32_t row) const { return Rows[row].first; }
-    const std::string* Cells(int32_t row) const { return Pool.data() + Rows[row].second; }
-    std::string* Cells(int32_t row) { return Pool.data() + Rows[row].second; }
-    std::string At(int32_t row, int32_t j) const { return j < Width(row) ? Cells(row)[j] : std::string(); }
+    std::string_view At(int32_t row, int32_t j) const
+    {
+        return j < Width(row) ? Pool[static_cast<std::size_t>(Rows[row].second) + j] : std::string_view();
+    }
 };
 
 class Tagged_Reader {
@@ -157,17 +233,17 @@ private:
     {
         if (host_.Warning) host_.Warning(m);
     }
-    bool Next_Line_Fields(std::vector<std::string>& cells);
+    bool Next_Line_Fields(std::vector<std::string_view>& cells);
     bool Map_From_Tag(const std::string& value);
     bool Ask_Map();
     bool Load_Map(std::string& path);
     void Begin_Layer(const std::string& name, int32_t kind);
     void Finish_Layer();
     void Apply_Dummies(int32_t layer);
-    bool Read_Dummy_Block(const std::vector<std::string>& first);
-    bool Read_DummyGroup_Block(const std::vector<std::string>& first);
+    bool Read_Dummy_Block(const std::vector<std::string_view>& first);
+    bool Read_DummyGroup_Block(const std::vector<std::string_view>& first);
     bool Read_Definition_Block();
-    bool Read_Time(const std::vector<std::string>& cells);
+    bool Read_Time(const std::vector<std::string_view>& cells);
     void Progress()
     {
         if (host_.Progress) host_.Progress->Set_Value(static_cast<int64_t>(lines_.Position()));
@@ -198,12 +274,12 @@ private:
     int32_t duplicate_count_ = 0;
 };
 
-bool Tagged_Reader::Next_Line_Fields(std::vector<std::string>& cells)
+bool Tagged_Reader::Next_Line_Fields(std::vector<std::string_view>& cells)
 {
     while (!lines_.At_End()) {
-        const std::string line = lines_.Next_Line();
+        const std::string_view line = lines_.Next_Line_View();
         if (line.empty()) continue;
-        Split_Line_Data(line, kind_, cells);
+        Split_Line_Views(line, kind_, cells);
         return true;
     }
     return false;
@@ -273,16 +349,16 @@ void Tagged_Reader::Finish_Layer()
     std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
     const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
     for (int32_t r = 2; r < rows_.Count(); ++r) {
-        const std::string name = rows_.At(r, 0);
+        const std::string_view name = rows_.At(r, 0);
         const int32_t obj = movement ? 0 : names_.Find(name, layer_date_);
         if (obj < 0) {
-            if (missing_count_ < Listed_Names) missing_list_ += name + "\r\n";
+            if (missing_count_ < Listed_Names) missing_list_.append(name).append("\r\n");
             ++missing_count_;
             continue;
         }
         if (!movement) {
             if (used[obj]) {
-                if (duplicate_count_ < Listed_Names) duplicate_list_ += name + "\r\n";
+                if (duplicate_count_ < Listed_Names) duplicate_list_.append(name).append("\r\n");
                 ++duplicate_count_;
                 continue;
             }
@@ -321,15 +397,24 @@ void Tagged_Reader::Finish_Layer()
             units[j - 1] = rows_.At(1, j);
         }
     }
-    std::vector<std::vector<std::string>> columns(std::max(n, 0), std::vector<std::string>(m));
-    for (int32_t r = 0; r < m; ++r) {
-        const int32_t src = accepted_rows[r];
-        const int32_t width = std::min(rows_.Width(src), w);
-        // The rows are not needed after this: their cells move into the columns.
-        std::string* cells = rows_.Cells(src);
-        for (int32_t j = 1; j < width; ++j) columns[j - 1][r] = std::move(cells[j]);
-    }
-    Set_STRData_To_Cell(ad_, env_, L, n, m, missing_, titles, units, columns, &names_);
+    // Value cell j + 1 of the accepted rows, for data column j.  The row
+    // table is row by row, so the columns are taken a block at a time.
+    constexpr int32_t Block = 8;
+    std::vector<std::vector<std::string_view>> block(Block);
+    int32_t block_first = -Block;
+    auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
+        if (j < block_first || j >= block_first + Block) {
+            block_first = j;
+            for (auto& b : block) b.assign(static_cast<std::size_t>(m), std::string_view());
+            for (int32_t r = 0; r < m; ++r) {
+                const int32_t row = accepted_rows[r];
+                const int32_t last = std::min({rows_.Width(row), w, j + 1 + Block});
+                for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.At(row, k);
+            }
+        }
+        texts.swap(block[j - block_first]);
+    };
+    Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_);
 }
 
 void Tagged_Reader::Apply_Dummies(int32_t layer)
@@ -363,14 +448,14 @@ void Tagged_Reader::Apply_Dummies(int32_t layer)
     if (!not_found.empty()) Warn("以下のダミーオブジェクト指定は、見つかりませんでした。\r\n" + not_found);
 }
 
-bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string>& first)
+bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string_view>& first)
 {
-    std::vector<std::string> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
+    std::vector<std::string_view> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
     for (;;) {
-        for (const std::string& c : cells) {
+        for (const std::string_view c : cells) {
             if (c.empty()) continue;
             if (Is_Tagged_End_Cell(c)) return true;
-            dummy_names_.push_back(c);
+            dummy_names_.emplace_back(c);
         }
         if (!Next_Line_Fields(cells)) break;
     }
@@ -378,13 +463,13 @@ bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string>& first)
     return false;
 }
 
-bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
+bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string_view>& first)
 {
     std::vector<bool> flags(static_cast<std::size_t>(std::max(map_.Current_Map_Info.ObjectKind_Num, 0)), false);
     std::string unknown;
-    std::vector<std::string> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
+    std::vector<std::string_view> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
     for (;;) {
-        for (const std::string& c : cells) {
+        for (const std::string_view c : cells) {
             if (c.empty()) continue;
             if (Is_Tagged_End_Cell(c)) {
                 if (!unknown.empty()) Warn("以下はオブジェクトグループに存在しません。\r\n" + unknown);
@@ -394,7 +479,7 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
             }
             const int32_t g = Get_ObjGroup_Index(map_, c);
             if (g >= 0 && g < static_cast<int32_t>(flags.size())) flags[g] = true;
-            else unknown += c + "\r\n";
+            else unknown.append(c).append("\r\n");
         }
         if (!Next_Line_Fields(cells)) break;
     }
@@ -405,7 +490,7 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
 
 bool Tagged_Reader::Read_Definition_Block()
 {
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
     while (Next_Line_Fields(cells)) {
         if (Upper_Ascii(Cell(cells, 0)) == "END") return true;
         const int32_t k = map_.UserPoint_Num;
@@ -428,7 +513,7 @@ bool Tagged_Reader::Read_Definition_Block()
     return false;
 }
 
-bool Tagged_Reader::Read_Time(const std::vector<std::string>& cells)
+bool Tagged_Reader::Read_Time(const std::vector<std::string_view>& cells)
 {
     if (layer_date_ != -1) {
         Warn("一つのレイヤには一カ所しかTIMEタグは使用できません。");
@@ -470,7 +555,7 @@ bool Tagged_Reader::Run()
     }
 
     Tagged_Line line;
-    std::vector<std::string>& cells = line.Cells;
+    std::vector<std::string_view>& cells = line.Cells;
     while (Next_Tagged_Line(lines_, kind_, line)) {
         const std::string& tag = line.Tag;
         if (tag.empty()) continue;
@@ -478,23 +563,23 @@ bool Tagged_Reader::Run()
         if (tag == "MAP") {
             if (map_loaded_) {
                 Warn("MAPタグは一カ所しかつけることはできません。");
-            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(cells[1])) && !Ask_Map()) {
+            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(std::string(cells[1]))) && !Ask_Map()) {
                 return false;
             }
         } else if (tag == "TITLE" || tag == "UNIT") {
             if (layer_index_ == -1) layer_index_ = 0;
             if (tag == "TITLE") {
-                for (std::string& c : cells) {
+                for (std::string_view& c : cells) {
                     const std::size_t lf = c.find('\n');
-                    if (c.size() >= 2 && c.front() == '"' && c.back() == '"' && lf != std::string::npos) {
-                        c = c.substr(1, c.size() - 2);
-                        const std::size_t p = c.find('\n');
-                        if (p == 0 || c[p - 1] != '\r') c.insert(p, "\r");
+                    if (c.size() >= 2 && c.front() == '"' && c.back() == '"' && lf != std::string_view::npos) {
+                        std::string t(c.substr(1, c.size() - 2));
+                        const std::size_t p = t.find('\n');
+                        if (p == 0 || t[p - 1] != '\r') t.insert(p, "\r");
+                        c = rows_.Owned.emplace_back(std::move(t));
                     }
                 }
             }
-            rows_.Set(tag == "TITLE" ? 0 : 1, std::move(cells));
-            cells.clear();
+            rows_.Set(tag == "TITLE" ? 0 : 1, cells);
         } else if (tag == "MISSING") {
             missing_ = Upper_Ascii(Cell(cells, 1)) == "ON";
         } else if (tag == "COMMENT") {
@@ -545,8 +630,7 @@ bool Tagged_Reader::Run()
             }
             if (!map_loaded_ && !Ask_Map()) return false;
             if (layer_index_ == -1) layer_index_ = 0;
-            rows_.Add(std::move(cells));
-            cells.clear();
+            rows_.Add(cells);
         }
         Progress();
     }
@@ -609,60 +693,11 @@ void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t l
                          const std::vector<std::string>& units,
                          const std::vector<std::vector<std::string>>& columns, const Object_Name_Lookup* places)
 {
-    Layer_Data& ly = ad.Layers[layer];
-    ly.First_Item = ad.Data_Count.DataItem_Num;
-    Redim_DataItems(ad, ad.Data_Count.DataItem_Num + n);
-    auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
-    auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
-    static const std::vector<std::string> no_column;
-    auto column = [&](int32_t j) -> const std::vector<std::string>& {
-        return j < static_cast<int32_t>(columns.size()) ? columns[j] : no_column;
+    auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
+        texts.assign(static_cast<std::size_t>(std::max(m, 0)), std::string_view());
+        if (j >= static_cast<int32_t>(columns.size())) return;
+        const std::vector<std::string>& c = columns[j];
+        for (int32_t r = 0; r < m && r < static_cast<int32_t>(c.size()); ++r) texts[r] = c[r];
     };
-    auto text = [&](int32_t j, int32_t r) {
-        const auto& c = column(j);
-        return r < static_cast<int32_t>(c.size()) ? c[r] : std::string();
-    };
-
-    // 0 data column, 1 link address, 2 link name.
-    std::vector<int32_t> role(std::max(n, 0), 0);
-    for (int32_t j = 0; j < n; ++j) {
-        const std::string t = Upper_Ascii(title(j));
-        role[j] = t == "URL" ? 1 : t == "URL_NAME" ? 2 : 0;
-    }
-    for (int32_t j = 0; j < n; ++j) {
-        if (role[j] == 0) continue;
-        for (int32_t r = 0; r < m; ++r) {
-            const std::string v = text(j, r);
-            if (v.empty()) continue;
-            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            std::string& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
-            if (!field.empty()) field += '\t';
-            field += v;
-        }
-    }
-    ly.Item_Num = 0;
-    ly.Object_Num = m;
-    ad.Data_Count.LayerObject_Num = ly.First_Object + m;
-
-    int32_t first_column = 0;
-    if (ly.Shape == Layer_Trip_Data) {
-        std::vector<std::string> place(m), arrive(m), depart(m);
-        for (int32_t r = 0; r < m; ++r) {
-            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            const std::string p = text(0, r);
-            lo.Name += "\t" + p;
-            const int32_t obj = places ? places->Find(p, ly.Date) : -1;
-            if (obj >= 0) place[r] = std::to_string(obj);
-            const double a = String_to_DateTime(text(1, r));
-            const double d = String_to_DateTime(text(2, r));
-            if (a != -1) arrive[r] = General_Number_Text(a);
-            if (d != -1) depart[r] = General_Number_Text(d);
-        }
-        Add_DataItem(ad, env, layer, title(0), unit(0), place, true);
-        Add_DataItem(ad, env, layer, title(1), unit(1), arrive, true);
-        Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
-        first_column = 3;
-    }
-    for (int32_t j = first_column; j < n; ++j)
-        if (role[j] == 0) Add_DataItem(ad, env, layer, title(j), unit(j), column(j), missing_flag);
+    Make_Layer_Items(ad, env, layer, n, m, missing_flag, titles, units, column, places);
 }

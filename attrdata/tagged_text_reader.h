@@ -62,7 +62,9 @@ public:
     // True when every line has been taken (`End_OF_File_OR_Clip`).
     bool At_End() const { return pos_ >= text_.size(); }
     // The next line without its line end (`Get_File_OR_Clip`).
-    std::string Next_Line();
+    std::string Next_Line() { return std::string(Next_Line_View()); }
+    // The same as a view into the text, valid while the reader lives.
+    std::string_view Next_Line_View();
     // Back to the first line.
     void Rewind() { pos_ = 0; }
     std::size_t Position() const { return pos_; }
@@ -77,12 +79,12 @@ private:
 // blank decides (Delimiter_Tab, _Comma, _Space); -1 when none does.
 int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines);
 
-// A non-empty line split into its cells, and its tag: the first cell
-// upper-cased.  In comma- and Tab-separated text a first cell "MAP name"
-// (MAP, a blank, the name) is split again at blanks and its parts replace
-// the cells of the line.
+// A non-empty line split into its cells (views into the reader's text),
+// and its tag: the first cell upper-cased.  In comma- and Tab-separated
+// text a first cell "MAP name" (MAP, a blank, the name) is split again at
+// blanks and its parts replace the cells of the line.
 struct Tagged_Line {
-    std::vector<std::string> Cells;
+    std::vector<std::string_view> Cells;
     std::string Tag;
 };
 // The next non-empty line of the text; false at its end.
