@@ -203,29 +203,26 @@ double Gathered_Value(char* num, std::size_t len)
 // `dot` gets the position of the point (npos without one).
 bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot = nullptr)
 {
-    static constexpr double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+    static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    // Up to 19 digits cannot overflow the accumulator; more are refused below.
     uint64_t m = 0;
-    int32_t digits = 0, decimals = -1;
+    const char* const digits_start = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    int32_t digits = static_cast<int32_t>(p - digits_start), decimals = 0;
     if (dot) *dot = std::string_view::npos;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (Is_Digit(c)) {
-            m = m * 10 + static_cast<uint64_t>(c - '0');
-            ++digits;
-            if (decimals >= 0) ++decimals;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-            if (dot) *dot = i;
-        } else {
-            return false;
-        }
+    if (p < end && *p == '.') {
+        if (dot) *dot = static_cast<std::size_t>(p - text.data());
+        const char* const fraction = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+        decimals = static_cast<int32_t>(p - fraction);
+        digits += decimals;
     }
-    if (digits == 0 || digits > 15) return false;
-    const double v = static_cast<double>(m) / pow10[std::max(decimals, 0)];
+    if (p != end || digits == 0 || digits > 15) return false;
+    const double v = decimals > 0 ? static_cast<double>(m) / pow10[decimals] : static_cast<double>(m);
     value = negative ? -v : v;
     return true;
 }

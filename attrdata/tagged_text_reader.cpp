@@ -116,7 +116,12 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
 {
     Layer_Data& ly = ad.Layers[layer];
     ly.First_Item = ad.Data_Count.DataItem_Num;
-    Redim_DataItems(ad, ad.Data_Count.DataItem_Num + n);
+    // Room for the n items, but records only for the items that are made
+    // (a link column or an empty one makes none).  The default classes of
+    // a numeric item are at most twelve: room for those too, so that the
+    // class records are not moved again and again while a wide text loads.
+    ad.Data_Items.reserve(static_cast<std::size_t>(ad.Data_Count.DataItem_Num) + std::max(n, 0) + 1);
+    ad.Classes.reserve(static_cast<std::size_t>(ad.Data_Count.Class_Num) + 12 * static_cast<std::size_t>(std::max(n, 0)) + 1);
     auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
     auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
     std::vector<std::string_view> texts;
@@ -184,35 +189,69 @@ std::string Cell(const std::vector<std::string_view>& cells, std::size_t i)
 }
 
 // The rows of the layer being read: row 0 the TITLE line, row 1 the UNIT
-// line, data rows from row 2; every line's cells kept whole, as views into
-// the text (or into Owned, for cells the reader changed).
+// line, data rows from row 2; every line's cells kept whole.  A cell is
+// kept as its place in the text (eight bytes: its offset from the row's
+// first cell and its length), or as a text of its own in Owned for the
+// cells the reader changed.
 struct Row_Table {
-    std::vector<std::string_view> Pool;
-    std::vector<std::pair<int32_t, int32_t>> Rows;  // (cell count, first cell)
+    struct Cell_Ref {
+        uint32_t Start;   // from the row's base; Owned_Cell: Length is the index in Owned
+        uint32_t Length;
+    };
+    struct Row {
+        int32_t Width;
+        std::size_t First;  // first cell in Pool
+        std::size_t Base;   // offset of the row in the text
+    };
+    static constexpr uint32_t Owned_Cell = UINT32_MAX;
+
+    std::string_view Text;
+    std::vector<Cell_Ref> Pool;
+    std::vector<Row> Rows;
     std::deque<std::string> Owned;
 
     void Clear()
     {
         Pool.clear();
         Owned.clear();
-        Rows.assign(2, {0, 0});
+        Rows.assign(2, Row{0, 0, 0});
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
     void Set(int32_t row, const std::vector<std::string_view>& cells)
     {
-        Rows[row] = {static_cast<int32_t>(cells.size()), static_cast<int32_t>(Pool.size())};
-        Pool.insert(Pool.end(), cells.begin(), cells.end());
+        const char* const text = Text.data();
+        auto in_text = [&](std::string_view c) { return c.data() >= text && c.data() + c.size() <= text + Text.size(); };
+        // The cells of a split line follow one another in the text.
+        std::size_t base = Text.size();
+        for (const std::string_view c : cells)
+            if (in_text(c)) {
+                base = static_cast<std::size_t>(c.data() - text);
+                break;
+            }
+        Rows[row] = Row{static_cast<int32_t>(cells.size()), Pool.size(), base};
+        for (const std::string_view c : cells) {
+            const std::size_t start = in_text(c) ? static_cast<std::size_t>(c.data() - text) - base : SIZE_MAX;
+            if (start < Owned_Cell && c.size() < UINT32_MAX) {
+                Pool.push_back(Cell_Ref{static_cast<uint32_t>(start), static_cast<uint32_t>(c.size())});
+            } else {
+                Pool.push_back(Cell_Ref{Owned_Cell, static_cast<uint32_t>(Owned.size())});
+                Owned.emplace_back(c);
+            }
+        }
     }
     void Add(const std::vector<std::string_view>& cells)
     {
-        Rows.push_back({0, 0});
+        Rows.push_back(Row{0, 0, 0});
         Set(Count() - 1, cells);
     }
-    int32_t Width(int32_t row) const { return Rows[row].first; }
-    std::string_view At(int32_t row, int32_t j) const
+    int32_t Width(int32_t row) const { return Rows[row].Width; }
+    std::string_view Cell(const Row& r, int32_t j) const
     {
-        return j < Width(row) ? Pool[static_cast<std::size_t>(Rows[row].second) + j] : std::string_view();
+        const Cell_Ref c = Pool[r.First + j];
+        if (c.Start == Owned_Cell) return Owned[c.Length];
+        return std::string_view(Text.data() + r.Base + c.Start, c.Length);
     }
+    std::string_view At(int32_t row, int32_t j) const { return j < Width(row) ? Cell(Rows[row], j) : std::string_view(); }
 };
 
 class Tagged_Reader {
@@ -407,9 +446,9 @@ void Tagged_Reader::Finish_Layer()
             block_first = j;
             for (auto& b : block) b.assign(static_cast<std::size_t>(m), std::string_view());
             for (int32_t r = 0; r < m; ++r) {
-                const int32_t row = accepted_rows[r];
-                const int32_t last = std::min({rows_.Width(row), w, j + 1 + Block});
-                for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.At(row, k);
+                const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
+                const int32_t last = std::min({row.Width, w, j + 1 + Block});
+                for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.Cell(row, k);
             }
         }
         texts.swap(block[j - block_first]);
@@ -549,6 +588,7 @@ bool Tagged_Reader::Run()
     ad_.Data_Info.Map_File.clear();
     Begin_Layer("", 0);
     lines_.Rewind();
+    rows_.Text = lines_.Text();
     if (host_.Progress) {
         host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
         host_.Progress->Set_Visible(true);
@@ -568,6 +608,7 @@ bool Tagged_Reader::Run()
             }
         } else if (tag == "TITLE" || tag == "UNIT") {
             if (layer_index_ == -1) layer_index_ = 0;
+            std::deque<std::string> title_cells;  // copied into the row table by Set
             if (tag == "TITLE") {
                 for (std::string_view& c : cells) {
                     const std::size_t lf = c.find('\n');
@@ -575,7 +616,7 @@ bool Tagged_Reader::Run()
                         std::string t(c.substr(1, c.size() - 2));
                         const std::size_t p = t.find('\n');
                         if (p == 0 || t[p - 1] != '\r') t.insert(p, "\r");
-                        c = rows_.Owned.emplace_back(std::move(t));
+                        c = title_cells.emplace_back(std::move(t));
                     }
                 }
             }

@@ -69,6 +69,8 @@ public:
     void Rewind() { pos_ = 0; }
     std::size_t Position() const { return pos_; }
     std::size_t Size() const { return text_.size(); }
+    // The whole text, which the views of Next_Line_View point into.
+    std::string_view Text() const { return text_; }
 
 private:
     std::string text_;
