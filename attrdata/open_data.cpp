@@ -1,7 +1,6 @@
 #include "attrdata/open_data.h"
 
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "attrdata/dataset_init.h"
@@ -46,7 +45,20 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
         error = "ファイル「" + path + "」を開けません。";
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // At its size in one read; a stream without a size piece by piece.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    if (size >= 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        char buf[1 << 16];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         error = "ファイル「" + path + "」を読み込めません。";
         return false;

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -132,13 +131,18 @@ void BM_Read_Tagged_CSV_File(benchmark::State& state)
     const double rss_before = Peak_RSS_MB();
     std::size_t size = 0;
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        size = bytes.size();
         std::string text;
+        bool ok = false;
+        {
+            std::ifstream in(path, std::ios::binary | std::ios::ate);
+            std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+            in.seekg(0);
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            size = bytes.size();
+            ok = Decode_Text_File_Bytes(bytes, text);
+        }
         Attribute_Data ad;
         Map_Data map;
-        bool ok = Decode_Text_File_Bytes(bytes, text);
         Tagged_Line_Reader lines(std::move(text));
         Tagged_Read_Result result;
         ok = ok && Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result);
