@@ -65,8 +65,18 @@ std::string Text_File_Head(std::ifstream& f) {
     f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(f.gcount()));
     if (f.gcount() == 64 * 1024) {
-        const std::size_t nl = bytes.find_last_of("\r\n");
-        if (nl != std::string::npos) bytes.resize(nl + 1);
+        const Text_File_Encoding e = Detect_Text_Encoding(bytes);
+        if (e == Text_File_Encoding::UTF16LE || e == Text_File_Encoding::UTF16BE) {
+            // After the last line feed code unit (two bytes, at an even offset).
+            const std::size_t at = e == Text_File_Encoding::UTF16LE ? 0 : 1;
+            std::size_t end = 0;
+            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+                if (bytes[i + at] == '\n' && bytes[i + 1 - at] == '\0') end = i + 2;
+            if (end > 0) bytes.resize(end);
+        } else {
+            const std::size_t nl = bytes.find_last_of("\r\n");
+            if (nl != std::string::npos) bytes.resize(nl + 1);
+        }
     }
     std::string text;
     if (!Decode_Text_File_Bytes(bytes, text)) text = Sjis_to_Utf8_Lenient(bytes);
