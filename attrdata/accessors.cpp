@@ -15,8 +15,8 @@
 #include "attrdata/class_division.h"
 #include "attrdata/default_representation.h"
 #include "common/numbers.h"
-#include "mapdata/map_data.h"
 #include "common/text_split.h"
+#include "mapdata/map_data.h"
 
 namespace {
 

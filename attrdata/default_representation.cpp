@@ -11,8 +11,8 @@
 #include "attrdata/class_division.h"
 #include "attrdata/mode_styles.h"
 #include "common/numbers.h"
-#include "mapdata/map_data.h"
 #include "common/text_split.h"
+#include "mapdata/map_data.h"
 
 namespace {
 
