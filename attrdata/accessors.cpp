@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "attrdata/class_division.h"
 #include "attrdata/default_representation.h"
 #include "common/numbers.h"
+#include "common/text_split.h"
 #include "mapdata/map_data.h"
 
 namespace {
@@ -21,12 +23,16 @@ namespace {
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
 // The texts "\0" (a single character code 0) count as empty.
-bool Is_Empty_Text(const std::string& t) { return t.empty() || (t.size() == 1 && t[0] == '\0'); }
+bool Is_Empty_Text(std::string_view t) { return t.empty() || (t.size() == 1 && t[0] == '\0'); }
 
-const std::string& Text_At(const std::vector<std::string>& texts, int32_t row)
+std::string_view Text_At(const std::vector<std::string_view>& texts, int32_t row)
 {
-    static const std::string empty;
-    return row >= 0 && static_cast<size_t>(row) < texts.size() ? texts[row] : empty;
+    return row >= 0 && static_cast<size_t>(row) < texts.size() ? texts[row] : std::string_view();
+}
+
+std::vector<std::string_view> Views_Of(const std::vector<std::string>& texts)
+{
+    return std::vector<std::string_view>(texts.begin(), texts.end());
 }
 
 template <typename T>
@@ -61,19 +67,47 @@ float To_Single(double v)
 double Single_as_Decimal(float f)
 {
     if (!std::isfinite(f)) return f;
+    const double a = std::fabs(static_cast<double>(f));
+    if (a >= 1e-3 && a < 1e7) {
+        // The same digits by integer arithmetic: a = m / 2^s exactly, and the
+        // seven digits n = a * 10^q rounded half to even, with q = 6 - the
+        // decimal exponent.  n / 10^q (both exact) is then the correctly
+        // rounded Double of the text, as reading it would give.
+        static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                             1000000000};
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        const int exponent = static_cast<int>((bits >> 23) & 0xFF);  // a normal Single here
+        const uint64_t m = (bits & 0x7FFFFF) | 0x800000;
+        const int s = 150 - exponent;  // a = m / 2^s; 0 .. 33 in this range
+        // 2^(exponent - 127) <= a: the decimal exponent is this or one more.
+        int e10 = ((exponent - 127) * 78913) >> 18;
+        for (int tries = 0; tries < 3; ++tries) {
+            const int q = 6 - e10;
+            if (q < 0 || q > 9) break;
+            const uint64_t num = m * pow10[q];  // below 2^54
+            uint64_t n = num >> s;
+            if (n < 1000000) {
+                --e10;
+                continue;
+            }
+            if (n >= 10000000) {
+                ++e10;
+                continue;
+            }
+            if (s > 0) {
+                const uint64_t rem = num - (n << s), half = uint64_t(1) << (s - 1);
+                if (rem > half || (rem == half && (n & 1))) ++n;
+            }
+            const double d = static_cast<double>(n) / static_cast<double>(pow10[q]);
+            return f < 0 ? -d : d;
+        }
+    }
     char buf[32];
     const char* end = std::to_chars(buf, buf + sizeof buf, double(f), std::chars_format::scientific, 6).ptr;
     double d = 0;
     std::from_chars(buf, end, d);
     return d;
-}
-
-std::string Upper_Ascii(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
 }
 
 std::string Number_Text(double v) { return General_Number_Text(v); }
@@ -107,51 +141,126 @@ char32_t Next_Code_Point(std::string_view s, size_t& i)
 
 // ---- number texts ---------------------------------------------------------------
 
-double Parse_Data_Number(std::string_view text)
+namespace {
+
+// The characters of the leading number of a text, with blanks and commas
+// skipped wherever they stand and the exponent letter made "e", written to
+// `num` (room for text.size() + 1 characters); returns their count, 0 when
+// the text does not start with a number.
+std::size_t Gather_Number(std::string_view text, char* num)
 {
-    // Blanks and commas are skipped wherever they stand; the number is
-    // gathered into a small buffer for strtod.
-    char num[80];
-    size_t len = 0;
-    size_t i = 0;
+    std::size_t len = 0, i = 0;
     auto skip = [&] {
         while (i < text.size() && (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
                                    text[i] == '\n'))
             ++i;
     };
-    auto put = [&](char c) {
-        if (len + 1 < sizeof num) num[len++] = c;
-    };
     skip();
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) put(text[i++]);
-    size_t digits = 0;
-    for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) put(text[i]), ++digits;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) num[len++] = text[i++];
+    std::size_t digits = 0;
+    for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) num[len++] = text[i], ++digits;
     if (i < text.size() && text[i] == '.') {
-        put(text[i++]);
-        for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) put(text[i]), ++digits;
+        num[len++] = text[i++];
+        for (skip(); i < text.size() && Is_Digit(text[i]); ++i, skip()) num[len++] = text[i], ++digits;
     }
     if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        size_t j = i + 1;
-        const size_t mark = len;
-        put('e');
+        std::size_t j = i + 1;
+        const std::size_t mark = len;
+        num[len++] = 'e';
         while (j < text.size() && (text[j] == ' ' || text[j] == ',')) ++j;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) put(text[j++]);
-        size_t exd = 0;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) num[len++] = text[j++];
+        std::size_t exd = 0;
         for (; j < text.size() && (Is_Digit(text[j]) || text[j] == ' ' || text[j] == ','); ++j)
-            if (Is_Digit(text[j])) put(text[j]), ++exd;
+            if (Is_Digit(text[j])) num[len++] = text[j], ++exd;
         if (exd == 0) len = mark;
     }
-    num[len] = '\0';
-    double v = std::strtod(num, nullptr);
-    return std::isfinite(v) ? v : (v > 0 ? DBL_MAX : -DBL_MAX);
+    return len;
 }
 
-int32_t Count_Significant_Digits(std::string_view text)
+// The value of a gathered number, correctly rounded however many digits it
+// has; beyond the Double range the largest Double of its sign.
+double Gathered_Value(char* num, std::size_t len)
+{
+    const char* p = num;
+    const char* end = num + len;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    double v = 0;
+    if (std::from_chars(p, end, v).ec == std::errc::result_out_of_range) {
+        num[len] = '\0';
+        v = std::strtod(num, nullptr);  // 0 for underflow, infinity for overflow
+        if (!std::isfinite(v)) return v > 0 ? DBL_MAX : -DBL_MAX;
+        return v;
+    }
+    return negative ? -v : v;
+}
+
+// A plain decimal text: an optional sign, digits with at most one point,
+// nothing else, at most 15 digits.  Its value is the digits as an integer
+// (exact below 2^53) divided by 10^decimals (exact up to 10^22): one
+// correctly rounded division, the Double that reading the text gives.
+// `dot` gets the position of the point (npos without one).
+bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot = nullptr)
+{
+    static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    // Up to 19 digits cannot overflow the accumulator; more are refused below.
+    uint64_t m = 0;
+    const char* const digits_start = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    int32_t digits = static_cast<int32_t>(p - digits_start), decimals = 0;
+    if (dot) *dot = std::string_view::npos;
+    if (p < end && *p == '.') {
+        if (dot) *dot = static_cast<std::size_t>(p - text.data());
+        const char* const fraction = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+        decimals = static_cast<int32_t>(p - fraction);
+        digits += decimals;
+    }
+    if (p != end || digits == 0 || digits > 15) return false;
+    const double v = decimals > 0 ? static_cast<double>(m) / pow10[decimals] : static_cast<double>(m);
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
+double Parse_Data_Number(std::string_view text)
+{
+    double plain = 0;
+    if (Plain_Decimal_Value(text, plain)) return plain;
+    char small[96];
+    std::string large;
+    char* num = small;
+    if (text.size() + 1 > sizeof small) {
+        large.resize(text.size() + 1);
+        num = large.data();
+    }
+    const std::size_t len = Gather_Number(text, num);
+    return len == 0 ? 0 : Gathered_Value(num, len);
+}
+
+namespace {
+
+// Where a text has its first exponent letter and its first point (npos
+// when it has none).
+void Find_Exponent_and_Point(std::string_view text, std::size_t& e, std::size_t& dot)
+{
+    e = dot = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == 'E' || c == 'e') && e == std::string_view::npos) e = i;
+        if (c == '.' && dot == std::string_view::npos) dot = i;
+    }
+}
+
+int32_t Significant_Digits(std::string_view text, std::size_t e, std::size_t dot)
 {
     int32_t n = static_cast<int32_t>(text.size());
-    size_t e = text.find_first_of("Ee");
-    size_t dot = text.find('.');
     if (e != std::string_view::npos) {
         n = static_cast<int32_t>(e) + 1 - 2;  // the digits before the exponent, less the point
     } else if (dot != std::string_view::npos) {
@@ -167,6 +276,15 @@ int32_t Count_Significant_Digits(std::string_view text)
     }
     if (!text.empty() && text[0] == '-') n -= 1;
     return n;
+}
+
+}  // namespace
+
+int32_t Count_Significant_Digits(std::string_view text)
+{
+    std::size_t e, dot;
+    Find_Exponent_and_Point(text, e, dot);
+    return Significant_Digits(text, e, dot);
 }
 
 int32_t Get_Unit_Data_Kind(std::string_view unit)
@@ -231,16 +349,16 @@ void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& 
     ad.Data_Info.Layer_Num = L + 1;
 }
 
-int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string>& texts,
-                            bool missing_flag)
+int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string_view>& texts,
+                            bool missing_flag, std::vector<double>* values)
 {
     const int32_t kind = Get_Unit_Data_Kind(unit);
     if (kind == Data_String) return Storage_None;
     if (kind == Data_Category) {
-        std::unordered_set<std::string> seen;
+        std::unordered_set<std::string_view> seen;
         for (int32_t r = 0; r < row_count; ++r) {
-            const std::string& raw = Text_At(texts, r);
-            const std::string t = Is_Empty_Text(raw) ? std::string() : raw;
+            const std::string_view raw = Text_At(texts, r);
+            const std::string_view t = Is_Empty_Text(raw) ? std::string_view() : raw;
             if (t.empty() && missing_flag) continue;
             if (seen.insert(t).second && seen.size() >= 257) {
                 unit = "STR";
@@ -249,13 +367,20 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         }
         return Storage_Byte;
     }
+    if (values) values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
     bool has_point = false, many_digits = false, fraction = false, huge = false;
     int32_t cls = Storage_Byte;
     for (int32_t r = 0; r < row_count; ++r) {
-        const std::string& t = Text_At(texts, r);
-        if (t.find('.') != std::string::npos) has_point = true;
-        if (Count_Significant_Digits(t) >= 8) many_digits = true;
-        double v = Parse_Data_Number(t);
+        const std::string_view t = Text_At(texts, r);
+        std::size_t e = std::string_view::npos, dot;
+        double v = 0;
+        if (!Plain_Decimal_Value(t, v, &dot)) {
+            Find_Exponent_and_Point(t, e, dot);
+            v = Parse_Data_Number(t);
+        }
+        if (dot != std::string_view::npos) has_point = true;
+        if (Significant_Digits(t, e, dot) >= 8) many_digits = true;
+        if (values) (*values)[r] = v;
         // An exponent text without a point ("5E-1") can still hold a fraction.
         if (v != std::floor(v)) fraction = true;
         if (std::fabs(v) > FLT_MAX) huge = true;
@@ -267,6 +392,12 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
     }
     if (has_point || fraction) return (many_digits || huge) ? Storage_Double : Storage_Single;
     return cls;
+}
+
+int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string>& texts,
+                            bool missing_flag)
+{
+    return Choose_Storage_Type(unit, row_count, Views_Of(texts), missing_flag);
 }
 
 int32_t Reserve_Cells(Attribute_Data& ad, int32_t data_kind, int32_t storage_type, int32_t n)
@@ -321,49 +452,55 @@ void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std
     ad.Data_Count.Missing_Num += it.Missing_Num;
 }
 
-void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
-                          bool missing_flag)
+void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
+                          bool missing_flag, const std::vector<double>* values)
 {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> missing(static_cast<size_t>(n), false);
     for (int32_t r = 0; r < n; ++r) {
-        std::string t = Text_At(texts, r);
+        std::string_view t = Text_At(texts, r);
         if (t.empty() && missing_flag) {
             missing[r] = true;
             continue;
         }
-        if (!t.empty() && t.back() == '%') t.pop_back();
+        // A trailing "%" cannot continue a number, so it never changes the value.
+        if (values && static_cast<size_t>(r) < values->size()) {
+            Set_Data_Value(ad, (*values)[r], item, r, layer);
+            continue;
+        }
+        if (!t.empty() && t.back() == '%') t.remove_suffix(1);
         Set_Data_Value(ad, Parse_Data_Number(t), item, r, layer);
     }
     Set_Missing_List(ad, item, layer, missing);
 }
 
-void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
                          bool missing_flag)
 {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> missing(static_cast<size_t>(n), false);
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
     for (int32_t r = 0; r < n; ++r) {
-        const std::string& t = Text_At(texts, r);
+        const std::string_view t = Text_At(texts, r);
         if (t.empty() && missing_flag)
             missing[r] = true;
         else
-            Set_Data_Value(ad, Data_Variant{t}, item, r, layer);
+            ad.String_Cells[static_cast<size_t>(it.First_Cell + r)] = t;
     }
     Set_Missing_List(ad, item, layer, missing);
 }
 
-void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
                            bool missing_flag)
 {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> missing(static_cast<size_t>(n), false);
-    std::vector<std::string> names;
-    std::unordered_map<std::string, int32_t> index;
+    std::vector<std::string_view> names;
+    std::unordered_map<std::string_view, int32_t> index;
     std::vector<int32_t> found(static_cast<size_t>(n), -1);
     for (int32_t r = 0; r < n; ++r) {
-        const std::string& raw = Text_At(texts, r);
-        const std::string t = Is_Empty_Text(raw) ? std::string() : raw;
+        const std::string_view raw = Text_At(texts, r);
+        const std::string_view t = Is_Empty_Text(raw) ? std::string_view() : raw;
         if (t.empty() && missing_flag) {
             missing[r] = true;
             continue;
@@ -374,7 +511,7 @@ void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, cons
     }
     if (names.empty() && missing_flag) {
         // Every row empty: one category with the empty name, no row missing.
-        names.push_back(std::string());
+        names.push_back(std::string_view());
         std::fill(found.begin(), found.end(), 0);
         std::fill(missing.begin(), missing.end(), false);
     }
@@ -415,25 +552,30 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
     }
     // Compensated sums, and the squared deviations taken about the mean, keep
     // the statistics exact to a few units in the last place.
-    auto accurate_sum = [](const std::vector<double>& a) {
+    struct Accurate_Sum {
         double s = 0, comp = 0;
-        for (double e : a) {
-            double t = s + e;
+        void add(double e)
+        {
+            const double t = s + e;
             comp += std::fabs(s) >= std::fabs(e) ? (s - t) + e : (e - t) + s;
             s = t;
         }
-        return s + comp;
+        double value() const { return s + comp; }
     };
     const double n = static_cast<double>(x.size());
     double mx = x[0], mn = x[0];
-    for (double e : x) mx = std::max(mx, e), mn = std::min(mn, e);
-    const double sum = accurate_sum(x);
+    Accurate_Sum total;
+    for (double e : x) mx = std::max(mx, e), mn = std::min(mn, e), total.add(e);
+    const double sum = total.value();
     const double mean = sum / n;
-    std::vector<double> dev(x.size()), sq(x.size());
-    for (size_t k = 0; k < x.size(); ++k) dev[k] = x[k] - mean;
-    const double dsum = accurate_sum(dev);
-    for (size_t k = 0; k < x.size(); ++k) sq[k] = dev[k] * dev[k];
-    double var = (accurate_sum(sq) - dsum * dsum / n) / n;
+    Accurate_Sum deviations, squares;
+    for (double e : x) {
+        const double d = e - mean;
+        deviations.add(d);
+        squares.add(d * d);
+    }
+    const double dsum = deviations.value();
+    double var = (squares.value() - dsum * dsum / n) / n;
     it.Max_Value = mx;
     it.Min_Value = mn;
     it.Sum = sum;
@@ -446,6 +588,12 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
 bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
                   const std::string& unit_in, const std::vector<std::string>& texts, bool missing_flag)
 {
+    return Add_DataItem_Views(ad, env, layer, title, unit_in, Views_Of(texts), missing_flag);
+}
+
+bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
+                        const std::string& unit_in, const std::vector<std::string_view>& texts, bool missing_flag)
+{
     const int32_t rows = ad.Layers[layer].Object_Num;
     if (title.empty() && unit_in.empty()) {
         bool all_empty = true;
@@ -454,7 +602,8 @@ bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, c
     }
     const int32_t item = ad.Layers[layer].Item_Num;
     std::string unit = unit_in;
-    const int32_t storage = Choose_Storage_Type(unit, rows, texts, missing_flag);
+    std::vector<double> values;
+    const int32_t storage = Choose_Storage_Type(unit, rows, texts, missing_flag, &values);
     const int32_t kind = Get_Unit_Data_Kind(unit);
     Insert_DataItem_Slot(ad, layer, kind, storage);
     Data_Item& it = Get_Item_Ref(ad, item, layer);
@@ -465,7 +614,7 @@ bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, c
     it.First_Class = ad.Data_Count.Class_Num;
     it.Class_Num = 0;
     switch (kind) {
-    case Data_Numeric: Store_Numeric_Values(ad, item, layer, texts, missing_flag); break;
+    case Data_Numeric: Store_Numeric_Values(ad, item, layer, texts, missing_flag, &values); break;
     case Data_Category: Store_Category_Values(ad, item, layer, texts, missing_flag); break;
     default: Store_String_Values(ad, item, layer, texts, missing_flag); break;
     }
@@ -553,7 +702,22 @@ std::vector<double> Get_Data_Values(const Attribute_Data& ad, int32_t item, int3
 {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<double> v(static_cast<size_t>(n), 0.0);
-    for (int32_t r = 0; r < n; ++r) v[r] = Get_Data_Value(ad, item, r, layer);
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (it.Data_Type == Data_String || n <= 0) return v;
+    // As Get_Data_Value row by row, with the storage type looked at once.
+    auto copy = [&](const auto& cells, auto&& as_double) {
+        const auto* c = cells.data() + it.First_Cell;
+        for (int32_t r = 0; r < n; ++r) v[r] = as_double(c[r]);
+    };
+    auto plain = [](auto x) { return static_cast<double>(x); };
+    switch (it.Storage_Type) {
+    case Storage_Byte: copy(ad.Byte_Cells, plain); break;
+    case Storage_Integer: copy(ad.Integer_Cells, plain); break;
+    case Storage_Long: copy(ad.Long_Cells, plain); break;
+    case Storage_Single: copy(ad.Single_Cells, [](float f) { return Single_as_Decimal(f); }); break;
+    case Storage_Double: copy(ad.Double_Cells, plain); break;
+    default: break;
+    }
     return v;
 }
 

@@ -43,17 +43,26 @@ void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& 
 // changing nothing, when title, unit and every text are empty.
 bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
                   const std::string& unit, const std::vector<std::string>& texts, bool missing_flag);
+// The same from views of the texts (a reader's cells in its text).
+bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
+                        const std::string& unit, const std::vector<std::string_view>& texts, bool missing_flag);
 
 // The smallest storage type that holds the column; -1 for string items.  A
 // category column with more than 256 distinct texts turns its unit into "STR".
+// With `values` a numeric column's texts are read once: values[r] is the
+// number of text r.
+int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string_view>& texts,
+                            bool missing_flag, std::vector<double>* values = nullptr);
 int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string>& texts,
                             bool missing_flag);
 
-void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
-                          bool missing_flag);
-void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+// Store the texts of a new item; a numeric item takes the numbers already
+// read from them when `values` is given.
+void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
+                          bool missing_flag, const std::vector<double>* values = nullptr);
+void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
                          bool missing_flag);
-void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string>& texts,
+void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
                            bool missing_flag);
 
 // Makes room for a new item at the end of the layer's items (later layers'

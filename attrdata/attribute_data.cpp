@@ -79,7 +79,7 @@ void Check_Disjoint(Problems& p, const char* what, std::vector<std::pair<int64_t
 
 }  // namespace
 
-std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad)
+std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool untyped)
 {
     Problems p;
     const Data_Totals& c = ad.Data_Count;
@@ -191,8 +191,12 @@ std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad)
                 p.add(ai + ": value cells outside their array");
                 continue;
             }
-            if (it.Data_Type == Data_Category) {
-                if (it.Storage_Type != Storage_Byte) p.add(ai + ": category item not stored as Byte");
+            if (it.Data_Type == Data_Category && !untyped) {
+                // Only the Byte cells, which the run was checked against, name classes.
+                if (it.Storage_Type != Storage_Byte) {
+                    p.add(ai + ": category item not stored as Byte");
+                    continue;
+                }
                 for (int32_t r = 0; r < ly.Object_Num; ++r)
                     if (ad.Byte_Cells[it.First_Cell + r] >= it.Class_Num &&
                         !std::binary_search(ad.Missing_List.begin() + it.First_Missing,

@@ -110,6 +110,7 @@ struct Contour_Line_Set {
     double Emphasis_Upper = 0;
     Line_Pattern Emphasis_Line;
     Data_Variant Strong_Value;   // Empty when none
+    int16_t Strong_Value_Type = 0;  // the Variant type a data file stored it as (0: the writer chooses)
     Line_Pattern Strong_Line;
 };
 
@@ -120,6 +121,7 @@ struct Contour_Setting {
     int32_t Density = 0;         // -1 finest .. 3 coarsest
     Contour_Line_Set Lines;
     std::array<Data_Variant, 10> Single_Value{};  // Empty when unused
+    std::array<int16_t, 10> Single_Value_Type{};  // as Strong_Value_Type
     std::array<Line_Pattern, 10> Single_Line{};
 };
 
@@ -508,7 +510,9 @@ void Redim_HAIRETU_Majar(Attribute_Data& ad, bool grid_flag);
 // not overlapping; every item's classes, missing entries and cells inside
 // their arrays, missing rows ascending and within the layer, category values
 // naming a class; every count of Data_Count equal to the sum over its owners.
-std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad);
+// `untyped` is for the values of an old data file before they are typed:
+// every item keeps them in Double cells then, categories too.
+std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool untyped = false);
 
 struct Map_Data;
 // The references from the attribute data into the map and between datasets,

@@ -60,15 +60,33 @@ struct Out_Archive {
         }
         for (int32_t i = 0; i < count && ok(); ++i) each(items[i]);
     }
-    void variant(const Data_Variant& x) {
+    // A Variant in the type it was read as when its value still fits that
+    // type, so that a file saves back as it was; else Double, text or Empty.
+    void variant(const Data_Variant& x, int16_t type) {
         if (const double* d = std::get_if<double>(&x)) {
-            i16(5);
-            f64(*d);
+            const double value = *d;
+            auto whole_in = [&](double lo, double hi) { return value == std::trunc(value) && value >= lo && value <= hi; };
+            if (type == 2 && whole_in(-32768, 32767)) {
+                i16(2), i16(static_cast<int16_t>(value));
+            } else if (type == 3 && whole_in(-2147483648.0, 2147483647.0)) {
+                i16(3), i32(static_cast<int32_t>(value));
+            } else if (type == 4 && double(static_cast<float>(value)) == value) {
+                i16(4), f32(static_cast<float>(value));
+            } else if (type == 6 && std::fabs(value) < 9e14 && double(std::llround(value * 10000)) / 10000.0 == value) {
+                const int64_t n = std::llround(value * 10000);
+                i16(6), i32(static_cast<int32_t>(n & 0xFFFFFFFF)), i32(static_cast<int32_t>(n >> 32));
+            } else if (type == 11 && (value == 0 || value == -1)) {
+                i16(11), i16(static_cast<int16_t>(value));
+            } else if (type == 17 && whole_in(0, 255)) {
+                i16(17), w.Write_Byte(static_cast<uint8_t>(value));
+            } else {
+                i16(type == 7 ? 7 : 5), f64(value);
+            }
         } else if (const std::string* s = std::get_if<std::string>(&x)) {
             i16(8);
             str(*s, "等値線の値");
         } else {
-            i16(0);
+            i16(type == 1 ? 1 : 0);
         }
     }
 };
@@ -120,15 +138,21 @@ struct In_Archive {
         items.assign(static_cast<std::size_t>(count) + 1, T{});
         for (int32_t i = 0; i < count && ok(); ++i) each(items[i]);
     }
-    void variant(Data_Variant& x) {
+    void variant(Data_Variant& x, int16_t& type) {
         const int16_t t = r.Read_Int16();
+        type = t;
         switch (t) {
             case 0: case 1: x = std::monostate{}; break;
             case 2: x = double(r.Read_Int16()); break;
             case 3: x = double(r.Read_Int32()); break;
             case 4: x = double(r.Read_Single()); break;
             case 5: case 7: x = r.Read_Double(); break;
-            case 6: x = double(static_cast<int64_t>(r.Read_Int32()) | (int64_t(r.Read_Int32()) << 32)) / 10000.0; break;
+            case 6: {
+                const uint32_t lo = static_cast<uint32_t>(r.Read_Int32());
+                const int64_t hi = r.Read_Int32();
+                x = double(static_cast<int64_t>(static_cast<uint64_t>(hi) << 32 | lo)) / 10000.0;
+                break;
+            }
             case 8: x = r.Read_String(); break;
             case 11: x = r.Read_Int16() ? -1.0 : 0.0; break;
             case 17: x = double(r.Read_Byte()); break;
@@ -350,9 +374,9 @@ template <class A, class T> void io_item(A& a, T& d, const Style_Presets* preset
     a.line(c.Lines.Line, "等値線");
     a.f64(c.Lines.Emphasis_Lower), a.f64(c.Lines.Emphasis_Interval), a.f64(c.Lines.Emphasis_Upper);
     a.line(c.Lines.Emphasis_Line, "等値線");
-    a.variant(c.Lines.Strong_Value);
+    a.variant(c.Lines.Strong_Value, c.Lines.Strong_Value_Type);
     a.line(c.Lines.Strong_Line, "等値線");
-    for (auto& x : c.Single_Value) a.variant(x);
+    for (std::size_t k = 0; k < c.Single_Value.size(); ++k) a.variant(c.Single_Value[k], c.Single_Value_Type[k]);
     for (auto& x : c.Single_Line) a.line(x, "等値線");
 
     auto& l = m.Line_Settings;
@@ -866,9 +890,9 @@ bool Read_DataFile_Sections(Binary_Reader& in, DataFile_Read_Context& cx, Attrib
     const int32_t G = std::min<int32_t>(mi.ObjectKind_Num, int32_t(map.ObjectKind_Data.size()));
     const Mark_Info& default_mark = cx.Presets->Default_Mark_Info;
 
-    // 6 object groups
+    // 6 object groups; each has its point mark in section 8.
     const int32_t SG = in.Read_Int32();
-    if (!in.Check_Count(SG, v > 1267 ? 4 : 0)) return false;
+    if (!in.Check_Count(SG, Mark_Min + (v > 1267 ? 4 : 0))) return false;
     std::vector<std::string> names(SG);
     std::vector<int16_t> shapes(SG, 0);
     std::vector<int32_t> mapping(SG, -1);
@@ -878,10 +902,12 @@ bool Read_DataFile_Sections(Binary_Reader& in, DataFile_Read_Context& cx, Attrib
     }
     // 7 layers
     const int32_t L = ad.Data_Info.Layer_Num;
-    std::vector<int32_t> first_dummy(std::max(L, 0), 0);
+    constexpr std::size_t Layer_Min = 60 + Mark_Min;
+    if (!in.Check_Count(L, Layer_Min)) return false;
+    std::vector<int32_t> first_dummy(static_cast<std::size_t>(L), 0);
     bool lost_dummy_group = false;
     int32_t i_layer = 0;
-    a.list(ad.Layers, L, 60 + Mark_Min, "レイヤ", [&](Layer_Data& l) {
+    a.list(ad.Layers, L, Layer_Min, "レイヤ", [&](Layer_Data& l) {
         if (v > 1267) {
             io_layer(a, l);
             std::vector<bool> stored = l.Dummy_Group;

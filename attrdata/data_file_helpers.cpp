@@ -4,6 +4,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
+#include "common/text_split.h"
 #include "mapdata/time_query.h"
 
 std::string Get_File_String(Binary_Reader& in) { return in.Read_String(); }

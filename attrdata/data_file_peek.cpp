@@ -5,21 +5,11 @@
 
 #include "attrdata/tagged_text_reader.h"
 #include "common/binary_io.h"
-#include "common/numbers.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool Is_End_Cell(const std::string& cell) {
-    return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
-}
 
 // Tagged text, looked at with the reader's own rules: its lines, its
 // separator (the first non-empty line holding a tab, comma or blank), the
@@ -35,24 +25,16 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
     // Tags the reader takes before the map without asking for it (LAYER and
     // DUMMY_GROUP make it ask, as a data row does).
     static const char* const tags[] = {"TITLE", "UNIT", "MISSING", "COMMENT", "TIME", "END"};
-    std::vector<std::string> cells;
+    Tagged_Line line;
+    const std::vector<std::string_view>& cells = line.Cells;
     bool in_block = false;
-    while (!lines.At_End()) {
-        const std::string line = lines.Next_Line();
-        if (line.empty()) continue;
-        Split_Line_Data(line, kind, cells);
-        if (cells.empty()) continue;
+    while (Next_Tagged_Line(lines, kind, line)) {
         if (in_block) {
-            for (const std::string& c : cells)
-                if (!c.empty() && Is_End_Cell(c)) in_block = false;
+            for (const std::string_view c : cells)
+                if (!c.empty() && Is_Tagged_End_Cell(c)) in_block = false;
             continue;
         }
-        std::string tag = Upper(cells[0]);
-        if (kind != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
-            const std::string first = cells[0];
-            Split_Line_Data(first, Delimiter_Space, cells);
-            tag = Upper(cells[0]);
-        }
+        const std::string& tag = line.Tag;
         if (tag.empty()) continue;
         if (tag == "MAP") {
             return Remove_MapFile_Extension(cells.size() > 1 ? cells[1] : std::string());
@@ -64,7 +46,7 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
         if (tag == "DUMMY") {
             in_block = true;
             for (std::size_t i = 1; i < cells.size(); ++i)
-                if (!cells[i].empty() && Is_End_Cell(cells[i])) in_block = false;
+                if (!cells[i].empty() && Is_Tagged_End_Cell(cells[i])) in_block = false;
             continue;
         }
         bool known = false;
@@ -81,8 +63,18 @@ std::string Text_File_Head(std::ifstream& f) {
     f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(f.gcount()));
     if (f.gcount() == 64 * 1024) {
-        const std::size_t nl = bytes.find_last_of("\r\n");
-        if (nl != std::string::npos) bytes.resize(nl + 1);
+        const Text_File_Encoding e = Detect_Text_Encoding(bytes);
+        if (e == Text_File_Encoding::UTF16LE || e == Text_File_Encoding::UTF16BE) {
+            // After the last line feed code unit (two bytes, at an even offset).
+            const std::size_t at = e == Text_File_Encoding::UTF16LE ? 0 : 1;
+            std::size_t end = 0;
+            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+                if (bytes[i + at] == '\n' && bytes[i + 1 - at] == '\0') end = i + 2;
+            if (end > 0) bytes.resize(end);
+        } else {
+            const std::size_t nl = bytes.find_last_of("\r\n");
+            if (nl != std::string::npos) bytes.resize(nl + 1);
+        }
     }
     std::string text;
     if (!Decode_Text_File_Bytes(bytes, text)) text = Sjis_to_Utf8_Lenient(bytes);
@@ -94,7 +86,7 @@ std::string Text_File_Head(std::ifstream& f) {
 std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points) {
     if (!text.empty()) return Peek_Tagged(text, own_points);
     const auto dot = path.rfind('.');
-    const std::string ext = dot == std::string::npos ? "" : Upper(path.substr(dot + 1));
+    const std::string ext = dot == std::string::npos ? "" : Upper_Ascii(path.substr(dot + 1));
     if (ext == "ZVLM") {
         own_points = 0;
         return {};

@@ -17,6 +17,13 @@ bool Fail_With(std::string& message, const std::string& text) {
     return false;
 }
 
+// A file that ends too early or whose records do not fit together.
+const char* const Damaged_File = "データファイルが壊れているか、途中で切れています。";
+
+bool Fail_Damaged(std::string& message, const std::string& detail) {
+    return Fail_With(message, detail.empty() ? std::string(Damaged_File) : Damaged_File + std::string("\r\n") + detail);
+}
+
 }  // namespace
 
 bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
@@ -80,7 +87,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
             }
             st.Map.UserPoint_Num = U;
         }
-        if (!in.ok()) return Fail_With(message, in.Error());
+        if (!in.ok()) return Fail_Damaged(message, in.Error());
         progress(int64_t(in.Position()));
         // The map.
         if (ad.Data_Info.Map_Attached) {
@@ -101,7 +108,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
             }
         }
         progress(int64_t(in.Position()));
-        if (!Read_DataFile_Sections(in, cx, ad, st.Map, st.Output)) return Fail_With(message, in.Error());
+        if (!Read_DataFile_Sections(in, cx, ad, st.Map, st.Output)) return Fail_Damaged(message, in.Error());
         // Pictures stored packed.
         for (std::size_t i = 0; i < cx.Packed_Pictures.size(); ++i) {
             const std::string& s = cx.Packed_Pictures[i];
@@ -135,12 +142,12 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
         map_path = ad.Data_Info.Map_Attached ? ad.Data_Info.Map_File : map_path;
     }
 
-    // The arrays must agree with each other before anything uses them.
-    const std::vector<std::string> problems = Check_Attribute_Data(st.Attr);
-    if (!problems.empty())
-        return Fail_With(message, "データファイルの内容に矛盾があります（" + problems.front() + "）。");
+    // The arrays must agree with each other before the final steps use them.
+    // The values of a 1264-1267 file are all Doubles until they are typed.
+    const bool untyped = v >= DataFile_First_Direct && v <= 1267;
+    if (!Check_Attribute_Data(st.Attr, untyped).empty()) return Fail_Damaged(message, "");
     const std::string bad = Check_DataFile_References(st.Attr, st.Output);
-    if (!bad.empty()) return Fail_With(message, "データファイルの内容に矛盾があります（" + bad + "）。");
+    if (!bad.empty()) return Fail_Damaged(message, bad);
 
     // Final steps: tie the stored names to the loaded map.
     Attribute_Data& ad = st.Attr;
@@ -169,9 +176,11 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
         for (Dummy_Object& d : layer.Dummy_Objects) Refind_Object_by_Name(names, d.Object_Number, d.Name, layer.Date, msg);
     }
     Resolve_Synthetic_Members(ad, names, msg);
-    if (v >= DataFile_First_Direct && v <= 1267) Convert_Double_Cells_to_Types(ad);
+    if (untyped) Convert_Double_Cells_to_Types(ad);
     Check_Stored_Font_Names(ad, st.Output, env.Font_Exists, env.Base_Font);
     Resolve_Stay_Places(ad, names, msg);
+    // Typed values: categories in Byte cells, each naming one of its classes.
+    if (untyped && !Check_Attribute_Data(ad).empty()) return Fail_Damaged(message, "");
 
     ad.Data_Source_State = ad.Data_Info.Map_Attached ? Source_Data_File_Map : Source_Data_File;
     message += msg;

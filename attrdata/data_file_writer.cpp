@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/file_util.h"
+#include "common/text_encoding.h"
 #include "mapdata/map_file.h"
 #include "qpak/qpak.h"
 
@@ -106,10 +106,7 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
         return false;
     }
     message = path + "を保存しました。";
-    if (!unencodable.empty()) {
-        message += "\r\n次の文字列はShift_JISで表せない文字を「?」に置き換えて保存しました。";
-        for (const std::string& t : unencodable) message += "\r\n" + t;
-    }
+    if (!unencodable.empty()) message += "\r\n" + Unencodable_Texts_Warning(unencodable);
     return true;
 }
 

@@ -1,11 +1,8 @@
 #include "attrdata/data_insert.h"
 
-namespace {
+#include "common/text_split.h"
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+namespace {
 
 // Entries 0..n0-1 of a, then entries 0..n1-1 of b changed by `shift`, and one
 // blank element past the end.
@@ -35,7 +32,7 @@ template <class S> int32_t Real_Sets(const std::vector<S>& v, int32_t n) {
 std::string Check_Insert_Data(const Data_File_Set& loaded, const std::string& new_map_name, int16_t new_own_points) {
     if (loaded.Attr.Data_Info.UserPoint_Num != 0) return "ユーザー定義点データを使用しているのでこの機能は使えません。";
     if (new_own_points == -1) return "ユーザー定義点データを使用したファイルは挿入できません。";
-    if (Upper(new_map_name) != Upper(loaded.Attr.Data_Info.Map_File)) return "使用する地図ファイルが一致していません。";
+    if (Upper_Ascii(new_map_name) != Upper_Ascii(loaded.Attr.Data_Info.Map_File)) return "使用する地図ファイルが一致していません。";
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "attrdata/default_representation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "attrdata/class_division.h"
 #include "attrdata/mode_styles.h"
 #include "common/numbers.h"
+#include "common/text_split.h"
 #include "mapdata/map_data.h"
 
 namespace {
@@ -31,31 +33,35 @@ int32_t F(double v)
     return f;
 }
 
-std::string Upper(std::string_view s)
-{
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
-
 bool Contains_Any(const std::string& text, std::initializer_list<const char*> words)
 {
-    const std::string t = Upper(text);
+    const std::string t = Upper_Ascii(text);
     for (const char* w : words)
-        if (t.find(Upper(w)) != std::string::npos) return true;
+        if (t.find(Upper_Ascii(w)) != std::string::npos) return true;
     return false;
 }
 
-// The walk lo, lo + step, … while x <= hi, by repeated addition.
+// No class division walks this far; a longer walk is a range the rounding
+// could not make round.
+constexpr int32_t Max_Walk_Steps = 10000;
+
+// The walk lo, lo + step, … while x <= hi, by repeated addition.  It ends
+// where a step no longer changes x (values from 2^53 on, or a step below
+// the precision of x) and never takes a bound that is not finite.
 template <typename F>
 void Walk(double lo, double step, double hi, F&& take)
 {
-    if (!(step > 0)) {
+    if (!std::isfinite(lo)) return;
+    if (!(step > 0) || !std::isfinite(step)) {
         if (lo <= hi) take(lo);
         return;
     }
-    for (double x = lo; x <= hi; x += step) take(x);
+    for (int32_t i = 0; lo <= hi && i < Max_Walk_Steps; ++i) {
+        take(lo);
+        const double next = lo + step;
+        if (next == lo || !std::isfinite(next)) break;
+        lo = next;
+    }
 }
 
 bool Is_Mesh_Layer(const Attribute_Data& ad, const Map_Data* map, int32_t layer)
@@ -94,7 +100,7 @@ bool Unit_Has_Ratio_Word(const std::string& unit)
 
 void Round_Class_Interval(int32_t divisions, double& upper, double& lower, double& interval)
 {
-    const double upper_in = upper;
+    const double upper_in = upper, lower_in = lower;
     double hi = upper, lo = lower;
     if (lo == hi) {
         upper = hi + 1;
@@ -102,6 +108,15 @@ void Round_Class_Interval(int32_t divisions, double& upper, double& lower, doubl
         return;
     }
     const int32_t n = std::max(divisions, 1);
+    // A range the rounding cannot handle (bounds beyond the Double range,
+    // steps lost against the size of the bounds): n equal classes.
+    auto equal_classes = [&] {
+        lower = lower_in;
+        upper = upper_in;
+        interval = upper_in / n - lower_in / n;
+        if (!(interval > 0) || !std::isfinite(interval)) interval = 1;
+    };
+    if (!std::isfinite(hi) || !std::isfinite(lo)) return equal_classes();
     double range = hi - lo;
     double scale = 1;
     if (D(hi) + D(lo) == 0)
@@ -116,22 +131,25 @@ void Round_Class_Interval(int32_t divisions, double& upper, double& lower, doubl
     const double unit2 = std::pow(10.0, D(step) - 1);
     step = unit2 * std::floor(step / unit2);
     double lo2 = unit * std::floor(lo / unit);
-    if (hi > 0 && lo2 < 0 && step > 0) {
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(lo2)) return equal_classes();
+    if (hi > 0 && lo2 < 0) {
         double t = lo2;
-        while (t < 0) t += step;
+        for (int32_t k = 0; t < 0; ++k) {
+            if (k == Max_Walk_Steps || t + step == t) return equal_classes();
+            t += step;
+        }
         lo2 -= t;
     }
     interval = step / scale;
     lower = lo2 / scale;
-    int64_t i = 0;
-    if (interval > 0) {
-        double sum = lower;
-        while (sum < upper_in && i < 100000) {
-            sum += interval;
-            ++i;
-        }
+    if (!(interval > 0) || !std::isfinite(interval) || !std::isfinite(lower)) return equal_classes();
+    int32_t i = 0;
+    for (double sum = lower; sum < upper_in; ++i) {
+        if (i == Max_Walk_Steps || sum + interval == sum) return equal_classes();
+        sum += interval;
     }
     upper = lower + static_cast<double>(i) * interval;
+    if (!std::isfinite(upper)) upper = upper_in;  // the last step ran past the largest Double
 }
 
 void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, int32_t item, int32_t layer)
@@ -285,11 +303,15 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
     od.Arrow = st.Default_Arrow_Info;
     od.Origin_Layer = layer;
     od.Origin_Object = 0;
+    // A name can occur in the title only when its first byte does.
+    std::array<bool, 256> in_title{};
+    for (unsigned char c : w.Title) in_title[c] = true;
     for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
         const Layer_Data& ly = ad.Layers[L];
         for (int32_t r = 0; r < ly.Object_Num; ++r) {
             const std::string& name = ad.Layer_Objects[ly.First_Object + r].Name;
-            if (!name.empty() && w.Title.find(name) != std::string::npos) {
+            if (!name.empty() && name.size() <= w.Title.size() && in_title[static_cast<unsigned char>(name[0])] &&
+                w.Title.find(name) != std::string::npos) {
                 od.Origin_Layer = L;
                 od.Origin_Object = r;
                 return;

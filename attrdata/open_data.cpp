@@ -1,14 +1,11 @@
 #include "attrdata/open_data.h"
 
-#include <cctype>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "attrdata/dataset_init.h"
 #include "common/text_file.h"
-
-bool Dummy_Extent_Flag = false;
+#include "common/text_split.h"
 
 std::string Data_File_Dialog_Title(bool insertion)
 {
@@ -30,8 +27,7 @@ bool Is_Binary_Data_File(const std::string& file_name)
     const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
     const std::size_t dot = base.rfind('.');
     if (dot == std::string::npos) return false;
-    std::string ext = base.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ext = Upper_Ascii(base.substr(dot + 1));
     return ext == "ZVL" || ext == "ZVLM";
 }
 
@@ -49,7 +45,20 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
         error = "ファイル「" + path + "」を開けません。";
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // At its size in one read; a stream without a size piece by piece.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    if (size >= 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        char buf[1 << 16];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         error = "ファイル「" + path + "」を読み込めません。";
         return false;
@@ -114,7 +123,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
     if (ok) {
         staging.Data_Source_State = state;
         if (state == Source_Clipboard || state == Source_Text_File) {
-            Dummy_Extent_Flag = true;
+            outcome.Dummy_Extent_On = true;
             Attribute_Env env{&staging_map, host.Styles, host.AutoModeDistinction};
             Init_New_Data_Set(staging, env);
         }

@@ -14,9 +14,6 @@
 #include "attrdata/tagged_text_reader.h"
 #include "mapdata/map_data.h"
 
-// The option that dummy objects count in the map extent; text data turn it on.
-extern bool Dummy_Extent_Flag;
-
 // Title and filter list (description and pattern pairs, Tab-separated) of
 // the open dialog for data files, for opening or for insertion.
 std::string Data_File_Dialog_Title(bool insertion);
@@ -42,6 +39,9 @@ struct Data_Load_Outcome {
     std::string Map_Path;       // the map file of the data
     ObjectName_Index_Info Name_Index;  // the name index of the new map (tagged text)
     bool Name_Index_Built = false;
+    // Text data turn on the option that dummy objects count in the map
+    // extent; a data file leaves it as it was.
+    bool Dummy_Extent_On = false;
 };
 
 // Reads the data (`Load_Data_Dispatch`).  On success `ad` and `map` hold the

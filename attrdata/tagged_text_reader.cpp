@@ -1,7 +1,7 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
-#include <cctype>
+#include <deque>
 #include <cmath>
 
 #include "attrdata/accessors.h"
@@ -14,50 +14,38 @@
 
 // ---- lines -----------------------------------------------------------------------------
 
-Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text))
-{
-    has_cr_ = text_.find('\r') != std::string::npos;
-}
+Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)) {}
 
-std::string Tagged_Line_Reader::Next_Line()
+std::string_view Tagged_Line_Reader::Next_Line_View()
 {
-    const std::size_t n = text_.size();
-    if (pos_ >= n) return std::string();
+    const std::string_view t = text_;
+    const std::size_t n = t.size();
+    if (pos_ >= n) return {};
     const std::size_t start = pos_;
-    if (has_cr_) {
-        const std::size_t cr = text_.find('\r', start);
-        if (cr == std::string::npos) {
-            pos_ = n;
-            return text_.substr(start);
-        }
-        pos_ = cr + 1;
-        if (pos_ < n && text_[pos_] == '\n') ++pos_;
-        return text_.substr(start, cr - start);
-    }
-    bool cell_start = true;
     std::size_t i = start;
-    for (; i < n; ++i) {
-        const char c = text_[i];
-        if (c == '\n') break;
-        if (cell_start && c == ' ') continue;
-        if (cell_start && c == '"') {
-            // A quoted cell may hold line breaks when its closing quote ends the cell.
-            // Doubled quotes inside the cell do not close it.
-            std::size_t q = text_.find('"', i + 1);
-            while (q != std::string::npos && q + 1 < n && text_[q + 1] == '"') q = text_.find('"', q + 2);
-            if (q != std::string::npos) {
-                const char after = q + 1 < n ? text_[q + 1] : '\n';
-                if (after == '\t' || after == ',' || after == ' ' || after == '\n') {
-                    i = q;
-                    cell_start = false;
-                    continue;
-                }
-            }
+    for (;;) {
+        std::size_t p = i;
+        while (p < n && t[p] != '\r' && t[p] != '\n' && t[p] != '"') ++p;
+        if (p == n) {
+            pos_ = n;
+            return t.substr(start);
         }
-        cell_start = c == '\t' || c == ',' || c == ' ';
+        if (t[p] == '"') {
+            // A quoted cell may hold line breaks when its closing quote ends
+            // the cell; doubled quotes inside it do not close it.
+            i = p + 1;
+            if (p > start && t[p - 1] != '\t' && t[p - 1] != ',' && t[p - 1] != ' ') continue;
+            std::size_t q = t.find('"', p + 1);
+            while (q != std::string_view::npos && q + 1 < n && t[q + 1] == '"') q = t.find('"', q + 2);
+            if (q == std::string_view::npos) continue;
+            const char after = q + 1 < n ? t[q + 1] : '\n';
+            if (after == '\t' || after == ',' || after == ' ' || after == '\r' || after == '\n') i = q + 1;
+            continue;
+        }
+        pos_ = p + 1;
+        if (t[p] == '\r' && pos_ < n && t[pos_] == '\n') ++pos_;
+        return t.substr(start, p - start);
     }
-    pos_ = i < n ? i + 1 : n;
-    return text_.substr(start, i - start);
 }
 
 int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
@@ -72,6 +60,28 @@ int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
     }
     lines.Rewind();
     return kind;
+}
+
+bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line& line)
+{
+    while (!lines.At_End()) {
+        const std::string_view text = lines.Next_Line_View();
+        if (text.empty()) continue;
+        Split_Line_Views(text, delimiter, line.Cells);
+        line.Tag = Upper_Ascii(line.Cells[0]);
+        if (delimiter != Delimiter_Space && line.Tag.rfind("MAP ", 0) == 0) {
+            const std::string_view first = line.Cells[0];
+            Split_Line_Views(first, Delimiter_Space, line.Cells);
+            line.Tag = Upper_Ascii(line.Cells[0]);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Is_Tagged_End_Cell(std::string_view cell)
+{
+    return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
 }
 
 // ---- names -----------------------------------------------------------------------------
@@ -92,46 +102,151 @@ int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
 
 namespace {
 
-std::string Upper(std::string_view s)
+// Makes the data items of a layer whose rows are in place; column(j, texts)
+// gives the texts of column j, one per row.
+template <typename Column>
+void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
+                      bool missing_flag, const std::vector<std::string>& titles,
+                      const std::vector<std::string>& units, Column&& column, const Object_Name_Lookup* places)
 {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
+    Layer_Data& ly = ad.Layers[layer];
+    ly.First_Item = ad.Data_Count.DataItem_Num;
+    // Room for the n items, but records only for the items that are made
+    // (a link column or an empty one makes none).  The default classes of
+    // a numeric item are at most twelve: room for those too, so that the
+    // class records are not moved again and again while a wide text loads.
+    ad.Data_Items.reserve(static_cast<std::size_t>(ad.Data_Count.DataItem_Num) + std::max(n, 0) + 1);
+    ad.Classes.reserve(static_cast<std::size_t>(ad.Data_Count.Class_Num) + 12 * static_cast<std::size_t>(std::max(n, 0)) + 1);
+    auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
+    auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
+    std::vector<std::string_view> texts;
+
+    // 0 data column, 1 link address, 2 link name.
+    std::vector<int32_t> role(std::max(n, 0), 0);
+    for (int32_t j = 0; j < n; ++j) {
+        const std::string t = Upper_Ascii(title(j));
+        role[j] = t == "URL" ? 1 : t == "URL_NAME" ? 2 : 0;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        if (role[j] == 0) continue;
+        column(j, texts);
+        for (int32_t r = 0; r < m; ++r) {
+            const std::string_view v = texts[r];
+            if (v.empty()) continue;
+            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+            std::string& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
+            if (!field.empty()) field += '\t';
+            field += v;
+        }
+    }
+    ly.Item_Num = 0;
+    ly.Object_Num = m;
+    ad.Data_Count.LayerObject_Num = ly.First_Object + m;
+
+    int32_t first_column = 0;
+    if (ly.Shape == Layer_Trip_Data) {
+        std::vector<std::string> place(m), arrive(m), depart(m);
+        std::vector<std::string_view> times;
+        column(0, texts);
+        column(1, times);
+        std::vector<std::string_view> leave;
+        column(2, leave);
+        for (int32_t r = 0; r < m; ++r) {
+            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
+            const std::string_view p = texts[r];
+            lo.Name.append("\t").append(p);
+            const int32_t obj = places ? places->Find(p, ly.Date) : -1;
+            if (obj >= 0) place[r] = std::to_string(obj);
+            const double a = String_to_DateTime(std::string(times[r]));
+            const double d = String_to_DateTime(std::string(leave[r]));
+            if (a != -1) arrive[r] = General_Number_Text(a);
+            if (d != -1) depart[r] = General_Number_Text(d);
+        }
+        Add_DataItem(ad, env, layer, title(0), unit(0), place, true);
+        Add_DataItem(ad, env, layer, title(1), unit(1), arrive, true);
+        Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
+        first_column = 3;
+    }
+    for (int32_t j = first_column; j < n; ++j) {
+        if (role[j] != 0) continue;
+        column(j, texts);
+        Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag);
+    }
 }
 
-bool Is_End_Cell(const std::string& cell)
-{
-    return Upper(cell) == "END" || Upper(Convert_Wide_to_Narrow(cell)) == "END";
-}
+// The names of unknown objects and of objects given twice that the
+// problem text lists; the rest are counted.
+constexpr int32_t Listed_Names = 50;
 
-std::string Cell(const std::vector<std::string>& cells, std::size_t i) { return i < cells.size() ? cells[i] : std::string(); }
+std::string Cell(const std::vector<std::string_view>& cells, std::size_t i)
+{
+    return i < cells.size() ? std::string(cells[i]) : std::string();
+}
 
 // The rows of the layer being read: row 0 the TITLE line, row 1 the UNIT
-// line, data rows from row 2; every line's cells kept whole.
+// line, data rows from row 2; every line's cells kept whole.  A cell is
+// kept as its place in the text (eight bytes: its offset from the row's
+// first cell and its length), or as a text of its own in Owned for the
+// cells the reader changed.
 struct Row_Table {
-    std::vector<std::string> Pool;
-    std::vector<std::pair<int32_t, int32_t>> Rows;  // (cell count, first cell)
+    struct Cell_Ref {
+        uint32_t Start;   // from the row's base; Owned_Cell: Length is the index in Owned
+        uint32_t Length;
+    };
+    struct Row {
+        int32_t Width;
+        std::size_t First;  // first cell in Pool
+        std::size_t Base;   // offset of the row in the text
+    };
+    static constexpr uint32_t Owned_Cell = UINT32_MAX;
+
+    std::string_view Text;
+    std::vector<Cell_Ref> Pool;
+    std::vector<Row> Rows;
+    std::deque<std::string> Owned;
 
     void Clear()
     {
         Pool.clear();
-        Rows.assign(2, {0, 0});
+        Owned.clear();
+        Rows.assign(2, Row{0, 0, 0});
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
-    void Set(int32_t row, std::vector<std::string>&& cells)
+    void Set(int32_t row, const std::vector<std::string_view>& cells)
     {
-        Rows[row] = {static_cast<int32_t>(cells.size()), static_cast<int32_t>(Pool.size())};
-        for (std::string& c : cells) Pool.push_back(std::move(c));
+        const char* const text = Text.data();
+        auto in_text = [&](std::string_view c) { return c.data() >= text && c.data() + c.size() <= text + Text.size(); };
+        // The cells of a split line follow one another in the text.
+        std::size_t base = Text.size();
+        for (const std::string_view c : cells)
+            if (in_text(c)) {
+                base = static_cast<std::size_t>(c.data() - text);
+                break;
+            }
+        Rows[row] = Row{static_cast<int32_t>(cells.size()), Pool.size(), base};
+        for (const std::string_view c : cells) {
+            const std::size_t start = in_text(c) ? static_cast<std::size_t>(c.data() - text) - base : SIZE_MAX;
+            if (start < Owned_Cell && c.size() < UINT32_MAX) {
+                Pool.push_back(Cell_Ref{static_cast<uint32_t>(start), static_cast<uint32_t>(c.size())});
+            } else {
+                Pool.push_back(Cell_Ref{Owned_Cell, static_cast<uint32_t>(Owned.size())});
+                Owned.emplace_back(c);
+            }
+        }
     }
-    void Add(std::vector<std::string>&& cells)
+    void Add(const std::vector<std::string_view>& cells)
     {
-        Rows.push_back({0, 0});
-        Set(Count() - 1, std::move(cells));
+        Rows.push_back(Row{0, 0, 0});
+        Set(Count() - 1, cells);
     }
-    int32_t Width(int32_t row) const { return Rows[row].first; }
-    const std::string* Cells(int32_t row) const { return Pool.data() + Rows[row].second; }
-    std::string* Cells(int32_t row) { return Pool.data() + Rows[row].second; }
-    std::string At(int32_t row, int32_t j) const { return j < Width(row) ? Cells(row)[j] : std::string(); }
+    int32_t Width(int32_t row) const { return Rows[row].Width; }
+    std::string_view Cell(const Row& r, int32_t j) const
+    {
+        const Cell_Ref c = Pool[r.First + j];
+        if (c.Start == Owned_Cell) return Owned[c.Length];
+        return std::string_view(Text.data() + r.Base + c.Start, c.Length);
+    }
+    std::string_view At(int32_t row, int32_t j) const { return j < Width(row) ? Cell(Rows[row], j) : std::string_view(); }
 };
 
 class Tagged_Reader {
@@ -152,17 +267,17 @@ private:
     {
         if (host_.Warning) host_.Warning(m);
     }
-    bool Next_Line_Fields(std::vector<std::string>& cells);
+    bool Next_Line_Fields(std::vector<std::string_view>& cells);
     bool Map_From_Tag(const std::string& value);
     bool Ask_Map();
     bool Load_Map(std::string& path);
     void Begin_Layer(const std::string& name, int32_t kind);
     void Finish_Layer();
     void Apply_Dummies(int32_t layer);
-    bool Read_Dummy_Block(const std::vector<std::string>& first);
-    bool Read_DummyGroup_Block(const std::vector<std::string>& first);
+    bool Read_Dummy_Block(const std::vector<std::string_view>& first);
+    bool Read_DummyGroup_Block(const std::vector<std::string_view>& first);
     bool Read_Definition_Block();
-    bool Read_Time(const std::vector<std::string>& cells);
+    bool Read_Time(const std::vector<std::string_view>& cells);
     void Progress()
     {
         if (host_.Progress) host_.Progress->Set_Value(static_cast<int64_t>(lines_.Position()));
@@ -190,14 +305,15 @@ private:
     std::string missing_list_;
     int32_t missing_count_ = 0;
     std::string duplicate_list_;
+    int32_t duplicate_count_ = 0;
 };
 
-bool Tagged_Reader::Next_Line_Fields(std::vector<std::string>& cells)
+bool Tagged_Reader::Next_Line_Fields(std::vector<std::string_view>& cells)
 {
     while (!lines_.At_End()) {
-        const std::string line = lines_.Next_Line();
+        const std::string_view line = lines_.Next_Line_View();
         if (line.empty()) continue;
-        Split_Line_Data(line, kind_, cells);
+        Split_Line_Views(line, kind_, cells);
         return true;
     }
     return false;
@@ -266,16 +382,17 @@ void Tagged_Reader::Finish_Layer()
     std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
     const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
     for (int32_t r = 2; r < rows_.Count(); ++r) {
-        const std::string name = rows_.At(r, 0);
+        const std::string_view name = rows_.At(r, 0);
         const int32_t obj = movement ? 0 : names_.Find(name, layer_date_);
         if (obj < 0) {
-            if (missing_count_ < 50) missing_list_ += name + "\r\n";
+            if (missing_count_ < Listed_Names) missing_list_.append(name).append("\r\n");
             ++missing_count_;
             continue;
         }
         if (!movement) {
             if (used[obj]) {
-                duplicate_list_ += name + "\r\n";
+                if (duplicate_count_ < Listed_Names) duplicate_list_.append(name).append("\r\n");
+                ++duplicate_count_;
                 continue;
             }
             used[obj] = true;
@@ -313,15 +430,24 @@ void Tagged_Reader::Finish_Layer()
             units[j - 1] = rows_.At(1, j);
         }
     }
-    std::vector<std::vector<std::string>> columns(std::max(n, 0), std::vector<std::string>(m));
-    for (int32_t r = 0; r < m; ++r) {
-        const int32_t src = accepted_rows[r];
-        const int32_t width = std::min(rows_.Width(src), w);
-        // The rows are not needed after this: their cells move into the columns.
-        std::string* cells = rows_.Cells(src);
-        for (int32_t j = 1; j < width; ++j) columns[j - 1][r] = std::move(cells[j]);
-    }
-    Set_STRData_To_Cell(ad_, env_, L, n, m, missing_, titles, units, columns, &names_);
+    // Value cell j + 1 of the accepted rows, for data column j.  The row
+    // table is row by row, so the columns are taken a block at a time.
+    constexpr int32_t Block = 8;
+    std::vector<std::vector<std::string_view>> block(Block);
+    int32_t block_first = -Block;
+    auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
+        if (j < block_first || j >= block_first + Block) {
+            block_first = j;
+            for (auto& b : block) b.assign(static_cast<std::size_t>(m), std::string_view());
+            for (int32_t r = 0; r < m; ++r) {
+                const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
+                const int32_t last = std::min({row.Width, w, j + 1 + Block});
+                for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.Cell(row, k);
+            }
+        }
+        texts.swap(block[j - block_first]);
+    };
+    Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_);
 }
 
 void Tagged_Reader::Apply_Dummies(int32_t layer)
@@ -355,14 +481,14 @@ void Tagged_Reader::Apply_Dummies(int32_t layer)
     if (!not_found.empty()) Warn("以下のダミーオブジェクト指定は、見つかりませんでした。\r\n" + not_found);
 }
 
-bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string>& first)
+bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string_view>& first)
 {
-    std::vector<std::string> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
+    std::vector<std::string_view> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
     for (;;) {
-        for (const std::string& c : cells) {
+        for (const std::string_view c : cells) {
             if (c.empty()) continue;
-            if (Is_End_Cell(c)) return true;
-            dummy_names_.push_back(c);
+            if (Is_Tagged_End_Cell(c)) return true;
+            dummy_names_.emplace_back(c);
         }
         if (!Next_Line_Fields(cells)) break;
     }
@@ -370,15 +496,15 @@ bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string>& first)
     return false;
 }
 
-bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
+bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string_view>& first)
 {
     std::vector<bool> flags(static_cast<std::size_t>(std::max(map_.Current_Map_Info.ObjectKind_Num, 0)), false);
     std::string unknown;
-    std::vector<std::string> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
+    std::vector<std::string_view> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
     for (;;) {
-        for (const std::string& c : cells) {
+        for (const std::string_view c : cells) {
             if (c.empty()) continue;
-            if (Is_End_Cell(c)) {
+            if (Is_Tagged_End_Cell(c)) {
                 if (!unknown.empty()) Warn("以下はオブジェクトグループに存在しません。\r\n" + unknown);
                 dummy_groups_ = std::move(flags);
                 dummy_groups_given_ = true;
@@ -386,7 +512,7 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
             }
             const int32_t g = Get_ObjGroup_Index(map_, c);
             if (g >= 0 && g < static_cast<int32_t>(flags.size())) flags[g] = true;
-            else unknown += c + "\r\n";
+            else unknown.append(c).append("\r\n");
         }
         if (!Next_Line_Fields(cells)) break;
     }
@@ -397,9 +523,9 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string>& first)
 
 bool Tagged_Reader::Read_Definition_Block()
 {
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
     while (Next_Line_Fields(cells)) {
-        if (Upper(Cell(cells, 0)) == "END") return true;
+        if (Upper_Ascii(Cell(cells, 0)) == "END") return true;
         const int32_t k = map_.UserPoint_Num;
         Redim_Object_Data(map_, k);
         Map_Object& o = map_.Object_Data[k];
@@ -420,7 +546,7 @@ bool Tagged_Reader::Read_Definition_Block()
     return false;
 }
 
-bool Tagged_Reader::Read_Time(const std::vector<std::string>& cells)
+bool Tagged_Reader::Read_Time(const std::vector<std::string_view>& cells)
 {
     if (layer_date_ != -1) {
         Warn("一つのレイヤには一カ所しかTIMEタグは使用できません。");
@@ -456,46 +582,41 @@ bool Tagged_Reader::Run()
     ad_.Data_Info.Map_File.clear();
     Begin_Layer("", 0);
     lines_.Rewind();
+    rows_.Text = lines_.Text();
     if (host_.Progress) {
         host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
         host_.Progress->Set_Visible(true);
     }
 
-    std::vector<std::string> cells;
-    while (!lines_.At_End()) {
-        const std::string line = lines_.Next_Line();
-        if (line.empty()) continue;
-        Split_Line_Data(line, kind_, cells);
-        std::string tag = Upper(cells[0]);
-        if (kind_ != Delimiter_Space && tag.rfind("MAP ", 0) == 0) {
-            const std::string first = cells[0];
-            Split_Line_Data(first, Delimiter_Space, cells);
-            tag = Upper(cells[0]);
-        }
+    Tagged_Line line;
+    std::vector<std::string_view>& cells = line.Cells;
+    while (Next_Tagged_Line(lines_, kind_, line)) {
+        const std::string& tag = line.Tag;
         if (tag.empty()) continue;
 
         if (tag == "MAP") {
             if (map_loaded_) {
                 Warn("MAPタグは一カ所しかつけることはできません。");
-            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(cells[1])) && !Ask_Map()) {
+            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(std::string(cells[1]))) && !Ask_Map()) {
                 return false;
             }
         } else if (tag == "TITLE" || tag == "UNIT") {
             if (layer_index_ == -1) layer_index_ = 0;
+            std::deque<std::string> title_cells;  // copied into the row table by Set
             if (tag == "TITLE") {
-                for (std::string& c : cells) {
+                for (std::string_view& c : cells) {
                     const std::size_t lf = c.find('\n');
-                    if (c.size() >= 2 && c.front() == '"' && c.back() == '"' && lf != std::string::npos) {
-                        c = c.substr(1, c.size() - 2);
-                        const std::size_t p = c.find('\n');
-                        if (p == 0 || c[p - 1] != '\r') c.insert(p, "\r");
+                    if (c.size() >= 2 && c.front() == '"' && c.back() == '"' && lf != std::string_view::npos) {
+                        std::string t(c.substr(1, c.size() - 2));
+                        const std::size_t p = t.find('\n');
+                        if (p == 0 || t[p - 1] != '\r') t.insert(p, "\r");
+                        c = title_cells.emplace_back(std::move(t));
                     }
                 }
             }
-            rows_.Set(tag == "TITLE" ? 0 : 1, std::move(cells));
-            cells.clear();
+            rows_.Set(tag == "TITLE" ? 0 : 1, cells);
         } else if (tag == "MISSING") {
-            missing_ = Upper(Cell(cells, 1)) == "ON";
+            missing_ = Upper_Ascii(Cell(cells, 1)) == "ON";
         } else if (tag == "COMMENT") {
             ad_.Data_Info.Comment += Cell(cells, 1) + "\r\n";
         } else if (tag == "DUMMY_GROUP") {
@@ -519,7 +640,7 @@ bool Tagged_Reader::Run()
             }
             ++layer_index_;
             int32_t kind = 0;
-            const std::string word = Upper(Cell(cells, 2));
+            const std::string word = Upper_Ascii(Cell(cells, 2));
             if (word == "TRIP_DEFINITION") {
                 for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
                     if (ad_.Layers[i].Shape == Layer_Trip_Definition) {
@@ -544,8 +665,7 @@ bool Tagged_Reader::Run()
             }
             if (!map_loaded_ && !Ask_Map()) return false;
             if (layer_index_ == -1) layer_index_ = 0;
-            rows_.Add(std::move(cells));
-            cells.clear();
+            rows_.Add(cells);
         }
         Progress();
     }
@@ -565,14 +685,19 @@ bool Tagged_Reader::Run()
         problems += "移動データに問題があります。\r\n\r\n" + trip + "\r\n\r\n";
         return false;
     }
+    auto more = [](int32_t count) {
+        return "ほか" + std::to_string(count - Listed_Names) + "オブジェクト\r\n";
+    };
     if (missing_count_ > 0) {
         problems += "以下のオブジェクトは地図ファイルに含まれていません。\r\n\r\n" + missing_list_ + "\r\n";
-        if (missing_count_ > 50) problems += "ほか" + std::to_string(missing_count_ - 50) + "オブジェクト\r\n";
+        if (missing_count_ > Listed_Names) problems += more(missing_count_);
         problems += "\r\n\r\n";
     }
-    if (!duplicate_list_.empty())
+    if (duplicate_count_ > 0) {
         problems += "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\n" +
                     duplicate_list_;
+        if (duplicate_count_ > Listed_Names) problems += "\r\n" + more(duplicate_count_);
+    }
     if (ad_.Data_Info.Layer_Num == 1 && ad_.Layers[0].Shape == Layer_Point && ad_.Layers[0].Object_Num == 1) {
         Warn("点オブジェクトが一つだけのデータは無効です。");
         return false;
@@ -603,61 +728,11 @@ void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t l
                          const std::vector<std::string>& units,
                          const std::vector<std::vector<std::string>>& columns, const Object_Name_Lookup* places)
 {
-    Layer_Data& ly = ad.Layers[layer];
-    ly.First_Item = ad.Data_Count.DataItem_Num;
-    Redim_DataItems(ad, ad.Data_Count.DataItem_Num + n);
-    auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
-    auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
-    static const std::vector<std::string> no_column;
-    auto column = [&](int32_t j) -> const std::vector<std::string>& {
-        return j < static_cast<int32_t>(columns.size()) ? columns[j] : no_column;
+    auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
+        texts.assign(static_cast<std::size_t>(std::max(m, 0)), std::string_view());
+        if (j >= static_cast<int32_t>(columns.size())) return;
+        const std::vector<std::string>& c = columns[j];
+        for (int32_t r = 0; r < m && r < static_cast<int32_t>(c.size()); ++r) texts[r] = c[r];
     };
-    auto text = [&](int32_t j, int32_t r) {
-        const auto& c = column(j);
-        return r < static_cast<int32_t>(c.size()) ? c[r] : std::string();
-    };
-
-    // 0 data column, 1 link address, 2 link name.
-    std::vector<int32_t> role(std::max(n, 0), 0);
-    for (int32_t j = 0; j < n; ++j) {
-        std::string t = title(j);
-        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        role[j] = t == "URL" ? 1 : t == "URL_NAME" ? 2 : 0;
-    }
-    for (int32_t j = 0; j < n; ++j) {
-        if (role[j] == 0) continue;
-        for (int32_t r = 0; r < m; ++r) {
-            const std::string v = text(j, r);
-            if (v.empty()) continue;
-            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            std::string& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
-            if (!field.empty()) field += '\t';
-            field += v;
-        }
-    }
-    ly.Item_Num = 0;
-    ly.Object_Num = m;
-    ad.Data_Count.LayerObject_Num = ly.First_Object + m;
-
-    int32_t first_column = 0;
-    if (ly.Shape == Layer_Trip_Data) {
-        std::vector<std::string> place(m), arrive(m), depart(m);
-        for (int32_t r = 0; r < m; ++r) {
-            Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            const std::string p = text(0, r);
-            lo.Name += "\t" + p;
-            const int32_t obj = places ? places->Find(p, ly.Date) : -1;
-            if (obj >= 0) place[r] = std::to_string(obj);
-            const double a = String_to_DateTime(text(1, r));
-            const double d = String_to_DateTime(text(2, r));
-            if (a != -1) arrive[r] = General_Number_Text(a);
-            if (d != -1) depart[r] = General_Number_Text(d);
-        }
-        Add_DataItem(ad, env, layer, title(0), unit(0), place, true);
-        Add_DataItem(ad, env, layer, title(1), unit(1), arrive, true);
-        Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
-        first_column = 3;
-    }
-    for (int32_t j = first_column; j < n; ++j)
-        if (role[j] == 0) Add_DataItem(ad, env, layer, title(j), unit(j), column(j), missing_flag);
+    Make_Layer_Items(ad, env, layer, n, m, missing_flag, titles, units, column, places);
 }

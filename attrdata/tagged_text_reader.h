@@ -52,32 +52,48 @@ struct Data_Load_Host {
 
 // ---- lines of the text -----------------------------------------------------------------
 
-// The lines of a text, one after the other.  A text that holds a carriage
-// return ends its lines at CR LF or CR, and a bare LF stays inside its line
-// (a spreadsheet cell with a line break).  A text without any CR (Linux
-// clipboards, LF files) ends its lines at LF, except an LF inside a cell
-// that opens with a double quote and is closed again.
+// The lines of a text, one after the other.  CR LF, CR and LF each end a
+// line, line by line, so a text may mix them; line breaks inside a cell
+// that opens with a double quote and is closed again stay in the line (a
+// spreadsheet cell with a line break).
 class Tagged_Line_Reader {
 public:
     explicit Tagged_Line_Reader(std::string text);
     // True when every line has been taken (`End_OF_File_OR_Clip`).
     bool At_End() const { return pos_ >= text_.size(); }
     // The next line without its line end (`Get_File_OR_Clip`).
-    std::string Next_Line();
+    std::string Next_Line() { return std::string(Next_Line_View()); }
+    // The same as a view into the text, valid while the reader lives.
+    std::string_view Next_Line_View();
     // Back to the first line.
     void Rewind() { pos_ = 0; }
     std::size_t Position() const { return pos_; }
     std::size_t Size() const { return text_.size(); }
+    // The whole text, which the views of Next_Line_View point into.
+    std::string_view Text() const { return text_; }
 
 private:
     std::string text_;
     std::size_t pos_ = 0;
-    bool has_cr_ = false;
 };
 
 // The separator of a text: the first non-empty line with a Tab, comma or
 // blank decides (Delimiter_Tab, _Comma, _Space); -1 when none does.
 int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines);
+
+// A non-empty line split into its cells (views into the reader's text),
+// and its tag: the first cell upper-cased.  In comma- and Tab-separated
+// text a first cell "MAP name" (MAP, a blank, the name) is split again at
+// blanks and its parts replace the cells of the line.
+struct Tagged_Line {
+    std::vector<std::string_view> Cells;
+    std::string Tag;
+};
+// The next non-empty line of the text; false at its end.
+bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line& line);
+// A cell that closes a DUMMY or DUMMY_GROUP block: END in half- or
+// full-width letters, any case.
+bool Is_Tagged_End_Cell(std::string_view cell);
 
 // ---- the object-name lookup -------------------------------------------------------------
 

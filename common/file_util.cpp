@@ -37,8 +37,12 @@ std::string error_text(int err) {
             return "ファイルが大きすぎます。";
         case EIO:
             return "ディスクの読み書きに失敗しました。";
-        default:
+        case ENAMETOOLONG:
+            return "パス名が長すぎます。";
+        case EINVAL:
             return "パス名が無効です。";
+        default:
+            return "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(err) + "）。";
     }
 }
 

@@ -15,6 +15,26 @@ const std::unordered_map<char32_t, char32_t>& New_Form_Map() {
     return map;
 }
 
+// True when the name holds a character of one of the groups.  The groups
+// joined into one text are kept for the last group list seen, so that each
+// name is looked at once instead of once per group character (a whole
+// character of valid UTF-8 matches only at a character boundary).
+bool Holds_Group_Character(std::string_view name, const std::vector<std::string>& groups) {
+    thread_local std::vector<std::string> seen;
+    thread_local std::string joined;
+    if (seen != groups) {
+        seen = groups;
+        joined.clear();
+        for (const std::string& g : groups) joined += g;
+    }
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t len = Utf8_Char_Length(name, i);
+        if (joined.find(name.substr(i, len)) != std::string::npos) return true;
+        i += len;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> Factory_WordCompatible() {
@@ -25,19 +45,22 @@ std::vector<std::string> Factory_WordCompatible() {
 bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
                            int32_t SinKyuCharacter) {
     bool found = false;
-    for (const std::string& group : WordCompatible) {
-        if (group.empty()) continue;
-        std::string_view first(group.data(), Utf8_Char_Length(group, 0));
-        for (std::size_t i = 0; i < group.size();) {
-            std::size_t len = Utf8_Char_Length(group, i);
-            std::string_view c(group.data() + i, len);
-            i += len;
-            // UTF-8 is self-synchronising: a match of a whole character's
-            // bytes always starts at a character boundary.
-            std::size_t at = name.find(c);
-            if (at == std::string::npos) continue;
-            name.replace(at, c.size(), first);
-            found = true;
+    // Only a name that holds a group character can change in the groups' pass.
+    if (Holds_Group_Character(name, WordCompatible)) {
+        for (const std::string& group : WordCompatible) {
+            if (group.empty()) continue;
+            std::string_view first(group.data(), Utf8_Char_Length(group, 0));
+            for (std::size_t i = 0; i < group.size();) {
+                std::size_t len = Utf8_Char_Length(group, i);
+                std::string_view c(group.data() + i, len);
+                i += len;
+                // UTF-8 is self-synchronising: a match of a whole character's
+                // bytes always starts at a character boundary.
+                std::size_t at = name.find(c);
+                if (at == std::string::npos) continue;
+                name.replace(at, c.size(), first);
+                found = true;
+            }
         }
     }
     if (SinKyuCharacter != 1) return found;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -22,16 +23,13 @@ private:
     iconv_t cd_;
 };
 
-// Converts as far as possible.  `skip` says what to do with a sequence that
-// does not convert: when null, stop there; otherwise append `*skip` and go on
-// after `skip_len(in)` input bytes.
+// Converts as far as possible, appending to `out`.  `skip` says what to do
+// with a sequence that does not convert: when null, stop there; otherwise
+// append `*skip` and go on after `skip_len(in)` input bytes.
 template <class SkipLen>
-Text_Convert_Result Convert(const char* to, const char* from, std::string_view in, std::string& out,
-                            const char* skip, SkipLen skip_len) {
-    Iconv_Handle h(to, from);
+Text_Convert_Result Convert_Append(Iconv_Handle& h, std::string_view in, std::string& out, const char* skip,
+                                   SkipLen skip_len) {
     Text_Convert_Result res;
-    out.clear();
-    out.reserve(in.size() * 3 / 2 + 4);
     char* src = const_cast<char*>(in.data());
     std::size_t src_left = in.size();
     char buf[4096];
@@ -57,6 +55,15 @@ Text_Convert_Result Convert(const char* to, const char* from, std::string_view i
     return res;
 }
 
+template <class SkipLen>
+Text_Convert_Result Convert(const char* to, const char* from, std::string_view in, std::string& out,
+                            const char* skip, SkipLen skip_len) {
+    Iconv_Handle h(to, from);
+    out.clear();
+    out.reserve(in.size() * 3 / 2 + 4);
+    return Convert_Append(h, in, out, skip, skip_len);
+}
+
 std::size_t Utf8_Seq_Len(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[0]);
     std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
@@ -71,7 +78,32 @@ std::size_t One_Byte(std::string_view) { return 1; }
 }  // namespace
 
 Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
-    return Convert("UTF-8", "CP932", sjis, out, nullptr, One_Byte);
+    // CP932 keeps the bytes 00-7F as they are, so runs of them are copied
+    // and only the runs between them go through iconv (a lead byte takes
+    // its trail byte along, which may lie in 40-7E).
+    auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    out.clear();
+    out.reserve(sjis.size() * 3 / 2 + 4);
+    Text_Convert_Result res;
+    Iconv_Handle h("UTF-8", "CP932");
+    const std::size_t n = sjis.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && static_cast<unsigned char>(sjis[j]) < 0x80) ++j;
+        out.append(sjis, i, j - i);
+        if (j == n) break;
+        std::size_t k = j;
+        while (k < n && static_cast<unsigned char>(sjis[k]) >= 0x80) k += lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
+        k = std::min(k, n);
+        res = Convert_Append(h, sjis.substr(j, k - j), out, nullptr, One_Byte);
+        if (!res.ok) {
+            res.error_offset += j;
+            return res;
+        }
+        i = k;
+    }
+    return res;
 }
 
 Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out) {
@@ -132,4 +164,12 @@ std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_s
     std::string where = std::to_string(r.error_offset);
     if (from_sjis) return where + "バイト目にShift_JISとして読めない文字があります。";
     return where + "バイト目にShift_JISで表せない文字があります。";
+}
+
+std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts) {
+    std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。";
+    const std::size_t shown = texts.size() < 50 ? texts.size() : 50;
+    for (std::size_t i = 0; i < shown; ++i) s += "\r\n" + texts[i];
+    if (texts.size() > shown) s += "\r\nほか" + std::to_string(texts.size() - shown) + "件";
+    return s;
 }

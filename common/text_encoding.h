@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Text_Convert_Result {
     bool ok = true;
@@ -39,3 +40,7 @@ bool Is_Valid_Sjis(std::string_view bytes);
 
 // A Japanese message for a failed conversion, naming the byte offset.
 std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_sjis);
+
+// The warning after a save that wrote characters CP932 cannot hold as '?':
+// the texts concerned, one per line (the first 50, then how many more).
+std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts);

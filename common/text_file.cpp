@@ -40,6 +40,37 @@ bool Read_Whole_File(const std::string& path, std::string& bytes, std::string* e
     return true;
 }
 
+// UTF-16 code units (after the byte order mark) as UTF-8; false with the
+// offset of the first unit that is no character (a lone surrogate, an odd
+// last byte).
+bool Utf16_to_Utf8(std::string_view bytes, bool big_endian, std::string& out, std::size_t& bad) {
+    std::string text;
+    text.reserve(bytes.size() * 3 / 2);
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return big_endian ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
+    };
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xDC00 && c <= 0xDFFF) break;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) break;
+            const char32_t d = unit(i + 2);
+            if (d < 0xDC00 || d > 0xDFFF) break;
+            c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+            i += 2;
+        }
+        Utf8_Append(text, c);
+    }
+    if (i < bytes.size()) {
+        bad = i;
+        return false;
+    }
+    out = std::move(text);
+    return true;
+}
+
 // Cuts decoded text into lines.  A text without any CR is a text with LF
 // line ends; otherwise CR-LF or CR ends a line and a bare LF stays in its
 // line (a line break inside a quoted cell of a spreadsheet's CSV).  A final
@@ -76,6 +107,8 @@ bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, s
 }  // namespace
 
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE") return Text_File_Encoding::UTF16LE;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return Text_File_Encoding::UTF16BE;
     if (bytes.substr(0, 3) == Utf8_Bom) return Text_File_Encoding::UTF8;
     bool non_ascii = false;
     for (char c : bytes)
@@ -87,7 +120,16 @@ Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
 }
 
 bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error) {
-    if (Detect_Text_Encoding(bytes) == Text_File_Encoding::UTF8) {
+    const Text_File_Encoding encoding = Detect_Text_Encoding(bytes);
+    if (encoding == Text_File_Encoding::UTF16LE || encoding == Text_File_Encoding::UTF16BE) {
+        std::size_t bad = 0;
+        if (!Utf16_to_Utf8(bytes.substr(2), encoding == Text_File_Encoding::UTF16BE, text, bad)) {
+            Set_Error(error, "UTF-16のファイルですが、" + std::to_string(bad + 2) + "バイト目にUTF-16として読めない文字があります。");
+            return false;
+        }
+        return true;
+    }
+    if (encoding == Text_File_Encoding::UTF8) {
         if (bytes.substr(0, 3) == Utf8_Bom) bytes.remove_prefix(3);
         if (!Is_Valid_Utf8(bytes)) {
             Set_Error(error, "UTF-8として読めない文字があります。");
@@ -264,10 +306,7 @@ std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, i
     std::string first_line;
     Line_Input_byCode(in, code, first_line);
     in.close();
-    std::string upper = first_line;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    if (upper.find("UTF-8") != std::string::npos) {
+    if (Upper_Ascii(first_line).find("UTF-8") != std::string::npos) {
         std::string tmp = Get_Temp_FileName(error);
         if (tmp.empty()) return "";
         if (!Convert_UTF8_to_SJIS_File(path, tmp, progress, code == "\n", error)) {

@@ -3,7 +3,8 @@
 // into a Shift_JIS file (for the XML importers).
 //
 // Files are Shift_JIS (CP932) unless they are detected as UTF-8 (a byte
-// order mark, or valid UTF-8 with non-ASCII bytes); text in memory is UTF-8.
+// order mark, or valid UTF-8 with non-ASCII bytes) or UTF-16 (a byte order
+// mark, as a spreadsheet's Unicode text has); text in memory is UTF-8.
 // A file without any CR has LF line ends; otherwise CR-LF or CR ends a line
 // and a bare LF stays in its line (as in a quoted cell of a spreadsheet's
 // CSV), so both forms of a file read the same.
@@ -27,10 +28,11 @@ public:
     virtual void Set_Visible(bool visible) = 0;
 };
 
-enum class Text_File_Encoding { Shift_JIS, UTF8 };
+enum class Text_File_Encoding { Shift_JIS, UTF8, UTF16LE, UTF16BE };
 
-// Shift_JIS unless the bytes start with a UTF-8 byte order mark or are valid
-// UTF-8 holding non-ASCII bytes.
+// UTF-16 when the bytes start with a UTF-16 byte order mark (FF FE little-
+// endian, FE FF big-endian); else Shift_JIS unless they start with a UTF-8
+// byte order mark or are valid UTF-8 holding non-ASCII bytes.
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes);
 
 // The text of a file's bytes as UTF-8 (a byte order mark dropped).  False,

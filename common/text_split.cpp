@@ -16,13 +16,14 @@ std::string_view Trim_Blanks(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-void Split_Comma(std::string_view text, std::vector<std::string>& fields) {
-    std::string t(text);
-    t += ',';
+// The splitters give views into `text`: every field is a stretch of the line.
+void Split_Comma(std::string_view text, std::vector<std::string_view>& fields) {
+    // The line is read as if it ended in one more comma.
+    const std::size_t n = text.size();
     std::size_t start = 0;
     bool inside = false, quote_seen = false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        char c = t[i];
+    for (std::size_t i = 0; i <= n; ++i) {
+        const char c = i < n ? text[i] : ',';
         if (c == '"') {
             quote_seen = true;
             if (!inside) start = i;
@@ -32,46 +33,47 @@ void Split_Comma(std::string_view text, std::vector<std::string>& fields) {
                 // From after the opening quote up to, not including, the
                 // character just before the comma (normally the closing quote).
                 std::size_t last = i - 1;
-                while (last > start + 1 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
-                fields.emplace_back(t, start + 1, last - (start + 1));
+                while (last > start + 1 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+                fields.push_back(text.substr(start + 1, last - (start + 1)));
                 quote_seen = false;
             } else {
-                fields.emplace_back(Trim_Blanks(std::string_view(t).substr(start, i - start)));
+                fields.push_back(Trim_Blanks(text.substr(start, i - start)));
             }
             start = i + 1;
         }
     }
 }
 
-void Split_Tab(std::string_view text, std::vector<std::string>& fields) {
+void Split_Tab(std::string_view text, std::vector<std::string_view>& fields) {
     std::size_t start = 0;
     for (;;) {
         std::size_t tab = text.find('\t', start);
         std::string_view f = text.substr(start, tab == std::string_view::npos ? text.npos : tab - start);
-        fields.emplace_back(Trim_Blanks(f));
+        fields.push_back(Trim_Blanks(f));
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
 }
 
-void Split_Space(std::string_view text, std::vector<std::string>& fields) {
-    std::string_view body = Trim_Blanks(text);
-    if (body.empty()) return;
-    std::string t(text.substr(text.find_first_not_of(' ')));
-    t += ' ';
+void Split_Space(std::string_view text, std::vector<std::string_view>& fields) {
+    if (Trim_Blanks(text).empty()) return;
+    // From the first non-blank, read as if the line ended in one more blank.
+    const std::string_view t = text.substr(text.find_first_not_of(' '));
+    const std::size_t n = t.size();
     std::size_t start = 0, i = 0;
     bool inside = false;
-    while (i < t.size()) {
-        char c = t[i];
+    while (i <= n) {
+        const char c = i < n ? t[i] : ' ';
         if (c == '"') {
             inside = !inside;
             ++i;
         } else if (c == ' ' && !inside) {
-            std::string f = t.substr(start, i - start);
-            if (!f.empty() && f.front() == '"') f.erase(0, 1);
-            if (!f.empty() && f.back() == '"') f.pop_back();
-            fields.push_back(std::move(f));
-            while (i < t.size() && t[i] == ' ') ++i;
+            std::string_view f = t.substr(start, i - start);
+            if (!f.empty() && f.front() == '"') f.remove_prefix(1);
+            if (!f.empty() && f.back() == '"') f.remove_suffix(1);
+            fields.push_back(f);
+            while (i < n && t[i] == ' ') ++i;
+            if (i == n) break;
             start = i;
         } else {
             ++i;
@@ -153,7 +155,14 @@ std::size_t Utf8_Char_Count(std::string_view text) {
     return n;
 }
 
-int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::string>& fields) {
+std::string Upper_Ascii(std::string_view text) {
+    std::string u(text);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+int32_t Split_Line_Views(std::string_view text, int16_t kind, std::vector<std::string_view>& fields) {
     fields.clear();
     if (!text.empty()) {
         if (kind == Delimiter_Comma)
@@ -164,7 +173,14 @@ int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::st
             Split_Space(text, fields);
     }
     int32_t n = int32_t(fields.size());
-    if (n == 0) fields.assign(1, std::string());
+    if (n == 0) fields.assign(1, std::string_view());
+    return n;
+}
+
+int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::string>& fields) {
+    std::vector<std::string_view> views;
+    const int32_t n = Split_Line_Views(text, kind, views);
+    fields.assign(views.begin(), views.end());
     return n;
 }
 
@@ -271,9 +287,7 @@ bool Check_DoubleByte(std::string_view text) {
 
 bool Check_Numeric_Text(std::string_view text) {
     if (text.find_first_not_of("0123456789-.") == std::string_view::npos) return true;
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    const std::string upper = Upper_Ascii(text);
     return upper.find("E+") != std::string::npos || upper.find("E-") != std::string::npos;
 }
 

@@ -44,6 +44,9 @@ char32_t Utf8_Char_At(std::string_view text, std::size_t pos, std::size_t* lengt
 void Utf8_Append(std::string& out, char32_t c);
 // Number of characters (code points).
 std::size_t Utf8_Char_Count(std::string_view text);
+// The text with its ASCII letters a-z upper-cased and every other byte
+// kept, whatever the locale (tags, unit words and file extensions).
+std::string Upper_Ascii(std::string_view text);
 
 // ---- splitting ---------------------------------------------------------------
 
@@ -52,6 +55,8 @@ std::size_t Utf8_Char_Count(std::string_view text);
 // there is none (empty text, blanks only, an unclosed quote in the first
 // field, an unknown kind).
 int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::string>& fields);
+// The same fields as views into `text` (every field is a stretch of it).
+int32_t Split_Line_Views(std::string_view text, int16_t kind, std::vector<std::string_view>& fields);
 
 // Splits the first `count` lines: all fields of all lines in one flat list
 // (returns the total field count) ...

@@ -8,6 +8,8 @@
 
 #include "common/binary_io.h"
 #include "common/file_util.h"
+#include "common/text_encoding.h"
+#include "common/text_split.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_file.h"
 
@@ -19,15 +21,8 @@ namespace {
 
 const char* const CrLf = "\r\n";
 
-std::string Ascii_Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
 bool Same_Name_Ignoring_Case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Ascii_Lower(a) == Ascii_Lower(b);
+    return a.size() == b.size() && Upper_Ascii(a) == Upper_Ascii(b);
 }
 
 bool Is_Regular_File(const fs::path& p) {
@@ -80,14 +75,6 @@ std::string Join_Path(const std::string& folder, const std::string& name) {
     const char last = folder.back();
     if (last == '/' || last == '\\') return folder + name;
     return folder + "/" + name;
-}
-
-std::string Unencodable_Warning(const std::vector<std::string>& texts) {
-    std::string s = "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」にして保存しました。";
-    const std::size_t shown = std::min<std::size_t>(texts.size(), 50);
-    for (std::size_t i = 0; i < shown; ++i) s += CrLf + texts[i];
-    if (texts.size() > shown) s += std::string(CrLf) + "ほか" + std::to_string(texts.size() - shown) + "件";
-    return s;
 }
 
 }  // namespace
@@ -198,7 +185,7 @@ bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List
         return false;
     }
     if (!out.Unencodable_Texts().empty())
-        messages.push_back({Map_Message_Icon::Warning, Unencodable_Warning(out.Unencodable_Texts())});
+        messages.push_back({Map_Message_Icon::Warning, Unencodable_Texts_Warning(out.Unencodable_Texts())});
     return true;
 }
 

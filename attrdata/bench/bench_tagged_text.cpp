@@ -1,13 +1,20 @@
 // Reading a generated tagged CSV of 200,000 rows x 20 data items (integers,
 // decimals with a point and a few missing cells) joined to a map of 200,000
 // area objects, and writing the loaded data back as tagged text.
+//
+// BM_Read_Tagged_CSV_File reads the file named by ZV_TAGGED_CSV instead
+// (bytes to text to data, the map handed over untimed); the peer script
+// tagged_csv_vs_pandas.py runs it beside pandas.read_csv on the same file.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "attrdata/tagged_text_reader.h"
 #include "attrdata/tagged_text_writer.h"
+#include "common/text_file.h"
 #include "mapdata/map_build.h"
 
 namespace {
@@ -90,6 +97,65 @@ void BM_Read_Tagged_CSV(benchmark::State& state)
     state.counters["items"] = Items;
 }
 BENCHMARK(BM_Read_Tagged_CSV)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peak resident size of this process image (VmHWM; ru_maxrss would
+// carry over the peak of the process that started the benchmark).
+double Peak_RSS_MB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> kb;
+            break;
+        }
+    }
+    return kb / 1024.0;
+}
+
+void BM_Read_Tagged_CSV_File(benchmark::State& state)
+{
+    const char* path = std::getenv("ZV_TAGGED_CSV");
+    if (!path) {
+        state.SkipWithError("ZV_TAGGED_CSV names no file");
+        return;
+    }
+    Big_Map();
+    Map_Data ready = Big_Map();
+    Data_Load_Host host;
+    host.Read_Map = [&](std::string&, Map_Data& map, int32_t) {
+        map = std::move(ready);
+        return true;
+    };
+    const double rss_before = Peak_RSS_MB();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string text;
+        bool ok = false;
+        {
+            std::ifstream in(path, std::ios::binary | std::ios::ate);
+            std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+            in.seekg(0);
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            size = bytes.size();
+            ok = Decode_Text_File_Bytes(bytes, text);
+        }
+        Attribute_Data ad;
+        Map_Data map;
+        Tagged_Line_Reader lines(std::move(text));
+        Tagged_Read_Result result;
+        ok = ok && Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result);
+        if (!ok || ad.Layers[0].Object_Num != Rows) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(ad.Data_Count.DataItem_Num);
+        state.PauseTiming();
+        ready = std::move(map);  // the next iteration gets the map back untimed
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    state.counters["peak_extra_mb"] = Peak_RSS_MB() - rss_before;
+}
+BENCHMARK(BM_Read_Tagged_CSV_File)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Write_Tagged_Text(benchmark::State& state)
 {

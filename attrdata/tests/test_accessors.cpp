@@ -1,9 +1,11 @@
 // Column typing, value storage, statistics, classes and missing values.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -76,6 +78,28 @@ TEST(ColumnTyping, LenientNumberReading)
         {"-7.25x", -7.25}, {".5", 0.5}, {"1e", 1}, {"+3", 3}, {"1,234,567.5", 1234567.5}, {"E5", 0},
     };
     for (auto [t, v] : cases) EXPECT_DOUBLE_EQ(Parse_Data_Number(t), v) << t;
+
+    // Texts of any length keep their value (they were cut at 79 characters).
+    const std::string zeros(90, '0');
+    const std::pair<std::string, double> long_cases[] = {
+        {"1" + zeros, 1e90}, {"-1" + zeros + ".5", -1e90}, {"0." + zeros + "1", 1e-91},
+        {"1" + zeros + "e-90", 1}, {"1e400", DBL_MAX}, {"-1e400", -DBL_MAX}, {"1e-400", 0},
+        {"9007199254740993", 9007199254740992.0}, {"1,234" + std::string(40, ' ') + "5", 12345},
+    };
+    for (const auto& [t, v] : long_cases) EXPECT_EQ(Parse_Data_Number(t), v) << t;
+
+    // Plain decimals of up to 17 digits read as strtod reads them (correctly rounded).
+    std::mt19937 rng(3);
+    for (int k = 0; k < 200000; ++k) {
+        std::string t = rng() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        const int point = static_cast<int>(rng() % (digits + 2)) - 1;  // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + rng() % 10);
+        }
+        ASSERT_EQ(Parse_Data_Number(t), std::strtod(t.c_str(), nullptr)) << t;
+    }
 }
 
 TEST(ColumnTyping, UnitWordsChooseTheKind)
@@ -101,6 +125,22 @@ TEST(ValueStorage, NumbersTextsAndSingles)
     EXPECT_EQ(Get_Data_StorageType(f.ad, s, L), Storage_Single);
     EXPECT_EQ(Get_Data_Value(f.ad, s, 0, L), 0.1);  // exactly the Double 0.1
     EXPECT_EQ(Get_Data_Values(f.ad, s, L)[1], 0.7);
+    // Every Single reads back as its seven-digit text (ties of the exact
+    // binary value round to even), one by one or as a column.
+    std::mt19937 rng(5);
+    for (int k = 0; k < 300000; ++k) {
+        uint32_t bits = rng();
+        float x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x)) continue;
+        if (k % 3 == 0) x = static_cast<float>(rng() % 20000000) / 2;  // halves: exact ties at 7 digits
+        f.ad.Single_Cells[Get_Item_Ref(f.ad, s, L).First_Cell] = x;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(x));
+        const double want = std::strtod(buf, nullptr);
+        ASSERT_EQ(Get_Data_Value(f.ad, s, 0, L), want) << buf;
+        ASSERT_EQ(Get_Data_Values(f.ad, s, L)[0], want) << buf;
+    }
 
     const int32_t t = f.Item(L, "t", "str", Texts({"x", "", "z"}));
     EXPECT_EQ(Get_Data_Kind(f.ad, t, L), Data_String);

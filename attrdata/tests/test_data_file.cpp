@@ -94,9 +94,9 @@ TEST(DataFile, DamagedFilesAreRefusedAndLeaveTheDataAlone) {
     ObjectName_Index_Info index;
     std::string msg, mp;
     // Cut at sampled offsets.
-    for (std::size_t cut = 0; cut < good.size(); cut += 1 + good.size() / 41) {
+    for (std::size_t cut = 2; cut < good.size(); cut += 1 + good.size() / 41) {
         EXPECT_FALSE(Read_DataFile_Bytes(good.substr(0, cut), msg, loaded, index, mp, rs.env)) << cut;
-        EXPECT_FALSE(msg.empty());
+        EXPECT_EQ(msg.find("データファイルが壊れているか、途中で切れています。"), 0u) << cut << ": " << msg;
     }
     // Random bytes changed: never a crash; a refused file changes nothing.
     std::mt19937 rng(7);
@@ -112,6 +112,51 @@ TEST(DataFile, DamagedFilesAreRefusedAndLeaveTheDataAlone) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(Bytes_Of(loaded), before);
+}
+
+TEST(DataFile, HugeCountsAreRefusedBeforeAllocating) {
+    Data_File_Set s = Make_Set(false);
+    Read_Setup rs(s.Map);
+    const std::string good = Bytes_Of(s);
+    // The layer count (after the version) and the object group count (after
+    // the user points; no user points here, so right after the totals).
+    Binary_Writer head;
+    Write_DataFile_Header(head, s.Attr.Data_Info, s.Attr.Data_Count);
+    const std::size_t header_end = 2 + head.Size();
+    ASSERT_EQ(good.substr(header_end, 4), std::string("\x02\x00\x00\x00", 4));
+    for (std::size_t at : {std::size_t(2), header_end}) {
+        std::string bad = good;
+        const int32_t n = 0x7FFFFFFF;
+        bad.replace(at, 4, reinterpret_cast<const char*>(&n), 4);
+        Data_File_Set t;
+        ObjectName_Index_Info index;
+        std::string msg, mp;
+        EXPECT_FALSE(Read_DataFile_Bytes(bad, msg, t, index, mp, rs.env)) << at;
+        EXPECT_EQ(msg.find("データファイルが壊れているか、途中で切れています。"), 0u) << msg;
+    }
+}
+
+TEST(DataFile, VariantsKeepTheirStoredType) {
+    Data_File_Set s = Make_Set(false);
+    Contour_Setting& c = s.Attr.Data_Items[0].Settings.Contour_Settings;
+    c.Single_Value[0] = 7.0, c.Single_Value_Type[0] = 2;    // Int16
+    c.Single_Value[1] = 1.5, c.Single_Value_Type[1] = 4;    // Single
+    c.Single_Value[3] = 2.5, c.Single_Value_Type[3] = 2;    // no longer whole: Double
+    c.Single_Value[4] = 12.5, c.Single_Value_Type[4] = 6;   // Currency
+    Read_Setup rs(s.Map);
+    const std::string first = Bytes_Of(s);
+    Data_File_Set back;
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    ASSERT_TRUE(Read_DataFile_Bytes(first, msg, back, index, mp, rs.env)) << msg;
+    const Contour_Setting& b = back.Attr.Data_Items[0].Settings.Contour_Settings;
+    EXPECT_EQ(b.Single_Value_Type[0], 2);
+    EXPECT_EQ(b.Single_Value_Type[1], 4);
+    EXPECT_EQ(b.Single_Value_Type[3], 5);
+    EXPECT_EQ(std::get<double>(b.Single_Value[3]), 2.5);
+    EXPECT_EQ(b.Single_Value_Type[4], 6);
+    EXPECT_EQ(std::get<double>(b.Single_Value[4]), 12.5);
+    EXPECT_TRUE(Same_Bytes(Bytes_Of(back), first));
 }
 
 TEST(DataFile, VersionRefusals) {
@@ -161,7 +206,7 @@ TEST(DataFileSave, TempFileRenamedAndTooLongTextRefusedBeforeTouchingTheFile) {
     Data_File_Set odd = s;
     odd.Attr.Layers[0].Name = "레이어";  // Hangul: not in CP932
     ASSERT_TRUE(Save_DataFile(p, odd, msg)) << msg;
-    EXPECT_NE(msg.find("「?」に置き換えて保存しました。"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\nレイヤ名: 레이어"), std::string::npos) << msg;
 
     Data_File_Set big = s;
     big.Attr.Data_Info.Comment = std::string(16384, 'a') + "漢";  // 16386 characters, 16386 bytes: fits

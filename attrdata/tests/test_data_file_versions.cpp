@@ -67,6 +67,12 @@ TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
         EXPECT_EQ(d0.Storage_Type, Storage_Long);
         EXPECT_EQ(Get_Data_String(ad, 1, 1, 0), "乙");
     }
+    // The category item: flag -1 with Double values before 1268, Byte cells after.
+    const Data_Item& d2 = ad.Data_Items[2];
+    EXPECT_EQ(d2.Data_Type, Data_Category);
+    EXPECT_EQ(d2.Storage_Type, Storage_Byte);
+    EXPECT_EQ(Get_Data_CategoryName(ad, 2, 0, 0), "乙");
+    EXPECT_EQ(Get_Data_CategoryName(ad, 2, 1, 0), "甲");
     EXPECT_EQ(d0.Mode_Enable[6], v < 1273 ? '1' : '0');
     EXPECT_EQ(d0.Settings.Count_Settings.Overlap, v <= 1272 ? 0 : 3);
     EXPECT_EQ(d0.Settings.Turn_Settings.Turn_Value, v <= 1271 ? 360.0 : 90.0);
@@ -74,6 +80,8 @@ TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
         EXPECT_EQ(d0.Settings.Turn_Settings.Mark.Shape, 14);
     }
     EXPECT_EQ(std::get<double>(d0.Settings.Contour_Settings.Lines.Strong_Value), 2.5);
+    EXPECT_EQ(std::get<double>(d0.Settings.Contour_Settings.Single_Value[0]), 7.0);  // stored as Int16
+    EXPECT_EQ(std::get<double>(d0.Settings.Contour_Settings.Single_Value[1]), 1.5);  // stored as Single
 
     // Datasets and figures.
     EXPECT_EQ(ad.Label_DataSets[0].Fringe, v <= 1270 ? 0 : 2);

@@ -165,6 +165,7 @@ TEST(DataFilePeek, TaggedTextFollowsTheReader) {
         {"multi-line TITLE cell of an LF text", "TITLE,\"a\nb\"\nMAP,japan\n", "japan", 0},
         {"data row before MAP", "TITLE,a\r\nA0,1\r\nMAP,japan\r\n", "", 0},
         {"blank-separated text", "\r\nmap japan\r\n", "japan", 0},
+        {"CR LF header line, then LF lines", "COMMENT,x\r\nTITLE,a\nMAP,japan\n", "japan", 0},
     };
     for (const Case& c : cases) {
         int16_t own = 5;
@@ -178,6 +179,13 @@ TEST(DataFilePeek, TaggedTextFollowsTheReader) {
     int16_t own = 5;
     EXPECT_EQ(Get_DataFile_MapName(d.path + "/u.txt", "", own), "日本地図");
     EXPECT_EQ(Get_DataFile_MapName(d.path + "/s.csv", "", own), "日本");
+    // UTF-16 with its byte order mark, longer than the part looked at.
+    std::string wide = "\xFF\xFE";
+    std::string rows;
+    for (int i = 0; i < 8000; ++i) rows += "A0\t1\r\n";
+    for (char c : "COMMENT\tx\r\nMAP\tjapan\r\n" + rows) wide += c, wide += '\0';
+    Write_File(d.path + "/w.txt", wide);
+    EXPECT_EQ(Get_DataFile_MapName(d.path + "/w.txt", "", own), "japan");
 }
 
 TEST(DataInsert, InsertingADataFileKeepsTheLoadedSetOnFailure) {

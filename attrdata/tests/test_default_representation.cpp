@@ -238,3 +238,42 @@ TEST(DefaultRepresentation, SmallRangesAreScaledBeforeRounding)
     EXPECT_LE(it.Settings.Contour_Settings.Lines.Interval, 0.01);
     f.Expect_Consistent();
 }
+
+TEST(DefaultClasses, ColumnsBeyondTheDoublePrecisionGetSoundClasses)
+{
+    // Steps lost against the size of the values, and bounds at or beyond the
+    // largest Double: every walk ends and the classes are finite and ordered.
+    const std::vector<std::vector<std::string>> columns = {
+        {"9007199254740992", "9007199254740994"},
+        {"9007199254740992", "9007199254740992"},
+        {"1", "1.0000000000000002"},
+        {"1e400", "1"},
+        {"1.7976931348623157e308", "0"},
+        {"-1.7976931348623157e308", "1.7976931348623157e308"},
+        {"-1e400", "5"},
+        {"1e300", "1e-300"},
+    };
+    for (const auto& col : columns) {
+        Fixture f;
+        const int32_t L = f.Layer("L", Layer_Area, {0, 1});
+        const int32_t i = f.Item(L, "x", "人", col);
+        const Data_Item& it = Get_Item_Ref(f.ad, i, L);
+        const std::string at = col[0] + " " + col[1];
+        EXPECT_GE(it.Class_Num, 1) << at;
+        EXPECT_LE(it.Class_Num, 30) << at;
+        const std::vector<double> b = Bounds(f.ad, i, L);
+        for (std::size_t k = 0; k < b.size(); ++k) {
+            EXPECT_TRUE(std::isfinite(b[k])) << at;
+            if (k > 0) {
+                EXPECT_LT(b[k], b[k - 1]) << at;
+            }
+        }
+        const Mode_Settings& m = it.Settings;
+        EXPECT_TRUE(std::isfinite(m.Count_Settings.Value) && m.Count_Settings.Value > 0) << at;
+        for (double v : m.Size_Settings.Legend_Value) EXPECT_TRUE(std::isfinite(v)) << at;
+        f.Expect_Consistent();
+    }
+    double hi = 1.7976931348623157e308, lo = -hi, interval = 0;
+    Round_Class_Interval(5, hi, lo, interval);
+    EXPECT_TRUE(std::isfinite(hi) && std::isfinite(lo) && std::isfinite(interval) && interval > 0);
+}

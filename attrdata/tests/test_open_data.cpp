@@ -95,7 +95,7 @@ TEST(OpenData, ClipboardLoad)
         EXPECT_EQ(run.ad.Data_Source_State, Source_Clipboard);
         EXPECT_EQ(run.ad.Layers[0].Object_Num, 2);
         EXPECT_EQ(run.map.Current_Map_Info.Object_Num, 15);
-        EXPECT_TRUE(Dummy_Extent_Flag);
+        EXPECT_TRUE(run.outcome.Dummy_Extent_On);
         EXPECT_TRUE(run.outcome.Name_Index_Built);
         EXPECT_EQ(Get_ObjectNumber_by_Name(run.outcome.Name_Index, run.host.Host.Name_Rules, "A1", -1), 1);
     }
@@ -173,6 +173,22 @@ TEST(OpenData, TextFileWithARealMapFile)
     ASSERT_TRUE(utf8.File(txt)) << utf8.host.All_Warnings();
     EXPECT_EQ(Get_Data_Title(utf8.ad, 0, 0), "人口");
 
+    // A spreadsheet's Unicode text: UTF-16 little-endian with its byte order mark.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("MAP\tjapan\r\nTITLE\t")) utf16 += c, utf16 += '\0';
+    utf16 += std::string("\xBA\x4E\xE3\x53", 4);  // 人口
+    for (char c : std::string("\r\nA0\t10\r\nA1\t20\r\n")) utf16 += c, utf16 += '\0';
+    Write_File(txt, utf16);
+    Load_Run wide;
+    wide.host.Host.Read_Map = run.host.Host.Read_Map;
+    ASSERT_TRUE(wide.File(txt)) << wide.host.All_Warnings();
+    EXPECT_EQ(Get_Data_Title(wide.ad, 0, 0), "人口");
+    EXPECT_EQ(Get_Data_Value(wide.ad, 0, 1, 0), 20);
+    Write_File(txt, utf16.substr(0, utf16.size() - 1));  // the last character cut in half
+    Load_Run cut;
+    EXPECT_FALSE(cut.File(txt));
+    EXPECT_TRUE(cut.host.All_Warnings().find("UTF-16のファイルですが") != std::string::npos) << cut.host.All_Warnings();
+
     Load_Run missing;
     EXPECT_FALSE(missing.File((dir / "none.csv").string()));
     std::filesystem::remove_all(dir);
@@ -190,6 +206,7 @@ TEST(OpenData, BinaryRoad)
     ASSERT_TRUE(run.File("/data/x.ZVLM"));
     EXPECT_EQ(asked, "/data/x.ZVLM");
     EXPECT_EQ(run.ad.Data_Source_State, Source_Data_File_Map);
+    EXPECT_FALSE(run.outcome.Dummy_Extent_On);  // the data file's own option stays
 
     Load_Run none;
     EXPECT_FALSE(none.File("/data/x.zvl"));  // no binary reader given

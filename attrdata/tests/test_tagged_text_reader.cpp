@@ -52,6 +52,9 @@ TEST(TaggedLines, LineEnds)
         {"doubled quotes inside a quoted cell with LF", "TITLE,\"x \"\"y\"\"\nz\",w\nb\n", {"TITLE,\"x \"\"y\"\"\nz\",w", "b"}},
         {"unclosed quote after doubled quotes", "a,\"x\"\"\nb\n", {"a,\"x\"\"", "b"}},
         {"empty lines are lines of their own", "\n\na\n", {"", "", "a"}},
+        {"CR LF header lines, LF data lines", "MAP,j\r\nTITLE,v\r\nA0,1\nA1,2\n", {"MAP,j", "TITLE,v", "A0,1", "A1,2"}},
+        {"every line end in one text", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"CR LF inside a quoted cell", "TITLE,\"x\r\ny\",z\r\nb\n", {"TITLE,\"x\r\ny\",z", "b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(All_Lines(c.text), c.lines) << c.name;
 }
@@ -104,6 +107,20 @@ TEST(TaggedReader, CommaTableBecomesOneAreaLayer)
     EXPECT_EQ(ad.Layer_Objects[ad.Layers[0].First_Object + 2].Object_Number, 2);
     EXPECT_TRUE(run.result.Problems.empty());
     EXPECT_TRUE(Check_Attribute_Data(ad).empty());
+}
+
+TEST(TaggedReader, MixedLineEndsLoseNoRowsAndLongNumbersKeepTheirValue)
+{
+    // A spreadsheet's header lines end in CR LF, the appended rows in LF.
+    const std::string big = "1" + std::string(85, '0');
+    Read_Run run;
+    ASSERT_TRUE(run.Read("MAP,japan\r\nTITLE,v,w\r\nUNIT,人,人\r\nA0,1," + big + "\nA1,2,3\nA2,3,4\n"))
+        << run.host.All_Warnings();
+    EXPECT_EQ(run.ad.Layers[0].Object_Num, 3);
+    EXPECT_EQ(run.ad.Layers[0].Item_Num, 2);
+    EXPECT_EQ(Get_Data_Value(run.ad, 0, 2, 0), 3);
+    EXPECT_EQ(Get_Data_Value(run.ad, 1, 0, 0), 1e85);
+    EXPECT_TRUE(run.result.Problems.empty()) << run.result.Problems;
 }
 
 TEST(TaggedReader, TagForms)
@@ -213,6 +230,16 @@ TEST(TaggedReader, DuplicateAndUnknownObjects)
     for (int i = 0; i < 50; ++i) expected += "X" + std::to_string(i) + "\r\n";
     expected += "\r\nほか10オブジェクト\r\n\r\n\r\n";
     EXPECT_EQ(many.result.Problems, expected);
+
+    // Objects given twice are listed the same way.
+    text = "MAP,japan\r\nA0,1\r\nA1,1\r\n";
+    for (int i = 0; i < 53; ++i) text += "A0,1\r\n";
+    Read_Run twice;
+    ASSERT_TRUE(twice.Read(text));
+    expected = "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\n";
+    for (int i = 0; i < 50; ++i) expected += "A0\r\n";
+    expected += "\r\nほか3オブジェクト\r\n";
+    EXPECT_EQ(twice.result.Problems, expected);
 }
 
 TEST(TaggedReader, NamesAreMatchedNormalised)

@@ -132,6 +132,16 @@ TEST(ObjectName, CustomGroupsAndNormalizedCopy) {
     EXPECT_TRUE(Normalize_Object_Name(s, rules));
     EXPECT_EQ(s, "AA一");
     EXPECT_EQ(Normalized_Object_Name("嶋", Name_Match_Rules{}), "島");
+
+    // Other groups in the next call apply at once; a stray byte before a
+    // group character does not hide it.
+    std::string t = "弐\xE3壱";
+    EXPECT_TRUE(Normalize_Object_Name(t, std::vector<std::string>{"二弐"}, 0));
+    EXPECT_EQ(t, "二\xE3壱");
+    EXPECT_TRUE(Normalize_Object_Name(t, std::vector<std::string>{"一壱"}, 0));
+    EXPECT_EQ(t, "二\xE3一");
+    std::string none = "市12";
+    EXPECT_FALSE(Normalize_Object_Name(none, std::vector<std::string>{"一壱"}, 0));
 }
 
 TEST(ObjectName, TrimObjectName) {

@@ -1,6 +1,7 @@
 #include "common/text_encoding.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstdio>
 #include <fstream>
@@ -103,4 +104,43 @@ TEST(TextEncoding, Utf8Validation) {
     };
     for (const Case& c : cases) EXPECT_EQ(Is_Valid_Utf8(c.bytes), c.valid) << c.bytes;
     EXPECT_TRUE(Is_Valid_Sjis("\x93\xFA\x96\x7B"));
+}
+
+TEST(TextEncoding, UnencodableWarningListsFiftyTexts) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 52; ++i) texts.push_back("名" + std::to_string(i));
+    const std::string w = Unencodable_Texts_Warning(texts);
+    EXPECT_EQ(w.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\n名0\r\n"), 0u);
+    EXPECT_NE(w.find("\r\n名49\r\nほか2件"), std::string::npos);
+    EXPECT_EQ(w.find("名50"), std::string::npos);
+}
+
+TEST(TextEncoding, AsciiRunsConvertAsTheWholeText) {
+    // Random CP932-like bytes (ASCII, lead and trail bytes, half-width kana,
+    // stray bytes, a lead byte at the end) convert exactly as one iconv pass.
+    std::mt19937 rng(11);
+    const unsigned char pool[] = {'a', ',', '\\', '~', 0x40, 0x7E, 0x81, 0x82, 0xA0, 0xB1, 0x88, 0x9F,
+                                  0xE0, 0xEA, 0xFC, 0xFD, 0x80, 0x93, 0xFA, 0x00};
+    for (int k = 0; k < 20000; ++k) {
+        std::string bytes;
+        const int len = static_cast<int>(rng() % 12);
+        for (int i = 0; i < len; ++i) bytes += static_cast<char>(pool[rng() % sizeof pool]);
+        std::string whole, runs;
+        const Text_Convert_Result a = Sjis_to_Utf8(bytes, runs);
+        // The reference: one iconv pass over the whole text, up to where it stops.
+        iconv_t cd = iconv_open("UTF-8", "CP932");
+        char* src = bytes.data();
+        std::size_t left = bytes.size();
+        char buf[256];
+        char* dst = buf;
+        std::size_t room = sizeof buf;
+        const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
+        iconv_close(cd);
+        whole.assign(buf, dst - buf);
+        EXPECT_EQ(a.ok, rc != static_cast<std::size_t>(-1)) << k;
+        if (!a.ok) {
+            EXPECT_EQ(a.error_offset, static_cast<std::size_t>(src - bytes.data())) << k;
+        }
+        EXPECT_EQ(runs, whole) << k;
+    }
 }

@@ -120,6 +120,26 @@ TEST_F(TextFile, EncodingsAndLineBreaksInsideCells) {
     EXPECT_EQ(Detect_Text_Encoding("東京都千代田区"), Text_File_Encoding::UTF8);
 }
 
+TEST(TextFileUtf16, ByteOrderMarkedTextIsRead) {
+    // "a東\U00020BB7" (a surrogate pair) with CR LF, little- and big-endian.
+    const std::string le("\xFF\xFE" "a\0" "\x71\x67" "\x42\xD8\xB7\xDF" "\r\0\n\0", 14);
+    const std::string be("\xFE\xFF" "\0a" "\x67\x71" "\xD8\x42\xDF\xB7" "\0\r\0\n", 14);
+    EXPECT_EQ(Detect_Text_Encoding(le), Text_File_Encoding::UTF16LE);
+    EXPECT_EQ(Detect_Text_Encoding(be), Text_File_Encoding::UTF16BE);
+    for (const std::string& bytes : {le, be}) {
+        std::string text, error;
+        ASSERT_TRUE(Decode_Text_File_Bytes(bytes, text, &error)) << error;
+        EXPECT_EQ(text, "a東\U00020BB7\r\n");
+    }
+    // A lone surrogate, and a last byte without its partner.
+    for (const std::string& bytes : {std::string("\xFF\xFE" "a\0" "\x42\xD8" "b\0", 8), std::string("\xFF\xFE" "a\0" "b", 5)}) {
+        std::string text = "kept", error;
+        EXPECT_FALSE(Decode_Text_File_Bytes(bytes, text, &error));
+        EXPECT_EQ(text, "kept");
+        EXPECT_EQ(error.find("UTF-16のファイルですが、4バイト目にUTF-16として読めない文字があります。"), 0u) << error;
+    }
+}
+
 TEST_F(TextFile, SplitIntoFieldsAndTables) {
     std::string path = Write("d.csv", Sjis("名前,人口\n\"千代田区\", 66680 \n港区\n"));
     std::vector<std::string> fields;

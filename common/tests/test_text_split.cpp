@@ -179,6 +179,8 @@ TEST(TextSplit, Utf8Helpers) {
     for (char32_t c : {U'a', U'é', U'東', U'\U00020BB7'}) Utf8_Append(out, c);
     EXPECT_EQ(out, s);
     EXPECT_EQ(Utf8_Char_At("\xFF", 0), char32_t(0xFFFD));
+    // Only a-z change, whatever the locale: UTF-8 bytes and full-width letters stay.
+    EXPECT_EQ(Upper_Ascii("map Trip_definition éｍ\xE9z"), "MAP TRIP_DEFINITION éｍ\xE9Z");
 }
 
 TEST(TextSplit, RandomLinesNeverBreakTheSplitter) {

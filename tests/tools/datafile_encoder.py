@@ -7,7 +7,10 @@ Usage: datafile_encoder.py VERSION OUTPUT
 
 Style records are written with every field 0 and every text empty (Line
 pattern 482 bytes, tile pattern 514, font 1016, mark 2022); the records
-around them carry recognisable values.  The file names the map "日本地図"
+around them carry recognisable values.  The layer has a number, a string
+and a category item (before 1268 the category flag -1 with Double values;
+from 1268 on Byte cells); the isoline values are stored as Variants of
+several types (Double, Int16, Single).  The file names the map "日本地図"
 with the object groups "駅" and "市区町村" (both points) and the line kind
 "道路".
 """
@@ -111,16 +114,16 @@ def encode(v):
     # 3 totals
     if not old:
         # S B I L Sgl D items graph trip label ov ser syn cls lobj curve miss pic search screen
-        o.i32(2, 0, 0, 2, 0, 0, 2, 1, 1, 1, 1, 1, 1, 1, 2, 1, 0, 1, 1, 1)
+        o.i32(2, 2, 0, 2, 0, 0, 3, 1, 1, 1, 1, 1, 1, 3, 2, 1, 0, 1, 1, 1)
     else:
         # D items graph trip label ov ser syn members dummies cls lobj curve miss pic search screen
-        o.i32(4, 2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 0, 1, 1, 1)
+        o.i32(6, 3, 1, 1, 1, 1, 1, 1, 1, 1, 5, 2, 1, 0, 1, 1, 1)
     # 6 object groups
     o.i32(2)
     if not old:
         o.s('駅'), o.i16(0), o.s('市区町村'), o.i16(0)
     # 7 layer
-    o.s('旧レイヤ'), o.i16(0), o.i32(20000101), o.i32(0, 0, 2), o.i32(0), o.i32(2, 0, 0, 1), o.i32(1)
+    o.s('旧レイヤ'), o.i16(0), o.i32(20000101), o.i32(0, 0, 3), o.i32(0), o.i32(2, 0, 0, 1), o.i32(1)
     if old:
         o.i32(0)            # first dummy entry
     o.mark(1)
@@ -176,8 +179,9 @@ def encode(v):
     if old:                 # dummy object list
         o.i32(1), o.s('大阪'), o.f32(1, 9)
     # 19 classes
-    for k in range(3 if old else 1):
-        o.f64(0), o.s('階級%d' % k), o.i32(0xFF), o.tile(), o.mark(), o.line()
+    names = ['階級0', '階級1', '階級2', '甲', '乙'] if old else ['階級0', '甲', '乙']
+    for k, name in enumerate(names):
+        o.f64(0), o.s(name), o.i32(0xFF), o.tile(), o.mark(), o.line()
     # 20 layer objects
     if not old:
         o.i32(0), o.s('東京'), o.i32(0), o.f32(0, 10), o.f32(0, 10), o.s(''), o.s('')
@@ -186,14 +190,16 @@ def encode(v):
         o.i32(0), o.s('東京'), o.f32(0, 10), o.f32(0, 10), o.s(''), o.s('')
         o.i32(-100), o.s('合成'), o.f32(2, 3), o.f32(7, 7), o.s(''), o.s('')
     # 21 data items
+    # title, unit, kind, storage, statistics, classes, first class, first cell
     items = [('人口', '人', 0, 2, (200, 3, 101.5, 98.5, 203, 197), 1, 0, 0),
-             ('名称', 'STR', 2, -1, (0, 0, 0, 0, 0, 0), 2 if old else 0, 1, 2 if old else 0)]
+             ('名称', 'STR', 2, -1, (0, 0, 0, 0, 0, 0), 2 if old else 0, 1, 2 if old else 0),
+             ('区分', 'CAT', 1, 0, (1, 0, 0.5, 0.5, 1, 1), 2, 3 if old else 1, 4 if old else 0)]
     for title_, unit, kind, storage, stats, classes, first_class, first_cell in items:
         o.s(title_), o.s(unit)
         if not old:
             o.i32(kind, storage)
         else:
-            o.i16(0)
+            o.i16(-1 if kind == 1 else 0)   # the category flag
         o.f64(*stats)
         o.i32(2, 0)
         if not old:
@@ -206,7 +212,9 @@ def encode(v):
             o.i32(3)
         o.i32(0), o.i16(0), o.i16(0), o.i32(0), o.f64(0, 10, 100), o.line(), o.f64(0, 50, 100), o.line()
         o.i16(5), o.f64(2.5), o.line()
-        o.i16(*([0] * 10))
+        o.i16(2, 7)                                                     # Int16 7
+        o.i16(4), o.f32(1.5)                                            # Single 1.5
+        o.i16(*([0] * 8))
         for _ in range(10):
             o.line()
         o.zeros(26)                                                     # line shape
@@ -216,10 +224,11 @@ def encode(v):
         o.s('11111100'), o.i32(0)
     # 22-27 cells
     if not old:
+        o.b += bytes([1, 0])            # Byte cells
         o.i32(3, 200)                   # Long cells
         o.s('甲'), o.s('乙')            # String cells
     else:
-        o.f64(3, 200, 0, 1)
+        o.f64(3, 200, 0, 1, 1, 0)
     # 28 curves, 29 missing list (none), 30 search condition set
     o.i32(0, 1, 0), o.f32(1.5, 2.5)
     o.i16(-1), o.i32(0), o.s('検索')
