@@ -9,6 +9,8 @@ packages=(
   # outside tools the tests compare with
   proj-bin gdal-bin python3 python3-shapely python3-scipy python3-numpy
   imagemagick librsvg2-bin poppler-utils
+  # peer libraries the benchmarks compare with
+  libproj-dev libgeos-dev
 )
 missing=()
 for p in "${packages[@]}"; do
