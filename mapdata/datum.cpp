@@ -86,6 +86,11 @@ Coord_Status Shift_Pass(double phi, double lambda, double h, const Ellipsoid_Inf
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
+// A latitude/longitude a datum shift can take: finite, latitude within +-90.
+bool Usable_LatLong(double latitude, double longitude) {
+    return Finite(latitude, longitude) && std::fabs(latitude) <= 90;
+}
+
 }  // namespace
 
 const Ellipsoid_Info Ellipsoid_Table[2] = {
@@ -173,7 +178,7 @@ void Shift_JGD_to_Tokyo(double X, double Y, double Z, double& oX, double& oY, do
 
 Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitude,
                           double& out_longitude) {
-    if (!Finite(latitude, longitude)) return Coord_Status::Bad_Value;
+    if (!Usable_LatLong(latitude, longitude)) return Coord_Status::Bad_Value;
     double phi, lam, h;
     const Coord_Status st = Shift_Pass(latitude * Deg_to_Rad, longitude * Deg_to_Rad, 0,
                                        Ellipsoid_Table[0], Ellipsoid_Table[1], true, phi, lam, h);
@@ -185,7 +190,7 @@ Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitud
 
 Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitude,
                           double& out_longitude) {
-    if (!Finite(latitude, longitude)) return Coord_Status::Bad_Value;
+    if (!Usable_LatLong(latitude, longitude)) return Coord_Status::Bad_Value;
     const double phi0 = latitude * Deg_to_Rad, lam0 = longitude * Deg_to_Rad;
     double phi, lam, h1, h2;
     Coord_Status st = Shift_Pass(phi0, lam0, 0, Ellipsoid_Table[1], Ellipsoid_Table[0], false,

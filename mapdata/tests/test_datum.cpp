@@ -83,13 +83,25 @@ TEST(Datum, WorkedExampleAndRoundTrips) {
     }
 }
 
-TEST(Datum, NonFiniteInputIsRefusedAndOutputsKept) {
+TEST(Datum, UnusableInputIsRefusedAndOutputsKept) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    double lat = 7, lon = 8;
-    EXPECT_EQ(Tokyo_to_JGD(nan, 135, lat, lon), Coord_Status::Bad_Value);
-    EXPECT_EQ(JGD_to_Tokyo(35, INFINITY, lat, lon), Coord_Status::Bad_Value);
-    EXPECT_EQ(lat, 7);
-    EXPECT_EQ(lon, 8);
+    struct Case {
+        double lat, lon;
+    };
+    // Not finite, or a latitude beyond a pole.
+    const Case cases[] = {{nan, 135},      {35, nan},  {INFINITY, 135}, {35, -INFINITY},
+                          {90.000001, 135}, {-91, 135}, {1e300, 0}};
+    for (const auto& c : cases) {
+        double lat = 7, lon = 8;
+        EXPECT_EQ(Tokyo_to_JGD(c.lat, c.lon, lat, lon), Coord_Status::Bad_Value) << c.lat << " " << c.lon;
+        EXPECT_EQ(JGD_to_Tokyo(c.lat, c.lon, lat, lon), Coord_Status::Bad_Value) << c.lat << " " << c.lon;
+        EXPECT_EQ(lat, 7);
+        EXPECT_EQ(lon, 8);
+    }
+    // The poles themselves are latitudes.
+    double lat = 0, lon = 0;
+    EXPECT_EQ(Tokyo_to_JGD(90, 135, lat, lon), Coord_Status::OK);
+    EXPECT_EQ(JGD_to_Tokyo(-90, 135, lat, lon), Coord_Status::OK);
 }
 
 TEST(Datum, GeocentricLongitudeQuadrants) {
