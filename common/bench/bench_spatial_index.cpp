@@ -108,11 +108,12 @@ void BM_RectIn(benchmark::State& state) {
 }
 BENCHMARK(BM_RectIn);
 
-// 10^6 rectangles of up to 100 x 100 and 10,000 windows of 1000 x 1000 on a
-// square of 100,000: about 120 rectangles per window.
+// 10^6 rectangles of up to 100 x 100 on a square of 100,000 and 10,000
+// windows: 1000 x 1000 (about 110 rectangles each) or 100 x 100 (about 2,
+// the size of the segment boxes that line crossings ask for).
 struct Window_Case {
     std::vector<Rect_Data> rects, windows;
-    Window_Case() {
+    explicit Window_Case(float window) {
         std::mt19937 gen(9);
         std::uniform_real_distribution<float> u(0, 100000), s(0, 100);
         for (int i = 0; i < 1000000; ++i) {
@@ -121,14 +122,14 @@ struct Window_Case {
         }
         for (int i = 0; i < 10000; ++i) {
             const float x = u(gen), y = u(gen);
-            windows.push_back({x, y, x + 1000, y + 1000});
+            windows.push_back({x, y, x + window, y + window});
         }
     }
 };
 
-const Window_Case& window_case() {
-    static const Window_Case c;
-    return c;
+const Window_Case& window_case(int64_t window) {
+    static const Window_Case large(1000), small(100);
+    return window == 1000 ? large : small;
 }
 
 // The GEOS peer: an STRtree of the rectangles' envelopes, queried with
@@ -171,7 +172,7 @@ struct Geos_Windows {
 };
 
 void BM_RectCross_vs_GEOS(benchmark::State& state) {
-    const Window_Case& c = window_case();
+    const Window_Case& c = window_case(state.range(0));
     clsSpatialIndexSearch ix;
     ix.Init(3, false, 0, 0, 0, 0, 0);
     for (size_t i = 0; i < c.rects.size(); ++i) ix.AddRect(c.rects[i], int32_t(i));
@@ -189,14 +190,14 @@ void BM_RectCross_vs_GEOS(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(c.windows.size()));
     zv_bench::Set_Ratio(state, ours, [&] { return geos.Run(); });
 }
-BENCHMARK(BM_RectCross_vs_GEOS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectCross_vs_GEOS)->ArgName("window")->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_GEOS_STRtree_Windows(benchmark::State& state) {
-    const Window_Case& c = window_case();
+    const Window_Case& c = window_case(state.range(0));
     Geos_Windows geos(c);
     for (auto _ : state) benchmark::DoNotOptimize(geos.Run());
     state.SetItemsProcessed(state.iterations() * int64_t(c.windows.size()));
 }
-BENCHMARK(BM_GEOS_STRtree_Windows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GEOS_STRtree_Windows)->ArgName("window")->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
