@@ -167,22 +167,23 @@ TEST(Datum, PlaneToLatLongMatchesTmerc) {
 }
 
 TEST(Datum, PlaneWorkedExamples) {
-    double lat = 0, lon = 0;
-    ASSERT_EQ(Heimen_to_IdoKedo(2, 9, 0, 0, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 36, 1e-12);
-    EXPECT_NEAR(lon, 139 + 50.0 / 60, 1e-12);
-
-    ASSERT_EQ(Heimen_to_IdoKedo(2, 9, 0, 100000, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 35.994873, 1e-6);
-    EXPECT_NEAR(lon, 140.942445, 1e-6);
-
-    ASSERT_EQ(Heimen_to_IdoKedo(1, 9, 100000, 0, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 36.901352, 1e-6);
-    EXPECT_NEAR(lon, 139 + 50.0 / 60, 1e-12);
-
-    ASSERT_EQ(Heimen_to_IdoKedo(2, 0, 0, 0, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 0, 1e-12);
-    EXPECT_NEAR(lon, 0, 1e-12);
+    struct Case {
+        int16_t ellipsoid, zone;
+        double x, y, lat, lon, tolerance_lat;
+    };
+    const Case cases[] = {
+        {2, 9, 0, 0, 36, 139 + 50.0 / 60, 1e-12},             // the zone origin
+        {2, 9, 0, 100000, 35.994873, 140.942445, 1e-6},       // 100 km east
+        {1, 9, 100000, 0, 36.901352, 139 + 50.0 / 60, 1e-6},  // 100 km north on Bessel
+        {2, 0, 0, 0, 0, 0, 1e-12},                            // zone 0: origin (0, 0)
+    };
+    for (const auto& c : cases) {
+        double lat = -1, lon = -1;
+        ASSERT_EQ(Heimen_to_IdoKedo(c.ellipsoid, c.zone, c.x, c.y, lat, lon), Coord_Status::OK);
+        EXPECT_NEAR(lat, c.lat, c.tolerance_lat) << c.zone << " " << c.x << " " << c.y;
+        // Due north keeps the origin longitude exactly; east lies 1e-6 off.
+        EXPECT_NEAR(lon, c.lon, c.y == 0 ? 1e-12 : 1e-6) << c.zone << " " << c.x << " " << c.y;
+    }
 }
 
 TEST(Datum, PlaneRefusalsLeaveOutputs) {
