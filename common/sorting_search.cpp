@@ -117,40 +117,44 @@ inline int Text_Compare_From(const Text_Ref& a, const Text_Ref& b, uint32_t d) {
 // Groups are finished in ascending order, so ranks are handed out as they
 // finish.  Returns whether all texts differ.
 bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32_t>& rank) {
-    std::vector<Text_Ref> t(static_cast<std::size_t>(n)), spare(static_cast<std::size_t>(n));
+    std::vector<Text_Ref> texts(static_cast<std::size_t>(n)), spare(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         const std::string& s = v[std::size_t(i)];
-        Text_Ref& r = t[std::size_t(i)];
+        Text_Ref& r = texts[std::size_t(i)];
         r = {reinterpret_cast<const unsigned char*>(s.data()), uint32_t(s.size()), i, 0, 0, 0};
         Load_Key(r, 0);
     }
     rank.assign(static_cast<std::size_t>(n), 0);
     uint32_t next_rank = 0;
     bool distinct = true;
-    auto give_ranks = [&](std::size_t lo, std::size_t hi) {  // a run of equal texts
+    auto give_ranks = [&](const Text_Ref* t, std::size_t lo, std::size_t hi) {  // equal texts
         for (std::size_t i = lo; i < hi; ++i) rank[std::size_t(t[i].position)] = next_rank;
         ++next_rank;
         distinct &= hi - lo == 1;
     };
     // The texts of a task agree on their bytes before depth + byte; their
     // keys are loaded at depth.  Bucket 0 holds the texts that end before
-    // that byte, bucket b + 1 those whose byte is b.
+    // that byte, bucket b + 1 those whose byte is b.  Each distribution
+    // moves the texts into the other array: a task says which holds them.
     struct Task {
         std::size_t lo, hi;
         uint32_t depth, byte;
+        bool in_spare;
     };
     auto bucket = [](const Text_Ref& x, uint32_t byte) -> uint32_t {
         if (byte >= x.rest) return 0;
         const uint64_t k = byte < 8 ? x.key_high : x.key_low;
         return uint32_t((k >> (56 - 8 * (byte % 8))) & 0xFF) + 1;
     };
-    std::vector<Task> tasks{{0, t.size(), 0, 0}};
+    std::vector<Task> tasks{{0, texts.size(), 0, 0, false}};
     std::size_t count[258];
     while (!tasks.empty()) {
         Task k = tasks.back();
         tasks.pop_back();
+        Text_Ref* t = k.in_spare ? spare.data() : texts.data();
+        Text_Ref* other = k.in_spare ? texts.data() : spare.data();
         if (k.hi - k.lo == 1) {
-            give_ranks(k.lo, k.hi);
+            give_ranks(t, k.lo, k.hi);
             continue;
         }
         if (k.hi - k.lo < 32) {
@@ -163,7 +167,7 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
             std::size_t run = k.lo;
             for (std::size_t i = k.lo + 1; i <= k.hi; ++i) {
                 if (i == k.hi || Text_Compare_From(t[i - 1], t[i], k.depth) != 0) {
-                    give_ranks(run, i);
+                    give_ranks(t, run, i);
                     run = i;
                 }
             }
@@ -184,29 +188,27 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
             }
             depth += shared;
             for (std::size_t j = k.lo; j < k.hi; ++j) Load_Key(t[j], depth);
-            tasks.push_back({k.lo, k.hi, depth, 0});
+            tasks.push_back({k.lo, k.hi, depth, 0, k.in_spare});
             continue;
         }
         std::fill(std::begin(count), std::end(count), 0);
         for (std::size_t i = k.lo; i < k.hi; ++i) ++count[bucket(t[i], k.byte) + 1];
         if (count[1] == k.hi - k.lo) {  // all end here
-            give_ranks(k.lo, k.hi);
+            give_ranks(t, k.lo, k.hi);
             continue;
         }
         if (std::find(count + 2, count + 258, k.hi - k.lo) != count + 258) {  // one byte for all
-            tasks.push_back({k.lo, k.hi, k.depth, k.byte + 1});
+            tasks.push_back({k.lo, k.hi, k.depth, k.byte + 1, k.in_spare});
             continue;
         }
         for (int b = 1; b < 258; ++b) count[b] += count[b - 1];  // count[b]: start of bucket b
-        for (std::size_t i = k.lo; i < k.hi; ++i) spare[k.lo + count[bucket(t[i], k.byte)]++] = t[i];
-        std::copy(spare.begin() + std::ptrdiff_t(k.lo), spare.begin() + std::ptrdiff_t(k.hi),
-                  t.begin() + std::ptrdiff_t(k.lo));
+        for (std::size_t i = k.lo; i < k.hi; ++i) other[k.lo + count[bucket(t[i], k.byte)]++] = t[i];
         // count[b] is now the end of bucket b; pushed so that bucket 0 comes off first.
         for (int b = 256; b >= 1; --b) {
             const std::size_t lo = k.lo + count[b - 1], hi = k.lo + count[b];
-            if (hi > lo) tasks.push_back({lo, hi, k.depth, k.byte + 1});
+            if (hi > lo) tasks.push_back({lo, hi, k.depth, k.byte + 1, !k.in_spare});
         }
-        if (count[0] > 0) give_ranks(k.lo, k.lo + count[0]);
+        if (count[0] > 0) give_ranks(other, k.lo, k.lo + count[0]);
     }
     return distinct;
 }
