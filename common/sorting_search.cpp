@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +174,22 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
             }
             continue;
         }
+        // Bytes the whole group agrees on are passed over at once: the
+        // first byte where a key differs or a text ends.
+        {
+            const Text_Ref& f = t[k.lo];
+            uint64_t high = 0, low = 0;
+            uint32_t shortest = 17;
+            for (std::size_t i = k.lo; i < k.hi; ++i) {
+                high |= t[i].key_high ^ f.key_high;
+                low |= t[i].key_low ^ f.key_low;
+                shortest = std::min(shortest, t[i].rest);
+            }
+            const uint32_t differs = high ? uint32_t(std::countl_zero(high)) / 8
+                                   : low  ? 8 + uint32_t(std::countl_zero(low)) / 8
+                                          : 16;
+            k.byte = std::max(k.byte, std::min(differs, shortest));
+        }
         if (k.byte == 16) {
             // All sixteen bytes agree and every text goes on: they may share
             // a long beginning; the keys are loaded where the first text
@@ -195,10 +212,6 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
         for (std::size_t i = k.lo; i < k.hi; ++i) ++count[bucket(t[i], k.byte) + 1];
         if (count[1] == k.hi - k.lo) {  // all end here
             give_ranks(t, k.lo, k.hi);
-            continue;
-        }
-        if (std::find(count + 2, count + 258, k.hi - k.lo) != count + 258) {  // one byte for all
-            tasks.push_back({k.lo, k.hi, k.depth, k.byte + 1, k.in_spare});
             continue;
         }
         for (int b = 1; b < 258; ++b) count[b] += count[b - 1];  // count[b]: start of bucket b
