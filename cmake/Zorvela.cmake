@@ -32,7 +32,8 @@
 #
 # zv_add_benches(<prefix> LIBS <libs...>)
 #   Every bench/*.cpp becomes a Google Benchmark program <prefix>_<file>.
-#   Benchmarks report; they are never run by ctest.
+#   Benchmarks report; they are never run by ctest.  They see
+#   common/bench/bench_ratio.h, the ratio each prints beside its peer.
 #
 # Every target links zv_warnings (the warning flags, and -Werror with
 # ZV_WERROR).
@@ -127,7 +128,8 @@ function(zv_add_benches prefix)
     get_filename_component(name ${src} NAME_WE)
     set(target ${prefix}_${name})
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main zv_warnings)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main zv_warnings
+                          $<TARGET_NAME_IF_EXISTS:zv_bench_ratio>)
     target_compile_definitions(${target} PRIVATE ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()

@@ -2,8 +2,11 @@
 
 #include "common/numbers.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -32,67 +35,213 @@ struct Less_Value {
 // exchanging neighbours g apart chain by chain, so equal values always end
 // in the same order.
 template <class T, class Less>
-void Shell_Sort(std::vector<T>& v, std::vector<int32_t>& index, int32_t n, Less less) {
-    index.resize(std::size_t(n));
-    std::iota(index.begin(), index.end(), 0);
+void Shell_Sort(std::vector<T>& v, std::vector<int32_t>* index, int32_t n, Less less) {
+    if (index) {
+        index->resize(std::size_t(n));
+        std::iota(index->begin(), index->end(), 0);
+    }
     for (int32_t g = n / 2; g > 0; g /= 2) {
         for (int32_t a = g; a < n; ++a) {
             if (!less(v[std::size_t(a)], v[std::size_t(a - g)])) continue;
             T x = std::move(v[std::size_t(a)]);
-            int32_t xi = index[std::size_t(a)];
+            const int32_t xi = index ? (*index)[std::size_t(a)] : 0;
             int32_t b = a - g;
             do {
                 v[std::size_t(b + g)] = std::move(v[std::size_t(b)]);
-                index[std::size_t(b + g)] = index[std::size_t(b)];
+                if (index) (*index)[std::size_t(b + g)] = (*index)[std::size_t(b)];
                 b -= g;
             } while (b >= 0 && less(x, v[std::size_t(b)]));
             v[std::size_t(b + g)] = std::move(x);
-            index[std::size_t(b + g)] = xi;
+            if (index) (*index)[std::size_t(b + g)] = xi;
         }
     }
 }
 
-// The first sixteen bytes of a text as two numbers whose order is the
-// UTF-16 order of the texts: the lead bytes of characters above U+FFFF
-// (F0..F4) are moved below those of U+E000..U+FFFF (EE, EF), the rest is
-// kept and short texts are padded with zeros.  When two prefixes differ
-// they order the texts correctly; when they are equal the lengths or the
-// whole texts decide.
-uint64_t Utf16_Order_Prefix(const std::string& s, std::size_t from) {
-    static constexpr unsigned char remap[7] = {0xF3, 0xF4, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2};
-    uint64_t key = 0;
-    for (std::size_t i = from; i < from + 8; ++i) {
-        unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-        if (c >= 0xEE && c <= 0xF4) c = remap[c - 0xEE];
-        key = (key << 8) | c;
+// A byte map under which the plain byte order of UTF-8 texts is the order
+// of their UTF-16 code units: the lead bytes of characters above U+FFFF
+// (F0..F4) move below those of U+E000..U+FFFF (EE, EF), the rest stay.
+struct Utf16_Byte_Order {
+    unsigned char map[256];
+    Utf16_Byte_Order() {
+        for (int c = 0; c < 256; ++c) map[c] = static_cast<unsigned char>(c);
+        static constexpr unsigned char high[7] = {0xF3, 0xF4, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2};
+        for (int c = 0xEE; c <= 0xF4; ++c) map[c] = high[c - 0xEE];
     }
-    return key;
-}
+};
+const Utf16_Byte_Order kUtf16_Order;
 
-struct String_Key {
-    uint64_t prefix1, prefix2;
-    uint32_t length;  // capped at 17
+// A text being ranked, with its sixteen bytes from the current depth on in
+// the mapped order as two numbers (zeros past its end), and how many bytes
+// it still has there, counted up to 17 (17: more than the sixteen).
+struct Text_Ref {
+    const unsigned char* p;
+    uint32_t length;
     int32_t position;
+    uint64_t key_high, key_low;
+    uint32_t rest;
 };
 
-// Sorts texts by sorting small keys with the same Shell sort (the same
-// comparisons give the same moves, so equal texts end in the same order),
-// then puts the texts in that order.
-void Sort_Values(std::vector<std::string>& v, std::vector<int32_t>& index, int32_t n) {
-    std::vector<String_Key> keys(static_cast<std::size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        const std::string& t = v[std::size_t(i)];
-        keys[std::size_t(i)] = {Utf16_Order_Prefix(t, 0), Utf16_Order_Prefix(t, 8),
-                                uint32_t(std::min<std::size_t>(t.size(), 17)), i};
+void Load_Key(Text_Ref& t, uint32_t depth) {
+    uint64_t k[2] = {0, 0};
+    for (uint32_t i = 0; i < 16; ++i) {
+        const uint32_t at = depth + i;
+        k[i / 8] = k[i / 8] << 8 | (at < t.length ? kUtf16_Order.map[t.p[at]] : 0);
     }
-    Shell_Sort(keys, index, n, [&v](const String_Key& a, const String_Key& b) {
-        if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
-        if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
-        // Equal prefixes and a text of at most sixteen bytes: the shorter
-        // is the smaller (the rest of the longer one is NUL bytes).
-        if (a.length <= 16 || b.length <= 16) return a.length < b.length;
-        return Compare_Utf16_Order(v[std::size_t(a.position)], v[std::size_t(b.position)]) < 0;
-    });
+    t.key_high = k[0];
+    t.key_low = k[1];
+    t.rest = depth < t.length ? std::min<uint32_t>(t.length - depth, 17) : 0;
+}
+
+// Order of two texts that agree before the depth of their keys: by the
+// keys, then the one that ends first (a beginning of the other) first.
+inline int Key_Compare(const Text_Ref& a, const Text_Ref& b) {
+    if (a.key_high != b.key_high) return a.key_high < b.key_high ? -1 : 1;
+    if (a.key_low != b.key_low) return a.key_low < b.key_low ? -1 : 1;
+    return a.rest < b.rest ? -1 : a.rest > b.rest ? 1 : 0;
+}
+
+// Order of two texts that agree before depth d, whose keys are loaded at d.
+inline int Text_Compare_From(const Text_Ref& a, const Text_Ref& b, uint32_t d) {
+    const int c = Key_Compare(a, b);
+    if (c != 0 || a.rest < 17) return c;
+    const uint32_t m = std::min(a.length, b.length);
+    for (uint32_t i = d + 16; i < m; ++i) {
+        if (a.p[i] != b.p[i]) return kUtf16_Order.map[a.p[i]] < kUtf16_Order.map[b.p[i]] ? -1 : 1;
+    }
+    return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+}
+
+// Orders the texts by a radix sort on their mapped bytes, most significant
+// first, reading each text's bytes sixteen at a time into its key so that
+// a shared beginning is read once per group rather than once per
+// comparison, and gives each text its rank (equal texts share one).
+// Groups are finished in ascending order, so ranks are handed out as they
+// finish.  Returns whether all texts differ.
+bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32_t>& rank) {
+    std::vector<Text_Ref> texts(static_cast<std::size_t>(n)), spare(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string& s = v[std::size_t(i)];
+        Text_Ref& r = texts[std::size_t(i)];
+        r = {reinterpret_cast<const unsigned char*>(s.data()), uint32_t(s.size()), i, 0, 0, 0};
+        Load_Key(r, 0);
+    }
+    rank.assign(static_cast<std::size_t>(n), 0);
+    uint32_t next_rank = 0;
+    bool distinct = true;
+    auto give_ranks = [&](const Text_Ref* t, std::size_t lo, std::size_t hi) {  // equal texts
+        for (std::size_t i = lo; i < hi; ++i) rank[std::size_t(t[i].position)] = next_rank;
+        ++next_rank;
+        distinct &= hi - lo == 1;
+    };
+    // The texts of a task agree on their bytes before depth + byte; their
+    // keys are loaded at depth.  Bucket 0 holds the texts that end before
+    // that byte, bucket b + 1 those whose byte is b.  Each distribution
+    // moves the texts into the other array: a task says which holds them.
+    struct Task {
+        std::size_t lo, hi;
+        uint32_t depth, byte;
+        bool in_spare;
+    };
+    auto bucket = [](const Text_Ref& x, uint32_t byte) -> uint32_t {
+        if (byte >= x.rest) return 0;
+        const uint64_t k = byte < 8 ? x.key_high : x.key_low;
+        return uint32_t((k >> (56 - 8 * (byte % 8))) & 0xFF) + 1;
+    };
+    std::vector<Task> tasks{{0, texts.size(), 0, 0, false}};
+    std::size_t count[258];
+    while (!tasks.empty()) {
+        Task k = tasks.back();
+        tasks.pop_back();
+        Text_Ref* t = k.in_spare ? spare.data() : texts.data();
+        Text_Ref* other = k.in_spare ? texts.data() : spare.data();
+        if (k.hi - k.lo == 1) {
+            give_ranks(t, k.lo, k.hi);
+            continue;
+        }
+        if (k.hi - k.lo < 32) {
+            for (std::size_t i = k.lo + 1; i < k.hi; ++i) {
+                const Text_Ref x = t[i];
+                std::size_t j = i;
+                for (; j > k.lo && Text_Compare_From(x, t[j - 1], k.depth) < 0; --j) t[j] = t[j - 1];
+                t[j] = x;
+            }
+            std::size_t run = k.lo;
+            for (std::size_t i = k.lo + 1; i <= k.hi; ++i) {
+                if (i == k.hi || Text_Compare_From(t[i - 1], t[i], k.depth) != 0) {
+                    give_ranks(t, run, i);
+                    run = i;
+                }
+            }
+            continue;
+        }
+        // Bytes the whole group agrees on are passed over at once: the
+        // first byte where a key differs or a text ends.
+        {
+            const Text_Ref& f = t[k.lo];
+            uint64_t high = 0, low = 0;
+            uint32_t shortest = 17;
+            for (std::size_t i = k.lo; i < k.hi; ++i) {
+                high |= t[i].key_high ^ f.key_high;
+                low |= t[i].key_low ^ f.key_low;
+                shortest = std::min(shortest, t[i].rest);
+            }
+            const uint32_t differs = high ? uint32_t(std::countl_zero(high)) / 8
+                                   : low  ? 8 + uint32_t(std::countl_zero(low)) / 8
+                                          : 16;
+            k.byte = std::max(k.byte, std::min(differs, shortest));
+        }
+        if (k.byte == 16) {
+            // All sixteen bytes agree and every text goes on: they may share
+            // a long beginning; the keys are loaded where the first text
+            // parts from the others.
+            uint32_t depth = k.depth + 16;
+            const Text_Ref& f = t[k.lo];
+            uint32_t shared = f.length - depth;
+            for (std::size_t j = k.lo + 1; j < k.hi && shared > 0; ++j) {
+                const uint32_t m = std::min(shared, t[j].length - depth);
+                uint32_t q = 0;
+                while (q < m && f.p[depth + q] == t[j].p[depth + q]) ++q;
+                shared = q;
+            }
+            depth += shared;
+            for (std::size_t j = k.lo; j < k.hi; ++j) Load_Key(t[j], depth);
+            tasks.push_back({k.lo, k.hi, depth, 0, k.in_spare});
+            continue;
+        }
+        std::fill(std::begin(count), std::end(count), 0);
+        for (std::size_t i = k.lo; i < k.hi; ++i) ++count[bucket(t[i], k.byte) + 1];
+        if (count[1] == k.hi - k.lo) {  // all end here
+            give_ranks(t, k.lo, k.hi);
+            continue;
+        }
+        for (int b = 1; b < 258; ++b) count[b] += count[b - 1];  // count[b]: start of bucket b
+        for (std::size_t i = k.lo; i < k.hi; ++i) other[k.lo + count[bucket(t[i], k.byte)]++] = t[i];
+        // count[b] is now the end of bucket b; pushed so that bucket 0 comes off first.
+        for (int b = 256; b >= 1; --b) {
+            const std::size_t lo = k.lo + count[b - 1], hi = k.lo + count[b];
+            if (hi > lo) tasks.push_back({lo, hi, k.depth, k.byte + 1, !k.in_spare});
+        }
+        if (count[0] > 0) give_ranks(other, k.lo, k.lo + count[0]);
+    }
+    return distinct;
+}
+
+// Sorts texts by sorting their ranks with the same Shell sort: the same
+// comparisons give the same moves, so equal texts end in the same order.
+// Each rank travels with its position in one 64-bit word, compared by the
+// rank alone.  When no two texts are equal the order is the ranks' order.
+void Sort_Values(std::vector<std::string>& v, std::vector<int32_t>& index, int32_t n) {
+    std::vector<uint32_t> rank;
+    const bool distinct = Rank_Texts(v, n, rank);
+    index.resize(std::size_t(n));
+    if (distinct) {
+        for (int32_t i = 0; i < n; ++i) index[rank[std::size_t(i)]] = i;
+    } else {
+        std::vector<uint64_t> w(static_cast<std::size_t>(n));
+        for (int32_t i = 0; i < n; ++i) w[std::size_t(i)] = uint64_t(rank[std::size_t(i)]) << 32 | uint32_t(i);
+        Shell_Sort(w, nullptr, n, [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
+        for (int32_t i = 0; i < n; ++i) index[std::size_t(i)] = int32_t(uint32_t(w[std::size_t(i)]));
+    }
     std::vector<std::string> sorted(v.size());
     for (int32_t i = 0; i < n; ++i) sorted[std::size_t(i)] = std::move(v[std::size_t(index[std::size_t(i)])]);
     for (std::size_t i = std::size_t(n); i < v.size(); ++i) sorted[i] = std::move(v[i]);
@@ -101,7 +250,7 @@ void Sort_Values(std::vector<std::string>& v, std::vector<int32_t>& index, int32
 
 template <class T>
 void Sort_Values(std::vector<T>& v, std::vector<int32_t>& index, int32_t n) {
-    Shell_Sort(v, index, n, Less_Value{});
+    Shell_Sort(v, &index, n, Less_Value{});
 }
 
 // A text read as a number: blanks around it allowed, nothing else.
@@ -448,6 +597,6 @@ std::vector<int32_t> ShellSort_Index(int32_t n, std::vector<SortingSearch_Value>
         return Compare_Utf16_Order(std::get<std::string>(a), std::get<std::string>(b)) < 0;
     };
     std::vector<int32_t> index;
-    Shell_Sort(values, index, n, less);
+    Shell_Sort(values, &index, n, less);
     return index;
 }

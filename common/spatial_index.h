@@ -27,10 +27,11 @@ using SpatialIndex_Message_Handler =
     std::function<void(const std::string& text, bool exclamation)>;
 void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler);
 
-// One stored object.  A rectangle is stored as its two corner points.
+// A view of one stored object, valid until the next object is added.  A
+// rectangle is stored as its two corner points.
 struct SpatialIndex_Object {
     int32_t Point_Num = 0;
-    std::vector<Point_Data> Points;
+    const Point_Data* Points = nullptr;
     int32_t Tag = 0;
     bool Removed = false;
 };
@@ -40,10 +41,6 @@ struct SpatialIndex_Object {
 struct SpatialIndex_Entry {
     int32_t Object = 0;
     int32_t Point = 0;
-};
-
-struct SpatialIndex_Cell {
-    std::vector<SpatialIndex_Entry> Entries;  // size() is the entry count
 };
 
 class clsSpatialIndexSearch {
@@ -113,7 +110,7 @@ public:
     // State, for callers and tests.
     int32_t Object_Count() const { return object_count_; }
     int32_t ObjType() const { return obj_type_; }
-    const SpatialIndex_Object& Object(int32_t number) const { return objects_[number]; }
+    SpatialIndex_Object Object(int32_t number) const;
     const Rect_Data& Extent() const { return extent_; }
     int32_t Cell_Max() const { return n_; }  // highest cell index
     float Cell_Width() const { return cell_w_; }
@@ -123,24 +120,65 @@ public:
     bool Built() const { return built_; }
 
 private:
+    // A stored object: its points are points_[First .. First + Count).
+    struct Stored_Object {
+        int32_t First = 0;
+        int32_t Count = 0;
+        int32_t Tag = 0;
+        bool Removed = false;
+    };
+    // A cell's entries are entries_[Start .. Start + Count), with room up to
+    // Start + Room.  Built cells have no spare room; a cell that fills up
+    // after the build moves to the end of entries_ with twice its room.
+    struct Cell {
+        uint32_t Start = 0;
+        uint32_t Count = 0;
+        uint32_t Room = 0;
+    };
+
+    // Rectangle indexes keep beside every entry the object's number,
+    // rectangle and tag, and whether the entry's cell lies in the object's
+    // first (lowest) column and row, so that the rectangle queries read all
+    // they need from the cells in a row, and a window query lists an object
+    // in the first of its cells it visits.
+    struct Rect_Entry {
+        Rect_Data Rect;
+        int32_t Object = 0;
+        int32_t Tag = 0;
+        bool First_Col = false;
+        bool First_Row = false;
+    };
+
     bool check_kind(int32_t kind);
     void add_object(int32_t kind, int32_t n, const Point_Data* P, int32_t Tag);
-    // Enters the object into (enter true) or takes it out of its cells.
-    void place_object(int32_t number, bool enter);
-    void place_rect(const Rect_Data& r, int32_t number, int32_t point, bool enter);
+    // Calls f(cell index, point number) for every cell the object is entered
+    // into, in the order of entering.
+    template <class F> void for_each_cell(int32_t number, F&& f) const;
+    template <class F> void for_each_rect_cell(const Rect_Data& r, int32_t point, F&& f) const;
+    // The rectangle entry of an object in the cell of that index.
+    Rect_Entry rect_entry(int32_t number, size_t cell) const;
+    void enter(int32_t number);
+    void take_out(int32_t number);
     bool cell_of(float X, float Y, int32_t& col, int32_t& row) const;
-    SpatialIndex_Cell& cell(int32_t col, int32_t row) { return grid_[size_t(col) * (n_ + 1) + row]; }
-    const SpatialIndex_Cell* query_cell(float X, float Y) const;
+    size_t cell_index(int32_t col, int32_t row) const { return size_t(col) * size_t(n_ + 1) + size_t(row); }
+    // The entries of the cell holding (X, Y); false outside the grid.
+    bool query_cell(float X, float Y, const SpatialIndex_Entry*& entries, uint32_t& count) const;
+    const Point_Data* points_of(int32_t number) const { return points_.data() + objects_[size_t(number)].First; }
 
-    std::vector<SpatialIndex_Cell> grid_;  // (n + 1) x (n + 1), column-major
+    std::vector<Cell> cells_;  // (n + 1) x (n + 1), column-major
+    std::vector<SpatialIndex_Entry> entries_;
+    std::vector<Rect_Entry> rect_entries_;  // rectangles only: parallel to entries_
     int32_t n_ = 0;
     float cell_w_ = 1;
     float cell_h_ = 1;
-    std::vector<SpatialIndex_Object> objects_;
+    std::vector<Stored_Object> objects_;
+    std::vector<Point_Data> points_;  // the points of all objects, in object order
+    std::vector<Rect_Data> rects_;    // rectangles: each object's corners, smaller X and Y first
     int32_t obj_type_ = 0;
     Rect_Data extent_;
     bool fixed_extent_ = false;
     bool built_ = false;
+    bool packed_ = false;  // entries as AddEnd laid them out, cell after cell
     int32_t object_count_ = 0;
     float extra_range_ = 0;
     bool extra_range_flag_ = false;

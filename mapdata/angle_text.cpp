@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/numbers.h"
 
 namespace {
 
@@ -59,22 +58,34 @@ bool Split_Sixty(float v, int64_t& whole, float& sixty_rest) {
     return true;
 }
 
-// A Single in fixed notation with up to seven significant digits.
+// A Single in fixed notation with seven significant digits, trailing zeros
+// of the fraction dropped: 139.7 gives "139.7", 0.00001 "0.00001".
 std::string Single_Fixed_Text(float f) {
-    if (f == 0 || !std::isfinite(f)) return General_Number_Text(f);
-    const int magnitude = int(std::floor(std::log10(std::fabs(double(f)))));
-    int decimals = 6 - magnitude;
-    if (decimals < 0) decimals = 0;
-    if (decimals > 60) decimals = 60;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, double(f));
-    std::string s = buf;
+    if (f == 0) return "0";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", double(f));  // [-]d.dddddde[+-]xx
+    const bool negative = buf[0] == '-';
+    std::string digits;
+    const char* p = buf + (negative ? 1 : 0);
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits += *p;
+    const int e = std::atoi(p + 1);  // the value is d.dddddd x 10^e
+    std::string s;
+    if (e < 0)
+        s = "0." + std::string(size_t(-e - 1), '0') + digits;
+    else if (e >= 6)
+        s = digits + std::string(size_t(e - 6), '0');
+    else
+        s = digits.substr(0, size_t(e + 1)) + "." + digits.substr(size_t(e + 1));
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0') s.pop_back();
         if (s.back() == '.') s.pop_back();
     }
-    return s;
+    return negative ? "-" + s : s;
 }
+
+// An angle whose whole degrees fit a Long.
+bool Is_Angle(float a) { return std::isfinite(a) && std::fabs(a) < 2147483648.0f; }
 
 // Longitude folded into -180..180 by whole turns.
 float Fold_Longitude(float a) {
@@ -106,32 +117,34 @@ float DMS_to_Degree(int32_t degrees, int32_t minutes, float seconds) {
     return float(double(degrees) + double(minutes) / 60 + double(seconds) / 3600);
 }
 
-void Degree_to_DMS(float angle, int32_t& degrees, int32_t& minutes, float& seconds) {
+bool Degree_to_DMS(float angle, int32_t& degrees, int32_t& minutes, float& seconds) {
+    degrees = 0;
+    minutes = 0;
+    seconds = 0;
+    if (!Is_Angle(angle)) return false;
     int64_t d = 0, m = 0;
     float minutes_value = 0, seconds_value = 0;
     if (Split_Sixty(angle, d, minutes_value) && Split_Sixty(minutes_value, m, seconds_value)) {
         degrees = int32_t(d);
         minutes = int32_t(m);
         seconds = seconds_value;
-        return;
+        return true;
     }
-    if (std::isfinite(angle) && std::fabs(angle) < 2e9f) {
-        const double fd = std::floor(double(angle));
-        minutes_value = float((double(angle) - fd) * 60);
-        const double fm = std::floor(double(minutes_value));
-        degrees = int32_t(fd);
-        minutes = int32_t(fm);
-        seconds = float((double(minutes_value) - fm) * 60);
-        return;
-    }
-    // No whole degrees to speak of: the value itself shows in the seconds.
-    degrees = 0;
-    minutes = 0;
-    seconds = angle;
+    // Beyond the reach of seven decimal digits (above 1e9): the angle is a
+    // whole number already.
+    const double fd = std::floor(double(angle));
+    minutes_value = float((double(angle) - fd) * 60);
+    const double fm = std::floor(double(minutes_value));
+    degrees = int32_t(fd);
+    minutes = int32_t(fm);
+    seconds = float((double(minutes_value) - fm) * 60);
+    return true;
 }
 
-std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form,
-                               bool with_prefix) {
+std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form, bool with_prefix,
+                               bool* ok) {
+    if (ok) *ok = Is_Angle(angle);
+    if (!Is_Angle(angle)) return "";
     float a = angle;
     std::string text;
     if (with_prefix) {
@@ -143,13 +156,13 @@ std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form,
         }
     }
     const float v = std::fabs(a);
-    if (decimal_form) return text + General_Number_Text(v) + "度";
+    if (decimal_form) return text + Single_Fixed_Text(v) + "度";
 
     int32_t d, m;
     float s;
     Degree_to_DMS(v, d, m, s);
-    // Seconds are cut to four characters, written in fixed notation first so
-    // that a tiny value never shows the digits of its exponent form.
+    // Seconds are cut to four characters of their fixed-notation text, so
+    // that a tiny value never shows the digits of an exponent form.
     const std::string sec = Single_Fixed_Text(s).substr(0, 4);
     return text + std::to_string(d) + "度" + std::to_string(m) + "分" + sec + "秒";
 }

@@ -15,14 +15,67 @@ struct Loop_Measure {
     Point_Data centre;
 };
 
+// The points of a loop as stored, in running order, a point equal to the
+// one before it left out (what Get_Loop_Points gives for kind 0 without
+// repeats), read straight from the lines; then the wrap entry P(f) = P1.
+// Returns f, the points before the wrap entry.
+int32_t Collect_Loop_Points(const Map_Data& map, int32_t loop, const Loop_Table& table,
+                            const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& p) {
+    p.clear();
+    const Loop_Table_Entry& t = table[size_t(loop)];
+    for (int32_t k = 0; k < t.Num; ++k) {
+        const Loop_Line& e = loop_lines[size_t(t.Start + k)];
+        const Map_Line& l = map.Line_at(e.Line);
+        const int32_t n = std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
+        for (int32_t i = 0; i < n; ++i) {
+            const Point_Data& q = l.Points[size_t(e.Direction == 1 ? i : n - 1 - i)];
+            if (!p.empty() && Same_Point(p.back(), q)) continue;
+            p.push_back(q);
+        }
+    }
+    const int32_t f = int32_t(p.size());
+    if (f > 0) p.push_back(f > 1 ? p[1] : p[0]);
+    return f;
+}
+
+// Area of a polygon of n points P0..P(n-1), P(n-1) = P0, with P(n) = P1,
+// measured as the map measures it.  Latitude/longitude maps in a projection
+// that is not equal-area are measured in the Lambert projection (the points
+// are converted into `work`).
+float Polygon_Area(const Map_Info& info, int32_t n, const Point_Data* p, std::vector<Point_Data>& work) {
+    const int32_t proj = info.Coordinate.Projection;
+    if (info.Coordinate.System == 0 && (proj == 1 || proj == 2 || proj == 3)) {
+        Map_Info equal_area = info;
+        equal_area.Coordinate.Projection = 4;
+        work.assign(p, p + n + 1);
+        for (auto& q : work) {
+            float lon = 0, lat = 0;
+            Zahyo_to_IdoKedo(lon, lat, q.X, q.Y, info);
+            IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, equal_area);
+        }
+        p = work.data();
+    }
+    float s = 0;
+    for (int32_t i = 1; i <= n - 1; ++i) s += p[i].X * (p[i + 1].Y - p[i - 1].Y);
+    const float scale = info.Scale_Value;
+    switch (info.Coordinate.System) {
+    case -1:
+    case 1:
+        // A map without a scale is measured in map units rather than
+        // divided by zero.
+        if (scale == 0) return std::fabs(s / 2);
+        return std::fabs(s / (scale * scale) / 2);
+    default:
+        return std::fabs(s / 2);
+    }
+}
+
 Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& table,
                           const std::vector<Loop_Line>& loop_lines, bool want_centre) {
-    std::vector<Point_Data> p;
-    const int32_t f = Get_Loop_Points(map, loop, 0, table, loop_lines, p, false);
+    thread_local std::vector<Point_Data> p, work;
+    const int32_t f = Collect_Loop_Points(map, loop, table, loop_lines, p);
     Loop_Measure m;
     if (f <= 0) return m;
-    p.resize(size_t(f));
-    p.push_back(f > 1 ? p[1] : p[0]);  // the wrap entry P(f) = P1
 
     float s = 0, sx = 0, sy = 0;
     if (want_centre && f > 2) {
@@ -36,7 +89,7 @@ Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& t
         if (s != 0) m.centre = {(sx / s + x0) / 3, (sy / s + y0) / 3};
     }
     if (f > 1) {
-        m.area = Get_Polygon_Menseki(map, f, p);
+        m.area = Polygon_Area(map.Current_Map_Info, f, p.data(), work);
         if (!((m.area >= 1e-10f || m.centre.X != 0 || m.centre.Y != 0) && s != 0)) {
             // A loop without area: the mean of its points without the closing repeat.
             double ax = 0, ay = 0;
@@ -52,33 +105,10 @@ Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& t
 }  // namespace
 
 float Get_Polygon_Menseki(const Map_Data& map, int32_t n, const std::vector<Point_Data>& points) {
-    const Map_Info& info = map.Current_Map_Info;
     n = std::min(n, int32_t(points.size()) - 1);
     if (n < 1) return 0;
-    std::vector<Point_Data> p(points.begin(), points.begin() + n + 1);
-    const int32_t proj = info.Coordinate.Projection;
-    if (info.Coordinate.System == 0 && (proj == 1 || proj == 2 || proj == 3)) {
-        Map_Info equal_area = info;
-        equal_area.Coordinate.Projection = 4;
-        for (auto& q : p) {
-            float lon = 0, lat = 0;
-            Zahyo_to_IdoKedo(lon, lat, q.X, q.Y, info);
-            IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, equal_area);
-        }
-    }
-    float s = 0;
-    for (int32_t i = 1; i <= n - 1; ++i) s += p[i].X * (p[i + 1].Y - p[i - 1].Y);
-    const float scale = info.Scale_Value;
-    switch (info.Coordinate.System) {
-    case -1:
-    case 1:
-        // A map without a scale is measured in map units rather than
-        // divided by zero.
-        if (scale == 0) return std::fabs(s / 2);
-        return std::fabs(s / (scale * scale) / 2);
-    default:
-        return std::fabs(s / 2);
-    }
+    std::vector<Point_Data> work;
+    return Polygon_Area(map.Current_Map_Info, n, points.data(), work);
 }
 
 float Get_Line_Menseki(const Map_Data& map, int32_t line) {
@@ -96,12 +126,13 @@ float Get_Loops_Area_Center(const Map_Data& map, float* X, float* Y, int32_t loo
     loop_count = std::min(loop_count, int32_t(table.size()));
     if (loop_count <= 0) return 0;
     const bool want_centre = X != nullptr && Y != nullptr;
+    if (loop_count == 1) {
+        const Loop_Measure one = measure_loop(map, 0, table, loop_lines, want_centre);
+        if (want_centre) *X = one.centre.X, *Y = one.centre.Y;
+        return one.area;
+    }
     std::vector<Loop_Measure> m(static_cast<size_t>(loop_count));
     for (int32_t k = 0; k < loop_count; ++k) m[k] = measure_loop(map, k, table, loop_lines, want_centre);
-    if (loop_count == 1) {
-        if (want_centre) *X = m[0].centre.X, *Y = m[0].centre.Y;
-        return m[0].area;
-    }
     std::vector<int32_t> depth;
     Get_Loop_Depth(map, loop_count, table, loop_lines, depth);
     float largest = 0, sum = 0;
@@ -120,8 +151,8 @@ float Get_Loops_Area_Center(const Map_Data& map, float* X, float* Y, int32_t loo
 
 float Get_Object_Area_at_Time(const Map_Data& map, int32_t object, float* X, float* Y,
                               int32_t date) {
-    Loop_Table table;
-    std::vector<Loop_Line> loop_lines;
+    thread_local Loop_Table table;
+    thread_local std::vector<Loop_Line> loop_lines;
     const int32_t n = Get_Object_Loops(map, object, date, table, loop_lines);
     if (n <= 0) return -1;
     return Get_Loops_Area_Center(map, X, Y, n, table, loop_lines);

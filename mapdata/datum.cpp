@@ -1,6 +1,9 @@
 #include "mapdata/datum.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -25,51 +28,92 @@ constexpr double M0 = 0.9999;              // scale factor on the central meridi
 constexpr double Converge_Limit = 1e-14;   // radians
 constexpr int Max_Iterations = 100;        // passes after the first
 
-struct Arc_Coefficients {
-    double A, B, C, D, E, F, G, H, I;
+// The meridian arc of an ellipsoid, S(phi) = a(1 - e2) (A phi - B/2 sin 2phi
+// + C/4 sin 4phi - ... + I/16 sin 16phi), with the series coefficients of
+// e2 up to its eighth power.
+//
+// The eight sines come from the one angle 2phi: sin(2k phi) is sin 2phi
+// times the Chebyshev polynomial U(k-1) of cos 2phi (U0 = 1, U1 = 2c,
+// U(k+1) = 2c Uk - U(k-1)), so the sum of the sine terms is sin 2phi times
+// one polynomial of degree 7 in cos 2phi, whose coefficients are made once.
+struct Meridian_Arc {
+    double a1e2 = 0;   // a(1 - e2)
+    double A = 0;      // the coefficient of phi
+    double P[8] = {};  // the sine terms as a polynomial in cos 2phi, constant term first
+
+    explicit Meridian_Arc(const Ellipsoid_Info& el) {
+        const double e2 = el.E2;
+        const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2, e10 = e8 * e2, e12 = e10 * e2,
+                     e14 = e12 * e2, e16 = e14 * e2;
+        a1e2 = el.A * (1 - e2);
+        A = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 +
+            11025.0 / 16384.0 * e8 + 43659.0 / 65536.0 * e10 + 693693.0 / 1048576.0 * e12 +
+            19324305.0 / 29360128.0 * e14 + 4927697775.0 / 7516192768.0 * e16;
+        const double B = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 +
+                         2205.0 / 2048.0 * e8 + 72765.0 / 65536.0 * e10 +
+                         297297.0 / 262144.0 * e12 + 135270135.0 / 117440512.0 * e14 +
+                         547521975.0 / 469762048.0 * e16;
+        const double C = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8 +
+                         10395.0 / 16384.0 * e10 + 1486485.0 / 2097152.0 * e12 +
+                         45090045.0 / 58720256.0 * e14 + 766530765.0 / 939524096.0 * e16;
+        const double D = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8 + 31185.0 / 131072.0 * e10 +
+                         165165.0 / 524288.0 * e12 + 45090045.0 / 117440512.0 * e14 +
+                         209053845.0 / 469762048.0 * e16;
+        const double E = 315.0 / 16384.0 * e8 + 3465.0 / 65536.0 * e10 +
+                         99099.0 / 1048576.0 * e12 + 4099095.0 / 29360128.0 * e14 +
+                         348423075.0 / 1879048192.0 * e16;
+        const double F = 693.0 / 131072.0 * e10 + 9009.0 / 524288.0 * e12 +
+                         4099095.0 / 117440512.0 * e14 + 26801775.0 / 469762048.0 * e16;
+        const double G = 3003.0 / 2097152.0 * e12 + 315315.0 / 58720256.0 * e14 +
+                         11486475.0 / 939524096.0 * e16;
+        const double H = 45045.0 / 117440512.0 * e14 + 765765.0 / 469762048.0 * e16;
+        const double I = 765765.0 / 7516192768.0 * e16;
+        // The coefficient of sin(2k phi), k = 1..8, signs and divisors included.
+        const double K[8] = {-B / 2, C / 4, -D / 6, E / 8, -F / 10, G / 12, -H / 14, I / 16};
+        double u_prev[8] = {}, u[8] = {1};  // U(-1) = 0 and U0 = 1, by powers of c
+        for (int k = 0; k < 8; ++k) {
+            for (int j = 0; j < 8; ++j) P[j] += K[k] * u[j];
+            double next[8];
+            for (int j = 0; j < 8; ++j) next[j] = (j > 0 ? 2 * u[j - 1] : 0) - u_prev[j];
+            std::copy(u, u + 8, u_prev);
+            std::copy(next, next + 8, u);
+        }
+    }
+
+    // S(phi) from sin phi and cos phi; the polynomial is evaluated in pairs
+    // of terms (Estrin's scheme), which keeps the chain of dependent
+    // operations short.
+    double At(double phi, double sin_phi, double cos_phi) const {
+        const double s2 = 2 * sin_phi * cos_phi;
+        const double c = 1 - 2 * sin_phi * sin_phi;
+        const double c2 = c * c, c4 = c2 * c2;
+        const double q = (P[0] + P[1] * c) + c2 * (P[2] + P[3] * c) +
+                         c4 * ((P[4] + P[5] * c) + c2 * (P[6] + P[7] * c));
+        return a1e2 * (A * phi + q * s2);
+    }
 };
 
-Arc_Coefficients Get_Arc_Coefficients(double e2) {
-    const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2, e10 = e8 * e2, e12 = e10 * e2,
-                 e14 = e12 * e2, e16 = e14 * e2;
-    Arc_Coefficients c{};
-    c.A = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 +
-          11025.0 / 16384.0 * e8 + 43659.0 / 65536.0 * e10 + 693693.0 / 1048576.0 * e12 +
-          19324305.0 / 29360128.0 * e14 + 4927697775.0 / 7516192768.0 * e16;
-    c.B = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8 +
-          72765.0 / 65536.0 * e10 + 297297.0 / 262144.0 * e12 +
-          135270135.0 / 117440512.0 * e14 + 547521975.0 / 469762048.0 * e16;
-    c.C = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8 +
-          10395.0 / 16384.0 * e10 + 1486485.0 / 2097152.0 * e12 +
-          45090045.0 / 58720256.0 * e14 + 766530765.0 / 939524096.0 * e16;
-    c.D = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8 + 31185.0 / 131072.0 * e10 +
-          165165.0 / 524288.0 * e12 + 45090045.0 / 117440512.0 * e14 +
-          209053845.0 / 469762048.0 * e16;
-    c.E = 315.0 / 16384.0 * e8 + 3465.0 / 65536.0 * e10 + 99099.0 / 1048576.0 * e12 +
-          4099095.0 / 29360128.0 * e14 + 348423075.0 / 1879048192.0 * e16;
-    c.F = 693.0 / 131072.0 * e10 + 9009.0 / 524288.0 * e12 +
-          4099095.0 / 117440512.0 * e14 + 26801775.0 / 469762048.0 * e16;
-    c.G = 3003.0 / 2097152.0 * e12 + 315315.0 / 58720256.0 * e14 +
-          11486475.0 / 939524096.0 * e16;
-    c.H = 45045.0 / 117440512.0 * e14 + 765765.0 / 469762048.0 * e16;
-    c.I = 765765.0 / 7516192768.0 * e16;
-    return c;
-}
+// What the plane conversion needs of one ellipsoid and zone: the meridian
+// arc, the ellipsoid's derived constants and the arc length at the zone
+// origin.
+struct Plane_Zone {
+    Meridian_Arc arc;
+    double a, e2;
+    double ed2;  // e'2 = e2 / (1 - e2)
+    double c;    // a / sqrt(1 - e2)
+    double phi0, lam0;
+    double sin0, cos0, S0;  // sine, cosine and arc length of the origin latitude
+    Plane_Zone(const Ellipsoid_Info& el, const Zone_Origin_Info& origin)
+        : arc(el), a(el.A), e2(el.E2), ed2(el.E2 / (1 - el.E2)), c(el.A / std::sqrt(1 - el.E2)),
+          phi0(origin.Latitude * Deg_to_Rad), lam0(origin.Longitude * Deg_to_Rad) {
+        sincos(phi0, &sin0, &cos0);
+        S0 = arc.At(phi0, sin0, cos0);
+    }
+};
 
-// Length of the meridian arc from the equator to latitude phi, summed from
-// the smallest term up.
-double Get_Meridian_Arc(double phi, double a1e2, const Arc_Coefficients& c) {
-    double s = c.I / 16.0 * std::sin(16.0 * phi);
-    s += -c.H / 14.0 * std::sin(14.0 * phi);
-    s += c.G / 12.0 * std::sin(12.0 * phi);
-    s += -c.F / 10.0 * std::sin(10.0 * phi);
-    s += c.E / 8.0 * std::sin(8.0 * phi);
-    s += -c.D / 6.0 * std::sin(6.0 * phi);
-    s += c.C / 4.0 * std::sin(4.0 * phi);
-    s += -c.B / 2.0 * std::sin(2.0 * phi);
-    s += c.A * phi;
-    return a1e2 * s;
-}
+// The zones of both ellipsoids, computed on first use: entry
+// (ellipsoid code - 1) * 20 + zone.
+const Plane_Zone& Get_Plane_Zone(int16_t ellipsoid, int16_t zone);
 
 // Geographic on one ellipsoid -> shifted -> geographic on the other.
 Coord_Status Shift_Pass(double phi, double lambda, double h, const Ellipsoid_Info& from,
@@ -85,6 +129,11 @@ Coord_Status Shift_Pass(double phi, double lambda, double h, const Ellipsoid_Inf
 }
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+// A latitude/longitude a datum shift can take: finite, latitude within +-90.
+bool Usable_LatLong(double latitude, double longitude) {
+    return Finite(latitude, longitude) && std::fabs(latitude) <= 90;
+}
 
 }  // namespace
 
@@ -106,6 +155,20 @@ const Zone_Origin_Info Zone_Origin[20] = {
     {26, 131},              {20, 136},
     {26, 154},
 };
+
+namespace {
+
+const Plane_Zone& Get_Plane_Zone(int16_t ellipsoid, int16_t zone) {
+    static const std::vector<Plane_Zone> zones = [] {
+        std::vector<Plane_Zone> z;
+        for (const Ellipsoid_Info& e : Ellipsoid_Table)
+            for (const Zone_Origin_Info& o : Zone_Origin) z.emplace_back(e, o);
+        return z;
+    }();
+    return zones[size_t(ellipsoid - 1) * std::size(Zone_Origin) + size_t(zone)];
+}
+
+}  // namespace
 
 std::string Coord_Status_Message(Coord_Status status) {
     switch (status) {
@@ -173,7 +236,7 @@ void Shift_JGD_to_Tokyo(double X, double Y, double Z, double& oX, double& oY, do
 
 Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitude,
                           double& out_longitude) {
-    if (!Finite(latitude, longitude)) return Coord_Status::Bad_Value;
+    if (!Usable_LatLong(latitude, longitude)) return Coord_Status::Bad_Value;
     double phi, lam, h;
     const Coord_Status st = Shift_Pass(latitude * Deg_to_Rad, longitude * Deg_to_Rad, 0,
                                        Ellipsoid_Table[0], Ellipsoid_Table[1], true, phi, lam, h);
@@ -185,7 +248,7 @@ Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitud
 
 Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitude,
                           double& out_longitude) {
-    if (!Finite(latitude, longitude)) return Coord_Status::Bad_Value;
+    if (!Usable_LatLong(latitude, longitude)) return Coord_Status::Bad_Value;
     const double phi0 = latitude * Deg_to_Rad, lam0 = longitude * Deg_to_Rad;
     double phi, lam, h1, h2;
     Coord_Status st = Shift_Pass(phi0, lam0, 0, Ellipsoid_Table[1], Ellipsoid_Table[0], false,
@@ -206,54 +269,53 @@ Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double
     if (zone < 0 || zone > 19) return Coord_Status::Bad_Zone;
     if (!Finite(x, y)) return Coord_Status::Bad_Value;
 
-    const Ellipsoid_Info& el = Ellipsoid_Table[ellipsoid - 1];
-    const double a = el.A, e2 = el.E2;
-    const double ed2 = e2 / (1 - e2);
-    const double c = a / std::sqrt(1 - e2);
-    const double a1e2 = a * (1 - e2);
-    const Arc_Coefficients k = Get_Arc_Coefficients(e2);
-    const double phi0 = Zone_Origin[zone].Latitude * Deg_to_Rad;
-    const double lam0 = Zone_Origin[zone].Longitude * Deg_to_Rad;
+    const Plane_Zone& zn = Get_Plane_Zone(ellipsoid, zone);
+    const double a = zn.a, e2 = zn.e2, ed2 = zn.ed2, c = zn.c;
+    const double M = x / M0 + zn.S0;
 
-    const double S0 = Get_Meridian_Arc(phi0, a1e2, k);
-    const double M = x / M0 + S0;
-
-    // Foot-point latitude: the latitude whose meridian arc is M.
-    double phi1 = phi0, previous;
+    // Foot-point latitude: the latitude whose meridian arc is M.  The first
+    // pass starts at the origin latitude, whose values the zone keeps.
+    double phi1 = zn.phi0, previous;
+    double sp = zn.sin0, cp = zn.cos0, S1 = zn.S0;  // of the latitude of the pass
     int i = 0;
     bool converged;
     do {
         ++i;
         previous = phi1;
-        const double S1 = Get_Meridian_Arc(phi1, a1e2, k);
-        const double sp = std::sin(phi1);
+        if (i > 1) {
+            sincos(phi1, &sp, &cp);
+            S1 = zn.arc.At(phi1, sp, cp);
+        }
         const double W = std::sqrt(1 - e2 * sp * sp);
-        phi1 = phi1 + 2 * (S1 - M) * W * W * W /
-                          (3 * e2 * (S1 - M) * sp * std::cos(phi1) * W - 2 * a * (1 - e2));
+        phi1 = phi1 + 2 * (S1 - M) * W * W * W / (3 * e2 * (S1 - M) * sp * cp * W - 2 * a * (1 - e2));
         converged = std::fabs(phi1 - previous) < Converge_Limit;
     } while (!converged && std::isfinite(phi1) && i <= Max_Iterations);
     if (!std::isfinite(phi1)) return Coord_Status::Bad_Value;
+    if (!converged) return Coord_Status::No_Convergence;
 
-    const double t = std::tan(phi1), t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
-    const double cp = std::cos(phi1);
+    // The last pass moved the latitude by less than 1e-14: its sine and
+    // cosine follow from those of the pass to full precision.
+    const double delta = phi1 - previous;
+    const double sd = sp + cp * delta;
+    cp = cp - sp * delta;
+    sp = sd;
+    const double inv_cp = 1 / cp;
+    const double t = sp * inv_cp, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
     const double n2 = ed2 * cp * cp, n4 = n2 * n2;
-    const double N = c / std::sqrt(1 + n2);
-    const double yd = y / M0;
-    const double y2 = yd * yd, y3 = y2 * yd, y4 = y2 * y2, y5 = y4 * yd, y6 = y4 * y2,
-                 y7 = y6 * yd, y8 = y4 * y4;
-    const double N2 = N * N, N3 = N2 * N, N4 = N2 * N2, N5 = N4 * N, N6 = N4 * N2,
-                 N7 = N6 * N, N8 = N4 * N4;
+    // The series in powers of u = y' / N, N = c / sqrt(1 + n2).
+    const double u = y * std::sqrt(1 + n2) / (M0 * c);
+    const double u2 = u * u, u3 = u2 * u, u4 = u2 * u2, u5 = u4 * u, u6 = u4 * u2, u7 = u6 * u,
+                 u8 = u4 * u4;
 
     const double phi =
-        phi1 + t * (-(1 + n2) * y2 / (2 * N2) +
-                    (5 + 3 * t2 + 6 * n2 - 6 * t2 * n2 - 3 * n4 - 9 * t2 * n4) * y4 / (24 * N4) -
-                    (61 + 90 * t2 + 45 * t4 + 107 * n2 - 162 * t2 * n2 - 45 * t4 * n2) * y6 /
-                        (720 * N6) +
-                    (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * y8 / (40320 * N8));
-    const double lam = lam0 + yd / (N * cp) - (1 + 2 * t2 + n2) * y3 / (6 * N3 * cp) +
-                       (5 + 28 * t2 + 24 * t4 + 6 * n2 + 8 * t2 * n2) * y5 / (120 * N5 * cp) -
-                       (61 + 662 * t2 + 1320 * t4 + 720 * t6) * y7 / (5040 * N7 * cp);
-    if (!converged) return Coord_Status::No_Convergence;
+        phi1 + t * (-(1 + n2) * u2 / 2 +
+                    (5 + 3 * t2 + 6 * n2 - 6 * t2 * n2 - 3 * n4 - 9 * t2 * n4) * u4 / 24 -
+                    (61 + 90 * t2 + 45 * t4 + 107 * n2 - 162 * t2 * n2 - 45 * t4 * n2) * u6 / 720 +
+                    (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * u8 / 40320);
+    const double lam = zn.lam0 + (u - (1 + 2 * t2 + n2) * u3 / 6 +
+                                  (5 + 28 * t2 + 24 * t4 + 6 * n2 + 8 * t2 * n2) * u5 / 120 -
+                                  (61 + 662 * t2 + 1320 * t4 + 720 * t6) * u7 / 5040) *
+                                     inv_cp;
     // Beyond a pole the series give no latitude at all.
     if (!Finite(phi, lam) || std::fabs(phi * Rad_to_Deg) > 90) return Coord_Status::Bad_Value;
 

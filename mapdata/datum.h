@@ -19,7 +19,7 @@
 enum class Coord_Status {
     OK,
     Bad_Ellipsoid,   // ellipsoid code other than 1 (Bessel) or 2 (GRS80)
-    Bad_Zone,        // zone outside 0..19
+    Bad_Zone,        // zone outside 0..19 (outside 1..19 on a map)
     No_Datum,        // the map's datum is unset, so no ellipsoid can be chosen
     Bad_Value,       // input or result not finite (overflow)
     No_Convergence,  // the foot-point latitude did not converge
@@ -52,12 +52,14 @@ extern const Zone_Origin_Info Zone_Origin[20];
 // The tables above are constants; kept for callers that initialise them.
 inline void Init_Datum_Tables() {}
 
-// Tokyo datum to JGD2000.  On failure the outputs are left unchanged.
+// Tokyo datum to JGD2000.  Input that is not finite or a latitude beyond
+// +-90 gives Bad_Value.  On failure the outputs are left unchanged.
 Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitude,
                           double& out_longitude);
 
 // JGD2000 to Tokyo datum (two passes, the second corrected for the height the
-// first one gives).  On failure the outputs are left unchanged.
+// first one gives).  Input is checked as for Tokyo_to_JGD.  On failure the
+// outputs are left unchanged.
 Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitude,
                           double& out_longitude);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "common/spatial_index.h"
@@ -84,10 +85,84 @@ int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, flo
     return count;
 }
 
-int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_points,
-                             const std::vector<Point_Data>& last_points, Loop_Table& table,
-                             std::vector<Loop_Line>& loop_lines) {
-    n = std::min({n, int32_t(first_points.size()), int32_t(last_points.size())});
+namespace {
+
+// The free ends of the open lines being chained.  find() answers with the
+// earliest line in input order not yet taken that has an end exactly at
+// the point, its first point before its last: the answer a spatial index
+// of the ends gives, which registers the lines in input order, each with
+// its first point before its last.  Few lines are scanned in order; more
+// are looked up in a table sorted by point, line and end.
+class End_Table {
+public:
+    void Reset(int32_t n) {
+        ends_.clear();
+        taken_.assign(size_t(n), 0);
+    }
+    void Add(int32_t line, const Point_Data& first, const Point_Data& last) {
+        Add_End(first, line, 0);
+        Add_End(last, line, 1);
+    }
+    void Finish() {
+        sorted_ = ends_.size() > 32;
+        if (sorted_) std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+            return a.key != b.key ? a.key < b.key : a.line != b.line ? a.line < b.line : a.which < b.which;
+        });
+    }
+    void Take(int32_t line) { taken_[size_t(line)] = 1; }
+    bool Taken(int32_t line) const { return taken_[size_t(line)] != 0; }
+    bool Find(const Point_Data& p, int32_t& line, bool& at_last) const {
+        uint64_t key;
+        if (!Key_of(p, key)) return false;
+        auto it = ends_.begin();
+        if (sorted_)
+            it = std::lower_bound(ends_.begin(), ends_.end(), key,
+                                  [](const End& e, uint64_t k) { return e.key < k; });
+        for (; it != ends_.end(); ++it) {
+            if (it->key != key) {
+                if (sorted_) break;
+                continue;
+            }
+            if (taken_[size_t(it->line)]) continue;
+            line = it->line;
+            at_last = it->which == 1;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct End {
+        uint64_t key;
+        int32_t line;
+        int32_t which;  // 0 first point, 1 last point
+    };
+    // Points meet when their coordinates are equal, so -0 is 0 and NaN
+    // meets nothing.
+    static bool Key_of(const Point_Data& p, uint64_t& key) {
+        if (std::isnan(p.X) || std::isnan(p.Y)) return false;
+        const float x = p.X == 0 ? 0.0f : p.X, y = p.Y == 0 ? 0.0f : p.Y;
+        uint32_t bx, by;
+        std::memcpy(&bx, &x, 4);
+        std::memcpy(&by, &y, 4);
+        key = uint64_t(bx) << 32 | by;
+        return true;
+    }
+    void Add_End(const Point_Data& p, int32_t line, int32_t which) {
+        uint64_t key;
+        if (Key_of(p, key)) ends_.push_back({key, line, which});
+    }
+
+    std::vector<End> ends_;
+    std::vector<char> taken_;  // by input position
+    bool sorted_ = false;
+};
+
+// Chaining, with the first and last point of input line i given by
+// first(i) and last(i).
+template <class First, class Last>
+int32_t Chain_Loops(int32_t n, First first, Last last, Loop_Table& table,
+                    std::vector<Loop_Line>& loop_lines) {
     if (n <= 0) return 0;
     table.assign(size_t(n) + 1, Loop_Table_Entry{});
     loop_lines.assign(size_t(n), Loop_Line{});
@@ -97,23 +172,24 @@ int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_poi
         return 1;
     }
 
-    clsSpatialIndexSearch ends;
-    ends.Init(1, false, 0, 0, 0, 0, 0);
+    thread_local End_Table ends;
+    thread_local std::vector<int32_t> open;
+    ends.Reset(n);
+    open.clear();
     int32_t loops = 0;
-    std::vector<int32_t> open;
     for (int32_t i = 0; i < n; ++i) {
-        if (Same_Point(first_points[i], last_points[i])) {
+        const Point_Data f = first(i), l = last(i);
+        if (Same_Point(f, l)) {
             loop_lines[loops] = {i, 1};
             table[loops] = {loops, 1};
             ++loops;
         } else {
-            ends.AddTwoPoints(first_points[i], last_points[i], i);
+            ends.Add(i, f, l);
             open.push_back(i);
         }
     }
-    ends.AddEnd();
+    ends.Finish();
 
-    std::vector<bool> taken(size_t(n), false);
     size_t next_open = 0;  // first open line that may still be free
     int32_t taken_count = 0;
     int32_t pos = loops;   // next free position of the loop line list
@@ -121,55 +197,61 @@ int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_poi
     Point_Data start, end;
     while (taken_count < int32_t(open.size())) {
         if (!in_run) {
-            while (taken[open[next_open]]) ++next_open;
+            while (ends.Taken(open[next_open])) ++next_open;
             const int32_t p = open[next_open];
             table[loops] = {pos, 1};
             loop_lines[pos++] = {p, 1};
-            start = first_points[p];
-            end = last_points[p];
-            ends.RemoveObject_byTag(p);
-            taken[p] = true;
+            start = first(p);
+            end = last(p);
+            ends.Take(p);
             ++taken_count;
             in_run = true;
         }
-        int32_t point = 0, tag = 0;
-        const int32_t found = ends.GetSamePointNumber(end.X, end.Y, point, tag);
-        if (found >= 0) {
-            int32_t dir = 1;
-            if (point == 1) {
-                dir = -1;
-                end = first_points[tag];
-            } else {
-                end = last_points[tag];
-            }
-            loop_lines[pos++] = {tag, dir};
+        int32_t line = 0;
+        bool at_last = false;
+        const bool found = ends.Find(end, line, at_last);
+        if (found) {
+            end = at_last ? first(line) : last(line);
+            loop_lines[pos++] = {line, at_last ? -1 : 1};
             ++table[loops].Num;
-            ends.RemoveObject_byTag(tag);
-            taken[tag] = true;
+            ends.Take(line);
             ++taken_count;
         }
         if (Same_Point(end, start)) {
             ++loops;
             in_run = false;
-        } else if (found < 0) {
+        } else if (!found) {
             break;
         }
     }
     return in_run ? -1 : loops;
 }
 
+}  // namespace
+
+int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_points,
+                             const std::vector<Point_Data>& last_points, Loop_Table& table,
+                             std::vector<Loop_Line>& loop_lines) {
+    n = std::min({n, int32_t(first_points.size()), int32_t(last_points.size())});
+    return Chain_Loops(
+        n, [&](int32_t i) { return first_points[size_t(i)]; },
+        [&](int32_t i) { return last_points[size_t(i)]; }, table, loop_lines);
+}
+
 int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
                               const std::vector<Object_Line_Item>& lines, Loop_Table& table,
                               std::vector<Loop_Line>& loop_lines) {
     n = std::min(n, int32_t(lines.size()));
-    std::vector<Point_Data> first(size_t(std::max(n, 0))), last(size_t(std::max(n, 0)));
-    for (int32_t i = 0; i < n; ++i) {
-        if (!valid_line(map, lines[i].Line)) continue;
-        const Map_Line& l = map.Line_at(lines[i].Line);
-        first[i] = first_point(l);
-        last[i] = last_point(l);
-    }
-    const int32_t result = Chain_Lines_to_Loops(n, first, last, table, loop_lines);
+    // A listed line that does not exist has its ends at the origin.
+    auto end_of = [&](int32_t i, bool at_last) {
+        const int32_t line = lines[size_t(i)].Line;
+        if (!valid_line(map, line)) return Point_Data{};
+        const Map_Line& l = map.Line_at(line);
+        return at_last ? last_point(l) : first_point(l);
+    };
+    const int32_t result = Chain_Loops(
+        n, [&](int32_t i) { return end_of(i, false); }, [&](int32_t i) { return end_of(i, true); },
+        table, loop_lines);
     if (n > 0) {
         for (auto& e : loop_lines) e.Line = lines[size_t(e.Line)].Line;
     }
@@ -178,7 +260,7 @@ int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
 
 int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop_Table& table,
                          std::vector<Loop_Line>& loop_lines) {
-    std::vector<Object_Line_Item> items;
+    thread_local std::vector<Object_Line_Item> items;
     const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
     return Make_Loops_from_Lines(map, n, items, table, loop_lines);
 }

@@ -193,6 +193,7 @@ std::string Get_Coordinate_System_Name(const Map_Info& map) {
 Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude,
                                       const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
+    if (!std::isfinite(X) || !std::isfinite(Y)) return Coord_Status::Bad_Value;
     float lon = X, lat = Y;
     // Coordinates of a map without a system are no latitude/longitude, whatever
     // its datum field says (it defaults to the Tokyo datum): nothing to shift.
@@ -203,6 +204,8 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
     }
     if (c.System == System_Plane) {
         if (c.Datum != 0 && c.Datum != 1) return Coord_Status::No_Datum;
+        // Zone 0 is the record's unset value, no zone of the plane system.
+        if (c.Zone < 1 || c.Zone > 19) return Coord_Status::Bad_Zone;
         double phi = 0, lam = 0;
         const Coord_Status st = Heimen_to_IdoKedo(c.Datum == 0 ? 1 : 2, c.Zone, Y, X, phi, lam);
         if (st != Coord_Status::OK) return st;
@@ -215,6 +218,8 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
         if (st != Coord_Status::OK) return st;
         lon = float(lam);
         lat = float(phi);
+    } else if (std::fabs(lat) > 90) {
+        return Coord_Status::Bad_Value;
     }
     longitude = lon;
     latitude = lat;
@@ -224,6 +229,8 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
 Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y,
                                    const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
+    if (!std::isfinite(longitude) || !std::isfinite(latitude) || std::fabs(latitude) > 90)
+        return Coord_Status::Bad_Value;
     float x = longitude, y = latitude;
     if (c.Datum == 0) {
         double phi = 0, lam = 0;

@@ -57,9 +57,10 @@ std::string Get_Coordinate_System_Name(const Map_Info& map);
 // A point of the map already passed through `Zahyo_to_IdoKedo` (latitude/
 // longitude of the map's datum, or easting/northing of a plane rectangular
 // map) to JGD2000 latitude/longitude.  A map without a system, or on JGD2000
-// in latitude/longitude, gives the input back.  On any failure (a plane map
-// without a datum, a refused or non-converging plane conversion) the outputs
-// are left as they were and the status says why.
+// in latitude/longitude, gives the input back.  On any failure (input that is
+// not finite, a latitude beyond +-90, a plane map without a datum or with a
+// zone outside 1..19, a refused or non-converging plane conversion) the
+// outputs are left as they were and the status says why.
 Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude,
                                       const Map_Info& map);
 
@@ -67,7 +68,8 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
 // ready for `IdoKedo_to_Zahyo`.  Only meaningful for latitude/longitude maps:
 // on any other map the outputs are still written (shifted for the Tokyo
 // datum, otherwise the input) and Not_LatLong is returned so that the caller
-// warns with its message.  A failed datum shift leaves the outputs as they
-// were.
+// warns with its message.  Input that is not finite or a latitude beyond
+// +-90 gives Bad_Value, and it and a failed datum shift leave the outputs as
+// they were.
 Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y,
                                    const Map_Info& map);

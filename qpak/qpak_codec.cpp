@@ -148,9 +148,20 @@ int32_t Expand_Into(const uint8_t* s, int32_t len, uint8_t* dst, int64_t capacit
     while (pos < len) {
         const uint8_t c = s[pos];
         if (c != 0) {
-            if (count >= total) return QPAK_ERR_DAMAGED;
-            dst[count++] = c;
-            pos += 1;
+            // A run of literals, up to the next zero byte; taken one token at
+            // a time when the caller watches the progress of every token.
+            int32_t run = 1;
+            if (!cb) {
+                const void* zero = std::memchr(s + pos + 1, 0, static_cast<size_t>(len - pos - 1));
+                run = zero ? static_cast<int32_t>(static_cast<const uint8_t*>(zero) - (s + pos)) : len - pos;
+            }
+            if (run > total - count) {
+                std::memcpy(dst + count, s + pos, static_cast<size_t>(total - count));
+                return QPAK_ERR_DAMAGED;
+            }
+            std::memcpy(dst + count, s + pos, static_cast<size_t>(run));
+            count += run;
+            pos += run;
         } else {
             if (len - pos < 2) return QPAK_ERR_DAMAGED;
             const int32_t l = s[pos + 1];
@@ -164,7 +175,14 @@ int32_t Expand_Into(const uint8_t* s, int32_t len, uint8_t* dst, int64_t capacit
                 if (d == 0 || d > count || l > total - count) return QPAK_ERR_DAMAGED;
                 uint8_t* out = dst + count;
                 const uint8_t* from = out - d;
-                if (l < d) {
+                if (d >= 16 && total - count - l >= 15) {
+                    // Sixteen bytes at a time: a step never reads bytes it
+                    // writes itself, only ones already final, so even an
+                    // overlapping copy repeats as byte by byte; the last step
+                    // may write up to 15 bytes past the copy, inside the
+                    // output, which later tokens write over.
+                    for (int32_t j = 0; j < l; j += 16) std::memcpy(out + j, from + j, 16);
+                } else if (l < d) {
                     std::memcpy(out, from, static_cast<size_t>(l));
                 } else {
                     // Overlapping copy (never produced by the compressor):

@@ -11,6 +11,8 @@ packages=(
   imagemagick librsvg2-bin poppler-utils
   # an X server and a clipboard client for the grid's clipboard test
   xvfb xauth xclip
+  # peer libraries the benchmarks compare with
+  libproj-dev libgeos-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/bench/bench_ratio.h"
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -127,6 +129,46 @@ void BM_StdEqualRange(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * int64_t(keys.size()));
 }
+
+// 10^6 addresses that share long beginnings: four prefixes of 13 to 16
+// kanji, then a block number of up to six digits, drawn from 300,000
+// numbers so that about a third of the names repeat.
+std::vector<std::string> Shared_Prefix_Names() {
+    const char* prefixes[] = {"北海道札幌市中央区南一条西", "東京都千代田区丸の内一丁目",
+                              "大阪府大阪市北区梅田三丁目大字", "北海道札幌市中央区南一条東"};
+    std::mt19937 rng(4242);
+    std::vector<std::string> v(N);
+    for (std::string& s : v) s = std::string(prefixes[rng() % 4]) + std::to_string(rng() % 300000) + "番地";
+    return v;
+}
+
+// The peers sort the names with their positions, as the list keeps them;
+// the stable sort is the one whose tie order is defined as well.
+template <bool Stable>
+int32_t Std_Sort_Names(const std::vector<std::string>& v) {
+    std::vector<std::pair<std::string, int32_t>> w(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) w[i] = {v[i], int32_t(i)};
+    auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if constexpr (Stable)
+        std::stable_sort(w.begin(), w.end(), less);
+    else
+        std::sort(w.begin(), w.end(), less);
+    return w.front().second;
+}
+
+void BM_SharedPrefixNames_vs_std_sort(benchmark::State& state) {
+    const std::vector<std::string> v = Shared_Prefix_Names();
+    auto ours = [&] {
+        SortingSearch s;
+        s.Set_Data_String(int32_t(v.size()), v);
+        return s.DataPosition(0);
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    state.SetItemsProcessed(state.iterations() * N);
+    zv_bench::Set_Ratio(state, ours, [&] { return Std_Sort_Names<false>(v); }, "ratio", 3);
+    zv_bench::Set_Ratio(state, ours, [&] { return Std_Sort_Names<true>(v); }, "ratio_stable", 3);
+}
+BENCHMARK(BM_SharedPrefixNames_vs_std_sort)->Unit(benchmark::kMillisecond);
 
 void Orders(benchmark::internal::Benchmark* b) {
     b->ArgName("order(0rand,1sorted,2rev,3dup)")->Arg(Random)->Arg(Sorted)->Arg(Reversed)->Arg(Duplicates);

@@ -1,11 +1,15 @@
 // Building and querying the spatial index: AddEnd over many points, and the
-// same-point, nearest-point, nearest-line and rectangle queries per second.
+// same-point, nearest-point, nearest-line and rectangle queries per second;
+// window queries beside a GEOS STRtree over the same rectangles.
 #include "common/spatial_index.h"
 
 #include <benchmark/benchmark.h>
+#include <geos_c.h>
 
 #include <random>
 #include <vector>
+
+#include "common/bench/bench_ratio.h"
 
 namespace {
 
@@ -103,5 +107,97 @@ void BM_RectIn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RectIn);
+
+// 10^6 rectangles of up to 100 x 100 on a square of 100,000 and 10,000
+// windows: 1000 x 1000 (about 110 rectangles each) or 100 x 100 (about 2,
+// the size of the segment boxes that line crossings ask for).
+struct Window_Case {
+    std::vector<Rect_Data> rects, windows;
+    explicit Window_Case(float window) {
+        std::mt19937 gen(9);
+        std::uniform_real_distribution<float> u(0, 100000), s(0, 100);
+        for (int i = 0; i < 1000000; ++i) {
+            const float x = u(gen), y = u(gen);
+            rects.push_back({x, y, x + s(gen), y + s(gen)});
+        }
+        for (int i = 0; i < 10000; ++i) {
+            const float x = u(gen), y = u(gen);
+            windows.push_back({x, y, x + window, y + window});
+        }
+    }
+};
+
+const Window_Case& window_case(int64_t window) {
+    static const Window_Case large(1000), small(100);
+    return window == 1000 ? large : small;
+}
+
+// The GEOS peer: an STRtree of the rectangles' envelopes, queried with
+// prepared window geometries, collecting the items found.
+struct Geos_Windows {
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+    std::vector<GEOSGeometry*> geoms, windows;
+    std::vector<intptr_t> found;
+    explicit Geos_Windows(const Window_Case& c) {
+        for (size_t i = 0; i < c.rects.size(); ++i) {
+            const Rect_Data& r = c.rects[i];
+            geoms.push_back(GEOSGeom_createRectangle_r(h, r.X1, r.Y1, r.X2, r.Y2));
+            GEOSSTRtree_insert_r(h, tree, geoms.back(), reinterpret_cast<void*>(intptr_t(i)));
+        }
+        for (const Rect_Data& w : c.windows)
+            windows.push_back(GEOSGeom_createRectangle_r(h, w.X1, w.Y1, w.X2, w.Y2));
+        Run();  // the tree is built by its first query
+    }
+    ~Geos_Windows() {
+        GEOSSTRtree_destroy_r(h, tree);
+        for (auto* g : geoms) GEOSGeom_destroy_r(h, g);
+        for (auto* g : windows) GEOSGeom_destroy_r(h, g);
+        GEOS_finish_r(h);
+    }
+    int64_t Run() {
+        int64_t total = 0;
+        for (GEOSGeometry* w : windows) {
+            found.clear();
+            GEOSSTRtree_query_r(
+                h, tree, w,
+                [](void* item, void* user) {
+                    static_cast<std::vector<intptr_t>*>(user)->push_back(reinterpret_cast<intptr_t>(item));
+                },
+                &found);
+            total += int64_t(found.size());
+        }
+        return total;
+    }
+};
+
+void BM_RectCross_vs_GEOS(benchmark::State& state) {
+    const Window_Case& c = window_case(state.range(0));
+    clsSpatialIndexSearch ix;
+    ix.Init(3, false, 0, 0, 0, 0, 0);
+    for (size_t i = 0; i < c.rects.size(); ++i) ix.AddRect(c.rects[i], int32_t(i));
+    ix.AddEnd();
+    std::vector<int32_t> on, tg;
+    auto ours = [&] {
+        int64_t total = 0;
+        for (const Rect_Data& w : c.windows)
+            total += ix.GetRectCross({w.X1, w.Y1}, {w.X2, w.Y2}, on, tg);
+        return total;
+    };
+    Geos_Windows geos(c);
+    if (ours() != geos.Run()) state.SkipWithError("different results");
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    state.SetItemsProcessed(state.iterations() * int64_t(c.windows.size()));
+    zv_bench::Set_Ratio(state, ours, [&] { return geos.Run(); });
+}
+BENCHMARK(BM_RectCross_vs_GEOS)->ArgName("window")->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_GEOS_STRtree_Windows(benchmark::State& state) {
+    const Window_Case& c = window_case(state.range(0));
+    Geos_Windows geos(c);
+    for (auto _ : state) benchmark::DoNotOptimize(geos.Run());
+    state.SetItemsProcessed(state.iterations() * int64_t(c.windows.size()));
+}
+BENCHMARK(BM_GEOS_STRtree_Windows)->ArgName("window")->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

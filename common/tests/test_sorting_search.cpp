@@ -360,6 +360,34 @@ TEST(SortingSearch, MatchesBruteForceOnRandomValues) {
     }
 }
 
+TEST(SortingSearch, TieOrderOfTextsWithLongSharedBeginnings) {
+    // Addresses that agree in their first 39 to 45 bytes, repeat often, and
+    // differ beyond the beginnings in characters on both sides of the
+    // UTF-16/UTF-8 order difference; among them texts that are beginnings
+    // of others.  The order, ties included, is that of the Shell sort on
+    // the texts themselves.
+    std::mt19937 rng(777);
+    const std::string prefixes[] = {"北海道札幌市中央区南一条西", "北海道札幌市中央区南一条東",
+                                    "北海道札幌市中央区南一条西\U00020BB7", "北海道札幌市中央区南一条西～"};
+    const std::string tails[] = {"", "1", "12", "丁目", "ｱ", "\U00020BB7", "～", std::string(1, '\0')};
+    auto make = [&] {
+        std::string s = prefixes[rng() % 4];
+        const int parts = int(rng() % 4);
+        for (int k = 0; k < parts; ++k) s += tails[rng() % 8];
+        return s;
+    };
+    for (int n : {11, 12, 13, 100, 5000}) {
+        std::vector<std::string> v(static_cast<std::size_t>(n)), probes;
+        for (std::string& s : v) s = make();
+        for (int k = 0; k < 50; ++k) probes.push_back(make());
+        Check_Against_Brute_Force(v, probes, SortingSearch::Type_String);
+    }
+    // All different: the plain sorted order.
+    std::vector<std::string> distinct;
+    for (int i = 0; i < 3000; ++i) distinct.push_back(prefixes[i % 4] + std::to_string(i * 7919 % 3001));
+    Check_Against_Brute_Force(distinct, {distinct[5], prefixes[0]}, SortingSearch::Type_String);
+}
+
 TEST(SortingSearch, ShellSortIndexOnVariants) {
     std::vector<SortingSearch_Value> v{std::string("b"), 3, 1.5, std::string("a"), 1.5f, -2};
     std::vector<int32_t> pos = ShellSort_Index(6, v);

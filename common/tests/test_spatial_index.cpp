@@ -162,6 +162,51 @@ Ints brute_rect_cross(const clsSpatialIndexSearch& ix, Rect_Data q) {
     return r;
 }
 
+// The window query in the order the index visits its cells: column by
+// column, rows within, each cell's rectangles in object order (the cells a
+// rectangle is entered into are those its box grown by the margin covers,
+// clamped to the grid); a rectangle is examined the first time it is met.
+int32_t cell_coord(float v, float origin, float size, int32_t n) {
+    const float f = std::floor((v - origin) / size);
+    return f >= 0 ? (f > float(n) ? n : int32_t(f)) : 0;
+}
+
+Ints brute_rect_cross_in_visit_order(const clsSpatialIndexSearch& ix, Rect_Data q) {
+    Ints r;
+    const Rect_Data& ex = ix.Extent();
+    auto disjoint = [](const Rect_Data& a, const Rect_Data& b) {
+        return a.X1 > b.X2 || a.Y1 > b.Y2 || a.X2 < b.X1 || a.Y2 < b.Y1;
+    };
+    if (ix.Object_Count() == 0 || disjoint(q, ex)) return r;
+    const int32_t n = ix.Cell_Max();
+    const float w = ix.Cell_Width(), h = ix.Cell_Height(), e = ix.ExtraRange_Size();
+    const int32_t c1 = cell_coord(q.X1, ex.X1, w, n), c2 = cell_coord(q.X2, ex.X1, w, n);
+    const int32_t r1 = cell_coord(q.Y1, ex.Y1, h, n), r2 = cell_coord(q.Y2, ex.Y1, h, n);
+    struct Range {
+        int32_t object, col1, col2, row1, row2;
+    };
+    std::vector<Range> in_window;
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+        const auto ob = ix.Object(o);
+        if (ob.Removed) continue;
+        const Rect_Data a = rect_of(ob);
+        const Rect_Data g{a.X1 - e, a.Y1 - e, a.X2 + e, a.Y2 + e};
+        if (disjoint(g, ex)) continue;
+        const Range k{o, cell_coord(g.X1, ex.X1, w, n), cell_coord(g.X2, ex.X1, w, n),
+                      cell_coord(g.Y1, ex.Y1, h, n), cell_coord(g.Y2, ex.Y1, h, n)};
+        if (k.col2 >= c1 && k.col1 <= c2 && k.row2 >= r1 && k.row1 <= r2) in_window.push_back(k);
+    }
+    std::vector<bool> seen(size_t(ix.Object_Count()), false);
+    for (int32_t col = c1; col <= c2; ++col)
+        for (int32_t row = r1; row <= r2; ++row)
+            for (const Range& k : in_window) {
+                if (col < k.col1 || col > k.col2 || row < k.row1 || row > k.row2 || seen[k.object]) continue;
+                seen[k.object] = true;
+                if (!disjoint(rect_of(ix.Object(k.object)), q)) r.push_back(k.object);
+            }
+    return r;
+}
+
 Ints tags_of(const clsSpatialIndexSearch& ix, const Ints& objs) {
     Ints t;
     for (int32_t o : objs) t.push_back(ix.Object(o).Tag);
@@ -266,7 +311,7 @@ void check_lines(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
 }
 
 void check_rects(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
-    int hits = 0;
+    int hits = 0, unsorted = 0;
     for (const auto& q : query_points(rng, ix, queries)) {
         Ints on, tg;
         const int32_t k = ix.GetRectIn(q.X, q.Y, on, tg);
@@ -277,16 +322,20 @@ void check_rects(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
         ASSERT_EQ(on, b);
         ASSERT_EQ(tg, tags_of(ix, b));
 
-        const Point_Data p2{q.X + rng.uni(-40, 40), q.Y + rng.uni(-40, 40)};
+        const float reach = rng.pick(0, 3) == 0 ? 300 : 40;
+        const Point_Data p2{q.X + rng.uni(-reach, reach), q.Y + rng.uni(-reach, reach)};
         const int32_t kc = ix.GetRectCross(q, p2, on, tg);
-        on.resize(kc), tg.resize(kc);
+        ASSERT_EQ(kc, int32_t(on.size()));
         Ints sorted = on;
         std::sort(sorted.begin(), sorted.end());
         ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
         ASSERT_EQ(sorted, brute_rect_cross(ix, Get_Rect_of_Two_Points(q, p2)));
+        ASSERT_EQ(on, brute_rect_cross_in_visit_order(ix, Get_Rect_of_Two_Points(q, p2)));
         ASSERT_EQ(tg, tags_of(ix, on));
+        unsorted += !std::is_sorted(on.begin(), on.end());
     }
     EXPECT_GT(hits, queries / 5);
+    EXPECT_GT(unsorted, queries / 20);  // the visit order is not the object order
 }
 
 // Removes about a tenth of the objects (by number and by tag), then adds new
@@ -397,10 +446,18 @@ TEST(SpatialIndexRandom, Rectangles) {
     for (int k = 0; k < 5000; ++k) add();  // 10,000 corner points
     ix.AddEnd();
     check_rects(rng, ix, kQueries);
+    ix.ChangeTagValue(100, 5, 9);  // the queries answer with the new tags
+    check_rects(rng, ix, kQueries / 2);
     remove_and_add(rng, ix, add);
     check_rects(rng, ix, kQueries);
     ix.Refresh();
     check_rects(rng, ix, kQueries / 2);
+    // A margin: rectangles enter the cells of their grown boxes.
+    clsSpatialIndexSearch grown;
+    grown.Init(3, false, 0, 0, 0, 0, 15);
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) grown.AddRect(rect_of(ix.Object(o)), ix.Object(o).Tag);
+    grown.AddEnd();
+    check_rects(rng, grown, kQueries / 2);
 }
 
 // ---- rules and edge cases -------------------------------------------------------

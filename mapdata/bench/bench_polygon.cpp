@@ -2,10 +2,12 @@
 // sides are shared lines, the containment depth of an object made of many
 // islands, and the ring search around clicked points.
 #include <benchmark/benchmark.h>
+#include <geos_c.h>
 
 #include <random>
 #include <vector>
 
+#include "common/bench/bench_ratio.h"
 #include "common/spatial_index.h"
 #include "mapdata/area.h"
 #include "mapdata/map_build.h"
@@ -102,6 +104,72 @@ void BM_MeshAreas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * m.Current_Map_Info.Object_Num);
 }
 BENCHMARK(BM_MeshAreas)->Unit(benchmark::kMillisecond);
+
+// The GEOS peer: the same squares as polygons (their rings assembled from the
+// lines beforehand), and GEOSArea of each.
+struct Geos_Mesh {
+    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<GEOSGeometry*> polygons;
+    std::vector<std::vector<double>> rings;  // x, y, x, y, ... closed
+    explicit Geos_Mesh(const Map_Data& m) {
+        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) {
+            Loop_Table t;
+            std::vector<Loop_Line> ll;
+            Get_Object_Loops(m, o, -1, t, ll);
+            std::vector<Point_Data> p;
+            const int32_t n = Get_Loop_Points(m, 0, 0, t, ll, p, false);
+            std::vector<double> xy;
+            for (int32_t i = 0; i < n; ++i) xy.insert(xy.end(), {double(p[i].X), double(p[i].Y)});
+            rings.push_back(xy);
+            GEOSCoordSequence* cs =
+                GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(n), 0, 0);
+            polygons.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0));
+        }
+    }
+    ~Geos_Mesh() {
+        for (auto* g : polygons) GEOSGeom_destroy_r(h, g);
+        GEOS_finish_r(h);
+    }
+    // GEOSArea of the prepared polygons.
+    double Areas() {
+        double total = 0, a = 0;
+        for (GEOSGeometry* g : polygons) {
+            GEOSArea_r(h, g, &a);
+            total += a;
+        }
+        return total;
+    }
+    // Polygons made from the ring coordinates, measured and freed.
+    double Build_and_Areas() {
+        double total = 0, a = 0;
+        for (const auto& xy : rings) {
+            GEOSCoordSequence* cs =
+                GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(xy.size() / 2), 0, 0);
+            GEOSGeometry* g = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0);
+            GEOSArea_r(h, g, &a);
+            GEOSGeom_destroy_r(h, g);
+            total += a;
+        }
+        return total;
+    }
+};
+
+void BM_MeshAreas_vs_GEOS(benchmark::State& state) {
+    const Map_Data& m = mesh();
+    auto ours = [&] {
+        double total = 0;
+        float x, y;
+        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o)
+            total += Get_Object_Area_at_Time(m, o, &x, &y, -1);
+        return total;
+    };
+    Geos_Mesh geos(m);
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    state.SetItemsProcessed(state.iterations() * m.Current_Map_Info.Object_Num);
+    zv_bench::Set_Ratio(state, ours, [&] { return geos.Areas(); }, "ratio");
+    zv_bench::Set_Ratio(state, ours, [&] { return geos.Build_and_Areas(); }, "ratio_with_build");
+}
+BENCHMARK(BM_MeshAreas_vs_GEOS)->Unit(benchmark::kMillisecond);
 
 void BM_MeshInnerPoints(benchmark::State& state) {
     const Map_Data& m = mesh();

@@ -1,14 +1,14 @@
 // Points per second of the projections, the plane rectangular conversion and
-// the datum shift on 10^6 points, with PROJ's own tools on the same points as
-// the reference (run once each; they include process start and text I/O).
+// the datum shift on 10^6 points; Mercator, the plane conversion and the
+// datum shift beside PROJ's C API on the same points (counter "ratio").
 
 #include <benchmark/benchmark.h>
+#include <proj.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <cmath>
 #include <vector>
+
+#include "common/bench/bench_ratio.h"
 
 #include "mapdata/datum.h"
 #include "mapdata/map_data.h"
@@ -97,80 +97,102 @@ void BM_Inverse(benchmark::State& state) {
     state.SetLabel(Get_Projection_Name(int32_t(state.range(0))));
 }
 
-void BM_Plane_to_LatLong(benchmark::State& state) {
+// The PROJ peers, through its C API in this process, point by point as we
+// convert, on the same points as doubles (angles in radians where PROJ works
+// in radians), converted before the timing starts.
+struct Proj_Peer {
+    PJ_CONTEXT* ctx = proj_context_create();
+    PJ* pj = nullptr;
+    std::vector<PJ_COORD> in;
+    Proj_Peer(const char* definition, const std::vector<Pt>& pts, double scale) {
+        pj = proj_create(ctx, definition);
+        for (const auto& p : pts) in.push_back(proj_coord(p.a * scale, p.b * scale, 0, 0));
+    }
+    ~Proj_Peer() {
+        proj_destroy(pj);
+        proj_context_destroy(ctx);
+    }
+    bool Ok() const { return pj != nullptr; }
+    double Run(PJ_DIRECTION direction) {
+        double s = 0;
+        for (const PJ_COORD& c : in) {
+            const PJ_COORD r = proj_trans(pj, direction, c);
+            s += r.xy.x + r.xy.y;
+        }
+        return s;
+    }
+};
+
+const double Deg = M_PI / 180;
+
+const char* const Tmerc_Zone9 =
+    "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +ellps=GRS80 +units=m";
+// The three-parameter shift from the Tokyo datum to JGD2000 as a pipeline.
+const char* const Tokyo_to_JGD_Pipeline =
+    "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+    "+step +proj=cart +a=6377397.155 +rf=299.152813 "
+    "+step +proj=helmert +x=-146.414 +y=507.337 +z=680.507 "
+    "+step +inv +proj=cart +ellps=GRS80 +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+
+void BM_Mercator_vs_PROJ(benchmark::State& state) {
+    const Map_Info map = LatLong_Map(2);
+    const auto& pts = LonLat_Points();
+    auto ours = [&] {
+        float sx = 0;
+        for (const auto& p : pts) {
+            float X = 0, Y = 0;
+            IdoKedo_to_Zahyo(X, Y, p.a, p.b, map);
+            sx += X + Y;
+        }
+        return sx;
+    };
+    Proj_Peer peer("+proj=merc +R=6370000 +lon_0=135", pts, Deg);
+    if (!peer.Ok()) state.SkipWithError("PROJ refused the definition");
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    state.SetItemsProcessed(state.iterations() * N);
+    zv_bench::Set_Ratio(state, ours, [&] { return peer.Run(PJ_FWD); });
+}
+
+void BM_Plane_vs_PROJ_tmerc_inverse(benchmark::State& state) {
     const auto& pts = Plane_Points();
-    for (auto _ : state) {
+    auto ours = [&] {
         double s = 0;
         for (const auto& p : pts) {
             double lat = 0, lon = 0;
             Heimen_to_IdoKedo(2, 9, p.b, p.a, lat, lon);
             s += lat + lon;
         }
-        benchmark::DoNotOptimize(s);
-    }
+        return s;
+    };
+    Proj_Peer peer(Tmerc_Zone9, pts, 1);
+    if (!peer.Ok()) state.SkipWithError("PROJ refused the definition");
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * N);
+    zv_bench::Set_Ratio(state, ours, [&] { return peer.Run(PJ_INV); });
 }
 
-void BM_Tokyo_to_JGD(benchmark::State& state) {
+void BM_Tokyo_to_JGD_vs_PROJ(benchmark::State& state) {
     const auto& pts = LonLat_Points();
-    for (auto _ : state) {
+    auto ours = [&] {
         double s = 0;
         for (const auto& p : pts) {
             double lat = 0, lon = 0;
             Tokyo_to_JGD(p.b, p.a, lat, lon);
             s += lat + lon;
         }
-        benchmark::DoNotOptimize(s);
-    }
+        return s;
+    };
+    Proj_Peer peer(Tokyo_to_JGD_Pipeline, pts, 1);
+    if (!peer.Ok()) state.SkipWithError("PROJ refused the definition");
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * N);
-}
-
-// Runs a PROJ tool over the same points written as text; skipped when the
-// tool is not installed.
-void Run_Reference(benchmark::State& state, const std::vector<Pt>& pts, const std::string& tool) {
-    char path[] = "/tmp/zv_bench_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
-        state.SkipWithError("no temporary file");
-        return;
-    }
-    FILE* f = fdopen(fd, "w");
-    for (const auto& p : pts) std::fprintf(f, "%.9g %.9g\n", p.a, p.b);
-    std::fclose(f);
-    const std::string cmd = tool + " < " + path + " > /dev/null";
-    for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError(("failed: " + tool).c_str());
-            break;
-        }
-    }
-    std::remove(path);
-    state.SetItemsProcessed(state.iterations() * int64_t(pts.size()));
-}
-
-void BM_Reference_proj_merc(benchmark::State& state) {
-    Run_Reference(state, LonLat_Points(), "proj -f %.9f +proj=merc +R=6370000 +lon_0=135");
-}
-
-void BM_Reference_proj_tmerc_inverse(benchmark::State& state) {
-    Run_Reference(state, Plane_Points(),
-                  "proj -I -f %.12f +proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 "
-                  "+ellps=GRS80 +units=m");
-}
-
-void BM_Reference_cs2cs_Tokyo_to_JGD(benchmark::State& state) {
-    Run_Reference(state, LonLat_Points(),
-                  "cs2cs -f %.12f +proj=longlat +a=6377397.155 +rf=299.152813 "
-                  "+towgs84=-146.414,507.337,680.507 +no_defs +to +proj=longlat +ellps=GRS80 "
-                  "+towgs84=0,0,0 +no_defs");
+    zv_bench::Set_Ratio(state, ours, [&] { return peer.Run(PJ_FWD); });
 }
 
 }  // namespace
 
 BENCHMARK(BM_Forward)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inverse)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plane_to_LatLong)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tokyo_to_JGD)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reference_proj_merc)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reference_proj_tmerc_inverse)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reference_cs2cs_Tokyo_to_JGD)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mercator_vs_PROJ)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plane_vs_PROJ_tmerc_inverse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokyo_to_JGD_vs_PROJ)->Unit(benchmark::kMillisecond);

@@ -51,12 +51,20 @@ TEST(AngleText, DmsConversions) {
     EXPECT_EQ(d, -1);
     EXPECT_NEAR(m + s / 60, 60, 1e-6);
 
-    // Values without whole degrees do not crash or wrap.
-    Degree_to_DMS(std::numeric_limits<float>::quiet_NaN(), d, m, s);
-    EXPECT_EQ(d, 0);
-    EXPECT_TRUE(std::isnan(s));
-    Degree_to_DMS(3e9f, d, m, s);
-    EXPECT_EQ(d, 0);
+    // Large angles keep their whole degrees.
+    EXPECT_TRUE(Degree_to_DMS(1.5e9f, d, m, s));
+    EXPECT_EQ(d, 1500000000);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(s, 0);
+
+    // Inputs that are no angle give zeros and say so.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, 3e9f, -2.2e9f, 1e30f}) {
+        d = 1, m = 1, s = 1;
+        EXPECT_FALSE(Degree_to_DMS(bad, d, m, s)) << bad;
+        EXPECT_EQ(d, 0) << bad;
+        EXPECT_EQ(m, 0) << bad;
+        EXPECT_EQ(s, 0) << bad;
+    }
 }
 
 TEST(AngleText, Texts) {
@@ -85,9 +93,27 @@ TEST(AngleText, Texts) {
         {35.0001f, true, false, false, "35度0分0.36秒"},
         // a tiny seconds value never shows the digits of an exponent form
         {1e-8f, true, false, false, "0度0分0.00秒"},
-        {0.00001f, true, true, false, "1E-05度"},
+        // both forms write fixed notation, tiny and large values alike
+        {0.00001f, true, true, false, "0.00001度"},
+        {1.5e-8f, true, true, true, "北緯0.000000015度"},
+        {123456789.0f, false, true, false, "123456800度"},
+        {2e9f, true, false, false, "2000000000度0分0秒"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Get_IdoKedo_String(c.angle, c.is_latitude, c.decimal, c.prefix), c.text)
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(Get_IdoKedo_String(c.angle, c.is_latitude, c.decimal, c.prefix, &ok), c.text)
             << c.angle;
+        EXPECT_TRUE(ok) << c.angle;
+    }
+}
+
+TEST(AngleText, NoAngleGivesAnEmptyTextAndSaysSo) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, 3e9f, -1e30f}) {
+        for (int form = 0; form < 8; ++form) {
+            bool ok = true;
+            EXPECT_EQ(Get_IdoKedo_String(bad, form & 1, form & 2, form & 4, &ok), "") << bad << " " << form;
+            EXPECT_FALSE(ok) << bad << " " << form;
+        }
+        EXPECT_EQ(Get_IdoKedo_String(bad, true, false, true), "");
+    }
 }

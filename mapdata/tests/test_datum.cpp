@@ -83,13 +83,25 @@ TEST(Datum, WorkedExampleAndRoundTrips) {
     }
 }
 
-TEST(Datum, NonFiniteInputIsRefusedAndOutputsKept) {
+TEST(Datum, UnusableInputIsRefusedAndOutputsKept) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    double lat = 7, lon = 8;
-    EXPECT_EQ(Tokyo_to_JGD(nan, 135, lat, lon), Coord_Status::Bad_Value);
-    EXPECT_EQ(JGD_to_Tokyo(35, INFINITY, lat, lon), Coord_Status::Bad_Value);
-    EXPECT_EQ(lat, 7);
-    EXPECT_EQ(lon, 8);
+    struct Case {
+        double lat, lon;
+    };
+    // Not finite, or a latitude beyond a pole.
+    const Case cases[] = {{nan, 135},      {35, nan},  {INFINITY, 135}, {35, -INFINITY},
+                          {90.000001, 135}, {-91, 135}, {1e300, 0}};
+    for (const auto& c : cases) {
+        double lat = 7, lon = 8;
+        EXPECT_EQ(Tokyo_to_JGD(c.lat, c.lon, lat, lon), Coord_Status::Bad_Value) << c.lat << " " << c.lon;
+        EXPECT_EQ(JGD_to_Tokyo(c.lat, c.lon, lat, lon), Coord_Status::Bad_Value) << c.lat << " " << c.lon;
+        EXPECT_EQ(lat, 7);
+        EXPECT_EQ(lon, 8);
+    }
+    // The poles themselves are latitudes.
+    double lat = 0, lon = 0;
+    EXPECT_EQ(Tokyo_to_JGD(90, 135, lat, lon), Coord_Status::OK);
+    EXPECT_EQ(JGD_to_Tokyo(-90, 135, lat, lon), Coord_Status::OK);
 }
 
 TEST(Datum, GeocentricLongitudeQuadrants) {
@@ -155,22 +167,23 @@ TEST(Datum, PlaneToLatLongMatchesTmerc) {
 }
 
 TEST(Datum, PlaneWorkedExamples) {
-    double lat = 0, lon = 0;
-    ASSERT_EQ(Heimen_to_IdoKedo(2, 9, 0, 0, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 36, 1e-12);
-    EXPECT_NEAR(lon, 139 + 50.0 / 60, 1e-12);
-
-    ASSERT_EQ(Heimen_to_IdoKedo(2, 9, 0, 100000, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 35.994873, 1e-6);
-    EXPECT_NEAR(lon, 140.942445, 1e-6);
-
-    ASSERT_EQ(Heimen_to_IdoKedo(1, 9, 100000, 0, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 36.901352, 1e-6);
-    EXPECT_NEAR(lon, 139 + 50.0 / 60, 1e-12);
-
-    ASSERT_EQ(Heimen_to_IdoKedo(2, 0, 0, 0, lat, lon), Coord_Status::OK);
-    EXPECT_NEAR(lat, 0, 1e-12);
-    EXPECT_NEAR(lon, 0, 1e-12);
+    struct Case {
+        int16_t ellipsoid, zone;
+        double x, y, lat, lon, tolerance_lat;
+    };
+    const Case cases[] = {
+        {2, 9, 0, 0, 36, 139 + 50.0 / 60, 1e-12},             // the zone origin
+        {2, 9, 0, 100000, 35.994873, 140.942445, 1e-6},       // 100 km east
+        {1, 9, 100000, 0, 36.901352, 139 + 50.0 / 60, 1e-6},  // 100 km north on Bessel
+        {2, 0, 0, 0, 0, 0, 1e-12},                            // zone 0: origin (0, 0)
+    };
+    for (const auto& c : cases) {
+        double lat = -1, lon = -1;
+        ASSERT_EQ(Heimen_to_IdoKedo(c.ellipsoid, c.zone, c.x, c.y, lat, lon), Coord_Status::OK);
+        EXPECT_NEAR(lat, c.lat, c.tolerance_lat) << c.zone << " " << c.x << " " << c.y;
+        // Due north keeps the origin longitude exactly; east lies 1e-6 off.
+        EXPECT_NEAR(lon, c.lon, c.y == 0 ? 1e-12 : 1e-6) << c.zone << " " << c.x << " " << c.y;
+    }
 }
 
 TEST(Datum, PlaneRefusalsLeaveOutputs) {

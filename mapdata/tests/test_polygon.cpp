@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "common/spatial_index.h"
 #include "geometry_tool.h"
 #include "mapdata/dates.h"
 
@@ -23,7 +24,112 @@ std::vector<Object_Line_Item> items_of(const std::vector<int32_t>& lines) {
     return v;
 }
 
+// Chaining through a spatial index of the line ends, as the loops were built
+// before: the index answers with the first registered end at a point.
+int32_t Chain_through_Index(int32_t n, const Pts& first, const Pts& last, Loop_Table& table,
+                            std::vector<Loop_Line>& loop_lines) {
+    if (n <= 0) return 0;
+    table.assign(size_t(n) + 1, Loop_Table_Entry{});
+    loop_lines.assign(size_t(n), Loop_Line{});
+    if (n == 1) {
+        loop_lines[0] = {0, 1};
+        table[0] = {0, 1};
+        return 1;
+    }
+    clsSpatialIndexSearch ends;
+    ends.Init(1, false, 0, 0, 0, 0, 0);
+    int32_t loops = 0;
+    std::vector<int32_t> open;
+    for (int32_t i = 0; i < n; ++i) {
+        if (Same_Point(first[i], last[i])) {
+            loop_lines[loops] = {i, 1};
+            table[loops] = {loops, 1};
+            ++loops;
+        } else {
+            ends.AddTwoPoints(first[i], last[i], i);
+            open.push_back(i);
+        }
+    }
+    ends.AddEnd();
+    std::vector<bool> taken(size_t(n), false);
+    size_t next_open = 0;
+    int32_t taken_count = 0, pos = loops;
+    bool in_run = false;
+    Point_Data start, end;
+    while (taken_count < int32_t(open.size())) {
+        if (!in_run) {
+            while (taken[open[next_open]]) ++next_open;
+            const int32_t p = open[next_open];
+            table[loops] = {pos, 1};
+            loop_lines[pos++] = {p, 1};
+            start = first[p];
+            end = last[p];
+            ends.RemoveObject_byTag(p);
+            taken[p] = true;
+            ++taken_count;
+            in_run = true;
+        }
+        int32_t point = 0, tag = 0;
+        const int32_t found = ends.GetSamePointNumber(end.X, end.Y, point, tag);
+        if (found >= 0) {
+            end = point == 1 ? first[tag] : last[tag];
+            loop_lines[pos++] = {tag, point == 1 ? -1 : 1};
+            ++table[loops].Num;
+            ends.RemoveObject_byTag(tag);
+            taken[tag] = true;
+            ++taken_count;
+        }
+        if (Same_Point(end, start)) {
+            ++loops;
+            in_run = false;
+        } else if (found < 0) {
+            break;
+        }
+    }
+    return in_run ? -1 : loops;
+}
+
 }  // namespace
+
+// Lines between the nodes of a small grid, so that many free ends meet at
+// one point and runs close or stay open; few lines (scanned) and many
+// (looked up in a sorted table), -0 beside 0.  The loops, their lines and
+// directions, in order, are those the index of line ends gave.
+TEST(ObjectLoops, ChainingMatchesTheIndexOfLineEnds) {
+    std::mt19937 rng(99);
+    int closed_runs = 0, open_runs = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int32_t n = 1 + int32_t(rng() % (round % 2 ? 12 : 120));
+        const int side = 2 + int(rng() % 4);
+        auto node = [&] {
+            float x = float(rng() % side), y = float(rng() % side);
+            if (x == 0 && rng() % 2) x = -0.0f;
+            return Point_Data{x, y};
+        };
+        Pts first, last;
+        for (int32_t i = 0; i < n; ++i) {
+            first.push_back(node());
+            last.push_back(rng() % 8 == 0 ? first.back() : node());
+        }
+        Loop_Table ta, tb;
+        std::vector<Loop_Line> la, lb;
+        const int32_t a = Chain_Lines_to_Loops(n, first, last, ta, la);
+        const int32_t b = Chain_through_Index(n, first, last, tb, lb);
+        ASSERT_EQ(a, b) << "round " << round;
+        ASSERT_EQ(ta.size(), tb.size());
+        for (size_t k = 0; k < ta.size(); ++k) {
+            ASSERT_EQ(ta[k].Start, tb[k].Start) << "round " << round;
+            ASSERT_EQ(ta[k].Num, tb[k].Num) << "round " << round;
+        }
+        for (size_t k = 0; k < la.size(); ++k) {
+            ASSERT_EQ(la[k].Line, lb[k].Line) << "round " << round;
+            ASSERT_EQ(la[k].Direction, lb[k].Direction) << "round " << round;
+        }
+        (a > 0 ? closed_runs : open_runs)++;
+    }
+    EXPECT_GT(closed_runs, 20);
+    EXPECT_GT(open_runs, 20);
+}
 
 TEST(ObjectLoops, SingleLines) {
     Map_Data m = New_Map();

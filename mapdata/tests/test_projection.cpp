@@ -4,6 +4,7 @@
 #include "mapdata/projection.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,47 @@ TEST(Projection, WorldBridges) {
     EXPECT_EQ(X, 139);
     EXPECT_EQ(Y, 36);
     EXPECT_EQ(Coord_Status_Message(Coord_Status::Not_LatLong), "平面直角は不可");
+}
+
+TEST(Projection, WorldBridgesRefuseUnusableInput) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Map_Info map;
+        float a, b;  // the bridge's two inputs (longitude or easting first)
+        Coord_Status to_world, from_world;
+    };
+    const Coord_Status bad = Coord_Status::Bad_Value;
+    const Case cases[] = {
+        // NaN and infinities on every kind of map, both directions.
+        {Make_Map(-1, -1, 0, 0), nan, 2, bad, bad},
+        {Make_Map(-1, -1, 0, 1), 1, INFINITY, bad, bad},
+        {Make_Map(0, 0, 135, 1), nan, 35, bad, bad},
+        {Make_Map(0, 0, 135, 1), 135, nan, bad, bad},
+        {Make_Map(0, 2, 135, 0), 135, nan, bad, bad},
+        {Make_Map(0, 2, 135, 0), -INFINITY, 35, bad, bad},
+        {Make_Map(1, -1, 0, 1, 9), nan, 100, bad, bad},
+        // Latitudes beyond a pole on latitude/longitude maps.
+        {Make_Map(0, 0, 135, 1), 135, 90.5f, bad, bad},
+        {Make_Map(0, 0, 135, 0), 135, -91, bad, bad},
+        // Zone 0 is the record's unset zone; zones are 1..19.
+        {Make_Map(1, -1, 0, 1, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+        {Make_Map(1, -1, 0, 0, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+        {Make_Map(1, -1, 0, 1, 20), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+    };
+    for (const auto& c : cases) {
+        float lon = 1, lat = 2;
+        EXPECT_EQ(Convert_to_World_IdoKedo(c.a, c.b, lon, lat, c.map), c.to_world)
+            << c.map.Coordinate.System << " " << c.map.Coordinate.Datum << " " << c.a << " " << c.b;
+        if (c.to_world != Coord_Status::OK) {
+            EXPECT_EQ(lon, 1);
+            EXPECT_EQ(lat, 2);
+        }
+        float X = 3, Y = 4;
+        EXPECT_EQ(Convert_World_IdoKedo(c.a, c.b, X, Y, c.map), c.from_world)
+            << c.map.Coordinate.System << " " << c.map.Coordinate.Datum << " " << c.a << " " << c.b;
+        if (c.from_world == bad) {
+            EXPECT_EQ(X, 3);
+            EXPECT_EQ(Y, 4);
+        }
+    }
 }

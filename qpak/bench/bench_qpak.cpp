@@ -1,14 +1,19 @@
 // Packing and unpacking throughput on 16 MB of picture-like pixels (24-bit
 // rows of flat areas, smooth gradients, gradients with slight noise, and
-// plain noise), beside zlib levels 1 and 6 on the same bytes.
+// plain noise), beside zlib levels 1 and 6 on the same bytes.  Unpacking is
+// also set beside a plain memcpy of the unpacked bytes, the speed no
+// unpacking can pass (counters "ratio_memcpy" and "ratio_zlib").
 #include "qpak/qpak.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include "common/bench/bench_ratio.h"
 
 namespace {
 
@@ -72,11 +77,26 @@ void BM_Qpak_Expand(benchmark::State& state) {
     QPAK_Compress(src.data(), static_cast<int32_t>(src.size()), packed.data(), static_cast<int32_t>(packed.size()),
                   &len, nullptr, nullptr);
     Bytes out(src.size());
+    auto ours = [&] { return QPAK_Expand(packed.data(), len, out.data(), nullptr, nullptr); };
+    if (ours() != QPAK_OK || out != src) state.SkipWithError("expand");
     for (auto _ : state) {
-        if (QPAK_Expand(packed.data(), len, out.data(), nullptr, nullptr) != QPAK_OK) state.SkipWithError("expand");
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(ours());
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
+
+    Bytes copy(src.size());
+    zv_bench::Set_Ratio(state, ours, [&] {
+        std::memcpy(copy.data(), src.data(), src.size());
+        benchmark::ClobberMemory();
+    }, "ratio_memcpy");
+    Bytes deflated(compressBound(static_cast<uLong>(src.size())));
+    uLongf dlen = static_cast<uLongf>(deflated.size());
+    compress2(deflated.data(), &dlen, src.data(), static_cast<uLong>(src.size()), 6);
+    zv_bench::Set_Ratio(state, ours, [&] {
+        uLongf out_len = static_cast<uLongf>(copy.size());
+        return uncompress(copy.data(), &out_len, deflated.data(), dlen);
+    }, "ratio_zlib");
 }
 BENCHMARK(BM_Qpak_Expand)->Unit(benchmark::kMillisecond);
 
@@ -93,6 +113,17 @@ void BM_Zlib_Compress(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(len) / static_cast<double>(src.size());
 }
 BENCHMARK(BM_Zlib_Compress)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy(benchmark::State& state) {
+    const Bytes& src = Picture();
+    Bytes out(src.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), src.data(), src.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 void BM_Zlib_Expand(benchmark::State& state) {
     const Bytes& src = Picture();

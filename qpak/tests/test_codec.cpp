@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <utility>
 
 namespace {
@@ -335,6 +338,52 @@ TEST(QpakExpand, OverlappingCopyRepeats) {
     Bytes out(8);
     ASSERT_EQ(QPAK_Expand(s.data(), static_cast<int32_t>(s.size()), out.data(), nullptr, nullptr), QPAK_OK);
     EXPECT_EQ(std::string(out.begin(), out.end()), "ABABABAC");
+}
+
+// Token streams the compressor never makes: long literal runs, copies of
+// every length from every distance (overlapping ones too, down to distance
+// 1) and copies that end at or near the end of the output.  The expander
+// gives what a plain byte-by-byte reading of the tokens gives, with and
+// without a progress callback (which takes the tokens one at a time).
+TEST(QpakExpand, HandMadeTokenStreams) {
+    std::mt19937 rng(31337);
+    for (int round = 0; round < 300; ++round) {
+        const int32_t total = 1 + static_cast<int32_t>(rng() % (round < 100 ? 64 : 5000));
+        Bytes tokens, want;
+        while (static_cast<int32_t>(want.size()) < total) {
+            const int32_t left = total - static_cast<int32_t>(want.size());
+            const int kind = want.empty() ? 0 : static_cast<int>(rng() % 3);
+            if (kind == 0) {  // a run of literals, at times a long one
+                const int32_t n = std::min(left, 1 + static_cast<int32_t>(rng() % (rng() % 4 == 0 ? 1200 : 20)));
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint8_t b = static_cast<uint8_t>(1 + rng() % 255);
+                    tokens.push_back(b);
+                    want.push_back(b);
+                }
+            } else if (kind == 1) {
+                tokens.insert(tokens.end(), {0, 0});
+                want.push_back(0);
+            } else {
+                const int32_t have = static_cast<int32_t>(want.size());
+                static const int32_t near[] = {1, 2, 3, 15, 16, 17, 31, 32, 33, 255, 256};
+                int32_t d = rng() % 2 ? near[rng() % 11] : 1 + static_cast<int32_t>(rng() % have);
+                if (d > have) d = have;
+                const int32_t l = std::min({left, 255, 1 + static_cast<int32_t>(rng() % 255)});
+                tokens.insert(tokens.end(), {0, static_cast<uint8_t>(l), static_cast<uint8_t>(d), static_cast<uint8_t>(d >> 8)});
+                for (int32_t i = 0; i < l; ++i) want.push_back(want[want.size() - static_cast<size_t>(d)]);
+            }
+        }
+        Bytes s = {static_cast<uint8_t>(total), static_cast<uint8_t>(total >> 8), 0, 0};
+        s.insert(s.end(), tokens.begin(), tokens.end());
+        // Exactly the announced room, so that a write past it is caught by the sanitizer.
+        auto out = std::make_unique<uint8_t[]>(static_cast<size_t>(total));
+        ASSERT_EQ(QPAK_Expand(s.data(), static_cast<int32_t>(s.size()), out.get(), nullptr, nullptr), QPAK_OK);
+        ASSERT_EQ(Bytes(out.get(), out.get() + total), want) << "round " << round;
+        auto watched = std::make_unique<uint8_t[]>(static_cast<size_t>(total));
+        Progress_Log log;
+        ASSERT_EQ(QPAK_Expand(s.data(), static_cast<int32_t>(s.size()), watched.get(), Log_Progress, &log), QPAK_OK);
+        ASSERT_EQ(Bytes(watched.get(), watched.get() + total), want) << "round " << round;
+    }
 }
 
 TEST(QpakExpand, CheckedCapacity) {
