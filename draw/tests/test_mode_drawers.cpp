@@ -144,8 +144,15 @@ TEST(HatchMode, HatchRunsOnAcrossNeighboursOfOneClass) {
 TEST(HatchMode, ClassWithoutPatternIsNotRecordedAsDrawn) {
     Engine_Data d;
     const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "a", "b", "a", "b", "a", "b", "a"}, 4);
-    d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class + 1].Tile.Kind = 7;
-    Render(d, [&](Map_Draw_Pass& p) { Draw_Hatch_Mode(p, item, 0); });
+    // The start-up hatches of two classes: cross diagonals, and none for the second.
+    d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class] = Class_Data{};
+    d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class].Tile = Program_Style_Presets.Default_Hatch_Table[0][1];
+    d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class + 1].Tile = Program_Style_Presets.Default_Hatch_Table[1][1];
+    ASSERT_EQ(d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class + 1].Tile.Kind, 7);
+    d.ad.Layers[0].Date = Make_Date(1990, 1, 1);
+    d.ctx.Base_Size = std::sqrt(float(kW * kH));  // the base size of a map of the canvas's size
+    const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Hatch_Mode(p, item, 0); });
+    Keep_Image(img, "hatch_default_table");
     for (int k = 0; k < 9; ++k) EXPECT_EQ(d.record.Drawn_Object_Flags[d.em.cells[k]], k % 2 == 0) << k;
 }
 
@@ -337,6 +344,7 @@ TEST(SymbolRotationMode, AngleFollowsTheValue) {
         t.Mark.Frame.Main.Style = -1;
         t.Inner_Data.Flag = false;
         const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Symbol_Rotation_Mode(p, item, 2); });
+        if (c.turn == 100) Keep_Image(img, "rotation_45");
         const int32_t green = RGB_Color(0, 120, 0);
         const std::string what = std::to_string(c.turn) + " " + c.value + " " + std::to_string(c.direction);
         EXPECT_TRUE(Is_Colour(img, Round_Long(50 + 15 * c.dx), Round_Long(500 + 15 * c.dy), green)) << what;
