@@ -73,6 +73,8 @@ TEST(LegendSettings, SingleLayerDisplays) {
         {"class symbol, inner data", 0, 5, {true, 2, 1}, "0,2,0,5,人口 | 0,2,2,4,種別"},
         {"symbol rotation, inner data", 0, 7, {true, 1, 0}, "0,2,0,7,人口 | 0,2,1,0,比率"},
         {"hatch ignores an inner setting", 0, 4, {true, 1, 0}, "0,2,0,4,"},
+        {"isolines", 0, 3, {}, "0,2,0,3,"},
+        {"lines", 0, 6, {}, "0,2,0,6,"},
         {"graph set", 1, 0, {}, "1,2,1,1,"},
         {"label set", 2, 0, {}, ""},
         {"movement by the layer's items", 3, 0, {}, "0,2,0,6,人口 | 0,2,1,0,比率"},

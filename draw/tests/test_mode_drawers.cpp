@@ -253,6 +253,34 @@ TEST(SymbolSizeMode, ZeroIsNotDrawnAndNegativeTakesItsFill) {
     EXPECT_TRUE(Is_Colour(img, 250, 500, RGB_Color(200, 0, 0)));
 }
 
+TEST(SymbolSizeMode, LineWidthGrowsWithTheValue) {
+    Engine_Data d;
+    d.style.Missing_Legend.Show = -1;
+    d.style.Missing_Legend.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(128, 128, 128), 2);
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, 1, "交通量", {"100", "50", "", "0"}, 1);
+    MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 1).Settings.Size_Settings;
+    s.Max_Value = 100;
+    s.Mark = Default_Mark_Info;
+    s.Mark.Font.Size = 8;  // the full line width
+    s.Mark.Fill.Line.Main.Color = RGB_Color(200, 0, 0);
+    s.Mark.Frame.Edge.Cap = 2;
+    s.Inner_Data.Flag = false;
+    const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Symbol_Size_Mode(p, item, 1); });
+    auto width = [&](int x, int y0, int32_t colour) {
+        int w = 0;
+        for (int y = y0 - 10; y <= y0 + 10; ++y) w += Is_Colour(img, x, y, colour);
+        return w;
+    };
+    EXPECT_EQ(width(75, 350, RGB_Color(200, 0, 0)), 8);
+    EXPECT_EQ(width(250, 350, RGB_Color(200, 0, 0)), 4);  // road 2: half the value
+    auto across = [&](int y, int x0, int32_t colour) {
+        int w = 0;
+        for (int x = x0 - 10; x <= x0 + 10; ++x) w += Is_Colour(img, x, y, colour);
+        return w;
+    };
+    EXPECT_EQ(across(420, 150, RGB_Color(128, 128, 128)), 2);  // road 3 missing: its own width
+}
+
 // The places of the marks of one row, from the examples of the mode.
 TEST(SymbolCountMode, MarkPlaces) {
     const double a = 10, r_half = 7;  // the remainder of half a unit: a / sqrt 2
