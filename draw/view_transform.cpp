@@ -85,14 +85,14 @@ Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double 
     return p;
 }
 
-void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
-                            std::vector<Device_Point>& out, bool reverse) {
-    if (count < 0) count = 0;
-    out.assign(static_cast<size_t>(count) + 1, Device_Point{});
+void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
+                            bool reverse, bool turn_3d) {
     const Screen_View& v = c.Map_View;
     const bool printing = c.Print_Flag != 0;
+    const bool turn = turn_3d && c.View_3D.On == -1;
     for (int32_t i = 0; i < count; ++i) {
-        const Point_Data& p = points[reverse ? count - 1 - i : i];
+        Point_Data p = points[reverse ? count - 1 - i : i];
+        if (turn) Turn_If_On(c, p.X, p.Y, 0);
         float sx = (p.X - v.View_Rect.X1) * v.View_Scale + v.Offset_X;
         float sy = (p.Y - v.View_Rect.Y1) * v.View_Scale + v.Offset_Y;
         if (printing) {
@@ -103,16 +103,18 @@ void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Da
     }
 }
 
+void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
+                            std::vector<Device_Point>& out, bool reverse) {
+    if (count < 0) count = 0;
+    out.assign(static_cast<size_t>(count) + 1, Device_Point{});
+    MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, false);
+}
+
 std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count,
                                                     const Point_Data* points, bool reverse) {
-    std::vector<Device_Point> out;
-    if (c.View_3D.On != -1) {
-        MapPoints_to_ScrPoints(c, count, points, out, reverse);
-        return out;
-    }
-    std::vector<Point_Data> turned(points, points + (count > 0 ? count : 0));
-    for (Point_Data& p : turned) Turn_If_On(c, p.X, p.Y, 0);
-    MapPoints_to_ScrPoints(c, count, turned.data(), out, reverse);
+    if (count < 0) count = 0;
+    std::vector<Device_Point> out(static_cast<size_t>(count) + 1);
+    MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, true);
     return out;
 }
 

@@ -44,6 +44,11 @@ Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double 
 // input from the last point down.  Never turns through the 3-D view.
 void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
                             std::vector<Device_Point>& out, bool reverse);
+// Writes count device points to out (room for count), every point first
+// turned when turn_3d is set and the 3-D view is on: the map's vertices go
+// to the device in one pass, without a copy.
+void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
+                            bool reverse, bool turn_3d);
 // As MapPoints_to_ScrPoints, every point first turned when the 3-D view is on.
 std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count,
                                                     const Point_Data* points, bool reverse);

@@ -1,0 +1,179 @@
+#include "draw/draw_map.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include "attrdata/accessors.h"
+#include "draw/map_base.h"
+#include "draw/mode_drawers.h"
+#include "draw/view_fit.h"
+
+namespace {
+
+bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
+    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size();
+}
+
+std::string Window_Caption(const Map_Draw_Data& d) {
+    if (d.Blank_Map) return "白地図";
+    const Attribute_Data& ad = d.Attr;
+    const Data_Header& h = ad.Data_Info;
+    if (h.Total_Mode == 0 && Valid_Layer(ad, h.Current_Layer)) {
+        const Layer_Data& ly = ad.Layers[h.Current_Layer];
+        if (ly.Layer_Display_Type == 0 && ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
+            return Get_Data_Title(ad, ly.Current_Item, h.Current_Layer);
+        const size_t g = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
+        if (ly.Layer_Display_Type == 1 && g < ad.Graph_DataSets.size()) return ad.Graph_DataSets[g].Title;
+        return "";
+    }
+    if (h.Total_Mode == 1 && h.Current_OverLay_Set >= 0 &&
+        static_cast<size_t>(h.Current_OverLay_Set) < ad.OverLay_Sets.size())
+        return ad.OverLay_Sets[h.Current_OverLay_Set].Title;
+    return "";
+}
+
+// The canvas corners in map coordinates (with printing off), then in the
+// target's device units.
+void Set_Visible_Rect(Draw_Context& ctx, int32_t w, int32_t h, int16_t print_flag) {
+    Screen_View& v = ctx.Map_View;
+    ctx.Print_Flag = 0;
+    v.Visible_Rect = {ScrX_to_MapX(ctx, 0), ScrY_to_MapY(ctx, 0), ScrX_to_MapX(ctx, static_cast<float>(w)),
+                      ScrY_to_MapY(ctx, static_cast<float>(h))};
+    ctx.Print_Flag = print_flag;
+    v.Device_Rect = {MapX_to_ScrX(ctx, v.Visible_Rect.X1), MapY_to_ScrY(ctx, v.Visible_Rect.Y1),
+                     MapX_to_ScrX(ctx, v.Visible_Rect.X2), MapY_to_ScrY(ctx, v.Visible_Rect.Y2)};
+}
+
+void Draw_Data(Map_Draw_Pass& pass) {
+    const Attribute_Data& ad = pass.Attr;
+    const Data_Header& h = ad.Data_Info;
+    if (!Valid_Layer(ad, h.Current_Layer)) return;
+    if (pass.Blank_Map) {
+        Draw_Blank_Map(pass, h.Current_Layer);
+        return;
+    }
+    // Overlay sets, graphs, labels and movement data have drawers of their
+    // own; the single-item display is drawn here.
+    if (h.Total_Mode != 0) return;
+    const Layer_Data& ly = ad.Layers[h.Current_Layer];
+    if (ly.Layer_Display_Type != 0 || ly.Current_Item < 0 || ly.Current_Item >= ly.Item_Num) return;
+    Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer, Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
+}
+
+}  // namespace
+
+void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t mode) {
+    switch (mode) {
+        case 0: Draw_Paint_Mode(pass, item, layer); break;
+        case 1: Draw_Symbol_Size_Mode(pass, item, layer); break;
+        case 2: Draw_Symbol_Count_Mode(pass, item, layer); break;
+        case 4: Draw_Hatch_Mode(pass, item, layer); break;
+        case 5: Draw_Class_Symbol_Mode(pass, item, layer); break;
+        case 6:
+            // Mode 6 on other layers draws origin-destination lines.
+            if (pass.Attr.Layers[layer].Shape == Layer_Line) Draw_Line_Mode(pass, item, layer);
+            break;
+        case 7: Draw_Symbol_Rotation_Mode(pass, item, layer); break;
+        default: break;  // isolines draw with their own drawer
+    }
+}
+
+Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
+                         Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress) {
+    QElapsedTimer timer;
+    timer.start();
+    Map_Draw_Result result;
+    const Attribute_Data& ad = data.Attr;
+    const Accessory_Setting& style = data.Style;
+    const bool metafile = target.Kind == Map_Target::Metafile;
+    const bool printer = target.Kind == Map_Target::Printer;
+    const int32_t w = target.Canvas_Width, h = target.Canvas_Height;
+    if (!metafile) record.Caption = Window_Caption(data);
+    Screen_View& view = ctx.Map_View;
+    if (!target.Device || w <= 0 || h <= 0) {
+        result.Messages.push_back({"描画先の大きさが0のため、地図を描画できません。", ""});
+        return result;
+    }
+    if (!Fit_Map_to_Screen(static_cast<float>(w), static_cast<float>(h), view)) {
+        result.Messages.push_back({"表示範囲の幅または高さが0のため、地図を描画できません。", ""});
+        return result;
+    }
+
+    if (metafile) {
+        view.Print_Zoom = 100;
+        view.Print_Offset_X = view.Print_Offset_Y = 0;
+    } else if (!printer) {
+        view.Size_Factor = Get_View_Size_Ratio(view, ctx.Base_Size, style.Acc_Base);
+    }
+    Set_Visible_Rect(ctx, w, h, printer || metafile ? -1 : 0);
+    QImage* screen = target.Kind == Map_Target::Screen ? dynamic_cast<QImage*>(target.Device) : nullptr;
+    if (screen) screen->fill(Qt::white);
+
+    QPainter painter;
+    if (!painter.begin(target.Device)) {
+        // A printer that cannot open its page: nothing is drawn.
+        ctx.Print_Flag = 0;
+        return result;
+    }
+    ctx.Metafile_Flag = metafile ? -1 : 0;
+    {
+        Draw_Canvas dc(painter, ctx);
+        const Rect_Long_Data& d = view.Device_Rect;
+        dc.Push_Clip_Rect(d.Left, d.Top, d.Right, d.Bottom);
+        Map_Draw_Pass pass(dc, ad, data.Map, style, record);
+        pass.LineKind_Table = data.LineKind_Table;
+        pass.Blank_Map = data.Blank_Map;
+        pass.Figures = data.Figures;
+        pass.Legend_Positions = data.Legend_Positions;
+        pass.Options = data.Options;
+        pass.Series_Step = data.Series_Step;
+        if (progress) pass.Progress = progress;
+
+        Draw_Map_Base(pass, drawer);
+        const BackImage_Setting& back = style.Back_Image;
+        const bool view_3d = ctx.View_3D.On == -1;
+        // Every target here blends translucent images, so the timing decides.
+        if (back.Show == -1 && !view_3d && back.Timing == 0) drawer.Draw_Background_Image(pass);
+        Draw_Accessories(pass, drawer, true);
+
+        const Data_Header& hd = ad.Data_Info;
+        if (Valid_Layer(ad, hd.Current_Layer)) {
+            const Layer_Data& ly = ad.Layers[hd.Current_Layer];
+            const size_t t = static_cast<size_t>(ly.Trip.First + ly.Trip.Current);
+            if (ly.Layer_Display_Type == 3 && t < ad.Trip_DataSets.size()) {
+                record.Trip_Period_Start = ad.Trip_DataSets[t].Start_Time;
+                record.Trip_Period_End = ad.Trip_DataSets[t].End_Time;
+            }
+        }
+        if (style.Map_Visible == -1) {
+            pass.Begin_Data();
+            Draw_Data(pass);
+        }
+        if (back.Show == -1 && !view_3d && back.Timing == 1) drawer.Draw_Background_Image(pass);
+        if (screen) Save_Map_Bits(record, *screen, 0);
+        const Keiisen_Setting& g = style.Keiisen;
+        if (data.Map.Current_Map_Info.Coordinate.System == 0 && g.Show == -1 && g.Layer == 1)
+            drawer.Draw_IdoKedo_Lines(pass);
+
+        Legend_Context lc;
+        lc.Blank_Map = data.Blank_Map;
+        lc.LineKind_Legend = style.Legend_Style.LineKind_Legend.Visible == -1;
+        lc.Point_Dummy_Legend = style.Legend_Style.LineKind_Legend.Point_Dummy == -1;
+        lc.Fractions = style.Acc_Base == -1;
+        lc.Map_Extent = view.Map_Extent;
+        lc.Visible_Rect = view.Visible_Rect;
+        std::vector<Point_Data> own_positions{Point_Data{}};
+        record.Legend_Settings = Make_Legend_Settings(ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions,
+                                                      data.Style.Legend_Style.Position_Num);
+        Draw_Accessories(pass, drawer, false);
+        drawer.Draw_Header_Text(pass);
+        result.Messages = pass.All_Messages();
+    }
+    painter.end();
+    if (screen) Save_Map_Bits(record, *screen, 1);
+    ctx.Print_Flag = 0;
+    ctx.Metafile_Flag = 0;
+    result.Drawn = true;
+    record.Last_Draw_Time = timer.nsecsElapsed() / 1e9;
+    return result;
+}

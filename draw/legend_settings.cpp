@@ -1,0 +1,189 @@
+#include "draw/legend_settings.h"
+
+#include "attrdata/accessors.h"
+#include "attrdata/layer_rows.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
+    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size();
+}
+
+bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Valid_Layer(ad, layer) && item >= 0 && item < ad.Layers[layer].Item_Num &&
+           static_cast<size_t>(ad.Layers[layer].First_Item + item) < ad.Data_Items.size();
+}
+
+// The inner data of the symbol modes that have one.
+const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, int32_t mode) {
+    switch (mode) {
+        case 1: return &it.Settings.Size_Settings.Inner_Data;
+        case 2: return &it.Settings.Count_Settings.Inner_Data;
+        case 5: return &it.Settings.ClassMark_Settings;
+        case 7: return &it.Settings.Turn_Settings.Inner_Data;
+        default: return nullptr;
+    }
+}
+
+void Add_Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, int32_t mode, int32_t kind,
+                    const std::string& title, std::vector<Legend_Setting>& list) {
+    Legend_Setting e;
+    e.Layer = layer;
+    e.Item = item;
+    e.Kind = kind;
+    e.Mode = static_cast<int16_t>(mode);
+    e.Title = title;
+    list.push_back(e);
+    if (const Inner_Data_Setting* inner = Mode_Inner_Data(Get_Item_Ref(ad, item, layer), mode))
+        Add_Inner_Data_Legend(ad, *inner, item, layer, list);
+}
+
+// The legends of a movement dataset: its subject item, or its stay and move items.
+void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, int32_t kind,
+                      std::vector<Legend_Setting>& list) {
+    const Layer_Data& ly = ad.Layers[layer];
+    const size_t d = static_cast<size_t>(ly.Trip.First + dataset);
+    if (dataset < 0 || d >= ad.Trip_DataSets.size()) return;
+    const TripDataSet& t = ad.Trip_DataSets[d];
+    auto add = [&](int32_t on_layer, int32_t item, int32_t style) {
+        if (!Valid_Item(ad, item, on_layer)) return;
+        Legend_Setting e;
+        e.Layer = on_layer;
+        e.Item = item;
+        e.Kind = kind;
+        e.Mode = static_cast<int16_t>(6 * style);
+        e.Title = Get_Data_Title(ad, item, on_layer);
+        list.push_back(e);
+    };
+    if (t.Graph_Mode == 1) {
+        add(Get_TripDefinition_Layer(ad), t.Definition_Item, t.Definition_Drawing);
+    } else if (t.Graph_Mode == 2) {
+        if (t.Stay_Item >= 2) add(layer, t.Stay_Item - 2, t.Stay_Drawing);
+        if (t.Move_Item >= 2) add(layer, t.Move_Item - 2, t.Move_Drawing);
+    }
+}
+
+void Layer_Display_Entries(const Attribute_Data& ad, int32_t layer, std::vector<Legend_Setting>& list) {
+    if (!Valid_Layer(ad, layer)) return;
+    const Layer_Data& ly = ad.Layers[layer];
+    switch (ly.Layer_Display_Type) {
+        case 0:
+            if (Valid_Item(ad, ly.Current_Item, layer))
+                Add_Item_Entry(ad, layer, ly.Current_Item, Get_Data_Mode(ad, ly.Current_Item, layer), 0, "", list);
+            break;
+        case 1: {
+            const size_t d = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
+            if (ly.Graph.Current < 0 || d >= ad.Graph_DataSets.size()) break;
+            Legend_Setting e;
+            e.Layer = layer;
+            e.Item = ly.Graph.Current;
+            e.Kind = 1;
+            e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
+            list.push_back(e);
+            break;
+        }
+        case 3: Add_Trip_Entries(ad, layer, ly.Trip.Current, 0, list); break;
+        default: break;  // label sets have no legend
+    }
+}
+
+// The place of a new legend next to the previous one.
+Point_Data Next_Position(const Point_Data& prev, const Legend_Context& lc) {
+    Point_Data p = prev;
+    if (lc.Fractions) {
+        if (prev.X + 0.05f < 0.98f) p.X = prev.X + 0.05f;
+        if (prev.Y + 0.05f < 0.98f) p.Y = prev.Y + 0.05f;
+    } else {
+        const float x = prev.X + (lc.Map_Extent.X2 - lc.Map_Extent.X1) * 0.05f;
+        const float y = prev.Y + (lc.Map_Extent.Y2 - lc.Map_Extent.Y1) * 0.05f;
+        if (x <= lc.Visible_Rect.X2) p.X = x;
+        if (y <= lc.Visible_Rect.Y2) p.Y = y;
+    }
+    return p;
+}
+
+}  // namespace
+
+void Add_Inner_Data_Legend(const Attribute_Data& ad, const Inner_Data_Setting& inner, int32_t item, int32_t layer,
+                           std::vector<Legend_Setting>& list) {
+    if (!inner.Flag || list.empty() || !Valid_Item(ad, inner.Data_Item, layer)) return;
+    list.back().Title = Get_Data_Title(ad, item, layer);
+    Legend_Setting e;
+    e.Layer = layer;
+    e.Item = inner.Data_Item;
+    e.Kind = 0;
+    e.Mode = inner.Inner_Mode == 1 ? 4 : 0;
+    e.Title = Get_Data_Title(ad, inner.Data_Item, layer);
+    list.push_back(e);
+}
+
+void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, std::vector<Legend_Setting>& list) {
+    if (!Valid_Layer(ad, entry.Layer)) return;
+    const Layer_Data& ly = ad.Layers[entry.Layer];
+    if (entry.Kind == 0 && entry.Legend) {
+        if (!Valid_Item(ad, entry.Item_or_Set, entry.Layer)) return;
+        int32_t mode = entry.Mode;
+        if (mode == 3) {
+            const int32_t kind = Get_Item_Ref(ad, entry.Item_or_Set, entry.Layer).Settings.Contour_Settings.Kind;
+            if (kind != 2 && kind != 3) return;  // plain isolines have no legend
+            mode = kind == 2 ? 0 : 4;
+        }
+        Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, 0,
+                       Get_Data_Title(ad, entry.Item_or_Set, entry.Layer), list);
+    } else if (entry.Kind == 1 && entry.Legend) {
+        const size_t d = static_cast<size_t>(ly.Graph.First + entry.Item_or_Set);
+        if (entry.Item_or_Set < 0 || d >= ad.Graph_DataSets.size()) return;
+        Legend_Setting e;
+        e.Layer = entry.Layer;
+        e.Item = entry.Item_or_Set;
+        e.Kind = 1;
+        e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
+        e.Title = ad.Graph_DataSets[d].Title;
+        list.push_back(e);
+    } else if (entry.Kind == 3) {
+        Add_Trip_Entries(ad, entry.Layer, entry.Item_or_Set, 3, list);
+    }
+}
+
+std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const Legend_Context& lc,
+                                                 std::vector<Point_Data>& positions, int32_t& position_num) {
+    std::vector<Legend_Setting> list;
+    if (!lc.Blank_Map) {
+        const Data_Header& h = ad.Data_Info;
+        if (lc.Always_Overlay) {
+            for (const OverLayDataSet& e : lc.Draw_List) Add_Legend_Entries(ad, e, list);
+        } else if (h.Total_Mode == 1) {
+            const size_t s = static_cast<size_t>(h.Current_OverLay_Set);
+            if (h.Current_OverLay_Set >= 0 && s < ad.OverLay_Sets.size()) {
+                const OverLay_Set& set = ad.OverLay_Sets[s];
+                for (int32_t i = 0; i < set.Num; ++i) {
+                    const size_t k = static_cast<size_t>(set.First + i);
+                    if (k < ad.OverLay_Stack.size()) Add_Legend_Entries(ad, ad.OverLay_Stack[k], list);
+                }
+            }
+        } else if (h.Total_Mode == 0) {
+            Layer_Display_Entries(ad, h.Current_Layer, list);
+        }
+    }
+    if (lc.LineKind_Legend) {
+        Legend_Setting e;
+        e.LineKind_Flag = true;
+        list.push_back(e);
+    }
+    if (lc.Point_Dummy_Legend) {
+        Legend_Setting e;
+        e.Dummy_Flag = true;
+        list.push_back(e);
+    }
+    const int32_t count = static_cast<int32_t>(list.size());
+    if (positions.empty()) positions.push_back(Point_Data{});
+    position_num = std::clamp(position_num, 1, static_cast<int32_t>(positions.size()));
+    if (count > position_num) {
+        positions.resize(static_cast<size_t>(count));
+        for (int32_t i = position_num; i < count; ++i) positions[i] = Next_Position(positions[i - 1], lc);
+        position_num = count;
+    }
+    return list;
+}

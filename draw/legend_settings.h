@@ -1,0 +1,61 @@
+// The legends of a drawing: after the data are drawn, one entry per data
+// item or graph dataset drawn with a legend, one for the inner data of a
+// symbol mode, one or two for movement data, and the line-kind and dummy
+// point legends the output window asks for.  The list is made anew by every
+// drawing; the places of the legends (Legend_Positions, kept in data files)
+// only grow with it.  No Qt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "attrdata/attribute_data.h"
+#include "common/geometry.h"
+#include "viewrecords/screen_view.h"
+
+struct Legend_Setting {
+    bool LineKind_Flag = false;  // the line-kind legend
+    bool Dummy_Flag = false;     // the legend of dummy point objects
+    int32_t Layer = 0;
+    // Kinds 0 and 3: the data item within the layer; kind 1: the graph
+    // dataset relative to the layer's first.
+    int32_t Item = 0;
+    int32_t Kind = 0;            // 0 data item, 1 graph dataset, 3 movement data of an overlay
+    // Data items: the mapping mode (inner data 0 paint or 4 hatch); graph
+    // datasets: the graph kind; movement data: 0 class colours or 6 lines.
+    int16_t Mode = 0;
+    std::string Title;           // empty when the legend draws its own heading
+    // Size of the drawn heading in map units, written by the legend drawer.
+    float Heading_Width = 0;
+    float Heading_Height = 0;
+};
+
+// What decides the legends besides the attribute data.
+struct Legend_Context {
+    bool Blank_Map = false;
+    // The drawing drew the always-overlay list (in the order of Draw_List).
+    bool Always_Overlay = false;
+    std::vector<OverLayDataSet> Draw_List;
+    bool LineKind_Legend = false;  // "線種の凡例を表示"
+    bool Point_Dummy_Legend = false;  // "点オブジェクトのダミーの凡例を表示"
+    // Positions are fractions of the view (accessories fixed to the window),
+    // else map coordinates.
+    bool Fractions = false;
+    Rect_Data Map_Extent;
+    Rect_Data Visible_Rect;
+};
+
+// The legend entries of the drawing.  When they outnumber position_num,
+// positions grows to their count, each new place 5 % further right and down
+// than the one before (stopping at the edge), and position_num follows.
+std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const Legend_Context& lc,
+                                                 std::vector<Point_Data>& positions, int32_t& position_num);
+
+// The entries of one overlay entry, appended to list.
+void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, std::vector<Legend_Setting>& list);
+
+// With the inner data on: the outer entry (the last of list) takes the
+// item's title and the inner item's entry follows it.
+void Add_Inner_Data_Legend(const Attribute_Data& ad, const Inner_Data_Setting& inner, int32_t item, int32_t layer,
+                           std::vector<Legend_Setting>& list);

@@ -1,0 +1,160 @@
+// The state of one drawing of the map: what it draws from (the canvas and
+// its drawing context, the attribute data, the map, the output window's
+// settings), what it keeps for the time of one pass (which lines were drawn
+// already, the device points of every line met so far) and what it leaves
+// for the output window (the drawn objects, the used line patterns and dummy
+// groups, the legend settings, the problems met).
+//
+// Every drawer of the engine takes the pass it draws in; the program builds
+// one per drawing with its loaded data, a test with data of its own.
+#pragma once
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "attrdata/attribute_data.h"
+#include "draw/canvas.h"
+#include "draw/legend_settings.h"
+#include "mapdata/map_data.h"
+#include "viewrecords/accessory_records.h"
+#include "viewrecords/figure_records.h"
+
+// Which pattern of its line kind a line is drawn with in a layer: 0 the
+// kind's own pattern, k >= 1 the kind's variant k for an object group.  The
+// main window builds it from the layers and the map; an empty table draws
+// every line with its kind's own pattern.
+struct Layer_LineKind_Table {
+    int32_t Line_Num = 0;          // lines per layer
+    std::vector<int32_t> Variant;  // [layer * Line_Num + line]
+    int32_t Get(int32_t layer, int32_t line) const {
+        if (layer < 0 || line < 0 || line >= Line_Num) return 0;
+        const size_t k = static_cast<size_t>(layer) * static_cast<size_t>(Line_Num) + static_cast<size_t>(line);
+        return k < Variant.size() ? Variant[k] : 0;
+    }
+};
+
+// The progress display of long drawings ("描画中" with a maximum and a
+// count).  The default shows nothing; the output window passes its label.
+class Draw_Progress {
+public:
+    virtual ~Draw_Progress() = default;
+    virtual void Start(const std::string& caption, int32_t maximum) {}
+    virtual void Set(int32_t value) {}
+    virtual void Hide() {}
+};
+
+// A problem of a drawing for the caller to show: a heading (the caption of
+// the message window) and its lines (object names, each ending in CR LF),
+// or no lines for a message that stands alone.
+struct Draw_Message {
+    std::string Caption;
+    std::string Text;
+};
+
+// While an overlay set is drawn: how many consecutive entries draw symbols
+// of the same layer in the same mode, and the place of the current one.
+struct Overlay_Placement {
+    bool Drawing = false;
+    int16_t Run_Count = 0;
+    int16_t Run_Index = 0;
+};
+
+// The device points of every line converted in this pass, in one pool:
+// each line is converted once, in the direction first asked for.
+struct Line_Point_Cache {
+    struct Entry {
+        int64_t First = -1;      // in Points; -1 not converted yet
+        int32_t Count = 0;
+        bool Reversed = false;   // the stored points run from the last vertex
+    };
+    std::vector<Entry> Entries;
+    std::vector<Device_Point> Points;
+    void Reset(int32_t line_count) {
+        Entries.assign(static_cast<size_t>(std::max(line_count, 0)) + 1, Entry{});
+        Points.clear();
+    }
+};
+
+// What a drawing leaves for the output window.  The drawn-object flags stay
+// from the last drawing that drew data; the rest is made anew each time.
+struct Map_Draw_Record {
+    std::vector<bool> Drawn_Object_Flags;     // per map object
+    std::vector<bool> Drawn_Synthetic_Flags;  // per synthetic object
+    std::vector<bool> Used_LinePattern_Flags; // per line-kind pattern entry, kind by kind
+    std::vector<bool> Drawn_Dummy_Group_Flags;  // per object group: a dummy point drawn with its mark
+    std::vector<Legend_Setting> Legend_Settings;
+    double Trip_Period_Start = 0;             // period of the movement dataset shown
+    double Trip_Period_End = 0;
+    std::string Caption;                      // the output window's caption
+    double Last_Draw_Time = 0;                // seconds
+    // The canvas without accessories (0) and the finished map (1), kept by
+    // screen drawings for the output window to restore.
+    std::array<QImage, 2> Map_Bits;
+};
+
+// The few program options the drawing reads (the rest of them, the thinnest
+// line and the base font, travel in the drawing context).
+struct Map_Draw_Options {
+    std::string Header_Text;  // printed on every map by the header accessory
+};
+
+class Map_Draw_Pass {
+public:
+    Map_Draw_Pass(Draw_Canvas& dc, const Attribute_Data& ad, const Map_Data& map, const Accessory_Setting& style,
+                  Map_Draw_Record& record);
+
+    Draw_Canvas& DC;
+    const Draw_Context& Ctx;
+    const Attribute_Data& Attr;
+    const Map_Data& Map;
+    const Accessory_Setting& Style;  // the output window's view style and accessory settings
+    Map_Draw_Record& Record;
+    const Layer_LineKind_Table* LineKind_Table = nullptr;
+    bool Blank_Map = false;          // the main window's blank-map display
+    Overlay_Placement Overlay;
+    int32_t Series_Step = 0;         // the entry of the series set on show (output window)
+    Draw_Progress* Progress;
+    // Figures and legend positions of the data set; the accessory pass reads
+    // the figures and marks those drawn under the data, the legend settings
+    // append positions.  Null: none.
+    Figure_Lists* Figures = nullptr;
+    std::vector<Point_Data>* Legend_Positions = nullptr;
+    Map_Draw_Options Options;
+
+    // Per pass: a line shared by two objects is drawn once.
+    std::vector<uint8_t> Line_Drawn_Flag;
+    Line_Point_Cache Cache;
+    std::vector<Draw_Message> Messages;
+    // The first entry of each line kind in Used_LinePattern_Flags.
+    std::vector<int32_t> Pattern_Base;
+    // A counter per line for the outline routines, 0 between their uses.
+    std::vector<int32_t> Line_Use;
+
+    const Screen_View& View() const { return Ctx.Map_View; }
+
+    // Clears what one pass keeps: the drawn lines, the line point cache, the
+    // used line patterns and dummy groups.
+    void Begin_Pass();
+    // Re-allocates the drawn-object flags, all clear.
+    void Begin_Data();
+    // A problem: the line is added under its heading (each heading once);
+    // an empty line just makes the heading known.
+    void Report(const std::string& caption, const std::string& line = std::string());
+    // The problems of the drawing: those reported here, then those the
+    // canvas met in the drawing routines.
+    std::vector<Draw_Message> All_Messages() const;
+};
+
+// Records that the layer row was drawn (map object or synthetic object).
+void Set_Object_Drawn(Map_Draw_Pass& pass, int32_t row, int32_t layer);
+
+// The progress display in the way the drawers advance it.
+struct Progress_Scope {
+    Progress_Scope(Map_Draw_Pass& pass, int32_t maximum);
+    ~Progress_Scope();
+    void Set(int32_t value) { pass.Progress->Set(value); }
+    Map_Draw_Pass& pass;
+};
