@@ -1,7 +1,6 @@
 #include "mainwindow/settings_file.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,9 +8,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
+#include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
@@ -324,35 +323,13 @@ private:
 };
 
 bool Write_Replacing(const std::string& path, const std::string& bytes, std::string* message) {
-    namespace fs = std::filesystem;
-    auto fail = [&](const std::string& why) {
-        if (message) *message = "設定ファイル「" + path + "」を書き込めませんでした。" + why;
-        return false;
-    };
     std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail("");
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return fail("（ディスクの空きや書き込みの権限を確かめてください。）");
-    }
-    return true;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    std::string why;
+    if (Replace_File(path, bytes, &why)) return true;
+    if (message) *message = "設定ファイル「" + path + "」を書き込めませんでした。" + why;
+    return false;
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ std::string Settings_Number_Text(int32_t value);
 std::string Format_Settings_File(const Program_Settings& s, const std::string& program_map_folder);
 
 // Writes the settings file through a temporary file in its folder renamed
-// over the old one (the folder is made when missing); on any failure the old
-// file stays as it was and false is returned with a Japanese message.
+// over the old one (Replace_File; the folder is made when missing); on any
+// failure the old file stays as it was and false is returned with a
+// Japanese message.
 bool Write_Ini_File(const std::string& path, const Program_Settings& s, const std::string& program_map_folder,
                     std::string* message = nullptr);
 

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "attrdata/dataset_init.h"
-#include "attrdata/tests/attr_fixture.h"
+#include "attrdata/accessors.h"
 #include "mainwindow/new_data_set.h"
-
-using namespace attr_test;
 
 namespace {
 
@@ -15,20 +13,24 @@ constexpr int32_t White = 0xFFFFFF;
 
 int32_t Fill_Colour(const Tile_Pattern& t) { return t.Line.Main.Color; }
 
-struct New_Data : Fixture {
+struct New_Data {
     Style_Presets st = Build_Style_Presets("IPAGothic");
+    Map_Data map;
+    Attribute_Data ad;
+    Attribute_Env env{&map, &st, 1};
     Data_File_Output out;
     Layer_Indexes ix;
     Picture_Store pictures;
     New_Data() {
-        styles = st;
+        map.ObjectKind_Data.resize(2);
+        map.Current_Map_Info.ObjectKind_Num = 2;
         Line_Kind a, b;
         a.Pattern_Num = 1;
         b.Pattern_Num = 3;
         map.LineKind_Data = {a, b};
         map.Current_Map_Info.LineKind_Num = 2;
-        Layer("P", Layer_Point, {0, 1});
-        Layer("T", Layer_Trip_Data, {});
+        Add_Layer(ad, env, "P", Layer_Point, -1, 2, 0);
+        Add_Layer(ad, env, "T", Layer_Trip_Data, -1, 0, 0);
         // Whatever an earlier data set left behind.
         out.Map_Accessory.Back_Image = {-1, 9, 10, 0, 3, 2, 1, "/home/u/背景"};
         out.Map_Accessory.Legend_Style.Frame_Line.Main.Color = 0x123456;
