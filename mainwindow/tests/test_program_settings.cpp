@@ -1,0 +1,168 @@
+// The settings at start-up: factory values, the places' folders and recent
+// files, the settings file over them, folders of other machines and the
+// base font check.
+#include <gtest/gtest.h>
+
+#include "common/object_name.h"
+#include "common/text_encoding.h"
+#include "mainwindow/program_startup.h"
+#include "draw/draw_context.h"
+#include "mainwindow/settings_file.h"
+#include "styles/style_presets.h"
+#include "viewrecords/tile_service.h"
+#include "mainwindow/tests/settings_fixture.h"
+
+using namespace settings_test;
+
+TEST(ProgramOptions, FactoryValues) {
+    Program_Settings s;
+    s.MapEditor_Option.Scan_Connect_Space = 7;  // digitiser values are not options
+    s.MapEditor_Option.Scan_Black = {0, 0};
+    s.Program_Option.HEADER = "x";
+    s.MapEditor_Option.Max_Name_Count = 1;
+    s.WordCompatible.clear();
+    Initialize_Option(s);
+    const Program_Option_Info& o = s.Program_Option;
+    EXPECT_EQ(o.Reprint_Time_Limit, 1.0f);
+    EXPECT_EQ(o.Base_Font, "ＭＳ ゴシック");
+    EXPECT_EQ(o.Ido_Kedo_Print_Pattern, 0);
+    EXPECT_EQ(o.AutoModeDistinction, 1);
+    EXPECT_EQ(o.SinKyuCharacter, 1);
+    EXPECT_EQ(o.Compass_Shape, 11);
+    EXPECT_EQ(o.Compass_Size, 10);
+    EXPECT_EQ(o.HEADER, "");
+    EXPECT_EQ(o.MinLineWidth, 2);
+    EXPECT_EQ(o.BackImageSpeed, 3);
+    const MapEditor_Option_Info& m = s.MapEditor_Option;
+    // The eight colour boxes in their order: white, black, 204 grey, black,
+    // red, dark red, pink, red.
+    const int32_t boxes[8] = {m.Editor_Back_Color,      m.Target_Line_Color,           m.Other_Line_Color,
+                              m.Object_Name_Color,      m.Edit_Object_Line_Color,      m.Edit_Object_Other_Line_Color,
+                              m.Edit_Object_Period_Line_Color, m.DefAttr_Color};
+    const int32_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0}, {204, 204, 204}, {0, 0, 0},
+                               {255, 0, 0},     {204, 0, 0}, {255, 0, 204},  {255, 0, 0}};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(boxes[i], rgb[i][0] + 256 * rgb[i][1] + 65536 * rgb[i][2]) << i;
+    EXPECT_EQ(m.Drag_Drop, 0);
+    EXPECT_EQ(m.Show_Object_Name, 1);
+    EXPECT_EQ(m.Object_Name_Size, 10);
+    EXPECT_EQ(m.DefAttr_Size, 10);
+    EXPECT_EQ(m.Max_Name_Count, 200);
+    EXPECT_EQ(m.Show_Other_Lines, 1);
+    EXPECT_EQ(m.Scan_Connect_Space, 7);
+    EXPECT_EQ(m.Scan_Black, (std::array<int32_t, 2>{0, 0}));
+    EXPECT_EQ(s.WordCompatible, Factory_WordCompatible());
+    EXPECT_EQ(s.WordCompatible.size(), 19u);
+}
+
+TEST(ProgramSettings, FirstStartWithoutASettingsFile) {
+    Temp_Places t;
+    t.places.Sample_Data_Names = {"a.csv"};
+    Program_Settings s;
+    EXPECT_TRUE(Init_Program_Settings(s, t.places));
+    EXPECT_EQ(s.MapEditor_Option.Scan_Connect_Space, 2);
+    EXPECT_EQ(s.MapEditor_Option.Scan_Cut_Line_Length, 2);
+    EXPECT_EQ(s.MapEditor_Option.Scan_Max_Object_Line_Length, 3);
+    EXPECT_EQ(s.MapEditor_Option.Scan_Black, (std::array<int32_t, 2>{1, 1}));
+    const Folder_Setting_Info& f = s.Folder_Setting;
+    EXPECT_EQ(f.Folder[Folder_DataFile], t.places.Samples_Folder);
+    EXPECT_EQ(f.Folder[Folder_MapFile], t.places.User_Folder + "/Map");
+    EXPECT_EQ(f.MapFolder, 0);
+    // Folders not made yet keep their start-up values.
+    EXPECT_EQ(f.Folder[Folder_MapGazoFile], t.places.User_Folder + "/BitMap");
+    EXPECT_EQ(f.Folder[Folder_RVMap], t.places.User_Folder + "/raveloma");
+    EXPECT_EQ(f.Folder[22], t.places.Home_Folder);  // KOKUDO: the importers start at home
+    EXPECT_EQ(s.File_History[0].Data_Path, t.places.Samples_Folder + "/a.csv");
+    EXPECT_EQ(s.File_History[0].Data_Flag, -1);
+    EXPECT_EQ(s.File_History[1].Data_Flag, 0);
+    EXPECT_EQ(s.File_History[0].Map_Flag, 0);
+}
+
+TEST(ProgramSettings, TheSettingsFileOverridesAndForeignFoldersFallBack) {
+    Temp_Places t;
+    const std::string kept = t.Root() + "/home/地図";
+    std::filesystem::create_directories(kept);
+    std::filesystem::create_directories(t.Root() + "/home/sub");
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("[Directory]\r\nDataFile=C:\\Users\\太郎\\Documents\r\nSHAPE=" + kept +
+                                 "\r\nKOKUDO=" + t.Root() + "\\home\\sub\r\nE00=/gone/away\r\nMapFolder= 1 \r\n"
+                                 "MapFile=D:\\maps\r\nBase_Font=存在しない書体\r\nHEADER=題\r\n",
+                             sjis)
+                    .ok);
+    Write_Bytes(Settings_File_Path(t.places), sjis);
+    Program_Settings s;
+    const bool first =
+        Init_Program_Settings(s, t.places, [](const std::string& face) { return face == "IPAGothic"; }, "IPAGothic");
+    EXPECT_FALSE(first);  // three directory keys
+    const Folder_Setting_Info& f = s.Folder_Setting;
+    EXPECT_EQ(f.Folder[Folder_DataFile], t.places.Samples_Folder);  // another machine's folder
+    EXPECT_EQ(f.Folder[24], kept);                                  // SHAPE exists here
+    EXPECT_EQ(f.Folder[22], t.Root() + "/home/sub");                // "\" read as "/"
+    EXPECT_EQ(f.Folder[25], t.places.Home_Folder);                  // removed since
+    EXPECT_EQ(f.MapFolder, 1);
+    EXPECT_EQ(f.Folder[Folder_MapFile], t.places.User_Folder + "/Map");
+    EXPECT_EQ(s.Program_Option.Base_Font, "IPAGothic");
+    EXPECT_EQ(s.Program_Option.HEADER, "題");
+}
+
+// The map folder rule turns to the last folder only for a map folder that
+// exists and cannot be written (the test runs as any user, so only the
+// probe and the missing folder are tried).
+TEST(ProgramSettings, MapFolderRuleAndWritableFolders) {
+    Temp_Places t;
+    t.places.User_Folder = "/proc";  // its Map folder: "/proc/Map" does not exist
+    Program_Settings s;
+    Init_Program_Settings(s, t.places);
+    EXPECT_EQ(s.Folder_Setting.MapFolder, 0);
+    EXPECT_FALSE(Folder_Writable("/proc/self"));
+    EXPECT_TRUE(Folder_Writable(t.Root()));
+}
+
+TEST(ProgramSettings, EndWritesWhatStartRead) {
+    Temp_Places t;
+    Current_Program_Settings = Program_Settings{};
+    Init_Program_Settings(Current_Program_Settings, t.places);
+    Current_Program_Settings.Program_Option.HEADER = "終了時";
+    ASSERT_TRUE(End_Program(t.places));
+    Program_Settings again;
+    EXPECT_FALSE(Init_Program_Settings(again, t.places));
+    EXPECT_EQ(again, Current_Program_Settings);
+}
+
+TEST(ProgramPlaces, StandardFoldersOfThisUser) {
+    const Program_Places p = Default_Program_Places("/nonexistent/bin");
+    EXPECT_EQ(Settings_File_Path(p), p.Config_Folder + "/Zorvela.ini");
+    EXPECT_NE(p.Config_Folder.find("/Zorvela"), std::string::npos);
+    // Run from the build: the tables come from the source tree.
+    EXPECT_EQ(p.Data_Folder, std::string(ZV_SOURCE_DIR) + "/data");
+}
+
+TEST(ProgramStart, BuildsEverythingTheWindowsNeed) {
+    Temp_Places t;
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("Base_Font=IPAゴシック\r\nMinLineWidth= 0 \r\n", sjis).ok);
+    Write_Bytes(Settings_File_Path(t.places), sjis);
+    const Program_Start_Result r = Start_Program(t.places);
+    EXPECT_EQ(r.Message, "");
+    EXPECT_TRUE(r.First_Use);
+    EXPECT_EQ(Current_Program_Settings.Program_Option.Base_Font, "IPAゴシック");
+    EXPECT_EQ(Program_Style_Presets.Default_Font_Info.Face, "IPAゴシック");
+    EXPECT_EQ(Program_Style_Presets.Default_Line_Pattern.Cross.Part[0].Mark.Font_Name, "IPAゴシック");
+    EXPECT_EQ(Current_Draw_Context.Draw_Base_Font, "IPAゴシック");
+    EXPECT_EQ(Current_Draw_Context.Draw_MinLineWidth, 0);
+    EXPECT_EQ(Current_Draw_Context.Mark_Shape_Index.size(), size_t(Program_Mark_Shapes.Mark_Shape_Num));
+    EXPECT_GT(Program_Mark_Shapes.Mark_Shape_Num, 11);  // the default compass shape exists
+    EXPECT_EQ(Current_Draw_Context.View_3D.Zoom, 100);
+    EXPECT_EQ(Program_Tile_Services.Tile_Service_List.size(), 16u);
+    EXPECT_EQ(Program_Tile_Services.Tile_Service_OSM.Base_Address, "https://tile.openstreetmap.org/");
+}
+
+TEST(ProgramStart, StartsWithoutItsTablesAndSaysSo) {
+    Temp_Places t;
+    t.places.Data_Folder = t.Root() + "/no-data";
+    const Program_Start_Result r = Start_Program(t.places);
+    EXPECT_NE(r.Message.find("MarkShape.csv"), std::string::npos);
+    EXPECT_NE(r.Message.find("tile_services.ini"), std::string::npos);
+    EXPECT_TRUE(Current_Draw_Context.Mark_Shape_Table.empty());
+    EXPECT_EQ(Program_Tile_Services.Tile_Service_OSM.Base_Address, "");
+    EXPECT_EQ(Program_Tile_Services.Tile_Service_List.size(), 16u);
+}
