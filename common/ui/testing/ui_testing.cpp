@@ -35,8 +35,11 @@ QWidget* Find_Widget(QWidget* root, const QString& name) {
 }
 
 void Process_Events() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    // A few rounds: a zero-time timer may start another.
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 void Click(QWidget* w) {
@@ -56,7 +59,8 @@ void Focus(QWidget* w) {
 void Type(QWidget* w, const QString& text) {
     if (!w) throw std::invalid_argument("Type: no such control");
     if (!w->hasFocus()) Focus(w);
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    Process_Events();
+    QWidget* target = w->focusProxy() ? w->focusProxy() : w;
     for (const QChar c : text) {
         if (c.unicode() < 0x80)
             QTest::keyClick(target, char(c.unicode()));
