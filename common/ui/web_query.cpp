@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -117,8 +118,19 @@ void Download_File_To_Folder(const std::string& url, const std::string& file_nam
     Download_File(url, folder + "/" + name, context, std::move(done), limits);
 }
 
+bool Check_Internet_Connection() {
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend()) return true;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
 void Check_URL_Exists(const std::string& url, QObject* context, std::function<void(bool exists)> done,
                       Web_Limits limits) {
+    if (!Check_Internet_Connection()) {
+        QPointer<QObject> guard(context);
+        QTimer::singleShot(0, &Manager(), [guard, done] { if (guard) done(false); });
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Fetch(url, true, context, limits, [done = std::move(done)](bool ok, const QByteArray&) { done(ok); },
           [] { QApplication::restoreOverrideCursor(); });

@@ -34,6 +34,10 @@ void Download_File_To_Folder(const std::string& url, const std::string& file_nam
                              QObject* context, std::function<void(bool ok)> done,
                              Web_Limits limits = {15000, 120000, 64 << 20});
 
+// Whether the system reports a network connection; true when it cannot
+// tell (no reachability backend), so that the request itself decides.
+bool Check_Internet_Connection();
+
 // Whether the address answers.
 void Check_URL_Exists(const std::string& url, QObject* context, std::function<void(bool exists)> done,
                       Web_Limits limits = {});

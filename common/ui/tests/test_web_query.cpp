@@ -152,6 +152,8 @@ TEST(WebQuery, TextDownloadsAndExistence) {
     EXPECT_TRUE(QFile::exists(dir.filePath("escape.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("../escape.png")));
 
+    // Whatever the machine's network, the loopback server answers.
+    (void)Check_Internet_Connection();
     std::optional<bool> exists;
     Check_URL_Exists(server.Url("/"), &context, [&](bool b) { exists = b; });
     ASSERT_TRUE(Wait_For(exists));
