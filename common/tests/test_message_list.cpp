@@ -1,4 +1,5 @@
 #include "common/message_list.h"
+#include "common/sorting_search.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,24 @@ TEST(MessageList, OtherColumnKeepsItsOrderAndTiesReverse) {
     EXPECT_EQ(header[0].Sort_Order, 1);
     // Descending is the ascending order reversed, equal values included.
     EXPECT_EQ(again, (std::vector<int32_t>(first.rbegin(), first.rend())));
+}
+
+TEST(MessageList, TiesInTheSortedListsOrder) {
+    // Many equal values: the rows come in the order the sorted list leaves
+    // them, which is not the order of the rows.
+    std::vector<Message_List_Header_Data> header{{"v", true, -1}};
+    Message_List_Rows data;
+    const int values[] = {3, 1, 3, 2, 1, 3, 1, 2, 3, 1, 2, 3};
+    SortingSearch reference;
+    reference.AddInit(SortingSearch::Type_Double);
+    for (int v : values) {
+        data.push_back({std::to_string(v)});
+        reference.AddDouble(v);
+    }
+    reference.AddEnd();
+    std::vector<int32_t> expected;
+    for (int i = 0; i < reference.NumofData(); ++i) expected.push_back(reference.DataPosition(i));
+    EXPECT_EQ(Sort_Message_List(header, data, 0), expected);
 }
 
 TEST(MessageList, CopyText) {
