@@ -55,11 +55,13 @@ struct Draw_Message {
 };
 
 // While an overlay set is drawn: how many consecutive entries draw symbols
-// of the same layer in the same mode, and the place of the current one.
+// of the same layer in the same mode, the place of the current one, and
+// the current entry's place in its set.
 struct Overlay_Placement {
     bool Drawing = false;
     int16_t Run_Count = 0;
     int16_t Run_Index = 0;
+    int32_t Entry_Index = 0;
 };
 
 // The device points of every line converted in this pass, in one pool:
