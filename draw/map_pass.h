@@ -90,6 +90,14 @@ struct Map_Draw_Record {
     std::vector<Legend_Setting> Legend_Settings;
     double Trip_Period_Start = 0;             // period of the movement dataset shown
     double Trip_Period_End = 0;
+    // The entries of the last always-overlay drawing, in drawing order.
+    std::vector<OverLayDataSet> OverLay_Draw_List;
+    // The title of the series entry drawn last (the title accessory shows it
+    // while a series is on show).
+    std::string Series_Step_Title;
+    // The isoline grid is to be worked out afresh by the next isoline
+    // drawing (set by series steps and overlay entries).
+    bool Isoline_Grid_Stale = true;
     std::string Caption;                      // the output window's caption
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "draw/dataset_drawers.h"
+#include "draw/overlay_draw.h"
 #include "draw/text_draw.h"
 #include "draw/text_wrap.h"
 #include "engine_fixture.h"
@@ -38,6 +39,14 @@ struct Graph_Data : Engine_Data {
 };
 
 bool Is(const QImage& img, int x, int y, int32_t c) { return Is_Colour(img, x, y, c); }
+// The colour within a pixel of (x, y).
+bool Near(const QImage& img, int x, int y, int32_t c) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Is_Colour(img, x + dx, y + dy, c)) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(ShareGraph, PieSectorsRunClockwiseFromTwelve) {
@@ -122,7 +131,7 @@ TEST(ValueGraph, BarsStandOnZeroAndTheAxisHasItsTicks) {
     EXPECT_TRUE(Is_White(img, 257, 440));
 }
 
-TEST(ValueGraph, LineChartJoinsTheItems) {
+TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
     Graph_Data d({"0", "5", "5"}, {"10", "5", "5"});
     d.Add_Graph(1);  // a line chart: points at x - 10 and x + 10
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
@@ -132,6 +141,24 @@ TEST(ValueGraph, LineChartJoinsTheItems) {
     EXPECT_TRUE(Is(img, 150, 450, kGreen));  // level at 5
     EXPECT_TRUE(Is(img, 20, 440, 0));        // its own box
 
+    // In an overlay set after a bar chart of the layer it takes that chart's
+    // box (here 100 x 40) and draws no box of its own.
+    GraphDataSet& bars = d.Add_Graph(1);
+    bars.Bar_Flag = 1;
+    bars.Value_Size = 100;
+    bars.Value_Ratio = 2.5f;
+    d.ad.Graph_DataSets[0].Value_Size = 10;  // its own size is not used
+    d.ad.OverLay_Stack = {OverLayDataSet{2, 1, 1, 0, true}, OverLayDataSet{2, 0, 1, 0, true}};
+    d.ad.OverLay_Sets = {OverLay_Set{"重ね", 2, 0, false}};
+    d.ad.Data_Info.OverLay_Set_Num = 1;
+    d.ad.Data_Info.Current_OverLay_Set = 0;
+    img = Render(d, [&](Map_Draw_Pass& p) { Draw_OverLay_Set(p); });
+    Keep_Image(img, "graph_line_over_bars");
+    // One spare slot over 100 pixels: points at x - 50 + 33.3 and + 66.7.
+    EXPECT_TRUE(Is(img, 50, 450, kGreen));
+    EXPECT_TRUE(Near(img, 42, 459, kGreen));
+    EXPECT_TRUE(Near(img, 58, 441, kGreen));
+    EXPECT_TRUE(Is(img, 0, 440, 0));  // the bar chart's box from x 0
 }
 
 TEST(ValueGraph, SettingsThatCannotBeDrawnAreTold) {
