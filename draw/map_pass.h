@@ -55,11 +55,13 @@ struct Draw_Message {
 };
 
 // While an overlay set is drawn: how many consecutive entries draw symbols
-// of the same layer in the same mode, and the place of the current one.
+// of the same layer in the same mode, the place of the current one, and
+// the current entry's place in its set.
 struct Overlay_Placement {
     bool Drawing = false;
     int16_t Run_Count = 0;
     int16_t Run_Index = 0;
+    int32_t Entry_Index = 0;
 };
 
 // The device points of every line converted in this pass, in one pool:
@@ -88,6 +90,14 @@ struct Map_Draw_Record {
     std::vector<Legend_Setting> Legend_Settings;
     double Trip_Period_Start = 0;             // period of the movement dataset shown
     double Trip_Period_End = 0;
+    // The entries of the last always-overlay drawing, in drawing order.
+    std::vector<OverLayDataSet> OverLay_Draw_List;
+    // The title of the series entry drawn last (the title accessory shows it
+    // while a series is on show).
+    std::string Series_Step_Title;
+    // The isoline grid is to be worked out afresh by the next isoline
+    // drawing (set by series steps and overlay entries).
+    bool Isoline_Grid_Stale = true;
     std::string Caption;                      // the output window's caption
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
