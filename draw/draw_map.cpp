@@ -95,7 +95,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         return result;
     }
     if (!Fit_Map_to_Screen(static_cast<float>(w), static_cast<float>(h), view)) {
-        result.Messages.push_back({"表示範囲の幅または高さが0のため、地図を描画できません。", ""});
+        result.Messages.push_back({"表示範囲が正しくないため、地図を描画できません。", ""});
         return result;
     }
 

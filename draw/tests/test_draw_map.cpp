@@ -7,7 +7,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "draw/draw_map.h"
 #include "draw/primitives.h"
@@ -239,14 +241,23 @@ TEST(DrawMap, DrawingsThatCannotBeMade) {
         ASSERT_EQ(r.Messages.size(), 1u);
         EXPECT_EQ(r.Messages[0].Caption, "描画先の大きさが0のため、地図を描画できません。");
     }
-    {
+    {  // a view of no width is fitted by its height and drawn
         Driver_Data d;
         d.ctx.Map_View.View_Rect = {10, 0, 10, 550};
         QImage img = White_Image(kW, kH);
         const Map_Draw_Result r = d.Draw(img, none);
+        EXPECT_TRUE(r.Drawn);
+        EXPECT_TRUE(std::isfinite(d.ctx.Map_View.View_Scale));
+        EXPECT_GT(d.ctx.Map_View.View_Scale, 0);
+    }
+    {  // a view that is no rectangle at all is refused
+        Driver_Data d;
+        d.ctx.Map_View.View_Rect = {0, 0, std::numeric_limits<float>::infinity(), 550};
+        QImage img = White_Image(kW, kH);
+        const Map_Draw_Result r = d.Draw(img, none);
         EXPECT_FALSE(r.Drawn);
         ASSERT_EQ(r.Messages.size(), 1u);
-        EXPECT_EQ(r.Messages[0].Caption, "表示範囲の幅または高さが0のため、地図を描画できません。");
+        EXPECT_EQ(r.Messages[0].Caption, "表示範囲が正しくないため、地図を描画できません。");
     }
     {  // a printer whose page cannot be opened: nothing is drawn, nothing told
         Driver_Data d;

@@ -1,0 +1,103 @@
+#include "common/twips.h"
+#include "common/wheel_steps.h"
+#include "common/window_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Screen_Area screen{0, 0, 1920, 1080};
+
+TEST(WindowPlacement, MessageBoxAtCursor) {
+    struct Case { double cx, cy, left, top; };
+    const Case cases[] = {
+        {100, 100, 105, 105},        // next to the cursor
+        {1919, 1079, 1660, 930},     // lower right corner: 260 and 150 pixels in
+        {1700, 100, 1660, 105},      // right edge only
+        {100, 1000, 105, 930},       // bottom edge only
+        {0, 0, 5, 5},
+    };
+    for (const Case& c : cases) {
+        Window_Place p = MsgBox_Place_at_Cursor(c.cx, c.cy, screen);
+        EXPECT_EQ(p.Left, c.left) << c.cx << "," << c.cy;
+        EXPECT_EQ(p.Top, c.top) << c.cx << "," << c.cy;
+    }
+    // A second screen to the right: its own edges count.
+    Window_Place p = MsgBox_Place_at_Cursor(3830, 500, Screen_Area{1920, 0, 1920, 1080});
+    EXPECT_EQ(p.Left, 3580);
+    // A screen narrower than the margin keeps the box on the screen.
+    p = MsgBox_Place_at_Cursor(50, 50, Screen_Area{0, 0, 200, 100});
+    EXPECT_EQ(p.Left, 0);
+    EXPECT_EQ(p.Top, 0);
+}
+
+TEST(WindowPlacement, FormAtCursor) {
+    // Twips of a 1920 x 1080 screen at 15 twips per pixel; a form of
+    // 3000 x 2000 twips.
+    const Screen_Area s{0, 0, 28800, 16200};
+    struct Case { double cx, cy; bool centre; double left, top; };
+    const Case cases[] = {
+        {10000, 8000, false, 10300, 7000},  // a tenth of its width right, centred vertically
+        {14400, 8100, true, 12900, 7100},   // centred on the cursor
+        {28000, 8000, false, 24700, 7000},  // near the right edge: left of the cursor
+        {10000, 15900, false, 10300, 13700},  // near the bottom: above the cursor
+        {0, 0, false, 300, 0},              // top left corner: clamped to 0
+        {0, 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Window_Place p = Form_Place_at_Cursor(c.cx, c.cy, 3000, 2000, c.centre, s);
+        EXPECT_DOUBLE_EQ(p.Left, c.left) << c.cx << "," << c.cy;
+        EXPECT_DOUBLE_EQ(p.Top, c.top) << c.cx << "," << c.cy;
+    }
+    Window_Place c = Form_Place_Center(3000, 2000, s);
+    EXPECT_EQ(c.Left, 12900);
+    EXPECT_EQ(c.Top, 7100);
+    // Centring clamps nothing.
+    c = Form_Place_Center(40000, 2000, s);
+    EXPECT_EQ(c.Left, -5600);
+}
+
+TEST(WindowPlacement, ControlRules) {
+    EXPECT_EQ(Z_Order_from_Mode(0), Z_Order::Topmost);
+    EXPECT_EQ(Z_Order_from_Mode(1), Z_Order::Not_Topmost);
+    EXPECT_EQ(Z_Order_from_Mode(3), Z_Order::Bottom);
+    EXPECT_EQ(Z_Order_from_Mode(7), Z_Order::Top);
+    EXPECT_EQ(Z_Order_from_Mode(-1), Z_Order::Top);
+
+    EXPECT_EQ(Combo_Drop_Width(100, {40, 99, 100}), 100);  // all narrower: no addition
+    EXPECT_EQ(Combo_Drop_Width(100, {40, 150}), 170);
+    EXPECT_EQ(Combo_Drop_Width(100, {}), 100);
+
+    EXPECT_EQ(ListIndex_After_Delete(4, 4), 3);  // the last of five removed
+    EXPECT_EQ(ListIndex_After_Delete(2, 4), 2);
+    EXPECT_EQ(ListIndex_After_Delete(0, 0), -1);  // empty list: nothing
+}
+
+TEST(WindowPlacement, Twips) {
+    EXPECT_FLOAT_EQ(Twips_Per_Pixel_for_Dpi(96), 15);
+    EXPECT_FLOAT_EQ(Twips_Per_Pixel_for_Dpi(144), 10);
+    EXPECT_FLOAT_EQ(Twips_Per_Pixel_for_Dpi(0), 15);
+    EXPECT_EQ(Twips_to_Pixels(5580, 15), 372);
+    EXPECT_EQ(Twips_to_Pixels(855, 15), 57);
+    EXPECT_EQ(Twips_to_Pixels(855, 10), 86);
+    EXPECT_DOUBLE_EQ(Pixels_to_Twips(10, 15), 150);
+}
+
+TEST(WheelSteps, NotchesAndTouchpadSteps) {
+    Wheel_Step_Accumulator w;
+    EXPECT_EQ(w.Add(120), 1);
+    EXPECT_EQ(w.Add(-120), -1);
+    EXPECT_EQ(w.Add(360), 1);  // a fast turn in one report: one step
+    EXPECT_EQ(w.Add(0), 0);
+    // Touchpad: small steps add up to a notch before anything happens.
+    EXPECT_EQ(w.Add(30), 0);
+    EXPECT_EQ(w.Add(30), 0);
+    EXPECT_EQ(w.Add(30), 0);
+    EXPECT_EQ(w.Add(30), 1);
+    EXPECT_EQ(w.Add(30), 0);
+    // Turning back starts afresh.
+    EXPECT_EQ(w.Add(-60), 0);
+    EXPECT_EQ(w.Add(-60), -1);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "common/ui/dialog_runner.h"
+
+#include <QDialog>
+
+int32_t Dialog_Cancel = 0;
+
+namespace {
+Dialog_Runner& Runner() {
+    static Dialog_Runner runner;
+    return runner;
+}
+}  // namespace
+
+int Run_Modal(QDialog& dialog) {
+    if (Runner()) return Runner()(dialog);
+    return dialog.exec();
+}
+
+Dialog_Runner Install_Dialog_Runner(Dialog_Runner runner) {
+    Dialog_Runner old = std::move(Runner());
+    Runner() = std::move(runner);
+    return old;
+}

@@ -1,0 +1,127 @@
+#include "common/ui/file_dialog.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+#include "common/file_util.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/message_box.h"
+
+namespace {
+
+std::unique_ptr<File_Dialogs>& Installed() {
+    static std::unique_ptr<File_Dialogs> d;
+    return d;
+}
+
+std::string Without_Trailing_Separator(std::string s) {
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+File_Dialogs& Current_File_Dialogs() {
+    static Qt_File_Dialogs qt;
+    return Installed() ? *Installed() : static_cast<File_Dialogs&>(qt);
+}
+
+std::unique_ptr<File_Dialogs> Install_File_Dialogs(std::unique_ptr<File_Dialogs> dialogs) {
+    std::unique_ptr<File_Dialogs> old = std::move(Installed());
+    Installed() = std::move(dialogs);
+    return old;
+}
+
+std::vector<std::string> Qt_File_Dialogs::Ask(const File_Dialog_Request& r) {
+    QFileDialog d(r.Owner, QString::fromStdString(r.Title), QString::fromStdString(r.Folder));
+    d.setNameFilter(QString::fromStdString(Dialog_Filter_Text(r.Filters)));
+    switch (r.Dialog) {
+    case File_Dialog_Request::Open:
+        d.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case File_Dialog_Request::Open_Many:
+        d.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case File_Dialog_Request::Save:
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setDefaultSuffix(QString::fromStdString(r.Default_Suffix));
+        if (!r.Proposed.empty()) d.selectFile(QString::fromStdString(r.Proposed));
+        break;
+    case File_Dialog_Request::Choose_Folder:
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    std::vector<std::string> chosen;
+    if (Run_Modal(d) != QDialog::Accepted) return chosen;
+    for (const QString& f : d.selectedFiles()) chosen.push_back(f.toStdString());
+    return chosen;
+}
+
+bool Open_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                      const std::string& filter_list, std::string& path, std::string& name) {
+    File_Dialog_Request r{File_Dialog_Request::Open, owner, folder, title, Parse_Filter_List(filter_list), "", ""};
+    const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
+    if (chosen.empty()) return false;
+    path = chosen.front();
+    name = Get_File_Name(path);
+    return true;
+}
+
+int32_t Open_Files_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                          const std::string& extension, std::string& chosen_folder,
+                          std::vector<std::string>& paths, std::vector<std::string>& names) {
+    File_Dialog_Request r{File_Dialog_Request::Open_Many, owner, folder, title,
+                          {{"ファイル", "*." + extension}}, "", ""};
+    const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
+    if (chosen.empty()) return -1;
+    paths = chosen;
+    Split_Chosen_Files(chosen, chosen_folder, names);
+    return int32_t(paths.size());
+}
+
+bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                      const std::string& filter_list, const std::string& extension, std::string& path,
+                      std::string& name) {
+    std::string proposed;
+    if (!path.empty()) {
+        path = Propose_Save_Name(path, extension);
+        proposed = path;
+    } else if (!name.empty()) {
+        name = Propose_Save_Name(name, extension);
+        proposed = name;
+    }
+    File_Dialog_Request r{File_Dialog_Request::Save, owner, folder, title, Parse_Filter_List(filter_list),
+                          extension, proposed};
+    const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
+    if (chosen.empty()) return false;
+    Save_Name_Result s = Repair_Save_Extension(chosen.front(), Get_File_Name(chosen.front()), extension);
+    if (s.Repaired) Show_MsgBox(Extension_Repair_Message(extension), 1);
+    path = s.Path;
+    name = s.Name;
+    return true;
+}
+
+bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                          std::string& chosen) {
+    File_Dialog_Request r{File_Dialog_Request::Choose_Folder, owner, folder, title, {}, "", ""};
+    const std::vector<std::string> answer = Current_File_Dialogs().Ask(r);
+    if (answer.empty()) return false;
+    chosen = Without_Trailing_Separator(answer.front());
+    return true;
+}
+
+bool Choose_Color(QWidget* owner, int32_t& colour) {
+    static bool first_use = true;
+    if (first_use) {
+        for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, QColor(255, 255, 255));
+        first_use = false;
+    }
+    QColorDialog d(owner);
+    d.setCurrentColor(QColor(0, 0, 0));
+    if (Run_Modal(d) != QDialog::Accepted) return false;
+    const QColor c = d.selectedColor();
+    colour = c.red() + 256 * c.green() + 65536 * c.blue();
+    return true;
+}

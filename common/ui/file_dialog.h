@@ -1,0 +1,70 @@
+// File dialogs: open, open several, save and folder choices go through one
+// program-wide interface with the filter lists of common/file_dialog_rules.h,
+// so that tests answer them (common/ui/testing).  The program uses the Qt
+// implementation.  The colour dialog keeps its sixteen custom colours (white
+// to begin with) for the run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/file_dialog_rules.h"
+
+class QWidget;
+
+struct File_Dialog_Request {
+    enum Kind { Open, Open_Many, Save, Choose_Folder } Dialog = Open;
+    QWidget* Owner = nullptr;
+    std::string Folder;          // initial folder ("" the dialog's own choice)
+    std::string Title;
+    std::vector<File_Filter> Filters;
+    std::string Default_Suffix;  // save: the extension a name without one gets
+    std::string Proposed;        // save: the file proposed
+};
+
+class File_Dialogs {
+public:
+    virtual ~File_Dialogs() = default;
+    // The chosen full paths (one for Open, Save and Folder); empty when
+    // cancelled.
+    virtual std::vector<std::string> Ask(const File_Dialog_Request& request) = 0;
+};
+
+File_Dialogs& Current_File_Dialogs();
+std::unique_ptr<File_Dialogs> Install_File_Dialogs(std::unique_ptr<File_Dialogs> dialogs);
+
+class Qt_File_Dialogs : public File_Dialogs {
+public:
+    std::vector<std::string> Ask(const File_Dialog_Request& request) override;
+};
+
+// One existing file: its full path and its name without folder.
+bool Open_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                      const std::string& filter_list, std::string& path, std::string& name);
+
+// Several existing files of one extension ("ファイル" / "*." + extension):
+// the number chosen with their common folder, paths and names, or -1 when
+// cancelled.
+int32_t Open_Files_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                          const std::string& extension, std::string& chosen_folder,
+                          std::vector<std::string>& paths, std::vector<std::string>& names);
+
+// A file to write.  The path (or else the name) given proposes the file,
+// with its extension replaced by the required one (and written back).  A
+// typed name without extension gets the required one; another extension is
+// repaired after the warning "拡張子を正しい…に変更します。".  The dialog
+// asks before an existing file is replaced.
+bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                      const std::string& filter_list, const std::string& extension, std::string& path,
+                      std::string& name);
+
+// A folder; its path without a trailing separator.
+bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
+                          std::string& chosen);
+
+// The colour dialog: true and the chosen colour (R + 256 G + 65536 B),
+// false and the colour unchanged when cancelled.
+bool Choose_Color(QWidget* owner, int32_t& colour);

@@ -1,0 +1,70 @@
+#include "common/ui/launchers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "common/numbers.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/placement.h"
+#include "common/ui/small_dialogs.h"
+
+int32_t Select_from_List(int32_t count, const std::vector<std::string>& items, const std::string& title,
+                         int32_t initial_index) {
+    frmSelectList d;
+    for (int32_t i = 0; i < count && i < int32_t(items.size()); ++i)
+        d.cboList->addItem(QString::fromStdString(items[i]));
+    Set_Combo_DropWidth(d.cboList);
+    d.lblTitle->setText(QString::fromStdString(title));
+    d.cboList->setCurrentIndex(initial_index >= 0 && initial_index < d.cboList->count() ? initial_index : -1);
+    Dialog_Cancel = -1;
+    const int result = Run_Modal(d);
+    if (result != QDialog::Accepted || Dialog_Cancel != 0) return -1;
+    return d.cboList->currentIndex();
+}
+
+bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& distance, float& area,
+                                  int16_t& note_flag, const std::string& scale_unit) {
+    frmSmootingLineIn d;
+    d.framSize[0]->setEnabled(distance_flag);
+    d.framSize[1]->setEnabled(area_flag);
+    int32_t i = 0, decimals = 0;
+    Get_Digit_Count(distance, i, decimals);
+    if (i + decimals > 5) decimals = std::max(5 - i, 0);
+    d.txtSize[0]->setText(QString::fromStdString(Format_Number_Width(distance, std::max(i, 1), decimals, 0)).trimmed());
+    d.txtSize[1]->setText(QString::fromStdString(General_Number_Text(area)));
+    d.lblExplanation->setVisible(note_flag == -1);
+    d.lblUnit[0]->setText(QString::fromStdString(scale_unit));
+    d.lblUnit[1]->setText(QString::fromStdString(scale_unit + "^2"));
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    if (Dialog_Cancel != 0) return false;
+    if (distance_flag) distance = float(Lenient_Number_Value(d.txtSize[0]->text().toStdString()));
+    if (area_flag) area = float(Lenient_Number_Value(d.txtSize[1]->text().toStdString()));
+    return true;
+}
+
+std::string Check_Font_Name(const std::string& name, const std::string& base_font) {
+    const QString family = QString::fromStdString(name);
+    for (const QString& f : QFontDatabase::families())
+        if (f == family) return name;
+    return base_font;
+}
+
+void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<Recent_Menu_Item>& menu) {
+    for (std::size_t i = 0; i < items.size() && i < menu.size(); ++i) {
+        if (!items[i]) continue;
+        items[i]->setEnabled(menu[i].Enabled);
+        if (menu[i].Set_Caption) items[i]->setText(QString::fromStdString(menu[i].Caption));
+    }
+}
+
+void Apply_UI_Font(QApplication& app) {
+    QFont font(QStringLiteral("IPAGothic"), 9);
+    font.setStyleHint(QFont::SansSerif);
+    app.setFont(font);
+}

@@ -1,0 +1,119 @@
+#include "common/ui/message_box.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "common/twips.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/placement.h"
+#include "common/window_placement.h"
+
+const char* const Product_Name = "Zorvela";
+
+namespace {
+
+std::unique_ptr<Message_Box>& Installed() {
+    static std::unique_ptr<Message_Box> box;
+    return box;
+}
+
+bool& Position_Armed() {
+    static bool armed = false;
+    return armed;
+}
+
+struct Button_Set {
+    std::vector<std::pair<QMessageBox::StandardButton, Box_Answer>> buttons;
+};
+
+Button_Set Buttons_Of(Box_Buttons b) {
+    using S = QMessageBox;
+    switch (b) {
+    case Box_Buttons::OK_Cancel: return {{{S::Ok, Box_Answer::OK}, {S::Cancel, Box_Answer::Cancel}}};
+    case Box_Buttons::Yes_No: return {{{S::Yes, Box_Answer::Yes}, {S::No, Box_Answer::No}}};
+    case Box_Buttons::Yes_No_Cancel:
+        return {{{S::Yes, Box_Answer::Yes}, {S::No, Box_Answer::No}, {S::Cancel, Box_Answer::Cancel}}};
+    case Box_Buttons::Retry_Cancel: return {{{S::Retry, Box_Answer::Retry}, {S::Cancel, Box_Answer::Cancel}}};
+    case Box_Buttons::OK: break;
+    }
+    return {{{S::Ok, Box_Answer::OK}}};
+}
+
+}  // namespace
+
+Message_Box& Current_Message_Box() {
+    static Qt_Message_Box qt_box;
+    return Installed() ? *Installed() : static_cast<Message_Box&>(qt_box);
+}
+
+std::unique_ptr<Message_Box> Install_Message_Box(std::unique_ptr<Message_Box> box) {
+    std::unique_ptr<Message_Box> old = std::move(Installed());
+    Installed() = std::move(box);
+    return old;
+}
+
+Box_Answer Default_Answer(const Box_Request& request) {
+    const Button_Set set = Buttons_Of(request.Buttons);
+    const std::size_t i = std::size_t(std::max(request.Default_Button, 0));
+    return set.buttons[i < set.buttons.size() ? i : 0].second;
+}
+
+void MsgBox_Position_Set() { Position_Armed() = true; }
+
+Box_Answer MsgBox(const std::string& text, Box_Buttons buttons, Box_Icon icon, int32_t default_button) {
+    Box_Request r{text, buttons, icon, default_button, Position_Armed()};
+    Position_Armed() = false;
+    return Current_Message_Box().Show(r);
+}
+
+void Show_MsgBox(const std::string& text, int32_t kind) {
+    MsgBox_Position_Set();
+    const Box_Icon icon = kind == 1 ? Box_Icon::Exclamation : kind == 2 ? Box_Icon::Critical : Box_Icon::None;
+    MsgBox(text, Box_Buttons::OK, icon);
+}
+
+void Error_Message(const std::string& text) {
+    if (text.empty()) return;
+    Position_Armed() = false;
+    MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation);
+}
+
+void Get_Cursor_Position(float& x, float& y) {
+    const QPoint p = QCursor::pos();
+    x = float(p.x() * double(Twips_Per_Pixel_X));
+    y = float(p.y() * double(Twips_Per_Pixel_Y));
+}
+
+Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
+    QMessageBox box;
+    box.setWindowTitle(QString::fromUtf8(Product_Name));
+    box.setText(QString::fromStdString(request.Text));
+    switch (request.Icon) {
+    case Box_Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Box_Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Box_Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Box_Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Box_Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const Button_Set set = Buttons_Of(request.Buttons);
+    for (const auto& b : set.buttons) box.addButton(b.first);
+    const std::size_t d = std::size_t(std::max(request.Default_Button, 0));
+    box.setDefaultButton(set.buttons[d < set.buttons.size() ? d : 0].first);
+    if (request.At_Cursor) {
+        const QPoint cursor = QCursor::pos();
+        const Window_Place p = MsgBox_Place_at_Cursor(cursor.x(), cursor.y(), Available_Screen_Area(cursor));
+        box.move(int(p.Left), int(p.Top));
+    }
+    Run_Modal(box);
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& b : set.buttons)
+        if (clicked == box.button(b.first)) return b.second;
+    // Closed without a button (Esc): the cancelling button, else the only one.
+    for (Box_Answer a : {Box_Answer::Cancel, Box_Answer::No})
+        for (const auto& b : set.buttons)
+            if (b.second == a) return a;
+    return set.buttons.front().second;
+}

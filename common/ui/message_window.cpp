@@ -1,0 +1,220 @@
+#include "common/ui/message_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "common/twips.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/placement.h"
+
+namespace {
+
+QPointer<frmMessage>& Instance() {
+    static QPointer<frmMessage> w;
+    return w;
+}
+
+// Unloads the open window and loads a new one.
+frmMessage& New_Window() {
+    delete Instance().data();
+    Instance() = new frmMessage;
+    return *Instance();
+}
+
+std::string To_CrLf(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QChar('\n'), QStringLiteral("\r\n"));
+    return t.toStdString();
+}
+
+constexpr double Content_Left = 120, Content_Top = 240;
+
+}  // namespace
+
+frmMessage::frmMessage(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmMessage");
+    setWindowTitle("Message");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    txtMessage = new QPlainTextEdit(this);
+    txtMessage->setObjectName("txtMessage");
+    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ListMessage = new QTreeWidget(this);
+    ListMessage->setObjectName("ListMessage");
+    ListMessage->setRootIsDecorated(false);
+    ListMessage->setSortingEnabled(false);
+    ListMessage->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListMessage->header()->setSectionsClickable(true);
+    ListMessage->header()->setStretchLastSection(false);
+    for (QWidget* w : {static_cast<QWidget*>(txtMessage), static_cast<QWidget*>(ListMessage)})
+        Place_Twips(w, Content_Left, Content_Top, 5175, 3255);
+    auto button = [this](const char* name, const char* caption, double left) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        Place_Twips(b, left, 3720, 855, 375);
+        return b;
+    };
+    cmdCopy = button("cmdCopy", "コピー", 1560);
+    cmdOK = button("cmdOK", "OK", 2880);
+    cmdCancel = button("cmdCancel", "ｷｬﾝｾﾙ", 4200);
+    cmdOK->setDefault(true);
+    Size_Twips(this, 5580, 4170);
+    Form_Position_at_Cursor(this, -1);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (!Modal_Form()) {
+            deleteLater();
+            hide();
+            return;
+        }
+        Dialog_Cancel = 0;
+        done(Accepted);
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        done(Rejected);
+    });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] {
+        QClipboard* c = QApplication::clipboard();
+        c->clear();
+        c->setText(QString::fromStdString(Copy_Text()));
+        if (!Modal_Form()) {
+            deleteLater();
+            hide();
+        }
+    });
+    connect(ListMessage->header(), &QHeaderView::sectionClicked, this, [this](int c) { Sort_By(c); });
+}
+
+bool frmMessage::Modal_Form() const { return !cmdCancel->isHidden(); }
+
+void frmMessage::Set_Text(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtMessage->setPlainText(t);
+}
+
+std::string frmMessage::Text() const { return To_CrLf(txtMessage->toPlainText()); }
+
+void frmMessage::Fill_List(const std::vector<Message_List_Header_Data>& header, const Message_List_Rows& rows) {
+    header_ = header;
+    data_ = rows;
+    QStringList labels;
+    for (Message_List_Header_Data& h : header_) {
+        labels << QString::fromStdString(h.Caption);
+        h.Sort_Order = -1;
+    }
+    ListMessage->clear();
+    ListMessage->setColumnCount(int(header_.size()));
+    ListMessage->setHeaderLabels(labels);
+    for (std::size_t c = 0; c < header_.size(); ++c) {
+        const bool right = header_[c].Numeric_Flag && c != 0;
+        ListMessage->headerItem()->setTextAlignment(int(c), (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    order_.resize(data_.size());
+    for (std::size_t r = 0; r < data_.size(); ++r) order_[r] = int32_t(r);
+    Show_Rows();
+    for (int c = 0; c < ListMessage->columnCount(); ++c) ListMessage->resizeColumnToContents(c);
+}
+
+void frmMessage::Show_Rows() {
+    ListMessage->clear();
+    QList<QTreeWidgetItem*> items;
+    for (int32_t r : order_) {
+        auto* item = new QTreeWidgetItem;
+        for (std::size_t c = 0; c < header_.size(); ++c) {
+            item->setText(int(c), QString::fromStdString(Message_List_Cell(data_, std::size_t(r), c)));
+            if (header_[c].Numeric_Flag && c != 0) item->setTextAlignment(int(c), Qt::AlignRight | Qt::AlignVCenter);
+        }
+        items << item;
+    }
+    ListMessage->addTopLevelItems(items);
+}
+
+void frmMessage::Sort_By(int column) {
+    order_ = Sort_Message_List(header_, data_, column);
+    Show_Rows();
+}
+
+std::string frmMessage::Copy_Text() const {
+    if (!txtMessage->isHidden()) return Text();
+    if (!ListMessage->isHidden())
+        return Message_List_Copy_Text(windowTitle().toStdString(), header_, data_, order_);
+    return {};
+}
+
+void frmMessage::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (isMinimized()) return;
+    const int m = txtMessage->x(), t = txtMessage->y();
+    const int W = std::max(width() - 2 * m, 0), H = std::max(height() - 5 * t, 0);
+    txtMessage->resize(W, H);
+    ListMessage->resize(W, H);
+    const int copy_left = width() - TwipsX(4000);
+    cmdCopy->move(copy_left, 2 * t + H);
+    cmdOK->move(copy_left + TwipsX(1160), 2 * t + H);
+    cmdCancel->move(copy_left + 2 * TwipsX(1160), 2 * t + H);
+}
+
+void frmMessage::closeEvent(QCloseEvent* e) {
+    // The close box acts as Cancel: the window is hidden, not unloaded.
+    e->ignore();
+    cmdCancel->click();
+}
+
+void frmMessage::reject() { cmdCancel->click(); }
+
+frmMessage* Message_Window() { return Instance(); }
+
+std::string Show_Message(const std::string& text, const std::string& caption, bool edit) {
+    frmMessage& w = New_Window();
+    w.setWindowTitle(QString::fromStdString(caption));
+    w.ListMessage->hide();
+    w.txtMessage->show();
+    w.txtMessage->setReadOnly(false);
+    w.Set_Text(edit ? text : caption + "\r\n\r\n" + text);
+    return Show_Message_Window(edit);
+}
+
+std::string Show_Message_List(const std::string& caption, bool modal) {
+    frmMessage& w = New_Window();
+    w.setWindowTitle(QString::fromStdString(caption));
+    w.txtMessage->hide();
+    w.ListMessage->show();
+    w.Fill_List(Message_List_Header, Message_List_Data);
+    int first_row = 0;
+    for (int c = 0; c < w.ListMessage->columnCount(); ++c) first_row += w.ListMessage->columnWidth(c);
+    const Screen_Area screen = Available_Screen_Area(w.geometry().center());
+    const int width = std::min(first_row, int(screen.Width / 2)) + 8 * w.ListMessage->x();
+    // Never narrower than its design width, so that its buttons stay in view.
+    w.resize(std::max(width, TwipsX(5580)), w.height());
+    return Show_Message_Window(modal);
+}
+
+std::string Show_Message_Window(bool modal) {
+    frmMessage* w = Instance();
+    if (!w) return {};
+    if (modal) {
+        w->cmdCancel->show();
+        w->cmdOK->setDefault(false);
+        const std::string before = w->Text();
+        Run_Modal(*w);
+        std::string result;
+        if (Instance() == w) {
+            result = Dialog_Cancel != 0 ? before : w->Text();
+            delete w;
+        }
+        return result;
+    }
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->cmdCancel->hide();
+    w->show();
+    return {};
+}

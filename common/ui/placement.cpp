@@ -1,0 +1,141 @@
+#include "common/ui/placement.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "common/twips.h"
+#include "common/ui/file_dialog.h"
+
+void Init_Twips_Per_Pixel() {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        Twips_Per_Pixel_X = Twips_Per_Pixel_for_Dpi(s->logicalDotsPerInchX());
+        Twips_Per_Pixel_Y = Twips_Per_Pixel_for_Dpi(s->logicalDotsPerInchY());
+    }
+}
+
+void Place_Twips(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(TwipsX(left), TwipsY(top), TwipsX(width), TwipsY(height));
+}
+
+void Size_Twips(QWidget* w, double width, double height) { w->resize(TwipsX(width), TwipsY(height)); }
+
+Screen_Area Available_Screen_Area(const QPoint& point) {
+    QScreen* s = QGuiApplication::screenAt(point);
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0, 1024, 768};
+    const QRect r = s->availableGeometry();
+    return {double(r.left()), double(r.top()), double(r.width()), double(r.height())};
+}
+
+void Form_Position_at_Cursor(QWidget* form, int16_t centre) {
+    const QPoint cursor = QCursor::pos();
+    const QSize size = form->frameGeometry().size();
+    const Window_Place p =
+        Form_Place_at_Cursor(cursor.x(), cursor.y(), size.width(), size.height(), centre == -1,
+                             Available_Screen_Area(cursor));
+    form->move(int(p.Left), int(p.Top));
+}
+
+void Form_Center(QWidget* form) {
+    const QSize size = form->frameGeometry().size();
+    const Window_Place p = Form_Place_Center(size.width(), size.height(), Available_Screen_Area(form->geometry().center()));
+    form->move(int(p.Left), int(p.Top));
+}
+
+void Set_Window_ZOrder(QWidget* form, int32_t mode) {
+    const bool visible = form->isVisible();
+    switch (Z_Order_from_Mode(mode)) {
+    case Z_Order::Topmost:
+    case Z_Order::Not_Topmost: {
+        const bool on = Z_Order_from_Mode(mode) == Z_Order::Topmost;
+        if (form->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
+            form->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+            if (visible) form->show();  // changing the flag hides the window
+        }
+        if (visible) form->raise();
+        break;
+    }
+    case Z_Order::Top:
+        form->raise();
+        form->activateWindow();
+        break;
+    case Z_Order::Bottom: form->lower(); break;
+    }
+}
+
+void Set_Combo_DropWidth(QComboBox* combo) {
+    const QFontMetrics fm(combo->font());
+    std::vector<int32_t> widths;
+    for (int i = 0; i < combo->count(); ++i) widths.push_back(fm.horizontalAdvance(combo->itemText(i)));
+    combo->view()->setMinimumWidth(Combo_Drop_Width(combo->width(), widths));
+}
+
+void Set_Combo_ListCount(QComboBox* combo, int32_t count) {
+    if (count > 0) combo->setMaxVisibleItems(count);
+}
+
+void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed) {
+    const int32_t i = ListIndex_After_Delete(removed, list->count());
+    if (i >= 0) list->setCurrentRow(i);
+}
+
+void List_Select_All(QListWidget* list, bool value) {
+    const bool visible = list->isVisible();
+    list->setVisible(false);
+    for (int i = list->count() - 1; i >= 0; --i) list->item(i)->setSelected(value);
+    list->setVisible(visible);
+}
+
+std::vector<bool> Get_List_Selected(const QListWidget* list) {
+    std::vector<bool> flags;
+    for (int i = 0; i < list->count(); ++i) flags.push_back(list->item(i)->isSelected());
+    if (flags.empty()) flags.push_back(false);
+    return flags;
+}
+
+std::vector<bool> Get_CheckBox_Values(const std::vector<QCheckBox*>& boxes) {
+    std::vector<bool> flags;
+    for (const QCheckBox* b : boxes) flags.push_back(b && b->checkState() == Qt::Checked);
+    return flags;
+}
+
+int32_t Get_Option_Index(const std::vector<QRadioButton*>& options) {
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (Check_Control_Exists(options[i]) && options[i]->isChecked()) return int32_t(i);
+    return -1;
+}
+
+int32_t Get_ListView_Selected(const QTreeWidget* list) {
+    int32_t last = -1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected()) last = i;
+    return last;
+}
+
+void Set_Drag_Cursor(QWidget* control, const QPixmap& icon) {
+    control->setCursor(icon.isNull() ? QCursor(Qt::DragMoveCursor) : QCursor(icon));
+}
+
+bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
+                          const std::string& folder, const std::string& title, int16_t save_flag) {
+    const std::string filters = One_Extension_Filter_List(extension);
+    std::string path, name;
+    const bool chosen = save_flag == -1 ? Save_File_Dialog(owner, folder, title, filters, extension, path, name)
+                                        : Open_File_Dialog(owner, folder, title, filters, path, name);
+    if (!chosen) return false;
+    if (path.find('.') == std::string::npos) path += "." + extension;
+    label->setText(QString::fromStdString(name));
+    label->setProperty("Tag", QString::fromStdString(path));
+    return true;
+}

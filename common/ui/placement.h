@@ -1,0 +1,78 @@
+// Placing windows and handling the standard controls in one way everywhere:
+// dialogs open next to the mouse cursor and stay on the screen, floating
+// panels stay above others, combo boxes get drop-downs wide and tall enough,
+// list and check-box groups read as Boolean arrays, a chosen file shows in a
+// label.  Positions and sizes of the forms are designed in twips and placed
+// through the screen's twips per pixel.
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/window_placement.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPixmap;
+class QRadioButton;
+class QTreeWidget;
+class QWidget;
+
+// Reads the primary screen's twips per pixel into Twips_Per_Pixel_X and _Y
+// (once, at start-up).
+void Init_Twips_Per_Pixel();
+
+// Places a control by its design place in twips.
+void Place_Twips(QWidget* w, double left, double top, double width, double height);
+// Sets the client size of a form from twips.
+void Size_Twips(QWidget* w, double width, double height);
+
+// The available area (pixels) of the screen holding the point.
+Screen_Area Available_Screen_Area(const QPoint& point);
+
+// A form next to the mouse cursor: centred on it with centre -1, else just
+// right of it; kept on the screen (common/window_placement.h).
+void Form_Position_at_Cursor(QWidget* form, int16_t centre);
+// A form centred on its screen.
+void Form_Center(QWidget* form);
+
+// Mode 0 always on top, 1 no longer always on top, 2 raised to the top of
+// the ordinary windows (and activated), 3 lowered to the bottom; any other
+// mode acts as 2.
+void Set_Window_ZOrder(QWidget* form, int32_t mode);
+
+// The drop-down list as wide as the widest entry (plus 20 pixels when an
+// entry is wider than the box).
+void Set_Combo_DropWidth(QComboBox* combo);
+// The drop-down list tall enough for `count` entries.
+void Set_Combo_ListCount(QComboBox* combo, int32_t count);
+
+// After the entry at `removed` was taken out: selects the entry now there,
+// or the last one; nothing on an empty list.
+void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed);
+// Every entry selected (or not); the list is hidden while it changes.
+void List_Select_All(QListWidget* list, bool value);
+// One flag per entry; an empty list gives one false.
+std::vector<bool> Get_List_Selected(const QListWidget* list);
+// One flag per box: true only when ticked (greyed counts as not).
+std::vector<bool> Get_CheckBox_Values(const std::vector<QCheckBox*>& boxes);
+// The index of the first existing, selected option button; -1 when none.
+int32_t Get_Option_Index(const std::vector<QRadioButton*>& options);
+// True when the control exists (a control array may have gaps).
+inline bool Check_Control_Exists(const QWidget* control) { return control != nullptr; }
+// The position of the selected item, the last of several; -1 when none.
+int32_t Get_ListView_Selected(const QTreeWidget* list);
+// The drag cursor over the control: the icon given, or the system's drag
+// cursor when there is none.
+void Set_Drag_Cursor(QWidget* control, const QPixmap& icon);
+
+// Lets the user choose one file of the extension (a save dialog with
+// save_flag -1) and shows its name in the label, its full path in the
+// label's "Tag" property; a typed name without any "." gets "." and the
+// extension on its path.  False, the label unchanged, when cancelled.
+bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
+                          const std::string& folder, const std::string& title, int16_t save_flag);

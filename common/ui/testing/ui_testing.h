@@ -1,0 +1,105 @@
+// Driving windows in tests under the offscreen platform.
+//
+//   Test_App();                                  // once, before any widget
+//   Scripted_Runner runner;                      // modal shows come here
+//   runner.Then([](QDialog& d) { Type(Find<QLineEdit>(&d, "txtYear[0]"), "2000");
+//                                Click(Find<QPushButton>(&d, "cmdOK")); });
+//   Set_Date_by_Dialog(date);                    // the launcher under test
+//
+// Controls are found by their objectName (control arrays as "name[i]").
+// Every modal show made while a runner is installed is shown, handed to the
+// next script and then, if the script left it open, rejected; a modal show
+// without a script fails the test.  Message boxes and file dialogs are
+// answered from queues and recorded.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ui/file_dialog.h"
+#include "common/ui/message_box.h"
+
+class QApplication;
+class QImage;
+
+// The application, created on first use under the offscreen platform with
+// the Japanese user-interface font and a 96-dpi twips factor.
+QApplication& Test_App();
+
+// The descendant of `root` of that objectName, or null.
+QWidget* Find_Widget(QWidget* root, const QString& name);
+template <class T = QWidget>
+T* Find(QWidget* root, const QString& name) {
+    return qobject_cast<T*>(Find_Widget(root, name));
+}
+
+// Clicks the middle of a control; keys and text typed into the control that
+// has to have the focus first.
+void Click(QWidget* w);
+void Focus(QWidget* w);
+void Type(QWidget* w, const QString& text);
+void Key(QWidget* w, int key);
+// Lets queued events (timers of 0 ms, deferred deletes) run.
+void Process_Events();
+
+// Modal shows driven by scripts.
+class Scripted_Runner {
+public:
+    Scripted_Runner();
+    ~Scripted_Runner();
+    Scripted_Runner& Then(std::function<void(QDialog&)> script);
+    int Shown() const { return shown_; }
+    std::vector<QString> Titles;  // window titles of the dialogs shown
+
+private:
+    std::deque<std::function<void(QDialog&)>> scripts_;
+    int shown_ = 0;
+};
+
+// Message boxes recorded and answered from a queue; an empty queue answers
+// with the box's default button.  Installed for its lifetime.
+class Scripted_Message_Box : public Message_Box {
+public:
+    Box_Answer Show(const Box_Request& request) override;
+    std::vector<Box_Request> Requests;
+    std::deque<Box_Answer> Answers;
+    std::vector<std::string> Texts() const;
+};
+struct Scripted_Boxes {
+    Scripted_Boxes();
+    ~Scripted_Boxes();
+    Scripted_Message_Box* Box;  // owned by the installation
+};
+
+// File dialogs recorded and answered from a queue; an empty answer (or an
+// empty queue) cancels.
+class Scripted_File_Dialogs : public File_Dialogs {
+public:
+    std::vector<std::string> Ask(const File_Dialog_Request& request) override;
+    std::vector<File_Dialog_Request> Requests;
+    std::deque<std::vector<std::string>> Answers;
+};
+struct Scripted_Files {
+    Scripted_Files();
+    ~Scripted_Files();
+    Scripted_File_Dialogs* Dialogs;
+};
+
+// Compares a picture of the widget with a reference PNG (a window gets a
+// strip with its caption on top, as its title bar): same size, and
+// the mean difference of all channels at most `mean_tolerance` (0..255)
+// with at most `outlier_share` of the pixels differing by more than 64 in
+// a channel.  With ZV_UPDATE_SCREENSHOTS=1 in the environment the reference
+// is written instead.  A differing picture is saved beside the build as
+// <reference name>.actual.png; `why` says what differed.
+bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::string& why,
+                        double mean_tolerance = 3.0, double outlier_share = 0.01);
+bool Compare_Images(const QImage& actual, const QImage& reference, std::string& why, double mean_tolerance,
+                    double outlier_share);

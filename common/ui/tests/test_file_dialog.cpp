@@ -1,0 +1,85 @@
+#include "common/ui/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QLabel>
+
+#include "common/ui/placement.h"
+#include "common/ui/testing/ui_testing.h"
+
+namespace {
+
+TEST(FileDialog, SaveProposesAndRepairsTheExtension) {
+    Test_App();
+    Scripted_Files files;
+    Scripted_Boxes boxes;
+    files.Dialogs->Answers = {{"/d/data.txt"}, {"/d/data"}};
+    std::string path, name = "result.txt";
+    ASSERT_TRUE(Save_File_Dialog(nullptr, "/d", "保存", "CSVファイル\t*.csv\t", "csv", path, name));
+    const File_Dialog_Request& r = files.Dialogs->Requests[0];
+    EXPECT_EQ(r.Dialog, File_Dialog_Request::Save);
+    EXPECT_EQ(r.Proposed, "result.csv");  // proposed with the required extension
+    EXPECT_EQ(r.Default_Suffix, "csv");
+    ASSERT_EQ(r.Filters.size(), 1u);
+    EXPECT_EQ(r.Filters[0].Pattern, "*.csv");
+    EXPECT_EQ(path, "/d/data.csv");
+    EXPECT_EQ(name, "data.csv");
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"拡張子を正しいcsvに変更します。"}));
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
+
+    path.clear();
+    ASSERT_TRUE(Save_File_Dialog(nullptr, "", "保存", "CSVファイル\t*.csv\t", "csv", path, name));
+    EXPECT_EQ(path, "/d/data.csv");
+    EXPECT_EQ(boxes.Box->Requests.size(), 1u);  // no word for a name without extension
+
+    EXPECT_FALSE(Save_File_Dialog(nullptr, "", "保存", "", "csv", path, name));  // cancelled
+}
+
+TEST(FileDialog, OpenManyFolderAndLabel) {
+    Test_App();
+    Scripted_Files files;
+    files.Dialogs->Answers = {{"/m/a.mpf", "/m/b.mpf", "/m/c.mpf"}, {"/m/a.mpf"}, {}, {"/tmp/out/"}};
+    std::string folder;
+    std::vector<std::string> paths, names;
+    EXPECT_EQ(Open_Files_Dialog(nullptr, "/m", "地図", "mpf", folder, paths, names), 3);
+    EXPECT_EQ(folder, "/m");
+    EXPECT_EQ(names[2], "c.mpf");
+    EXPECT_EQ(files.Dialogs->Requests[0].Filters[0].Description, "ファイル");
+    EXPECT_EQ(files.Dialogs->Requests[0].Filters[0].Pattern, "*.mpf");
+    EXPECT_EQ(Open_Files_Dialog(nullptr, "/m", "地図", "mpf", folder, paths, names), 1);
+    EXPECT_EQ(Open_Files_Dialog(nullptr, "/m", "地図", "mpf", folder, paths, names), -1);
+    std::string chosen;
+    ASSERT_TRUE(Select_Folder_Dialog(nullptr, "", "フォルダ", chosen));
+    EXPECT_EQ(chosen, "/tmp/out");
+
+    // The label shows the name typed, its tag the path with the extension.
+    Scripted_Boxes boxes;
+    files.Dialogs->Answers = {{"/work/result"}};
+    QLabel label("前");
+    ASSERT_TRUE(Select_File_to_Label(nullptr, &label, "csv", "/work", "出力", -1));
+    EXPECT_EQ(files.Dialogs->Requests.back().Filters[0].Description, "*ファイル");
+    EXPECT_EQ(label.text(), "result.csv");
+    EXPECT_EQ(label.property("Tag").toString(), "/work/result.csv");
+    EXPECT_FALSE(Select_File_to_Label(nullptr, &label, "csv", "/work", "出力", 0));
+    EXPECT_EQ(label.text(), "result.csv");  // unchanged after Cancel
+}
+
+TEST(FileDialog, ColourDialogKeepsWhiteCustomColours) {
+    Test_App();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& c = static_cast<QColorDialog&>(d);
+        EXPECT_EQ(QColorDialog::customColor(0), QColor(255, 255, 255));
+        c.setCurrentColor(QColor(10, 20, 30));
+        c.accept();
+    });
+    int32_t colour = -5;
+    ASSERT_TRUE(Choose_Color(nullptr, colour));
+    EXPECT_EQ(colour, 10 + 256 * 20 + 65536 * 30);
+    runner.Then([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(Choose_Color(nullptr, colour));
+    EXPECT_EQ(colour, 10 + 256 * 20 + 65536 * 30);
+}
+
+}  // namespace

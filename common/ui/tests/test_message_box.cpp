@@ -1,0 +1,81 @@
+#include "common/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "common/ui/testing/ui_testing.h"
+
+namespace {
+
+TEST(MessageBox, ScriptedBoxRecordsAndAnswers) {
+    Test_App();
+    Scripted_Boxes boxes;
+    boxes.Box->Answers = {Box_Answer::No};
+    EXPECT_EQ(MsgBox("消しますか？", Box_Buttons::Yes_No, Box_Icon::Question), Box_Answer::No);
+    // An empty queue answers with the default button.
+    EXPECT_EQ(MsgBox("保存しますか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question, 2), Box_Answer::Cancel);
+    struct Case { int32_t kind; Box_Icon icon; };
+    for (const Case& c : {Case{0, Box_Icon::None}, Case{3, Box_Icon::None}, Case{-1, Box_Icon::None},
+                          Case{1, Box_Icon::Exclamation}, Case{2, Box_Icon::Critical}}) {
+        Show_MsgBox("k", c.kind);
+        EXPECT_EQ(boxes.Box->Requests.back().Icon, c.icon) << c.kind;
+    }
+    const Box_Request& last = boxes.Box->Requests.back();
+    EXPECT_EQ(last.Buttons, Box_Buttons::OK);
+    EXPECT_TRUE(last.At_Cursor);
+    // The placement is armed for the next box only.
+    MsgBox_Position_Set();
+    MsgBox("a");
+    MsgBox("b");
+    EXPECT_TRUE(boxes.Box->Requests[boxes.Box->Requests.size() - 2].At_Cursor);
+    EXPECT_FALSE(boxes.Box->Requests.back().At_Cursor);
+    // Error texts appear at the system's place; a cancelled dialog's empty text shows nothing.
+    const std::size_t n = boxes.Box->Requests.size();
+    MsgBox_Position_Set();
+    Error_Message("ファイルが見つかりません。");
+    EXPECT_FALSE(boxes.Box->Requests.back().At_Cursor);
+    EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Exclamation);
+    Error_Message("");
+    EXPECT_EQ(boxes.Box->Requests.size(), n + 1);
+}
+
+TEST(MessageBox, QtBoxAtTheCursorWithTitleAndButtons) {
+    Test_App();
+    Scripted_Runner runner;
+    QPoint place;
+    QString title, text;
+    int buttons = 0;
+    runner.Then([&](QDialog& d) {
+        auto& box = static_cast<QMessageBox&>(d);
+        place = box.pos();
+        title = box.windowTitle();
+        text = box.text();
+        buttons = int(box.buttons().size());
+        box.button(QMessageBox::No)->click();
+    });
+    QCursor::setPos(100, 100);
+    Qt_Message_Box qt;
+    EXPECT_EQ(qt.Show({"続けますか？", Box_Buttons::Yes_No, Box_Icon::Question, 0, true}), Box_Answer::No);
+    EXPECT_EQ(place, QPoint(105, 105));
+    EXPECT_EQ(title, "Zorvela");
+    EXPECT_EQ(text, "続けますか？");
+    EXPECT_EQ(buttons, 2);
+
+    // Closed by Esc: the cancelling button.
+    runner.Then([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(qt.Show({"x", Box_Buttons::Yes_No_Cancel, Box_Icon::None, 0, false}), Box_Answer::Cancel);
+}
+
+TEST(MessageBox, CursorInTwips) {
+    Test_App();
+    QCursor::setPos(10, 20);
+    float x = 0, y = 0;
+    Get_Cursor_Position(x, y);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 300);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "common/ui/message_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+
+namespace {
+
+const std::string Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
+
+void Fill_List() {
+    Message_List_Header = {{"市町村", false, 5}, {"人口", true, 7}, {"面積", true, -1}};
+    Message_List_Data = {{"札幌市", "1960000", "1121"}, {"函館市", "250000", "677"}, {"小樽市", "x", "243"}};
+}
+
+std::vector<std::string> Shown_Column(QTreeWidget* list, int c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(c).toStdString());
+    return out;
+}
+
+void Click_Heading(QTreeWidget* list, int c) {
+    QHeaderView* h = list->header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+}
+
+TEST(MessageWindow, ModelessTextCopiesAndCloses) {
+    Test_App();
+    EXPECT_EQ(Show_Message("一行目\r\n二行目", "地図情報", false), "");
+    frmMessage* w = Message_Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(w->cmdCancel->isVisible());
+    EXPECT_EQ(w->windowTitle(), "地図情報");
+    EXPECT_EQ(w->Text(), "地図情報\r\n\r\n一行目\r\n二行目");
+    std::string why;
+    EXPECT_TRUE(Compare_Screenshot(w, Shots + "message_text.png", why)) << why;
+
+    // A second message replaces the first.
+    Show_Message("別の内容", "次", false);
+    Process_Events();
+    frmMessage* second = Message_Window();
+    EXPECT_NE(second, nullptr);
+    int windows = 0;
+    for (QWidget* t : QApplication::topLevelWidgets()) windows += qobject_cast<frmMessage*>(t) != nullptr;
+    EXPECT_EQ(windows, 1);
+
+    Click(second->cmdCopy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "次\r\n\r\n別の内容");
+    Process_Events();
+    EXPECT_EQ(Message_Window(), nullptr);  // a modeless window closes after the copy
+}
+
+TEST(MessageWindow, ModelessOkAndCloseBox) {
+    Test_App();
+    Show_Message("本文", "題", false);
+    Dialog_Cancel = 5;
+    Click(Message_Window()->cmdOK);
+    Process_Events();
+    EXPECT_EQ(Message_Window(), nullptr);
+    EXPECT_EQ(Dialog_Cancel, 5);  // untouched
+
+    Show_Message("本文", "題", false);
+    frmMessage* w = Message_Window();
+    w->close();  // the close box: hidden as by Cancel, not unloaded
+    Process_Events();
+    EXPECT_EQ(Message_Window(), w);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Dialog_Cancel, -1);
+    delete w;
+}
+
+TEST(MessageWindow, ModalEditOkCancelAndCloseBox) {
+    Test_App();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto* w = static_cast<frmMessage*>(&d);
+        EXPECT_TRUE(w->cmdCancel->isVisible());
+        EXPECT_FALSE(w->cmdOK->isDefault());
+        EXPECT_EQ(w->Text(), "元の文");  // the text alone
+        w->txtMessage->selectAll();
+        Type(w->txtMessage, "直した文");
+        Key(w->txtMessage, Qt::Key_Return);  // a new line, not OK
+        Type(w->txtMessage, "二行目");
+        EXPECT_TRUE(w->isVisible());
+        Click(w->cmdOK);
+    });
+    EXPECT_EQ(Show_Message("元の文", "編集", true), "直した文\r\n二行目");
+    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(Message_Window(), nullptr);  // unloaded by the opener
+
+    runner.Then([](QDialog& d) {
+        auto* w = static_cast<frmMessage*>(&d);
+        Type(w->txtMessage, "追加");
+        Click(w->cmdCancel);
+    });
+    EXPECT_EQ(Show_Message("元の文", "編集", true), "元の文");
+    EXPECT_EQ(Dialog_Cancel, -1);
+
+    runner.Then([](QDialog& d) {
+        auto* w = static_cast<frmMessage*>(&d);
+        Type(w->txtMessage, "追加");
+        d.close();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(Message_Window(), w);  // hidden, still loaded
+    });
+    EXPECT_EQ(Show_Message("元の文", "編集", true), "元の文");
+    EXPECT_EQ(Dialog_Cancel, -1);
+}
+
+TEST(MessageWindow, ListSortsCopiesAndLaysOut) {
+    Test_App();
+    Fill_List();
+    Message_List_Header[0].Numeric_Flag = true;  // column 0 stays left-aligned even when numeric
+    Show_Message_List("人口一覧", false);
+    frmMessage* w = Message_Window();
+    ASSERT_NE(w, nullptr);
+    Message_List_Data.clear();  // the window keeps its own copy
+    QTreeWidget* list = w->ListMessage;
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(w->txtMessage->isVisible());
+    EXPECT_EQ(list->headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(list->headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(list->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    for (const Message_List_Header_Data& h : w->Header()) EXPECT_EQ(h.Sort_Order, -1);
+    std::string why;
+    EXPECT_TRUE(Compare_Screenshot(w, Shots + "message_list.png", why)) << why;
+
+    Click_Heading(list, 1);
+    EXPECT_EQ(Shown_Column(list, 1), (std::vector<std::string>{"x", "250000", "1960000"}));
+    Click_Heading(list, 1);
+    EXPECT_EQ(Shown_Column(list, 1), (std::vector<std::string>{"1960000", "250000", "x"}));
+    Click_Heading(list, 2);
+    EXPECT_EQ(Shown_Column(list, 2), (std::vector<std::string>{"243", "677", "1121"}));
+    Click_Heading(list, 1);  // keeps its order from before: back to ascending
+    EXPECT_EQ(Shown_Column(list, 1), (std::vector<std::string>{"x", "250000", "1960000"}));
+    EXPECT_EQ(w->Header()[1].Sort_Order, 0);
+
+    Click(w->cmdCopy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "人口一覧\r\n\r\n市町村\t人口\t面積\r\n小樽市\tx\t243\r\n函館市\t250000\t677\r\n札幌市\t1960000\t1121\r\n");
+    Process_Events();
+    EXPECT_EQ(Message_Window(), nullptr);
+}
+
+TEST(MessageWindow, ResizeLayoutAndModalList) {
+    Test_App();
+    Fill_List();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto* w = static_cast<frmMessage*>(&d);
+        EXPECT_EQ(w->txtMessage->pos(), QPoint(8, 16));
+        w->resize(600, 400);
+        Process_Events();
+        EXPECT_EQ(w->ListMessage->geometry(), QRect(8, 16, 584, 320));
+        EXPECT_EQ(w->cmdOK->y(), 32 + 320);
+        EXPECT_EQ(w->cmdCopy->x(), 600 - 267);
+        EXPECT_EQ(w->cmdOK->x(), 600 - 267 + 77);
+        EXPECT_EQ(w->cmdCancel->x(), 600 - 267 + 154);
+        w->resize(10, 10);  // smaller than the margins: no negative sizes
+        Process_Events();
+        EXPECT_EQ(w->ListMessage->width(), 0);
+        EXPECT_EQ(w->ListMessage->height(), 0);
+        EXPECT_EQ(w->txtMessage->height(), 0);
+        EXPECT_LT(w->cmdCopy->x(), 0);
+        Click(w->cmdOK);
+    });
+    Show_Message_List("確認", true);
+    EXPECT_EQ(Dialog_Cancel, 0);
+    runner.Then([](QDialog& d) { d.reject(); });  // Esc
+    Show_Message_List("確認", true);
+    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(Message_Window(), nullptr);
+}
+
+}  // namespace

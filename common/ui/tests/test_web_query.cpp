@@ -1,0 +1,179 @@
+// The web queries against a server of the test's own on 127.0.0.1.
+#include "common/ui/web_query.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "common/ui/testing/ui_testing.h"
+
+namespace {
+
+// Answers every request with one behaviour.
+class Loopback_Server : public QObject {
+public:
+    enum Mode { Body, Slow, Stream_Without_Length };
+    Mode mode = Body;
+    QByteArray body;
+    int requests = 0;
+
+    Loopback_Server() {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n")) return;
+                    ++requests;
+                    Answer(s);
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    std::string Url(const char* path = "/zorvela/version.txt") const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+private:
+    void Answer(QTcpSocket* s) {
+        if (mode == Slow) return;  // accepted, never answered
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+        if (mode == Body) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        s->write(head + "\r\n");
+        s->write(body);
+        s->disconnectFromHost();
+    }
+    QTcpServer server_;
+};
+
+template <class T>
+bool Wait_For(const std::optional<T>& result, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!result && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return result.has_value();
+}
+
+float Version(const std::string& url, Web_Limits limits = {}) {
+    QObject context;
+    std::optional<float> got;
+    QElapsedTimer t;
+    t.start();
+    Get_Latest_Version(url, &context, [&](float v) { got = v; }, limits);
+    EXPECT_FALSE(got.has_value());  // the call does not wait for the answer
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_TRUE(Wait_For(got)) << url;
+    return got.value_or(-1);
+}
+
+TEST(WebQuery, VersionCheckOutcomes) {
+    Test_App();
+    Loopback_Server server;
+    server.body = "9.5";
+    EXPECT_FLOAT_EQ(Version(server.Url()), 9.5f);
+    server.body = "<!DOCTYPE html><html><body>404 Not Found</body></html>";
+    EXPECT_EQ(Version(server.Url()), 0);
+    server.body = QByteArray("\x00\xff\xfe garbage", 12);
+    EXPECT_EQ(Version(server.Url()), 0);
+    server.body = QByteArray(10 * 1024 * 1024, '9');  // 10 MB: past the cap, not read whole
+    EXPECT_EQ(Version(server.Url()), 0);
+    server.mode = Loopback_Server::Stream_Without_Length;
+    EXPECT_EQ(Version(server.Url()), 0);
+    server.mode = Loopback_Server::Slow;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(Version(server.Url(), {300, 2000, 64 * 1024}), 0);  // the stall timeout ends it
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(server.requests, 6);
+
+    // No server at all, and addresses that are not web addresses.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string none = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/version.txt";
+    closed.close();
+    EXPECT_EQ(Version(none), 0);
+    EXPECT_EQ(Version("file:///etc/hostname"), 0);
+    EXPECT_EQ(Version("not an address"), 0);
+}
+
+TEST(WebQuery, TextDownloadsAndExistence) {
+    Test_App();
+    Loopback_Server server;
+    server.body = "\x93\x8c\x8b\x9e";  // 東京 in CP932
+    QObject context;
+    std::optional<std::pair<bool, std::string>> text;
+    Read_URL_Text(server.Url("/t.txt"), &context, [&](bool ok, std::string s) { text = {ok, s}; });
+    ASSERT_TRUE(Wait_For(text));
+    EXPECT_TRUE(text->first);
+    EXPECT_EQ(text->second, "東京");
+
+    QTemporaryDir dir;
+    const std::string target = dir.filePath("tile.png").toStdString();
+    {
+        QFile old(QString::fromStdString(target));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    server.body = QByteArray(1000, 'x');
+    std::optional<bool> ok;
+    Download_File(server.Url("/tile.png"), target, &context, [&](bool b) { ok = b; });
+    ASSERT_TRUE(Wait_For(ok));
+    EXPECT_TRUE(*ok);
+    QFile got(QString::fromStdString(target));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll().size(), 1000);
+    EXPECT_FALSE(got.permissions() & QFileDevice::ExeUser);  // never made runnable
+    got.close();
+
+    // Too large: the download fails and the old file stays.
+    server.body = QByteArray(5000, 'y');
+    ok.reset();
+    Download_File(server.Url("/big"), target, &context, [&](bool b) { ok = b; }, {1000, 5000, 2000});
+    ASSERT_TRUE(Wait_For(ok));
+    EXPECT_FALSE(*ok);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), QByteArray(1000, 'x'));
+    got.close();
+
+    // A file name with a folder part does not lead out of the folder.
+    ok.reset();
+    Download_File_To_Folder(server.Url("/x"), "../escape.png", dir.path().toStdString(), &context,
+                            [&](bool b) { ok = b; }, {1000, 5000, 10000});
+    ASSERT_TRUE(Wait_For(ok));
+    EXPECT_TRUE(QFile::exists(dir.filePath("escape.png")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("../escape.png")));
+
+    // Whatever the machine's network, the loopback server answers.
+    (void)Check_Internet_Connection();
+    std::optional<bool> exists;
+    Check_URL_Exists(server.Url("/"), &context, [&](bool b) { exists = b; });
+    ASSERT_TRUE(Wait_For(exists));
+    EXPECT_TRUE(*exists);
+}
+
+TEST(WebQuery, ContextGoneDropsTheAnswer) {
+    Test_App();
+    Loopback_Server server;
+    server.body = "1.0";
+    bool called = false;
+    {
+        QObject context;
+        Get_Latest_Version(server.Url(), &context, [&](float) { called = true; });
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass is gone
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "common/ui/web_query.h"
+
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkInformation>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "common/file_util.h"
+#include "common/text_encoding.h"
+#include "common/version_check.h"
+
+namespace {
+
+QNetworkAccessManager& Manager() {
+    static QNetworkAccessManager* m = [] {
+        auto* n = new QNetworkAccessManager(qApp);
+        n->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return n;
+    }();
+    return *m;
+}
+
+bool Web_Url(const QUrl& url) {
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
+}
+
+// Runs one request; `done` gets the body, or false when it failed.  `always`
+// runs at the end even when the context is gone.
+void Fetch(const std::string& address, bool head_only, QObject* context, const Web_Limits& limits,
+           std::function<void(bool ok, const QByteArray& body)> done, std::function<void()> always = {}) {
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    QPointer<QObject> guard(context);
+    auto finish = [guard, done = std::move(done), always = std::move(always)](bool ok, const QByteArray& body) {
+        if (always) always();
+        if (guard) done(ok, body);
+    };
+    if (!Web_Url(url)) {
+        QTimer::singleShot(0, &Manager(), [finish] { finish(false, {}); });
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(limits.Stall_Timeout_ms);
+    QNetworkReply* reply = head_only ? Manager().head(request) : Manager().get(request);
+
+    struct State {
+        QByteArray body;
+        bool over = false;
+    };
+    auto state = std::make_shared<State>();
+    const int64_t cap = limits.Max_Bytes;
+    auto* total = new QTimer(reply);
+    total->setSingleShot(true);
+    QObject::connect(total, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    total->start(limits.Total_Timeout_ms);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap] {
+        const QByteArray part = reply->readAll();
+        if (state->body.size() + part.size() > cap) {
+            state->over = true;
+            reply->abort();
+            return;
+        }
+        state->body += part;
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state, cap](qint64, qint64 size) {
+        if (size > cap) {
+            state->over = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, finish] {
+        reply->deleteLater();
+        if (!state->over && reply->error() == QNetworkReply::NoError) state->body += reply->readAll();
+        const bool ok = !state->over && reply->error() == QNetworkReply::NoError;
+        finish(ok, ok ? state->body : QByteArray());
+    });
+}
+
+}  // namespace
+
+namespace {
+void Read_Text(const std::string& url, QObject* context, std::function<void(bool ok, std::string text)> done,
+               Web_Limits limits, std::function<void()> always) {
+    Fetch(url, false, context, limits, [done = std::move(done)](bool ok, const QByteArray& body) {
+        done(ok, ok ? Sjis_to_Utf8_Lenient(std::string_view(body.constData(), std::size_t(body.size()))) : "");
+    }, std::move(always));
+}
+}  // namespace
+
+void Read_URL_Text(const std::string& url, QObject* context, std::function<void(bool ok, std::string text)> done,
+                   Web_Limits limits) {
+    Read_Text(url, context, std::move(done), limits, {});
+}
+
+void Download_File(const std::string& url, const std::string& target_path, QObject* context,
+                   std::function<void(bool ok)> done, Web_Limits limits) {
+    Fetch(url, false, context, limits, [target_path, done = std::move(done)](bool ok, const QByteArray& body) {
+        if (ok)
+            ok = Replace_File(target_path, std::string_view(body.constData(), std::size_t(body.size())));
+        done(ok);
+    });
+}
+
+void Download_File_To_Folder(const std::string& url, const std::string& file_name, const std::string& folder,
+                             QObject* context, std::function<void(bool ok)> done, Web_Limits limits) {
+    // The name is taken as a name only: no folder part may lead elsewhere.
+    const std::string name = Get_File_Name(file_name);
+    if (name.empty() || name == "." || name == "..") {
+        QPointer<QObject> guard(context);
+        QTimer::singleShot(0, &Manager(), [guard, done] { if (guard) done(false); });
+        return;
+    }
+    Download_File(url, folder + "/" + name, context, std::move(done), limits);
+}
+
+bool Check_Internet_Connection() {
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend()) return true;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+void Check_URL_Exists(const std::string& url, QObject* context, std::function<void(bool exists)> done,
+                      Web_Limits limits) {
+    if (!Check_Internet_Connection()) {
+        QPointer<QObject> guard(context);
+        QTimer::singleShot(0, &Manager(), [guard, done] { if (guard) done(false); });
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Fetch(url, true, context, limits, [done = std::move(done)](bool ok, const QByteArray&) { done(ok); },
+          [] { QApplication::restoreOverrideCursor(); });
+}
+
+void Get_Latest_Version(const std::string& url, QObject* context, std::function<void(float version)> done,
+                        Web_Limits limits) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Read_Text(url, context, [done = std::move(done)](bool ok, const std::string& text) {
+        done(ok ? Parse_Version_Text(text) : 0.0f);
+    }, limits, [] { QApplication::restoreOverrideCursor(); });
+}

@@ -1,0 +1,49 @@
+#include "common/window_placement.h"
+
+#include <algorithm>
+#include <cmath>
+
+Window_Place MsgBox_Place_at_Cursor(double cursor_x, double cursor_y, const Screen_Area& screen) {
+    Window_Place p{cursor_x + 5, cursor_y + 5};
+    if (p.Left > screen.Right() - 260) p.Left = std::round(screen.Right() - 260);
+    if (p.Top > screen.Bottom() - 150) p.Top = std::round(screen.Bottom() - 150);
+    p.Left = std::max(p.Left, screen.Left);
+    p.Top = std::max(p.Top, screen.Top);
+    return p;
+}
+
+Window_Place Form_Place_at_Cursor(double cursor_x, double cursor_y, double form_width,
+                                  double form_height, bool centre, const Screen_Area& screen) {
+    Window_Place p;
+    p.Top = cursor_y - form_height / 2;
+    p.Left = centre ? cursor_x - form_width / 2 : cursor_x + 0.1 * form_width;
+    if (p.Left + form_width > screen.Right()) p.Left = cursor_x - 1.1 * form_width;
+    if (p.Top + form_height > screen.Bottom()) p.Top = cursor_y - 1.1 * form_height;
+    p.Left = std::max(p.Left, screen.Left);
+    p.Top = std::max(p.Top, screen.Top);
+    return p;
+}
+
+Window_Place Form_Place_Center(double form_width, double form_height, const Screen_Area& screen) {
+    return {screen.Left + (screen.Width - form_width) / 2, screen.Top + (screen.Height - form_height) / 2};
+}
+
+Z_Order Z_Order_from_Mode(int32_t mode) {
+    switch (mode) {
+    case 0: return Z_Order::Topmost;
+    case 1: return Z_Order::Not_Topmost;
+    case 3: return Z_Order::Bottom;
+    default: return Z_Order::Top;
+    }
+}
+
+int32_t Combo_Drop_Width(int32_t box_width, const std::vector<int32_t>& entry_widths) {
+    int32_t w = box_width;
+    for (int32_t e : entry_widths) w = std::max(w, e);
+    return w == box_width ? w : w + 20;
+}
+
+int32_t ListIndex_After_Delete(int32_t removed, int32_t count) {
+    if (count <= 0) return -1;
+    return removed < count ? std::max(removed, 0) : count - 1;
+}

@@ -1,0 +1,295 @@
+#include "mapdata/ui/time_dialogs.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+#include "common/numbers.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/message_box.h"
+#include "common/ui/placement.h"
+#include "mapdata/dates.h"
+
+namespace {
+
+QString Index(const char* name, int i) { return QString("%1[%2]").arg(name).arg(i); }
+
+QLabel* Label(QWidget* parent, const QString& name, const char* text, double left, double top) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(name);
+    Place_Twips(l, left, top, 240, 270);
+    return l;
+}
+
+QComboBox* Combo(QWidget* parent, const QString& name, int first, int last, double left, double top) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    for (int v = first; v <= last; ++v) c->addItem(QString::number(v));
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    Place_Twips(c, left, top, 660, 330);
+    return c;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, double left, double top) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    Place_Twips(b, left, top, 1095, 375);
+    return b;
+}
+
+int32_t Combo_Number(const QComboBox* c) {
+    const double v = Lenient_Number_Value(c->currentText().toStdString());
+    if (!(std::fabs(v) < 2147483647.0)) return v > 0 ? std::numeric_limits<int32_t>::max() : 0;
+    return int32_t(std::nearbyint(v));
+}
+
+void Set_Combo(QComboBox* c, int32_t value, bool empty_when_zero) {
+    c->setEditText(empty_when_zero && value == 0 ? QString() : QString::number(value));
+}
+
+}  // namespace
+
+Time_Set_Form::Time_Set_Form(int rows, const char* caption, int32_t help_topic, QWidget* parent)
+    : QDialog(parent), rows_(rows) {
+    setWindowTitle(QString::fromUtf8(caption));
+    const double row_height = 840;
+    Size_Twips(this, 6060, 120 + rows * row_height + 600);
+    setFixedSize(size());
+    const char* frame_caption[2] = {"開始時期", "終了時期"};
+    for (int i = 0; i < rows; ++i) {
+        QGroupBox* f = Frame1[i] = new QGroupBox(QString::fromUtf8(frame_caption[i]), this);
+        f->setObjectName(Index("Frame1", i));
+        Place_Twips(f, 120, 120 + i * row_height, 5820, 735);
+        txtYear[i] = new QLineEdit(f);
+        txtYear[i]->setObjectName(Index("txtYear", i));
+        txtYear[i]->setAlignment(Qt::AlignRight);
+        Place_Twips(txtYear[i], 120, 300, 720, 330);
+        txtYear[i]->installEventFilter(this);
+        Label2[3 * i] = Label(f, Index("Label2", 3 * i), "年", 870, 330);
+        cboMonth[i] = Combo(f, Index("cboMonth", i), 1, 12, 1110, 300);
+        Label2[3 * i + 1] = Label(f, Index("Label2", 3 * i + 1), "月", 1800, 330);
+        cboDay[i] = Combo(f, Index("cboDay", i), 1, 31, 2040, 300);
+        Label2[3 * i + 2] = Label(f, Index("Label2", 3 * i + 2), "日", 2730, 330);
+        Set_Combo_ListCount(cboMonth[i], 12);
+        Set_Combo_ListCount(cboDay[i], 16);
+        if (rows == 2) {
+            cboHour[i] = Combo(f, Index("cboHour", i), 0, 23, 2970, 300);
+            lblHourMinute[i] = Label(f, Index("lblHourMinute", i), "時", 3660, 330);
+            cboMinute[i] = Combo(f, Index("cboMinute", i), 0, 59, 3900, 300);
+            lblHourMinute[i + 2] = Label(f, Index("lblHourMinute", i + 2), "分", 4590, 330);
+        }
+        cmdClear[i] = Button(f, Index("cmdClear", i).toUtf8().constData(), "設定解除", 4620, 270);
+        Place_Twips(cmdClear[i], 4620 + (rows == 2 ? 0 : -1500), 270, 1095, 375);
+        connect(cmdClear[i], &QPushButton::clicked, this, [this, i] {
+            txtYear[i]->setText("-1");
+            cboMonth[i]->setEditText(QString());
+            cboDay[i]->setEditText(QString());
+        });
+        // Typing moves on: four digits of the year to the month, a month
+        // that cannot grow further to the day.
+        connect(txtYear[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (txtYear[i]->hasFocus() && t.size() == 4 && cboMonth[i]->currentText().isEmpty())
+                cboMonth[i]->setFocus();
+        });
+        connect(cboMonth[i], &QComboBox::editTextChanged, this, [this, i](const QString& t) {
+            if (!cboMonth[i]->hasFocus() || !cboDay[i]->currentText().isEmpty()) return;
+            if (t.size() == 2 || (t.size() == 1 && t != "1" && t != "0")) cboDay[i]->setFocus();
+        });
+    }
+    const double top = 120 + rows * row_height + 60;
+    cmdOK = Button(this, "cmdOK", "OK", 2460, top);
+    cmdCancel = Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3660, top);
+    cmdHelp = Button(this, "cmdHelp", "ヘルプ", 4860, top);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { OK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        done(Rejected);
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this, help_topic] { Show_Help(this, help_topic); });
+}
+
+bool Time_Set_Form::Read_Row(int row, int32_t& year, int32_t& month, int32_t& day) const {
+    const double y = std::nearbyint(Lenient_Number_Value(txtYear[row]->text().toStdString()));
+    month = Combo_Number(cboMonth[row]);
+    day = Combo_Number(cboDay[row]);
+    if (!(y >= std::numeric_limits<int32_t>::min() && y <= std::numeric_limits<int32_t>::max())) return false;
+    year = int32_t(y);
+    return true;
+}
+
+void Time_Set_Form::Read_Time(int row, int32_t& hour, int32_t& minute) const {
+    hour = cboHour[row] ? Combo_Number(cboHour[row]) : 0;
+    minute = cboMinute[row] ? Combo_Number(cboMinute[row]) : 0;
+}
+
+void Time_Set_Form::Write_Row(int row, int32_t date) {
+    int32_t y = 0, m = 0, d = 0;
+    Split_Date(date, y, m, d);
+    txtYear[row]->setText(QString::number(y));
+    Set_Combo(cboMonth[row], m, true);
+    Set_Combo(cboDay[row], d, true);
+}
+
+void Time_Set_Form::Show_Time(bool on) {
+    for (int i = 0; i < rows_; ++i) {
+        if (cboHour[i]) cboHour[i]->setVisible(on), cboMinute[i]->setVisible(on);
+        if (lblHourMinute[i]) lblHourMinute[i]->setVisible(on), lblHourMinute[i + 2]->setVisible(on);
+    }
+}
+
+bool Time_Set_Form::Checked_Row(int row, bool fill_in, int32_t& date) {
+    int32_t y = 0, m = 0, d = 0;
+    if (!Read_Row(row, y, m, d)) {
+        Show_MsgBox(txtYear[row]->text().trimmed().toStdString() + "年では大きすぎます。", 1);
+        return false;
+    }
+    if (fill_in && d == 0 && y != -1) {
+        if (m == 0) {
+            m = row == 0 ? 1 : 12;
+            d = row == 0 ? 1 : 31;
+        } else {
+            d = row == 0 ? 1 : Get_Month_Days(y, m);
+        }
+        Set_Combo(cboMonth[row], m, false);
+        Set_Combo(cboDay[row], d, false);
+    }
+    std::string message;
+    if (!Check_Date(y, m, d, &message)) {
+        Show_MsgBox(message, 1);
+        return false;
+    }
+    date = Make_Date(y, m, d);
+    return true;
+}
+
+void Time_Set_Form::showEvent(QShowEvent* e) {
+    Form_Position_at_Cursor(this, 0);
+    QDialog::showEvent(e);
+}
+
+void Time_Set_Form::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    cmdCancel->click();
+}
+
+void Time_Set_Form::reject() { cmdCancel->click(); }
+
+bool Time_Set_Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        for (int i = 0; i < rows_; ++i)
+            if (watched == txtYear[i]) QTimer::singleShot(0, txtYear[i], &QLineEdit::selectAll);
+    return QDialog::eventFilter(watched, event);
+}
+
+frmTimeSet::frmTimeSet(QWidget* parent) : Time_Set_Form(2, "期間設定", 122, parent) { setObjectName("frmTimeSet"); }
+
+void frmTimeSet::OK_Click() {
+    int32_t date[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i)
+        if (!Checked_Row(i, true, date[i])) return;
+    if (date[1] != -1 && date[0] > date[1]) {
+        Show_MsgBox("開始時期よりも終了時期の方が早くなっています。", 1);
+        return;
+    }
+    Dialog_Cancel = 0;
+    done(Accepted);
+}
+
+frmTimeOneSet::frmTimeOneSet(QWidget* parent) : Time_Set_Form(1, "時期設定", 124, parent) {
+    setObjectName("frmTimeOneSet");
+    setTabOrder(txtYear[0], cboMonth[0]);
+    setTabOrder(cboMonth[0], cboDay[0]);
+}
+
+void frmTimeOneSet::OK_Click() {
+    int32_t date = -1;
+    if (!Checked_Row(0, false, date)) return;
+    Dialog_Cancel = 0;
+    done(Accepted);
+}
+
+void frmTimeOneSet::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) txtYear[0]->setFocus();
+    QDialog::changeEvent(e);
+}
+
+void Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end) {
+    frmTimeSet d;
+    d.Show_Time(false);
+    d.Write_Row(0, start);
+    d.Write_Row(1, end);
+    QWidget::setTabOrder(d.txtYear[0], d.cboMonth[0]);
+    QWidget::setTabOrder(d.cboMonth[0], d.cboDay[0]);
+    QWidget::setTabOrder(d.cboDay[0], d.txtYear[1]);
+    QWidget::setTabOrder(d.txtYear[1], d.cboMonth[1]);
+    QWidget::setTabOrder(d.cboMonth[1], d.cboDay[1]);
+    QWidget::setTabOrder(d.cboDay[1], d.cmdOK);
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    if (Dialog_Cancel != 0) return;
+    int32_t result[2];
+    for (int i = 0; i < 2; ++i) {
+        int32_t y = 0, m = 0, day = 0;
+        d.Read_Row(i, y, m, day);
+        result[i] = Make_Date(y, m, day);
+    }
+    start = result[0];
+    end = result[1];
+}
+
+void Set_DateTimeSpan_by_Dialog(double& start, double& end) {
+    frmTimeSet d;
+    d.cmdHelp->hide();
+    d.cmdClear[0]->hide();
+    d.cmdClear[1]->hide();
+    const double serial[2] = {start, end};
+    for (int i = 0; i < 2; ++i) {
+        int32_t y = 1, m = 1, day = 0, h = 0, min = 0;
+        if (!Split_DateTime(serial[i], y, m, day, h, min)) y = 1, m = 1, day = 0, h = 0, min = 0;
+        d.txtYear[i]->setText(QString::number(y));
+        d.cboMonth[i]->setEditText(m == 0 ? QString() : QString::number(m));
+        d.cboDay[i]->setEditText(day == 0 ? QString() : QString::number(day));
+        d.cboHour[i]->setEditText(QString::number(h));
+        d.cboMinute[i]->setEditText(QString::number(min));
+    }
+    QWidget* order[] = {d.txtYear[0], d.cboMonth[0], d.cboDay[0], d.cboHour[0], d.cboMinute[0], d.txtYear[1],
+                        d.cboMonth[1], d.cboDay[1], d.cboHour[1], d.cboMinute[1], d.cmdOK};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k) QWidget::setTabOrder(order[k], order[k + 1]);
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    if (Dialog_Cancel != 0) return;
+    double result[2];
+    for (int i = 0; i < 2; ++i) {
+        int32_t y = 0, m = 0, day = 0, h = 0, min = 0;
+        d.Read_Row(i, y, m, day);
+        d.Read_Time(i, h, min);
+        result[i] = Make_DateTime(y, m, day, h, min);
+    }
+    start = result[0];
+    end = result[1];
+}
+
+bool Set_Date_by_Dialog(int32_t& date) {
+    frmTimeOneSet d;
+    d.Write_Row(0, date);
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    if (Dialog_Cancel != 0) return false;
+    int32_t y = 0, m = 0, day = 0;
+    d.Read_Row(0, y, m, day);
+    date = Make_Date(y, m, day);
+    return true;
+}
