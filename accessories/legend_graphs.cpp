@@ -65,12 +65,14 @@ Line_Pattern Dashed_Line(int32_t colour) {
 void Size_Circle_Scale(Legend_Env& env, Shape_List& shapes, double x, double y, double maximum,
                        const std::vector<double>& values, const std::string& unit, double size,
                        const Line_Pattern& outline, const Tile_Pattern& fill, double& height, double& width, bool draw) {
+    // A plain circle: no box behind it.
     Mark_Info mark;
     mark.Kind = 0;
     mark.Shape = 0;
     mark.Fill = fill;
     mark.Frame = outline;
     mark.Font.Background.Kind = 7;
+    mark.Font.Frame = Blank_Line_Pattern;
     mark.Picture = -1;
     const double fh = env.Fh();
     const double c = values.empty() ? 0 : env.Radius(size, values[0], maximum);

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -51,6 +53,29 @@ public:
     }
 };
 
+// The bundled mark shapes (data/MarkShape.csv: a name, then the numbers of
+// the shape; comment lines start with "'").
+inline void Load_Bundled_Mark_Shapes(Draw_Context& c) {
+    c.Mark_Shape_Table.clear();
+    c.Mark_Shape_Index.clear();
+    FILE* f = fopen((std::string(ZV_SOURCE_DIR) + "/data/MarkShape.csv").c_str(), "rb");
+    if (!f) return;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+    std::vector<std::string> lines;
+    Split_Text_Lines(text, false, lines, Delimiter_Comma);
+    for (const std::string& line : lines) {
+        if (line.empty() || line[0] == '\'') continue;
+        std::vector<std::string> fields;
+        Split_Line_Data(line, Delimiter_Comma, fields);
+        c.Mark_Shape_Index.push_back(static_cast<int32_t>(c.Mark_Shape_Table.size()));
+        for (size_t i = 1; i < fields.size(); ++i)
+            if (!fields[i].empty()) c.Mark_Shape_Table.push_back(std::stoi(fields[i]));
+    }
+}
+
 // One drawing: canvas, context, data, output settings, record and pass.
 struct Test_Drawing {
     explicit Test_Drawing(int w = 400, int h = 300) : image(w, h, QImage::Format_ARGB32_Premultiplied) {
@@ -64,6 +89,7 @@ struct Test_Drawing {
         v.View_Rect = v.Visible_Rect = v.Map_Extent = {0, 0, float(w), float(h)};
         v.Device_Rect = {0, 0, w, h};
         ctx.Base_Size = 100;
+        Load_Bundled_Mark_Shapes(ctx);
         Init_New_Data_View_Options(out, Program_Style_Presets);
         Init_Accessory_Defaults(out, map, Program_Style_Presets);
         Init_Figure_Background(out, Program_Style_Presets);
@@ -182,6 +208,11 @@ inline std::string Run_Command(const std::string& cmd) {
 inline std::string Temp_Dir() {
     const char* t = std::getenv("TMPDIR");
     return t ? t : "/tmp";
+}
+
+// A file name of this test process in the temporary folder.
+inline std::string Temp_Path(const std::string& name) {
+    return Temp_Dir() + "/zv_acc_" + std::to_string(getpid()) + "_" + name;
 }
 
 }  // namespace acc_test

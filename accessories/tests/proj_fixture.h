@@ -3,6 +3,7 @@
 // PROJ tools as the outside check of the same coordinates.
 #pragma once
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,13 +51,16 @@ inline std::string Proj_Definition(int32_t projection) {
 // Runs a PROJ tool over lines of input and returns the numbers of each
 // output line.
 inline std::vector<std::vector<double>> Run_Proj_Tool(const std::string& command, const std::string& input) {
-    const std::string in_path = Temp_Dir() + "/zv_acc_proj_in.txt";
+    // One input file per call: ctest runs the cases of this program side by side.
+    static int calls = 0;
+    const std::string in_path = Temp_Path("proj_" + std::to_string(++calls) + ".txt");
     if (FILE* f = fopen(in_path.c_str(), "w")) {
         fputs(input.c_str(), f);
         fclose(f);
     }
     std::vector<std::vector<double>> rows;
     std::istringstream out(Run_Command(command + " < " + in_path));
+    std::remove(in_path.c_str());
     std::string line;
     while (std::getline(out, line)) {
         std::istringstream ls(line);
