@@ -184,9 +184,16 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         lc.Map_Extent = view.Map_Extent;
         lc.Visible_Rect = view.Visible_Rect;
         std::vector<Point_Data> own_positions{Point_Data{}};
-        record.Legend_Settings = Make_Legend_Settings(ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions,
-                                                      data.Style.Legend_Style.Position_Num);
+        std::vector<Legend_Setting> legends = Make_Legend_Settings(
+            ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions, data.Style.Legend_Style.Position_Num);
+        if (ctx.Print_Flag == -1) Keep_Legend_Box_Sizes(record.Legend_Settings, legends);
+        record.Legend_Settings = std::move(legends);
+        record.Scale_Bar_Chosen = false;
         Draw_Accessories(pass, drawer, false);
+        if (record.Scale_Bar_Chosen) {
+            data.Style.Scale_Bar.Distance = record.Scale_Bar_Length;
+            data.Style.Scale_Bar.Divisions = record.Scale_Bar_Divisions;
+        }
         drawer.Draw_Header_Text(pass);
         result.Messages = pass.All_Messages();
     }

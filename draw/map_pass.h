@@ -80,6 +80,12 @@ struct Line_Point_Cache {
     }
 };
 
+// A size in device pixels, measured from an accessory's top-left corner.
+struct Drawn_Size {
+    float Width = 0;
+    float Height = 0;
+};
+
 // What a drawing leaves for the output window.  The drawn-object flags stay
 // from the last drawing that drew data; the rest is made anew each time.
 struct Map_Draw_Record {
@@ -99,6 +105,19 @@ struct Map_Draw_Record {
     // drawing (set by series steps and overlay entries).
     bool Isoline_Grid_Stale = true;
     std::string Caption;                      // the output window's caption
+    // The accessories' sizes as last drawn on the screen, for the output
+    // window's hit test; printer and metafile drawings leave them.
+    Drawn_Size ScaleBar_Drawn_Size;
+    Drawn_Size Title_Drawn_Size;
+    Drawn_Size Compass_Drawn_Size;
+    // An automatic scale bar's length and divisions as chosen by its last
+    // drawing; the driver writes them back into the scale-bar setting.
+    bool Scale_Bar_Chosen = false;
+    float Scale_Bar_Length = 0;
+    int32_t Scale_Bar_Divisions = 0;
+    // The title of the data item of the last single-item step of a series
+    // drawing: the map title while a series is shown.
+    std::string Series_Title;
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
     // screen drawings for the output window to restore.

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "accessories/background_image.h"
+#include "accessories/standard_drawer.h"
 #include "accessories/user_background.h"
 #include "background_fixture.h"
 #include "common/text_encoding.h"
@@ -192,4 +193,15 @@ TEST(UserBackground, ListedImagesAreDrawnWhereTheListPutsThem) {
     EXPECT_LT(qRed(at(139.75, 35.25)), 16);
     EXPECT_EQ(at(139.5, 35.45), qRgb(255, 255, 255));  // the image outside the folder is not read
     EXPECT_EQ(at(139.5, 35.5), qRgb(255, 255, 255));
+
+    // The program's accessory drawer draws the same from the sources it is
+    // given, and nothing without them.
+    Standard_Accessory_Drawer drawer;
+    auto through_drawer = [&] { return v.Render([&](Map_Draw_Pass& p) { drawer.Draw_Background_Image(p); }); };
+    const QImage none = through_drawer();
+    float x, y;
+    IdoKedo_to_Zahyo(x, y, 139.25f, 35.75f, v.map.Current_Map_Info);
+    EXPECT_EQ(none.pixel(MapX_to_ScrX(v.ctx, x), MapY_to_ScrY(v.ctx, y)), qRgb(255, 255, 255));
+    drawer.Background = &s;
+    EXPECT_TRUE(through_drawer() == img);
 }
