@@ -98,9 +98,6 @@ struct Map_Draw_Record {
     double Trip_Period_End = 0;
     // The entries of the last always-overlay drawing, in drawing order.
     std::vector<OverLayDataSet> OverLay_Draw_List;
-    // The title of the series entry drawn last (the title accessory shows it
-    // while a series is on show).
-    std::string Series_Step_Title;
     // The isoline grid is to be worked out afresh by the next isoline
     // drawing (set by series steps and overlay entries).
     bool Isoline_Grid_Stale = true;
@@ -115,8 +112,8 @@ struct Map_Draw_Record {
     bool Scale_Bar_Chosen = false;
     float Scale_Bar_Length = 0;
     int32_t Scale_Bar_Divisions = 0;
-    // The title of the data item of the last single-item step of a series
-    // drawing: the map title while a series is shown.
+    // The title of the series entry drawn last: the map title while a
+    // series is on show.
     std::string Series_Title;
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by

@@ -47,7 +47,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         Restore<int32_t> keep_set(h.Current_OverLay_Set);
         h.Current_OverLay_Set = entry.Item;
         Map_Draw_Result r = Draw_Map(ctx, target, data, record, drawer, progress);
-        record.Series_Step_Title = ad.OverLay_Sets[static_cast<size_t>(entry.Item)].Title;
+        record.Series_Title = ad.OverLay_Sets[static_cast<size_t>(entry.Item)].Title;
         return r;
     }
     if (entry.Kind != 0 || entry.Layer < 0 || entry.Layer >= h.Layer_Num) return none;
@@ -63,7 +63,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         Restore<int32_t> keep_current(block.Current);
         block.Current = entry.Item;
         Map_Draw_Result r = Draw_Map(ctx, target, data, record, drawer, progress);
-        record.Series_Step_Title = list[static_cast<size_t>(block.First + entry.Item)].Title;
+        record.Series_Title = list[static_cast<size_t>(block.First + entry.Item)].Title;
         return r;
     };
     switch (entry.Display_Type) {
@@ -74,7 +74,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
             ly.Current_Item = entry.Item;
             item.Mapping_Mode = entry.Mode;
             Map_Draw_Result r = Draw_Map(ctx, target, data, record, drawer, progress);
-            record.Series_Step_Title = Get_Data_Title(ad, entry.Item, entry.Layer);
+            record.Series_Title = Get_Data_Title(ad, entry.Item, entry.Layer);
             return r;
         }
         case 1: return draw_dataset(ly.Graph, ad.Graph_DataSets);

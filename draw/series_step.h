@@ -13,7 +13,7 @@
 // be ad itself: ad's display settings change while it draws.  window: the
 // output window's place when it is shown and not minimised (its left and
 // top become the view's saved window position), else null.  The entry's
-// title goes to the record's Series_Step_Title.
+// title goes to the record's Series_Title.
 Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target, Attribute_Data& ad,
                                Map_Draw_Data& data, Map_Draw_Record& record, Map_Accessory_Drawer& drawer,
                                Draw_Progress* progress = nullptr, const Print_Window_Position* window = nullptr);

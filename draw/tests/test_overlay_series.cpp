@@ -271,20 +271,20 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     Keep_Image(img, "series_step0");
     EXPECT_TRUE(Is_Colour(img, 50, 50, kBlue));
     EXPECT_TRUE(Is_White(img, 20, 85));
-    EXPECT_EQ(d.record.Series_Step_Title, "区分");
+    EXPECT_EQ(d.record.Series_Title, "区分");
     EXPECT_EQ(d.ctx.Map_View.Print_Window_Pos.Left, 120);
     EXPECT_EQ(d.ctx.Map_View.Print_Window_Pos.Top, 80);
     unchanged("step 0");
     // Step 1: the stations' bar chart.
     img = step(1);
     EXPECT_TRUE(Is_Colour(img, 57, 485, kBlue));  // station 1: B = 3 from 478 to 490
-    EXPECT_EQ(d.record.Series_Step_Title, "グラフ2");
+    EXPECT_EQ(d.record.Series_Title, "グラフ2");
     unchanged("step 1");
     // Step 2: the overlay set, drawn by the overlay rules.
     d.ctx.Map_View.Print_Window_Pos.Left = 0;
     img = step(2);
     EXPECT_TRUE(Is_Colour(img, 20, 85, Class_Colours[0]));
-    EXPECT_EQ(d.record.Series_Step_Title, "重ね合わせ");
+    EXPECT_EQ(d.record.Series_Title, "重ね合わせ");
     EXPECT_EQ(d.ctx.Map_View.Print_Window_Pos.Left, 0);  // no window given: not stored
     unchanged("step 2");
     // Step 3 is of no known kind, step 4 beyond the set: nothing is drawn.
