@@ -45,7 +45,8 @@ int32_t Add_Picture(Picture_Library& lib, const QImage& image);
 void Update_Picture_Entry(Picture_Library& lib, int32_t n, const Picture_Info& info, bool rebuild_mask);
 
 // Deletes picture n when nothing uses it: the later pictures move down one
-// place and every reference to them follows.  False, with the where-used
+// place and every reference to them follows, in the places and in the
+// pickers' working copies.  False, with the where-used
 // text in uses, when the picture is in use.
 bool Delete_Picture(Picture_Library& lib, int32_t n, std::string& uses);
 

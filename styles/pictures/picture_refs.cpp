@@ -208,12 +208,34 @@ std::string Get_Picture_Uses(const Picture_Places& places, int32_t n) {
     return text;
 }
 
-void Renumber_Picture_Uses(const Picture_Places& places, int32_t n) {
+namespace {
+Visitor Renumbering(int32_t n) {
     Visitor v;
     v.Place = [](const std::string&) {};
     v.Ref = [n](int32_t& ref) {
         if (ref > n) --ref;
         else if (ref == n) ref = -1;
     };
+    return v;
+}
+}  // namespace
+
+void Renumber_Picture_Uses(const Picture_Places& places, int32_t n) {
+    Visitor v = Renumbering(n);
     Walk(places, v);
+}
+
+template <class Record>
+void Renumber_Record(Record& record, int32_t n) {
+    Visitor v = Renumbering(n);
+    Visit(v, record);
+}
+
+void Renumber_Picture_Uses(Line_Pattern& record, int32_t n) { Renumber_Record(record, n); }
+void Renumber_Picture_Uses(Tile_Pattern& record, int32_t n) { Renumber_Record(record, n); }
+void Renumber_Picture_Uses(Font_Info& record, int32_t n) { Renumber_Record(record, n); }
+void Renumber_Picture_Uses(Mark_Info& record, int32_t n) { Renumber_Record(record, n); }
+void Renumber_Picture_Uses(Cross_Mark& record, int32_t n) {
+    Visitor v = Renumbering(n);
+    v.Ref(record.Picture);
 }

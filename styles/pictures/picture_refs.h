@@ -34,3 +34,11 @@ std::string Get_Picture_Uses(const Picture_Places& places, int32_t n);
 // itself be left all the same, it becomes -1 rather than point at the
 // picture that moved into its place.
 void Renumber_Picture_Uses(const Picture_Places& places, int32_t n);
+
+// The same for one record kept outside the places, such as the working copy
+// of an open picker.
+void Renumber_Picture_Uses(Line_Pattern& record, int32_t n);
+void Renumber_Picture_Uses(Tile_Pattern& record, int32_t n);
+void Renumber_Picture_Uses(Font_Info& record, int32_t n);
+void Renumber_Picture_Uses(Mark_Info& record, int32_t n);
+void Renumber_Picture_Uses(Cross_Mark& record, int32_t n);
