@@ -6,14 +6,21 @@ namespace {
 
 // One walk over every reference serves both the listing and the
 // renumbering: Place names the place whose fields follow, Ref sees each
-// field.
+// field, Unshown each field that holds an index without showing a picture.
 struct Visitor {
     std::function<void(const std::string&)> Place;
     std::function<void(int32_t&)> Ref;
+    std::function<void(int32_t&)> Unshown;
 };
 
+// A cross part shows its picture only as a picture mark (the compact marks
+// of other parts are often left blank, index 0, in stored patterns); every
+// index is renumbered all the same.
 void Visit(Visitor& v, Line_Pattern& p) {
-    for (Cross_Part& c : p.Cross.Part) v.Ref(c.Mark.Picture);
+    for (Cross_Part& c : p.Cross.Part) {
+        if (c.Kind == 3 && c.Mark.Kind == 2) v.Ref(c.Mark.Picture);
+        else v.Unshown(c.Mark.Picture);
+    }
 }
 void Visit(Visitor& v, Tile_Pattern& t) {
     v.Ref(t.Mark.Picture);
@@ -204,6 +211,7 @@ std::string Get_Picture_Uses(const Picture_Places& places, int32_t n) {
             listed = true;
         }
     };
+    v.Unshown = [](int32_t&) {};
     Walk(places, v);
     return text;
 }
@@ -216,6 +224,7 @@ Visitor Renumbering(int32_t n) {
         if (ref > n) --ref;
         else if (ref == n) ref = -1;
     };
+    v.Unshown = v.Ref;
     return v;
 }
 }  // namespace

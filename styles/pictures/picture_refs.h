@@ -1,8 +1,9 @@
 // References to the pictures of the picture library.  A reference is a
 // picture index, -1 for none, held by marks, fills, fonts, the cross parts of
-// line patterns and image figures.  Every style record field that can hold
-// one counts, whatever the kind of the record (a shape mark whose picture
-// field still holds n uses picture n).
+// line patterns and image figures.  Every mark, fill and figure field counts,
+// whatever the kind of the record (a shape mark whose picture field still
+// holds n uses picture n); a line pattern's cross part counts when it is a
+// picture mark.
 //
 // The places are visited in one fixed order: the figures in drawing order;
 // layer by layer its data items (symbol modes, then every class's hatch and

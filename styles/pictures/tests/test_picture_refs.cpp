@@ -8,9 +8,14 @@
 
 namespace {
 
-// Every picture field of a record set to v.
+// Every picture field of a record set to v; the cross parts of line
+// patterns become picture marks.
 void Set_All(Line_Pattern& p, int32_t v) {
-    for (Cross_Part& c : p.Cross.Part) c.Mark.Picture = v;
+    for (Cross_Part& c : p.Cross.Part) {
+        c.Kind = 3;
+        c.Mark.Kind = 2;
+        c.Mark.Picture = v;
+    }
 }
 void Set_All(Tile_Pattern& t, int32_t v) {
     t.Mark.Picture = v;
@@ -268,12 +273,28 @@ TEST(PictureRefs, ReferencesThatCannotBeSeenInTheWindowStillCount) {
     // them pointing at another one.
     Fixture x(-1);
     x.Attr.Data_Items[2].Settings.Size_Settings.Mark.Picture = 0;
-    x.Map.LineKind_Data[0].Pattern[1].Cross.Part[5].Mark.Picture = 0;
+    Cross_Part& c = x.Map.LineKind_Data[0].Pattern[1].Cross.Part[5];
+    c.Mark.Picture = 0;
     x.Attr.Graph_DataSets[0].Item_Tile[11].Mark.Picture = 0;
     EXPECT_EQ(Get_Picture_Uses(x.Places(), 0),
               "データ項目：名前／記号の大きさモード\r\n"
               "グラフ表示モード：データセット：グラフ1\r\n"
               "線種：道路\r\n");
+}
+
+TEST(PictureRefs, OnlyPictureMarksOfCrossPartsAreShown) {
+    Fixture x(-1);
+    Cross_Part& c = x.Map.LineKind_Data[0].Pattern[0].Cross.Part[1];
+    c.Mark.Picture = 2;
+    c.Mark.Kind = 0;  // a shape mark: its index is a leftover
+    EXPECT_EQ(Get_Picture_Uses(x.Places(), 2), "");
+    c.Kind = 0;
+    c.Mark.Kind = 2;  // a tick, not a mark
+    EXPECT_EQ(Get_Picture_Uses(x.Places(), 2), "");
+    Renumber_Picture_Uses(x.Places(), 1);
+    EXPECT_EQ(c.Mark.Picture, 1);  // renumbered all the same
+    Renumber_Picture_Uses(x.Places(), 1);
+    EXPECT_EQ(c.Mark.Picture, -1);  // the deleted picture itself: none
 }
 
 TEST(PictureRefs, EveryPlaceIsScanned) {

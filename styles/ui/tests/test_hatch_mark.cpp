@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "draw/draw_context.h"
+#include "draw/marks.h"
 #include "picker_fixture.h"
 #include "styles/picker_rules.h"
 #include "styles/ui/hatch_picker.h"
@@ -280,6 +281,10 @@ TEST_F(MarkEditor, ColourCouplingBothWays) {
     EXPECT_EQ(m.Fill.Kind, 8);
     EXPECT_EQ(m.Fill.Line.Main.Color, Red);
     EXPECT_EQ(m.Font.Color, Red);
+    // The mark as the map draws it: a red disk.
+    QImage drawn(40, 40, QImage::Format_RGB32);
+    Draw_Mark_Sample(drawn, m, Current_Draw_Context);
+    EXPECT_EQ(drawn.pixel(20, 20), qRgb(255, 0, 0));
     // A word mark recoloured in the font picker recolours its fill.
     m.Kind = 1;
     const int32_t blue = 65536 * 255;
