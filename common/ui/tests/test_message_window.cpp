@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "common/ui/dialog_runner.h"
+#include "common/ui/message_box.h"
 #include "common/ui/testing/ui_testing.h"
 #include "nwGrid/ui/nw_grid.h"
 
@@ -284,6 +285,20 @@ TEST(MessageWindow, ModalGridOkCloseBoxCopyAndLayout) {
     });
     Show_Message_Grid("空", "表\r\n", true);
     EXPECT_EQ(Dialog_Cancel, -1);
+}
+
+TEST(MessageWindow, GridAsksThroughTheProgramsMessageBox) {
+    Test_App();
+    Install_Grid_Message_Box();
+    Scripted_Boxes boxes;
+    Show_Message_Grid("集計表", Grid_Table, false);
+    Message_Window()->Grid->Find("該当なし");
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "該当なしは見つかりません。");
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::OK);
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
+    delete Message_Window();
+    nwGrid::Set_Message_Box({});
 }
 
 }  // namespace
