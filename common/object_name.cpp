@@ -2,9 +2,36 @@
 
 #include "common/text_split.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace {
+
+// A set of code points: a bit for each one below U+10000, a sorted list
+// for those above.
+class Code_Point_Set {
+public:
+    void Add(char32_t c) {
+        if (c < 0x10000) {
+            bits_[c >> 6] |= uint64_t(1) << (c & 63);
+        } else {
+            high_.insert(std::upper_bound(high_.begin(), high_.end(), c), c);
+        }
+    }
+    bool Has(char32_t c) const {
+        if (c < 0x10000) return (bits_[c >> 6] >> (c & 63)) & 1;
+        return std::binary_search(high_.begin(), high_.end(), c);
+    }
+    void Clear() {
+        bits_.fill(0);
+        high_.clear();
+    }
+
+private:
+    std::array<uint64_t, 0x10000 / 64> bits_{};
+    std::vector<char32_t> high_;
+};
 
 const std::unordered_map<char32_t, char32_t>& New_Form_Map() {
     static const std::unordered_map<char32_t, char32_t> map = [] {
@@ -15,21 +42,70 @@ const std::unordered_map<char32_t, char32_t>& New_Form_Map() {
     return map;
 }
 
-// True when the name holds a character of one of the groups.  The groups
-// joined into one text are kept for the last group list seen, so that each
-// name is looked at once instead of once per group character (a whole
-// character of valid UTF-8 matches only at a character boundary).
+const Code_Point_Set& Old_Forms() {
+    static const Code_Point_Set set = [] {
+        Code_Point_Set s;
+        for (const Old_New_Character_Pair& p : Old_New_Character_Table()) s.Add(p.Old_Form);
+        return s;
+    }();
+    return set;
+}
+
+// Whether the character at i is a stray byte (from 80, not starting a
+// whole character).
+inline bool Stray_Byte(std::string_view text, std::size_t i, std::size_t len) {
+    return len == 1 && static_cast<unsigned char>(text[i]) >= 0x80;
+}
+
+// False only when the name cannot hold a character of one of the groups,
+// so that each name is looked at once instead of once per group character.
+// The group characters are kept as a set of code points for the last group
+// list seen.  A whole character of UTF-8 matches only at a character
+// boundary, where it is read as the same code point (a stray byte of the
+// name is read alone and hides no character after it).  A stray byte in a
+// group may match inside any character: then the answer is true and the
+// full pass decides.
 bool Holds_Group_Character(std::string_view name, const std::vector<std::string>& groups) {
     thread_local std::vector<std::string> seen;
-    thread_local std::string joined;
-    if (seen != groups) {
+    thread_local Code_Point_Set chars;
+    thread_local bool stray = false;
+    thread_local bool ready = false;
+    if (!ready || seen != groups) {
         seen = groups;
-        joined.clear();
-        for (const std::string& g : groups) joined += g;
+        chars.Clear();
+        stray = false;
+        for (const std::string& g : groups) {
+            for (std::size_t i = 0; i < g.size();) {
+                std::size_t len = 1;
+                const char32_t c = Utf8_Char_At(g, i, &len);
+                if (Stray_Byte(g, i, len)) stray = true;
+                chars.Add(c);
+                i += len;
+            }
+        }
+        ready = true;
     }
+    if (stray) return true;
     for (std::size_t i = 0; i < name.size();) {
-        const std::size_t len = Utf8_Char_Length(name, i);
-        if (joined.find(name.substr(i, len)) != std::string::npos) return true;
+        std::size_t len = 1;
+        const char32_t c = Utf8_Char_At(name, i, &len);
+        if (chars.Has(c)) return true;
+        i += len;
+    }
+    return false;
+}
+
+// Whether the name holds a traditional form of the table.
+bool Holds_Old_Form(std::string_view name) {
+    const Code_Point_Set& old = Old_Forms();
+    for (std::size_t i = 0; i < name.size();) {
+        if (static_cast<unsigned char>(name[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 1;
+        const char32_t c = Utf8_Char_At(name, i, &len);
+        if (len > 1 && old.Has(c)) return true;
         i += len;
     }
     return false;
@@ -63,7 +139,7 @@ bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& Wo
             }
         }
     }
-    if (SinKyuCharacter != 1) return found;
+    if (SinKyuCharacter != 1 || !Holds_Old_Form(name)) return found;
     const auto& map = New_Form_Map();
     std::string out;
     out.reserve(name.size());
@@ -98,10 +174,12 @@ int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view na
                                  const Name_Match_Rules& rules,
                                  const std::function<bool(int32_t entry)>& accept) {
     if (name.empty()) return -1;
-    std::vector<int32_t> entries;
-    if (index.SearchData_Allay(Normalized_Object_Name(name, rules), entries) <= 0) return -1;
-    for (int32_t e : entries)
+    int32_t first = 0;
+    const int32_t n = index.Find_Text_Run(Normalized_Object_Name(name, rules), first);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t e = index.DataPosition(first + i);
         if (accept(e)) return e;
+    }
     return -1;
 }
 

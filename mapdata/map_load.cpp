@@ -227,15 +227,14 @@ int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Name_
                                  std::string_view name, int32_t date) {
     if (name.empty() || index.ObjectName_Table.empty()) return -1;
     const std::string key = Normalized_Object_Name(name, rules);
-    std::vector<int32_t> entries;
-    int32_t n = -1;
+    int32_t first = 0, n = 0;
     try {
-        n = index.ObjectName_Index.SearchData_Allay(SortingSearch_Value(key), entries);
+        n = index.ObjectName_Index.Find_Text_Run(key, first);
     } catch (const SortingSearch_Error&) {
         return -1;
     }
     for (int32_t i = 0; i < n; ++i) {
-        const std::size_t row = static_cast<std::size_t>(entries[i]) * 3;
+        const std::size_t row = static_cast<std::size_t>(index.ObjectName_Index.DataPosition(first + i)) * 3;
         if (row + 2 >= index.ObjectName_Table.size()) continue;
         if (Check_Time_in_Span(index.ObjectName_Table[row + 1], index.ObjectName_Table[row + 2], date))
             return index.ObjectName_Table[row];
