@@ -211,6 +211,18 @@ struct Row_Table {
         Owned.clear();
         Rows.assign(2, Row{0, 0, 0});
     }
+    // Room for the cells of the whole text at once, so that the pool is not
+    // moved again and again while it grows (and holds no more than it
+    // needs): a line has one cell more than delimiters.  Blank-separated
+    // text may have runs of blanks, so it is left to grow.
+    void Reserve_for_Text(int16_t delimiter)
+    {
+        if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
+        const char d = delimiter == Delimiter_Comma ? ',' : '\t';
+        const std::size_t lines = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1;
+        Pool.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), d)) + lines);
+        Rows.reserve(lines + 2);
+    }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
     void Set(int32_t row, const std::vector<std::string_view>& cells)
     {
@@ -379,6 +391,8 @@ void Tagged_Reader::Finish_Layer()
 
     std::vector<Layer_Object> objects;
     std::vector<int32_t> accepted_rows;
+    objects.reserve(static_cast<std::size_t>(data_rows));
+    accepted_rows.reserve(static_cast<std::size_t>(data_rows));
     std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
     const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
     for (int32_t r = 2; r < rows_.Count(); ++r) {
@@ -583,6 +597,7 @@ bool Tagged_Reader::Run()
     Begin_Layer("", 0);
     lines_.Rewind();
     rows_.Text = lines_.Text();
+    rows_.Reserve_for_Text(kind_);
     if (host_.Progress) {
         host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
         host_.Progress->Set_Visible(true);
