@@ -261,7 +261,7 @@ int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
 int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop_Table& table,
                          std::vector<Loop_Line>& loop_lines) {
     thread_local std::vector<Object_Line_Item> items;
-    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items, false);  // the loops use no kinds
     return Make_Loops_from_Lines(map, n, items, table, loop_lines);
 }
 
