@@ -88,14 +88,14 @@ bool Is_Tagged_End_Cell(std::string_view cell)
 
 void Object_Name_Lookup::Build(const Map_Data& map, const Name_Match_Rules& rules)
 {
-    rules_ = &rules;
+    normalizer_ = std::make_shared<const Object_Name_Normalizer>(rules);
     Make_ObjectName_Index(map, rules, Index);
 }
 
 int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
 {
-    if (!rules_) return -1;
-    return Get_ObjectNumber_by_Name(Index, *rules_, name, date);
+    if (!normalizer_) return -1;
+    return Get_ObjectNumber_by_Name(Index, *normalizer_, name, date);
 }
 
 // ---- reader ----------------------------------------------------------------------------

@@ -3,35 +3,10 @@
 #include "common/text_split.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace {
-
-// A set of code points: a bit for each one below U+10000, a sorted list
-// for those above.
-class Code_Point_Set {
-public:
-    void Add(char32_t c) {
-        if (c < 0x10000) {
-            bits_[c >> 6] |= uint64_t(1) << (c & 63);
-        } else {
-            high_.insert(std::upper_bound(high_.begin(), high_.end(), c), c);
-        }
-    }
-    bool Has(char32_t c) const {
-        if (c < 0x10000) return (bits_[c >> 6] >> (c & 63)) & 1;
-        return std::binary_search(high_.begin(), high_.end(), c);
-    }
-    void Clear() {
-        bits_.fill(0);
-        high_.clear();
-    }
-
-private:
-    std::array<uint64_t, 0x10000 / 64> bits_{};
-    std::vector<char32_t> high_;
-};
 
 const std::unordered_map<char32_t, char32_t>& New_Form_Map() {
     static const std::unordered_map<char32_t, char32_t> map = [] {
@@ -57,44 +32,6 @@ inline bool Stray_Byte(std::string_view text, std::size_t i, std::size_t len) {
     return len == 1 && static_cast<unsigned char>(text[i]) >= 0x80;
 }
 
-// False only when the name cannot hold a character of one of the groups,
-// so that each name is looked at once instead of once per group character.
-// The group characters are kept as a set of code points for the last group
-// list seen.  A whole character of UTF-8 matches only at a character
-// boundary, where it is read as the same code point (a stray byte of the
-// name is read alone and hides no character after it).  A stray byte in a
-// group may match inside any character: then the answer is true and the
-// full pass decides.
-bool Holds_Group_Character(std::string_view name, const std::vector<std::string>& groups) {
-    thread_local std::vector<std::string> seen;
-    thread_local Code_Point_Set chars;
-    thread_local bool stray = false;
-    thread_local bool ready = false;
-    if (!ready || seen != groups) {
-        seen = groups;
-        chars.Clear();
-        stray = false;
-        for (const std::string& g : groups) {
-            for (std::size_t i = 0; i < g.size();) {
-                std::size_t len = 1;
-                const char32_t c = Utf8_Char_At(g, i, &len);
-                if (Stray_Byte(g, i, len)) stray = true;
-                chars.Add(c);
-                i += len;
-            }
-        }
-        ready = true;
-    }
-    if (stray) return true;
-    for (std::size_t i = 0; i < name.size();) {
-        std::size_t len = 1;
-        const char32_t c = Utf8_Char_At(name, i, &len);
-        if (chars.Has(c)) return true;
-        i += len;
-    }
-    return false;
-}
-
 // Whether the name holds a traditional form of the table.
 bool Holds_Old_Form(std::string_view name) {
     const Code_Point_Set& old = Old_Forms();
@@ -118,12 +55,58 @@ std::vector<std::string> Factory_WordCompatible() {
             "芦蘆", "諫諌", "鶯鴬", "狭挟", "篭籠", "鯵鰺", "島嶋", "藪薮", "祢禰"};
 }
 
-bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
-                           int32_t SinKyuCharacter) {
+void Code_Point_Set::Add(char32_t c) {
+    if (c < 0x10000) {
+        bits_[c >> 6] |= uint64_t(1) << (c & 63);
+    } else {
+        high_.insert(std::upper_bound(high_.begin(), high_.end(), c), c);
+    }
+}
+
+bool Code_Point_Set::Has(char32_t c) const {
+    if (c < 0x10000) return (bits_[c >> 6] >> (c & 63)) & 1;
+    return std::binary_search(high_.begin(), high_.end(), c);
+}
+
+Object_Name_Normalizer::Object_Name_Normalizer(const std::vector<std::string>& WordCompatible,
+                                               int32_t SinKyuCharacter)
+    : groups_(WordCompatible), sin_kyu_(SinKyuCharacter) {
+    for (const std::string& g : groups_) {
+        for (std::size_t i = 0; i < g.size();) {
+            std::size_t len = 1;
+            const char32_t c = Utf8_Char_At(g, i, &len);
+            if (Stray_Byte(g, i, len)) stray_ = true;
+            chars_.Add(c);
+            i += len;
+        }
+    }
+}
+
+Object_Name_Normalizer::Object_Name_Normalizer(const Name_Match_Rules& rules)
+    : Object_Name_Normalizer(rules.WordCompatible, rules.SinKyuCharacter) {}
+
+// False only when the name cannot hold a character of one of the groups,
+// so that each name is looked at once instead of once per group character.
+// A whole character of UTF-8 matches only at a character boundary, where
+// it is read as the same code point (a stray byte of the name is read alone
+// and hides no character after it).  A stray byte in a group may match
+// inside any character: then the answer is true and the full pass decides.
+bool Object_Name_Normalizer::Holds_Group_Character(std::string_view name) const {
+    if (stray_) return true;
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t len = 1;
+        const char32_t c = Utf8_Char_At(name, i, &len);
+        if (chars_.Has(c)) return true;
+        i += len;
+    }
+    return false;
+}
+
+bool Object_Name_Normalizer::Normalize(std::string& name) const {
     bool found = false;
     // Only a name that holds a group character can change in the groups' pass.
-    if (Holds_Group_Character(name, WordCompatible)) {
-        for (const std::string& group : WordCompatible) {
+    if (Holds_Group_Character(name)) {
+        for (const std::string& group : groups_) {
             if (group.empty()) continue;
             std::string_view first(group.data(), Utf8_Char_Length(group, 0));
             for (std::size_t i = 0; i < group.size();) {
@@ -139,7 +122,7 @@ bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& Wo
             }
         }
     }
-    if (SinKyuCharacter != 1 || !Holds_Old_Form(name)) return found;
+    if (sin_kyu_ != 1 || !Holds_Old_Form(name)) return found;
     const auto& map = New_Form_Map();
     std::string out;
     out.reserve(name.size());
@@ -158,6 +141,20 @@ bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& Wo
     }
     if (changed) name = std::move(out);
     return found || changed;
+}
+
+std::string Object_Name_Normalizer::Normalized(std::string_view name) const {
+    std::string s(name);
+    Normalize(s);
+    return s;
+}
+
+bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
+                           int32_t SinKyuCharacter) {
+    // The rules made ready are kept for the last ones seen.
+    thread_local std::optional<Object_Name_Normalizer> last;
+    if (!last || !last->Uses(WordCompatible, SinKyuCharacter)) last.emplace(WordCompatible, SinKyuCharacter);
+    return last->Normalize(name);
 }
 
 bool Normalize_Object_Name(std::string& name, const Name_Match_Rules& rules) {

@@ -394,22 +394,25 @@ int32_t Walk_Values(const Values& v, int32_t n, bool repeated_only, std::vector<
 }
 
 // How a search key compares with a value: numbers by == first (a NaN key
-// is never equal and goes up), texts in one pass.
+// is never equal and goes up).
 template <class T>
 int Key_Order(const T& key, const T& x) {
     return x == key ? 0 : Less_Value{}(key, x) ? -1 : 1;
 }
-inline int Key_Order(std::string_view key, std::string_view x) { return Compare_Utf16_Order(key, x); }
 
 // The binary search of the list: a probe between two exclusive bounds,
-// then the run of equal values around the hit.  Returns the run length
-// (0 when absent) and its first sorted position.
-template <class Values, class Key>
-int32_t Find_Run(const Values& v, int32_t n, const Key& key, int32_t& first) {
+// then the run of equal values around the hit.  order(p) compares the key
+// with value p, equal(p) tells whether they are equal.  Returns the run
+// length (0 when absent) and its first sorted position.  Texts are in a
+// total order, so their run is bounded by halving between the hit and the
+// bounds; numbers may hold a NaN, which leaves the values unordered, and
+// their run is walked value by value from the hit.
+template <bool Bisect_Run, class Order, class Equal>
+int32_t Find_Run(int32_t n, Order order, Equal equal, int32_t& first) {
     if (n <= 0) return 0;
     int32_t p = (n - 1) / 2, lower = -1, upper = n;
     for (;;) {
-        const int c = Key_Order(key, v[std::size_t(p)]);
+        const int c = order(p);
         if (c == 0) break;
         int32_t next;
         if (c < 0) {
@@ -423,11 +426,43 @@ int32_t Find_Run(const Values& v, int32_t n, const Key& key, int32_t& first) {
         }
         p = next;
     }
-    first = p;
-    while (first > 0 && v[std::size_t(first - 1)] == key) --first;
-    int32_t last = first;
-    while (last < n && v[std::size_t(last)] == key) ++last;
-    return last - first;
+    if constexpr (Bisect_Run) {
+        // Values in (lower, p) are below or equal to the key, in [p, upper)
+        // equal or above.
+        int32_t lo = lower, hi = p;  // the first equal value is in (lo, hi]
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (equal(mid) ? hi : lo) = mid;
+        }
+        first = hi;
+        lo = p;
+        hi = upper;  // the first value above is in (lo, hi]
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (equal(mid) ? lo : hi) = mid;
+        }
+        return hi - first;
+    } else {
+        first = p;
+        while (first > 0 && equal(first - 1)) --first;
+        int32_t last = first;
+        while (last < n && equal(last)) ++last;
+        return last - first;
+    }
+}
+
+template <class T>
+int32_t Find_Value_Run(const std::vector<T>& v, int32_t n, const T& key, int32_t& first) {
+    return Find_Run<false>(
+        n, [&](int32_t p) { return Key_Order(key, v[std::size_t(p)]); },
+        [&](int32_t p) { return v[std::size_t(p)] == key; }, first);
+}
+
+int32_t Find_Text_Run_in(const SortingSearch_Texts& v, int32_t n, std::string_view key, int32_t& first) {
+    const uint64_t head = SortingSearch_Texts::Head(key);
+    return Find_Run<true>(
+        n, [&](int32_t p) { return v.Compare(key, head, std::size_t(p)); },
+        [&](int32_t p) { return v[std::size_t(p)] == key; }, first);
 }
 
 }  // namespace
@@ -455,8 +490,9 @@ void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t
     std::vector<Span> at(static_cast<std::size_t>(n));
     std::size_t total = 0;
     for (int32_t i = 0; i < n; ++i) {
-        at[std::size_t(i)] = {total, source[std::size_t(i)].size()};
-        total += source[std::size_t(i)].size();
+        const std::string& t = source[std::size_t(i)];
+        at[std::size_t(i)] = {total, t.size(), Head(t)};
+        total += t.size();
     }
     bytes_.resize(total);
     for (int32_t i = 0; i < n; ++i) {
@@ -465,6 +501,21 @@ void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t
     }
     spans_.resize(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i) spans_[std::size_t(i)] = at[std::size_t(order[std::size_t(i)])];
+}
+
+uint64_t SortingSearch_Texts::Head(std::string_view text) {
+    unsigned char b[8] = {};  // zeros past the end map to zeros
+    std::memcpy(b, text.data(), std::min<std::size_t>(text.size(), 8));
+    return Mapped_Word(b);
+}
+
+int SortingSearch_Texts::Compare(std::string_view key, uint64_t key_head, std::size_t k) const {
+    // Heads that differ differ in a byte both texts have, or where the
+    // shorter one ended (a zero against a byte above zero): the order of
+    // the texts either way.  Equal heads may still hide different lengths.
+    const uint64_t h = spans_[k].Head;
+    if (key_head != h) return key_head < h ? -1 : 1;
+    return Compare_Utf16_Order(key, (*this)[k]);
 }
 
 // ---- typed storage -----------------------------------------------------------
@@ -627,20 +678,20 @@ int32_t SortingSearch::SameValue_Alley(std::vector<SortingSearch_Value>& SameVal
 int32_t SortingSearch::Find(const SortingSearch_Value& key, int32_t& first) const {
     if (sorted_type_ == 0 || num_ == 0) return 0;
     if (sorted_type_ == Type_String) {
-        if (auto text = std::get_if<std::string>(&key)) return Find_Run(sorted_string_, num_, std::string_view(*text), first);
+        if (auto text = std::get_if<std::string>(&key)) return Find_Text_Run_in(sorted_string_, num_, *text, first);
     }
     return Dispatch(sorted_type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         if constexpr (std::is_same_v<T, std::string>)
-            return Find_Run(sorted_string_, num_, std::string_view(Convert_Key<T>(key)), first);
+            return Find_Text_Run_in(sorted_string_, num_, Convert_Key<T>(key), first);
         else
-            return Find_Run(Sorted<T>(), num_, Convert_Key<T>(key), first);
+            return Find_Value_Run(Sorted<T>(), num_, Convert_Key<T>(key), first);
     });
 }
 
 int32_t SortingSearch::Find_Text_Run(std::string_view key, int32_t& first) const {
     if (sorted_type_ == 0 || num_ == 0) return 0;
-    if (sorted_type_ == Type_String) return Find_Run(sorted_string_, num_, key, first);
+    if (sorted_type_ == Type_String) return Find_Text_Run_in(sorted_string_, num_, key, first);
     return Find(SortingSearch_Value(std::string(key)), first);
 }
 

@@ -50,10 +50,17 @@ public:
     void clear();
     // Takes the first n texts of the source; entry k becomes source[order[k]].
     void Assign(const std::vector<std::string>& source, int32_t n, const std::vector<int32_t>& order);
+    // The first eight bytes of a text as one number that orders as the
+    // texts do where two such numbers differ.
+    static uint64_t Head(std::string_view text);
+    // Compare_Utf16_Order(key, entry k), the key's Head given; most
+    // comparisons are decided by the heads kept beside the entries.
+    int Compare(std::string_view key, uint64_t key_head, std::size_t k) const;
 
 private:
     struct Span {
         std::size_t Start, Length;
+        uint64_t Head;
     };
     std::vector<char> bytes_;
     std::vector<Span> spans_;
