@@ -1,6 +1,8 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <deque>
 #include <cmath>
 
@@ -218,10 +220,26 @@ struct Row_Table {
     void Reserve_for_Text(int16_t delimiter)
     {
         if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
-        const char d = delimiter == Delimiter_Comma ? ',' : '\t';
-        const std::size_t lines = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1;
-        Pool.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), d)) + lines);
+        const std::size_t lines = Count_Byte(Text, '\n') + 1;
+        Pool.reserve(Count_Byte(Text, delimiter == Delimiter_Comma ? ',' : '\t') + lines);
         Rows.reserve(lines + 2);
+    }
+    // How often the byte occurs, counted eight bytes at a time.
+    static std::size_t Count_Byte(std::string_view t, char byte)
+    {
+        constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t pattern = ones * static_cast<unsigned char>(byte);
+        std::size_t count = 0, i = 0;
+        for (; i + 8 <= t.size(); i += 8) {
+            uint64_t x;
+            std::memcpy(&x, t.data() + i, 8);
+            x ^= pattern;  // the byte's places become zero
+            // A bit at the top of each zero byte, none elsewhere.
+            const uint64_t zero = ~(((x & low7) + low7) | x | low7);
+            count += static_cast<std::size_t>(std::popcount(zero));
+        }
+        for (; i < t.size(); ++i) count += t[i] == byte;
+        return count;
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
     void Set(int32_t row, const std::vector<std::string_view>& cells)
