@@ -592,7 +592,8 @@ bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, c
 }
 
 bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
-                        const std::string& unit_in, const std::vector<std::string_view>& texts, bool missing_flag)
+                        const std::string& unit_in, const std::vector<std::string_view>& texts, bool missing_flag,
+                        const Line_Origin* origin)
 {
     const int32_t rows = ad.Layers[layer].Object_Num;
     if (title.empty() && unit_in.empty()) {
@@ -619,7 +620,7 @@ bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t la
     default: Store_String_Values(ad, item, layer, texts, missing_flag); break;
     }
     Compute_Data_Statistics(ad, item, layer);
-    Set_Default_Representation(ad, env, item, layer);
+    Set_Default_Representation(ad, env, item, layer, origin);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
 
+struct Line_Origin;
+
 // ---- number texts -------------------------------------------------------------
 
 // The lenient leading-number reading of attribute texts: commas count as
@@ -43,9 +45,11 @@ void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& 
 // changing nothing, when title, unit and every text are empty.
 bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
                   const std::string& unit, const std::vector<std::string>& texts, bool missing_flag);
-// The same from views of the texts (a reader's cells in its text).
+// The same from views of the texts (a reader's cells in its text);
+// `origin` as Set_Default_Representation takes it.
 bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
-                        const std::string& unit, const std::vector<std::string_view>& texts, bool missing_flag);
+                        const std::string& unit, const std::vector<std::string_view>& texts, bool missing_flag,
+                        const Line_Origin* origin = nullptr);
 
 // The smallest storage type that holds the column; -1 for string items.  A
 // category column with more than 256 distinct texts turns its unit into "STR".

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "attrdata/accessors.h"
+#include "attrdata/default_representation.h"
 #include "attrdata/trip_check.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
@@ -169,10 +170,17 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
         Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
         first_column = 3;
     }
+    // The line mode's origin rows of all data columns in one pass over the
+    // objects, which the items do not change.
+    std::vector<std::string> data_titles;
+    for (int32_t j = first_column; j < n; ++j)
+        if (role[j] == 0) data_titles.push_back(title(j));
+    const std::vector<Line_Origin> origins = Find_Line_Origins(ad, data_titles);
+    std::size_t next_origin = 0;
     for (int32_t j = first_column; j < n; ++j) {
         if (role[j] != 0) continue;
         column(j, texts);
-        Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag);
+        Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag, &origins[next_origin++]);
     }
 }
 
