@@ -371,6 +371,9 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
     bool has_point = false, many_digits = false, fraction = false, huge = false;
     int32_t cls = Storage_Byte;
     for (int32_t r = 0; r < row_count; ++r) {
+        // A reader's cells of one column lie a row apart in its text: ask
+        // for those a few rows on now, so that their loads overlap.
+        if (static_cast<std::size_t>(r) + 16 < texts.size()) __builtin_prefetch(texts[static_cast<std::size_t>(r) + 16].data());
         const std::string_view t = Text_At(texts, r);
         std::size_t e = std::string_view::npos, dot;
         double v = 0;

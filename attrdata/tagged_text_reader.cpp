@@ -1,7 +1,6 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <deque>
 #include <cmath>
@@ -228,26 +227,32 @@ struct Row_Table {
     void Reserve_for_Text(int16_t delimiter)
     {
         if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
-        const std::size_t lines = Count_Byte(Text, '\n') + 1;
-        Pool.reserve(Count_Byte(Text, delimiter == Delimiter_Comma ? ',' : '\t') + lines);
-        Rows.reserve(lines + 2);
+        std::size_t lines = 0, delimiters = 0;
+        Count_Bytes(Text, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
+        Pool.reserve(delimiters + lines + 1);
+        Rows.reserve(lines + 3);
     }
-    // How often the byte occurs, counted eight bytes at a time.
-    static std::size_t Count_Byte(std::string_view t, char byte)
+    // How often each of two bytes occurs, counted eight bytes at a time.
+    static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b)
     {
         constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
-        const uint64_t pattern = ones * static_cast<unsigned char>(byte);
-        std::size_t count = 0, i = 0;
+        // A one in each zero byte of x, none elsewhere, summed by a multiply.
+        auto zero_bytes = [](uint64_t x) {
+            return static_cast<std::size_t>(((~(((x & low7) + low7) | x | low7) >> 7) * ones) >> 56);
+        };
+        const uint64_t pa = ones * static_cast<unsigned char>(a), pb = ones * static_cast<unsigned char>(b);
+        count_a = count_b = 0;
+        std::size_t i = 0;
         for (; i + 8 <= t.size(); i += 8) {
             uint64_t x;
             std::memcpy(&x, t.data() + i, 8);
-            x ^= pattern;  // the byte's places become zero
-            // A bit at the top of each zero byte, none elsewhere.
-            const uint64_t zero = ~(((x & low7) + low7) | x | low7);
-            count += static_cast<std::size_t>(std::popcount(zero));
+            count_a += zero_bytes(x ^ pa);
+            count_b += zero_bytes(x ^ pb);
         }
-        for (; i < t.size(); ++i) count += t[i] == byte;
-        return count;
+        for (; i < t.size(); ++i) {
+            count_a += t[i] == a;
+            count_b += t[i] == b;
+        }
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
     void Set(int32_t row, const std::vector<std::string_view>& cells)
