@@ -16,7 +16,12 @@
 
 // ---- lines -----------------------------------------------------------------------------
 
-Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)) {}
+Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text))
+{
+    // A decoded text may hold much more room than its bytes, kept for as
+    // long as its cells are read.
+    if (text_.capacity() > text_.size() + text_.size() / 8) text_.shrink_to_fit();
+}
 
 std::string_view Tagged_Line_Reader::Next_Line_View()
 {
@@ -467,6 +472,7 @@ void Tagged_Reader::Finish_Layer()
     Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
     const int32_t first = ad_.Layers[L].First_Object;
     for (int32_t r = 0; r < m; ++r) ad_.Layer_Objects[first + r] = std::move(objects[r]);
+    std::vector<Layer_Object>().swap(objects);  // its room is not held while the items are made
 
     std::vector<std::string> titles(std::max(n, 0)), units(std::max(n, 0));
     for (int32_t j = 1; j <= n; ++j) {
@@ -477,17 +483,18 @@ void Tagged_Reader::Finish_Layer()
     }
     // Value cell j + 1 of the accepted rows, for data column j.  The row
     // table is row by row, so the columns are taken a block at a time.
-    constexpr int32_t Block = 8;
+    constexpr int32_t Block = 4;
     std::vector<std::vector<std::string_view>> block(Block);
     int32_t block_first = -Block;
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
         if (j < block_first || j >= block_first + Block) {
             block_first = j;
-            for (auto& b : block) b.assign(static_cast<std::size_t>(m), std::string_view());
+            for (auto& b : block) b.resize(static_cast<std::size_t>(m));
             for (int32_t r = 0; r < m; ++r) {
                 const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
-                const int32_t last = std::min({row.Width, w, j + 1 + Block});
+                const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + Block}));
                 for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.Cell(row, k);
+                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = std::string_view();
             }
         }
         texts.swap(block[j - block_first]);
