@@ -1,6 +1,7 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <cmath>
@@ -23,6 +24,38 @@ Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)
     if (text_.capacity() > text_.size() + text_.size() / 8) text_.shrink_to_fit();
 }
 
+namespace {
+
+constexpr uint64_t Byte_Ones = 0x0101010101010101ull;
+
+// Eight bytes as one number: the top bit of each byte equal to `byte` set,
+// every other bit clear.
+inline uint64_t Bytes_Equal_to(uint64_t x, char byte)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    x ^= Byte_Ones * static_cast<unsigned char>(byte);
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// The first place from p on that holds a CR, an LF or a quote (n when
+// none), looked for eight bytes at a time.
+std::size_t Find_Line_Break_or_Quote(std::string_view t, std::size_t p)
+{
+    const std::size_t n = t.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; p + 8 <= n; p += 8) {
+            uint64_t x;
+            std::memcpy(&x, t.data() + p, 8);
+            const uint64_t hit = Bytes_Equal_to(x, '\r') | Bytes_Equal_to(x, '\n') | Bytes_Equal_to(x, '"');
+            if (hit != 0) return p + static_cast<std::size_t>(std::countr_zero(hit)) / 8;
+        }
+    }
+    while (p < n && t[p] != '\r' && t[p] != '\n' && t[p] != '"') ++p;
+    return p;
+}
+
+}  // namespace
+
 std::string_view Tagged_Line_Reader::Next_Line_View()
 {
     const std::string_view t = text_;
@@ -31,8 +64,7 @@ std::string_view Tagged_Line_Reader::Next_Line_View()
     const std::size_t start = pos_;
     std::size_t i = start;
     for (;;) {
-        std::size_t p = i;
-        while (p < n && t[p] != '\r' && t[p] != '\n' && t[p] != '"') ++p;
+        const std::size_t p = Find_Line_Break_or_Quote(t, i);
         if (p == n) {
             pos_ = n;
             return t.substr(start);
@@ -240,19 +272,15 @@ struct Row_Table {
     // How often each of two bytes occurs, counted eight bytes at a time.
     static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b)
     {
-        constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
-        // A one in each zero byte of x, none elsewhere, summed by a multiply.
-        auto zero_bytes = [](uint64_t x) {
-            return static_cast<std::size_t>(((~(((x & low7) + low7) | x | low7) >> 7) * ones) >> 56);
-        };
-        const uint64_t pa = ones * static_cast<unsigned char>(a), pb = ones * static_cast<unsigned char>(b);
+        // The marks of equal bytes moved to the bottom bits and summed by a multiply.
+        auto count = [](uint64_t marks) { return static_cast<std::size_t>(((marks >> 7) * Byte_Ones) >> 56); };
         count_a = count_b = 0;
         std::size_t i = 0;
         for (; i + 8 <= t.size(); i += 8) {
             uint64_t x;
             std::memcpy(&x, t.data() + i, 8);
-            count_a += zero_bytes(x ^ pa);
-            count_b += zero_bytes(x ^ pb);
+            count_a += count(Bytes_Equal_to(x, a));
+            count_b += count(Bytes_Equal_to(x, b));
         }
         for (; i < t.size(); ++i) {
             count_a += t[i] == a;
