@@ -22,6 +22,11 @@ struct Line_Origin;
 // cannot continue the number (an exponent part is accepted), and a text that
 // does not start with a number reads as 0.  "1,234" is 1234, "50%" is 50.
 double Parse_Data_Number(std::string_view text);
+// The quick road of reading a number: a plain decimal text (an optional
+// sign, digits with at most one point, nothing else, 1 to 15 digits) read
+// as the correctly rounded Double; false, value untouched, for any other
+// text.  `dot` gets the place of the point (npos without one).
+bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot = nullptr);
 
 // The number of significant digits a number text is taken to have when the
 // storage type of its column is chosen.
