@@ -94,8 +94,9 @@ Object_Name_Normalizer::Object_Name_Normalizer(const Name_Match_Rules& rules)
 bool Object_Name_Normalizer::Holds_Group_Character(std::string_view name) const {
     if (stray_) return true;
     for (std::size_t i = 0; i < name.size();) {
+        const unsigned char b = static_cast<unsigned char>(name[i]);
         std::size_t len = 1;
-        const char32_t c = Utf8_Char_At(name, i, &len);
+        const char32_t c = b < 0x80 ? char32_t(b) : Utf8_Char_At(name, i, &len);
         if (chars_.Has(c)) return true;
         i += len;
     }
