@@ -145,6 +145,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         pass.Legend_Positions = data.Legend_Positions;
         pass.Options = data.Options;
         pass.Series_Step = data.Series_Step;
+        if (data.Isoline) pass.Isoline = data.Isoline;
         if (progress) pass.Progress = progress;
 
         Draw_Map_Base(pass, drawer);

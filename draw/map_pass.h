@@ -17,6 +17,7 @@
 
 #include "attrdata/attribute_data.h"
 #include "draw/canvas.h"
+#include "draw/isoline_grid.h"
 #include "draw/legend_settings.h"
 #include "mapdata/map_data.h"
 #include "viewrecords/accessory_records.h"
@@ -95,9 +96,6 @@ struct Map_Draw_Record {
     // The title of the series entry drawn last (the title accessory shows it
     // while a series is on show).
     std::string Series_Step_Title;
-    // The isoline grid is to be worked out afresh by the next isoline
-    // drawing (set by series steps and overlay entries).
-    bool Isoline_Grid_Stale = true;
     std::string Caption;                      // the output window's caption
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
@@ -133,6 +131,8 @@ public:
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
     Map_Draw_Options Options;
+    // The grid the isoline items are traced over, kept between drawings.
+    Isoline_Grid* Isoline = &Current_Isoline_Grid;
 
     // Per pass: a line shared by two objects is drawn once.
     std::vector<uint8_t> Line_Drawn_Flag;

@@ -248,10 +248,13 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
         cd.Mark.Fill = Solid_Tile(kBlue);
     }
     const Attribute_Data before = d.ad;
+    Isoline_Grid grid;
+    grid.Isoline_Grid_Stale = false;
     auto step = [&](int32_t s, const Print_Window_Position* w = nullptr) {
         QImage img = White_Image(kW, kH);
         Map_Draw_Data data{d.ad, d.em.map, d.style};
         data.Series_Step = s;
+        data.Isoline = &grid;
         Series_Mapping(d.ctx, Map_Draw_Target{Map_Target::Screen, &img, kW, kH}, d.ad, data, d.record, d.none,
                        nullptr, w);
         return img;
@@ -291,7 +294,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     EXPECT_EQ(Count_Colour(step(3), qRgb(255, 255, 255)), kW * kH);
     EXPECT_EQ(Count_Colour(step(4), qRgb(255, 255, 255)), kW * kH);
     unchanged("steps 3, 4");
-    EXPECT_TRUE(d.record.Isoline_Grid_Stale);
+    EXPECT_TRUE(grid.Isoline_Grid_Stale);  // each step marks the isoline grid stale
 }
 
 // Every display of the dataset drawers on the three targets.
