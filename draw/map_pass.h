@@ -81,6 +81,18 @@ struct Line_Point_Cache {
     }
 };
 
+// One isoline drawn, for the output window to find under the mouse: its
+// layer and data item, its level as set (not as traced), its run of points
+// in Drawn_Isoline_Points (map units) and their bounding rectangle.
+struct Drawn_Isoline {
+    int32_t Layer = 0;
+    int32_t Item = 0;
+    double Level = 0;
+    int32_t Point_Count = 0;
+    int32_t First_Point = 0;
+    Rect_Data Rect;
+};
+
 // What a drawing leaves for the output window.  The drawn-object flags stay
 // from the last drawing that drew data; the rest is made anew each time.
 struct Map_Draw_Record {
@@ -96,6 +108,10 @@ struct Map_Draw_Record {
     // The title of the series entry drawn last (the title accessory shows it
     // while a series is on show).
     std::string Series_Step_Title;
+    // Every isoline of the drawing, all isoline items of an overlay
+    // together, their points one line after another.
+    std::vector<Drawn_Isoline> Drawn_Isolines;
+    std::vector<Point_Data> Drawn_Isoline_Points;
     std::string Caption;                      // the output window's caption
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
