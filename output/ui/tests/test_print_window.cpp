@@ -34,6 +34,11 @@ const std::string Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
 
 // A window over the output fixture, drawn once.
 struct Window_Test : ::testing::Test {
+    // The widgets' application first: the map fixture would otherwise make
+    // a plain GUI application of its own.
+    struct App_First {
+        App_First() { Test_App(); }
+    } app_first;
     Output_Data data;
     Print_Session session;
     std::string folder;
@@ -360,14 +365,46 @@ TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
     EXPECT_NEAR(placement.Zoom * w->Canvas_Height(), paint.height() / 2.0, 1);
 }
 
+TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
+    Draw();
+    session.Choose_Printer(Pdf_Printer_Name);
+    session.Pdf_Path = Path("series.pdf");
+    data.ad.Data_Info.Total_Mode = 2;
+    data.ad.Data_Info.Current_Series_Set = 0;
+    data.ad.Series_Sets[0].Num = 3;
+    int32_t step = 0;
+    Print_Window_Source s = Source();
+    s.Series_Step = &step;
+    w->Set_Source(s);
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    boxes.Box->Answers = {Box_Answer::No};
+    w->mnuPrinter_Click();
+    EXPECT_EQ(runner.Shown(), 0);  // No: nothing printed
+    EXPECT_FALSE(fs::exists(Path("series.pdf")));
+    boxes.Box->Answers = {Box_Answer::Yes};
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); });
+    w->mnuPrinter_Click();
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"連続印刷を行います。", "連続印刷を行います。"}));
+    EXPECT_FALSE(fs::exists(Path("series.pdf")));
+    boxes.Box->Answers = {Box_Answer::Yes};
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdPrintGo")); });
+    w->mnuPrinter_Click();
+    EXPECT_EQ(runner.Shown(), 2);  // one dialog for all steps
+    EXPECT_EQ(step, 2);             // left on the last step
+    EXPECT_EQ(boxes.Box->Texts().back(), "連続印刷終了しました。");
+    EXPECT_TRUE(fs::exists(Path("series.pdf")));
+}
+
 // A drawer that asks for a redraw while it draws, and one that takes long.
 struct Nesting_Drawer : Title_Drawer {
     frmPrint* window = nullptr;
     int depth = 0, max_depth = 0, calls = 0;
     bool slow = false;
-    bool progress_seen = false;
+    bool progress_seen = false, cover_seen = false;
     std::string progress_text;
     void Draw_Title(Map_Draw_Pass& p) override {
+        cover_seen = window->picCover->isVisible();  // the old map stays on screen meanwhile
         ++depth;
         ++calls;
         max_depth = std::max(max_depth, depth);
@@ -391,6 +428,8 @@ TEST_F(Window_Test, ARedrawDuringADrawingWaitsAndLongOnesShowProgress) {
     s.Drawer = &drawer;
     w->Set_Source(s);
     Draw();
+    EXPECT_TRUE(drawer.cover_seen);
+    EXPECT_FALSE(w->picCover->isVisible());
     EXPECT_EQ(drawer.max_depth, 1);     // never nested
     EXPECT_EQ(drawer.calls, 2);         // the request was drawn afterwards
     EXPECT_EQ(w->Drawings_Made(), 2);
