@@ -329,8 +329,6 @@ void frmPrint::showEvent(QShowEvent* e) {
     QTimer::singleShot(0, this, [this] { tag_first_ = false; });
 }
 
-void frmPrint::moveEvent(QMoveEvent* e) { QMainWindow::moveEvent(e); }
-
 void frmPrint::Store_Position() {
     Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
     const QRect g = geometry();

@@ -123,7 +123,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     class Progress;
@@ -149,7 +148,6 @@ private:
     std::string own_output_folder_;
     std::unique_ptr<Progress> progress_;
     std::unique_ptr<clsWheelMouse> wheel_;
-    QMenu* menu_bar_menus_[8] = {};
     std::vector<QAction*> actions_;
     bool tag_first_ = true;      // the window places itself or is loading
     bool drawing_ = false;
