@@ -6,12 +6,21 @@
 #include <QSvgGenerator>
 #include <cmath>
 
+#include "draw/series_step.h"
 #include "output/emf_device.h"
+
+Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
+                                Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress,
+                                Attribute_Data* series_data, const Print_Window_Position* window) {
+    if (series_data && &data.Attr == series_data && series_data->Data_Info.Total_Mode == 2)
+        return Series_Mapping(ctx, target, *series_data, data, record, drawer, progress, window);
+    return Draw_Map(ctx, target, data, record, drawer, progress);
+}
 
 Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Draw_Data& data,
                                   const Map_Draw_Record& record, Map_Accessory_Drawer& drawer,
                                   int32_t canvas_width, int32_t canvas_height, double screen_dpi,
-                                  Draw_Progress* progress) {
+                                  Draw_Progress* progress, Attribute_Data* series_data) {
     Metafile_Output out;
     if (canvas_width <= 0 || canvas_height <= 0) {
         out.Error = "地図画面の大きさが0のため、メタファイルを作成できません。";
@@ -26,7 +35,7 @@ Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Dra
     if (kind == Metafile_Kind::EMF) {
         Emf_Device emf(canvas_width, canvas_height, screen_dpi);
         target.Device = &emf;
-        out.Draw = Draw_Map(ctx, target, data, scratch, drawer, progress);
+        out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
         out.Bytes = emf.Bytes();
         if (!emf.Error().empty()) out.Error = emf.Error();
     } else {
@@ -38,7 +47,7 @@ Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Dra
         svg.setViewBox(QRect(0, 0, canvas_width * 100, canvas_height * 100));
         svg.setResolution(int(std::lround((screen_dpi > 0 ? screen_dpi : 96) * 100)));
         target.Device = &svg;
-        out.Draw = Draw_Map(ctx, target, data, scratch, drawer, progress);
+        out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
     }
     ctx.Map_View = kept;
     if (!out.Draw.Drawn) {

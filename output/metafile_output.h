@@ -13,6 +13,15 @@
 
 enum class Metafile_Kind { EMF, SVG };
 
+// Draws what the output window shows: the current step of a series set
+// through Series_Mapping when the data are in series display (series_data
+// is then the attribute data themselves, whose display settings change for
+// the time of the drawing), else Draw_Map.  window: the output window's
+// place while it is shown (see Series_Mapping).
+Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
+                                Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress,
+                                Attribute_Data* series_data, const Print_Window_Position* window = nullptr);
+
 struct Metafile_Output {
     QByteArray Bytes;          // empty when nothing could be drawn or written
     std::string Error;         // why (Japanese), empty on success
@@ -28,7 +37,7 @@ struct Metafile_Output {
 Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Draw_Data& data,
                                   const Map_Draw_Record& record, Map_Accessory_Drawer& drawer,
                                   int32_t canvas_width, int32_t canvas_height, double screen_dpi,
-                                  Draw_Progress* progress = nullptr);
+                                  Draw_Progress* progress = nullptr, Attribute_Data* series_data = nullptr);
 
 // Writes the bytes to the path through a temporary file in its folder,
 // renamed over an old file; false with the reason in `error`.

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "accessories/standard_drawer.h"
 #include "attrdata/accessors.h"
 #include "common/file_util.h"
 #include "common/twips.h"
@@ -247,8 +248,9 @@ Print_Session& frmPrint::Session() const { return source_.Printing ? *source_.Pr
 std::string& frmPrint::Output_Folder() { return source_.Output_Folder ? *source_.Output_Folder : own_output_folder_; }
 
 Map_Accessory_Drawer& frmPrint::Drawer() const {
-    static Map_Accessory_Drawer none;
-    return source_.Drawer ? *source_.Drawer : none;
+    if (source_.Drawer) return *source_.Drawer;
+    if (!own_drawer_) own_drawer_ = std::make_unique<Standard_Accessory_Drawer>();
+    return *own_drawer_;
 }
 
 Map_Draw_Data frmPrint::Draw_Data() {
@@ -374,8 +376,8 @@ bool frmPrint::Draw_Now() {
         if (canvas_.size() != size) canvas_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         Map_Draw_Data d = Draw_Data();
         progress_->Begin();
-        result = Draw_Map(Context(), Map_Draw_Target{Map_Target::Screen, &canvas_, canvas_.width(), canvas_.height()}, d,
-                          record_, Drawer(), progress_.get());
+        result = Draw_Output_Map(Context(), Map_Draw_Target{Map_Target::Screen, &canvas_, canvas_.width(), canvas_.height()},
+                                 d, record_, Drawer(), progress_.get(), source_.Attr);
         progress_->Hide();
         ++drawings_;
         Last_Draw_Time = record_.Last_Draw_Time;
@@ -476,14 +478,14 @@ void frmPrint::mnuClip_Click() {
     mime->setImageData(canvas_);
     Map_Draw_Data d = Draw_Data();
     const Metafile_Output emf = Draw_Map_Metafile(Metafile_Kind::EMF, Context(), d, record_, Drawer(), canvas_.width(),
-                                                  canvas_.height(), dpi);
+                                                  canvas_.height(), dpi, nullptr, source_.Attr);
     if (emf.Ok()) {
         mime->setData("image/x-emf", emf.Bytes);
         mime->setData("image/emf", emf.Bytes);
     }
     Map_Draw_Data d2 = Draw_Data();
     const Metafile_Output svg = Draw_Map_Metafile(Metafile_Kind::SVG, Context(), d2, record_, Drawer(), canvas_.width(),
-                                                  canvas_.height(), dpi);
+                                                  canvas_.height(), dpi, nullptr, source_.Attr);
     if (svg.Ok()) mime->setData("image/svg+xml", svg.Bytes);
     QGuiApplication::clipboard()->setMimeData(mime);  // a refusing clipboard is not reported
 }
@@ -504,7 +506,7 @@ void frmPrint::mnuSaveMetaFile_Click() {
             Map_Draw_Data d = Draw_Data();
             const Metafile_Output m =
                 Draw_Map_Metafile(ext == "EMF" ? Metafile_Kind::EMF : Metafile_Kind::SVG, Context(), d, record_, Drawer(),
-                                  canvas_.width(), canvas_.height(), 1440.0 / Twips_Per_Pixel_X);
+                                  canvas_.width(), canvas_.height(), 1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
             std::string error;
             ok = m.Ok() && Write_Output_File(path, m.Bytes, error);
             if (!ok) Show_MsgBox(Save_Failed, 2);
@@ -561,9 +563,9 @@ void frmPrint::mnuPrinter_Click() {
         const Screen_View kept = ctx.Map_View;
         Map_Draw_Record scratch = record_;
         Map_Draw_Data d = Draw_Data();
-        const Map_Draw_Result r = Draw_Map(ctx, Map_Draw_Target{Map_Target::Printer, s.Printer.get(), canvas_.width(),
-                                                                canvas_.height()},
-                                           d, scratch, Drawer(), progress_.get());
+        const Map_Draw_Result r = Draw_Output_Map(
+            ctx, Map_Draw_Target{Map_Target::Printer, s.Printer.get(), canvas_.width(), canvas_.height()}, d, scratch,
+            Drawer(), progress_.get(), source_.Attr);
         progress_->Hide();
         ctx.Map_View = kept;
         if (!r.Drawn) Show_MsgBox("印刷できませんでした。", 1);

@@ -40,7 +40,7 @@ struct Print_Window_Source {
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
     const Layer_LineKind_Table* LineKind_Table = nullptr;
-    Map_Accessory_Drawer* Drawer = nullptr;  // null: the data without accessories
+    Map_Accessory_Drawer* Drawer = nullptr;  // null: the program's accessory drawer
     Draw_Context* Context = nullptr;         // null: Current_Draw_Context
     const Line_Pattern* Default_Line = nullptr;  // for the display checks; null: the style default
     bool Blank_Map = false;
@@ -147,6 +147,7 @@ private:
     std::vector<Point_Data> own_positions_{Point_Data{}};
     std::string own_output_folder_;
     std::unique_ptr<Progress> progress_;
+    mutable std::unique_ptr<Map_Accessory_Drawer> own_drawer_;
     std::unique_ptr<clsWheelMouse> wheel_;
     std::vector<QAction*> actions_;
     bool tag_first_ = true;      // the window places itself or is loading

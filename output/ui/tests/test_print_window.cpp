@@ -371,7 +371,9 @@ TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     session.Pdf_Path = Path("series.pdf");
     data.ad.Data_Info.Total_Mode = 2;
     data.ad.Data_Info.Current_Series_Set = 0;
-    data.ad.Series_Sets[0].Num = 3;
+    data.ad.Data_Info.Series_Set_Num = 1;
+    data.ad.Series_Sets[0] = {"連続", 3, 0};
+    data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, 0});
     int32_t step = 0;
     Print_Window_Source s = Source();
     s.Series_Step = &step;
@@ -394,6 +396,16 @@ TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     EXPECT_EQ(step, 2);             // left on the last step
     EXPECT_EQ(boxes.Box->Texts().back(), "連続印刷終了しました。");
     EXPECT_TRUE(fs::exists(Path("series.pdf")));
+    // The step buttons show in series display and wrap at both ends.
+    w->Set_Print_Menu_Enabled();
+    EXPECT_TRUE(w->picSeries->isVisibleTo(w));
+    EXPECT_FALSE(w->Menu("mnuSaveWeb")->isEnabled());
+    const int before = w->Drawings_Made();
+    w->cmdSeries[1]->click();
+    EXPECT_EQ(step, 0);
+    EXPECT_EQ(w->Drawings_Made(), before + 1);
+    w->cmdSeries[0]->click();
+    EXPECT_EQ(step, 2);
 }
 
 // A drawer that asks for a redraw while it draws, and one that takes long.
