@@ -22,6 +22,9 @@ struct Gdal_Case {
     double x_size, y_size, x_plus, y_plus;
 };
 
+// Test listings show a case by its name, not as raw bytes.
+void PrintTo(const Gdal_Case& c, std::ostream* os) { *os << c.name; }
+
 class ContourGdal : public ::testing::TestWithParam<Gdal_Case> {};
 
 TEST_P(ContourGdal, LinesAndBandsMatchGdal) {
