@@ -7,6 +7,6 @@ bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 if [ -x build/mainwindow/Zorvela ]; then
-  exec build/mainwindow/Zorvela "$PWD/samples/sample.csv"
+  exec build/mainwindow/Zorvela "$PWD/samples/world_countries.csv"
 fi
 echo "Built. The main window is not part of this build yet."
