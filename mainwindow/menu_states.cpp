@@ -4,6 +4,8 @@
 #include <map>
 
 #include "attrdata/attribute_data.h"
+#include "attrdata/search_condition.h"
+#include "draw/predraw_check.h"
 
 const std::array<const char*, 5> AddIn_Program_Files = {"Plentor", "ZorvelaFileVersionChecker", "Dravenor",
                                                           "Tivarel", "Selvanta/Selvanta"};
@@ -150,4 +152,32 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
     std::vector<std::pair<std::string, bool>> out;
     for (const Item& i : Menu_Tree) out.emplace_back(i.Name, on[i.Name]);
     return out;
+}
+
+Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Pattern& default_line) {
+    Setting_Buttons_State s;
+    s.Condition = Check_Mapping_Condition(ad, default_line, s.Message);
+    std::vector<int32_t> layers;
+    const Data_Header& h = ad.Data_Info;
+    if (h.Total_Mode == 1 && h.Current_OverLay_Set >= 0 &&
+        h.Current_OverLay_Set < static_cast<int32_t>(ad.OverLay_Sets.size())) {
+        const OverLay_Set& set = ad.OverLay_Sets[static_cast<size_t>(h.Current_OverLay_Set)];
+        for (int32_t i = 0; i < set.Num; ++i)
+            if (set.First + i < static_cast<int32_t>(ad.OverLay_Stack.size()))
+                layers.push_back(ad.OverLay_Stack[static_cast<size_t>(set.First + i)].Layer);
+    } else if (h.Total_Mode == 2 && h.Current_Series_Set >= 0 &&
+               h.Current_Series_Set < static_cast<int32_t>(ad.Series_Sets.size())) {
+        const Series_Set& set = ad.Series_Sets[static_cast<size_t>(h.Current_Series_Set)];
+        for (int32_t i = 0; i < set.Num; ++i)
+            if (set.First + i < static_cast<int32_t>(ad.Series_Stack.size()))
+                layers.push_back(ad.Series_Stack[static_cast<size_t>(set.First + i)].Layer);
+    } else {
+        layers.push_back(h.Current_Layer);
+    }
+    for (int32_t L : layers)
+        if (L >= 0 && L < h.Layer_Num && Check_Layer_Condition(ad, L)) {
+            s.Search_Active = true;
+            break;
+        }
+    return s;
 }

@@ -29,3 +29,18 @@ const std::vector<std::string>& Main_Menu_Awaiting_Items();
 
 // The add-in programs, by item: the file name in the program folder.
 extern const std::array<const char*, 5> AddIn_Program_Files;
+
+struct Attribute_Data;
+struct Line_Pattern;
+
+// The two indicator buttons beside the draw button: the result of the
+// checks of the display settings (0 none, 2 notes, else an error) with their
+// text, and whether a layer that would be drawn has an active search
+// condition (by display kind: the current layer, the layers of the current
+// overlay set, or of the current series set).
+struct Setting_Buttons_State {
+    int32_t Condition = 0;
+    std::string Message;
+    bool Search_Active = false;
+};
+Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Pattern& default_line);

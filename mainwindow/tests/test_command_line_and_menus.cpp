@@ -106,3 +106,28 @@ TEST(MenuStates, AddInMenuFollowsTheProgramsPresent) {
     EXPECT_FALSE(with["mnuAddInSub[0]"]);
     EXPECT_TRUE(with["mnuAddInSub[5]"]);
 }
+
+#include "main_data_fixture.h"
+
+TEST(MenuStates, SearchConditionButtonFollowsTheLayersDrawn) {
+    using namespace main_data_test;
+    Test_Map t = Make_Test_Map();
+    Attribute_Data ad;
+    Redim_HAIRETU_Majar(ad, false);
+    Add_Test_Layer(ad, t.map, "区域", Layer_Area, {t.holed, t.plain});
+    Add_Test_Layer(ad, t.map, "地点", Layer_Point, {t.point_a});
+    ad.Search_Condition_Sets[0] = Search_Condition_Set{true, 1, "条件"};
+    ad.Data_Count.Search_Condition_Set_Num = 1;
+    EXPECT_FALSE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+    ad.Data_Info.Current_Layer = 1;
+    EXPECT_TRUE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+    // Overlay display: the layers of the current overlay set count.
+    ad.Data_Info.Current_Layer = 0;
+    ad.Data_Info.Total_Mode = 1;
+    ad.OverLay_Sets.assign(1, OverLay_Set{"重ね", 2, 0, false});
+    ad.OverLay_Stack.assign(2, OverLayDataSet{});
+    ad.OverLay_Stack[1].Layer = 1;
+    EXPECT_TRUE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+    ad.OverLay_Sets[0].Num = 1;
+    EXPECT_FALSE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+}

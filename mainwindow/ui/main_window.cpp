@@ -296,15 +296,19 @@ void frmSettei::Build_Panel() {
         data_.Attr.Data_Info.Current_Layer = index;
         Init_Settei_Menu();
         Set_Menu_Enabled();
+        Update_Setting_Buttons();
     });
     connect(cboData_menu, &QComboBox::activated, this, [this](int index) {
         const int32_t L = data_.Attr.Data_Info.Current_Layer;
         if (index >= 0 && index < data_.Attr.Layers[static_cast<size_t>(L)].Item_Num)
             data_.Attr.Layers[static_cast<size_t>(L)].Current_Item = index;
+        Update_Setting_Buttons();
     });
     connect(TabTotalMode, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0) data_.Attr.Data_Info.Total_Mode = index;
+        Update_Setting_Buttons();
     });
+    connect(cmdMessage, &QPushButton::clicked, this, [this] { Show_Message(setting_message_, "", false); });
 }
 
 void frmSettei::Connect_Menus() {
@@ -412,6 +416,21 @@ void frmSettei::Init_First_Menu() {
 void frmSettei::Init_Data_Panels() {
     Init_Settei_Menu();
     Init_First_Menu();
+    Update_Setting_Buttons();
+}
+
+void frmSettei::Update_Setting_Buttons() {
+    const Setting_Buttons_State s = Check_Setting_Buttons(data_.Attr, Default_Line_Pattern);
+    setting_message_ = s.Message;
+    cmdMessage->setVisible(s.Condition != 0);
+    if (s.Condition == 2) {
+        cmdMessage->setStyleSheet(QString());
+        cmdMessage->setToolTip(QString::fromUtf8("注意事項あり"));
+    } else if (s.Condition != 0) {
+        cmdMessage->setStyleSheet("background-color: rgb(255, 0, 0)");
+        cmdMessage->setToolTip(QString::fromUtf8("設定エラーあり"));
+    }
+    cmdConditionInfo->setVisible(s.Search_Active);
 }
 
 void frmSettei::FileCareer_Set(bool clip) {
@@ -770,8 +789,8 @@ void frmSettei::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
 }
 
-void frmSettei::Drop_Data(const QMimeData& data) {
-    const QMimeData* m = &data;
+void frmSettei::Drop_Data(const QMimeData& dropped) {
+    const QMimeData* m = &dropped;
     if (m->hasUrls()) {
         const QList<QUrl> urls = m->urls();
         if (urls.size() >= 2) {

@@ -64,6 +64,8 @@ public:
     void Init_Settei_Menu();
     void Init_First_Menu();
     void FileCareer_Set(bool clip);
+    // The indicator buttons beside the draw button.
+    void Update_Setting_Buttons();
     // Sets every menu item from the window's state.
     void Set_Menu_Enabled();
 
@@ -89,7 +91,7 @@ public:
     bool First_Activation_Done() const { return first_focus_; }
 
     // Text (read as clipboard data) or one data file dropped on the window.
-    void Drop_Data(const QMimeData& data);
+    void Drop_Data(const QMimeData& dropped);
 
     // Windows hidden while the main window is minimised.
     void Add_Satellite_Window(QWidget* w);
@@ -144,6 +146,7 @@ private:
     bool closing_asked_ = false;
     bool shut_down_ = false;
     QPointer<QWidget> start_dialogue_;
+    std::string setting_message_;
 };
 
 // The program's main window while it runs (null before and after).

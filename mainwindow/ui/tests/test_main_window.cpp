@@ -27,10 +27,6 @@
 
 namespace {
 
-bool Has(const std::vector<std::string>& texts, const std::string& t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
 // The state a discard question answered No must leave as it was.
 struct Snapshot {
     std::string title, path;
@@ -78,6 +74,9 @@ TEST_F(Main_Window_Test, CommandLineOpensTheSample) {
     EXPECT_EQ(w->lblODObject[0]->y(), 40);
     EXPECT_EQ(w->cboODObject[0]->y(), (600 + 260) / 15);
     EXPECT_EQ(w->cboODObject[0]->count(), 177);
+    // The sample's settings draw without notes or search conditions.
+    EXPECT_TRUE(w->cmdMessage->isHidden());
+    EXPECT_TRUE(w->cmdConditionInfo->isHidden());
     EXPECT_EQ(runner.Shown(), 0);
     for (const std::string& t : boxes.Box->Texts()) ADD_FAILURE() << t;
 }
