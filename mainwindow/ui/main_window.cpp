@@ -349,9 +349,9 @@ void frmSettei::Connect_Menus() {
 
 // ---- data states ---------------------------------------------------------------------
 
-void frmSettei::Set_Menu_Enabled() {
+void frmSettei::Set_Menu_Enabled(bool no_data) {
     Main_Menu_Inputs in;
-    in.Data_Source_State = data_.Attr.Data_Source_State;
+    in.Data_Source_State = no_data ? Source_None : data_.Attr.Data_Source_State;
     const int32_t L = data_.Attr.Data_Info.Current_Layer;
     if (in.Data_Source_State != Source_None && L >= 0 && L < static_cast<int32_t>(data_.Attr.Layers.size()))
         in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
@@ -365,7 +365,7 @@ void frmSettei::Set_Menu_Enabled() {
 void frmSettei::Erase_Settei() {
     TabTotalMode->hide();
     framTopCargo->hide();
-    Set_Menu_Enabled();
+    Set_Menu_Enabled(true);
 }
 
 void frmSettei::Init_Settei_Menu() {

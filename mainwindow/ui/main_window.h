@@ -66,8 +66,9 @@ public:
     void FileCareer_Set(bool clip);
     // The indicator buttons beside the draw button.
     void Update_Setting_Buttons();
-    // Sets every menu item from the window's state.
-    void Set_Menu_Enabled();
+    // Sets every menu item from the window's state (as without data while
+    // the window is in its no-data state).
+    void Set_Menu_Enabled(bool no_data = false);
 
     // ---- the file flows ----
     // The data-opening road with the window's set-up; false when nothing

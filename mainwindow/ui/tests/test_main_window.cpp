@@ -436,3 +436,13 @@ TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
     std::string why;
     EXPECT_TRUE(Compare_Screenshot(w.get(), Source_Dir() + "/docs/main_window.png", why)) << why;
 }
+
+TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const Snapshot before = Take(*w);
+    const std::string bad = dir.filePath("bad.ZVL").toStdString();
+    std::ofstream(bad) << "not a data file";
+    EXPECT_FALSE(w->Open_Data_File(bad));
+    EXPECT_FALSE(boxes.Box->Requests.empty());
+    EXPECT_TRUE(Take(*w) == before);
+}
