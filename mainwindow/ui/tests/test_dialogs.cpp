@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QTcpSocket>
 #include <QLabel>
@@ -288,4 +289,29 @@ TEST_F(Main_Window_Test, BlankMapWindowThroughTheMainWindow) {
     EXPECT_EQ(w->Data().Output.Map_Accessory.Title.Visible, 0);
     EXPECT_TRUE(w->Menu_Item("mnuSaveDataFile[0]")->isEnabled());
     EXPECT_EQ(Title(*w), "Zorvela");
+}
+
+TEST_F(Main_Window_Test, HelpButtonsOpenTheirSections) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    std::vector<QUrl> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    frmStartDialogue start(Current_Program_Settings.File_History, Web_Site{});
+    Click(start.cmdHelp);
+    frmViewer viewer;
+    Click(viewer.cmdHelp);
+    frmCngValue options(places);
+    Click(options.cmdHelp);
+    Install_Url_Opener({});
+    QFile page(QString::fromStdString(Help_File_Path));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    ASSERT_EQ(opened.size(), 3u);
+    const char* topics[3] = {"topic-16", "topic-178", "topic-398"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(opened[i].fragment().toStdString(), topics[i]);
+        EXPECT_TRUE(html.contains(QByteArray("id=\"") + topics[i] + "\"")) << topics[i];
+    }
 }
