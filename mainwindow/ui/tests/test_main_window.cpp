@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -445,4 +446,25 @@ TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
     EXPECT_FALSE(w->Open_Data_File(bad));
     EXPECT_FALSE(boxes.Box->Requests.empty());
     EXPECT_TRUE(Take(*w) == before);
+}
+
+TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const std::string comment = w->Data().Attr.Data_Info.Comment;
+    EXPECT_NE(comment.find("country-json"), std::string::npos);
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "属性データのコメント");
+        auto* text = d.findChild<QPlainTextEdit*>("txtMessage");
+        ASSERT_NE(text, nullptr);
+        text->setPlainText(QString::fromUtf8("新しいコメント"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuComment")->trigger();
+    EXPECT_EQ(w->Data().Attr.Data_Info.Comment, "新しいコメント");
+    w->Menu_Item("mnuClipOut")->trigger();
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied.rfind("MAP", 0), 0u) << copied.substr(0, 40);
+    EXPECT_NE(copied.find("日本"), std::string::npos);
+    QApplication::clipboard()->clear();
 }
