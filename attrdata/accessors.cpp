@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -196,12 +197,46 @@ double Gathered_Value(char* num, std::size_t len)
     return negative ? -v : v;
 }
 
-// A plain decimal text: an optional sign, digits with at most one point,
-// nothing else, at most 15 digits.  Its value is the digits as an integer
-// (exact below 2^53) divided by 10^decimals (exact up to 10^22): one
-// correctly rounded division, the Double that reading the text gives.
-// `dot` gets the position of the point (npos without one).
-bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot = nullptr)
+// Reads the run of digits from p on into m (ten times m plus the digit, for
+// each digit) and returns the end of the run: eight bytes at a time, the
+// digits among them found and added up by word arithmetic.
+const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
+        while (end - p >= 8) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            // A digit byte is 3 in its high half, and still 3 after adding 6
+            // (which makes ':' to '?' 4); a carry out of a byte comes only
+            // from a byte that is no digit, and goes to the bytes after it.
+            const uint64_t not_digit = ((x & high) ^ threes) | (((x + 0x0606060606060606ull) & high) ^ threes);
+            const int k = not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+            if (k == 0) return p;
+            // The k digits (the first the lowest byte) moved to the top,
+            // zeros below them standing for leading zeros, then joined in
+            // pairs, fours and eights.
+            uint64_t d = x & 0x0F0F0F0F0F0F0F0Full;
+            if (k < 8) d <<= 8 * (8 - k);
+            d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+            d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+            d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+            m = m * pow10[k] + d;
+            p += k;
+            if (k < 8) return p;
+        }
+    }
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    return p;
+}
+
+}  // namespace
+
+// The value of a plain decimal is its digits as an integer (exact below
+// 2^53) divided by 10^decimals (exact up to 10^22): one correctly rounded
+// division, the Double that reading the text gives.
+bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot)
 {
     static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text.data();
@@ -211,13 +246,13 @@ bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot 
     // Up to 19 digits cannot overflow the accumulator; more are refused below.
     uint64_t m = 0;
     const char* const digits_start = p;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    p = Read_Digit_Run(p, end, m);
     int32_t digits = static_cast<int32_t>(p - digits_start), decimals = 0;
     if (dot) *dot = std::string_view::npos;
     if (p < end && *p == '.') {
         if (dot) *dot = static_cast<std::size_t>(p - text.data());
         const char* const fraction = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+        p = Read_Digit_Run(p, end, m);
         decimals = static_cast<int32_t>(p - fraction);
         digits += decimals;
     }
@@ -226,8 +261,6 @@ bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot 
     value = negative ? -v : v;
     return true;
 }
-
-}  // namespace
 
 double Parse_Data_Number(std::string_view text)
 {
@@ -371,6 +404,9 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
     bool has_point = false, many_digits = false, fraction = false, huge = false;
     int32_t cls = Storage_Byte;
     for (int32_t r = 0; r < row_count; ++r) {
+        // A reader's cells of one column lie a row apart in its text: ask
+        // for those a few rows on now, so that their loads overlap.
+        if (static_cast<std::size_t>(r) + 16 < texts.size()) __builtin_prefetch(texts[static_cast<std::size_t>(r) + 16].data());
         const std::string_view t = Text_At(texts, r);
         std::size_t e = std::string_view::npos, dot;
         double v = 0;
@@ -592,7 +628,8 @@ bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, c
 }
 
 bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
-                        const std::string& unit_in, const std::vector<std::string_view>& texts, bool missing_flag)
+                        const std::string& unit_in, const std::vector<std::string_view>& texts, bool missing_flag,
+                        const Line_Origin* origin)
 {
     const int32_t rows = ad.Layers[layer].Object_Num;
     if (title.empty() && unit_in.empty()) {
@@ -619,7 +656,7 @@ bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t la
     default: Store_String_Values(ad, item, layer, texts, missing_flag); break;
     }
     Compute_Data_Statistics(ad, item, layer);
-    Set_Default_Representation(ad, env, item, layer);
+    Set_Default_Representation(ad, env, item, layer, origin);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
 
+struct Line_Origin;
+
 // ---- number texts -------------------------------------------------------------
 
 // The lenient leading-number reading of attribute texts: commas count as
@@ -20,6 +22,11 @@
 // cannot continue the number (an exponent part is accepted), and a text that
 // does not start with a number reads as 0.  "1,234" is 1234, "50%" is 50.
 double Parse_Data_Number(std::string_view text);
+// The quick road of reading a number: a plain decimal text (an optional
+// sign, digits with at most one point, nothing else, 1 to 15 digits) read
+// as the correctly rounded Double; false, value untouched, for any other
+// text.  `dot` gets the place of the point (npos without one).
+bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot = nullptr);
 
 // The number of significant digits a number text is taken to have when the
 // storage type of its column is chosen.
@@ -43,9 +50,11 @@ void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& 
 // changing nothing, when title, unit and every text are empty.
 bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
                   const std::string& unit, const std::vector<std::string>& texts, bool missing_flag);
-// The same from views of the texts (a reader's cells in its text).
+// The same from views of the texts (a reader's cells in its text);
+// `origin` as Set_Default_Representation takes it.
 bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
-                        const std::string& unit, const std::vector<std::string_view>& texts, bool missing_flag);
+                        const std::string& unit, const std::vector<std::string_view>& texts, bool missing_flag,
+                        const Line_Origin* origin = nullptr);
 
 // The smallest storage type that holds the column; -1 for string items.  A
 // category column with more than 256 distinct texts turns its unit into "STR".

@@ -152,7 +152,54 @@ void Round_Class_Interval(int32_t divisions, double& upper, double& lower, doubl
     if (!std::isfinite(upper)) upper = upper_in;  // the last step ran past the largest Double
 }
 
-void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, int32_t item, int32_t layer)
+std::vector<Line_Origin> Find_Line_Origins(const Attribute_Data& ad, const std::vector<std::string>& titles)
+{
+    std::vector<Line_Origin> found(titles.size());
+    // A name can occur in a title only when its first byte does and it is
+    // no longer: one test for all titles still open passes most names by.
+    std::vector<std::size_t> open;
+    std::vector<std::array<bool, 256>> in_title(titles.size());
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+        in_title[k].fill(false);
+        for (unsigned char c : titles[k]) in_title[k][c] = true;
+        if (!titles[k].empty()) open.push_back(k);
+    }
+    std::array<bool, 256> in_any{};
+    std::size_t longest = 0;
+    auto refresh = [&] {
+        in_any.fill(false);
+        longest = 0;
+        for (std::size_t k : open) {
+            for (int c = 0; c < 256; ++c) in_any[c] = in_any[c] || in_title[k][c];
+            longest = std::max(longest, titles[k].size());
+        }
+    };
+    refresh();
+    for (int32_t L = 0; L < ad.Data_Info.Layer_Num && !open.empty(); ++L) {
+        const Layer_Data& ly = ad.Layers[L];
+        for (int32_t r = 0; r < ly.Object_Num && !open.empty(); ++r) {
+            const std::string& name = ad.Layer_Objects[ly.First_Object + r].Name;
+            if (name.empty() || name.size() > longest || !in_any[static_cast<unsigned char>(name[0])]) continue;
+            bool taken = false;
+            for (std::size_t i = 0; i < open.size();) {
+                const std::size_t k = open[i];
+                if (name.size() <= titles[k].size() && in_title[k][static_cast<unsigned char>(name[0])] &&
+                    titles[k].find(name) != std::string::npos) {
+                    found[k] = {L, r};
+                    open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+                    taken = true;
+                } else {
+                    ++i;
+                }
+            }
+            if (taken) refresh();
+        }
+    }
+    return found;
+}
+
+void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, int32_t item, int32_t layer,
+                                const Line_Origin* origin)
 {
     static const Style_Presets blank_styles{};
     const Style_Presets& st = env.Styles ? *env.Styles : blank_styles;
@@ -301,21 +348,7 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
     Data_Item& w = Get_Item_Ref(ad, item, layer);
     LineShape_Setting& od = w.Settings.Line_Settings;
     od.Arrow = st.Default_Arrow_Info;
-    od.Origin_Layer = layer;
-    od.Origin_Object = 0;
-    // A name can occur in the title only when its first byte does.
-    std::array<bool, 256> in_title{};
-    for (unsigned char c : w.Title) in_title[c] = true;
-    for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
-        const Layer_Data& ly = ad.Layers[L];
-        for (int32_t r = 0; r < ly.Object_Num; ++r) {
-            const std::string& name = ad.Layer_Objects[ly.First_Object + r].Name;
-            if (!name.empty() && name.size() <= w.Title.size() && in_title[static_cast<unsigned char>(name[0])] &&
-                w.Title.find(name) != std::string::npos) {
-                od.Origin_Layer = L;
-                od.Origin_Object = r;
-                return;
-            }
-        }
-    }
+    const Line_Origin o = origin ? *origin : Find_Line_Origins(ad, {w.Title})[0];
+    od.Origin_Layer = o.Layer >= 0 ? o.Layer : layer;
+    od.Origin_Object = o.Layer >= 0 ? o.Object : 0;
 }

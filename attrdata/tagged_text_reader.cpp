@@ -1,10 +1,13 @@
 #include "attrdata/tagged_text_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <deque>
 #include <cmath>
 
 #include "attrdata/accessors.h"
+#include "attrdata/default_representation.h"
 #include "attrdata/trip_check.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
@@ -14,7 +17,44 @@
 
 // ---- lines -----------------------------------------------------------------------------
 
-Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)) {}
+Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text))
+{
+    // A decoded text may hold much more room than its bytes, kept for as
+    // long as its cells are read.
+    if (text_.capacity() > text_.size() + text_.size() / 8) text_.shrink_to_fit();
+}
+
+namespace {
+
+constexpr uint64_t Byte_Ones = 0x0101010101010101ull;
+
+// Eight bytes as one number: the top bit of each byte equal to `byte` set,
+// every other bit clear.
+inline uint64_t Bytes_Equal_to(uint64_t x, char byte)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    x ^= Byte_Ones * static_cast<unsigned char>(byte);
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// The first place from p on that holds a CR, an LF or a quote (n when
+// none), looked for eight bytes at a time.
+std::size_t Find_Line_Break_or_Quote(std::string_view t, std::size_t p)
+{
+    const std::size_t n = t.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; p + 8 <= n; p += 8) {
+            uint64_t x;
+            std::memcpy(&x, t.data() + p, 8);
+            const uint64_t hit = Bytes_Equal_to(x, '\r') | Bytes_Equal_to(x, '\n') | Bytes_Equal_to(x, '"');
+            if (hit != 0) return p + static_cast<std::size_t>(std::countr_zero(hit)) / 8;
+        }
+    }
+    while (p < n && t[p] != '\r' && t[p] != '\n' && t[p] != '"') ++p;
+    return p;
+}
+
+}  // namespace
 
 std::string_view Tagged_Line_Reader::Next_Line_View()
 {
@@ -24,8 +64,7 @@ std::string_view Tagged_Line_Reader::Next_Line_View()
     const std::size_t start = pos_;
     std::size_t i = start;
     for (;;) {
-        std::size_t p = i;
-        while (p < n && t[p] != '\r' && t[p] != '\n' && t[p] != '"') ++p;
+        const std::size_t p = Find_Line_Break_or_Quote(t, i);
         if (p == n) {
             pos_ = n;
             return t.substr(start);
@@ -88,14 +127,14 @@ bool Is_Tagged_End_Cell(std::string_view cell)
 
 void Object_Name_Lookup::Build(const Map_Data& map, const Name_Match_Rules& rules)
 {
-    rules_ = &rules;
+    normalizer_ = std::make_shared<const Object_Name_Normalizer>(rules);
     Make_ObjectName_Index(map, rules, Index);
 }
 
 int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
 {
-    if (!rules_) return -1;
-    return Get_ObjectNumber_by_Name(Index, *rules_, name, date);
+    if (!normalizer_) return -1;
+    return Get_ObjectNumber_by_Name(Index, *normalizer_, name, date);
 }
 
 // ---- reader ----------------------------------------------------------------------------
@@ -167,10 +206,17 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
         Add_DataItem(ad, env, layer, title(2), unit(2), depart, true);
         first_column = 3;
     }
+    // The line mode's origin rows of all data columns in one pass over the
+    // objects, which the items do not change.
+    std::vector<std::string> data_titles;
+    for (int32_t j = first_column; j < n; ++j)
+        if (role[j] == 0) data_titles.push_back(title(j));
+    const std::vector<Line_Origin> origins = Find_Line_Origins(ad, data_titles);
+    std::size_t next_origin = 0;
     for (int32_t j = first_column; j < n; ++j) {
         if (role[j] != 0) continue;
         column(j, texts);
-        Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag);
+        Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag, &origins[next_origin++]);
     }
 }
 
@@ -210,6 +256,36 @@ struct Row_Table {
         Pool.clear();
         Owned.clear();
         Rows.assign(2, Row{0, 0, 0});
+    }
+    // Room for the cells of the whole text at once, so that the pool is not
+    // moved again and again while it grows (and holds no more than it
+    // needs): a line has one cell more than delimiters.  Blank-separated
+    // text may have runs of blanks, so it is left to grow.
+    void Reserve_for_Text(int16_t delimiter)
+    {
+        if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
+        std::size_t lines = 0, delimiters = 0;
+        Count_Bytes(Text, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
+        Pool.reserve(delimiters + lines + 1);
+        Rows.reserve(lines + 3);
+    }
+    // How often each of two bytes occurs, counted eight bytes at a time.
+    static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b)
+    {
+        // The marks of equal bytes moved to the bottom bits and summed by a multiply.
+        auto count = [](uint64_t marks) { return static_cast<std::size_t>(((marks >> 7) * Byte_Ones) >> 56); };
+        count_a = count_b = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= t.size(); i += 8) {
+            uint64_t x;
+            std::memcpy(&x, t.data() + i, 8);
+            count_a += count(Bytes_Equal_to(x, a));
+            count_b += count(Bytes_Equal_to(x, b));
+        }
+        for (; i < t.size(); ++i) {
+            count_a += t[i] == a;
+            count_b += t[i] == b;
+        }
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
     void Set(int32_t row, const std::vector<std::string_view>& cells)
@@ -379,6 +455,8 @@ void Tagged_Reader::Finish_Layer()
 
     std::vector<Layer_Object> objects;
     std::vector<int32_t> accepted_rows;
+    objects.reserve(static_cast<std::size_t>(data_rows));
+    accepted_rows.reserve(static_cast<std::size_t>(data_rows));
     std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
     const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
     for (int32_t r = 2; r < rows_.Count(); ++r) {
@@ -422,6 +500,7 @@ void Tagged_Reader::Finish_Layer()
     Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
     const int32_t first = ad_.Layers[L].First_Object;
     for (int32_t r = 0; r < m; ++r) ad_.Layer_Objects[first + r] = std::move(objects[r]);
+    std::vector<Layer_Object>().swap(objects);  // its room is not held while the items are made
 
     std::vector<std::string> titles(std::max(n, 0)), units(std::max(n, 0));
     for (int32_t j = 1; j <= n; ++j) {
@@ -432,17 +511,18 @@ void Tagged_Reader::Finish_Layer()
     }
     // Value cell j + 1 of the accepted rows, for data column j.  The row
     // table is row by row, so the columns are taken a block at a time.
-    constexpr int32_t Block = 8;
+    constexpr int32_t Block = 4;
     std::vector<std::vector<std::string_view>> block(Block);
     int32_t block_first = -Block;
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
         if (j < block_first || j >= block_first + Block) {
             block_first = j;
-            for (auto& b : block) b.assign(static_cast<std::size_t>(m), std::string_view());
+            for (auto& b : block) b.resize(static_cast<std::size_t>(m));
             for (int32_t r = 0; r < m; ++r) {
                 const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
-                const int32_t last = std::min({row.Width, w, j + 1 + Block});
+                const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + Block}));
                 for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.Cell(row, k);
+                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = std::string_view();
             }
         }
         texts.swap(block[j - block_first]);
@@ -583,6 +663,7 @@ bool Tagged_Reader::Run()
     Begin_Layer("", 0);
     lines_.Rewind();
     rows_.Text = lines_.Text();
+    rows_.Reserve_for_Text(kind_);
     if (host_.Progress) {
         host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
         host_.Progress->Set_Visible(true);

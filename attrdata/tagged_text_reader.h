@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +98,8 @@ bool Is_Tagged_End_Cell(std::string_view cell);
 
 // ---- the object-name lookup -------------------------------------------------------------
 
-// The map's object-name index with the matching rules it was built with.
+// The map's object-name index with the matching rules it was built with
+// (a copy: names are looked up as the index was made).
 class Object_Name_Lookup {
 public:
     void Build(const Map_Data& map, const Name_Match_Rules& rules);
@@ -107,7 +109,7 @@ public:
     ObjectName_Index_Info Index;
 
 private:
-    const Name_Match_Rules* rules_ = nullptr;
+    std::shared_ptr<const Object_Name_Normalizer> normalizer_;
 };
 
 // ---- reading ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The list that the message window shows: one heading record per column and
-// a table of texts, the sorting of its rows by a column, and its copy text.
+// a table of texts, the sorting of its rows by a column, and its copy text;
+// and the Tab / CR LF table of its grid form, with that form's copy text.
 //
 // Callers fill `Message_List_Header` and `Message_List_Data` immediately
 // before showing the list; the window keeps its own copy, so they may be
@@ -40,3 +41,30 @@ std::vector<int32_t> Sort_Message_List(std::vector<Message_List_Header_Data>& he
 std::string Message_List_Copy_Text(const std::string& caption,
                                    const std::vector<Message_List_Header_Data>& header,
                                    const Message_List_Rows& data, const std::vector<int32_t>& display_order);
+
+// A Tab / CR LF table for the grid form.  The text ends with an empty line:
+// every CR LF piece but the last two is a row (so a text with fewer than
+// two line breaks has none).  The column count is the largest, over the
+// rows, of the index of the last non-empty cell + 1 (a line of Tabs alone
+// counts 1, an empty line 0); each row keeps its cells up to its last
+// non-empty one.
+struct Message_Grid_Table {
+    int32_t Columns = 0;
+    Message_List_Rows Rows;
+};
+Message_Grid_Table Split_Message_Grid_Table(const std::string& text);
+
+// The areas of a grid layer as the grid control hands them out, indexed
+// [x][y]: the fixed columns (FixedXsNum x Ysize), the fixed rows (Xsize x
+// FixedYsNum) and the cells (Xsize x Ysize).
+struct Message_Grid_Areas {
+    int32_t FixedXsNum = 0, FixedYsNum = 0, Xsize = 0, Ysize = 0;
+    Message_List_Rows FixedXS, FixedYS, Grid;
+};
+
+// The grid as the copy button puts it on the clipboard, without a caption:
+// for each fixed row but the first, FixedXsNum - 1 Tabs and its cells, each
+// followed by a Tab; then for each row its fixed cells but the first and
+// its cells, each followed by a Tab.  Every line ends in CR LF.  With one
+// fixed row and one fixed column that is the cells alone.
+std::string Message_Grid_Copy_Text(const Message_Grid_Areas& grid);

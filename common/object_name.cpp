@@ -2,6 +2,8 @@
 
 #include "common/text_split.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -15,21 +17,32 @@ const std::unordered_map<char32_t, char32_t>& New_Form_Map() {
     return map;
 }
 
-// True when the name holds a character of one of the groups.  The groups
-// joined into one text are kept for the last group list seen, so that each
-// name is looked at once instead of once per group character (a whole
-// character of valid UTF-8 matches only at a character boundary).
-bool Holds_Group_Character(std::string_view name, const std::vector<std::string>& groups) {
-    thread_local std::vector<std::string> seen;
-    thread_local std::string joined;
-    if (seen != groups) {
-        seen = groups;
-        joined.clear();
-        for (const std::string& g : groups) joined += g;
-    }
+const Code_Point_Set& Old_Forms() {
+    static const Code_Point_Set set = [] {
+        Code_Point_Set s;
+        for (const Old_New_Character_Pair& p : Old_New_Character_Table()) s.Add(p.Old_Form);
+        return s;
+    }();
+    return set;
+}
+
+// Whether the character at i is a stray byte (from 80, not starting a
+// whole character).
+inline bool Stray_Byte(std::string_view text, std::size_t i, std::size_t len) {
+    return len == 1 && static_cast<unsigned char>(text[i]) >= 0x80;
+}
+
+// Whether the name holds a traditional form of the table.
+bool Holds_Old_Form(std::string_view name) {
+    const Code_Point_Set& old = Old_Forms();
     for (std::size_t i = 0; i < name.size();) {
-        const std::size_t len = Utf8_Char_Length(name, i);
-        if (joined.find(name.substr(i, len)) != std::string::npos) return true;
+        if (static_cast<unsigned char>(name[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 1;
+        const char32_t c = Utf8_Char_At(name, i, &len);
+        if (len > 1 && old.Has(c)) return true;
         i += len;
     }
     return false;
@@ -42,12 +55,59 @@ std::vector<std::string> Factory_WordCompatible() {
             "芦蘆", "諫諌", "鶯鴬", "狭挟", "篭籠", "鯵鰺", "島嶋", "藪薮", "祢禰"};
 }
 
-bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
-                           int32_t SinKyuCharacter) {
+void Code_Point_Set::Add(char32_t c) {
+    if (c < 0x10000) {
+        bits_[c >> 6] |= uint64_t(1) << (c & 63);
+    } else {
+        high_.insert(std::upper_bound(high_.begin(), high_.end(), c), c);
+    }
+}
+
+bool Code_Point_Set::Has(char32_t c) const {
+    if (c < 0x10000) return (bits_[c >> 6] >> (c & 63)) & 1;
+    return std::binary_search(high_.begin(), high_.end(), c);
+}
+
+Object_Name_Normalizer::Object_Name_Normalizer(const std::vector<std::string>& WordCompatible,
+                                               int32_t SinKyuCharacter)
+    : groups_(WordCompatible), sin_kyu_(SinKyuCharacter) {
+    for (const std::string& g : groups_) {
+        for (std::size_t i = 0; i < g.size();) {
+            std::size_t len = 1;
+            const char32_t c = Utf8_Char_At(g, i, &len);
+            if (Stray_Byte(g, i, len)) stray_ = true;
+            chars_.Add(c);
+            i += len;
+        }
+    }
+}
+
+Object_Name_Normalizer::Object_Name_Normalizer(const Name_Match_Rules& rules)
+    : Object_Name_Normalizer(rules.WordCompatible, rules.SinKyuCharacter) {}
+
+// False only when the name cannot hold a character of one of the groups,
+// so that each name is looked at once instead of once per group character.
+// A whole character of UTF-8 matches only at a character boundary, where
+// it is read as the same code point (a stray byte of the name is read alone
+// and hides no character after it).  A stray byte in a group may match
+// inside any character: then the answer is true and the full pass decides.
+bool Object_Name_Normalizer::Holds_Group_Character(std::string_view name) const {
+    if (stray_) return true;
+    for (std::size_t i = 0; i < name.size();) {
+        const unsigned char b = static_cast<unsigned char>(name[i]);
+        std::size_t len = 1;
+        const char32_t c = b < 0x80 ? char32_t(b) : Utf8_Char_At(name, i, &len);
+        if (chars_.Has(c)) return true;
+        i += len;
+    }
+    return false;
+}
+
+bool Object_Name_Normalizer::Normalize(std::string& name) const {
     bool found = false;
     // Only a name that holds a group character can change in the groups' pass.
-    if (Holds_Group_Character(name, WordCompatible)) {
-        for (const std::string& group : WordCompatible) {
+    if (Holds_Group_Character(name)) {
+        for (const std::string& group : groups_) {
             if (group.empty()) continue;
             std::string_view first(group.data(), Utf8_Char_Length(group, 0));
             for (std::size_t i = 0; i < group.size();) {
@@ -63,7 +123,7 @@ bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& Wo
             }
         }
     }
-    if (SinKyuCharacter != 1) return found;
+    if (sin_kyu_ != 1 || !Holds_Old_Form(name)) return found;
     const auto& map = New_Form_Map();
     std::string out;
     out.reserve(name.size());
@@ -84,6 +144,20 @@ bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& Wo
     return found || changed;
 }
 
+std::string Object_Name_Normalizer::Normalized(std::string_view name) const {
+    std::string s(name);
+    Normalize(s);
+    return s;
+}
+
+bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
+                           int32_t SinKyuCharacter) {
+    // The rules made ready are kept for the last ones seen.
+    thread_local std::optional<Object_Name_Normalizer> last;
+    if (!last || !last->Uses(WordCompatible, SinKyuCharacter)) last.emplace(WordCompatible, SinKyuCharacter);
+    return last->Normalize(name);
+}
+
 bool Normalize_Object_Name(std::string& name, const Name_Match_Rules& rules) {
     return Normalize_Object_Name(name, rules.WordCompatible, rules.SinKyuCharacter);
 }
@@ -98,10 +172,12 @@ int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view na
                                  const Name_Match_Rules& rules,
                                  const std::function<bool(int32_t entry)>& accept) {
     if (name.empty()) return -1;
-    std::vector<int32_t> entries;
-    if (index.SearchData_Allay(Normalized_Object_Name(name, rules), entries) <= 0) return -1;
-    for (int32_t e : entries)
+    int32_t first = 0;
+    const int32_t n = index.Find_Text_Run(Normalized_Object_Name(name, rules), first);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t e = index.DataPosition(first + i);
         if (accept(e)) return e;
+    }
     return -1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/sorting_search.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -23,6 +24,41 @@ std::vector<std::string> Factory_WordCompatible();
 struct Name_Match_Rules {
     std::vector<std::string> WordCompatible = Factory_WordCompatible();
     int32_t SinKyuCharacter = 1;  // 1: traditional forms become new forms
+};
+
+// A set of code points: a bit for each one below U+10000, a sorted list
+// for those above.
+class Code_Point_Set {
+public:
+    void Add(char32_t c);
+    bool Has(char32_t c) const;
+
+private:
+    std::array<uint64_t, 0x10000 / 64> bits_{};
+    std::vector<char32_t> high_;
+};
+
+// The rules made ready for normalising many names (as
+// Normalize_Object_Name does): the group characters as a set, so that a
+// name is looked at once before the groups' pass.  Keeps its own copy of
+// the rules.
+class Object_Name_Normalizer {
+public:
+    Object_Name_Normalizer(const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter);
+    explicit Object_Name_Normalizer(const Name_Match_Rules& rules);
+    bool Normalize(std::string& name) const;
+    std::string Normalized(std::string_view name) const;
+    bool Uses(const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter) const {
+        return sin_kyu_ == SinKyuCharacter && groups_ == WordCompatible;
+    }
+
+private:
+    bool Holds_Group_Character(std::string_view name) const;
+
+    std::vector<std::string> groups_;
+    int32_t sin_kyu_;
+    Code_Point_Set chars_;  // every character of the groups
+    bool stray_ = false;    // a group holds a stray byte
 };
 
 // Normalises a name in place.  For each group in order and each character

@@ -61,14 +61,29 @@ void Shell_Sort(std::vector<T>& v, std::vector<int32_t>* index, int32_t n, Less 
 // of their UTF-16 code units: the lead bytes of characters above U+FFFF
 // (F0..F4) move below those of U+E000..U+FFFF (EE, EF), the rest stay.
 struct Utf16_Byte_Order {
-    unsigned char map[256];
-    Utf16_Byte_Order() {
+    unsigned char map[256] = {};
+    constexpr Utf16_Byte_Order() {
         for (int c = 0; c < 256; ++c) map[c] = static_cast<unsigned char>(c);
-        static constexpr unsigned char high[7] = {0xF3, 0xF4, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2};
+        constexpr unsigned char high[7] = {0xF3, 0xF4, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2};
         for (int c = 0xEE; c <= 0xF4; ++c) map[c] = high[c - 0xEE];
     }
 };
-const Utf16_Byte_Order kUtf16_Order;
+constexpr Utf16_Byte_Order kUtf16_Order;
+
+// The number of bytes, up to m, in which a and b agree from the start.
+inline std::size_t Common_Prefix(const char* a, const char* b, std::size_t m) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= m; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return i + std::size_t(std::countr_zero(x ^ y)) / 8;
+        }
+    }
+    while (i < m && a[i] == b[i]) ++i;
+    return i;
+}
 
 // A text being ranked, with its sixteen bytes from the current depth on in
 // the mapped order as two numbers (zeros past its end), and how many bytes
@@ -81,14 +96,31 @@ struct Text_Ref {
     uint32_t rest;
 };
 
-void Load_Key(Text_Ref& t, uint32_t depth) {
-    uint64_t k[2] = {0, 0};
-    for (uint32_t i = 0; i < 16; ++i) {
-        const uint32_t at = depth + i;
-        k[i / 8] = k[i / 8] << 8 | (at < t.length ? kUtf16_Order.map[t.p[at]] : 0);
+// Eight bytes from p as one number, the first byte highest, each byte in
+// the mapped order (only bytes from EE on change).
+inline uint64_t Mapped_Word(const unsigned char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+    constexpr uint64_t high = 0x8080808080808080ull;
+    if ((((x & ~high) + 0x1212121212121212ull) & x & high) != 0) {  // some byte is EE or above
+        uint64_t y = 0;
+        for (int s = 56; s >= 0; s -= 8) y = y << 8 | kUtf16_Order.map[(x >> s) & 0xFF];
+        x = y;
     }
-    t.key_high = k[0];
-    t.key_low = k[1];
+    return x;
+}
+
+void Load_Key(Text_Ref& t, uint32_t depth) {
+    if (depth + 16 <= t.length) {
+        t.key_high = Mapped_Word(t.p + depth);
+        t.key_low = Mapped_Word(t.p + depth + 8);
+    } else {
+        unsigned char b[16] = {};  // zeros past the end map to zeros
+        if (depth < t.length) std::memcpy(b, t.p + depth, t.length - depth);
+        t.key_high = Mapped_Word(b);
+        t.key_low = Mapped_Word(b + 8);
+    }
     t.rest = depth < t.length ? std::min<uint32_t>(t.length - depth, 17) : 0;
 }
 
@@ -199,9 +231,8 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
             uint32_t shared = f.length - depth;
             for (std::size_t j = k.lo + 1; j < k.hi && shared > 0; ++j) {
                 const uint32_t m = std::min(shared, t[j].length - depth);
-                uint32_t q = 0;
-                while (q < m && f.p[depth + q] == t[j].p[depth + q]) ++q;
-                shared = q;
+                shared = uint32_t(Common_Prefix(reinterpret_cast<const char*>(f.p) + depth,
+                                                reinterpret_cast<const char*>(t[j].p) + depth, m));
             }
             depth += shared;
             for (std::size_t j = k.lo; j < k.hi; ++j) Load_Key(t[j], depth);
@@ -226,14 +257,40 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
     return distinct;
 }
 
-// Sorts texts by sorting their ranks with the same Shell sort: the same
-// comparisons give the same moves, so equal texts end in the same order.
-// Each rank travels with its position in one 64-bit word, compared by the
-// rank alone.  When no two texts are equal the order is the ranks' order.
-void Sort_Values(std::vector<std::string>& v, std::vector<int32_t>& index, int32_t n) {
+// True when the first n values are in ascending order (equal neighbours
+// allowed).  The Shell sort then moves nothing: every value it compares is
+// at least the one g before it.  A Single or Double list holding NaN is
+// never taken as sorted, since NaN breaks that chain of comparisons.
+template <class T>
+bool Already_Sorted(const std::vector<T>& v, int32_t n) {
+    Less_Value less;
+    for (int32_t i = 1; i < n; ++i) {
+        const T& x = v[std::size_t(i)];
+        if constexpr (std::is_floating_point_v<T>) {
+            if (x != x) return false;
+        }
+        if (less(x, v[std::size_t(i - 1)])) return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (n > 0 && v[0] != v[0]) return false;
+    }
+    return true;
+}
+
+// The order the Shell sort gives the first n texts, as source positions:
+// the texts are ranked once and their ranks sorted with the same Shell
+// sort, whose comparisons and moves are then the same, so equal texts end
+// in the same order.  Each rank travels with its position in one 64-bit
+// word, compared by the rank alone.  When no two texts are equal the order
+// is the ranks' order.
+void Text_Order(const std::vector<std::string>& v, int32_t n, std::vector<int32_t>& index) {
+    index.resize(std::size_t(n));
+    if (Already_Sorted(v, n)) {
+        std::iota(index.begin(), index.end(), 0);
+        return;
+    }
     std::vector<uint32_t> rank;
     const bool distinct = Rank_Texts(v, n, rank);
-    index.resize(std::size_t(n));
     if (distinct) {
         for (int32_t i = 0; i < n; ++i) index[rank[std::size_t(i)]] = i;
     } else {
@@ -242,14 +299,16 @@ void Sort_Values(std::vector<std::string>& v, std::vector<int32_t>& index, int32
         Shell_Sort(w, nullptr, n, [](uint64_t a, uint64_t b) { return (a >> 32) < (b >> 32); });
         for (int32_t i = 0; i < n; ++i) index[std::size_t(i)] = int32_t(uint32_t(w[std::size_t(i)]));
     }
-    std::vector<std::string> sorted(v.size());
-    for (int32_t i = 0; i < n; ++i) sorted[std::size_t(i)] = std::move(v[std::size_t(index[std::size_t(i)])]);
-    for (std::size_t i = std::size_t(n); i < v.size(); ++i) sorted[i] = std::move(v[i]);
-    v = std::move(sorted);
 }
 
+// Sorts the first n numbers of v in place; index receives their positions.
 template <class T>
 void Sort_Values(std::vector<T>& v, std::vector<int32_t>& index, int32_t n) {
+    if (Already_Sorted(v, n)) {
+        index.resize(std::size_t(n));
+        std::iota(index.begin(), index.end(), 0);
+        return;
+    }
     Shell_Sort(v, &index, n, Less_Value{});
 }
 
@@ -308,18 +367,17 @@ std::string Convert_Key<std::string>(const SortingSearch_Value& key) {
 
 // Walks the sorted values: the distinct values, or only those that occur
 // more than once, each once in ascending order.
-template <class T>
-int32_t Walk_Values(const std::vector<T>& v, int32_t n, bool repeated_only,
-                    std::vector<SortingSearch_Value>* out) {
+template <class T, class Values>
+int32_t Walk_Values(const Values& v, int32_t n, bool repeated_only, std::vector<SortingSearch_Value>* out) {
     int32_t count = 0;
-    auto put = [&](const T& x) {
+    auto put = [&](const auto& x) {
         ++count;
-        if (out) out->emplace_back(x);
+        if (out) out->emplace_back(T(x));
     };
     bool run_taken = false;
     for (int32_t k = 1; k < n; ++k) {
-        const T& cur = v[std::size_t(k)];
-        const T& prev = v[std::size_t(k - 1)];
+        const auto cur = v[std::size_t(k)];
+        const auto prev = v[std::size_t(k - 1)];
         if (repeated_only) {
             if (cur == prev) {
                 if (!run_taken) put(cur);
@@ -335,19 +393,29 @@ int32_t Walk_Values(const std::vector<T>& v, int32_t n, bool repeated_only,
     return count;
 }
 
-// The binary search of the list: a probe between two exclusive bounds,
-// then the run of equal values around the hit.  Returns the run length
-// (0 when absent) and its first sorted position.
+// How a search key compares with a value: numbers by == first (a NaN key
+// is never equal and goes up).
 template <class T>
-int32_t Find_Run(const std::vector<T>& v, int32_t n, const T& key, int32_t& first) {
+int Key_Order(const T& key, const T& x) {
+    return x == key ? 0 : Less_Value{}(key, x) ? -1 : 1;
+}
+
+// The binary search of the list: a probe between two exclusive bounds,
+// then the run of equal values around the hit.  order(p) compares the key
+// with value p, equal(p) tells whether they are equal.  Returns the run
+// length (0 when absent) and its first sorted position.  Texts are in a
+// total order, so their run is bounded by halving between the hit and the
+// bounds; numbers may hold a NaN, which leaves the values unordered, and
+// their run is walked value by value from the hit.
+template <bool Bisect_Run, class Order, class Equal>
+int32_t Find_Run(int32_t n, Order order, Equal equal, int32_t& first) {
     if (n <= 0) return 0;
-    Less_Value less;
     int32_t p = (n - 1) / 2, lower = -1, upper = n;
     for (;;) {
-        const T& x = v[std::size_t(p)];
-        if (x == key) break;
+        const int c = order(p);
+        if (c == 0) break;
         int32_t next;
-        if (less(key, x)) {
+        if (c < 0) {
             next = (p + lower) / 2;
             upper = p;
             if (next == upper) return 0;
@@ -358,44 +426,108 @@ int32_t Find_Run(const std::vector<T>& v, int32_t n, const T& key, int32_t& firs
         }
         p = next;
     }
-    first = p;
-    while (first > 0 && v[std::size_t(first - 1)] == key) --first;
-    int32_t last = first;
-    while (last < n && v[std::size_t(last)] == key) ++last;
-    return last - first;
+    if constexpr (Bisect_Run) {
+        // Values in (lower, p) are below or equal to the key, in [p, upper)
+        // equal or above.
+        int32_t lo = lower, hi = p;  // the first equal value is in (lo, hi]
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (equal(mid) ? hi : lo) = mid;
+        }
+        first = hi;
+        lo = p;
+        hi = upper;  // the first value above is in (lo, hi]
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (equal(mid) ? lo : hi) = mid;
+        }
+        return hi - first;
+    } else {
+        first = p;
+        while (first > 0 && equal(first - 1)) --first;
+        int32_t last = first;
+        while (last < n && equal(last)) ++last;
+        return last - first;
+    }
+}
+
+template <class T>
+int32_t Find_Value_Run(const std::vector<T>& v, int32_t n, const T& key, int32_t& first) {
+    return Find_Run<false>(
+        n, [&](int32_t p) { return Key_Order(key, v[std::size_t(p)]); },
+        [&](int32_t p) { return v[std::size_t(p)] == key; }, first);
+}
+
+int32_t Find_Text_Run_in(const SortingSearch_Texts& v, int32_t n, std::string_view key, int32_t& first) {
+    const uint64_t head = SortingSearch_Texts::Head(key);
+    return Find_Run<true>(
+        n, [&](int32_t p) { return v.Compare(key, head, std::size_t(p)); },
+        [&](int32_t p) { return v[std::size_t(p)] == key; }, first);
 }
 
 }  // namespace
 
-int Compare_Utf16_Order(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x == y) continue;
-        // Both are lead bytes here.  Characters above U+FFFF (F0..F4) are
-        // surrogate pairs in UTF-16 and sort before U+E000..U+FFFF (EE, EF).
-        bool x_supp = x >= 0xF0 && x <= 0xF4, y_supp = y >= 0xF0 && y <= 0xF4;
-        bool x_high = x == 0xEE || x == 0xEF, y_high = y == 0xEE || y == 0xEF;
-        if (x_supp && y_high) return -1;
-        if (x_high && y_supp) return 1;
-        return x < y ? -1 : 1;
+int Compare_Utf16_Order(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const std::size_t i = Common_Prefix(a.data(), b.data(), n);
+    if (i == n) return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    // Both are lead bytes here.  Characters above U+FFFF (F0..F4) are
+    // surrogate pairs in UTF-16 and sort before U+E000..U+FFFF (EE, EF).
+    const unsigned char x = kUtf16_Order.map[static_cast<unsigned char>(a[i])];
+    const unsigned char y = kUtf16_Order.map[static_cast<unsigned char>(b[i])];
+    return x < y ? -1 : 1;
+}
+
+// ---- texts in one block ---------------------------------------------------
+
+void SortingSearch_Texts::clear() {
+    bytes_.clear();
+    spans_.clear();
+}
+
+void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t n,
+                                 const std::vector<int32_t>& order) {
+    std::vector<Span> at(static_cast<std::size_t>(n));
+    std::size_t total = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string& t = source[std::size_t(i)];
+        at[std::size_t(i)] = {total, t.size(), Head(t)};
+        total += t.size();
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    bytes_.resize(total);
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string& t = source[std::size_t(i)];
+        if (!t.empty()) std::memcpy(bytes_.data() + at[std::size_t(i)].Start, t.data(), t.size());
+    }
+    spans_.resize(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) spans_[std::size_t(i)] = at[std::size_t(order[std::size_t(i)])];
+}
+
+uint64_t SortingSearch_Texts::Head(std::string_view text) {
+    unsigned char b[8] = {};  // zeros past the end map to zeros
+    std::memcpy(b, text.data(), std::min<std::size_t>(text.size(), 8));
+    return Mapped_Word(b);
+}
+
+int SortingSearch_Texts::Compare(std::string_view key, uint64_t key_head, std::size_t k) const {
+    // Heads that differ differ in a byte both texts have, or where the
+    // shorter one ended (a zero against a byte above zero): the order of
+    // the texts either way.  Equal heads may still hide different lengths.
+    const uint64_t h = spans_[k].Head;
+    if (key_head != h) return key_head < h ? -1 : 1;
+    return Compare_Utf16_Order(key, (*this)[k]);
 }
 
 // ---- typed storage -----------------------------------------------------------
 
-template <> std::vector<int32_t>& SortingSearch::Sorted<int32_t>() { return sorted_long_; }
-template <> std::vector<float>& SortingSearch::Sorted<float>() { return sorted_single_; }
-template <> std::vector<double>& SortingSearch::Sorted<double>() { return sorted_double_; }
-template <> std::vector<std::string>& SortingSearch::Sorted<std::string>() { return sorted_string_; }
-template <> const std::vector<int32_t>& SortingSearch::Sorted<int32_t>() const { return sorted_long_; }
-template <> const std::vector<float>& SortingSearch::Sorted<float>() const { return sorted_single_; }
-template <> const std::vector<double>& SortingSearch::Sorted<double>() const { return sorted_double_; }
-template <> const std::vector<std::string>& SortingSearch::Sorted<std::string>() const {
-    return sorted_string_;
-}
+template <> auto& SortingSearch::Sorted<int32_t>() { return sorted_long_; }
+template <> auto& SortingSearch::Sorted<float>() { return sorted_single_; }
+template <> auto& SortingSearch::Sorted<double>() { return sorted_double_; }
+template <> auto& SortingSearch::Sorted<std::string>() { return sorted_string_; }
+template <> const auto& SortingSearch::Sorted<int32_t>() const { return sorted_long_; }
+template <> const auto& SortingSearch::Sorted<float>() const { return sorted_single_; }
+template <> const auto& SortingSearch::Sorted<double>() const { return sorted_double_; }
+template <> const auto& SortingSearch::Sorted<std::string>() const { return sorted_string_; }
 template <> std::vector<int32_t>& SortingSearch::Added<int32_t>() { return added_long_; }
 template <> std::vector<float>& SortingSearch::Added<float>() { return added_single_; }
 template <> std::vector<double>& SortingSearch::Added<double>() { return added_double_; }
@@ -432,10 +564,10 @@ void SortingSearch::Restore_Added() {
     // back into adding order before appending more.
     Dispatch(type_, [this](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        const std::vector<T>& s = Sorted<T>();
+        const auto& s = Sorted<T>();
         std::vector<T>& a = Added<T>();
         a.assign(std::size_t(num_), T{});
-        for (int32_t i = 0; i < num_; ++i) a[std::size_t(index_[std::size_t(i)])] = s[std::size_t(i)];
+        for (int32_t i = 0; i < num_; ++i) a[std::size_t(index_[std::size_t(i)])] = T(s[std::size_t(i)]);
     });
     added_taken_ = false;
 }
@@ -463,11 +595,20 @@ void SortingSearch::AddEnd() {
     Dispatch(type_, [this](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         Clear_Sorted();
-        std::vector<T>& s = Sorted<T>();
-        s = std::move(Added<T>());
-        Added<T>().clear();
-        num_ = int32_t(s.size());
-        Sort_Values(s, index_, num_);
+        if constexpr (std::is_same_v<T, std::string>) {
+            // The texts are copied into one block; the appended ones are
+            // freed in the order they were made.
+            num_ = int32_t(added_string_.size());
+            Text_Order(added_string_, num_, index_);
+            sorted_string_.Assign(added_string_, num_, index_);
+            std::vector<std::string>().swap(added_string_);
+        } else {
+            std::vector<T>& s = Sorted<T>();
+            s = std::move(Added<T>());
+            Added<T>().clear();
+            num_ = int32_t(s.size());
+            Sort_Values(s, index_, num_);
+        }
     });
     sorted_type_ = type_;
     added_taken_ = true;
@@ -484,10 +625,15 @@ template <class T>
 void SortingSearch::Set_Data(int32_t type, int32_t n, const std::vector<T>& source) {
     if (n < 0 || std::size_t(n) > source.size()) Raise(9);
     Clear_Sorted();
-    std::vector<T>& s = Sorted<T>();
-    s.assign(source.begin(), source.begin() + n);
     num_ = n;
-    Sort_Values(s, index_, num_);
+    if constexpr (std::is_same_v<T, std::string>) {
+        Text_Order(source, n, index_);
+        sorted_string_.Assign(source, n, index_);
+    } else {
+        std::vector<T>& s = Sorted<T>();
+        s.assign(source.begin(), source.begin() + n);
+        Sort_Values(s, index_, num_);
+    }
     sorted_type_ = type_ = type;
     added_taken_ = false;
     Added<T>().clear();
@@ -512,7 +658,7 @@ int32_t SortingSearch::Walk(bool repeated_only, std::vector<SortingSearch_Value>
     if (sorted_type_ == 0 || num_ == 0) return 0;
     return Dispatch(sorted_type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        return Walk_Values(Sorted<T>(), num_, repeated_only, out);
+        return Walk_Values<T>(Sorted<T>(), num_, repeated_only, out);
     });
 }
 
@@ -531,10 +677,22 @@ int32_t SortingSearch::SameValue_Alley(std::vector<SortingSearch_Value>& SameVal
 
 int32_t SortingSearch::Find(const SortingSearch_Value& key, int32_t& first) const {
     if (sorted_type_ == 0 || num_ == 0) return 0;
+    if (sorted_type_ == Type_String) {
+        if (auto text = std::get_if<std::string>(&key)) return Find_Text_Run_in(sorted_string_, num_, *text, first);
+    }
     return Dispatch(sorted_type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        return Find_Run(Sorted<T>(), num_, Convert_Key<T>(key), first);
+        if constexpr (std::is_same_v<T, std::string>)
+            return Find_Text_Run_in(sorted_string_, num_, Convert_Key<T>(key), first);
+        else
+            return Find_Value_Run(Sorted<T>(), num_, Convert_Key<T>(key), first);
     });
+}
+
+int32_t SortingSearch::Find_Text_Run(std::string_view key, int32_t& first) const {
+    if (sorted_type_ == 0 || num_ == 0) return 0;
+    if (sorted_type_ == Type_String) return Find_Text_Run_in(sorted_string_, num_, key, first);
+    return Find(SortingSearch_Value(std::string(key)), first);
 }
 
 int32_t SortingSearch::SearchData_Allay(const SortingSearch_Value& SearchValue,
@@ -570,7 +728,7 @@ SortingSearch_Value SortingSearch::DataPositionValue(int32_t a) const {
     Check_Position(a);
     return Dispatch(sorted_type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        return SortingSearch_Value(Sorted<T>()[std::size_t(a)]);
+        return SortingSearch_Value(T(Sorted<T>()[std::size_t(a)]));
     });
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,34 @@ public:
 
 private:
     int32_t number_;
+};
+
+// Texts kept in one block: their bytes one after another, and where each
+// text lies there, in the order of a sort.  One allocation holds them all,
+// rather than one for each text.
+class SortingSearch_Texts {
+public:
+    std::size_t size() const { return spans_.size(); }
+    std::string_view operator[](std::size_t k) const {
+        return std::string_view(bytes_.data() + spans_[k].Start, spans_[k].Length);
+    }
+    void clear();
+    // Takes the first n texts of the source; entry k becomes source[order[k]].
+    void Assign(const std::vector<std::string>& source, int32_t n, const std::vector<int32_t>& order);
+    // The first eight bytes of a text as one number that orders as the
+    // texts do where two such numbers differ.
+    static uint64_t Head(std::string_view text);
+    // Compare_Utf16_Order(key, entry k), the key's Head given; most
+    // comparisons are decided by the heads kept beside the entries.
+    int Compare(std::string_view key, uint64_t key_head, std::size_t k) const;
+
+private:
+    struct Span {
+        std::size_t Start, Length;
+        uint64_t Head;
+    };
+    std::vector<char> bytes_;
+    std::vector<Span> spans_;
 };
 
 class SortingSearch {
@@ -69,6 +98,12 @@ public:
                              std::vector<int32_t>& DataNumberAlley) const;
     // The position of the first of the equal values in sorted order, or -1.
     int32_t SearchData_One(const SortingSearch_Value& SearchValue) const;
+    // The run of values equal to a text, found as SearchData_Allay finds
+    // it but without copying the key or the positions: its length (0 when
+    // none) and, in first, its first place in sorted order, so that
+    // DataPosition(first + i) are the positions.  A list of another type
+    // converts the text as SearchData_Allay does.
+    int32_t Find_Text_Run(std::string_view key, int32_t& first) const;
 
     // Position of the a-th smallest / a-th largest value (a from 0).
     int32_t DataPosition(int32_t a) const;
@@ -99,8 +134,8 @@ public:
     void Set_Data_String(int32_t n, const std::vector<std::string>& Source_Data);
 
 private:
-    template <class T> std::vector<T>& Sorted();
-    template <class T> const std::vector<T>& Sorted() const;
+    template <class T> auto& Sorted();
+    template <class T> const auto& Sorted() const;
     template <class T> std::vector<T>& Added();
     template <class T> void Add(int32_t type, T&& value);
     template <class T> void Set_Data(int32_t type, int32_t n, const std::vector<T>& source);
@@ -119,7 +154,7 @@ private:
     std::vector<int32_t> sorted_long_;
     std::vector<float> sorted_single_;
     std::vector<double> sorted_double_;
-    std::vector<std::string> sorted_string_;
+    SortingSearch_Texts sorted_string_;
 
     // The values appended since AddInit, in adding order.  After AddEnd they
     // are moved into the sorted arrays and brought back only when another
@@ -139,4 +174,4 @@ std::vector<int32_t> ShellSort_Index(int32_t n, std::vector<SortingSearch_Value>
 // Three-way comparison of two UTF-8 texts in the order of their UTF-16 code
 // units (which differs from the byte order only for characters above U+FFFF
 // against those from U+E000 to U+FFFF).
-int Compare_Utf16_Order(const std::string& a, const std::string& b);
+int Compare_Utf16_Order(std::string_view a, std::string_view b);

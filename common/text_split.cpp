@@ -5,6 +5,9 @@
 #include "common/text_encoding.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -17,7 +20,35 @@ std::string_view Trim_Blanks(std::string_view s) {
 }
 
 // The splitters give views into `text`: every field is a stretch of the line.
+// A line without quotes: a field between every two commas, found eight
+// bytes at a time.
+void Split_Comma_Unquoted(std::string_view text, std::vector<std::string_view>& fields) {
+    constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::size_t n = text.size();
+    std::size_t start = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, text.data() + i, 8);
+        x ^= ones * ',';
+        uint64_t commas = ~(((x & low7) + low7) | x | low7);  // the top bit of each comma byte
+        for (; commas != 0; commas &= commas - 1) {
+            const std::size_t at = i + std::size_t(std::countr_zero(commas)) / 8;
+            fields.push_back(Trim_Blanks(text.substr(start, at - start)));
+            start = at + 1;
+        }
+    }
+    for (; i < n; ++i) {
+        if (text[i] != ',') continue;
+        fields.push_back(Trim_Blanks(text.substr(start, i - start)));
+        start = i + 1;
+    }
+    fields.push_back(Trim_Blanks(text.substr(start)));
+}
+
 void Split_Comma(std::string_view text, std::vector<std::string_view>& fields) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (std::memchr(text.data(), '"', text.size()) == nullptr) return Split_Comma_Unquoted(text, fields);
+    }
     // The line is read as if it ended in one more comma.
     const std::size_t n = text.size();
     std::size_t start = 0;

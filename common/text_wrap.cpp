@@ -26,7 +26,7 @@ int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& 
     lines.assign(6, std::string());
     const bool limited = width >= 1;
     Text_Extent whole = measurer.Measure(text);
-    if ((!limited || whole.Width <= width) && text.find('\r') == std::string::npos) {
+    if ((!limited || whole.Width <= width) && text.find_first_of("\r\n") == std::string::npos) {
         lines[0] = text;
         line_height = whole.Height;
         if (!limited) width = whole.Width;
@@ -38,11 +38,11 @@ int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& 
     std::size_t count = 0;
     std::string current;
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\r') {
+        if (text[i] == '\r' || text[i] == '\n') {
             Store_Line(lines, count++, std::move(current));
             current.clear();
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // the LF of CR LF
             ++i;
-            if (i < text.size()) i += Char_Length(text, i);  // the LF of CR LF
             continue;
         }
         const std::size_t n = Char_Length(text, i);
@@ -52,7 +52,7 @@ int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& 
         if (!limited) {
             current = std::move(trial);
             widest = std::max(widest, e.Width);
-        } else if (e.Width > width) {
+        } else if (e.Width > width && !current.empty()) {
             Store_Line(lines, count++, std::move(current));
             current = text.substr(i, n);
         } else {

@@ -1,7 +1,7 @@
 // Cutting a text into lines that fit a width: titles, legend captions,
 // labels and figure texts are drawn in boxes of a given width.  Lines break
-// at any character and at explicit line breaks (CR, with the character
-// after it, normally the LF of CR LF, skipped).
+// at any character and at explicit line breaks (CR LF, CR or LF).  A
+// character wider than the width alone keeps a line of its own.
 //
 // The measuring is the caller's (a font on a device); tests measure with
 // fixed metrics.

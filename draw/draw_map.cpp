@@ -4,8 +4,12 @@
 #include <QPainter>
 
 #include "attrdata/accessors.h"
+#include "draw/dataset_drawers.h"
 #include "draw/map_base.h"
 #include "draw/mode_drawers.h"
+#include "draw/od_lines.h"
+#include "draw/overlay_draw.h"
+#include "draw/trip_draw.h"
 #include "draw/view_fit.h"
 
 namespace {
@@ -44,20 +48,33 @@ void Set_Visible_Rect(Draw_Context& ctx, int32_t w, int32_t h, int16_t print_fla
                      MapX_to_ScrX(ctx, v.Visible_Rect.X2), MapY_to_ScrY(ctx, v.Visible_Rect.Y2)};
 }
 
-void Draw_Data(Map_Draw_Pass& pass) {
+// The data by display kind; true when the always-overlay set was drawn.
+bool Draw_Data(Map_Draw_Pass& pass) {
     const Attribute_Data& ad = pass.Attr;
     const Data_Header& h = ad.Data_Info;
-    if (!Valid_Layer(ad, h.Current_Layer)) return;
     if (pass.Blank_Map) {
-        Draw_Blank_Map(pass, h.Current_Layer);
-        return;
+        if (Valid_Layer(ad, h.Current_Layer)) Draw_Blank_Map(pass, h.Current_Layer);
+        return false;
     }
-    // Overlay sets, graphs, labels and movement data have drawers of their
-    // own; the single-item display is drawn here.
-    if (h.Total_Mode != 0) return;
+    if (Find_AlwaysOver_Set(ad) >= 0) {
+        Draw_OverLay_AlwaysOver(pass);
+        return true;
+    }
+    if (h.Total_Mode == 1) Draw_OverLay_Set(pass);
+    if (h.Total_Mode != 0 || !Valid_Layer(ad, h.Current_Layer)) return false;
     const Layer_Data& ly = ad.Layers[h.Current_Layer];
-    if (ly.Layer_Display_Type != 0 || ly.Current_Item < 0 || ly.Current_Item >= ly.Item_Num) return;
-    Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer, Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
+    switch (ly.Layer_Display_Type) {
+        case 0:
+            if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
+                Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer,
+                                 Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
+            break;
+        case 1: Draw_Graph_Set(pass, h.Current_Layer, ly.Graph.Current); break;
+        case 2: Draw_Label_Set(pass, h.Current_Layer, ly.Label.Current); break;
+        case 3: Draw_Trip_Set(pass, h.Current_Layer, ly.Trip.Current); break;
+        default: break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -67,14 +84,15 @@ void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t 
         case 0: Draw_Paint_Mode(pass, item, layer); break;
         case 1: Draw_Symbol_Size_Mode(pass, item, layer); break;
         case 2: Draw_Symbol_Count_Mode(pass, item, layer); break;
+        case 3: break;  // the isoline drawer (pass, item, layer) is called here
         case 4: Draw_Hatch_Mode(pass, item, layer); break;
         case 5: Draw_Class_Symbol_Mode(pass, item, layer); break;
         case 6:
-            // Mode 6 on other layers draws origin-destination lines.
             if (pass.Attr.Layers[layer].Shape == Layer_Line) Draw_Line_Mode(pass, item, layer);
+            else Draw_OD_Line_Mode(pass, item, layer);
             break;
         case 7: Draw_Symbol_Rotation_Mode(pass, item, layer); break;
-        default: break;  // isolines draw with their own drawer
+        default: break;
     }
 }
 
@@ -145,9 +163,10 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
                 record.Trip_Period_End = ad.Trip_DataSets[t].End_Time;
             }
         }
+        bool always_drawn = false;
         if (style.Map_Visible == -1) {
             pass.Begin_Data();
-            Draw_Data(pass);
+            always_drawn = Draw_Data(pass);
         }
         if (back.Show == -1 && !view_3d && back.Timing == 1) drawer.Draw_Background_Image(pass);
         if (screen) Save_Map_Bits(record, *screen, 0);
@@ -157,15 +176,24 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
 
         Legend_Context lc;
         lc.Blank_Map = data.Blank_Map;
+        lc.Always_Overlay = always_drawn;
+        if (always_drawn) lc.Draw_List = record.OverLay_Draw_List;
         lc.LineKind_Legend = style.Legend_Style.LineKind_Legend.Visible == -1;
         lc.Point_Dummy_Legend = style.Legend_Style.LineKind_Legend.Point_Dummy == -1;
         lc.Fractions = style.Acc_Base == -1;
         lc.Map_Extent = view.Map_Extent;
         lc.Visible_Rect = view.Visible_Rect;
         std::vector<Point_Data> own_positions{Point_Data{}};
-        record.Legend_Settings = Make_Legend_Settings(ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions,
-                                                      data.Style.Legend_Style.Position_Num);
+        std::vector<Legend_Setting> legends = Make_Legend_Settings(
+            ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions, data.Style.Legend_Style.Position_Num);
+        if (ctx.Print_Flag == -1) Keep_Legend_Box_Sizes(record.Legend_Settings, legends);
+        record.Legend_Settings = std::move(legends);
+        record.Scale_Bar_Chosen = false;
         Draw_Accessories(pass, drawer, false);
+        if (record.Scale_Bar_Chosen) {
+            data.Style.Scale_Bar.Distance = record.Scale_Bar_Length;
+            data.Style.Scale_Bar.Divisions = record.Scale_Bar_Divisions;
+        }
         drawer.Draw_Header_Text(pass);
         result.Messages = pass.All_Messages();
     }

@@ -187,3 +187,15 @@ std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const
     }
     return list;
 }
+
+void Keep_Legend_Box_Sizes(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now) {
+    for (size_t i = 0; i < now.size() && i < old.size(); ++i) {
+        const Legend_Setting& o = old[i];
+        Legend_Setting& n = now[i];
+        if (o.LineKind_Flag == n.LineKind_Flag && o.Dummy_Flag == n.Dummy_Flag && o.Layer == n.Layer &&
+            o.Item == n.Item && o.Kind == n.Kind && o.Mode == n.Mode) {
+            n.Box_Width = o.Box_Width;
+            n.Box_Height = o.Box_Height;
+        }
+    }
+}

@@ -26,9 +26,11 @@ struct Legend_Setting {
     // datasets: the graph kind; movement data: 0 class colours or 6 lines.
     int16_t Mode = 0;
     std::string Title;           // empty when the legend draws its own heading
-    // Size of the drawn heading in map units, written by the legend drawer.
-    float Heading_Width = 0;
-    float Heading_Height = 0;
+    // Size of the whole legend (heading included) in map units as last drawn
+    // on the screen, written by the legend drawer: the output window
+    // hit-tests and drags the legend by it, the legend image cuts it out.
+    float Box_Width = 0;
+    float Box_Height = 0;
 };
 
 // What decides the legends besides the attribute data.
@@ -51,6 +53,12 @@ struct Legend_Context {
 // than the one before (stopping at the edge), and position_num follows.
 std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const Legend_Context& lc,
                                                  std::vector<Point_Data>& positions, int32_t& position_num);
+
+// A drawing that does not go to the screen (printer, metafile) makes its
+// legend list anew but must leave the sizes of the screen drawing: every
+// entry of now that describes the same legend as the entry of old at its
+// index takes that entry's size.
+void Keep_Legend_Box_Sizes(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now);
 
 // The entries of one overlay entry, appended to list.
 void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, std::vector<Legend_Setting>& list);

@@ -17,7 +17,8 @@ int32_t Line_Width_to_Pixel(const Draw_Context& c, float width, int size_mode) {
     if (width != 0) return Size_to_Pixel_by_Mode(c, width, size_mode);
     switch (c.Draw_MinLineWidth) {
         case 0: return 0;
-        case 1: return 1;
+        // One pixel of the picture: a metafile has 100 units to the pixel.
+        case 1: return c.Metafile_Flag == -1 ? std::max(Round_Long(c.Map_View.Print_Zoom), 1) : 1;
         default:
             if (c.Draw_MinLineWidth < 0) return 0;
             return Size_to_Pixel_by_Mode(c, (c.Draw_MinLineWidth - 2) * 0.025f + 0.05f, size_mode);

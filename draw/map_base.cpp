@@ -4,6 +4,7 @@
 #include "draw/line_points.h"
 #include "draw/mode_frame.h"
 #include "draw/tile_pattern.h"
+#include "draw/trip_draw.h"
 #include "mapdata/time_query.h"
 
 void Draw_Map_Base(Map_Draw_Pass& pass, Map_Accessory_Drawer& drawer) {
@@ -61,8 +62,9 @@ void Draw_Area_Background(Map_Draw_Pass& pass, int32_t layer) {
 
 void Draw_Blank_Map(Map_Draw_Pass& pass, int32_t layer) {
     if (pass.Attr.Layers[layer].Shape == Layer_Trip_Data) {
-        // The movement lines of the layer come with the movement drawing.
+        // Every subject's moves over the period in force.
         Draw_Dummy_Objects(pass, layer, true, true);
+        Draw_Trip_Lines(pass, layer, -1);
         return;
     }
     Mode_Frame frame(pass, layer);

@@ -55,11 +55,13 @@ struct Draw_Message {
 };
 
 // While an overlay set is drawn: how many consecutive entries draw symbols
-// of the same layer in the same mode, and the place of the current one.
+// of the same layer in the same mode, the place of the current one, and
+// the current entry's place in its set.
 struct Overlay_Placement {
     bool Drawing = false;
     int16_t Run_Count = 0;
     int16_t Run_Index = 0;
+    int32_t Entry_Index = 0;
 };
 
 // The device points of every line converted in this pass, in one pool:
@@ -78,6 +80,12 @@ struct Line_Point_Cache {
     }
 };
 
+// A size in device pixels, measured from an accessory's top-left corner.
+struct Drawn_Size {
+    float Width = 0;
+    float Height = 0;
+};
+
 // What a drawing leaves for the output window.  The drawn-object flags stay
 // from the last drawing that drew data; the rest is made anew each time.
 struct Map_Draw_Record {
@@ -88,7 +96,25 @@ struct Map_Draw_Record {
     std::vector<Legend_Setting> Legend_Settings;
     double Trip_Period_Start = 0;             // period of the movement dataset shown
     double Trip_Period_End = 0;
+    // The entries of the last always-overlay drawing, in drawing order.
+    std::vector<OverLayDataSet> OverLay_Draw_List;
+    // The isoline grid is to be worked out afresh by the next isoline
+    // drawing (set by series steps and overlay entries).
+    bool Isoline_Grid_Stale = true;
     std::string Caption;                      // the output window's caption
+    // The accessories' sizes as last drawn on the screen, for the output
+    // window's hit test; printer and metafile drawings leave them.
+    Drawn_Size ScaleBar_Drawn_Size;
+    Drawn_Size Title_Drawn_Size;
+    Drawn_Size Compass_Drawn_Size;
+    // An automatic scale bar's length and divisions as chosen by its last
+    // drawing; the driver writes them back into the scale-bar setting.
+    bool Scale_Bar_Chosen = false;
+    float Scale_Bar_Length = 0;
+    int32_t Scale_Bar_Divisions = 0;
+    // The title of the series entry drawn last: the map title while a
+    // series is on show.
+    std::string Series_Title;
     double Last_Draw_Time = 0;                // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
     // screen drawings for the output window to restore.

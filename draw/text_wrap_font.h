@@ -6,8 +6,22 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetrics>
+
+#include "common/text_wrap.h"
 #include "draw/canvas.h"
 #include "styles/style_records.h"
+
+// Measures texts in a Qt font on a device (the canvas's).
+class QFont_Measurer : public Text_Measurer {
+public:
+    QFont_Measurer(const QFont& font, QPaintDevice* device) : metrics_(font, device) {}
+    Text_Extent Measure(std::string_view text) const override;
+
+private:
+    QFontMetrics metrics_;
+};
 
 // Divide_Text_by_Width (common/text_wrap.h) with the record's font at the
 // cell height of the size mode (0 map scale, 1 sample scale, 2 pixels,

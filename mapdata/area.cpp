@@ -42,21 +42,14 @@ int32_t Collect_Loop_Points(const Map_Data& map, int32_t loop, const Loop_Table&
 // measured as the map measures it.  Latitude/longitude maps in a projection
 // that is not equal-area are measured in the Lambert projection (the points
 // are converted into `work`).
-float Polygon_Area(const Map_Info& info, int32_t n, const Point_Data* p, std::vector<Point_Data>& work) {
+// Whether the map measures areas in the Lambert projection instead of its own.
+bool Measured_in_Equal_Area(const Map_Info& info) {
     const int32_t proj = info.Coordinate.Projection;
-    if (info.Coordinate.System == 0 && (proj == 1 || proj == 2 || proj == 3)) {
-        Map_Info equal_area = info;
-        equal_area.Coordinate.Projection = 4;
-        work.assign(p, p + n + 1);
-        for (auto& q : work) {
-            float lon = 0, lat = 0;
-            Zahyo_to_IdoKedo(lon, lat, q.X, q.Y, info);
-            IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, equal_area);
-        }
-        p = work.data();
-    }
-    float s = 0;
-    for (int32_t i = 1; i <= n - 1; ++i) s += p[i].X * (p[i + 1].Y - p[i - 1].Y);
+    return info.Coordinate.System == 0 && (proj == 1 || proj == 2 || proj == 3);
+}
+
+// The area in the map's unit from the sum of x(i) * (y(i+1) - y(i-1)).
+float Area_of_Sum(const Map_Info& info, float s) {
     const float scale = info.Scale_Value;
     switch (info.Coordinate.System) {
     case -1:
@@ -70,6 +63,23 @@ float Polygon_Area(const Map_Info& info, int32_t n, const Point_Data* p, std::ve
     }
 }
 
+float Polygon_Area(const Map_Info& info, int32_t n, const Point_Data* p, std::vector<Point_Data>& work) {
+    if (Measured_in_Equal_Area(info)) {
+        Map_Info equal_area = info;
+        equal_area.Coordinate.Projection = 4;
+        work.assign(p, p + n + 1);
+        for (auto& q : work) {
+            float lon = 0, lat = 0;
+            Zahyo_to_IdoKedo(lon, lat, q.X, q.Y, info);
+            IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, equal_area);
+        }
+        p = work.data();
+    }
+    float s = 0;
+    for (int32_t i = 1; i <= n - 1; ++i) s += p[i].X * (p[i + 1].Y - p[i - 1].Y);
+    return Area_of_Sum(info, s);
+}
+
 Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& table,
                           const std::vector<Loop_Line>& loop_lines, bool want_centre) {
     thread_local std::vector<Point_Data> p, work;
@@ -77,19 +87,37 @@ Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& t
     Loop_Measure m;
     if (f <= 0) return m;
 
+    const Map_Info& info = map.Current_Map_Info;
     float s = 0, sx = 0, sy = 0;
+    bool area_done = false;
     if (want_centre && f > 2) {
         const float x0 = p[0].X, y0 = p[0].Y;
-        for (int32_t i = 0; i <= f - 2; ++i) {
+        auto centre_step = [&](int32_t i) {
             const float w = (p[i].X - x0) * (p[i + 1].Y - y0) - (p[i + 1].X - x0) * (p[i].Y - y0);
             s += w;
             sx += (p[i].X + p[i + 1].X) * w;
             sy += (p[i].Y + p[i + 1].Y) * w;
+        };
+        if (Measured_in_Equal_Area(info)) {
+            for (int32_t i = 0; i <= f - 2; ++i) centre_step(i);
+        } else {
+            // The area's sum in the same pass (each sum still takes its
+            // terms in the same order): steps 0..f-2 of the centre and
+            // 1..f-1 of the area.
+            float a = 0;
+            centre_step(0);
+            for (int32_t i = 1; i <= f - 2; ++i) {
+                centre_step(i);
+                a += p[i].X * (p[i + 1].Y - p[i - 1].Y);
+            }
+            a += p[f - 1].X * (p[f].Y - p[f - 2].Y);
+            m.area = Area_of_Sum(info, a);
+            area_done = true;
         }
         if (s != 0) m.centre = {(sx / s + x0) / 3, (sy / s + y0) / 3};
     }
     if (f > 1) {
-        m.area = Polygon_Area(map.Current_Map_Info, f, p.data(), work);
+        if (!area_done) m.area = Polygon_Area(info, f, p.data(), work);
         if (!((m.area >= 1e-10f || m.centre.X != 0 || m.centre.Y != 0) && s != 0)) {
             // A loop without area: the mean of its points without the closing repeat.
             double ax = 0, ay = 0;

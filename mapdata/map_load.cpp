@@ -205,6 +205,7 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
     int64_t total = 0;
     for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) total += map.Object_Data[k].Name_Num;
     table.reserve(static_cast<std::size_t>(std::max<int64_t>(total, 0)) * 6);
+    const Object_Name_Normalizer normalizer(rules);
     index.ObjectName_Index.AddInit(SortingSearch::Type_String);
     for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) {
         const Map_Object& o = map.Object_Data[k];
@@ -212,7 +213,7 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
             const Object_Name_Time& n = o.Names[l];
             for (const std::string* name : {&n.Name1, &n.Name2}) {
                 if (name->empty()) continue;
-                index.ObjectName_Index.AddString(Normalized_Object_Name(*name, rules));
+                index.ObjectName_Index.AddString(normalizer.Normalized(*name));
                 table.push_back(k);
                 table.push_back(n.Start);
                 table.push_back(n.End);
@@ -223,22 +224,35 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
     table.shrink_to_fit();
 }
 
-int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Name_Match_Rules& rules,
-                                 std::string_view name, int32_t date) {
-    if (name.empty() || index.ObjectName_Table.empty()) return -1;
-    const std::string key = Normalized_Object_Name(name, rules);
-    std::vector<int32_t> entries;
-    int32_t n = -1;
+namespace {
+
+// The first entry of the run of the normalised name whose period covers the date.
+int32_t Object_of_Normalized_Name(const ObjectName_Index_Info& index, std::string_view key, int32_t date) {
+    int32_t first = 0, n = 0;
     try {
-        n = index.ObjectName_Index.SearchData_Allay(SortingSearch_Value(key), entries);
+        n = index.ObjectName_Index.Find_Text_Run(key, first);
     } catch (const SortingSearch_Error&) {
         return -1;
     }
     for (int32_t i = 0; i < n; ++i) {
-        const std::size_t row = static_cast<std::size_t>(entries[i]) * 3;
+        const std::size_t row = static_cast<std::size_t>(index.ObjectName_Index.DataPosition(first + i)) * 3;
         if (row + 2 >= index.ObjectName_Table.size()) continue;
         if (Check_Time_in_Span(index.ObjectName_Table[row + 1], index.ObjectName_Table[row + 2], date))
             return index.ObjectName_Table[row];
     }
     return -1;
+}
+
+}  // namespace
+
+int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Name_Match_Rules& rules,
+                                 std::string_view name, int32_t date) {
+    if (name.empty() || index.ObjectName_Table.empty()) return -1;
+    return Object_of_Normalized_Name(index, Normalized_Object_Name(name, rules), date);
+}
+
+int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Object_Name_Normalizer& normalizer,
+                                 std::string_view name, int32_t date) {
+    if (name.empty() || index.ObjectName_Table.empty()) return -1;
+    return Object_of_Normalized_Name(index, normalizer.Normalized(name), date);
 }

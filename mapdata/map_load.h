@@ -103,3 +103,6 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
 // first entry of the name's sorted run whose period covers the date.
 int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Name_Match_Rules& rules,
                                  std::string_view name, int32_t date);
+// The same with the rules made ready, for many lookups.
+int32_t Get_ObjectNumber_by_Name(const ObjectName_Index_Info& index, const Object_Name_Normalizer& normalizer,
+                                 std::string_view name, int32_t date);

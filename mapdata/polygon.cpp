@@ -241,16 +241,24 @@ int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_poi
 int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
                               const std::vector<Object_Line_Item>& lines, Loop_Table& table,
                               std::vector<Loop_Line>& loop_lines) {
-    n = std::min(n, int32_t(lines.size()));
-    // A listed line that does not exist has its ends at the origin.
-    auto end_of = [&](int32_t i, bool at_last) {
+    n = std::max(0, std::min(n, int32_t(lines.size())));
+    // The ends of every line, read once from its record; a listed line that
+    // does not exist has its ends at the origin.
+    thread_local std::vector<Point_Data> firsts, lasts;
+    firsts.resize(size_t(n));
+    lasts.resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
         const int32_t line = lines[size_t(i)].Line;
-        if (!valid_line(map, line)) return Point_Data{};
+        if (!valid_line(map, line)) {
+            firsts[size_t(i)] = lasts[size_t(i)] = Point_Data{};
+            continue;
+        }
         const Map_Line& l = map.Line_at(line);
-        return at_last ? last_point(l) : first_point(l);
-    };
+        firsts[size_t(i)] = first_point(l);
+        lasts[size_t(i)] = last_point(l);
+    }
     const int32_t result = Chain_Loops(
-        n, [&](int32_t i) { return end_of(i, false); }, [&](int32_t i) { return end_of(i, true); },
+        n, [&](int32_t i) { return firsts[size_t(i)]; }, [&](int32_t i) { return lasts[size_t(i)]; },
         table, loop_lines);
     if (n > 0) {
         for (auto& e : loop_lines) e.Line = lines[size_t(e.Line)].Line;
@@ -261,7 +269,7 @@ int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
 int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop_Table& table,
                          std::vector<Loop_Line>& loop_lines) {
     thread_local std::vector<Object_Line_Item> items;
-    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+    const int32_t n = Get_Object_Lines_at_Time(map, object, date, items, false);  // the loops use no kinds
     return Make_Loops_from_Lines(map, n, items, table, loop_lines);
 }
 

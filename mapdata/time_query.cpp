@@ -95,13 +95,15 @@ int32_t Get_LineKind_at_Time(const Map_Data& map, int32_t line, int32_t date) {
 }
 
 int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                        std::vector<Object_Line_Item>& list) {
+                                        std::vector<Object_Line_Item>& list, bool kinds) {
     const Map_Object& o = map.Object_at(object);
     list.assign(static_cast<std::size_t>(std::max(o.Element_Num, 0)) + 1, Object_Line_Item{});
     if (date == -1) {
+        // Every element, as it stands; the line records are read only for
+        // their kinds.
         for (int32_t e = 0; e < o.Element_Num; ++e) {
             const int32_t line = o.Element[e].Number;
-            list[e] = {line, Get_LineKind_at_Time(map, line, -1)};
+            list[e] = {line, kinds ? Get_LineKind_at_Time(map, line, -1) : 0};
         }
         return std::max(o.Element_Num, 0);
     }
@@ -124,16 +126,16 @@ int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int
 }
 
 int32_t Get_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                 std::vector<Object_Line_Item>& list) {
+                                 std::vector<Object_Line_Item>& list, bool kinds) {
     const Map_Object& o = map.Object_at(object);
-    if (!Group_Is_Aggregated(map, o.Kind)) return Get_Normal_Object_Lines_at_Time(map, object, date, list);
+    if (!Group_Is_Aggregated(map, o.Kind)) return Get_Normal_Object_Lines_at_Time(map, object, date, list, kinds);
     std::vector<int32_t> members;
     const int32_t m = Get_AggrObj_All_Members(map, object, date, members);
     std::vector<Object_Line_Item> all, part;
     for (int32_t i = 0; i < m; ++i) {
         const int32_t member = members[i];
         if (Group_Is_Aggregated(map, map.Object_Data[member].Kind)) continue;
-        const int32_t c = Get_Normal_Object_Lines_at_Time(map, member, date, part);
+        const int32_t c = Get_Normal_Object_Lines_at_Time(map, member, date, part, kinds);
         all.insert(all.end(), part.begin(), part.begin() + c);
     }
     const int32_t n = static_cast<int32_t>(all.size());

@@ -57,14 +57,16 @@ int32_t Get_LineRef_Line_at_Time(const Object_Element& element, int32_t date);
 int32_t Get_LineKind_at_Time(const Map_Data& map, int32_t line, int32_t date);
 // The lines of an object of a normal group at the date.  Accepts -1 (no
 // existence test).  In time-space mode a line whose kind at the date the
-// group may not use is skipped.  Returns the count.
+// group may not use is skipped.  Returns the count.  A caller that needs
+// only the lines passes kinds = false: at date -1, where the kinds choose
+// no line, they are then not read and Kind is left 0.
 int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                        std::vector<Object_Line_Item>& list);
+                                        std::vector<Object_Line_Item>& list, bool kinds = true);
 // The lines of any object at the date: an aggregated object gives the lines
 // of its normal members with repeats removed by its group's shape
-// (Remove_Same_LineRef).  Accepts -1.  Returns the count.
+// (Remove_Same_LineRef).  Accepts -1.  Returns the count.  kinds as above.
 int32_t Get_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                 std::vector<Object_Line_Item>& list);
+                                 std::vector<Object_Line_Item>& list, bool kinds = true);
 // Removes repeated lines from the first n entries: in mode 2 (polygons) a
 // line listed more than once disappears entirely, in other modes it stays at
 // its first position.  Returns the number left (the list keeps at least one

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   # outside tools the tests compare with
-  proj-bin gdal-bin python3 python3-shapely python3-scipy python3-numpy
+  proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy
   imagemagick librsvg2-bin poppler-utils
   # an X server and a clipboard client for the grid's clipboard test
   xvfb xauth xclip

@@ -102,6 +102,53 @@ TEST(ColumnTyping, LenientNumberReading)
     }
 }
 
+TEST(ColumnTyping, PlainDecimalsAreTakenExactlyWhenPlain)
+{
+    // The quick reading against a digit-by-digit one: texts of digits with
+    // a sign, a point and one byte of any value (0 to 255) at any place, of
+    // every length up to 20, so that the byte falls at each place of an
+    // eight-byte step.
+    auto plain = [](std::string_view t, double& value, std::size_t& dot) {
+        std::size_t i = 0;
+        const bool negative = !t.empty() && t[0] == '-';
+        if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+        uint64_t m = 0;
+        int digits = 0, decimals = 0;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digits) m = m * 10 + uint64_t(t[i] - '0');
+        dot = std::string_view::npos;
+        if (i < t.size() && t[i] == '.') {
+            dot = i++;
+            for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++decimals) m = m * 10 + uint64_t(t[i] - '0');
+        }
+        digits += decimals;
+        if (i != t.size() || digits == 0 || digits > 15) return false;
+        const double v = double(m) / std::pow(10.0, decimals);
+        value = negative ? -v : v;
+        return true;
+    };
+    std::mt19937 rng(11);
+    for (int k = 0; k < 300000; ++k) {
+        std::string t = rng() % 5 == 0 ? "-" : rng() % 9 == 0 ? "+" : "";
+        const int digits = static_cast<int>(rng() % 21);
+        const int point = static_cast<int>(rng() % (digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + rng() % 10);
+        }
+        if (!t.empty() && rng() % 2) t[rng() % t.size()] = static_cast<char>(rng() % 256);
+        double want = -1, got = -1;
+        std::size_t want_dot = 7, got_dot = 7;
+        const bool ok = plain(t, want, want_dot);
+        ASSERT_EQ(Plain_Decimal_Value(t, got, &got_dot), ok) << t;
+        if (ok) {
+            ASSERT_EQ(got, want) << t;
+            ASSERT_EQ(got_dot, want_dot) << t;
+        } else {
+            ASSERT_EQ(got, -1) << t;  // untouched
+        }
+    }
+}
+
 TEST(ColumnTyping, UnitWordsChooseTheKind)
 {
     EXPECT_EQ(Get_Unit_Data_Kind("cat"), Data_Category);

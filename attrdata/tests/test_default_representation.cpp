@@ -227,6 +227,38 @@ TEST(DefaultRepresentation, OriginRowNamedInTheTitle)
     EXPECT_EQ(Get_Item_Ref(f.ad, i, A).Settings.Line_Settings.Origin_Object, 1);
 }
 
+TEST(DefaultRepresentation, OriginsOfManyTitlesInOnePass)
+{
+    // Every title's origin is the first row, layer by layer, whose name the
+    // title holds, whether the titles are looked for together or alone.
+    Fixture f;
+    f.Layer("A", Layer_Point, {0, 1, 2}, {"", "大阪", "東"});
+    f.Layer("B", Layer_Point, {4, 5, 6, 7}, {"東京", "大阪", "名古屋", "京"});
+    const std::vector<std::string> titles{"東京からの距離", "大阪", "名古屋港", "", "京都", "札幌", "東",
+                                          "大", "名古屋と東京", "京東"};
+    auto plain = [&](const std::string& title) {
+        for (int32_t L = 0; L < f.ad.Data_Info.Layer_Num; ++L)
+            for (int32_t r = 0; r < f.ad.Layers[L].Object_Num; ++r) {
+                const std::string& name = f.ad.Layer_Objects[f.ad.Layers[L].First_Object + r].Name;
+                if (!name.empty() && title.find(name) != std::string::npos) return Line_Origin{L, r};
+            }
+        return Line_Origin{};
+    };
+    const std::vector<Line_Origin> together = Find_Line_Origins(f.ad, titles);
+    ASSERT_EQ(together.size(), titles.size());
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+        const Line_Origin want = plain(titles[k]);
+        EXPECT_EQ(together[k].Layer, want.Layer) << titles[k];
+        EXPECT_EQ(together[k].Object, want.Object) << titles[k];
+        const Line_Origin alone = Find_Line_Origins(f.ad, {titles[k]})[0];
+        EXPECT_EQ(alone.Layer, want.Layer) << titles[k];
+        EXPECT_EQ(alone.Object, want.Object) << titles[k];
+    }
+    EXPECT_EQ(together[0].Layer, 0);  // "東" of layer A comes first
+    EXPECT_EQ(together[0].Object, 2);
+    EXPECT_EQ(together[5].Layer, -1);
+}
+
 TEST(DefaultRepresentation, SmallRangesAreScaledBeforeRounding)
 {
     Fixture f;

@@ -57,6 +57,14 @@ TEST(TaggedLines, LineEnds)
         {"CR LF inside a quoted cell", "TITLE,\"x\r\ny\",z\r\nb\n", {"TITLE,\"x\r\ny\",z", "b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(All_Lines(c.text), c.lines) << c.name;
+    // The same texts after a first line grown by 1 to 17 bytes, so that the
+    // line ends and quotes fall at every place of the eight-byte steps.
+    for (const Case& c : cases)
+        for (std::size_t k = 1; k <= 17; ++k) {
+            std::vector<std::string> lines = c.lines;
+            lines[0].insert(0, std::string(k, 'x'));
+            EXPECT_EQ(All_Lines(std::string(k, 'x') + c.text), lines) << c.name << " +" << k;
+        }
 }
 
 TEST(TaggedLines, SeparatorDetection)

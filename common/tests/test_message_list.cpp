@@ -69,4 +69,52 @@ TEST(MessageList, CopyText) {
     EXPECT_EQ(Message_List_Copy_Text("c", header, {{"x"}}, {0}), "c\r\n\r\n名前\t人口\r\nx\t\r\n");
 }
 
+TEST(MessageGrid, SplitsTable) {
+    struct Case {
+        const char* text;
+        int32_t columns;
+        Message_List_Rows rows;
+    };
+    const Case cases[] = {
+        // The last line is empty and every line ends in CR LF.
+        {"a\tb\t\t\r\nc\r\n\r\n", 2, {{"a", "b"}, {"c"}}},
+        // Inner empty cells stay; an empty line is a row of no columns.
+        {"\tx\r\n\r\n\r\n", 2, {{"", "x"}, {}}},
+        // A line of Tabs alone counts one column.
+        {"\t\t\r\n\r\n", 1, {{}}},
+        // Fewer than two line breaks: no rows.  One line break only: the
+        // line before it is not a row.
+        {"", 0, {}},
+        {"a\tb", 0, {}},
+        {"a\r\n", 0, {}},
+        {"a\r\nb\r\n", 1, {{"a"}}},
+        // A lone LF is part of the cell.
+        {"a\nb\r\n\r\n", 1, {{"a\nb"}}},
+    };
+    for (const Case& c : cases) {
+        const Message_Grid_Table t = Split_Message_Grid_Table(c.text);
+        EXPECT_EQ(t.Columns, c.columns) << c.text;
+        EXPECT_EQ(t.Rows, c.rows) << c.text;
+    }
+}
+
+TEST(MessageGrid, CopyText) {
+    // One fixed row and column: the cells alone, each followed by a Tab.
+    Message_Grid_Areas g;
+    g.FixedXsNum = g.FixedYsNum = 1;
+    g.Xsize = 2;
+    g.Ysize = 2;
+    g.FixedXS = {{"1", "2"}};
+    g.FixedYS = {{"1"}, {"2"}};
+    g.Grid = {{"市", "町"}, {"196", ""}};
+    EXPECT_EQ(Message_Grid_Copy_Text(g), "市\t196\t\r\n町\t\t\r\n");
+
+    // Two of each: the second header row after one Tab, the second row
+    // header before each row; the first of each is left out.
+    g.FixedXsNum = g.FixedYsNum = 2;
+    g.FixedXS = {{"1", "2"}, {"北", "南"}};
+    g.FixedYS = {{"1", "人口"}, {"2", "面積"}};
+    EXPECT_EQ(Message_Grid_Copy_Text(g), "\t人口\t面積\t\r\n北\t市\t196\t\r\n南\t町\t\t\r\n");
+}
+
 }  // namespace

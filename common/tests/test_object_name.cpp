@@ -204,3 +204,71 @@ TEST(ObjectName, RandomNamesKeepTheirLength) {
         EXPECT_LE(Trim_Object_Name(t).size(), s.size());
     }
 }
+
+namespace {
+
+// The normalisation without its quick looks at the name: every group
+// character is searched for, every character looked up in the table.
+bool Plain_Normalize(std::string& name, const std::vector<std::string>& groups, int32_t sin_kyu) {
+    bool found = false;
+    for (const std::string& group : groups) {
+        if (group.empty()) continue;
+        const std::string first = group.substr(0, Utf8_Char_Length(group, 0));
+        for (std::size_t i = 0; i < group.size();) {
+            const std::size_t len = Utf8_Char_Length(group, i);
+            const std::string c = group.substr(i, len);
+            i += len;
+            const std::size_t at = name.find(c);
+            if (at == std::string::npos) continue;
+            name.replace(at, c.size(), first);
+            found = true;
+        }
+    }
+    if (sin_kyu != 1) return found;
+    std::string out;
+    bool changed = false;
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t len = 1;
+        const char32_t c = Utf8_Char_At(name, i, &len);
+        char32_t to = 0;
+        if (len > 1)
+            for (const Old_New_Character_Pair& p : Old_New_Character_Table())
+                if (p.Old_Form == c) to = p.New_Form;
+        if (to) {
+            Utf8_Append(out, to);
+            changed = true;
+        } else {
+            out.append(name, i, len);
+        }
+        i += len;
+    }
+    if (changed) name = out;
+    return found || changed;
+}
+
+}  // namespace
+
+TEST(ObjectName, SameAsThePlainPassOnRandomNames) {
+    // Group characters, table forms, plain kanji and ASCII, and stray bytes
+    // (a lone lead byte, a lone continuation byte, a cut character), with
+    // the factory groups and with groups that hold stray bytes themselves.
+    const char* pieces[] = {"嶋", "島", "ケ", "ヶ", "國", "国", "\uFA1B", "東", "京", "a", "1", " ",
+                            "\xE5", "\xB6", "\xFF", "\xE3\x83", "\U00020BB7", "蘆", "檜"};
+    std::vector<std::vector<std::string>> group_lists{Factory_WordCompatible(), {"東京", "\xB6" "a"},
+                                                      {"\xE3\x83", "1国"}, {}};
+    std::mt19937 rng(17);
+    for (const auto& groups : group_lists) {
+        for (int32_t sin_kyu : {0, 1}) {
+            for (int k = 0; k < 3000; ++k) {
+                std::string s;
+                const int n = int(rng() % 8);
+                for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
+                std::string a = s, b = s;
+                const bool ra = Normalize_Object_Name(a, groups, sin_kyu);
+                const bool rb = Plain_Normalize(b, groups, sin_kyu);
+                ASSERT_EQ(a, b) << s;
+                ASSERT_EQ(ra, rb) << s;
+            }
+        }
+    }
+}

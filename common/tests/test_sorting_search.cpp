@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -386,6 +387,78 @@ TEST(SortingSearch, TieOrderOfTextsWithLongSharedBeginnings) {
     std::vector<std::string> distinct;
     for (int i = 0; i < 3000; ++i) distinct.push_back(prefixes[i % 4] + std::to_string(i * 7919 % 3001));
     Check_Against_Brute_Force(distinct, {distinct[5], prefixes[0]}, SortingSearch::Type_String);
+}
+
+TEST(SortingSearch, TieOrderDependsOnTheOtherValues) {
+    // The same two equal texts at the same places end in opposite orders
+    // depending only on where the other values stand, so no rule on the
+    // equal values' own positions (a stable order or any fixed permutation
+    // of it) gives this sort's tie order.
+    SortingSearch s;
+    s.Set_Data_String(4, {"b", "b", "a", "c"});
+    EXPECT_EQ(Sorted_Positions(s), (std::vector<int32_t>{2, 1, 0, 3}));
+    s.Set_Data_String(4, {"b", "b", "c", "a"});
+    EXPECT_EQ(Sorted_Positions(s), (std::vector<int32_t>{3, 0, 1, 2}));
+}
+
+TEST(SortingSearch, SetDataAndPresortedInputsKeepTheShellSortOrder) {
+    std::mt19937 rng(99);
+    // Sorted with many ties (nothing moves), the same with one pair
+    // exchanged or one value moved to the front (the sort must run), and
+    // random with ties.
+    auto variants = [&](std::vector<int32_t> v) {
+        std::vector<std::vector<int32_t>> out;
+        std::sort(v.begin(), v.end());
+        out.push_back(v);
+        std::vector<int32_t> w = v;
+        std::swap(w[rng() % w.size()], w[rng() % w.size()]);
+        out.push_back(w);
+        w = v;
+        std::rotate(w.begin(), w.end() - 1, w.end());
+        out.push_back(w);
+        std::shuffle(v.begin(), v.end(), rng);
+        out.push_back(v);
+        return out;
+    };
+    for (int n : {2, 3, 7, 64, 1000, 4099}) {
+        std::vector<int32_t> base(static_cast<std::size_t>(n));
+        for (int32_t& x : base) x = int32_t(rng() % std::max(2, n / 3));
+        for (const std::vector<int32_t>& v : variants(base)) {
+            SortingSearch longs;
+            longs.Set_Data_Long(n, v);
+            ASSERT_EQ(Sorted_Positions(longs), Reference_Positions(v, std::less<int32_t>())) << n;
+            std::vector<double> d(v.begin(), v.end());
+            SortingSearch doubles;
+            doubles.Set_Data_Double(n, d);
+            ASSERT_EQ(Sorted_Positions(doubles), Reference_Positions(d, std::less<double>())) << n;
+            // Texts in the same order as the numbers (equal width).
+            std::vector<std::string> t;
+            for (int32_t x : v) t.push_back("北海道札幌市中央区" + std::string(6 - std::to_string(x).size(), '0') + std::to_string(x));
+            SortingSearch texts;
+            texts.Set_Data_String(n, t);
+            ASSERT_EQ(Sorted_Positions(texts), Reference_Positions(v, std::less<int32_t>())) << n;
+            for (int k = 0; k < 20; ++k) {
+                const std::string& key = t[rng() % t.size()];
+                int32_t first = -1;
+                std::vector<int32_t> want, got;
+                ASSERT_EQ(texts.Find_Text_Run(key, first), texts.SearchData_Allay(key, want));
+                for (int32_t i = 0; i < int32_t(want.size()); ++i) got.push_back(texts.DataPosition(first + i));
+                ASSERT_EQ(got, want);
+            }
+        }
+    }
+    // A NaN leaves neighbours unordered: an input that looks sorted pair
+    // by pair may still be sorted further.
+    const std::vector<double> nan_input{3.0, std::nan(""), 1.0, 2.0, std::nan(""), 0.5};
+    SortingSearch d;
+    d.Set_Data_Double(int32_t(nan_input.size()), nan_input);
+    EXPECT_EQ(Sorted_Positions(d), Reference_Positions(nan_input, std::less<double>()));
+    const std::vector<float> nan_first{std::nanf(""), 2.0f, 1.0f, 0.0f};
+    SortingSearch f;
+    f.Set_Data_Single(4, nan_first);
+    EXPECT_EQ(Sorted_Positions(f), Reference_Positions(nan_first, std::less<float>()));
+    int32_t first = -1;
+    EXPECT_EQ(SortingSearch().Find_Text_Run("x", first), 0);
 }
 
 TEST(SortingSearch, ShellSortIndexOnVariants) {

@@ -200,3 +200,29 @@ TEST(TextSplit, RandomLinesNeverBreakTheSplitter) {
         }
     }
 }
+
+TEST(TextSplit, CommaLinesWithoutQuotesSplitAtEveryComma) {
+    // Without quotes every comma ends a field, and each field loses its
+    // blanks at both ends (an all-blank field is empty); lines of any
+    // length, so that commas fall at every place of an eight-byte word.
+    const char* pieces[] = {",", " ", "a", "東", "1", "\t", ",,", "  "};
+    std::mt19937 rng(5);
+    for (int k = 0; k < 20000; ++k) {
+        std::string line;
+        const int n = int(rng() % 30);
+        for (int i = 0; i < n; ++i) line += pieces[rng() % std::size(pieces)];
+        if (line.empty()) continue;
+        std::vector<std::string> want;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && line[i] != ',') continue;
+            std::string f = line.substr(start, i - start);
+            const std::size_t b = f.find_first_not_of(' ');
+            want.push_back(b == std::string::npos ? std::string() : f.substr(b, f.find_last_not_of(' ') - b + 1));
+            start = i + 1;
+        }
+        std::vector<std::string> got;
+        ASSERT_EQ(Split_Line_Data(line, Delimiter_Comma, got), int32_t(want.size())) << line;
+        ASSERT_EQ(got, want) << line;
+    }
+}

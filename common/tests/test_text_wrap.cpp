@@ -44,8 +44,9 @@ TEST(TextWrap, Table) {
         {"ABC", 0, 1, 30, {"ABC"}},                         // no limit: the text's width
         {"AB\r\nC", 0, 2, 20, {"AB", "C"}},                 // no limit: the widest line
         {"ABCDE", 25, 3, 25, {"AB", "CD", "E"}},
-        {"ABC", 5, 4, 5, {"", "A", "B", "C"}},              // narrower than one character
-        {"AB\rXC", 0, 2, 20, {"AB", "C"}},                  // a lone CR swallows the next character
+        {"ABC", 5, 3, 5, {"A", "B", "C"}},                  // narrower than one character: no empty line
+        {"AB\rXC", 0, 2, 20, {"AB", "XC"}},                 // a lone CR ends the line, nothing is lost
+        {"AB\nC", 0, 2, 20, {"AB", "C"}},                   // so does a lone LF
         {"AB\r\n", 0, 2, 20, {"AB", ""}},                   // ends with an empty line
         {"東京都港区", 50, 3, 50, {"東京", "都港", "区"}},  // whole characters
         {"\r\n\r\n", 0, 3, 0, {"", "", ""}},

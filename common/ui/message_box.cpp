@@ -10,6 +10,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
 #include "common/window_placement.h"
+#include "nwGrid/ui/nw_grid.h"
 
 const char* const Product_Name = "Zorvela";
 
@@ -53,6 +54,22 @@ std::unique_ptr<Message_Box> Install_Message_Box(std::unique_ptr<Message_Box> bo
     std::unique_ptr<Message_Box> old = std::move(Installed());
     Installed() = std::move(box);
     return old;
+}
+
+void Install_Grid_Message_Box() {
+    nwGrid::Set_Message_Box([](const QString& text, nwGrid::Box_Buttons buttons, bool exclamation) {
+        using B = nwGrid::Box_Buttons;
+        const Box_Buttons ours = buttons == B::OK_Cancel       ? Box_Buttons::OK_Cancel
+                                 : buttons == B::Yes_No        ? Box_Buttons::Yes_No
+                                 : buttons == B::Yes_No_Cancel ? Box_Buttons::Yes_No_Cancel
+                                                               : Box_Buttons::OK;
+        switch (MsgBox(text.toStdString(), ours, exclamation ? Box_Icon::Exclamation : Box_Icon::None)) {
+        case Box_Answer::OK: return nwGrid::Box_Answer::OK;
+        case Box_Answer::Yes: return nwGrid::Box_Answer::Yes;
+        case Box_Answer::No: return nwGrid::Box_Answer::No;
+        default: return nwGrid::Box_Answer::Cancel;
+        }
+    });
 }
 
 Box_Answer Default_Answer(const Box_Request& request) {

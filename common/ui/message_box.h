@@ -39,6 +39,10 @@ Message_Box& Current_Message_Box();
 // built-in Qt one).
 std::unique_ptr<Message_Box> Install_Message_Box(std::unique_ptr<Message_Box> box);
 
+// Routes the message boxes of every grid control (nwGrid) through the
+// installed implementation; the program calls it once at start.
+void Install_Grid_Message_Box();
+
 // The answer a box gives when its default button is taken.
 Box_Answer Default_Answer(const Box_Request& request);
 

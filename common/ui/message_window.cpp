@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <array>
 
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
+#include "nwGrid/ui/nw_grid.h"
 
 namespace {
 
@@ -20,11 +22,19 @@ QPointer<frmMessage>& Instance() {
     return w;
 }
 
-// Unloads the open window and loads a new one.
-frmMessage& New_Window() {
+std::array<QWidget*, 3> Contents(const frmMessage& w) { return {w.txtMessage, w.ListMessage, w.Grid}; }
+
+// Unloads the open window and loads a new one with the caption.
+frmMessage& New_Window(const std::string& caption) {
     delete Instance().data();
     Instance() = new frmMessage;
+    Instance()->setWindowTitle(QString::fromStdString(caption));
     return *Instance();
+}
+
+// Makes `content` the only visible one of the three content controls.
+void Show_Only(frmMessage& w, QWidget* content) {
+    for (QWidget* c : Contents(w)) c->setVisible(c == content);
 }
 
 std::string To_CrLf(const QString& text) {
@@ -32,6 +42,17 @@ std::string To_CrLf(const QString& text) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QChar('\n'), QStringLiteral("\r\n"));
     return t.toStdString();
+}
+
+Message_List_Rows Area(const QList<QStringList>& columns) {
+    Message_List_Rows area;
+    area.reserve(std::size_t(columns.size()));
+    for (const QStringList& column : columns) {
+        std::vector<std::string>& out = area.emplace_back();
+        out.reserve(std::size_t(column.size()));
+        for (const QString& text : column) out.push_back(text.toStdString());
+    }
+    return area;
 }
 
 constexpr double Content_Left = 120, Content_Top = 240;
@@ -52,8 +73,9 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent) {
     ListMessage->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListMessage->header()->setSectionsClickable(true);
     ListMessage->header()->setStretchLastSection(false);
-    for (QWidget* w : {static_cast<QWidget*>(txtMessage), static_cast<QWidget*>(ListMessage)})
-        Place_Twips(w, Content_Left, Content_Top, 5175, 3255);
+    Grid = new nwGrid(this);
+    Grid->setObjectName("nwGrid");
+    for (QWidget* w : Contents(*this)) Place_Twips(w, Content_Left, Content_Top, 5175, 3255);
     auto button = [this](const char* name, const char* caption, double left) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(name);
@@ -124,6 +146,19 @@ void frmMessage::Fill_List(const std::vector<Message_List_Header_Data>& header, 
     for (int c = 0; c < ListMessage->columnCount(); ++c) ListMessage->resizeColumnToContents(c);
 }
 
+void frmMessage::Fill_Grid(const std::string& caption, const std::string& table) {
+    const Message_Grid_Table t = Split_Message_Grid_Table(table);
+    const int32_t columns = std::max(t.Columns, 1), rows = std::max(int32_t(t.Rows.size()), 1);
+    Grid->Clear();
+    Grid->AddLayer(QString::fromStdString(caption), 0, columns, rows, 1, 1, 1, 1, false, false, false, false, false,
+                   false, false);
+    for (int32_t x = 0; x < columns; ++x) Grid->GridAlligntment(0, x, -1);
+    for (std::size_t r = 0; r < t.Rows.size(); ++r)
+        for (std::size_t c = 0; c < t.Rows[r].size(); ++c)
+            if (!t.Rows[r][c].empty()) Grid->GridData(0, int32_t(c), int32_t(r), QString::fromStdString(t.Rows[r][c]));
+    Grid->Show();
+}
+
 void frmMessage::Show_Rows() {
     ListMessage->clear();
     QList<QTreeWidgetItem*> items;
@@ -147,6 +182,17 @@ std::string frmMessage::Copy_Text() const {
     if (!txtMessage->isHidden()) return Text();
     if (!ListMessage->isHidden())
         return Message_List_Copy_Text(windowTitle().toStdString(), header_, data_, order_);
+    if (!Grid->isHidden() && Grid->LayerMax() > 0) {
+        Message_Grid_Areas g;
+        g.FixedXsNum = Grid->FixedXsNum(0);
+        g.FixedYsNum = Grid->FixedYsNum(0);
+        g.Xsize = Grid->Xsize(0);
+        g.Ysize = Grid->Ysize(0);
+        g.FixedXS = Area(Grid->GetFixedXSDataAlley(0));
+        g.FixedYS = Area(Grid->GetFixedYSDataAlley(0));
+        g.Grid = Area(Grid->GetGridDataAlley(0));
+        return Message_Grid_Copy_Text(g);
+    }
     return {};
 }
 
@@ -157,6 +203,7 @@ void frmMessage::resizeEvent(QResizeEvent* e) {
     const int W = std::max(width() - 2 * m, 0), H = std::max(height() - 5 * t, 0);
     txtMessage->resize(W, H);
     ListMessage->resize(W, H);
+    Grid->resize(W, H);
     const int copy_left = width() - TwipsX(4000);
     cmdCopy->move(copy_left, 2 * t + H);
     cmdOK->move(copy_left + TwipsX(1160), 2 * t + H);
@@ -174,20 +221,16 @@ void frmMessage::reject() { cmdCancel->click(); }
 frmMessage* Message_Window() { return Instance(); }
 
 std::string Show_Message(const std::string& text, const std::string& caption, bool edit) {
-    frmMessage& w = New_Window();
-    w.setWindowTitle(QString::fromStdString(caption));
-    w.ListMessage->hide();
-    w.txtMessage->show();
+    frmMessage& w = New_Window(caption);
+    Show_Only(w, w.txtMessage);
     w.txtMessage->setReadOnly(false);
     w.Set_Text(edit ? text : caption + "\r\n\r\n" + text);
     return Show_Message_Window(edit);
 }
 
 std::string Show_Message_List(const std::string& caption, bool modal) {
-    frmMessage& w = New_Window();
-    w.setWindowTitle(QString::fromStdString(caption));
-    w.txtMessage->hide();
-    w.ListMessage->show();
+    frmMessage& w = New_Window(caption);
+    Show_Only(w, w.ListMessage);
     w.Fill_List(Message_List_Header, Message_List_Data);
     int first_row = 0;
     for (int c = 0; c < w.ListMessage->columnCount(); ++c) first_row += w.ListMessage->columnWidth(c);
@@ -195,6 +238,13 @@ std::string Show_Message_List(const std::string& caption, bool modal) {
     const int width = std::min(first_row, int(screen.Width / 2)) + 8 * w.ListMessage->x();
     // Never narrower than its design width, so that its buttons stay in view.
     w.resize(std::max(width, TwipsX(5580)), w.height());
+    return Show_Message_Window(modal);
+}
+
+std::string Show_Message_Grid(const std::string& caption, const std::string& table, bool modal) {
+    frmMessage& w = New_Window(caption);
+    Show_Only(w, w.Grid);
+    w.Fill_Grid(caption, table);
     return Show_Message_Window(modal);
 }
 

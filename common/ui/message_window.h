@@ -3,10 +3,9 @@
 // button) or as a modal dialog the user confirms, cancels or edits in.
 // There is at most one; every opener replaces the one before.
 //
-// Forms: the text box txtMessage and the list ListMessage (sorted by a click
-// on a column heading).  The table form with the grid control nwGrid comes
-// with the grid control's window work; its place in the layout is the same
-// as the other two.
+// Forms: the text box txtMessage, the list ListMessage (sorted by a click
+// on a column heading) and the grid control nwGrid (a read-only table).
+// The visible one of the three tells the form, in that order.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +17,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class nwGrid;
 
 class frmMessage : public QDialog {
     Q_OBJECT
@@ -26,6 +26,7 @@ public:
 
     QPlainTextEdit* txtMessage;
     QTreeWidget* ListMessage;
+    nwGrid* Grid;  // the control "nwGrid"
     QPushButton* cmdCopy;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
@@ -35,6 +36,11 @@ public:
     void Fill_List(const std::vector<Message_List_Header_Data>& header, const Message_List_Rows& rows);
     const std::vector<int32_t>& Display_Order() const { return order_; }
     const std::vector<Message_List_Header_Data>& Header() const { return header_; }
+
+    // A Tab / CR LF table in the grid, one layer named with the caption,
+    // one fixed row and column (the numbers), nothing editable.  A table
+    // without rows or columns shows one empty cell.
+    void Fill_Grid(const std::string& caption, const std::string& table);
 
     // The text the copy button puts on the clipboard.
     std::string Copy_Text() const;
@@ -72,6 +78,10 @@ std::string Show_Message(const std::string& text, const std::string& caption, bo
 // never narrower than its design width.
 // After a modal list the caller reads Dialog_Cancel (0 OK, -1 cancelled).
 std::string Show_Message_List(const std::string& caption, bool modal);
+
+// A Tab / CR LF table (ending with an empty line) in the grid, modal or
+// modeless; after a modal grid the caller reads Dialog_Cancel.
+std::string Show_Message_Grid(const std::string& caption, const std::string& table, bool modal);
 
 // The common last step of the openers: shows the prepared window.
 std::string Show_Message_Window(bool modal);

@@ -5,7 +5,6 @@
 // once by ogr2ogr).  The gdal run reports the ratios of the two.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <fstream>
 
 #include "attrdata/accessors.h"
+#include "bench_app.h"
 #include "draw/line_points.h"
 #include "draw/mode_drawers.h"
 #include "draw/mode_frame.h"
@@ -57,12 +57,7 @@ std::vector<Point_Data> Edge(Point_Data a, Point_Data b) {
 Scene& Get_Scene() {
     static Scene* s = nullptr;
     if (s) return *s;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "bench";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
-    Init_Style_Defaults("ＭＳ ゴシック");
+    Start_Bench_App();
     s = new Scene;
     Map_Data& m = s->map;
     Clear_MapData(m);

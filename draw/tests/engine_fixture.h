@@ -193,6 +193,47 @@ inline int32_t Add_Value_Item(Attribute_Data& ad, const Map_Data& map, int32_t l
     return item;
 }
 
+// A solid tile of the colour.
+inline Tile_Pattern Solid_Tile(int32_t colour) {
+    Tile_Pattern t = Default_Tile_Pattern;
+    t.Kind = 8;
+    t.Line.Main.Color = colour;
+    return t;
+}
+
+// Appends a graph dataset of the items (0-based, one solid colour each) to
+// the layer's block (the layer's graph datasets must be the last ones):
+// a pie 40 pixels across at a full total of 16, a value chart 60 x 40 with
+// an axis 0 .. 10 by 5 and a green line.
+inline GraphDataSet& Add_Graph_DataSet(Attribute_Data& ad, int32_t layer, int32_t kind,
+                                       const std::vector<int32_t>& items, const std::vector<int32_t>& colours) {
+    Layer_Data& ly = ad.Layers[layer];
+    if (ly.Graph.Num == 0) ly.Graph.First = static_cast<int32_t>(ad.Graph_DataSets.size());
+    GraphDataSet g;
+    g.Title = "グラフ" + std::to_string(ly.Graph.Num);
+    g.Graph_Kind = kind;
+    g.Item_Num = static_cast<int16_t>(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        g.Item[k] = items[k] + 1;
+        g.Item_Tile[k] = Solid_Tile(colours[k]);
+    }
+    g.Share_Line = Default_Line_Pattern;
+    g.Max_Size = 40;
+    g.Max_Value = 16;
+    g.Band_Ratio = 0.5f;
+    g.Value_Size = 60;
+    g.Value_Ratio = 1.5f;
+    g.Axis_Max = 10;
+    g.Axis_Interval = 5;
+    g.Value_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(20, 150, 40), 1);
+    g.Frame_Tile = Solid_Tile(RGB_Color(255, 255, 255));
+    g.Frame_Line = Default_Line_Pattern;
+    ad.Graph_DataSets.push_back(g);
+    ly.Graph.Num += 1;
+    ad.Data_Count.Graph_DataSet_Num = static_cast<int32_t>(ad.Graph_DataSets.size());
+    return ad.Graph_DataSets.back();
+}
+
 // A view style that draws nothing of its own: no frame, no backgrounds,
 // missing values hidden, paint order by rows.
 inline Accessory_Setting Plain_Style() {

@@ -63,16 +63,6 @@ struct Driver_Data : Engine_Data {
     }
 };
 
-// Normalised RMSE of two same-sized images after a slight blur, which evens
-// out antialiased against aliased edges.
-double Difference(const std::string& a, const std::string& b) {
-    Run_Command("convert " + a + " -blur 0x2 " + a + ".blur.png");
-    Run_Command("convert " + b + " -blur 0x2 " + b + ".blur.png");
-    const std::string out = Run_Command("compare -metric RMSE " + a + ".blur.png " + b + ".blur.png null: 2>&1");
-    const auto open = out.find('(');
-    return open == std::string::npos ? 1.0 : std::stod(out.substr(open + 1));
-}
-
 bool Have(const char* tool) { return !Run_Command(std::string("command -v ") + tool).empty(); }
 
 }  // namespace
@@ -122,10 +112,10 @@ TEST(DrawMap, ScreenPdfAndSvgAgree) {
     const std::string size = std::to_string(kW) + "x" + std::to_string(kH);
     ASSERT_EQ(Run_Command("identify -format '%wx%h' " + path("page.png")), size);
     ASSERT_EQ(Run_Command("identify -format '%wx%h' " + path("svg.png")), size);
-    const double pdf = Difference(path("screen.png"), path("page.png"));
-    const double svg = Difference(path("screen.png"), path("svg.png"));
+    const double pdf = Image_Difference(path("screen.png"), path("page.png"));
+    const double svg = Image_Difference(path("screen.png"), path("svg.png"));
     Run_Command("convert " + path("screen.png") + " -roll +4+0 " + path("moved.png"));
-    const double moved = Difference(path("screen.png"), path("moved.png"));
+    const double moved = Image_Difference(path("screen.png"), path("moved.png"));
     std::cout << "RMSE screen/pdf " << pdf << ", screen/svg " << svg << ", moved by 4 pixels " << moved << "\n";
     // Edges differ by antialiasing only, far less than a shift by 4 pixels.
     EXPECT_LT(pdf, 0.03);

@@ -83,6 +83,11 @@ TEST_F(LinePatterns, ThinnestLineOption) {
     }
     ctx.Draw_MinLineWidth = 1;
     EXPECT_EQ(Line_Width_to_Pixel(ctx, 0.5f, 0), 20);
+    // A metafile has 100 units to the pixel: the one-pixel line is 100 wide.
+    ctx.Metafile_Flag = ctx.Print_Flag = -1;
+    ctx.Map_View.Print_Zoom = 100;
+    EXPECT_EQ(Line_Width_to_Pixel(ctx, 0, 0), 100);
+    ctx.Metafile_Flag = ctx.Print_Flag = 0;
     const QImage one = Draw(Set_LinePattern_Color(Default_Line_Pattern, kRed), 0);
     EXPECT_EQ(Count_Colour(one.copy(50, 0, 1, 100), qRgb(255, 0, 0)), 1);
 }

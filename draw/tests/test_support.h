@@ -68,3 +68,14 @@ inline std::string Run_Command(const std::string& cmd) {
     pclose(p);
     return out;
 }
+
+// Normalised RMSE of two same-sized image files after a slight blur, which
+// evens out antialiased against aliased edges (ImageMagick); 1 when the
+// comparison fails.
+inline double Image_Difference(const std::string& a, const std::string& b) {
+    Run_Command("convert " + a + " -blur 0x2 " + a + ".blur.png");
+    Run_Command("convert " + b + " -blur 0x2 " + b + ".blur.png");
+    const std::string out = Run_Command("compare -metric RMSE " + a + ".blur.png " + b + ".blur.png null: 2>&1");
+    const auto open = out.find('(');
+    return open == std::string::npos ? 1.0 : std::stod(out.substr(open + 1));
+}

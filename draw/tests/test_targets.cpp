@@ -89,16 +89,6 @@ protected:
         return c;
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
-    // Normalised RMSE of two same-sized images after a slight blur, which
-    // evens out antialiased against aliased edges.
-    double Difference(const std::string& a, const std::string& b) {
-        Run_Command("convert " + a + " -blur 0x2 " + a + ".blur.png");
-        Run_Command("convert " + b + " -blur 0x2 " + b + ".blur.png");
-        const std::string out =
-            Run_Command("compare -metric RMSE " + a + ".blur.png " + b + ".blur.png null: 2>&1");
-        const auto open = out.find('(');
-        return open == std::string::npos ? 1.0 : std::stod(out.substr(open + 1));
-    }
     fs::path dir_;
 };
 
@@ -139,13 +129,13 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
                 Path("svg.png") + " " + Path("map.svg"));
     EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("page.png")), "240x160");
     EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("svg.png")), "240x160");
-    const double pdf = Difference(Path("screen.png"), Path("page.png"));
-    const double svg = Difference(Path("screen.png"), Path("svg.png"));
+    const double pdf = Image_Difference(Path("screen.png"), Path("page.png"));
+    const double svg = Image_Difference(Path("screen.png"), Path("svg.png"));
     std::cout << "RMSE screen/pdf " << pdf << ", screen/svg " << svg << "\n";
     // Edges differ by antialiasing only; the same scene moved by 6 pixels
     // differs by about 0.08.
     Run_Command("convert " + Path("screen.png") + " -roll +6+0 " + Path("moved.png"));
-    const double moved = Difference(Path("screen.png"), Path("moved.png"));
+    const double moved = Image_Difference(Path("screen.png"), Path("moved.png"));
     EXPECT_LT(pdf, 0.05);
     EXPECT_LT(svg, 0.05);
     EXPECT_GT(moved, 0.05);

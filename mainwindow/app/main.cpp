@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/ui/launchers.h"
+#include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_places.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zorvela");
     Apply_UI_Font(app);
     Init_Twips_Per_Pixel();
+    Install_Grid_Message_Box();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const Program_Places places = Default_Program_Places(QCoreApplication::applicationDirPath().toStdString());

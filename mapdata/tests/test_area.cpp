@@ -98,6 +98,30 @@ TEST(Area, ScaleAndSystem) {
     }
 }
 
+TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
+    // The area taken in one pass with the centre is the area of the
+    // polygon alone, to the last bit, in every system and scale.
+    std::mt19937 g(21);
+    const struct {
+        int32_t system, projection;
+        float scale;
+    } maps[] = {{-1, 0, 0}, {-1, 0, 3}, {1, 0, 2.5f}, {0, 0, 0}, {0, 2, 0}};
+    for (const auto& c : maps) {
+        Map_Data m = New_Map();
+        m.Current_Map_Info.Coordinate.System = c.system;
+        m.Current_Map_Info.Coordinate.Projection = c.projection;
+        m.Current_Map_Info.Scale_Value = c.scale;
+        for (int k = 0; k < 50; ++k) {
+            const int32_t l = Add_Line(m, star(g, 130, 35, 0.5f, 2, 3 + k % 40));
+            const int32_t o = Add_Object(m, {l});
+            float x = 0, y = 0;
+            const float alone = Get_Line_Menseki(m, l);
+            EXPECT_EQ(Get_Object_Area_at_Time(m, o, &x, &y, -1), alone) << c.system << " " << k;
+            EXPECT_EQ(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), alone) << c.system << " " << k;
+        }
+    }
+}
+
 TEST(Area, LoopsCentresAndOpenLines) {
     Map_Data m = New_Map();
     std::vector<int32_t> two{Add_Line(m, rect_ring(0, 0, 3, 1)), Add_Line(m, rect_ring(10, 0, 15, 1))};

@@ -187,6 +187,31 @@ TEST(TimeQuery, AggregatedMembers) {
     EXPECT_EQ(containing[1].Number, 5);
 }
 
+TEST(TimeQuery, LinesWithoutKindsAreTheSameLines) {
+    // Asking for the lines alone gives the same lines at every date, for
+    // normal and aggregated objects, in and out of time-space mode.
+    Map_Data kinds = Kind_Change_Map();
+    Map_Data members = Members_Map();
+    for (Map_Data* m : {&kinds, &members}) {
+        for (bool time_mode : {false, true}) {
+            m->Current_Map_Info.Time_Mode = time_mode;
+            for (int32_t date : {-1, D1999_06_01, D2000_06_01, D2006_01_01}) {
+                for (int32_t o = 0; o < m->Current_Map_Info.Object_Num; ++o) {
+                    std::vector<Object_Line_Item> with, without;
+                    const int32_t n = Get_Object_Lines_at_Time(*m, o, date, with);
+                    ASSERT_EQ(Get_Object_Lines_at_Time(*m, o, date, without, false), n);
+                    for (int32_t i = 0; i < n; ++i) {
+                        EXPECT_EQ(without[i].Line, with[i].Line);
+                        if (date != -1) {
+                            EXPECT_EQ(without[i].Kind, with[i].Kind);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(TimeQuery, WorkingCopyStandsForIndexMinusOne) {
     Map_Data m = Members_Map();
     // An aggregated working copy with members B and C: its first level comes

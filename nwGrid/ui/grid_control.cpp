@@ -66,8 +66,11 @@ Box_Answer Qt_Message_Box(QWidget* parent, const QString& text, Box_Buttons butt
 
 // ---- creation ----------------------------------------------------------------
 
+nwGrid::Message_Box_Function Grid_Control::Host_Message_Box;
+
 Grid_Control::Grid_Control(nwGrid* owner) : QObject(owner), q(owner) {
     Message_Box = [this](const QString& text, Box_Buttons buttons, bool exclamation) {
+        if (Host_Message_Box) return Host_Message_Box(text, buttons, exclamation);
         return Qt_Message_Box(q, text, buttons, exclamation);
     };
     Input_Box = [this](const QString& prompt, const QString& answer) -> std::optional<QString> {

@@ -8,6 +8,7 @@
 #include "nwGrid/grid_settings.h"
 #include "nwGrid/grid_sheets.h"
 #include "nwGrid/grid_view.h"
+#include "nwGrid/ui/nw_grid.h"
 
 #include <QImage>
 #include <QObject>
@@ -28,16 +29,18 @@ class QScrollBar;
 class QTabBar;
 class QTimer;
 class QWidget;
-class nwGrid;
 
 // Buttons and answers of the control's message boxes.
-enum class Box_Buttons { OK, OK_Cancel, Yes_No, Yes_No_Cancel };
-enum class Box_Answer { OK, Cancel, Yes, No };
+using Box_Buttons = nwGrid::Box_Buttons;
+using Box_Answer = nwGrid::Box_Answer;
 
 class Grid_Control : public QObject {
 public:
     explicit Grid_Control(nwGrid* owner);
     ~Grid_Control() override;
+
+    // The host's message box (nwGrid::Set_Message_Box), empty for the built-in one.
+    static nwGrid::Message_Box_Function Host_Message_Box;
 
     // The state of the control.
     Grid_Sheets Sheets;
@@ -53,7 +56,8 @@ public:
     int64_t Cells_Drawn = 0;  // cells painted since the control was made
 
     // Message and input boxes; tests replace them with scripted answers.
-    std::function<Box_Answer(const QString& text, Box_Buttons buttons, bool exclamation)> Message_Box;
+    // The message box is the host's program-wide one when it installed one.
+    nwGrid::Message_Box_Function Message_Box;
     std::function<std::optional<QString>(const QString& prompt, const QString& answer)> Input_Box;
 
     // Constituent controls, named as the form names them.

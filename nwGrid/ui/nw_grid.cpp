@@ -27,6 +27,8 @@ nwGrid::~nwGrid() = default;
 
 Grid_Control& nwGrid::Control() { return *d; }
 
+void nwGrid::Set_Message_Box(Message_Box_Function box) { Grid_Control::Host_Message_Box = std::move(box); }
+
 void nwGrid::resizeEvent(QResizeEvent*) {
     d->LayoutFrame();
     if (d->Sheets.LayerCount() > 0) d->PaintGrid(Paint_All);

@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class Grid_Control;
@@ -132,6 +133,16 @@ public:
     // name; only values that differ from the defaults are written.
     void ReadProperties(const QVariantMap& bag);
     QVariantMap WriteProperties() const;
+
+    // The message box every control asks its questions with: the text, the
+    // buttons and whether it warns (the exclamation icon); it returns the
+    // button pressed.  A host installs its own program-wide box here; it
+    // reaches the controls that exist and those made later.  An empty
+    // function brings back the built-in box.
+    enum class Box_Buttons { OK, OK_Cancel, Yes_No, Yes_No_Cancel };
+    enum class Box_Answer { OK, Cancel, Yes, No };
+    using Message_Box_Function = std::function<Box_Answer(const QString& text, Box_Buttons buttons, bool exclamation)>;
+    static void Set_Message_Box(Message_Box_Function box);
 
     // The control's internals, for the library's own tests.
     Grid_Control& Control();

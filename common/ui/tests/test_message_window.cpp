@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "common/ui/dialog_runner.h"
+#include "common/ui/message_box.h"
 #include "common/ui/testing/ui_testing.h"
+#include "nwGrid/ui/nw_grid.h"
 
 namespace {
 
@@ -182,6 +185,120 @@ TEST(MessageWindow, ResizeLayoutAndModalList) {
     Show_Message_List("確認", true);
     EXPECT_EQ(Dialog_Cancel, -1);
     EXPECT_EQ(Message_Window(), nullptr);
+}
+
+const char* const Grid_Table = "市町村\t人口\t\t\r\n札幌市\t1960000\r\n函館市\r\n\r\n";
+
+TEST(MessageWindow, GridShowsTableReadOnlyCopiesAndCloses) {
+    Test_App();
+    EXPECT_EQ(Show_Message_Grid("集計表", Grid_Table, false), "");
+    frmMessage* w = Message_Window();
+    ASSERT_NE(w, nullptr);
+    auto* grid = Find<nwGrid>(w, "nwGrid");
+    ASSERT_EQ(grid, w->Grid);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_FALSE(w->txtMessage->isVisible());
+    EXPECT_FALSE(w->ListMessage->isVisible());
+    EXPECT_FALSE(w->cmdCancel->isVisible());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // At 120, 240 twips, stretched by the layout over the 5580 x 4170 twips window.
+    EXPECT_EQ(grid->geometry(), QRect(8, 16, 372 - 2 * 8, 278 - 5 * 16));
+
+    // One layer named with the caption: the table's rows and columns, one
+    // fixed row and column, every column left-aligned.
+    ASSERT_EQ(grid->LayerMax(), 1);
+    EXPECT_EQ(grid->LayerName(0), "集計表");
+    EXPECT_EQ(grid->Xsize(0), 2);
+    EXPECT_EQ(grid->Ysize(0), 3);
+    for (int32_t n : {grid->FixedXsNum(0), grid->FixedXsNum2(0), grid->FixedYsNum(0), grid->FixedYsNum2(0)})
+        EXPECT_EQ(n, 1);
+    EXPECT_EQ(grid->GridAlligntment(0, 0), -1);
+    EXPECT_EQ(grid->GridAlligntment(0, 1), -1);
+    EXPECT_EQ(grid->GridData(0, 1, 1), "1960000");
+    EXPECT_EQ(grid->GridData(0, 1, 2), "");
+    std::string why;
+    EXPECT_TRUE(Compare_Screenshot(w, Shots + "message_grid.png", why)) << why;
+
+    // Nothing can be typed into a cell.
+    QWidget* surface = Find(w, "picGrid");
+    ASSERT_NE(surface, nullptr);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+    Process_Events();
+    auto* box = Find<QLineEdit>(w, "txtTextBox");
+    EXPECT_FALSE(box->isVisible());  // two clicks on a cell open no edit box
+    QTest::keyClicks(box->isVisible() ? static_cast<QWidget*>(box) : surface, "99");
+    QTest::keyClick(box->isVisible() ? static_cast<QWidget*>(box) : surface, Qt::Key_Return);
+    EXPECT_EQ(grid->GetGridDataAlley(0), (QList<QStringList>{{"市町村", "札幌市", "函館市"}, {"人口", "1960000", ""}}));
+
+    // The copy: the cells alone, each followed by a Tab; then the window closes.
+    Click(w->cmdCopy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "市町村\t人口\t\r\n札幌市\t1960000\t\r\n函館市\t\t\r\n");
+    Process_Events();
+    EXPECT_EQ(Message_Window(), nullptr);
+
+    // The next opener's text form has no grid showing.
+    Show_Message("本文", "題", false);
+    EXPECT_FALSE(Message_Window()->Grid->isVisible());
+    Click(Message_Window()->cmdOK);
+    Process_Events();
+}
+
+TEST(MessageWindow, ModalGridOkCloseBoxCopyAndLayout) {
+    Test_App();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto* w = static_cast<frmMessage*>(&d);
+        EXPECT_TRUE(w->cmdCancel->isVisible());
+        w->resize(600, 400);
+        Process_Events();
+        EXPECT_EQ(w->Grid->geometry(), QRect(8, 16, 584, 320));
+        EXPECT_EQ(w->cmdOK->y(), 32 + 320);
+        w->resize(10, 10);
+        Process_Events();
+        EXPECT_EQ(w->Grid->size(), QSize(0, 0));
+        Click(w->cmdCopy);  // the modal window stays open after a copy
+        EXPECT_TRUE(w->isVisible());
+        Click(w->cmdOK);
+    });
+    EXPECT_EQ(Show_Message_Grid("確認", Grid_Table, true), "");
+    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "市町村\t人口\t\r\n札幌市\t1960000\t\r\n函館市\t\t\r\n");
+    EXPECT_EQ(Message_Window(), nullptr);
+
+    // The close box acts as Cancel: hidden, still loaded, Dialog_Cancel -1.
+    runner.Then([](QDialog& d) {
+        d.close();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(Message_Window(), &d);
+    });
+    Show_Message_Grid("確認", Grid_Table, true);
+    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(Message_Window(), nullptr);
+
+    // A table without rows shows one empty cell and copies it.
+    runner.Then([](QDialog& d) {
+        auto* w = static_cast<frmMessage*>(&d);
+        EXPECT_EQ(w->Grid->Xsize(0), 1);
+        EXPECT_EQ(w->Grid->Ysize(0), 1);
+        EXPECT_EQ(w->Copy_Text(), "\t\r\n");
+        Click(w->cmdCancel);
+    });
+    Show_Message_Grid("空", "表\r\n", true);
+    EXPECT_EQ(Dialog_Cancel, -1);
+}
+
+TEST(MessageWindow, GridAsksThroughTheProgramsMessageBox) {
+    Test_App();
+    Install_Grid_Message_Box();
+    Scripted_Boxes boxes;
+    Show_Message_Grid("集計表", Grid_Table, false);
+    Message_Window()->Grid->Find("該当なし");
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "該当なしは見つかりません。");
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::OK);
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
+    delete Message_Window();
+    nwGrid::Set_Message_Box({});
 }
 
 }  // namespace

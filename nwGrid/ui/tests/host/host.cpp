@@ -1,11 +1,13 @@
 // A host program that uses the grid control as another Qt program would:
 // only the public header and libnwGrid.so.  It fills two layers, reads
-// them back, listens to the signals and checks the error codes.
+// them back, listens to the signals, checks the error codes and answers
+// the control's message box with its own.
 #include "nwGrid/ui/nw_grid.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,18 @@ int main(int argc, char** argv) {
     QVariantMap bag = grid.WriteProperties();
     Check(bag.size() == 2 && bag.value("RowCaption").toString() == "地域" && bag.value("TabVisible").toBool(),
           "only the changed properties are stored");
+
+    // The host's own message box answers for every control, also one made
+    // before it was installed.
+    std::vector<QString> asked;
+    nwGrid::Set_Message_Box([&](const QString& text, nwGrid::Box_Buttons buttons, bool exclamation) {
+        asked.push_back(text);
+        Check(buttons == nwGrid::Box_Buttons::OK && exclamation, "a failed search warns with OK");
+        return nwGrid::Box_Answer::OK;
+    });
+    grid.Find("存在しない");
+    Check(asked.size() == 1 && asked[0] == "存在しないは見つかりません。", "the host's box was asked");
+    nwGrid::Set_Message_Box({});
 
     std::printf("%d passed, %d failed\n", failures == 0 ? 1 : 0, failures == 0 ? 0 : 1);
     return failures == 0 ? 0 : 1;

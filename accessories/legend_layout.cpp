@@ -1,0 +1,150 @@
+#include "accessories/legend_layout.h"
+
+#include <algorithm>
+
+#include "accessories/accessory_positions.h"
+#include "attrdata/accessors.h"
+#include "common/numbers.h"
+#include "draw/tile_pattern.h"
+
+namespace {
+
+bool Valid_Item(const Attribute_Data& ad, int32_t layer, int32_t item) {
+    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size() &&
+           item >= 0 && item < ad.Layers[layer].Item_Num &&
+           static_cast<size_t>(ad.Layers[layer].First_Item + item) < ad.Data_Items.size();
+}
+
+bool Valid_Graph(const Attribute_Data& ad, int32_t layer, int32_t dataset) {
+    if (layer < 0 || layer >= ad.Data_Info.Layer_Num || static_cast<size_t>(layer) >= ad.Layers.size()) return false;
+    const DataSet_Block& g = ad.Layers[layer].Graph;
+    return dataset >= 0 && static_cast<size_t>(g.First + dataset) < ad.Graph_DataSets.size();
+}
+
+std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Setting& e, double x, double y, double r,
+                                              double w) {
+    const Attribute_Data& ad = env.Attr();
+    if (!Valid_Item(ad, e.Layer, e.Item)) return std::nullopt;
+    const std::string unit = Get_Data_Unit_Paren(ad, e.Item, e.Layer);
+    const int32_t layer = e.Layer, item = e.Item;
+    switch (e.Mode) {
+        case 0:
+            if (ad.Layers[layer].Shape == Layer_Line) return Layout_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
+            return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 0);
+        case 1: return Layout_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
+        case 2: return Layout_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
+        case 3: {
+            const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
+            if (kind != 2 && kind != 3) return std::nullopt;
+            // Isoline bands never show a missing-value entry.
+            const int16_t shown = env.Missing.Show;
+            env.Missing.Show = 0;
+            std::optional<Legend_Layout> l = Layout_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
+            env.Missing.Show = shown;
+            return l;
+        }
+        case 4: return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
+        case 5: return Layout_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
+        case 6: return Layout_Lines_Legend(env, x, y, r, w, unit, layer, item);
+        default: return std::nullopt;  // symbol rotation has no legend
+    }
+}
+
+}  // namespace
+
+Legend_Env::Legend_Env(Map_Draw_Pass& pass, Text_Measure& measure)
+    : Pass(pass), Measure(measure), Font(pass.Style.Legend_Style.Font), Missing(pass.Style.Missing_Legend) {}
+
+double Legend_Env::Px(double percent) const { return Size_to_Pixel(Pass.Ctx, static_cast<float>(percent)); }
+
+double Legend_Env::Radius(double percent, double value, double maximum) const {
+    return Get_Circle_Radius(Pass.Ctx, static_cast<float>(percent), value, maximum);
+}
+
+double Legend_Env::Width(const std::string& text, const Font_Info& font) { return Measure.Width(text, font, Pass.DC); }
+
+double Legend_Env::Height(const std::string& text, const Font_Info& font) {
+    return Measure.Height(text, font, Pass.DC);
+}
+
+bool Legend_Env::Missing_Entry(int32_t item, int32_t layer) const {
+    return Get_Missing_Count(Attr(), item, layer) > 0 && Missing.Show == -1;
+}
+
+Legend_Layout Start_Layout(const Legend_Env& env, double x, double y) {
+    Legend_Layout l;
+    l.X = x;
+    l.Y = y;
+    l.Margin = env.Px(1);
+    l.Frame = env.Style().Frame_Line;
+    l.Background = env.Style().Background;
+    return l;
+}
+
+double Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double y, double value,
+                          const std::string& unit, int unit_flag, bool draw) {
+    std::string text = Format_Number_Auto(value, env.Comma());
+    if (unit_flag == 0) text += unit;
+    if (draw) shapes.Text(x, y, text, 0, 0, env.Font);
+    return env.Width(text);
+}
+
+std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
+    Map_Draw_Pass& pass = env.Pass;
+    const std::vector<Legend_Setting>& list = pass.Record.Legend_Settings;
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return std::nullopt;
+    const Legend_Setting& e = list[static_cast<size_t>(index)];
+    if (env.Style().Visible == 0 && !e.LineKind_Flag && !e.Dummy_Flag) return std::nullopt;
+
+    Point_Data p;
+    if (pass.Legend_Positions && static_cast<size_t>(index) < pass.Legend_Positions->size())
+        p = (*pass.Legend_Positions)[static_cast<size_t>(index)];
+    p = Accessory_Map_Point(pass.Ctx, pass.Style.Acc_Base, p);
+    const double x = MapX_to_ScrX(pass.Ctx, p.X), y = MapY_to_ScrY(pass.Ctx, p.Y);
+
+    if (e.LineKind_Flag) return Layout_LineKind_Legend(env, x, y);
+    if (e.Dummy_Flag) return Layout_Dummy_Point_Legend(env, x, y);
+    if (e.Kind == 1) {
+        if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
+        if (e.Mode == 0) return Layout_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Mode == 1) return Layout_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
+        return std::nullopt;
+    }
+    if (e.Kind != 0) return std::nullopt;
+
+    double r = 0, w = 0;
+    std::string title;
+    if (pass.Style.OverLay_Title_F == -1 && !e.Title.empty()) {
+        int32_t wrap = static_cast<int32_t>(env.Px(pass.Style.OverLay_Title_Width));
+        int32_t line_height = 0;
+        std::vector<std::string> lines;
+        const int32_t n = Divide_Text_by_Width_Font(e.Title, env.Font, wrap, line_height, lines, env.Measure, pass.DC);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            w = std::max(w, env.Width(lines[i]));
+            title += (i ? "\r\n" : "") + lines[i];
+        }
+        r = (n + 0.5) * line_height;
+    }
+    std::optional<Legend_Layout> l = Data_Item_Legend(env, e, x, y, r, w);
+    if (l && !title.empty()) l->Shapes.Text(x, y, title, 0, 0, env.Font);
+    return l;
+}
+
+bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index) {
+    Legend_Env env(pass, measure);
+    const std::optional<Legend_Layout> l = Layout_Legend(env, index);
+    if (!l) return false;
+    const Rect_Long_Data box{Round_Long(l->X), Round_Long(l->Y), Round_Long(l->X + l->W), Round_Long(l->Y + l->H)};
+    if (Check_Rect_Relation_Long(box, pass.Ctx.Map_View.Device_Rect) == -1) return false;
+    const double m = l->Margin;
+    Draw_Tile_Box(Round_Long(l->X - m), Round_Long(l->Y - m), Round_Long(l->X + l->W + m), Round_Long(l->Y + l->H + m),
+                  0, l->Frame, l->Background, pass.DC, 0);
+    Draw_Shapes(l->Shapes, pass.DC);
+    if (pass.Ctx.Print_Flag != -1 && pass.Ctx.Metafile_Flag != -1) {
+        Legend_Setting& e = pass.Record.Legend_Settings[static_cast<size_t>(index)];
+        const float scale = pass.Ctx.Map_View.View_Scale > 0 ? pass.Ctx.Map_View.View_Scale : 1;
+        e.Box_Width = static_cast<float>(l->Result_W() / scale);
+        e.Box_Height = static_cast<float>(l->Result_H() / scale);
+    }
+    return true;
+}

@@ -1,0 +1,123 @@
+// The legends of a drawing: what every legend drawer reads (the pass, the
+// text measuring, working copies of the legend font and of the
+// missing-value settings) and what it gives back (the legend's size, its
+// background box and its shapes at device positions).
+//
+// A drawer follows one convention: it gets the legend's top-left corner
+// (X, Y), the height r and width w of the title above it (0 without a
+// title), and for data legends the unit text, the layer and the item; its
+// content starts at Y + r.  It measures the whole legend first, then lays
+// out its content; the dispatcher tests the box against the view, draws
+// the background box, the content and the title, and records the size.
+// No drawer returns a layout for a legend it does not have.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accessories/accessory_shapes.h"
+#include "accessories/text_measure.h"
+#include "draw/map_pass.h"
+
+struct Legend_Env {
+    Legend_Env(Map_Draw_Pass& pass, Text_Measure& measure);
+
+    Map_Draw_Pass& Pass;
+    Text_Measure& Measure;
+    Font_Info Font;                 // working copy of the legend font
+    MissingLegend_Setting Missing;  // working copy: isoline legends hide the missing entry
+
+    const Draw_Context& Ctx() const { return Pass.Ctx; }
+    const Attribute_Data& Attr() const { return Pass.Attr; }
+    const LegendStyle_Setting& Style() const { return Pass.Style.Legend_Style; }
+    int16_t Comma() const { return Pass.Style.Comma_Flag; }
+    // Size_to_Pixel and Get_Circle_Radius of the view.
+    double Px(double percent) const;
+    double Radius(double percent, double value, double maximum) const;
+    // The legend's text unit fh.
+    double Fh() const { return Px(Font.Size); }
+    double Width(const std::string& text) { return Width(text, Font); }
+    double Height(const std::string& text) { return Height(text, Font); }
+    double Width(const std::string& text, const Font_Info& font);
+    double Height(const std::string& text, const Font_Info& font);
+    // The item has missing values and they are shown.
+    bool Missing_Entry(int32_t item, int32_t layer) const;
+};
+
+struct Legend_Layout {
+    double X = 0, Y = 0;    // top-left corner in device pixels
+    double W = 0, H = 0;    // the measured legend: visibility test and background box
+    // The size the drawer hands back when it differs from the measured one
+    // (graph legends widen it after drawing); negative: W and H.
+    double Out_W = -1, Out_H = -1;
+    double Margin = 0;      // of the background box on every side
+    Line_Pattern Frame;
+    Tile_Pattern Background;
+    Shape_List Shapes;      // the content, then the title
+
+    double Result_W() const { return Out_W < 0 ? W : Out_W; }
+    double Result_H() const { return Out_H < 0 ? H : Out_H; }
+};
+
+// A layout at (x, y) with the title size (r, w) passed in, the legend
+// style's frame and background and the margin Size_to_Pixel(1).
+Legend_Layout Start_Layout(const Legend_Env& env, double x, double y);
+
+// Formats the value (grouped by the legend comma setting), appends the unit
+// when unit_flag is 0, adds the text at (x, y), left and top aligned in the
+// legend font, when draw is set, and returns the text's width.
+double Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double y, double value,
+                          const std::string& unit, int unit_flag, bool draw);
+
+// ---- the drawers ---------------------------------------------------------------
+// r and w: the title's height and width.  fill_kind 0 paint, 1 hatch.
+std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, double y, double r, double w,
+                                                const std::string& unit, int32_t layer, int32_t item,
+                                                int fill_kind);
+std::optional<Legend_Layout> Layout_LineLayer_Paint_Legend(Legend_Env& env, double x, double y, double r, double w,
+                                                           const std::string& unit, int32_t layer, int32_t item);
+// The lines legend of the item's classes drawn with the given line patterns
+// (one per class; empty: the classes' own patterns).
+std::optional<Legend_Layout> Layout_Lines_Legend(Legend_Env& env, double x, double y, double r, double w,
+                                                 const std::string& unit, int32_t layer, int32_t item,
+                                                 const std::vector<Line_Pattern>& lines = {});
+std::optional<Legend_Layout> Layout_Symbol_Size_Legend(Legend_Env& env, double x, double y, double r, double w,
+                                                       const std::string& unit, int32_t layer, int32_t item);
+std::optional<Legend_Layout> Layout_Symbol_Count_Legend(Legend_Env& env, double x, double y, double r, double w,
+                                                        const std::string& unit, int32_t layer, int32_t item);
+std::optional<Legend_Layout> Layout_Class_Symbol_Legend(Legend_Env& env, double x, double y, double r, double w,
+                                                        const std::string& unit, int32_t layer, int32_t item);
+std::optional<Legend_Layout> Layout_LineKind_Legend(Legend_Env& env, double x, double y);
+std::optional<Legend_Layout> Layout_Dummy_Point_Legend(Legend_Env& env, double x, double y);
+// dataset: the graph dataset within the layer.
+std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, double y, int32_t layer,
+                                                    int32_t dataset);
+std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, double y, int32_t layer,
+                                                    int32_t dataset);
+std::optional<Legend_Layout> Layout_Pie_Sample_Legend(Legend_Env& env, double x, double y, int32_t layer,
+                                                      int32_t dataset);
+
+// The five sample values of the item's symbol-size settings, largest first,
+// and how many of them from the first are above 0.
+int32_t Get_Legend_Sample_Values(const Attribute_Data& ad, int32_t layer, int32_t item, std::vector<double>& values);
+
+// The nested circles of a size scale standing on one base line with their
+// values on the right, at (x, y): values largest first (those <= 0 are
+// left out), radius of a value Get_Circle_Radius(size, value, maximum).
+// Sets height and width of the block measured from (x, y); the shapes are
+// added when draw is set.
+void Size_Circle_Scale(Legend_Env& env, Shape_List& shapes, double x, double y, double maximum,
+                       const std::vector<double>& values, const std::string& unit, double size,
+                       const Line_Pattern& outline, const Tile_Pattern& fill, double& height, double& width, bool draw);
+
+// ---- the dispatcher ------------------------------------------------------------
+// The legend of entry index of pass.Record.Legend_Settings at its place in
+// pass.Legend_Positions, title included; nullopt when the entry has no
+// legend (hidden legends, modes without one, a graph dataset that is not
+// there).
+std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index);
+// Draws the legend when its box is not wholly outside the view; a screen
+// drawing records its size (map units) in the entry.  True when drawn.
+bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index);

@@ -1,0 +1,180 @@
+// Downloads ahead of the drawing against a server on 127.0.0.1: whole
+// images only, bounded connections, time limits, size caps, the probe of an
+// image server, and Finished told from the event loop.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "background_fixture.h"
+
+using namespace bg_test;
+
+namespace {
+
+QByteArray Jpeg_Bytes(const QImage& img) {
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG", 80);
+    return b;
+}
+
+QStringList Files_In(const QTemporaryDir& d) { return QDir(d.path()).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+TEST(BackgroundFetch, OnlyWholeImagesCount) {
+    Ensure_App();
+    const QByteArray png = Png_Bytes(Solid(64, 64, Qt::red));
+    const QByteArray jpg = Jpeg_Bytes(Solid(64, 64, Qt::blue));
+    struct Case { const char* what; QByteArray bytes; bool whole; };
+    const Case cases[] = {
+        {"PNG", png, true},
+        {"PNG cut before its end", png.left(png.size() - 12), false},
+        {"PNG cut in its data", png.left(png.size() / 2), false},
+        {"JPEG", jpg, true},
+        {"JPEG cut", jpg.left(jpg.size() - 40), false},
+        {"an error page", "<html><body>503 Service Unavailable</body></html>", false},
+        {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>", false},
+        {"nothing", QByteArray(), false},
+        {"a PNG signature alone", png.left(8), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Is_Complete_Image(c.bytes), c.whole) << c.what;
+
+    // A store that is refused leaves the old file exactly as it was.
+    QTemporaryDir dir;
+    const std::string path = Temp_Path(dir, "sub/tile.png");
+    ASSERT_TRUE(Store_Image_File(png, path));
+    std::string message;
+    EXPECT_FALSE(Store_Image_File("<html/>", path, &message));
+    EXPECT_FALSE(message.empty());
+    File_Bytes kept;
+    ASSERT_TRUE(Read_File_Bytes(path, kept));
+    EXPECT_EQ(QByteArray(kept.Data.get(), qsizetype(kept.Size)), png);
+}
+
+TEST(BackgroundFetch, FaultyAnswersLeaveNoFileAndAreNotAskedAgainAtOnce) {
+    Loopback_Server server;
+    const QByteArray png = Png_Bytes(Solid(256, 256, Qt::green));
+    server.Answer("/ok.png", {200, png});
+    server.Answer("/cut.png", {200, png, "image/png", int(png.size() / 2)});
+    server.Answer("/html.png", {200, "<html><body>maintenance</body></html>", "text/html"});
+    server.Answer("/huge.png", {200, QByteArray(300 * 1024, 'x')});
+    server.Answer("/silent.png", {200, png, "image/png", -1, 0, true});
+    QTemporaryDir dir;
+    Download_Plan plan;
+    for (const char* name : {"ok", "missing", "cut", "html", "huge", "silent"})
+        plan.Items.push_back({server.Base() + name + ".png", Temp_Path(dir, std::string(name) + ".png"), 200 * 1024});
+    Background_Prefetch prefetch;
+    prefetch.Set_Limits({4, 500, 60000});
+    EXPECT_EQ(prefetch.Request(plan), 6);
+    const Finish_Count f = Wait_For(prefetch);
+    EXPECT_EQ(f.Fetched, 1);
+    EXPECT_EQ(f.Failed, 5);
+    // Only the whole image is there, and no temporary file is left behind.
+    EXPECT_EQ(Files_In(dir), QStringList{"ok.png"});
+    QImage tile(QString::fromStdString(Temp_Path(dir, "ok.png")));
+    EXPECT_EQ(tile.size(), QSize(256, 256));
+
+    // The redraw after Finished asks the same plan: nothing starts again.
+    EXPECT_EQ(prefetch.Request(plan), 0);
+    EXPECT_FALSE(prefetch.Busy());
+    Spin(50);
+    EXPECT_EQ(server.Requests["/missing.png"], 1);
+    // Once the failures are old enough they are tried again.
+    prefetch.Set_Limits({4, 500, 0});
+    EXPECT_EQ(prefetch.Request(plan), 5);
+    EXPECT_EQ(Wait_For(prefetch).Failed, 5);
+    EXPECT_EQ(server.Requests["/missing.png"], 2);
+}
+
+TEST(BackgroundFetch, ConnectionsAreBoundedAndRunSideBySide) {
+    Loopback_Server server;
+    server.Delay_All_Ms = 60;
+    QTemporaryDir dir;
+    Download_Plan plan;
+    for (int k = 0; k < 12; ++k) {
+        const std::string name = "t" + std::to_string(k) + ".png";
+        server.Answer("/" + name, {200, Png_Bytes(Solid(8, 8, QColor(k * 20, 0, 0)))});
+        plan.Items.push_back({server.Base() + name, Temp_Path(dir, name)});
+    }
+    plan.Items.push_back(plan.Items[0]);  // listed twice, fetched once
+    Background_Prefetch prefetch;
+    prefetch.Set_Limits({3, 5000, 60000});
+    std::vector<std::pair<int, int>> progress;
+    QObject::connect(&prefetch, &Background_Prefetch::Progress, [&](int done, int total) { progress.push_back({done, total}); });
+    EXPECT_EQ(prefetch.Request(plan), 12);
+    const Finish_Count f = Wait_For(prefetch);
+    EXPECT_EQ(f.Fetched, 12);
+    EXPECT_EQ(f.Failed, 0);
+    EXPECT_LE(server.Most_Open, 3);
+    EXPECT_GE(server.Most_Open, 2);
+    EXPECT_EQ(server.Requests["/t0.png"], 1);
+    ASSERT_EQ(progress.size(), 12u);
+    EXPECT_EQ(progress.back(), std::make_pair(12, 12));
+}
+
+TEST(BackgroundFetch, ANewPlanReplacesWhatHasNotStarted) {
+    Loopback_Server server;
+    server.Delay_All_Ms = 100;
+    QTemporaryDir dir;
+    Download_Plan first, second;
+    for (int k = 0; k < 8; ++k) {
+        const std::string name = "a" + std::to_string(k) + ".png";
+        server.Answer("/" + name, {200, Png_Bytes(Solid(8, 8, Qt::red))});
+        first.Items.push_back({server.Base() + name, Temp_Path(dir, name)});
+    }
+    server.Answer("/b.png", {200, Png_Bytes(Solid(8, 8, Qt::blue))});
+    second.Items.push_back({server.Base() + "b.png", Temp_Path(dir, "b.png")});
+    Background_Prefetch prefetch;
+    prefetch.Set_Limits({2, 5000, 60000});
+    prefetch.Request(first);
+    EXPECT_EQ(prefetch.Request(second), 1);
+    const Finish_Count f = Wait_For(prefetch);
+    EXPECT_EQ(f.Signals, 1);
+    EXPECT_EQ(f.Fetched, 3);  // the two under way and the new one
+    EXPECT_TRUE(File_Exist(Temp_Path(dir, "b.png")));
+    EXPECT_EQ(server.Requests.count("/a5.png"), 0u);
+}
+
+TEST(BackgroundFetch, AServerThatDoesNotAnswerItsProbeIsNotAskedForImages) {
+    Loopback_Server server;
+    QTemporaryDir dir;
+    server.Answer("/img/a.png", {200, Png_Bytes(Solid(8, 8, Qt::red))});
+    Download_Plan plan;
+    plan.Probe_Url = server.Base() + "servercheck.txt";
+    plan.Items.push_back({server.Base() + "img/a.png", Temp_Path(dir, "a.png")});
+    Background_Prefetch prefetch;
+    EXPECT_EQ(prefetch.Request(plan), 1);
+    Finish_Count f = Wait_For(prefetch);
+    EXPECT_EQ(f.Fetched, 0);
+    EXPECT_EQ(f.Failed, 1);
+    EXPECT_EQ(server.Requests["/servercheck.txt"], 1);
+    EXPECT_EQ(server.Requests.count("/img/a.png"), 0u);
+
+    server.Answer("/servercheck.txt", {200, "ok", "text/plain"});
+    prefetch.Set_Limits({4, 15000, 0});
+    EXPECT_EQ(prefetch.Request(plan), 1);
+    f = Wait_For(prefetch);
+    EXPECT_EQ(f.Fetched, 1);
+    EXPECT_TRUE(File_Exist(Temp_Path(dir, "a.png")));
+}
+
+TEST(BackgroundFetch, FinishedIsNeverToldInsideRequest) {
+    Ensure_App();
+    QTemporaryDir dir;
+    Download_Plan plan;
+    plan.Probe_Url = "ftp://127.0.0.1/servercheck.txt";  // refused at once
+    plan.Items.push_back({"http://127.0.0.1:9/a.png", Temp_Path(dir, "a.png")});
+    Background_Prefetch prefetch;
+    int finished = 0;
+    QObject::connect(&prefetch, &Background_Prefetch::Finished, [&] { ++finished; });
+    EXPECT_EQ(prefetch.Request(plan), 1);
+    EXPECT_EQ(finished, 0);
+    Spin(20);
+    EXPECT_EQ(finished, 1);
+    // Addresses other than http and https are never asked.
+    Download_Plan local;
+    local.Items.push_back({"file:///etc/passwd", Temp_Path(dir, "b.png")});
+    EXPECT_EQ(prefetch.Request(local), 0);
+}

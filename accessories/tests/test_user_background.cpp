@@ -1,0 +1,207 @@
+// The user's background images: the position list, world files against
+// gdalinfo, the list made from world files, and the drawing.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "accessories/background_image.h"
+#include "accessories/standard_drawer.h"
+#include "accessories/user_background.h"
+#include "background_fixture.h"
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+
+using namespace bg_test;
+
+namespace {
+
+void Write(const std::string& path, const std::string& utf8_text) {
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis(utf8_text, sjis).ok);
+    ASSERT_TRUE(Replace_File(path, sjis));
+}
+
+std::string World_File(double a, double e, double x, double y) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%.10g\r\n0\r\n0\r\n%.10g\r\n%.10g\r\n%.10g\r\n", a, e, x, y);
+    return buf;
+}
+
+}  // namespace
+
+TEST(UserBackground, PositionListLinesAndRefusedNames) {
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    std::string text = "西端経度,東端経度,北端緯度,南端緯度\r\n";
+    for (int k = 0; k < 250; ++k) text += "画像" + std::to_string(k) + ".png,139.5,139.6,35.8,35.7\r\n";
+    text += "\"quoted, name.png\",  139.25 , 139.5 ,36, 35.5\r\n";
+    text += "short.png,139.5,139.6,35.8\r\n";         // too few fields
+    text += "bad.png,139.5,東,35.8,35.7\r\n";          // not a number
+    text += "../outside.png,139.5,139.6,35.8,35.7\r\n";
+    text += "/etc/outside.png,139.5,139.6,35.8,35.7\r\n";
+    text += "sub/inner.png,139.5,139.6,35.8,35.7\r\n";
+    text += "C:\\maps\\a.png,139.5,139.6,35.8,35.7\r\n";
+    text += "..,139.5,139.6,35.8,35.7\r\n";
+    text += "last.jpg,-1.5e1,+2,3,4\r\n";
+    Write(d + "/position.csv", text);
+    std::vector<User_Image_Entry> e;
+    ASSERT_TRUE(Read_Position_List(d, e));
+    ASSERT_EQ(e.size(), 252u);
+    EXPECT_EQ(e[249].File_Name, "画像249.png");
+    EXPECT_EQ(e[250].File_Name, "quoted, name.png");
+    EXPECT_EQ(e[250].West, 139.25f);
+    EXPECT_EQ(e[250].East, 139.5f);
+    EXPECT_EQ(e[250].North, 36.0f);
+    EXPECT_EQ(e[250].South, 35.5f);
+    EXPECT_EQ(e[251].File_Name, "last.jpg");
+    EXPECT_EQ(e[251].West, -15.0f);
+
+    Write(d + "/position.csv", "西端経度,東端経度,北端緯度,南端緯度\r\n");
+    ASSERT_TRUE(Read_Position_List(d, e));
+    EXPECT_TRUE(e.empty());
+    std::string message;
+    EXPECT_FALSE(Read_Position_List(d + "/none", e, &message));
+    EXPECT_FALSE(message.empty());
+}
+
+TEST(UserBackground, WorldFiles) {
+    QTemporaryDir dir;
+    const std::string p = Temp_Path(dir, "a.pgw");
+    ASSERT_TRUE(Replace_File(p, World_File(0.0025, -0.002, 139.5, 35.75)));
+    double y = 0, x = 0, a = 0, e = 0;
+    ASSERT_TRUE(Read_World_File(p, y, x, a, e));
+    EXPECT_EQ(a, 0.0025);
+    EXPECT_EQ(e, -0.002);
+    EXPECT_EQ(x, 139.5);
+    EXPECT_EQ(y, 35.75);
+    ASSERT_TRUE(Replace_File(p, "0.0025\n0\n0\n-0.002\n139.5\n"));  // five lines
+    EXPECT_FALSE(Read_World_File(p, y, x, a, e));
+    EXPECT_EQ(x, 139.5);  // untouched
+    EXPECT_FALSE(Read_World_File(Temp_Path(dir, "none.pgw"), y, x, a, e));
+}
+
+TEST(UserBackground, PositionListFromWorldFilesAgreesWithGdalinfo) {
+    ASSERT_TRUE(Have_Tool("gdalinfo")) << "gdalinfo is missing (gdal-bin: scripts/deps.sh)";
+    Ensure_App();
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    struct Image { const char* name; const char* world; int w, h; double a, e, x, y; };
+    const Image images[] = {
+        {"a.png", "a.pgw", 40, 30, 0.0025, -0.0025, 139.5, 35.75},
+        {"B.JPG", "B.jgw", 64, 48, 0.001, -0.00125, 140.125, 36.5},
+        {"d.bmp", "d.bpw", 20, 10, 0.01, -0.02, 138.0, 35.0},
+        {"e.png", "e.pngw", 16, 16, 0.5, 0.25, 10.0, 20.0},  // north-down: the south edge lies north
+    };
+    for (const Image& im : images) {
+        ASSERT_TRUE(Solid(im.w, im.h, Qt::darkCyan).save(QString::fromStdString(d + "/" + im.name)));
+        ASSERT_TRUE(Replace_File(d + "/" + im.world, World_File(im.a, im.e, im.x, im.y)));
+    }
+    ASSERT_TRUE(Replace_File(d + "/B.jpgw", World_File(0.001, -0.00125, 140.125, 36.5)));  // a second one
+    ASSERT_TRUE(Solid(5, 5, Qt::red).save(QString::fromStdString(d + "/c.png")));           // none
+    ASSERT_TRUE(Replace_File(d + "/notes.txt", "x"));
+
+    std::vector<std::string> progress;
+    struct Recorder : ProgressLabel {
+        std::vector<std::string>* log;
+        void Start(const std::string& caption, int64_t maximum) override {
+            log->push_back(caption + " " + std::to_string(maximum));
+        }
+        void Set_Value(int64_t) override {}
+        void Set_Visible(bool v) override { log->push_back(v ? "show" : "hide"); }
+    } recorder;
+    recorder.log = &progress;
+    ASSERT_EQ(Make_Position_List(d, &recorder), 5);
+    EXPECT_EQ(progress, (std::vector<std::string>{"position.csv作成中 5", "show", "hide"}));
+
+    File_Bytes bytes;
+    ASSERT_TRUE(Read_File_Bytes(d + "/position.csv", bytes));
+    std::string text;
+    ASSERT_TRUE(Sjis_to_Utf8(bytes.View(), text).ok);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "西端経度,東端経度,北端緯度,南端緯度");
+    EXPECT_NE(text.find("\r\na.png, 139.5 , 139.6 , 35.75 , 35.675 \r\n"), std::string::npos) << text;
+
+    std::vector<User_Image_Entry> entries;
+    ASSERT_TRUE(Read_Position_List(d, entries));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].File_Name, "B.JPG");  // listed by name
+    EXPECT_EQ(entries[1].File_Name, "B.JPG");
+    // GDAL takes a world file's origin as the centre of the first pixel; the
+    // position list takes it as the image's corner: half a pixel apart.
+    for (const User_Image_Entry& e : entries) {
+        const Image& im = *std::find_if(std::begin(images), std::end(images),
+                                        [&](const Image& i) { return e.File_Name == i.name; });
+        const QJsonObject info =
+            QJsonDocument::fromJson(QByteArray::fromStdString(Shell("gdalinfo -json " + d + "/" + e.File_Name))).object();
+        const QJsonObject corners = info["cornerCoordinates"].toObject();
+        ASSERT_FALSE(corners.isEmpty()) << e.File_Name;
+        const QJsonArray ul = corners["upperLeft"].toArray(), lr = corners["lowerRight"].toArray();
+        EXPECT_NEAR(e.West, ul[0].toDouble() + im.a / 2, 1e-5) << e.File_Name;
+        EXPECT_NEAR(e.North, ul[1].toDouble() + im.e / 2, 1e-5) << e.File_Name;
+        EXPECT_NEAR(e.East, lr[0].toDouble() + im.a / 2, 1e-5) << e.File_Name;
+        EXPECT_NEAR(e.South, lr[1].toDouble() + im.e / 2, 1e-5) << e.File_Name;
+    }
+    EXPECT_GT(entries[4].South, entries[4].North);
+
+    // An empty folder gets the header alone.
+    QTemporaryDir empty;
+    EXPECT_EQ(Make_Position_List(empty.path().toStdString()), 0);
+    ASSERT_TRUE(Read_File_Bytes(empty.path().toStdString() + "/position.csv", bytes));
+    EXPECT_EQ(Sjis_to_Utf8_Lenient(bytes.View()), "西端経度,東端経度,北端緯度,南端緯度\r\n");
+    // A folder that cannot be written: nothing, with the reason.
+    std::string message;
+    EXPECT_EQ(Make_Position_List(d + "/missing", nullptr, &message), 0);
+    EXPECT_FALSE(message.empty());
+}
+
+TEST(UserBackground, ListedImagesAreDrawnWhereTheListPutsThem) {
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString() + "/user";
+    ASSERT_TRUE(Make_Folder(d));
+    Lat_Lon_View v(139.0, 35.0, 140.0, 36.0, 200, 200);
+    v.style.Back_Image.Kind = Back_Kind_User;
+    v.style.Back_Image.User_Folder = d;
+    const Background_Sources s;
+    auto draw = [&](std::vector<Draw_Message>* m = nullptr) {
+        return v.Render([&](Map_Draw_Pass& p) { Draw_Background_Image(p, s); }, m);
+    };
+    std::vector<Draw_Message> messages;
+    draw(&messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Caption, "ユーザー画像位置定義ファイル「position.csv」が指定のフォルダ内に見つかりません。");
+
+    ASSERT_TRUE(Solid(10, 10, Qt::red).save(QString::fromStdString(d + "/赤.PNG")));
+    ASSERT_TRUE(Solid(10, 10, Qt::blue).save(QString::fromStdString(d + "/青.jpg"), "JPEG"));
+    ASSERT_TRUE(Solid(10, 10, Qt::green).save(dir.path() + "/secret.png"));
+    Write(d + "/position.csv",
+          "西端経度,東端経度,北端緯度,南端緯度\r\n"
+          "赤.PNG,139.1,139.4,35.9,35.6\r\n"
+          "青.jpg,139.6,139.9,35.4,35.1\r\n"
+          "../secret.png,139.1,139.9,35.5,35.4\r\n"
+          "無い.png,139.1,139.9,35.9,35.1\r\n");
+    messages.clear();
+    const QImage img = draw(&messages);
+    EXPECT_TRUE(messages.empty());
+    auto at = [&](double lon, double lat) {
+        float x, y;
+        IdoKedo_to_Zahyo(x, y, float(lon), float(lat), v.map.Current_Map_Info);
+        return img.pixel(MapX_to_ScrX(v.ctx, x), MapY_to_ScrY(v.ctx, y));
+    };
+    EXPECT_EQ(at(139.25, 35.75), qRgb(255, 0, 0));
+    EXPECT_GT(qBlue(at(139.75, 35.25)), 240);
+    EXPECT_LT(qRed(at(139.75, 35.25)), 16);
+    EXPECT_EQ(at(139.5, 35.45), qRgb(255, 255, 255));  // the image outside the folder is not read
+    EXPECT_EQ(at(139.5, 35.5), qRgb(255, 255, 255));
+
+    // The program's accessory drawer draws the same from the sources it is
+    // given, and nothing without them.
+    Standard_Accessory_Drawer drawer;
+    auto through_drawer = [&] { return v.Render([&](Map_Draw_Pass& p) { drawer.Draw_Background_Image(p); }); };
+    const QImage none = through_drawer();
+    float x, y;
+    IdoKedo_to_Zahyo(x, y, 139.25f, 35.75f, v.map.Current_Map_Info);
+    EXPECT_EQ(none.pixel(MapX_to_ScrX(v.ctx, x), MapY_to_ScrY(v.ctx, y)), qRgb(255, 255, 255));
+    drawer.Background = &s;
+    EXPECT_TRUE(through_drawer() == img);
+}

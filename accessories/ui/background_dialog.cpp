@@ -1,0 +1,319 @@
+#include "accessories/ui/background_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "accessories/background_image.h"
+#include "accessories/background_settings.h"
+#include "accessories/rvmap.h"
+#include "accessories/user_background.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/message_box.h"
+#include "common/ui/placement.h"
+
+namespace {
+
+QString U(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+// An option button that takes a click anywhere on it, not only on its
+// circle and caption.
+class Option_Button : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+void Fill_Menu_Names(QComboBox* combo, const std::vector<Tile_Service>& list, int32_t rows) {
+    for (const Tile_Service& s : list) combo->addItem(U(s.Menu_Name));
+    Set_Combo_DropWidth(combo);
+    Set_Combo_ListCount(combo, rows);
+    if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+Folder_Select_Box::Folder_Select_Box(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    txtFolder = new QLineEdit(this);
+    txtFolder->setObjectName("txtFolder");
+    txtFolder->setReadOnly(true);
+    cmdFolder = Button(this, "cmdFolder", "...");
+    cmdFolder->setFixedWidth(32);
+    row->addWidget(txtFolder);
+    row->addWidget(cmdFolder);
+    connect(cmdFolder, &QPushButton::clicked, this, [this] {
+        std::string chosen;
+        if (Select_Folder_Dialog(window(), Folder().toStdString(), "", chosen)) Set_Folder(U(chosen));
+    });
+}
+
+QString Folder_Select_Box::Folder() const { return txtFolder->text(); }
+
+void Folder_Select_Box::Set_Folder(const QString& folder) {
+    txtFolder->setText(folder);
+    emit Folder_Changed(folder);
+}
+
+Progress_Label_Box::Progress_Label_Box(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    caption_ = new QLabel(this);
+    bar_ = new QProgressBar(this);
+    bar_->setTextVisible(false);
+    row->addWidget(caption_);
+    row->addWidget(bar_, 1);
+    hide();
+}
+
+void Progress_Label_Box::Start(const std::string& caption, int64_t maximum) {
+    caption_->setText(U(caption));
+    bar_->setRange(0, int(std::clamp<int64_t>(maximum, 0, INT32_MAX)));
+    bar_->setValue(0);
+}
+
+void Progress_Label_Box::Set_Value(int64_t value) { bar_->setValue(int(std::clamp<int64_t>(value, 0, bar_->maximum()))); }
+
+frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDialog(parent), data_(values) {
+    setObjectName("frmWMSImage");
+    setWindowTitle(QString::fromUtf8("背景画像設定"));
+    Size_Twips(this, 8400, 8220);
+    setFixedSize(size());
+
+    Frame2 = new QGroupBox(QString::fromUtf8("透過度"), this);
+    Frame2->setObjectName("Frame2");
+    Place_Twips(Frame2, 120, 60, 8160, 960);
+    ScrAlpha = new QScrollBar(Qt::Horizontal, Frame2);
+    ScrAlpha->setObjectName("ScrAlpha");
+    ScrAlpha->setRange(0, 100);
+    Place_Twips(ScrAlpha, 240, 330, 7680, 255);
+    Label38 = new QLabel(QString::fromUtf8("0                50             100％"), Frame2);
+    Label38->setObjectName("Label38");
+    Place_Twips(Label38, 240, 630, 7680, 240);
+
+    FramData = new QGroupBox(QString::fromUtf8("表示画像"), this);
+    FramData->setObjectName("FramData");
+    Place_Twips(FramData, 120, 1140, 8160, 5640);
+    struct Option { int index; const char* caption; int top; };
+    const Option options[] = {
+        {9, "オープンストリートマップ", 300},
+        {8, "Raveloマップタイルマップサービス", 660},
+        {7, "国土地理院タイルマップサービス", 1380},
+        {5, "ユーザー画像ファイル・ワールドファイル付き画像ファイル", 2100},
+        {4, "歴史的農業環境閲覧システム（関東地方の明治期作成の迅速測図）", 2850},
+        {3, "基盤地図情報25000WMS配信サービス", 3210},
+        {2, "Raveloマップ２", 3570},
+    };
+    for (const Option& o : options) {
+        QRadioButton* r = new Option_Button(QString::fromUtf8(o.caption), FramData);
+        r->setObjectName(QString("optData[%1]").arg(o.index));
+        Place_Twips(r, 240, o.top, 7680, 300);
+        optData[size_t(o.index)] = r;
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !loading_) chkBackImage->setChecked(true);
+        });
+    }
+    cboRVMapTileMap = Combo(FramData, "cboRVMapTileMap");
+    Place_Twips(cboRVMapTileMap, 600, 990, 7440, 315);
+    cboGSITileMap = Combo(FramData, "cboGSITileMap");
+    Place_Twips(cboGSITileMap, 600, 1710, 7440, 315);
+    FolderSelectUserGazo = new Folder_Select_Box(FramData);
+    FolderSelectUserGazo->setObjectName("FolderSelectUserGazo");
+    Place_Twips(FolderSelectUserGazo, 600, 2430, 7440, 345);
+    FolderSelect = new Folder_Select_Box(FramData);
+    FolderSelect->setObjectName("FolderSelect");
+    Place_Twips(FolderSelect, 600, 3900, 7440, 345);
+    lstRVMapDataset = new QListWidget(FramData);
+    lstRVMapDataset->setObjectName("lstRVMapDataset");
+    Place_Twips(lstRVMapDataset, 600, 4320, 4200, 1140);
+    cboRVMapTime = Combo(FramData, "cboRVMapTime");
+    Place_Twips(cboRVMapTime, 4920, 4320, 3120, 315);
+
+    framTiming = new QGroupBox(QString::fromUtf8("描画タイミング"), this);
+    framTiming->setObjectName("framTiming");
+    Place_Twips(framTiming, 120, 6900, 4080, 660);
+    const char* timing[2] = {"データ描画前", "データ描画後"};
+    for (int i = 0; i < 2; ++i) {
+        optImageTiming[size_t(i)] = new Option_Button(QString::fromUtf8(timing[i]), framTiming);
+        optImageTiming[size_t(i)]->setObjectName(QString("optImageTiming[%1]").arg(i));
+        Place_Twips(optImageTiming[size_t(i)], 240 + i * 1920, 280, 1800, 300);
+    }
+    chkBackImage = new QCheckBox(QString::fromUtf8("背景画像を表示"), this);
+    chkBackImage->setObjectName("chkBackImage");
+    Place_Twips(chkBackImage, 4440, 7080, 3840, 300);
+    ProgressLabel = new Progress_Label_Box(this);
+    ProgressLabel->setObjectName("ProgressLabel");
+    Place_Twips(ProgressLabel, 120, 7710, 4440, 330);
+    cmdOk = Button(this, "cmdOk", "OK");
+    Place_Twips(cmdOk, 4680, 7680, 1155, 375);
+    cmdOk->setDefault(true);
+    cmdCancel = Button(this, "cmdCancel", "キャンセル");
+    Place_Twips(cmdCancel, 5925, 7680, 1155, 375);
+    cmdHelp = Button(this, "cmdHelp", "ヘルプ");
+    Place_Twips(cmdHelp, 7170, 7680, 1155, 375);
+
+    connect(cboGSITileMap, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_GSI); });
+    connect(cboRVMapTileMap, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_OldMap); });
+    connect(cboRVMapTime, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_Image_Set); });
+    connect(lstRVMapDataset, &QListWidget::currentRowChanged, this, [this](int row) { DataSet_Click(row); });
+    connect(FolderSelect, &Folder_Select_Box::Folder_Changed, this, [this](const QString& f) { Image_Set_Folder_Changed(f); });
+    connect(FolderSelectUserGazo, &Folder_Select_Box::Folder_Changed, this, [this](const QString& f) { User_Folder_Changed(f); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { OK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        QDialog::reject();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 486); });
+    Load();
+}
+
+void frmWMSImage::Select_Option(int kind) {
+    if (!loading_ && optData[size_t(kind)]) optData[size_t(kind)]->setChecked(true);
+}
+
+void frmWMSImage::Load() {
+    const Tile_Service_Tables& t = data_.Tile_Services;
+    Fill_Menu_Names(cboGSITileMap, t.Tile_Service_List, int32_t(t.Tile_Service_List.size()));
+    Fill_Menu_Names(cboRVMapTileMap, t.Tile_Service_OldMap_List, 20);
+    loading_ = true;
+    // The folders as set (their events stay silent), then the setting.
+    FolderSelectUserGazo->Tag = FolderSelect->Tag = "OFF";
+    FolderSelectUserGazo->Set_Folder(U(data_.Back_Image.User_Folder));
+    FolderSelect->Set_Folder(U(data_.Folders.Folder[Folder_RVMap]));
+    FolderSelectUserGazo->Tag.clear();
+    FolderSelect->Tag.clear();
+    const Background_Dialog_Values v =
+        Open_Background_Dialog(data_.Back_Image, t, data_.Image_Sets, data_.Map_Extent, data_.Map);
+    chkBackImage->setChecked(v.Shown);
+    ScrAlpha->setValue(v.Transparency);
+    if (v.Kind >= 0 && size_t(v.Kind) < optData.size() && optData[size_t(v.Kind)]) optData[size_t(v.Kind)]->setChecked(true);
+    if (v.Kind == Back_Kind_GSI) cboGSITileMap->setCurrentIndex(v.GSI_Index);
+    if (v.Kind == Back_Kind_OldMap) cboRVMapTileMap->setCurrentIndex(v.OldMap_Index);
+    optImageTiming[size_t(v.Timing)]->setChecked(true);
+    Fill_DataSet_List();
+    if (v.Image_Set_Usable) {
+        lstRVMapDataset->setCurrentRow(v.Data_Set);
+        cboRVMapTime->setCurrentIndex(v.Period);
+    }
+    if (data_.Editor_Visible) framTiming->hide();
+    if (!v.Japan) {
+        for (int k : {2, 3, 4, 7, 8}) optData[size_t(k)]->setEnabled(false);
+        optData[Back_Kind_User]->setChecked(true);
+    }
+    loading_ = false;
+}
+
+void frmWMSImage::Fill_DataSet_List() {
+    lstRVMapDataset->clear();
+    const RVMap& rv = data_.Image_Sets;
+    const bool usable = rv.Enabled() && rv.DataSetNum() > 0;
+    lstRVMapDataset->setEnabled(usable);
+    cboRVMapTime->setEnabled(usable);
+    if (!usable) {
+        cboRVMapTime->clear();
+        return;
+    }
+    for (int32_t k = 0; k < rv.DataSetNum(); ++k) lstRVMapDataset->addItem(U(rv.DataSetName(k)));
+    lstRVMapDataset->setCurrentRow(0);
+}
+
+void frmWMSImage::DataSet_Click(int row) {
+    if (row < 0) return;
+    const bool was_loading = loading_;
+    loading_ = true;  // the period list is filled by code
+    cboRVMapTime->clear();
+    const RVMap& rv = data_.Image_Sets;
+    for (int32_t p = 0; p < rv.DataSetTimeNum(row); ++p) cboRVMapTime->addItem(U(rv.DataSetTimeTitle(row, p)));
+    cboRVMapTime->setCurrentIndex(cboRVMapTime->count() - 1);  // the newest
+    Set_Combo_DropWidth(cboRVMapTime);
+    Set_Combo_ListCount(cboRVMapTime, cboRVMapTime->count());
+    loading_ = was_loading;
+    Select_Option(Back_Kind_Image_Set);
+}
+
+void frmWMSImage::Image_Set_Folder_Changed(const QString& folder) {
+    const bool usable = Choose_Image_Set_Folder(folder.toStdString(), data_.Image_Sets, data_.Folders);
+    if (!FolderSelect->Tag.isEmpty()) return;
+    if (!usable) MsgBox(Image_Set_Files_Missing, Box_Buttons::OK, Box_Icon::Exclamation);
+    Fill_DataSet_List();
+}
+
+void frmWMSImage::User_Folder_Changed(const QString& qfolder) {
+    if (!FolderSelectUserGazo->Tag.isEmpty()) return;
+    const std::string folder = qfolder.toStdString();
+    if (Has_Position_List(folder)) {
+        data_.Back_Image.User_Folder = folder;
+        return;
+    }
+    MsgBox(Position_List_Missing_Message, Box_Buttons::OK, Box_Icon::Exclamation);
+    if (MsgBox(Ask_Make_Position_List, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
+    std::string problem;
+    if (Make_Position_List(folder, ProgressLabel, &problem) > 0) {
+        MsgBox(Position_List_Made);
+        data_.Back_Image.User_Folder = folder;
+    } else {
+        MsgBox(problem.empty() ? No_World_Files : problem, Box_Buttons::OK, Box_Icon::Exclamation);
+    }
+}
+
+void frmWMSImage::OK_Click() {
+    Background_Dialog_Values v;
+    v.Kind = Get_Option_Index(std::vector<QRadioButton*>(optData.begin(), optData.end()));
+    v.Shown = chkBackImage->isChecked();
+    v.Transparency = ScrAlpha->value();
+    v.Timing = std::max(Get_Option_Index(std::vector<QRadioButton*>(optImageTiming.begin(), optImageTiming.end())), 0);
+    v.GSI_Index = std::max(cboGSITileMap->currentIndex(), 0);
+    v.OldMap_Index = std::max(cboRVMapTileMap->currentIndex(), 0);
+    v.Image_Set_Usable = lstRVMapDataset->isEnabled();
+    v.Data_Set = lstRVMapDataset->currentRow();
+    v.Period = cboRVMapTime->currentIndex();
+    v.User_Folder = FolderSelectUserGazo->Folder().toStdString();
+    const std::string warning = Apply_Background_Dialog(v, data_.Back_Image);
+    if (!warning.empty()) {
+        MsgBox(warning, Box_Buttons::OK, Box_Icon::Exclamation);
+        return;
+    }
+    Dialog_Cancel = 0;
+    accept();
+}
+
+void frmWMSImage::closeEvent(QCloseEvent* e) {
+    Dialog_Cancel = -1;
+    QDialog::closeEvent(e);
+}
+
+void frmWMSImage::reject() { cmdCancel->click(); }
+
+bool Show_Background_Dialog(Background_Dialog_Data& data, QWidget* owner) {
+    Dialog_Cancel = -1;
+    frmWMSImage dialog(data, owner);
+    Run_Modal(dialog);
+    return Dialog_Cancel == 0;
+}

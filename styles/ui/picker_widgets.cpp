@@ -1,0 +1,195 @@
+#include "styles/ui/picker_widgets.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/ui/dialog_runner.h"
+#include "common/ui/placement.h"
+#include "draw/draw_context.h"
+#include "draw/line_pattern.h"
+#include "draw/marks.h"
+#include "draw/tile_pattern.h"
+
+QString Indexed(const char* name, int i) { return QString("%1[%2]").arg(name).arg(i); }
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+std::string Ss(const QString& text) { return text.toStdString(); }
+
+QPushButton* Make_Button(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                         double width, double height) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    Place_Twips(b, left, top, width, height);
+    return b;
+}
+
+QLabel* Make_Label(QWidget* parent, const char* caption, double left, double top, double width, double height,
+                   const QString& name) {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    if (!name.isEmpty()) l->setObjectName(name);
+    Place_Twips(l, left, top, width, height);
+    return l;
+}
+
+QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                      double width, double height) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
+    if (!name.isEmpty()) g->setObjectName(name);
+    Place_Twips(g, left, top, width, height);
+    return g;
+}
+
+QRadioButton* Make_Option(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                          double width, double height) {
+    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
+    o->setObjectName(name);
+    Place_Twips(o, left, top, width, height);
+    return o;
+}
+
+QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                      double width, double height) {
+    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+    c->setObjectName(name);
+    Place_Twips(c, left, top, width, height);
+    return c;
+}
+
+QComboBox* Make_Combo(QWidget* parent, const QString& name, bool editable, const std::vector<std::string>& items,
+                      double left, double top, double width, double height) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) c->setCompleter(nullptr);  // a typed "0" stays 0, not a list entry
+    for (const std::string& s : items) c->addItem(Qs(s));
+    Place_Twips(c, left, top, width, height);
+    return c;
+}
+
+QLineEdit* Make_Text(QWidget* parent, const QString& name, double left, double top, double width, double height) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    Place_Twips(t, left, top, width, height);
+    return t;
+}
+
+void Set_Combo_Text(QComboBox* combo, const std::string& text) {
+    const int i = combo->findText(Qs(text));
+    if (i >= 0) combo->setCurrentIndex(i);
+    if (combo->isEditable()) combo->setEditText(Qs(text));
+}
+
+Sample_Box::Sample_Box(QWidget* parent, const QString& name, double left, double top, double width,
+                       double height)
+    : QLabel(parent) {
+    setObjectName(name);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignCenter);
+    Place_Twips(this, left, top, width, height);
+    Set_Color(0xFFFFFF);
+}
+
+void Sample_Box::Set_Color(int32_t colour) {
+    colour_ = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+    setPalette(p);
+    image_ = QImage();
+    setPixmap(QPixmap());
+}
+
+void Sample_Box::Show_Image(const QImage& image) {
+    image_ = image;
+    setPixmap(QPixmap::fromImage(image));
+}
+
+QImage Sample_Box::Blank() const {
+    QImage img(contentsRect().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+void Sample_Box::Show_Line_Sample(const Line_Pattern& pattern) {
+    QImage img = Blank();
+    Draw_LinePattern_Sample(img, pattern, Current_Draw_Context);
+    Show_Image(img);
+}
+
+void Sample_Box::Show_Tile_Sample(const Tile_Pattern& tile) {
+    QImage img = Blank();
+    Draw_Tile_Sample(img, tile, Current_Draw_Context);
+    Show_Image(img);
+}
+
+void Sample_Box::Show_Mark_Sample(const Mark_Info& mark) {
+    QImage img = Blank();
+    Draw_Mark_Sample(img, mark, Current_Draw_Context);
+    Show_Image(img);
+}
+
+void Sample_Box::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (isEnabled() && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+Picker_Dialog::Picker_Dialog(QWidget* parent, const char* name, const char* caption, double width, double height)
+    : QDialog(parent) {
+    setObjectName(name);
+    setWindowTitle(QString::fromUtf8(caption));
+    Size_Twips(this, width, height);
+    setFixedSize(size());
+}
+
+void Picker_Dialog::Finish(int32_t cancel) {
+    Dialog_Cancel = cancel;
+    done(cancel == 0 ? Accepted : Rejected);
+}
+
+void Picker_Dialog::showEvent(QShowEvent* e) {
+    Form_Position_at_Cursor(this, 0);
+    QDialog::showEvent(e);
+}
+
+void Picker_Dialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (Cancel_Button) Cancel_Button->click();
+    else Finish(-1);
+}
+
+void Picker_Dialog::reject() {
+    if (Cancel_Button) Cancel_Button->click();
+    else Finish(-1);
+}
+
+void Picker_Dialog::Enter_Moves_Focus_To(QPushButton* button) {
+    enter_target_ = button;
+    button->setDefault(true);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool Picker_Dialog::eventFilter(QObject* watched, QEvent* event) {
+    if (enter_target_ && event->type() == QEvent::KeyPress && watched != enter_target_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enter_target_->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int32_t Run_Picker(QDialog& dialog) {
+    Dialog_Cancel = -1;
+    Run_Modal(dialog);
+    return Dialog_Cancel;
+}

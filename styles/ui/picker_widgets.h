@@ -1,0 +1,100 @@
+// Building blocks of the pickers' windows: controls made by name and design
+// place in twips, and the sample box, a picture box that shows a colour or a
+// drawn style sample and reports clicks.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "styles/style_records.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// "name[i]" for element i of a control array.
+QString Indexed(const char* name, int i);
+QString Qs(const std::string& text);
+std::string Ss(const QString& text);
+
+QPushButton* Make_Button(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                         double width, double height);
+QLabel* Make_Label(QWidget* parent, const char* caption, double left, double top, double width, double height,
+                   const QString& name = {});
+QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                      double width, double height);
+QRadioButton* Make_Option(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                          double width, double height);
+QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top,
+                      double width, double height);
+QComboBox* Make_Combo(QWidget* parent, const QString& name, bool editable, const std::vector<std::string>& items,
+                      double left, double top, double width, double height);
+QLineEdit* Make_Text(QWidget* parent, const QString& name, double left, double top, double width, double height);
+
+// Selects the entry with the text, else shows the text in an editable box.
+void Set_Combo_Text(QComboBox* combo, const std::string& text);
+
+// A picture box.  Its colour is its background; a sample is drawn into an
+// image of its size by the drawing engine.
+class Sample_Box : public QLabel {
+    Q_OBJECT
+public:
+    Sample_Box(QWidget* parent, const QString& name, double left, double top, double width, double height);
+
+    void Set_Color(int32_t colour);
+    int32_t Color() const { return colour_; }
+    void Show_Image(const QImage& image);
+    const QImage& Image() const { return image_; }
+    // A white image of the box's inner size.
+    QImage Blank() const;
+
+    void Show_Line_Sample(const Line_Pattern& pattern);
+    void Show_Tile_Sample(const Tile_Pattern& tile);
+    void Show_Mark_Sample(const Mark_Info& mark);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    int32_t colour_ = 0;
+    QImage image_;
+};
+
+// A picker window: fixed design size, placed at the mouse cursor when shown;
+// Esc and the close box press its Cancel button.
+class Picker_Dialog : public QDialog {
+    Q_OBJECT
+public:
+    Picker_Dialog(QWidget* parent, const char* name, const char* caption, double width, double height);
+
+protected:
+    QPushButton* Cancel_Button = nullptr;
+    // From now on Enter in any control moves the focus to the button without
+    // pressing it, so that the control being edited is read first; Enter on
+    // the button presses it.
+    void Enter_Moves_Focus_To(QPushButton* button);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Dialog_Cancel = cancel, then the window closes.
+    void Finish(int32_t cancel);
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    QPushButton* enter_target_ = nullptr;
+};
+
+// Shows a picker modally and returns its Dialog_Cancel: -1 unless the picker
+// was confirmed.
+int32_t Run_Picker(QDialog& dialog);
