@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,9 +20,11 @@
 #include "common/ui/launchers.h"
 #include "common/ui/placement.h"
 #include "draw/draw_context.h"
-#include "draw/marks.h"
 #include "mainwindow/program_startup.h"
 #include "styles/style_presets.h"
+#include "styles/ui/font_picker.h"
+#include "styles/ui/mark_dialogs.h"
+#include "styles/ui/picker_widgets.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
     cboBaseFont->setObjectName("cboBaseFont");
     cboBaseFont->setEditable(true);
     Place_Twips(cboBaseFont, 1680, 1110, 3000, 330);
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f : families) cboBaseFont->addItem(f);
+    // The entries of the font window's list.
+    for (const std::string& f : Get_Font_Name_List_Sorted()) cboBaseFont->addItem(U(f));
     Set_Combo_ListCount(cboBaseFont, 16);
     Label(general, "再描画の時間制限（秒）", 120, 1590, 2280);
     txtReprint_Time_Limit = new QLineEdit(general);
@@ -114,11 +115,13 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
 
     auto* framCompass = new QGroupBox(T("デフォルト方位記号"), general);
     Place_Twips(framCompass, 3600, 2700, 3120, 1320);
-    picMark = new QLabel(framCompass);
-    picMark->setObjectName("picMark");
-    picMark->setFrameShape(QFrame::Box);
-    picMark->setAlignment(Qt::AlignCenter);
-    Place_Twips(picMark, 120, 270, 900, 900);
+    picMark = new Sample_Box(framCompass, "picMark", 120, 270, 900, 900);
+    connect(picMark, &Sample_Box::clicked, this, [this] {
+        const int32_t chosen = Show_Mark_Shape_Dialog(this);
+        if (chosen < 0) return;
+        compass_shape_ = chosen;
+        Draw_Compass_Sample();
+    });
     Label(framCompass, "サイズ", 1140, 330, 720);
     cboSize = new QComboBox(framCompass);
     cboSize->setObjectName("cboSize");
@@ -241,13 +244,9 @@ void frmCngValue::Set_Color(int i, int32_t colour) {
 }
 
 void frmCngValue::Draw_Compass_Sample() {
-    const int side = picMark->width() > 4 ? picMark->width() - 4 : 56;
-    QImage box(side, side, QImage::Format_RGB32);
-    box.fill(Qt::white);
     Mark_Info mark = Default_Mark_Info;
-    mark.Shape = compass_shape_;
-    Draw_Mark_Sample(box, mark, Current_Draw_Context);
-    picMark->setPixmap(QPixmap::fromImage(box));
+    mark.Shape = static_cast<int16_t>(compass_shape_);
+    picMark->Show_Mark_Sample(mark);
 }
 
 void frmCngValue::Show_Options_In_Dialog(const Option_Dialog_Values& v) {

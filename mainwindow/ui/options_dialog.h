@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class Sample_Box;
 
 class frmCngValue : public QDialog {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
     QRadioButton* optIdoKedoPattern[2];
     QCheckBox* chkAutodistinction;
     QCheckBox* chkSinKyuCharacter;
-    QLabel* picMark;
+    Sample_Box* picMark;
     QComboBox* cboSize;
     QLineEdit* txtHeader;
     QComboBox* cboMinimumLineWidth;

@@ -31,6 +31,8 @@
 #include "mainwindow/ui/blank_map_window.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "styles/ui/font_picker.h"
+#include "styles/ui/picker_widgets.h"
 
 namespace {
 
@@ -220,6 +222,15 @@ TEST_F(Main_Window_Test, OptionsDialog) {
         Click(d.cmdCompatiWord[1]);
         EXPECT_EQ(d.lstCompatiWord->currentRow(), 1);
         EXPECT_EQ(d.txtCompatiWord->text().toStdString(), "桧檜");
+        // The compass symbol from the mark-shape chooser; the base fonts are
+        // the font window's.
+        Scripted_Runner runner;
+        runner.Then([](QDialog& chooser) { Click(Find(&chooser, "picMark[3]")); });
+        const QImage before_shape = d.picMark->Image();
+        Click(d.picMark);
+        EXPECT_EQ(runner.Shown(), 1);
+        EXPECT_NE(d.picMark->Image(), before_shape);
+        EXPECT_EQ(static_cast<size_t>(d.cboBaseFont->count()), Get_Font_Name_List_Sorted().size());
         Click(d.Command1);
         EXPECT_EQ(Dialog_Cancel, 0);
     }
@@ -232,6 +243,7 @@ TEST_F(Main_Window_Test, OptionsDialog) {
     EXPECT_EQ(s.WordCompatible[0], before.WordCompatible[0]);
     EXPECT_EQ(s.WordCompatible[1], before.WordCompatible[2]);
     EXPECT_EQ(s.Program_Option.HEADER, "見出し");
+    EXPECT_EQ(s.Program_Option.Compass_Shape, 3);
     Current_Program_Settings = before;
     frmCngValue shown(places);
     Expect_Picture(&shown, "frmCngValue.png");
