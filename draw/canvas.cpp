@@ -139,7 +139,10 @@ QPen To_QPen(const Device_Pen& p) {
 }
 
 Draw_Canvas::Draw_Canvas(QPainter& painter, const Draw_Context& context) : painter_(painter), context_(context) {
-    soft_clip_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::SVG;
+    // The SVG generator and the program's own metafile device (an engine of
+    // a user type) have no clipping of their own.
+    const QPaintEngine* engine = painter_.paintEngine();
+    soft_clip_ = engine && (engine->type() == QPaintEngine::SVG || engine->type() >= QPaintEngine::User);
     antialias_was_ = painter_.testRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -395,7 +398,9 @@ void Draw_Canvas::Text(int32_t x, int32_t y, const QString& text, const QFont& f
         QPainterPath path;
         path.addText(QPointF(0, fm.ascent()), font, text);
         const QPainterPath clip = painter_.transform().inverted().map(soft_clips_.back());
-        painter_.fillPath(path.intersected(clip), Rgb_to_QColor(color));
+        // Text wholly inside the clip stays text; only a cut one becomes outlines.
+        if (clip.contains(path.boundingRect())) painter_.drawText(QPointF(0, fm.ascent()), text);
+        else painter_.fillPath(path.intersected(clip), Rgb_to_QColor(color));
     } else {
         painter_.drawText(QPointF(0, fm.ascent()), text);
     }

@@ -117,7 +117,7 @@ public:
 
 private:
     QPen Make_Pen(const Device_Pen& pen) const;
-    // Devices without clipping of their own (the SVG metafile) get the clip
+    // Devices without clipping of their own (the SVG and EMF metafiles) get the clip
     // applied to the geometry before it is drawn.
     bool Soft_Clipped() const { return soft_clip_ && !soft_clips_.empty(); }
     void Fill_Path(const QPainterPath& path, const QColor& colour);

@@ -84,7 +84,7 @@ void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t 
         case 0: Draw_Paint_Mode(pass, item, layer); break;
         case 1: Draw_Symbol_Size_Mode(pass, item, layer); break;
         case 2: Draw_Symbol_Count_Mode(pass, item, layer); break;
-        case 3: break;  // the isoline drawer (pass, item, layer) is called here
+        case 3: Draw_Isoline_Mode(pass, item, layer); break;
         case 4: Draw_Hatch_Mode(pass, item, layer); break;
         case 5: Draw_Class_Symbol_Mode(pass, item, layer); break;
         case 6:
@@ -107,6 +107,8 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
     const bool printer = target.Kind == Map_Target::Printer;
     const int32_t w = target.Canvas_Width, h = target.Canvas_Height;
     if (!metafile) record.Caption = Window_Caption(data);
+    record.Drawn_Isolines.clear();
+    record.Drawn_Isoline_Points.clear();
     Screen_View& view = ctx.Map_View;
     if (!target.Device || w <= 0 || h <= 0) {
         result.Messages.push_back({"描画先の大きさが0のため、地図を描画できません。", ""});
@@ -145,6 +147,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         pass.Legend_Positions = data.Legend_Positions;
         pass.Options = data.Options;
         pass.Series_Step = data.Series_Step;
+        if (data.Isoline) pass.Isoline = data.Isoline;
         if (progress) pass.Progress = progress;
 
         Draw_Map_Base(pass, drawer);

@@ -45,6 +45,7 @@ struct Map_Draw_Data {
     bool Blank_Map = false;  // the main window's blank-map display
     int32_t Series_Step = 0;
     Map_Draw_Options Options{};
+    Isoline_Grid* Isoline = &Current_Isoline_Grid;  // kept between drawings
 };
 
 struct Map_Draw_Result {

@@ -34,6 +34,12 @@ struct Isoline_Grid {
 // The program's grid, for the output window's drawings.
 extern Isoline_Grid Current_Isoline_Grid;
 
+// Makes the next isoline drawing build the grid afresh: the start-drawing
+// command and the output window's redraw call it for the program's grid;
+// series steps and overlay entries of the isoline mode do the same for the
+// grid of their drawing.
+inline void Mark_Isoline_Grid_Stale(Isoline_Grid& grid = Current_Isoline_Grid) { grid.Isoline_Grid_Stale = true; }
+
 // One data point: its row, representative point and value.
 struct Isoline_Point {
     int32_t Row = 0;

@@ -17,6 +17,7 @@
 
 #include "attrdata/attribute_data.h"
 #include "draw/canvas.h"
+#include "draw/isoline_grid.h"
 #include "draw/legend_settings.h"
 #include "mapdata/map_data.h"
 #include "viewrecords/accessory_records.h"
@@ -80,6 +81,18 @@ struct Line_Point_Cache {
     }
 };
 
+// One isoline drawn, for the output window to find under the mouse: its
+// layer and data item, its level as set (not as traced), its run of points
+// in Drawn_Isoline_Points (map units) and their bounding rectangle.
+struct Drawn_Isoline {
+    int32_t Layer = 0;
+    int32_t Item = 0;
+    double Level = 0;
+    int32_t Point_Count = 0;
+    int32_t First_Point = 0;
+    Rect_Data Rect;
+};
+
 // A size in device pixels, measured from an accessory's top-left corner.
 struct Drawn_Size {
     float Width = 0;
@@ -98,9 +111,10 @@ struct Map_Draw_Record {
     double Trip_Period_End = 0;
     // The entries of the last always-overlay drawing, in drawing order.
     std::vector<OverLayDataSet> OverLay_Draw_List;
-    // The isoline grid is to be worked out afresh by the next isoline
-    // drawing (set by series steps and overlay entries).
-    bool Isoline_Grid_Stale = true;
+    // Every isoline of the drawing, all isoline items of an overlay
+    // together, their points one line after another.
+    std::vector<Drawn_Isoline> Drawn_Isolines;
+    std::vector<Point_Data> Drawn_Isoline_Points;
     std::string Caption;                      // the output window's caption
     // The accessories' sizes as last drawn on the screen, for the output
     // window's hit test; printer and metafile drawings leave them.
@@ -149,6 +163,8 @@ public:
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
     Map_Draw_Options Options;
+    // The grid the isoline items are traced over, kept between drawings.
+    Isoline_Grid* Isoline = &Current_Isoline_Grid;
 
     // Per pass: a line shared by two objects is drawn once.
     std::vector<uint8_t> Line_Drawn_Flag;

@@ -29,6 +29,25 @@ void Draw_Symbol_Count_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer);
 void Draw_Symbol_Rotation_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer);
 // Mode 5: every row marked with the mark of its class.
 void Draw_Class_Symbol_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer);
+// Mode 3: lines of equal value traced over the pass's isoline grid (built
+// first when it is stale), each level in its line pattern, optionally
+// smoothed and confined to the layer's areas; in the band kinds the bands
+// between the class bounds painted or hatched under the lines.  Every line
+// goes to the record's drawn isolines.
+void Draw_Isoline_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer);
+
+// The levels of an item's isolines, ascending for the band kinds, and the
+// line pattern of each, by the kind of its isoline settings: 0 from the
+// lower limit by the interval while below the upper limit (the lower limit
+// always), worked out in decimal so that 0.1 steps meet their limits, some
+// of them emphasized; 1 the values set one by one, in slot order; 2 and 3
+// the lower bounds of the bounded classes, lowest first, in the regular
+// pattern.  Returns the level count: 0 for an interval that is not positive
+// or limits that are not numbers, -1 (nothing returned) when more than
+// Max_Isoline_Levels levels would result.
+int32_t Get_Isoline_Levels(const Attribute_Data& ad, int32_t item, int32_t layer, std::vector<double>& levels,
+                           std::vector<Line_Pattern>& patterns);
+constexpr int32_t Max_Isoline_Levels = 10000;
 
 // The places of one row's marks in the symbol count mode, in device units
 // before the overlay shift: the full marks, then the remainder mark (when

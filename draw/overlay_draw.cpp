@@ -116,7 +116,7 @@ void Draw_OverLay_Entry(Map_Draw_Pass& pass, const OverLayDataSet& e) {
         case 0:
             if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Item_Num) return;
             if (e.Mode == 0 || e.Mode == 4) std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);
-            if (e.Mode == 3) pass.Record.Isoline_Grid_Stale = true;
+            if (e.Mode == 3) Mark_Isoline_Grid_Stale(*pass.Isoline);
             Draw_Single_Item(pass, e.Item_or_Set, e.Layer, e.Mode);
             break;
         case 1: Draw_Graph_Set(pass, e.Layer, e.Item_or_Set); break;

@@ -150,12 +150,6 @@ struct Condition_Report {
     }
 };
 
-double Variant_Number(const Data_Variant& v) {
-    if (const double* d = std::get_if<double>(&v)) return *d;
-    if (const std::string* s = std::get_if<std::string>(&v)) return Lenient_Number_Value(*s);
-    return 0;
-}
-
 // Isoline levels given as values: sorted ascending into the item itself.
 void Sort_Isoline_Values(Data_Item& item, const Contour_Setting& copy, const Line_Pattern& default_line,
                          Condition_Report& report) {
@@ -186,6 +180,12 @@ void Sort_Isoline_Values(Data_Item& item, const Contour_Setting& copy, const Lin
 }
 
 }  // namespace
+
+double Variant_Number(const Data_Variant& v) {
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    if (const std::string* s = std::get_if<std::string>(&v)) return Lenient_Number_Value(*s);
+    return 0;
+}
 
 int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_line, std::string& message) {
     message.clear();

@@ -50,6 +50,10 @@ bool Check_Layer_Shape_Type(Attribute_Data& ad, const Map_Data& map, std::vector
 // patterns, the unused slots getting `default_line`.
 int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_line, std::string& message);
 
+// The number a Variant of the settings holds: a number as it is, a text
+// by its leading number, Empty as 0.
+double Variant_Number(const Data_Variant& v);
+
 // True when distances and areas may be measured on the map; otherwise false
 // with the warnings to show, one message box each.
 bool Check_Map_Scale(const Map_Data& map, std::vector<std::string>& warnings);

@@ -29,7 +29,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         ctx.Map_View.Print_Window_Pos.Left = window->Left;
         ctx.Map_View.Print_Window_Pos.Top = window->Top;
     }
-    record.Isoline_Grid_Stale = true;
+    if (data.Isoline) Mark_Isoline_Grid_Stale(*data.Isoline);
     Data_Header& h = ad.Data_Info;
     const int32_t set_index = h.Current_Series_Set;
     if (set_index < 0 || set_index >= h.Series_Set_Num || static_cast<size_t>(set_index) >= ad.Series_Sets.size())

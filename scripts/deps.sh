@@ -8,11 +8,13 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   # outside tools the tests compare with
   proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy
-  imagemagick librsvg2-bin poppler-utils
-  # an X server and a clipboard client for the grid's clipboard test
+  imagemagick librsvg2-bin poppler-utils emf2svg inkscape
+  # an X server and a clipboard client for the clipboard tests
   xvfb xauth xclip
   # peer libraries the benchmarks compare with
   libproj-dev libgeos-dev
+  # the enhanced metafile writer
+  libemf-dev
 )
 missing=()
 for p in "${packages[@]}"; do

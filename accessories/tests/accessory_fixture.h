@@ -36,7 +36,10 @@ inline void Ensure_Gui_App() {
     static int argc = 1;
     static char arg0[] = "accessories_test";
     static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Kept to the end of the process as the program keeps its own: Qt's
+    // font caches are let go with the process, not in static destruction.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 class Fixed_Measure final : public Text_Measure {

@@ -121,16 +121,7 @@ Scene& Get_Scene() {
     s->style.Map_Frame.Background.Kind = 7;
     s->style.Map_Frame.Object_Inner.Kind = 7;
     s->style.Trip_Style.Move_Line = Default_Line_Pattern;
-    Draw_Context& c = s->ctx;
-    c.Base_Size = 1000;
-    c.Draw_MinLineWidth = 1;
-    c.Map_View.View_Rect = {0, 0, kW, kH};
-    c.Map_View.View_Scale = 1;
-    c.Map_View.Size_Factor = 1;
-    c.Map_View.Print_Zoom = 1;
-    c.Map_View.Visible_Rect = {0, 0, kW, kH};
-    c.Map_View.Map_Extent = {0, 0, kW, kH};
-    c.Map_View.Device_Rect = {0, 0, kW, kH};
+    Set_Pixel_View(s->ctx, kW, kH, 1000);
     return *s;
 }
 

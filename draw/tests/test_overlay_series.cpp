@@ -6,15 +6,13 @@
 // metafile alike.
 #include <gtest/gtest.h>
 
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <filesystem>
 
 #include "draw/draw_map.h"
 #include "draw/overlay_draw.h"
 #include "draw/series_step.h"
 #include "engine_fixture.h"
+#include "target_compare.h"
 #include "mapdata/dates.h"
 #include "styles/style_presets.h"
 
@@ -248,10 +246,13 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
         cd.Mark.Fill = Solid_Tile(kBlue);
     }
     const Attribute_Data before = d.ad;
+    Isoline_Grid grid;
+    grid.Isoline_Grid_Stale = false;
     auto step = [&](int32_t s, const Print_Window_Position* w = nullptr) {
         QImage img = White_Image(kW, kH);
         Map_Draw_Data data{d.ad, d.em.map, d.style};
         data.Series_Step = s;
+        data.Isoline = &grid;
         Series_Mapping(d.ctx, Map_Draw_Target{Map_Target::Screen, &img, kW, kH}, d.ad, data, d.record, d.none,
                        nullptr, w);
         return img;
@@ -291,13 +292,12 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     EXPECT_EQ(Count_Colour(step(3), qRgb(255, 255, 255)), kW * kH);
     EXPECT_EQ(Count_Colour(step(4), qRgb(255, 255, 255)), kW * kH);
     unchanged("steps 3, 4");
-    EXPECT_TRUE(d.record.Isoline_Grid_Stale);
+    EXPECT_TRUE(grid.Isoline_Grid_Stale);  // each step marks the isoline grid stale
 }
 
 // Every display of the dataset drawers on the three targets.
 TEST(DatasetDisplays, ScreenPdfAndSvgAgree) {
-    for (const char* tool : {"pdftoppm", "rsvg-convert", "compare", "convert"})
-        ASSERT_TRUE(!Run_Command(std::string("command -v ") + tool).empty()) << tool << " is missing";
+    ASSERT_TRUE(Target_Tools_Present());
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(Temp_Dir()) / ("zv_dataset_displays_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -340,43 +340,15 @@ TEST(DatasetDisplays, ScreenPdfAndSvgAgree) {
          }},
     };
     for (const Case& c : cases) {
-        auto path = [&](const std::string& n) { return (dir / (std::string(c.name) + "_" + n)).string(); };
         Display_Data screen_data, pdf_data, svg_data;
         for (Display_Data* d : {&screen_data, &pdf_data, &svg_data}) c.set(*d);
-        QImage screen = White_Image(kW, kH);
-        Map_Draw_Result r = screen_data.Draw(screen);
-        ASSERT_TRUE(r.Drawn) << c.name;
-        EXPECT_TRUE(r.Messages.empty()) << c.name << ": " << (r.Messages.empty() ? "" : r.Messages[0].Caption);
-        EXPECT_LT(Count_Colour(screen, qRgb(255, 255, 255)), kW * kH - 200) << c.name << " draws little";
-        screen.save(QString::fromStdString(path("screen.png")));
-        Keep_Image(screen, std::string("display_") + c.name);
-        {
-            QPdfWriter pdf(QString::fromStdString(path("page.pdf")));
-            pdf.setResolution(960);
-            pdf.setPageSize(QPageSize(QSizeF(kW / 96.0 * 25.4, kH / 96.0 * 25.4), QPageSize::Millimeter));
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-            pdf_data.ctx.Map_View.Print_Zoom = 10;
-            r = pdf_data.Draw(screen, Map_Draw_Target{Map_Target::Printer, &pdf, kW, kH});
-            ASSERT_TRUE(r.Drawn) << c.name;
-            EXPECT_TRUE(r.Messages.empty()) << c.name;
-        }
-        {
-            QSvgGenerator svg;
-            svg.setFileName(QString::fromStdString(path("map.svg")));
-            svg.setSize(QSize(kW * 100, kH * 100));
-            svg.setViewBox(QRect(0, 0, kW * 100, kH * 100));
-            r = svg_data.Draw(screen, Map_Draw_Target{Map_Target::Metafile, &svg, kW, kH});
-            ASSERT_TRUE(r.Drawn) << c.name;
-            EXPECT_TRUE(r.Messages.empty()) << c.name;
-        }
-        Run_Command("pdftoppm -r 96 -png -singlefile " + path("page.pdf") + " " + path("page"));
-        Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " +
-                    path("svg.png") + " " + path("map.svg"));
-        const double pdf = Image_Difference(path("screen.png"), path("page.png"));
-        const double svg = Image_Difference(path("screen.png"), path("svg.png"));
-        std::cout << c.name << ": RMSE screen/pdf " << pdf << ", screen/svg " << svg << "\n";
-        EXPECT_LT(pdf, 0.04) << c.name;
-        EXPECT_LT(svg, 0.04) << c.name;
+        pdf_data.ctx.Map_View.Print_Zoom = 10;
+        Expect_Targets_Agree(c.name, dir, "display_", [&](const Map_Draw_Target& t) {
+            Display_Data& d = t.Kind == Map_Target::Screen ? screen_data
+                              : t.Kind == Map_Target::Printer ? pdf_data : svg_data;
+            QImage unused;
+            return d.Draw(unused, t);
+        });
     }
     if (Keep_Dir().empty()) fs::remove_all(dir);
 }

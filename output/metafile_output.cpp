@@ -1,0 +1,85 @@
+#include "output/metafile_output.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+
+#include "draw/series_step.h"
+#include "output/emf_device.h"
+
+Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
+                                Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress,
+                                Attribute_Data* series_data, const Print_Window_Position* window) {
+    if (series_data && &data.Attr == series_data && series_data->Data_Info.Total_Mode == 2)
+        return Series_Mapping(ctx, target, *series_data, data, record, drawer, progress, window);
+    return Draw_Map(ctx, target, data, record, drawer, progress);
+}
+
+Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Draw_Data& data,
+                                  const Map_Draw_Record& record, Map_Accessory_Drawer& drawer,
+                                  int32_t canvas_width, int32_t canvas_height, double screen_dpi,
+                                  Draw_Progress* progress, Attribute_Data* series_data) {
+    Metafile_Output out;
+    if (canvas_width <= 0 || canvas_height <= 0) {
+        out.Error = "地図画面の大きさが0のため、メタファイルを作成できません。";
+        return out;
+    }
+    const Screen_View kept = ctx.Map_View;
+    Map_Draw_Record scratch = record;
+    Map_Draw_Target target;
+    target.Kind = Map_Target::Metafile;
+    target.Canvas_Width = canvas_width;
+    target.Canvas_Height = canvas_height;
+    if (kind == Metafile_Kind::EMF) {
+        Emf_Device emf(canvas_width, canvas_height, screen_dpi);
+        target.Device = &emf;
+        out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
+        out.Bytes = emf.Bytes();
+        if (!emf.Error().empty()) out.Error = emf.Error();
+    } else {
+        QBuffer buffer(&out.Bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(canvas_width * 100, canvas_height * 100));
+        svg.setViewBox(QRect(0, 0, canvas_width * 100, canvas_height * 100));
+        svg.setResolution(int(std::lround((screen_dpi > 0 ? screen_dpi : 96) * 100)));
+        target.Device = &svg;
+        out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
+    }
+    ctx.Map_View = kept;
+    if (!out.Draw.Drawn) {
+        out.Bytes.clear();
+        if (out.Error.empty())
+            out.Error = out.Draw.Messages.empty() ? "メタファイルに描画できませんでした。" : out.Draw.Messages[0].Caption;
+    }
+    return out;
+}
+
+bool Write_Output_File(const std::string& path, const QByteArray& bytes, std::string& error) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = "ファイル「" + path + "」に書き込めません。（" + file.errorString().toStdString() + "）";
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool Save_BMP(const QImage& canvas, const std::string& path, std::string& error) {
+    if (canvas.isNull()) {
+        error = "画像ファイル「" + path + "」に書き込む画像がありません。";
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    if (!writer.write(canvas.convertToFormat(QImage::Format_RGB888))) {
+        error = "画像ファイル「" + path + "」に書き込めません。（" + writer.errorString().toStdString() + "）";
+        return false;
+    }
+    return Write_Output_File(path, bytes, error);
+}

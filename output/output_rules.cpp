@@ -1,0 +1,89 @@
+#include "output/output_rules.h"
+
+#include "attrdata/accessors.h"
+#include "attrdata/attribute_data.h"
+#include "draw/view_transform.h"
+#include "mapdata/map_data.h"
+
+std::string Stale_Picture_Refusal(Output_Command command, int16_t reprint_flag) {
+    if (reprint_flag != -1) return {};
+    switch (command) {
+        case Output_Command::Copy: return "もう一度描画してからコピーしてください。";
+        case Output_Command::Save_Image:
+        case Output_Command::Save_World_File:
+        case Output_Command::Save_Web:
+        case Output_Command::Save_KML:
+        case Output_Command::Save_Google_Maps: return "もう一度描画してから保存してください。";
+        case Output_Command::Print: return "もう一度描画してから印刷してください。";
+        case Output_Command::Tile_Map: return "もう一度描画してください。";
+        case Output_Command::Figure_Mode: return "もう一度描画してから図形モードにしてください。";
+        case Output_Command::Instance:
+        case Output_Command::Reprint:
+        case Output_Command::Series_Fileout: return {};
+    }
+    return {};
+}
+
+Resize_Decision Print_Window_Resize(const Resize_Input& in) {
+    Resize_Decision d;
+    if (in.Minimized || !in.Visible || in.Tag_First) return d;
+    if (in.Client_Height < Min_Client_Height) d.Grow_Height = Min_Client_Height - in.Client_Height;
+    d.Store_Position = true;
+    d.Action = in.Last_Draw_Time >= in.Reprint_Time_Limit && in.Mouse_Mode == 0 ? Resize_Action::Relayout_Stale
+                                                                                 : Resize_Action::Redraw;
+    return d;
+}
+
+Wheel_Zoom_Result Wheel_Zoom_View(const Rect_Data& v, float cx, float cy, int32_t W, int32_t H, int vector) {
+    constexpr double rate = 0.3;
+    Wheel_Zoom_Result r;
+    const int sign = vector < 0 ? -1 : 1;
+    r.Dx = sign * Round_Long(W * rate / 2);
+    r.Dy = sign * Round_Long(H * rate / 2);
+    const double f = vector < 0 ? 1 - rate : 1 + rate;
+    r.View_Rect.X1 = float(cx - (cx - v.X1) / f);
+    r.View_Rect.X2 = float(cx + (v.X2 - cx) / f);
+    r.View_Rect.Y1 = float(cy - (cy - v.Y1) / f);
+    r.View_Rect.Y2 = float(cy + (v.Y2 - cy) / f);
+    return r;
+}
+
+int32_t Series_Step_After(int32_t step, int32_t count, int index) {
+    if (count <= 0) return 0;
+    if (index == 1) return step + 1 >= count ? 0 : step + 1;
+    return step - 1 < 0 ? count - 1 : step - 1;
+}
+
+Print_Menu_State Print_Menu_Enabled(const Print_Display_Settings& s) {
+    const int K = s.Layer_Kind, D = s.Display_Type, M = s.Mode, C = s.Coordinate, T = s.Total_Mode;
+    const bool B = s.Blank_Map, V = s.View_3D;
+    Print_Menu_State m;
+    m.Save_Web = K <= 2 && T != 2 && !B;
+    m.Save_KML = T == 0 && C != -1 && D == 0 && K <= 2 && !B && (M == 0 || (M == 1 && K != 1));
+    m.Save_Google_Maps = T == 0 && C != -1 && D == 0 && K <= 2 && !B && (M == 0 || M == 1);
+    m.Tile_Map_Out = T == 2 || (C != -1 && !B && !V);
+    m.Save_As_World_File = T != 2 && C == 0 && K <= 2 && !B;
+    m.Series_Fileout = m.Series_Visible = T == 2;
+    m.Analysis = m.Pointing_Figure = !V && !B;
+    m.Daen = K <= 2;
+    m.Set3D_Caption = V || B ? "3D表示OFF" : "3D表示ON";
+    return m;
+}
+
+Print_Display_Settings Current_Display_Settings(const Attribute_Data& ad, const Map_Data& map, bool blank_map,
+                                                bool view_3d) {
+    Print_Display_Settings s;
+    const Data_Header& h = ad.Data_Info;
+    s.Total_Mode = h.Total_Mode;
+    s.Coordinate = map.Current_Map_Info.Coordinate.System;
+    s.Blank_Map = blank_map;
+    s.View_3D = view_3d;
+    const int32_t L = h.Current_Layer;
+    if (L >= 0 && L < h.Layer_Num && size_t(L) < ad.Layers.size()) {
+        const Layer_Data& ly = ad.Layers[size_t(L)];
+        s.Layer_Kind = ly.Shape;
+        s.Display_Type = ly.Layer_Display_Type;
+        if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num) s.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
+    }
+    return s;
+}

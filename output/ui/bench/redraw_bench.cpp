@@ -1,0 +1,187 @@
+// Redraws of the output window at a canvas of 1920 x 1080 pixels, through
+// Re_Mapping as the window does them (cover, drawing, progress): the test
+// map of the output tests (nine painted cells, a title and a box), and a
+// grid of 100,000 painted area objects whose 200,650 shared edges carry ten
+// vertices each.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+
+#include "attrdata/accessors.h"
+#include "common/ui/message_window.h"
+#include "common/ui/testing/ui_testing.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_rect.h"
+#include "output/metafile_output.h"
+#include "output/tests/output_fixture.h"
+#include "output/ui/print_window.h"
+
+using namespace output_test;
+
+namespace {
+
+// Grows the window until its canvas is w x h pixels.
+void Canvas_Size(frmPrint& win, int w, int h) {
+    win.show();
+    for (int i = 0; i < 3 && (win.Canvas_Width() != w || win.Canvas_Height() != h); ++i) {
+        win.resize(win.width() + w - win.Canvas_Width(), win.height() + h - win.Canvas_Height());
+        QApplication::processEvents();
+    }
+}
+
+Print_Window_Source Source(Attribute_Data& ad, Map_Data& map, Accessory_Setting& style, Draw_Context& ctx,
+                           Map_Accessory_Drawer* drawer, std::vector<Point_Data>& positions) {
+    Print_Window_Source s;
+    s.Attr = &ad;
+    s.Map = &map;
+    s.Style = &style;
+    s.Context = &ctx;
+    s.Drawer = drawer;
+    s.Legend_Positions = &positions;
+    s.Reprint_Time_Limit = 1e9f;  // resizes never redraw here; the benchmark does
+    return s;
+}
+
+void Run(benchmark::State& state, frmPrint& win) {
+    int drawings = win.Drawings_Made();
+    for (auto _ : state) {
+        win.Re_Mapping();
+        benchmark::DoNotOptimize(win.Map_Canvas().constBits());
+    }
+    drawings = win.Drawings_Made() - drawings;
+    state.counters["drawn"] = drawings;
+    state.counters["canvas_w"] = win.Canvas_Width();
+    state.counters["canvas_h"] = win.Canvas_Height();
+    state.counters["engine_s"] = win.Last_Draw_Time;
+}
+
+void BM_Redraw_TestMap_1920x1080(benchmark::State& state) {
+    Test_App();
+    static Output_Data data;
+    frmPrint win;
+    win.Set_Source(Source(data.ad, data.em.map, data.style, data.ctx, &data.drawer, data.positions));
+    Canvas_Size(win, 1920, 1080);
+    win.Draw_Current_Data();
+    Run(state, win);
+}
+BENCHMARK(BM_Redraw_TestMap_1920x1080)->Unit(benchmark::kMillisecond);
+
+struct Grid {
+    Map_Data map;
+    Attribute_Data ad;
+    Accessory_Setting style;
+    Draw_Context ctx;
+    std::vector<Point_Data> positions{Point_Data{}};
+};
+
+// 400 x 250 cells of 10 map units; edges bent so that no vertex is redundant.
+Grid& Get_Grid() {
+    static Grid* g = nullptr;
+    if (g) return *g;
+    g = new Grid;
+    constexpr int cols = 400, rows = 250, per_edge = 10;
+    Map_Data& m = g->map;
+    Clear_MapData(m);
+    Add_LineKind(m, "境界", Line_Pattern{}, -1);
+    Add_ObjectKind(m, "メッシュ", Shape_Polygon, -1);
+    m.ObjectKind_Data[0].Use_LineKind.assign(1, true);
+    auto node = [](int i, int j) {
+        return Point_Data{float(i * 10 + 2 * std::sin(i * 1.3 + j * 0.7)), float(j * 10 + 2 * std::cos(i * 0.9 + j * 1.1))};
+    };
+    m.Line_Data.resize(size_t((rows + 1) * cols + (cols + 1) * rows) + 1);
+    auto edge = [&](Point_Data a, Point_Data b) {
+        const int32_t n = m.Current_Map_Info.Line_Num++;
+        Map_Line& l = m.Line_Data[size_t(n)];
+        Init_Line(l);
+        l.Points.assign(1, a);
+        for (int k = 1; k < per_edge - 1; ++k) {
+            const float t = float(k) / (per_edge - 1), bulge = 0.5f * std::sin(t * 3.14159f);
+            l.Points.push_back({a.X + (b.X - a.X) * t + bulge, a.Y + (b.Y - a.Y) * t - bulge});
+        }
+        l.Points.push_back(b);
+        l.Point_Num = per_edge;
+        return n;
+    };
+    std::vector<int32_t> across(size_t((rows + 1) * cols)), down(size_t((cols + 1) * rows));
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i < cols; ++i) across[size_t(j * cols + i)] = edge(node(i, j), node(i + 1, j));
+    for (int i = 0; i <= cols; ++i)
+        for (int j = 0; j < rows; ++j) down[size_t(i * rows + j)] = edge(node(i, j), node(i, j + 1));
+    m.Object_Data.resize(size_t(cols * rows) + 1);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const int32_t n = m.Current_Map_Info.Object_Num++;
+            Map_Object& o = m.Object_Data[size_t(n)];
+            Init_Object(o);
+            o.Kind = 0;
+            o.Shape = Shape_Polygon;
+            o.Names[0].Name1 = "c" + std::to_string(n);
+            o.Center[0] = {i * 10.0f + 5, j * 10.0f + 5};
+            for (int32_t l : {across[size_t(j * cols + i)], down[size_t((i + 1) * rows + j)],
+                              across[size_t((j + 1) * cols + i)], down[size_t(i * rows + j)]})
+                o.Element.push_back(Object_Element{l, 0, {}});
+            o.Element_Num = 4;
+        }
+    Set_All_Object_Rect(m);
+    for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
+    m.Current_Map_Info.Extent = {-5, -5, cols * 10 + 5, rows * 10 + 5};
+
+    Attribute_Data& ad = g->ad;
+    Redim_HAIRETU_Majar(ad, false);
+    Attribute_Env env{&m, &Program_Style_Presets, 1};
+    const int32_t n = m.Current_Map_Info.Object_Num;
+    Add_Layer(ad, env, "メッシュ", Layer_Area, -1, n, 0);
+    std::vector<std::string> texts(static_cast<size_t>(n));
+    for (int32_t r = 0; r < n; ++r) {
+        Layer_Object& o = ad.Layer_Objects[size_t(r)];
+        o.Object_Number = r;
+        o.Name = m.Object_Data[size_t(r)].Names[0].Name1;
+        o.Symbol_Point = o.Label_Point = {m.Object_Data[size_t(r)].Center[0].X, m.Object_Data[size_t(r)].Center[0].Y};
+        texts[size_t(r)] = "k" + std::to_string((r * 7 + r / cols) % 9);
+    }
+    Add_DataItem(ad, env, 0, "区分", "CAT", texts, true);
+    ad.Data_Info.Current_Layer = 0;
+    ad.Layers[0].Current_Item = 0;
+    g->style = Plain_Style();
+    Draw_Context& c = g->ctx;
+    c = Engine_Context();
+    c.Map_View.View_Rect = c.Map_View.Map_Extent = m.Current_Map_Info.Extent;
+    c.Base_Size = std::sqrt(4010.0f * 2510.0f);
+    return *g;
+}
+
+void BM_Redraw_100000_Polygons_1920x1080(benchmark::State& state) {
+    Test_App();
+    Grid& g = Get_Grid();
+    frmPrint win;
+    win.Set_Source(Source(g.ad, g.map, g.style, g.ctx, nullptr, g.positions));
+    Canvas_Size(win, 1920, 1080);
+    win.Draw_Current_Data();
+    Run(state, win);
+    state.counters["messages"] = Message_Window() != nullptr;  // none: every cell is a closed area
+}
+BENCHMARK(BM_Redraw_100000_Polygons_1920x1080)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// The same grid as an enhanced metafile (the copy command's vector picture).
+void BM_Metafile_100000_Polygons_1920x1080(benchmark::State& state) {
+    Test_App();
+    Grid& g = Get_Grid();
+    Map_Accessory_Drawer none;
+    Map_Draw_Record record;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        Map_Draw_Data d{g.ad, g.map, g.style};
+        d.Legend_Positions = &g.positions;
+        const Metafile_Output m = Draw_Map_Metafile(Metafile_Kind::EMF, g.ctx, d, record, none, 1920, 1080, 96);
+        bytes = m.Bytes.size();
+    }
+    state.counters["emf_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_Metafile_100000_Polygons_1920x1080)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

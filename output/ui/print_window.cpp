@@ -1,0 +1,706 @@
+#include "output/ui/print_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "accessories/standard_drawer.h"
+#include "attrdata/accessors.h"
+#include "common/file_util.h"
+#include "common/twips.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/message_box.h"
+#include "common/ui/message_window.h"
+#include "common/ui/wheel_mouse.h"
+#include "draw/image_io.h"
+#include "draw/predraw_check.h"
+#include "draw/view_fit.h"
+#include "output/metafile_output.h"
+#include "output/sd_ellipse.h"
+#include "output/ui/print_dialog.h"
+#include "output/ui/size_dialog.h"
+#include "output/world_file.h"
+#include "styles/style_presets.h"
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const Save_Failed = "保存できませんでした。";
+
+}  // namespace
+
+// picMap: shows the canvas image as it is (an old, smaller picture stays at
+// the top left until the map is drawn again).
+class Map_Canvas_View : public QWidget {
+public:
+    Map_Canvas_View(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+        setObjectName("picMap");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.drawImage(0, 0, image_);
+    }
+
+private:
+    const QImage& image_;
+};
+
+// The progress of a drawing in ProgressLabel, shown once the drawing has
+// taken a second; the label repaints itself, no events are processed.
+class frmPrint::Progress : public Draw_Progress {
+public:
+    explicit Progress(QLabel* label) : label_(label) {}
+    void Begin() {
+        timer_.start();
+        caption_ = "描画中";
+        maximum_ = value_ = 0;
+    }
+    void Start(const std::string& caption, int32_t maximum) override {
+        caption_ = caption.empty() ? "描画中" : caption;
+        maximum_ = maximum;
+        value_ = 0;
+        Update();
+    }
+    void Set(int32_t value) override {
+        value_ = value;
+        Update();
+    }
+    void Hide() override { label_->hide(); }
+
+private:
+    void Update() {
+        if (timer_.elapsed() < 1000) return;
+        QString text = U(caption_);
+        if (maximum_ > 0) text += QString(" %1%").arg(std::clamp(value_ * 100 / std::max(maximum_, 1), 0, 100));
+        if (label_->text() != text) label_->setText(text);
+        if (!label_->isVisible()) {
+            label_->adjustSize();
+            label_->show();
+            label_->raise();
+        }
+        label_->repaint();
+    }
+    QLabel* label_;
+    QElapsedTimer timer_;
+    std::string caption_;
+    int32_t maximum_ = 0, value_ = 0;
+};
+
+frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("frmPrint");
+    auto* inner = new QWidget(this);
+    inner->setObjectName("Client");
+    setCentralWidget(inner);
+    picMap = new Map_Canvas_View(canvas_, inner);
+    picCover = new QLabel(inner);
+    picCover->setObjectName("picCover");
+    picCover->hide();
+    StatusBar = new QStatusBar(inner);
+    StatusBar->setObjectName("StatusBar");
+    StatusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        Status_Panels[i] = new QLabel(StatusBar);
+        Status_Panels[i]->setObjectName(QString("StatusBar.Panels[%1]").arg(i + 1));
+        StatusBar->addWidget(Status_Panels[i], i == 2 ? 1 : 0);
+    }
+    picSeries = new QWidget(inner);
+    picSeries->setObjectName("picSeries");
+    const char* arrows[2] = {"←", "→"};
+    const char* tips[2] = {"前のデータへ", "次のデータへ"};
+    for (int i = 0; i < 2; ++i) {
+        cmdSeries[i] = new QPushButton(U(arrows[i]), picSeries);
+        cmdSeries[i]->setObjectName(QString("cmdSeries[%1]").arg(i));
+        cmdSeries[i]->setToolTip(U(tips[i]));
+        cmdSeries[i]->setGeometry(i * TwipsX(330), 0, TwipsX(330), TwipsY(300));
+        connect(cmdSeries[i], &QPushButton::clicked, this, [this, i] { cmdSeries_Click(i); });
+    }
+    picSeries->resize(TwipsX(660), TwipsY(300));
+    picSeries->hide();
+    cmdPrintAll = new QPushButton(U("◎"), inner);
+    cmdPrintAll->setObjectName("cmdPrintAll");
+    cmdPrintAll->setToolTip(U("全体を表示します"));
+    cmdPrintAll->resize(TwipsX(330), TwipsY(300));
+    connect(cmdPrintAll, &QPushButton::clicked, this, &frmPrint::cmdPrintAll_Click);
+    cmdBack = new QPushButton("B", inner);
+    cmdBack->setObjectName("cmdBack");
+    cmdBack->setToolTip(U("背景画像を表示します"));
+    cmdBack->resize(TwipsX(330), TwipsY(300));
+    connect(cmdBack, &QPushButton::clicked, this, &frmPrint::cmdBack_Click);
+    cmdInit = new QPushButton(U("初期化"), inner);
+    cmdInit->setObjectName("cmdInit");
+    cmdInit->hide();  // pressed by code only
+    connect(cmdInit, &QPushButton::clicked, this, &frmPrint::Press_Init);
+    ProgressLabel = new QLabel(inner);
+    ProgressLabel->setObjectName("ProgressLabel");
+    ProgressLabel->setAutoFillBackground(true);
+    ProgressLabel->hide();
+    progress_ = std::make_unique<Progress>(ProgressLabel);
+    Build_Menus();
+    wheel_ = std::make_unique<clsWheelMouse>();
+    wheel_->Initialize(this);
+    connect(wheel_.get(), &clsWheelMouse::MouseWheel, this, &frmPrint::Wheel_Zoom);
+    resize(TwipsX(9000), TwipsY(7200));
+}
+
+frmPrint::~frmPrint() = default;
+
+QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
+    QAction* a = menu->addAction(U(caption));
+    a->setObjectName(name);
+    actions_.push_back(a);
+    return a;
+}
+
+QAction* frmPrint::Menu(const QString& name) const {
+    for (QAction* a : actions_)
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+void frmPrint::Build_Menus() {
+    QMenuBar* bar = menuBar();
+    auto top = [&](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(U(caption));
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        actions_.push_back(m->menuAction());
+        return m;
+    };
+    QMenu* file = top("mnuFile", "ファイル(&F)");
+    connect(Add_Item(file, "mnuSaveMetaFile", "画像の保存(&S)"), &QAction::triggered, this, &frmPrint::mnuSaveMetaFile_Click);
+    connect(Add_Item(file, "mnuSaveAsWorldFile", "ワールドファイル付きで画像保存(&D)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveAsWorldFile_Click);
+    Add_Item(file, "mnuSaveWeb", "Webページとして保存(&W)");
+    Add_Item(file, "mnuSaveKML", "KML形式で保存(&K)");
+    Add_Item(file, "mnuSaveGoogleMaps", "Googleマップに出力(&G)");
+    Add_Item(file, "mnuTileMapOut", "タイルマップ作成(&T)");
+    Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)");
+
+    QMenu* edit = top("mnuEdit", "編集(&E)");
+    QAction* clip = Add_Item(edit, "mnuClip", "コピー(&C)");
+    clip->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(clip, &QAction::triggered, this, &frmPrint::mnuClip_Click);
+    connect(Add_Item(edit, "mnuInstance", "参照ウインドウにコピー(&R)"), &QAction::triggered, this, &frmPrint::mnuInstance_Click);
+    Add_Item(edit, "mnuSearchObject", "オブジェクト検索(&O)");
+
+    QMenu* analysis = top("mnuAnalysis", "分析(&A)");
+    QMenu* distance = analysis->addMenu(U("距離測定(&L)"));
+    distance->menuAction()->setObjectName("mnuDistanceMenu");
+    actions_.push_back(distance->menuAction());
+    Add_Item(distance, "mnuDistance[0]", "複数地点を指定して距離測定(&L)");
+    Add_Item(distance, "mnuDistance[1]", "１地点とオブジェクト間の距離測定(&O)");
+    Add_Item(analysis, "mnuArea", "面積測定(&S)");
+    connect(Add_Item(analysis, "mnuDaen", "標準偏差楕円(&D)"), &QAction::triggered, this, &frmPrint::mnuDaen_Click);
+
+    QMenu* view = top("mnuView", "表示(&V)");
+    connect(Add_Item(view, "mnuReprint", "再描画(&P)"), &QAction::triggered, this, &frmPrint::mnuReprint_Click);
+    connect(Add_Item(view, "mnuViewSize", "地図画面サイズ変更(&R)"), &QAction::triggered, this, &frmPrint::mnuViewSize_Click);
+    Add_Item(view, "mnuRange", "表示範囲指定(&A)");
+    Add_Item(view, "mnuMoveSphere", "表示位置移動(&M)");
+    Add_Item(view, "mnuPlus[0]", "拡大(&E)");
+    Add_Item(view, "mnuPlus[1]", "縮小(&S)");
+    Add_Item(view, "mnuScreen_Setting", "画面設定保存・切り替え(&C)");
+    Add_Item(view, "mnuChangeDummyObjectGroup", "ダミーオブジェクト・グループ変更(&D)");
+    Add_Item(view, "mnuWMSBackImage", "背景画像設定(&B)");
+    Add_Item(view, "mnuSet3D", "3D表示ON(&3)");
+
+    QMenu* option = top("mnuOption", "オプション(&O)");
+    Add_Item(option, "mnuVectorLinePat", "線種ラインパターン設定(&L)");
+    Add_Item(option, "mnuPictureViwer", "画像設定(&P)");
+    Add_Item(option, "mnuSetAccesary", "オプション(&O)");
+
+    // Menu-bar items without submenus.
+    auto bar_item = [&](const char* name, const char* caption) {
+        QAction* a = bar->addAction(U(caption));
+        a->setObjectName(name);
+        actions_.push_back(a);
+        return a;
+    };
+    bar_item("mnuPointingFigure", "図形モード(&F)");
+    connect(bar_item("mnuPrinter", "印刷(&P)"), &QAction::triggered, this, &frmPrint::mnuPrinter_Click);
+    connect(bar_item("mnuHelp", "ヘルプ(&H)"), &QAction::triggered, this, [this] { Show_Help(this, 456); });
+}
+
+void frmPrint::Set_Source(const Print_Window_Source& source) { source_ = source; }
+
+Draw_Context& frmPrint::Context() const { return source_.Context ? *source_.Context : Current_Draw_Context; }
+int32_t frmPrint::Canvas_Width() const { return picMap->width(); }
+int32_t frmPrint::Canvas_Height() const { return picMap->height(); }
+bool frmPrint::Ready() const { return source_.Attr && source_.Map && source_.Style; }
+Print_Session& frmPrint::Session() const { return source_.Printing ? *source_.Printing : Current_Print_Session(); }
+std::string& frmPrint::Output_Folder() { return source_.Output_Folder ? *source_.Output_Folder : own_output_folder_; }
+
+Map_Accessory_Drawer& frmPrint::Drawer() const {
+    if (source_.Drawer) return *source_.Drawer;
+    if (!own_drawer_) own_drawer_ = std::make_unique<Standard_Accessory_Drawer>();
+    return *own_drawer_;
+}
+
+Map_Draw_Data frmPrint::Draw_Data() {
+    Map_Draw_Data d{*source_.Attr, *source_.Map, *source_.Style};
+    d.Figures = source_.Figures;
+    d.Legend_Positions = source_.Legend_Positions ? source_.Legend_Positions : &own_positions_;
+    d.LineKind_Table = source_.LineKind_Table;
+    d.Blank_Map = source_.Blank_Map;
+    d.Series_Step = source_.Series_Step ? *source_.Series_Step : 0;
+    d.Options = source_.Options;
+    return d;
+}
+
+// ---- layout and the redraw-time rule ------------------------------------------
+
+void frmPrint::Arrange() {
+    QWidget* inner = centralWidget();
+    const int status_h = StatusBar->sizeHint().height();
+    const Print_Window_Layout l =
+        Arrange_Print_Window(inner->width(), inner->height(), status_h, cmdPrintAll->width(), cmdPrintAll->height(),
+                             cmdBack->width(), picSeries->width());
+    picMap->setGeometry(int(l.Map_Picture.Left), int(l.Map_Picture.Top), int(l.Map_Picture.Width),
+                        std::max(0, int(l.Map_Picture.Height)));
+    StatusBar->setGeometry(0, inner->height() - status_h, inner->width(), status_h);
+    cmdPrintAll->move(int(l.Print_All.Left), int(l.Print_All.Top));
+    cmdBack->move(int(l.Back.Left), int(l.Back.Top));
+    picSeries->move(int(l.Series.Left), int(l.Series.Top));
+    ProgressLabel->move(int(l.Progress.Left), int(l.Progress.Top));
+    for (QWidget* w : {static_cast<QWidget*>(cmdPrintAll), static_cast<QWidget*>(cmdBack), picSeries}) w->raise();
+    Session().Paper_Changed = -1;
+}
+
+void frmPrint::Refit_View() {
+    if (!Ready() || picMap->width() <= 0 || picMap->height() <= 0) return;
+    Fit_Map_to_Screen(float(picMap->width()), float(picMap->height()), Context().Map_View);
+}
+
+void frmPrint::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Arrange();
+    Resize_Input in;
+    in.Minimized = isMinimized();
+    in.Visible = isVisible();
+    in.Tag_First = tag_first_;
+    in.Client_Height = centralWidget()->height();
+    in.Last_Draw_Time = Last_Draw_Time;
+    in.Reprint_Time_Limit = source_.Reprint_Time_Limit;
+    in.Mouse_Mode = Mouse_Mode;
+    const Resize_Decision d = Print_Window_Resize(in);
+    if (d.Action == Resize_Action::Ignore) return;
+    if (d.Grow_Height > 0) {
+        resize(width(), height() + d.Grow_Height);  // the next resize goes on from there
+        return;
+    }
+    if (d.Store_Position) Store_Position();
+    if (!Ready()) return;
+    if (d.Action == Resize_Action::Relayout_Stale) {
+        Refit_View();
+        Reprint_Flag = -1;
+        return;
+    }
+    // A burst of resizes makes one redraw, once it has passed; a size the
+    // picture already has needs none.
+    if (canvas_.size() == picMap->size() && Reprint_Flag == 0) return;
+    QTimer::singleShot(0, this, [this] {
+        if (canvas_.size() != picMap->size() || Reprint_Flag != 0) Re_Mapping();
+    });
+}
+
+void frmPrint::paintEvent(QPaintEvent* e) {
+    tag_first_ = false;  // reacts to size changes from its first paint on
+    QMainWindow::paintEvent(e);
+}
+
+void frmPrint::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // The offscreen platform never paints a window nobody looks at.
+    QTimer::singleShot(0, this, [this] { tag_first_ = false; });
+}
+
+void frmPrint::Store_Position() {
+    Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
+    const QRect g = geometry();
+    p.Left = float(g.x() * Twips_Per_Pixel_X);
+    p.Top = float(g.y() * Twips_Per_Pixel_Y);
+    p.Width = float(g.width() * Twips_Per_Pixel_X);
+    p.Height = float(g.height() * Twips_Per_Pixel_Y);
+}
+
+void frmPrint::Place_Window(const Print_Window_Position& p) {
+    tag_first_ = true;
+    setGeometry(TwipsX(p.Left), TwipsY(p.Top), std::max(1, TwipsX(p.Width)), std::max(1, TwipsY(p.Height)));
+    Arrange();
+    tag_first_ = false;
+}
+
+void frmPrint::closeEvent(QCloseEvent* e) {
+    if (Mouse_Mode == 2 || Mouse_Mode == 8) {
+        MsgBox_Position_Set();
+        Show_MsgBox("図形モード中は閉じられません。", 1);
+        e->ignore();
+        return;
+    }
+    if (!isMinimized()) Store_Position();
+    for (QPointer<QWidget>& w : Instances)
+        if (w) w->close();
+    QMainWindow::closeEvent(e);
+}
+
+// ---- drawing -------------------------------------------------------------------
+
+bool frmPrint::Draw_Now() {
+    if (drawing_) {
+        redraw_pending_ = true;  // done once the running drawing has finished
+        return false;
+    }
+    drawing_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Map_Draw_Result result;
+    do {
+        redraw_pending_ = false;
+        const QSize size = picMap->size();
+        if (canvas_.size() != size) canvas_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        Map_Draw_Data d = Draw_Data();
+        progress_->Begin();
+        result = Draw_Output_Map(Context(), Map_Draw_Target{Map_Target::Screen, &canvas_, canvas_.width(), canvas_.height()},
+                                 d, record_, Drawer(), progress_.get(), source_.Attr);
+        progress_->Hide();
+        ++drawings_;
+        Last_Draw_Time = record_.Last_Draw_Time;
+        if (result.Drawn) Reprint_Flag = 0;
+    } while (redraw_pending_);
+    QApplication::restoreOverrideCursor();
+    drawing_ = false;
+    setWindowTitle(U(record_.Caption));
+    picMap->update();
+    Show_Draw_Messages(result);
+    return result.Drawn;
+}
+
+void frmPrint::Show_Draw_Messages(const Map_Draw_Result& r) {
+    std::string text;
+    for (const Draw_Message& m : r.Messages) text += m.Caption + "\r\n" + m.Text;
+    if (!text.empty()) Show_Message(text, "描画", false);
+}
+
+void frmPrint::Re_Mapping() {
+    if (!Ready()) return;
+    if (drawing_) {
+        redraw_pending_ = true;
+        return;
+    }
+    std::string message;
+    const Line_Pattern& line = source_.Default_Line ? *source_.Default_Line : Default_Line_Pattern;
+    if (Check_Mapping_Condition(*source_.Attr, line, message) == 1) {
+        Show_MsgBox(message, 1);
+        return;
+    }
+    if (isVisible() && !isMinimized()) Store_Position();
+    // Cover_MapScreen: the old map stays on screen while the new one is drawn.
+    picCover->setGeometry(picMap->geometry());
+    picCover->setPixmap(QPixmap::fromImage(canvas_));
+    picCover->show();
+    picCover->raise();
+    Draw_Now();
+    picCover->hide();
+}
+
+void frmPrint::Draw_Current_Data() {
+    Press_Init();
+    Set_Print_Menu_Enabled();
+    const Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
+    if (p.Width > 0 && p.Height > 0) Place_Window(p);
+    tag_first_ = true;
+    show();
+    raise();
+    Arrange();
+    tag_first_ = false;
+    Re_Mapping();
+}
+
+void frmPrint::Press_Init() {
+    Mouse_Mode = 0;
+    Mouse_Mode2 = 0;
+    if (QAction* a = Menu("mnuPointingFigure")) a->setText(U("図形モード"));
+    picMap->unsetCursor();
+    for (QLabel* l : Status_Panels) l->clear();
+    Menu("mnuOption")->setEnabled(true);
+    Menu("mnuSet3D")->setEnabled(true);
+    cmdBack->setVisible(source_.Map && source_.Map->Current_Map_Info.Coordinate.System == 0);
+}
+
+void frmPrint::Set_Print_Menu_Enabled() {
+    if (!Ready()) return;
+    const Print_Menu_State m = Print_Menu_Enabled(Current_Display_Settings(
+        *source_.Attr, *source_.Map, source_.Blank_Map, Context().View_3D.On == -1));
+    Menu("mnuSaveWeb")->setEnabled(m.Save_Web);
+    Menu("mnuSaveKML")->setEnabled(m.Save_KML);
+    Menu("mnuSaveGoogleMaps")->setEnabled(m.Save_Google_Maps);
+    Menu("mnuTileMapOut")->setEnabled(m.Tile_Map_Out);
+    Menu("mnuSaveAsWorldFile")->setEnabled(m.Save_As_World_File);
+    Menu("mnuSeries_Fileout")->setEnabled(m.Series_Fileout);
+    picSeries->setVisible(m.Series_Visible);
+    Menu("mnuAnalysis")->setEnabled(m.Analysis);
+    Menu("mnuPointingFigure")->setEnabled(m.Pointing_Figure);
+    Menu("mnuDaen")->setEnabled(m.Daen);
+    Menu("mnuSet3D")->setText(U(m.Set3D_Caption));
+}
+
+// ---- output commands ------------------------------------------------------------
+
+bool frmPrint::Refused(Output_Command command) {
+    const std::string text = Stale_Picture_Refusal(command, Reprint_Flag);
+    if (text.empty()) return false;
+    MsgBox_Position_Set();
+    Show_MsgBox(text, 1);
+    return true;
+}
+
+void frmPrint::mnuClip_Click() {
+    if (!Ready() || Refused(Output_Command::Copy)) return;
+    // The image of the canvas as it is, and the map drawn again as vectors.
+    const double dpi = 1440.0 / Twips_Per_Pixel_X;
+    auto* mime = new QMimeData;
+    mime->setImageData(canvas_);
+    Map_Draw_Data d = Draw_Data();
+    const Metafile_Output emf = Draw_Map_Metafile(Metafile_Kind::EMF, Context(), d, record_, Drawer(), canvas_.width(),
+                                                  canvas_.height(), dpi, nullptr, source_.Attr);
+    if (emf.Ok()) {
+        mime->setData("image/x-emf", emf.Bytes);
+        mime->setData("image/emf", emf.Bytes);
+    }
+    Map_Draw_Data d2 = Draw_Data();
+    const Metafile_Output svg = Draw_Map_Metafile(Metafile_Kind::SVG, Context(), d2, record_, Drawer(), canvas_.width(),
+                                                  canvas_.height(), dpi, nullptr, source_.Attr);
+    if (svg.Ok()) mime->setData("image/svg+xml", svg.Bytes);
+    QGuiApplication::clipboard()->setMimeData(mime);  // a refusing clipboard is not reported
+}
+
+void frmPrint::mnuSaveMetaFile_Click() {
+    if (!Ready() || Refused(Output_Command::Save_Image)) return;
+    if (source_.Main_Window) source_.Main_Window->setEnabled(false);
+    std::string path, name;
+    const bool chosen = Save_File_Dialog(this, Output_Folder(), "画像保存",
+                                         "拡張メタファイル\t*.emf\tビットマップ\t*.bmp\tpngファイル\t*.png\t"
+                                         "jpgファイル\t*.jpg\tSVGファイル\t*.svg\t",
+                                         "", path, name);
+    if (chosen) {
+        Output_Folder() = Get_Folder_Name(path);
+        const std::string ext = Get_Extension(path);
+        bool ok = false;
+        if (ext == "EMF" || ext == "SVG") {
+            Map_Draw_Data d = Draw_Data();
+            const Metafile_Output m =
+                Draw_Map_Metafile(ext == "EMF" ? Metafile_Kind::EMF : Metafile_Kind::SVG, Context(), d, record_, Drawer(),
+                                  canvas_.width(), canvas_.height(), 1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
+            std::string error;
+            ok = m.Ok() && Write_Output_File(path, m.Bytes, error);
+            if (!ok) Show_MsgBox(Save_Failed, 2);
+        } else if (ext == "BMP") {
+            std::string error;
+            ok = Save_BMP(canvas_, path, error);
+            if (!ok) Error_Message(error);
+        } else if (ext == "PNG" || ext == "JPG" || ext == "JPEG") {
+            ok = ext == "PNG" ? Save_PNG(canvas_, path).Ok() : Save_JPG(canvas_, path, 80).Ok();
+            if (!ok) Show_MsgBox(Save_Failed, 2);
+        } else {
+            Show_MsgBox(Save_Failed, 2);
+        }
+        if (ok) Show_MsgBox(path + "を保存しました。", 0);
+    }
+    if (source_.Main_Window) source_.Main_Window->setEnabled(true);
+}
+
+void frmPrint::mnuSaveAsWorldFile_Click() {
+    if (!Ready() || Refused(Output_Command::Save_World_File)) return;
+    if (source_.Main_Window) source_.Main_Window->setEnabled(false);
+    std::string path, name;
+    if (Save_File_Dialog(this, Output_Folder(), "画像保存", "pngファイル\t*.png\t", "png", path, name)) {
+        Output_Folder() = Get_Folder_Name(path);
+        const World_File_Save s = Save_PNG_With_World_File(canvas_, Context(), source_.Map->Current_Map_Info, path);
+        if (!s.Image_Error.empty()) Show_MsgBox(Save_Failed, 2);
+        else if (!s.World_Error.empty()) Error_Message(s.World_Error);
+        else Show_MsgBox(path + "を保存しました。", 0);
+    }
+    if (source_.Main_Window) source_.Main_Window->setEnabled(true);
+}
+
+void frmPrint::mnuPrinter_Click() {
+    if (!Ready() || Refused(Output_Command::Print)) return;
+    std::string message;
+    const Line_Pattern& line = source_.Default_Line ? *source_.Default_Line : Default_Line_Pattern;
+    if (Check_Mapping_Condition(*source_.Attr, line, message) == 1) {
+        Show_MsgBox(message, 1);
+        return;
+    }
+    Print_Session& s = Session();
+    Draw_Context& ctx = Context();
+    // One page: the map at the dialog's zoom and offsets; the screen's view
+    // comes back afterwards.
+    auto print_page = [&]() {
+        if (s.Is_Pdf()) {
+            if (s.Pdf_Path.empty()) {
+                std::string path, name;
+                if (!Save_File_Dialog(this, Output_Folder(), "印刷", "PDFファイル\t*.pdf\t", "pdf", path, name)) return;
+                s.Pdf_Path = path;
+            }
+            s.Printer->setOutputFileName(U(s.Pdf_Path));
+        }
+        const Screen_View kept = ctx.Map_View;
+        Map_Draw_Record scratch = record_;
+        Map_Draw_Data d = Draw_Data();
+        const Map_Draw_Result r = Draw_Output_Map(
+            ctx, Map_Draw_Target{Map_Target::Printer, s.Printer.get(), canvas_.width(), canvas_.height()}, d, scratch,
+            Drawer(), progress_.get(), source_.Attr);
+        progress_->Hide();
+        ctx.Map_View = kept;
+        if (!r.Drawn) Show_MsgBox("印刷できませんでした。", 1);
+    };
+    const Data_Header& h = source_.Attr->Data_Info;
+    if (h.Total_Mode == 2) {
+        if (MsgBox("連続印刷を行います。", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
+        if (!Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) return;
+        const size_t set = size_t(std::max(0, h.Current_Series_Set));
+        const int32_t steps = set < source_.Attr->Series_Sets.size() ? source_.Attr->Series_Sets[set].Num : 0;
+        int32_t step = 0;
+        if (!source_.Series_Step) source_.Series_Step = &step;
+        for (int32_t i = 0; i < steps; ++i) {
+            *source_.Series_Step = i;
+            print_page();
+        }
+        if (source_.Series_Step == &step) source_.Series_Step = nullptr;
+        MsgBox("連続印刷終了しました。", Box_Buttons::OK);
+        return;
+    }
+    while (Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) print_page();
+}
+
+void frmPrint::mnuReprint_Click() { Re_Mapping(); }
+
+QWidget* New_Instance_Window(const QImage& picture, const QString& caption, QWidget* owner) {
+    auto* w = new QLabel(owner, Qt::Window);
+    w->setObjectName("frmInstance");
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(caption);
+    w->setPixmap(QPixmap::fromImage(picture));
+    w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    w->resize(picture.size());
+    w->show();
+    return w;
+}
+
+void frmPrint::mnuInstance_Click() {
+    Instances.push_back(New_Instance_Window(canvas_, windowTitle(), this));
+}
+
+void frmPrint::mnuViewSize_Click() {
+    int32_t w = 0, h = 0, position = 1;
+    const bool ok = Show_Print_Size_Dialog(this, canvas_.width(), canvas_.height(), w, h, position);
+    show();
+    if (!ok) return;
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const Print_Window_Position current{float(x() * Twips_Per_Pixel_X), float(y() * Twips_Per_Pixel_Y),
+                                        float(width() * Twips_Per_Pixel_X), float(height() * Twips_Per_Pixel_Y)};
+    const Print_Window_Position p = Set_Print_Picture_Size(
+        w, h, position, Twips_Per_Pixel_X, Twips_Per_Pixel_Y, 0, 0,
+        (width() - centralWidget()->width()) * Twips_Per_Pixel_X,
+        (height() - centralWidget()->height()) * Twips_Per_Pixel_Y, StatusBar->sizeHint().height() * Twips_Per_Pixel_Y,
+        screen.width() * Twips_Per_Pixel_X, screen.height() * Twips_Per_Pixel_Y, current);
+    Place_Window(p);
+    Re_Mapping();
+}
+
+void frmPrint::mnuDaen_Click() {
+    if (!Ready()) return;
+    const Attribute_Data& ad = *source_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    const bool single = ad.Data_Info.Total_Mode == 0 && L >= 0 && size_t(L) < ad.Layers.size() &&
+                        ad.Layers[size_t(L)].Layer_Display_Type == 0;
+    if (!single) {
+        Show_MsgBox("標準偏差楕円は単独表示モードで使用します。", 1);
+        return;
+    }
+    const int32_t item = ad.Layers[size_t(L)].Current_Item;
+    const int32_t kind = Get_Data_Kind(ad, item, L);
+    if (kind == Data_String) {
+        Show_MsgBox("標準偏差楕円は文字データには使用できません。", 1);
+        return;
+    }
+    if (kind == Data_Category) Show_MsgBox("カテゴリーデータの場合は、すべてのオブジェクトの重み付けを1として計算します。", 1);
+    else if (Get_Data_Min(ad, item, L) < 0) {
+        Show_MsgBox("標準偏差楕円は負のデータがある場合は使用できません。", 1);
+        return;
+    }
+    const std::optional<SD_Ellipse> e = Layer_SD_Ellipse(ad, *source_.Map, L, item);
+    if (!e) {
+        Show_MsgBox("重みの合計が0のため、標準偏差楕円を計算できません。", 1);
+        return;
+    }
+    const Map_Info& info = source_.Map->Current_Map_Info;
+    if (source_.Figures)
+        Add_SD_Ellipse_Figure(*source_.Figures, source_.Style->Fig_Counts, *e, info.Scale_Value, L, item,
+                              Default_Line_Pattern, Default_Mark_Info, Default_Font_Info, Default_Tile_Pattern);
+    Re_Mapping();
+    Show_Message(SD_Ellipse_Text(Get_Data_Title(ad, item, L), *e, info.Scale_Unit), "標準偏差楕円統計量", false);
+}
+
+void frmPrint::cmdSeries_Click(int index) {
+    if (!Ready() || !source_.Series_Step) return;
+    const Attribute_Data& ad = *source_.Attr;
+    const size_t set = size_t(std::max(0, ad.Data_Info.Current_Series_Set));
+    const int32_t steps = set < ad.Series_Sets.size() ? ad.Series_Sets[set].Num : 0;
+    *source_.Series_Step = Series_Step_After(*source_.Series_Step, steps, index);
+    Re_Mapping();
+}
+
+void frmPrint::cmdPrintAll_Click() {
+    if (!Ready()) return;
+    Screen_View& v = Context().Map_View;
+    v.View_Rect = v.Map_Extent;
+    picMap->setFocus();
+    Re_Mapping();
+}
+
+void frmPrint::cmdBack_Click() {
+    if (!Ready()) return;
+    BackImage_Setting& back = source_.Style->Back_Image;
+    // The background settings window belongs to the background images; here
+    // the button switches a shown background off.
+    if (back.Show == -1) {
+        back.Show = 0;
+        Re_Mapping();
+    }
+    picMap->setFocus();
+}
+
+void frmPrint::Wheel_Zoom(int vector) {
+    if (!Ready() || drawing_ || canvas_.isNull()) return;
+    Draw_Context& ctx = Context();
+    Draw_Context screen = ctx;
+    screen.Print_Flag = 0;
+    const int32_t W = canvas_.width(), H = canvas_.height();
+    const float cx = ScrX_to_MapX(screen, W / 2.0f), cy = ScrY_to_MapY(screen, H / 2.0f);
+    const Wheel_Zoom_Result r = Wheel_Zoom_View(ctx.Map_View.View_Rect, cx, cy, W, H, vector);
+    {  // the instant preview: the picture stretched onto itself
+        const QImage old = canvas_.copy();
+        QPainter p(&canvas_);
+        p.drawImage(QRect(-r.Dx, -r.Dy, W + 2 * r.Dx, H + 2 * r.Dy), old);
+    }
+    picMap->repaint();
+    ctx.Map_View.View_Rect = r.View_Rect;
+    Re_Mapping();
+}

@@ -1,0 +1,160 @@
+// The map output window frmPrint: the map canvas (an off-screen image the
+// drawing engine draws on, shown by picMap), its menus, the buttons over the
+// status bar, and the commands that put the map out: the clipboard, image
+// and metafile files, the PNG with its world file, printing, the reference
+// windows, the output size and the standard-deviation ellipse.
+//
+// The main window hands it what it draws from (Set_Source) and asks it to
+// draw (Draw_Current_Data); every later redraw goes through Re_Mapping.
+// Drawing runs on the window's thread without an event loop of its own: a
+// redraw asked for while one runs is done once that one has finished,
+// never inside it, and a drawing longer than a second shows its progress.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/draw_map.h"
+#include "output/output_rules.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class clsWheelMouse;
+struct Print_Session;
+
+// What the output window draws from: the main window's data set and
+// settings.  Pointers stay owned by the caller and must outlive the window
+// (or the next Set_Source).
+struct Print_Window_Source {
+    Attribute_Data* Attr = nullptr;
+    Map_Data* Map = nullptr;
+    Accessory_Setting* Style = nullptr;
+    Figure_Lists* Figures = nullptr;
+    std::vector<Point_Data>* Legend_Positions = nullptr;
+    const Layer_LineKind_Table* LineKind_Table = nullptr;
+    Map_Accessory_Drawer* Drawer = nullptr;  // null: the program's accessory drawer
+    Draw_Context* Context = nullptr;         // null: Current_Draw_Context
+    const Line_Pattern* Default_Line = nullptr;  // for the display checks; null: the style default
+    bool Blank_Map = false;
+    int32_t* Series_Step = nullptr;          // the step shown in series display
+    Map_Draw_Options Options;
+    float Reprint_Time_Limit = 1;            // seconds (the program's option)
+    std::string* Output_Folder = nullptr;    // image output folder; null: one of the window's own
+    QWidget* Main_Window = nullptr;          // disabled while a save dialog is open
+    Print_Session* Printing = nullptr;       // null: Current_Print_Session
+};
+
+
+class frmPrint : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPrint(QWidget* parent = nullptr);
+    ~frmPrint() override;
+
+    void Set_Source(const Print_Window_Source& source);
+    const Print_Window_Source& Source() const { return source_; }
+
+    // The main window's draw command: resets the mouse state, sets the
+    // menus, shows the window at its kept place and draws.
+    void Draw_Current_Data();
+    // The redraw entry of every later drawing.
+    void Re_Mapping();
+    // cmdInit: resets the mouse state.
+    void Press_Init();
+    // Menus that depend on the display settings.
+    void Set_Print_Menu_Enabled();
+
+    // The canvas and what its last drawing recorded.
+    const QImage& Map_Canvas() const { return canvas_; }
+    const Map_Draw_Record& Record() const { return record_; }
+    Draw_Context& Context() const;
+    int32_t Canvas_Width() const;
+    int32_t Canvas_Height() const;
+    bool Drawing() const { return drawing_; }
+    int32_t Drawings_Made() const { return drawings_; }
+
+    // Shared state of the output window.
+    int32_t Mouse_Mode = 0;
+    int16_t Mouse_Mode2 = 0;
+    int16_t Reprint_Flag = 0;    // -1 while the picture is older than the window or the settings
+    double Last_Draw_Time = 0;   // seconds of the last drawing
+
+    // The menu commands and buttons.
+    void mnuClip_Click();
+    void mnuSaveMetaFile_Click();
+    void mnuSaveAsWorldFile_Click();
+    void mnuPrinter_Click();
+    void mnuReprint_Click();
+    void mnuInstance_Click();
+    void mnuViewSize_Click();
+    void mnuDaen_Click();
+    void cmdSeries_Click(int index);
+    void cmdPrintAll_Click();
+    void cmdBack_Click();
+    // One wheel notch: +1 away from the user (zoom in), -1 towards.
+    void Wheel_Zoom(int vector);
+
+    // Controls (objectNames as the form's control names).
+    QWidget* picMap = nullptr;           // shows the canvas
+    QLabel* picCover = nullptr;
+    QWidget* picSeries = nullptr;
+    std::array<QPushButton*, 2> cmdSeries{};
+    QPushButton* cmdPrintAll = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdInit = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    std::array<QLabel*, 3> Status_Panels{};
+    QLabel* ProgressLabel = nullptr;
+    // Menus by name (mnuFile, mnuSaveMetaFile, mnuPlus[0], ...).
+    QAction* Menu(const QString& name) const;
+    // The reference windows opened by mnuInstance.
+    std::vector<QPointer<QWidget>> Instances;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    class Progress;
+    void Build_Menus();
+    QAction* Add_Item(QMenu* menu, const char* name, const char* caption);
+    void Arrange();
+    void Refit_View();
+    bool Draw_Now();
+    Map_Draw_Data Draw_Data();
+    bool Ready() const;
+    bool Refused(Output_Command command);
+    void Store_Position();
+    void Place_Window(const Print_Window_Position& twips);
+    std::string& Output_Folder();
+    Print_Session& Session() const;
+    Map_Accessory_Drawer& Drawer() const;
+    void Show_Draw_Messages(const Map_Draw_Result& r);
+
+    Print_Window_Source source_;
+    QImage canvas_;
+    Map_Draw_Record record_;
+    std::vector<Point_Data> own_positions_{Point_Data{}};
+    std::string own_output_folder_;
+    std::unique_ptr<Progress> progress_;
+    mutable std::unique_ptr<Map_Accessory_Drawer> own_drawer_;
+    std::unique_ptr<clsWheelMouse> wheel_;
+    std::vector<QAction*> actions_;
+    bool tag_first_ = true;      // the window places itself or is loading
+    bool drawing_ = false;
+    bool redraw_pending_ = false;
+    int32_t drawings_ = 0;
+};
+
+// A reference window frmInstance: a fixed copy of the canvas.
+QWidget* New_Instance_Window(const QImage& picture, const QString& caption, QWidget* owner);

@@ -1,0 +1,81 @@
+// The copy command seen by another X program: xclip lists an image target
+// and the vector targets, the image it reads is the canvas pixel for pixel,
+// and the metafile target holds an EMF.  The test runs itself again under
+// xvfb-run on the X11 platform; without xvfb-run or xclip it is skipped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <filesystem>
+
+#include "common/ui/testing/ui_testing.h"
+#include "window_fixture.h"
+
+using namespace output_test;
+
+namespace {
+
+bool In_Child() { return qEnvironmentVariableIsSet("ZV_OUTPUT_X11_CHILD"); }
+
+QByteArray Xclip(const QStringList& args) {
+    QProcess p;
+    p.start("xclip", args);
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+TEST(ClipboardX11, CopyOffersTheCanvasAndTheMetafile) {
+    if (In_Child()) GTEST_SKIP() << "the child runs the other test";
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    const QString xclip = QStandardPaths::findExecutable("xclip");
+    if (xvfb.isEmpty() || xclip.isEmpty()) GTEST_SKIP() << "xvfb-run or xclip is not installed";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_OUTPUT_X11_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(xvfb, {"-a", QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
+                       "--gtest_filter=ClipboardX11.InTheXServer"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+TEST(ClipboardX11, InTheXServer) {
+    if (!In_Child()) GTEST_SKIP() << "runs under xvfb-run only";
+    Test_App();
+    Output_Data data;
+    frmPrint w;
+    w.Set_Source(Window_Source(data));
+    w.resize(320, 480);
+    w.Draw_Current_Data();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QImage canvas = w.Map_Canvas().copy();
+    w.mnuClip_Click();
+
+    // The window owns the clipboard and answers xclip while the events run.
+    const QByteArray targets = Xclip({"-selection", "clipboard", "-t", "TARGETS", "-o"});
+    EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
+    EXPECT_TRUE(targets.contains("image/x-emf")) << targets.toStdString();
+    EXPECT_TRUE(targets.contains("image/svg+xml")) << targets.toStdString();
+    QImage pasted;
+    ASSERT_TRUE(pasted.loadFromData(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}), "PNG"));
+    EXPECT_EQ(pasted.size(), canvas.size());
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), canvas.convertToFormat(QImage::Format_RGB32));
+    const QByteArray emf = Xclip({"-selection", "clipboard", "-t", "image/x-emf", "-o"});
+    ASSERT_GT(emf.size(), 88);
+    EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+    // The canvas is as it was before the copy.
+    EXPECT_EQ(w.Map_Canvas(), canvas);
+}
+
+}  // namespace

@@ -1,0 +1,615 @@
+// The output window driven offscreen: its controls and menus, the drawing
+// with its guard and progress, the redraw-time rule, the wheel, and the
+// output commands checked with ImageMagick and poppler.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "output/ui/print_dialog.h"
+#include "output/ui/size_dialog.h"
+#include "window_fixture.h"
+
+using namespace output_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
+
+// A window over the output fixture, drawn once.
+struct Window_Test : ::testing::Test {
+    // The widgets' application first: the map fixture would otherwise make
+    // a plain GUI application of its own.
+    struct App_First {
+        App_First() { Test_App(); }
+    } app_first;
+    Output_Data data;
+    Print_Session session;
+    std::string folder;
+    frmPrint* w = nullptr;
+    fs::path dir;
+
+    void SetUp() override {
+        Test_App();
+        dir = fs::path(Temp_Dir()) / ("zv_print_window_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        folder = dir.string();
+        w = new frmPrint;
+        w->Set_Source(Source());
+        w->resize(360, 640);
+    }
+    void TearDown() override {
+        delete w;
+        if (Keep_Dir().empty()) fs::remove_all(dir);
+    }
+    Print_Window_Source Source() {
+        Print_Window_Source s = Window_Source(data);
+        s.Output_Folder = &folder;
+        s.Printing = &session;
+        return s;
+    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void Draw() {
+        w->Draw_Current_Data();
+        Process_Events();
+    }
+    std::string Saved_Canvas() {
+        const std::string p = Path("canvas.png");
+        w->Map_Canvas().save(QString::fromStdString(p));
+        return p;
+    }
+};
+
+TEST_F(Window_Test, MenuTreeAndControls) {
+    const std::pair<const char*, const char*> items[] = {
+        {"mnuFile", "ファイル(&F)"},
+        {"mnuSaveMetaFile", "画像の保存(&S)"},
+        {"mnuSaveAsWorldFile", "ワールドファイル付きで画像保存(&D)"},
+        {"mnuSaveWeb", "Webページとして保存(&W)"},
+        {"mnuSaveKML", "KML形式で保存(&K)"},
+        {"mnuSaveGoogleMaps", "Googleマップに出力(&G)"},
+        {"mnuTileMapOut", "タイルマップ作成(&T)"},
+        {"mnuSeries_Fileout", "連続表示モードのファイル出力(&C)"},
+        {"mnuEdit", "編集(&E)"},
+        {"mnuClip", "コピー(&C)"},
+        {"mnuInstance", "参照ウインドウにコピー(&R)"},
+        {"mnuSearchObject", "オブジェクト検索(&O)"},
+        {"mnuAnalysis", "分析(&A)"},
+        {"mnuDistanceMenu", "距離測定(&L)"},
+        {"mnuDistance[0]", "複数地点を指定して距離測定(&L)"},
+        {"mnuDistance[1]", "１地点とオブジェクト間の距離測定(&O)"},
+        {"mnuArea", "面積測定(&S)"},
+        {"mnuDaen", "標準偏差楕円(&D)"},
+        {"mnuView", "表示(&V)"},
+        {"mnuReprint", "再描画(&P)"},
+        {"mnuViewSize", "地図画面サイズ変更(&R)"},
+        {"mnuRange", "表示範囲指定(&A)"},
+        {"mnuMoveSphere", "表示位置移動(&M)"},
+        {"mnuPlus[0]", "拡大(&E)"},
+        {"mnuPlus[1]", "縮小(&S)"},
+        {"mnuScreen_Setting", "画面設定保存・切り替え(&C)"},
+        {"mnuChangeDummyObjectGroup", "ダミーオブジェクト・グループ変更(&D)"},
+        {"mnuWMSBackImage", "背景画像設定(&B)"},
+        {"mnuSet3D", "3D表示ON(&3)"},
+        {"mnuOption", "オプション(&O)"},
+        {"mnuVectorLinePat", "線種ラインパターン設定(&L)"},
+        {"mnuPictureViwer", "画像設定(&P)"},
+        {"mnuSetAccesary", "オプション(&O)"},
+        {"mnuPointingFigure", "図形モード(&F)"},
+        {"mnuPrinter", "印刷(&P)"},
+        {"mnuHelp", "ヘルプ(&H)"},
+    };
+    for (const auto& [name, caption] : items) {
+        QAction* a = w->Menu(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text().toStdString(), caption) << name;
+    }
+    EXPECT_EQ(w->Menu("mnuClip")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    // The menu bar in the order of the form.
+    QStringList bar;
+    for (QAction* a : w->menuBar()->actions()) bar << a->objectName();
+    EXPECT_EQ(bar, (QStringList{"mnuFile", "mnuEdit", "mnuAnalysis", "mnuView", "mnuOption", "mnuPointingFigure",
+                                "mnuPrinter", "mnuHelp"}));
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+    } buttons[] = {{"cmdSeries[1]", "→", "次のデータへ"},
+                   {"cmdSeries[0]", "←", "前のデータへ"},
+                   {"cmdPrintAll", "◎", "全体を表示します"},
+                   {"cmdBack", "B", "背景画像を表示します"},
+                   {"cmdInit", "初期化", ""}};
+    for (const auto& b : buttons) {
+        auto* button = Find<QPushButton>(w, b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text().toStdString(), b.caption);
+        EXPECT_EQ(button->toolTip().toStdString(), b.tip);
+    }
+    for (const char* name : {"picMap", "picCover", "picSeries", "StatusBar", "ProgressLabel"})
+        EXPECT_NE(Find_Widget(w, name), nullptr) << name;
+}
+
+TEST_F(Window_Test, DrawsTheMapAndLaysItOut) {
+    Draw();
+    EXPECT_EQ(w->Drawings_Made(), 1);
+    EXPECT_EQ(w->Reprint_Flag, 0);
+    EXPECT_EQ(w->Map_Canvas().size(), w->picMap->size());
+    EXPECT_FALSE(w->picCover->isVisible());
+    // The canvas fills the client area above the status bar; the buttons sit on the status bar.
+    EXPECT_EQ(w->picMap->width(), w->centralWidget()->width());
+    EXPECT_EQ(w->picMap->height() + w->StatusBar->height(), w->centralWidget()->height());
+    EXPECT_EQ(w->cmdPrintAll->geometry().right() + 1, w->centralWidget()->width() - w->cmdPrintAll->width());
+    EXPECT_EQ(w->cmdBack->geometry().right() + 1, w->cmdPrintAll->x());
+    EXPECT_FALSE(w->cmdBack->isVisible());  // a map without coordinates
+    EXPECT_FALSE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
+    EXPECT_EQ(w->windowTitle().toStdString(), "区分");
+    // The map itself: the mesh's classes.
+    const QImage& c = w->Map_Canvas();
+    EXPECT_GT(Count_Colour(c, Rgb_Of(Class_Colours[0])), 1000);
+    EXPECT_GT(Count_Colour(c, Rgb_Of(Class_Colours[2])), 1000);
+    std::string why;
+    EXPECT_TRUE(Compare_Screenshot(w, Shots + "print_window.png", why)) << why;
+}
+
+TEST_F(Window_Test, StalePictureRefusesEveryOutput) {
+    Draw();
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    w->Reprint_Flag = -1;
+    w->mnuClip_Click();
+    w->mnuSaveMetaFile_Click();
+    w->mnuSaveAsWorldFile_Click();
+    w->mnuPrinter_Click();
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"もう一度描画してからコピーしてください。", "もう一度描画してから保存してください。",
+                                        "もう一度描画してから保存してください。", "もう一度描画してから印刷してください。"}));
+    for (const Box_Request& r : boxes.Box->Requests) EXPECT_EQ(r.Icon, Box_Icon::Exclamation);
+    EXPECT_TRUE(files.Dialogs->Requests.empty());
+    // The redraw clears it; then saving works.
+    w->mnuReprint_Click();
+    EXPECT_EQ(w->Reprint_Flag, 0);
+    files.Dialogs->Answers.push_back({Path("after.png")});
+    w->mnuSaveMetaFile_Click();
+    EXPECT_TRUE(fs::exists(Path("after.png")));
+}
+
+TEST_F(Window_Test, ResizeRuleAtItsBoundary) {
+    data.style.Acc_Base = 0;
+    Draw();
+    Print_Window_Source s = Source();
+    s.Reprint_Time_Limit = 0.5f;
+    w->Set_Source(s);
+    // A drawing exactly as long as the limit: only laid out, picture stale.
+    w->Last_Draw_Time = 0.5;
+    const int before = w->Drawings_Made();
+    w->resize(w->width() + 40, w->height());
+    Process_Events();
+    EXPECT_EQ(w->Drawings_Made(), before);
+    EXPECT_EQ(w->Reprint_Flag, -1);
+    EXPECT_NE(w->Map_Canvas().width(), w->picMap->width());  // the old picture stays
+    // A little quicker: redrawn at once.
+    w->Re_Mapping();
+    w->Last_Draw_Time = 0.499;
+    const int again = w->Drawings_Made();
+    w->resize(w->width() - 40, w->height());
+    Process_Events();
+    EXPECT_EQ(w->Drawings_Made(), again + 1);
+    EXPECT_EQ(w->Map_Canvas().size(), w->picMap->size());
+    // During a mouse tool always redrawn.
+    w->Last_Draw_Time = 9;
+    w->Mouse_Mode = 9;
+    w->resize(w->width() + 30, w->height());
+    Process_Events();
+    EXPECT_EQ(w->Drawings_Made(), again + 2);
+    EXPECT_EQ(w->Reprint_Flag, 0);
+    // The client area never goes below 50 pixels.
+    w->Mouse_Mode = 0;
+    w->resize(w->width(), w->height() - w->centralWidget()->height() + 20);
+    Process_Events();
+    EXPECT_EQ(w->centralWidget()->height(), 50);
+}
+
+TEST_F(Window_Test, WheelZoomsAboutTheCanvasCentre) {
+    Draw();
+    const Screen_View v = data.ctx.Map_View;
+    Draw_Context screen = data.ctx;
+    const float cx = ScrX_to_MapX(screen, w->Canvas_Width() / 2.0f), cy = ScrY_to_MapY(screen, w->Canvas_Height() / 2.0f);
+    const int before = w->Drawings_Made();
+    QWheelEvent away(QPointF(20, 20), w->picMap->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &away);  // the window watches its wheel
+    EXPECT_EQ(w->Drawings_Made(), before + 1);
+    const Rect_Data& r = data.ctx.Map_View.View_Rect;
+    EXPECT_NEAR(r.X1, cx - (cx - v.View_Rect.X1) / 1.3, 1e-3);
+    EXPECT_NEAR(r.Y2, cy + (v.View_Rect.Y2 - cy) / 1.3, 1e-3);
+    const Rect_Data narrowed = r;
+    QWheelEvent towards(QPointF(20, 20), w->picMap->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &towards);
+    EXPECT_NEAR(r.X2 - r.X1, (narrowed.X2 - narrowed.X1) / 0.7, 1e-2);
+    // The whole map again.
+    w->cmdPrintAll_Click();
+    EXPECT_EQ(data.ctx.Map_View.View_Rect.X2, data.ctx.Map_View.Map_Extent.X2);
+}
+
+TEST_F(Window_Test, ImagesAreTheCanvasPixels) {
+    Draw();
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    const std::string canvas = Saved_Canvas();
+    for (const char* name : {"map.png", "map.bmp", "map.jpg", "map.emf", "map.svg"}) {
+        files.Dialogs->Answers.push_back({Path(name)});
+        w->mnuSaveMetaFile_Click();
+    }
+    ASSERT_EQ(files.Dialogs->Requests.size(), 5u);
+    const File_Dialog_Request& r = files.Dialogs->Requests[0];
+    EXPECT_EQ(r.Title, "画像保存");
+    EXPECT_EQ(r.Folder, dir.string());
+    ASSERT_EQ(r.Filters.size(), 5u);
+    EXPECT_EQ(r.Filters[0].Description, "拡張メタファイル");
+    EXPECT_EQ(r.Filters[0].Pattern, "*.emf");
+    EXPECT_EQ(r.Filters[1].Description, "ビットマップ");
+    EXPECT_EQ(r.Filters[2].Description, "pngファイル");
+    EXPECT_EQ(r.Filters[3].Description, "jpgファイル");
+    EXPECT_EQ(boxes.Box->Texts()[0], Path("map.png") + "を保存しました。");
+    EXPECT_EQ(boxes.Box->Texts().size(), 5u);
+    EXPECT_EQ(Run_Command("compare -metric AE " + canvas + " " + Path("map.png") + " null: 2>&1"), "0");
+    EXPECT_EQ(Run_Command("compare -metric AE " + canvas + " " + Path("map.bmp") + " null: 2>&1"), "0");
+    EXPECT_EQ(Run_Command("identify -format '%m %w %h %Q' " + Path("map.jpg")),
+              "JPEG " + std::to_string(w->Canvas_Width()) + " " + std::to_string(w->Canvas_Height()) + " 80");
+    EXPECT_EQ(Run_Command("identify -format '%m' " + Path("map.bmp")), "BMP3");  // a Windows bitmap
+    std::ifstream emf(Path("map.emf"), std::ios::binary);
+    char head[44] = {};
+    emf.read(head, sizeof head);
+    EXPECT_EQ(std::string(head + 40, 4), " EMF");
+    EXPECT_TRUE(fs::file_size(Path("map.svg")) > 1000);
+    // A folder that cannot be written: the failure, no success message.
+    files.Dialogs->Answers.push_back({Path("no/such/map.png")});
+    w->mnuSaveMetaFile_Click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "保存できませんでした。");
+    EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Critical);
+    files.Dialogs->Answers.push_back({Path("no/such/map.emf")});
+    w->mnuSaveMetaFile_Click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "保存できませんでした。");
+}
+
+TEST_F(Window_Test, WorldFileBesideThePng) {
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    Draw();
+    EXPECT_TRUE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
+    EXPECT_TRUE(w->cmdBack->isVisible());
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    files.Dialogs->Answers.push_back({Path("geo.png")});
+    w->mnuSaveAsWorldFile_Click();
+    ASSERT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Filters.size(), 1u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Filters[0].Description, "pngファイル");
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{Path("geo.png") + "を保存しました。"});
+    ASSERT_TRUE(fs::exists(Path("geo.pngw")));
+    EXPECT_EQ(Run_Command("compare -metric AE " + Saved_Canvas() + " " + Path("geo.png") + " null: 2>&1"), "0");
+    std::ifstream f(Path("geo.pngw"));
+    std::vector<double> l;
+    for (double v; f >> v;) l.push_back(v);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_LT(l[3], 0);
+}
+
+TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
+    for (const char* tool : {"pdfinfo", "pdftoppm", "convert"}) ASSERT_TRUE(Have(tool)) << tool;
+    Draw();
+    session.Choose_Printer(Pdf_Printer_Name);
+    session.Pdf_Path = Path("page.pdf");
+    session.Printer->setPageSize(QPageSize(QPageSize::A4));
+    session.Printer->setPageOrientation(QPageLayout::Landscape);
+    Scripted_Runner runner;
+    Print_Placement placement;
+    runner.Then([&](QDialog& d) {
+        auto& p = static_cast<frmPrinter&>(d);
+        EXPECT_EQ(d.windowTitle(), "印刷");
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optPaperDir[2]")->isChecked());
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMaxSize")->currentText(), "100");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMaxSize")->count(), 10);
+        Find<QComboBox>(&d, "cboMaxSize")->setCurrentText("50");
+        Click(Find<QPushButton>(&d, "cmdPrintGo"));
+        placement = p.Placement;
+    });
+    runner.Then([](QDialog& d) {  // the dialog opens again after the page; Cancel ends
+        auto* size = Find<QComboBox>(&d, "cboMaxSize");
+        EXPECT_EQ(size->currentText(), "50");  // kept from the last 印刷実行
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    const Screen_View view = data.ctx.Map_View;
+    w->mnuPrinter_Click();
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(data.ctx.Map_View.Device_Rect.Right, view.Device_Rect.Right);  // the screen's view is back
+    ASSERT_TRUE(fs::exists(Path("page.pdf")));
+    const std::string info = Run_Command("pdfinfo " + Path("page.pdf"));
+    EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;  // landscape A4
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+
+    Run_Command("pdftoppm -r 150 -png -singlefile " + Path("page.pdf") + " " + Path("page"));
+    std::istringstream size(Run_Command("identify -format '%w %h' " + Path("page.png")));
+    int page_w = 0, page_h = 0;
+    size >> page_w >> page_h;
+    EXPECT_NEAR(page_w, 842 / 72.0 * 150, 1);  // landscape A4 (842 x 595 points) at 150 dpi
+    EXPECT_NEAR(page_h, 595 / 72.0 * 150, 1);
+    std::istringstream box(Run_Command("convert " + Path("page.png") + " -fuzz 10% -format '%@' info:"));
+    int bw = 0, bh = 0, bx = 0, by = 0;
+    char x, p1, p2;
+    ASSERT_TRUE(box >> bw >> x >> bh >> p1 >> bx >> p2 >> by);
+    const int res = session.Printer->resolution();
+    const QRect paint = session.Printer->pageLayout().paintRectPixels(res);
+    const double k = 150.0 / res;
+    EXPECT_NEAR(bx, (paint.left() + placement.Offset_X) * k, 2);
+    EXPECT_NEAR(by, (paint.top() + placement.Offset_Y) * k, 2);
+    EXPECT_NEAR(bw, placement.Zoom * w->Canvas_Width() * k, 2);
+    EXPECT_NEAR(bh, placement.Zoom * w->Canvas_Height() * k, 2);
+    // 50 % of the printable height (the canvas is the taller shape).
+    EXPECT_NEAR(placement.Zoom * w->Canvas_Height(), paint.height() / 2.0, 1);
+}
+
+TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
+    Draw();
+    session.Choose_Printer(Pdf_Printer_Name);
+    session.Pdf_Path = Path("series.pdf");
+    data.ad.Data_Info.Total_Mode = 2;
+    data.ad.Data_Info.Current_Series_Set = 0;
+    data.ad.Data_Info.Series_Set_Num = 1;
+    data.ad.Series_Sets[0] = {"連続", 3, 0};
+    data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, 0});
+    int32_t step = 0;
+    Print_Window_Source s = Source();
+    s.Series_Step = &step;
+    w->Set_Source(s);
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    boxes.Box->Answers = {Box_Answer::No};
+    w->mnuPrinter_Click();
+    EXPECT_EQ(runner.Shown(), 0);  // No: nothing printed
+    EXPECT_FALSE(fs::exists(Path("series.pdf")));
+    boxes.Box->Answers = {Box_Answer::Yes};
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); });
+    w->mnuPrinter_Click();
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"連続印刷を行います。", "連続印刷を行います。"}));
+    EXPECT_FALSE(fs::exists(Path("series.pdf")));
+    boxes.Box->Answers = {Box_Answer::Yes};
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdPrintGo")); });
+    w->mnuPrinter_Click();
+    EXPECT_EQ(runner.Shown(), 2);  // one dialog for all steps
+    EXPECT_EQ(step, 2);             // left on the last step
+    EXPECT_EQ(boxes.Box->Texts().back(), "連続印刷終了しました。");
+    EXPECT_TRUE(fs::exists(Path("series.pdf")));
+    // The step buttons show in series display and wrap at both ends.
+    w->Set_Print_Menu_Enabled();
+    EXPECT_TRUE(w->picSeries->isVisibleTo(w));
+    EXPECT_FALSE(w->Menu("mnuSaveWeb")->isEnabled());
+    const int before = w->Drawings_Made();
+    w->cmdSeries[1]->click();
+    EXPECT_EQ(step, 0);
+    EXPECT_EQ(w->Drawings_Made(), before + 1);
+    w->cmdSeries[0]->click();
+    EXPECT_EQ(step, 2);
+}
+
+// A drawer that asks for a redraw while it draws, and one that takes long.
+struct Nesting_Drawer : Title_Drawer {
+    frmPrint* window = nullptr;
+    int depth = 0, max_depth = 0, calls = 0;
+    bool slow = false;
+    bool progress_seen = false, cover_seen = false;
+    std::string progress_text;
+    void Draw_Title(Map_Draw_Pass& p) override {
+        cover_seen = window->picCover->isVisible();  // the old map stays on screen meanwhile
+        ++depth;
+        ++calls;
+        max_depth = std::max(max_depth, depth);
+        if (calls == 1) window->Re_Mapping();  // during the drawing: must wait
+        if (slow) {
+            QThread::msleep(1100);
+            p.Progress->Start("描画中", 10);
+            p.Progress->Set(5);
+            progress_seen = window->ProgressLabel->isVisible();
+            progress_text = window->ProgressLabel->text().toStdString();
+        }
+        Title_Drawer::Draw_Title(p);
+        --depth;
+    }
+};
+
+TEST_F(Window_Test, ARedrawDuringADrawingWaitsAndLongOnesShowProgress) {
+    Nesting_Drawer drawer;
+    drawer.window = w;
+    Print_Window_Source s = Source();
+    s.Drawer = &drawer;
+    w->Set_Source(s);
+    Draw();
+    EXPECT_TRUE(drawer.cover_seen);
+    EXPECT_FALSE(w->picCover->isVisible());
+    EXPECT_EQ(drawer.max_depth, 1);     // never nested
+    EXPECT_EQ(drawer.calls, 2);         // the request was drawn afterwards
+    EXPECT_EQ(w->Drawings_Made(), 2);
+    EXPECT_FALSE(w->Drawing());
+    drawer.calls = 1;  // no more requests
+    drawer.slow = true;
+    w->Re_Mapping();
+    EXPECT_TRUE(drawer.progress_seen);
+    EXPECT_EQ(drawer.progress_text, "描画中 50%");
+    EXPECT_FALSE(w->ProgressLabel->isVisible());
+    EXPECT_GE(w->Last_Draw_Time, 1.1);
+}
+
+TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
+    Draw();
+    w->mnuInstance_Click();
+    ASSERT_EQ(w->Instances.size(), 1u);
+    EXPECT_EQ(w->Instances[0]->size(), w->Map_Canvas().size());
+    EXPECT_EQ(w->Instances[0]->windowTitle(), w->windowTitle());
+    // The size dialog: 240 x 400 pixels, placed at the top left.
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "地図画面サイズ変更");
+        auto* width = Find<QLineEdit>(&d, "txtSize[0]");
+        auto* height = Find<QLineEdit>(&d, "txtSize[1]");
+        Find<QCheckBox>(&d, "chkTateYoko")->setChecked(false);
+        Focus(width);
+        width->setText("240");
+        Focus(height);
+        height->setText("400");
+        Focus(width);
+        Click(Find<QRadioButton>(&d, "optPosition[2]"));
+        Click(Find<QPushButton>(&d, "cmdOk"));
+    });
+    w->mnuViewSize_Click();
+    Process_Events();
+    EXPECT_EQ(w->Canvas_Width(), 240);
+    EXPECT_EQ(w->Canvas_Height(), 400);
+    EXPECT_EQ(w->Map_Canvas().size(), QSize(240, 400));
+    EXPECT_EQ(w->geometry().topLeft(), QPoint(0, 0));
+    // Closing in figure mode is refused.
+    Scripted_Boxes boxes;
+    w->Mouse_Mode = 2;
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"図形モード中は閉じられません。"});
+    w->Mouse_Mode = 0;
+    EXPECT_TRUE(w->close());
+    Process_Events();
+    EXPECT_TRUE(w->Instances[0].isNull());  // the reference windows close with it
+}
+
+TEST_F(Window_Test, StandardDeviationEllipseBecomesAFigure) {
+    const int32_t item = Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0);
+    data.ad.Layers[0].Current_Item = item;
+    data.em.map.Current_Map_Info.Scale_Value = 1;
+    data.em.map.Current_Map_Info.Scale_Unit = "m";
+    Draw();
+    Scripted_Boxes boxes;
+    w->mnuDaen_Click();
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+    EXPECT_EQ(data.style.Fig_Counts.Fig_Circle_Num, 1);
+    EXPECT_EQ(data.figures.Fig_Index[0].Layer, 1);
+    // Negative data are refused.
+    data.ad.Data_Items[data.ad.Layers[0].First_Item + item].Min_Value = -1;
+    w->mnuDaen_Click();
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"標準偏差楕円は負のデータがある場合は使用できません。"});
+    EXPECT_EQ(data.style.Fig_Counts.Fig_Circle_Num, 1);
+}
+
+// ---- the dialogs -------------------------------------------------------------
+
+TEST(PrintDialog, ControlsPercentDragAndCancel) {
+    Test_App();
+    Print_Session session;
+    session.Choose_Printer(Pdf_Printer_Name);
+    session.Printer->setPageSize(QPageSize(QPageSize::A4));
+    session.Printer->setPageOrientation(QPageLayout::Portrait);
+    QImage canvas = White_Image(400, 300);
+    canvas.fill(QColor(40, 160, 60));
+    frmPrinter d(session, canvas);
+    const std::pair<const char*, const char*> captions[] = {
+        {"framPrinter", "プリンタ"}, {"framPaper", "用紙"}, {"framDir", " 用紙の向き"}, {"framSize", "サイズ"}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(Find<QGroupBox>(&d, name)->title().toStdString(), caption) << name;
+    EXPECT_EQ(Find<QRadioButton>(&d, "optPaperDir[1]")->text(), "縦");
+    EXPECT_EQ(Find<QRadioButton>(&d, "optPaperDir[2]")->text(), "横");
+    EXPECT_TRUE(d.optPaperDir[1]->isChecked());
+    EXPECT_EQ(d.cmdPrinterProperty->text(), "プロパティ");
+    EXPECT_EQ(d.cmdPrintGo->text(), "印刷実行");
+    EXPECT_EQ(d.Command2->text(), "キャンセル");
+    EXPECT_EQ(d.cboPrinter->currentText(), QString::fromUtf8(Pdf_Printer_Name));
+    EXPECT_EQ(d.cboPaperSize->currentText(), "A4");
+    // A wide canvas on a portrait sheet: full printable width, centred vertically.
+    const Print_Preview& p = d.Preview();
+    EXPECT_DOUBLE_EQ(p.Area.Width, p.Printable.Width);
+    EXPECT_NEAR(p.Area.Top, (p.Printable.Height - p.Area.Height) / 2, 1e-6);
+    std::string why;
+    d.show();
+    Process_Events();
+    EXPECT_TRUE(Compare_Screenshot(&d, Shots + "print_dialog.png", why)) << why;
+    // 150 % becomes 100; -5 and text become 1 (a map of no size cannot be printed).
+    for (auto [typed, shown] : {std::pair{"150", "100"}, {"-5", "1"}, {"abc", "1"}, {"60", "60"}}) {
+        Focus(d.cboMaxSize);
+        d.cboMaxSize->setCurrentText(typed);
+        Key(d.cboMaxSize->lineEdit(), Qt::Key_Return);  // Enter: focus to 印刷実行, the box left
+        EXPECT_EQ(d.cboMaxSize->currentText().toStdString(), shown) << typed;
+    }
+    EXPECT_TRUE(d.cmdPrintGo->hasFocus());
+    EXPECT_TRUE(d.isVisible());  // Enter does not press it
+    EXPECT_EQ(d.Percent(), 60);
+    EXPECT_NEAR(d.Area().Width, p.Area.Width * 0.6, 1e-6);
+    // Dragging beyond the bottom right leaves it touching the edges.
+    QLabel* area = d.picPrintArea;
+    const QPoint grab(5, 5);
+    QTest::mousePress(area, Qt::LeftButton, {}, grab);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(1000, 1000)), area->mapToGlobal(QPointF(grab)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    const QPoint inside = area->mapFrom(d.picScaleSize, QPoint(d.picScaleSize->width() - 2, d.picScaleSize->height() - 2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, inside);
+    EXPECT_NEAR(d.Area().Left + d.Area().Width, p.Printable.Width, 1e-6);
+    EXPECT_NEAR(d.Area().Top + d.Area().Height, p.Printable.Height, 1e-6);
+    // Landscape rebuilds the preview at 100 %.
+    Click(d.optPaperDir[2]);
+    EXPECT_EQ(session.Printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(d.Percent(), 100);
+    EXPECT_DOUBLE_EQ(d.Preview().Paper.Width, 3615);
+    Click(d.Command2);
+    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(session.Kept);
+}
+
+TEST(SizeDialog, RatioA4AndRefusals) {
+    Test_App();
+    frmPrintSizeChange d(800, 600);
+    d.show();
+    Process_Events();
+    EXPECT_TRUE(d.chkTateYoko->isChecked());
+    EXPECT_TRUE(d.optPosition[1]->isChecked());
+    EXPECT_EQ(d.chkTateYoko->text(), "縦横比を固定");
+    EXPECT_EQ(d.cmdA4[0]->text(), "A4横方向");
+    EXPECT_EQ(d.cmdA4[1]->text(), "A4縦方向");
+    EXPECT_EQ(d.optPosition[0]->text(), "現状のまま");
+    EXPECT_EQ(d.optPosition[2]->text(), "左上に合わせる");
+    std::string why;
+    EXPECT_TRUE(Compare_Screenshot(&d, Shots + "size_dialog.png", why)) << why;
+    Focus(d.txtSize[0]);
+    d.txtSize[0]->setText("400");
+    Focus(d.txtSize[1]);
+    EXPECT_EQ(d.txtSize[1]->text(), "300");
+    d.txtSize[1]->setText("0");
+    Focus(d.txtSize[0]);
+    EXPECT_EQ(d.txtSize[1]->text(), "300");  // refused: the value it had
+    d.txtSize[0]->setText("800");
+    Focus(d.txtSize[1]);
+    d.txtSize[1]->setText("600");
+    Focus(d.txtSize[0]);
+    Click(d.cmdA4[0]);
+    EXPECT_EQ(d.txtSize[0]->text(), "823");
+    EXPECT_EQ(d.txtSize[1]->text(), "583");
+    Scripted_Boxes boxes;
+    d.txtSize[0]->setText("100000");
+    d.txtSize[1]->setText("100000");
+    Click(d.cmdOk);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(boxes.Box->Texts().size(), 1u);
+    Click(d.cmdCancel);
+    EXPECT_EQ(Dialog_Cancel, -1);
+}
+
+}  // namespace
