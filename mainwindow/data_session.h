@@ -18,6 +18,7 @@
 #include "attrdata/tagged_text_reader.h"
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
+#include "draw/map_pass.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_load.h"
 #include "mainwindow/program_places.h"
@@ -29,6 +30,8 @@ struct Main_Data {
     Picture_Store& Pictures;
     Data_File_Output Output;
     Layer_Indexes Indexes;
+    // The line-kind variants as the drawing takes them (Init_Screen_Set).
+    Layer_LineKind_Table LineKind_Table;
     // The data file ("ClipBoard" after clipboard data) and its name as the
     // recent-file list shows it; the map file of the data.
     std::string Data_File_Path;

@@ -9,6 +9,7 @@
 #include "mainwindow/data_session.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/program_startup.h"
+#include "mainwindow/screen_set.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ struct Session : ::testing::Test {
 };
 
 const std::string Sample = ZV_SOURCE_DIR "/samples/world_countries.csv";
+
+bool Same(const Rect_Data& a, const Rect_Data& b) { return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2; }
 
 auto Answer(const std::string& path, int* asked = nullptr) {
     return [path, asked](const DataFile_Save_Request&, std::string& p, std::string& n) {
@@ -161,4 +164,65 @@ TEST_F(Session, ClipboardDataKeepTheRecentList) {
     EXPECT_EQ(s.File_History, history);
     Discard_Data(d);
     EXPECT_EQ(Main_Window_Caption(d), "Zorvela");
+}
+
+// The output view of new data: text data get the window's first place, the
+// whole map and the accessories' default places; a data file keeps the
+// view, the place and the accessories it was saved with.  The sample scale
+// is the whole map's either way.
+TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
+    ASSERT_TRUE(Open(Sample));
+    Output_Window_Metrics m;
+    m.Screen_Width = 1920 * 15.f;
+    m.Screen_Height = 1080 * 15.f;
+    m.Vertical_Chrome = 300;
+    m.StatusBar_Height = 300;
+    Draw_Context ctx;
+    d.Output.Map_Accessory.Title.X = -999;
+    const Screen_Set_Result first = Init_Screen_Set(d, ctx, false, m, 15, 15);
+    const Screen_View& v = ctx.Map_View;
+    const Rect_Data e = d.Output.Map_View.Map_Extent;
+    EXPECT_TRUE(Same(v.View_Rect, e));
+    const Print_Window_Position place = Init_Print_Window_Pos(e, m);
+    EXPECT_EQ(v.Print_Window_Pos.Width, place.Width);
+    EXPECT_EQ(v.Print_Window_Pos.Top, place.Top);
+    EXPECT_EQ(first.Canvas_Width, std::lround(place.Width / 15));
+    EXPECT_EQ(first.Canvas_Height, std::lround((place.Height - 600) / 15));
+    // The whole map in the canvas less its margins.
+    auto whole_map = [&](const Screen_View& view, float w, float h) {
+        return std::min(w * (1 - (view.Margin_Left + view.Margin_Right) / 100) / (e.X2 - e.X1),
+                        h * (1 - (view.Margin_Top + view.Margin_Bottom) / 100) / (e.Y2 - e.Y1));
+    };
+    const float whole = whole_map(v, float(first.Canvas_Width), float(first.Canvas_Height));
+    EXPECT_NEAR(v.Sample_Scale, whole, whole * 1e-5);
+    EXPECT_EQ(v.View_Scale, v.Sample_Scale);
+    // Centred over the map, as a fraction of the window (accessories fixed to it).
+    ASSERT_EQ(d.Output.Map_Accessory.Acc_Base, -1);
+    EXPECT_GT(d.Output.Map_Accessory.Title.X, 0.1f);
+    EXPECT_LT(d.Output.Map_Accessory.Title.X, 0.9f);
+    EXPECT_EQ(ctx.Base_Size, d.Output.Base_Size);
+    EXPECT_EQ(d.LineKind_Table.Line_Num, d.Indexes.Line_Num);
+    EXPECT_EQ(d.LineKind_Table.Variant, d.Indexes.Layer_LineKind_Table);
+
+    // The user zooms into a quarter, moves the title and saves.
+    ctx.Map_View.View_Rect = {e.X1, e.Y1, (e.X1 + e.X2) / 2, (e.Y1 + e.Y2) / 2};
+    ctx.Map_View.Print_Window_Pos.Width = 9000;
+    ctx.Map_View.Print_Window_Pos.Height = 6000;
+    d.Output.Map_Accessory.Title.X = 12.5f;
+    Store_Screen_View(d, ctx);
+    const std::string zvl = Temp("view.ZVL");
+    ASSERT_TRUE(Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 150, 300).Saved);
+    ASSERT_TRUE(Open(zvl));
+    Draw_Context again;
+    const Screen_Set_Result kept = Init_Screen_Set(d, again, true, m, 15, 15);
+    EXPECT_TRUE(Same(again.Map_View.View_Rect, ctx.Map_View.View_Rect));
+    EXPECT_EQ(again.Map_View.Print_Window_Pos.Left, 150);
+    EXPECT_EQ(again.Map_View.Print_Window_Pos.Top, 300);
+    EXPECT_EQ(again.Map_View.Print_Window_Pos.Width, 9000);
+    EXPECT_EQ(kept.Canvas_Width, 600);
+    EXPECT_EQ(kept.Canvas_Height, 360);
+    const float whole_kept = whole_map(again.Map_View, 600, 360);
+    EXPECT_NEAR(again.Map_View.Sample_Scale, whole_kept, whole_kept * 1e-5);
+    EXPECT_GT(again.Map_View.View_Scale, again.Map_View.Sample_Scale * 1.5f);  // the quarter fills the canvas
+    EXPECT_EQ(d.Output.Map_Accessory.Title.X, 12.5f);
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -29,6 +32,7 @@
 #include "attrdata/tagged_text_writer.h"
 #include "common/file_util.h"
 #include "common/recent_files.h"
+#include "common/twips.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
@@ -43,11 +47,15 @@
 #include "mainwindow/menu_states.h"
 #include "mainwindow/new_data_set.h"
 #include "mainwindow/program_startup.h"
+#include "mainwindow/screen_set.h"
 #include "mainwindow/ui/about_window.h"
 #include "mainwindow/ui/blank_map_window.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/print_window.h"
+#include "styles/edit_records.h"
 #include "styles/style_presets.h"
+#include "styles/ui/picture_dialogs.h"
 
 namespace {
 
@@ -165,6 +173,8 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     const Program_Start_Result start = Start_Program(
         places_, [](const std::string& face) { return QFontDatabase::families().contains(U(face)); }, "IPAGothic");
     Help_File_Path = places_.Data_Folder + "/help/index.html";
+    Mark_Shape_Names = Program_Mark_Shapes.Mark_Shape_Name;
+    Picture_File_Folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
     web_ = Read_Web_Site(places_);
     if (!start.Message.empty()) MsgBox(start.Message, Box_Buttons::OK, Box_Icon::Exclamation);
     Connect_Menus();
@@ -172,9 +182,13 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     Erase_Settei();
     Command_Line = command_line;
+    // The output window exists from the start, hidden until a map is drawn.
+    Print_Window = new frmPrint;
+    Add_Satellite_Window(Print_Window);
 }
 
 frmSettei::~frmSettei() {
+    delete Print_Window;
     if (the_main_window == this) the_main_window = nullptr;
 }
 
@@ -433,6 +447,33 @@ void frmSettei::Update_Setting_Buttons() {
     cmdConditionInfo->setVisible(s.Search_Active);
 }
 
+void frmSettei::Init_Screen_Set(bool keep_view) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Output_Window_Metrics m;
+    m.Screen_Width = float(screen.width() * Twips_Per_Pixel_X);
+    m.Screen_Height = float(screen.height() * Twips_Per_Pixel_Y);
+    m.Vertical_Chrome = float(Print_Window->menuBar()->sizeHint().height() * Twips_Per_Pixel_Y);
+    m.StatusBar_Height = float(Print_Window->StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
+    ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
+    Set_Output_Source();
+}
+
+void frmSettei::Set_Output_Source() {
+    Print_Window_Source s;
+    s.Attr = &data_.Attr;
+    s.Map = &data_.Map;
+    s.Style = &data_.Output.Map_Accessory;
+    s.Figures = &data_.Output.Figures;
+    s.Legend_Positions = &data_.Output.Legend_Positions;
+    s.LineKind_Table = &data_.LineKind_Table;
+    s.Blank_Map = data_.Attr.Data_Source_State == Source_Blank_Map;
+    s.Options.Header_Text = Current_Program_Settings.Program_Option.HEADER;
+    s.Reprint_Time_Limit = Current_Program_Settings.Program_Option.Reprint_Time_Limit;
+    s.Output_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_Output];
+    s.Main_Window = this;
+    Print_Window->Set_Source(s);
+}
+
 void frmSettei::FileCareer_Set(bool clip) {
     if (clip) {
         data_.Data_File_Path = Clipboard_Data_Path;
@@ -472,6 +513,8 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
         if (data_.Attr.Data_Source_State != Source_None) Init_Data_Panels();
         return false;
     }
+    const int32_t state = data_.Attr.Data_Source_State;
+    Init_Screen_Set(state == Source_Data_File || state == Source_Data_File_Map);
     Init_Data_Panels();
     FileCareer_Set(source.From_Clipboard);
     if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
@@ -536,6 +579,7 @@ bool frmSettei::Confirm_Data_Discard(bool visible_after) {
             return false;
         Erase_Settei();
         Discard_Data(data_);
+        Print_Window->Set_Source(Print_Window_Source{});
         Set_Menu_Enabled();
         setWindowTitle("Zorvela");
     }
@@ -565,12 +609,13 @@ void frmSettei::Show_Blank_Map() {
     Make_ObjectName_Index(data_.Map, Name_Match_Rules{Current_Program_Settings.WordCompatible,
                                                       Current_Program_Settings.Program_Option.SinKyuCharacter},
                           data_.Name_Index);
+    data_.Data_File_Path.clear();
+    data_.Data_File_Name.clear();
+    Init_Screen_Set(false);
     if (Finish_Blank_Map_Classes(data_.Attr, data_.Map)) {
         data_.Output.Map_Accessory.Legend_Style.Visible = 0;
         data_.Output.Map_Accessory.Title.Visible = 0;
     }
-    data_.Data_File_Path.clear();
-    data_.Data_File_Name.clear();
     Init_Data_Panels();
     setWindowTitle("Zorvela");
     if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
@@ -582,8 +627,13 @@ void frmSettei::Save_Data_File(int32_t index) {
         return Save_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile], r.Title,
                                 r.Filter, r.Extension, path, name);
     };
-    const Save_Outcome out =
-        Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask, 0, 0);
+    // The data file keeps the output window's view and place.
+    Store_Screen_View(data_, Current_Draw_Context);
+    const Print_Window_Position& kept = Current_Draw_Context.Map_View.Print_Window_Pos;
+    const bool shown = Print_Window->isVisible();
+    const Save_Outcome out = Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask,
+                                       shown ? float(Print_Window->x() * Twips_Per_Pixel_X) : kept.Left,
+                                       shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top);
     if (!out.Message.empty())
         MsgBox(out.Message, Box_Buttons::OK, out.Saved ? Box_Icon::None : Box_Icon::Exclamation);
     if (out.Saved && out.Asked) FileCareer_Set(false);
@@ -630,7 +680,9 @@ void frmSettei::Copy_Data_To_Clipboard() {
 void frmSettei::Show_Options() {
     frmCngValue dialog(places_, this);
     Run_Modal(dialog);
-    if (Dialog_Cancel == 0) Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
+    if (Dialog_Cancel != 0) return;
+    Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
+    if (data_.Attr.Data_Source_State != Source_None) Set_Output_Source();
 }
 
 void frmSettei::Start_AddIn(int32_t index) {

@@ -29,6 +29,7 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 class QTabBar;
+class frmPrint;
 
 class frmSettei : public QMainWindow {
     Q_OBJECT
@@ -54,6 +55,10 @@ public:
     QPushButton* cmdMessage;
     QPushButton* cmdConditionInfo;
 
+    // The output window, made hidden at the load; what it draws from is set
+    // after every load.
+    frmPrint* Print_Window = nullptr;
+
     // The menu item of that name ("mnuSaveDataFile[1]"), or null.
     QAction* Menu_Item(const std::string& name) const;
     std::vector<QAction*> mnuFileCareer;
@@ -64,6 +69,8 @@ public:
     void Init_Settei_Menu();
     void Init_First_Menu();
     void FileCareer_Set(bool clip);
+    // The output view for new data; `keep_view` for data files.
+    void Init_Screen_Set(bool keep_view);
     // The indicator buttons beside the draw button.
     void Update_Setting_Buttons();
     // Sets every menu item from the window's state (as without data while
@@ -134,6 +141,7 @@ private:
     void Copy_Data_To_Clipboard();
     void Show_Options();
     void Start_AddIn(int32_t index);
+    void Set_Output_Source();
 
     Program_Places places_;
     Web_Site web_;

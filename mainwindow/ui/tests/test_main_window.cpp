@@ -25,6 +25,9 @@
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/print_window.h"
+#include "styles/edit_records.h"
+#include "styles/ui/picture_dialogs.h"
 
 namespace {
 
@@ -467,4 +470,59 @@ TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     EXPECT_EQ(copied.rfind("MAP", 0), 0u) << copied.substr(0, 40);
     EXPECT_NE(copied.find("日本"), std::string::npos);
     QApplication::clipboard()->clear();
+}
+
+// The output window exists hidden from the start and draws what was loaded
+// (the draw button comes with the mode panel); the view it draws with goes
+// into a saved data file and comes back with it; discarding the data hides
+// it with nothing left to draw.
+TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    EXPECT_FALSE(Mark_Shape_Names.empty());
+    EXPECT_EQ(Mark_Shape_Names, Program_Mark_Shapes.Mark_Shape_Name);
+    EXPECT_EQ(Picture_File_Folder, Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile]);
+    frmPrint* p = w->Print_Window;
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_FALSE(w->cmdPrintGo->isEnabled());
+    EXPECT_EQ(p->Source().Attr, &w->Data().Attr);
+    EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
+    EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);
+    EXPECT_FALSE(p->Source().Blank_Map);
+
+    p->Draw_Current_Data();
+    Process_Events();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_GE(p->Drawings_Made(), 1);
+    const QImage& canvas = p->Map_Canvas();
+    ASSERT_FALSE(canvas.isNull());
+    int64_t painted = 0;
+    for (int y = 0; y < canvas.height(); y += 2)
+        for (int x = 0; x < canvas.width(); x += 2)
+            if (canvas.pixel(x, y) != qRgb(255, 255, 255)) ++painted;
+    // The countries' outlines and symbols, the legend and the title.
+    EXPECT_GT(painted * 4, int64_t(canvas.width()) * canvas.height() / 40);
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+
+    // A zoomed view is saved with the data and restored from the file.
+    Rect_Data& view = Current_Draw_Context.Map_View.View_Rect;
+    view.X2 = (view.X1 + view.X2) / 2;
+    const Rect_Data zoomed = view;
+    const std::string zvl = dir.filePath("view.ZVL").toStdString();
+    files.Dialogs->Answers = {{zvl}};
+    w->Menu_Item("mnuSaveDataFile[1]")->trigger();
+    ASSERT_EQ(w->Data().Attr.Data_Source_State, Source_Data_File);
+    ASSERT_TRUE(w->Open_Data_File(Sample_Csv()));
+    EXPECT_NE(Current_Draw_Context.Map_View.View_Rect.X2, zoomed.X2);  // text data: the whole map
+    ASSERT_TRUE(w->Open_Data_File(zvl));
+    EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.X1, zoomed.X1);
+    EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.X2, zoomed.X2);
+    EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.Y2, zoomed.Y2);
+
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); });
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Menu_Item("mnuMapViewer")->trigger();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(p->Source().Attr, nullptr);
 }
