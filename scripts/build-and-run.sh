@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and starts the program on the
-# bundled sample data once the program exists.
+# bundled sample data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-if [ -x build/mainwindow/Zorvela ]; then
-  exec build/mainwindow/Zorvela "$PWD/samples/sample.csv"
-fi
-echo "Built. The main window is not part of this build yet."
+exec build/mainwindow/Zorvela "$PWD/samples/world_countries.csv"

@@ -1,0 +1,215 @@
+#include "mainwindow/data_session.h"
+
+#include <utility>
+
+#include "attrdata/data_file_reader.h"
+#include "common/file_util.h"
+#include "common/recent_files.h"
+#include "draw/predraw_check.h"
+#include "mainwindow/new_data_set.h"
+#include "mapdata/map_build.h"
+#include "styles/style_presets.h"
+
+const char* const Clipboard_Data_Path = "ClipBoard";
+
+Main_Data::Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures)
+    : Attr(attr), Map(map), Name_Index(index), Pictures(pictures) {}
+
+Main_Data& Program_Data() {
+    static Main_Data d(Current_Attribute_Data, Current_Map, Current_ObjectName_Index,
+                       Current_Draw_Context.Draw_Pictures);
+    return d;
+}
+
+std::string Main_Window_Caption(const Main_Data& d) {
+    if (d.Attr.Data_Source_State == Source_None || d.Data_File_Path.empty()) return "Zorvela";
+    return "Zorvela－" + d.Data_File_Path;
+}
+
+namespace {
+
+Name_Match_Rules Rules_Of(const Program_Settings& s) {
+    Name_Match_Rules r;
+    r.WordCompatible = s.WordCompatible;
+    r.SinKyuCharacter = s.Program_Option.SinKyuCharacter;
+    return r;
+}
+
+std::string Join_Messages(const Map_Message_List& list) {
+    std::string text;
+    for (const Map_Message& m : list) text += (text.empty() ? "" : "\r\n") + m.Text;
+    return text;
+}
+
+}  // namespace
+
+Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places& places, Data_Load_Questions questions)
+    : d_(d), s_(s), places_(places), q_(std::move(questions)) {
+    folders_.MapFile_Folder = s_.Folder_Setting.Folder[Folder_MapFile];
+    if (folders_.MapFile_Folder.empty() || s_.Folder_Setting.MapFolder == 0)
+        folders_.MapFile_Folder = Program_Map_Folder(places_);
+    folders_.MapFolder = s_.Folder_Setting.MapFolder;
+    host_.Warning = q_.Warning;
+    host_.Show_Message = q_.Show_Message;
+    host_.Select_Map_File = q_.Select_Map_File;
+    host_.MapFile_Folder = folders_.MapFile_Folder;
+    host_.Name_Rules = Rules_Of(s_);
+    host_.Styles = &Program_Style_Presets;
+    host_.AutoModeDistinction = static_cast<int16_t>(s_.Program_Option.AutoModeDistinction);
+    host_.Read_Map = [this](std::string& path, Map_Data& map, int32_t user_points) {
+        Map_Message_List messages;
+        std::string tried = path;
+        bool ok = Read_MapFile(tried, user_points, map, folders_, messages);
+        if (!ok) {
+            // The maps the program is shipped with stand where the
+            // program's own map folder was.
+            std::string bundled = Resolve_File_Path(places_.Samples_Folder + "/" + Get_File_Name(path));
+            if (!bundled.empty()) {
+                Map_Message_List again;
+                MapFile_Folders only{places_.Samples_Folder, 0, ""};
+                if (Read_MapFile(bundled, user_points, map, only, again)) {
+                    tried = bundled;
+                    ok = true;
+                    messages.clear();
+                } else {
+                    messages = again;
+                }
+            }
+        }
+        if (!messages.empty() && q_.Warning) q_.Warning(Join_Messages(messages));
+        if (ok) {
+            path = tried;
+            map_path_ = tried;
+            if (s_.Folder_Setting.MapFolder == 1) s_.Folder_Setting.Folder[Folder_MapFile] = folders_.MapFile_Folder;
+        }
+        return ok;
+    };
+    host_.Read_DataFile = [this](const std::string& path, Attribute_Data& ad, Map_Data& map, std::string& problems) {
+        // The map is looked for in the map folder, then among the bundled
+        // maps, and only then is the user asked to choose it.
+        bool missing = false;
+        MapFile_Folders bundled{places_.Samples_Folder, 0, ""};
+        DataFile_Read_Env env;
+        env.Rules = host_.Name_Rules;
+        env.Base_Font = s_.Program_Option.Base_Font;
+        Data_File_Set set;
+        ObjectName_Index_Info index;
+        std::string map_path;
+        auto attempt = [&](MapFile_Folders& folders, bool ask_user) {
+            env.Folders = &folders;
+            missing = false;
+            if (ask_user) {
+                env.Ask.Ask_Yes_No = q_.Ask_Yes_No;
+                env.Ask.Pick_MapFile = [this](std::string& p, std::string& name) {
+                    if (!q_.Select_Map_File || !q_.Select_Map_File(p)) return false;
+                    name = Get_File_Name(p);
+                    return true;
+                };
+            } else {
+                env.Ask.Ask_Yes_No = [&missing](const std::string&) { return missing = true, false; };
+                env.Ask.Pick_MapFile = nullptr;
+            }
+            problems.clear();
+            set = Data_File_Set{};
+            return Read_DataFile(path, problems, set, index, map_path, env);
+        };
+        bool ok = attempt(folders_, false);
+        if (!ok && missing) ok = attempt(bundled, false);
+        if (!ok && missing) ok = attempt(folders_, true);
+        if (!ok) return false;
+        ad = std::move(set.Attr);
+        map = std::move(set.Map);
+        output_ = std::move(set.Output);
+        map_path_ = map_path;
+        d_.Name_Index = std::move(index);
+        return true;
+    };
+}
+
+void Record_Recent_Data_File(Program_Settings& s, const std::string& path, const std::string& name) {
+    Add_FileCareer(s.File_History, path, name, Recent_Data_File);
+}
+
+bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, Program_Settings& s) {
+    Data_Load_Outcome outcome;
+    if (!Load_Data_Dispatch(source, d.Attr, d.Map, loader.Host(), outcome)) return false;
+    const int32_t state = d.Attr.Data_Source_State;
+    d.Data_MapFile_Path = outcome.Map_Path.empty() ? loader.Map_Path() : outcome.Map_Path;
+    if (state == Source_Data_File || state == Source_Data_File_Map) {
+        d.Output = loader.Take_Output();
+        Make_LineKind_ObjGroup_Table(d.Indexes, d.Attr, d.Map);
+        Make_Layer_SpatialIndex(d.Indexes, d.Attr, d.Map, d.Output.Map_View.Map_Extent);
+        Reset_Picture_Holders(d.Pictures, d.Attr.Data_Count.Picture_Num);
+    } else {
+        if (outcome.Name_Index_Built) d.Name_Index = std::move(outcome.Name_Index);
+        d.Dummy_Extent_Flag = -1;
+        d.Output = Data_File_Output{};
+        Set_All_Layer_Extent(d.Attr, d.Map, d.Dummy_Extent_Flag, d.Output.Map_View, d.Output.Base_Size);
+        std::vector<Shape_Mix_Report> reports;
+        if (!Check_Layer_Shape_Type(d.Attr, d.Map, reports))
+            for (const Shape_Mix_Report& r : reports) {
+                if (loader.Host().Warning) loader.Host().Warning(r.Box_Text);
+                if (loader.Host().Show_Message) loader.Host().Show_Message("", r.Window_Text);
+            }
+        Finish_New_Data_Set(d.Attr, d.Map, d.Output, d.Indexes, d.Pictures, Program_Style_Presets);
+    }
+    if (source.From_Clipboard) {
+        d.Data_File_Path = Clipboard_Data_Path;
+        d.Data_File_Name = Clipboard_Data_Path;
+    } else {
+        d.Data_File_Path = source.File_Name;
+        d.Data_File_Name = Get_File_Name(source.File_Name);
+        Record_Recent_Data_File(s, d.Data_File_Path, d.Data_File_Name);
+        s.Folder_Setting.Folder[Folder_DataFile] = Get_Folder_Name(source.File_Name);
+    }
+    return true;
+}
+
+void Discard_Data(Main_Data& d) {
+    d.Data_File_Path.clear();
+    d.Data_File_Name.clear();
+    d.Attr.Data_Source_State = Source_None;
+}
+
+Save_Outcome Save_Data(Main_Data& d, Program_Settings& s, Save_Kind kind,
+                       const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+                       float window_left, float window_top) {
+    Save_Outcome out;
+    if (d.Attr.Data_Source_State == Source_None) return out;
+    d.Output.Map_View.Print_Window_Pos.Left = window_left;
+    d.Output.Map_View.Print_Window_Pos.Top = window_top;
+    const int32_t state = d.Attr.Data_Source_State;
+    const bool has_file = state == Source_Data_File || state == Source_Data_File_Map;
+    const bool old_attached = d.Attr.Data_Info.Map_Attached;
+    if (kind == Save_Kind::Save_As) d.Attr.Data_Info.Map_Attached = false;
+    if (kind == Save_Kind::Save_As_Map_Attached) d.Attr.Data_Info.Map_Attached = true;
+
+    Data_File_Set set;
+    set.Attr = d.Attr;
+    set.Map = d.Map;
+    set.Output = d.Output;
+    if (kind == Save_Kind::Overwrite && has_file) {
+        out.Saved = Save_DataFile(d.Data_File_Path, set, out.Message);
+    } else {
+        out.Asked = true;
+        std::string path, name;
+        bool asked_ok = false;
+        auto ask_and_note = [&](const DataFile_Save_Request& r, std::string& p, std::string& n) {
+            asked_ok = ask && ask(r, p, n);
+            return asked_ok;
+        };
+        out.Saved = Save_DataFile_As(set, ask_and_note, path, name, out.Message);
+        if (out.Saved) {
+            d.Data_File_Path = path;
+            d.Data_File_Name = name;
+            Record_Recent_Data_File(s, path, name);
+            s.Folder_Setting.Folder[Folder_DataFile] = Get_Folder_Name(path);
+        }
+    }
+    if (!out.Saved) {
+        d.Attr.Data_Info.Map_Attached = old_attached;
+        return out;
+    }
+    d.Attr.Data_Source_State = d.Attr.Data_Info.Map_Attached ? Source_Data_File_Map : Source_Data_File;
+    return out;
+}

@@ -1,0 +1,124 @@
+// The loaded data as the main window holds it, and the file-level flows on
+// it that do not need a window: opening data (the load road of attrdata/
+// with everything that completes a new data set), discarding them, the
+// recent-file list and caption, and saving.  The windows ask the user; these
+// functions change the state, so tests reach them without windows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "attrdata/attribute_data.h"
+#include "attrdata/data_file.h"
+#include "attrdata/data_file_writer.h"
+#include "attrdata/layer_indexes.h"
+#include "attrdata/open_data.h"
+#include "attrdata/tagged_text_reader.h"
+#include "common/program_settings.h"
+#include "draw/draw_context.h"
+#include "draw/map_pass.h"
+#include "mapdata/map_data.h"
+#include "mapdata/map_load.h"
+#include "mainwindow/program_places.h"
+
+struct Main_Data {
+    Attribute_Data& Attr;
+    Map_Data& Map;
+    ObjectName_Index_Info& Name_Index;
+    Picture_Store& Pictures;
+    Data_File_Output Output;
+    Layer_Indexes Indexes;
+    // The line-kind variants as the drawing takes them (Init_Screen_Set).
+    Layer_LineKind_Table LineKind_Table;
+    // The data file ("ClipBoard" after clipboard data) and its name as the
+    // recent-file list shows it; the map file of the data.
+    std::string Data_File_Path;
+    std::string Data_File_Name;
+    std::string Data_MapFile_Path;
+    // Dummy objects count in the map extent (text data turn it on).
+    int16_t Dummy_Extent_Flag = 0;
+
+    Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures);
+};
+
+// The program-wide data: Current_Attribute_Data, Current_Map, the current
+// name index and the drawing context's pictures.
+Main_Data& Program_Data();
+
+// The path recorded for clipboard data.
+extern const char* const Clipboard_Data_Path;
+
+// "Zorvela" without data, "Zorvela－" + the data's path with them.
+std::string Main_Window_Caption(const Main_Data& d);
+
+// What a load may have to ask or tell the user.
+struct Data_Load_Questions {
+    std::function<void(const std::string& text)> Warning;                         // exclamation box
+    std::function<void(const std::string& title, const std::string& text)> Show_Message;  // message window
+    std::function<bool(std::string& path)> Select_Map_File;                       // open dialog, false cancelled
+    std::function<bool(const std::string& question)> Ask_Yes_No;
+};
+
+// The load host of the attribute readers over the settings and places: map
+// files looked up in the map folder by the folder rule and then among the
+// bundled maps, data files read whole through the data file reader (their
+// view, accessories and figures kept for Open_Data).
+class Data_Loader {
+public:
+    Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places& places, Data_Load_Questions questions);
+    Data_Load_Host& Host() { return host_; }
+    // The output part of the data file read last (moved out).
+    Data_File_Output Take_Output() { return std::move(output_); }
+    std::string Map_Path() const { return map_path_; }
+
+private:
+    Main_Data& d_;
+    Program_Settings& s_;
+    Program_Places places_;
+    Data_Load_Questions q_;
+    Data_Load_Host host_;
+    MapFile_Folders folders_;
+    Data_File_Output output_;
+    std::string map_path_;
+};
+
+// Loads data as the main window does: the readers of attrdata/ into staging
+// instances; on success the data take the place of the loaded ones and are
+// completed (text data: extent with dummy objects, layer shapes, view
+// options, accessories, figures; data files: their own view), the path and
+// name are recorded (clipboard data: "ClipBoard", the recent list
+// unchanged; a file: moved to the top of the recent data files).  On
+// failure the loaded data stay as they were and false is returned.
+bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, Program_Settings& s);
+
+// The data are dropped: no data, no path, source state -1.
+void Discard_Data(Main_Data& d);
+
+// The file as the recent list records it (moved to the top of the data
+// files).
+void Record_Recent_Data_File(Program_Settings& s, const std::string& path, const std::string& name);
+
+// The three save commands of the file menu.
+enum class Save_Kind { Overwrite = 0, Save_As = 1, Save_As_Map_Attached = 2 };
+
+struct Save_Outcome {
+    bool Saved = false;
+    bool Asked = false;    // the save dialog was shown
+    std::string Message;   // the writer's message (empty when cancelled)
+};
+
+// Saves the data.  Overwrite writes straight to the data file when there is
+// one (a data file, or one with its map attached), else it asks as save-as
+// does.  Save-as in the plain or the map-attached form asks through `ask`.
+// The map-attached flag takes the form asked for while saving and is put
+// back when the dialog is cancelled or the save fails, so a later overwrite
+// keeps the form of the file on disk.  After a save the source state is 3
+// (4 for the map-attached form); after a save through the dialog the file
+// becomes the data file, at the top of the recent list.  A failed save
+// changes nothing.  `window_left` and `window_top` are the output window's
+// place, stored with the view.
+Save_Outcome Save_Data(Main_Data& d, Program_Settings& s, Save_Kind kind,
+                       const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+                       float window_left, float window_top);

@@ -1,0 +1,133 @@
+// The command-line analysis and the menu-state table of the main window.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "attrdata/attribute_data.h"
+#include "mainwindow/command_line.h"
+#include "mainwindow/menu_states.h"
+
+TEST(CommandLine, AnalysisTable) {
+    struct Case {
+        const char* line;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"\"C:\\My Data\\人口 2000.csv\"", "C:\\My Data\\人口 2000.csv", "人口 2000.csv"},
+        {"C:\\My Data\\人口 2000.csv", "C:\\My Data\\人口 2000.csv", "人口 2000.csv"},
+        {"\"/home/u/a b/x.ZVL\" -extra \"more\"", "/home/u/a b/x.ZVL", "x.ZVL"},
+        {"/home/u/x.csv second", "/home/u/x.csv second", "x.csv second"},
+        {"data.Zvlm", "data.Zvlm", "data.Zvlm"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string path = "junk", name = "junk";
+        CMDLine_Analysis(c.line, path, name);
+        EXPECT_EQ(path, c.path) << c.line;
+        EXPECT_EQ(name, c.name) << c.line;
+    }
+    EXPECT_EQ(Command_Line_From_Arguments({"/a b/c.csv", "x"}), "\"/a b/c.csv\"");
+    EXPECT_EQ(Command_Line_From_Arguments({}), "");
+}
+
+TEST(CommandLine, KindsByExtensionInAnyCase) {
+    EXPECT_EQ(Command_Line_Kind("/m/japan.MpF"), Command_Line_Target::Map_Editor);
+    for (const char* f : {"a.csv", "a.TXT", "a.prn", "a.zvl", "a.Zvlm"})
+        EXPECT_EQ(Command_Line_Kind(f), Command_Line_Target::Data) << f;
+    for (const char* f : {"a.xyz", "a", "a.zvl.bak", "a.mpf/"}) EXPECT_EQ(Command_Line_Kind(f), Command_Line_Target::Nothing) << f;
+}
+
+namespace {
+
+std::map<std::string, bool> Menus(int32_t state, int16_t shape = Layer_Area, bool addin = false) {
+    Main_Menu_Inputs in;
+    in.Data_Source_State = state;
+    in.Current_Layer_Shape = shape;
+    in.AddIn_Present[3] = addin;
+    std::map<std::string, bool> m;
+    for (const auto& [name, on] : Main_Menu_Enabling(in)) m[name] = on;
+    return m;
+}
+
+}  // namespace
+
+TEST(MenuStates, TableForEveryDataState) {
+    // state, overwrite, save as, map-attached save
+    struct Row {
+        int32_t state;
+        bool save0, save1, save2;
+    } rows[] = {
+        {Source_Grid, true, true, true},       {Source_Clipboard, true, true, true},
+        {Source_Text_File, true, true, true},  {Source_Data_File, true, true, true},
+        {Source_Data_File_Map, true, false, true}, {Source_Shapefile, false, false, true},
+        {Source_Blank_Map, true, true, true},
+    };
+    for (const Row& r : rows) {
+        auto m = Menus(r.state);
+        EXPECT_TRUE(m["mnuSave"]) << r.state;
+        EXPECT_EQ(m["mnuSaveDataFile[0]"], r.save0) << r.state;
+        EXPECT_EQ(m["mnuSaveDataFile[1]"], r.save1) << r.state;
+        EXPECT_EQ(m["mnuSaveDataFile[2]"], r.save2) << r.state;
+        for (const char* on : {"mnuFile_info", "mnuInfo", "mnuComment", "mnuClipOut", "mnuAnalysis", "mnuGetMenseki",
+                               "mnuObjectLength", "mnuReplaceObjectName", "mnuFile_read", "Get_clip", "mnuOption"})
+            EXPECT_TRUE(m[on]) << on << " in state " << r.state;
+    }
+    auto none = Menus(Source_None);
+    for (const char* off : {"mnuAnalysis", "mnuLegendSetCopy", "mnuSetSeriesmode", "mnuReplaceObjectName", "mnuSymbol",
+                            "mnuFile_info", "mnuClipOut", "mnuShapeFileOut", "mnuSave", "mnuSaveDataFile[0]",
+                            "mnuSaveDataFile[1]", "mnuSaveDataFile[2]", "mnuDataEditor", "mnuDataShow",
+                            "mnuInsertData_Info"})
+        EXPECT_FALSE(none[off]) << off;
+    for (const char* on : {"mnuFile", "mnuFile_read", "Get_clip", "mnuMapViewer", "mnuZVL_END", "mnuOption",
+                           "mnuHelp", "mnuHelpSelecter[1]", "mnuHelpSelecter[2]", "mnuVersion", "mnuHomePage[4]"})
+        EXPECT_TRUE(none[on]) << on;
+}
+
+TEST(MenuStates, AnalysisFollowsTheLayerKindAndLaterWindowsStayOff) {
+    EXPECT_FALSE(Menus(Source_Text_File, Layer_Trip_Definition)["mnuAnalysis"]);
+    EXPECT_FALSE(Menus(Source_Text_File, Layer_Trip_Data)["mnuAnalysis"]);
+    EXPECT_TRUE(Menus(Source_Text_File, Layer_Point)["mnuAnalysis"]);
+    auto m = Menus(Source_Data_File);
+    for (const std::string& n : Main_Menu_Awaiting_Items()) EXPECT_FALSE(m[n]) << n;
+    // Submenus whose every item waits are off too; those with one item on stay.
+    EXPECT_FALSE(m["mnuSymbol"]);
+    EXPECT_FALSE(m["mnuTimeSeries"]);
+    EXPECT_FALSE(m["mnuShape"]);
+    EXPECT_TRUE(m["mnuGetObjectSize"]);
+    EXPECT_TRUE(m["mnuEdit"]);
+}
+
+TEST(MenuStates, AddInMenuFollowsTheProgramsPresent) {
+    auto without = Menus(Source_None);
+    EXPECT_FALSE(without["mnuAddIn"]);
+    auto with = Menus(Source_None, 0, true);
+    EXPECT_TRUE(with["mnuAddIn"]);
+    EXPECT_TRUE(with["mnuAddInSub[3]"]);
+    EXPECT_FALSE(with["mnuAddInSub[0]"]);
+    EXPECT_TRUE(with["mnuAddInSub[5]"]);
+}
+
+#include "main_data_fixture.h"
+
+TEST(MenuStates, SearchConditionButtonFollowsTheLayersDrawn) {
+    using namespace main_data_test;
+    Test_Map t = Make_Test_Map();
+    Attribute_Data ad;
+    Redim_HAIRETU_Majar(ad, false);
+    Add_Test_Layer(ad, t.map, "区域", Layer_Area, {t.holed, t.plain});
+    Add_Test_Layer(ad, t.map, "地点", Layer_Point, {t.point_a});
+    ad.Search_Condition_Sets[0] = Search_Condition_Set{true, 1, "条件"};
+    ad.Data_Count.Search_Condition_Set_Num = 1;
+    EXPECT_FALSE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+    ad.Data_Info.Current_Layer = 1;
+    EXPECT_TRUE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+    // Overlay display: the layers of the current overlay set count.
+    ad.Data_Info.Current_Layer = 0;
+    ad.Data_Info.Total_Mode = 1;
+    ad.OverLay_Sets.assign(1, OverLay_Set{"重ね", 2, 0, false});
+    ad.OverLay_Stack.assign(2, OverLayDataSet{});
+    ad.OverLay_Stack[1].Layer = 1;
+    EXPECT_TRUE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+    ad.OverLay_Sets[0].Num = 1;
+    EXPECT_FALSE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+}

@@ -1,0 +1,228 @@
+// Opening data the main window's way, and the save flows.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "attrdata/accessors.h"
+#include "mainwindow/data_session.h"
+#include "mainwindow/program_places.h"
+#include "mainwindow/program_startup.h"
+#include "mainwindow/screen_set.h"
+
+namespace {
+
+struct Session : ::testing::Test {
+    QTemporaryDir dir;
+    Attribute_Data attr;
+    Map_Data map;
+    ObjectName_Index_Info index;
+    Picture_Store pictures;
+    Main_Data d{attr, map, index, pictures};
+    Program_Settings s;
+    Program_Places places;
+    std::vector<std::string> warnings, messages;
+
+    void SetUp() override {
+        places.Config_Folder = dir.filePath("config").toStdString();
+        places.Data_Folder = ZV_SOURCE_DIR "/data";
+        places.Samples_Folder = ZV_SOURCE_DIR "/samples";
+        places.User_Folder = dir.filePath("user").toStdString();
+        Init_Program_Settings(s, places);
+    }
+    Data_Load_Questions Questions() {
+        Data_Load_Questions q;
+        q.Warning = [this](const std::string& t) { warnings.push_back(t); };
+        q.Show_Message = [this](const std::string& title, const std::string& t) { messages.push_back(title + t); };
+        return q;
+    }
+    bool Open(const std::string& path) {
+        Data_Loader loader(d, s, places, Questions());
+        Data_Load_Source src;
+        src.File_Name = path;
+        return Open_Data(d, src, loader, s);
+    }
+    std::string Temp(const char* name) const { return dir.filePath(name).toStdString(); }
+};
+
+const std::string Sample = ZV_SOURCE_DIR "/samples/world_countries.csv";
+
+bool Same(const Rect_Data& a, const Rect_Data& b) { return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2; }
+
+auto Answer(const std::string& path, int* asked = nullptr) {
+    return [path, asked](const DataFile_Save_Request&, std::string& p, std::string& n) {
+        if (asked) ++*asked;
+        if (path.empty()) return false;
+        p = path;
+        n = std::filesystem::path(path).filename().string();
+        return true;
+    };
+}
+
+}  // namespace
+
+TEST_F(Session, TheSampleOpensWithEveryCountryJoined) {
+    ASSERT_TRUE(Open(Sample)) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(attr.Data_Source_State, Source_Text_File);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 177);
+    EXPECT_EQ(attr.Layers[0].Object_Num, 177);
+    EXPECT_EQ(attr.Layers[0].Item_Num, 4);
+    EXPECT_EQ(Get_Data_Title(attr, 0, 0), "人口");
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_EQ(d.Data_File_Path, Sample);
+    EXPECT_EQ(Main_Window_Caption(d), "Zorvela－" + Sample);
+    EXPECT_EQ(s.File_History[0].Data_Path, Sample);
+    EXPECT_EQ(s.File_History[0].Data_Name, "world_countries.csv");
+    EXPECT_GT(d.Output.Base_Size, 0);
+    // Japan is there with its statistics.
+    int32_t japan = -1;
+    for (int32_t r = 0; r < attr.Layers[0].Object_Num; ++r)
+        if (attr.Layer_Objects[r].Name == "日本") japan = r;
+    ASSERT_GE(japan, 0);
+    EXPECT_EQ(Get_Data_Value(attr, 0, japan, 0), 126529100);
+}
+
+TEST_F(Session, AFailedLoadLeavesTheLoadedData) {
+    ASSERT_TRUE(Open(Sample));
+    const std::string bad = Temp("bad.csv");
+    std::ofstream(bad) << "no tags here\r\nat all\r\n";
+    EXPECT_FALSE(Open(bad));
+    EXPECT_FALSE(warnings.empty());
+    EXPECT_EQ(attr.Data_Source_State, Source_Text_File);
+    EXPECT_EQ(attr.Layers[0].Object_Num, 177);
+    EXPECT_EQ(d.Data_File_Path, Sample);
+    EXPECT_EQ(s.File_History[0].Data_Path, Sample);
+}
+
+TEST_F(Session, OverwriteOfTextDataAsksThenWritesTheDataFile) {
+    ASSERT_TRUE(Open(Sample));
+    int asked = 0;
+    const std::string zvl = Temp("world.ZVL");
+    Save_Outcome out = Save_Data(d, s, Save_Kind::Overwrite, Answer(zvl, &asked), 10, 20);
+    ASSERT_TRUE(out.Saved) << out.Message;
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(out.Asked);
+    EXPECT_EQ(attr.Data_Source_State, Source_Data_File);
+    EXPECT_EQ(d.Data_File_Path, zvl);
+    EXPECT_EQ(s.File_History[0].Data_Path, zvl);
+    EXPECT_EQ(s.File_History[1].Data_Path, Sample);
+    EXPECT_EQ(d.Output.Map_View.Print_Window_Pos.Left, 10);
+
+    // A plain overwrite now writes the file without asking, list unchanged.
+    const auto history = s.File_History;
+    out = Save_Data(d, s, Save_Kind::Overwrite, Answer("", &asked), 0, 0);
+    EXPECT_TRUE(out.Saved) << out.Message;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(s.File_History, history);
+
+    // The file reads back as the same data.
+    ASSERT_TRUE(Open(zvl)) << [&] { std::string a; for (auto& w : warnings) a += w + "\n"; for (auto& m : messages) a += m + "\n"; return a; }();
+    EXPECT_EQ(attr.Data_Source_State, Source_Data_File);
+    EXPECT_EQ(attr.Layers[0].Object_Num, 177);
+    EXPECT_EQ(d.Output.Map_View.Print_Window_Pos.Left, 0);
+}
+
+TEST_F(Session, CancelledOrFailedSaveAsKeepsTheFormAndState) {
+    ASSERT_TRUE(Open(Sample));
+    const auto history = s.File_History;
+    Save_Outcome out = Save_Data(d, s, Save_Kind::Save_As_Map_Attached, Answer(""), 0, 0);
+    EXPECT_FALSE(out.Saved);
+    EXPECT_FALSE(attr.Data_Info.Map_Attached);
+    EXPECT_EQ(attr.Data_Source_State, Source_Text_File);
+    out = Save_Data(d, s, Save_Kind::Save_As_Map_Attached, Answer(Temp("no/such/folder/x.ZVLM")), 0, 0);
+    EXPECT_FALSE(out.Saved);
+    EXPECT_FALSE(out.Message.empty());
+    EXPECT_FALSE(attr.Data_Info.Map_Attached);
+    EXPECT_EQ(attr.Data_Source_State, Source_Text_File);
+    EXPECT_EQ(s.File_History, history);
+    EXPECT_EQ(d.Data_File_Path, Sample);
+
+    const std::string zvlm = Temp("world.ZVLM");
+    out = Save_Data(d, s, Save_Kind::Save_As_Map_Attached, Answer(zvlm), 0, 0);
+    ASSERT_TRUE(out.Saved) << out.Message;
+    EXPECT_TRUE(attr.Data_Info.Map_Attached);
+    EXPECT_EQ(attr.Data_Source_State, Source_Data_File_Map);
+    ASSERT_TRUE(Open(zvlm));
+    EXPECT_EQ(attr.Data_Source_State, Source_Data_File_Map);
+}
+
+TEST_F(Session, ClipboardDataKeepTheRecentList) {
+    const auto history = s.File_History;
+    std::ifstream in(Sample, std::ios::binary);
+    std::string sjis((std::istreambuf_iterator<char>(in)), {});
+    Data_Loader loader(d, s, places, Questions());
+    Data_Load_Source src;
+    src.From_Clipboard = true;
+    src.Clipboard_Text = "MAP,world\r\nTITLE,値\r\n日本,1\r\nフランス,2\r\n";
+    ASSERT_TRUE(Open_Data(d, src, loader, s)) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_EQ(attr.Data_Source_State, Source_Clipboard);
+    EXPECT_EQ(d.Data_File_Path, "ClipBoard");
+    EXPECT_EQ(Main_Window_Caption(d), "Zorvela－ClipBoard");
+    EXPECT_EQ(s.File_History, history);
+    Discard_Data(d);
+    EXPECT_EQ(Main_Window_Caption(d), "Zorvela");
+}
+
+// The output view of new data: text data get the window's first place, the
+// whole map and the accessories' default places; a data file keeps the
+// view, the place and the accessories it was saved with.  The sample scale
+// is the whole map's either way.
+TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
+    ASSERT_TRUE(Open(Sample));
+    Output_Window_Metrics m;
+    m.Screen_Width = 1920 * 15.f;
+    m.Screen_Height = 1080 * 15.f;
+    m.Vertical_Chrome = 300;
+    m.StatusBar_Height = 300;
+    Draw_Context ctx;
+    d.Output.Map_Accessory.Title.X = -999;
+    const Screen_Set_Result first = Init_Screen_Set(d, ctx, false, m, 15, 15);
+    const Screen_View& v = ctx.Map_View;
+    const Rect_Data e = d.Output.Map_View.Map_Extent;
+    EXPECT_TRUE(Same(v.View_Rect, e));
+    const Print_Window_Position place = Init_Print_Window_Pos(e, m);
+    EXPECT_EQ(v.Print_Window_Pos.Width, place.Width);
+    EXPECT_EQ(v.Print_Window_Pos.Top, place.Top);
+    EXPECT_EQ(first.Canvas_Width, std::lround(place.Width / 15));
+    EXPECT_EQ(first.Canvas_Height, std::lround((place.Height - 600) / 15));
+    // The whole map in the canvas less its margins.
+    auto whole_map = [&](const Screen_View& view, float w, float h) {
+        return std::min(w * (1 - (view.Margin_Left + view.Margin_Right) / 100) / (e.X2 - e.X1),
+                        h * (1 - (view.Margin_Top + view.Margin_Bottom) / 100) / (e.Y2 - e.Y1));
+    };
+    const float whole = whole_map(v, float(first.Canvas_Width), float(first.Canvas_Height));
+    EXPECT_NEAR(v.Sample_Scale, whole, whole * 1e-5);
+    EXPECT_EQ(v.View_Scale, v.Sample_Scale);
+    // Centred over the map, as a fraction of the window (accessories fixed to it).
+    ASSERT_EQ(d.Output.Map_Accessory.Acc_Base, -1);
+    EXPECT_GT(d.Output.Map_Accessory.Title.X, 0.1f);
+    EXPECT_LT(d.Output.Map_Accessory.Title.X, 0.9f);
+    EXPECT_EQ(ctx.Base_Size, d.Output.Base_Size);
+    EXPECT_EQ(d.LineKind_Table.Line_Num, d.Indexes.Line_Num);
+    EXPECT_EQ(d.LineKind_Table.Variant, d.Indexes.Layer_LineKind_Table);
+
+    // The user zooms into a quarter, moves the title and saves.
+    ctx.Map_View.View_Rect = {e.X1, e.Y1, (e.X1 + e.X2) / 2, (e.Y1 + e.Y2) / 2};
+    ctx.Map_View.Print_Window_Pos.Width = 9000;
+    ctx.Map_View.Print_Window_Pos.Height = 6000;
+    d.Output.Map_Accessory.Title.X = 12.5f;
+    Store_Screen_View(d, ctx);
+    const std::string zvl = Temp("view.ZVL");
+    ASSERT_TRUE(Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 150, 300).Saved);
+    ASSERT_TRUE(Open(zvl));
+    Draw_Context again;
+    const Screen_Set_Result kept = Init_Screen_Set(d, again, true, m, 15, 15);
+    EXPECT_TRUE(Same(again.Map_View.View_Rect, ctx.Map_View.View_Rect));
+    EXPECT_EQ(again.Map_View.Print_Window_Pos.Left, 150);
+    EXPECT_EQ(again.Map_View.Print_Window_Pos.Top, 300);
+    EXPECT_EQ(again.Map_View.Print_Window_Pos.Width, 9000);
+    EXPECT_EQ(kept.Canvas_Width, 600);
+    EXPECT_EQ(kept.Canvas_Height, 360);
+    const float whole_kept = whole_map(again.Map_View, 600, 360);
+    EXPECT_NEAR(again.Map_View.Sample_Scale, whole_kept, whole_kept * 1e-5);
+    EXPECT_GT(again.Map_View.View_Scale, again.Map_View.Sample_Scale * 1.5f);  // the quarter fills the canvas
+    EXPECT_EQ(d.Output.Map_Accessory.Title.X, 12.5f);
+}

@@ -1,0 +1,895 @@
+#include "mainwindow/ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QUrl>
+#include <cerrno>
+#include <cstdio>
+
+#include "attrdata/accessors.h"
+#include "attrdata/dataset_init.h"
+#include "attrdata/tagged_text_writer.h"
+#include "common/file_util.h"
+#include "common/recent_files.h"
+#include "common/twips.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/launchers.h"
+#include "common/ui/message_box.h"
+#include "common/ui/message_window.h"
+#include "common/ui/placement.h"
+#include "draw/predraw_check.h"
+#include "mainwindow/blank_map_data.h"
+#include "mainwindow/command_line.h"
+#include "mainwindow/data_information.h"
+#include "mainwindow/menu_states.h"
+#include "mainwindow/new_data_set.h"
+#include "mainwindow/program_startup.h"
+#include "mainwindow/screen_set.h"
+#include "mainwindow/ui/about_window.h"
+#include "mainwindow/ui/blank_map_window.h"
+#include "mainwindow/ui/options_dialog.h"
+#include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/print_window.h"
+#include "styles/edit_records.h"
+#include "styles/style_presets.h"
+#include "styles/ui/picture_dialogs.h"
+
+namespace {
+
+frmSettei* the_main_window = nullptr;
+
+QString U(const std::string& s) { return QString::fromStdString(s); }
+
+// The menu tree: name, caption, parent ("" the menu bar), shortcut.  "-"
+// names a separator.
+struct Menu_Row {
+    const char* Name;
+    const char* Caption;
+    const char* Parent;
+    const char* Shortcut;
+};
+const Menu_Row Menu_Rows[] = {
+    {"mnuFile", "ファイル(&F)", "", ""},
+    {"mnuFile_read", "データファイル読み込み(&O)", "mnuFile", ""},
+    {"Get_clip", "クリップボードからデータの読み込み(&P)", "mnuFile", "Ctrl+V"},
+    {"mnuMapViewer", "白地図・初期属性データ表示(&W)", "mnuFile", ""},
+    {"mnuSepa6", "-", "mnuFile", ""},
+    {"mnuSave", "Ｚｏｒｖｅｌａの形式でデータ・設定保存(&S)", "mnuFile", ""},
+    {"mnuSaveDataFile[0]", "上書き保存(&S)", "mnuSave", "Ctrl+S"},
+    {"mnuSaveDataFile[1]", "名前を付けて保存(&A)", "mnuSave", ""},
+    {"mnuSaveDataFile[2]", "地図ファイル付属形式でデータ保存(&M)", "mnuSave", ""},
+    {"mnuSepa5", "-", "mnuFile", ""},
+    {"mnuInsertData_Info", "データ挿入(&B)", "mnuFile", ""},
+    {"mnuInsertData[0]", "ファイルからデータ挿入(&F)", "mnuInsertData_Info", ""},
+    {"mnuInsertData[1]", "クリップボードからデータ挿入(&C)", "mnuInsertData_Info", ""},
+    {"mnuSepa7", "-", "mnuFile", ""},
+    {"mnuShape", "シェープファイル(&H)", "mnuFile", ""},
+    {"mnuShapeFileGet", "シェープファイル読み込み(&I)", "mnuShape", ""},
+    {"mnuShapeFileOut", "シェープファイル出力(&E)", "mnuShape", ""},
+    {"mnuFile_info", "情報表示(&I)", "mnuFile", ""},
+    {"mnuInfo", "情報表示(&I)", "mnuFile_info", ""},
+    {"mnuComment", "属性データのコメント(&C)", "mnuFile_info", ""},
+    {"mnuCutB", "-", "mnuFile", ""},
+    {"mnuZVL_END", "Ｚｏｒｖｅｌａの終了 (&X)", "mnuFile", ""},
+    {"mnuSepa4", "-", "mnuFile", ""},
+    {"mnuEdit", "編集(&E)", "", ""},
+    {"mnuDataE", "属性データ編集(&D)", "mnuEdit", ""},
+    {"mnuDataEditor", "属性データ編集(&E)", "mnuDataE", ""},
+    {"mnuDataShow", "属性データ表示(&S)", "mnuDataE", ""},
+    {"mnuNewDataEditor", "属性データ新規作成(&N)", "mnuDataE", ""},
+    {"mnuMapEditor", "マップエディタ(&M)", "mnuEdit", ""},
+    {"mnuClipOut", "クリップボードにデータのコピー(&C)", "mnuEdit", "Ctrl+C"},
+    {"mnuAnalysis", "分析(&A)", "", ""},
+    {"mnuBaffer", "バッファ(&B)", "mnuAnalysis", ""},
+    {"mnuMesure_Distance", "距離測定(&D)", "mnuAnalysis", ""},
+    {"mnuGetObjectSize", "面積・周長取得(&G)", "mnuAnalysis", ""},
+    {"mnuGetMenseki", "オブジェクト面積取得(&S)", "mnuGetObjectSize", ""},
+    {"mnuObjectLength", "オブジェクトの周囲の長さ取得(&L)", "mnuGetObjectSize", ""},
+    {"mnuCross", "クロス集計(&C)", "mnuAnalysis", ""},
+    {"mnuTimeSeries", "時系列集計(&T)", "mnuAnalysis", ""},
+    {"mnuTimeSeries_Go", "集計する(&T)", "mnuTimeSeries", ""},
+    {"mnuSyntheticObject", "合成オブジェクトを見る(&S)", "mnuTimeSeries", ""},
+    {"mnuLayerObjectCombine", "レイヤ間オブジェクト集計(&L)", "mnuAnalysis", ""},
+    {"mnuConditionSet", "属性検索設定(&S)", "mnuAnalysis", ""},
+    {"mnuOpt", "ツール(&O)", "", ""},
+    {"mnuLegendSetCopy", "凡例設定コピー(&L)", "mnuOpt", ""},
+    {"mnuSetSeriesmode", "連続表示モードにまとめてデータ追加(&S)", "mnuOpt", ""},
+    {"mnuReplaceObjectName", "オブジェクト名入れ替え(&O)", "mnuOpt", ""},
+    {"mnuSymbol", "記号表示位置等関連操作(&S)", "mnuOpt", ""},
+    {"mnuRepresentativePointGet", "代表点を属性データとして取得(&G)", "mnuSymbol", ""},
+    {"mnuSymbolLocation", "記号表示位置操作(&S)", "mnuSymbol", ""},
+    {"mnuSymbolLocationGet", "記号表示位置を属性データとして取得(&M)", "mnuSymbolLocation", ""},
+    {"mnuSymbolLocationSet", "属性データを記号表示位置に設定(&S)", "mnuSymbolLocation", ""},
+    {"mnuSetGPointToSumbolPosition", "重心を記号表示位置に設定(&G)", "mnuSymbolLocation", ""},
+    {"mnuSetRepPoint", "記号表示位置を代表点に戻す(&R)", "mnuSymbolLocation", ""},
+    {"mnuLabelLocation", "ラベル表示位置操作(&L)", "mnuSymbol", ""},
+    {"mnuLabelLocationGet", "ラベル位置を属性データとして取得(&M)", "mnuLabelLocation", ""},
+    {"mnuSetSymbolPosToLabelPos", "記号表示位置をラベル表示位置に設定(&T)", "mnuLabelLocation", ""},
+    {"mnuLabelLocationSet", "属性データをラベル表示位置に設定(&S)", "mnuLabelLocation", ""},
+    {"mnuSetGPointToLabelPos", "重心をラベル表示位置に設定(&G)", "mnuLabelLocation", ""},
+    {"mnuSetRepPointToLabel", "ラベル表示位置を代表点に戻す(&R)", "mnuLabelLocation", ""},
+    {"mnuAddIn", "アドイン(&A)", "mnuOpt", ""},
+    {"mnuAddInSub[0]", "固定長テキスト→CSV変換プログラム(&K)", "mnuAddIn", ""},
+    {"mnuAddInSub[1]", "Zorvelaファイルバージョンチェッカー(&F)", "mnuAddIn", ""},
+    {"mnuAddInSub[2]", "国土数値情報JPGIS準拠メッシュ→CSV変換プログラム(&M)", "mnuAddIn", ""},
+    {"mnuAddInSub[3]", "国土数値情報JPGIS準拠地価データ→CSV変換プログラム(&L)", "mnuAddIn", ""},
+    {"mnuAddInSub[4]", "2000年合衆国センサスデータ抽出ツール(&U)", "mnuAddIn", ""},
+    {"mnuAddInSub[5]", "住所－緯度経度変換ツール(&G)", "mnuAddIn", ""},
+    {"mnuOption", "オプション(&O)", "mnuOpt", ""},
+    {"mnuHelp", "ヘルプ(&H)", "", ""},
+    {"mnuHelpSelecter[1]", "目次(&C)", "mnuHelp", ""},
+    {"mnuHelpSelecter[2]", "キーワードで検索(&S)", "mnuHelp", ""},
+    {"sepa9", "-", "mnuHelp", ""},
+    {"mnuNewestZorvela", "最新Zorvela情報(&I)", "mnuHelp", ""},
+    {"mnuHomePage[0]", "Zorvelaホームページ(&H)", "mnuNewestZorvela", ""},
+    {"mnuHomePage[1]", "エラー情報(&E)", "mnuNewestZorvela", ""},
+    {"mnuHomePage[2]", "更新情報(&R)", "mnuNewestZorvela", ""},
+    {"mnuHomePage[4]", "開発元ホームページ(&L)", "mnuNewestZorvela", ""},
+    {"mnuManualDownload", "マニュアル表示(&M)", "mnuHelp", ""},
+    {"sepa10", "-", "mnuHelp", ""},
+    {"mnuVersion", "バージョン情報(&A)", "mnuHelp", ""},
+};
+
+std::string Program_Folder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+}  // namespace
+
+frmSettei* Main_Window() { return the_main_window; }
+
+frmSettei::frmSettei(const Program_Places& places, const std::string& command_line, QWidget* parent)
+    : QMainWindow(parent), places_(places), data_(Program_Data()) {
+    the_main_window = this;
+    setObjectName("frmSettei");
+    setWindowTitle("Zorvela");
+    setAcceptDrops(true);
+    // Load sequence: top-left of the screen, the menus with ten recent-file
+    // items, the settings and tables, the no-data state.
+    move(0, 0);
+    Build_Menus();
+    Build_Panel();
+    const Program_Start_Result start = Start_Program(
+        places_, [](const std::string& face) { return QFontDatabase::families().contains(U(face)); }, "IPAGothic");
+    Help_File_Path = places_.Data_Folder + "/help/index.html";
+    Mark_Shape_Names = Program_Mark_Shapes.Mark_Shape_Name;
+    Picture_File_Folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
+    web_ = Read_Web_Site(places_);
+    if (!start.Message.empty()) MsgBox(start.Message, Box_Buttons::OK, Box_Icon::Exclamation);
+    Connect_Menus();
+    Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
+    for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
+    Erase_Settei();
+    Command_Line = command_line;
+    // The output window exists from the start, hidden until a map is drawn.
+    Print_Window = new frmPrint;
+    Add_Satellite_Window(Print_Window);
+}
+
+frmSettei::~frmSettei() {
+    delete Print_Window;
+    if (the_main_window == this) the_main_window = nullptr;
+}
+
+QAction* frmSettei::Menu_Item(const std::string& name) const {
+    auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void frmSettei::Build_Menus() {
+    std::map<std::string, QMenu*> menus;
+    for (const Menu_Row& r : Menu_Rows) {
+        const std::string parent = r.Parent;
+        const std::string name = r.Name;
+        const bool is_menu = std::any_of(std::begin(Menu_Rows), std::end(Menu_Rows),
+                                         [&](const Menu_Row& c) { return c.Parent == name; });
+        if (std::string(r.Caption) == "-") {
+            menus[parent]->addSeparator()->setObjectName(U(name));
+            continue;
+        }
+        QAction* action = nullptr;
+        if (is_menu) {
+            QMenu* m = parent.empty() ? menuBar()->addMenu(U(r.Caption)) : menus[parent]->addMenu(U(r.Caption));
+            m->setObjectName(U(name));
+            menus[name] = m;
+            action = m->menuAction();
+        } else {
+            action = menus[parent]->addAction(U(r.Caption));
+            if (*r.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(r.Shortcut)));
+        }
+        action->setObjectName(U(name));
+        items_[name] = action;
+    }
+    for (int i = 0; i < File_History_Num; ++i) {
+        QAction* a = menus["mnuFile"]->addAction(QString());
+        a->setObjectName(QString("mnuFileCareer[%1]").arg(i));
+        items_[a->objectName().toStdString()] = a;
+        mnuFileCareer.push_back(a);
+        connect(a, &QAction::triggered, this, [this, i] { Open_Recent_File(i); });
+    }
+}
+
+void frmSettei::Build_Panel() {
+    auto* central = new QWidget(this);
+    central->setObjectName("Form");
+    setCentralWidget(central);
+    Size_Twips(central, 5700, 7800);
+    central->setFixedSize(central->size());
+
+    TabTotalMode = new QTabBar(central);
+    TabTotalMode->setObjectName("TabTotalMode");
+    for (const char* t : {"データ表示", "重ね合わせ表示", "連続表示"}) TabTotalMode->addTab(QString::fromUtf8(t));
+    Place_Twips(TabTotalMode, 120, 120, 5460, 360);
+
+    framTopCargo = new QFrame(central);
+    framTopCargo->setObjectName("framTopCargo");
+    framTopCargo->setFrameShape(QFrame::StyledPanel);
+    Place_Twips(framTopCargo, 120, 480, 5460, 6480);
+
+    FramLayer = new QGroupBox(QString::fromUtf8("レイヤ"), framTopCargo);
+    FramLayer->setObjectName("FramLayer");
+    Place_Twips(FramLayer, 120, 60, 5220, 720);
+    cboLayer_Menu = new QComboBox(FramLayer);
+    cboLayer_Menu->setObjectName("cboLayer_Menu");
+    Place_Twips(cboLayer_Menu, 120, 270, 4980, 330);
+
+    lblData_menu = new QLabel(QString::fromUtf8("データ項目"), framTopCargo);
+    lblData_menu->setObjectName("lblData_menu");
+    Place_Twips(lblData_menu, 120, 840, 1800, 255);
+    cboData_menu = new QComboBox(framTopCargo);
+    cboData_menu->setObjectName("cboData_menu");
+    Place_Twips(cboData_menu, 120, 1080, 5220, 330);
+    for (QComboBox* c : {cboLayer_Menu, cboData_menu}) Set_Combo_ListCount(c, 16);
+
+    tabLayerMode = new QTabBar(framTopCargo);
+    tabLayerMode->setObjectName("tabLayerMode");
+    for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"}) tabLayerMode->addTab(QString::fromUtf8(t));
+    Place_Twips(tabLayerMode, 120, 1560, 5220, 360);
+
+    // The origin-object choosers of the mode panel: placed by the data
+    // state, shown by the panel's line mode.
+    FrameODObject = new QFrame(framTopCargo);
+    FrameODObject->setObjectName("FrameODObject");
+    Place_Twips(FrameODObject, 120, 1920, 5220, 1500);
+    FrameODObject->hide();
+    for (int i = 0; i < 2; ++i) {
+        lblODObject[i] = new QLabel(QString::fromUtf8(i == 0 ? "起点オブジェクト" : "起点レイヤ"), FrameODObject);
+        lblODObject[i]->setObjectName(QString("lblODObject[%1]").arg(i));
+        cboODObject[i] = new QComboBox(FrameODObject);
+        cboODObject[i]->setObjectName(QString("cboODObject[%1]").arg(i));
+        Place_Twips(lblODObject[i], 120, 240 + i * 360, 3000, 255);
+        Place_Twips(cboODObject[i], 120, 500 + i * 360, 4980, 330);
+    }
+    Set_Combo_ListCount(cboODObject[0], 16);
+
+    lblPanelPlace = new QLabel(QString::fromUtf8("表示モードの設定はこの版にはまだありません。"), framTopCargo);
+    lblPanelPlace->setObjectName("lblPanelPlace");
+    lblPanelPlace->setAlignment(Qt::AlignCenter);
+    lblPanelPlace->setWordWrap(true);
+    lblPanelPlace->setFrameShape(QFrame::Panel);
+    lblPanelPlace->setFrameShadow(QFrame::Sunken);
+    lblPanelPlace->setStyleSheet("color: gray");
+    Place_Twips(lblPanelPlace, 120, 1980, 5220, 4380);
+
+    cmdPrintGo = new QPushButton(QString::fromUtf8("描画開始"), central);
+    cmdPrintGo->setObjectName("cmdPrintGo");
+    Place_Twips(cmdPrintGo, 120, 7080, 2400, 540);
+    cmdPrintGo->setEnabled(false);  // the drawing start comes with the mode panel
+    cmdMessage = new QPushButton("!", central);
+    cmdMessage->setObjectName("cmdMessage");
+    Place_Twips(cmdMessage, 2640, 7080, 540, 540);
+    cmdMessage->hide();
+    cmdConditionInfo = new QPushButton(QString::fromUtf8("検"), central);
+    cmdConditionInfo->setObjectName("cmdConditionInfo");
+    Place_Twips(cmdConditionInfo, 3300, 7080, 540, 540);
+    cmdConditionInfo->hide();
+
+    connect(cboLayer_Menu, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= data_.Attr.Data_Info.Layer_Num) return;
+        data_.Attr.Data_Info.Current_Layer = index;
+        Init_Settei_Menu();
+        Set_Menu_Enabled();
+        Update_Setting_Buttons();
+    });
+    connect(cboData_menu, &QComboBox::activated, this, [this](int index) {
+        const int32_t L = data_.Attr.Data_Info.Current_Layer;
+        if (index >= 0 && index < data_.Attr.Layers[static_cast<size_t>(L)].Item_Num)
+            data_.Attr.Layers[static_cast<size_t>(L)].Current_Item = index;
+        Update_Setting_Buttons();
+    });
+    connect(TabTotalMode, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0) data_.Attr.Data_Info.Total_Mode = index;
+        Update_Setting_Buttons();
+    });
+    connect(cmdMessage, &QPushButton::clicked, this, [this] { Show_Message(setting_message_, "", false); });
+}
+
+void frmSettei::Connect_Menus() {
+    auto on = [this](const std::string& name, auto f) {
+        if (QAction* a = Menu_Item(name)) connect(a, &QAction::triggered, this, f);
+    };
+    on("mnuFile_read", [this] {
+        activateWindow();
+        Select_And_Open_Data_File();
+    });
+    on("Get_clip", [this] { Get_Clipboard_Data(); });
+    on("mnuMapViewer", [this] {
+        activateWindow();
+        if (Confirm_Data_Discard(false)) {
+            show();
+            Show_Blank_Map();
+        }
+    });
+    for (int i = 0; i < 3; ++i) on("mnuSaveDataFile[" + std::to_string(i) + "]", [this, i] { Save_Data_File(i); });
+    on("mnuInfo", [this] { Data_Information(); });
+    on("mnuComment", [this] { Data_Comment(); });
+    on("mnuZVL_END", [this] { Unload_Main(true); });
+    on("mnuClipOut", [this] { Copy_Data_To_Clipboard(); });
+    on("mnuGetMenseki", [this] { Measure(true); });
+    on("mnuObjectLength", [this] { Measure(false); });
+    on("mnuReplaceObjectName", [this] { Replace_Object_Name(); });
+    for (int i = 0; i < 6; ++i) on("mnuAddInSub[" + std::to_string(i) + "]", [this, i] { Start_AddIn(i); });
+    on("mnuOption", [this] { Show_Options(); });
+    on("mnuHelpSelecter[1]", [this] { Show_Help(this, 0); });
+    on("mnuHelpSelecter[2]", [this] { Show_Help(this, 0); });
+    on("mnuHomePage[0]", [this] { Open_Web_Page(web_.Home_Page()); });
+    on("mnuHomePage[1]", [this] { Open_Web_Page(web_.Error_Page()); });
+    on("mnuHomePage[2]", [this] { Open_Web_Page(web_.Update_Page()); });
+    on("mnuHomePage[4]", [this] { Open_Web_Page(web_.Maker); });
+    on("mnuManualDownload", [this] { Open_by_Association(places_.Data_Folder + "/Zorvela_Manual.pdf"); });
+    on("mnuVersion", [this] { Show_Version_Window(); });
+}
+
+// ---- data states ---------------------------------------------------------------------
+
+void frmSettei::Set_Menu_Enabled(bool no_data) {
+    Main_Menu_Inputs in;
+    in.Data_Source_State = no_data ? Source_None : data_.Attr.Data_Source_State;
+    const int32_t L = data_.Attr.Data_Info.Current_Layer;
+    if (in.Data_Source_State != Source_None && L >= 0 && L < static_cast<int32_t>(data_.Attr.Layers.size()))
+        in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
+    for (size_t i = 0; i < AddIn_Program_Files.size(); ++i)
+        in.AddIn_Present[i] = QFileInfo(U(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
+    in.Manual_Present = QFileInfo::exists(U(places_.Data_Folder + "/Zorvela_Manual.pdf"));
+    for (const auto& [name, enabled] : Main_Menu_Enabling(in))
+        if (QAction* a = Menu_Item(name)) a->setEnabled(enabled);
+}
+
+void frmSettei::Erase_Settei() {
+    TabTotalMode->hide();
+    framTopCargo->hide();
+    Set_Menu_Enabled(true);
+}
+
+void frmSettei::Init_Settei_Menu() {
+    Attribute_Data& ad = data_.Attr;
+    TabTotalMode->setEnabled(true);
+    TabTotalMode->setCurrentIndex(ad.Data_Info.Total_Mode);
+    const int32_t L = ad.Data_Info.Current_Layer;
+    const Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
+    tabLayerMode->setCurrentIndex(layer.Layer_Display_Type);
+    cboData_menu->clear();
+    for (int32_t i = 0; i < layer.Item_Num; ++i)
+        cboData_menu->addItem(QString("%1:").arg(i + 1) + U(Get_Data_Title(ad, i, L)));
+    cboLayer_Menu->clear();
+    for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i)
+        cboLayer_Menu->addItem(U(ad.Layers[static_cast<size_t>(i)].Name));
+    const bool several = ad.Data_Info.Layer_Num >= 2;
+    if (several) cboLayer_Menu->setCurrentIndex(L);
+    Place_Twips(lblODObject[0], 120, several ? 960 : 600, 3000, 255);
+    FramLayer->setVisible(several);
+    lblODObject[1]->setVisible(several);
+    cboODObject[1]->setVisible(several);
+    Place_Twips(cboODObject[0], 120, (several ? 960 : 600) + 260, 4980, 330);
+    // With one layer the data-item chooser takes the layer chooser's place.
+    Place_Twips(lblData_menu, 120, several ? 840 : 120, 1800, 255);
+    Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);
+    const double tabs = several ? 1560 : 840;
+    Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
+    Place_Twips(lblPanelPlace, 120, tabs + 420, 5220, 6360 - tabs - 420);
+    cboData_menu->setCurrentIndex(layer.Current_Item);
+    Refill_Object_List();
+}
+
+void frmSettei::Refill_Object_List() {
+    const Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    const Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
+    cboODObject[0]->clear();
+    for (int32_t r = 0; r < layer.Object_Num; ++r)
+        cboODObject[0]->addItem(U(ad.Layer_Objects[static_cast<size_t>(layer.First_Object + r)].Name));
+}
+
+void frmSettei::Init_First_Menu() {
+    framTopCargo->show();
+    Set_Menu_Enabled();
+    TabTotalMode->show();
+}
+
+void frmSettei::Init_Data_Panels() {
+    Init_Settei_Menu();
+    Init_First_Menu();
+    Update_Setting_Buttons();
+}
+
+void frmSettei::Update_Setting_Buttons() {
+    const Setting_Buttons_State s = Check_Setting_Buttons(data_.Attr, Default_Line_Pattern);
+    setting_message_ = s.Message;
+    cmdMessage->setVisible(s.Condition != 0);
+    if (s.Condition == 2) {
+        cmdMessage->setStyleSheet(QString());
+        cmdMessage->setToolTip(QString::fromUtf8("注意事項あり"));
+    } else if (s.Condition != 0) {
+        cmdMessage->setStyleSheet("background-color: rgb(255, 0, 0)");
+        cmdMessage->setToolTip(QString::fromUtf8("設定エラーあり"));
+    }
+    cmdConditionInfo->setVisible(s.Search_Active);
+}
+
+void frmSettei::Init_Screen_Set(bool keep_view) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Output_Window_Metrics m;
+    m.Screen_Width = float(screen.width() * Twips_Per_Pixel_X);
+    m.Screen_Height = float(screen.height() * Twips_Per_Pixel_Y);
+    m.Vertical_Chrome = float(Print_Window->menuBar()->sizeHint().height() * Twips_Per_Pixel_Y);
+    m.StatusBar_Height = float(Print_Window->StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
+    ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
+    Set_Output_Source();
+}
+
+void frmSettei::Set_Output_Source() {
+    Print_Window_Source s;
+    s.Attr = &data_.Attr;
+    s.Map = &data_.Map;
+    s.Style = &data_.Output.Map_Accessory;
+    s.Figures = &data_.Output.Figures;
+    s.Legend_Positions = &data_.Output.Legend_Positions;
+    s.LineKind_Table = &data_.LineKind_Table;
+    s.Blank_Map = data_.Attr.Data_Source_State == Source_Blank_Map;
+    s.Options.Header_Text = Current_Program_Settings.Program_Option.HEADER;
+    s.Reprint_Time_Limit = Current_Program_Settings.Program_Option.Reprint_Time_Limit;
+    s.Output_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_Output];
+    s.Main_Window = this;
+    Print_Window->Set_Source(s);
+}
+
+void frmSettei::FileCareer_Set(bool clip) {
+    if (clip) {
+        data_.Data_File_Path = Clipboard_Data_Path;
+    } else {
+        Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
+        for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
+    }
+    setWindowTitle(U(Main_Window_Caption(data_)));
+}
+
+// ---- opening data ----------------------------------------------------------------------
+
+Data_Load_Questions frmSettei::Questions() {
+    Data_Load_Questions q;
+    q.Warning = [](const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); };
+    q.Show_Message = [](const std::string& title, const std::string& text) { Show_Message(text, title, false); };
+    q.Select_Map_File = [this](std::string& path) {
+        std::string name;
+        return Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile],
+                                "使用する地図ファイル", "地図ファイル\t*.mpf", path, name);
+    };
+    q.Ask_Yes_No = [](const std::string& question) {
+        MsgBox_Position_Set();
+        return MsgBox(question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
+    };
+    return q;
+}
+
+bool frmSettei::Open_Data(const Data_Load_Source& source) {
+    Erase_Settei();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
+    const bool ok = ::Open_Data(data_, source, loader, Current_Program_Settings);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        // A failed load leaves the loaded data as they were: so does the window.
+        if (data_.Attr.Data_Source_State != Source_None) Init_Data_Panels();
+        return false;
+    }
+    const int32_t state = data_.Attr.Data_Source_State;
+    Init_Screen_Set(state == Source_Data_File || state == Source_Data_File_Map);
+    Init_Data_Panels();
+    FileCareer_Set(source.From_Clipboard);
+    if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
+    return true;
+}
+
+bool frmSettei::Open_Data_File(const std::string& path) {
+    Data_Load_Source s;
+    s.File_Name = path;
+    return Open_Data(s);
+}
+
+bool frmSettei::Get_Clipboard_Data() {
+    activateWindow();
+    Data_Load_Source s;
+    s.From_Clipboard = true;
+    s.Clipboard_Text = QApplication::clipboard()->text().toStdString();
+    Data_Load_Host warn;
+    warn.Warning = [](const std::string& t) { MsgBox(t, Box_Buttons::OK, Box_Icon::Exclamation); };
+    if (!Check_Clipboard_Text(s.Clipboard_Text, warn)) return false;
+    return Open_Data(s);
+}
+
+bool frmSettei::Test_Open(const std::string& path, bool with_path) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const int err = f ? 0 : (errno ? errno : ENOENT);
+    if (f) std::fclose(f);
+    if (!path.empty() && f && !QFileInfo(U(path)).isDir()) return true;
+    const std::string text = File_Error_Text(f ? EISDIR : err);
+    if (with_path)
+        MsgBox(text + "\r\n" + path, Box_Buttons::OK, Box_Icon::Exclamation);
+    else
+        Error_Message(text);
+    return false;
+}
+
+bool frmSettei::Select_And_Open_Data_File() {
+    for (;;) {
+        std::string path, name;
+        if (!Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile],
+                              Data_File_Dialog_Title(false), Data_File_Dialog_Filter(false), path, name))
+            return false;
+        Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile] = Get_Folder_Name(path);
+        if (Test_Open(path, false)) return Open_Data_File(path);
+    }
+}
+
+bool frmSettei::Open_Recent_File(int32_t row) {
+    if (row < 0 || row >= File_History_Num) return false;
+    const File_History_Entry& e = Current_Program_Settings.File_History[static_cast<size_t>(row)];
+    const std::string path = e.Data_Path;
+    if (!Test_Open(path, true)) return false;
+    return Open_Data_File(path);
+}
+
+bool frmSettei::Confirm_Data_Discard(bool visible_after) {
+    if (data_.Attr.Data_Source_State != Source_None) {
+        MsgBox_Position_Set();
+        if (MsgBox("現在の属性データは消去されます。\r\nよろしいですか？", Box_Buttons::Yes_No, Box_Icon::Question) !=
+            Box_Answer::Yes)
+            return false;
+        Erase_Settei();
+        Discard_Data(data_);
+        Print_Window->Set_Source(Print_Window_Source{});
+        Set_Menu_Enabled();
+        setWindowTitle("Zorvela");
+    }
+    for (QWidget* w : satellites_)
+        if (w) w->hide();
+    setVisible(visible_after);
+    return true;
+}
+
+void frmSettei::Show_Blank_Map() {
+    frmViewer viewer(this);
+    Dialog_Cancel = -1;
+    Run_Modal(viewer);
+    if (Dialog_Cancel != 0 || !viewer.Built()) return;
+    Attribute_Env env{&data_.Map, &Program_Style_Presets,
+                      static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
+    data_.Map = viewer.Take_Map();
+    data_.Attr = viewer.Take_Data();
+    data_.Data_MapFile_Path = viewer.Map_Path();
+    data_.Attr.Data_Source_State = Source_Blank_Map;
+    data_.Output = Data_File_Output{};
+    Set_All_Layer_Extent(data_.Attr, data_.Map, data_.Dummy_Extent_Flag, data_.Output.Map_View, data_.Output.Base_Size);
+    std::vector<Shape_Mix_Report> reports;
+    Check_Layer_Shape_Type(data_.Attr, data_.Map, reports);
+    Init_New_Data_Set(data_.Attr, env);
+    Finish_New_Data_Set(data_.Attr, data_.Map, data_.Output, data_.Indexes, data_.Pictures, Program_Style_Presets);
+    Make_ObjectName_Index(data_.Map, Name_Match_Rules{Current_Program_Settings.WordCompatible,
+                                                      Current_Program_Settings.Program_Option.SinKyuCharacter},
+                          data_.Name_Index);
+    data_.Data_File_Path.clear();
+    data_.Data_File_Name.clear();
+    Init_Screen_Set(false);
+    if (Finish_Blank_Map_Classes(data_.Attr, data_.Map)) {
+        data_.Output.Map_Accessory.Legend_Style.Visible = 0;
+        data_.Output.Map_Accessory.Title.Visible = 0;
+    }
+    Init_Data_Panels();
+    setWindowTitle("Zorvela");
+    if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
+}
+
+void frmSettei::Save_Data_File(int32_t index) {
+    if (data_.Attr.Data_Source_State == Source_None || index < 0 || index > 2) return;
+    auto ask = [this](const DataFile_Save_Request& r, std::string& path, std::string& name) {
+        return Save_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile], r.Title,
+                                r.Filter, r.Extension, path, name);
+    };
+    // The data file keeps the output window's view and place.
+    Store_Screen_View(data_, Current_Draw_Context);
+    const Print_Window_Position& kept = Current_Draw_Context.Map_View.Print_Window_Pos;
+    const bool shown = Print_Window->isVisible();
+    const Save_Outcome out = Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask,
+                                       shown ? float(Print_Window->x() * Twips_Per_Pixel_X) : kept.Left,
+                                       shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top);
+    if (!out.Message.empty())
+        MsgBox(out.Message, Box_Buttons::OK, out.Saved ? Box_Icon::None : Box_Icon::Exclamation);
+    if (out.Saved && out.Asked) FileCareer_Set(false);
+    Set_Menu_Enabled();
+}
+
+// ---- data-wide commands ------------------------------------------------------------------
+
+void frmSettei::Data_Information() {
+    Show_Message(Make_Data_Information_Text(data_.Attr, data_.Map, data_.Data_File_Path), "", false);
+}
+
+void frmSettei::Data_Comment() {
+    data_.Attr.Data_Info.Comment = Show_Message(data_.Attr.Data_Info.Comment, "属性データのコメント", true);
+}
+
+void frmSettei::Measure(bool area) {
+    Attribute_Env env{&data_.Map, &Program_Style_Presets,
+                      static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
+    const Measure_Outcome out = area ? Measure_Object_Areas(data_.Attr, data_.Map, env)
+                                     : Measure_Object_Perimeters(data_.Attr, data_.Map, env);
+    if (out.Added) Init_Settei_Menu();
+    for (const std::string& m : out.Messages) Show_MsgBox(m, out.Refused_With_Icon ? 1 : 0);
+}
+
+void frmSettei::Replace_Object_Name() {
+    MsgBox_Position_Set();
+    if (MsgBox("現在のオブジェクト名を他方のオブジェクト名と入れ替えます。", Box_Buttons::Yes_No) != Box_Answer::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Swap_Object_Names(data_.Attr, data_.Map,
+                      Name_Match_Rules{Current_Program_Settings.WordCompatible,
+                                       Current_Program_Settings.Program_Option.SinKyuCharacter});
+    Refill_Object_List();
+    QApplication::restoreOverrideCursor();
+    Show_MsgBox("オブジェクト名を入れ替えました。", 0);
+}
+
+void frmSettei::Copy_Data_To_Clipboard() {
+    std::vector<std::string> replaced;
+    QApplication::clipboard()->setText(U(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
+}
+
+void frmSettei::Show_Options() {
+    frmCngValue dialog(places_, this);
+    Run_Modal(dialog);
+    if (Dialog_Cancel != 0) return;
+    Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
+    if (data_.Attr.Data_Source_State != Source_None) Set_Output_Source();
+}
+
+void frmSettei::Start_AddIn(int32_t index) {
+    if (index == 5) {
+        MsgBox("住所－緯度経度変換ツールは提供を終了しました。「セロティア」サイトをご利用ください。", Box_Buttons::OK,
+               Box_Icon::Exclamation);
+        if (MsgBox("「セロティア」サイトを表示しますか？", Box_Buttons::Yes_No) == Box_Answer::Yes)
+            Open_Web_Page(web_.Geocoding);
+        return;
+    }
+    // By its absolute path in the program's folder, never looked up on PATH.
+    const QString program = U(Program_Folder() + "/" + AddIn_Program_Files[static_cast<size_t>(index)]);
+    if (QFileInfo(program).isExecutable()) QProcess::startDetached(program, {});
+}
+
+void frmSettei::Open_Web_Page(const std::string& address) {
+    if (address.empty()) {
+        MsgBox("ホームページのアドレスが設定されていません。", Box_Buttons::OK, Box_Icon::Exclamation);
+        return;
+    }
+    Open_by_Association(address);
+}
+
+void frmSettei::Show_Version_Window() {
+    Dialog_Cancel = 0;
+    frmAbout about(web_, this);
+    Run_Modal(about);
+    if (Dialog_Cancel == -1) {
+        Dialog_Cancel = 0;
+        Unload_Main(false);
+    }
+}
+
+// ---- start and first activation ------------------------------------------------------
+
+void frmSettei::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!first_scheduled_) {
+        first_scheduled_ = true;
+        QTimer::singleShot(0, this, [this] { First_Activation(); });
+    }
+}
+
+void frmSettei::First_Activation() {
+    if (first_focus_) return;
+    first_focus_ = true;
+    if (!Command_Line.empty()) {
+        std::string path, name;
+        CMDLine_Analysis(Command_Line, path, name);
+        if (!path.empty() && !name.empty()) {
+            if (!Test_Open(path, false)) {
+                Command_Line.clear();
+                return;
+            }
+            path = QFileInfo(U(path)).absoluteFilePath().toStdString();
+            switch (Command_Line_Kind(path)) {
+            case Command_Line_Target::Map_Editor:
+                MsgBox("マップエディタはこの版ではまだ使えません。", Box_Buttons::OK, Box_Icon::Exclamation);
+                break;
+            case Command_Line_Target::Data:
+                Command_Line.clear();
+                Open_Data_File(path);
+                break;
+            case Command_Line_Target::Nothing: break;
+            }
+        }
+        Command_Line.clear();
+        return;
+    }
+    Run_Start_Dialogue();
+}
+
+void frmSettei::Run_Start_Dialogue() {
+    auto* d = new frmStartDialogue(Current_Program_Settings.File_History, web_, this);
+    start_dialogue_ = d;
+    Dialog_Cancel = -1;
+    Run_Modal(*d);
+    const int32_t choice = d->Choice();
+    const int32_t row = d->Recent_Row();
+    const bool end = d->Program_End();
+    start_dialogue_ = nullptr;
+    d->deleteLater();
+    if (Dialog_Cancel != 0) {
+        if (end) {
+            Dialog_Cancel = 0;
+            Unload_Main(false);
+        }
+        return;
+    }
+    switch (choice) {
+    case 0: Get_Clipboard_Data(); break;
+    case 1: Select_And_Open_Data_File(); break;
+    case 2:
+        if (row >= 0)
+            Open_Recent_File(row);
+        else
+            Test_Open("", true);
+        break;
+    case 4: Show_Blank_Map(); break;
+    default: break;
+    }
+}
+
+void frmSettei::Hide_Start_Dialogue() {
+    if (auto* d = qobject_cast<QDialog*>(start_dialogue_.data()); d && d->isVisible()) {
+        Dialog_Cancel = -1;
+        d->reject();
+        Dialog_Cancel = -1;
+    }
+}
+
+// ---- window events -------------------------------------------------------------------------
+
+void frmSettei::Add_Satellite_Window(QWidget* w) {
+    satellites_.push_back(w);
+    satellite_was_visible_.push_back(false);
+}
+
+void frmSettei::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    if (minimized_) {
+        for (size_t i = 0; i < satellites_.size(); ++i)
+            if (satellites_[i]) satellites_[i]->setVisible(satellite_was_visible_[i]);
+        minimized_ = false;
+    }
+    if (windowState() & Qt::WindowMinimized) {
+        for (size_t i = 0; i < satellites_.size(); ++i) {
+            satellite_was_visible_[i] = satellites_[i] && satellites_[i]->isVisible();
+            if (satellites_[i]) satellites_[i]->hide();
+        }
+        minimized_ = true;
+    }
+}
+
+void frmSettei::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void frmSettei::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void frmSettei::Drop_Text(const QString& text) {
+    Hide_Start_Dialogue();
+    QApplication::clipboard()->setText(text);
+    Get_Clipboard_Data();
+}
+
+void frmSettei::dropEvent(QDropEvent* e) {
+    Drop_Data(*e->mimeData());
+    e->acceptProposedAction();
+}
+
+void frmSettei::Drop_Data(const QMimeData& dropped) {
+    const QMimeData* m = &dropped;
+    if (m->hasUrls()) {
+        const QList<QUrl> urls = m->urls();
+        if (urls.size() >= 2) {
+            MsgBox("ドラッグ&ドロップできるファイルは1つだけです。", Box_Buttons::OK, Box_Icon::Exclamation);
+        } else if (urls.size() == 1 && urls.front().isLocalFile()) {
+            const std::string path = urls.front().toLocalFile().toStdString();
+            if (Is_Data_File_Extension(path)) {
+                Hide_Start_Dialogue();
+                Open_Data_File(path);
+            }
+        }
+    } else if (m->hasText()) {
+        Drop_Text(m->text());
+    }
+}
+
+bool frmSettei::Unload_Main(bool ask) {
+    closing_asked_ = !ask;
+    Dialog_Cancel = ask ? -1 : 0;
+    const bool closed = close();
+    closing_asked_ = false;
+    return closed;
+}
+
+void frmSettei::closeEvent(QCloseEvent* e) {
+    if (shut_down_) {
+        e->accept();
+        return;
+    }
+    const bool user_close = e->spontaneous();
+    if ((user_close || (!closing_asked_ && Dialog_Cancel == -1))) {
+        if (MsgBox("Ｚｏｒｖｅｌａを終了します。", Box_Buttons::Yes_No) != Box_Answer::Yes) {
+            e->ignore();
+            return;
+        }
+    }
+    Form_Unload();
+    e->accept();
+}
+
+void frmSettei::Form_Unload() {
+    shut_down_ = true;
+    // The settings file; a folder that cannot be written keeps its old file
+    // and the program ends without a word.
+    QDir().mkpath(U(places_.Config_Folder));
+    End_Program(places_);
+    Dialog_Cancel = -1;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->close();
+}

@@ -1,0 +1,162 @@
+// The main window frmSettei: the program's start (its load sequence, the
+// first activation with the command line or the start dialogue), the two
+// data states, the menu tree with the file commands behind it, drag and
+// drop, minimising with the satellite windows, the close question and the
+// orderly end that writes the settings.
+//
+// The mode panel and the drawing start come with their own work; the
+// window keeps their places: the display-kind tabs, the layer and data-item
+// choosers and the draw button.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "attrdata/open_data.h"
+#include "mainwindow/data_session.h"
+#include "mainwindow/program_places.h"
+#include "mainwindow/update_check.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QPushButton;
+class QTabBar;
+class frmPrint;
+
+class frmSettei : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the load sequence: the settings, the start-up tables, the menus
+    // in the no-data state.  `command_line` is acted on at the first
+    // activation.
+    frmSettei(const Program_Places& places, const std::string& command_line, QWidget* parent = nullptr);
+    ~frmSettei() override;
+
+    QTabBar* TabTotalMode;
+    QFrame* framTopCargo;
+    QGroupBox* FramLayer;
+    QComboBox* cboLayer_Menu;
+    QLabel* lblData_menu;
+    QComboBox* cboData_menu;
+    QTabBar* tabLayerMode;
+    QFrame* FrameODObject;
+    QLabel* lblODObject[2];
+    QComboBox* cboODObject[2];
+    QLabel* lblPanelPlace;
+    QPushButton* cmdPrintGo;
+    QPushButton* cmdMessage;
+    QPushButton* cmdConditionInfo;
+
+    // The output window, made hidden at the load; what it draws from is set
+    // after every load.
+    frmPrint* Print_Window = nullptr;
+
+    // The menu item of that name ("mnuSaveDataFile[1]"), or null.
+    QAction* Menu_Item(const std::string& name) const;
+    std::vector<QAction*> mnuFileCareer;
+
+    // ---- data states ----
+    void Erase_Settei();
+    void Init_Data_Panels();
+    void Init_Settei_Menu();
+    void Init_First_Menu();
+    void FileCareer_Set(bool clip);
+    // The output view for new data; `keep_view` for data files.
+    void Init_Screen_Set(bool keep_view);
+    // The indicator buttons beside the draw button.
+    void Update_Setting_Buttons();
+    // Sets every menu item from the window's state (as without data while
+    // the window is in its no-data state).
+    void Set_Menu_Enabled(bool no_data = false);
+
+    // ---- the file flows ----
+    // The data-opening road with the window's set-up; false when nothing
+    // new was loaded.
+    bool Open_Data(const Data_Load_Source& source);
+    bool Open_Data_File(const std::string& path);
+    // Reads the clipboard text as data.
+    bool Get_Clipboard_Data();
+    // The open dialog, then the file.
+    bool Select_And_Open_Data_File();
+    // A file of the recent list (tested for reading first).
+    bool Open_Recent_File(int32_t row);
+    // True when the loaded data may be and have been discarded.
+    bool Confirm_Data_Discard(bool visible_after);
+    void Show_Blank_Map();
+    void Save_Data_File(int32_t index);
+
+    // ---- the first activation ----
+    // Done once per run: the command line, else the start dialogue.
+    void First_Activation();
+    bool First_Activation_Done() const { return first_focus_; }
+
+    // Text (read as clipboard data) or one data file dropped on the window.
+    void Drop_Data(const QMimeData& dropped);
+
+    // Windows hidden while the main window is minimised.
+    void Add_Satellite_Window(QWidget* w);
+
+    // The program's end from its own code: with `ask` the close question
+    // comes first (false when it was answered No).
+    bool Unload_Main(bool ask);
+    bool Shut_Down() const { return shut_down_; }
+
+    Main_Data& Data() { return data_; }
+    const Program_Places& Places() const { return places_; }
+    std::string Command_Line;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void Build_Menus();
+    void Build_Panel();
+    void Connect_Menus();
+    void Form_Unload();
+    void Run_Start_Dialogue();
+    void Show_Version_Window();
+    void Open_Web_Page(const std::string& address);
+    Data_Load_Questions Questions();
+    bool Test_Open(const std::string& path, bool with_path);
+    void Drop_Text(const QString& text);
+    void Hide_Start_Dialogue();
+    void Refill_Object_List();
+    void Data_Information();
+    void Data_Comment();
+    void Measure(bool area);
+    void Replace_Object_Name();
+    void Copy_Data_To_Clipboard();
+    void Show_Options();
+    void Start_AddIn(int32_t index);
+    void Set_Output_Source();
+
+    Program_Places places_;
+    Web_Site web_;
+    Main_Data& data_;
+    std::map<std::string, QAction*> items_;
+    std::vector<QPointer<QWidget>> satellites_;
+    std::vector<bool> satellite_was_visible_;
+    bool minimized_ = false;
+    bool first_focus_ = false;
+    bool first_scheduled_ = false;
+    bool closing_asked_ = false;
+    bool shut_down_ = false;
+    QPointer<QWidget> start_dialogue_;
+    std::string setting_message_;
+};
+
+// The program's main window while it runs (null before and after).
+frmSettei* Main_Window();

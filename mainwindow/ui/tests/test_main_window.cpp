@@ -1,0 +1,528 @@
+// The main window: start with and without a command line, the data states
+// and menus, the file flows, drag and drop, minimising, the close question
+// and the orderly end.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "common/ui/message_box.h"
+#include "common/ui/message_window.h"
+#include "main_window_fixture.h"
+#include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/print_window.h"
+#include "styles/edit_records.h"
+#include "styles/ui/picture_dialogs.h"
+
+namespace {
+
+// The state a discard question answered No must leave as it was.
+struct Snapshot {
+    std::string title, path;
+    int32_t state = 0, layers = 0, rows = 0;
+    std::map<std::string, bool> menus;
+    bool panel = false;
+    bool operator==(const Snapshot&) const = default;
+};
+Snapshot Take(frmSettei& w) {
+    Snapshot s;
+    s.title = w.windowTitle().toStdString();
+    s.path = w.Data().Data_File_Path;
+    s.state = w.Data().Attr.Data_Source_State;
+    s.layers = w.Data().Attr.Data_Info.Layer_Num;
+    s.rows = w.Data().Attr.Data_Count.LayerObject_Num;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (!a->objectName().isEmpty()) s.menus[a->objectName().toStdString()] = a->isEnabled();
+    s.panel = !w.framTopCargo->isHidden();
+    return s;
+}
+
+void Drop(frmSettei& w, QMimeData* data) {
+    w.Drop_Data(*data);
+    Process_Events();
+}
+
+}  // namespace
+
+TEST_F(Main_Window_Test, CommandLineOpensTheSample) {
+    Scripted_Runner runner;  // no start dialogue may open
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    EXPECT_EQ(Program_Data().Attr.Data_Source_State, Source_Text_File);
+    EXPECT_EQ(Current_Program_Settings.File_History[0].Data_Path, Sample_Csv());
+    EXPECT_EQ(w->mnuFileCareer[0]->text().toStdString(), "world_countries.csv (&1)");
+    EXPECT_TRUE(w->Menu_Item("mnuSaveDataFile[0]")->isEnabled());
+    EXPECT_TRUE(w->Menu_Item("mnuInfo")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuMapEditor")->isEnabled());
+    EXPECT_FALSE(w->framTopCargo->isHidden());
+    EXPECT_FALSE(w->TabTotalMode->isHidden());
+    EXPECT_EQ(w->cboData_menu->count(), 4);
+    EXPECT_EQ(w->cboData_menu->itemText(0).toStdString(), "1:人口");
+    // One layer: the layer chooser is hidden and the object chooser moves up.
+    EXPECT_TRUE(w->FramLayer->isHidden());
+    EXPECT_EQ(w->lblODObject[0]->y(), 40);
+    EXPECT_EQ(w->cboODObject[0]->y(), (600 + 260) / 15);
+    EXPECT_EQ(w->cboODObject[0]->count(), 177);
+    // The sample's settings draw without notes or search conditions.
+    EXPECT_TRUE(w->cmdMessage->isHidden());
+    EXPECT_TRUE(w->cmdConditionInfo->isHidden());
+    EXPECT_EQ(runner.Shown(), 0);
+    for (const std::string& t : boxes.Box->Texts()) ADD_FAILURE() << t;
+}
+
+TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
+    const std::string other = dir.filePath("notes.xyz").toStdString();
+    std::ofstream(other) << "x";
+    const std::string zvlm = dir.filePath("world.Zvlm").toStdString();
+    {
+        // A map-attached data file of the sample, with an extension in mixed case.
+        Scripted_Runner runner;
+        auto w = Window("\"" + Sample_Csv() + "\"");
+        Save_Data(w->Data(), Current_Program_Settings, Save_Kind::Save_As_Map_Attached,
+                  [&](const DataFile_Save_Request&, std::string& p, std::string& n) {
+                      p = zvlm;
+                      n = "world.Zvlm";
+                      return true;
+                  },
+                  0, 0);
+    }
+    struct Case {
+        std::string line;
+        int32_t state;
+        std::string box;
+    } cases[] = {
+        {"\"" + dir.filePath("missing.csv").toStdString() + "\"", Source_None, "ファイルが見つかりません。"},
+        {"\"" + other + "\"", Source_None, ""},
+        {zvlm, Source_Data_File_Map, ""},
+        {"\"" + Source_Dir() + "/samples/world.mpf\"", Source_None, "マップエディタはこの版ではまだ使えません。"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        boxes.Box->Requests.clear();
+        Scripted_Runner runner;
+        auto w = Window(c.line);
+        EXPECT_EQ(w->Data().Attr.Data_Source_State, c.state) << c.line;
+        EXPECT_EQ(runner.Shown(), 0) << c.line;
+        EXPECT_TRUE(w->Command_Line.empty());
+        if (c.box.empty())
+            EXPECT_TRUE(boxes.Box->Requests.empty()) << c.line << " " << boxes.Box->Texts().front();
+        else
+            EXPECT_TRUE(!boxes.Box->Requests.empty() && boxes.Box->Requests[0].Text.find(c.box) != std::string::npos)
+                << c.line;
+        if (c.state == Source_Data_File_Map) {
+            EXPECT_TRUE(w->Menu_Item("mnuSaveDataFile[0]")->isEnabled());
+            EXPECT_FALSE(w->Menu_Item("mnuSaveDataFile[1]")->isEnabled());
+            EXPECT_TRUE(w->Menu_Item("mnuSaveDataFile[2]")->isEnabled());
+        } else {
+            EXPECT_EQ(Title(*w), "Zorvela");
+            EXPECT_TRUE(w->framTopCargo->isHidden());
+            EXPECT_FALSE(w->Menu_Item("mnuSave")->isEnabled());
+        }
+    }
+}
+
+TEST_F(Main_Window_Test, ShutDownWritesTheSettingsAndAnUnwritableFolderIsSilent) {
+    {
+        auto w = Window("\"" + Sample_Csv() + "\"");
+        w->show();
+        EXPECT_TRUE(w->Unload_Main(false));
+        EXPECT_TRUE(w->Shut_Down());
+    }
+    QFile ini(QString::fromStdString(Settings_File_Path(places)));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains(Sample_Csv().c_str()));
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+
+    // A settings folder under a plain file cannot be made: no word, and the
+    // program ends all the same.
+    const std::string file = dir.filePath("plain").toStdString();
+    std::ofstream(file) << "x";
+    places.Config_Folder = file + "/config";
+    auto w = Window("");
+    boxes.Box->Requests.clear();
+    EXPECT_TRUE(w->Unload_Main(false));
+    EXPECT_TRUE(w->Shut_Down());
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+}
+
+TEST_F(Main_Window_Test, TheCloseQuestion) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    w->show();
+    boxes.Box->Answers = {Box_Answer::No};
+    w->Menu_Item("mnuZVL_END")->trigger();
+    EXPECT_FALSE(w->Shut_Down());
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "Ｚｏｒｖｅｌａを終了します。");
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No);
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_Text_File);
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Menu_Item("mnuZVL_END")->trigger();
+    EXPECT_TRUE(w->Shut_Down());
+}
+
+TEST_F(Main_Window_Test, DiscardQuestionNoLeavesEverything) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    w->show();
+    const Snapshot before = Take(*w);
+    boxes.Box->Answers = {Box_Answer::No};
+    w->Menu_Item("mnuMapViewer")->trigger();
+    EXPECT_EQ(boxes.Box->Texts().at(0), "現在の属性データは消去されます。\r\nよろしいですか？");
+    EXPECT_TRUE(boxes.Box->Requests[0].At_Cursor);
+    EXPECT_TRUE(Take(*w) == before);
+    EXPECT_TRUE(w->isVisible());
+
+    // Yes discards, then the blank-map window cancelled leaves no data.
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); });
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Menu_Item("mnuMapViewer")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+    EXPECT_EQ(Title(*w), "Zorvela");
+    EXPECT_FALSE(w->Menu_Item("mnuSave")->isEnabled());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Main_Window_Test, SaveFlows) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    // Overwriting text data opens the save dialog.
+    const std::string zvl = dir.filePath("保存.ZVL").toStdString();
+    files.Dialogs->Answers = {{zvl}};
+    w->Menu_Item("mnuSaveDataFile[0]")->trigger();
+    ASSERT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Dialog, File_Dialog_Request::Save);
+    EXPECT_EQ(Title(*w), "Zorvela－" + zvl);
+    EXPECT_EQ(w->mnuFileCareer[0]->text().toStdString(), "保存.ZVL (&1)");
+    EXPECT_EQ(w->mnuFileCareer[1]->text().toStdString(), "world_countries.csv (&2)");
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_Data_File);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(zvl)));
+    EXPECT_EQ(boxes.Box->Texts().back(), zvl + "を保存しました。");
+
+    // A plain overwrite asks nothing and leaves caption and list.
+    w->Menu_Item("mnuSaveDataFile[0]")->trigger();
+    EXPECT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(Title(*w), "Zorvela－" + zvl);
+    EXPECT_EQ(w->mnuFileCareer[1]->text().toStdString(), "world_countries.csv (&2)");
+
+    // A cancelled map-attached save changes nothing.
+    w->Menu_Item("mnuSaveDataFile[2]")->trigger();
+    EXPECT_EQ(files.Dialogs->Requests.size(), 2u);
+    EXPECT_FALSE(w->Data().Attr.Data_Info.Map_Attached);
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_Data_File);
+
+    // The recent list reopens the first file; a vanished one gives the error and the path.
+    EXPECT_TRUE(w->Open_Recent_File(1));
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    std::filesystem::remove(zvl);
+    boxes.Box->Requests.clear();
+    EXPECT_FALSE(w->Open_Recent_File(1));
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Texts()[0], "ファイルが見つかりません。\r\n" + zvl);
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+}
+
+TEST_F(Main_Window_Test, DataInformationAndNameSwap) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    w->Menu_Item("mnuInfo")->trigger();
+    ASSERT_NE(Message_Window(), nullptr);
+    const std::string text = Message_Window()->Text();
+    EXPECT_NE(text.find("データの元：CSVファイル\r\n\r\nファイル名：" + Sample_Csv() + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("　緯度経度投影法：正距円筒図法\r\n　測地系:世界測地系\r\n　時期:指定なし"), std::string::npos);
+    Message_Window()->close();
+
+    boxes.Box->Answers = {Box_Answer::Yes};
+    const std::string first = w->cboODObject[0]->itemText(0).toStdString();
+    w->Menu_Item("mnuReplaceObjectName")->trigger();
+    EXPECT_EQ(boxes.Box->Texts().front(), "現在のオブジェクト名を他方のオブジェクト名と入れ替えます。");
+    EXPECT_EQ(boxes.Box->Texts().back(), "オブジェクト名を入れ替えました。");
+    EXPECT_NE(w->cboODObject[0]->itemText(0).toStdString(), first);
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Menu_Item("mnuReplaceObjectName")->trigger();
+    EXPECT_EQ(w->cboODObject[0]->itemText(0).toStdString(), first);
+
+    w->Menu_Item("mnuGetMenseki")->trigger();
+    EXPECT_EQ(w->cboData_menu->count(), 5);
+    EXPECT_EQ(w->cboData_menu->itemText(4).toStdString(), "5:計測面積");
+}
+
+TEST_F(Main_Window_Test, DropsAndTheClipboard) {
+    auto w = Window("");
+    w->show();
+    auto* many = new QMimeData;
+    many->setUrls({QUrl::fromLocalFile("/a.csv"), QUrl::fromLocalFile("/b.csv")});
+    Drop(*w, many);
+    EXPECT_EQ(boxes.Box->Texts().at(0), "ドラッグ&ドロップできるファイルは1つだけです。");
+    delete many;
+
+    auto* map = new QMimeData;
+    map->setUrls({QUrl::fromLocalFile(QString::fromStdString(Source_Dir() + "/samples/world.mpf"))});
+    Drop(*w, map);
+    EXPECT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+    delete map;
+
+    const QString text = QString::fromUtf8("MAP,world\r\nTITLE,値\r\n日本,1\r\n中国,2\r\n");
+    auto* t = new QMimeData;
+    t->setText(text);
+    Drop(*w, t);
+    delete t;
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_Clipboard);
+    EXPECT_EQ(Title(*w), "Zorvela－ClipBoard");
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+    auto* file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(QString::fromStdString(Sample_Csv()))});
+    Drop(*w, file);
+    delete file;
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    EXPECT_EQ(boxes.Box->Requests.size(), 1u);
+
+    // Clipboard text that is no data: the warning, the data stay.
+    QApplication::clipboard()->setText("one line");
+    w->Menu_Item("Get_clip")->trigger();
+    EXPECT_EQ(boxes.Box->Texts().back(), "Zorvelaデータではありません。");
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    QApplication::clipboard()->clear();
+}
+
+TEST_F(Main_Window_Test, MinimisingHidesTheSatelliteWindows) {
+    auto w = Window("");
+    w->show();
+    QWidget shown, hidden;
+    shown.show();
+    w->Add_Satellite_Window(&shown);
+    w->Add_Satellite_Window(&hidden);
+    w->setWindowState(Qt::WindowMinimized);
+    Process_Events();
+    EXPECT_FALSE(shown.isVisible());
+    w->setWindowState(Qt::WindowNoState);
+    Process_Events();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_FALSE(hidden.isVisible());
+}
+
+// ---- the start dialogue ----------------------------------------------------------------
+
+TEST_F(Main_Window_Test, StartDialoguePreselection) {
+    for (bool clip : {true, false}) {
+        if (clip)
+            QApplication::clipboard()->setText("MAP,world");
+        else
+            QApplication::clipboard()->clear();
+        frmStartDialogue d(Current_Program_Settings.File_History, Web_Site{});
+        EXPECT_EQ(d.optAttribute[0]->isChecked(), clip);
+        EXPECT_EQ(d.optAttribute[2]->isChecked(), !clip);
+        EXPECT_EQ(d.lstLatestData->currentRow(), clip ? -1 : 0);
+        EXPECT_EQ(d.lstLatestData->count(), 10);
+        EXPECT_EQ(d.windowTitle().toStdString(), "地理情報分析支援システム Zorvela ");
+        EXPECT_FALSE(d.optAttribute[3]->isEnabled());
+        EXPECT_FALSE(d.optAttribute[6]->isEnabled());
+        EXPECT_TRUE(d.optAttribute[4]->isEnabled());
+    }
+    QApplication::clipboard()->clear();
+}
+
+TEST_F(Main_Window_Test, StartDialogueClicks) {
+    frmStartDialogue d(Current_Program_Settings.File_History, Web_Site{});
+    d.show();
+    Process_Events();
+    // A double click on choice 2 does not press OK; on a list row it does.
+    QTest::mouseDClick(d.optAttribute[2], Qt::LeftButton);
+    Process_Events();
+    EXPECT_TRUE(d.isVisible());
+    Click(d.optAttribute[1]);
+    EXPECT_EQ(d.lstLatestData->currentRow(), -1);
+    Click(d.optAttribute[2]);
+    EXPECT_EQ(d.lstLatestData->currentRow(), 0);
+    QListWidgetItem* row = d.lstLatestData->item(0);
+    const QRect r = d.lstLatestData->visualItemRect(row);
+    QTest::mouseClick(d.lstLatestData->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(d.lstLatestData->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    Process_Events();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(d.Choice(), 2);
+    EXPECT_EQ(d.Recent_Row(), 0);
+    // A double click on another choice presses OK.
+    frmStartDialogue e(Current_Program_Settings.File_History, Web_Site{});
+    e.show();
+    Process_Events();
+    QTest::mouseDClick(e.optAttribute[4], Qt::LeftButton);
+    Process_Events();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(e.Choice(), 4);
+}
+
+TEST_F(Main_Window_Test, StartDialogueChoicesThroughTheMainWindow) {
+    QApplication::clipboard()->clear();
+    {
+        // The recent row 0 is the sample (the start-up list of a new user).
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdOK")); });
+        auto w = Window("", true);
+        EXPECT_EQ(runner.Shown(), 1);
+        EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    }
+    {
+        // The close box acts as Cancel: empty main window, still running.
+        SetUp();
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { d.close(); });
+        auto w = Window("", true);
+        EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+        EXPECT_FALSE(w->Shut_Down());
+    }
+    {
+        // 終了 ends the program without the close question.
+        SetUp();
+        boxes.Box->Requests.clear();
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdEnd")); });
+        auto w = Window("", true);
+        EXPECT_TRUE(w->Shut_Down());
+        EXPECT_TRUE(boxes.Box->Requests.empty());
+    }
+    {
+        // Choice 1 with the open dialog cancelled: nothing loaded.
+        SetUp();
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            Click(Find<QRadioButton>(&d, "optAttribute[1]"));
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        auto w = Window("", true);
+        EXPECT_EQ(files.Dialogs->Requests.size(), 1u);
+        EXPECT_EQ(files.Dialogs->Requests[0].Title, "Zorvela用データファイル読み込み");
+        EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+    }
+    {
+        // Choice 2 on an empty row: the warning, an empty main window.
+        SetUp();
+        boxes.Box->Requests.clear();
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            Click(Find<QRadioButton>(&d, "optAttribute[2]"));
+            Find<QListWidget>(&d, "lstLatestData")->setCurrentRow(5);
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        auto w = Window("", true);
+        ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+        EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
+        EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+    }
+}
+
+// The README's picture: the main window with the sample loaded (from a
+// fixed folder, so that the caption is the same everywhere).
+TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
+    const std::string folder = "/tmp/zorvela_sample";
+    std::filesystem::create_directories(folder);
+    for (const char* f : {"world_countries.csv", "world.mpf"})
+        std::filesystem::copy_file(Source_Dir() + "/samples/" + f, folder + "/" + f,
+                                   std::filesystem::copy_options::overwrite_existing);
+    auto w = Window(folder + "/world_countries.csv");
+    w->show();
+    std::string why;
+    EXPECT_TRUE(Compare_Screenshot(w.get(), Source_Dir() + "/docs/main_window.png", why)) << why;
+}
+
+TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const Snapshot before = Take(*w);
+    const std::string bad = dir.filePath("bad.ZVL").toStdString();
+    std::ofstream(bad) << "not a data file";
+    EXPECT_FALSE(w->Open_Data_File(bad));
+    EXPECT_FALSE(boxes.Box->Requests.empty());
+    EXPECT_TRUE(Take(*w) == before);
+}
+
+TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const std::string comment = w->Data().Attr.Data_Info.Comment;
+    EXPECT_NE(comment.find("country-json"), std::string::npos);
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "属性データのコメント");
+        auto* text = d.findChild<QPlainTextEdit*>("txtMessage");
+        ASSERT_NE(text, nullptr);
+        text->setPlainText(QString::fromUtf8("新しいコメント"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuComment")->trigger();
+    EXPECT_EQ(w->Data().Attr.Data_Info.Comment, "新しいコメント");
+    w->Menu_Item("mnuClipOut")->trigger();
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied.rfind("MAP", 0), 0u) << copied.substr(0, 40);
+    EXPECT_NE(copied.find("日本"), std::string::npos);
+    QApplication::clipboard()->clear();
+}
+
+// The output window exists hidden from the start and draws what was loaded
+// (the draw button comes with the mode panel); the view it draws with goes
+// into a saved data file and comes back with it; discarding the data hides
+// it with nothing left to draw.
+TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    EXPECT_FALSE(Mark_Shape_Names.empty());
+    EXPECT_EQ(Mark_Shape_Names, Program_Mark_Shapes.Mark_Shape_Name);
+    EXPECT_EQ(Picture_File_Folder, Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile]);
+    frmPrint* p = w->Print_Window;
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_FALSE(w->cmdPrintGo->isEnabled());
+    EXPECT_EQ(p->Source().Attr, &w->Data().Attr);
+    EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
+    EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);
+    EXPECT_FALSE(p->Source().Blank_Map);
+
+    p->Draw_Current_Data();
+    Process_Events();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_GE(p->Drawings_Made(), 1);
+    const QImage& canvas = p->Map_Canvas();
+    ASSERT_FALSE(canvas.isNull());
+    int64_t painted = 0;
+    for (int y = 0; y < canvas.height(); y += 2)
+        for (int x = 0; x < canvas.width(); x += 2)
+            if (canvas.pixel(x, y) != qRgb(255, 255, 255)) ++painted;
+    // The countries' outlines and symbols, the legend and the title.
+    EXPECT_GT(painted * 4, int64_t(canvas.width()) * canvas.height() / 40);
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+
+    // A zoomed view is saved with the data and restored from the file.
+    Rect_Data& view = Current_Draw_Context.Map_View.View_Rect;
+    view.X2 = (view.X1 + view.X2) / 2;
+    const Rect_Data zoomed = view;
+    const std::string zvl = dir.filePath("view.ZVL").toStdString();
+    files.Dialogs->Answers = {{zvl}};
+    w->Menu_Item("mnuSaveDataFile[1]")->trigger();
+    ASSERT_EQ(w->Data().Attr.Data_Source_State, Source_Data_File);
+    ASSERT_TRUE(w->Open_Data_File(Sample_Csv()));
+    EXPECT_NE(Current_Draw_Context.Map_View.View_Rect.X2, zoomed.X2);  // text data: the whole map
+    ASSERT_TRUE(w->Open_Data_File(zvl));
+    EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.X1, zoomed.X1);
+    EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.X2, zoomed.X2);
+    EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.Y2, zoomed.Y2);
+
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); });
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Menu_Item("mnuMapViewer")->trigger();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(p->Source().Attr, nullptr);
+}

@@ -1,0 +1,53 @@
+// The bundled world sample is what the generator makes from the npm
+// packages: regenerated here when node and the packages are at hand
+// (tools/sample/node_modules, or the folder ZV_SAMPLE_NODE_MODULES names),
+// and compared byte for byte with the committed files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace
+
+TEST(WorldSample, RegeneratedFilesEqualTheCommittedOnes) {
+    const fs::path source = ZV_SOURCE_DIR;
+    const char* env = std::getenv("ZV_SAMPLE_NODE_MODULES");
+    const fs::path modules = env ? fs::path(env) : source / "tools/sample/node_modules";
+    for (const char* p : {"world-atlas/countries-110m.json", "i18n-iso-countries/langs/ja.json",
+                          "country-json/src/country-by-population.json"})
+        if (!fs::exists(modules / p)) GTEST_SKIP() << "npm packages not installed in " << modules;
+    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+
+    const fs::path dir = fs::temp_directory_path() / ("zv_world_sample_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path text = dir / "world.txt";
+    ASSERT_EQ(std::system(("node " + Quote(source / "tools/sample/make_world_sample.js") + " " + Quote(modules) +
+                           " " + Quote(text))
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((Quote(ZV_MAKE_WORLD_MAP) + " " + Quote(text) + " " + Quote(dir)).c_str()), 0);
+    for (const char* name : {"world.mpf", "world_countries.csv"}) {
+        const std::string made = Read(dir / name), committed = Read(source / "samples" / name);
+        EXPECT_FALSE(made.empty()) << name;
+        EXPECT_TRUE(made == committed) << name << " differs from the committed sample (" << made.size() << " vs "
+                                       << committed.size() << " bytes): regenerate with tools/sample/README";
+    }
+    fs::remove_all(dir);
+}
