@@ -45,6 +45,7 @@
 #include "mainwindow/program_startup.h"
 #include "mainwindow/ui/about_window.h"
 #include "mainwindow/ui/blank_map_window.h"
+#include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "styles/style_presets.h"
@@ -220,7 +221,7 @@ void frmSettei::Build_Panel() {
     auto* central = new QWidget(this);
     central->setObjectName("Form");
     setCentralWidget(central);
-    Size_Twips(central, 5700, 7800);
+    Size_Twips(central, 5700, 8520);
     central->setFixedSize(central->size());
 
     TabTotalMode = new QTabBar(central);
@@ -231,7 +232,7 @@ void frmSettei::Build_Panel() {
     framTopCargo = new QFrame(central);
     framTopCargo->setObjectName("framTopCargo");
     framTopCargo->setFrameShape(QFrame::StyledPanel);
-    Place_Twips(framTopCargo, 120, 480, 5460, 6480);
+    Place_Twips(framTopCargo, 120, 480, 5460, 7200);
 
     FramLayer = new QGroupBox(QString::fromUtf8("レイヤ"), framTopCargo);
     FramLayer->setObjectName("FramLayer");
@@ -280,16 +281,30 @@ void frmSettei::Build_Panel() {
 
     cmdPrintGo = new QPushButton(QString::fromUtf8("描画開始"), central);
     cmdPrintGo->setObjectName("cmdPrintGo");
-    Place_Twips(cmdPrintGo, 120, 7080, 2400, 540);
-    cmdPrintGo->setEnabled(false);  // the drawing start comes with the mode panel
+    Place_Twips(cmdPrintGo, 120, 7800, 2400, 540);
     cmdMessage = new QPushButton("!", central);
     cmdMessage->setObjectName("cmdMessage");
-    Place_Twips(cmdMessage, 2640, 7080, 540, 540);
+    Place_Twips(cmdMessage, 2640, 7800, 540, 540);
     cmdMessage->hide();
     cmdConditionInfo = new QPushButton(QString::fromUtf8("検"), central);
     cmdConditionInfo->setObjectName("cmdConditionInfo");
-    Place_Twips(cmdConditionInfo, 3300, 7080, 540, 540);
+    Place_Twips(cmdConditionInfo, 3300, 7800, 540, 540);
     cmdConditionInfo->hide();
+    cmdBlancMap = new QPushButton(QString::fromUtf8("白地図"), central);
+    cmdBlancMap->setObjectName("cmdBlancMap");
+    Place_Twips(cmdBlancMap, 3960, 7800, 1620, 540);
+    Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
+    Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
+    connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
+    connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
+    connect(tabLayerMode, &QTabBar::tabBarClicked, this, [this](int index) {
+        const int32_t L = data_.Attr.Data_Info.Current_Layer;
+        if (index < 0 || L < 0 || L >= data_.Attr.Data_Info.Layer_Num) return;
+        data_.Attr.Layers[static_cast<size_t>(L)].Layer_Display_Type = index;
+        Mode_Panel->setVisible(index == 0);
+        lblPanelPlace->setVisible(index != 0);
+        Update_Setting_Buttons();
+    });
 
     connect(cboLayer_Menu, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= data_.Attr.Data_Info.Layer_Num) return;
@@ -302,6 +317,7 @@ void frmSettei::Build_Panel() {
         const int32_t L = data_.Attr.Data_Info.Current_Layer;
         if (index >= 0 && index < data_.Attr.Layers[static_cast<size_t>(L)].Item_Num)
             data_.Attr.Layers[static_cast<size_t>(L)].Current_Item = index;
+        Mode_Panel->Data_Item_Chosen(index);
         Update_Setting_Buttons();
     });
     connect(TabTotalMode, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -393,8 +409,12 @@ void frmSettei::Init_Settei_Menu() {
     Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);
     const double tabs = several ? 1560 : 840;
     Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
-    Place_Twips(lblPanelPlace, 120, tabs + 420, 5220, 6360 - tabs - 420);
+    Place_Twips(lblPanelPlace, 120, tabs + 420, 5220, 7080 - tabs - 420);
+    Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 7080 - tabs - 420);
+    Mode_Panel->setVisible(layer.Layer_Display_Type == 0);
+    lblPanelPlace->setVisible(layer.Layer_Display_Type != 0);
     cboData_menu->setCurrentIndex(layer.Current_Item);
+    Mode_Panel->Data_Item_Chosen(layer.Current_Item);
     Refill_Object_List();
 }
 
@@ -414,6 +434,7 @@ void frmSettei::Init_First_Menu() {
 }
 
 void frmSettei::Init_Data_Panels() {
+    Draw_State.View_Fresh = true;
     Init_Settei_Menu();
     Init_First_Menu();
     Update_Setting_Buttons();
@@ -432,6 +453,12 @@ void frmSettei::Update_Setting_Buttons() {
     }
     cmdConditionInfo->setVisible(s.Search_Active);
 }
+
+void frmSettei::cmdPrintGo_Click() {
+    if (Start_Drawing(data_, Draw_State, false, this)) Update_Setting_Buttons();
+}
+
+void frmSettei::cmdBlancMap_Click() { Start_Drawing(data_, Draw_State, true, this); }
 
 void frmSettei::FileCareer_Set(bool clip) {
     if (clip) {

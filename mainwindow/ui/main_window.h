@@ -18,6 +18,7 @@
 #include "attrdata/open_data.h"
 #include "mainwindow/data_session.h"
 #include "mainwindow/program_places.h"
+#include "mainwindow/ui/draw_start.h"
 #include "mainwindow/update_check.h"
 
 class QAction;
@@ -29,6 +30,7 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 class QTabBar;
+class Solo_Mode_Panel;
 
 class frmSettei : public QMainWindow {
     Q_OBJECT
@@ -53,6 +55,13 @@ public:
     QPushButton* cmdPrintGo;
     QPushButton* cmdMessage;
     QPushButton* cmdConditionInfo;
+    QPushButton* cmdBlancMap;
+    // The mapping-mode panel of one data item (display type 0).
+    Solo_Mode_Panel* Mode_Panel = nullptr;
+    // "描画開始" and "白地図".
+    void cmdPrintGo_Click();
+    void cmdBlancMap_Click();
+    Draw_Start_State Draw_State;
 
     // The menu item of that name ("mnuSaveDataFile[1]"), or null.
     QAction* Menu_Item(const std::string& name) const;
