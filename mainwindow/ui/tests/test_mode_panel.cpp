@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "accessories/legend_layout.h"
 #include "accessories/standard_drawer.h"
 #include "attrdata/accessors.h"
+#include "attrdata/class_division.h"
 #include "common/numbers.h"
 #include "draw/view_transform.h"
 #include "main_window_fixture.h"
@@ -228,4 +230,39 @@ out('s', [m + s, m + s / 2, m, m - s / 2, m - s])
         }
         EXPECT_EQ(checked, 5) << py.readAllStandardError().toStdString();
     }
+}
+
+TEST_F(Mode_Panel_Test, FillingThePanelStoresNothing) {
+    Open();
+    Attribute_Data& ad = w->Data().Attr;
+    const int32_t item = Item_Index(ad, "人口密度");
+    Choose(w->cboData_menu, item);
+    Get_Item_Ref(ad, item, 0).Settings.Paint_Settings.Color_Set = 2;
+    Set_Class_Number(ad, item, 0, 20);
+    Data_Item& it = Get_Item_Ref(ad, item, 0);
+    it.Class_Method = Class_Free;
+    it.Mapping_Mode = 0;
+    for (int32_t k = 0; k < 20; ++k) ad.Classes[static_cast<size_t>(it.First_Class + k)].Color = k;
+    P().SoloMode_Set();
+    // Selecting the stored colour-set method while filling recolours nothing.
+    for (int32_t k = 0; k < 20; ++k) EXPECT_EQ(ad.Classes[static_cast<size_t>(it.First_Class + k)].Color, k);
+    EXPECT_TRUE(P().optColorSet[2]->isChecked());
+    ASSERT_EQ(P().cboDivisionNumber->count(), 19);
+    EXPECT_EQ(P().cboDivisionNumber->currentText(), "20");
+    int visible = 0;
+    for (QLineEdit* b : P().txtDiv_val) visible += b->isVisible();
+    EXPECT_EQ(visible, 19);
+    EXPECT_TRUE(P().txtDiv_val[0]->isEnabled());
+    EXPECT_TRUE(P().scrClass_UpDown->isVisible());
+    EXPECT_EQ(P().scrClass_UpDown->maximum(), 10);
+    // A user click on another method does recolour.
+    P().optColorSet[0]->click();
+    EXPECT_EQ(it.Settings.Paint_Settings.Color_Set, 0);
+    EXPECT_NE(ad.Classes[static_cast<size_t>(it.First_Class + 1)].Color, 1);
+    // Standard deviation: six classes, the count combo disabled on "6".
+    Choose(P().cboClassifyMethod, 3);
+    EXPECT_EQ(Get_Item_Ref(ad, item, 0).Class_Num, 6);
+    EXPECT_EQ(P().cboDivisionNumber->currentText(), "6");
+    EXPECT_FALSE(P().cboDivisionNumber->isEnabled());
+    EXPECT_FALSE(P().scrClass_UpDown->isVisible());
 }
