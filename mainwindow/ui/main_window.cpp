@@ -50,6 +50,7 @@
 #include "mainwindow/screen_set.h"
 #include "mainwindow/ui/about_window.h"
 #include "mainwindow/ui/blank_map_window.h"
+#include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/print_window.h"
@@ -234,7 +235,7 @@ void frmSettei::Build_Panel() {
     auto* central = new QWidget(this);
     central->setObjectName("Form");
     setCentralWidget(central);
-    Size_Twips(central, 5700, 7800);
+    Size_Twips(central, 5700, 8520);
     central->setFixedSize(central->size());
 
     TabTotalMode = new QTabBar(central);
@@ -245,7 +246,7 @@ void frmSettei::Build_Panel() {
     framTopCargo = new QFrame(central);
     framTopCargo->setObjectName("framTopCargo");
     framTopCargo->setFrameShape(QFrame::StyledPanel);
-    Place_Twips(framTopCargo, 120, 480, 5460, 6480);
+    Place_Twips(framTopCargo, 120, 480, 5460, 7200);
 
     FramLayer = new QGroupBox(QString::fromUtf8("レイヤ"), framTopCargo);
     FramLayer->setObjectName("FramLayer");
@@ -294,16 +295,30 @@ void frmSettei::Build_Panel() {
 
     cmdPrintGo = new QPushButton(QString::fromUtf8("描画開始"), central);
     cmdPrintGo->setObjectName("cmdPrintGo");
-    Place_Twips(cmdPrintGo, 120, 7080, 2400, 540);
-    cmdPrintGo->setEnabled(false);  // the drawing start comes with the mode panel
+    Place_Twips(cmdPrintGo, 120, 7800, 2400, 540);
     cmdMessage = new QPushButton("!", central);
     cmdMessage->setObjectName("cmdMessage");
-    Place_Twips(cmdMessage, 2640, 7080, 540, 540);
+    Place_Twips(cmdMessage, 2640, 7800, 540, 540);
     cmdMessage->hide();
     cmdConditionInfo = new QPushButton(QString::fromUtf8("検"), central);
     cmdConditionInfo->setObjectName("cmdConditionInfo");
-    Place_Twips(cmdConditionInfo, 3300, 7080, 540, 540);
+    Place_Twips(cmdConditionInfo, 3300, 7800, 540, 540);
     cmdConditionInfo->hide();
+    cmdBlancMap = new QPushButton(QString::fromUtf8("白地図"), central);
+    cmdBlancMap->setObjectName("cmdBlancMap");
+    Place_Twips(cmdBlancMap, 3960, 7800, 1620, 540);
+    Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
+    Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
+    connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
+    connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
+    connect(tabLayerMode, &QTabBar::tabBarClicked, this, [this](int index) {
+        const int32_t L = data_.Attr.Data_Info.Current_Layer;
+        if (index < 0 || L < 0 || L >= data_.Attr.Data_Info.Layer_Num) return;
+        data_.Attr.Layers[static_cast<size_t>(L)].Layer_Display_Type = index;
+        Mode_Panel->setVisible(index == 0);
+        lblPanelPlace->setVisible(index != 0);
+        Update_Setting_Buttons();
+    });
 
     connect(cboLayer_Menu, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= data_.Attr.Data_Info.Layer_Num) return;
@@ -316,6 +331,7 @@ void frmSettei::Build_Panel() {
         const int32_t L = data_.Attr.Data_Info.Current_Layer;
         if (index >= 0 && index < data_.Attr.Layers[static_cast<size_t>(L)].Item_Num)
             data_.Attr.Layers[static_cast<size_t>(L)].Current_Item = index;
+        Mode_Panel->Data_Item_Chosen(index);
         Update_Setting_Buttons();
     });
     connect(TabTotalMode, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -407,8 +423,12 @@ void frmSettei::Init_Settei_Menu() {
     Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);
     const double tabs = several ? 1560 : 840;
     Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
-    Place_Twips(lblPanelPlace, 120, tabs + 420, 5220, 6360 - tabs - 420);
+    Place_Twips(lblPanelPlace, 120, tabs + 420, 5220, 7080 - tabs - 420);
+    Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 7080 - tabs - 420);
+    Mode_Panel->setVisible(layer.Layer_Display_Type == 0);
+    lblPanelPlace->setVisible(layer.Layer_Display_Type != 0);
     cboData_menu->setCurrentIndex(layer.Current_Item);
+    Mode_Panel->Data_Item_Chosen(layer.Current_Item);
     Refill_Object_List();
 }
 
@@ -466,13 +486,26 @@ void frmSettei::Set_Output_Source() {
     s.Figures = &data_.Output.Figures;
     s.Legend_Positions = &data_.Output.Legend_Positions;
     s.LineKind_Table = &data_.LineKind_Table;
-    s.Blank_Map = data_.Attr.Data_Source_State == Source_Blank_Map;
+    s.Blank_Map = data_.Attr.Data_Source_State == Source_Blank_Map || Draw_State.BlankMap_Flag == -1;
+    s.Drawer = Draw_State.Drawer;
+    s.Series_Step = &Draw_State.Series_Step;
     s.Options.Header_Text = Current_Program_Settings.Program_Option.HEADER;
     s.Reprint_Time_Limit = Current_Program_Settings.Program_Option.Reprint_Time_Limit;
     s.Output_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_Output];
     s.Main_Window = this;
     Print_Window->Set_Source(s);
 }
+
+void frmSettei::Start_Drawing(bool blank) {
+    if (!Prepare_Drawing(data_, Draw_State, blank)) return;
+    Set_Output_Source();
+    Show_Drawing(*Print_Window);
+    if (!blank) Update_Setting_Buttons();
+}
+
+void frmSettei::cmdPrintGo_Click() { Start_Drawing(false); }
+
+void frmSettei::cmdBlancMap_Click() { Start_Drawing(true); }
 
 void frmSettei::FileCareer_Set(bool clip) {
     if (clip) {

@@ -18,6 +18,7 @@
 #include "attrdata/open_data.h"
 #include "mainwindow/data_session.h"
 #include "mainwindow/program_places.h"
+#include "mainwindow/ui/draw_start.h"
 #include "mainwindow/update_check.h"
 
 class QAction;
@@ -30,6 +31,7 @@ class QMimeData;
 class QPushButton;
 class QTabBar;
 class frmPrint;
+class Solo_Mode_Panel;
 
 class frmSettei : public QMainWindow {
     Q_OBJECT
@@ -54,6 +56,14 @@ public:
     QPushButton* cmdPrintGo;
     QPushButton* cmdMessage;
     QPushButton* cmdConditionInfo;
+    QPushButton* cmdBlancMap;
+    // The mapping-mode panel of one data item (display type 0).
+    Solo_Mode_Panel* Mode_Panel = nullptr;
+    // "描画開始" and "白地図".
+    void cmdPrintGo_Click();
+    void cmdBlancMap_Click();
+    void Start_Drawing(bool blank);
+    Draw_Start_State Draw_State;
 
     // The output window, made hidden at the load; what it draws from is set
     // after every load.

@@ -472,8 +472,8 @@ TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     QApplication::clipboard()->clear();
 }
 
-// The output window exists hidden from the start and draws what was loaded
-// (the draw button comes with the mode panel); the view it draws with goes
+// The output window exists hidden from the start and draws what was loaded;
+// the view it draws with goes
 // into a saved data file and comes back with it; discarding the data hides
 // it with nothing left to draw.
 TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
@@ -484,7 +484,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     frmPrint* p = w->Print_Window;
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->isVisible());
-    EXPECT_FALSE(w->cmdPrintGo->isEnabled());
+    EXPECT_TRUE(w->cmdPrintGo->isEnabled());
     EXPECT_EQ(p->Source().Attr, &w->Data().Attr);
     EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
     EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);

@@ -1,0 +1,107 @@
+// What the mode panel of one data item does to the data: the mapping mode
+// chosen by the panel's tabs and options, the class method and count, the
+// colour-set method and the paint colours clicked in the class rows, the
+// style buttons over all classes, the category order, the symbol-size
+// maximum and the copy of class bounds into the isoline values.  The panel
+// window calls these and only shows what they leave.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "attrdata/attribute_data.h"
+#include "styles/style_presets.h"
+
+// ---- mapping modes of the panel's tabs and options ----------------------------------
+
+// The page of tabSoloMode for a mapping mode: 0 class display (0, 4, 5, 6),
+// 1 symbols (1, 2, 7), 2 isolines (3).
+int32_t Solo_Page_Of_Mode(int32_t mode);
+// Which pages are available by the item's mode flags: page 0 with mode 0,
+// page 1 with mode 1 or 2, page 2 with mode 3.
+std::array<bool, 3> Solo_Pages_Available(const std::string& mode_enable);
+bool Mode_Allowed(const std::string& mode_enable, int32_t mode);
+
+// optP_H_W index -> mode (0, 4, 5, 6) and back (-1 for modes of no option).
+int32_t Class_Option_Mode(int32_t option);
+int32_t Class_Option_Of_Mode(int32_t mode);
+// optMark_Block index -> mode (1, 2, 7) and back.
+int32_t Symbol_Option_Mode(int32_t option);
+int32_t Symbol_Option_Of_Mode(int32_t mode);
+
+// A click on a tab of tabSoloMode: the mode the item takes (its own when
+// the page shows it, else the page's first) and the option selected (-1 for
+// the isoline page).
+struct Solo_Tab_Choice {
+    int32_t Mode = 0;
+    int32_t Option = -1;
+};
+Solo_Tab_Choice Solo_Tab_Mode(int32_t tab, int32_t mode);
+
+// ---- class method and count ---------------------------------------------------------
+
+// The method chosen in cboClassifyMethod.  Area quantiles are refused on
+// layers that are not area layers (false, nothing stored); otherwise the
+// method is stored and the bounds recomputed (row_areas as
+// Set_Class_Division takes them).
+bool Change_Class_Method(Attribute_Data& ad, int32_t layer, int32_t item, int32_t method,
+                         const std::vector<float>& row_areas = {});
+
+// The class count chosen in cboDivisionNumber (2 .. 20) for a numeric item:
+// the classes grow or shrink at the end, are graded again unless coloured
+// one by one, classes old - 1 .. n - 1 get default styles, and the bounds
+// follow the method (free setting: the new classes' bounds 0).  Category
+// items keep their count (false).
+bool Change_Class_Number(Attribute_Data& ad, const Style_Presets& styles, int32_t layer, int32_t item, int32_t n,
+                         const std::vector<float>& row_areas = {});
+
+// ---- paint colours --------------------------------------------------------------------
+
+// The colour-set method chosen in optColorSet: stored; all methods but
+// individual colours (2) grade the classes from the start to the end colour.
+void Change_Color_Set(Attribute_Data& ad, int32_t layer, int32_t item, int16_t method);
+// Whether class box i of n can be clicked under the method: the two-colour
+// gradation only takes the first and the last class.
+bool Paint_Box_Settable(int16_t method, int32_t i, int32_t n);
+// Class i of the item gets colour c as its colour-set method says (the first
+// and last classes set the start and end colours, the others the middle;
+// multiple gradation grades between anchors).  `anchor` is the panel's
+// gradation anchor, -1 for none.  False when the box may not be set.
+bool Set_Paint_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t i, int32_t c, int16_t& anchor);
+
+// ---- style buttons over all classes ------------------------------------------------------
+
+void Copy_Paint_To_Hatch(Attribute_Data& ad, int32_t layer, int32_t item);      // "ペイントモードの色をコピー"
+void Set_Hatch_Solid(Attribute_Data& ad, int32_t layer, int32_t item);          // "すべてベタ塗りにする"
+void Copy_Paint_To_Mark(Attribute_Data& ad, int32_t layer, int32_t item);       // "ペイントモードの色を内部色に設定"
+void Set_Default_Hatches(Attribute_Data& ad, const Style_Presets& styles, int32_t layer, int32_t item);  // "既定パターン"
+void Set_Hatch_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t c);  // "全色変更"
+void Set_Same_Mark(Attribute_Data& ad, int32_t layer, int32_t item, const Mark_Info& mark);  // "同一記号に設定"
+void Set_Line_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t c);   // lines "全色変更"
+void Copy_Paint_To_Lines(Attribute_Data& ad, int32_t layer, int32_t item);      // lines "ペイントモードの色をコピー"
+// "線幅自動設定": the widths of the classes between the first and the last
+// drawn class graded evenly; nothing when no class lies between them.
+void Set_Line_Widths(Attribute_Data& ad, int32_t layer, int32_t item);
+
+// ---- symbols and isolines -------------------------------------------------------------------
+
+// optCircleModeMaxValue: 0 the item's largest absolute value, 1 as typed.
+void Change_Size_Max_Mode(Data_Item& it, int16_t mode);
+// "階級区分の値を取得": the bounds of classes k .. 0 (k the smaller of n - 2
+// and 9) become isoline values 0 .. k ascending; the other values empty.
+void Class_Bounds_To_Isolines(Attribute_Data& ad, int32_t layer, int32_t item);
+
+// ---- categories ---------------------------------------------------------------------------------
+
+// The orders of "並べ替え": 0 fewest objects first, 1 most objects, 2 names
+// as numbers ascending, 3 descending, 4 names as text ascending, 5 descending.
+extern const std::array<const char*, 6> Category_Sort_Names;
+// Puts the categories in that order; the objects keep their categories.
+void Sort_Categories(Attribute_Data& ad, int32_t layer, int32_t item, int32_t order);
+// The category name box s dropped on row j: s moves to j, the rows between
+// shift by one; the objects keep their categories.
+void Move_Category(Attribute_Data& ad, int32_t layer, int32_t item, int32_t s, int32_t j);
+// Every object with a value gets new_number[its old class].
+void Renumber_Category_Values(Attribute_Data& ad, int32_t layer, int32_t item, const std::vector<int32_t>& new_number);

@@ -1,0 +1,150 @@
+// The mapping-mode panel of one data item on the main window: the pages
+// class display, symbols and isolines (tabSoloMode), the class rows with
+// their colour, hatch, mark and line samples, bounds and category names,
+// the class method and count, the style buttons and the number boxes.
+// Every control writes into the current data item at once through the
+// functions of solo_mode.h and panel_values.h; the panel only shows.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "mainwindow/data_session.h"
+#include "mainwindow/panel_values.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+
+class Solo_Mode_Panel : public QWidget {
+    Q_OBJECT
+public:
+    Solo_Mode_Panel(Main_Data& main_data, QWidget* parent);
+
+    // Run after every change that the settings check may see.
+    std::function<void()> Update_Setting_Buttons;
+
+    // Fills the panel from the current layer's current data item.
+    void SoloMode_Set();
+    // The data-item chooser: the pages available, the page of the item's
+    // mode, then SoloMode_Set.
+    void Data_Item_Chosen(int32_t index);
+
+    QTabWidget* tabSoloMode;
+    // page 0: class display
+    std::array<QRadioButton*, 4> optP_H_W{};
+    QFrame* framDivNum;
+    QComboBox* cboClassifyMethod;
+    QComboBox* cboDivisionNumber;
+    QGroupBox* framClassNum;
+    QGroupBox* framCategoryName;
+    std::array<QWidget*, 2> picValuCate{};
+    std::vector<QLineEdit*> txtDiv_val, txtCategoryName;
+    QScrollBar* scrClass_UpDown;
+    QGroupBox* framPaintMode;
+    QGroupBox* framHatchMode;
+    QGroupBox* framWordMode;
+    QGroupBox* framODMode;
+    std::array<QWidget*, 4> picInnerContainer{};
+    std::vector<QPushButton*> picPaintColor, picHatch, picClassMark, picODLine;
+    std::array<QRadioButton*, 4> optColorSet{};
+    std::array<QPushButton*, 4> cmdCopyPaint_Hatch{};
+    QPushButton* cmdTileModeChangeAllColor;
+    QPushButton* cmdSameMarkSet;
+    std::array<QPushButton*, 3> cmdLineColor{};
+    QPushButton* cmdFrequency;
+    QPushButton* cmdCategorize;
+    QPushButton* cmdCategorySort;
+    QPushButton* cmdShowData;
+    QPushButton* cmdShowStatistics;
+    // page 1: symbols
+    std::array<QRadioButton*, 3> optMark_Block{};
+    QGroupBox* framMark;
+    QGroupBox* framBlock;
+    QGroupBox* framTurn;
+    QPushButton* picMark;
+    std::array<QLineEdit*, 5> txtCircleModeHanVal{};
+    std::array<QRadioButton*, 2> optCircleModeMaxValue{};
+    QLineEdit* txtCircleModeMaxValue;
+    QLineEdit* txtBlock_Value;
+    std::array<QRadioButton*, 3> optBlockArrange{};
+    std::array<QRadioButton*, 2> optBlockHasu{};
+    QComboBox* cboBlockOverlap;
+    std::array<QRadioButton*, 2> optTurnDirection{};
+    QLineEdit* txtOneTurnValue;
+    // page 2: isolines
+    std::array<QRadioButton*, 4> optContorInterval{};
+    QGroupBox* framRegular;
+    QGroupBox* framIrregular;
+    QGroupBox* framContourPaintHatch;
+    std::array<QLineEdit*, 6> txtContourVal{};
+    QLineEdit* txtEXContourval;
+    std::array<QPushButton*, 4> picConLinePat{};
+    std::array<QLineEdit*, 10> txtIrContourval{};
+    std::array<QPushButton*, 10> picIrLine_Pat{};
+    QPushButton* cmdGet_ClassValue;
+    QCheckBox* chkContourSpline;
+    QCheckBox* chkDraw_in_Polygon_F;
+    QComboBox* cboContourDetail;
+
+    // The gradation anchor of multiple gradation (-1 none).
+    int16_t Gradation_Anchor = -1;
+
+    // The handlers (public so that the main window's keys and tests reach them).
+    void cboClassifyMethod_Click(int method);
+    void cboDivisionNumber_Click(int index);
+    void tabSoloMode_Click(int tab);
+    void picPaintColor_Click(int i);
+    void scrClass_UpDown_Change(int value);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Number_Box {
+        QLineEdit* Box;
+        Value_Box Kind;
+        int32_t Index;
+    };
+    void Build_Class_Page(QWidget* page);
+    void Build_Symbol_Page(QWidget* page);
+    void Build_Isoline_Page(QWidget* page);
+    QLineEdit* Number(QWidget* parent, Value_Box kind, int32_t index, double x, double y, double w);
+    void Prepare_Class_Rows(int32_t n);
+    void Show_Class_Rows(int32_t n);
+    void Show_Class_Samples();
+    void Show_Class_Paint_Boxes();
+    void Show_Class_Hatch_Boxes();
+    void Show_Class_Mark_Boxes();
+    void Show_Class_Line_Boxes();
+    void Show_Mode_Samples();
+    void Set_PaintBox_Pointers();
+    void optP_H_W_Click(int index);
+    void optMark_Block_Click(int index);
+    void optContorInterval_Click(int index);
+    void optColorSet_Click(int index);
+    void Apply_Class_Division();
+    void Changed();
+    bool Ready() const;
+    int32_t Layer() const;
+    int32_t Item() const;
+    Data_Item& Current();
+    std::vector<float> Row_Areas() const;
+
+    Main_Data& d_;
+    std::vector<Number_Box> numbers_;
+    QLineEdit* edit_box_ = nullptr;
+    std::string edit_old_text_;
+    bool filling_ = false;       // SoloMode_Set is filling the controls
+    bool color_guard_ = false;   // "SoloMode_Set" on the chosen optColorSet
+};
