@@ -126,7 +126,7 @@ void frmSphere::Begin(Screen_View& map_view) {
 void frmSphere::Show_Box() { BoxP->setGeometry(Box.Left, Box.Top, std::max(1, Box.Width), std::max(1, Box.Height)); }
 
 bool frmSphere::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picScr) {
+    if (watched == picScr && dynamic_cast<QMouseEvent*>(event)) {
         auto* m = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -161,7 +161,9 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     tools_ = new Print_Tools(*this);
 }
 
-frmPrint::~frmPrint() = default;
+frmPrint::~frmPrint() {
+    delete tools_;  // before the canvas goes, which it watches
+}
 
 QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(U(caption));
