@@ -28,6 +28,7 @@
 #include "output/metafile_output.h"
 #include "output/sd_ellipse.h"
 #include "output/ui/print_dialog.h"
+#include "output/ui/print_tools.h"
 #include "output/ui/size_dialog.h"
 #include "output/world_file.h"
 #include "styles/style_presets.h"
@@ -157,9 +158,12 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     wheel_->Initialize(this);
     connect(wheel_.get(), &clsWheelMouse::MouseWheel, this, &frmPrint::Wheel_Zoom);
     resize(TwipsX(9000), TwipsY(7200));
+    tools_ = new Print_Tools(*this);
 }
 
-frmPrint::~frmPrint() = default;
+frmPrint::~frmPrint() {
+    delete tools_;  // before the canvas goes, which it watches
+}
 
 QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(U(caption));
@@ -421,6 +425,7 @@ void frmPrint::Re_Mapping() {
 
 void frmPrint::Draw_Current_Data() {
     Press_Init();
+    if (Ready() && source_.Attr->Data_Info.Total_Mode != 2) Position_Hint_F = -1;
     Set_Print_Menu_Enabled();
     const Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
     if (p.Width > 0 && p.Height > 0) Place_Window(p);
@@ -612,6 +617,11 @@ void frmPrint::mnuViewSize_Click() {
     const bool ok = Show_Print_Size_Dialog(this, canvas_.width(), canvas_.height(), w, h, position);
     show();
     if (!ok) return;
+    Resize_Canvas(w, h, position);
+    Re_Mapping();
+}
+
+void frmPrint::Resize_Canvas(int32_t w, int32_t h, int32_t position) {
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const Print_Window_Position current{float(x() * Twips_Per_Pixel_X), float(y() * Twips_Per_Pixel_Y),
                                         float(width() * Twips_Per_Pixel_X), float(height() * Twips_Per_Pixel_Y)};
@@ -621,7 +631,12 @@ void frmPrint::mnuViewSize_Click() {
         (height() - centralWidget()->height()) * Twips_Per_Pixel_Y, StatusBar->sizeHint().height() * Twips_Per_Pixel_Y,
         screen.width() * Twips_Per_Pixel_X, screen.height() * Twips_Per_Pixel_Y, current);
     Place_Window(p);
-    Re_Mapping();
+}
+
+View_Style_Data frmPrint::Style_Data() {
+    return View_Style_Data{*source_.Style, Context(), *source_.Map, *source_.Attr,
+                           source_.Legend_Positions ? *source_.Legend_Positions : own_positions_, canvas_.width(),
+                           canvas_.height()};
 }
 
 void frmPrint::mnuDaen_Click() {
