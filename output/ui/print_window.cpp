@@ -525,6 +525,12 @@ void frmPrint::mnuSaveMetaFile_Click() {
     if (source_.Main_Window) source_.Main_Window->setEnabled(true);
 }
 
+Metafile_Output frmPrint::View_Metafile(Metafile_Kind kind) {
+    Map_Draw_Data d = Draw_Data();
+    return Draw_Map_Metafile(kind, Context(), d, record_, Drawer(), canvas_.width(), canvas_.height(),
+                             1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
+}
+
 void frmPrint::mnuSaveAsWorldFile_Click() {
     if (!Ready() || Refused(Output_Command::Save_World_File)) return;
     if (source_.Main_Window) source_.Main_Window->setEnabled(false);

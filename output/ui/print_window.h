@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "draw/draw_map.h"
+#include "output/metafile_output.h"
 #include "output/output_rules.h"
 
 class QAction;
@@ -101,6 +102,11 @@ public:
     void cmdBack_Click();
     // One wheel notch: +1 away from the user (zoom in), -1 towards.
     void Wheel_Zoom(int vector);
+
+    // The folder of the window's image output.
+    std::string& Image_Save_Folder() { return Output_Folder(); }
+    // The map as the window shows it, drawn anew as a metafile of the canvas's size.
+    Metafile_Output View_Metafile(Metafile_Kind kind);
 
     // Controls (objectNames as the form's control names).
     QWidget* picMap = nullptr;           // shows the canvas
