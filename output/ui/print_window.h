@@ -16,12 +16,14 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "draw/draw_map.h"
 #include "output/metafile_output.h"
 #include "output/output_rules.h"
+#include "viewrecords/screen_setting_records.h"
 
 class QAction;
 class QLabel;
@@ -51,6 +53,8 @@ struct Print_Window_Source {
     std::string* Output_Folder = nullptr;    // image output folder; null: one of the window's own
     QWidget* Main_Window = nullptr;          // disabled while a save dialog is open
     Print_Session* Printing = nullptr;       // null: Current_Print_Session
+    // The data set's screen setting snapshots (Attr's Screen_Setting_Num of them).
+    std::vector<Screen_Setting_Info>* Screen_Settings = nullptr;
 };
 
 
@@ -107,6 +111,17 @@ public:
     std::string& Image_Save_Folder() { return Output_Folder(); }
     // The map as the window shows it, drawn anew as a metafile of the canvas's size.
     Metafile_Output View_Metafile(Metafile_Kind kind);
+
+    // Figure mode.  The saved picture of a slot (0 without accessories, 1
+    // finished) back on the canvas; the figures and accessories drawn again
+    // over picture 0 and kept as picture 1; drawing over the canvas as it is
+    // with a pass over the shown data.  Each shows the canvas afterwards.
+    bool Restore_Map_Bits(int slot);
+    void Redraw_Accessories();
+    void Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw);
+    // Called after every redraw while the figure panel edits (figure mode,
+    // and the zoom and map drag within it): draws the edited figure again.
+    std::function<void()> Redraw_Edit_View;
 
     // Controls (objectNames as the form's control names).
     QWidget* picMap = nullptr;           // shows the canvas
