@@ -158,7 +158,8 @@ frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
     setFixedSize(size());
     cmdPointLineAdd[0]->setEnabled(s.Map && s.Map->Current_Map_Info.Coordinate.System != -1);
     cmdPointLineAdd[1]->setEnabled(cmdPointLineAdd[0]->isEnabled());
-    window.picMap->installEventFilter(this);
+    canvas_ = window.picMap;
+    canvas_->installEventFilter(this);
     window.Redraw_Edit_View = [this] { Redraw(); };
     editor_->Fig_Mode = 99;
     Show_Page(7);
@@ -813,7 +814,7 @@ bool frmPrintFigPanel::Canvas_Mouse(QEvent* event) {
 }
 
 bool frmPrintFigPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.picMap) {
+    if (canvas_ && watched == canvas_) {
         const QEvent::Type t = event->type();
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease)
             return Canvas_Mouse(event);

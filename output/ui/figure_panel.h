@@ -8,6 +8,7 @@
 // finished picture.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -152,6 +153,9 @@ private:
     void Edit(Record& record, F&& dialog, bool redraw = true);
 
     frmPrint& window_;
+    // The window's canvas: events of its own reach the filter also while the
+    // window is being destroyed, when only this pointer may be looked at.
+    QPointer<QWidget> canvas_;
     std::unique_ptr<Figure_Text_Metrics> metrics_;
     std::unique_ptr<Figure_Editor> editor_;
     bool drag_ = false;
