@@ -22,8 +22,10 @@
 
 #include "draw/draw_map.h"
 #include "common/spatial_index.h"
+#include "output/metafile_output.h"
 #include "output/output_rules.h"
 #include "output/ui/view_style_dialog.h"
+#include "viewrecords/screen_setting_records.h"
 
 class QAction;
 class QLabel;
@@ -60,6 +62,8 @@ struct Print_Window_Source {
     std::vector<clsSpatialIndexSearch>* Indexes = nullptr;
     bool Decimal_Degrees = false;
     std::function<void(int32_t layer)> Item_Added;
+    // The data set's screen setting snapshots (Attr's Screen_Setting_Num of them).
+    std::vector<Screen_Setting_Info>* Screen_Settings = nullptr;
 };
 
 
@@ -120,6 +124,22 @@ public:
     void cmdBack_Click();
     // One wheel notch: +1 away from the user (zoom in), -1 towards.
     void Wheel_Zoom(int vector);
+
+    // The folder of the window's image output.
+    std::string& Image_Save_Folder() { return Output_Folder(); }
+    // The map as the window shows it, drawn anew as a metafile of the canvas's size.
+    Metafile_Output View_Metafile(Metafile_Kind kind);
+
+    // Figure mode.  The saved picture of a slot (0 without accessories, 1
+    // finished) back on the canvas; the figures and accessories drawn again
+    // over picture 0 and kept as picture 1; drawing over the canvas as it is
+    // with a pass over the shown data.  Each shows the canvas afterwards.
+    bool Restore_Map_Bits(int slot);
+    void Redraw_Accessories();
+    void Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw);
+    // Called after every redraw while the figure panel edits (figure mode,
+    // and the zoom and map drag within it): draws the edited figure again.
+    std::function<void()> Redraw_Edit_View;
 
     // Controls (objectNames as the form's control names).
     QWidget* picMap = nullptr;           // shows the canvas

@@ -72,7 +72,7 @@ const std::map<QString, Box_Rule>& Box_Rules() {
 
 }  // namespace
 
-frmPrintViewStyle::frmPrintViewStyle(View_Style_Data data, QWidget* parent) : QDialog(parent), d_(data) {
+frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent) : QDialog(parent), d_(style_data) {
     setObjectName("frmPrintViewStyle");
     setWindowTitle(QString::fromUtf8("出力画面オプション"));
     Size_Twips(this, 8400, 6300);

@@ -42,7 +42,7 @@ struct View_Style_Data {
 class frmPrintViewStyle : public QDialog {
     Q_OBJECT
 public:
-    frmPrintViewStyle(View_Style_Data data, QWidget* parent = nullptr);
+    frmPrintViewStyle(View_Style_Data style_data, QWidget* parent = nullptr);
 
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTabLegend = nullptr;
