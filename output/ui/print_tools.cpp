@@ -1,5 +1,7 @@
 #include "output/ui/print_tools.h"
 
+#include "output/ui/figure_panel.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 #include "output/ui/compass_dialog.h"
+#include "output/ui/figure_panel.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
 #include "output/ui/set3d_window.h"
@@ -62,9 +65,8 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     on("mnuArea", [this] { mnuArea_Click(); });
     on("mnuSearchObject", [this] { mnuSearchObject_Click(); });
     // Windows of later work stay closed.
-    for (const char* name : {"mnuScreen_Setting", "mnuChangeDummyObjectGroup", "mnuWMSBackImage", "mnuSaveWeb",
-                             "mnuSaveKML", "mnuSaveGoogleMaps", "mnuTileMapOut", "mnuSeries_Fileout",
-                             "mnuPointingFigure"})
+    for (const char* name : {"mnuChangeDummyObjectGroup", "mnuWMSBackImage", "mnuSaveWeb", "mnuSaveKML",
+                             "mnuSaveGoogleMaps", "mnuTileMapOut"})
         if (QAction* a = w_.Menu(name)) a->setEnabled(false);
     set3d_ = new frmSet3D(&w_);
     connect(set3d_, &frmSet3D::Closed_By_User, this, [this] {
@@ -352,11 +354,10 @@ void Print_Tools::Show_Object_Popup(QPoint at) {
     QAction* property = m->findChild<QAction*>("mnuSCR_Property");
     property->setText(U(Target.Property_Caption));
     set("mnuSCR_Property", Target.Property);
-    // Texts as figures wait for the figure panel.
-    set("mnuSCR_ObjName", false);
-    set("mnuSCR_ObjName_Suchi", false);
-    set("mnuSCR_Suchi", false);
-    set("mnuContour_Value", false);
+    set("mnuSCR_ObjName", Target.ObjName);
+    set("mnuSCR_ObjName_Suchi", Target.ObjName_Suchi);
+    set("mnuSCR_Suchi", Target.Suchi);
+    set("mnuContour_Value", Target.Contour_Value);
     set("mnuSCR_TimeSeries", false);
     if (!Target.TimeSeries_Caption.empty()) m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(U(Target.TimeSeries_Caption));
     set("mnuSymbolPoint[0]", Target.Symbol_Point[0]);
@@ -385,6 +386,23 @@ void Print_Tools::Popup_Command(const QString& name) {
         for (const auto& [title, value] : Object_Attribute_Rows(Env(), t.Row, t.Layer))
             table += title + "\t" + value + "\r\n";
         Show_Message_Grid(Target.Target_Name, table + "\r\n", false);
+    } else if (name == "mnuSCR_ObjName" || name == "mnuSCR_ObjName_Suchi" || name == "mnuSCR_Suchi") {
+        // The object's name or value becomes a text figure at the clicked point.
+        std::string text = Target.Target_Value_Text;
+        int32_t item = t.Item + 1;
+        if (name == "mnuSCR_ObjName") text = Target.Target_Name, item = 0;
+        if (name == "mnuSCR_ObjName_Suchi") text = Target.Target_Name + "\r\n" + Target.Target_Value_Text;
+        Start_Figure_Mode(w_);
+        w_.Status_Panels[1]->clear();
+        Figure_Panel(w_).new_wordinput(text, Popup_Point.X, Popup_Point.Y, t.Layer + 1, item);
+    } else if (name == "mnuContour_Value") {
+        // The level and unit of the isoline, without the leading "等値線".
+        const std::string text = w_.Status_Panels[2]->text().mid(3).toStdString();
+        w_.Status_Panels[2]->clear();
+        const int32_t L = ad.Data_Info.Current_Layer;
+        Start_Figure_Mode(w_);
+        Figure_Panel(w_).new_wordinput(text, Popup_Point.X, Popup_Point.Y, L + 1,
+                                       ad.Layers[size_t(L)].Current_Item + 1);
     } else if (name == "mnuSymbolPoint[0]" || name == "mnuLabelPoint[0]") {
         const bool symbol = name == "mnuSymbolPoint[0]";
         if (w_.Position_Hint_F == -1) {

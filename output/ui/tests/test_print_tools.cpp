@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/compass_dialog.h"
+#include "output/ui/figure_panel.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_tools.h"
 #include "output/ui/set3d_window.h"
@@ -126,6 +128,31 @@ TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
     EXPECT_EQ(t.w.Tools().Shown_Popup()->objectName(), "mnuSCR_Menu");
     EXPECT_EQ(t.w.Tools().Target.Property_Caption, "セル1の属性データ");
     t.w.Tools().Shown_Popup()->close();
+}
+
+// The popup's text commands put the object's name or value on the map as a
+// new text figure in figure mode.
+TEST(PrintTools, PopupTextCommandsStartATextFigure) {
+    Tool_Window t;
+    const QPoint cell = t.Pixel(60, 60);
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+    QMenu* popup = t.w.Tools().Shown_Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->objectName(), "mnuSCR_Menu");
+    QAction* name = popup->findChild<QAction*>("mnuSCR_ObjName");
+    ASSERT_TRUE(name->isEnabled());
+    const std::string target = t.w.Tools().Target.Target_Name;
+    ASSERT_FALSE(target.empty());
+    popup->close();
+    name->trigger();
+    EXPECT_EQ(t.w.Mouse_Mode, 2);
+    frmPrintFigPanel& panel = Figure_Panel(t.w);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.txtText->toPlainText().toStdString(), target);
+    EXPECT_EQ(t.w.Menu("mnuPointingFigure")->text().toStdString(), "図形モード終了");
+    panel.End_Figure_Mode();
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
 }
 
 TEST(PrintTools, MeasuringShowsTheLengthAndTheArea) {
