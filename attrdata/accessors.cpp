@@ -576,12 +576,31 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
         it.Valid_Num = rows - it.Missing_Num;
         return;
     }
-    const std::vector<double> v = Get_Data_Values(ad, item, layer);
-    const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
+    // The values of the rows not missing, as Get_Data_Values gives them.
     std::vector<double> x;
-    x.reserve(v.size());
-    for (int32_t r = 0; r < rows; ++r)
-        if (!miss[r]) x.push_back(v[r]);
+    x.reserve(static_cast<size_t>(std::max(rows, 0)));
+    std::vector<bool> miss;
+    if (it.Missing_Num > 0) miss = Get_Missing_Flags(ad, item, layer);
+    auto gather = [&](const auto& cells, auto&& as_double) {
+        const auto* c = cells.data() + it.First_Cell;
+        if (miss.empty()) {
+            for (int32_t r = 0; r < rows; ++r) x.push_back(as_double(c[r]));
+        } else {
+            for (int32_t r = 0; r < rows; ++r)
+                if (!miss[r]) x.push_back(as_double(c[r]));
+        }
+    };
+    auto plain = [](auto e) { return static_cast<double>(e); };
+    switch (it.Storage_Type) {
+    case Storage_Byte: gather(ad.Byte_Cells, plain); break;
+    case Storage_Integer: gather(ad.Integer_Cells, plain); break;
+    case Storage_Long: gather(ad.Long_Cells, plain); break;
+    case Storage_Single: gather(ad.Single_Cells, [](float f) { return Single_as_Decimal(f); }); break;
+    case Storage_Double: gather(ad.Double_Cells, plain); break;
+    default:
+        for (int32_t r = 0; r < rows; ++r)
+            if (miss.empty() || !miss[r]) x.push_back(0);
+    }
     if (x.empty()) {
         it.Valid_Num = 0;
         return;
