@@ -674,6 +674,7 @@ bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t la
     case Data_Category: Store_Category_Values(ad, item, layer, texts, missing_flag); break;
     default: Store_String_Values(ad, item, layer, texts, missing_flag); break;
     }
+    std::vector<double>().swap(values);  // not held while the statistics are taken
     Compute_Data_Statistics(ad, item, layer);
     Set_Default_Representation(ad, env, item, layer, origin);
     return true;

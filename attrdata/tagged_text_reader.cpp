@@ -214,11 +214,30 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
         if (role[j] == 0) data_titles.push_back(title(j));
     const std::vector<Line_Origin> origins = Find_Line_Origins(ad, data_titles);
     std::size_t next_origin = 0;
+    // Room in every numeric storage for the cells of all data columns at
+    // once, so that no storage is moved and copied while it grows: room
+    // that is never written takes address space, not memory.  Storages
+    // left empty give their room back.
+    const std::size_t cells = static_cast<std::size_t>(std::max(m, 0)) * data_titles.size();
+    auto room = [&](auto& storage) { storage.reserve(storage.size() + cells); };
+    auto unused_room = [](auto& storage) {
+        if (storage.size() <= 1) storage.shrink_to_fit();
+    };
+    room(ad.Byte_Cells);
+    room(ad.Integer_Cells);
+    room(ad.Long_Cells);
+    room(ad.Single_Cells);
+    room(ad.Double_Cells);
     for (int32_t j = first_column; j < n; ++j) {
         if (role[j] != 0) continue;
         column(j, texts);
         Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag, &origins[next_origin++]);
     }
+    unused_room(ad.Byte_Cells);
+    unused_room(ad.Integer_Cells);
+    unused_room(ad.Long_Cells);
+    unused_room(ad.Single_Cells);
+    unused_room(ad.Double_Cells);
 }
 
 // The names of unknown objects and of objects given twice that the
@@ -517,22 +536,47 @@ void Tagged_Reader::Finish_Layer()
         }
     }
     // Value cell j + 1 of the accepted rows, for data column j.  The row
-    // table is row by row, so the columns are taken a block at a time.
+    // table is row by row, so the columns are taken a block at a time, as
+    // the cells' places in their rows (the copied cells of the block
+    // listed aside), and each column is made texts when it is asked for;
+    // its places are then let go (a column asked for again takes a new
+    // block).
     constexpr int32_t Block = 4;
-    std::vector<std::vector<std::string_view>> block(Block);
+    const std::size_t rows = static_cast<std::size_t>(m);
+    std::vector<std::size_t> bases(rows);
+    std::vector<std::vector<Row_Table::Cell_Ref>> block(Block);
+    std::vector<std::pair<std::size_t, std::string_view>> copied;  // (k * rows + r, text)
     int32_t block_first = -Block;
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
-        if (j < block_first || j >= block_first + Block) {
+        if (j < block_first || j >= block_first + Block || block[j - block_first].empty()) {
             block_first = j;
-            for (auto& b : block) b.resize(static_cast<std::size_t>(m));
-            for (int32_t r = 0; r < m; ++r) {
+            copied.clear();
+            for (auto& b : block) b.resize(rows);
+            for (std::size_t r = 0; r < rows; ++r) {
                 const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
+                bases[r] = row.Base;
                 const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + Block}));
-                for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.Cell(row, k);
-                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = std::string_view();
+                for (int32_t k = j + 1; k < last; ++k) {
+                    const Row_Table::Cell_Ref c = rows_.Pool[row.First + k];
+                    block[k - j - 1][r] = c;
+                    if (c.Start == Row_Table::Owned_Cell)
+                        copied.emplace_back(static_cast<std::size_t>(k - j - 1) * rows + r, rows_.Cell(row, k));
+                }
+                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
             }
         }
-        texts.swap(block[j - block_first]);
+        const std::size_t k = static_cast<std::size_t>(j - block_first);
+        const std::vector<Row_Table::Cell_Ref>& refs = block[k];
+        const char* const text = rows_.Text.data();
+        texts.resize(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Row_Table::Cell_Ref c = refs[r];
+            texts[r] = c.Start == Row_Table::Owned_Cell ? std::string_view()
+                                                        : std::string_view(text + bases[r] + c.Start, c.Length);
+        }
+        for (const auto& [at, t] : copied)
+            if (at / rows == k) texts[at % rows] = t;
+        std::vector<Row_Table::Cell_Ref>().swap(block[k]);
     };
     Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_);
 }
