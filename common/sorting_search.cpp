@@ -559,6 +559,15 @@ void SortingSearch::AddInit(int32_t DataValueType) {
     type_ = DataValueType;
 }
 
+void SortingSearch::AddReserve(int32_t n) {
+    if (type_ == 0 || n <= 0) return;
+    Dispatch(type_, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        std::vector<T>& added = Added<T>();
+        added.reserve(added.size() + std::size_t(n));
+    });
+}
+
 void SortingSearch::Restore_Added() {
     // After AddEnd the appended values live in the sorted arrays; put them
     // back into adding order before appending more.

@@ -87,8 +87,12 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     // Room for the whole text at once and hardly more: a byte 80-FF, alone
     // or leading a pair, gives at most three bytes of UTF-8 (every CP932
     // character lies in the Basic Multilingual Plane).
-    std::size_t high = 0;
-    for (const char c : sjis) high += static_cast<unsigned char>(c) >> 7;
+    std::size_t high = 0, at = 0;
+    for (uint64_t x; at + 8 <= sjis.size(); at += 8) {
+        std::memcpy(&x, sjis.data() + at, 8);
+        high += static_cast<std::size_t>((((x >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56);
+    }
+    for (; at < sjis.size(); ++at) high += static_cast<unsigned char>(sjis[at]) >> 7;
     out.clear();
     out.reserve(sjis.size() + 2 * high);
     Text_Convert_Result res;
