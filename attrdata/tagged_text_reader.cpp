@@ -538,12 +538,12 @@ void Tagged_Reader::Finish_Layer()
     // Value cell j + 1 of the accepted rows, for data column j.  The row
     // table is row by row, so the columns are taken a block at a time, as
     // the cells' places in their rows (the copied cells of the block
-    // listed aside), and each column is made texts when it is asked for;
+    // listed aside), and each column is made texts, from those places and
+    // the rows' bases, when it is asked for;
     // its places are then let go (a column asked for again takes a new
     // block).
     constexpr int32_t Block = 4;
     const std::size_t rows = static_cast<std::size_t>(m);
-    std::vector<std::size_t> bases(rows);
     std::vector<std::vector<Row_Table::Cell_Ref>> block(Block);
     std::vector<std::pair<std::size_t, std::string_view>> copied;  // (k * rows + r, text)
     int32_t block_first = -Block;
@@ -554,7 +554,6 @@ void Tagged_Reader::Finish_Layer()
             for (auto& b : block) b.resize(rows);
             for (std::size_t r = 0; r < rows; ++r) {
                 const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
-                bases[r] = row.Base;
                 const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + Block}));
                 for (int32_t k = j + 1; k < last; ++k) {
                     const Row_Table::Cell_Ref c = rows_.Pool[row.First + k];
@@ -571,8 +570,9 @@ void Tagged_Reader::Finish_Layer()
         texts.resize(rows);
         for (std::size_t r = 0; r < rows; ++r) {
             const Row_Table::Cell_Ref c = refs[r];
+            const std::size_t base = rows_.Rows[accepted_rows[r]].Base;
             texts[r] = c.Start == Row_Table::Owned_Cell ? std::string_view()
-                                                        : std::string_view(text + bases[r] + c.Start, c.Length);
+                                                        : std::string_view(text + base + c.Start, c.Length);
         }
         for (const auto& [at, t] : copied)
             if (at / rows == k) texts[at % rows] = t;
