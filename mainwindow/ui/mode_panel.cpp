@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -192,6 +193,11 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     scrClass_UpDown->setOrientation(Qt::Vertical);
     scrClass_UpDown->hide();
     connect(scrClass_UpDown, &QScrollBar::valueChanged, this, &Solo_Mode_Panel::scrClass_UpDown_Change);
+    // A scroll by the user leaves the focus on the drawing button.
+    connect(scrClass_UpDown, &QScrollBar::actionTriggered, this, [this] {
+        auto* go = window()->findChild<QPushButton*>("cmdPrintGo");
+        if (go && go->isEnabled() && go->isVisible()) go->setFocus();
+    });
 
     framPaintMode = Group(p, "framPaintMode", "", 1860, top - 60, 3240, rows_h + 60);
     framHatchMode = Group(p, "framHatchMode", "", 1860, top - 60, 3240, rows_h + 60);
@@ -695,10 +701,13 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
         };
         using H = void (Solo_Mode_Panel::*)(int);
         row_button(0, "picPaintColor", picPaintColor, static_cast<H>(&Solo_Mode_Panel::picPaintColor_Click));
-        auto style_click = [this](int row, auto edit) {
+        // The mark and line boxes turn yellow while their dialog is open.
+        auto style_click = [this](int row, auto edit, QPushButton* marked = nullptr) {
             if (!Ready() || row >= Current().Class_Num) return;
             Class_Data& c = d_.Attr.Classes[static_cast<size_t>(Current().First_Class + row)];
+            if (marked) marked->setStyleSheet("background-color: rgb(255,255,0)");
             edit(c);
+            if (marked) marked->setStyleSheet(QString());
             Show_Class_Samples();
         };
         auto* h = Make<QPushButton>(picInnerContainer[1], Name("picHatch", i), 60, y, 600, 330);
@@ -710,7 +719,7 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
         connect(h, &QPushButton::clicked, this, [this, i, style_click] {
             style_click(i, [this](Class_Data& c) { Show_Hatch_Dialog(c.Tile, this); });
         });
-        connect(m, &QPushButton::clicked, this, [this, i, style_click] {
+        connect(m, &QPushButton::clicked, this, [this, i, m, style_click] {
             style_click(i, [this](Class_Data& c) {
                 Mark_Info copy = c.Mark;
                 if (!Show_Mark_Dialog(copy, this)) return;
@@ -720,10 +729,10 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
                     in.Inner_Mode = 0;
                     if (in.Flag) Show_MsgBox("内部データの表示方法をペイントにしました。", 1);
                 }
-            });
+            }, m);
         });
-        connect(l, &QPushButton::clicked, this, [this, i, style_click] {
-            style_click(i, [this](Class_Data& c) { Show_LinePattern_Dialog(c.Line, this); });
+        connect(l, &QPushButton::clicked, this, [this, i, l, style_click] {
+            style_click(i, [this](Class_Data& c) { Show_LinePattern_Dialog(c.Line, this); }, l);
         });
         for (QPushButton* b : {h, m, l}) b->show();
 
@@ -1010,7 +1019,8 @@ void Solo_Mode_Panel::cboDivisionNumber_Click(int index) {
 
 bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
     if (o == cboLineShapeSize) {
-        if (e->type() == QEvent::FocusOut && Ready())
+        if (e->type() == QEvent::FocusOut && Ready() &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
             Set_Line_Shape_Size(Current(), cboLineShapeSize->currentText().toStdString());
         return QWidget::eventFilter(o, e);
     }
@@ -1058,6 +1068,12 @@ bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
         default: break;
         }
     }
+    // Another window taking the focus (or the window closing) and popups
+    // leave the box's edit as it is: it goes on when the focus comes back.
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return QWidget::eventFilter(o, e);
+    }
     if (e->type() == QEvent::FocusIn) {
         edit_box_ = box;
         edit_old_text_ = box->text().toStdString();
@@ -1091,6 +1107,8 @@ bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
         if (r.Refused) QTimer::singleShot(0, box, [box] { box->setFocus(); });
         if (kind == Value_Box::Class_Bound || kind == Value_Box::Contour_Value || kind == Value_Box::Single_Contour)
             Changed();
+        // The settings check puts the free isoline values in order: show it.
+        if (kind == Value_Box::Single_Contour && !category_name && !r.Refused) SoloMode_Set();
     } else if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
@@ -1107,10 +1125,18 @@ bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
         if (!target) target = step(txtCircleModeHanVal, box, 4);
         if (!target) return false;
         const int32_t row = target->property("row").isValid() ? target->property("row").toInt() : -1;
-        if (row >= 0 && n > Visible_Rows) {
+        const int32_t from = box->property("row").isValid() ? box->property("row").toInt() : -1;
+        if (row >= 0 && from >= 0 && n > Visible_Rows) {
             const int v = scrClass_UpDown->value();
-            if (row < v) scrClass_UpDown->setValue(row);
-            if (row >= v + Visible_Rows) scrClass_UpDown->setValue(row - Visible_Rows + 1);
+            if (key == Qt::Key_Up && row > from) {
+                scrClass_UpDown->setValue(scrClass_UpDown->maximum());  // wrapped to the last row
+            } else if (key == Qt::Key_Down && row < from) {
+                scrClass_UpDown->setValue(0);  // wrapped to the first row
+            } else if (row < v) {
+                scrClass_UpDown->setValue(row);
+            } else if (row >= v + Visible_Rows) {
+                scrClass_UpDown->setValue(row - Visible_Rows + 1);
+            }
         }
         target->setFocus();
         return true;

@@ -596,3 +596,64 @@ TEST_F(Mode_Panel_Test, PointMarksLineObjectsAndNegativeFills) {
     EXPECT_TRUE(P().framMinusColor->isHidden());
     EXPECT_EQ(P().picMark->x(), static_cast<int>(TwipsX(840)));
 }
+
+TEST_F(Mode_Panel_Test, KeysWrapBetweenClassRowsAndScrollWithThem) {
+    Open();
+    Attribute_Data& ad = w->Data().Attr;
+    const int32_t item = Item_Index(ad, "人口密度");
+    Choose(w->cboData_menu, item);
+    P().tabSoloMode->setCurrentIndex(0);
+    P().optP_H_W[0]->click();
+    Choose(P().cboClassifyMethod, 0);
+    Choose(P().cboDivisionNumber, 10);  // twelve classes: bound boxes 0 .. 10
+    ASSERT_EQ(Get_Item_Ref(ad, item, 0).Class_Num, 12);
+    ASSERT_EQ(P().scrClass_UpDown->maximum(), 2);
+    Focus(P().txtDiv_val[0]);
+    Key(P().txtDiv_val[0], Qt::Key_Up);
+    EXPECT_TRUE(P().txtDiv_val[10]->hasFocus());
+    EXPECT_EQ(P().scrClass_UpDown->value(), 2);
+    Key(P().txtDiv_val[10], Qt::Key_Down);
+    EXPECT_TRUE(P().txtDiv_val[0]->hasFocus());
+    EXPECT_EQ(P().scrClass_UpDown->value(), 0);
+    for (int k = 0; k < 10; ++k) Key(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(P().txtDiv_val[10]->hasFocus());
+    EXPECT_EQ(P().scrClass_UpDown->value(), 1);
+    // A scroll by the user hands the focus to the drawing button.
+    P().scrClass_UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(w->cmdPrintGo->hasFocus());
+
+    // The line of a class: its box is yellow while the dialog is open and
+    // shows the sample again after Cancel.
+    P().optP_H_W[3]->click();
+    QPushButton* line = P().picODLine[1];
+    {
+        Scripted_Runner runner;
+        runner.Then([line](QDialog& d) {
+            EXPECT_TRUE(line->styleSheet().contains("255,255,0"));
+            d.reject();
+        });
+        line->click();
+        EXPECT_EQ(runner.Shown(), 1);
+    }
+    EXPECT_TRUE(line->styleSheet().isEmpty());
+    EXPECT_FALSE(line->icon().isNull());
+}
+
+TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {
+    Open();
+    Attribute_Data& ad = w->Data().Attr;
+    const int32_t item = Item_Index(ad, "人口密度");
+    Choose(w->cboData_menu, item);
+    if (!Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, 3)) GTEST_SKIP() << "no isolines for this layer";
+    P().tabSoloMode->setCurrentIndex(2);
+    P().optContorInterval[1]->click();
+    ASSERT_EQ(Get_Item_Ref(ad, item, 0).Mapping_Mode, 3);
+    for (int i = 0; i < 10; ++i) P().txtIrContourval[static_cast<size_t>(i)]->clear();
+    Focus(P().txtIrContourval[0]);
+    P().txtIrContourval[0]->setText("30");
+    Focus(P().txtIrContourval[1]);
+    P().txtIrContourval[1]->setText("10");
+    Focus(P().txtIrContourval[2]);
+    EXPECT_EQ(P().txtIrContourval[0]->text(), "10");
+    EXPECT_EQ(P().txtIrContourval[1]->text(), "30");
+}
