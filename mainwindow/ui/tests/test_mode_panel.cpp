@@ -88,6 +88,18 @@ struct Mode_Panel_Test : Main_Window_Test {
         w->Draw_State.Drawer = &legends;
     }
     Solo_Mode_Panel& P() { return *w->Mode_Panel; }
+    // The sample open with the item chosen, in paint mode when asked.
+    int32_t Open_Item(const std::string& title, bool paint) {
+        Open();
+        const int32_t item = Item_Index(w->Data().Attr, title);
+        EXPECT_GE(item, 0) << title;
+        Choose(w->cboData_menu, item);
+        if (paint) {
+            P().tabSoloMode->setCurrentIndex(0);
+            P().optP_H_W[0]->click();
+        }
+        return item;
+    }
     frmPrint& Out() {
         frmPrint* p = w->Print_Window;
         EXPECT_NE(p, nullptr);
@@ -302,12 +314,8 @@ bool Drop_Category(QLineEdit* to, int from) {
 }  // namespace
 
 TEST_F(Mode_Panel_Test, CategoryDataFromTheClassesThenDraggedIntoOrder) {
-    Open();
+    const int32_t item = Open_Item("人口密度", true);
     Attribute_Data& ad = w->Data().Attr;
-    const int32_t item = Item_Index(ad, "人口密度");
-    Choose(w->cboData_menu, item);
-    P().tabSoloMode->setCurrentIndex(0);
-    P().optP_H_W[0]->click();
     Choose(P().cboClassifyMethod, 1);
     Choose(P().cboDivisionNumber, 2);  // four classes
     ASSERT_TRUE(P().cmdCategorize->isEnabled());
@@ -372,12 +380,8 @@ TEST_F(Mode_Panel_Test, CategoryDataFromTheClassesThenDraggedIntoOrder) {
 }
 
 TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosen) {
-    Open();
+    const int32_t item = Open_Item("人口密度", true);
     Attribute_Data& ad = w->Data().Attr;
-    const int32_t item = Item_Index(ad, "人口密度");
-    Choose(w->cboData_menu, item);
-    P().tabSoloMode->setCurrentIndex(0);
-    P().optP_H_W[0]->click();
     Choose(P().cboDivisionNumber, 3);
     const Data_Item& it = Get_Item_Ref(ad, item, 0);
     // Two-colour gradation: a middle box opens nothing and shows no mark.
@@ -476,10 +480,8 @@ TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
 }
 
 TEST_F(Mode_Panel_Test, PointMarksLineObjectsAndNegativeFills) {
-    Open();
+    const int32_t item = Open_Item("人口密度", false);
     Attribute_Data& ad = w->Data().Attr;
-    const int32_t item = Item_Index(ad, "人口密度");
-    Choose(w->cboData_menu, item);
     Data_Item& it = Get_Item_Ref(ad, item, 0);
     Layer_Data& ly = ad.Layers[0];
 
@@ -598,12 +600,8 @@ TEST_F(Mode_Panel_Test, PointMarksLineObjectsAndNegativeFills) {
 }
 
 TEST_F(Mode_Panel_Test, KeysWrapBetweenClassRowsAndScrollWithThem) {
-    Open();
+    const int32_t item = Open_Item("人口密度", true);
     Attribute_Data& ad = w->Data().Attr;
-    const int32_t item = Item_Index(ad, "人口密度");
-    Choose(w->cboData_menu, item);
-    P().tabSoloMode->setCurrentIndex(0);
-    P().optP_H_W[0]->click();
     Choose(P().cboClassifyMethod, 0);
     Choose(P().cboDivisionNumber, 10);  // twelve classes: bound boxes 0 .. 10
     ASSERT_EQ(Get_Item_Ref(ad, item, 0).Class_Num, 12);
@@ -640,10 +638,8 @@ TEST_F(Mode_Panel_Test, KeysWrapBetweenClassRowsAndScrollWithThem) {
 }
 
 TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {
-    Open();
+    const int32_t item = Open_Item("人口密度", false);
     Attribute_Data& ad = w->Data().Attr;
-    const int32_t item = Item_Index(ad, "人口密度");
-    Choose(w->cboData_menu, item);
     if (!Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, 3)) GTEST_SKIP() << "no isolines for this layer";
     P().tabSoloMode->setCurrentIndex(2);
     P().optContorInterval[1]->click();
