@@ -155,7 +155,9 @@ void BM_Read_Tagged_CSV_File(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
     state.counters["peak_extra_mb"] = Peak_RSS_MB() - rss_before;
 }
-BENCHMARK(BM_Read_Tagged_CSV_File)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One read per repetition, so the comparison script can take the best of
+// three as it does for pandas.
+BENCHMARK(BM_Read_Tagged_CSV_File)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_Write_Tagged_Text(benchmark::State& state)
 {

@@ -81,12 +81,14 @@ def main():
         res = subprocess.run([bench, "--benchmark_filter=BM_Read_Tagged_CSV_File",
                               "--benchmark_format=json"], check=True, capture_output=True,
                              text=True, env=env)
-        run = json.loads(res.stdout)["benchmarks"][0]
-        if run.get("error_occurred"):
-            sys.exit("benchmark failed: " + run.get("error_message", ""))
-        ours_ms, ours_mb = float(run["real_time"]), float(run["peak_extra_mb"])
+        runs = [r for r in json.loads(res.stdout)["benchmarks"] if r.get("run_type") != "aggregate"]
+        for run in runs:
+            if run.get("error_occurred"):
+                sys.exit("benchmark failed: " + run.get("error_message", ""))
+        ours_ms = min(float(r["real_time"]) for r in runs)
+        ours_mb = max(float(r["peak_extra_mb"]) for r in runs)
         size_mb = os.path.getsize(path) / 1e6
-    print("file: %d rows x %d items, %.1f MB (pandas: best of 3, Zorvela: mean of 3)" % (ROWS, ITEMS, size_mb))
+    print("file: %d rows x %d items, %.1f MB (best of 3 reads each)" % (ROWS, ITEMS, size_mb))
     print("pandas.read_csv        %8.0f ms  +%6.0f MB" % (pandas_ms, pandas_mb))
     print("Zorvela tagged reader  %8.0f ms  +%6.0f MB" % (ours_ms, ours_mb))
     print("speed ratio (pandas time / Zorvela time): %.2f" % (pandas_ms / ours_ms))
