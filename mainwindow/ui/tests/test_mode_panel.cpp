@@ -379,7 +379,7 @@ TEST_F(Mode_Panel_Test, CategoryDataFromTheClassesThenDraggedIntoOrder) {
     EXPECT_EQ(Get_All_Object_Class(ad, cat, 0), after);
 }
 
-TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosen) {
+TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosenThenDrawn) {
     const int32_t item = Open_Item("人口密度", true);
     Attribute_Data& ad = w->Data().Attr;
     Choose(P().cboDivisionNumber, 3);
@@ -424,6 +424,22 @@ TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosen) {
     }
     EXPECT_EQ(ad.Classes[static_cast<size_t>(it.First_Class + 2)].Color, Color_Palette()[3]);
     EXPECT_TRUE(box->icon().isNull());
+    // The drawing shows the chosen colour: the countries of that class are
+    // painted in it at their inner points (a small country's point can fall
+    // on its border line), and none keeps the old colour.
+    Draw();
+    const std::vector<int32_t> cls = Get_All_Object_Class(ad, item, 0);
+    int32_t in_class = 0, painted = 0;
+    for (size_t r = 0; r < cls.size(); ++r) {
+        if (cls[r] != 2) continue;
+        float x = 0, y = 0;
+        Get_Object_InnerPoint(w->Data().Map, ad.Layer_Objects[r].Object_Number, x, y, ad.Layers[0].Date);
+        ++in_class;
+        if (Pixel_At(x, y) == Rgb(Color_Palette()[3])) ++painted;
+        EXPECT_NE(Pixel_At(x, y), Rgb(colour)) << ad.Layer_Objects[r].Name;
+    }
+    EXPECT_GE(painted, 5);
+    EXPECT_GE(painted * 3, in_class * 2);
 }
 
 TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
