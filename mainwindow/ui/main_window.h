@@ -74,6 +74,13 @@ public:
     // Shows the panel of the current layer's display type and the page of
     // the display kind.
     void Show_Display_Panels();
+    // The origin of origin-destination lines of the current item (index 1
+    // its layer, 0 its object), the lines' arrow, and the inner data of the
+    // symbol modes (0) and the class symbol mode (2), whose button takes
+    // the caption returned (empty after Cancel).
+    void cboODObject_Click(int index);
+    void cmdODArrowSet_Click();
+    std::string cmdInnerData_Click(int index);
     // Refills those pages from the data (after a load and a layer change).
     void Refill_Multi_Panels();
     // The input box of the commands that ask for a number (empty: Cancel);

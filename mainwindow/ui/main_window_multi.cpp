@@ -3,6 +3,7 @@
 // pages of the display kinds, the buttons that put the shown display into
 // a set, and the tools-menu commands of series bulk-add, positions and
 // time-series summing.
+#include <QComboBox>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -11,6 +12,7 @@
 #include "common/numbers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "mainwindow/multi_mode.h"
 #include "mainwindow/position_commands.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/mode_panel.h"
@@ -18,6 +20,8 @@
 #include "mainwindow/ui/multi_panel.h"
 #include "mainwindow/ui/set_panels.h"
 #include "styles/style_presets.h"
+#include "styles/ui/arrow_dialog.h"
+#include "attrdata/accessors.h"
 
 void frmSettei::Build_Multi_Panels(QWidget* central) {
     Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);
@@ -41,6 +45,8 @@ void frmSettei::Build_Multi_Panels(QWidget* central) {
         Place_Twips(cmdSeriesSet[i], i == 0 ? 2840 : 120, i == 0 ? 6720 : 6720, 2500, 390);
         connect(cmdSeriesSet[i], &QPushButton::clicked, this, [this] { Series_Page->cmdSeriesSet_Click(); });
     }
+    for (int i = 0; i < 2; ++i)
+        connect(cboODObject[i], &QComboBox::activated, this, [this, i](int) { cboODObject_Click(i); });
     connect(cmdOverLay_Set, &QPushButton::clicked, this, [this] { OverLay_Page->cmdOverLay_Set_Click(); });
     Input_Box = [this](const std::string& prompt) -> std::optional<std::string> {
         bool ok = false;
@@ -126,4 +132,41 @@ void frmSettei::Connect_Multi_Menus() {
             Set_Menu_Enabled();
         }
     });
+}
+
+void frmSettei::cboODObject_Click(int index) {
+    Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    const int32_t item = ad.Layers[static_cast<size_t>(L)].Current_Item;
+    LineShape_Setting& s = Get_Item_Ref(ad, item, L).Settings.Line_Settings;
+    if (index == 0) {
+        Set_OD_Origin_Object(ad, L, item, cboODObject[0]->currentIndex());
+        return;
+    }
+    const int32_t M = cboODObject[1]->currentIndex();
+    if (M < 0 || M >= ad.Data_Info.Layer_Num) return;
+    s.Origin_Layer = M;
+    // The origin layer's rows, then its dummy objects.
+    const Layer_Data& ly = ad.Layers[static_cast<size_t>(M)];
+    cboODObject[0]->clear();
+    for (int32_t r = 0; r < ly.Object_Num; ++r)
+        cboODObject[0]->addItem(QString::fromStdString(Get_LayerObject(ad, r, M).Name));
+    for (int32_t k = 0; k < ly.Dummy_Num && k < static_cast<int32_t>(ly.Dummy_Objects.size()); ++k)
+        cboODObject[0]->addItem(QString::fromStdString(ly.Dummy_Objects[static_cast<size_t>(k)].Name));
+    if (s.Origin_Object < cboODObject[0]->count()) cboODObject[0]->setCurrentIndex(s.Origin_Object);
+}
+
+void frmSettei::cmdODArrowSet_Click() {
+    Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    Data_Item& it = Get_Item_Ref(ad, ad.Layers[static_cast<size_t>(L)].Current_Item, L);
+    Show_Arrow_Dialog(it.Settings.Line_Settings.Arrow, "", "矢印をつける", this);
+}
+
+std::string frmSettei::cmdInnerData_Click(int index) {
+    Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    std::string caption;
+    Show_Inner_Data_Dialog(ad, L, ad.Layers[static_cast<size_t>(L)].Current_Item, index, caption, this);
+    return caption;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,55 @@ void frmTripSbjectsSelect::cmdOK_Click() {
 bool Show_Trip_Subjects_Dialog(Attribute_Data& ad, int32_t layer, int32_t dataset, QWidget* owner) {
     frmTripSbjectsSelect d(ad, layer, dataset, owner);
     return Run_Modal(d) == QDialog::Accepted;
+}
+
+// ---- inner data -------------------------------------------------------------------------------
+
+frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmInnerData");
+    setWindowTitle(QString::fromUtf8("内部に表示するデータ"));
+    Size_Twips(this, 4200, 2400);
+    setFixedSize(size());
+    Put<QLabel>(this, "", "データ項目", 120, 120, 1200, 255);
+    cboData = Put<QComboBox>(this, "cboData", nullptr, 120, 380, 3960);
+    chkInnerData = Put<QCheckBox>(this, "chkInnerData", "データ値で塗り分ける", 120, 820, 2600, 300);
+    auto* g = new QButtonGroup(this);
+    const char* modes[2] = {"ペイント", "ハッチ"};
+    for (int i = 0; i < 2; ++i) {
+        optInnerMode[size_t(i)] = Put<QRadioButton>(this, Indexed("optInnerMode", i), modes[i], 120 + i * 1300, 1200, 1200, 300);
+        g->addButton(optInnerMode[size_t(i)], i);
+    }
+    cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 1560, 1800, 1200);
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 2880, 1800, 1200);
+    connect(cboData, &QComboBox::activated, this, [this](int) {
+        if (Check_Star_Combo(cboData)) chkInnerData->setChecked(true);
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (cboData->currentIndex() < 0) {
+            MsgBox("データ項目を選択してください。", Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int32_t button, std::string& caption,
+                            QWidget* owner) {
+    Inner_Data_Setting* s = Inner_Setting(Get_Item_Ref(ad, item, layer), button);
+    if (!s) return false;
+    frmInnerData d(owner);
+    Set_DataItem_List(ad, layer, d.cboData, -1, -1, -1, 0, -1);
+    d.cboData->setCurrentIndex(s->Data_Item);
+    d.chkInnerData->setChecked(s->Flag);
+    d.optInnerMode[s->Inner_Mode == 1 ? 1 : 0]->setChecked(true);
+    d.optInnerMode[1]->setEnabled(Inner_Hatch_Allowed(ad, layer, item, button));
+    if (Run_Modal(d) != QDialog::Accepted) return false;
+    s->Data_Item = d.cboData->currentIndex();
+    s->Flag = d.chkInnerData->isChecked();
+    s->Inner_Mode = d.optInnerMode[1]->isChecked() ? 1 : 0;
+    caption = Inner_Data_Caption(s->Flag);
+    return true;
 }
 
 // ---- series bulk-add ------------------------------------------------------------------------------

@@ -38,6 +38,23 @@ private:
 // the list); false on Cancel.
 bool Show_Trip_Subjects_Dialog(Attribute_Data& ad, int32_t layer, int32_t dataset, QWidget* owner);
 
+// frmInnerData ("内部に表示するデータ").
+class frmInnerData : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmInnerData(QWidget* parent = nullptr);
+    QComboBox* cboData;
+    class QCheckBox* chkInnerData;
+    std::array<QRadioButton*, 2> optInnerMode{};
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
+// "内部データ" of the current item: button 0 the symbol modes, 2 the class
+// symbol mode.  False after Cancel (nothing stored); the setting's caption
+// goes to `caption`.
+bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int32_t button, std::string& caption,
+                            QWidget* owner);
+
 // frmSeriesModeSet ("連続表示データセットに追加").
 class frmSeriesModeSet : public QDialog {
     Q_OBJECT

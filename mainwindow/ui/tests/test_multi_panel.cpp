@@ -307,3 +307,72 @@ TEST_F(Multi_Panel_Test, SavedSettingsReadBack) {
     EXPECT_EQ(w->OverLay_Page->cboOverLayDataSet->count(), 2);
     EXPECT_EQ(w->Series_Page->ListViewSeries->topLevelItemCount(), 2);
 }
+
+TEST_F(Multi_Panel_Test, SubjectsDialogStoresTheSmallerHalf) {
+    Open();
+    Attribute_Data& ad = Ad();
+    const int n = ad.Layers[0].Object_Num;
+    ASSERT_GT(n, 10);
+    for (int chosen : {3, n - 3}) {
+        Scripted_Runner runner;
+        runner.Then([chosen](QDialog& d) {
+            auto& f = static_cast<frmTripSbjectsSelect&>(d);
+            f.cmdSelect[1]->click();
+            for (int k = 0; k < chosen; ++k) f.lstSubjects->item(k)->setSelected(true);
+            f.cmdOk->click();
+        });
+        ASSERT_TRUE(Show_Trip_Subjects_Dialog(ad, 0, 0, w.get()));
+        const TripDataSet& t = ad.Trip_DataSets[0];
+        EXPECT_EQ(t.Subject_Limit, chosen == 3);
+        // Three names either way: the chosen ones, or the ones left out.
+        EXPECT_EQ(std::count(t.Subjects.begin(), t.Subjects.end(), '\t'), 2);
+        // Opening again shows the stored choice.
+        Scripted_Runner again;
+        int selected = -1;
+        again.Then([&selected](QDialog& d) {
+            selected = int(static_cast<frmTripSbjectsSelect&>(d).lstSubjects->selectedItems().size());
+            static_cast<frmTripSbjectsSelect&>(d).cmdCancel->click();
+        });
+        EXPECT_FALSE(Show_Trip_Subjects_Dialog(ad, 0, 0, w.get()));
+        EXPECT_EQ(selected, chosen);
+    }
+}
+
+TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
+    Open();
+    Choose_Item("人口", 1);
+    const int32_t item = Item_Of(Ad(), "人口");
+    Data_Item& it = Get_Item_Ref(Ad(), item, 0);
+    it.Settings.Size_Settings.Mark.Kind = 1;  // a word mark: paint only
+    Scripted_Runner runner;
+    runner.Then([this](QDialog& d) {
+        auto& f = static_cast<frmInnerData&>(d);
+        EXPECT_FALSE(f.optInnerMode[1]->isEnabled());
+        const int k = Item_Of(Ad(), "人口密度");
+        f.cboData->setCurrentIndex(k);
+        emit f.cboData->activated(k);
+        EXPECT_TRUE(f.chkInnerData->isChecked());
+        f.cmdOK->click();
+    });
+    EXPECT_EQ(w->cmdInnerData_Click(0), "内部データ（設定あり）");
+    EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    EXPECT_EQ(it.Settings.Size_Settings.Inner_Data.Data_Item, Item_Of(Ad(), "人口密度"));
+    Scripted_Runner cancel;
+    cancel.Then([](QDialog& d) { static_cast<frmInnerData&>(d).cmdCancel->click(); });
+    EXPECT_EQ(w->cmdInnerData_Click(0), "");
+    EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+
+    // Another origin object drops the item's bent lines; the same keeps them.
+    Ad().Curve_Stack.assign(2, Curve_Entry{0, 1, item, 1, 1});
+    Ad().Curve_Stack[1].Data_Item = item + 1;
+    Ad().Data_Count.Curve_Num = 2;
+    it.Settings.Line_Settings.Origin_Object = 0;
+    w->cboODObject[0]->setCurrentIndex(0);
+    w->cboODObject_Click(0);
+    EXPECT_EQ(Ad().Data_Count.Curve_Num, 2);
+    w->cboODObject[0]->setCurrentIndex(5);
+    w->cboODObject_Click(0);
+    EXPECT_EQ(it.Settings.Line_Settings.Origin_Object, 5);
+    ASSERT_EQ(Ad().Data_Count.Curve_Num, 1);
+    EXPECT_EQ(Ad().Curve_Stack[0].Data_Item, item + 1);
+}
