@@ -18,6 +18,9 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
+#include "attrdata/dataset_init.h"
+#include "mapdata/dates.h"
+#include "styles/style_presets.h"
 #include "attrdata/ui/pickers.h"
 #include "legend_recorder.h"
 #include "main_window_fixture.h"
@@ -375,4 +378,93 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     EXPECT_EQ(it.Settings.Line_Settings.Origin_Object, 5);
     ASSERT_EQ(Ad().Data_Count.Curve_Num, 1);
     EXPECT_EQ(Ad().Curve_Stack[0].Data_Item, item + 1);
+}
+
+namespace {
+
+// A time-space map: A and B of 2000 merge into C in 2005; D lasts.
+void Make_Time_Data(Main_Data& d) {
+    Map_Data& map = d.Map;
+    map = Map_Data{};
+    map.ObjectKind_Data.push_back(Object_Kind{});
+    const int32_t merge = Make_Date(2005, 1, 1);
+    auto obj = [&](const std::string& name, int32_t start, int32_t end, float x) {
+        Map_Object o;
+        o.Name_Num = 1;
+        o.Names.push_back({name, "", start, end});
+        o.Center_Num = 1;
+        o.Center.push_back({x, 1, start, end});
+        o.Rect = {x - 1, 0, x + 1, 2};
+        map.Object_Data.push_back(o);
+        return static_cast<int32_t>(map.Object_Data.size()) - 1;
+    };
+    const int32_t A = obj("A", -1, merge - 1, 1), B = obj("B", -1, merge - 1, 3), C = obj("C", merge, -1, 5);
+    const int32_t D = obj("D", -1, -1, 9);
+    for (int32_t o : {A, B}) {
+        map.Object_Data[size_t(o)].Succession.push_back({C, merge});
+        map.Object_Data[size_t(o)].Succession_Num = 1;
+    }
+    map.Current_Map_Info.ObjectKind_Num = 1;
+    map.Current_Map_Info.Object_Num = static_cast<int32_t>(map.Object_Data.size());
+    map.Current_Map_Info.Time_Mode = true;
+    map.Current_Map_Info.Extent = {0, 0, 10, 2};
+    Attribute_Data& ad = d.Attr;
+    ad = Attribute_Data{};
+    Attribute_Env env{&map, &Program_Style_Presets, 1};
+    auto layer = [&](const char* name, int32_t date, const std::vector<int32_t>& objects,
+                     const std::vector<std::string>& values) {
+        Add_Layer(ad, env, name, Layer_Area, date, static_cast<int32_t>(objects.size()), 0);
+        const int32_t L = ad.Data_Info.Layer_Num - 1;
+        for (size_t r = 0; r < objects.size(); ++r) {
+            Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(L)].First_Object) + r];
+            o.Object_Number = objects[r];
+            o.Name = map.Object_Data[size_t(objects[r])].Names[0].Name1;
+        }
+        Add_DataItem(ad, env, L, "人口", "人", values, true);
+    };
+    layer("2000年", Make_Date(2000, 1, 1), {A, B, D}, {"10", "20", "5"});
+    layer("2010年", Make_Date(2010, 1, 1), {C, D}, {"33", "6"});
+    Init_New_Data_Set(ad, env);
+    ad.Data_Source_State = Source_Text_File;
+}
+
+}  // namespace
+
+TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
+    Open();
+    Make_Time_Data(w->Data());
+    w->Init_Data_Panels();
+    EXPECT_TRUE(w->Menu_Item("mnuTimeSeries_Go")->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& f = static_cast<frmTimeSeriesSummingUp&>(d);
+        EXPECT_EQ(f.lstLayer->item(0)->text().toStdString(), "2000年【2000/1/1】");
+        EXPECT_EQ(f.txtNewLayerName->text().toStdString(), "新しいレイヤ1");
+        f.lstLayer->item(0)->setSelected(true);
+        f.lstLayer_Click(0);
+        f.cmdOK->click();  // one layer: refused, the window stays
+        for (int L = 0; L < 2; ++L) {
+            f.lstLayer->item(L)->setSelected(true);
+            f.lstLayer_Click(L);
+            f.lstData->item(0)->setSelected(true);
+            f.lstData_Click(0);
+        }
+        f.cmdOK->click();
+    });
+    w->Menu_Item("mnuTimeSeries_Go")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "レイヤは二つ以上選択してください。");
+    EXPECT_EQ(texts[1], "集計が終了しました。\r\n結果は新しいレイヤ1に入っています。");
+    EXPECT_EQ(texts[2], "必要に応じて合成オブジェクトに名前を付けてください。");
+    const Attribute_Data& ad = Ad();
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 3);
+    const Layer_Data& ly = ad.Layers[2];
+    ASSERT_EQ(ly.Object_Num, 2);
+    EXPECT_EQ(ad.Layer_Objects[size_t(ly.First_Object)].Name, "合成/A/B/C");
+    EXPECT_EQ(Get_Data_Value(ad, 1, 0, 2), 30);
+    EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
+    EXPECT_EQ(Get_Data_Value(ad, 2, 1, 2), 6);
+    EXPECT_EQ(w->cboLayer_Menu->count(), 3);
 }
