@@ -53,6 +53,7 @@
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mainwindow/ui/multi_panel.h"
+#include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/print_window.h"
@@ -391,6 +392,8 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
 void frmSettei::Erase_Settei() {
     TabTotalMode->hide();
     framTopCargo->hide();
+    OverLay_Page->hide();
+    Series_Page->hide();
     Set_Menu_Enabled(true);
 }
 
@@ -438,6 +441,7 @@ void frmSettei::Refill_Object_List() {
 
 void frmSettei::Init_First_Menu() {
     framTopCargo->show();
+    Show_Display_Panels();
     Set_Menu_Enabled();
     TabTotalMode->show();
 }

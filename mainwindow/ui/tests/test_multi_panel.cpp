@@ -306,7 +306,9 @@ TEST_F(Multi_Panel_Test, SavedSettingsReadBack) {
     EXPECT_TRUE(it2.Settings.Size_Settings.Inner_Data.Flag);
     EXPECT_EQ(it2.Settings.Size_Settings.Inner_Data.Data_Item, 2);
     EXPECT_EQ(it2.Settings.Size_Settings.Inner_Data.Inner_Mode, 1);
-    // The panels show what was read.
+    // The panels show what was read, on the display kind that was saved.
+    EXPECT_TRUE(w->OverLay_Page->isVisible());
+    EXPECT_FALSE(w->framTopCargo->isVisible());
     EXPECT_EQ(w->OverLay_Page->cboOverLayDataSet->count(), 2);
     EXPECT_EQ(w->Series_Page->ListViewSeries->topLevelItemCount(), 2);
 }
