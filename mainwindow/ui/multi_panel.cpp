@@ -11,7 +11,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <cmath>
 
 #include "attrdata/accessors.h"
 #include "attrdata/ui/pickers.h"
@@ -21,6 +26,7 @@
 #include "common/ui/placement.h"
 #include "mainwindow/ui/panel_controls.h"
 #include "draw/draw_context.h"
+#include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
 #include "attrdata/layer_rows.h"
 #include "mainwindow/multi_mode.h"
@@ -29,7 +35,9 @@
 #include "mapdata/ui/time_dialogs.h"
 #include "styles/style_presets.h"
 #include "styles/ui/font_picker.h"
+#include "styles/ui/color_picker.h"
 #include "styles/ui/hatch_picker.h"
+#include "styles/ui/line_pattern_dialogs.h"
 #include "styles/ui/mark_dialogs.h"
 
 namespace {
@@ -60,6 +68,18 @@ void Show_Tile(QPushButton* b, const Tile_Pattern& t) {
     b->setIcon(QPixmap::fromImage(img));
 }
 
+void Show_Line(QPushButton* b, const Line_Pattern& p) {
+    QImage img(std::max(b->width() - 6, 4), std::max(b->height() - 6, 4), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    Draw_LinePattern_Sample(img, p, Current_Draw_Context);
+    b->setIconSize(img.size());
+    b->setIcon(QPixmap::fromImage(img));
+}
+
+void Set_Back_Color(QWidget* w, int32_t c) {
+    w->setStyleSheet(QString("background-color: rgb(%1, %2, %3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+}
+
 std::string Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, bool blank) {
     return (blank ? " " : "") + std::to_string(item + 1) + ":" + Get_Data_Title(ad, item, layer);
 }
@@ -68,9 +88,13 @@ std::string Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, bo
 
 Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWidget(parent), d_(main_data) {
     setObjectName("Multi_Mode_Panel");
-    Pages = new QStackedWidget(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Pages = new QStackedWidget;
     Pages->setObjectName("Multi_Pages");
-    Place_Twips(Pages, 0, 0, 5220, 5200);
+    Size_Twips(Pages, 5220, 5460);
+    scroll_->setWidget(Pages);
     auto* graph = new QWidget(Pages);
     auto* label = new QWidget(Pages);
     auto* trip = new QWidget(Pages);
@@ -78,10 +102,10 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
     // Dataset choice of each page: index 0 graph, 1 movement, 2 label.
     QWidget* owners[3] = {graph, trip, label};
     for (int i = 0; i < 3; ++i) {
-        cboMultiDataset[size_t(i)] = Put<QComboBox>(owners[i], Indexed("cboMultiDataset", i), nullptr, 0, 0, 2600, 330);
-        cmdAddDataSet[size_t(i)] = Put<QPushButton>(owners[i], Indexed("cmdAddDataSet", i), "データセット追加", 2660, 0, 1240, 330);
+        cboMultiDataset[size_t(i)] = Put<QComboBox>(owners[i], Indexed("cboMultiDataset", i), nullptr, 0, 0, 1560, 330);
+        cmdAddDataSet[size_t(i)] = Put<QPushButton>(owners[i], Indexed("cmdAddDataSet", i), "データセット追加", 1600, 0, 1560, 330);
         cmdEraseDataSet[size_t(i)] =
-            Put<QPushButton>(owners[i], Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 3920, 0, 1300, 330);
+            Put<QPushButton>(owners[i], Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 3200, 0, 2000, 330);
         Put<QLabel>(owners[i], "", "タイトル", 0, 420, 900, 255);
         txtMultiTitle[size_t(i)] = Put<QLineEdit>(owners[i], Indexed("txtMultiTitle", i), nullptr, 900, 390, 4320, 300);
         connect(cboMultiDataset[size_t(i)], &QComboBox::activated, this, [this, i](int) { cboMultiDataset_Click(i); });
@@ -107,6 +131,9 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
 void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
     Options(optMultiMode, page, "optMultiMode", {"円グラフ", "帯グラフ", "折れ線グラフ", "棒グラフ"}, 0, 780, 1300, 0, 1260,
             [this](int k) { optMultiMode_Click(k); });
+    Place_Twips(optMultiMode[1], 1150, 780, 1150, 330);
+    Place_Twips(optMultiMode[2], 2300, 780, 1650, 330);
+    Place_Twips(optMultiMode[3], 3950, 780, 1250, 330);
     for (int s = 0; s < 12; ++s) {
         const double x = (s % 2) * 2620, y = 1140 + (s / 2) * 330;
         picMultiDataColor[size_t(s)] = Put<QPushButton>(page, Indexed("picMultiDataColor", s), nullptr, x, y, 420, 300);
@@ -142,6 +169,44 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
         Changed();
     });
     Put<QLabel>(page, "", "凡例値", 0, 4350, 900, 255);
+    // Sizes, ratios, lines and the frame of the graphs.
+    for (int i = 2; i < 4; ++i) {
+        auto* spin = Put<QSpinBox>(page, Indexed("txtCircleBlockMaxSize", i), nullptr, (i - 2) * 2620, 4740, 900, 300);
+        spin->setRange(0, 100);
+        txtCircleBlockMaxSize[size_t(i)] = spin;
+        connect(spin, &QSpinBox::valueChanged, this, [this, i](int v) {
+            if (filling_) return;
+            (i == 2 ? Graph().Max_Size : Graph().Value_Size) = float(v);
+            Changed();
+        });
+        txtTanpen[size_t(i - 2)] = Put<QLineEdit>(page, Indexed("txtTanpen", i - 2), nullptr, (i - 2) * 2620 + 960, 4740, 700, 300);
+        connect(txtTanpen[size_t(i - 2)], &QLineEdit::editingFinished, this, [this, i] {
+            if (filling_) return;
+            (i == 2 ? Graph().Band_Ratio : Graph().Value_Ratio) = txtTanpen[size_t(i - 2)]->text().toFloat();
+            Changed();
+        });
+        picMultiBoaderColor[size_t(i - 2)] =
+            Put<QPushButton>(page, Indexed("picMultiBoaderColor", i - 2), nullptr, (i - 2) * 2620 + 1720, 4740, 800, 300);
+        connect(picMultiBoaderColor[size_t(i - 2)], &QPushButton::clicked, this, [this, i] {
+            Line_Pattern& p = i == 2 ? Graph().Share_Line : Graph().Value_Line;
+            if (Show_LinePattern_Dialog(p, this)) Show_Graph_Samples();
+            Changed();
+        });
+    }
+    Options(optTateYoko, page, "optTateYoko", {"縦", "横"}, 0, 5100, 700, 0, 660, [this](int k) {
+        if (!filling_) Graph().Band_Direction = int16_t(k);
+        Changed();
+    });
+    picWakuInColor = Put<QPushButton>(page, "picWakuInColor", nullptr, 2620, 5100, 800, 300);
+    picWakuLineColor = Put<QPushButton>(page, "picWakuLineColor", nullptr, 3480, 5100, 800, 300);
+    connect(picWakuInColor, &QPushButton::clicked, this, [this] {
+        if (Show_Hatch_Dialog(Graph().Frame_Tile, this)) Show_Graph_Samples();
+        Changed();
+    });
+    connect(picWakuLineColor, &QPushButton::clicked, this, [this] {
+        if (Show_LinePattern_Dialog(Graph().Frame_Line, this)) Show_Graph_Samples();
+        Changed();
+    });
     for (int i = 0; i < 3; ++i) {
         txtMultiHanVal[size_t(i)] = Put<QLineEdit>(page, Indexed("txtMultiHanVal", i), nullptr, 900 + i * 1440, 4320, 1380, 300);
         connect(txtMultiHanVal[size_t(i)], &QLineEdit::editingFinished, this, [this, i] {
@@ -184,6 +249,29 @@ void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
         cmdLabelArrow[size_t(i)] = Put<QPushButton>(page, Indexed("cmdLabelArrow", i), i ? "↓" : "↑", 4000 + i * 620, 4140, 600, 330);
         connect(cmdLabelArrow[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdLabelArrow_Click(i); });
     }
+    picLabelWaku = Put<QPushButton>(page, "picLabelWaku", nullptr, 0, 5000, 800, 300);
+    for (int i = 0; i < 2; ++i)
+        picLabelBackColor[size_t(i)] = Put<QPushButton>(page, Indexed("picLabelBackColor", i), nullptr, 900 + i * 900, 5000, 800, 300);
+    cboFontFringeLine = Put<QComboBox>(page, "cboFontFringeLine", nullptr, 2760, 5000, 1500, 300);
+    for (const char* t : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(QString::fromUtf8(t));
+    picFontFringeColor = Put<QPushButton>(page, "picFontFringeColor", nullptr, 4320, 5000, 600, 300);
+    connect(picLabelWaku, &QPushButton::clicked, this, [this] {
+        if (Show_LinePattern_Dialog(Label().Frame_Line, this)) Show_Label_Samples();
+        Changed();
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(picLabelBackColor[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            if (Show_Hatch_Dialog(i == 0 ? Label().Name_Back : Label().Data_Back, this)) Show_Label_Samples();
+            Changed();
+        });
+    connect(cboFontFringeLine, &QComboBox::activated, this, [this](int k) {
+        if (!filling_) Label().Fringe = k;
+        Changed();
+    });
+    connect(picFontFringeColor, &QPushButton::clicked, this, [this] {
+        if (Show_Color_Dialog(Label().Fringe_Color, this)) Show_Label_Samples();
+        Changed();
+    });
     connect(cmdLabelDataAdd, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdLabelDataAdd_Click);
     connect(cmdLabelDataErase, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdLabelDataErase_Click);
     connect(cmdLabelMark, &QPushButton::clicked, this, [this] {
@@ -217,8 +305,8 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
                 if (!filling_) Trip().Graph_Mode = k;
                 Changed();
             });
-    cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 1710, 3000, 330);
-    Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 3400, 1740, 900, 0, 880, [this](int k) {
+    cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 1710, 2400, 330);
+    Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 2760, 1710, 1250, 0, 1200, [this](int k) {
         if (!filling_) Trip().Definition_Drawing = k;
         Changed();
     });
@@ -229,31 +317,38 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     const char* frames[2] = {"滞在データ", "移動データ"};
     for (int i = 0; i < 2; ++i) {
         Put<QLabel>(page, "", frames[i], 0, 2160 + i * 420, 1100, 255);
-        cboTripData[size_t(i)] = Put<QComboBox>(page, Indexed("cboTripData", i), nullptr, 1100, 2130 + i * 420, 2200, 330);
+        cboTripData[size_t(i)] = Put<QComboBox>(page, Indexed("cboTripData", i), nullptr, 1100, 2130 + i * 420, 1600, 330);
         connect(cboTripData[size_t(i)], &QComboBox::activated, this, [this, i](int k) {
             if (filling_) return;
             (i == 0 ? Trip().Stay_Item : Trip().Move_Item) = k;
             Changed();
         });
     }
-    Options(optTripStayDataMode, page, "optTripStayDataMode", {"ペイント", "線"}, 3400, 2160, 900, 0, 880, [this](int k) {
+    Options(optTripStayDataMode, page, "optTripStayDataMode", {"ペイント", "線"}, 2760, 2130, 1250, 0, 1200, [this](int k) {
         if (!filling_) Trip().Stay_Drawing = k;
         Changed();
     });
-    Options(optTripMoveDataMode, page, "optTripMoveDataMode", {"ペイント", "線"}, 3400, 2580, 900, 0, 880, [this](int k) {
+    Options(optTripMoveDataMode, page, "optTripMoveDataMode", {"ペイント", "線"}, 2760, 2550, 1250, 0, 1200, [this](int k) {
         if (!filling_) Trip().Move_Drawing = k;
         Changed();
     });
-    lblTripPrintStart = Put<QLabel>(page, "lblTripPrintStart", nullptr, 0, 3060, 3000, 255);
-    lblTripPrintEnd = Put<QLabel>(page, "lblTripPrintEnd", nullptr, 0, 3360, 3000, 255);
+    lblTripPrintStart = Put<QLabel>(page, "lblTripPrintStart", nullptr, 0, 3060, 2700, 255);
+    lblTripPrintEnd = Put<QLabel>(page, "lblTripPrintEnd", nullptr, 0, 3360, 2700, 255);
     const char* periods[2] = {"表示期間設定", "既定に戻す"};
     for (int i = 0; i < 2; ++i) {
         cmdTripPrintDuration[size_t(i)] =
-            Put<QPushButton>(page, Indexed("cmdTripPrintDuration", i), periods[i], 3100 + i * 1080, 3060, 1040, 330);
+            Put<QPushButton>(page, Indexed("cmdTripPrintDuration", i), periods[i], 2760 + i * 1240, 3060, 1220, 330);
         connect(cmdTripPrintDuration[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdTripPrintDuration_Click(i); });
     }
     cmdLimitSubjects = Put<QPushButton>(page, "cmdLimitSubjects", "移動主体表示設定", 0, 3780, 2200, 330);
     connect(cmdLimitSubjects, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdLimitSubjects_Click);
+}
+
+void Multi_Mode_Panel::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    scroll_->setGeometry(rect());
+    // The pages keep their height and follow the panel's width.
+    Pages->setFixedWidth(std::max(rect().width() - scroll_->verticalScrollBar()->sizeHint().width(), 1));
 }
 
 // ---- state -----------------------------------------------------------------------------------
@@ -351,6 +446,28 @@ void Multi_Mode_Panel::Show_Graph() {
     txtMultiMaxValue->setEnabled(g.Max_Value_Mode == 1);
     txtMultiMaxValue->setText(U8(General_Number_Text(g.Max_Value)));
     for (size_t i = 0; i < 3; ++i) txtMultiHanVal[i]->setText(U8(General_Number_Text(g.Legend_Value[i])));
+    txtCircleBlockMaxSize[2]->setValue(int(std::nearbyint(g.Max_Size)));
+    txtCircleBlockMaxSize[3]->setValue(int(std::nearbyint(g.Value_Size)));
+    txtTanpen[0]->setText(U8(General_Number_Text(g.Band_Ratio)));
+    txtTanpen[1]->setText(U8(General_Number_Text(g.Value_Ratio)));
+    Check(optTateYoko[g.Band_Direction == 1 ? 1 : 0]);
+    Show_Graph_Samples();
+}
+
+void Multi_Mode_Panel::Show_Graph_Samples() {
+    const GraphDataSet& g = Graph();
+    Show_Line(picMultiBoaderColor[0], g.Share_Line);
+    Show_Line(picMultiBoaderColor[1], g.Value_Line);
+    Show_Tile(picWakuInColor, g.Frame_Tile);
+    Show_Line(picWakuLineColor, g.Frame_Line);
+}
+
+void Multi_Mode_Panel::Show_Label_Samples() {
+    const LabelDataSet& b = Label();
+    Show_Line(picLabelWaku, b.Frame_Line);
+    Show_Tile(picLabelBackColor[0], b.Name_Back);
+    Show_Tile(picLabelBackColor[1], b.Data_Back);
+    Set_Back_Color(picFontFringeColor, b.Fringe_Color);
 }
 
 void Multi_Mode_Panel::Show_Label() {
@@ -365,6 +482,8 @@ void Multi_Mode_Panel::Show_Label() {
     chkLabelDummy[0]->setChecked(b.Dummy_Flag);
     chkLabelDummy[1]->setChecked(b.DummyGroup_Flag);
     chkLabelDummy[2]->setChecked(b.Name1_Priority == 1);
+    cboFontFringeLine->setCurrentIndex(b.Fringe);
+    Show_Label_Samples();
     Show_Label_Item_List(-1);
 }
 

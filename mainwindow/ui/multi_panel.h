@@ -18,6 +18,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QSpinBox;
 class QStackedWidget;
 
 class Multi_Mode_Panel : public QWidget {
@@ -52,6 +54,12 @@ public:
     std::array<QRadioButton*, 2> optMultiMaxValue{};
     QLineEdit* txtMultiMaxValue;
     std::array<QLineEdit*, 3> txtMultiHanVal{};
+    std::array<QSpinBox*, 4> txtCircleBlockMaxSize{};  // [2] pie and band size, [3] line and bar size
+    std::array<QLineEdit*, 2> txtTanpen{};              // [0] band ratio, [1] line and bar proportion
+    std::array<QRadioButton*, 2> optTateYoko{};
+    std::array<QPushButton*, 2> picMultiBoaderColor{};  // [0] pie and band line, [1] line and bar line
+    QPushButton* picWakuInColor;
+    QPushButton* picWakuLineColor;
     // label
     QLineEdit* txtLabelWidth;
     QCheckBox* chkLabelMark;
@@ -64,6 +72,10 @@ public:
     QPushButton* cmdLabelDataAdd;
     QPushButton* cmdLabelDataErase;
     std::array<QPushButton*, 2> cmdLabelArrow{};
+    QPushButton* picLabelWaku;
+    std::array<QPushButton*, 2> picLabelBackColor{};
+    QComboBox* cboFontFringeLine;
+    QPushButton* picFontFringeColor;
     // movement
     std::array<QRadioButton*, 3> optTripGraphMode{};
     QComboBox* cboTripDefinitionData;
@@ -89,6 +101,9 @@ public:
     void cmdTripPrintDuration_Click(int index);
     void cmdLimitSubjects_Click();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void Build_Graph_Page(QWidget* page);
     void Build_Label_Page(QWidget* page);
@@ -97,6 +112,8 @@ private:
     void Show_Label();
     void Show_Trip();
     void Show_Graph_Slots();
+    void Show_Graph_Samples();
+    void Show_Label_Samples();
     void Show_Label_Item_List(int select);
     void Show_Trip_Period();
     void Changed();
@@ -106,5 +123,6 @@ private:
     TripDataSet& Trip();
 
     Main_Data& d_;
+    QScrollArea* scroll_;   // the pages scroll when the panel is lower than they are
     bool filling_ = false;  // MultiMode_Set is filling the controls
 };

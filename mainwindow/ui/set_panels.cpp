@@ -58,9 +58,9 @@ bool Check_Display_For_Set(Main_Data& d) {
 
 OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(parent), d_(main_data) {
     setObjectName("OverLay_Panel");
-    cboOverLayDataSet = Put<QComboBox>(this, "cboOverLayDataSet", nullptr, 120, 120, 2700);
-    cmdAddOverLayDataSet = Put<QPushButton>(this, "cmdAddOverLayDataSet", "データセット追加", 2880, 120, 1200);
-    cmdEraseOverLayDataSet = Put<QPushButton>(this, "cmdEraseOverLayDataSet", "現在のデータセット削除", 4100, 120, 1240);
+    cboOverLayDataSet = Put<QComboBox>(this, "cboOverLayDataSet", nullptr, 120, 120, 1560);
+    cmdAddOverLayDataSet = Put<QPushButton>(this, "cmdAddOverLayDataSet", "データセット追加", 1720, 120, 1560);
+    cmdEraseOverLayDataSet = Put<QPushButton>(this, "cmdEraseOverLayDataSet", "現在のデータセット削除", 3320, 120, 2020);
     Put<QLabel>(this, "", "タイトル", 120, 540, 900, 255);
     txtOverLayTitle = Put<QLineEdit>(this, "txtOverLayTitle", nullptr, 1020, 510, 3000, 300);
     chkAlwaysOver = Put<QCheckBox>(this, "chkAlwaysOver", "常に重ねる", 4100, 510, 1240, 300);
@@ -184,9 +184,9 @@ void OverLay_Panel::cmdOverLay_Set_Click() {
 
 Series_Panel::Series_Panel(Main_Data& main_data, QWidget* parent) : QWidget(parent), d_(main_data) {
     setObjectName("Series_Panel");
-    cboSeriesDataSet = Put<QComboBox>(this, "cboSeriesDataSet", nullptr, 120, 120, 2700);
-    cmdAddSeriesDataSet = Put<QPushButton>(this, "cmdAddSeriesDataSet", "データセット追加", 2880, 120, 1200);
-    cmdEraseSeriesDataSet = Put<QPushButton>(this, "cmdEraseSeriesDataSet", "現在のデータセット削除", 4100, 120, 1240);
+    cboSeriesDataSet = Put<QComboBox>(this, "cboSeriesDataSet", nullptr, 120, 120, 1560);
+    cmdAddSeriesDataSet = Put<QPushButton>(this, "cmdAddSeriesDataSet", "データセット追加", 1720, 120, 1560);
+    cmdEraseSeriesDataSet = Put<QPushButton>(this, "cmdEraseSeriesDataSet", "現在のデータセット削除", 3320, 120, 2020);
     Put<QLabel>(this, "", "タイトル", 120, 540, 900, 255);
     txtSeriesTitle = Put<QLineEdit>(this, "txtSeriesTitle", nullptr, 1020, 510, 4320, 300);
     ListViewSeries = List_View(this, "ListViewSeries",
