@@ -108,6 +108,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
     const int32_t w = target.Canvas_Width, h = target.Canvas_Height;
     if (!metafile) record.Caption = Window_Caption(data);
     record.Drawn_Isolines.clear();
+    record.Drawn_Trip_Marks.clear();
     record.Drawn_Isoline_Points.clear();
     Screen_View& view = ctx.Map_View;
     if (!target.Device || w <= 0 || h <= 0) {

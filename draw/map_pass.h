@@ -93,6 +93,15 @@ struct Drawn_Isoline {
     Rect_Data Rect;
 };
 
+// A movement-data mark drawn, for the output window to find under the
+// mouse: a stay or a move of one row as a device segment (a stay drawn as a
+// point has equal ends).
+struct Drawn_Trip_Mark {
+    int32_t Row = 0;
+    Device_Point P1;
+    Device_Point P2;
+};
+
 // A size in device pixels, measured from an accessory's top-left corner.
 struct Drawn_Size {
     float Width = 0;
@@ -115,6 +124,7 @@ struct Map_Draw_Record {
     // together, their points one line after another.
     std::vector<Drawn_Isoline> Drawn_Isolines;
     std::vector<Point_Data> Drawn_Isoline_Points;
+    std::vector<Drawn_Trip_Mark> Drawn_Trip_Marks;
     std::string Caption;                      // the output window's caption
     // The accessories' sizes as last drawn on the screen, for the output
     // window's hit test; printer and metafile drawings leave them.

@@ -260,6 +260,10 @@ const TripDataSet* Trip_Of(const Attribute_Data& ad, int32_t layer, int32_t data
 template <class F>
 void Draw_Trip_Segments(Map_Draw_Pass& pass, int32_t layer, int32_t dataset, F&& draw_segment) {
     const std::vector<Trip_Segment> segs = Make_Trip_Segments(pass, layer, dataset);
+    for (const Trip_Segment& s : segs) {
+        if (s.Stay_Shown) pass.Record.Drawn_Trip_Marks.push_back({s.Row, s.Stay[0], s.Stay[1]});
+        if (s.Move_Shown) pass.Record.Drawn_Trip_Marks.push_back({s.Row, s.Move[0], s.Move[1]});
+    }
     Draw_Trip_Ground(pass, segs);
     Progress_Scope progress(pass, static_cast<int32_t>(segs.size()));
     Draw_Trip_Marks(pass, segs, true);

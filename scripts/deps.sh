@@ -10,6 +10,8 @@ packages=(
   # outside tools the tests compare with
   proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy
   imagemagick librsvg2-bin poppler-utils emf2svg inkscape
+  # a browser for the generated web pages
+  chromium
   # an X server and a clipboard client for the clipboard tests
   xvfb xauth xclip
   # peer libraries the benchmarks compare with

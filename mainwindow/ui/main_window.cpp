@@ -56,6 +56,7 @@
 #include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
 #include "styles/edit_records.h"
 #include "styles/style_presets.h"
@@ -475,6 +476,7 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     m.StatusBar_Height = float(Print_Window->StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
+    Navigator_Window().SetSphereScreen(data_.Attr, data_.Map, Current_Draw_Context.Map_View);
 }
 
 void frmSettei::Set_Output_Source() {
@@ -492,6 +494,13 @@ void frmSettei::Set_Output_Source() {
     s.Reprint_Time_Limit = Current_Program_Settings.Program_Option.Reprint_Time_Limit;
     s.Output_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_Output];
     s.Main_Window = this;
+    s.Indexes = &data_.Indexes.Layer_SpatialIndex;
+    s.Decimal_Degrees = Current_Program_Settings.Program_Option.Ido_Kedo_Print_Pattern == 1;
+    s.Item_Added = [this](int32_t) {
+        Init_Settei_Menu();
+        Update_Setting_Buttons();
+    };
+    s.Screen_Settings = &data_.Output.Screen_Setting_List;
     Print_Window->Set_Source(s);
 }
 

@@ -27,7 +27,11 @@
 #include "draw/view_fit.h"
 #include "output/metafile_output.h"
 #include "output/sd_ellipse.h"
+#include "output/ui/figure_panel.h"
 #include "output/ui/print_dialog.h"
+#include "output/ui/print_tools.h"
+#include "output/ui/screen_setting_dialog.h"
+#include "output/ui/series_fileout_dialog.h"
 #include "output/ui/size_dialog.h"
 #include "output/world_file.h"
 #include "styles/style_presets.h"
@@ -157,9 +161,12 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     wheel_->Initialize(this);
     connect(wheel_.get(), &clsWheelMouse::MouseWheel, this, &frmPrint::Wheel_Zoom);
     resize(TwipsX(9000), TwipsY(7200));
+    tools_ = new Print_Tools(*this);
 }
 
-frmPrint::~frmPrint() = default;
+frmPrint::~frmPrint() {
+    delete tools_;  // before the canvas goes, which it watches
+}
 
 QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(U(caption));
@@ -191,7 +198,8 @@ void frmPrint::Build_Menus() {
     Add_Item(file, "mnuSaveKML", "KML形式で保存(&K)");
     Add_Item(file, "mnuSaveGoogleMaps", "Googleマップに出力(&G)");
     Add_Item(file, "mnuTileMapOut", "タイルマップ作成(&T)");
-    Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)");
+    connect(Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)"), &QAction::triggered, this,
+            [this] { Show_Series_Fileout(*this); });
 
     QMenu* edit = top("mnuEdit", "編集(&E)");
     QAction* clip = Add_Item(edit, "mnuClip", "コピー(&C)");
@@ -216,7 +224,10 @@ void frmPrint::Build_Menus() {
     Add_Item(view, "mnuMoveSphere", "表示位置移動(&M)");
     Add_Item(view, "mnuPlus[0]", "拡大(&E)");
     Add_Item(view, "mnuPlus[1]", "縮小(&S)");
-    Add_Item(view, "mnuScreen_Setting", "画面設定保存・切り替え(&C)");
+    connect(Add_Item(view, "mnuScreen_Setting", "画面設定保存・切り替え(&C)"), &QAction::triggered, this, [this] {
+        if (source_.Screen_Settings && source_.Attr)
+            Show_Screen_Setting(*this, *source_.Screen_Settings, source_.Attr->Data_Count.Screen_Setting_Num);
+    });
     Add_Item(view, "mnuChangeDummyObjectGroup", "ダミーオブジェクト・グループ変更(&D)");
     Add_Item(view, "mnuWMSBackImage", "背景画像設定(&B)");
     Add_Item(view, "mnuSet3D", "3D表示ON(&3)");
@@ -233,7 +244,10 @@ void frmPrint::Build_Menus() {
         actions_.push_back(a);
         return a;
     };
-    bar_item("mnuPointingFigure", "図形モード(&F)");
+    connect(bar_item("mnuPointingFigure", "図形モード(&F)"), &QAction::triggered, this, [this] {
+        if (Mouse_Mode == 2) Figure_Panel(*this).End_Figure_Mode();
+        else Start_Figure_Mode(*this);
+    });
     connect(bar_item("mnuPrinter", "印刷(&P)"), &QAction::triggered, this, &frmPrint::mnuPrinter_Click);
     connect(bar_item("mnuHelp", "ヘルプ(&H)"), &QAction::triggered, this, [this] { Show_Help(this, 456); });
 }
@@ -416,11 +430,45 @@ void frmPrint::Re_Mapping() {
     picCover->show();
     picCover->raise();
     Draw_Now();
+    if (Redraw_Edit_View && (Mouse_Mode == 2 || Mouse_Mode == 6 || Mouse_Mode == 8)) Redraw_Edit_View();
     picCover->hide();
+}
+
+bool frmPrint::Restore_Map_Bits(int slot) {
+    const bool ok = ::Restore_Map_Bits(record_, canvas_, slot);
+    picMap->update();
+    return ok;
+}
+
+void frmPrint::Redraw_Accessories() {
+    if (!Ready() || !::Restore_Map_Bits(record_, canvas_, 0)) return;
+    Draw_Over([this](Map_Draw_Pass& pass) { Draw_Accessories(pass, Drawer(), false); });
+    Save_Map_Bits(record_, canvas_, 1);
+}
+
+void frmPrint::Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) {
+    if (!Ready()) return;
+    {
+        QPainter painter(&canvas_);
+        Draw_Canvas dc(painter, Context());
+        const Rect_Long_Data& r = Context().Map_View.Device_Rect;
+        dc.Push_Clip_Rect(r.Left, r.Top, r.Right, r.Bottom);
+        Map_Draw_Data d = Draw_Data();
+        Map_Draw_Pass pass(dc, *source_.Attr, *source_.Map, *source_.Style, record_);
+        pass.LineKind_Table = d.LineKind_Table;
+        pass.Blank_Map = d.Blank_Map;
+        pass.Figures = d.Figures;
+        pass.Legend_Positions = d.Legend_Positions;
+        pass.Options = d.Options;
+        pass.Series_Step = d.Series_Step;
+        draw(pass);
+    }
+    picMap->update();
 }
 
 void frmPrint::Draw_Current_Data() {
     Press_Init();
+    if (Ready() && source_.Attr->Data_Info.Total_Mode != 2) Position_Hint_F = -1;
     Set_Print_Menu_Enabled();
     const Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
     if (p.Width > 0 && p.Height > 0) Place_Window(p);
@@ -525,6 +573,12 @@ void frmPrint::mnuSaveMetaFile_Click() {
     if (source_.Main_Window) source_.Main_Window->setEnabled(true);
 }
 
+Metafile_Output frmPrint::View_Metafile(Metafile_Kind kind) {
+    Map_Draw_Data d = Draw_Data();
+    return Draw_Map_Metafile(kind, Context(), d, record_, Drawer(), canvas_.width(), canvas_.height(),
+                             1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
+}
+
 void frmPrint::mnuSaveAsWorldFile_Click() {
     if (!Ready() || Refused(Output_Command::Save_World_File)) return;
     if (source_.Main_Window) source_.Main_Window->setEnabled(false);
@@ -612,6 +666,11 @@ void frmPrint::mnuViewSize_Click() {
     const bool ok = Show_Print_Size_Dialog(this, canvas_.width(), canvas_.height(), w, h, position);
     show();
     if (!ok) return;
+    Resize_Canvas(w, h, position);
+    Re_Mapping();
+}
+
+void frmPrint::Resize_Canvas(int32_t w, int32_t h, int32_t position) {
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const Print_Window_Position current{float(x() * Twips_Per_Pixel_X), float(y() * Twips_Per_Pixel_Y),
                                         float(width() * Twips_Per_Pixel_X), float(height() * Twips_Per_Pixel_Y)};
@@ -621,7 +680,12 @@ void frmPrint::mnuViewSize_Click() {
         (height() - centralWidget()->height()) * Twips_Per_Pixel_Y, StatusBar->sizeHint().height() * Twips_Per_Pixel_Y,
         screen.width() * Twips_Per_Pixel_X, screen.height() * Twips_Per_Pixel_Y, current);
     Place_Window(p);
-    Re_Mapping();
+}
+
+View_Style_Data frmPrint::Style_Data() {
+    return View_Style_Data{*source_.Style, Context(), *source_.Map, *source_.Attr,
+                           source_.Legend_Positions ? *source_.Legend_Positions : own_positions_, canvas_.width(),
+                           canvas_.height()};
 }
 
 void frmPrint::mnuDaen_Click() {
@@ -651,11 +715,14 @@ void frmPrint::mnuDaen_Click() {
         return;
     }
     const Map_Info& info = source_.Map->Current_Map_Info;
-    if (source_.Figures)
+    if (!source_.Figures) return;
+    Before_Figure_Added(*this);
+    const int32_t circle =
         Add_SD_Ellipse_Figure(*source_.Figures, source_.Style->Fig_Counts, *e, info.Scale_Value, L, item,
                               Default_Line_Pattern, Default_Mark_Info, Default_Font_Info, Default_Tile_Pattern);
-    Re_Mapping();
+    Redraw_Accessories();
     Show_Message(SD_Ellipse_Text(Get_Data_Title(ad, item, L), *e, info.Scale_Unit), "標準偏差楕円統計量", false);
+    if (source_.Style->Fig_Counts.Fig_Visible == -1) Edit_Added_Circle(*this, circle);
 }
 
 void frmPrint::cmdSeries_Click(int index) {

@@ -16,11 +16,16 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "draw/draw_map.h"
+#include "common/spatial_index.h"
+#include "output/metafile_output.h"
 #include "output/output_rules.h"
+#include "output/ui/view_style_dialog.h"
+#include "viewrecords/screen_setting_records.h"
 
 class QAction;
 class QLabel;
@@ -28,6 +33,7 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class clsWheelMouse;
+class Print_Tools;
 struct Print_Session;
 
 // What the output window draws from: the main window's data set and
@@ -50,6 +56,14 @@ struct Print_Window_Source {
     std::string* Output_Folder = nullptr;    // image output folder; null: one of the window's own
     QWidget* Main_Window = nullptr;          // disabled while a save dialog is open
     Print_Session* Printing = nullptr;       // null: Current_Print_Session
+    // The mouse tools: one spatial index per layer (the data row under the
+    // mouse), the latitude/longitude print pattern, and who hears of a data
+    // item the window adds to a layer.
+    std::vector<clsSpatialIndexSearch>* Indexes = nullptr;
+    bool Decimal_Degrees = false;
+    std::function<void(int32_t layer)> Item_Added;
+    // The data set's screen setting snapshots (Attr's Screen_Setting_Num of them).
+    std::vector<Screen_Setting_Info>* Screen_Settings = nullptr;
 };
 
 
@@ -86,6 +100,15 @@ public:
     int16_t Mouse_Mode2 = 0;
     int16_t Reprint_Flag = 0;    // -1 while the picture is older than the window or the settings
     double Last_Draw_Time = 0;   // seconds of the last drawing
+    int16_t Position_Hint_F = -1;  // -1: the position commands show their hint first
+
+    // The mouse tools and the view, accessory and tool menus.
+    Print_Tools& Tools() const { return *tools_; }
+    // What the view options dialog edits.
+    View_Style_Data Style_Data();
+    // Resizes the window so that the canvas is w x h pixels (position 0 in
+    // place, 1 centred, 2 top left).
+    void Resize_Canvas(int32_t w, int32_t h, int32_t position);
 
     // The menu commands and buttons.
     void mnuClip_Click();
@@ -101,6 +124,22 @@ public:
     void cmdBack_Click();
     // One wheel notch: +1 away from the user (zoom in), -1 towards.
     void Wheel_Zoom(int vector);
+
+    // The folder of the window's image output.
+    std::string& Image_Save_Folder() { return Output_Folder(); }
+    // The map as the window shows it, drawn anew as a metafile of the canvas's size.
+    Metafile_Output View_Metafile(Metafile_Kind kind);
+
+    // Figure mode.  The saved picture of a slot (0 without accessories, 1
+    // finished) back on the canvas; the figures and accessories drawn again
+    // over picture 0 and kept as picture 1; drawing over the canvas as it is
+    // with a pass over the shown data.  Each shows the canvas afterwards.
+    bool Restore_Map_Bits(int slot);
+    void Redraw_Accessories();
+    void Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw);
+    // Called after every redraw while the figure panel edits (figure mode,
+    // and the zoom and map drag within it): draws the edited figure again.
+    std::function<void()> Redraw_Edit_View;
 
     // Controls (objectNames as the form's control names).
     QWidget* picMap = nullptr;           // shows the canvas
@@ -125,6 +164,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class Print_Tools;
     class Progress;
     void Build_Menus();
     QAction* Add_Item(QMenu* menu, const char* name, const char* caption);
@@ -154,6 +194,7 @@ private:
     bool drawing_ = false;
     bool redraw_pending_ = false;
     int32_t drawings_ = 0;
+    Print_Tools* tools_ = nullptr;  // a child of the window
 };
 
 // A reference window frmInstance: a fixed copy of the canvas.

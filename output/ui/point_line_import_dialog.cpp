@@ -1,0 +1,127 @@
+#include "output/ui/point_line_import_dialog.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/message_list.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/file_dialog.h"
+#include "common/ui/message_box.h"
+#include "common/ui/message_window.h"
+#include "common/ui/placement.h"
+#include "output/ui/form_controls.h"
+#include "mapdata/map_data.h"
+#include "output/figure_import.h"
+
+namespace {
+QString U(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const std::string& clipboard_text,
+                                                   QWidget* parent)
+    : QDialog(parent), kind_(int16_t(map.Coordinate.System)), clipboard_(clipboard_text) {
+    setObjectName("frmPrintFig_PointLineAdd");
+    Size_Twips(this, 5400, 3600);
+    setFixedSize(size());
+    auto* method = new QGroupBox(QString::fromUtf8("取り込み方法"), this);
+    method->setObjectName("framMethod");
+    Place_Twips(method, 120, 60, 5160, 1320);
+    optMethod[1] = new QRadioButton(QString::fromUtf8("クリップボードから"), method);
+    optMethod[0] = new QRadioButton(QString::fromUtf8("CSVファイルから"), method);
+    for (int i = 0; i < 2; ++i) optMethod[i]->setObjectName(QString("optMethod[%1]").arg(i));
+    Place_Twips(optMethod[1], 120, 270, 2400, 300);
+    Place_Twips(optMethod[0], 120, 600, 2400, 300);
+    FileSelect = new QLineEdit(method);
+    FileSelect->setObjectName("FileSelect");
+    Place_Twips(FileSelect, 120, 930, 4200, 300);
+    FileSelect_Button = Form_Button(method, "FileSelect_Button", "...", 4380, 930, 600, 300);
+    connect(FileSelect, &QLineEdit::textEdited, this, [this] { optMethod[0]->setChecked(true); });
+    connect(FileSelect_Button, &QPushButton::clicked, this, [this] {
+        std::string path, name;
+        if (!Open_File_Dialog(this, "", "", "CSVファイル\t*.csv\t", path, name)) return;
+        FileSelect->setText(U(path));
+        optMethod[0]->setChecked(true);
+    });
+    auto* sort = new QGroupBox(QString::fromUtf8("並び順"), this);
+    sort->setObjectName("framSort");
+    Place_Twips(sort, 120, 1440, 5160, 660);
+    for (int i = 0; i < 2; ++i) {
+        optSort[i] = new QRadioButton(U(PointLine_Sort_Caption(i, kind_)), sort);
+        optSort[i]->setObjectName(QString("optSort[%1]").arg(i));
+        Place_Twips(optSort[i], 120 + i * 2500, 270, 2300, 300);
+    }
+    optSort[0]->setChecked(true);
+    lblZahyo = new QLabel(U(PointLine_Datum_Label(int16_t(map.Coordinate.Datum))), this);
+    lblZahyo->setObjectName("lblZahyo");
+    Place_Twips(lblZahyo, 120, 2220, 5160, 300);
+    cmdPreview = Form_Button(this, "cmdPreview", "プレビュー", 120, 2700, 1215, 420);
+    cmdOK = Form_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
+    cmdCancel = Form_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);
+    cmdHelp = Form_Button(this, "cmdHelp", "ヘルプ", 4080, 2700, 1215, 420);
+    (clipboard_.empty() ? optMethod[0] : optMethod[1])->setChecked(true);
+
+    connect(cmdPreview, &QPushButton::clicked, this, [this] {
+        String_Table t;
+        std::string message;
+        if (!Read(t, message)) {
+            MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
+        Message_List_Header = {{PointLine_Column_Title(0, Sort(), kind_), false, -1},
+                               {PointLine_Column_Title(1, Sort(), kind_), false, -1}};
+        Message_List_Data.clear();
+        for (int32_t i = 0; i < t.Dim1; ++i) Message_List_Data.push_back({t.Cell(i, 0), t.Cell(i, 1)});
+        Show_Message_List(windowTitle().toStdString() + "読み込み", true);
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        String_Table t;
+        std::string message;
+        if (!Read(t, message)) {
+            MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
+        XY_PointLine_STR = PointLine_Text(t);
+        Dialog_Cancel = 0;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        reject();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 452); });
+}
+
+int32_t frmPrintFig_PointLineAdd::Sort() const { return optSort[1]->isChecked() ? 1 : 0; }
+
+bool frmPrintFig_PointLineAdd::Read(String_Table& table, std::string& message) const {
+    PointLine_Source s;
+    s.Method = optMethod[0]->isChecked() ? 0 : 1;
+    s.Clipboard_Text = clipboard_;
+    s.File_Path = FileSelect->text().toStdString();
+    s.Sort = Sort();
+    s.Coordinate_Kind = kind_;
+    return Read_PointLine_Data(s, table, message);
+}
+
+void frmPrintFig_PointLineAdd::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    cmdCancel->click();
+}
+
+bool Show_PointLine_Import(QWidget* parent, const std::string& caption, const Map_Info& map,
+                           const std::string& clipboard_text, std::string& text, int32_t& sort) {
+    frmPrintFig_PointLineAdd d(map, clipboard_text, parent);
+    d.setWindowTitle(U(caption));
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    if (Dialog_Cancel != 0) return false;
+    text = d.XY_PointLine_STR;
+    sort = d.Sort();
+    return true;
+}

@@ -1,0 +1,187 @@
+// The figure panel over a real output window: its controls, figure mode,
+// drawing and registering figures with the mouse, selecting and erasing
+// them, the layer and data choice, the refusals, and the ellipse opened for
+// editing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "common/ui/testing/ui_testing.h"
+#include "output/figure_pools.h"
+#include "output/ui/figure_panel.h"
+#include "window_fixture.h"
+
+using namespace output_test;
+
+namespace {
+
+struct Panel_Test : ::testing::Test {
+    struct App_First {
+        App_First() { Test_App(); }
+    } app_first;
+    Output_Data data;
+    std::string folder = Temp_Dir();
+    frmPrint* w = nullptr;
+    Fig_Counts& counts() { return data.style.Fig_Counts; }
+    void SetUp() override {
+        w = new frmPrint;
+        Print_Window_Source s = Window_Source(data);
+        s.Output_Folder = &folder;
+        s.Drawer = nullptr;  // the program's drawer, which draws the figures
+        w->Set_Source(s);
+        w->resize(360, 400);
+        w->Draw_Current_Data();
+        Process_Events();
+    }
+    void TearDown() override { delete w; }
+    frmPrintFigPanel& Panel() { return Figure_Panel(*w); }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(w->picMap, b, {}, p); }
+    void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(w->picMap, b, {}, p); }
+    void Click_At(QPoint p) {
+        Press(p);
+        Release(p);
+    }
+    void Mode(int tab) { Panel().lblFigMode_Click(tab); }
+};
+
+TEST_F(Panel_Test, ControlsAndFigureMode) {
+    Start_Figure_Mode(*w);
+    frmPrintFigPanel& p = Panel();
+    EXPECT_EQ(p.windowTitle(), QString::fromUtf8("図形編集パネル"));
+    EXPECT_EQ(p.width(), 3570 / 15);
+    const char* modes[8] = {"文字", "線１", "線２", "円1", "円2", "点", "画像", "図指定"};
+    for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(Find<QLabel>(&p, QString("lblFigMode[%1]").arg(j))->text(), QString::fromUtf8(modes[j]));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdTabFigure_ok", "登録"},    {"cmdFigure_cancel", "ｷｬﾝｾﾙ"}, {"cmdFigure_erase", "削除"},
+        {"cmdTopBottom[0]", "前へ"},    {"cmdTopBottom[1]", "後ろへ"}, {"cmdFig_Obj_Select", "図形モード終了"},
+        {"cmdHelp", "ﾍﾙﾌﾟ"},           {"cmdWordsArrange", "整列"},   {"cmdRect", "長方形化"},
+        {"cmdLoop", "ループ化"},        {"cmdArrowSet", "矢印設定"},   {"fig_line_kind", "線種設定"},
+        {"cmdPointLineAdd[0]", "点取り込み"}, {"cmdPointLineAdd[1]", "座標取り込み"}, {"lblSend[0]", "→"},
+        {"lblSend[1]", "←"},           {"cmdGetGazo", "画像選択"},    {"cmdFigGazoPositioning", "２点位置合せ"},
+        {"cmdGazoPositioningIdoKedo", "緯経位置合せ"}, {"cmdFigGazoLine", "枠線種"}, {"cmdPointCaptionFont", "フォント"}};
+    for (auto [name, caption] : buttons) EXPECT_EQ(Find<QPushButton>(&p, name)->text(), QString::fromUtf8(caption)) << name;
+    const std::pair<const char*, const char*> options[] = {
+        {"optLineMode[0]", "赤方向追加"}, {"optLineMode[5]", "全体移動"}, {"optCircleMode[1]", "移動"},
+        {"optPointMode[1]", "削除"},      {"chkGazo_Back", "地図の背景にする"}, {"chkWord_Individual", "個別位置指定"},
+        {"chkSPLine[0]", "曲線近似"},     {"chkFill", "塗りつぶし"}, {"chkPointCaption", "凡例表示"}};
+    for (auto [name, caption] : options)
+        EXPECT_EQ(Find<QAbstractButton>(&p, name)->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(Find<QPushButton>(&p, "cmdMapDrag")->toolTip(), QString::fromUtf8("地図をドラッグして移動します"));
+    // Figure mode on the select page.
+    EXPECT_EQ(w->Mouse_Mode, 2);
+    EXPECT_EQ(w->Menu("mnuPointingFigure")->text(), QString::fromUtf8("図形モード終了"));
+    EXPECT_EQ(w->Status_Panels[0]->text(), QString::fromUtf8("図形モード"));
+    EXPECT_EQ(p.tabFigure->currentIndex(), 7);
+    EXPECT_FALSE(p.cmdTabFigure_ok->isEnabled());
+    EXPECT_TRUE(p.framBlind->isVisibleTo(&p));
+    // The menu item again ends it.
+    w->Menu("mnuPointingFigure")->trigger();
+    EXPECT_EQ(w->Mouse_Mode, 0);
+    EXPECT_EQ(w->Menu("mnuPointingFigure")->text(), QString::fromUtf8("図形モード"));
+    EXPECT_FALSE(p.isVisible());
+}
+
+TEST_F(Panel_Test, LineDrawnWithTheMouseRegisteredSelectedAndErased) {
+    Start_Figure_Mode(*w);
+    frmPrintFigPanel& p = Panel();
+    Mode(1);
+    EXPECT_TRUE(p.framLineFirst->isVisibleTo(&p));
+    EXPECT_FALSE(p.cmdFigure_erase->isEnabled());
+    const QImage before = w->Map_Canvas().copy();
+    // First vertex by press, second by release after a drag, a third by a click.
+    Press({40, 60});
+    QTest::mouseMove(w->picMap, {120, 60});
+    Release({120, 60});
+    EXPECT_TRUE(p.framLineSecond->isVisibleTo(&p));
+    EXPECT_TRUE(p.optLineMode[0]->isChecked());
+    Click_At({120, 140});
+    EXPECT_EQ(p.Editor().Line().Point_Num, 3);
+    EXPECT_NE(w->Map_Canvas(), before);  // the edit view is on the canvas
+    EXPECT_EQ(QColor(w->Map_Canvas().pixel(120, 140)), QColor(255, 0, 0));  // the red end
+    p.cmdTabFigure_ok->click();
+    ASSERT_EQ(counts().Fig_Line_Num, 1);
+    EXPECT_EQ(counts().Fig_Num, 1);
+    EXPECT_EQ(counts().Fig_Line_Point_Num, 3);
+    EXPECT_EQ(Check_Figure_Lists(data.figures, counts()), "");
+    EXPECT_EQ(p.Editor().Fig_Edit_Index, 1);  // a new line is started
+    // The select page picks the drawn line and opens it.
+    Mode(7);
+    Click_At({80, 61});
+    EXPECT_EQ(p.tabFigure->currentIndex(), 1);
+    EXPECT_TRUE(p.cmdFigure_erase->isEnabled());
+    EXPECT_EQ(p.Editor().Fig_Edit_Points.size(), 3u);
+    p.cmdFigure_erase->click();
+    EXPECT_EQ(counts().Fig_Num + counts().Fig_Line_Num + counts().Fig_Line_Point_Num, 0);
+    EXPECT_EQ(p.tabFigure->currentIndex(), 7);
+}
+
+TEST_F(Panel_Test, TextsRefusalsAndTheLayerChoice) {
+    Scripted_Boxes boxes;
+    Start_Figure_Mode(*w);
+    frmPrintFigPanel& p = Panel();
+    Mode(0);
+    p.cmdTabFigure_ok->click();
+    Mode(5);
+    p.cmdTabFigure_ok->click();
+    Mode(1);
+    p.cmdTopBottom[0]->click();
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"文字列を入力してください", "一箇所以上点を設定してください",
+                                                            "現在編集中の図形は登録されていません"}));
+    EXPECT_EQ(counts().Fig_Num, 0);
+    // Several layers: "全レイヤ" offers only "全データ"; a layer offers its items.
+    Mode(0);
+    ASSERT_EQ(p.cboLay->count(), 1 + data.ad.Data_Info.Layer_Num);
+    EXPECT_EQ(p.cboLay->itemText(0), QString::fromUtf8("全レイヤ"));
+    EXPECT_EQ(p.cboData->count(), 1);
+    p.cboLay->setCurrentIndex(1);
+    EXPECT_EQ(p.cboData->itemText(0), QString::fromUtf8("全データ"));
+    EXPECT_EQ(p.cboData->itemText(p.cboData->count() - 1), QString::fromUtf8("グラフ・ラベル表示モード"));
+    p.cboData->setCurrentIndex(1);
+    // One layer: "全レイヤ" and the layer; a data item chosen under "全レイヤ"
+    // moves the layer choice to the layer and keeps the items.
+    const int32_t layers = data.ad.Data_Info.Layer_Num;
+    data.ad.Data_Info.Layer_Num = 1;
+    p.Show_Fig_Tab(0);
+    ASSERT_EQ(p.cboLay->count(), 2);
+    p.cboLay->setCurrentIndex(0);
+    const int items = p.cboData->count();
+    ASSERT_GT(items, 2);
+    p.cboData->setCurrentIndex(1);
+    EXPECT_EQ(p.cboLay->currentIndex(), 1);
+    EXPECT_EQ(p.cboData->count(), items);
+    EXPECT_EQ(p.cboData->currentIndex(), 1);
+    data.ad.Data_Info.Layer_Num = layers;
+    p.txtText->insertPlainText(QString::fromUtf8("注記"));
+    p.cmdTabFigure_ok->click();
+    ASSERT_EQ(counts().Fig_Text_Num, 1);
+    EXPECT_EQ(data.figures.Fig_Text[0].Text, "注記");
+    EXPECT_EQ(data.figures.Fig_Index[0].Layer, 1);
+    EXPECT_EQ(data.figures.Fig_Index[0].Data, 1);
+    EXPECT_TRUE(p.txtText->toPlainText().isEmpty());  // the next text starts empty
+}
+
+TEST_F(Panel_Test, TheEllipseOpensForDeforming) {
+    Scripted_Boxes boxes;
+    w->mnuDaen_Click();
+    ASSERT_EQ(counts().Fig_Circle_Num, 1);
+    EXPECT_EQ(w->Mouse_Mode, 2);
+    frmPrintFigPanel& p = Panel();
+    EXPECT_EQ(p.Editor().Fig_Mode, 5);
+    EXPECT_EQ(p.Editor().Fig_Sub_Mode, 0);
+    EXPECT_TRUE(p.Editor().Registered());
+    EXPECT_EQ(p.tabFigure->currentIndex(), 3);
+    EXPECT_TRUE(p.framCircleSecond->isVisibleTo(&p));
+    EXPECT_EQ(Check_Figure_Lists(data.figures, counts()), "");
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// The output window's mouse tools driven through QTest on the canvas, and
+// its option windows (options dialog, compass, 3-D settings, navigator).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "attrdata/data_file_writer.h"
+#include "attrdata/layer_indexes.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "output/ui/compass_dialog.h"
+#include "output/ui/figure_panel.h"
+#include "output/ui/navigator_window.h"
+#include "output/ui/print_tools.h"
+#include "output/ui/set3d_window.h"
+#include "output/ui/view_style_dialog.h"
+#include "output/view_tools.h"
+#include "output/ui/tests/window_fixture.h"
+#include "styles/ui/line_pattern_dialogs.h"
+
+namespace {
+
+using namespace output_test;
+
+struct App_First {
+    App_First() { Test_App(); }
+};
+
+struct Tool_Window {
+    App_First app;
+    Output_Data data;
+    Layer_Indexes ix;
+    frmPrint w;
+    Tool_Window() {
+        Make_Layer_SpatialIndex(ix, data.ad, data.em.map, data.em.map.Current_Map_Info.Extent);
+        Print_Window_Source s = Window_Source(data);
+        s.Indexes = &ix.Layer_SpatialIndex;
+        s.Reprint_Time_Limit = 1000;
+        w.Set_Source(s);
+        w.resize(420, 700);
+        w.Draw_Current_Data();
+        Process_Events();
+    }
+    QWidget* Canvas() { return w.picMap; }
+    Rect_Data& View() { return data.ctx.Map_View.View_Rect; }
+    QPoint Pixel(float x, float y) {
+        return {MapX_to_ScrX(data.ctx, x), MapY_to_ScrY(data.ctx, y)};
+    }
+};
+
+TEST(PrintTools, DragMovesTheViewAndTheRightButtonCancels) {
+    Tool_Window t;
+    const Rect_Data before = t.View();
+    const float scale = t.data.ctx.Map_View.View_Scale;
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, QPoint(100, 200));
+    EXPECT_EQ(t.w.Mouse_Mode, 7);
+    QTest::mouseMove(t.Canvas(), QPoint(130, 180));
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, QPoint(130, 180));
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_NEAR(t.View().X1, before.X1 - 30 / scale, 0.01);
+    EXPECT_NEAR(t.View().Y1, before.Y1 + 20 / scale, 0.01);
+    // A drag cancelled by the right button leaves the view.
+    const Rect_Data moved = t.View();
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseMove(t.Canvas(), QPoint(160, 260));
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, QPoint(160, 260));
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.View().X1, moved.X1);
+}
+
+TEST(PrintTools, ZoomClicksAndTheExtentClamp) {
+    Tool_Window t;
+    t.w.Tools().mnuPlus_Click(1);
+    EXPECT_EQ(t.w.Mouse_Mode, 1);
+    QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, QPoint(150, 200));
+    EXPECT_EQ(t.View().X1, 0);  // the whole map stays the whole map
+    EXPECT_EQ(t.View().X2, kW);
+    t.w.Tools().mnuPlus_Click(0);
+    const QPoint c = t.Pixel(150, 250);
+    QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, c);
+    EXPECT_NEAR(t.View().X2 - t.View().X1, kW / 2.0, 0.5);
+    EXPECT_EQ(t.w.Mouse_Mode, 1);  // the tool stays
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, c);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, c);
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
+}
+
+TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
+    Tool_Window t;
+    Scripted_Boxes boxes;
+    boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::Yes};
+    t.data.em.map.Current_Map_Info.Scale_Value = 1;
+    t.data.em.map.Current_Map_Info.Scale_Unit = "m";
+    t.w.Tools().mnuRange_Click();
+    EXPECT_EQ(t.w.Mouse_Mode, 5);
+    EXPECT_FALSE(t.w.Menu("mnuFile")->isEnabled());
+    // A click without a drag ends the tool and leaves the view.
+    const Rect_Data before = t.View();
+    QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.View().X2, before.X2);
+    EXPECT_TRUE(t.w.Menu("mnuFile")->isEnabled());
+    t.w.Tools().mnuRange_Click();  // asked again: nothing was changed
+    EXPECT_EQ(boxes.Box->Requests.size(), 2u);
+    const QPoint a = t.Pixel(20, 30), b = t.Pixel(120, 130);
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(t.Canvas(), b);
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, b);
+    EXPECT_NEAR(t.View().X1, 20, 1);
+    EXPECT_NEAR(t.View().Y2, 130, 1);
+    EXPECT_EQ(t.data.style.Acc_Base, -1);
+    // Right press in the measuring tool ends it; the release opens the popup
+    // of what lies under the pointer (here a map cell).
+    t.w.Tools().mnuDistance_Click(0);
+    ASSERT_EQ(t.w.Mouse_Mode, 9);
+    const QPoint cell = t.Pixel(60, 60);
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+    ASSERT_NE(t.w.Tools().Shown_Popup(), nullptr);
+    EXPECT_EQ(t.w.Tools().Shown_Popup()->objectName(), "mnuSCR_Menu");
+    EXPECT_EQ(t.w.Tools().Target.Property_Caption, "セル1の属性データ");
+    t.w.Tools().Shown_Popup()->close();
+}
+
+// The popup's text commands put the object's name or value on the map as a
+// new text figure in figure mode.
+TEST(PrintTools, PopupTextCommandsStartATextFigure) {
+    Tool_Window t;
+    const QPoint cell = t.Pixel(60, 60);
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+    QMenu* popup = t.w.Tools().Shown_Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->objectName(), "mnuSCR_Menu");
+    QAction* name = popup->findChild<QAction*>("mnuSCR_ObjName");
+    ASSERT_TRUE(name->isEnabled());
+    const std::string target = t.w.Tools().Target.Target_Name;
+    ASSERT_FALSE(target.empty());
+    popup->close();
+    name->trigger();
+    EXPECT_EQ(t.w.Mouse_Mode, 2);
+    frmPrintFigPanel& panel = Figure_Panel(t.w);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.txtText->toPlainText().toStdString(), target);
+    EXPECT_EQ(t.w.Menu("mnuPointingFigure")->text().toStdString(), "図形モード終了");
+    panel.End_Figure_Mode();
+    EXPECT_EQ(t.w.Mouse_Mode, 0);
+}
+
+TEST(PrintTools, MeasuringShowsTheLengthAndTheArea) {
+    Tool_Window t;
+    t.data.em.map.Current_Map_Info.Scale_Value = 10;
+    t.data.em.map.Current_Map_Info.Scale_Unit = "km";
+    Scripted_Boxes boxes;
+    t.w.Tools().mnuDistance_Click(0);
+    ASSERT_EQ(t.w.Mouse_Mode, 9) << (boxes.Box->Texts().empty() ? "" : boxes.Box->Texts()[0]);
+    const Map_Info& info = t.data.em.map.Current_Map_Info;
+    // The map points of the pixels clicked.
+    auto at = [&](QPoint p) {
+        return Point_Data{ScrX_to_MapX(t.data.ctx, float(p.x())), ScrY_to_MapY(t.data.ctx, float(p.y()))};
+    };
+    std::vector<Point_Data> route;
+    for (QPoint p : {t.Pixel(0, 0), t.Pixel(100, 0), t.Pixel(100, 100)}) {
+        QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, p);
+        route.push_back(at(p));
+    }
+    EXPECT_EQ(t.w.Status_Panels[0]->text().toStdString(), Measure_Length_Text(info, route));
+    EXPECT_NEAR(Measure_Length(info, route), 20, 0.2);
+    QTest::mouseDClick(t.Canvas(), Qt::LeftButton, {}, t.Pixel(100, 100));
+    EXPECT_EQ(t.w.Tools().Measure_Point_Num, -1);
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, t.Pixel(10, 10));
+    t.w.Tools().mnuArea_Click();
+    std::vector<Point_Data> ring;
+    for (QPoint p : {t.Pixel(0, 0), t.Pixel(100, 0), t.Pixel(100, 100), t.Pixel(0, 100)}) {
+        QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, p);
+        ring.push_back(at(p));
+    }
+    QTest::mouseDClick(t.Canvas(), Qt::LeftButton, {}, t.Pixel(0, 100));
+    EXPECT_EQ(t.w.Status_Panels[0]->text().toStdString(), Measure_Area_Text(t.data.em.map, ring));
+    EXPECT_NEAR(Measure_Area(t.data.em.map, ring), 100, 2);
+}
+
+TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
+    Tool_Window t;
+    Accessory_Setting& a = t.data.style;
+    a.Title.Visible = -1;
+    a.Acc_Base = -1;
+    a.Title.X = 0.5f;
+    a.Title.Y = 0.5f;
+    const_cast<Map_Draw_Record&>(t.w.Record()).Title_Drawn_Size = {60, 20};
+    const Screen_View& v = t.data.ctx.Map_View;
+    const float W = float(v.Device_Rect.Right - v.Device_Rect.Left), H = float(v.Device_Rect.Bottom - v.Device_Rect.Top);
+    const QPoint centre = t.Pixel(Ratio_to_MapX(t.data.ctx, 0.5f), Ratio_to_MapY(t.data.ctx, 0.5f));
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(t.w.Mouse_Mode2, Hit_Title);
+    QTest::mouseMove(t.Canvas(), centre + QPoint(40, -30));
+    EXPECT_NEAR(a.Title.X, 0.5 + 40 / W, 0.01);
+    EXPECT_NEAR(a.Title.Y, 0.5 - 30 / H, 0.01);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, centre + QPoint(40, -30));
+    EXPECT_EQ(a.Title.X, 0.5f);  // put back
+    EXPECT_EQ(a.Title.Y, 0.5f);
+    // On the map: offsets in map units.
+    a.Acc_Base = 0;
+    a.Title.X = 150;
+    a.Title.Y = 250;
+    const QPoint p = t.Pixel(150, 250);
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, p);
+    QTest::mouseMove(t.Canvas(), p + QPoint(20, 10));
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, p + QPoint(20, 10));
+    EXPECT_NEAR(a.Title.X, 150 + 20 / v.View_Scale, 0.5);
+    EXPECT_NEAR(a.Title.Y, 250 + 10 / v.View_Scale, 0.5);
+    EXPECT_EQ(t.w.Mouse_Mode2, 0);
+}
+
+TEST(PrintTools, NavigatorRoundTrip) {
+    Tool_Window t;
+    Scripted_Runner runner;
+    Rect_Data requested;
+    runner.Then([&](QDialog& d) {
+        auto& nav = static_cast<frmSphere&>(d);
+        Click(Find<QPushButton>(&d, "Command3"));  // 全面表示
+        Click(Find<QPushButton>(&d, "Command1"));
+        requested = nav.View().Rect_of(nav.Box);
+    });
+    t.View() = {50, 50, 150, 150};
+    t.w.Tools().mnuMoveSphere_Click();
+    const float pixel = 1 / Navigator_Window().View().View().View_Scale;
+    EXPECT_NEAR(t.View().X1, 0, pixel);
+    EXPECT_NEAR(t.View().X2, kW, pixel);
+    EXPECT_NEAR(t.View().Y2, kH, pixel);
+    // Cancel leaves the view.
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); });
+    t.View() = {50, 50, 150, 150};
+    t.w.Tools().mnuMoveSphere_Click();
+    EXPECT_EQ(t.View().X1, 50);
+}
+
+TEST(PrintTools, Set3DWindowTexts) {
+    Tool_Window t;
+    t.data.ctx.View_3D = {0, 65, 0, 0, 100};
+    t.w.Tools().mnuSet3D_Click();
+    frmSet3D* s = t.w.Tools().Set3D_Window();
+    ASSERT_TRUE(s->isVisible());
+    EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示OFF(&3)");
+    struct Case {
+        int box;
+        const char* typed;
+        int16_t value;
+    } cases[] = {{0, "６７", 65}, {0, "-7", -5}, {1, "400", 360}, {2, "-999", -360}, {3, "350", 100}, {3, "0", 0}};
+    for (const Case& c : cases) {
+        QLineEdit* box = s->txtTurn[size_t(c.box)];
+        Focus(box);
+        Type(box, QString::fromUtf8(c.typed));
+        Focus(s->scrTurn[0]);
+        const View_3D_Setting& v = t.data.ctx.View_3D;
+        const int16_t got = c.box == 0 ? v.Angle_X : c.box == 1 ? v.Angle_Y : c.box == 2 ? v.Angle_Z : v.Zoom;
+        EXPECT_EQ(got, c.value) << c.typed;
+        EXPECT_EQ(box->text().toInt(), c.value);
+    }
+    s->close();  // the close box switches the view off
+    EXPECT_EQ(t.data.ctx.View_3D.On, 0);
+    EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示ON");
+}
+
+// The accessory settings as the data file writer stores them.
+std::string Stored_Bytes(const Output_Data& d) {
+    Data_File_Set set;
+    set.Attr = d.ad;
+    set.Map = d.em.map;
+    set.Output.Map_Accessory = d.style;
+    set.Output.Legend_Positions = d.positions;
+    std::string bytes, error;
+    EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error)) << error;
+    return bytes;
+}
+
+TEST(ViewStyleDialog, CancelAfterConfirmedPickersLeavesTheSettings) {
+    Tool_Window t;
+    const std::string before = Stored_Bytes(t.data);
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        Click(Find<QCheckBox>(&d, "chkShow[0]"));  // a box: never stored on Cancel
+        Click(Find(&d, "picWakuLine"));             // a picker, confirmed below
+        Click(Find(&d, "picScaleLine"));
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    // A preset taken confirms the picker (and changes the pattern).
+    auto confirm = [](QDialog& p) { Click(Find(&p, "picLine[10]")); };
+    runner.Then(confirm).Then(confirm);
+    EXPECT_FALSE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
+    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(Stored_Bytes(t.data), before);
+}
+
+TEST(ViewStyleDialog, NumberBoxesAndEnterOnOK) {
+    Tool_Window t;
+    t.data.style.Scale_Bar.Auto = 0;
+    t.data.style.Scale_Bar.Divisions = 4;
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* shown;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"txtScaleBarKugiri", "１２", "12", {}},
+        {"txtScaleBarKugiri", "0", "4", {"最小は1です。"}},
+        {"txtScaleBarKugiri", "", "4", {"最小は1です。"}},
+        {"txtScaleBarKugiri", "51", "4", {"最大は50です。"}},
+        {"txtScaleBarKugiri", "50", "50", {}},
+        {"txtScaleBarDistance", "-5", "0", {"0より大きくして下さい。"}},
+        {"txtOverLegendTitleWidth", "101", "30", {"100より小さくして下さい。"}},
+        {"txtOverLegendTitleWidth", "100", "100", {}},
+    };
+    for (const Case& c : cases) {
+        Scripted_Boxes boxes;
+        Scripted_Runner runner;
+        QString shown;
+        runner.Then([&](QDialog& d) {
+            auto* box = Find<QLineEdit>(&d, c.box);
+            Focus(box);
+            box->setText(QString::fromUtf8(c.typed));
+            Focus(Find<QCheckBox>(&d, "chkComma"));
+            shown = box->text();
+        });
+        Show_View_Style_Dialog(&t.w, t.w.Style_Data(), 4);
+        EXPECT_EQ(shown.toStdString(), c.shown) << c.box << " " << c.typed;
+        EXPECT_EQ(boxes.Box->Texts(), c.messages) << c.box << " " << c.typed;
+    }
+    // Enter on OK with a bad text still in the box: the dialog stays, nothing stored.
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    bool open_after_enter = false;
+    runner.Then([&](QDialog& d) {
+        auto* box = Find<QLineEdit>(&d, "txtScaleBarKugiri");
+        Focus(box);
+        box->setText("99");
+        QTest::keyClick(box, Qt::Key_Return);
+        open_after_enter = d.isVisible();
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    EXPECT_FALSE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), 4));
+    EXPECT_TRUE(open_after_enter);
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"最大は50です。"});
+    EXPECT_EQ(t.data.style.Scale_Bar.Divisions, 4);
+}
+
+TEST(CompassDialog, EastWestBoxesAndAngle) {
+    Tool_Window t;
+    Compass_Setting c;
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        Type(Find<QLineEdit>(&d, "txtStr[0]"), QString::fromUtf8("北"));
+        Type(Find<QLineEdit>(&d, "txtStr[2]"), QString::fromUtf8("東"));
+        Type(Find<QLineEdit>(&d, "txtStr[3]"), QString::fromUtf8("西"));
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    ASSERT_TRUE(Show_Compass_Dialog(&t.w, c, false, t.data.em.map));
+    EXPECT_EQ(c.Direction_Text[0], "北");
+    EXPECT_EQ(c.Direction_Text[2], "西");  // the record keeps west before east
+    EXPECT_EQ(c.Direction_Text[3], "東");
+    runner.Then([](QDialog& d) {
+        Type(Find<QLineEdit>(&d, "txtStr[1]"), QString::fromUtf8("南"));
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    EXPECT_FALSE(Show_Compass_Dialog(&t.w, c, false, t.data.em.map));
+    EXPECT_TRUE(c.Direction_Text[1].empty());
+}
+
+}  // namespace
