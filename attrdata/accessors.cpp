@@ -200,7 +200,7 @@ double Gathered_Value(char* num, std::size_t len)
 // Reads the run of digits from p on into m (ten times m plus the digit, for
 // each digit) and returns the end of the run: eight bytes at a time, the
 // digits among them found and added up by word arithmetic.
-const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m)
+[[gnu::always_inline]] inline const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m)
 {
     if constexpr (std::endian::native == std::endian::little) {
         static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -236,7 +236,9 @@ const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m)
 // The value of a plain decimal is its digits as an integer (exact below
 // 2^53) divided by 10^decimals (exact up to 10^22): one correctly rounded
 // division, the Double that reading the text gives.
-bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot)
+namespace {
+
+[[gnu::always_inline]] inline bool Plain_Decimal(std::string_view text, double& value, std::size_t* dot)
 {
     static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text.data();
@@ -260,6 +262,13 @@ bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot)
     const double v = decimals > 0 ? static_cast<double>(m) / pow10[decimals] : static_cast<double>(m);
     value = negative ? -v : v;
     return true;
+}
+
+}  // namespace
+
+bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot)
+{
+    return Plain_Decimal(text, value, dot);
 }
 
 double Parse_Data_Number(std::string_view text)
@@ -291,7 +300,7 @@ void Find_Exponent_and_Point(std::string_view text, std::size_t& e, std::size_t&
     }
 }
 
-int32_t Significant_Digits(std::string_view text, std::size_t e, std::size_t dot)
+[[gnu::always_inline]] inline int32_t Significant_Digits(std::string_view text, std::size_t e, std::size_t dot)
 {
     int32_t n = static_cast<int32_t>(text.size());
     if (e != std::string_view::npos) {
@@ -410,7 +419,7 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         const std::string_view t = Text_At(texts, r);
         std::size_t e = std::string_view::npos, dot;
         double v = 0;
-        if (!Plain_Decimal_Value(t, v, &dot)) {
+        if (!Plain_Decimal(t, v, &dot)) {
             Find_Exponent_and_Point(t, e, dot);
             v = Parse_Data_Number(t);
         }
@@ -576,12 +585,34 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
         it.Valid_Num = rows - it.Missing_Num;
         return;
     }
-    const std::vector<double> v = Get_Data_Values(ad, item, layer);
-    const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
+    // The values of the rows not missing, as Get_Data_Values gives them.
     std::vector<double> x;
-    x.reserve(v.size());
-    for (int32_t r = 0; r < rows; ++r)
-        if (!miss[r]) x.push_back(v[r]);
+    x.reserve(static_cast<size_t>(std::max(rows, 0)));
+    std::vector<bool> miss;
+    if (it.Missing_Num > 0) miss = Get_Missing_Flags(ad, item, layer);
+    auto gather = [&](const auto& cells, auto&& as_double) {
+        const auto* c = cells.data() + it.First_Cell;
+        x.resize(static_cast<size_t>(rows));
+        double* out = x.data();
+        if (miss.empty()) {
+            for (int32_t r = 0; r < rows; ++r) *out++ = as_double(c[r]);
+        } else {
+            for (int32_t r = 0; r < rows; ++r)
+                if (!miss[r]) *out++ = as_double(c[r]);
+        }
+        x.resize(static_cast<size_t>(out - x.data()));
+    };
+    auto plain = [](auto e) { return static_cast<double>(e); };
+    switch (it.Storage_Type) {
+    case Storage_Byte: gather(ad.Byte_Cells, plain); break;
+    case Storage_Integer: gather(ad.Integer_Cells, plain); break;
+    case Storage_Long: gather(ad.Long_Cells, plain); break;
+    case Storage_Single: gather(ad.Single_Cells, [](float f) { return Single_as_Decimal(f); }); break;
+    case Storage_Double: gather(ad.Double_Cells, plain); break;
+    default:
+        for (int32_t r = 0; r < rows; ++r)
+            if (miss.empty() || !miss[r]) x.push_back(0);
+    }
     if (x.empty()) {
         it.Valid_Num = 0;
         return;
@@ -655,6 +686,7 @@ bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t la
     case Data_Category: Store_Category_Values(ad, item, layer, texts, missing_flag); break;
     default: Store_String_Values(ad, item, layer, texts, missing_flag); break;
     }
+    std::vector<double>().swap(values);  // not held while the statistics are taken
     Compute_Data_Statistics(ad, item, layer);
     Set_Default_Representation(ad, env, item, layer, origin);
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <cmath>
+#include <unordered_map>
 
 #include "attrdata/accessors.h"
 #include "attrdata/default_representation.h"
@@ -213,11 +214,30 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
         if (role[j] == 0) data_titles.push_back(title(j));
     const std::vector<Line_Origin> origins = Find_Line_Origins(ad, data_titles);
     std::size_t next_origin = 0;
+    // Room in every numeric storage for the cells of all data columns at
+    // once, so that no storage is moved and copied while it grows: room
+    // that is never written takes address space, not memory.  Storages
+    // left empty give their room back.
+    const std::size_t cells = static_cast<std::size_t>(std::max(m, 0)) * data_titles.size();
+    auto room = [&](auto& storage) { storage.reserve(storage.size() + cells); };
+    auto unused_room = [](auto& storage) {
+        if (storage.size() <= 1) storage.shrink_to_fit();
+    };
+    room(ad.Byte_Cells);
+    room(ad.Integer_Cells);
+    room(ad.Long_Cells);
+    room(ad.Single_Cells);
+    room(ad.Double_Cells);
     for (int32_t j = first_column; j < n; ++j) {
         if (role[j] != 0) continue;
         column(j, texts);
         Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag, &origins[next_origin++]);
     }
+    unused_room(ad.Byte_Cells);
+    unused_room(ad.Integer_Cells);
+    unused_room(ad.Long_Cells);
+    unused_room(ad.Single_Cells);
+    unused_room(ad.Double_Cells);
 }
 
 // The names of unknown objects and of objects given twice that the
@@ -231,25 +251,25 @@ std::string Cell(const std::vector<std::string_view>& cells, std::size_t i)
 
 // The rows of the layer being read: row 0 the TITLE line, row 1 the UNIT
 // line, data rows from row 2; every line's cells kept whole.  A cell is
-// kept as its place in the text (eight bytes: its offset from the row's
-// first cell and its length), or as a text of its own in Owned for the
-// cells the reader changed.
+// kept as its place in the text (four bytes: its offset from the row's
+// first cell and its length, each below 65535), or as a text of its own in
+// Owned for the cells the reader changed and those of very long lines.
 struct Row_Table {
     struct Cell_Ref {
-        uint32_t Start;   // from the row's base; Owned_Cell: Length is the index in Owned
-        uint32_t Length;
+        uint16_t Start;  // from the row's base; Owned_Cell: the text is in Owned
+        uint16_t Length;
     };
     struct Row {
         int32_t Width;
         std::size_t First;  // first cell in Pool
         std::size_t Base;   // offset of the row in the text
     };
-    static constexpr uint32_t Owned_Cell = UINT32_MAX;
+    static constexpr uint16_t Owned_Cell = UINT16_MAX;
 
     std::string_view Text;
     std::vector<Cell_Ref> Pool;
     std::vector<Row> Rows;
-    std::deque<std::string> Owned;
+    std::unordered_map<std::size_t, std::string> Owned;  // by place in Pool
 
     void Clear()
     {
@@ -302,11 +322,13 @@ struct Row_Table {
         Rows[row] = Row{static_cast<int32_t>(cells.size()), Pool.size(), base};
         for (const std::string_view c : cells) {
             const std::size_t start = in_text(c) ? static_cast<std::size_t>(c.data() - text) - base : SIZE_MAX;
-            if (start < Owned_Cell && c.size() < UINT32_MAX) {
-                Pool.push_back(Cell_Ref{static_cast<uint32_t>(start), static_cast<uint32_t>(c.size())});
+            if (c.empty()) {
+                Pool.push_back(Cell_Ref{0, 0});
+            } else if (start < Owned_Cell && c.size() < Owned_Cell) {
+                Pool.push_back(Cell_Ref{static_cast<uint16_t>(start), static_cast<uint16_t>(c.size())});
             } else {
-                Pool.push_back(Cell_Ref{Owned_Cell, static_cast<uint32_t>(Owned.size())});
-                Owned.emplace_back(c);
+                Owned.emplace(Pool.size(), std::string(c));
+                Pool.push_back(Cell_Ref{Owned_Cell, 0});
             }
         }
     }
@@ -319,7 +341,7 @@ struct Row_Table {
     std::string_view Cell(const Row& r, int32_t j) const
     {
         const Cell_Ref c = Pool[r.First + j];
-        if (c.Start == Owned_Cell) return Owned[c.Length];
+        if (c.Start == Owned_Cell) return Owned.find(r.First + j)->second;
         return std::string_view(Text.data() + r.Base + c.Start, c.Length);
     }
     std::string_view At(int32_t row, int32_t j) const { return j < Width(row) ? Cell(Rows[row], j) : std::string_view(); }
@@ -453,10 +475,11 @@ void Tagged_Reader::Finish_Layer()
     for (int32_t r = 2; r < rows_.Count(); ++r) w = std::max(w, rows_.Width(r));
     const int32_t n = std::max({rows_.Width(0), rows_.Width(1), w}) - 1;
 
-    std::vector<Layer_Object> objects;
-    std::vector<int32_t> accepted_rows;
-    objects.reserve(static_cast<std::size_t>(data_rows));
+    // The rows whose objects are taken and their object numbers first; the
+    // layer's objects are then made in place.
+    std::vector<int32_t> accepted_rows, accepted_objects;
     accepted_rows.reserve(static_cast<std::size_t>(data_rows));
+    accepted_objects.reserve(static_cast<std::size_t>(data_rows));
     std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
     const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
     for (int32_t r = 2; r < rows_.Count(); ++r) {
@@ -475,9 +498,26 @@ void Tagged_Reader::Finish_Layer()
             }
             used[obj] = true;
         }
-        Layer_Object lo;
+        accepted_rows.push_back(r);
+        accepted_objects.push_back(obj);
+    }
+    if (accepted_rows.empty()) {
+        Warn(layer_name_.empty() ? std::string("データ中に有効なオブジェクトがありません。")
+                                 : "レイヤ「" + layer_name_ + "」には有効なオブジェクトがありません。");
+        return;
+    }
+    int32_t kind = layer_kind_;
+    if (!movement) kind = std::clamp<int32_t>(map_.Object_Data[accepted_objects[0]].Shape, 0, 2);
+    const int32_t m = static_cast<int32_t>(accepted_rows.size());
+    const int32_t L = ad_.Data_Info.Layer_Num;
+    Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
+    const int32_t first = ad_.Layers[L].First_Object;
+    for (int32_t r = 0; r < m; ++r) {
+        Layer_Object& lo = ad_.Layer_Objects[first + r];
+        const int32_t obj = accepted_objects[r];
+        lo = Layer_Object{};
         lo.Object_Number = obj;
-        lo.Name = name;
+        lo.Name = rows_.At(accepted_rows[r], 0);
         lo.Kind = 0;
         if (!movement) {
             float x = 0, y = 0;
@@ -485,22 +525,8 @@ void Tagged_Reader::Finish_Layer()
             lo.Symbol_Point = {x, y};
             lo.Label_Point = lo.Symbol_Point;
         }
-        objects.push_back(std::move(lo));
-        accepted_rows.push_back(r);
     }
-    if (objects.empty()) {
-        Warn(layer_name_.empty() ? std::string("データ中に有効なオブジェクトがありません。")
-                                 : "レイヤ「" + layer_name_ + "」には有効なオブジェクトがありません。");
-        return;
-    }
-    int32_t kind = layer_kind_;
-    if (!movement) kind = std::clamp<int32_t>(map_.Object_Data[objects[0].Object_Number].Shape, 0, 2);
-    const int32_t m = static_cast<int32_t>(objects.size());
-    const int32_t L = ad_.Data_Info.Layer_Num;
-    Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
-    const int32_t first = ad_.Layers[L].First_Object;
-    for (int32_t r = 0; r < m; ++r) ad_.Layer_Objects[first + r] = std::move(objects[r]);
-    std::vector<Layer_Object>().swap(objects);  // its room is not held while the items are made
+    std::vector<int32_t>().swap(accepted_objects);
 
     std::vector<std::string> titles(std::max(n, 0)), units(std::max(n, 0));
     for (int32_t j = 1; j <= n; ++j) {
@@ -510,22 +536,47 @@ void Tagged_Reader::Finish_Layer()
         }
     }
     // Value cell j + 1 of the accepted rows, for data column j.  The row
-    // table is row by row, so the columns are taken a block at a time.
+    // table is row by row, so the columns are taken a block at a time, as
+    // the cells' places in their rows (the copied cells of the block
+    // listed aside), and each column is made texts, from those places and
+    // the rows' bases, when it is asked for;
+    // its places are then let go (a column asked for again takes a new
+    // block).
     constexpr int32_t Block = 4;
-    std::vector<std::vector<std::string_view>> block(Block);
+    const std::size_t rows = static_cast<std::size_t>(m);
+    std::vector<std::vector<Row_Table::Cell_Ref>> block(Block);
+    std::vector<std::pair<std::size_t, std::string_view>> copied;  // (k * rows + r, text)
     int32_t block_first = -Block;
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
-        if (j < block_first || j >= block_first + Block) {
+        if (j < block_first || j >= block_first + Block || block[j - block_first].empty()) {
             block_first = j;
-            for (auto& b : block) b.resize(static_cast<std::size_t>(m));
-            for (int32_t r = 0; r < m; ++r) {
+            copied.clear();
+            for (auto& b : block) b.resize(rows);
+            for (std::size_t r = 0; r < rows; ++r) {
                 const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
                 const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + Block}));
-                for (int32_t k = j + 1; k < last; ++k) block[k - j - 1][r] = rows_.Cell(row, k);
-                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = std::string_view();
+                for (int32_t k = j + 1; k < last; ++k) {
+                    const Row_Table::Cell_Ref c = rows_.Pool[row.First + k];
+                    block[k - j - 1][r] = c;
+                    if (c.Start == Row_Table::Owned_Cell)
+                        copied.emplace_back(static_cast<std::size_t>(k - j - 1) * rows + r, rows_.Cell(row, k));
+                }
+                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
             }
         }
-        texts.swap(block[j - block_first]);
+        const std::size_t k = static_cast<std::size_t>(j - block_first);
+        const std::vector<Row_Table::Cell_Ref>& refs = block[k];
+        const char* const text = rows_.Text.data();
+        texts.resize(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Row_Table::Cell_Ref c = refs[r];
+            const std::size_t base = rows_.Rows[accepted_rows[r]].Base;
+            texts[r] = c.Start == Row_Table::Owned_Cell ? std::string_view()
+                                                        : std::string_view(text + base + c.Start, c.Length);
+        }
+        for (const auto& [at, t] : copied)
+            if (at / rows == k) texts[at % rows] = t;
+        std::vector<Row_Table::Cell_Ref>().swap(block[k]);
     };
     Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_);
 }

@@ -487,20 +487,20 @@ void SortingSearch_Texts::clear() {
 
 void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t n,
                                  const std::vector<int32_t>& order) {
-    std::vector<Span> at(static_cast<std::size_t>(n));
+    // The bytes are laid out in the sorted order, so that neighbours in a
+    // search lie near each other and no list of places in source order is
+    // needed.
     std::size_t total = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const std::string& t = source[std::size_t(i)];
-        at[std::size_t(i)] = {total, t.size(), Head(t)};
-        total += t.size();
-    }
+    for (int32_t i = 0; i < n; ++i) total += source[std::size_t(i)].size();
     bytes_.resize(total);
-    for (int32_t i = 0; i < n; ++i) {
-        const std::string& t = source[std::size_t(i)];
-        if (!t.empty()) std::memcpy(bytes_.data() + at[std::size_t(i)].Start, t.data(), t.size());
-    }
     spans_.resize(static_cast<std::size_t>(n));
-    for (int32_t i = 0; i < n; ++i) spans_[std::size_t(i)] = at[std::size_t(order[std::size_t(i)])];
+    std::size_t at = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string& t = source[std::size_t(order[std::size_t(i)])];
+        spans_[std::size_t(i)] = {at, t.size(), Head(t)};
+        if (!t.empty()) std::memcpy(bytes_.data() + at, t.data(), t.size());
+        at += t.size();
+    }
 }
 
 uint64_t SortingSearch_Texts::Head(std::string_view text) {
@@ -557,6 +557,15 @@ void SortingSearch::AddInit(int32_t DataValueType) {
     added_double_.clear();
     added_string_.clear();
     type_ = DataValueType;
+}
+
+void SortingSearch::AddReserve(int32_t n) {
+    if (type_ == 0 || n <= 0) return;
+    Dispatch(type_, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        std::vector<T>& added = Added<T>();
+        added.reserve(added.size() + std::size_t(n));
+    });
 }
 
 void SortingSearch::Restore_Added() {

@@ -115,6 +115,9 @@ public:
     // Starts a new list of the type (3, 4, 5 or 8; others throw error 513 and
     // change nothing).  The last sort stays queryable until AddEnd.
     void AddInit(int32_t DataValueType);
+    // Room for n more values of the list's type, so that appending them
+    // moves none of those before.
+    void AddReserve(int32_t n);
     // Append one value; a value of another type than the list's throws
     // error 513 and stores nothing.
     void AddLong(int32_t Value);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -82,14 +84,26 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     // and only the runs between them go through iconv (a lead byte takes
     // its trail byte along, which may lie in 40-7E).
     auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    // Room for the whole text at once and hardly more: a byte 80-FF, alone
+    // or leading a pair, gives at most three bytes of UTF-8 (every CP932
+    // character lies in the Basic Multilingual Plane).
+    std::size_t high = 0, at = 0;
+    for (uint64_t x; at + 8 <= sjis.size(); at += 8) {
+        std::memcpy(&x, sjis.data() + at, 8);
+        high += static_cast<std::size_t>((((x >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56);
+    }
+    for (; at < sjis.size(); ++at) high += static_cast<unsigned char>(sjis[at]) >> 7;
     out.clear();
-    out.reserve(sjis.size() * 3 / 2 + 4);
+    out.reserve(sjis.size() + 2 * high);
     Text_Convert_Result res;
     Iconv_Handle h("UTF-8", "CP932");
     const std::size_t n = sjis.size();
     std::size_t i = 0;
     while (i < n) {
         std::size_t j = i;
+        // Eight bytes at a time while none of them is 80-FF.
+        for (uint64_t x; j + 8 <= n && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);)
+            j += 8;
         while (j < n && static_cast<unsigned char>(sjis[j]) < 0x80) ++j;
         out.append(sjis, i, j - i);
         if (j == n) break;

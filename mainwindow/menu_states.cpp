@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/search_condition.h"
 #include "draw/predraw_check.h"
@@ -154,9 +155,7 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
     return out;
 }
 
-Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Pattern& default_line) {
-    Setting_Buttons_State s;
-    s.Condition = Check_Mapping_Condition(ad, default_line, s.Message);
+std::vector<int32_t> Displayed_Layers(const Attribute_Data& ad) {
     std::vector<int32_t> layers;
     const Data_Header& h = ad.Data_Info;
     if (h.Total_Mode == 1 && h.Current_OverLay_Set >= 0 &&
@@ -174,10 +173,39 @@ Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Patte
     } else {
         layers.push_back(h.Current_Layer);
     }
-    for (int32_t L : layers)
-        if (L >= 0 && L < h.Layer_Num && Check_Layer_Condition(ad, L)) {
+    // Entries naming a layer that is not there are left out.
+    std::erase_if(layers, [&h](int32_t L) { return L < 0 || L >= h.Layer_Num; });
+    return layers;
+}
+
+Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Pattern& default_line) {
+    Setting_Buttons_State s;
+    s.Condition = Check_Mapping_Condition(ad, default_line, s.Message);
+    for (int32_t L : Displayed_Layers(ad))
+        if (Check_Layer_Condition(ad, L)) {
             s.Search_Active = true;
             break;
         }
     return s;
+}
+
+std::string Condition_Info_Text(const Attribute_Data& ad) {
+    const std::vector<int32_t> layers = Displayed_Layers(ad);
+    if (ad.Data_Info.Total_Mode == 0) {
+        if (layers.empty()) return "";
+        const int32_t L = layers[0];
+        std::string s = Get_Condition_Caption(ad, L) + Get_Condition_Info(ad, L) + "\r\n適合オブジェクト一覧\r\n\r\n";
+        for (int32_t r = 0; r < ad.Layers[static_cast<size_t>(L)].Object_Num; ++r)
+            if (Check_Object_Condition(ad, r, L)) s += Get_LayerObject_StoredName(ad, r, L) + "\r\n";
+        return s;
+    }
+    std::string captions, counts;
+    std::vector<int32_t> met;
+    for (int32_t L : layers) {
+        if (std::find(met.begin(), met.end(), L) != met.end()) continue;
+        met.push_back(L);
+        captions += Get_Condition_Caption(ad, L);
+        counts += Get_Condition_Info(ad, L);
+    }
+    return captions + counts;
 }

@@ -46,3 +46,13 @@ struct Setting_Buttons_State {
     bool Search_Active = false;
 };
 Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Pattern& default_line);
+
+// The layers the display would draw, one per entry and in entry order: the
+// current layer, or the layers of the current overlay or series set.
+std::vector<int32_t> Displayed_Layers(const Attribute_Data& ad);
+
+// "属性検索条件": the search conditions of the displayed layers.  One
+// layer: its conditions, the counts and the names of the objects that pass;
+// overlay and series sets: the conditions of every layer met, then their
+// counts.
+std::string Condition_Info_Text(const Attribute_Data& ad);

@@ -5,6 +5,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/class_division.h"
+#include "attrdata/layer_rows.h"
 #include "attrdata/mode_styles.h"
 #include "common/numbers.h"
 #include "common/sorting_search.h"
@@ -232,6 +233,53 @@ void Change_Size_Max_Mode(Data_Item& it, int16_t mode) {
     if (mode == 0) s.Max_Value = std::max(std::fabs(it.Max_Value), std::fabs(it.Min_Value));
 }
 
+const Mark_Info& Symbol_Mark(const Data_Item& it, int32_t mode) {
+    const Mode_Settings& m = it.Settings;
+    return mode == 2 ? m.Count_Settings.Mark : mode == 7 ? m.Turn_Settings.Mark : m.Size_Settings.Mark;
+}
+Mark_Info& Symbol_Mark(Data_Item& it, int32_t mode) {
+    return const_cast<Mark_Info&>(Symbol_Mark(static_cast<const Data_Item&>(it), mode));
+}
+
+Tile_Pattern* Negative_Fill(Data_Item& it, int32_t mode) {
+    if (mode == 2) return &it.Settings.Count_Settings.Negative_Tile;
+    if (mode == 7) return nullptr;
+    return &it.Settings.Size_Settings.Negative_Tile;
+}
+
+bool Negative_Fill_Shown(const Data_Item& it, int32_t mode) { return (mode == 1 || mode == 2) && it.Min_Value < 0; }
+
+bool Negative_Fill_By_Colour(const Data_Item& it, int32_t mode) { return Symbol_Mark(it, mode).Kind != 0; }
+
+void Symbol_Mark_Chosen(Data_Item& it, int32_t mode, bool negative_shown) {
+    Tile_Pattern* fill = Negative_Fill(it, mode);
+    if (negative_shown && fill && Symbol_Mark(it, mode).Kind != 0) fill->Kind = 8;
+}
+
+void Set_Negative_Colour(Tile_Pattern& fill, int32_t colour) {
+    fill.Kind = 8;
+    fill.Line.Main.Color = colour;
+}
+
+std::vector<std::string> Line_Shape_Size_Items() {
+    std::vector<std::string> items;
+    for (int k = 1; k <= 10; ++k) items.push_back(General_Number_Text(k * 0.5));
+    for (int k = 6; k <= 20; ++k) items.push_back(std::to_string(k));
+    return items;
+}
+
+void Set_Line_Shape_Size(Data_Item& it, const std::string& text) {
+    it.Settings.Size_Settings.Mark.Font.Size = static_cast<float>(Lenient_Number_Value(text));
+}
+
+std::string Line_Shape_Size_Text(const Data_Item& it) { return General_Number_Text(it.Settings.Size_Settings.Mark.Font.Size); }
+
+void Set_Line_Shape_Colour(Data_Item& it, int32_t colour) { it.Settings.Size_Settings.Mark.Fill.Line.Main.Color = colour; }
+
+void Set_Negative_Line_Colour(Data_Item& it, int32_t colour) {
+    it.Settings.Size_Settings.Negative_Tile.Line.Main.Color = colour;
+}
+
 void Class_Bounds_To_Isolines(Attribute_Data& ad, int32_t layer, int32_t item) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     Contour_Setting& cs = it.Settings.Contour_Settings;
@@ -315,4 +363,59 @@ void Move_Category(Attribute_Data& ad, int32_t layer, int32_t item, int32_t s, i
     c[j] = std::move(moved);
     order[static_cast<size_t>(s)] = j;
     Renumber_Category_Values(ad, layer, item, order);
+}
+
+// ---- category data maker ------------------------------------------------------------------
+
+int32_t Make_Category_Item(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t item) {
+    const Data_Item src = Get_Item_Ref(ad, item, layer);
+    const std::vector<std::string> captions = Get_Class_Captions(ad, item, layer, 0);
+    const std::vector<int32_t> cls = Get_All_Object_Class(ad, item, layer);
+    std::vector<std::string> texts;
+    texts.reserve(cls.size());
+    bool missing = false;
+    for (int32_t c : cls) {
+        texts.push_back(c < 0 ? std::string() : std::to_string(c));
+        missing = missing || c < 0;
+    }
+    if (!Add_DataItem(ad, env, layer, src.Title + "（カテゴリー）", "CAT", texts, missing)) return -1;
+    const int32_t made = ad.Layers[static_cast<size_t>(layer)].Item_Num - 1;
+    Data_Item& it = Get_Item_Ref(ad, made, layer);
+    const std::vector<Class_Data> from(ad.Classes.begin() + src.First_Class,
+                                       ad.Classes.begin() + src.First_Class + src.Class_Num);
+    for (int32_t k = 0; k < it.Class_Num; ++k) {
+        Class_Data& c = Classes_Of(ad, it)[k];
+        const auto m = static_cast<int32_t>(Lenient_Number_Value(c.Name));
+        if (m < 0 || m >= src.Class_Num) continue;
+        const Class_Data& s = from[static_cast<size_t>(m)];
+        if (static_cast<size_t>(m) < captions.size()) c.Name = captions[static_cast<size_t>(m)];
+        c.Color = s.Color;
+        c.Tile = s.Tile;
+        c.Mark = s.Mark;
+        c.Line = s.Line;
+    }
+    // The source's mode unless a category item cannot be drawn in it (the
+    // symbol modes of numbers): then the new item keeps its own.
+    if (Mode_Allowed(it.Mode_Enable, src.Mapping_Mode)) it.Mapping_Mode = src.Mapping_Mode;
+    return made;
+}
+
+std::string Category_Item_Added_Text(const Attribute_Data& ad, int32_t layer, int32_t new_item) {
+    return "データ項目に追加しました。" + std::to_string(new_item + 1) + ":" + Get_Item_Ref(ad, new_item, layer).Title;
+}
+
+// ---- help ----------------------------------------------------------------------------------
+
+int32_t Mode_Help_Topic(int32_t index, int32_t graph_kind) {
+    switch (index) {
+    case 0: return 278;
+    case 1: return 290;
+    case 2: return 308;
+    case 3: return graph_kind != 0 ? 304 : 302;
+    case 4: return 320;
+    case 5: return 316;
+    case 6: return 298;
+    case 7: return 388;
+    default: return 0;
+    }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "styles/style_presets.h"
 
@@ -87,6 +88,35 @@ void Set_Line_Widths(Attribute_Data& ad, int32_t layer, int32_t item);
 
 // ---- symbols and isolines -------------------------------------------------------------------
 
+// The mark and the negative-value fill of a symbol mode: size (1), count (2)
+// or rotation (7, which has no negative fill: null).  Other modes take the
+// size settings' mark.
+const Mark_Info& Symbol_Mark(const Data_Item& it, int32_t mode);
+Mark_Info& Symbol_Mark(Data_Item& it, int32_t mode);
+Tile_Pattern* Negative_Fill(Data_Item& it, int32_t mode);
+// Whether the negative-value fill is shown with the symbols of the mode:
+// only for size and count symbols of an item with negative values.
+bool Negative_Fill_Shown(const Data_Item& it, int32_t mode);
+// A word or picture mark takes a plain colour as its negative fill, a shape
+// mark a hatch.
+bool Negative_Fill_By_Colour(const Data_Item& it, int32_t mode);
+// The mark of the mode was chosen: with the negative fill shown, a word or
+// picture mark makes that fill solid.
+void Symbol_Mark_Chosen(Data_Item& it, int32_t mode, bool negative_shown);
+// The negative fill becomes solid in the colour (picMinusColor).
+void Set_Negative_Colour(Tile_Pattern& fill, int32_t colour);
+
+// Symbol sizes on line layers are line widths: the size mark's size is the
+// largest width and its fill colour the line colour.  cboLineShapeSize
+// offers 0.5 .. 5 by 0.5, then 6 .. 20; whatever is typed is read by its
+// leading number (0 without one).
+std::vector<std::string> Line_Shape_Size_Items();
+void Set_Line_Shape_Size(Data_Item& it, const std::string& text);
+std::string Line_Shape_Size_Text(const Data_Item& it);
+void Set_Line_Shape_Colour(Data_Item& it, int32_t colour);
+// picMinusColorLine: the colour of the negative lines, the fill kind kept.
+void Set_Negative_Line_Colour(Data_Item& it, int32_t colour);
+
 // optCircleModeMaxValue: 0 the item's largest absolute value, 1 as typed.
 void Change_Size_Max_Mode(Data_Item& it, int16_t mode);
 // "階級区分の値を取得": the bounds of classes k .. 0 (k the smaller of n - 2
@@ -94,6 +124,17 @@ void Change_Size_Max_Mode(Data_Item& it, int16_t mode);
 void Class_Bounds_To_Isolines(Attribute_Data& ad, int32_t layer, int32_t item);
 
 // ---- categories ---------------------------------------------------------------------------------
+
+// "カテゴリーデータ化": appends to the layer a category item made of the
+// item's classes: titled as the item with "（カテゴリー）", one category per
+// class that holds objects, named by the class caption and carrying the
+// class's colour, hatch, symbol and line, in the item's mapping mode when
+// a category item allows it.
+// Returns the new item's index in the layer, -1 when nothing was added.
+int32_t Make_Category_Item(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t item);
+// The message after it: "データ項目に追加しました。" and the new item's
+// number (from 1) with its title.
+std::string Category_Item_Added_Text(const Attribute_Data& ad, int32_t layer, int32_t new_item);
 
 // The orders of "並べ替え": 0 fewest objects first, 1 most objects, 2 names
 // as numbers ascending, 3 descending, 4 names as text ascending, 5 descending.
@@ -105,3 +146,11 @@ void Sort_Categories(Attribute_Data& ad, int32_t layer, int32_t item, int32_t or
 void Move_Category(Attribute_Data& ad, int32_t layer, int32_t item, int32_t s, int32_t j);
 // Every object with a value gets new_number[its old class].
 void Renumber_Category_Values(Attribute_Data& ad, int32_t layer, int32_t item, const std::vector<int32_t>& new_number);
+
+// ---- help ------------------------------------------------------------------------------------------
+
+// The help topic of cmdModeHelp(index): 0 class display 278, 1 class
+// division 290, 2 and 7 the dataset pages 308 and 388, 3 graphs 304 (302
+// when the graph dataset's kind is 0), 4 series 320, 5 overlay 316,
+// 6 isolines 298; any other index 0.
+int32_t Mode_Help_Topic(int32_t index, int32_t graph_kind = 0);

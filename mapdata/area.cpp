@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "mapdata/map_geometry.h"
 #include "mapdata/projection.h"
@@ -21,21 +22,47 @@ struct Loop_Measure {
 // Returns f, the points before the wrap entry.
 int32_t Collect_Loop_Points(const Map_Data& map, int32_t loop, const Loop_Table& table,
                             const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& p) {
-    p.clear();
     const Loop_Table_Entry& t = table[size_t(loop)];
+    auto same = [](const Point_Data& a, const Point_Data& b) { return (a.X == b.X) & (a.Y == b.Y); };
+    size_t f = 0;
+    // The point kept last; NaN equals nothing, so the first point is kept.
+    Point_Data prev{std::numeric_limits<float>::quiet_NaN(), 0};
     for (int32_t k = 0; k < t.Num; ++k) {
         const Loop_Line& e = loop_lines[size_t(t.Start + k)];
         const Map_Line& l = map.Line_at(e.Line);
         const int32_t n = std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
-        for (int32_t i = 0; i < n; ++i) {
-            const Point_Data& q = l.Points[size_t(e.Direction == 1 ? i : n - 1 - i)];
-            if (!p.empty() && Same_Point(p.back(), q)) continue;
-            p.push_back(q);
+        if (n == 0) continue;
+        if (p.size() < f + size_t(n) + 1) p.resize(std::max(2 * p.size(), f + size_t(n) + 1));
+        Point_Data* out = p.data();
+        const Point_Data* q = l.Points.data();
+        const bool forward = e.Direction == 1;
+        auto at = [&](int32_t i) -> const Point_Data& { return q[forward ? i : n - 1 - i]; };
+        // The line's first point in running order may repeat the point
+        // kept last; the others are tested among themselves, and copied
+        // straight when none repeats the one before it.
+        out[f] = at(0);
+        f += !same(prev, at(0));
+        bool repeats = false;
+        for (int32_t i = 1; i < n; ++i) repeats |= same(q[i - 1], q[i]);
+        if (!repeats) {
+            if (forward) {
+                std::copy(q + 1, q + n, out + f);
+            } else {
+                for (int32_t i = 1; i < n; ++i) out[f + size_t(i) - 1] = q[n - 1 - i];
+            }
+            f += size_t(n) - 1;
+        } else {
+            // Every point is written, and the count moves on past it unless
+            // it equals the point before it.
+            for (int32_t i = 1; i < n; ++i) {
+                out[f] = at(i);
+                f += !same(at(i - 1), at(i));
+            }
         }
+        prev = at(n - 1);
     }
-    const int32_t f = int32_t(p.size());
-    if (f > 0) p.push_back(f > 1 ? p[1] : p[0]);
-    return f;
+    if (f > 0) p[f] = f > 1 ? p[1] : p[0];
+    return int32_t(f);
 }
 
 // Area of a polygon of n points P0..P(n-1), P(n-1) = P0, with P(n) = P1,
@@ -104,11 +131,21 @@ Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& t
             // The area's sum in the same pass (each sum still takes its
             // terms in the same order): steps 0..f-2 of the centre and
             // 1..f-1 of the area.
+            // Values of one step carry over to the next.
             float a = 0;
             centre_step(0);
+            float x = p[1].X, y = p[1].Y, y_before = p[0].Y;
+            float dx = x - x0, dy = y - y0;
             for (int32_t i = 1; i <= f - 2; ++i) {
-                centre_step(i);
-                a += p[i].X * (p[i + 1].Y - p[i - 1].Y);
+                const float nx = p[i + 1].X, ny = p[i + 1].Y;
+                const float ndx = nx - x0, ndy = ny - y0;
+                const float w = dx * ndy - ndx * dy;
+                s += w;
+                sx += (x + nx) * w;
+                sy += (y + ny) * w;
+                a += x * (ny - y_before);
+                y_before = y;
+                x = nx, y = ny, dx = ndx, dy = ndy;
             }
             a += p[f - 1].X * (p[f].Y - p[f - 2].Y);
             m.area = Area_of_Sum(info, a);

@@ -202,11 +202,16 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
     index.ObjectName_Index = SortingSearch();
     std::vector<int32_t>& table = index.ObjectName_Table;
     table.clear();
+    // The names to list, counted first: room for exactly those.
     int64_t total = 0;
-    for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) total += map.Object_Data[k].Name_Num;
-    table.reserve(static_cast<std::size_t>(std::max<int64_t>(total, 0)) * 6);
+    for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) {
+        const Map_Object& o = map.Object_Data[k];
+        for (int32_t l = 0; l < o.Name_Num; ++l) total += !o.Names[l].Name1.empty() + !o.Names[l].Name2.empty();
+    }
+    table.reserve(static_cast<std::size_t>(total) * 3);
     const Object_Name_Normalizer normalizer(rules);
     index.ObjectName_Index.AddInit(SortingSearch::Type_String);
+    index.ObjectName_Index.AddReserve(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
     for (int32_t k = 0; k < map.Current_Map_Info.Object_Num; ++k) {
         const Map_Object& o = map.Object_Data[k];
         for (int32_t l = 0; l < o.Name_Num; ++l) {
@@ -221,7 +226,6 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
         }
     }
     index.ObjectName_Index.AddEnd();
-    table.shrink_to_fit();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "mapdata/polygon.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -87,42 +88,48 @@ int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, flo
 
 namespace {
 
-// The free ends of the open lines being chained.  find() answers with the
+// The free ends of the open lines being chained.  Find() answers with the
 // earliest line in input order not yet taken that has an end exactly at
 // the point, its first point before its last: the answer a spatial index
 // of the ends gives, which registers the lines in input order, each with
-// its first point before its last.  Few lines are scanned in order; more
-// are looked up in a table sorted by point, line and end.
+// its first point before its last.  Up to 64 lines are scanned in order
+// (Few_Ends); more are looked up in a table sorted by point, line and end
+// (End_Table).
 class End_Table {
 public:
     void Reset(int32_t n) {
         ends_.clear();
+        open_.clear();
+        next_open_ = 0;
         taken_.assign(size_t(n), 0);
     }
     void Add(int32_t line, const Point_Data& first, const Point_Data& last) {
         Add_End(first, line, 0);
         Add_End(last, line, 1);
+        open_.push_back(line);
     }
     void Finish() {
-        sorted_ = ends_.size() > 32;
-        if (sorted_) std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+        std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
             return a.key != b.key ? a.key < b.key : a.line != b.line ? a.line < b.line : a.which < b.which;
         });
+        left_ = int32_t(open_.size());
     }
-    void Take(int32_t line) { taken_[size_t(line)] = 1; }
-    bool Taken(int32_t line) const { return taken_[size_t(line)] != 0; }
+    bool Any_Free() const { return left_ > 0; }
+    // The earliest open line not yet taken (while Any_Free()).
+    int32_t First_Free() {
+        while (taken_[size_t(open_[next_open_])]) ++next_open_;
+        return open_[next_open_];
+    }
+    void Take(int32_t line) {
+        taken_[size_t(line)] = 1;
+        --left_;
+    }
     bool Find(const Point_Data& p, int32_t& line, bool& at_last) const {
         uint64_t key;
         if (!Key_of(p, key)) return false;
-        auto it = ends_.begin();
-        if (sorted_)
-            it = std::lower_bound(ends_.begin(), ends_.end(), key,
-                                  [](const End& e, uint64_t k) { return e.key < k; });
-        for (; it != ends_.end(); ++it) {
-            if (it->key != key) {
-                if (sorted_) break;
-                continue;
-            }
+        auto it = std::lower_bound(ends_.begin(), ends_.end(), key,
+                                   [](const End& e, uint64_t k) { return e.key < k; });
+        for (; it != ends_.end() && it->key == key; ++it) {
             if (taken_[size_t(it->line)]) continue;
             line = it->line;
             at_last = it->which == 1;
@@ -154,28 +161,51 @@ private:
     }
 
     std::vector<End> ends_;
-    std::vector<char> taken_;  // by input position
-    bool sorted_ = false;
+    std::vector<int32_t> open_;  // the open lines in input order
+    size_t next_open_ = 0;       // first entry of open_ that may still be free
+    int32_t left_ = 0;           // open lines not yet taken
+    std::vector<char> taken_;    // by input position
+};
+
+// The same answers for at most 64 lines, held as a mask of the free ones
+// and compared point by point (Same_Point: -0 is 0 and NaN meets nothing).
+template <class First, class Last>
+class Few_Ends {
+public:
+    Few_Ends(const First& first, const Last& last) : first_(first), last_(last) {}
+    void Add(int32_t line, const Point_Data&, const Point_Data&) { free_ |= uint64_t(1) << line; }
+    void Finish() {}
+    bool Any_Free() const { return free_ != 0; }
+    int32_t First_Free() const { return std::countr_zero(free_); }
+    void Take(int32_t line) { free_ &= ~(uint64_t(1) << line); }
+    bool Find(const Point_Data& p, int32_t& line, bool& at_last) const {
+        for (uint64_t m = free_; m != 0; m &= m - 1) {
+            const int32_t i = std::countr_zero(m);
+            if (Same_Point(first_(i), p)) {
+                line = i;
+                at_last = false;
+                return true;
+            }
+            if (Same_Point(last_(i), p)) {
+                line = i;
+                at_last = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const First& first_;
+    const Last& last_;
+    uint64_t free_ = 0;
 };
 
 // Chaining, with the first and last point of input line i given by
-// first(i) and last(i).
-template <class First, class Last>
-int32_t Chain_Loops(int32_t n, First first, Last last, Loop_Table& table,
+// first(i) and last(i), the free ends kept in `ends` (Reset for n lines).
+template <class Ends, class First, class Last>
+int32_t Chain_Loops(int32_t n, const First& first, const Last& last, Ends& ends, Loop_Table& table,
                     std::vector<Loop_Line>& loop_lines) {
-    if (n <= 0) return 0;
-    table.assign(size_t(n) + 1, Loop_Table_Entry{});
-    loop_lines.assign(size_t(n), Loop_Line{});
-    if (n == 1) {
-        loop_lines[0] = {0, 1};
-        table[0] = {0, 1};
-        return 1;
-    }
-
-    thread_local End_Table ends;
-    thread_local std::vector<int32_t> open;
-    ends.Reset(n);
-    open.clear();
     int32_t loops = 0;
     for (int32_t i = 0; i < n; ++i) {
         const Point_Data f = first(i), l = last(i);
@@ -185,26 +215,21 @@ int32_t Chain_Loops(int32_t n, First first, Last last, Loop_Table& table,
             ++loops;
         } else {
             ends.Add(i, f, l);
-            open.push_back(i);
         }
     }
     ends.Finish();
 
-    size_t next_open = 0;  // first open line that may still be free
-    int32_t taken_count = 0;
-    int32_t pos = loops;   // next free position of the loop line list
+    int32_t pos = loops;  // next free position of the loop line list
     bool in_run = false;
     Point_Data start, end;
-    while (taken_count < int32_t(open.size())) {
+    while (ends.Any_Free()) {
         if (!in_run) {
-            while (ends.Taken(open[next_open])) ++next_open;
-            const int32_t p = open[next_open];
+            const int32_t p = ends.First_Free();
             table[loops] = {pos, 1};
             loop_lines[pos++] = {p, 1};
             start = first(p);
             end = last(p);
             ends.Take(p);
-            ++taken_count;
             in_run = true;
         }
         int32_t line = 0;
@@ -215,7 +240,6 @@ int32_t Chain_Loops(int32_t n, First first, Last last, Loop_Table& table,
             loop_lines[pos++] = {line, at_last ? -1 : 1};
             ++table[loops].Num;
             ends.Take(line);
-            ++taken_count;
         }
         if (Same_Point(end, start)) {
             ++loops;
@@ -225,6 +249,26 @@ int32_t Chain_Loops(int32_t n, First first, Last last, Loop_Table& table,
         }
     }
     return in_run ? -1 : loops;
+}
+
+template <class First, class Last>
+int32_t Chain_Loops(int32_t n, const First& first, const Last& last, Loop_Table& table,
+                    std::vector<Loop_Line>& loop_lines) {
+    if (n <= 0) return 0;
+    table.assign(size_t(n) + 1, Loop_Table_Entry{});
+    loop_lines.assign(size_t(n), Loop_Line{});
+    if (n == 1) {
+        loop_lines[0] = {0, 1};
+        table[0] = {0, 1};
+        return 1;
+    }
+    if (n <= 64) {
+        Few_Ends<First, Last> ends(first, last);
+        return Chain_Loops(n, first, last, ends, table, loop_lines);
+    }
+    thread_local End_Table ends;
+    ends.Reset(n);
+    return Chain_Loops(n, first, last, ends, table, loop_lines);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // On a 32-bit system the parameter block keeps its classic 80-byte layout.
@@ -146,8 +150,32 @@ int32_t Expand_Into(const uint8_t* s, int32_t len, uint8_t* dst, int64_t capacit
     int32_t pos = 4;
     int32_t count = 0;
     while (pos < len) {
-        const uint8_t c = s[pos];
-        if (c != 0) {
+#if defined(__SSE2__)
+        if (s[pos] != 0 && !cb) {
+            // A run of literals, sixteen bytes at a time while sixteen
+            // remain in the stream and in the output: each step stores all
+            // it loaded and moves on by sixteen, or to the first zero byte
+            // (a branch, so that the next load need not wait for this one);
+            // bytes stored past the run lie inside the output, and later
+            // tokens write over them.
+            while (pos + 16 <= len && count + 16 <= total) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + count), v);
+                const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+                if (zeros != 0) {
+                    const int32_t k = std::countr_zero(zeros);
+                    pos += k;
+                    count += k;
+                    break;
+                }
+                pos += 16;
+                count += 16;
+            }
+            if (pos >= len || s[pos] == 0) continue;
+            // Near either end the run goes on below.
+        }
+#endif
+        if (s[pos] != 0) {
             // A run of literals, up to the next zero byte; taken one token at
             // a time when the caller watches the progress of every token.
             int32_t run = 1;
@@ -175,7 +203,10 @@ int32_t Expand_Into(const uint8_t* s, int32_t len, uint8_t* dst, int64_t capacit
                 if (d == 0 || d > count || l > total - count) return QPAK_ERR_DAMAGED;
                 uint8_t* out = dst + count;
                 const uint8_t* from = out - d;
-                if (d >= 16 && total - count - l >= 15) {
+                if (d >= 32 && total - count - l >= 31) {
+                    // The same in steps of 32 where the distance allows.
+                    for (int32_t j = 0; j < l; j += 32) std::memcpy(out + j, from + j, 32);
+                } else if (d >= 16 && total - count - l >= 15) {
                     // Sixteen bytes at a time: a step never reads bytes it
                     // writes itself, only ones already final, so even an
                     // overlapping copy repeats as byte by byte; the last step

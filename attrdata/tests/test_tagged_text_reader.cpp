@@ -131,6 +131,27 @@ TEST(TaggedReader, MixedLineEndsLoseNoRowsAndLongNumbersKeepTheirValue)
     EXPECT_TRUE(run.result.Problems.empty()) << run.result.Problems;
 }
 
+TEST(TaggedReader, CellsOfVeryLongLinesKeepTheirText)
+{
+    // Cells are kept by their place in a line up to 64 KB into it; a cell
+    // longer than that, and the cells behind it, are kept as copies.
+    const std::string long_text(70000, 'x');
+    const std::string mid_text(65534, 'y');
+    Read_Run run;
+    ASSERT_TRUE(run.Read("MAP,japan\r\nTITLE,s,t,v\r\nUNIT,STR,STR,人\r\nA0," + long_text + ",after,5\r\nA1," + mid_text +
+                         ",z,6\r\nA2,short,w,7\r\n"))
+        << run.host.All_Warnings();
+    ASSERT_EQ(run.ad.Layers[0].Item_Num, 3);
+    EXPECT_EQ(Get_Data_String(run.ad, 0, 0, 0), long_text);
+    EXPECT_EQ(Get_Data_String(run.ad, 1, 0, 0), "after");
+    EXPECT_EQ(Get_Data_Value(run.ad, 2, 0, 0), 5);
+    EXPECT_EQ(Get_Data_String(run.ad, 0, 1, 0), mid_text);
+    EXPECT_EQ(Get_Data_String(run.ad, 1, 1, 0), "z");
+    EXPECT_EQ(Get_Data_Value(run.ad, 2, 1, 0), 6);
+    EXPECT_EQ(Get_Data_String(run.ad, 0, 2, 0), "short");
+    EXPECT_EQ(Get_Data_Value(run.ad, 2, 2, 0), 7);
+}
+
 TEST(TaggedReader, TagForms)
 {
     struct Case {

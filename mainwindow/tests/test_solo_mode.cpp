@@ -10,7 +10,10 @@
 #include "attrdata/accessors.h"
 #include "attrdata/class_division.h"
 #include "attrdata/mode_styles.h"
+#include "attrdata/layer_rows.h"
+#include "attrdata/search_condition.h"
 #include "attrdata/tests/attr_fixture.h"
+#include "mainwindow/menu_states.h"
 #include "mainwindow/panel_values.h"
 #include "mainwindow/solo_mode.h"
 
@@ -441,4 +444,170 @@ TEST(PanelValues, StatisticsTexts) {
     EXPECT_EQ(header[2].Caption, "値(人)");
     EXPECT_EQ(rows[2][2], "欠損値");
     EXPECT_EQ(rows[3][0], "4");
+}
+
+TEST(SoloMode, CategoryDataMaker) {
+    Fixture f;
+    const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2, 3, 4});
+    const int32_t n = f.Item(L, "人口", "人", Texts({"50", "150", "", "200", "99"}));
+    Set_Class_Number(f.ad, n, L, 2);
+    Get_Item_Ref(f.ad, n, L).Class_Method = Class_Free;
+    Class_Of(f.ad, n, L, 0).Lower_Value = 100;
+    Class_Of(f.ad, n, L, 0).Color = 111;
+    Class_Of(f.ad, n, L, 1).Color = 222;
+    Class_Of(f.ad, n, L, 1).Tile.Kind = 3;
+    Class_Of(f.ad, n, L, 1).Mark.Shape = 4;
+    Class_Of(f.ad, n, L, 1).Line.Main.Width = 7;
+    Get_Item_Ref(f.ad, n, L).Mapping_Mode = 4;
+    const std::vector<std::string> captions = Get_Class_Captions(f.ad, n, L, 0);
+
+    const int32_t c = Make_Category_Item(f.ad, f.env, L, n);
+    ASSERT_EQ(c, 1);
+    const Data_Item& it = Get_Item_Ref(f.ad, c, L);
+    EXPECT_EQ(it.Title, "人口（カテゴリー）");
+    EXPECT_EQ(it.Data_Type, Data_Category);
+    EXPECT_EQ(it.Mapping_Mode, 4);
+    EXPECT_EQ(it.Missing_Num, 1);
+    ASSERT_EQ(it.Class_Num, 2);
+    // The categories are named by the range captions of the bound 100 and
+    // carry their classes' styles.
+    EXPECT_EQ(Class_Of(f.ad, c, L, 0).Name, captions[0]);
+    EXPECT_EQ(Class_Of(f.ad, c, L, 1).Name, captions[1]);
+    EXPECT_EQ(Class_Of(f.ad, c, L, 0).Color, 111);
+    EXPECT_EQ(Class_Of(f.ad, c, L, 1).Color, 222);
+    EXPECT_EQ(Class_Of(f.ad, c, L, 1).Tile.Kind, 3);
+    EXPECT_EQ(Class_Of(f.ad, c, L, 1).Mark.Shape, 4);
+    EXPECT_EQ(Class_Of(f.ad, c, L, 1).Line.Main.Width, 7.0f);
+    // Every object keeps its class.
+    EXPECT_EQ(Get_All_Object_Class(f.ad, c, L), Get_All_Object_Class(f.ad, n, L));
+    EXPECT_EQ(Category_Item_Added_Text(f.ad, L, c), "データ項目に追加しました。2:人口（カテゴリー）");
+    f.Expect_Consistent();
+
+    // A symbol mode of numbers is no mode of categories: the new item keeps its own.
+    Get_Item_Ref(f.ad, n, L).Mapping_Mode = 1;
+    const int32_t c2 = Make_Category_Item(f.ad, f.env, L, n);
+    ASSERT_EQ(c2, 2);
+    EXPECT_TRUE(Mode_Allowed(Get_Item_Ref(f.ad, c2, L).Mode_Enable, Get_Item_Ref(f.ad, c2, L).Mapping_Mode));
+    EXPECT_NE(Get_Item_Ref(f.ad, c2, L).Mapping_Mode, 1);
+
+    // Twelve classes: the names "10" and "11" sort before "2", yet each
+    // category still takes the caption and colour of its own class.
+    Panel_Data p;
+    ASSERT_TRUE(Change_Class_Number(p.ad, p.styles, p.L, p.I, 12));
+    p.It().Class_Method = Class_Free;
+    for (int32_t k = 0; k < 12; ++k) {
+        Class_Of(p.ad, p.I, p.L, k).Lower_Value = 10.5 - k;
+        Class_Of(p.ad, p.I, p.L, k).Color = 1000 + k;
+    }
+    const std::vector<std::string> caps = Get_Class_Captions(p.ad, p.I, p.L, 0);
+    const int32_t made = Make_Category_Item(p.ad, p.env, p.L, p.I);
+    ASSERT_GE(made, 0);
+    const std::vector<int32_t> from = Get_All_Object_Class(p.ad, p.I, p.L);
+    const std::vector<int32_t> to = Get_All_Object_Class(p.ad, made, p.L);
+    for (size_t r = 0; r < from.size(); ++r) {
+        EXPECT_EQ(Class_Of(p.ad, made, p.L, to[r]).Name, caps[static_cast<size_t>(from[r])]);
+        EXPECT_EQ(Class_Of(p.ad, made, p.L, to[r]).Color, 1000 + from[r]);
+    }
+}
+
+TEST(SoloMode, SymbolFillsAndLineWidths) {
+    Fixture f;
+    const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2});
+    const int32_t I = f.Item(L, "v", "", Texts({"-30", "5", "10"}));
+    Data_Item& it = Get_Item_Ref(f.ad, I, L);
+    // Negative fills: size and count only, and only with negative values.
+    EXPECT_TRUE(Negative_Fill_Shown(it, 1));
+    EXPECT_TRUE(Negative_Fill_Shown(it, 2));
+    EXPECT_FALSE(Negative_Fill_Shown(it, 7));
+    EXPECT_EQ(Negative_Fill(it, 1), &it.Settings.Size_Settings.Negative_Tile);
+    EXPECT_EQ(Negative_Fill(it, 2), &it.Settings.Count_Settings.Negative_Tile);
+    EXPECT_EQ(Negative_Fill(it, 7), nullptr);
+    EXPECT_EQ(&Symbol_Mark(it, 7), &it.Settings.Turn_Settings.Mark);
+    // A shape mark keeps its hatch; a word mark turns it solid and is then
+    // given a colour.
+    it.Settings.Size_Settings.Negative_Tile.Kind = 3;
+    it.Settings.Size_Settings.Mark.Kind = 0;
+    Symbol_Mark_Chosen(it, 1, true);
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 3);
+    EXPECT_FALSE(Negative_Fill_By_Colour(it, 1));
+    it.Settings.Size_Settings.Mark.Kind = 1;
+    Symbol_Mark_Chosen(it, 1, false);
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 3);
+    Symbol_Mark_Chosen(it, 1, true);
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 8);
+    EXPECT_TRUE(Negative_Fill_By_Colour(it, 1));
+    Set_Negative_Colour(it.Settings.Count_Settings.Negative_Tile, 0x123456);
+    EXPECT_EQ(it.Settings.Count_Settings.Negative_Tile.Kind, 8);
+    EXPECT_EQ(it.Settings.Count_Settings.Negative_Tile.Line.Main.Color, 0x123456);
+    const int32_t pos = f.Item(L, "p", "", Texts({"0", "5", "10"}));
+    EXPECT_FALSE(Negative_Fill_Shown(Get_Item_Ref(f.ad, pos, L), 1));
+
+    // Line widths: the combo's items and the leading number of its text.
+    const std::vector<std::string> items = Line_Shape_Size_Items();
+    ASSERT_EQ(items.size(), 25u);
+    EXPECT_EQ(items.front(), "0.5");
+    EXPECT_EQ(items[9], "5");
+    EXPECT_EQ(items[10], "6");
+    EXPECT_EQ(items.back(), "20");
+    Data_Item& w = Get_Item_Ref(f.ad, I, L);
+    const struct {
+        const char* text;
+        float size;
+    } cases[] = {{"2.5", 2.5f}, {"12", 12}, {"3mm", 3}, {"太い", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        Set_Line_Shape_Size(w, c.text);
+        EXPECT_EQ(w.Settings.Size_Settings.Mark.Font.Size, c.size) << c.text;
+    }
+    Set_Line_Shape_Size(w, "1.5");
+    EXPECT_EQ(Line_Shape_Size_Text(w), "1.5");
+    w.Settings.Size_Settings.Negative_Tile.Kind = 2;
+    Set_Negative_Line_Colour(w, 0xFF);
+    EXPECT_EQ(w.Settings.Size_Settings.Negative_Tile.Kind, 2);
+    EXPECT_EQ(w.Settings.Size_Settings.Negative_Tile.Line.Main.Color, 0xFF);
+    Set_Line_Shape_Colour(w, 0xFF00);
+    EXPECT_EQ(w.Settings.Size_Settings.Mark.Fill.Line.Main.Color, 0xFF00);
+}
+
+TEST(SoloMode, HelpTopics) {
+    const int32_t topics[][3] = {{0, 0, 278}, {1, 0, 290}, {2, 0, 308}, {3, 0, 302}, {3, 1, 304}, {4, 0, 320},
+                                 {5, 0, 316}, {6, 0, 298}, {7, 0, 388}, {8, 0, 0},   {-1, 0, 0}};
+    for (const auto& t : topics) EXPECT_EQ(Mode_Help_Topic(t[0], t[1]), t[2]) << t[0] << "/" << t[1];
+}
+
+TEST(PanelValues, SearchConditionText) {
+    Fixture f;
+    const int32_t A = f.Layer("A", Layer_Area, {0, 1, 2}, {"x", "y", "z"});
+    const int32_t B = f.Layer("B", Layer_Area, {0, 1}, {"p", "q"});
+    f.Item(A, "v", "", Texts({"1", "5", "9"}));
+    f.Item(B, "w", "", Texts({"1", "2"}));
+    Attribute_Data& ad = f.ad;
+    ad.Search_Condition_Sets.assign(2, {});
+    ad.Search_Condition_Stages.assign(2, {});
+    ad.Search_Conditions.assign(2, {});
+    ad.Search_Condition_Sets[0] = {true, A, "多い"};
+    ad.Search_Condition_Stages[0][0] = {1, 0};
+    ad.Search_Conditions[0][0][0] = {0, 0, 3, "5"};  // v >= 5
+    ad.Data_Count.Search_Condition_Set_Num = 1;
+    ad.Data_Info.Current_Layer = A;
+    const std::string caption = Get_Condition_Caption(ad, A), info = Get_Condition_Info(ad, A);
+    ASSERT_FALSE(caption.empty());
+    EXPECT_EQ(Condition_Info_Text(ad), caption + info + "\r\n適合オブジェクト一覧\r\n\r\ny\r\nz\r\n");
+
+    // Overlay: every layer once, the conditions first, then the counts.
+    ad.Data_Info.Total_Mode = 1;
+    ad.OverLay_Sets.assign(1, OverLay_Set{"重ね", 3, 0, false});
+    ad.OverLay_Stack.assign(3, OverLayDataSet{});
+    ad.OverLay_Stack[0].Layer = B;
+    ad.OverLay_Stack[1].Layer = A;
+    ad.OverLay_Stack[2].Layer = B;
+    EXPECT_EQ(Displayed_Layers(ad), (std::vector<int32_t>{B, A, B}));
+    EXPECT_EQ(Condition_Info_Text(ad), Get_Condition_Caption(ad, B) + caption + Get_Condition_Info(ad, B) + info);
+    // Series entries of a layer that is not there are left out.
+    ad.Data_Info.Total_Mode = 2;
+    ad.Series_Sets.assign(1, Series_Set{"連続", 2, 0});
+    ad.Series_Stack.assign(2, SeriesDataSet{});
+    ad.Series_Stack[0].Layer = 5;
+    ad.Series_Stack[1].Layer = A;
+    EXPECT_EQ(Displayed_Layers(ad), (std::vector<int32_t>{A}));
+    EXPECT_EQ(Condition_Info_Text(ad), caption + info);
 }

@@ -304,6 +304,7 @@ void frmSettei::Build_Panel() {
     Place_Twips(cmdBlancMap, 3960, 7800, 1620, 540);
     Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
     Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
+    Mode_Panel->Data_Items_Changed = [this] { Init_Settei_Menu(); };
     Build_Multi_Panels(central);
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
     connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
@@ -316,7 +317,8 @@ void frmSettei::Build_Panel() {
     });
 
     connect(cboLayer_Menu, &QComboBox::activated, this, [this](int index) {
-        if (index < 0 || index >= data_.Attr.Data_Info.Layer_Num) return;
+        // Choosing the current layer again refills nothing.
+        if (index < 0 || index >= data_.Attr.Data_Info.Layer_Num || index == data_.Attr.Data_Info.Current_Layer) return;
         data_.Attr.Data_Info.Current_Layer = index;
         Init_Settei_Menu();
         Set_Menu_Enabled();
@@ -334,7 +336,12 @@ void frmSettei::Build_Panel() {
         Show_Display_Panels();
         Update_Setting_Buttons();
     });
-    connect(cmdMessage, &QPushButton::clicked, this, [this] { Show_Message(setting_message_, "", false); });
+    connect(cmdMessage, &QPushButton::clicked, this, [this] {
+        Update_Setting_Buttons();
+        if (!setting_message_.empty()) Show_Message(setting_message_, cmdMessage->toolTip().toStdString(), false);
+    });
+    connect(cmdConditionInfo, &QPushButton::clicked, this,
+            [this] { Show_Message(Condition_Info_Text(data_.Attr), "属性検索条件", false); });
 }
 
 void frmSettei::Connect_Menus() {

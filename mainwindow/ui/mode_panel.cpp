@@ -2,13 +2,20 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +30,7 @@
 #include "common/message_list.h"
 #include "common/numbers.h"
 #include "common/twips.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -30,7 +38,9 @@
 #include "draw/draw_context.h"
 #include "draw/line_pattern.h"
 #include "draw/marks.h"
+#include "draw/predraw_check.h"
 #include "draw/tile_pattern.h"
+#include "mainwindow/program_startup.h"
 #include "mainwindow/solo_mode.h"
 #include "styles/style_presets.h"
 #include "styles/ui/color_picker.h"
@@ -111,6 +121,24 @@ void Set_Back_Color(QWidget* w, int32_t c) {
     w->setStyleSheet(QString("background-color: %1; border: 1px solid gray").arg(Rgb(c).name()));
 }
 
+// The mark of the paint box being set: a light grey circle drawn with the
+// exclusive-or pen over the box's colour, a third of its height in radius.
+void Mark_Paint_Box(QPushButton* b, int32_t colour) {
+    QImage img(b->size(), QImage::Format_RGB32);
+    img.fill(Rgb(colour));
+    QPainter p(&img);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(QColor(192, 192, 192), 2));
+    const double r = img.height() / 3.0;
+    p.drawEllipse(QPointF(img.width() / 2.0, img.height() / 2.0), r, r);
+    p.end();
+    b->setIconSize(img.size());
+    b->setIcon(QPixmap::fromImage(img));
+}
+
+// The drag of a category name box carries its row.
+const char* const Category_Row_Format = "application/x-zorvela-category-row";
+
 }  // namespace
 
 Solo_Mode_Panel::Solo_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWidget(parent), d_(main_data) {
@@ -165,6 +193,11 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     scrClass_UpDown->setOrientation(Qt::Vertical);
     scrClass_UpDown->hide();
     connect(scrClass_UpDown, &QScrollBar::valueChanged, this, &Solo_Mode_Panel::scrClass_UpDown_Change);
+    // A scroll by the user leaves the focus on the drawing button.
+    connect(scrClass_UpDown, &QScrollBar::actionTriggered, this, [this] {
+        auto* go = window()->findChild<QPushButton*>("cmdPrintGo");
+        if (go && go->isEnabled() && go->isVisible()) go->setFocus();
+    });
 
     framPaintMode = Group(p, "framPaintMode", "", 1860, top - 60, 3240, rows_h + 60);
     framHatchMode = Group(p, "framHatchMode", "", 1860, top - 60, 3240, rows_h + 60);
@@ -193,6 +226,37 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     cmdSameMarkSet = Button(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, 2340);
     const char* lines[3] = {"全色変更", "ペイントモードの色をコピー", "線幅自動設定"};
     for (int i = 0; i < 3; ++i) cmdLineColor[i] = Button(framODMode, Name("cmdLineColor", i), lines[i], 840, 120 + i * 390, 2340);
+
+    // The layer's point mark (point layers) in the paint and hatch frames.
+    QGroupBox* mark_owners[2] = {framPaintMode, framHatchMode};
+    const double mark_top[2] = {1480, 1640};
+    for (int k = 0; k < 2; ++k) {
+        framPointShapeMark[k] = Make<QGroupBox>(mark_owners[k], Name("framPointShapeMark", k), 840, mark_top[k], 2340, 500);
+        framPointShapeMark[k]->setTitle(U8("表示記号設定"));
+        picPoinsShape[k] = Button(framPointShapeMark[k], Name("picPoinsShape", k), "", 120, 180, 900, 300);
+        connect(picPoinsShape[k], &QPushButton::clicked, this, [this] {
+            if (!Ready()) return;
+            if (Show_Mark_Dialog(d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark, this)) Show_Point_Marks();
+        });
+    }
+    // The width and line ends of the line objects (line layers).
+    FramePaintModeMaxSize = Group(framPaintMode, "FramePaintModeMaxSize", "線オブジェクトサイズ", 840, 1440, 2340, 700);
+    txtLineObjectSize = Number(FramePaintModeMaxSize, Value_Box::Line_Object_Size, 0, 120, 240, 700);
+    txtLineObjectSize->setObjectName("txtLineObjectSize");
+    Label(FramePaintModeMaxSize, "％", 840, 280, 240);
+    cmdLineShapeEdgePattern[0] =
+        Button(FramePaintModeMaxSize, Name("cmdLineShapeEdgePattern", 0), "線端・中間点接合設定", 1080, 240, 1200);
+    connect(cmdLineShapeEdgePattern[0], &QPushButton::clicked, this, [this] {
+        if (Ready()) Show_Line_Edge_Dialog(d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark.Frame, this);
+    });
+    for (QWidget* w : {static_cast<QWidget*>(framPointShapeMark[0]), static_cast<QWidget*>(framPointShapeMark[1]),
+                       static_cast<QWidget*>(FramePaintModeMaxSize)})
+        w->hide();
+
+    cmdModeHelp[0] = Button(p, Name("cmdModeHelp", 0), "ヘルプ", 4320, 420, 780);
+    cmdModeHelp[1] = Button(framDivNum, Name("cmdModeHelp", 1), "ヘルプ", 3420, 30, 780);
+    for (int i : {0, 1})
+        connect(cmdModeHelp[i], &QPushButton::clicked, this, [this, i] { Show_Help(window(), Mode_Help_Topic(i)); });
 
     const double b = 2100;
     cmdFrequency = Button(framPaintMode->parentWidget(), "cmdFrequency", "度数分布表", 2700, top + b, 2400);
@@ -255,7 +319,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         Sort_Categories(d_.Attr, Layer(), Item(), order);
         SoloMode_Set();
     });
-    cmdCategorize->setEnabled(false);  // the category data maker comes with the data tools
+    connect(cmdCategorize, &QPushButton::clicked, this, &Solo_Mode_Panel::cmdCategorize_Click);
 }
 
 void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
@@ -265,14 +329,71 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optMark_Block_Click(id);
     });
-    picMark = Button(p, "picMark", "", 840, 420, 900, 900);
+    framMarkSet = Group(p, "framMarkSet", "", 60, 330, 5040, 1020);
+    picMark = Button(framMarkSet, "picMark", "", 840, 60, 900, 900);
     connect(picMark, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
-        Mode_Settings& m = Current().Settings;
-        const int32_t mode = Current().Mapping_Mode;
-        Mark_Info& mark = mode == 2 ? m.Count_Settings.Mark : mode == 7 ? m.Turn_Settings.Mark : m.Size_Settings.Mark;
-        if (Show_Mark_Dialog(mark, this)) Show_Mode_Samples();
+        Data_Item& it = Current();
+        const int32_t mode = it.Mapping_Mode;
+        if (!Show_Mark_Dialog(Symbol_Mark(it, mode), this)) return;
+        Symbol_Mark_Chosen(it, mode, !framMinusColor->isHidden());
+        Show_Mode_Samples();
     });
+    framMinusColor = Group(framMarkSet, "framMinusColor", "負の値の内部色", 1260, 60, 1500, 900);
+    picMinusColor = Button(framMinusColor, "picMinusColor", "", 300, 300, 900, 480);
+    connect(picMinusColor, &QPushButton::clicked, this, [this] {
+        if (!Ready()) return;
+        Data_Item& it = Current();
+        Tile_Pattern* fill = Negative_Fill(it, it.Mapping_Mode);
+        if (!fill) return;
+        if (Negative_Fill_By_Colour(it, it.Mapping_Mode)) {
+            int32_t c = fill->Line.Main.Color;
+            if (Show_Color_Dialog(c, this)) Set_Negative_Colour(*fill, c);
+        } else {
+            Show_Hatch_Dialog(*fill, this);
+        }
+        Show_Mode_Samples();
+    });
+    cmdStayMark = Button(framMarkSet, "cmdStayMark", "非3Dモード時の記号設定", 2880, 360, 2100);
+    connect(cmdStayMark, &QPushButton::clicked, this, [this] {
+        if (!Ready()) return;
+        if (Show_Mark_Dialog(d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark, this)) Show_Point_Marks();
+    });
+
+    // Symbol sizes of line layers are line widths.
+    framLineShape = Group(p, "framLineShape", "", 60, 330, 5040, 1020);
+    framLineShapeSet = Group(framLineShape, "framLineShapeSet", "", 600, 60, 2880, 900);
+    Label(framLineShapeSet, "最大線幅", 120, 120, 1000);
+    cboLineShapeSize = Make<QComboBox>(framLineShapeSet, "cboLineShapeSize", 120, 420, 780, 330);
+    cboLineShapeSize->setEditable(true);
+    for (const std::string& t : Line_Shape_Size_Items()) cboLineShapeSize->addItem(U(t));
+    cboLineShapeSize->installEventFilter(this);
+    connect(cboLineShapeSize, &QComboBox::activated, this, [this] {
+        if (Ready()) Set_Line_Shape_Size(Current(), cboLineShapeSize->currentText().toStdString());
+    });
+    Label(framLineShapeSet, "％", 930, 460, 240);
+    picLineShapeColor = Button(framLineShapeSet, "picLineShapeColor", "", 1200, 420, 540);
+    connect(picLineShapeColor, &QPushButton::clicked, this, [this] {
+        if (!Ready()) return;
+        int32_t c = Current().Settings.Size_Settings.Mark.Fill.Line.Main.Color;
+        if (!Show_Color_Dialog(c, this)) return;
+        Set_Line_Shape_Colour(Current(), c);
+        Set_Back_Color(picLineShapeColor, c);
+    });
+    cmdLineShapeEdgePattern[1] = Button(framLineShapeSet, Name("cmdLineShapeEdgePattern", 1), "線端設定", 1860, 420, 900);
+    connect(cmdLineShapeEdgePattern[1], &QPushButton::clicked, this, [this] {
+        if (Ready()) Show_Line_Edge_Dialog(Current().Settings.Size_Settings.Mark.Frame, this);
+    });
+    framMinusColorLine = Group(framLineShape, "framMinusColorLine", "負の値の線色", 3120, 60, 1800, 900);
+    picMinusColorLine = Button(framMinusColorLine, "picMinusColorLine", "", 300, 420, 900);
+    connect(picMinusColorLine, &QPushButton::clicked, this, [this] {
+        if (!Ready()) return;
+        int32_t c = Current().Settings.Size_Settings.Negative_Tile.Line.Main.Color;
+        if (!Show_Color_Dialog(c, this)) return;
+        Set_Negative_Line_Colour(Current(), c);
+        Set_Back_Color(picMinusColorLine, c);
+    });
+    framLineShape->hide();
 
     framMark = Group(p, "framMark", "", 60, 1380, 5040, 3300);
     for (int i = 0; i < 5; ++i) {
@@ -333,7 +454,9 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
     const char* kinds[4] = {"等間隔", "一つずつ入力", "ペイントモードで塗分け", "ハッチモードで塗分け"};
     for (int i = 0; i < 4; ++i)
-        optContorInterval[i] = Radio(p, g, Name("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2500, 60 + (i / 2) * 300, 2450);
+        optContorInterval[i] = Radio(p, g, Name("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2250, 60 + (i / 2) * 300, 2200);
+    cmdModeHelp[6] = Button(p, Name("cmdModeHelp", 6), "ヘルプ", 4560, 60, 540);
+    connect(cmdModeHelp[6], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(6)); });
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optContorInterval_Click(id);
     });
@@ -522,6 +645,13 @@ void Solo_Mode_Panel::SoloMode_Set() {
     Gradation_Anchor = -1;
     Set_PaintBox_Pointers();
 
+    const int16_t shape = d_.Attr.Layers[static_cast<size_t>(L)].Shape;
+    for (QGroupBox* f : framPointShapeMark) f->setVisible(shape == Layer_Point);
+    FramePaintModeMaxSize->setVisible(shape == Layer_Line);
+    cmdStayMark->setVisible(shape == Layer_Point);
+    if (shape == Layer_Point) Show_Point_Marks();
+    if (shape == Layer_Line) txtLineObjectSize->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Line_Object_Size, 0)));
+
     Clear_Group(optMark_Block);
     if (Mode_Allowed(it.Mode_Enable, 1)) {
         for (int i = 0; i < 5; ++i)
@@ -571,10 +701,13 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
         };
         using H = void (Solo_Mode_Panel::*)(int);
         row_button(0, "picPaintColor", picPaintColor, static_cast<H>(&Solo_Mode_Panel::picPaintColor_Click));
-        auto style_click = [this](int row, auto edit) {
+        // The mark and line boxes turn yellow while their dialog is open.
+        auto style_click = [this](int row, auto edit, QPushButton* marked = nullptr) {
             if (!Ready() || row >= Current().Class_Num) return;
             Class_Data& c = d_.Attr.Classes[static_cast<size_t>(Current().First_Class + row)];
+            if (marked) marked->setStyleSheet("background-color: rgb(255,255,0)");
             edit(c);
+            if (marked) marked->setStyleSheet(QString());
             Show_Class_Samples();
         };
         auto* h = Make<QPushButton>(picInnerContainer[1], Name("picHatch", i), 60, y, 600, 330);
@@ -586,7 +719,7 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
         connect(h, &QPushButton::clicked, this, [this, i, style_click] {
             style_click(i, [this](Class_Data& c) { Show_Hatch_Dialog(c.Tile, this); });
         });
-        connect(m, &QPushButton::clicked, this, [this, i, style_click] {
+        connect(m, &QPushButton::clicked, this, [this, i, m, style_click] {
             style_click(i, [this](Class_Data& c) {
                 Mark_Info copy = c.Mark;
                 if (!Show_Mark_Dialog(copy, this)) return;
@@ -596,10 +729,10 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
                     in.Inner_Mode = 0;
                     if (in.Flag) Show_MsgBox("内部データの表示方法をペイントにしました。", 1);
                 }
-            });
+            }, m);
         });
-        connect(l, &QPushButton::clicked, this, [this, i, style_click] {
-            style_click(i, [this](Class_Data& c) { Show_LinePattern_Dialog(c.Line, this); });
+        connect(l, &QPushButton::clicked, this, [this, i, l, style_click] {
+            style_click(i, [this](Class_Data& c) { Show_LinePattern_Dialog(c.Line, this); }, l);
         });
         for (QPushButton* b : {h, m, l}) b->show();
 
@@ -653,8 +786,11 @@ void Solo_Mode_Panel::Show_Class_Samples() {
 
 void Solo_Mode_Panel::Show_Class_Paint_Boxes() {
     const Data_Item& it = Current();
-    for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picPaintColor.size()); ++i)
-        Set_Back_Color(picPaintColor[static_cast<size_t>(i)], d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Color);
+    for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picPaintColor.size()); ++i) {
+        QPushButton* b = picPaintColor[static_cast<size_t>(i)];
+        b->setIcon(QIcon());
+        Set_Back_Color(b, d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Color);
+    }
 }
 
 void Solo_Mode_Panel::Show_Class_Hatch_Boxes() {
@@ -685,8 +821,10 @@ void Solo_Mode_Panel::Show_Mode_Samples() {
     if (!Ready()) return;
     const Mode_Settings& m = Current().Settings;
     const int32_t mode = Current().Mapping_Mode;
-    const Mark_Info& mark = mode == 2 ? m.Count_Settings.Mark : mode == 7 ? m.Turn_Settings.Mark : m.Size_Settings.Mark;
+    const Mark_Info& mark = Symbol_Mark(Current(), mode);
     Show_Sample(picMark, [&mark](QImage& img) { Draw_Mark_Sample(img, mark, Current_Draw_Context); });
+    if (const Tile_Pattern* fill = Negative_Fill(Current(), mode))
+        Show_Sample(picMinusColor, [fill](QImage& img) { Draw_Tile_Sample(img, *fill, Current_Draw_Context); });
     const Contour_Setting& c = m.Contour_Settings;
     const Line_Pattern* con[4] = {&c.Lines.Line, &c.Lines.Emphasis_Line, &c.Lines.Strong_Line, &c.Lines.Line};
     for (int i = 0; i < 4; ++i)
@@ -695,6 +833,11 @@ void Solo_Mode_Panel::Show_Mode_Samples() {
         Show_Sample(picIrLine_Pat[i], [p = &c.Single_Line[static_cast<size_t>(i)]](QImage& img) {
             Draw_LinePattern_Sample(img, *p, Current_Draw_Context);
         });
+}
+
+void Solo_Mode_Panel::Show_Point_Marks() {
+    const Mark_Info& m = d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark;
+    for (QPushButton* b : picPoinsShape) Show_Sample(b, [&m](QImage& img) { Draw_Mark_Sample(img, m, Current_Draw_Context); });
 }
 
 void Solo_Mode_Panel::Set_PaintBox_Pointers() {
@@ -734,8 +877,30 @@ void Solo_Mode_Panel::optMark_Block_Click(int index) {
     framMark->setVisible(index == 0);
     framBlock->setVisible(index == 1);
     framTurn->setVisible(index == 2);
+    Show_Symbol_Frames(index);
     Show_Mode_Samples();
     Changed();
+}
+
+void Solo_Mode_Panel::Show_Symbol_Frames(int option) {
+    const Data_Item& it = Current();
+    const bool line = d_.Attr.Layers[static_cast<size_t>(Layer())].Shape == Layer_Line;
+    const bool line_widths = line && option == 0;
+    framMarkSet->setVisible(!line_widths);
+    framLineShape->setVisible(line_widths);
+    if (line_widths) {
+        const MarkSize_Setting& z = it.Settings.Size_Settings;
+        cboLineShapeSize->setCurrentText(U(Line_Shape_Size_Text(it)));
+        Set_Back_Color(picLineShapeColor, z.Mark.Fill.Line.Main.Color);
+        const bool negative = it.Min_Value < 0;
+        framMinusColorLine->setVisible(negative);
+        Place_Twips(framLineShapeSet, negative ? 120 : 600, 60, 2880, 900);
+        if (negative) Set_Back_Color(picMinusColorLine, z.Negative_Tile.Line.Main.Color);
+        return;
+    }
+    const bool negative = Negative_Fill_Shown(it, Symbol_Option_Mode(option));
+    framMinusColor->setVisible(negative);
+    Place_Twips(picMark, negative ? 240 : 840, 60, 900, 900);
 }
 
 void Solo_Mode_Panel::optContorInterval_Click(int index) {
@@ -762,9 +927,42 @@ void Solo_Mode_Panel::picPaintColor_Click(int i) {
     const Data_Item& it = Current();
     if (!Paint_Box_Settable(it.Settings.Paint_Settings.Color_Set, i, it.Class_Num)) return;
     int32_t c = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Color;
-    if (!Show_Color_Dialog(c, this)) return;
+    QPushButton* box = picPaintColor[static_cast<size_t>(i)];
+    Mark_Paint_Box(box, c);
+    if (!Show_Color_Dialog(c, this)) {
+        box->setIcon(QIcon());
+        return;
+    }
     Set_Paint_Color(d_.Attr, Layer(), Item(), i, c, Gradation_Anchor);
     Show_Class_Paint_Boxes();
+}
+
+void Solo_Mode_Panel::cmdCategorize_Click() {
+    if (!Ready()) return;
+    std::string problems;
+    if (Check_Mapping_Condition(d_.Attr, Default_Line_Pattern, problems) != 0) {
+        MsgBox("階級区分が不正です。", Box_Buttons::OK, Box_Icon::Exclamation);
+        return;
+    }
+    if (MsgBox("現在の階級区分により区分したカテゴリーデータをデータ項目に追加します。", Box_Buttons::Yes_No) !=
+        Box_Answer::Yes)
+        return;
+    const Attribute_Env env{&d_.Map, &Program_Style_Presets,
+                            static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
+    const int32_t L = Layer();
+    const int32_t made = Make_Category_Item(d_.Attr, env, L, Item());
+    if (made < 0) return;
+    if (Data_Items_Changed) Data_Items_Changed();
+    MsgBox(Category_Item_Added_Text(d_.Attr, L, made));
+}
+
+void Solo_Mode_Panel::txtCategoryName_DragDrop(int j, int source) {
+    if (!Ready() || Current().Data_Type != Data_Category) return;
+    Move_Category(d_.Attr, Layer(), Item(), source, j);
+    const Data_Item& it = Current();
+    for (int32_t k = 0; k < it.Class_Num && k < static_cast<int32_t>(txtCategoryName.size()); ++k)
+        txtCategoryName[static_cast<size_t>(k)]->setText(U(d_.Attr.Classes[static_cast<size_t>(it.First_Class + k)].Name));
+    Show_Class_Samples();
 }
 
 void Solo_Mode_Panel::cboClassifyMethod_Click(int method) {
@@ -820,8 +1018,62 @@ void Solo_Mode_Panel::cboDivisionNumber_Click(int index) {
 // ---- number boxes ----------------------------------------------------------------------------
 
 bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
+    if (o == cboLineShapeSize) {
+        if (e->type() == QEvent::FocusOut && Ready() &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+            Set_Line_Shape_Size(Current(), cboLineShapeSize->currentText().toStdString());
+        return QWidget::eventFilter(o, e);
+    }
     auto* box = qobject_cast<QLineEdit*>(o);
     if (!box) return QWidget::eventFilter(o, e);
+    // Category names are reordered by dragging one onto another.
+    const auto name_at = std::find(txtCategoryName.begin(), txtCategoryName.end(), box);
+    if (name_at != txtCategoryName.end()) {
+        const int row = static_cast<int>(name_at - txtCategoryName.begin());
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            pressed_name_ = box;
+            press_at_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            break;
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (pressed_name_ != box || m->buttons() == Qt::NoButton ||
+                (m->position().toPoint() - press_at_).manhattanLength() < QApplication::startDragDistance())
+                break;
+            pressed_name_ = nullptr;
+            auto* drag = new QDrag(box);
+            auto* mime = new QMimeData;
+            mime->setData(Category_Row_Format, QByteArray::number(row));
+            drag->setMimeData(mime);
+            drag->exec(Qt::MoveAction);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: pressed_name_ = nullptr; break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!d->mimeData()->hasFormat(Category_Row_Format)) break;
+            d->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!d->mimeData()->hasFormat(Category_Row_Format)) break;
+            d->acceptProposedAction();
+            bool ok = false;
+            const int source = d->mimeData()->data(Category_Row_Format).toInt(&ok);
+            if (ok) txtCategoryName_DragDrop(row, source);
+            return true;
+        }
+        default: break;
+        }
+    }
+    // Another window taking the focus (or the window closing) and popups
+    // leave the box's edit as it is: it goes on when the focus comes back.
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return QWidget::eventFilter(o, e);
+    }
     if (e->type() == QEvent::FocusIn) {
         edit_box_ = box;
         edit_old_text_ = box->text().toStdString();
@@ -855,6 +1107,8 @@ bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
         if (r.Refused) QTimer::singleShot(0, box, [box] { box->setFocus(); });
         if (kind == Value_Box::Class_Bound || kind == Value_Box::Contour_Value || kind == Value_Box::Single_Contour)
             Changed();
+        // The settings check puts the free isoline values in order: show it.
+        if (kind == Value_Box::Single_Contour && !category_name && !r.Refused) SoloMode_Set();
     } else if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
@@ -871,10 +1125,18 @@ bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
         if (!target) target = step(txtCircleModeHanVal, box, 4);
         if (!target) return false;
         const int32_t row = target->property("row").isValid() ? target->property("row").toInt() : -1;
-        if (row >= 0 && n > Visible_Rows) {
+        const int32_t from = box->property("row").isValid() ? box->property("row").toInt() : -1;
+        if (row >= 0 && from >= 0 && n > Visible_Rows) {
             const int v = scrClass_UpDown->value();
-            if (row < v) scrClass_UpDown->setValue(row);
-            if (row >= v + Visible_Rows) scrClass_UpDown->setValue(row - Visible_Rows + 1);
+            if (key == Qt::Key_Up && row > from) {
+                scrClass_UpDown->setValue(scrClass_UpDown->maximum());  // wrapped to the last row
+            } else if (key == Qt::Key_Down && row < from) {
+                scrClass_UpDown->setValue(0);  // wrapped to the first row
+            } else if (row < v) {
+                scrClass_UpDown->setValue(row);
+            } else if (row >= v + Visible_Rows) {
+                scrClass_UpDown->setValue(row - Visible_Rows + 1);
+            }
         }
         target->setFocus();
         return true;

@@ -6,6 +6,7 @@
 // functions of solo_mode.h and panel_values.h; the panel only shows.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -33,6 +34,8 @@ public:
 
     // Run after every change that the settings check may see.
     std::function<void()> Update_Setting_Buttons;
+    // Run after a data item was added to the current layer.
+    std::function<void()> Data_Items_Changed;
 
     // Fills the panel from the current layer's current data item.
     void SoloMode_Set();
@@ -67,12 +70,32 @@ public:
     QPushButton* cmdCategorySort;
     QPushButton* cmdShowData;
     QPushButton* cmdShowStatistics;
+    // the layer's point mark (point layers) and line objects (line layers)
+    std::array<QGroupBox*, 2> framPointShapeMark{};
+    std::array<QPushButton*, 2> picPoinsShape{};
+    QGroupBox* FramePaintModeMaxSize;
+    QLineEdit* txtLineObjectSize;
+    // 0 "線端・中間点接合設定" (line objects), 1 "線端設定" (symbol lines)
+    std::array<QPushButton*, 2> cmdLineShapeEdgePattern{};
+    // help: 0 class display, 1 class division, 6 isolines (the other
+    // indexes belong to the pages of several data items)
+    std::array<QPushButton*, 8> cmdModeHelp{};
     // page 1: symbols
     std::array<QRadioButton*, 3> optMark_Block{};
     QGroupBox* framMark;
     QGroupBox* framBlock;
     QGroupBox* framTurn;
+    QGroupBox* framMarkSet;
     QPushButton* picMark;
+    QGroupBox* framMinusColor;
+    QPushButton* picMinusColor;
+    QPushButton* cmdStayMark;
+    QGroupBox* framLineShape;
+    QGroupBox* framLineShapeSet;
+    QComboBox* cboLineShapeSize;
+    QPushButton* picLineShapeColor;
+    QGroupBox* framMinusColorLine;
+    QPushButton* picMinusColorLine;
     std::array<QLineEdit*, 5> txtCircleModeHanVal{};
     std::array<QRadioButton*, 2> optCircleModeMaxValue{};
     QLineEdit* txtCircleModeMaxValue;
@@ -105,6 +128,9 @@ public:
     void cboDivisionNumber_Click(int index);
     void tabSoloMode_Click(int tab);
     void picPaintColor_Click(int i);
+    void cmdCategorize_Click();
+    // The category name box s dropped on box j.
+    void txtCategoryName_DragDrop(int j, int s);
     void scrClass_UpDown_Change(int value);
 
 protected:
@@ -128,6 +154,8 @@ private:
     void Show_Class_Mark_Boxes();
     void Show_Class_Line_Boxes();
     void Show_Mode_Samples();
+    void Show_Point_Marks();
+    void Show_Symbol_Frames(int option);
     void Set_PaintBox_Pointers();
     void optP_H_W_Click(int index);
     void optMark_Block_Click(int index);
@@ -147,4 +175,6 @@ private:
     std::string edit_old_text_;
     bool filling_ = false;       // SoloMode_Set is filling the controls
     bool color_guard_ = false;   // "SoloMode_Set" on the chosen optColorSet
+    QPoint press_at_;             // where a category name box was pressed
+    QLineEdit* pressed_name_ = nullptr;
 };

@@ -122,6 +122,40 @@ TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
     }
 }
 
+TEST(Area, RepeatedPointsAndReversedLinesMeasureAsTheirLoopPoints) {
+    // A ring split into lines, some stored backwards, with points repeated
+    // inside a line and -0 beside 0 at a joint, measures to the last bit as
+    // its loop's points (Get_Loop_Points without repeats) stored as one line.
+    std::mt19937 g(5);
+    for (int k = 0; k < 20; ++k) {
+        Map_Data m = New_Map();
+        Pts ring = star(g, 3000, 0, 50, 80, 12 + k);
+        ring[0] = ring.back() = {ring[0].X, 0.0f};
+        std::vector<int32_t> lines;
+        const size_t cuts[] = {0, ring.size() / 3, 2 * ring.size() / 3, ring.size() - 1};
+        for (int c = 0; c < 3; ++c) {
+            Pts part(ring.begin() + cuts[c], ring.begin() + cuts[c + 1] + 1);
+            if (c == 1) part.insert(part.begin() + 1, part[1]);    // a repeat inside the line
+            if (c == 2) part.back() = {part.back().X, -0.0f};      // -0 meets 0
+            if ((c + k) % 2) std::reverse(part.begin(), part.end());
+            lines.push_back(Add_Line(m, part));
+        }
+        const int32_t split = Add_Object(m, lines);
+        Loop_Table t;
+        std::vector<Loop_Line> ll;
+        ASSERT_EQ(Get_Object_Loops(m, split, -1, t, ll), 1);
+        Pts points;
+        points.resize(size_t(Get_Loop_Points(m, 0, 0, t, ll, points, false)));
+        ASSERT_EQ(points.size(), ring.size());
+        const int32_t whole = Add_Object(m, {Add_Line(m, points)});
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        EXPECT_EQ(Get_Object_Area_at_Time(m, split, &x2, &y2, -1), Get_Object_Area_at_Time(m, whole, &x1, &y1, -1))
+            << k;
+        EXPECT_EQ(x2, x1) << k;
+        EXPECT_EQ(y2, y1) << k;
+    }
+}
+
 TEST(Area, LoopsCentresAndOpenLines) {
     Map_Data m = New_Map();
     std::vector<int32_t> two{Add_Line(m, rect_ring(0, 0, 3, 1)), Add_Line(m, rect_ring(10, 0, 15, 1))};

@@ -1,11 +1,19 @@
 // Packing and unpacking throughput on 16 MB of picture-like pixels (24-bit
 // rows of flat areas, smooth gradients, gradients with slight noise, and
-// plain noise), beside zlib levels 1 and 6 on the same bytes.  Unpacking is
-// also set beside a plain memcpy of the unpacked bytes, the speed no
-// unpacking can pass (counters "ratio_memcpy" and "ratio_zlib").
+// plain noise), beside zlib levels 1 and 6 on the same bytes.
+//
+// Unpacking is measured against LZ4's decoder on the same pixels packed by
+// LZ4 (counter "ratio_lz4", the peer): both formats are byte-aligned LZ77
+// streams of literal runs and back-references without entropy coding, so
+// LZ4's heavily tuned decoder stands for the speed such a stream allows.
+// A plain memcpy of the unpacked bytes ("ratio_memcpy") is kept as the
+// bound no unpacking can pass, though not one a stream decoder can reach:
+// it neither reads a stream nor scans literal runs for the zero byte that
+// ends them; zlib's inflate ("ratio_zlib") is the slower, entropy-coded end.
 #include "qpak/qpak.h"
 
 #include <benchmark/benchmark.h>
+#include <lz4.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -86,6 +94,16 @@ void BM_Qpak_Expand(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
 
     Bytes copy(src.size());
+    Bytes lz4(static_cast<size_t>(LZ4_compressBound(static_cast<int>(src.size()))));
+    const int lz4_len = LZ4_compress_default(reinterpret_cast<const char*>(src.data()),
+                                             reinterpret_cast<char*>(lz4.data()), static_cast<int>(src.size()),
+                                             static_cast<int>(lz4.size()));
+    auto lz4_expand = [&] {
+        return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(copy.data()),
+                                   lz4_len, static_cast<int>(copy.size()));
+    };
+    if (lz4_expand() != static_cast<int>(src.size()) || copy != src) state.SkipWithError("lz4");
+    zv_bench::Set_Ratio(state, ours, lz4_expand, "ratio_lz4");
     zv_bench::Set_Ratio(state, ours, [&] {
         std::memcpy(copy.data(), src.data(), src.size());
         benchmark::ClobberMemory();

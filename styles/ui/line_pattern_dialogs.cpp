@@ -111,6 +111,14 @@ void Forget_Preset_Window() {
     Kept() = nullptr;
 }
 
+bool Show_Line_Edge_Dialog(Line_Pattern& pattern, QWidget* owner) {
+    Edit_Line_Pattern = pattern;
+    frmMakeLineEdgePattern d(owner);
+    if (Run_Picker(d) != 0) return false;
+    pattern = Edit_Line_Pattern;
+    return true;
+}
+
 bool Show_LinePattern_Dialog(Line_Pattern& pattern, QWidget* owner) {
     Edit_Line_Pattern = pattern;
     frmLPatBasic* presets = Kept() ? Kept() : new frmLPatBasic;

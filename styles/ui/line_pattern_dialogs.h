@@ -171,6 +171,10 @@ public:
 // it is rebuilt.
 bool Show_LinePattern_Dialog(Line_Pattern& pattern, QWidget* owner = nullptr);
 
+// The line ends and joins of a pattern (cap, join and miter limit) edited
+// alone; the pattern changes only on OK.
+bool Show_Line_Edge_Dialog(Line_Pattern& pattern, QWidget* owner = nullptr);
+
 // The preset window kept between choices, or null.
 frmLPatBasic* Kept_Preset_Window();
 void Forget_Preset_Window();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,13 +25,22 @@
 #include "accessories/standard_drawer.h"
 #include "attrdata/accessors.h"
 #include "attrdata/class_division.h"
+#include "attrdata/layer_rows.h"
+#include "attrdata/search_condition.h"
 #include "common/numbers.h"
+#include "common/open_target.h"
+#include "common/twips.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/message_window.h"
 #include "draw/view_transform.h"
 #include "main_window_fixture.h"
+#include "mainwindow/menu_states.h"
 #include "mainwindow/solo_mode.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mapdata/area.h"
 #include "output/ui/print_window.h"
+#include "styles/picker_rules.h"
+#include "styles/ui/color_picker.h"
 
 namespace {
 
@@ -77,6 +88,18 @@ struct Mode_Panel_Test : Main_Window_Test {
         w->Draw_State.Drawer = &legends;
     }
     Solo_Mode_Panel& P() { return *w->Mode_Panel; }
+    // The sample open with the item chosen, in paint mode when asked.
+    int32_t Open_Item(const std::string& title, bool paint) {
+        Open();
+        const int32_t item = Item_Index(w->Data().Attr, title);
+        EXPECT_GE(item, 0) << title;
+        Choose(w->cboData_menu, item);
+        if (paint) {
+            P().tabSoloMode->setCurrentIndex(0);
+            P().optP_H_W[0]->click();
+        }
+        return item;
+    }
     frmPrint& Out() {
         frmPrint* p = w->Print_Window;
         EXPECT_NE(p, nullptr);
@@ -266,4 +289,367 @@ TEST_F(Mode_Panel_Test, FillingThePanelStoresNothing) {
     EXPECT_EQ(P().cboDivisionNumber->currentText(), "6");
     EXPECT_FALSE(P().cboDivisionNumber->isEnabled());
     EXPECT_FALSE(P().scrClass_UpDown->isVisible());
+}
+
+namespace {
+
+// The paint box's picture as the colour dialog sees it.
+QImage Box_Face(QPushButton* b) { return b->icon().pixmap(b->iconSize()).toImage(); }
+
+bool Same_Rgb(QColor a, QColor b) { return a.red() == b.red() && a.green() == b.green() && a.blue() == b.blue(); }
+
+// A drop of category name box `from` onto box `to`, as the drag delivers it.
+bool Drop_Category(QLineEdit* to, int from) {
+    QMimeData mime;
+    mime.setData("application/x-zorvela-category-row", QByteArray::number(from));
+    const QPointF at(to->width() / 2.0, to->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(to, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(to, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+TEST_F(Mode_Panel_Test, CategoryDataFromTheClassesThenDraggedIntoOrder) {
+    const int32_t item = Open_Item("人口密度", true);
+    Attribute_Data& ad = w->Data().Attr;
+    Choose(P().cboClassifyMethod, 1);
+    Choose(P().cboDivisionNumber, 2);  // four classes
+    ASSERT_TRUE(P().cmdCategorize->isEnabled());
+    const int32_t items = ad.Layers[0].Item_Num;
+    const std::vector<std::string> captions = Get_Class_Captions(ad, item, 0, 0);
+
+    // Refused: typed bounds that are not in order.
+    Choose(P().cboClassifyMethod, 0);
+    const Data_Item& src = Get_Item_Ref(ad, item, 0);
+    const double keep = ad.Classes[static_cast<size_t>(src.First_Class + 1)].Lower_Value;
+    ad.Classes[static_cast<size_t>(src.First_Class + 1)].Lower_Value = ad.Classes[static_cast<size_t>(src.First_Class)].Lower_Value;
+    P().cmdCategorize->click();
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"階級区分が不正です。"}));
+    EXPECT_EQ(ad.Layers[0].Item_Num, items);
+    ad.Classes[static_cast<size_t>(src.First_Class + 1)].Lower_Value = keep;
+
+    // Asked, then added and listed.
+    boxes.Box->Requests.clear();
+    boxes.Box->Answers = {Box_Answer::No};
+    P().cmdCategorize->click();
+    EXPECT_EQ(ad.Layers[0].Item_Num, items);
+    boxes.Box->Answers = {Box_Answer::Yes};
+    P().cmdCategorize->click();
+    ASSERT_EQ(ad.Layers[0].Item_Num, items + 1);
+    const std::string title = "人口密度（カテゴリー）";
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"現在の階級区分により区分したカテゴリーデータをデータ項目に追加します。",
+                                        "現在の階級区分により区分したカテゴリーデータをデータ項目に追加します。",
+                                        "データ項目に追加しました。" + std::to_string(items + 1) + ":" + title}));
+    ASSERT_EQ(w->cboData_menu->count(), items + 1);
+    EXPECT_TRUE(w->cboData_menu->itemText(items).endsWith(QString::fromStdString(title)));
+
+    // The new item on the panel: its categories are the four range captions.
+    Choose(w->cboData_menu, items);
+    const int32_t cat = items;
+    ASSERT_EQ(Get_Item_Ref(ad, cat, 0).Data_Type, Data_Category);
+    EXPECT_TRUE(P().framCategoryName->isVisible());
+    EXPECT_FALSE(P().cmdCategorize->isVisible());
+    std::vector<std::string> names;
+    for (int k = 0; k < 4; ++k) names.push_back(P().txtCategoryName[static_cast<size_t>(k)]->text().toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>(captions.begin(), captions.begin() + 4)));
+
+    // Dragging the first name onto the third row: B, C, A, D, and every
+    // object keeps its category.
+    const std::vector<int32_t> before = Get_All_Object_Class(ad, cat, 0);
+    ASSERT_TRUE(Drop_Category(P().txtCategoryName[2], 0));
+    const std::vector<std::string> moved = {names[1], names[2], names[0], names[3]};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(P().txtCategoryName[static_cast<size_t>(k)]->text().toStdString(), moved[static_cast<size_t>(k)]);
+    }
+    const int32_t order[4] = {2, 0, 1, 3};
+    const std::vector<int32_t> after = Get_All_Object_Class(ad, cat, 0);
+    for (size_t r = 0; r < before.size(); ++r) {
+        EXPECT_EQ(after[r], before[r] < 0 ? before[r] : order[before[r]]);
+    }
+    // Text dragged from elsewhere is no reordering.
+    QMimeData text;
+    text.setText("x");
+    QDropEvent foreign(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(P().txtCategoryName[1], &foreign);
+    EXPECT_EQ(Get_All_Object_Class(ad, cat, 0), after);
+}
+
+TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosen) {
+    const int32_t item = Open_Item("人口密度", true);
+    Attribute_Data& ad = w->Data().Attr;
+    Choose(P().cboDivisionNumber, 3);
+    const Data_Item& it = Get_Item_Ref(ad, item, 0);
+    // Two-colour gradation: a middle box opens nothing and shows no mark.
+    P().optColorSet[0]->click();
+    {
+        Scripted_Runner runner;
+        P().picPaintColor_Click(2);
+        EXPECT_EQ(runner.Shown(), 0);
+    }
+    EXPECT_TRUE(P().picPaintColor[2]->icon().isNull());
+
+    P().optColorSet[2]->click();
+    const int32_t colour = ad.Classes[static_cast<size_t>(it.First_Class + 2)].Color;
+    QPushButton* box = P().picPaintColor[2];
+    {
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            // The circle: a light grey ring drawn by exclusive or, the
+            // middle left in the class colour.
+            const QImage face = Box_Face(box);
+            ASSERT_FALSE(face.isNull());
+            const int cx = face.width() / 2, cy = face.height() / 2, r = face.height() / 3;
+            EXPECT_TRUE(Same_Rgb(face.pixelColor(cx, cy), Rgb(colour)));
+            const QColor ring = Rgb(colour ^ 0xC0C0C0);
+            bool found = false;
+            for (int dx = -1; dx <= 1; ++dx) found = found || Same_Rgb(face.pixelColor(cx + r + dx, cy), ring);
+            EXPECT_TRUE(found);
+            d.reject();
+        });
+        P().picPaintColor_Click(2);
+        EXPECT_EQ(runner.Shown(), 1);
+    }
+    // Cancelled: the mark is gone, the colour kept.
+    EXPECT_TRUE(box->icon().isNull());
+    EXPECT_EQ(ad.Classes[static_cast<size_t>(it.First_Class + 2)].Color, colour);
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, "picCol[3]")); });
+        P().picPaintColor_Click(2);
+    }
+    EXPECT_EQ(ad.Classes[static_cast<size_t>(it.First_Class + 2)].Color, Color_Palette()[3]);
+    EXPECT_TRUE(box->icon().isNull());
+}
+
+TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
+    Open();
+    Attribute_Data& ad = w->Data().Attr;
+    std::vector<QUrl> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    for (int i : {0, 1, 6}) P().cmdModeHelp[static_cast<size_t>(i)]->click();
+    Install_Url_Opener({});
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].fragment().toStdString(), Help_Topic_Anchor(278));
+    EXPECT_EQ(opened[1].fragment().toStdString(), Help_Topic_Anchor(290));
+    EXPECT_EQ(opened[2].fragment().toStdString(), Help_Topic_Anchor(298));
+    EXPECT_EQ(P().cmdModeHelp[0]->text(), "ヘルプ");
+
+    // An active condition on the layer: the button shows, its text lists
+    // the objects that pass.
+    const int32_t item = Item_Index(ad, "人口密度");
+    Choose(w->cboData_menu, item);
+    ad.Search_Condition_Sets[0] = Search_Condition_Set{true, 0, "密"};
+    ad.Search_Condition_Stages[0][0] = {1, 0};
+    ad.Search_Conditions[0][0][0] = {static_cast<int16_t>(item), 0, 4, "1000"};
+    ad.Data_Count.Search_Condition_Set_Num = 1;
+    w->Update_Setting_Buttons();
+    ASSERT_TRUE(w->cmdConditionInfo->isVisible());
+    QTest::mouseClick(w->cmdConditionInfo, Qt::LeftButton);
+    ASSERT_NE(Message_Window(), nullptr);
+    EXPECT_EQ(Message_Window()->windowTitle(), "属性検索条件");
+    EXPECT_EQ(Message_Window()->Text(), "属性検索条件\r\n\r\n" + Condition_Info_Text(ad));
+    EXPECT_NE(Message_Window()->Text().find("適合オブジェクト一覧"), std::string::npos);
+    int passed = 0;
+    for (int32_t r = 0; r < ad.Layers[0].Object_Num; ++r) {
+        if (!Check_Object_Condition(ad, r, 0)) continue;
+        ++passed;
+        EXPECT_NE(Message_Window()->Text().find("\r\n" + Get_LayerObject_StoredName(ad, r, 0) + "\r\n"), std::string::npos);
+    }
+    EXPECT_GT(passed, 0);
+    EXPECT_LT(passed, ad.Layers[0].Object_Num);
+
+    // Setting problems are shown under the button's tooltip.
+    P().tabSoloMode->setCurrentIndex(0);
+    P().optP_H_W[0]->click();
+    Choose(P().cboClassifyMethod, 0);
+    const Data_Item& it = Get_Item_Ref(ad, item, 0);
+    ad.Classes[static_cast<size_t>(it.First_Class + 1)].Lower_Value = ad.Classes[static_cast<size_t>(it.First_Class)].Lower_Value;
+    w->Update_Setting_Buttons();
+    ASSERT_TRUE(w->cmdMessage->isVisible());
+    QTest::mouseClick(w->cmdMessage, Qt::LeftButton);
+    ASSERT_NE(Message_Window(), nullptr);
+    EXPECT_EQ(Message_Window()->windowTitle(), "設定エラーあり");
+}
+
+TEST_F(Mode_Panel_Test, PointMarksLineObjectsAndNegativeFills) {
+    const int32_t item = Open_Item("人口密度", false);
+    Attribute_Data& ad = w->Data().Attr;
+    Data_Item& it = Get_Item_Ref(ad, item, 0);
+    Layer_Data& ly = ad.Layers[0];
+
+    // As a point layer: the layer's mark in the paint and hatch frames and
+    // the stay-mark button; no line-object size.
+    ly.Shape = Layer_Point;
+    P().SoloMode_Set();
+    EXPECT_FALSE(P().framPointShapeMark[0]->isHidden());
+    EXPECT_FALSE(P().framPointShapeMark[1]->isHidden());
+    EXPECT_FALSE(P().cmdStayMark->isHidden());
+    EXPECT_TRUE(P().FramePaintModeMaxSize->isHidden());
+    EXPECT_FALSE(P().picPoinsShape[0]->icon().isNull());
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { d.reject(); });
+        runner.Then([](QDialog& d) { d.reject(); });
+        P().picPoinsShape[1]->click();
+        P().cmdStayMark->click();
+        EXPECT_EQ(runner.Shown(), 2);
+    }
+
+    // As a line layer: the width of the line objects, typed in its box.
+    ly.Shape = Layer_Line;
+    ly.Object_Mark.Font.Size = 1.5f;
+    P().SoloMode_Set();
+    EXPECT_TRUE(P().framPointShapeMark[0]->isHidden());
+    EXPECT_FALSE(P().FramePaintModeMaxSize->isHidden());
+    EXPECT_EQ(P().txtLineObjectSize->text(), "1.5");
+    P().tabSoloMode->setCurrentIndex(0);
+    P().optP_H_W[0]->click();
+    Focus(P().txtLineObjectSize);
+    P().txtLineObjectSize->setText("-2");
+    Focus(P().cmdLineShapeEdgePattern[0]);
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"0以上に設定してください。"}));
+    EXPECT_EQ(ly.Object_Mark.Font.Size, 1.5f);
+    P().txtLineObjectSize->setText("３");
+    Focus(P().cmdLineShapeEdgePattern[0]);
+    EXPECT_EQ(ly.Object_Mark.Font.Size, 3.0f);
+    // The line ends of the line objects, changed only on OK.
+    ly.Object_Mark.Frame.Edge.Cap = 0;
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            Find<QRadioButton>(&d, "optEdge[2]")->setChecked(true);
+            d.reject();
+        });
+        runner.Then([](QDialog& d) {
+            Find<QRadioButton>(&d, "optEdge[2]")->setChecked(true);
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        P().cmdLineShapeEdgePattern[0]->click();
+        EXPECT_EQ(ly.Object_Mark.Frame.Edge.Cap, 0);
+        P().cmdLineShapeEdgePattern[0]->click();
+        EXPECT_EQ(ly.Object_Mark.Frame.Edge.Cap, 2);
+    }
+
+    // Symbol sizes on the line layer are line widths; negative values get
+    // their own line colour.
+    it.Min_Value = -5;
+    it.Settings.Size_Settings.Mark.Font.Size = 4;
+    P().tabSoloMode->setCurrentIndex(1);
+    P().optMark_Block[0]->click();
+    EXPECT_TRUE(P().framMarkSet->isHidden());
+    EXPECT_FALSE(P().framLineShape->isHidden());
+    EXPECT_FALSE(P().framMinusColorLine->isHidden());
+    EXPECT_EQ(P().cboLineShapeSize->currentText(), "4");
+    EXPECT_EQ(P().cboLineShapeSize->count(), 25);
+    Focus(P().cboLineShapeSize);
+    P().cboLineShapeSize->setCurrentText("7.5");
+    Focus(P().picLineShapeColor);
+    EXPECT_EQ(it.Settings.Size_Settings.Mark.Font.Size, 7.5f);
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, "picCol[5]")); });
+        runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, "picCol[6]")); });
+        P().picLineShapeColor->click();
+        P().picMinusColorLine->click();
+    }
+    EXPECT_EQ(it.Settings.Size_Settings.Mark.Fill.Line.Main.Color, Color_Palette()[5]);
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Line.Main.Color, Color_Palette()[6]);
+
+    // Back to an area layer: the mark with its negative fill beside it.  A
+    // word mark makes the fill solid and is then coloured, not hatched.
+    ly.Shape = Layer_Area;
+    P().SoloMode_Set();
+    P().optMark_Block[1]->click();
+    P().optMark_Block[0]->click();
+    EXPECT_FALSE(P().framMarkSet->isHidden());
+    EXPECT_TRUE(P().framLineShape->isHidden());
+    EXPECT_FALSE(P().framMinusColor->isHidden());
+    EXPECT_EQ(P().picMark->x(), static_cast<int>(TwipsX(240)));
+    it.Settings.Size_Settings.Negative_Tile.Kind = 3;
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            EXPECT_EQ(qobject_cast<frmColor*>(&d), nullptr);  // the hatch picker
+            d.reject();
+        });
+        P().picMinusColor->click();
+        EXPECT_EQ(runner.Shown(), 1);
+    }
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 3);
+    it.Settings.Size_Settings.Mark.Kind = 1;
+    Symbol_Mark_Chosen(it, 1, !P().framMinusColor->isHidden());
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 8);
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, "picCol[7]")); });
+        P().picMinusColor->click();
+    }
+    EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Line.Main.Color, Color_Palette()[7]);
+    // Rotation has no negative fill.
+    P().optMark_Block[2]->click();
+    EXPECT_TRUE(P().framMinusColor->isHidden());
+    EXPECT_EQ(P().picMark->x(), static_cast<int>(TwipsX(840)));
+}
+
+TEST_F(Mode_Panel_Test, KeysWrapBetweenClassRowsAndScrollWithThem) {
+    const int32_t item = Open_Item("人口密度", true);
+    Attribute_Data& ad = w->Data().Attr;
+    Choose(P().cboClassifyMethod, 0);
+    Choose(P().cboDivisionNumber, 10);  // twelve classes: bound boxes 0 .. 10
+    ASSERT_EQ(Get_Item_Ref(ad, item, 0).Class_Num, 12);
+    ASSERT_EQ(P().scrClass_UpDown->maximum(), 2);
+    Focus(P().txtDiv_val[0]);
+    Key(P().txtDiv_val[0], Qt::Key_Up);
+    EXPECT_TRUE(P().txtDiv_val[10]->hasFocus());
+    EXPECT_EQ(P().scrClass_UpDown->value(), 2);
+    Key(P().txtDiv_val[10], Qt::Key_Down);
+    EXPECT_TRUE(P().txtDiv_val[0]->hasFocus());
+    EXPECT_EQ(P().scrClass_UpDown->value(), 0);
+    for (int k = 0; k < 10; ++k) Key(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(P().txtDiv_val[10]->hasFocus());
+    EXPECT_EQ(P().scrClass_UpDown->value(), 1);
+    // A scroll by the user hands the focus to the drawing button.
+    P().scrClass_UpDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(w->cmdPrintGo->hasFocus());
+
+    // The line of a class: its box is yellow while the dialog is open and
+    // shows the sample again after Cancel.
+    P().optP_H_W[3]->click();
+    QPushButton* line = P().picODLine[1];
+    {
+        Scripted_Runner runner;
+        runner.Then([line](QDialog& d) {
+            EXPECT_TRUE(line->styleSheet().contains("255,255,0"));
+            d.reject();
+        });
+        line->click();
+        EXPECT_EQ(runner.Shown(), 1);
+    }
+    EXPECT_TRUE(line->styleSheet().isEmpty());
+    EXPECT_FALSE(line->icon().isNull());
+}
+
+TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {
+    const int32_t item = Open_Item("人口密度", false);
+    Attribute_Data& ad = w->Data().Attr;
+    if (!Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, 3)) GTEST_SKIP() << "no isolines for this layer";
+    P().tabSoloMode->setCurrentIndex(2);
+    P().optContorInterval[1]->click();
+    ASSERT_EQ(Get_Item_Ref(ad, item, 0).Mapping_Mode, 3);
+    for (int i = 0; i < 10; ++i) P().txtIrContourval[static_cast<size_t>(i)]->clear();
+    Focus(P().txtIrContourval[0]);
+    P().txtIrContourval[0]->setText("30");
+    Focus(P().txtIrContourval[1]);
+    P().txtIrContourval[1]->setText("10");
+    Focus(P().txtIrContourval[2]);
+    EXPECT_EQ(P().txtIrContourval[0]->text(), "10");
+    EXPECT_EQ(P().txtIrContourval[1]->text(), "30");
 }
