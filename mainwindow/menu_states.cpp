@@ -104,15 +104,14 @@ const char* const Data_Items[] = {
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
     // The attribute table, the map editor, the importers and exports, the
-    // analysis tools, the position commands, the legend copy, the series
-    // bulk-add and the data insertion dialogs.
+    // analysis tools, the synthetic-object window, the position dialog
+    // that sets positions from data items, the legend copy and the data
+    // insertion dialogs.
     static const std::vector<std::string> items = {
         "mnuInsertData[0]", "mnuInsertData[1]", "mnuShapeFileGet", "mnuShapeFileOut", "mnuDataEditor",
         "mnuDataShow", "mnuNewDataEditor", "mnuMapEditor", "mnuBaffer", "mnuMesure_Distance", "mnuCross",
-        "mnuTimeSeries_Go", "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet",
-        "mnuLegendSetCopy", "mnuSetSeriesmode", "mnuRepresentativePointGet", "mnuSymbolLocationGet",
-        "mnuSymbolLocationSet", "mnuSetGPointToSumbolPosition", "mnuSetRepPoint", "mnuLabelLocationGet",
-        "mnuSetSymbolPosToLabelPos", "mnuLabelLocationSet", "mnuSetGPointToLabelPos", "mnuSetRepPointToLabel",
+        "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet",
+        "mnuLegendSetCopy", "mnuSymbolLocationSet", "mnuLabelLocationSet",
     };
     return items;
 }
@@ -136,6 +135,7 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
     }
     on["mnuAddIn"] = any_addin;
     on["mnuManualDownload"] = in.Manual_Present;
+    on["mnuTimeSeries_Go"] = data && in.Time_Series_Possible;
     for (const std::string& n : Main_Menu_Awaiting_Items()) on[n] = false;
 
     // A submenu none of whose items can be chosen is off as well (deepest

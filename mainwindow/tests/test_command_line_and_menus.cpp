@@ -90,11 +90,26 @@ TEST(MenuStates, AnalysisFollowsTheLayerKindAndLaterWindowsStayOff) {
     auto m = Menus(Source_Data_File);
     for (const std::string& n : Main_Menu_Awaiting_Items()) EXPECT_FALSE(m[n]) << n;
     // Submenus whose every item waits are off too; those with one item on stay.
-    EXPECT_FALSE(m["mnuSymbol"]);
+    EXPECT_TRUE(m["mnuSymbol"]);
+    EXPECT_TRUE(m["mnuSetSeriesmode"]);
     EXPECT_FALSE(m["mnuTimeSeries"]);
     EXPECT_FALSE(m["mnuShape"]);
     EXPECT_TRUE(m["mnuGetObjectSize"]);
     EXPECT_TRUE(m["mnuEdit"]);
+}
+
+TEST(MenuStates, TimeSeriesSummingNeedsLayersOfSeveralDates) {
+    Main_Menu_Inputs in;
+    in.Data_Source_State = Source_Data_File;
+    in.Time_Series_Possible = true;
+    std::map<std::string, bool> m;
+    for (const auto& [name, on] : Main_Menu_Enabling(in)) m[name] = on;
+    EXPECT_TRUE(m["mnuTimeSeries_Go"]);
+    EXPECT_TRUE(m["mnuTimeSeries"]);
+    in.Data_Source_State = Source_None;
+    m.clear();
+    for (const auto& [name, on] : Main_Menu_Enabling(in)) m[name] = on;
+    EXPECT_FALSE(m["mnuTimeSeries_Go"]);
 }
 
 TEST(MenuStates, AddInMenuFollowsTheProgramsPresent) {

@@ -51,6 +51,9 @@
 #include "mainwindow/ui/about_window.h"
 #include "mainwindow/ui/blank_map_window.h"
 #include "mainwindow/ui/mode_panel.h"
+#include "mainwindow/ui/multi_dialogs.h"
+#include "mainwindow/ui/multi_panel.h"
+#include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/navigator_window.h"
@@ -285,15 +288,6 @@ void frmSettei::Build_Panel() {
     }
     Set_Combo_ListCount(cboODObject[0], 16);
 
-    lblPanelPlace = new QLabel(QString::fromUtf8("表示モードの設定はこの版にはまだありません。"), framTopCargo);
-    lblPanelPlace->setObjectName("lblPanelPlace");
-    lblPanelPlace->setAlignment(Qt::AlignCenter);
-    lblPanelPlace->setWordWrap(true);
-    lblPanelPlace->setFrameShape(QFrame::Panel);
-    lblPanelPlace->setFrameShadow(QFrame::Sunken);
-    lblPanelPlace->setStyleSheet("color: gray");
-    Place_Twips(lblPanelPlace, 120, 1980, 5220, 4380);
-
     cmdPrintGo = new QPushButton(QString::fromUtf8("描画開始"), central);
     cmdPrintGo->setObjectName("cmdPrintGo");
     Place_Twips(cmdPrintGo, 120, 7800, 2400, 540);
@@ -311,14 +305,14 @@ void frmSettei::Build_Panel() {
     Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
     Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
     Mode_Panel->Data_Items_Changed = [this] { Init_Settei_Menu(); };
+    Build_Multi_Panels(central);
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
     connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
     connect(tabLayerMode, &QTabBar::tabBarClicked, this, [this](int index) {
         const int32_t L = data_.Attr.Data_Info.Current_Layer;
         if (index < 0 || L < 0 || L >= data_.Attr.Data_Info.Layer_Num) return;
         data_.Attr.Layers[static_cast<size_t>(L)].Layer_Display_Type = index;
-        Mode_Panel->setVisible(index == 0);
-        lblPanelPlace->setVisible(index != 0);
+        Show_Display_Panels();
         Update_Setting_Buttons();
     });
 
@@ -339,6 +333,7 @@ void frmSettei::Build_Panel() {
     });
     connect(TabTotalMode, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0) data_.Attr.Data_Info.Total_Mode = index;
+        Show_Display_Panels();
         Update_Setting_Buttons();
     });
     connect(cmdMessage, &QPushButton::clicked, this, [this] {
@@ -383,6 +378,7 @@ void frmSettei::Connect_Menus() {
     on("mnuHomePage[4]", [this] { Open_Web_Page(web_.Maker); });
     on("mnuManualDownload", [this] { Open_by_Association(places_.Data_Folder + "/Zorvela_Manual.pdf"); });
     on("mnuVersion", [this] { Show_Version_Window(); });
+    Connect_Multi_Menus();
 }
 
 // ---- data states ---------------------------------------------------------------------
@@ -393,6 +389,7 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
     const int32_t L = data_.Attr.Data_Info.Current_Layer;
     if (in.Data_Source_State != Source_None && L >= 0 && L < static_cast<int32_t>(data_.Attr.Layers.size()))
         in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
+    in.Time_Series_Possible = in.Data_Source_State != Source_None && Time_Series_Possible(data_.Attr, data_.Map);
     for (size_t i = 0; i < AddIn_Program_Files.size(); ++i)
         in.AddIn_Present[i] = QFileInfo(U(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
     in.Manual_Present = QFileInfo::exists(U(places_.Data_Folder + "/Zorvela_Manual.pdf"));
@@ -403,6 +400,8 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
 void frmSettei::Erase_Settei() {
     TabTotalMode->hide();
     framTopCargo->hide();
+    OverLay_Page->hide();
+    Series_Page->hide();
     Set_Menu_Enabled(true);
 }
 
@@ -431,10 +430,9 @@ void frmSettei::Init_Settei_Menu() {
     Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);
     const double tabs = several ? 1560 : 840;
     Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
-    Place_Twips(lblPanelPlace, 120, tabs + 420, 5220, 7080 - tabs - 420);
-    Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 7080 - tabs - 420);
-    Mode_Panel->setVisible(layer.Layer_Display_Type == 0);
-    lblPanelPlace->setVisible(layer.Layer_Display_Type != 0);
+    Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 6660 - tabs - 420);
+    Place_Twips(Multi_Panel, 120, tabs + 420, 5220, 6660 - tabs - 420);
+    Refill_Multi_Panels();
     cboData_menu->setCurrentIndex(layer.Current_Item);
     Mode_Panel->Data_Item_Chosen(layer.Current_Item);
     Refill_Object_List();
@@ -451,6 +449,7 @@ void frmSettei::Refill_Object_List() {
 
 void frmSettei::Init_First_Menu() {
     framTopCargo->show();
+    Show_Display_Panels();
     Set_Menu_Enabled();
     TabTotalMode->show();
 }

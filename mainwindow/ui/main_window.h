@@ -11,7 +11,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ class QPushButton;
 class QTabBar;
 class frmPrint;
 class Solo_Mode_Panel;
+class Multi_Mode_Panel;
+class OverLay_Panel;
+class Series_Panel;
 
 class frmSettei : public QMainWindow {
     Q_OBJECT
@@ -52,13 +57,35 @@ public:
     QFrame* FrameODObject;
     QLabel* lblODObject[2];
     QComboBox* cboODObject[2];
-    QLabel* lblPanelPlace;
     QPushButton* cmdPrintGo;
     QPushButton* cmdMessage;
     QPushButton* cmdConditionInfo;
     QPushButton* cmdBlancMap;
     // The mapping-mode panel of one data item (display type 0).
     Solo_Mode_Panel* Mode_Panel = nullptr;
+    // The pages of graph, label and movement datasets (display types 1 to
+    // 3), the overlay and series pages of TabTotalMode and the buttons that
+    // add the shown display to the current overlay or series set.
+    Multi_Mode_Panel* Multi_Panel = nullptr;
+    OverLay_Panel* OverLay_Page = nullptr;
+    Series_Panel* Series_Page = nullptr;
+    QPushButton* cmdOverLay_Set = nullptr;
+    QPushButton* cmdSeriesSet[2] = {};
+    // Shows the panel of the current layer's display type and the page of
+    // the display kind.
+    void Show_Display_Panels();
+    // The origin of origin-destination lines of the current item (index 1
+    // its layer, 0 its object), the lines' arrow, and the inner data of the
+    // symbol modes (0) and the class symbol mode (2), whose button takes
+    // the caption returned (empty after Cancel).
+    void cboODObject_Click(int index);
+    void cmdODArrowSet_Click();
+    std::string cmdInnerData_Click(int index);
+    // Refills those pages from the data (after a load and a layer change).
+    void Refill_Multi_Panels();
+    // The input box of the commands that ask for a number (empty: Cancel);
+    // the program's asks with a Qt input dialog, tests answer themselves.
+    std::function<std::optional<std::string>(const std::string& prompt)> Input_Box;
     // "描画開始" and "白地図".
     void cmdPrintGo_Click();
     void cmdBlancMap_Click();
@@ -152,6 +179,8 @@ private:
     void Show_Options();
     void Start_AddIn(int32_t index);
     void Set_Output_Source();
+    void Connect_Multi_Menus();
+    void Build_Multi_Panels(QWidget* central);
 
     Program_Places places_;
     Web_Site web_;

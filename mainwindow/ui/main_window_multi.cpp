@@ -1,0 +1,172 @@
+// The main window's share of the panels of several data: the graph, label
+// and movement pages beside the single-item panel, the overlay and series
+// pages of the display kinds, the buttons that put the shown display into
+// a set, and the tools-menu commands of series bulk-add, positions and
+// time-series summing.
+#include <QComboBox>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "attrdata/layer_rows.h"
+#include "common/numbers.h"
+#include "common/ui/message_box.h"
+#include "common/ui/placement.h"
+#include "mainwindow/multi_mode.h"
+#include "mainwindow/position_commands.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/mode_panel.h"
+#include "mainwindow/ui/multi_dialogs.h"
+#include "mainwindow/ui/multi_panel.h"
+#include "mainwindow/ui/set_panels.h"
+#include "styles/style_presets.h"
+#include "styles/ui/arrow_dialog.h"
+#include "attrdata/accessors.h"
+
+void frmSettei::Build_Multi_Panels(QWidget* central) {
+    Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);
+    Multi_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
+    Multi_Panel->hide();
+    OverLay_Page = new OverLay_Panel(data_, central);
+    Series_Page = new Series_Panel(data_, central);
+    for (QWidget* p : {static_cast<QWidget*>(OverLay_Page), static_cast<QWidget*>(Series_Page)}) {
+        Place_Twips(p, 120, 480, 5460, 7200);
+        p->hide();
+    }
+    OverLay_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
+    Series_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
+    cmdOverLay_Set = new QPushButton(QString::fromUtf8("重ね合わせセット"), framTopCargo);
+    cmdOverLay_Set->setObjectName("cmdOverLay_Set");
+    Place_Twips(cmdOverLay_Set, 120, 6720, 2500, 390);
+    cmdSeriesSet[0] = new QPushButton(QString::fromUtf8("連続表示セット"), framTopCargo);
+    cmdSeriesSet[1] = new QPushButton(QString::fromUtf8("連続表示セット"), OverLay_Page);
+    for (int i = 0; i < 2; ++i) {
+        cmdSeriesSet[i]->setObjectName(QString("cmdSeriesSet[%1]").arg(i));
+        Place_Twips(cmdSeriesSet[i], i == 0 ? 2840 : 120, i == 0 ? 6720 : 6720, 2500, 390);
+        connect(cmdSeriesSet[i], &QPushButton::clicked, this, [this] { Series_Page->cmdSeriesSet_Click(); });
+    }
+    for (int i = 0; i < 2; ++i)
+        connect(cboODObject[i], &QComboBox::activated, this, [this, i](int) { cboODObject_Click(i); });
+    connect(cmdOverLay_Set, &QPushButton::clicked, this, [this] { OverLay_Page->cmdOverLay_Set_Click(); });
+    Input_Box = [this](const std::string& prompt) -> std::optional<std::string> {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, "Zorvela", QString::fromStdString(prompt), QLineEdit::Normal,
+                                                QString(), &ok);
+        if (!ok) return std::nullopt;
+        return t.toStdString();
+    };
+}
+
+void frmSettei::Show_Display_Panels() {
+    const Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    if (ad.Data_Source_State == Source_None || L < 0 || L >= ad.Data_Info.Layer_Num) return;
+    const int32_t total = ad.Data_Info.Total_Mode;
+    const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
+    const int32_t type = ly.Layer_Display_Type;
+    framTopCargo->setVisible(total == 0);
+    OverLay_Page->setVisible(total == 1);
+    Series_Page->setVisible(total == 2);
+    for (int i = 0; i < 4; ++i) {
+        const bool on = ly.Shape == Layer_Trip_Definition ? i == 0
+                        : ly.Shape == Layer_Trip_Data     ? i == 0 || i == 3
+                                                          : i != 3;
+        tabLayerMode->setTabEnabled(i, on);
+    }
+    Mode_Panel->setVisible(type == 0);
+    Multi_Panel->setVisible(type != 0);
+    Multi_Panel->Show_Page(type);
+}
+
+void frmSettei::Refill_Multi_Panels() {
+    Multi_Panel->MultiMode_Set();
+    OverLay_Page->Set_OverLay_Data();
+    Series_Page->Set_Series_Data();
+    Show_Display_Panels();
+}
+
+void frmSettei::Connect_Multi_Menus() {
+    auto on = [this](const std::string& name, auto f) {
+        if (QAction* a = Menu_Item(name)) connect(a, &QAction::triggered, this, f);
+    };
+    on("mnuSetSeriesmode", [this] {
+        if (Show_Series_Add_Dialog(data_.Attr, this)) Series_Page->Set_Series_Data();
+    });
+    auto layer = [this] { return data_.Attr.Data_Info.Current_Layer; };
+    auto get = [this, layer](Row_Point which) {
+        Attribute_Env env{&data_.Map, &Program_Style_Presets, 1};
+        const std::string done = Get_Positions_As_Data(data_.Attr, env, data_.Map, layer(), which);
+        Init_Settei_Menu();
+        MsgBox(done);
+    };
+    on("mnuRepresentativePointGet", [get] { get(Row_Point::Representative); });
+    on("mnuSymbolLocationGet", [get] { get(Row_Point::Symbol); });
+    on("mnuLabelLocationGet", [get] { get(Row_Point::Label); });
+    auto inner = [this, layer](Row_Point which) {
+        if (!Inner_Points_To_Positions(data_.Attr, data_.Map, layer(), which)) {
+            MsgBox("この機能は面オブジェクトのみで使用できます。", Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
+        MsgBox(which == Row_Point::Symbol ? "記号表示位置を重心に設定しました。" : "ラベル表示位置を重心に設定しました。");
+    };
+    on("mnuSetGPointToSumbolPosition", [inner] { inner(Row_Point::Symbol); });
+    on("mnuSetGPointToLabelPos", [inner] { inner(Row_Point::Label); });
+    auto back = [this, layer](Row_Point which) {
+        Representative_Points_To_Positions(data_.Attr, data_.Map, layer(), which);
+        MsgBox(which == Row_Point::Symbol ? "記号表示位置をオブジェクトの代表点に戻しました。"
+                                          : "ラベル表示位置をオブジェクトの代表点に戻しました。");
+    };
+    on("mnuSetRepPoint", [back] { back(Row_Point::Symbol); });
+    on("mnuSetRepPointToLabel", [back] { back(Row_Point::Label); });
+    on("mnuSetSymbolPosToLabelPos", [this, layer] {
+        // Cancel and a text without a number both move by 0.
+        const std::optional<std::string> answer =
+            Input_Box("記号表示位置からの下方向への移動量（％）を指定してください。");
+        const auto p = static_cast<float>(answer ? Lenient_Number_Value(*answer) : 0.0);
+        Symbol_To_Label_Positions(data_.Attr, data_.Map, layer(), p);
+        MsgBox("ラベル表示位置を設定しました。");
+    });
+    on("mnuTimeSeries_Go", [this] {
+        if (Show_Time_Series_Window(data_, this) >= 0) {
+            Init_Settei_Menu();
+            Set_Menu_Enabled();
+        }
+    });
+}
+
+void frmSettei::cboODObject_Click(int index) {
+    Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    const int32_t item = ad.Layers[static_cast<size_t>(L)].Current_Item;
+    LineShape_Setting& s = Get_Item_Ref(ad, item, L).Settings.Line_Settings;
+    if (index == 0) {
+        Set_OD_Origin_Object(ad, L, item, cboODObject[0]->currentIndex());
+        return;
+    }
+    const int32_t M = cboODObject[1]->currentIndex();
+    if (M < 0 || M >= ad.Data_Info.Layer_Num) return;
+    s.Origin_Layer = M;
+    // The origin layer's rows, then its dummy objects.
+    const Layer_Data& ly = ad.Layers[static_cast<size_t>(M)];
+    cboODObject[0]->clear();
+    for (int32_t r = 0; r < ly.Object_Num; ++r)
+        cboODObject[0]->addItem(QString::fromStdString(Get_LayerObject(ad, r, M).Name));
+    for (int32_t k = 0; k < ly.Dummy_Num && k < static_cast<int32_t>(ly.Dummy_Objects.size()); ++k)
+        cboODObject[0]->addItem(QString::fromStdString(ly.Dummy_Objects[static_cast<size_t>(k)].Name));
+    if (s.Origin_Object < cboODObject[0]->count()) cboODObject[0]->setCurrentIndex(s.Origin_Object);
+}
+
+void frmSettei::cmdODArrowSet_Click() {
+    Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    Data_Item& it = Get_Item_Ref(ad, ad.Layers[static_cast<size_t>(L)].Current_Item, L);
+    Show_Arrow_Dialog(it.Settings.Line_Settings.Arrow, "", "矢印をつける", this);
+}
+
+std::string frmSettei::cmdInnerData_Click(int index) {
+    Attribute_Data& ad = data_.Attr;
+    const int32_t L = ad.Data_Info.Current_Layer;
+    std::string caption;
+    Show_Inner_Data_Dialog(ad, L, ad.Layers[static_cast<size_t>(L)].Current_Item, index, caption, this);
+    return caption;
+}

@@ -1,0 +1,21 @@
+// The program's accessory drawer, keeping the texts of every legend it
+// lays out, for the window tests that check a drawing's legends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "accessories/legend_layout.h"
+#include "accessories/standard_drawer.h"
+
+struct Legend_Recorder : Standard_Accessory_Drawer {
+    std::vector<std::vector<std::string>> Legends;
+    void Draw_Legend(Map_Draw_Pass& pass, int32_t entry) override {
+        Legend_Env env(pass, Measure());
+        std::vector<std::string> texts;
+        if (const auto layout = Layout_Legend(env, entry))
+            for (const Text_Shape* t : layout->Shapes.Texts()) texts.push_back(t->Text);
+        Legends.push_back(texts);
+        Standard_Accessory_Drawer::Draw_Legend(pass, entry);
+    }
+};

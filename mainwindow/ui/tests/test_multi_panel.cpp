@@ -1,0 +1,472 @@
+// The panels of several data on the bundled sample: a bar graph of three
+// items, an overlay set of two items and a series set stepped forward and
+// back are drawn with their legends; the bulk-add and subjects dialogs; and
+// a data file saved after every panel reads back with the same settings.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "attrdata/accessors.h"
+#include "attrdata/data_file_writer.h"
+#include "attrdata/dataset_init.h"
+#include "mapdata/dates.h"
+#include "styles/style_presets.h"
+#include "attrdata/ui/pickers.h"
+#include "legend_recorder.h"
+#include "main_window_fixture.h"
+#include "mainwindow/multi_sets.h"
+#include "mainwindow/ui/mode_panel.h"
+#include "mainwindow/ui/multi_dialogs.h"
+#include "mainwindow/ui/multi_panel.h"
+#include "mainwindow/ui/set_panels.h"
+#include "output/ui/print_window.h"
+
+namespace {
+
+int32_t Item_Of(const Attribute_Data& ad, const std::string& title) {
+    for (int32_t i = 0; i < ad.Layers[0].Item_Num; ++i)
+        if (Get_Data_Title(ad, i, 0) == title) return i;
+    return -1;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+struct Multi_Panel_Test : Main_Window_Test {
+    std::unique_ptr<frmSettei> w;
+    Legend_Recorder legends;
+    void Open() {
+        w = Window(Sample_Csv());
+        w->show();
+        ASSERT_NE(w->Data().Attr.Data_Source_State, Source_None);
+        w->Draw_State.Drawer = &legends;
+    }
+    Attribute_Data& Ad() { return w->Data().Attr; }
+    Multi_Mode_Panel& M() { return *w->Multi_Panel; }
+    void Layer_Tab(int i) {
+        w->tabLayerMode->setCurrentIndex(i);
+        emit w->tabLayerMode->tabBarClicked(i);
+    }
+    void Total_Tab(int i) {
+        w->TabTotalMode->setCurrentIndex(i);
+        emit w->TabTotalMode->tabBarClicked(i);
+    }
+    void Choose_Item(const std::string& title, int mode) {
+        const int32_t item = Item_Of(Ad(), title);
+        ASSERT_GE(item, 0) << title;
+        w->cboData_menu->setCurrentIndex(item);
+        emit w->cboData_menu->activated(item);
+        Get_Item_Ref(Ad(), item, 0).Mapping_Mode = mode;
+        w->Mode_Panel->Data_Item_Chosen(item);
+    }
+    // A graph slot clicked and the item chosen in the picker ("なし" first).
+    void Slot(int s, int32_t item) {
+        Scripted_Runner runner;
+        runner.Then([item](QDialog& d) {
+            auto& g = static_cast<frmGet_Layer_Data&>(d);
+            QComboBox* box = g.cboData.at(1);
+            box->setCurrentIndex(item + 1);
+            emit box->activated(item + 1);
+        });
+        QTest::mouseClick(M().lblMultiDataName[size_t(s)], Qt::LeftButton);
+        EXPECT_EQ(runner.Shown(), 1);
+    }
+    void Draw() {
+        legends.Legends.clear();
+        QTest::mouseClick(w->cmdPrintGo, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    frmPrint& Out() { return *w->Print_Window; }
+};
+
+}  // namespace
+
+TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
+    Open();
+    Layer_Tab(1);
+    EXPECT_TRUE(M().isVisible());
+    EXPECT_FALSE(w->Mode_Panel->isVisible());
+    EXPECT_EQ(Ad().Layers[0].Layer_Display_Type, 1);
+    EXPECT_FALSE(w->tabLayerMode->isTabEnabled(3));  // an area layer: no movement page
+    M().optMultiMode[3]->click();
+    const std::vector<std::string> titles = {"人口", "面積", "平均寿命"};
+    for (size_t s = 0; s < titles.size(); ++s) Slot(int(s), Item_Of(Ad(), titles[s]));
+    const GraphDataSet& g = Ad().Graph_DataSets[static_cast<size_t>(M().Shown_GraphSet)];
+    EXPECT_EQ(g.Graph_Kind, 1);
+    EXPECT_EQ(g.Bar_Flag, 1);
+    EXPECT_EQ(g.Item_Num, 3);
+    EXPECT_EQ(M().lblMultiDataName[1]->text().toStdString(),
+              " " + std::to_string(Item_Of(Ad(), "面積") + 1) + ":面積");
+    EXPECT_EQ(M().lblMultiDataName[3]->text().toStdString(), "なし");
+    EXPECT_TRUE(M().cmdBouGraphHatch->isVisible());
+    EXPECT_GT(g.Axis_Max, g.Axis_Min);
+
+    Draw();
+    ASSERT_TRUE(Out().isVisible());
+    ASSERT_EQ(legends.Legends.size(), 1u);
+    // The axis from the largest value down to 0 and the item names; a name
+    // that would overlap its neighbour is left out.
+    EXPECT_EQ(legends.Legends[0],
+              (std::vector<std::string>{"1,600,000,000(人)", "0", "人口", "平均寿命"}));
+
+    // A second dataset, then deleting it shows the first again.
+    M().cmdAddDataSet[0]->click();
+    EXPECT_EQ(M().cboMultiDataset[0]->count(), 2);
+    EXPECT_EQ(M().cboMultiDataset[0]->currentText().toStdString(), "2データセット");
+    M().cmdEraseDataSet[0]->click();
+    EXPECT_EQ(M().cboMultiDataset[0]->count(), 1);
+    EXPECT_EQ(Ad().Graph_DataSets[static_cast<size_t>(M().Shown_GraphSet)].Item_Num, 3);
+    M().cmdEraseDataSet[0]->click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "これ以上削除できません。");
+}
+
+TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {
+    Open();
+    Choose_Item("人口密度", 0);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    EXPECT_EQ(boxes.Box->Texts().back(), "「1重ね合わせデータセット」にセットしました。");
+    Choose_Item("人口", 1);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);  // a second symbol entry of the same item is allowed
+    OverLay_Panel& o = *w->OverLay_Page;
+    ASSERT_EQ(o.ListViewOverLay->topLevelItemCount(), 3);
+    // Drawing order: the paint entry first.
+    EXPECT_EQ(o.ListViewOverLay->topLevelItem(0)->text(2).toStdString(), "ペイント");
+    EXPECT_EQ(o.ListViewOverLay->topLevelItem(1)->text(1).toStdString(), "人口");
+    EXPECT_EQ(o.ListViewOverLay->topLevelItem(1)->text(3).toStdString(), "表示");
+    // Removing the third entry.
+    o.ListViewOverLay->setCurrentItem(o.ListViewOverLay->topLevelItem(2));
+    o.cmdErase->click();
+    ASSERT_EQ(o.ListViewOverLay->topLevelItemCount(), 2);
+
+    Total_Tab(1);
+    EXPECT_TRUE(o.isVisible());
+    EXPECT_FALSE(w->framTopCargo->isVisible());
+    Draw();
+    // The legends of both entries: the paint classes and the symbol sizes.
+    ASSERT_EQ(legends.Legends.size(), 2u);
+    EXPECT_TRUE(Has(legends.Legends[0], "(人/km2)"));
+    EXPECT_TRUE(Has(legends.Legends[1], "欠損値"));
+    EXPECT_NE(legends.Legends[0], legends.Legends[1]);
+    // The legend flag of the second entry off: one legend.
+    o.ListViewOverLay->setCurrentItem(o.ListViewOverLay->topLevelItem(1));
+    o.ListViewOverLay_ItemClick(1);
+    EXPECT_TRUE(o.chkOverLayLegend->isChecked());
+    o.chkOverLayLegend->click();
+    EXPECT_EQ(o.ListViewOverLay->topLevelItem(1)->text(3).toStdString(), "非表示");
+    Draw();
+    EXPECT_EQ(legends.Legends.size(), 1u);
+}
+
+TEST_F(Multi_Panel_Test, SeriesSetSteppedForwardAndBack) {
+    Open();
+    Choose_Item("人口密度", 0);
+    QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
+    Choose_Item("平均寿命", 0);
+    QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
+    EXPECT_EQ(boxes.Box->Texts().back(), "「1連続表示データセット」にセットしました。");
+    Series_Panel& s = *w->Series_Page;
+    ASSERT_EQ(s.ListViewSeries->topLevelItemCount(), 2);
+    EXPECT_EQ(s.ListViewSeries->topLevelItem(1)->text(3).toStdString(), "平均寿命");
+    Total_Tab(2);
+    EXPECT_TRUE(s.isVisible());
+    Draw();
+    ASSERT_EQ(legends.Legends.size(), 1u);
+    const std::vector<std::string> first = legends.Legends[0];
+    EXPECT_TRUE(Has(first, "(人/km2)"));
+    legends.Legends.clear();
+    Out().cmdSeries_Click(1);  // forward
+    ASSERT_EQ(legends.Legends.size(), 1u);
+    EXPECT_FALSE(Has(legends.Legends[0], "(人/km2)"));
+    const std::vector<std::string> second = legends.Legends[0];
+    legends.Legends.clear();
+    Out().cmdSeries_Click(0);  // back
+    ASSERT_EQ(legends.Legends.size(), 1u);
+    EXPECT_EQ(legends.Legends[0], first);
+    EXPECT_NE(second, first);
+}
+
+TEST_F(Multi_Panel_Test, SeriesBulkAddDialog) {
+    Open();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& f = static_cast<frmSeriesModeSet&>(d);
+        EXPECT_TRUE(f.optDest[0]->isChecked());  // the current set is empty
+        EXPECT_FALSE(f.tabData->isTabEnabled(3));
+        for (int k = 0; k < 2; ++k) f.lstData[0]->item(k)->setSelected(true);
+        f.optDest[1]->click();
+        f.txtDest->setText(QString::fromUtf8("まとめ"));
+        f.cmdOk->click();
+    });
+    w->Menu_Item("mnuSetSeriesmode")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(runner.Titles.at(0).toStdString(), "連続表示データセットに追加");
+    EXPECT_EQ(boxes.Box->Texts().back(), "連続表示モードに追加しました。");
+    ASSERT_EQ(Ad().Data_Info.Series_Set_Num, 2);
+    EXPECT_EQ(Ad().Data_Info.Current_Series_Set, 1);
+    EXPECT_EQ(Ad().Series_Sets[1].Title, "まとめ");
+    EXPECT_EQ(Ad().Series_Sets[1].Num, 2);
+    EXPECT_EQ(w->Series_Page->cboSeriesDataSet->currentText().toStdString(), "まとめ");
+}
+
+TEST_F(Multi_Panel_Test, SavedSettingsReadBack) {
+    Open();
+    // Graph, label, overlay and series settings, an OD origin and inner data.
+    Layer_Tab(1);
+    M().optMultiMode[2]->click();
+    Slot(0, Item_Of(Ad(), "人口"));
+    Slot(4, Item_Of(Ad(), "平均寿命"));
+    M().cmdAddDataSet[0]->click();
+    M().txtMultiTitle[0]->setText(QString::fromUtf8("第二"));
+    emit M().txtMultiTitle[0]->textEdited(QString::fromUtf8("第二"));
+    Layer_Tab(2);
+    M().chkLabelPrint[1]->click();
+    Scripted_Runner runner;
+    runner.Then([this](QDialog& d) {
+        auto& g = static_cast<frmGet_Layer_Data&>(d);
+        QComboBox* box = g.cboData.at(0);
+        const int i = Item_Of(Ad(), "面積");
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    });
+    M().cmdLabelDataAdd->click();
+    EXPECT_EQ(M().lstLabelPrintData->count(), 1);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    Layer_Tab(1);
+    M().cboMultiDataset[0]->setCurrentIndex(0);  // the first graph dataset, which has items
+    emit M().cboMultiDataset[0]->activated(0);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
+    w->OverLay_Page->cmdAddOverLayDataSet->click();
+    w->OverLay_Page->txtOverLayTitle->setText(QString::fromUtf8("重ね二"));
+    emit w->OverLay_Page->txtOverLayTitle->textEdited(QString::fromUtf8("重ね二"));
+    w->OverLay_Page->chkAlwaysOver->click();
+    Total_Tab(1);
+    w->OverLay_Page->cboOverLayDataSet->setCurrentIndex(0);  // the set with entries
+    emit w->OverLay_Page->cboOverLayDataSet->activated(0);
+    QTest::mouseClick(w->cmdSeriesSet[1], Qt::LeftButton);
+    Data_Item& it = Get_Item_Ref(Ad(), 0, 0);
+    it.Settings.Line_Settings.Origin_Layer = 0;
+    it.Settings.Line_Settings.Origin_Object = 3;
+    it.Settings.Size_Settings.Inner_Data = {true, 2, 1};
+
+    const Attribute_Data before = Ad();
+    const std::string zvl = dir.filePath("設定.ZVL").toStdString();
+    files.Dialogs->Answers = {{zvl}};
+    w->Menu_Item("mnuSaveDataFile[0]")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(zvl)));
+    ASSERT_TRUE(w->Open_Data_File(zvl));
+    const Attribute_Data& after = Ad();
+    EXPECT_EQ(after.Data_Info.Total_Mode, 1);
+    ASSERT_EQ(after.Data_Info.OverLay_Set_Num, 2);
+    EXPECT_EQ(after.OverLay_Sets[1].Title, "重ね二");
+    EXPECT_TRUE(after.OverLay_Sets[1].Always);
+    ASSERT_EQ(after.Data_Count.OverLay_Entry_Num, before.Data_Count.OverLay_Entry_Num);
+    for (int32_t e = 0; e < before.Data_Count.OverLay_Entry_Num; ++e) {
+        const OverLayDataSet &a = before.OverLay_Stack[size_t(e)], &b = after.OverLay_Stack[size_t(e)];
+        EXPECT_EQ(std::tie(a.Layer, a.Item_or_Set, a.Kind, a.Mode, a.Legend),
+                  std::tie(b.Layer, b.Item_or_Set, b.Kind, b.Mode, b.Legend));
+    }
+    for (int32_t s = 0; s < 2; ++s)
+        EXPECT_EQ(std::tie(before.OverLay_Sets[size_t(s)].First, before.OverLay_Sets[size_t(s)].Num),
+                  std::tie(after.OverLay_Sets[size_t(s)].First, after.OverLay_Sets[size_t(s)].Num));
+    ASSERT_EQ(before.Data_Count.Series_Entry_Num, 2);
+    ASSERT_EQ(after.Data_Count.Series_Entry_Num, 2);
+    for (int32_t e = 0; e < 2; ++e) {
+        const SeriesDataSet &a = before.Series_Stack[size_t(e)], &b = after.Series_Stack[size_t(e)];
+        EXPECT_EQ(std::tie(a.Layer, a.Item, a.Kind, a.Display_Type, a.Mode),
+                  std::tie(b.Layer, b.Item, b.Kind, b.Display_Type, b.Mode));
+    }
+    ASSERT_EQ(after.Data_Count.Graph_DataSet_Num, 2);
+    EXPECT_EQ(after.Layers[0].Graph.Current, before.Layers[0].Graph.Current);
+    for (size_t k = 0; k < 2; ++k) {
+        const GraphDataSet &a = before.Graph_DataSets[k], &b = after.Graph_DataSets[k];
+        EXPECT_EQ(a.Title, b.Title);
+        EXPECT_EQ(a.Item, b.Item);
+        EXPECT_EQ(std::tie(a.Graph_Kind, a.Bar_Flag, a.Item_Num, a.Axis_Max, a.Axis_Min, a.Axis_Interval),
+                  std::tie(b.Graph_Kind, b.Bar_Flag, b.Item_Num, b.Axis_Max, b.Axis_Min, b.Axis_Interval));
+    }
+    EXPECT_EQ(after.Graph_DataSets[1].Title, "第二");
+    const LabelDataSet &la = before.Label_DataSets[0], &lb = after.Label_DataSets[0];
+    EXPECT_EQ(lb.Data_Items, la.Data_Items);
+    EXPECT_EQ(lb.Name_Flag, la.Name_Flag);
+    const Data_Item& it2 = Get_Item_Ref(after, 0, 0);
+    EXPECT_EQ(it2.Settings.Line_Settings.Origin_Object, 3);
+    EXPECT_TRUE(it2.Settings.Size_Settings.Inner_Data.Flag);
+    EXPECT_EQ(it2.Settings.Size_Settings.Inner_Data.Data_Item, 2);
+    EXPECT_EQ(it2.Settings.Size_Settings.Inner_Data.Inner_Mode, 1);
+    // The panels show what was read, on the display kind that was saved.
+    EXPECT_TRUE(w->OverLay_Page->isVisible());
+    EXPECT_FALSE(w->framTopCargo->isVisible());
+    EXPECT_EQ(w->OverLay_Page->cboOverLayDataSet->count(), 2);
+    EXPECT_EQ(w->Series_Page->ListViewSeries->topLevelItemCount(), 2);
+}
+
+TEST_F(Multi_Panel_Test, SubjectsDialogStoresTheSmallerHalf) {
+    Open();
+    Attribute_Data& ad = Ad();
+    const int n = ad.Layers[0].Object_Num;
+    ASSERT_GT(n, 10);
+    for (int chosen : {3, n - 3}) {
+        Scripted_Runner runner;
+        runner.Then([chosen](QDialog& d) {
+            auto& f = static_cast<frmTripSbjectsSelect&>(d);
+            f.cmdSelect[1]->click();
+            for (int k = 0; k < chosen; ++k) f.lstSubjects->item(k)->setSelected(true);
+            f.cmdOk->click();
+        });
+        ASSERT_TRUE(Show_Trip_Subjects_Dialog(ad, 0, 0, w.get()));
+        const TripDataSet& t = ad.Trip_DataSets[0];
+        EXPECT_EQ(t.Subject_Limit, chosen == 3);
+        // Three names either way: the chosen ones, or the ones left out.
+        EXPECT_EQ(std::count(t.Subjects.begin(), t.Subjects.end(), '\t'), 2);
+        // Opening again shows the stored choice.
+        Scripted_Runner again;
+        int selected = -1;
+        again.Then([&selected](QDialog& d) {
+            selected = int(static_cast<frmTripSbjectsSelect&>(d).lstSubjects->selectedItems().size());
+            static_cast<frmTripSbjectsSelect&>(d).cmdCancel->click();
+        });
+        EXPECT_FALSE(Show_Trip_Subjects_Dialog(ad, 0, 0, w.get()));
+        EXPECT_EQ(selected, chosen);
+    }
+}
+
+TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
+    Open();
+    Choose_Item("人口", 1);
+    const int32_t item = Item_Of(Ad(), "人口");
+    Data_Item& it = Get_Item_Ref(Ad(), item, 0);
+    it.Settings.Size_Settings.Mark.Kind = 1;  // a word mark: paint only
+    Scripted_Runner runner;
+    runner.Then([this](QDialog& d) {
+        auto& f = static_cast<frmInnerData&>(d);
+        EXPECT_FALSE(f.optInnerMode[1]->isEnabled());
+        const int k = Item_Of(Ad(), "人口密度");
+        f.cboData->setCurrentIndex(k);
+        emit f.cboData->activated(k);
+        EXPECT_TRUE(f.chkInnerData->isChecked());
+        f.cmdOK->click();
+    });
+    EXPECT_EQ(w->cmdInnerData_Click(0), "内部データ（設定あり）");
+    EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    EXPECT_EQ(it.Settings.Size_Settings.Inner_Data.Data_Item, Item_Of(Ad(), "人口密度"));
+    Scripted_Runner cancel;
+    cancel.Then([](QDialog& d) { static_cast<frmInnerData&>(d).cmdCancel->click(); });
+    EXPECT_EQ(w->cmdInnerData_Click(0), "");
+    EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+
+    // Another origin object drops the item's bent lines; the same keeps them.
+    Ad().Curve_Stack.assign(2, Curve_Entry{0, 1, item, 1, 1});
+    Ad().Curve_Stack[1].Data_Item = item + 1;
+    Ad().Data_Count.Curve_Num = 2;
+    it.Settings.Line_Settings.Origin_Object = 0;
+    w->cboODObject[0]->setCurrentIndex(0);
+    w->cboODObject_Click(0);
+    EXPECT_EQ(Ad().Data_Count.Curve_Num, 2);
+    w->cboODObject[0]->setCurrentIndex(5);
+    w->cboODObject_Click(0);
+    EXPECT_EQ(it.Settings.Line_Settings.Origin_Object, 5);
+    ASSERT_EQ(Ad().Data_Count.Curve_Num, 1);
+    EXPECT_EQ(Ad().Curve_Stack[0].Data_Item, item + 1);
+}
+
+namespace {
+
+// A time-space map: A and B of 2000 merge into C in 2005; D lasts.
+void Make_Time_Data(Main_Data& d) {
+    Map_Data& map = d.Map;
+    map = Map_Data{};
+    map.ObjectKind_Data.push_back(Object_Kind{});
+    const int32_t merge = Make_Date(2005, 1, 1);
+    auto obj = [&](const std::string& name, int32_t start, int32_t end, float x) {
+        Map_Object o;
+        o.Name_Num = 1;
+        o.Names.push_back({name, "", start, end});
+        o.Center_Num = 1;
+        o.Center.push_back({x, 1, start, end});
+        o.Rect = {x - 1, 0, x + 1, 2};
+        map.Object_Data.push_back(o);
+        return static_cast<int32_t>(map.Object_Data.size()) - 1;
+    };
+    const int32_t A = obj("A", -1, merge - 1, 1), B = obj("B", -1, merge - 1, 3), C = obj("C", merge, -1, 5);
+    const int32_t D = obj("D", -1, -1, 9);
+    for (int32_t o : {A, B}) {
+        map.Object_Data[size_t(o)].Succession.push_back({C, merge});
+        map.Object_Data[size_t(o)].Succession_Num = 1;
+    }
+    map.Current_Map_Info.ObjectKind_Num = 1;
+    map.Current_Map_Info.Object_Num = static_cast<int32_t>(map.Object_Data.size());
+    map.Current_Map_Info.Time_Mode = true;
+    map.Current_Map_Info.Extent = {0, 0, 10, 2};
+    Attribute_Data& ad = d.Attr;
+    ad = Attribute_Data{};
+    Attribute_Env env{&map, &Program_Style_Presets, 1};
+    auto layer = [&](const char* name, int32_t date, const std::vector<int32_t>& objects,
+                     const std::vector<std::string>& values) {
+        Add_Layer(ad, env, name, Layer_Area, date, static_cast<int32_t>(objects.size()), 0);
+        const int32_t L = ad.Data_Info.Layer_Num - 1;
+        for (size_t r = 0; r < objects.size(); ++r) {
+            Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(L)].First_Object) + r];
+            o.Object_Number = objects[r];
+            o.Name = map.Object_Data[size_t(objects[r])].Names[0].Name1;
+        }
+        Add_DataItem(ad, env, L, "人口", "人", values, true);
+    };
+    layer("2000年", Make_Date(2000, 1, 1), {A, B, D}, {"10", "20", "5"});
+    layer("2010年", Make_Date(2010, 1, 1), {C, D}, {"33", "6"});
+    Init_New_Data_Set(ad, env);
+    ad.Data_Source_State = Source_Text_File;
+}
+
+}  // namespace
+
+TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
+    Open();
+    Make_Time_Data(w->Data());
+    w->Init_Data_Panels();
+    EXPECT_TRUE(w->Menu_Item("mnuTimeSeries_Go")->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& f = static_cast<frmTimeSeriesSummingUp&>(d);
+        EXPECT_EQ(f.lstLayer->item(0)->text().toStdString(), "2000年【2000/1/1】");
+        EXPECT_EQ(f.txtNewLayerName->text().toStdString(), "新しいレイヤ1");
+        f.lstLayer->item(0)->setSelected(true);
+        f.lstLayer_Click(0);
+        f.cmdOK->click();  // one layer: refused, the window stays
+        for (int L = 0; L < 2; ++L) {
+            f.lstLayer->item(L)->setSelected(true);
+            f.lstLayer_Click(L);
+            f.lstData->item(0)->setSelected(true);
+            f.lstData_Click(0);
+        }
+        f.cmdOK->click();
+    });
+    w->Menu_Item("mnuTimeSeries_Go")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "レイヤは二つ以上選択してください。");
+    EXPECT_EQ(texts[1], "集計が終了しました。\r\n結果は新しいレイヤ1に入っています。");
+    EXPECT_EQ(texts[2], "必要に応じて合成オブジェクトに名前を付けてください。");
+    const Attribute_Data& ad = Ad();
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 3);
+    const Layer_Data& ly = ad.Layers[2];
+    ASSERT_EQ(ly.Object_Num, 2);
+    EXPECT_EQ(ad.Layer_Objects[size_t(ly.First_Object)].Name, "合成/A/B/C");
+    EXPECT_EQ(Get_Data_Value(ad, 1, 0, 2), 30);
+    EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
+    EXPECT_EQ(Get_Data_Value(ad, 2, 1, 2), 6);
+    EXPECT_EQ(w->cboLayer_Menu->count(), 3);
+}
