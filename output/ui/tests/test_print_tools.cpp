@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
 #include "attrdata/layer_indexes.h"
 #include "common/ui/dialog_runner.h"
@@ -20,6 +22,7 @@
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_tools.h"
 #include "output/ui/set3d_window.h"
+#include "output/ui/symbol_location_dialog.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
 #include "output/ui/tests/window_fixture.h"
@@ -373,6 +376,92 @@ TEST(CompassDialog, EastWestBoxesAndAngle) {
     });
     EXPECT_FALSE(Show_Compass_Dialog(&t.w, c, false, t.data.em.map));
     EXPECT_TRUE(c.Direction_Text[1].empty());
+}
+
+TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
+    Tool_Window t;
+    const struct {
+        int32_t system;
+        const char* first;
+        const char* second;
+    } cases[] = {{-1, "Ｘ座標:", "Ｙ座標:"}, {0, "経度:", "緯度:"}, {1, "Ｙ座標:", "Ｘ座標:"}};
+    Add_Value_Item(t.data.ad, t.data.em.map, 0, "東西", std::vector<std::string>(9, "1"), 0);
+    for (const auto& c : cases) {
+        t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
+        frmSynbolLocSet d({&t.data.ad, &t.data.em.map, &t.data.ctx, 0, &t.w});
+        EXPECT_EQ(d.lblMoji[0]->objectName(), "lblMoji[0]");
+        EXPECT_EQ(d.lblMoji[0]->text().toStdString(), c.first) << c.system;
+        EXPECT_EQ(d.lblMoji[1]->text().toStdString(), c.second) << c.system;
+        for (QComboBox* box : {d.cboSymbolX, d.cboSymbolY}) {
+            ASSERT_EQ(box->count(), 3);
+            EXPECT_EQ(box->itemText(0).toStdString(), "変更なし");
+            EXPECT_EQ(box->itemText(1).toStdString(), "*:区分");
+            EXPECT_EQ(box->itemText(2).toStdString(), "2:東西");
+            EXPECT_EQ(box->currentIndex(), 0);
+        }
+        // A category item cannot be chosen in either list.
+        d.cboSymbolX->setCurrentIndex(1);
+        d.cboSymbolY->setCurrentIndex(1);
+        EXPECT_EQ(d.cboSymbolX->currentIndex(), 0);
+        EXPECT_EQ(d.cboSymbolY->currentIndex(), 0);
+        EXPECT_EQ(d.Command2->text().toStdString(), "キャンセル");
+        EXPECT_TRUE(d.Command1->isDefault());
+    }
+}
+
+TEST(SymbolLocationDialog, LabelPositionsFromItemsAndTheClosingMessage) {
+    Tool_Window t;
+    Attribute_Data& ad = t.data.ad;
+    std::vector<std::string> xs, ys;
+    for (int i = 0; i < 9; ++i) xs.push_back(std::to_string(10 + i)), ys.push_back(std::to_string(100 + i));
+    Add_Value_Item(ad, t.data.em.map, 0, "X", xs, 0);
+    Add_Value_Item(ad, t.data.em.map, 0, "Y", ys, 0);
+    t.data.em.map.Current_Map_Info.Coordinate.System = -1;
+    std::vector<Point_Data> symbols, labels;
+    for (int32_t i = 0; i < 9; ++i) {
+        symbols.push_back(Get_LayerObject(ad, i, 0).Symbol_Point);
+        labels.push_back(Get_LayerObject(ad, i, 0).Label_Point);
+    }
+    const Symbol_Location_Target target{&ad, &t.data.em.map, &t.data.ctx, 0, &t.w};
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    // Both lists on "変更なし": nothing changes, no message.
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command1")); });
+    EXPECT_FALSE(Show_Symbol_Location_Dialog(&t.w, target, "ラベル表示位置の設定", "ラベル表示位置"));
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+    // Cancel after choosing changes nothing either.
+    runner.Then([](QDialog& d) {
+        Find<QComboBox>(&d, "cboSymbolX")->setCurrentIndex(2);
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    EXPECT_FALSE(Show_Symbol_Location_Dialog(&t.w, target, "ラベル表示位置の設定", "ラベル表示位置"));
+    EXPECT_EQ(Get_LayerObject(ad, 0, 0).Label_Point.X, labels[0].X);
+    std::string caption;
+    runner.Then([&](QDialog& d) {
+        caption = d.windowTitle().toStdString();
+        Find<QComboBox>(&d, "cboSymbolX")->setCurrentIndex(2);
+        Find<QComboBox>(&d, "cboSymbolY")->setCurrentIndex(3);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    EXPECT_TRUE(Show_Symbol_Location_Dialog(&t.w, target, "ラベル表示位置の設定", "ラベル表示位置"));
+    EXPECT_EQ(caption, "ラベル表示位置の設定");
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"ラベル表示位置を変更しました。"});
+    for (int32_t i = 0; i < 9; ++i) {
+        const Layer_Object& o = Get_LayerObject(ad, i, 0);
+        EXPECT_EQ(o.Label_Point.X, float(10 + i));  // no coordinate system: the values as they are
+        EXPECT_EQ(o.Label_Point.Y, float(100 + i));
+        EXPECT_EQ(o.Symbol_Point.X, symbols[size_t(i)].X);  // the other point stays
+    }
+    // The symbol Tag: only the vertical coordinate, the message names symbols.
+    runner.Then([](QDialog& d) {
+        Find<QComboBox>(&d, "cboSymbolY")->setCurrentIndex(2);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    EXPECT_TRUE(Show_Symbol_Location_Dialog(&t.w, target, "記号表示位置の設定", "記号表示位置"));
+    EXPECT_EQ(boxes.Box->Texts().back(), "記号表示位置を変更しました。");
+    const Layer_Object& first = Get_LayerObject(ad, 0, 0);
+    EXPECT_EQ(first.Symbol_Point.X, symbols[0].X);
+    EXPECT_EQ(first.Symbol_Point.Y, 10);
 }
 
 }  // namespace
