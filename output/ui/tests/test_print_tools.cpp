@@ -223,6 +223,94 @@ TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
     EXPECT_EQ(t.w.Mouse_Mode2, 0);
 }
 
+TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
+    Tool_Window t;
+    struct Counting_Drawer : Title_Drawer {
+        int titles = 0, scale_bars = 0;
+        void Draw_Title(Map_Draw_Pass& p) override { ++titles, Title_Drawer::Draw_Title(p); }
+        void Draw_Scale_Bar(Map_Draw_Pass& p) override { ++scale_bars, Title_Drawer::Draw_Scale_Bar(p); }
+    } drawer;
+    Print_Window_Source s = t.w.Source();
+    s.Drawer = &drawer;
+    t.w.Set_Source(s);
+    Accessory_Setting& a = t.data.style;
+    a.Title.Visible = -1;
+    a.Acc_Base = 0;
+    a.Title.X = 150;
+    a.Title.Y = 250;
+    const_cast<Map_Draw_Record&>(t.w.Record()).Title_Drawn_Size = {60, 20};
+    const int32_t drawings = t.w.Drawings_Made();
+    const QPoint p = t.Pixel(150, 250);
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, p);
+    ASSERT_EQ(t.w.Mouse_Mode2, Hit_Title);
+    QTest::mouseMove(t.Canvas(), p + QPoint(20, 10));
+    QTest::mouseMove(t.Canvas(), p + QPoint(25, 12));
+    // Each step draws the title alone; the map is not drawn again.
+    EXPECT_EQ(drawer.titles, 2);
+    EXPECT_EQ(drawer.scale_bars, 0);
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, p + QPoint(25, 12));
+    // The release draws every accessory again over the map kept without them.
+    EXPECT_EQ(drawer.titles, 3);
+    EXPECT_EQ(drawer.scale_bars, 1);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
+    // Hiding an accessory from its popup redraws only the accessories too.
+    t.w.Tools().Accessory_Command("mnuScale_Unvisible");
+    EXPECT_EQ(a.Scale_Bar.Visible, 0);
+    EXPECT_EQ(drawer.scale_bars, 2);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
+}
+
+TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
+    Tool_Window t;
+    Attribute_Data& ad = t.data.ad;
+    const int32_t item = Add_Class_Item(ad, t.data.em.map, 0, "流動", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 6);
+    Get_Item_Ref(ad, item, 0).Settings.Line_Settings = {0, 0, {}};  // from row 0
+    for (Class_Data& c : ad.Classes) c.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
+    auto red_pixels = [&] {
+        int n = 0;
+        const QImage& img = t.w.Map_Canvas();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 0, 0);
+        return n;
+    };
+    const int before = red_pixels();
+    auto start = [&] {
+        t.w.Mouse_Mode = 10;
+        t.w.Tools().OD = OD_Hit{8, Curve_Entry{0, 8, item, 0, 0}, -1};
+        QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, t.Pixel(200, 150));
+        QTest::mouseMove(t.Canvas(), t.Pixel(220, 120));
+        QTest::mouseMove(t.Canvas(), t.Pixel(250, 100));
+    };
+    const int32_t drawings = t.w.Drawings_Made();
+    start();
+    EXPECT_TRUE(t.w.Tools().OD_Dragged);
+    EXPECT_GT(red_pixels(), before + 20);  // the bent line shows in red
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
+    // The right button cancels: the preview goes, nothing is stored.
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, t.Pixel(250, 100));
+    EXPECT_EQ(red_pixels(), before);
+    EXPECT_EQ(ad.Data_Count.Curve_Num, 0);
+    // The left button stores the bend and redraws (the last drawing was quick).
+    start();
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));
+    ASSERT_EQ(ad.Data_Count.Curve_Num, 1);
+    EXPECT_EQ(ad.Curve_Stack[0].Object, 8);
+    EXPECT_NEAR(ad.Curve_Stack[0].X, 250, 2);
+    EXPECT_NEAR(ad.Curve_Stack[0].Y, 100, 2);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings + 1);
+    // After a slow drawing only the line is drawn and the picture marked old.
+    t.w.Last_Draw_Time = 2000;
+    t.w.Tools().OD = OD_Hit{8, ad.Curve_Stack[0], 0};
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));
+    QTest::mouseMove(t.Canvas(), t.Pixel(260, 90));
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(260, 90));
+    EXPECT_EQ(ad.Data_Count.Curve_Num, 1);
+    EXPECT_NEAR(ad.Curve_Stack[0].X, 260, 2);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings + 1);
+    EXPECT_EQ(t.w.Reprint_Flag, -1);
+    EXPECT_EQ(red_pixels(), before);  // the stored line is drawn in its own pattern
+}
+
 TEST(PrintTools, NavigatorRoundTrip) {
     Tool_Window t;
     Scripted_Runner runner;
@@ -244,6 +332,20 @@ TEST(PrintTools, NavigatorRoundTrip) {
     t.View() = {50, 50, 150, 150};
     t.w.Tools().mnuMoveSphere_Click();
     EXPECT_EQ(t.View().X1, 50);
+}
+
+TEST(PrintTools, NavigatorDrawsLinesInTheDefaultLinePattern) {
+    Tool_Window t;
+    const Line_Pattern saved = Default_Line_Pattern;
+    Default_Line_Pattern = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 255), 1);
+    frmSphere nav;
+    nav.SetSphereScreen(t.data.ad, t.data.em.map, t.data.ctx.Map_View);
+    Default_Line_Pattern = saved;
+    int blue = 0;
+    const QImage& img = nav.Picture();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) blue += img.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 100);
 }
 
 TEST(PrintTools, Set3DWindowTexts) {
