@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -456,6 +459,81 @@ TEST(ViewStyleDialog, NumberBoxesAndEnterOnOK) {
     EXPECT_TRUE(open_after_enter);
     EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"最大は50です。"});
     EXPECT_EQ(t.data.style.Scale_Bar.Divisions, 4);
+}
+
+TEST(ViewStyleDialog, LineKindListFromAndToTheShowFlags) {
+    Tool_Window t;
+    LineKindLegend_Setting& k = t.data.style.Legend_Style.LineKind_Legend;
+    k.Show_Flags = "1";  // shorter than the map's list of two entries
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    std::vector<std::string> rows;
+    std::vector<bool> selected;
+    runner.Then([&](QDialog& d) {
+        auto* list = Find<QListWidget>(&d, "lstLineKindLegendShow");
+        for (int i = 0; i < list->count(); ++i) {
+            rows.push_back(list->item(i)->text().toStdString());
+            selected.push_back(list->item(i)->isSelected());
+        }
+        list->item(0)->setSelected(false);
+        list->item(1)->setSelected(true);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), 2));
+    EXPECT_EQ(rows, (std::vector<std::string>{"境界", "道路"}));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false}));  // the row without a flag stays unselected
+    EXPECT_EQ(k.Show_Flags, "01");                            // one character per row
+}
+
+TEST(ViewStyleDialog, MovementPageOnlyWithMovementData) {
+    Tool_Window t;
+    TripStyle_Setting& trip = t.data.style.Trip_Style;
+    trip.Frame = 0;
+    trip.Path_Height = 7;
+    trip.Time_Legend_Position = 1;
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    bool enabled = true;
+    runner.Then([&](QDialog& d) {
+        enabled = static_cast<frmPrintViewStyle&>(d).SSTab1->isTabEnabled(5);
+        Find<QCheckBox>(&d, "chkTripFrame")->setChecked(true);
+        Find<QLineEdit>(&d, "txtTripPathHeight")->setText("30");
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(trip.Frame, 0);  // a disabled page is not read
+    EXPECT_EQ(trip.Path_Height, 7);
+    EXPECT_EQ(trip.Time_Legend_Position, 1);
+    // With the current layer holding movement data the dialog opens on page 5.
+    t.data.ad.Layers[0].Shape = Layer_Trip_Data;
+    trip.Frame = -1;
+    const struct {
+        const char* typed;
+        float stored;
+    } heights[] = {{"12", 12}, {"3.5％", 3.5f}, {"abc", 0}};
+    for (const auto& h : heights) {
+        int page = -1;
+        bool frame_ticked = false;
+        runner.Then([&](QDialog& d) {
+            page = static_cast<frmPrintViewStyle&>(d).SSTab1->currentIndex();
+            frame_ticked = Find<QCheckBox>(&d, "chkTripFrame")->isChecked();
+            Find<QLineEdit>(&d, "txtTripPathHeight")->setText(QString::fromUtf8(h.typed));
+            // On its mark: a click beyond the short caption misses the button.
+            auto* none = Find<QRadioButton>(&d, "optTripTime[4]");
+            QTest::mouseClick(none, Qt::LeftButton, {}, QPoint(6, none->height() / 2));
+            Click(Find<QCheckBox>(&d, "chkTripOverLap"));
+            Click(Find<QPushButton>(&d, "Command1"));
+        });
+        const int16_t overlap = trip.Overlap_Shift;
+        ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1)) << h.typed;
+        EXPECT_EQ(page, 5);
+        EXPECT_TRUE(frame_ticked);
+        EXPECT_EQ(trip.Frame, -1);
+        EXPECT_FLOAT_EQ(trip.Path_Height, h.stored) << h.typed;
+        EXPECT_EQ(trip.Time_Legend_Position, 4);
+        EXPECT_EQ(trip.Overlap_Shift, overlap == -1 ? 0 : -1);
+    }
 }
 
 TEST(CompassDialog, EastWestBoxesAndAngle) {
