@@ -78,6 +78,7 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
         w_.Context().View_3D.On = 0;
         if (w_.Source().Style) w_.Source().Style->View_3D.On = 0;
         w_.Menu("mnuSet3D")->setText(U("3D表示ON"));
+        w_.Menu("mnuPointingFigure")->setEnabled(true);
         w_.Menu("mnuAnalysis")->setEnabled(w_.Source().Attr && w_.Source().Attr->Data_Info.Total_Mode != 2);
         set3d_->hide();
         w_.Re_Mapping();
@@ -210,6 +211,7 @@ void Print_Tools::mnuSet3D_Click() {
         v.On = -1;
         w_.Menu("mnuAnalysis")->setEnabled(false);
     }
+    w_.Menu("mnuPointingFigure")->setEnabled(v.On != -1);  // no figure mode in the tilted view
     w_.Source().Style->View_3D = v;
     w_.Re_Mapping();
     set3d_->Set3D_Form_Values(w_.Context(), w_.Canvas_Width(), w_.Canvas_Height());

@@ -358,6 +358,7 @@ TEST(PrintTools, Set3DWindowTexts) {
     frmSet3D* s = t.w.Tools().Set3D_Window();
     ASSERT_TRUE(s->isVisible());
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示OFF(&3)");
+    EXPECT_FALSE(t.w.Menu("mnuPointingFigure")->isEnabled());
     struct Case {
         int box;
         const char* typed;
@@ -376,6 +377,7 @@ TEST(PrintTools, Set3DWindowTexts) {
     s->close();  // the close box switches the view off
     EXPECT_EQ(t.data.ctx.View_3D.On, 0);
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示ON");
+    EXPECT_TRUE(t.w.Menu("mnuPointingFigure")->isEnabled());
 }
 
 // The accessory settings as the data file writer stores them.
