@@ -8,6 +8,9 @@
 #include "attrdata/layer_rows.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
+#include "draw/canvas.h"
+#include "draw/line_pattern.h"
+#include "styles/style_presets.h"
 #include "mapdata/time_query.h"
 
 frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
@@ -68,32 +71,35 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
     fitted_ = true;
     picture_ = QImage(picScr->size(), QImage::Format_RGB32);
     picture_.fill(Qt::white);
-    QPainter p(&picture_);
-    p.setPen(Qt::black);
-    std::vector<bool> drawn(size_t(std::max(0, map.Current_Map_Info.Line_Num)), false);
-    std::vector<Object_Line_Item> list;
-    std::vector<QPoint> pts;
-    auto draw_lines = [&](int32_t n) {
-        for (int32_t k = 0; k < n; ++k) {
-            const int32_t l = list[size_t(k)].Line;
-            if (l < 0 || size_t(l) >= drawn.size() || drawn[size_t(l)]) continue;
-            drawn[size_t(l)] = true;
-            const Map_Line& line = map.Line_Data[size_t(l)];
-            pts.clear();
-            for (int32_t v = 0; v < line.Point_Num && size_t(v) < line.Points.size(); ++v)
-                pts.emplace_back(view_.SphereX(line.Points[size_t(v)].X), view_.SphereY(line.Points[size_t(v)].Y));
-            if (pts.size() > 1) p.drawPolyline(pts.data(), int(pts.size()));
-        }
-    };
-    const int32_t objects = map.Current_Map_Info.Object_Num;
-    for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
-        const Layer_Data& ly = ad.Layers[size_t(L)];
-        for (size_t g = 0; g < ly.Dummy_Group.size(); ++g) {
-            if (!ly.Dummy_Group[g]) continue;
-            for (int32_t o = 0; o < objects; ++o)
-                if (map.Object_Data[size_t(o)].Kind == int32_t(g) && Check_Object_Exist_at_Time(map, o, ly.Date))
-                    draw_lines(Get_Object_Lines_at_Time(map, o, ly.Date, list, false));
-        }
+    {
+        QPainter p(&picture_);
+        Draw_Context ctx;
+        ctx.Map_View = view_.View();
+        Draw_Canvas dc(p, ctx);
+        std::vector<bool> drawn(size_t(std::max(0, map.Current_Map_Info.Line_Num)), false);
+        std::vector<Object_Line_Item> list;
+        std::vector<Device_Point> pts;
+        auto draw_lines = [&](int32_t n) {
+            for (int32_t k = 0; k < n; ++k) {
+                const int32_t l = list[size_t(k)].Line;
+                if (l < 0 || size_t(l) >= drawn.size() || drawn[size_t(l)]) continue;
+                drawn[size_t(l)] = true;
+                const Map_Line& line = map.Line_Data[size_t(l)];
+                pts.clear();
+                for (int32_t v = 0; v < line.Point_Num && size_t(v) < line.Points.size(); ++v)
+                    pts.push_back({view_.SphereX(line.Points[size_t(v)].X), view_.SphereY(line.Points[size_t(v)].Y)});
+                if (pts.size() > 1) Draw_Pattern_Line(pts.data(), int(pts.size()), Default_Line_Pattern, dc, 2);
+            }
+        };
+        const int32_t objects = map.Current_Map_Info.Object_Num;
+        for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
+            const Layer_Data& ly = ad.Layers[size_t(L)];
+            for (size_t g = 0; g < ly.Dummy_Group.size(); ++g) {
+                if (!ly.Dummy_Group[g]) continue;
+                for (int32_t o = 0; o < objects; ++o)
+                    if (map.Object_Data[size_t(o)].Kind == int32_t(g) && Check_Object_Exist_at_Time(map, o, ly.Date))
+                        draw_lines(Get_Object_Lines_at_Time(map, o, ly.Date, list, false));
+            }
     }
     for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
         const Layer_Data& ly = ad.Layers[size_t(L)];
@@ -113,7 +119,7 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
             }
         }
     }
-    p.end();
+    }
     picScr->setPixmap(QPixmap::fromImage(picture_));
 }
 

@@ -10,6 +10,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
+#include "attrdata/mode_styles.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
@@ -17,7 +18,11 @@
 #include "common/ui/placement.h"
 #include "draw/accessory_defaults.h"
 #include "draw/accessory_pass.h"
+#include "draw/line_pattern.h"
+#include "draw/mode_frame.h"
+#include "draw/od_lines.h"
 #include "draw/predraw_check.h"
+#include "draw/spline.h"
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 #include "output/ui/compass_dialog.h"
@@ -73,6 +78,7 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
         w_.Context().View_3D.On = 0;
         if (w_.Source().Style) w_.Source().Style->View_3D.On = 0;
         w_.Menu("mnuSet3D")->setText(U("3D表示ON"));
+        w_.Menu("mnuPointingFigure")->setEnabled(true);
         w_.Menu("mnuAnalysis")->setEnabled(w_.Source().Attr && w_.Source().Attr->Data_Info.Total_Mode != 2);
         set3d_->hide();
         w_.Re_Mapping();
@@ -205,6 +211,7 @@ void Print_Tools::mnuSet3D_Click() {
         v.On = -1;
         w_.Menu("mnuAnalysis")->setEnabled(false);
     }
+    w_.Menu("mnuPointingFigure")->setEnabled(v.On != -1);  // no figure mode in the tilted view
     w_.Source().Style->View_3D = v;
     w_.Re_Mapping();
     set3d_->Set3D_Form_Values(w_.Context(), w_.Canvas_Width(), w_.Canvas_Height());
@@ -430,7 +437,17 @@ void Print_Tools::Popup_Command(const QString& name) {
             --ad.Data_Count.Curve_Num;
             OD.Curve_Index = -1;
         }
-        w_.Re_Mapping();
+        Point_Data o, d;
+        if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit && OD_Line_Ends(o, d)) {
+            // Only the straight line over the picture, which still shows the
+            // bent one until the next redraw: marked as old.
+            const Device_Point ends[2] = {MapPoint_to_ScrPoint(w_.Context(), o.X, o.Y),
+                                          MapPoint_to_ScrPoint(w_.Context(), d.X, d.Y)};
+            Draw_OD_Line(ends, 2, false);
+            w_.Reprint_Flag = -1;
+        } else {
+            w_.Re_Mapping();
+        }
     }
 }
 
@@ -445,7 +462,23 @@ void Print_Tools::Accessory_Command(const QString& name) {
     else if (name == "mnuLegendFont_Cng") Show_View_Style_Dialog(&w_, w_.Style_Data(), 2);
     else if (name == "mnuCompass_Cng") refresh = Show_Compass_Dialog(&w_, a.Compass, false, *w_.Source().Map);
     else if (name == "mnuTitleFont_Cng") refresh = Show_Font_Dialog(a.Title.Font, &w_);
-    if (refresh) w_.Re_Mapping();  // the accessories drawn again at their places
+    if (refresh) w_.Redraw_Accessories();  // over the kept map, the data are not drawn again
+}
+
+void Print_Tools::Draw_Dragged_Accessory() {
+    const int32_t which = w_.Mouse_Mode2, legend = Drag_Save.Drag_Legend_Index;
+    Map_Accessory_Drawer& drawer = w_.Drawer();
+    w_.Draw_Over([&](Map_Draw_Pass& pass) {
+        switch (which) {
+        case Hit_Title: drawer.Draw_Title(pass); break;
+        case Hit_Compass: drawer.Draw_Compass(pass); break;
+        case Hit_Scale_Bar: drawer.Draw_Scale_Bar(pass); break;
+        case Hit_Legend:
+            if (legend >= 0 && size_t(legend) < pass.Record.Legend_Settings.size()) drawer.Draw_Legend(pass, legend);
+            break;
+        default: break;
+        }
+    });
 }
 
 // ---- the canvas ------------------------------------------------------------------
@@ -590,12 +623,10 @@ void Print_Tools::Mouse_Move(QMouseEvent* e) {
                                                  float(px.x()), float(px.y()), Press_Point, P,
                                                  float(v.Device_Rect.Right - v.Device_Rect.Left),
                                                  float(v.Device_Rect.Bottom - v.Device_Rect.Top)));
-            // The picture as it was; the moving accessory shows as its box.
+            // The finished picture (the accessory still at its old place)
+            // with the moving accessory drawn over it.
             Restore_Picture();
-            QPainter p(&w_.canvas_);
-            p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-            p.drawLine(from, px);
-            w_.picMap->update();
+            Draw_Dragged_Accessory();
         }
         break;
     case 5: {
@@ -613,13 +644,44 @@ void Print_Tools::Mouse_Move(QMouseEvent* e) {
         w_.picMap->update();
         break;
     }
-    case 10:
-        OD_Dragged = true;
-        OD.Curve.X = P.X;
-        OD.Curve.Y = P.Y;
-        break;
+    case 10: Draw_OD_Bend_Drag(P); break;
     default: break;
     }
+}
+
+bool Print_Tools::OD_Line_Ends(Point_Data& origin, Point_Data& destination) const {
+    const Attribute_Data& ad = *w_.Source().Attr;
+    const Map_Data& map = *w_.Source().Map;
+    const Curve_Entry& c = OD.Curve;
+    return Get_OD_Origin(ad, map, c.Data_Item, c.Layer, origin.X, origin.Y) &&
+           Get_LayerObject_Point(ad, map, destination.X, destination.Y, c.Object, c.Layer);
+}
+
+void Print_Tools::Draw_OD_Line(const Device_Point* points, int count, bool red) {
+    const Attribute_Data& ad = *w_.Source().Attr;
+    const Curve_Entry& c = OD.Curve;
+    const int32_t cls = Get_Object_Class(ad, c.Data_Item, c.Object, c.Layer);
+    w_.Draw_Over([&](Map_Draw_Pass& pass) {
+        const Class_Data* cd = Get_Class(pass, c.Data_Item, c.Layer, cls);
+        const Line_Pattern& line = cd ? cd->Line : Default_Line_Pattern;
+        if (count > 1) Draw_Pattern_Line(points, count, red ? Set_LinePattern_Color(line, RGB_Color(255, 0, 0)) : line,
+                                         pass.DC, 0);
+    });
+}
+
+void Print_Tools::Draw_OD_Bend_Drag(Point_Data P) {
+    // The previous preview goes with the finished picture put back.
+    if (OD_Dragged) Restore_Picture();
+    Point_Data o, t;
+    if (!OD_Line_Ends(o, t)) return;
+    const std::array<Point_Data, 5> C = Get_OD_Curve_Points(P.X, P.Y, o.X, o.Y, t.X, t.Y);
+    OD.Curve.X = P.X;
+    OD.Curve.Y = P.Y;
+    int32_t count = 4;
+    Spline_Points(w_.Context(), 0, count, std::vector<Point_Data>(C.begin(), C.begin() + 4), 0.1f, OD_Points);
+    OD_Points.resize(size_t(std::max(0, count)));
+    Draw_OD_Line(OD_Points.data(), count, true);
+    OD_Dragged = true;
 }
 
 void Print_Tools::Mouse_Up(QMouseEvent* e) {
@@ -655,7 +717,10 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
             w_.picMap->update();
             End_Tool(false);
             break;
-        case 10: OD_Dragged = false; break;
+        case 10:
+            if (OD_Dragged) Restore_Picture();  // the preview goes, nothing is stored
+            OD_Dragged = false;
+            break;
         case 1: case 3: case 4: case 11: End_Tool(false); break;
         default: break;
         }
@@ -665,7 +730,7 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
     case 0:
         if (w_.Mouse_Mode2 >= 1 && w_.Mouse_Mode2 <= 4) {
             w_.Mouse_Mode2 = 0;
-            w_.Re_Mapping();
+            w_.Redraw_Accessories();
         }
         break;
     case 1:
@@ -726,7 +791,14 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
                 ad.Curve_Stack[size_t(OD.Curve_Index)] = OD.Curve;
             }
             OD_Dragged = false;
-            Slow_Drawing_Rule(true);
+            if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit) {
+                // Only the bent line over the picture; the rest waits for a redraw.
+                Restore_Picture();
+                Draw_OD_Line(OD_Points.data(), int(OD_Points.size()), false);
+                w_.Reprint_Flag = -1;
+            } else {
+                w_.Re_Mapping();
+            }
         }
         break;
     case 11:

@@ -60,6 +60,7 @@ public:
     Accessory_Drag_Save Drag_Save;
     OD_Hit OD;
     bool OD_Dragged = false;
+    std::vector<Device_Point> OD_Points;  // the bend preview last drawn
     Point_Data Popup_Point;
     Object_Popup Target;
     bool Show_Position_Flag = true;
@@ -80,6 +81,12 @@ private:
     void Draw_Measure_Lines(const QPoint* pointer);
     void Move_Accessory(Point_Data offset);
     void Put_Back_Accessory();
+    void Draw_Dragged_Accessory();
+    // The origin-destination line under the pointer: its two ends, and a
+    // drawing of it over the canvas in its class's pattern (or red).
+    bool OD_Line_Ends(Point_Data& origin, Point_Data& destination) const;
+    void Draw_OD_Line(const Device_Point* points, int count, bool red);
+    void Draw_OD_Bend_Drag(Point_Data P);
     void End_Tool(bool view_menu_too);
     void Save_And_Set_Menus(const std::vector<QString>& enabled, bool limit_view);
     void Reset_Menu_Enable();

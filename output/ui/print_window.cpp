@@ -441,7 +441,11 @@ bool frmPrint::Restore_Map_Bits(int slot) {
 }
 
 void frmPrint::Redraw_Accessories() {
-    if (!Ready() || !::Restore_Map_Bits(record_, canvas_, 0)) return;
+    if (!Ready()) return;
+    if (!::Restore_Map_Bits(record_, canvas_, 0)) {  // no kept map (the canvas changed size): draw it all
+        Re_Mapping();
+        return;
+    }
     Draw_Over([this](Map_Draw_Pass& pass) { Draw_Accessories(pass, Drawer(), false); });
     Save_Map_Bits(record_, canvas_, 1);
 }

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
 #include "attrdata/layer_indexes.h"
 #include "common/ui/dialog_runner.h"
@@ -20,6 +25,7 @@
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_tools.h"
 #include "output/ui/set3d_window.h"
+#include "output/ui/symbol_location_dialog.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
 #include "output/ui/tests/window_fixture.h"
@@ -220,6 +226,94 @@ TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
     EXPECT_EQ(t.w.Mouse_Mode2, 0);
 }
 
+TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
+    Tool_Window t;
+    struct Counting_Drawer : Title_Drawer {
+        int titles = 0, scale_bars = 0;
+        void Draw_Title(Map_Draw_Pass& p) override { ++titles, Title_Drawer::Draw_Title(p); }
+        void Draw_Scale_Bar(Map_Draw_Pass& p) override { ++scale_bars, Title_Drawer::Draw_Scale_Bar(p); }
+    } drawer;
+    Print_Window_Source s = t.w.Source();
+    s.Drawer = &drawer;
+    t.w.Set_Source(s);
+    Accessory_Setting& a = t.data.style;
+    a.Title.Visible = -1;
+    a.Acc_Base = 0;
+    a.Title.X = 150;
+    a.Title.Y = 250;
+    const_cast<Map_Draw_Record&>(t.w.Record()).Title_Drawn_Size = {60, 20};
+    const int32_t drawings = t.w.Drawings_Made();
+    const QPoint p = t.Pixel(150, 250);
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, p);
+    ASSERT_EQ(t.w.Mouse_Mode2, Hit_Title);
+    QTest::mouseMove(t.Canvas(), p + QPoint(20, 10));
+    QTest::mouseMove(t.Canvas(), p + QPoint(25, 12));
+    // Each step draws the title alone; the map is not drawn again.
+    EXPECT_EQ(drawer.titles, 2);
+    EXPECT_EQ(drawer.scale_bars, 0);
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, p + QPoint(25, 12));
+    // The release draws every accessory again over the map kept without them.
+    EXPECT_EQ(drawer.titles, 3);
+    EXPECT_EQ(drawer.scale_bars, 1);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
+    // Hiding an accessory from its popup redraws only the accessories too.
+    t.w.Tools().Accessory_Command("mnuScale_Unvisible");
+    EXPECT_EQ(a.Scale_Bar.Visible, 0);
+    EXPECT_EQ(drawer.scale_bars, 2);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
+}
+
+TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
+    Tool_Window t;
+    Attribute_Data& ad = t.data.ad;
+    const int32_t item = Add_Class_Item(ad, t.data.em.map, 0, "流動", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 6);
+    Get_Item_Ref(ad, item, 0).Settings.Line_Settings = {0, 0, {}};  // from row 0
+    for (Class_Data& c : ad.Classes) c.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
+    auto red_pixels = [&] {
+        int n = 0;
+        const QImage& img = t.w.Map_Canvas();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 0, 0);
+        return n;
+    };
+    const int before = red_pixels();
+    auto start = [&] {
+        t.w.Mouse_Mode = 10;
+        t.w.Tools().OD = OD_Hit{8, Curve_Entry{0, 8, item, 0, 0}, -1};
+        QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, t.Pixel(200, 150));
+        QTest::mouseMove(t.Canvas(), t.Pixel(220, 120));
+        QTest::mouseMove(t.Canvas(), t.Pixel(250, 100));
+    };
+    const int32_t drawings = t.w.Drawings_Made();
+    start();
+    EXPECT_TRUE(t.w.Tools().OD_Dragged);
+    EXPECT_GT(red_pixels(), before + 20);  // the bent line shows in red
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
+    // The right button cancels: the preview goes, nothing is stored.
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, t.Pixel(250, 100));
+    EXPECT_EQ(red_pixels(), before);
+    EXPECT_EQ(ad.Data_Count.Curve_Num, 0);
+    // The left button stores the bend and redraws (the last drawing was quick).
+    start();
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));
+    ASSERT_EQ(ad.Data_Count.Curve_Num, 1);
+    EXPECT_EQ(ad.Curve_Stack[0].Object, 8);
+    EXPECT_NEAR(ad.Curve_Stack[0].X, 250, 2);
+    EXPECT_NEAR(ad.Curve_Stack[0].Y, 100, 2);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings + 1);
+    // After a slow drawing only the line is drawn and the picture marked old.
+    t.w.Last_Draw_Time = 2000;
+    t.w.Tools().OD = OD_Hit{8, ad.Curve_Stack[0], 0};
+    QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));
+    QTest::mouseMove(t.Canvas(), t.Pixel(260, 90));
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(260, 90));
+    EXPECT_EQ(ad.Data_Count.Curve_Num, 1);
+    EXPECT_NEAR(ad.Curve_Stack[0].X, 260, 2);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings + 1);
+    EXPECT_EQ(t.w.Reprint_Flag, -1);
+    EXPECT_EQ(red_pixels(), before);  // the stored line is drawn in its own pattern
+}
+
 TEST(PrintTools, NavigatorRoundTrip) {
     Tool_Window t;
     Scripted_Runner runner;
@@ -243,6 +337,20 @@ TEST(PrintTools, NavigatorRoundTrip) {
     EXPECT_EQ(t.View().X1, 50);
 }
 
+TEST(PrintTools, NavigatorDrawsLinesInTheDefaultLinePattern) {
+    Tool_Window t;
+    const Line_Pattern saved = Default_Line_Pattern;
+    Default_Line_Pattern = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 255), 1);
+    frmSphere nav;
+    nav.SetSphereScreen(t.data.ad, t.data.em.map, t.data.ctx.Map_View);
+    Default_Line_Pattern = saved;
+    int blue = 0;
+    const QImage& img = nav.Picture();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) blue += img.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 100);
+}
+
 TEST(PrintTools, Set3DWindowTexts) {
     Tool_Window t;
     t.data.ctx.View_3D = {0, 65, 0, 0, 100};
@@ -250,6 +358,7 @@ TEST(PrintTools, Set3DWindowTexts) {
     frmSet3D* s = t.w.Tools().Set3D_Window();
     ASSERT_TRUE(s->isVisible());
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示OFF(&3)");
+    EXPECT_FALSE(t.w.Menu("mnuPointingFigure")->isEnabled());
     struct Case {
         int box;
         const char* typed;
@@ -268,6 +377,7 @@ TEST(PrintTools, Set3DWindowTexts) {
     s->close();  // the close box switches the view off
     EXPECT_EQ(t.data.ctx.View_3D.On, 0);
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示ON");
+    EXPECT_TRUE(t.w.Menu("mnuPointingFigure")->isEnabled());
 }
 
 // The accessory settings as the data file writer stores them.
@@ -353,6 +463,81 @@ TEST(ViewStyleDialog, NumberBoxesAndEnterOnOK) {
     EXPECT_EQ(t.data.style.Scale_Bar.Divisions, 4);
 }
 
+TEST(ViewStyleDialog, LineKindListFromAndToTheShowFlags) {
+    Tool_Window t;
+    LineKindLegend_Setting& k = t.data.style.Legend_Style.LineKind_Legend;
+    k.Show_Flags = "1";  // shorter than the map's list of two entries
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    std::vector<std::string> rows;
+    std::vector<bool> selected;
+    runner.Then([&](QDialog& d) {
+        auto* list = Find<QListWidget>(&d, "lstLineKindLegendShow");
+        for (int i = 0; i < list->count(); ++i) {
+            rows.push_back(list->item(i)->text().toStdString());
+            selected.push_back(list->item(i)->isSelected());
+        }
+        list->item(0)->setSelected(false);
+        list->item(1)->setSelected(true);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), 2));
+    EXPECT_EQ(rows, (std::vector<std::string>{"境界", "道路"}));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false}));  // the row without a flag stays unselected
+    EXPECT_EQ(k.Show_Flags, "01");                            // one character per row
+}
+
+TEST(ViewStyleDialog, MovementPageOnlyWithMovementData) {
+    Tool_Window t;
+    TripStyle_Setting& trip = t.data.style.Trip_Style;
+    trip.Frame = 0;
+    trip.Path_Height = 7;
+    trip.Time_Legend_Position = 1;
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    bool enabled = true;
+    runner.Then([&](QDialog& d) {
+        enabled = static_cast<frmPrintViewStyle&>(d).SSTab1->isTabEnabled(5);
+        Find<QCheckBox>(&d, "chkTripFrame")->setChecked(true);
+        Find<QLineEdit>(&d, "txtTripPathHeight")->setText("30");
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(trip.Frame, 0);  // a disabled page is not read
+    EXPECT_EQ(trip.Path_Height, 7);
+    EXPECT_EQ(trip.Time_Legend_Position, 1);
+    // With the current layer holding movement data the dialog opens on page 5.
+    t.data.ad.Layers[0].Shape = Layer_Trip_Data;
+    trip.Frame = -1;
+    const struct {
+        const char* typed;
+        float stored;
+    } heights[] = {{"12", 12}, {"3.5％", 3.5f}, {"abc", 0}};
+    for (const auto& h : heights) {
+        int page = -1;
+        bool frame_ticked = false;
+        runner.Then([&](QDialog& d) {
+            page = static_cast<frmPrintViewStyle&>(d).SSTab1->currentIndex();
+            frame_ticked = Find<QCheckBox>(&d, "chkTripFrame")->isChecked();
+            Find<QLineEdit>(&d, "txtTripPathHeight")->setText(QString::fromUtf8(h.typed));
+            // On its mark: a click beyond the short caption misses the button.
+            auto* none = Find<QRadioButton>(&d, "optTripTime[4]");
+            QTest::mouseClick(none, Qt::LeftButton, {}, QPoint(6, none->height() / 2));
+            Click(Find<QCheckBox>(&d, "chkTripOverLap"));
+            Click(Find<QPushButton>(&d, "Command1"));
+        });
+        const int16_t overlap = trip.Overlap_Shift;
+        ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1)) << h.typed;
+        EXPECT_EQ(page, 5);
+        EXPECT_TRUE(frame_ticked);
+        EXPECT_EQ(trip.Frame, -1);
+        EXPECT_FLOAT_EQ(trip.Path_Height, h.stored) << h.typed;
+        EXPECT_EQ(trip.Time_Legend_Position, 4);
+        EXPECT_EQ(trip.Overlap_Shift, overlap == -1 ? 0 : -1);
+    }
+}
+
 TEST(CompassDialog, EastWestBoxesAndAngle) {
     Tool_Window t;
     Compass_Setting c;
@@ -373,6 +558,92 @@ TEST(CompassDialog, EastWestBoxesAndAngle) {
     });
     EXPECT_FALSE(Show_Compass_Dialog(&t.w, c, false, t.data.em.map));
     EXPECT_TRUE(c.Direction_Text[1].empty());
+}
+
+TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
+    Tool_Window t;
+    const struct {
+        int32_t system;
+        const char* first;
+        const char* second;
+    } cases[] = {{-1, "Ｘ座標:", "Ｙ座標:"}, {0, "経度:", "緯度:"}, {1, "Ｙ座標:", "Ｘ座標:"}};
+    Add_Value_Item(t.data.ad, t.data.em.map, 0, "東西", std::vector<std::string>(9, "1"), 0);
+    for (const auto& c : cases) {
+        t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
+        frmSynbolLocSet d({&t.data.ad, &t.data.em.map, &t.data.ctx, 0, &t.w});
+        EXPECT_EQ(d.lblMoji[0]->objectName(), "lblMoji[0]");
+        EXPECT_EQ(d.lblMoji[0]->text().toStdString(), c.first) << c.system;
+        EXPECT_EQ(d.lblMoji[1]->text().toStdString(), c.second) << c.system;
+        for (QComboBox* box : {d.cboSymbolX, d.cboSymbolY}) {
+            ASSERT_EQ(box->count(), 3);
+            EXPECT_EQ(box->itemText(0).toStdString(), "変更なし");
+            EXPECT_EQ(box->itemText(1).toStdString(), "*:区分");
+            EXPECT_EQ(box->itemText(2).toStdString(), "2:東西");
+            EXPECT_EQ(box->currentIndex(), 0);
+        }
+        // A category item cannot be chosen in either list.
+        d.cboSymbolX->setCurrentIndex(1);
+        d.cboSymbolY->setCurrentIndex(1);
+        EXPECT_EQ(d.cboSymbolX->currentIndex(), 0);
+        EXPECT_EQ(d.cboSymbolY->currentIndex(), 0);
+        EXPECT_EQ(d.Command2->text().toStdString(), "キャンセル");
+        EXPECT_TRUE(d.Command1->isDefault());
+    }
+}
+
+TEST(SymbolLocationDialog, LabelPositionsFromItemsAndTheClosingMessage) {
+    Tool_Window t;
+    Attribute_Data& ad = t.data.ad;
+    std::vector<std::string> xs, ys;
+    for (int i = 0; i < 9; ++i) xs.push_back(std::to_string(10 + i)), ys.push_back(std::to_string(100 + i));
+    Add_Value_Item(ad, t.data.em.map, 0, "X", xs, 0);
+    Add_Value_Item(ad, t.data.em.map, 0, "Y", ys, 0);
+    t.data.em.map.Current_Map_Info.Coordinate.System = -1;
+    std::vector<Point_Data> symbols, labels;
+    for (int32_t i = 0; i < 9; ++i) {
+        symbols.push_back(Get_LayerObject(ad, i, 0).Symbol_Point);
+        labels.push_back(Get_LayerObject(ad, i, 0).Label_Point);
+    }
+    const Symbol_Location_Target target{&ad, &t.data.em.map, &t.data.ctx, 0, &t.w};
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    // Both lists on "変更なし": nothing changes, no message.
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command1")); });
+    EXPECT_FALSE(Show_Symbol_Location_Dialog(&t.w, target, "ラベル表示位置の設定", "ラベル表示位置"));
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+    // Cancel after choosing changes nothing either.
+    runner.Then([](QDialog& d) {
+        Find<QComboBox>(&d, "cboSymbolX")->setCurrentIndex(2);
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    EXPECT_FALSE(Show_Symbol_Location_Dialog(&t.w, target, "ラベル表示位置の設定", "ラベル表示位置"));
+    EXPECT_EQ(Get_LayerObject(ad, 0, 0).Label_Point.X, labels[0].X);
+    std::string caption;
+    runner.Then([&](QDialog& d) {
+        caption = d.windowTitle().toStdString();
+        Find<QComboBox>(&d, "cboSymbolX")->setCurrentIndex(2);
+        Find<QComboBox>(&d, "cboSymbolY")->setCurrentIndex(3);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    EXPECT_TRUE(Show_Symbol_Location_Dialog(&t.w, target, "ラベル表示位置の設定", "ラベル表示位置"));
+    EXPECT_EQ(caption, "ラベル表示位置の設定");
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"ラベル表示位置を変更しました。"});
+    for (int32_t i = 0; i < 9; ++i) {
+        const Layer_Object& o = Get_LayerObject(ad, i, 0);
+        EXPECT_EQ(o.Label_Point.X, float(10 + i));  // no coordinate system: the values as they are
+        EXPECT_EQ(o.Label_Point.Y, float(100 + i));
+        EXPECT_EQ(o.Symbol_Point.X, symbols[size_t(i)].X);  // the other point stays
+    }
+    // The symbol Tag: only the vertical coordinate, the message names symbols.
+    runner.Then([](QDialog& d) {
+        Find<QComboBox>(&d, "cboSymbolY")->setCurrentIndex(2);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    EXPECT_TRUE(Show_Symbol_Location_Dialog(&t.w, target, "記号表示位置の設定", "記号表示位置"));
+    EXPECT_EQ(boxes.Box->Texts().back(), "記号表示位置を変更しました。");
+    const Layer_Object& first = Get_LayerObject(ad, 0, 0);
+    EXPECT_EQ(first.Symbol_Point.X, symbols[0].X);
+    EXPECT_EQ(first.Symbol_Point.Y, 10);
 }
 
 }  // namespace
