@@ -55,19 +55,6 @@ std::string Get_Positions_As_Data(Attribute_Data& ad, const Attribute_Env& env, 
     return done[static_cast<int>(which)];
 }
 
-void Set_Positions_From_Data(Attribute_Data& ad, const Map_Data& map, int32_t layer, int32_t item_x, int32_t item_y,
-                             Row_Point which) {
-    const Layer_Data& ly = ad.Layers[static_cast<size_t>(layer)];
-    for (int32_t r = 0; r < ly.Object_Num; ++r) {
-        if (Check_Missing_Value(ad, item_x, r, layer) || Check_Missing_Value(ad, item_y, r, layer)) continue;
-        const auto a = static_cast<float>(Get_Data_Value(ad, item_x, r, layer));
-        const auto b = static_cast<float>(Get_Data_Value(ad, item_y, r, layer));
-        float x = a, y = b;
-        IdoKedo_to_Zahyo(x, y, a, b, map.Current_Map_Info);
-        Row_Position(Row(ad, layer, r), which) = {x, y};
-    }
-}
-
 bool Inner_Points_To_Positions(Attribute_Data& ad, const Map_Data& map, int32_t layer, Row_Point which) {
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(layer)];
     if (ly.Shape != Layer_Area) return false;

@@ -25,11 +25,6 @@ std::array<std::string, 2> Position_Item_Titles(int32_t system, Row_Point which)
 std::string Get_Positions_As_Data(Attribute_Data& ad, const Attribute_Env& env, const Map_Data& map, int32_t layer,
                                   Row_Point which);
 
-// The symbol or label positions from two numeric items as the "get"
-// commands made them; rows with a missing value keep their position.
-void Set_Positions_From_Data(Attribute_Data& ad, const Map_Data& map, int32_t layer, int32_t item_x, int32_t item_y,
-                             Row_Point which);
-
 // "重心を…に設定": false on a layer that is not an area layer (nothing
 // changes).  A synthetic row takes its stored point; a row whose object
 // has no inner point keeps its position.

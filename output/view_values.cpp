@@ -75,6 +75,11 @@ bool Set_Positions_From_Items(Attribute_Data& ad, const Map_Data& map, int32_t l
     for (int32_t i = 0; i < ly.Object_Num; ++i) {
         Layer_Object& o = ad.Layer_Objects[size_t(ly.First_Object + i)];
         Point_Data& p = kind == 1 ? o.Label_Point : o.Symbol_Point;
+        // A missing value (a row without a point when the items were got
+        // from positions) leaves the row where it is, not at 0.
+        if ((x_item >= 0 && Check_Missing_Value(ad, x_item, i, layer)) ||
+            (y_item >= 0 && Check_Missing_Value(ad, y_item, i, layer)))
+            continue;
         float a = 0, b = 0, X = 0, Y = 0;
         if (x_item >= 0 && y_item >= 0) {
             IdoKedo_to_Zahyo(X, Y, float(Get_Data_Value(ad, x_item, i, layer)),

@@ -49,7 +49,8 @@ Value_Check Check_Value_Edit(const std::string& text, const std::string& previou
 // Sets the symbol (kind 0) or label (kind 1) position of every row of the
 // layer from the items chosen for the horizontal (x_item) and vertical
 // (y_item) coordinate, -1 for unchanged; values are longitudes and
-// latitudes on latitude/longitude maps, map coordinates otherwise.  True
-// when an item was chosen.
+// latitudes on latitude/longitude maps, map coordinates otherwise; a row
+// with a missing value in a chosen item keeps its position.  True when an
+// item was chosen.
 bool Set_Positions_From_Items(Attribute_Data& ad, const Map_Data& map, int32_t layer, int kind, int32_t x_item,
                               int32_t y_item);

@@ -11,6 +11,7 @@
 #include "attrdata/tests/attr_fixture.h"
 #include "mainwindow/position_commands.h"
 #include "mainwindow/tests/main_data_fixture.h"
+#include "output/view_values.h"
 #include "mainwindow/time_series_sum.h"
 #include "mapdata/dates.h"
 
@@ -73,7 +74,7 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
                 Layer_Object& o = d.ad.Layer_Objects[static_cast<size_t>(k)];
                 (which == Row_Point::Symbol ? o.Symbol_Point : o.Label_Point) = {0, 0};
             }
-            Set_Positions_From_Data(d.ad, d.t.map, d.L, 1, 2, which);
+            Set_Positions_From_Items(d.ad, d.t.map, d.L, which == Row_Point::Label ? 1 : 0, 1, 2);
             for (int32_t k = 0; k < 3; ++k) {
                 const Layer_Object& o = d.ad.Layer_Objects[static_cast<size_t>(k)];
                 const Point_Data p = which == Row_Point::Symbol ? o.Symbol_Point : o.Label_Point;
@@ -85,7 +86,7 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
         Get_Positions_As_Data(d.ad, d.env, d.t.map, d.L, Row_Point::Symbol);
         EXPECT_EQ(Get_Data_Title(d.ad, 3, d.L), std::string(r.first).replace(0, 9, "記号表示位置"));
         for (int32_t k = 0; k < 3; ++k) d.ad.Layer_Objects[static_cast<size_t>(k)].Symbol_Point = {7, 7};
-        Set_Positions_From_Data(d.ad, d.t.map, d.L, 3, 4, Row_Point::Symbol);
+        Set_Positions_From_Items(d.ad, d.t.map, d.L, 0, 3, 4);
         for (int32_t k = 0; k < 3; ++k) EXPECT_NEAR(d.Symbol(k).X, rep[static_cast<size_t>(k)].X, 1e-3);
         // Twice adds two more items with the same titles.
         Get_Positions_As_Data(d.ad, d.env, d.t.map, d.L, Row_Point::Symbol);

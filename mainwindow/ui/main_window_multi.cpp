@@ -14,11 +14,13 @@
 #include "common/ui/placement.h"
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/position_commands.h"
+#include "mainwindow/screen_set.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mainwindow/ui/multi_panel.h"
 #include "mainwindow/ui/set_panels.h"
+#include "output/ui/symbol_location_dialog.h"
 #include "styles/style_presets.h"
 #include "styles/ui/arrow_dialog.h"
 #include "attrdata/accessors.h"
@@ -118,6 +120,13 @@ void frmSettei::Connect_Multi_Menus() {
     };
     on("mnuSetRepPoint", [back] { back(Row_Point::Symbol); });
     on("mnuSetRepPointToLabel", [back] { back(Row_Point::Label); });
+    auto from_items = [this](const char* caption, const char* tag) {
+        const Symbol_Location_Target target{&data_.Attr, &data_.Map, &Current_Draw_Context, data_.Dummy_Extent_Flag,
+                                            Print_Window};
+        if (Show_Symbol_Location_Dialog(this, target, caption, tag)) Store_Screen_View(data_, Current_Draw_Context);
+    };
+    on("mnuSymbolLocationSet", [from_items] { from_items("記号表示位置の設定", "記号表示位置"); });
+    on("mnuLabelLocationSet", [from_items] { from_items("ラベル表示位置の設定", "ラベル表示位置"); });
     on("mnuSetSymbolPosToLabelPos", [this, layer] {
         // Cancel and a text without a number both move by 0.
         const std::optional<std::string> answer =

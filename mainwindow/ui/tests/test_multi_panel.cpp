@@ -4,6 +4,8 @@
 // a data file saved after every panel reads back with the same settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
 #include "attrdata/dataset_init.h"
+#include "attrdata/layer_rows.h"
 #include "mapdata/dates.h"
 #include "styles/style_presets.h"
 #include "attrdata/ui/pickers.h"
@@ -30,6 +33,7 @@
 #include "mainwindow/ui/multi_panel.h"
 #include "mainwindow/ui/set_panels.h"
 #include "output/ui/print_window.h"
+#include "output/ui/symbol_location_dialog.h"
 
 namespace {
 
@@ -195,6 +199,43 @@ TEST_F(Multi_Panel_Test, SeriesSetSteppedForwardAndBack) {
     ASSERT_EQ(legends.Legends.size(), 1u);
     EXPECT_EQ(legends.Legends[0], first);
     EXPECT_NE(second, first);
+}
+
+// Symbol positions got as data items, then set back from them through the
+// position dialog of the menu, return to where they were.
+TEST_F(Multi_Panel_Test, SymbolPositionsFromDataItemsThroughTheDialog) {
+    Open();
+    const int32_t n = Ad().Layers[0].Item_Num;
+    w->Menu_Item("mnuSymbolLocationGet")->trigger();
+    ASSERT_EQ(Ad().Layers[0].Item_Num, n + 2);
+    const Layer_Data& ly = Ad().Layers[0];
+    std::vector<Point_Data> kept;
+    for (int32_t r = 0; r < ly.Object_Num; ++r) {
+        Layer_Object& o = Ad().Layer_Objects[size_t(ly.First_Object + r)];
+        kept.push_back(o.Symbol_Point);
+        o.Symbol_Point = {0, 0};
+    }
+    ASSERT_TRUE(w->Menu_Item("mnuSymbolLocationSet")->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([n](QDialog& d) {
+        auto& f = static_cast<frmSynbolLocSet&>(d);
+        EXPECT_EQ(f.cboSymbolX->itemText(0).toStdString(), "変更なし");
+        for (QComboBox* box : {f.cboSymbolX, f.cboSymbolY}) {
+            const int i = box == f.cboSymbolX ? n + 1 : n + 2;  // "変更なし" first
+            box->setCurrentIndex(i);
+            emit box->activated(i);
+        }
+        f.Command1->click();
+    });
+    w->Menu_Item("mnuSymbolLocationSet")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(), "記号表示位置を変更しました。");
+    for (int32_t r = 0; r < ly.Object_Num; ++r) {
+        const Point_Data& p = Ad().Layer_Objects[size_t(ly.First_Object + r)].Symbol_Point;
+        // Single-precision map units, through degrees and back.
+        EXPECT_NEAR(p.X, kept[size_t(r)].X, 1e-3 + 1e-6 * std::abs(kept[size_t(r)].X)) << r;
+        EXPECT_NEAR(p.Y, kept[size_t(r)].Y, 1e-3 + 1e-6 * std::abs(kept[size_t(r)].Y)) << r;
+    }
 }
 
 TEST_F(Multi_Panel_Test, SeriesBulkAddDialog) {
