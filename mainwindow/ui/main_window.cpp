@@ -272,19 +272,21 @@ void frmSettei::Build_Panel() {
     for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"}) tabLayerMode->addTab(QString::fromUtf8(t));
     Place_Twips(tabLayerMode, 120, 1560, 5220, 360);
 
-    // The origin-object choosers of the mode panel: placed by the data
-    // state, shown by the panel's line mode.
-    FrameODObject = new QFrame(framTopCargo);
+    // The origin-object choosers of the line mode, in the panel's line
+    // frame below its buttons; shown by the panel for point and area layers.
+    FrameODObject = new QGroupBox(QString::fromUtf8("起点オブジェクト"), framTopCargo);
     FrameODObject->setObjectName("FrameODObject");
-    Place_Twips(FrameODObject, 120, 1920, 5220, 1500);
     FrameODObject->hide();
+    // The frame is narrow: the two choosers fill its width and carry their
+    // captions as tool tips; the caption labels are kept but not shown.
+    const char* od_labels[2] = {"オブジェクト", "オブジェクトのレイヤ"};
     for (int i = 0; i < 2; ++i) {
-        lblODObject[i] = new QLabel(QString::fromUtf8(i == 0 ? "起点オブジェクト" : "起点レイヤ"), FrameODObject);
+        lblODObject[i] = new QLabel(QString::fromUtf8(od_labels[i]), FrameODObject);
         lblODObject[i]->setObjectName(QString("lblODObject[%1]").arg(i));
+        lblODObject[i]->hide();
         cboODObject[i] = new QComboBox(FrameODObject);
         cboODObject[i]->setObjectName(QString("cboODObject[%1]").arg(i));
-        Place_Twips(lblODObject[i], 120, 240 + i * 360, 3000, 255);
-        Place_Twips(cboODObject[i], 120, 500 + i * 360, 4980, 330);
+        cboODObject[i]->setToolTip(QString::fromUtf8(od_labels[i]));
     }
     Set_Combo_ListCount(cboODObject[0], 16);
 
@@ -305,6 +307,11 @@ void frmSettei::Build_Panel() {
     Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
     Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
     Mode_Panel->Data_Items_Changed = [this] { Init_Settei_Menu(); };
+    Mode_Panel->Inner_Data_Clicked = [this](int index) { return cmdInnerData_Click(index); };
+    Mode_Panel->OD_Arrow_Clicked = [this] { cmdODArrowSet_Click(); };
+    FrameODObject->setParent(Mode_Panel->framODMode);
+    Place_Twips(FrameODObject, 840, 1530, 2340, 870);
+    Mode_Panel->OD_Object_Shown = [this](bool shown) { FrameODObject->setVisible(shown); };
     Build_Multi_Panels(central);
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
     connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
@@ -420,11 +427,12 @@ void frmSettei::Init_Settei_Menu() {
         cboLayer_Menu->addItem(U(ad.Layers[static_cast<size_t>(i)].Name));
     const bool several = ad.Data_Info.Layer_Num >= 2;
     if (several) cboLayer_Menu->setCurrentIndex(L);
-    Place_Twips(lblODObject[0], 120, several ? 960 : 600, 3000, 255);
     FramLayer->setVisible(several);
-    lblODObject[1]->setVisible(several);
+    // The origin's layer chooser only with several layers; the object
+    // chooser then goes below it.
     cboODObject[1]->setVisible(several);
-    Place_Twips(cboODObject[0], 120, (several ? 960 : 600) + 260, 4980, 330);
+    Place_Twips(cboODObject[1], 60, 250, 2220, 300);
+    Place_Twips(cboODObject[0], 60, several ? 550 : 250, 2220, 300);
     // With one layer the data-item chooser takes the layer chooser's place.
     Place_Twips(lblData_menu, 120, several ? 840 : 120, 1800, 255);
     Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);

@@ -54,7 +54,7 @@ public:
     QLabel* lblData_menu;
     QComboBox* cboData_menu;
     QTabBar* tabLayerMode;
-    QFrame* FrameODObject;
+    QGroupBox* FrameODObject;
     QLabel* lblODObject[2];
     QComboBox* cboODObject[2];
     QPushButton* cmdPrintGo;

@@ -40,6 +40,7 @@
 #include "draw/marks.h"
 #include "draw/predraw_check.h"
 #include "draw/tile_pattern.h"
+#include "mainwindow/multi_mode.h"
 #include "mainwindow/program_startup.h"
 #include "mainwindow/solo_mode.h"
 #include "styles/style_presets.h"
@@ -225,7 +226,15 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     cmdTileModeChangeAllColor = Button(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, 2340);
     cmdSameMarkSet = Button(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, 2340);
     const char* lines[3] = {"全色変更", "ペイントモードの色をコピー", "線幅自動設定"};
-    for (int i = 0; i < 3; ++i) cmdLineColor[i] = Button(framODMode, Name("cmdLineColor", i), lines[i], 840, 120 + i * 390, 2340);
+    // Below the line buttons the main window's origin-object frame shows
+    // when lines start from an object.
+    for (int i = 0; i < 3; ++i) cmdLineColor[i] = Button(framODMode, Name("cmdLineColor", i), lines[i], 840, 120 + i * 360, 2340);
+    cmdODArrowSet = Button(framODMode, "cmdODArrowSet", "矢印設定", 840, 120 + 3 * 360, 2340);
+    connect(cmdODArrowSet, &QPushButton::clicked, this, [this] {
+        if (Ready() && OD_Arrow_Clicked) OD_Arrow_Clicked();
+    });
+    cmdInnerData[2] = Button(framWordMode, "cmdInnerData[2]", "内部データ（設定なし）", 840, 120 + 2 * 390, 2340);
+    connect(cmdInnerData[2], &QPushButton::clicked, this, [this] { cmdInnerData_Click(2); });
 
     // The layer's point mark (point layers) in the paint and hatch frames.
     QGroupBox* mark_owners[2] = {framPaintMode, framHatchMode};
@@ -259,11 +268,11 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         connect(cmdModeHelp[i], &QPushButton::clicked, this, [this, i] { Show_Help(window(), Mode_Help_Topic(i)); });
 
     const double b = 2100;
-    cmdFrequency = Button(framPaintMode->parentWidget(), "cmdFrequency", "度数分布表", 2700, top + b, 2400);
-    cmdCategorize = Button(p, "cmdCategorize", "カテゴリーデータ化", 2700, top + b + 390, 2400);
-    cmdCategorySort = Button(p, "cmdCategorySort", "並べ替え", 2700, top + b + 390, 2400);
-    cmdShowData = Button(p, "cmdShowData", "データ値表示", 2700, top + b + 780, 2400);
-    cmdShowStatistics = Button(p, "cmdShowStatistics", "統計値表示", 2700, top + b + 1170, 2400);
+    cmdFrequency = Button(framPaintMode->parentWidget(), "cmdFrequency", "度数分布表", 2700, top + b + 240, 2400, 300);
+    cmdCategorize = Button(p, "cmdCategorize", "カテゴリーデータ化", 2700, top + b + 570, 2400, 300);
+    cmdCategorySort = Button(p, "cmdCategorySort", "並べ替え", 2700, top + b + 570, 2400, 300);
+    cmdShowData = Button(p, "cmdShowData", "データ値表示", 2700, top + b + 900, 2400, 300);
+    cmdShowStatistics = Button(p, "cmdShowStatistics", "統計値表示", 2700, top + b + 1230, 2400, 300);
     cmdShowStatistics->setToolTip(U8("データ項目の合計値などを表示します"));
     for (QWidget* w : {static_cast<QWidget*>(cmdFrequency), static_cast<QWidget*>(cmdCategorize),
                        static_cast<QWidget*>(cmdCategorySort), static_cast<QWidget*>(cmdShowData),
@@ -355,6 +364,8 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
         Show_Mode_Samples();
     });
     cmdStayMark = Button(framMarkSet, "cmdStayMark", "非3Dモード時の記号設定", 2880, 360, 2100);
+    cmdInnerData[0] = Button(framMarkSet, "cmdInnerData[0]", "内部データ（設定なし）", 2880, 660, 2100);
+    connect(cmdInnerData[0], &QPushButton::clicked, this, [this] { cmdInnerData_Click(0); });
     connect(cmdStayMark, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
         if (Show_Mark_Dialog(d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark, this)) Show_Point_Marks();
@@ -652,6 +663,7 @@ void Solo_Mode_Panel::SoloMode_Set() {
     if (shape == Layer_Point) Show_Point_Marks();
     if (shape == Layer_Line) txtLineObjectSize->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Line_Object_Size, 0)));
 
+    if (Mode_Allowed(it.Mode_Enable, 5)) Show_Inner_Data_Caption(2);
     Clear_Group(optMark_Block);
     if (Mode_Allowed(it.Mode_Enable, 1)) {
         for (int i = 0; i < 5; ++i)
@@ -867,8 +879,24 @@ void Solo_Mode_Panel::optP_H_W_Click(int index) {
     Current().Mapping_Mode = Class_Option_Mode(index);
     QGroupBox* frames[4] = {framPaintMode, framHatchMode, framWordMode, framODMode};
     for (int k = 0; k < 4; ++k) frames[k]->setVisible(k == index);
+    // Lines from an origin object: point and area layers only.
+    const int16_t shape = d_.Attr.Layers[static_cast<size_t>(Layer())].Shape;
+    const bool od = index == 3 && (shape == Layer_Point || shape == Layer_Area);
+    cmdODArrowSet->setVisible(od);
+    if (OD_Object_Shown) OD_Object_Shown(od);
     Show_Class_Samples();
     Changed();
+}
+
+void Solo_Mode_Panel::cmdInnerData_Click(int index) {
+    if (!Ready() || !Inner_Data_Clicked) return;
+    const std::string caption = Inner_Data_Clicked(index);
+    if (!caption.empty()) cmdInnerData[static_cast<size_t>(index)]->setText(U(caption));
+}
+
+void Solo_Mode_Panel::Show_Inner_Data_Caption(int index) {
+    const Inner_Data_Setting* s = Inner_Setting(Current(), index);
+    cmdInnerData[static_cast<size_t>(index)]->setText(U(std::string(Inner_Data_Caption(s && s->Flag))));
 }
 
 void Solo_Mode_Panel::optMark_Block_Click(int index) {
@@ -878,6 +906,7 @@ void Solo_Mode_Panel::optMark_Block_Click(int index) {
     framBlock->setVisible(index == 1);
     framTurn->setVisible(index == 2);
     Show_Symbol_Frames(index);
+    Show_Inner_Data_Caption(0);
     Show_Mode_Samples();
     Changed();
 }

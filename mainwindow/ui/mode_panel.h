@@ -36,6 +36,12 @@ public:
     std::function<void()> Update_Setting_Buttons;
     // Run after a data item was added to the current layer.
     std::function<void()> Data_Items_Changed;
+    // The inner-data dialog of button 0 (symbol modes) or 2 (class symbol
+    // mode), returning the button's new caption; the arrow of the
+    // origin-destination lines; the origin-object frame shown or hidden.
+    std::function<std::string(int)> Inner_Data_Clicked;
+    std::function<void()> OD_Arrow_Clicked;
+    std::function<void(bool)> OD_Object_Shown;
 
     // Fills the panel from the current layer's current data item.
     void SoloMode_Set();
@@ -90,6 +96,8 @@ public:
     QGroupBox* framMinusColor;
     QPushButton* picMinusColor;
     QPushButton* cmdStayMark;
+    std::array<QPushButton*, 3> cmdInnerData{};  // 0 symbol modes, 2 class symbol mode
+    QPushButton* cmdODArrowSet = nullptr;
     QGroupBox* framLineShape;
     QGroupBox* framLineShapeSet;
     QComboBox* cboLineShapeSize;
@@ -158,6 +166,8 @@ private:
     void Show_Symbol_Frames(int option);
     void Set_PaintBox_Pointers();
     void optP_H_W_Click(int index);
+    void cmdInnerData_Click(int index);
+    void Show_Inner_Data_Caption(int index);
     void optMark_Block_Click(int index);
     void optContorInterval_Click(int index);
     void optColorSet_Click(int index);

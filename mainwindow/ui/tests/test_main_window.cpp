@@ -75,8 +75,8 @@ TEST_F(Main_Window_Test, CommandLineOpensTheSample) {
     EXPECT_EQ(w->cboData_menu->itemText(0).toStdString(), "1:人口");
     // One layer: the layer chooser is hidden and the object chooser moves up.
     EXPECT_TRUE(w->FramLayer->isHidden());
-    EXPECT_EQ(w->lblODObject[0]->y(), 40);
-    EXPECT_EQ(w->cboODObject[0]->y(), (600 + 260) / 15);
+    EXPECT_TRUE(w->cboODObject[1]->isHidden());
+    EXPECT_EQ(w->cboODObject[0]->y(), 17);  // 250 twips
     EXPECT_EQ(w->cboODObject[0]->count(), 177);
     // The sample's settings draw without notes or search conditions.
     EXPECT_TRUE(w->cmdMessage->isHidden());

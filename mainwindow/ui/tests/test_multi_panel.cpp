@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -407,6 +408,34 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     cancel.Then([](QDialog& d) { static_cast<frmInnerData&>(d).cmdCancel->click(); });
     EXPECT_EQ(w->cmdInnerData_Click(0), "");
     EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    // The panel shows the setting when the item is chosen again, and its
+    // button opens the same dialog.
+    Choose_Item("人口", 1);
+    Solo_Mode_Panel& p = *w->Mode_Panel;
+    p.tabSoloMode->setCurrentIndex(1);
+    EXPECT_EQ(p.cmdInnerData[0]->text().toStdString(), "内部データ（設定あり）");
+    Scripted_Runner off;
+    off.Then([](QDialog& d) {
+        auto& f = static_cast<frmInnerData&>(d);
+        f.chkInnerData->setChecked(false);
+        f.cmdOK->click();
+    });
+    QTest::mouseClick(p.cmdInnerData[0], Qt::LeftButton);
+    EXPECT_EQ(off.Shown(), 1);
+    EXPECT_FALSE(it.Settings.Size_Settings.Inner_Data.Flag);
+    EXPECT_EQ(p.cmdInnerData[0]->text().toStdString(), "内部データ（設定なし）");
+    // Lines on the area layer: the origin-object frame and the arrow button.
+    p.tabSoloMode->setCurrentIndex(0);
+    p.optP_H_W[3]->click();
+    EXPECT_EQ(it.Mapping_Mode, 6);
+    EXPECT_TRUE(w->FrameODObject->isVisible());
+    EXPECT_TRUE(p.cmdODArrowSet->isVisible());
+    Scripted_Runner arrow;
+    arrow.Then([](QDialog& d) { d.reject(); });
+    QTest::mouseClick(p.cmdODArrowSet, Qt::LeftButton);
+    EXPECT_EQ(arrow.Shown(), 1);
+    p.optP_H_W[0]->click();
+    EXPECT_FALSE(w->FrameODObject->isVisible());
 
     // Another origin object drops the item's bent lines; the same keeps them.
     Ad().Curve_Stack.assign(2, Curve_Entry{0, 1, item, 1, 1});
