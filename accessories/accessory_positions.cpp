@@ -22,6 +22,7 @@ void Accessory_Position_to_Ratio(Accessory_Setting& style, std::vector<Point_Dat
     convert(style.Title.X, style.Title.Y, 0.9f, 0.95f);
     convert(style.Scale_Bar.X, style.Scale_Bar.Y, 0.8f, 0.95f);
     convert(style.Compass.X, style.Compass.Y, 0.9f, 0.9f);
-    const size_t n = std::min(legend_positions.size(), static_cast<size_t>(std::max(style.Legend_Style.Position_Num, 0)));
+    const size_t n =
+        std::min(legend_positions.size(), static_cast<size_t>(std::max(style.Legend_Style.Position_Num, 0)));
     for (size_t i = 0; i < n; ++i) convert(legend_positions[i].X, legend_positions[i].Y, 0.8f, 0.8f);
 }

@@ -14,9 +14,9 @@
 
 struct Text_Shape {
     double X = 0, Y = 0;
-    std::string Text;   // lines joined by CR LF
-    int H_Align = 0;    // 0 left, 1 centre, 2 right
-    int V_Align = 0;    // 0 top, 1 middle, 2 bottom
+    std::string Text;  // lines joined by CR LF
+    int H_Align = 0;   // 0 left, 1 centre, 2 right
+    int V_Align = 0;   // 0 top, 1 middle, 2 bottom
     Font_Info Font;
     int Size_Mode = 0;
     int Outline_Mode = 0;
@@ -72,8 +72,7 @@ struct Shape_List {
     std::vector<const Text_Shape*> Texts() const;
     // The first text equal to text, or null.
     const Text_Shape* Find_Text(const std::string& text) const;
-    template <class T>
-    std::vector<const T*> All() const {
+    template <class T> std::vector<const T*> All() const {
         std::vector<const T*> out;
         for (const Accessory_Shape& s : Items)
             if (const T* t = std::get_if<T>(&s)) out.push_back(t);

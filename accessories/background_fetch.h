@@ -37,7 +37,7 @@ inline constexpr const char* Background_Download_Caption = "背景画像ダウ�
 
 struct Download_Item {
     std::string Url;
-    std::string Path;                   // the file the image is written to
+    std::string Path;  // the file the image is written to
     int64_t Max_Bytes = 4 * 1024 * 1024;
 };
 

@@ -12,19 +12,14 @@
 
 void Convert_Legacy_Back_Image(BackImage_Setting& b, const Tile_Service_Tables& t) {
     switch (b.Kind) {
-        case Back_Kind_Legacy_First:
-            b.Tile_Set = 0;
-            break;
-        case Back_Kind_Legacy_Combo:
-            b.Tile_Set = b.Tile_Set >= 0 && size_t(b.Tile_Set) < t.Old_Tile_Index_Map.size()
-                             ? t.Old_Tile_Index_Map[size_t(b.Tile_Set)]
-                             : 0;
-            break;
-        case Back_Kind_Legacy_Photo:
-            b.Tile_Set = 10;
-            break;
-        default:
-            return;
+    case Back_Kind_Legacy_First: b.Tile_Set = 0; break;
+    case Back_Kind_Legacy_Combo:
+        b.Tile_Set = b.Tile_Set >= 0 && size_t(b.Tile_Set) < t.Old_Tile_Index_Map.size()
+                         ? t.Old_Tile_Index_Map[size_t(b.Tile_Set)]
+                         : 0;
+        break;
+    case Back_Kind_Legacy_Photo: b.Tile_Set = 10; break;
+    default: return;
     }
     b.Kind = Back_Kind_GSI;
 }
@@ -36,12 +31,12 @@ const Tile_Service* Background_Tile_Service(const BackImage_Setting& back, const
         return b.Tile_Set >= 0 && size_t(b.Tile_Set) < list.size() ? &list[size_t(b.Tile_Set)] : nullptr;
     };
     switch (b.Kind) {
-        case Back_Kind_Kiban: return &t.Tile_Service_Kiban;
-        case Back_Kind_Kanto: return &t.Tile_Service_Kanto;
-        case Back_Kind_OSM: return &t.Tile_Service_OSM;
-        case Back_Kind_GSI: return at(t.Tile_Service_List);
-        case Back_Kind_OldMap: return at(t.Tile_Service_OldMap_List);
-        default: return nullptr;
+    case Back_Kind_Kiban: return &t.Tile_Service_Kiban;
+    case Back_Kind_Kanto: return &t.Tile_Service_Kanto;
+    case Back_Kind_OSM: return &t.Tile_Service_OSM;
+    case Back_Kind_GSI: return at(t.Tile_Service_List);
+    case Back_Kind_OldMap: return at(t.Tile_Service_OldMap_List);
+    default: return nullptr;
     }
 }
 
@@ -51,16 +46,14 @@ void Draw_Background_Image(Map_Draw_Pass& pass, const Background_Sources& s) {
     BackImage_Setting b = back;
     Convert_Legacy_Back_Image(b, tables);
     switch (b.Kind) {
-        case Back_Kind_Image_Set:
-            if (s.Image_Sets) Draw_RVMap_Background(pass, *s.Image_Sets, b.Image_Set, b.Image_Period);
-            break;
-        case Back_Kind_User:
-            Draw_User_Background_Images(pass, b.User_Folder);
-            break;
-        default:
-            if (const Tile_Service* service = Background_Tile_Service(b, tables); service && s.Tiles)
-                Draw_Tile_Background(pass, *service, *s.Tiles, s.BackImageSpeed);
-            break;
+    case Back_Kind_Image_Set:
+        if (s.Image_Sets) Draw_RVMap_Background(pass, *s.Image_Sets, b.Image_Set, b.Image_Period);
+        break;
+    case Back_Kind_User: Draw_User_Background_Images(pass, b.User_Folder); break;
+    default:
+        if (const Tile_Service* service = Background_Tile_Service(b, tables); service && s.Tiles)
+            Draw_Tile_Background(pass, *service, *s.Tiles, s.BackImageSpeed);
+        break;
     }
 }
 

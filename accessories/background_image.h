@@ -32,22 +32,22 @@ class Tile_Cache;  // accessories/background_tiles.h
 enum : int32_t {
     Back_Kind_Legacy_First = 0,  // older settings, drawn as kind 7
     Back_Kind_Legacy_Combo = 1,
-    Back_Kind_Image_Set = 2,     // historical map image set
-    Back_Kind_Kiban = 3,         // base map 25000 tiles
-    Back_Kind_Kanto = 4,         // historical agricultural environment tiles
-    Back_Kind_User = 5,          // the user's images of position.csv
+    Back_Kind_Image_Set = 2,  // historical map image set
+    Back_Kind_Kiban = 3,      // base map 25000 tiles
+    Back_Kind_Kanto = 4,      // historical agricultural environment tiles
+    Back_Kind_User = 5,       // the user's images of position.csv
     Back_Kind_Legacy_Photo = 6,
-    Back_Kind_GSI = 7,           // Tile_Service_List
-    Back_Kind_OldMap = 8,        // Tile_Service_OldMap_List
+    Back_Kind_GSI = 7,     // Tile_Service_List
+    Back_Kind_OldMap = 8,  // Tile_Service_OldMap_List
     Back_Kind_OSM = 9,
 };
 
 // What the background drawers draw from besides the setting.
 struct Background_Sources {
     const Tile_Service_Tables* Tile_Services = &Program_Tile_Services;
-    Tile_Cache* Tiles = nullptr;           // the run's tile cache; null: no tiles
-    const RVMap* Image_Sets = nullptr;     // the image-set folder; null: none
-    int32_t BackImageSpeed = 3;            // the option of the same name
+    Tile_Cache* Tiles = nullptr;        // the run's tile cache; null: no tiles
+    const RVMap* Image_Sets = nullptr;  // the image-set folder; null: none
+    int32_t BackImageSpeed = 3;         // the option of the same name
 };
 
 // Turns an older kind into the kind drawn: 0 becomes 7 with tile set 0, 1

@@ -22,17 +22,17 @@ bool Map_Meets_Japan(const Rect_Data& map_extent, const Map_Info& map);
 
 // The dialog's controls as they stand.
 struct Background_Dialog_Values {
-    bool Shown = true;            // the show check box
-    int32_t Kind = -1;            // the source option chosen (2, 3, 4, 5, 7, 8, 9), -1 none
-    int32_t Transparency = 0;     // 0 .. 100
-    int32_t Timing = 0;           // 0 before the data, 1 after
-    int32_t GSI_Index = 0;        // entry of Tile_Service_List
-    int32_t OldMap_Index = 0;     // entry of Tile_Service_OldMap_List
+    bool Shown = true;              // the show check box
+    int32_t Kind = -1;              // the source option chosen (2, 3, 4, 5, 7, 8, 9), -1 none
+    int32_t Transparency = 0;       // 0 .. 100
+    int32_t Timing = 0;             // 0 before the data, 1 after
+    int32_t GSI_Index = 0;          // entry of Tile_Service_List
+    int32_t OldMap_Index = 0;       // entry of Tile_Service_OldMap_List
     bool Image_Set_Usable = false;  // the data-set list is enabled
     int32_t Data_Set = 0;
     int32_t Period = 0;
-    std::string User_Folder;      // the user-image folder box
-    bool Japan = true;            // false: options 2, 3, 4, 7, 8 disabled
+    std::string User_Folder;  // the user-image folder box
+    bool Japan = true;        // false: options 2, 3, 4, 7, 8 disabled
 };
 
 // The controls when the dialog opens: a legacy kind of the setting is
@@ -59,6 +59,7 @@ bool Choose_Image_Set_Folder(const std::string& folder, RVMap& image_sets, Folde
 
 // The messages of the folder choices.
 inline constexpr const char* Image_Set_Files_Missing = "Raveloマップ2の必要なファイルが見つかりません。";
-inline constexpr const char* Ask_Make_Position_List = "ワールドファイルからユーザー画像位置定義ファイルを作成しますか？";
+inline constexpr const char* Ask_Make_Position_List =
+    "ワールドファイルからユーザー画像位置定義ファイルを作成しますか？";
 inline constexpr const char* Position_List_Made = "ワールドファイルからユーザー画像位置定義ファイルを作成しました。";
 inline constexpr const char* No_World_Files = "ワールドファイルは見つかりませんでした。";

@@ -60,8 +60,8 @@ std::string Class_Row_Caption(Legend_Env& env, int32_t layer, int32_t item, int3
                               int32_t decimals) {
     const Attribute_Data& ad = env.Attr();
     if (Get_Data_Kind(ad, item, layer) == Data_Category) return Class_At(ad, layer, item, i).Name;
-    return Make_Range_Caption(ad, Get_Data_ClassStart(ad, item, layer), i, Legend_Class_Count(ad, layer, item),
-                              digits, decimals, env.Style().Class_Legend.Separator_Words, env.Comma());
+    return Make_Range_Caption(ad, Get_Data_ClassStart(ad, item, layer), i, Legend_Class_Count(ad, layer, item), digits,
+                              decimals, env.Style().Class_Legend.Separator_Words, env.Comma());
 }
 
 std::string Class_Bound_Caption(Legend_Env& env, int32_t layer, int32_t item, int32_t i, int32_t digits,

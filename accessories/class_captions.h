@@ -10,15 +10,15 @@
 #include "accessories/legend_layout.h"
 
 struct Class_Caption_Measure {
-    double Digit_Width = 0;   // width of "8"
-    double Text_Height = 0;   // height of "8"
-    double Unit_Height = 0;   // the text height with a unit text, else 0
-    double Box_Width = 0;     // box height x box ratio
-    double Box_Height = 0;    // the legend's text unit
+    double Digit_Width = 0;     // width of "8"
+    double Text_Height = 0;     // height of "8"
+    double Unit_Height = 0;     // the text height with a unit text, else 0
+    double Box_Width = 0;       // box height x box ratio
+    double Box_Height = 0;      // the legend's text unit
     int32_t Last_Caption = -1;  // last row with a caption
-    double Widest = 0;        // widest caption (plus half a digit), unit or missing word
-    int32_t Digits = 1;       // common integer digits
-    int32_t Decimals = 0;     // common decimals
+    double Widest = 0;          // widest caption (plus half a digit), unit or missing word
+    int32_t Digits = 1;         // common integer digits
+    int32_t Decimals = 0;       // common decimals
 };
 
 // The item's class count, held within the class list.

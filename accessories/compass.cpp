@@ -33,7 +33,8 @@ std::optional<Compass_Layout> Layout_Compass(const Map_Draw_Pass& pass, Text_Mea
                                    &set.Direction_Text[3]};
     for (int m = 0; m < 4; ++m) {
         const float theta = static_cast<float>((north + 90.0 * m + 90) * 3.141592 / 180);
-        const float px = static_cast<float>(l.X + R * std::cos(theta)), py = static_cast<float>(l.Y - R * std::sin(theta));
+        const float px = static_cast<float>(l.X + R * std::cos(theta)),
+                    py = static_cast<float>(l.Y - R * std::sin(theta));
         l.Shapes.Text(px, py, *texts[m], 1, 1, font);
     }
     return l;

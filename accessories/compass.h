@@ -9,11 +9,11 @@
 #include "draw/map_pass.h"
 
 struct Compass_Layout {
-    double X = 0, Y = 0;   // device centre
-    double Radius = 0;     // of the mark
-    Drawn_Size Size;       // recorded for the hit test
+    double X = 0, Y = 0;  // device centre
+    double Radius = 0;    // of the mark
+    Drawn_Size Size;      // recorded for the hit test
     bool In_View = false;
-    Shape_List Shapes;     // the mark and the texts north, west, south, east
+    Shape_List Shapes;  // the mark and the texts north, west, south, east
 };
 
 // nullopt when the compass is hidden or the map has no usable direction.

@@ -15,8 +15,7 @@
 
 namespace {
 
-template <class T>
-const T* At(const std::vector<T>& list, int64_t i) {
+template <class T> const T* At(const std::vector<T>& list, int64_t i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
 }
 
@@ -121,8 +120,10 @@ bool Draw_Fig_Line(Map_Draw_Pass& pass, int32_t i) {
         if (closed && !Same_Point(p[0], p[n - 1])) d.push_back(d[0]);
     } else {
         int32_t count = n;
-        if (closed) Spline_Points_Fig(c, 0, count, p, 0.1f, d);
-        else Spline_Points(c, 0, count, p, 0.1f, d);
+        if (closed)
+            Spline_Points_Fig(c, 0, count, p, 0.1f, d);
+        else
+            Spline_Points(c, 0, count, p, 0.1f, d);
         d.resize(static_cast<size_t>(std::max(count, 0)));
     }
     const int32_t dn = static_cast<int32_t>(d.size());
@@ -212,12 +213,12 @@ void Draw_Figure(Map_Draw_Pass& pass, Text_Measure& measure, int32_t n) {
     if (!f) return;
     bool drawn;
     switch (f->Kind) {
-        case Fig_Kind_Text: drawn = Draw_Fig_Text(pass, f->Num); break;
-        case Fig_Kind_Line: drawn = Draw_Fig_Line(pass, f->Num); break;
-        case Fig_Kind_Circle: drawn = Draw_Fig_Circle(pass, f->Num); break;
-        case Fig_Kind_Point: drawn = Draw_Fig_Point(pass, measure, f->Num); break;
-        case Fig_Kind_Image: drawn = Draw_Fig_Image(pass, f->Num); break;
-        default: return;
+    case Fig_Kind_Text: drawn = Draw_Fig_Text(pass, f->Num); break;
+    case Fig_Kind_Line: drawn = Draw_Fig_Line(pass, f->Num); break;
+    case Fig_Kind_Circle: drawn = Draw_Fig_Circle(pass, f->Num); break;
+    case Fig_Kind_Point: drawn = Draw_Fig_Point(pass, measure, f->Num); break;
+    case Fig_Kind_Image: drawn = Draw_Fig_Image(pass, f->Num); break;
+    default: return;
     }
     f->Drawn = drawn ? -1 : 0;
 }

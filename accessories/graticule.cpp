@@ -76,37 +76,39 @@ std::vector<Graticule_Line> Layout_Graticule(const Map_Draw_Pass& pass) {
         const double lam = lam0 + static_cast<double>(i) * dlam;
         const float l = static_cast<float>(lam);
         switch (proj) {
-            case 1:
-            case 3:
-            case 4: lines.push_back(b.Make(true, lam, {{l, float(north)}, {l, float(south)}})); break;
-            case 2:
-                lines.push_back(b.Make(true, lam, {{l, float(std::min<double>(phi0, E.Y2))},
-                                                   {l, float(std::max<double>(phi1, E.Y1))}}));
-                break;
-            case 0: {
-                std::vector<Point_Data> pts;
-                if (phi0 * phi1 >= 0) {
-                    const int64_t s = std::min<int64_t>(std::abs(b.ScrX(lam, phi0) - b.ScrX(lam, phi1)), Max_Bulge);
-                    if (s == 0) pts = {{l, float(phi1)}, {l, float(phi0)}};
-                    else Add_Steps(pts, lam, phi0, phi1, s, false);
+        case 1:
+        case 3:
+        case 4: lines.push_back(b.Make(true, lam, {{l, float(north)}, {l, float(south)}})); break;
+        case 2:
+            lines.push_back(b.Make(
+                true, lam, {{l, float(std::min<double>(phi0, E.Y2))}, {l, float(std::max<double>(phi1, E.Y1))}}));
+            break;
+        case 0: {
+            std::vector<Point_Data> pts;
+            if (phi0 * phi1 >= 0) {
+                const int64_t s = std::min<int64_t>(std::abs(b.ScrX(lam, phi0) - b.ScrX(lam, phi1)), Max_Bulge);
+                if (s == 0)
+                    pts = {{l, float(phi1)}, {l, float(phi0)}};
+                else
+                    Add_Steps(pts, lam, phi0, phi1, s, false);
+            } else {
+                // Across the equator: the bulge is largest there, so the
+                // equator point is a vertex, with one vertex per pixel of
+                // bulge on either side.
+                const int32_t xq = b.ScrX(lam, 0);
+                const int64_t s1 = std::min<int64_t>(std::abs(b.ScrX(lam, phi1) - xq), Max_Bulge);
+                const int64_t s2 = std::min<int64_t>(std::abs(b.ScrX(lam, phi0) - xq), Max_Bulge);
+                if (s1 == 0 && s2 == 0) {
+                    pts = {{l, float(phi1)}, {l, float(phi0)}};
                 } else {
-                    // Across the equator: the bulge is largest there, so the
-                    // equator point is a vertex, with one vertex per pixel of
-                    // bulge on either side.
-                    const int32_t xq = b.ScrX(lam, 0);
-                    const int64_t s1 = std::min<int64_t>(std::abs(b.ScrX(lam, phi1) - xq), Max_Bulge);
-                    const int64_t s2 = std::min<int64_t>(std::abs(b.ScrX(lam, phi0) - xq), Max_Bulge);
-                    if (s1 == 0 && s2 == 0) {
-                        pts = {{l, float(phi1)}, {l, float(phi0)}};
-                    } else {
-                        Add_Steps(pts, lam, phi0, 0, std::max<int64_t>(s2, 1), false);
-                        Add_Steps(pts, lam, 0, phi1, std::max<int64_t>(s1, 1), true);
-                    }
+                    Add_Steps(pts, lam, phi0, 0, std::max<int64_t>(s2, 1), false);
+                    Add_Steps(pts, lam, 0, phi1, std::max<int64_t>(s1, 1), true);
                 }
-                lines.push_back(b.Make(true, lam, pts));
-                break;
             }
-            default: break;
+            lines.push_back(b.Make(true, lam, pts));
+            break;
+        }
+        default: break;
         }
         if (lam >= lam1) break;
     }

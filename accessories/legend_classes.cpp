@@ -17,8 +17,7 @@ const Class_Data& Class_At(const Attribute_Data& ad, int32_t layer, int32_t item
 }  // namespace
 
 std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, double y, double r, double w,
-                                                const std::string& unit, int32_t layer, int32_t item,
-                                                int fill_kind) {
+                                                const std::string& unit, int32_t layer, int32_t item, int fill_kind) {
     const Attribute_Data& ad = env.Attr();
     const Class_Caption_Measure m = Make_Class_Captions(env, unit, layer, item);
     const int32_t n = Legend_Class_Count(ad, layer, item);
@@ -63,8 +62,8 @@ std::optional<Legend_Layout> Layout_LineLayer_Paint_Legend(Legend_Env& env, doub
     const Mark_Info& mark = ad.Layers[layer].Object_Mark;
     std::vector<Line_Pattern> lines;
     for (int32_t i = 0; i < Legend_Class_Count(ad, layer, item); ++i) {
-        Line_Pattern p = Set_LinePattern_Color_Width(Default_Line_Pattern, Class_At(ad, layer, item, i).Color,
-                                                     mark.Font.Size);
+        Line_Pattern p =
+            Set_LinePattern_Color_Width(Default_Line_Pattern, Class_At(ad, layer, item, i).Color, mark.Font.Size);
         p.Edge = mark.Frame.Edge;
         lines.push_back(p);
     }
@@ -77,7 +76,8 @@ std::optional<Legend_Layout> Layout_Lines_Legend(Legend_Env& env, double x, doub
     const Attribute_Data& ad = env.Attr();
     const int32_t n = Legend_Class_Count(ad, layer, item);
     auto line_of = [&](int32_t i) -> const Line_Pattern& {
-        return static_cast<size_t>(i) < lines.size() ? lines[static_cast<size_t>(i)] : Class_At(ad, layer, item, i).Line;
+        return static_cast<size_t>(i) < lines.size() ? lines[static_cast<size_t>(i)]
+                                                     : Class_At(ad, layer, item, i).Line;
     };
     const double fh = env.Fh(), L = env.Px(8), G = env.Px(2);
     double maxw = 0;
@@ -91,8 +91,8 @@ std::optional<Legend_Layout> Layout_Lines_Legend(Legend_Env& env, double x, doub
                                              env.Style().Class_Legend.Separator_Words, env.Comma());
     };
     const Line_Pattern& ml = env.Missing.Line;
-    const bool missing = ad.Layers[layer].Shape == Layer_Line && env.Missing_Entry(item, layer) &&
-                         Check_LinePattern_Visible(ml);
+    const bool missing =
+        ad.Layers[layer].Shape == Layer_Line && env.Missing_Entry(item, layer) && Check_LinePattern_Visible(ml);
     auto row_height = [&](const Line_Pattern& p) { return std::max(fh, env.Px(Get_LinePattern_Width(p))); };
 
     Legend_Layout l = Start_Layout(env, x, y);
@@ -155,7 +155,8 @@ std::optional<Legend_Layout> Layout_Class_Symbol_Legend(Legend_Env& env, double 
             mh = 2.4 * rad;
         }
         float bw = 0, bh = 0;
-        Get_Rotated_Rect_Size(static_cast<float>(mw), static_cast<float>(mh), static_cast<float>(mk.Font.Angle), bw, bh);
+        Get_Rotated_Rect_Size(static_cast<float>(mw), static_cast<float>(mh), static_cast<float>(mk.Font.Angle), bw,
+                              bh);
         c = std::max<double>(c, bw);
         h = std::max<double>(h, bh);
     }

@@ -64,7 +64,8 @@ Line_Pattern Dashed_Line(int32_t colour) {
 
 void Size_Circle_Scale(Legend_Env& env, Shape_List& shapes, double x, double y, double maximum,
                        const std::vector<double>& values, const std::string& unit, double size,
-                       const Line_Pattern& outline, const Tile_Pattern& fill, double& height, double& width, bool draw) {
+                       const Line_Pattern& outline, const Tile_Pattern& fill, double& height, double& width,
+                       bool draw) {
     // A plain circle: no box behind it.
     Mark_Info mark;
     mark.Kind = 0;
@@ -88,8 +89,8 @@ void Size_Circle_Scale(Legend_Env& env, Shape_List& shapes, double x, double y, 
         if (i == 0) e = g - ri - fh / 2;
         const double t = y + g - ri;
         const double label_y = std::max(t, next_label);
-        width = std::max(width, Legend_Value_Label(env, shapes, x + 3 * R, label_y - fh / 2, v, unit, i == 0 ? 0 : 1,
-                                                   draw) + 3 * R);
+        width = std::max(
+            width, Legend_Value_Label(env, shapes, x + 3 * R, label_y - fh / 2, v, unit, i == 0 ? 0 : 1, draw) + 3 * R);
         if (draw) {
             const Line_Pattern& leader = env.Style().Symbol_Legend.Legend_Line;
             const double elbow = x + R * (2.7 - 0.19 * static_cast<double>(i));
@@ -117,8 +118,10 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     double T = 0;
     for (const Graph_Item& it : items) T = std::max(T, env.Width(Get_Data_Title(ad, it.Item, layer)));
     double a = env.Px(G.Value_Size);
-    if (a * 1.5 < L) a *= 1.5;
-    else if (a < L) a = L;
+    if (a * 1.5 < L)
+        a *= 1.5;
+    else if (a < L)
+        a = L;
     const double m = G.Value_Ratio > 0 ? a / G.Value_Ratio : a;
 
     Shape_List none;
@@ -214,8 +217,8 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
     double H = 0, W = 0, scale_h = H, scale_w = W;
     if (sized && !band) {
         Shape_List none;
-        Size_Circle_Scale(env, none, x, y, G.Max_Value, values, unit, G.Max_Size, G.Share_Line, white, scale_h,
-                          scale_w, false);
+        Size_Circle_Scale(env, none, x, y, G.Max_Value, values, unit, G.Max_Size, G.Share_Line, white, scale_h, scale_w,
+                          false);
     } else if (sized) {
         double yy = H;
         scale_w = 0;
@@ -249,8 +252,8 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
             if (G.Band_Direction == 1) {
                 s.Box(x, y + yy, x + ls + 1, y + yy + sv + 1, G.Share_Line, grey);
                 yy += 1.1 * sv;
-                W = std::max(W, Legend_Value_Label(env, s, x + fh / 2, y + yy, values[i], unit, i == 0 ? 0 : 1, true) +
-                                    fh / 2);
+                W = std::max(
+                    W, Legend_Value_Label(env, s, x + fh / 2, y + yy, values[i], unit, i == 0 ? 0 : 1, true) + fh / 2);
                 yy += 1.5 * fh;
             } else {
                 const double xr = x + G.Band_Ratio * S, base = y + fh / 2 + S, top = base - ls;
@@ -276,8 +279,10 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
     for (const Graph_Item& it : items) {
         const std::string title = Get_Data_Title(ad, it.Item, layer);
         s.Text(x + 2 * fh, y + H, title, 0, 0, env.Font);
-        if (band) s.Box(x, y + H, x + 1.5 * fh, y + H + fh, G.Share_Line, it.Fill);
-        else s.Fan(x, y + H + fh / 2, 1.5 * fh, 1.2, 1.9, G.Share_Line, it.Fill);
+        if (band)
+            s.Box(x, y + H, x + 1.5 * fh, y + H + fh, G.Share_Line, it.Fill);
+        else
+            s.Fan(x, y + H + fh / 2, 1.5 * fh, 1.2, 1.9, G.Share_Line, it.Fill);
         H += 1.2 * fh;
         W = std::max(W, 2 * fh + env.Width(title));
     }
@@ -321,11 +326,16 @@ std::optional<Legend_Layout> Layout_Pie_Sample_Legend(Legend_Env& env, double x,
                  (u < 0.25 || u > 0.75) ? 2 : ((u == 0.25 || u == 0.75) ? 1 : 0),
                  Get_Data_Title(ad, items[i].Item, layer)};
         const double w = env.Width(lb.title);
-        if (u < 0.5) right = std::max(right, lb.lx + w);
-        else if (u > 0.5) left = std::min(left, lb.lx - w);
-        else right = std::max(right, lb.lx + w / 2), left = std::min(left, lb.lx - w / 2);
-        if (u >= 0.25 && u <= 0.75) bottom = std::max(bottom, fh + lb.ly);
-        else top = std::min(top, lb.ly - fh);
+        if (u < 0.5)
+            right = std::max(right, lb.lx + w);
+        else if (u > 0.5)
+            left = std::min(left, lb.lx - w);
+        else
+            right = std::max(right, lb.lx + w / 2), left = std::min(left, lb.lx - w / 2);
+        if (u >= 0.25 && u <= 0.75)
+            bottom = std::max(bottom, fh + lb.ly);
+        else
+            top = std::min(top, lb.ly - fh);
         labels.push_back(lb);
     }
     const double sw = right - left, sh = bottom - top;

@@ -10,8 +10,8 @@
 namespace {
 
 bool Valid_Item(const Attribute_Data& ad, int32_t layer, int32_t item) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size() &&
-           item >= 0 && item < ad.Layers[layer].Item_Num &&
+    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size() && item >= 0 &&
+           item < ad.Layers[layer].Item_Num &&
            static_cast<size_t>(ad.Layers[layer].First_Item + item) < ad.Data_Items.size();
 }
 
@@ -28,25 +28,26 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     const std::string unit = Get_Data_Unit_Paren(ad, e.Item, e.Layer);
     const int32_t layer = e.Layer, item = e.Item;
     switch (e.Mode) {
-        case 0:
-            if (ad.Layers[layer].Shape == Layer_Line) return Layout_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
-            return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 0);
-        case 1: return Layout_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
-        case 2: return Layout_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
-        case 3: {
-            const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
-            if (kind != 2 && kind != 3) return std::nullopt;
-            // Isoline bands never show a missing-value entry.
-            const int16_t shown = env.Missing.Show;
-            env.Missing.Show = 0;
-            std::optional<Legend_Layout> l = Layout_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
-            env.Missing.Show = shown;
-            return l;
-        }
-        case 4: return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
-        case 5: return Layout_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
-        case 6: return Layout_Lines_Legend(env, x, y, r, w, unit, layer, item);
-        default: return std::nullopt;  // symbol rotation has no legend
+    case 0:
+        if (ad.Layers[layer].Shape == Layer_Line)
+            return Layout_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
+        return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 0);
+    case 1: return Layout_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
+    case 2: return Layout_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
+    case 3: {
+        const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
+        if (kind != 2 && kind != 3) return std::nullopt;
+        // Isoline bands never show a missing-value entry.
+        const int16_t shown = env.Missing.Show;
+        env.Missing.Show = 0;
+        std::optional<Legend_Layout> l = Layout_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
+        env.Missing.Show = shown;
+        return l;
+    }
+    case 4: return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
+    case 5: return Layout_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
+    case 6: return Layout_Lines_Legend(env, x, y, r, w, unit, layer, item);
+    default: return std::nullopt;  // symbol rotation has no legend
     }
 }
 

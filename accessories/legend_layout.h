@@ -47,15 +47,15 @@ struct Legend_Env {
 };
 
 struct Legend_Layout {
-    double X = 0, Y = 0;    // top-left corner in device pixels
-    double W = 0, H = 0;    // the measured legend: visibility test and background box
+    double X = 0, Y = 0;  // top-left corner in device pixels
+    double W = 0, H = 0;  // the measured legend: visibility test and background box
     // The size the drawer hands back when it differs from the measured one
     // (graph legends widen it after drawing); negative: W and H.
     double Out_W = -1, Out_H = -1;
-    double Margin = 0;      // of the background box on every side
+    double Margin = 0;  // of the background box on every side
     Line_Pattern Frame;
     Tile_Pattern Background;
-    Shape_List Shapes;      // the content, then the title
+    Shape_List Shapes;  // the content, then the title
 
     double Result_W() const { return Out_W < 0 ? W : Out_W; }
     double Result_H() const { return Out_H < 0 ? H : Out_H; }
@@ -74,8 +74,7 @@ double Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double 
 // ---- the drawers ---------------------------------------------------------------
 // r and w: the title's height and width.  fill_kind 0 paint, 1 hatch.
 std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, double y, double r, double w,
-                                                const std::string& unit, int32_t layer, int32_t item,
-                                                int fill_kind);
+                                                const std::string& unit, int32_t layer, int32_t item, int fill_kind);
 std::optional<Legend_Layout> Layout_LineLayer_Paint_Legend(Legend_Env& env, double x, double y, double r, double w,
                                                            const std::string& unit, int32_t layer, int32_t item);
 // The lines legend of the item's classes drawn with the given line patterns

@@ -41,7 +41,8 @@ std::optional<Legend_Layout> Layout_LineKind_Legend(Legend_Env& env, double x, d
         const double t = y + static_cast<double>(k) * h;
         if (zigzag) {
             std::vector<Device_Point> points;
-            for (int j = 0; j < 4; ++j) points.push_back({Round_Long(x + j * d), Round_Long(t + h / 4 + (j % 2) * h / 2)});
+            for (int j = 0; j < 4; ++j)
+                points.push_back({Round_Long(x + j * d), Round_Long(t + h / 4 + (j % 2) * h / 2)});
             l.Shapes.Polyline(std::move(points), listed[k]->Pattern);
         } else {
             l.Shapes.Line(x, t + h / 2, x + 3 * d, t + h / 2, listed[k]->Pattern);

@@ -42,8 +42,10 @@ int32_t Get_Legend_Sample_Values(const Attribute_Data& ad, int32_t layer, int32_
     bool counting = true;
     for (int32_t i = 0; i < 5; ++i) {
         values[static_cast<size_t>(i)] = v[static_cast<size_t>(sort.DataPositionRev(i))];
-        if (counting && values[static_cast<size_t>(i)] > 0) ++count;
-        else counting = false;
+        if (counting && values[static_cast<size_t>(i)] > 0)
+            ++count;
+        else
+            counting = false;
     }
     return count;
 }
@@ -83,8 +85,8 @@ std::optional<Legend_Layout> Layout_Symbol_Size_Legend(Legend_Env& env, double x
     const double tx = cw + env.Width(" ");
     if (nested) {
         Shape_List none;
-        Size_Circle_Scale(env, none, x, y + r, vmax, std::vector<double>(s.begin(), s.begin() + k), unit, S,
-                          mark.Frame, mark.Fill, hc, wc, false);
+        Size_Circle_Scale(env, none, x, y + r, vmax, std::vector<double>(s.begin(), s.begin() + k), unit, S, mark.Frame,
+                          mark.Fill, hc, wc, false);
         W = std::max(W, wc);
         yy = r + hc;
     } else {
@@ -112,8 +114,8 @@ std::optional<Legend_Layout> Layout_Symbol_Size_Legend(Legend_Env& env, double x
     Shape_List& sh = l.Shapes;
     yy = r;
     if (nested) {
-        Size_Circle_Scale(env, sh, x, y + r, vmax, std::vector<double>(s.begin(), s.begin() + k), unit, S,
-                          mark.Frame, mark.Fill, hc, wc, true);
+        Size_Circle_Scale(env, sh, x, y + r, vmax, std::vector<double>(s.begin(), s.begin() + k), unit, S, mark.Frame,
+                          mark.Fill, hc, wc, true);
         yy = r + hc;
     } else {
         for (int32_t i = 0; i < k; ++i) {
@@ -137,7 +139,8 @@ std::optional<Legend_Layout> Layout_Symbol_Size_Legend(Legend_Env& env, double x
         if (line) {
             const float lw = st.Font.Size / 5;
             const Line_Pattern pos = Set_LinePattern_Color_Width(Default_Line_Pattern, mark.Fill.Line.Main.Color, lw);
-            const Line_Pattern neg = Set_LinePattern_Color_Width(Default_Line_Pattern, set.Negative_Tile.Line.Main.Color, lw);
+            const Line_Pattern neg =
+                Set_LinePattern_Color_Width(Default_Line_Pattern, set.Negative_Tile.Line.Main.Color, lw);
             sh.Line(x + rn, y + yy, x + cw - rn, y + yy, pos, 1);
             sh.Line(x + rn, y + yy + 2.5 * rn, x + cw - rn, y + yy + 2.5 * rn, neg, 1);
             sh.Text(x + cw, y + yy - fh / 2, st.Symbol_Legend.Positive_Word, 0, 0, env.Font);
@@ -183,8 +186,8 @@ std::optional<Legend_Layout> Layout_Symbol_Count_Legend(Legend_Env& env, double 
     double yy = r + std::max(2.1 * e, 2 * th);
     const double s2 = std::max(2 * e, th);
     if (signs) {
-        W = std::max(W, 2.5 * e +
-                            std::max(env.Width(st.Symbol_Legend.Positive_Word), env.Width(st.Symbol_Legend.Negative_Word)));
+        W = std::max(W, 2.5 * e + std::max(env.Width(st.Symbol_Legend.Positive_Word),
+                                           env.Width(st.Symbol_Legend.Negative_Word)));
         yy = 1.5 * yy + 2 * s2;
     }
     if (missing) yy += 0.5 * th + std::max(2 * g, th);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float Sheet_Width = 0.125f;          // degrees of longitude
+constexpr float Sheet_Width = 0.125f;         // degrees of longitude
 constexpr float Sheet_Height = 5.0f / 60.0f;  // degrees of latitude
 constexpr float Old_Frame_Shift = 10.4f / 3600.0f;
 
@@ -86,24 +86,38 @@ bool Read_Mapinfo(const std::string& path, RVMap_DataSet& d) {
         const double number = Lenient_Number_Value(value);
         const int32_t whole = std::isfinite(number) && std::fabs(number) < 2e9 ? int32_t(std::nearbyint(number)) : 0;
         auto pair = [&](std::array<int32_t, 2>& p) { p = {whole, in.Long()}; };
-        if (key == "タイトル") d.Title = value;
-        else if (key == "画像幅") d.Image_Width = whole;
-        else if (key == "画像高さ") d.Image_Height = whole;
-        else if (key == "横方向地形図数") d.Sheets_Across = whole;
-        else if (key == "縦方向地形図数") d.Sheets_Down = whole;
-        else if (key == "地形図１枚あたり横方向画像数") d.Per_Sheet_Across = whole;
-        else if (key == "地形図１枚あたり縦方向画像数") d.Per_Sheet_Down = whole;
-        else if (key == "旧図郭") pair(d.Old_Frame);
-        else if (key == "日本測地系図郭") pair(d.Tokyo_Frame);
-        else if (key == "世界測地系図郭") pair(d.World_Frame);
-        else if (key == "西端経度") d.West = float(number);
-        else if (key == "北端緯度") d.North = float(number);
-        else if (key == "承認") d.Approval = value;
-        else if (key == "オルソ化空中写真") d.Ortho_Code = value.size() == 4 || value.size() == 5
-                                                               ? std::string(6 - value.size(), '0') + value
-                                                               : value;
-        else if (key == "迅速測図") d.Rapid_Survey = value;
-        else if (key == "正式二万") d.Formal_20000 = value;
+        if (key == "タイトル")
+            d.Title = value;
+        else if (key == "画像幅")
+            d.Image_Width = whole;
+        else if (key == "画像高さ")
+            d.Image_Height = whole;
+        else if (key == "横方向地形図数")
+            d.Sheets_Across = whole;
+        else if (key == "縦方向地形図数")
+            d.Sheets_Down = whole;
+        else if (key == "地形図１枚あたり横方向画像数")
+            d.Per_Sheet_Across = whole;
+        else if (key == "地形図１枚あたり縦方向画像数")
+            d.Per_Sheet_Down = whole;
+        else if (key == "旧図郭")
+            pair(d.Old_Frame);
+        else if (key == "日本測地系図郭")
+            pair(d.Tokyo_Frame);
+        else if (key == "世界測地系図郭")
+            pair(d.World_Frame);
+        else if (key == "西端経度")
+            d.West = float(number);
+        else if (key == "北端緯度")
+            d.North = float(number);
+        else if (key == "承認")
+            d.Approval = value;
+        else if (key == "オルソ化空中写真")
+            d.Ortho_Code = value.size() == 4 || value.size() == 5 ? std::string(6 - value.size(), '0') + value : value;
+        else if (key == "迅速測図")
+            d.Rapid_Survey = value;
+        else if (key == "正式二万")
+            d.Formal_20000 = value;
     }
     return true;
 }
@@ -282,23 +296,24 @@ std::string RVMap_Period_Title(const RVMap_Period& p) {
     const std::string first = std::to_string(p.First_Year), last = std::to_string(p.Last_Year);
     std::string t = first;
     if (p.Last_Year != p.First_Year)
-        t += "-" + (first.size() >= 2 && last.size() > 2 && first.compare(0, 2, last, 0, 2) == 0 ? last.substr(2) : last);
+        t += "-" +
+             (first.size() >= 2 && last.size() > 2 && first.compare(0, 2, last, 0, 2) == 0 ? last.substr(2) : last);
     t += "年";
     switch (p.Type) {
-        case 1: return t + (p.First_Year > 2010 ? "（電子国土基本図）" : "（ウォッちず）");
-        case 2:
-            return t + (p.Photo_Series == 4   ? "（3～4月上旬東日本大震災後）"
-                        : p.Photo_Series == 5 ? "（5～6月東日本大震災後）"
-                                              : "（空中写真）");
-        case 3: return t + "（迅速測図）";
-        case 4: return t + "（1/2万）";
-        case 5: return t + "（空中写真）";
-        default: return t;
+    case 1: return t + (p.First_Year > 2010 ? "（電子国土基本図）" : "（ウォッちず）");
+    case 2:
+        return t + (p.Photo_Series == 4   ? "（3～4月上旬東日本大震災後）"
+                    : p.Photo_Series == 5 ? "（5～6月東日本大震災後）"
+                                          : "（空中写真）");
+    case 3: return t + "（迅速測図）";
+    case 4: return t + "（1/2万）";
+    case 5: return t + "（空中写真）";
+    default: return t;
     }
 }
 
-std::vector<RVMap_Gazo> RVMap::Get_GazoFile_by_Rect(int32_t ds, int32_t period, float north, float west,
-                                                    float south, float east) const {
+std::vector<RVMap_Gazo> RVMap::Get_GazoFile_by_Rect(int32_t ds, int32_t period, float north, float west, float south,
+                                                    float east) const {
     std::vector<RVMap_Gazo> out;
     if (period < 0 || period >= DataSetTimeNum(ds)) return out;
     const RVMap_DataSet& d = data_sets_[size_t(ds)];
@@ -338,7 +353,8 @@ std::vector<RVMap_Gazo> RVMap::Get_GazoFile_by_Rect(int32_t ds, int32_t period, 
     constexpr double margin = 0.05;
     auto index = [](double v, int32_t count) { return int32_t(std::clamp(v, -1.0, double(count))); };
     const int32_t i0 = std::max(index(std::floor((west - margin - d.West - shift) / w), d.Images_Across), 0);
-    const int32_t i1 = std::min(index(std::ceil((east + margin - d.West - shift) / w), d.Images_Across), d.Images_Across - 1);
+    const int32_t i1 =
+        std::min(index(std::ceil((east + margin - d.West - shift) / w), d.Images_Across), d.Images_Across - 1);
     const int32_t j0 = std::max(index(std::floor((d.North - north - margin) / h), d.Images_Down), 0);
     const int32_t j1 = std::min(index(std::ceil((d.North - south + margin) / h), d.Images_Down), d.Images_Down - 1);
     for (int32_t i = i0; i <= i1; ++i)
@@ -348,8 +364,7 @@ std::vector<RVMap_Gazo> RVMap::Get_GazoFile_by_Rect(int32_t ds, int32_t period, 
             r.East = float(r.West + Sheet_Width / d.Per_Sheet_Across);
             r.North = float(d.North - double(j) / d.Per_Sheet_Down * Sheet_Height);
             r.South = float(r.North - Sheet_Height / d.Per_Sheet_Down);
-            if (p.Type == 0 &&
-                !d.Sheet_Exists(p.History_Column + 1, j / d.Per_Sheet_Down, i / d.Per_Sheet_Across))
+            if (p.Type == 0 && !d.Sheet_Exists(p.History_Column + 1, j / d.Per_Sheet_Down, i / d.Per_Sheet_Across))
                 continue;
             add(r, Three_Digits(i) + "_" + Three_Digits(j) + "." + p.Extension, p.Mask_Kind == 1);
         }

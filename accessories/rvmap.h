@@ -40,7 +40,7 @@ struct RVMap_Period {
                                   // 3 rapid survey, 4 formal 1:20000 survey, 5 agency ortho photos
     int32_t History_Column = -1;  // sheet-history column of a topographic period
     int32_t Photo_Series = 0;
-    int16_t Image_List = 0;       // -1: the images are listed (Images)
+    int16_t Image_List = 0;  // -1: the images are listed (Images)
     std::vector<RVMap_Image> Images;
 };
 
@@ -71,25 +71,25 @@ struct RVMap_DataSet {
 struct RVMap_Gazo {
     std::string Path;
     float West = 0, North = 0, East = 0, South = 0;
-    bool Masked = false;        // a mask image belongs to it
+    bool Masked = false;  // a mask image belongs to it
     std::string Mask_Path;
     bool Image_Exists = false;  // the local files are there
     bool Mask_Exists = false;
-    std::string Url;            // download addresses while missing (and a server is set)
+    std::string Url;  // download addresses while missing (and a server is set)
     std::string Mask_Url;
 };
 
 // The limits a folder must keep to be read (a damaged file asks no more).
-constexpr int32_t RVMap_Max_Sheets = 1000;      // across and down
-constexpr int32_t RVMap_Max_Per_Sheet = 64;     // images per sheet across and down
+constexpr int32_t RVMap_Max_Sheets = 1000;   // across and down
+constexpr int32_t RVMap_Max_Per_Sheet = 64;  // images per sheet across and down
 
 class RVMap {
 public:
     // The covering images of the data set's period for the rectangle
     // (world geodetic degrees), edges touching counting; none for indexes
     // out of range.
-    std::vector<RVMap_Gazo> Get_GazoFile_by_Rect(int32_t data_set, int32_t period, float north, float west,
-                                                 float south, float east) const;
+    std::vector<RVMap_Gazo> Get_GazoFile_by_Rect(int32_t data_set, int32_t period, float north, float west, float south,
+                                                 float east) const;
     // Loads the folder; true when usable (every data set read).
     bool GetRVMapData(const std::string& folder);
     bool Enabled() const { return enabled_; }

@@ -22,16 +22,16 @@ constexpr std::array<int16_t, 11> Scale_Division_Table{0, 2, 2, 3, 4, 2, 3, 2, 4
 bool Choose_Scale_Bar_Length(double raw, double& length, int32_t& divisions);
 
 struct Scale_Bar_Layout {
-    double Length = 0;        // in the distance unit
+    double Length = 0;  // in the distance unit
     int32_t Divisions = 0;
     bool Chosen = false;      // by the automatic choice
     Point_Data Map_Position;  // top-left corner of texts and bar (map point)
     double Bar_Start = 0;     // device X of the bar's start and its length in pixels
     double Bar_Pixels = 0;
-    double Ground_Length = 0; // bar length in map units
-    Drawn_Size Size;          // the box size recorded for the hit test
-    bool In_View = false;     // the box is not wholly outside the view
-    Shape_List Shapes;        // box, bar and texts (empty when not in view)
+    double Ground_Length = 0;  // bar length in map units
+    Drawn_Size Size;           // the box size recorded for the hit test
+    bool In_View = false;      // the box is not wholly outside the view
+    Shape_List Shapes;         // box, bar and texts (empty when not in view)
 };
 
 // The scale bar as it would be drawn; nullopt when it is not drawn at all

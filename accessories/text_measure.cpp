@@ -31,9 +31,8 @@ private:
 
 }  // namespace
 
-int32_t Divide_Text_by_Width_Font(const std::string& text, const Font_Info& font, int32_t& width,
-                                  int32_t& line_height, std::vector<std::string>& lines, Text_Measure& measure,
-                                  Draw_Canvas& dc) {
+int32_t Divide_Text_by_Width_Font(const std::string& text, const Font_Info& font, int32_t& width, int32_t& line_height,
+                                  std::vector<std::string>& lines, Text_Measure& measure, Draw_Canvas& dc) {
     const int32_t count =
         Divide_Text_by_Width(text, true, width, line_height, lines, Font_Text_Measurer(measure, font, dc));
     lines.resize(static_cast<size_t>(count));

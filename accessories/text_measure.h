@@ -35,6 +35,5 @@ public:
 // (a line keeps at least one character).  A width below 1 on entry becomes
 // the widest line's width.  line_height gets the height of one line.
 // Returns the number of lines (at least 1); `lines` holds just those.
-int32_t Divide_Text_by_Width_Font(const std::string& text, const Font_Info& font, int32_t& width,
-                                  int32_t& line_height, std::vector<std::string>& lines, Text_Measure& measure,
-                                  Draw_Canvas& dc);
+int32_t Divide_Text_by_Width_Font(const std::string& text, const Font_Info& font, int32_t& width, int32_t& line_height,
+                                  std::vector<std::string>& lines, Text_Measure& measure, Draw_Canvas& dc);

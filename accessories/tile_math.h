@@ -68,7 +68,7 @@ struct Tile_Entry {
     double North = 0;
     double East = 0;
     double South = 0;
-    std::string Address;    // download address; empty when the service has no server
+    std::string Address;  // download address; empty when the service has no server
 };
 
 // The tiles covering the area at zoom z, column by column from the west and

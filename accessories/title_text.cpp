@@ -9,8 +9,7 @@
 
 namespace {
 
-template <class T>
-const T* At(const std::vector<T>& list, int64_t i) {
+template <class T> const T* At(const std::vector<T>& list, int64_t i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
 }
 
@@ -22,33 +21,33 @@ std::string Get_Map_Title_Text(const Map_Draw_Pass& pass) {
     const Attribute_Data& ad = pass.Attr;
     const Data_Header& h = ad.Data_Info;
     switch (h.Total_Mode) {
-        case 0: {
-            const Layer_Data* ly = h.Current_Layer < h.Layer_Num ? At(ad.Layers, h.Current_Layer) : nullptr;
-            if (!ly) return "";
-            switch (ly->Layer_Display_Type) {
-                case 0:
-                    if (ly->Current_Item < 0 || ly->Current_Item >= ly->Item_Num) return "";
-                    return Get_Data_Title(ad, ly->Current_Item, h.Current_Layer);
-                case 1:
-                    if (const GraphDataSet* g = At(ad.Graph_DataSets, int64_t(ly->Graph.First) + ly->Graph.Current))
-                        return g->Title;
-                    return "";
-                case 2:
-                    if (const LabelDataSet* l = At(ad.Label_DataSets, int64_t(ly->Label.First) + ly->Label.Current))
-                        return l->Title;
-                    return "";
-                case 3:
-                    if (const TripDataSet* t = At(ad.Trip_DataSets, int64_t(ly->Trip.First) + ly->Trip.Current))
-                        return t->Title;
-                    return "";
-                default: return "";
-            }
-        }
+    case 0: {
+        const Layer_Data* ly = h.Current_Layer < h.Layer_Num ? At(ad.Layers, h.Current_Layer) : nullptr;
+        if (!ly) return "";
+        switch (ly->Layer_Display_Type) {
+        case 0:
+            if (ly->Current_Item < 0 || ly->Current_Item >= ly->Item_Num) return "";
+            return Get_Data_Title(ad, ly->Current_Item, h.Current_Layer);
         case 1:
-            if (const OverLay_Set* s = At(ad.OverLay_Sets, h.Current_OverLay_Set)) return s->Title;
+            if (const GraphDataSet* g = At(ad.Graph_DataSets, int64_t(ly->Graph.First) + ly->Graph.Current))
+                return g->Title;
             return "";
-        case 2: return pass.Record.Series_Title;
+        case 2:
+            if (const LabelDataSet* l = At(ad.Label_DataSets, int64_t(ly->Label.First) + ly->Label.Current))
+                return l->Title;
+            return "";
+        case 3:
+            if (const TripDataSet* t = At(ad.Trip_DataSets, int64_t(ly->Trip.First) + ly->Trip.Current))
+                return t->Title;
+            return "";
         default: return "";
+        }
+    }
+    case 1:
+        if (const OverLay_Set* s = At(ad.OverLay_Sets, h.Current_OverLay_Set)) return s->Title;
+        return "";
+    case 2: return pass.Record.Series_Title;
+    default: return "";
     }
 }
 

@@ -26,26 +26,20 @@ bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 // The texts "\0" (a single character code 0) count as empty.
 bool Is_Empty_Text(std::string_view t) { return t.empty() || (t.size() == 1 && t[0] == '\0'); }
 
-std::string_view Text_At(const std::vector<std::string_view>& texts, int32_t row)
-{
+std::string_view Text_At(const std::vector<std::string_view>& texts, int32_t row) {
     return row >= 0 && static_cast<size_t>(row) < texts.size() ? texts[row] : std::string_view();
 }
 
-std::vector<std::string_view> Views_Of(const std::vector<std::string>& texts)
-{
+std::vector<std::string_view> Views_Of(const std::vector<std::string>& texts) {
     return std::vector<std::string_view>(texts.begin(), texts.end());
 }
 
-template <typename T>
-void Grow_To(std::vector<T>& v, int64_t index)
-{
+template <typename T> void Grow_To(std::vector<T>& v, int64_t index) {
     if (index >= 0 && static_cast<size_t>(index) >= v.size()) v.resize(static_cast<size_t>(index) + 1);
 }
 
 // A double converted to an integer type: rounded half to even, held inside the type.
-template <typename T>
-T To_Integer(double v)
-{
+template <typename T> T To_Integer(double v) {
     if (std::isnan(v)) return 0;
     double r = std::nearbyint(v);
     const double lo = static_cast<double>(std::numeric_limits<T>::min());
@@ -55,8 +49,7 @@ T To_Integer(double v)
     return static_cast<T>(r);
 }
 
-float To_Single(double v)
-{
+float To_Single(double v) {
     if (v > FLT_MAX) return FLT_MAX;
     if (v < -FLT_MAX) return -FLT_MAX;
     return static_cast<float>(v);
@@ -65,8 +58,7 @@ float To_Single(double v)
 // A Single as the Double its seven-digit decimal text reads back as (the
 // digits the text shows are those of the value rounded to 7 significant
 // digits, whichever notation it takes).
-double Single_as_Decimal(float f)
-{
+double Single_as_Decimal(float f) {
     if (!std::isfinite(f)) return f;
     const double a = std::fabs(static_cast<double>(f));
     if (a >= 1e-3 && a < 1e7) {
@@ -74,8 +66,7 @@ double Single_as_Decimal(float f)
         // seven digits n = a * 10^q rounded half to even, with q = 6 - the
         // decimal exponent.  n / 10^q (both exact) is then the correctly
         // rounded Double of the text, as reading it would give.
-        static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-                                             1000000000};
+        static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
         uint32_t bits = 0;
         std::memcpy(&bits, &f, sizeof bits);
         const int exponent = static_cast<int>((bits >> 23) & 0xFF);  // a normal Single here
@@ -113,8 +104,7 @@ double Single_as_Decimal(float f)
 
 std::string Number_Text(double v) { return General_Number_Text(v); }
 
-std::vector<std::string> Split_Tab(const std::string& s)
-{
+std::vector<std::string> Split_Tab(const std::string& s) {
     std::vector<std::string> out;
     size_t start = 0;
     for (;;) {
@@ -127,8 +117,7 @@ std::vector<std::string> Split_Tab(const std::string& s)
 }
 
 // The next code point of UTF-8 text (invalid bytes are taken as they are).
-char32_t Next_Code_Point(std::string_view s, size_t& i)
-{
+char32_t Next_Code_Point(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     if (i + len > s.size()) len = 1;
@@ -148,12 +137,11 @@ namespace {
 // skipped wherever they stand and the exponent letter made "e", written to
 // `num` (room for text.size() + 1 characters); returns their count, 0 when
 // the text does not start with a number.
-std::size_t Gather_Number(std::string_view text, char* num)
-{
+std::size_t Gather_Number(std::string_view text, char* num) {
     std::size_t len = 0, i = 0;
     auto skip = [&] {
-        while (i < text.size() && (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
-                                   text[i] == '\n'))
+        while (i < text.size() &&
+               (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
             ++i;
     };
     skip();
@@ -181,8 +169,7 @@ std::size_t Gather_Number(std::string_view text, char* num)
 
 // The value of a gathered number, correctly rounded however many digits it
 // has; beyond the Double range the largest Double of its sign.
-double Gathered_Value(char* num, std::size_t len)
-{
+double Gathered_Value(char* num, std::size_t len) {
     const char* p = num;
     const char* end = num + len;
     const bool negative = *p == '-';
@@ -200,8 +187,7 @@ double Gathered_Value(char* num, std::size_t len)
 // Reads the run of digits from p on into m (ten times m plus the digit, for
 // each digit) and returns the end of the run: eight bytes at a time, the
 // digits among them found and added up by word arithmetic.
-[[gnu::always_inline]] inline const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m)
-{
+[[gnu::always_inline]] inline const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m) {
     if constexpr (std::endian::native == std::endian::little) {
         static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
         constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
@@ -238,9 +224,9 @@ double Gathered_Value(char* num, std::size_t len)
 // division, the Double that reading the text gives.
 namespace {
 
-[[gnu::always_inline]] inline bool Plain_Decimal(std::string_view text, double& value, std::size_t* dot)
-{
-    static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+[[gnu::always_inline]] inline bool Plain_Decimal(std::string_view text, double& value, std::size_t* dot) {
+    static constexpr double pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p < end && *p == '-';
@@ -266,13 +252,11 @@ namespace {
 
 }  // namespace
 
-bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot)
-{
+bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot) {
     return Plain_Decimal(text, value, dot);
 }
 
-double Parse_Data_Number(std::string_view text)
-{
+double Parse_Data_Number(std::string_view text) {
     double plain = 0;
     if (Plain_Decimal_Value(text, plain)) return plain;
     char small[96];
@@ -290,8 +274,7 @@ namespace {
 
 // Where a text has its first exponent letter and its first point (npos
 // when it has none).
-void Find_Exponent_and_Point(std::string_view text, std::size_t& e, std::size_t& dot)
-{
+void Find_Exponent_and_Point(std::string_view text, std::size_t& e, std::size_t& dot) {
     e = dot = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -300,8 +283,7 @@ void Find_Exponent_and_Point(std::string_view text, std::size_t& e, std::size_t&
     }
 }
 
-[[gnu::always_inline]] inline int32_t Significant_Digits(std::string_view text, std::size_t e, std::size_t dot)
-{
+[[gnu::always_inline]] inline int32_t Significant_Digits(std::string_view text, std::size_t e, std::size_t dot) {
     int32_t n = static_cast<int32_t>(text.size());
     if (e != std::string_view::npos) {
         n = static_cast<int32_t>(e) + 1 - 2;  // the digits before the exponent, less the point
@@ -322,23 +304,20 @@ void Find_Exponent_and_Point(std::string_view text, std::size_t& e, std::size_t&
 
 }  // namespace
 
-int32_t Count_Significant_Digits(std::string_view text)
-{
+int32_t Count_Significant_Digits(std::string_view text) {
     std::size_t e, dot;
     Find_Exponent_and_Point(text, e, dot);
     return Significant_Digits(text, e, dot);
 }
 
-int32_t Get_Unit_Data_Kind(std::string_view unit)
-{
+int32_t Get_Unit_Data_Kind(std::string_view unit) {
     std::string u = Upper_Ascii(unit);
     if (u == "CAT") return Data_Category;
     if (u == "STR") return Data_String;
     return Data_Numeric;
 }
 
-bool Utf16_Less(std::string_view a, std::string_view b)
-{
+bool Utf16_Less(std::string_view a, std::string_view b) {
     // UTF-16 order differs from code point order only where supplementary
     // characters (surrogates D800-DFFF) meet characters E000-FFFF.
     auto key = [](char32_t c) -> uint32_t {
@@ -363,9 +342,8 @@ void Redim_DataItems(Attribute_Data& ad, int32_t n) { Grow_To(ad.Data_Items, n);
 void Redim_LayerObjects(Attribute_Data& ad, int32_t n) { Grow_To(ad.Layer_Objects, n); }
 void Redim_StringCells(Attribute_Data& ad, int32_t n) { Grow_To(ad.String_Cells, n); }
 
-void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& name, int32_t layer_kind,
-               int32_t date, int32_t object_count, int32_t dummy_count)
-{
+void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& name, int32_t layer_kind, int32_t date,
+               int32_t object_count, int32_t dummy_count) {
     object_count = std::max(object_count, 0);
     dummy_count = std::max(dummy_count, 0);
     const int32_t L = ad.Data_Info.Layer_Num;
@@ -392,8 +370,7 @@ void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& 
 }
 
 int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string_view>& texts,
-                            bool missing_flag, std::vector<double>* values)
-{
+                            bool missing_flag, std::vector<double>* values) {
     const int32_t kind = Get_Unit_Data_Kind(unit);
     if (kind == Data_String) return Storage_None;
     if (kind == Data_Category) {
@@ -415,7 +392,8 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
     for (int32_t r = 0; r < row_count; ++r) {
         // A reader's cells of one column lie a row apart in its text: ask
         // for those a few rows on now, so that their loads overlap.
-        if (static_cast<std::size_t>(r) + 16 < texts.size()) __builtin_prefetch(texts[static_cast<std::size_t>(r) + 16].data());
+        if (static_cast<std::size_t>(r) + 16 < texts.size())
+            __builtin_prefetch(texts[static_cast<std::size_t>(r) + 16].data());
         const std::string_view t = Text_At(texts, r);
         std::size_t e = std::string_view::npos, dot;
         double v = 0;
@@ -429,10 +407,10 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         // An exponent text without a point ("5E-1") can still hold a fraction.
         if (v != std::floor(v)) fraction = true;
         if (std::fabs(v) > FLT_MAX) huge = true;
-        int32_t c = (v >= 0 && v <= 255)                  ? Storage_Byte
-                    : (v >= -32768 && v <= 32767)           ? Storage_Integer
+        int32_t c = (v >= 0 && v <= 255)                        ? Storage_Byte
+                    : (v >= -32768 && v <= 32767)               ? Storage_Integer
                     : (v >= -2147483648.0 && v <= 2147483647.0) ? Storage_Long
-                                                              : Storage_Double;
+                                                                : Storage_Double;
         cls = std::max(cls, c);
     }
     if (has_point || fraction) return (many_digits || huge) ? Storage_Double : Storage_Single;
@@ -440,13 +418,11 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
 }
 
 int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string>& texts,
-                            bool missing_flag)
-{
+                            bool missing_flag) {
     return Choose_Storage_Type(unit, row_count, Views_Of(texts), missing_flag);
 }
 
-int32_t Reserve_Cells(Attribute_Data& ad, int32_t data_kind, int32_t storage_type, int32_t n)
-{
+int32_t Reserve_Cells(Attribute_Data& ad, int32_t data_kind, int32_t storage_type, int32_t n) {
     n = std::max(n, 0);
     auto reserve = [n](auto& cells, int32_t& count) {
         int32_t first = count;
@@ -466,8 +442,7 @@ int32_t Reserve_Cells(Attribute_Data& ad, int32_t data_kind, int32_t storage_typ
     }
 }
 
-void Insert_DataItem_Slot(Attribute_Data& ad, int32_t layer, int32_t data_kind, int32_t storage_type)
-{
+void Insert_DataItem_Slot(Attribute_Data& ad, int32_t layer, int32_t data_kind, int32_t storage_type) {
     Data_Totals& c = ad.Data_Count;
     Redim_DataItems(ad, c.DataItem_Num + 1);
     Layer_Data& ly = ad.Layers[layer];
@@ -481,8 +456,7 @@ void Insert_DataItem_Slot(Attribute_Data& ad, int32_t layer, int32_t data_kind, 
     ad.Data_Items[g].First_Cell = Reserve_Cells(ad, data_kind, storage_type, ly.Object_Num);
 }
 
-void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<bool>& flags)
-{
+void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<bool>& flags) {
     const Layer_Data& ly = ad.Layers[layer];
     std::vector<int32_t> rows;
     for (int32_t r = 0; r < ly.Object_Num && static_cast<size_t>(r) < flags.size(); ++r)
@@ -498,8 +472,7 @@ void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std
 }
 
 void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
-                          bool missing_flag, const std::vector<double>* values)
-{
+                          bool missing_flag, const std::vector<double>* values) {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> missing(static_cast<size_t>(n), false);
     for (int32_t r = 0; r < n; ++r) {
@@ -520,8 +493,7 @@ void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const
 }
 
 void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
-                         bool missing_flag)
-{
+                         bool missing_flag) {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> missing(static_cast<size_t>(n), false);
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
@@ -536,8 +508,7 @@ void Store_String_Values(Attribute_Data& ad, int32_t item, int32_t layer, const 
 }
 
 void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
-                           bool missing_flag)
-{
+                           bool missing_flag) {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> missing(static_cast<size_t>(n), false);
     std::vector<std::string_view> names;
@@ -562,8 +533,7 @@ void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, cons
     }
     std::vector<int32_t> order(names.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t a, int32_t b) { return Utf16_Less(names[a], names[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return Utf16_Less(names[a], names[b]); });
     std::vector<int32_t> number(names.size());
     for (size_t k = 0; k < order.size(); ++k) number[order[k]] = static_cast<int32_t>(k);
 
@@ -576,8 +546,7 @@ void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, cons
     Set_Missing_List(ad, item, layer, missing);
 }
 
-void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
-{
+void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t rows = ad.Layers[layer].Object_Num;
     if (it.Data_Type == Data_String) {
@@ -621,8 +590,7 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
     // the statistics exact to a few units in the last place.
     struct Accurate_Sum {
         double s = 0, comp = 0;
-        void add(double e)
-        {
+        void add(double e) {
             const double t = s + e;
             comp += std::fabs(s) >= std::fabs(e) ? (s - t) + e : (e - t) + s;
             s = t;
@@ -653,15 +621,13 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer)
 }
 
 bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
-                  const std::string& unit_in, const std::vector<std::string>& texts, bool missing_flag)
-{
+                  const std::string& unit_in, const std::vector<std::string>& texts, bool missing_flag) {
     return Add_DataItem_Views(ad, env, layer, title, unit_in, Views_Of(texts), missing_flag);
 }
 
 bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,
                         const std::string& unit_in, const std::vector<std::string_view>& texts, bool missing_flag,
-                        const Line_Origin* origin)
-{
+                        const Line_Origin* origin) {
     const int32_t rows = ad.Layers[layer].Object_Num;
     if (title.empty() && unit_in.empty()) {
         bool all_empty = true;
@@ -694,18 +660,15 @@ bool Add_DataItem_Views(Attribute_Data& ad, const Attribute_Env& env, int32_t la
 
 // ---- values -------------------------------------------------------------------------
 
-Data_Item& Get_Item_Ref(Attribute_Data& ad, int32_t item, int32_t layer)
-{
+Data_Item& Get_Item_Ref(Attribute_Data& ad, int32_t item, int32_t layer) {
     return ad.Data_Items[ad.Layers[layer].First_Item + item];
 }
 
-const Data_Item& Get_Item_Ref(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+const Data_Item& Get_Item_Ref(const Attribute_Data& ad, int32_t item, int32_t layer) {
     return ad.Data_Items[ad.Layers[layer].First_Item + item];
 }
 
-double Get_Data_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
-{
+double Get_Data_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     if (it.Data_Type == Data_String) return 0;
     const size_t k = static_cast<size_t>(it.First_Cell + row);
@@ -719,22 +682,19 @@ double Get_Data_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32
     }
 }
 
-std::string Get_Data_String(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
-{
+std::string Get_Data_String(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     return ad.String_Cells[static_cast<size_t>(it.First_Cell + row)];
 }
 
-std::string Get_Data_CategoryName(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
-{
+std::string Get_Data_CategoryName(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t k = static_cast<int32_t>(std::nearbyint(Get_Data_Value(ad, item, row, layer)));
     if (k < 0 || k >= it.Class_Num) return std::string();
     return ad.Classes[it.First_Class + k].Name;
 }
 
-void Set_Data_Value(Attribute_Data& ad, double value, int32_t item, int32_t row, int32_t layer)
-{
+void Set_Data_Value(Attribute_Data& ad, double value, int32_t item, int32_t row, int32_t layer) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     const size_t k = static_cast<size_t>(it.First_Cell + row);
     if (it.Data_Type == Data_String) {
@@ -751,24 +711,26 @@ void Set_Data_Value(Attribute_Data& ad, double value, int32_t item, int32_t row,
     }
 }
 
-void Set_Data_Value(Attribute_Data& ad, const Data_Variant& value, int32_t item, int32_t row, int32_t layer)
-{
+void Set_Data_Value(Attribute_Data& ad, const Data_Variant& value, int32_t item, int32_t row, int32_t layer) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     if (it.Data_Type == Data_String) {
         std::string text;
-        if (auto* s = std::get_if<std::string>(&value)) text = *s;
-        else if (auto* d = std::get_if<double>(&value)) text = Number_Text(*d);
+        if (auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        else if (auto* d = std::get_if<double>(&value))
+            text = Number_Text(*d);
         ad.String_Cells[static_cast<size_t>(it.First_Cell + row)] = text;
         return;
     }
     double v = 0;
-    if (auto* d = std::get_if<double>(&value)) v = *d;
-    else if (auto* s = std::get_if<std::string>(&value)) v = Parse_Data_Number(*s);
+    if (auto* d = std::get_if<double>(&value))
+        v = *d;
+    else if (auto* s = std::get_if<std::string>(&value))
+        v = Parse_Data_Number(*s);
     Set_Data_Value(ad, v, item, row, layer);
 }
 
-std::vector<double> Get_Data_Values(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::vector<double> Get_Data_Values(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<double> v(static_cast<size_t>(n), 0.0);
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
@@ -791,8 +753,7 @@ std::vector<double> Get_Data_Values(const Attribute_Data& ad, int32_t item, int3
 }
 
 std::vector<double> Get_Data_Values_MissingSet(const Attribute_Data& ad, int32_t item, int32_t layer,
-                                               int32_t replacement, bool absolute)
-{
+                                               int32_t replacement, bool absolute) {
     std::vector<double> v = Get_Data_Values(ad, item, layer);
     if (absolute)
         for (double& e : v) e = std::fabs(e);
@@ -801,18 +762,21 @@ std::vector<double> Get_Data_Values_MissingSet(const Attribute_Data& ad, int32_t
     double r = 0;
     const double amin = std::fabs(it.Min_Value), amax = std::fabs(it.Max_Value);
     if (!absolute) {
-        if (replacement == -1) r = it.Min_Value - 1;
-        else if (replacement == 1) r = it.Max_Value + 1;
+        if (replacement == -1)
+            r = it.Min_Value - 1;
+        else if (replacement == 1)
+            r = it.Max_Value + 1;
     } else {
-        if (replacement == -1) r = std::min(amin, amax) - 1;
-        else if (replacement == 1) r = std::max(amin, amax) + 1;
+        if (replacement == -1)
+            r = std::min(amin, amax) - 1;
+        else if (replacement == 1)
+            r = std::max(amin, amax) + 1;
     }
     for (int32_t k = 0; k < it.Missing_Num; ++k) v[ad.Missing_List[it.First_Missing + k]] = r;
     return v;
 }
 
-double Get_Data_Median(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+double Get_Data_Median(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const std::vector<double> v = Get_Data_Values(ad, item, layer);
     const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
     std::vector<double> x;
@@ -828,8 +792,7 @@ double Get_Data_Median(const Attribute_Data& ad, int32_t item, int32_t layer)
 
 namespace {
 
-int32_t Class_of_Value(const Attribute_Data& ad, const Data_Item& it, double v)
-{
+int32_t Class_of_Value(const Attribute_Data& ad, const Data_Item& it, double v) {
     if (it.Data_Type == Data_Category) return static_cast<int32_t>(std::nearbyint(v));
     const int32_t c = it.Class_Num;
     for (int32_t k = 0; k < c - 1; ++k)
@@ -839,15 +802,13 @@ int32_t Class_of_Value(const Attribute_Data& ad, const Data_Item& it, double v)
 
 }  // namespace
 
-int32_t Get_Object_Class(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
-{
+int32_t Get_Object_Class(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     if (it.Data_Type == Data_String || Check_Missing_Value(ad, item, row, layer)) return -1;
     return Class_of_Value(ad, it, Get_Data_Value(ad, item, row, layer));
 }
 
-std::vector<int32_t> Get_All_Object_Class(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::vector<int32_t> Get_All_Object_Class(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<int32_t> out(static_cast<size_t>(n), -1);
@@ -858,16 +819,14 @@ std::vector<int32_t> Get_All_Object_Class(const Attribute_Data& ad, int32_t item
     return out;
 }
 
-bool Check_Missing_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer)
-{
+bool Check_Missing_Value(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     if (it.Missing_Num <= 0) return false;
     auto first = ad.Missing_List.begin() + it.First_Missing;
     return std::binary_search(first, first + it.Missing_Num, row);
 }
 
-std::vector<bool> Get_Missing_Flags(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::vector<bool> Get_Missing_Flags(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<bool> flags(static_cast<size_t>(n) + 1, false);
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
@@ -878,15 +837,13 @@ std::vector<bool> Get_Missing_Flags(const Attribute_Data& ad, int32_t item, int3
     return flags;
 }
 
-bool Check_Layer_Missing(const Attribute_Data& ad, int32_t layer)
-{
+bool Check_Layer_Missing(const Attribute_Data& ad, int32_t layer) {
     for (int32_t i = 0; i < ad.Layers[layer].Item_Num; ++i)
         if (Get_Item_Ref(ad, i, layer).Missing_Num > 0) return true;
     return false;
 }
 
-int32_t Get_Layer_URL_Data(const Attribute_Data& ad, int32_t layer, std::vector<std::vector<URL_Link>>& table)
-{
+int32_t Get_Layer_URL_Data(const Attribute_Data& ad, int32_t layer, std::vector<std::vector<URL_Link>>& table) {
     const Layer_Data& ly = ad.Layers[layer];
     const size_t rows = static_cast<size_t>(ly.Object_Num);
     table.assign(1, std::vector<URL_Link>(rows));
@@ -908,49 +865,63 @@ int32_t Get_Layer_URL_Data(const Attribute_Data& ad, int32_t layer, std::vector<
 
 // ---- plain getters ----------------------------------------------------------------------------
 
-Layer_Object Get_LayerObject(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+Layer_Object Get_LayerObject(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row];
 }
-int32_t Get_LayerObject_Code(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+int32_t Get_LayerObject_Code(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Object_Number;
 }
-int32_t Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+int32_t Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Kind;
 }
-std::string Get_LayerObject_StoredName(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+std::string Get_LayerObject_StoredName(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Name;
 }
 Data_Item Get_DataItem(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer); }
-Data_Item_Head Get_DataItem_Head(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+Data_Item_Head Get_DataItem_Head(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
-    return Data_Item_Head{it.Title,     it.Unit,        it.Data_Type,    it.Storage_Type,  it.Max_Value,
-                          it.Min_Value, it.Average,     it.Std_Dev,      it.Sum,           it.Range,
-                          it.Valid_Num, it.Missing_Num, it.Class_Method, it.Class_Num,     it.First_Class,
-                          it.First_Missing, it.First_Cell};
+    return Data_Item_Head{it.Title,        it.Unit,      it.Data_Type,   it.Storage_Type,  it.Max_Value, it.Min_Value,
+                          it.Average,      it.Std_Dev,   it.Sum,         it.Range,         it.Valid_Num, it.Missing_Num,
+                          it.Class_Method, it.Class_Num, it.First_Class, it.First_Missing, it.First_Cell};
 }
-Mode_Settings Get_Data_ModeSettings(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+Mode_Settings Get_Data_ModeSettings(const Attribute_Data& ad, int32_t item, int32_t layer) {
     return Get_Item_Ref(ad, item, layer).Settings;
 }
-std::string Get_Data_Title(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Title; }
-std::string Get_Data_Unit(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Unit; }
-std::string Get_Data_Unit_Paren(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::string Get_Data_Title(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Title;
+}
+std::string Get_Data_Unit(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Unit;
+}
+std::string Get_Data_Unit_Paren(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     if (it.Data_Type != Data_Numeric || it.Unit.empty()) return std::string();
     return "(" + it.Unit + ")";
 }
-int32_t Get_Data_Kind(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Data_Type; }
-int32_t Get_Data_StorageType(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Storage_Type; }
-int32_t Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Mapping_Mode; }
-double Get_Data_Max(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Max_Value; }
-double Get_Data_Min(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Min_Value; }
-double Get_Data_Average(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Average; }
-int32_t Get_Data_ClassStart(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).First_Class; }
-int32_t Get_Data_ClassCount(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Class_Num; }
-int32_t Get_Missing_Count(const Attribute_Data& ad, int32_t item, int32_t layer) { return Get_Item_Ref(ad, item, layer).Missing_Num; }
+int32_t Get_Data_Kind(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Data_Type;
+}
+int32_t Get_Data_StorageType(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Storage_Type;
+}
+int32_t Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Mapping_Mode;
+}
+double Get_Data_Max(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Max_Value;
+}
+double Get_Data_Min(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Min_Value;
+}
+double Get_Data_Average(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Average;
+}
+int32_t Get_Data_ClassStart(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).First_Class;
+}
+int32_t Get_Data_ClassCount(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Class_Num;
+}
+int32_t Get_Missing_Count(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    return Get_Item_Ref(ad, item, layer).Missing_Num;
+}

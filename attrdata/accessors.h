@@ -42,8 +42,8 @@ int32_t Get_Unit_Data_Kind(std::string_view unit);
 // `dummy_count` empty dummy entries; its dummy-group flags get one False per
 // object group of the map.  Datasets are created separately
 // (`Init_Layer_DataSets`).
-void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& name, int32_t layer_kind,
-               int32_t date, int32_t object_count, int32_t dummy_count);
+void Add_Layer(Attribute_Data& ad, const Attribute_Env& env, const std::string& name, int32_t layer_kind, int32_t date,
+               int32_t object_count, int32_t dummy_count);
 
 // Appends a data item to the end of the layer's items from one text per row.
 // Empty texts are missing values when `missing_flag` is set.  Returns false,

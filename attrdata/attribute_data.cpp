@@ -15,8 +15,7 @@ Attribute_Data::~Attribute_Data() = default;
 
 Attribute_Data Current_Attribute_Data;
 
-void Redim_HAIRETU_Majar(Attribute_Data& ad, bool grid_flag)
-{
+void Redim_HAIRETU_Majar(Attribute_Data& ad, bool grid_flag) {
     std::vector<Picture_Info> pictures;
     int32_t picture_num = 0, screen_num = 0;
     if (grid_flag) {
@@ -49,25 +48,21 @@ struct Problems {
 std::string S(int64_t v) { return std::to_string(v); }
 
 // A run [first, first + n) must lie in an array of `size` elements.
-bool Run_Inside(int64_t first, int64_t n, size_t size)
-{
+bool Run_Inside(int64_t first, int64_t n, size_t size) {
     return first >= 0 && n >= 0 && first + n <= static_cast<int64_t>(size);
 }
 
-void Check_Count(Problems& p, const char* what, int32_t count, size_t size)
-{
+void Check_Count(Problems& p, const char* what, int32_t count, size_t size) {
     if (count < 0 || static_cast<size_t>(count) > size)
         p.add(std::string(what) + ": count " + S(count) + " outside array of " + S(size));
 }
 
-void Check_Sum(Problems& p, const char* what, int64_t sum, int32_t count)
-{
+void Check_Sum(Problems& p, const char* what, int64_t sum, int32_t count) {
     if (sum != count) p.add(std::string(what) + ": owners hold " + S(sum) + ", count says " + S(count));
 }
 
 // Runs [first, first + n) of several owners must not overlap.
-void Check_Disjoint(Problems& p, const char* what, std::vector<std::pair<int64_t, int64_t>> runs)
-{
+void Check_Disjoint(Problems& p, const char* what, std::vector<std::pair<int64_t, int64_t>> runs) {
     std::sort(runs.begin(), runs.end());
     int64_t end = -1;
     for (auto& [first, n] : runs) {
@@ -79,8 +74,7 @@ void Check_Disjoint(Problems& p, const char* what, std::vector<std::pair<int64_t
 
 }  // namespace
 
-std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool untyped)
-{
+std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool untyped) {
     Problems p;
     const Data_Totals& c = ad.Data_Count;
     const int32_t layer_num = ad.Data_Info.Layer_Num;
@@ -176,11 +170,26 @@ std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool unt
                 used = static_cast<size_t>(c.String_Cell_Num);
             } else {
                 switch (it.Storage_Type) {
-                case Storage_Byte: slot = 1; used = static_cast<size_t>(c.Byte_Cell_Num); break;
-                case Storage_Integer: slot = 2; used = static_cast<size_t>(c.Integer_Cell_Num); break;
-                case Storage_Long: slot = 3; used = static_cast<size_t>(c.Long_Cell_Num); break;
-                case Storage_Single: slot = 4; used = static_cast<size_t>(c.Single_Cell_Num); break;
-                case Storage_Double: slot = 5; used = static_cast<size_t>(c.Double_Cell_Num); break;
+                case Storage_Byte:
+                    slot = 1;
+                    used = static_cast<size_t>(c.Byte_Cell_Num);
+                    break;
+                case Storage_Integer:
+                    slot = 2;
+                    used = static_cast<size_t>(c.Integer_Cell_Num);
+                    break;
+                case Storage_Long:
+                    slot = 3;
+                    used = static_cast<size_t>(c.Long_Cell_Num);
+                    break;
+                case Storage_Single:
+                    slot = 4;
+                    used = static_cast<size_t>(c.Single_Cell_Num);
+                    break;
+                case Storage_Double:
+                    slot = 5;
+                    used = static_cast<size_t>(c.Double_Cell_Num);
+                    break;
                 default: p.add(ai + ": unknown storage type " + S(it.Storage_Type));
                 }
             }
@@ -258,8 +267,7 @@ std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool unt
     return p.lines;
 }
 
-std::vector<std::string> Check_Attribute_References(const Attribute_Data& ad, const Map_Data& map)
-{
+std::vector<std::string> Check_Attribute_References(const Attribute_Data& ad, const Map_Data& map) {
     Problems p;
     if (!Check_Attribute_Data(ad).empty()) {
         p.add("attribute arrays inconsistent");
@@ -306,8 +314,11 @@ std::vector<std::string> Check_Attribute_References(const Attribute_Data& ad, co
     auto check_entry = [&](const std::string& what, int32_t layer, int32_t kind, int32_t item) {
         if (layer < 0 || layer >= layer_num) return p.add(what + ": layer out of range");
         const Layer_Data& ly = ad.Layers[layer];
-        const int32_t limit = kind == 0 ? ly.Item_Num : kind == 1 ? ly.Graph.Num : kind == 2 ? ly.Label.Num
-                                                      : kind == 3 ? ly.Trip.Num : -1;
+        const int32_t limit = kind == 0   ? ly.Item_Num
+                              : kind == 1 ? ly.Graph.Num
+                              : kind == 2 ? ly.Label.Num
+                              : kind == 3 ? ly.Trip.Num
+                                          : -1;
         if (limit < 0) return p.add(what + ": unknown kind " + S(kind));
         if (item < 0 || item >= limit) p.add(what + ": item or dataset out of range");
     };
@@ -318,7 +329,8 @@ std::vector<std::string> Check_Attribute_References(const Attribute_Data& ad, co
     for (int32_t e = 0; e < ad.Data_Count.Series_Entry_Num; ++e) {
         const SeriesDataSet& s = ad.Series_Stack[e];
         if (s.Kind == 1) {
-            if (s.Item < 0 || s.Item >= ad.Data_Info.OverLay_Set_Num) p.add("series entry " + S(e) + ": overlay set out of range");
+            if (s.Item < 0 || s.Item >= ad.Data_Info.OverLay_Set_Num)
+                p.add("series entry " + S(e) + ": overlay set out of range");
         } else {
             check_entry("series entry " + S(e), s.Layer, s.Display_Type, s.Item);
         }

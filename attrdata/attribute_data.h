@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/geometry.h"     // Point_Data, Rect_Data
+#include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
 
 // A tagged value that is Empty, a number or a text.
@@ -67,9 +67,9 @@ enum : int32_t {
 // The inside of a symbol painted or hatched by the class of the row in another
 // data item of the same layer.
 struct Inner_Data_Setting {
-    bool Flag = false;        // the inner data is used
-    int32_t Data_Item = 0;    // the inner item, within the layer
-    int16_t Inner_Mode = 0;   // 1 hatch, anything else paint
+    bool Flag = false;       // the inner data is used
+    int32_t Data_Item = 0;   // the inner item, within the layer
+    int16_t Inner_Mode = 0;  // 1 hatch, anything else paint
 };
 
 struct Paint_Setting {
@@ -82,22 +82,22 @@ struct Paint_Setting {
 };
 
 struct MarkSize_Setting {
-    Tile_Pattern Negative_Tile;     // fill of the symbols of negative values
-    int16_t Max_Value_Mode = 0;     // 0 the item's largest absolute value, 1 typed by the user
-    double Max_Value = 0;           // the absolute value drawn at full size
+    Tile_Pattern Negative_Tile;            // fill of the symbols of negative values
+    int16_t Max_Value_Mode = 0;            // 0 the item's largest absolute value, 1 typed by the user
+    double Max_Value = 0;                  // the absolute value drawn at full size
     std::array<double, 5> Legend_Value{};  // legend samples, largest first, 0 unused
-    Mark_Info Mark;                 // Mark.Font.Size is the full size
+    Mark_Info Mark;                        // Mark.Font.Size is the full size
     Inner_Data_Setting Inner_Data;
 };
 
 struct MarkBlock_Setting {
     Tile_Pattern Negative_Tile;
-    double Value = 0;            // the value one symbol stands for
-    int16_t Arrangement = 0;     // 0 square block, 1 column, 2 row
-    int16_t Remainder = 0;       // non-zero: the remainder is drawn as a part symbol
+    double Value = 0;         // the value one symbol stands for
+    int16_t Arrangement = 0;  // 0 square block, 1 column, 2 row
+    int16_t Remainder = 0;    // non-zero: the remainder is drawn as a part symbol
     Mark_Info Mark;
     Inner_Data_Setting Inner_Data;
-    int32_t Overlap = 0;         // spacing 0..4: factors 1.1, 1.0, 0.75, 0.5, 0.25
+    int32_t Overlap = 0;  // spacing 0..4: factors 1.1, 1.0, 0.75, 0.5, 0.25
 };
 
 struct Contour_Line_Set {
@@ -109,16 +109,16 @@ struct Contour_Line_Set {
     double Emphasis_Interval = 0;
     double Emphasis_Upper = 0;
     Line_Pattern Emphasis_Line;
-    Data_Variant Strong_Value;   // Empty when none
+    Data_Variant Strong_Value;      // Empty when none
     int16_t Strong_Value_Type = 0;  // the Variant type a data file stored it as (0: the writer chooses)
     Line_Pattern Strong_Line;
 };
 
 struct Contour_Setting {
-    int32_t Kind = 0;            // 0 regular, 1 single values, 2 painted bands, 3 hatched bands
-    bool Inside_Only = false;    // only inside the layer's polygons
+    int32_t Kind = 0;          // 0 regular, 1 single values, 2 painted bands, 3 hatched bands
+    bool Inside_Only = false;  // only inside the layer's polygons
     bool Spline = false;
-    int32_t Density = 0;         // -1 finest .. 3 coarsest
+    int32_t Density = 0;  // -1 finest .. 3 coarsest
     Contour_Line_Set Lines;
     std::array<Data_Variant, 10> Single_Value{};  // Empty when unused
     std::array<int16_t, 10> Single_Value_Type{};  // as Strong_Value_Type
@@ -127,51 +127,51 @@ struct Contour_Setting {
 
 struct LineShape_Setting {
     int32_t Origin_Layer = 0;
-    int32_t Origin_Object = 0;   // a row, or object count + k for the k-th dummy object
+    int32_t Origin_Object = 0;  // a row, or object count + k for the k-th dummy object
     Arrow_Info Arrow;
 };
 
 using ClassMark_Setting = Inner_Data_Setting;
 
 struct MarkTurn_Setting {
-    int32_t Direction = 0;       // 1 negates the turn angle
+    int32_t Direction = 0;  // 1 negates the turn angle
     Mark_Info Mark;
-    double Turn_Value = 0;       // the value of one full turn
+    double Turn_Value = 0;  // the value of one full turn
     Inner_Data_Setting Inner_Data;
 };
 
 struct Mode_Settings {
-    Paint_Setting Paint_Settings;         // mode 0
-    MarkSize_Setting Size_Settings;       // mode 1
-    MarkBlock_Setting Count_Settings;     // mode 2
-    Contour_Setting Contour_Settings;     // mode 3
-    LineShape_Setting Line_Settings;      // mode 6
-    ClassMark_Setting ClassMark_Settings; // mode 5
-    MarkTurn_Setting Turn_Settings;       // mode 7
+    Paint_Setting Paint_Settings;          // mode 0
+    MarkSize_Setting Size_Settings;        // mode 1
+    MarkBlock_Setting Count_Settings;      // mode 2
+    Contour_Setting Contour_Settings;      // mode 3
+    LineShape_Setting Line_Settings;       // mode 6
+    ClassMark_Setting ClassMark_Settings;  // mode 5
+    MarkTurn_Setting Turn_Settings;        // mode 7
 };
 
 // ---- items, classes, rows, layers ---------------------------------------------
 
 struct Data_Item {
     std::string Title;
-    std::string Unit;             // "CAT" / "STR" (any case) mark category and string items
-    int32_t Data_Type = 0;        // Data_*
-    int32_t Storage_Type = 0;     // Storage_*
+    std::string Unit;          // "CAT" / "STR" (any case) mark category and string items
+    int32_t Data_Type = 0;     // Data_*
+    int32_t Storage_Type = 0;  // Storage_*
     double Max_Value = 0;
     double Min_Value = 0;
     double Average = 0;
-    double Std_Dev = 0;           // population standard deviation
+    double Std_Dev = 0;  // population standard deviation
     double Sum = 0;
     double Range = 0;
     int32_t Valid_Num = 0;
     int32_t Missing_Num = 0;
-    int32_t Class_Method = 0;     // Class_*
+    int32_t Class_Method = 0;  // Class_*
     int32_t Class_Num = 0;
     int32_t First_Class = 0;
     int32_t First_Missing = 0;
     int32_t First_Cell = 0;
-    std::string Mode_Enable;      // eight "1"/"0", mode 0 first
-    int32_t Mapping_Mode = 0;     // Solo_Mode 0..7
+    std::string Mode_Enable;   // eight "1"/"0", mode 0 first
+    int32_t Mapping_Mode = 0;  // Solo_Mode 0..7
     Mode_Settings Settings;
 };
 
@@ -197,7 +197,7 @@ struct Data_Item_Head {
 };
 
 struct Class_Data {
-    double Lower_Value = 0;   // unused by the last class and by category items
+    double Lower_Value = 0;  // unused by the last class and by category items
     std::string Name;
     int32_t Color = 0;
     Tile_Pattern Tile;
@@ -212,8 +212,8 @@ struct Layer_Object {
     int32_t Kind = 0;           // 0 map object, 1 synthetic object
     Point_Data Symbol_Point;
     Point_Data Label_Point;
-    std::string URL_Name;       // tab-joined link captions
-    std::string URL_Address;    // tab-joined link addresses
+    std::string URL_Name;     // tab-joined link captions
+    std::string URL_Address;  // tab-joined link addresses
 };
 
 struct Dummy_Object {
@@ -232,7 +232,7 @@ struct DataSet_Block {
 
 struct Layer_Data {
     std::string Name;
-    int16_t Shape = 0;             // layer kind: Layer_*
+    int16_t Shape = 0;  // layer kind: Layer_*
     int32_t Date = 0;
     int32_t Current_Item = 0;
     int32_t First_Item = 0;
@@ -247,7 +247,7 @@ struct Layer_Data {
     DataSet_Block Graph;
     DataSet_Block Label;
     DataSet_Block Trip;
-    std::vector<bool> Dummy_Group;      // one flag per object group of the map
+    std::vector<bool> Dummy_Group;  // one flag per object group of the map
     std::vector<Dummy_Object> Dummy_Objects;
     bool Dummy_Clip = false;
 };
@@ -275,29 +275,29 @@ struct SyntheticObject {
 
 struct GraphDataSet {
     std::string Title;
-    int32_t Graph_Kind = 0;        // 0 share (pie or band), 1 value (line or bar)
-    int16_t Item_Num = 0;          // used slots
-    std::array<int32_t, 12> Item{};          // 1-based data items, 0 empty
+    int32_t Graph_Kind = 0;          // 0 share (pie or band), 1 value (line or bar)
+    int16_t Item_Num = 0;            // used slots
+    std::array<int32_t, 12> Item{};  // 1-based data items, 0 empty
     std::array<Tile_Pattern, 12> Item_Tile{};
-    int16_t Size_Mode = 0;         // pie and band: 0 fixed, 1 by the total
-    float Max_Size = 0;            // pie and band: full size, percent
+    int16_t Size_Mode = 0;  // pie and band: 0 fixed, 1 by the total
+    float Max_Size = 0;     // pie and band: full size, percent
     std::array<double, 3> Legend_Value{};
-    Line_Pattern Share_Line;       // outline of sectors and band parts
-    float Band_Ratio = 0;          // short side to long side
-    int16_t Band_Direction = 0;    // 0 upright, 1 lying
+    Line_Pattern Share_Line;                 // outline of sectors and band parts
+    float Band_Ratio = 0;                    // short side to long side
+    int16_t Band_Direction = 0;              // 0 upright, 1 lying
     std::array<double, 2> Share_Settings{};  // further share settings, kept as stored
     std::string Share_Text;
-    int16_t Band_Flag = 0;         // kind 0: 1 band graph, else pie
-    int16_t Max_Value_Mode = 0;    // 0 largest value of the data, 1 user value
-    double Max_Value = 0;          // the value the full size stands for
-    float Value_Size = 0;          // line and bar: chart width, percent
+    int16_t Band_Flag = 0;       // kind 0: 1 band graph, else pie
+    int16_t Max_Value_Mode = 0;  // 0 largest value of the data, 1 user value
+    double Max_Value = 0;        // the value the full size stands for
+    float Value_Size = 0;        // line and bar: chart width, percent
     Line_Pattern Value_Line;
-    float Value_Ratio = 0;         // width to height
+    float Value_Ratio = 0;  // width to height
     double Axis_Max = 0;
     double Axis_Min = 0;
     double Axis_Interval = 0;
     std::string Value_Text;
-    int16_t Bar_Flag = 0;          // kind 1: 1 bar chart, else line graph
+    int16_t Bar_Flag = 0;  // kind 1: 1 bar chart, else line graph
     Tile_Pattern Frame_Tile;
     Line_Pattern Frame_Line;
 };
@@ -312,7 +312,7 @@ struct LabelDataSet {
     bool Data_Wrap = false;
     bool Data_Flag = false;
     bool Item_Name_Flag = false;
-    std::string Data_Items;        // 0-based item numbers joined by Tab
+    std::string Data_Items;  // 0-based item numbers joined by Tab
     Font_Info Name_Font;
     bool Name_Flag = false;
     bool Name_Wrap = false;
@@ -330,31 +330,31 @@ struct LabelDataSet {
 
 struct TripDataSet {
     std::string Title;
-    int32_t Graph_Mode = 0;        // 0 blank map, 1 items of the definition layer, 2 of this layer
-    double Start_Time = 0;         // display period (date-times)
+    int32_t Graph_Mode = 0;  // 0 blank map, 1 items of the definition layer, 2 of this layer
+    double Start_Time = 0;   // display period (date-times)
     double End_Time = 0;
     int32_t Definition_Item = 0;
     int32_t Definition_Drawing = 0;  // 0 paint, 1 line
-    int32_t Stay_Item = 0;         // 0 not shown, 1 default line, k + 2 item k
+    int32_t Stay_Item = 0;           // 0 not shown, 1 default line, k + 2 item k
     int32_t Move_Item = 0;
     int32_t Stay_Drawing = 0;
     int32_t Move_Drawing = 0;
     bool Subject_Limit = false;
-    std::string Subjects;          // chosen subjects joined by Tab
+    std::string Subjects;  // chosen subjects joined by Tab
 };
 
 struct OverLay_Set {
     std::string Title;
-    int32_t Num = 0;               // entries
-    int32_t First = 0;             // first entry in OverLay_Stack
-    bool Always = false;           // 常に重ねる
+    int32_t Num = 0;      // entries
+    int32_t First = 0;    // first entry in OverLay_Stack
+    bool Always = false;  // 常に重ねる
 };
 
 struct OverLayDataSet {
     int32_t Layer = 0;
-    int32_t Item_or_Set = 0;       // kind 0 the item, else the dataset within the layer
-    int32_t Kind = 0;              // layer display type 0..3
-    int32_t Mode = 0;              // mapping mode of a kind-0 entry
+    int32_t Item_or_Set = 0;  // kind 0 the item, else the dataset within the layer
+    int32_t Kind = 0;         // layer display type 0..3
+    int32_t Mode = 0;         // mapping mode of a kind-0 entry
     bool Legend = false;
 };
 
@@ -367,16 +367,16 @@ struct Series_Set {
 struct SeriesDataSet {
     int32_t Layer = 0;
     int32_t Item = 0;
-    int32_t Kind = 0;              // 0 one layer's display, 1 an overlay set
+    int32_t Kind = 0;  // 0 one layer's display, 1 an overlay set
     int32_t Display_Type = 0;
     int32_t Mode = 0;
 };
 
 struct Curve_Entry {
     int32_t Layer = 0;
-    int32_t Object = 0;            // destination row
+    int32_t Object = 0;  // destination row
     int32_t Data_Item = 0;
-    float X = 0;                   // bend point
+    float X = 0;  // bend point
     float Y = 0;
 };
 
@@ -389,14 +389,14 @@ struct Search_Condition_Set {
 };
 
 struct Search_Condition_Stage {
-    int32_t Condition_Num = 0;     // 0 for a stage not in use
-    int32_t Join = 0;              // 0 AND, non-zero OR
+    int32_t Condition_Num = 0;  // 0 for a stage not in use
+    int32_t Join = 0;           // 0 AND, non-zero OR
 };
 
 struct Search_Condition {
     int16_t Data_Item = 0;
     int16_t Reserved = 0;
-    int32_t Comparison = 0;        // 0 < , 1 <=, 2 =, 3 >=, 4 >, 5 <>
+    int32_t Comparison = 0;  // 0 < , 1 <=, 2 =, 3 >=, 4 >, 5 <>
     std::string Value;
 };
 
@@ -428,7 +428,7 @@ struct Data_Totals {
 struct Data_Header {
     int32_t Layer_Num = 0;
     int32_t Current_Layer = 0;
-    int32_t Total_Mode = 0;        // 0 per layer, 1 overlay, 2 series
+    int32_t Total_Mode = 0;  // 0 per layer, 1 overlay, 2 series
     std::string Map_File;
     int32_t UserPoint_Num = 0;
     int32_t OverLay_Set_Num = 0;

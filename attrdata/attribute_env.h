@@ -12,7 +12,7 @@
 // option that picks the symbol-size mode for counts on area layers.
 struct Map_Data;
 struct Attribute_Env {
-    const Map_Data* Map = nullptr;             // null: no map loaded
+    const Map_Data* Map = nullptr;          // null: no map loaded
     const Style_Presets* Styles = nullptr;  // null: blank records
-    int16_t AutoModeDistinction = 1;           // 1 on (the factory value)
+    int16_t AutoModeDistinction = 1;        // 1 on (the factory value)
 };

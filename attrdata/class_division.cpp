@@ -17,8 +17,7 @@ double Through_Text15(double v) { return std::strtod(General_Number_Text(v).c_st
 
 // A bound rounded to what the storage type can hold: integers half to even
 // (inside the type's range), Singles to seven digits, Doubles as they are.
-double Round_to_Storage(double v, int32_t storage)
-{
+double Round_to_Storage(double v, int32_t storage) {
     auto integer = [](double x, double lo, double hi) { return std::clamp(std::nearbyint(x), lo, hi); };
     switch (storage) {
     case Storage_Byte: return integer(Through_Text15(v), 0, 255);
@@ -34,8 +33,7 @@ double Round_to_Storage(double v, int32_t storage)
 
 }  // namespace
 
-void Set_Class_Number(Attribute_Data& ad, int32_t item, int32_t layer, int32_t count)
-{
+void Set_Class_Number(Attribute_Data& ad, int32_t item, int32_t layer, int32_t count) {
     count = std::max(count, 0);
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t old_n = it.Class_Num;
@@ -47,7 +45,8 @@ void Set_Class_Number(Attribute_Data& ad, int32_t item, int32_t layer, int32_t c
     it.Class_Num = count;
     ad.Data_Count.Class_Num = new_total;
     if (d > 0) {
-        if (ad.Classes.size() < static_cast<size_t>(new_total) + 1) ad.Classes.resize(static_cast<size_t>(new_total) + 1);
+        if (ad.Classes.size() < static_cast<size_t>(new_total) + 1)
+            ad.Classes.resize(static_cast<size_t>(new_total) + 1);
         for (int32_t j = new_total - 1; j >= first + count; --j) ad.Classes[j] = ad.Classes[j - d];
     } else {
         for (int32_t j = first + count; j < new_total; ++j) ad.Classes[j] = ad.Classes[j - d];
@@ -63,8 +62,7 @@ void Set_Class_Number(Attribute_Data& ad, int32_t item, int32_t layer, int32_t c
     }
 }
 
-void Set_Class_Division(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<float>& row_areas)
-{
+void Set_Class_Division(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<float>& row_areas) {
     Data_Item* it = &Get_Item_Ref(ad, item, layer);
     if (it->Data_Type != Data_Numeric) return;
     const int32_t method = it->Class_Method;
@@ -143,8 +141,7 @@ void Set_Class_Division(Attribute_Data& ad, int32_t item, int32_t layer, const s
 
 void Copy_Legend_Setting(Attribute_Data& ad, int32_t item, int32_t layer, const Data_Item& source,
                          const std::vector<Class_Data>& source_classes, const Legend_Copy_Flags& flags,
-                         const std::vector<float>& row_areas)
-{
+                         const std::vector<float>& row_areas) {
     auto src_class = [&](int32_t k) -> const Class_Data& { return source_classes[static_cast<size_t>(k)]; };
     const int32_t src_n = std::min<int32_t>(source.Class_Num, static_cast<int32_t>(source_classes.size()));
 
@@ -202,7 +199,8 @@ void Copy_Legend_Setting(Attribute_Data& ad, int32_t item, int32_t layer, const 
         if (it.Class_Method != Class_Free)
             Set_Class_Division(ad, item, layer, row_areas);
         else
-            for (int32_t k = 0; k + 1 < src_n; ++k) ad.Classes[it.First_Class + k].Lower_Value = src_class(k).Lower_Value;
+            for (int32_t k = 0; k + 1 < src_n; ++k)
+                ad.Classes[it.First_Class + k].Lower_Value = src_class(k).Lower_Value;
         Data_Item& w = Get_Item_Ref(ad, item, layer);
         const int32_t n = std::min(w.Class_Num, src_n);
         for (int32_t k = 0; k < n; ++k) {
@@ -237,15 +235,13 @@ struct Order_Row {
 };
 
 constexpr Order_Row Overlay_Order[15] = {
-    {Layer_Area, "0"},      {Layer_Area, "4"},       {Layer_Area, "3"},  {Layer_Line, "016"},
-    {Layer_Area, "12567A"}, {Layer_Area, "B"},       {Layer_Line, "234"}, {Layer_Point, "3"},
-    {Layer_Point, "0"},     {Layer_Point, "124567A"}, {Layer_Point, "B"}, {Layer_Trip_Data, "D"},
-    {Layer_Area, "C"},      {Layer_Line, "C"},       {Layer_Point, "C"},
+    {Layer_Area, "0"},  {Layer_Area, "4"},      {Layer_Area, "3"},  {Layer_Line, "016"}, {Layer_Area, "12567A"},
+    {Layer_Area, "B"},  {Layer_Line, "234"},    {Layer_Point, "3"}, {Layer_Point, "0"},  {Layer_Point, "124567A"},
+    {Layer_Point, "B"}, {Layer_Trip_Data, "D"}, {Layer_Area, "C"},  {Layer_Line, "C"},   {Layer_Point, "C"},
 };
 
 // The code letter of an entry, 0 when it has none.
-char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e)
-{
+char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e) {
     if (e.Layer < 0 || e.Layer >= ad.Data_Info.Layer_Num) return 0;
     switch (e.Kind) {
     case 0: return e.Mode >= 0 && e.Mode <= 7 ? static_cast<char>('0' + e.Mode) : 0;
@@ -265,8 +261,7 @@ char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e)
 
 }  // namespace
 
-void Sort_OverLay_byMode(const Attribute_Data& ad, std::vector<OverLayDataSet>& entries)
-{
+void Sort_OverLay_byMode(const Attribute_Data& ad, std::vector<OverLayDataSet>& entries) {
     std::vector<OverLayDataSet> out;
     out.reserve(entries.size());
     std::vector<bool> taken(entries.size(), false);
@@ -287,8 +282,7 @@ void Sort_OverLay_byMode(const Attribute_Data& ad, std::vector<OverLayDataSet>& 
     entries = std::move(out);
 }
 
-void Sort_OverLay_Items(Attribute_Data& ad, int32_t set)
-{
+void Sort_OverLay_Items(Attribute_Data& ad, int32_t set) {
     if (set < 0 || set >= static_cast<int32_t>(ad.OverLay_Sets.size())) return;
     const OverLay_Set& os = ad.OverLay_Sets[set];
     if (os.Num <= 0 || os.First < 0 || static_cast<size_t>(os.First) + os.Num > ad.OverLay_Stack.size()) return;

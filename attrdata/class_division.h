@@ -15,20 +15,19 @@ void Set_Class_Number(Attribute_Data& ad, int32_t item, int32_t layer, int32_t c
 // Recomputes the item's class bounds by its Class_Method (0 free changes
 // nothing).  `row_areas` gives the area of every row of the layer; it is read
 // by the area quantiles only (rows beyond it count 0).
-void Set_Class_Division(Attribute_Data& ad, int32_t item, int32_t layer,
-                        const std::vector<float>& row_areas = {});
+void Set_Class_Division(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<float>& row_areas = {});
 
 // Which parts of the representation Copy_Legend_Setting copies.
 struct Legend_Copy_Flags {
     bool Paint = false;
     bool Size = false;
     bool Count = false;
-    bool Contour = false;     // accepted; copies nothing
+    bool Contour = false;  // accepted; copies nothing
     bool Hatch = false;
     bool ClassMark = false;
     bool Lines = false;
     bool Turn = false;
-    bool Line_Origin = false; // with Lines: the origin of origin-destination lines too
+    bool Line_Origin = false;  // with Lines: the origin of origin-destination lines too
 };
 
 // Copies the representation of a source item (its record and its classes)

@@ -42,8 +42,7 @@ struct Out_Archive {
     void point(const Point_Data& p) { f32(p.X), f32(p.Y); }
     void rect(const Rect_Data& r) { f32(r.X1), f32(r.Y1), f32(r.X2), f32(r.Y2); }
     // A dynamic array: never dimensioned when empty.
-    template <class T, class F>
-    void array(const std::vector<T>& items, std::size_t, F&& each) {
+    template <class T, class F> void array(const std::vector<T>& items, std::size_t, F&& each) {
         Write_Array_Header(w, items.size());
         for (const T& e : items) each(e);
     }
@@ -65,7 +64,9 @@ struct Out_Archive {
     void variant(const Data_Variant& x, int16_t type) {
         if (const double* d = std::get_if<double>(&x)) {
             const double value = *d;
-            auto whole_in = [&](double lo, double hi) { return value == std::trunc(value) && value >= lo && value <= hi; };
+            auto whole_in = [&](double lo, double hi) {
+                return value == std::trunc(value) && value >= lo && value <= hi;
+            };
             if (type == 2 && whole_in(-32768, 32767)) {
                 i16(2), i16(static_cast<int16_t>(value));
             } else if (type == 3 && whole_in(-2147483648.0, 2147483647.0)) {
@@ -112,8 +113,7 @@ struct In_Archive {
     void rect(Rect_Data& q) { f32(q.X1), f32(q.Y1), f32(q.X2), f32(q.Y2); }
     // The element count of an array header; 0 when unsized or damaged.
     int32_t dims(std::size_t min_size) { return Read_Array_Header(r, min_size); }
-    template <class T, class F>
-    void array(std::vector<T>& items, std::size_t min_size, F&& each) {
+    template <class T, class F> void array(std::vector<T>& items, std::size_t min_size, F&& each) {
         items.clear();
         const int32_t n = dims(min_size);
         if (n <= 0) return;
@@ -142,24 +142,26 @@ struct In_Archive {
         const int16_t t = r.Read_Int16();
         type = t;
         switch (t) {
-            case 0: case 1: x = std::monostate{}; break;
-            case 2: x = double(r.Read_Int16()); break;
-            case 3: x = double(r.Read_Int32()); break;
-            case 4: x = double(r.Read_Single()); break;
-            case 5: case 7: x = r.Read_Double(); break;
-            case 6: {
-                const uint32_t lo = static_cast<uint32_t>(r.Read_Int32());
-                const int64_t hi = r.Read_Int32();
-                x = double(static_cast<int64_t>(static_cast<uint64_t>(hi) << 32 | lo)) / 10000.0;
-                break;
-            }
-            case 8: x = r.Read_String(); break;
-            case 11: x = r.Read_Int16() ? -1.0 : 0.0; break;
-            case 17: x = double(r.Read_Byte()); break;
-            default:
-                if (ok())
-                    fail("データファイルが壊れています（値の型 " + std::to_string(t) + "、位置 " +
-                         std::to_string(r.Position() - 2) + "）。");
+        case 0:
+        case 1: x = std::monostate{}; break;
+        case 2: x = double(r.Read_Int16()); break;
+        case 3: x = double(r.Read_Int32()); break;
+        case 4: x = double(r.Read_Single()); break;
+        case 5:
+        case 7: x = r.Read_Double(); break;
+        case 6: {
+            const uint32_t lo = static_cast<uint32_t>(r.Read_Int32());
+            const int64_t hi = r.Read_Int32();
+            x = double(static_cast<int64_t>(static_cast<uint64_t>(hi) << 32 | lo)) / 10000.0;
+            break;
+        }
+        case 8: x = r.Read_String(); break;
+        case 11: x = r.Read_Int16() ? -1.0 : 0.0; break;
+        case 17: x = double(r.Read_Byte()); break;
+        default:
+            if (ok())
+                fail("データファイルが壊れています（値の型 " + std::to_string(t) + "、位置 " +
+                     std::to_string(r.Position() - 2) + "）。");
         }
     }
 };
@@ -201,9 +203,7 @@ SyntheticObject_Member Member_Placeholder(int32_t first) {
 
 // ---- records -------------------------------------------------------------------
 
-template <class A, class T> void io_inner(A& a, T& x) {
-    a.b16(x.Flag), a.i32(x.Data_Item), a.i16(x.Inner_Mode);
-}
+template <class A, class T> void io_inner(A& a, T& x) { a.b16(x.Flag), a.i32(x.Data_Item), a.i16(x.Inner_Mode); }
 
 template <class A, class T> void io_arrow(A& a, T& x) {
     a.b16(x.Start_On), a.b16(x.End_On), a.i16(x.Arrow_Type);
@@ -407,11 +407,11 @@ template <class A, class T> void io_fig_counts(A& a, T& c) {
 }
 
 template <class A, class F, class C> void io_figures(A& a, F& f, C& c, const Rect_Data& extent) {
-    a.list(f.Fig_Index, c.Fig_Num, 16, "図形", [&](auto& x) {
-        a.i16(x.Kind), a.i32(x.Num), a.i32(x.Layer), a.i32(x.Data), a.i16(x.Drawn);
-    });
+    a.list(f.Fig_Index, c.Fig_Num, 16, "図形",
+           [&](auto& x) { a.i16(x.Kind), a.i32(x.Num), a.i32(x.Layer), a.i32(x.Data), a.i16(x.Drawn); });
     a.list(f.Fig_Text, c.Fig_Text_Num, 8 + Font_Min, "文字図形", [&](auto& x) {
-        a.str(x.Text, "文字図形"), a.i16(x.Individual), a.str(x.X_List, "文字図形の位置"), a.str(x.Y_List, "文字図形の位置");
+        a.str(x.Text, "文字図形"), a.i16(x.Individual), a.str(x.X_List, "文字図形の位置"),
+            a.str(x.Y_List, "文字図形の位置");
         a.font(x.Font, "文字図形のフォント");
         if (A::reading && a.v <= 1270) {
             const_cast<int32_t&>(x.Fringe_Kind) = 0;
@@ -520,7 +520,8 @@ template <class A, class T> void io_legend(A& a, T& l, bool in_screen = false) {
 template <class A, class T> void io_screen_setting(A& a, T& s) {
     a.str(s.Name, "画面設定名");
     a.f32(s.Window.Left), a.f32(s.Window.Top), a.f32(s.Window.Width), a.f32(s.Window.Height);
-    a.i16(s.View_3D.On), a.i16(s.View_3D.Angle_X), a.i16(s.View_3D.Angle_Y), a.i16(s.View_3D.Angle_Z), a.i16(s.View_3D.Zoom);
+    a.i16(s.View_3D.On), a.i16(s.View_3D.Angle_X), a.i16(s.View_3D.Angle_Y), a.i16(s.View_3D.Angle_Z),
+        a.i16(s.View_3D.Zoom);
     a.rect(s.View_Rect);
     a.f32(s.Margin_Left), a.f32(s.Margin_Top), a.f32(s.Margin_Right), a.f32(s.Margin_Bottom);
     a.i16(s.Accessory_Base);
@@ -548,7 +549,8 @@ template <class A, class O> void io_output(A& a, O& o, int32_t screen_num) {
         const_cast<int16_t&>(m.Comma_Flag) = 0;
     else
         a.i16(m.Comma_Flag);
-    a.i16(m.View_3D.On), a.i16(m.View_3D.Angle_X), a.i16(m.View_3D.Angle_Y), a.i16(m.View_3D.Angle_Z), a.i16(m.View_3D.Zoom);
+    a.i16(m.View_3D.On), a.i16(m.View_3D.Angle_X), a.i16(m.View_3D.Angle_Y), a.i16(m.View_3D.Angle_Z),
+        a.i16(m.View_3D.Zoom);
     io_legend(a, m.Legend_Style);
     a.list(o.Legend_Positions, m.Legend_Style.Position_Num, 8, "凡例の位置", [&](auto& p) { a.point(p); });
     io_scale_bar(a, m.Scale_Bar);
@@ -623,34 +625,36 @@ template <class A, class AD> void io_middle(A& a, AD& ad, std::vector<SyntheticO
     auto& h = ad.Data_Info;
     bool old_synthetics = false;
     if constexpr (A::reading) old_synthetics = a.v <= 1267;
-    if constexpr (A::reading) if (old_synthetics) {
-        // Old synthetic objects: head records, then one list of all members.
-        a.list(ad.Synthetic_Objects, t.Synthetic_Num, 46, "合成オブジェクト", [&](auto& s) {
-            int32_t first = 0;
-            a.i32(s.Object_Group), a.i32(s.Member_Num), a.i32(first);
-            a.str(s.Name, "");
-            a.i32(s.Start_Date), a.i32(s.End_Date), a.f32(s.X), a.f32(s.Y), a.i16(s.Shape);
-            a.rect(s.Box);
-            // Keep the first entry in the member list until the list is read.
-            s.Members.assign(1, Member_Placeholder(first));
-        });
-        {
-            a.list(*old_members, cx->Old_Synthetic_Member_Num, 8, "合成オブジェクトの構成オブジェクト",
-                   [&](auto& m) { a.i32(m.Object_Number), a.str(m.Name, ""), a.b16(m.Present); });
-            for (int32_t i = 0; i < t.Synthetic_Num && a.ok(); ++i) {
-                auto& s = ad.Synthetic_Objects[i];
-                const int64_t first = s.Members.empty() ? 0 : s.Members[0].Object_Number;
-                s.Members.clear();
-                if (s.Member_Num < 0 || first < 0 || first + s.Member_Num > cx->Old_Synthetic_Member_Num) {
-                    a.fail("データファイルが壊れています（合成オブジェクト " + std::to_string(i) + " の構成）。");
-                    break;
+    if constexpr (A::reading)
+        if (old_synthetics) {
+            // Old synthetic objects: head records, then one list of all members.
+            a.list(ad.Synthetic_Objects, t.Synthetic_Num, 46, "合成オブジェクト", [&](auto& s) {
+                int32_t first = 0;
+                a.i32(s.Object_Group), a.i32(s.Member_Num), a.i32(first);
+                a.str(s.Name, "");
+                a.i32(s.Start_Date), a.i32(s.End_Date), a.f32(s.X), a.f32(s.Y), a.i16(s.Shape);
+                a.rect(s.Box);
+                // Keep the first entry in the member list until the list is read.
+                s.Members.assign(1, Member_Placeholder(first));
+            });
+            {
+                a.list(*old_members, cx->Old_Synthetic_Member_Num, 8, "合成オブジェクトの構成オブジェクト",
+                       [&](auto& m) { a.i32(m.Object_Number), a.str(m.Name, ""), a.b16(m.Present); });
+                for (int32_t i = 0; i < t.Synthetic_Num && a.ok(); ++i) {
+                    auto& s = ad.Synthetic_Objects[i];
+                    const int64_t first = s.Members.empty() ? 0 : s.Members[0].Object_Number;
+                    s.Members.clear();
+                    if (s.Member_Num < 0 || first < 0 || first + s.Member_Num > cx->Old_Synthetic_Member_Num) {
+                        a.fail("データファイルが壊れています（合成オブジェクト " + std::to_string(i) + " の構成）。");
+                        break;
+                    }
+                    s.Members.assign(old_members->begin() + first, old_members->begin() + first + s.Member_Num);
                 }
-                s.Members.assign(old_members->begin() + first, old_members->begin() + first + s.Member_Num);
             }
         }
-    }
     if (!old_synthetics) {
-        a.list(ad.Synthetic_Objects, t.Synthetic_Num, 48, "合成オブジェクト", [&](auto& s) { io_synthetic_v1268(a, s); });
+        a.list(ad.Synthetic_Objects, t.Synthetic_Num, 48, "合成オブジェクト",
+               [&](auto& s) { io_synthetic_v1268(a, s); });
     }
     a.list(ad.Graph_DataSets, t.Graph_DataSet_Num, 12 * Tile_Min + 2 * Line_Min, "グラフ表示モードのデータセット",
            [&](auto& g) { io_graph(a, g); });
@@ -672,7 +676,10 @@ template <class A, class AD> void io_middle(A& a, AD& ad, std::vector<SyntheticO
            [&](auto& x) { io_item(a, x, a.presets); });
     if (!(A::reading && a.v <= 1267)) {
         a.list(ad.Byte_Cells, t.Byte_Cell_Num, 1, "バイト型の値", [&](auto& x) {
-            if constexpr (A::reading) x = a.r.Read_Byte(); else a.w.Write_Byte(x);
+            if constexpr (A::reading)
+                x = a.r.Read_Byte();
+            else
+                a.w.Write_Byte(x);
         });
         a.list(ad.Integer_Cells, t.Integer_Cell_Num, 2, "整数型の値", [&](auto& x) { a.i16(x); });
         a.list(ad.Long_Cells, t.Long_Cell_Num, 4, "長整数型の値", [&](auto& x) { a.i32(x); });
@@ -681,9 +688,8 @@ template <class A, class AD> void io_middle(A& a, AD& ad, std::vector<SyntheticO
     a.list(ad.Double_Cells, t.Double_Cell_Num, 8, "倍精度の値", [&](auto& x) { a.f64(x); });
     if (!(A::reading && a.v <= 1267))
         a.list(ad.String_Cells, t.String_Cell_Num, 2, "文字列の値", [&](auto& x) { a.str(x, "文字列の値"); });
-    a.list(ad.Curve_Stack, t.Curve_Num, 20, "曲線", [&](auto& c) {
-        a.i32(c.Layer), a.i32(c.Object), a.i32(c.Data_Item), a.f32(c.X), a.f32(c.Y);
-    });
+    a.list(ad.Curve_Stack, t.Curve_Num, 20, "曲線",
+           [&](auto& c) { a.i32(c.Layer), a.i32(c.Object), a.i32(c.Data_Item), a.f32(c.X), a.f32(c.Y); });
     a.list(ad.Missing_List, t.Missing_Num, 4, "欠損値", [&](auto& x) { a.i32(x); });
 }
 
@@ -738,9 +744,8 @@ template <class A, class L> void io_layer(A& a, L& l) {
     io_layer_head(a, l);
     io_layer_tail(a, l);
     a.flags(l.Dummy_Group);
-    a.array(l.Dummy_Objects, 14, [&](auto& d) {
-        a.i32(d.Object_Number), a.str(d.Name, "ダミーオブジェクト名"), a.point(d.Point);
-    });
+    a.array(l.Dummy_Objects, 14,
+            [&](auto& d) { a.i32(d.Object_Number), a.str(d.Name, "ダミーオブジェクト名"), a.point(d.Point); });
     if (A::reading && a.v <= 1274)
         const_cast<bool&>(l.Dummy_Clip) = false;
     else
@@ -768,18 +773,33 @@ void Read_DataFile_Header(Binary_Reader& in, DataFile_Read_Context& cx, Data_Hea
     a.b16(h.Map_Attached);
     t = Data_Totals{};
     if (cx.Version >= 1268) {
-        for (int32_t* p : {&t.String_Cell_Num, &t.Byte_Cell_Num, &t.Integer_Cell_Num, &t.Long_Cell_Num,
-                           &t.Single_Cell_Num, &t.Double_Cell_Num, &t.DataItem_Num, &t.Graph_DataSet_Num,
-                           &t.Trip_DataSet_Num, &t.Label_DataSet_Num, &t.OverLay_Entry_Num, &t.Series_Entry_Num,
-                           &t.Synthetic_Num, &t.Class_Num, &t.LayerObject_Num, &t.Curve_Num, &t.Missing_Num,
-                           &t.Picture_Num, &t.Search_Condition_Set_Num, &t.Screen_Setting_Num})
+        for (int32_t* p : {&t.String_Cell_Num,
+                           &t.Byte_Cell_Num,
+                           &t.Integer_Cell_Num,
+                           &t.Long_Cell_Num,
+                           &t.Single_Cell_Num,
+                           &t.Double_Cell_Num,
+                           &t.DataItem_Num,
+                           &t.Graph_DataSet_Num,
+                           &t.Trip_DataSet_Num,
+                           &t.Label_DataSet_Num,
+                           &t.OverLay_Entry_Num,
+                           &t.Series_Entry_Num,
+                           &t.Synthetic_Num,
+                           &t.Class_Num,
+                           &t.LayerObject_Num,
+                           &t.Curve_Num,
+                           &t.Missing_Num,
+                           &t.Picture_Num,
+                           &t.Search_Condition_Set_Num,
+                           &t.Screen_Setting_Num})
             *p = in.Read_Int32();
     } else {
-        for (int32_t* p : {&t.Double_Cell_Num, &t.DataItem_Num, &t.Graph_DataSet_Num, &t.Trip_DataSet_Num,
-                           &t.Label_DataSet_Num, &t.OverLay_Entry_Num, &t.Series_Entry_Num, &t.Synthetic_Num,
-                           &cx.Old_Synthetic_Member_Num, &cx.Old_Dummy_Num, &t.Class_Num, &t.LayerObject_Num,
-                           &t.Curve_Num, &t.Missing_Num, &t.Picture_Num, &t.Search_Condition_Set_Num,
-                           &t.Screen_Setting_Num})
+        for (int32_t* p :
+             {&t.Double_Cell_Num, &t.DataItem_Num, &t.Graph_DataSet_Num, &t.Trip_DataSet_Num, &t.Label_DataSet_Num,
+              &t.OverLay_Entry_Num, &t.Series_Entry_Num, &t.Synthetic_Num, &cx.Old_Synthetic_Member_Num,
+              &cx.Old_Dummy_Num, &t.Class_Num, &t.LayerObject_Num, &t.Curve_Num, &t.Missing_Num, &t.Picture_Num,
+              &t.Search_Condition_Set_Num, &t.Screen_Setting_Num})
             *p = in.Read_Int32();
     }
 }
@@ -792,10 +812,25 @@ void Write_DataFile_Header(Binary_Writer& out, const Data_Header& h, const Data_
     a.i32(h.Series_Set_Num), a.i32(h.Current_Series_Set);
     a.str(h.Comment, "データのコメント");
     a.b16(h.Map_Attached);
-    for (int32_t p : {t.String_Cell_Num, t.Byte_Cell_Num, t.Integer_Cell_Num, t.Long_Cell_Num, t.Single_Cell_Num,
-                      t.Double_Cell_Num, t.DataItem_Num, t.Graph_DataSet_Num, t.Trip_DataSet_Num,
-                      t.Label_DataSet_Num, t.OverLay_Entry_Num, t.Series_Entry_Num, t.Synthetic_Num, t.Class_Num,
-                      t.LayerObject_Num, t.Curve_Num, t.Missing_Num, t.Picture_Num, t.Search_Condition_Set_Num,
+    for (int32_t p : {t.String_Cell_Num,
+                      t.Byte_Cell_Num,
+                      t.Integer_Cell_Num,
+                      t.Long_Cell_Num,
+                      t.Single_Cell_Num,
+                      t.Double_Cell_Num,
+                      t.DataItem_Num,
+                      t.Graph_DataSet_Num,
+                      t.Trip_DataSet_Num,
+                      t.Label_DataSet_Num,
+                      t.OverLay_Entry_Num,
+                      t.Series_Entry_Num,
+                      t.Synthetic_Num,
+                      t.Class_Num,
+                      t.LayerObject_Num,
+                      t.Curve_Num,
+                      t.Missing_Num,
+                      t.Picture_Num,
+                      t.Search_Condition_Set_Num,
                       t.Screen_Setting_Num})
         out.Write_Int32(p);
 }
@@ -947,7 +982,8 @@ bool Read_DataFile_Sections(Binary_Reader& in, DataFile_Read_Context& cx, Attrib
         }
     }
     if (lost_dummy_group)
-        cx.Message += "オブジェクトグループが変化しています。\r\nダミーオブジェクトグループの設定を確認してください。\r\n";
+        cx.Message +=
+            "オブジェクトグループが変化しています。\r\nダミーオブジェクトグループの設定を確認してください。\r\n";
     // 9 line kinds
     const int32_t SK = in.Read_Int32();
     if (!in.Check_Count(SK, 2 + Line_Min)) return false;

@@ -43,7 +43,7 @@ struct Data_File_Output {
     // window place (Print_Window_Pos), Offset_X, Offset_Y, View_Scale, the
     // requested rectangle View_Rect and the four margins.
     Screen_View Map_View;
-    Accessory_Setting Map_Accessory;        // figure counts and 3-D view included
+    Accessory_Setting Map_Accessory;  // figure counts and 3-D view included
     // Map_Accessory.Legend_Style.Position_Num of them used (1 to begin with).
     std::vector<Point_Data> Legend_Positions{Point_Data{}};
     Figure_Lists Figures;

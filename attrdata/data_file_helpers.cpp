@@ -51,8 +51,8 @@ void Refind_Object_by_Name(const Name_Check_Env& env, int32_t& n, const std::str
     std::string first;
     if (O > 0 && !map.Object_Data[0].Names.empty()) first = map.Object_Data[0].Names[0].Name1;
     warning += name + "は地図ファイル中に見つかりません。\r\n" +
-               "この属性データファイルを保存した後に、地図ファイルが修正されたためと考えられます。\r\n" +
-               "暫定的に" + first + "に置き換えます\r\n" + "属性データ編集で修正するか、地図データを修正してください。\r\n\r\n";
+               "この属性データファイルを保存した後に、地図ファイルが修正されたためと考えられます。\r\n" + "暫定的に" +
+               first + "に置き換えます\r\n" + "属性データ編集で修正するか、地図データを修正してください。\r\n\r\n";
 }
 
 void Resolve_Synthetic_Members(Attribute_Data& ad, const Name_Check_Env& env, std::string& message) {

@@ -1,9 +1,9 @@
 #include "attrdata/data_file_reader.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "attrdata/accessors.h"
 #include "mapdata/map_build.h"
@@ -44,8 +44,8 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
     return Read_DataFile_Bytes(bytes, message, set, index, data_mapfile_path, env);
 }
 
-bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set,
-                         ObjectName_Index_Info& index, std::string& data_mapfile_path, const DataFile_Read_Env& env) {
+bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
+                         std::string& data_mapfile_path, const DataFile_Read_Env& env) {
     message.clear();
     Binary_Reader in(bytes);
     const int16_t v = in.Read_Int16();
@@ -173,7 +173,8 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
                     d.Mode_Enable[6] = '1';
                 }
         }
-        for (Dummy_Object& d : layer.Dummy_Objects) Refind_Object_by_Name(names, d.Object_Number, d.Name, layer.Date, msg);
+        for (Dummy_Object& d : layer.Dummy_Objects)
+            Refind_Object_by_Name(names, d.Object_Number, d.Name, layer.Date, msg);
     }
     Resolve_Synthetic_Members(ad, names, msg);
     if (untyped) Convert_Double_Cells_to_Types(ad);

@@ -15,8 +15,8 @@
 #include "mapdata/map_load.h"
 
 struct DataFile_Read_Env {
-    MapFile_Folders* Folders = nullptr;      // where the named map is looked for
-    MapFile_Question Ask;                    // map not found: ask and choose
+    MapFile_Folders* Folders = nullptr;  // where the named map is looked for
+    MapFile_Question Ask;                // map not found: ask and choose
     const Style_Presets* Presets = &Program_Style_Presets;
     Name_Match_Rules Rules;
     // When set, stored font faces the system lacks become Base_Font (else
@@ -36,5 +36,5 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
                    std::string& data_mapfile_path, const DataFile_Read_Env& env);
 
 // Reads a data file held in memory (the same steps after opening).
-bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set,
-                         ObjectName_Index_Info& index, std::string& data_mapfile_path, const DataFile_Read_Env& env);
+bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
+                         std::string& data_mapfile_path, const DataFile_Read_Env& env);

@@ -1,10 +1,10 @@
 #include "attrdata/data_file_writer.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "common/file_util.h"
 #include "common/text_encoding.h"
@@ -25,8 +25,8 @@ Map_Data Map_Without_UserPoints(const Map_Data& map) {
     if (h.ObjectKind_Num > 0) --h.ObjectKind_Num;
     for (int32_t i = 0; i < h.Object_Num; ++i) {
         Map_Object& o = m.Object_Data[i];
-        const bool aggregated = o.Kind >= 0 && o.Kind < h.ObjectKind_Num &&
-                                m.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated;
+        const bool aggregated =
+            o.Kind >= 0 && o.Kind < h.ObjectKind_Num && m.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated;
         if (aggregated)
             for (Object_Element& e : o.Element)
                 if (e.Number >= U) e.Number -= U;
@@ -75,7 +75,8 @@ bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::str
         else
             Write_MapFile_Body(map, out);
     }
-    const int32_t P = std::max(0, std::min<int32_t>(ad.Data_Count.Picture_Num, int32_t(set.Output.Picture_Pixels.size())));
+    const int32_t P =
+        std::max(0, std::min<int32_t>(ad.Data_Count.Picture_Num, int32_t(set.Output.Picture_Pixels.size())));
     std::vector<std::string> packed(static_cast<std::size_t>(std::max(ad.Data_Count.Picture_Num, 0)));
     for (int32_t i = 0; i < P; ++i) packed[i] = Pack_Picture(set.Output.Picture_Pixels[i]);
     if (out.ok()) Write_DataFile_Sections(out, ad, map, set.Output, packed);
@@ -110,9 +111,10 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
     return true;
 }
 
-bool Save_DataFile_As(const Data_File_Set& set,
-                      const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-                      std::string& path, std::string& name, std::string& message) {
+bool Save_DataFile_As(
+    const Data_File_Set& set,
+    const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+    std::string& path, std::string& name, std::string& message) {
     DataFile_Save_Request r;
     if (set.Attr.Data_Info.Map_Attached) {
         r.Title = "地図ファイル付属形式でデータファイル保存";

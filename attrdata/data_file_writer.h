@@ -35,6 +35,7 @@ struct DataFile_Save_Request {
 };
 // Asks for the file (`ask` returns false when cancelled; it fills path and
 // name), then saves there.
-bool Save_DataFile_As(const Data_File_Set& set,
-                      const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-                      std::string& path, std::string& name, std::string& message);
+bool Save_DataFile_As(
+    const Data_File_Set& set,
+    const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+    std::string& path, std::string& name, std::string& message);

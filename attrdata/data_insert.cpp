@@ -32,7 +32,8 @@ template <class S> int32_t Real_Sets(const std::vector<S>& v, int32_t n) {
 std::string Check_Insert_Data(const Data_File_Set& loaded, const std::string& new_map_name, int16_t new_own_points) {
     if (loaded.Attr.Data_Info.UserPoint_Num != 0) return "ユーザー定義点データを使用しているのでこの機能は使えません。";
     if (new_own_points == -1) return "ユーザー定義点データを使用したファイルは挿入できません。";
-    if (Upper_Ascii(new_map_name) != Upper_Ascii(loaded.Attr.Data_Info.Map_File)) return "使用する地図ファイルが一致していません。";
+    if (Upper_Ascii(new_map_name) != Upper_Ascii(loaded.Attr.Data_Info.Map_File))
+        return "使用する地図ファイルが一致していません。";
     return {};
 }
 
@@ -100,8 +101,8 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
             a.Series_Sets = Join(a0.Series_Sets, a0.Data_Info.Series_Set_Num, a1.Series_Sets, 0);
             h.Series_Set_Num = a0.Data_Info.Series_Set_Num;
         } else {
-            a.Series_Sets = Join(a0.Series_Sets, n0, a1.Series_Sets, n1,
-                                 [&](Series_Set& s) { s.First += t0.Series_Entry_Num; });
+            a.Series_Sets =
+                Join(a0.Series_Sets, n0, a1.Series_Sets, n1, [&](Series_Set& s) { s.First += t0.Series_Entry_Num; });
             h.Series_Set_Num = n0 + n1;
         }
     }
@@ -114,11 +115,11 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
             cells = t0.Byte_Cell_Num;
         else
             switch (d.Storage_Type) {
-                case Storage_Byte: cells = t0.Byte_Cell_Num; break;
-                case Storage_Integer: cells = t0.Integer_Cell_Num; break;
-                case Storage_Long: cells = t0.Long_Cell_Num; break;
-                case Storage_Single: cells = t0.Single_Cell_Num; break;
-                default: cells = t0.Double_Cell_Num; break;
+            case Storage_Byte: cells = t0.Byte_Cell_Num; break;
+            case Storage_Integer: cells = t0.Integer_Cell_Num; break;
+            case Storage_Long: cells = t0.Long_Cell_Num; break;
+            case Storage_Single: cells = t0.Single_Cell_Num; break;
+            default: cells = t0.Double_Cell_Num; break;
             }
         d.First_Cell += cells;
         d.First_Class += t0.Class_Num;
@@ -130,8 +131,8 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
                                    t1.Search_Condition_Set_Num, [&](Search_Condition_Set& s) { s.Layer += L0; });
     a.Search_Condition_Stages = Join(a0.Search_Condition_Stages, t0.Search_Condition_Set_Num,
                                      a1.Search_Condition_Stages, t1.Search_Condition_Set_Num);
-    a.Search_Conditions = Join(a0.Search_Conditions, t0.Search_Condition_Set_Num, a1.Search_Conditions,
-                               t1.Search_Condition_Set_Num);
+    a.Search_Conditions =
+        Join(a0.Search_Conditions, t0.Search_Condition_Set_Num, a1.Search_Conditions, t1.Search_Condition_Set_Num);
     a.Byte_Cells = Join(a0.Byte_Cells, t0.Byte_Cell_Num, a1.Byte_Cells, t1.Byte_Cell_Num);
     a.Integer_Cells = Join(a0.Integer_Cells, t0.Integer_Cell_Num, a1.Integer_Cells, t1.Integer_Cell_Num);
     a.Long_Cells = Join(a0.Long_Cells, t0.Long_Cell_Num, a1.Long_Cells, t1.Long_Cell_Num);
@@ -141,13 +142,14 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
     a.Graph_DataSets = Join(a0.Graph_DataSets, t0.Graph_DataSet_Num, a1.Graph_DataSets, t1.Graph_DataSet_Num);
     a.Label_DataSets = Join(a0.Label_DataSets, t0.Label_DataSet_Num, a1.Label_DataSets, t1.Label_DataSet_Num);
     a.Trip_DataSets = Join(a0.Trip_DataSets, t0.Trip_DataSet_Num, a1.Trip_DataSets, t1.Trip_DataSet_Num);
-    a.Layer_Objects = Join(a0.Layer_Objects, t0.LayerObject_Num, a1.Layer_Objects, t1.LayerObject_Num,
-                           [&](Layer_Object& o) {
-                               if (o.Kind == 1) o.Object_Number += t0.Synthetic_Num;
-                           });
+    a.Layer_Objects =
+        Join(a0.Layer_Objects, t0.LayerObject_Num, a1.Layer_Objects, t1.LayerObject_Num, [&](Layer_Object& o) {
+            if (o.Kind == 1) o.Object_Number += t0.Synthetic_Num;
+        });
     a.Missing_List = Join(a0.Missing_List, t0.Missing_Num, a1.Missing_List, t1.Missing_Num);
     a.Synthetic_Objects = Join(a0.Synthetic_Objects, t0.Synthetic_Num, a1.Synthetic_Objects, t1.Synthetic_Num);
-    a.Curve_Stack = Join(a0.Curve_Stack, t0.Curve_Num, a1.Curve_Stack, t1.Curve_Num, [&](Curve_Entry& c) { c.Layer += L0; });
+    a.Curve_Stack =
+        Join(a0.Curve_Stack, t0.Curve_Num, a1.Curve_Stack, t1.Curve_Num, [&](Curve_Entry& c) { c.Layer += L0; });
     a.OverLay_Stack = Join(a0.OverLay_Stack, t0.OverLay_Entry_Num, a1.OverLay_Stack, t1.OverLay_Entry_Num,
                            [&](OverLayDataSet& e) { e.Layer += L0; });
     a.Series_Stack = Join(a0.Series_Stack, t0.Series_Entry_Num, a1.Series_Stack, t1.Series_Entry_Num,
@@ -176,7 +178,8 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
     Figure_Lists& f = m.Output.Figures;
     f.Fig_Index = Join(f0.Fig_Index, c0.Fig_Num, f1.Fig_Index, c1.Fig_Num, [&](Fig_Index_Item& x) {
         if (x.Layer != 0) x.Layer += L0;
-        const int32_t shift[] = {c0.Fig_Text_Num, c0.Fig_Line_Num, c0.Fig_Circle_Num, c0.Fig_Point_Num, c0.Fig_Image_Num};
+        const int32_t shift[] = {c0.Fig_Text_Num, c0.Fig_Line_Num, c0.Fig_Circle_Num, c0.Fig_Point_Num,
+                                 c0.Fig_Image_Num};
         if (x.Kind >= 0 && x.Kind <= 4) x.Num += shift[x.Kind];
     });
     f.Fig_Text = Join(f0.Fig_Text, c0.Fig_Text_Num, f1.Fig_Text, c1.Fig_Text_Num);
@@ -187,10 +190,9 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
                       [&](Fig_Line_Info& x) { x.First_Point += c0.Fig_Line_Point_Num; });
     f.Fig_Point = Join(f0.Fig_Point, c0.Fig_Point_Num, f1.Fig_Point, c1.Fig_Point_Num,
                        [&](Fig_Point_Info& x) { x.First_Point += c0.Fig_Point_Point_Num; });
-    f.Fig_Image = Join(f0.Fig_Image, c0.Fig_Image_Num, f1.Fig_Image, c1.Fig_Image_Num,
-                       [&](Fig_Image_Info& x) {
-                           if (x.Picture >= 0) x.Picture += t0.Picture_Num;
-                       });
+    f.Fig_Image = Join(f0.Fig_Image, c0.Fig_Image_Num, f1.Fig_Image, c1.Fig_Image_Num, [&](Fig_Image_Info& x) {
+        if (x.Picture >= 0) x.Picture += t0.Picture_Num;
+    });
     return m;
 }
 

@@ -9,34 +9,29 @@
 namespace {
 
 // Colour of the standard colour numbers 0..15.
-int32_t Standard_Color(int32_t n)
-{
+int32_t Standard_Color(int32_t n) {
     static constexpr int32_t table[16] = {
-        RGB_Color(0, 0, 0),       RGB_Color(0, 0, 128),     RGB_Color(0, 128, 0),   RGB_Color(0, 128, 128),
-        RGB_Color(128, 0, 0),     RGB_Color(128, 0, 128),   RGB_Color(128, 128, 0), RGB_Color(192, 192, 192),
-        RGB_Color(128, 128, 128), RGB_Color(0, 0, 255),     RGB_Color(0, 255, 0),   RGB_Color(0, 255, 255),
-        RGB_Color(255, 0, 0),     RGB_Color(255, 0, 255),   RGB_Color(255, 255, 0), RGB_Color(255, 255, 255),
+        RGB_Color(0, 0, 0),       RGB_Color(0, 0, 128),   RGB_Color(0, 128, 0),   RGB_Color(0, 128, 128),
+        RGB_Color(128, 0, 0),     RGB_Color(128, 0, 128), RGB_Color(128, 128, 0), RGB_Color(192, 192, 192),
+        RGB_Color(128, 128, 128), RGB_Color(0, 0, 255),   RGB_Color(0, 255, 0),   RGB_Color(0, 255, 255),
+        RGB_Color(255, 0, 0),     RGB_Color(255, 0, 255), RGB_Color(255, 255, 0), RGB_Color(255, 255, 255),
     };
     return table[std::clamp(n, 0, 15)];
 }
 
 // Makes index `index` of a dataset list exist, growing by 50 spare entries.
-template <typename T>
-void Grow_List(std::vector<T>& list, int32_t index)
-{
+template <typename T> void Grow_List(std::vector<T>& list, int32_t index) {
     if (static_cast<size_t>(index) >= list.size()) list.resize(static_cast<size_t>(index) + 50);
 }
 
-const Style_Presets& Blank_Styles()
-{
+const Style_Presets& Blank_Styles() {
     static const Style_Presets blank{};
     return blank;
 }
 
 }  // namespace
 
-void Init_LabelDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n)
-{
+void Init_LabelDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n) {
     const int32_t k = ad.Layers[layer].Label.First + n;
     Grow_List(ad.Label_DataSets, k);
     LabelDataSet& s = ad.Label_DataSets[k];
@@ -64,8 +59,7 @@ void Init_LabelDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t laye
     s.Fringe_Color = RGB_Color(255, 255, 255);
 }
 
-void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n)
-{
+void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n) {
     const int32_t k = ad.Layers[layer].Graph.First + n;
     Grow_List(ad.Graph_DataSets, k);
     GraphDataSet& g = ad.Graph_DataSets[k];
@@ -98,8 +92,7 @@ void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t laye
     g.Frame_Line = st.Default_Line_Pattern;
 }
 
-void Init_TripDataSet(Attribute_Data& ad, int32_t layer, int32_t n)
-{
+void Init_TripDataSet(Attribute_Data& ad, int32_t layer, int32_t n) {
     const int32_t k = ad.Layers[layer].Trip.First + n;
     Grow_List(ad.Trip_DataSets, k);
     TripDataSet& t = ad.Trip_DataSets[k];
@@ -122,8 +115,7 @@ void Init_TripDataSet(Attribute_Data& ad, int32_t layer, int32_t n)
     t.Subjects.clear();
 }
 
-void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& st, int32_t layer)
-{
+void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& st, int32_t layer) {
     Layer_Data& ly = ad.Layers[layer];
     Data_Totals& c = ad.Data_Count;
     switch (ly.Shape) {
@@ -162,8 +154,7 @@ void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& st, int32_t la
     }
 }
 
-void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env)
-{
+void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env) {
     const Style_Presets& st = env.Styles ? *env.Styles : Blank_Styles();
     Data_Header& h = ad.Data_Info;
     h.Total_Mode = 0;
@@ -189,8 +180,7 @@ void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env)
     ad.ObjectKind_Mark.assign(static_cast<size_t>(std::max(groups, 0)), st.Default_Mark_Info);
 }
 
-Print_Window_Position Init_Print_Window_Pos(const Rect_Data& request, const Output_Window_Metrics& m)
-{
+Print_Window_Position Init_Print_Window_Pos(const Rect_Data& request, const Output_Window_Metrics& m) {
     const float w = request.X2 - request.X1, h = request.Y2 - request.Y1;
     float W, H;
     if (h > w) {

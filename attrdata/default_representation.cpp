@@ -19,22 +19,19 @@ namespace {
 // A bound as the Double its 15-digit text reads back as (0.1 + 0.2 gives 0.3).
 double Through_Text15(double v) { return std::strtod(General_Number_Text(v).c_str(), nullptr); }
 
-int32_t D(double v)
-{
+int32_t D(double v) {
     int32_t i, f;
     Get_Digit_Count(v, i, f);
     return i;
 }
 
-int32_t F(double v)
-{
+int32_t F(double v) {
     int32_t i, f;
     Get_Digit_Count(v, i, f);
     return f;
 }
 
-bool Contains_Any(const std::string& text, std::initializer_list<const char*> words)
-{
+bool Contains_Any(const std::string& text, std::initializer_list<const char*> words) {
     const std::string t = Upper_Ascii(text);
     for (const char* w : words)
         if (t.find(Upper_Ascii(w)) != std::string::npos) return true;
@@ -48,9 +45,7 @@ constexpr int32_t Max_Walk_Steps = 10000;
 // The walk lo, lo + step, … while x <= hi, by repeated addition.  It ends
 // where a step no longer changes x (values from 2^53 on, or a step below
 // the precision of x) and never takes a bound that is not finite.
-template <typename F>
-void Walk(double lo, double step, double hi, F&& take)
-{
+template <typename F> void Walk(double lo, double step, double hi, F&& take) {
     if (!std::isfinite(lo)) return;
     if (!(step > 0) || !std::isfinite(step)) {
         if (lo <= hi) take(lo);
@@ -64,8 +59,7 @@ void Walk(double lo, double step, double hi, F&& take)
     }
 }
 
-bool Is_Mesh_Layer(const Attribute_Data& ad, const Map_Data* map, int32_t layer)
-{
+bool Is_Mesh_Layer(const Attribute_Data& ad, const Map_Data* map, int32_t layer) {
     const Layer_Data& ly = ad.Layers[layer];
     if (!map || ly.Object_Num <= 0) return false;
     const Layer_Object& row = ad.Layer_Objects[ly.First_Object];
@@ -87,19 +81,16 @@ bool Is_Mesh_Layer(const Attribute_Data& ad, const Map_Data* map, int32_t layer)
 
 }  // namespace
 
-bool Title_Has_Ratio_Word(const std::string& title)
-{
-    return Contains_Any(title, {"率", "割合", "密度", "Rate", "density", "average", "平均", "比", "Ratio ",
-                                "あたり", "当たり", "時間", "距離", "distance", "標高", "水深"});
+bool Title_Has_Ratio_Word(const std::string& title) {
+    return Contains_Any(title, {"率", "割合", "密度", "Rate", "density", "average", "平均", "比", "Ratio ", "あたり",
+                                "当たり", "時間", "距離", "distance", "標高", "水深"});
 }
 
-bool Unit_Has_Ratio_Word(const std::string& unit)
-{
+bool Unit_Has_Ratio_Word(const std::string& unit) {
     return Contains_Any(unit, {"パーセント", "％", "%", " per ", "/", "‰", "パーミル", "／"});
 }
 
-void Round_Class_Interval(int32_t divisions, double& upper, double& lower, double& interval)
-{
+void Round_Class_Interval(int32_t divisions, double& upper, double& lower, double& interval) {
     const double upper_in = upper, lower_in = lower;
     double hi = upper, lo = lower;
     if (lo == hi) {
@@ -152,8 +143,7 @@ void Round_Class_Interval(int32_t divisions, double& upper, double& lower, doubl
     if (!std::isfinite(upper)) upper = upper_in;  // the last step ran past the largest Double
 }
 
-std::vector<Line_Origin> Find_Line_Origins(const Attribute_Data& ad, const std::vector<std::string>& titles)
-{
+std::vector<Line_Origin> Find_Line_Origins(const Attribute_Data& ad, const std::vector<std::string>& titles) {
     std::vector<Line_Origin> found(titles.size());
     // A name can occur in a title only when its first byte does and it is
     // no longer: one test for all titles still open passes most names by.
@@ -199,8 +189,7 @@ std::vector<Line_Origin> Find_Line_Origins(const Attribute_Data& ad, const std::
 }
 
 void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, int32_t item, int32_t layer,
-                                const Line_Origin* origin)
-{
+                                const Line_Origin* origin) {
     static const Style_Presets blank_styles{};
     const Style_Presets& st = env.Styles ? *env.Styles : blank_styles;
     {
@@ -220,8 +209,8 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
             ps.End_Color = RGB_Color(255, 255, 255);
         }
         const bool symbol = env.AutoModeDistinction == 1 && kind == Layer_Area && it.Data_Type == Data_Numeric &&
-                            !it.Unit.empty() && !Is_Mesh_Layer(ad, env.Map, layer) &&
-                            !Title_Has_Ratio_Word(it.Title) && !Unit_Has_Ratio_Word(it.Unit);
+                            !it.Unit.empty() && !Is_Mesh_Layer(ad, env.Map, layer) && !Title_Has_Ratio_Word(it.Title) &&
+                            !Unit_Has_Ratio_Word(it.Unit);
         it.Mapping_Mode = symbol ? 1 : 0;
         it.Class_Method = Class_Free;
     }

@@ -4,8 +4,7 @@
 #include "attrdata/layer_rows.h"
 #include "mapdata/time_query.h"
 
-void Make_Layer_SpatialIndex(Layer_Indexes& ix, const Attribute_Data& ad, const Map_Data& map,
-                             const Rect_Data& e) {
+void Make_Layer_SpatialIndex(Layer_Indexes& ix, const Attribute_Data& ad, const Map_Data& map, const Rect_Data& e) {
     const int32_t layers = ad.Data_Info.Layer_Num;
     ix.Layer_SpatialIndex.clear();
     ix.Layer_SpatialIndex.resize(static_cast<size_t>(std::max(layers, 0)));
@@ -81,7 +80,8 @@ void Make_LineKind_ObjGroup_Table(Layer_Indexes& ix, const Attribute_Data& ad, c
                     const int32_t n = Get_Object_Lines_at_Time(map, o, layer.Date, lines);
                     for (int32_t m = 0; m < n; ++m) {
                         const Object_Line_Item& it = lines[static_cast<size_t>(m)];
-                        if (it.Kind == j && it.Line >= 0 && it.Line < line_num) marked[static_cast<size_t>(it.Line)] = 1;
+                        if (it.Kind == j && it.Line >= 0 && it.Line < line_num)
+                            marked[static_cast<size_t>(it.Line)] = 1;
                     }
                 }
                 for (int32_t l = 0; l < line_num; ++l)

@@ -30,8 +30,7 @@ struct Layer_Indexes {
 
 // Rebuilds the spatial indexes over the full map extent (all layers share
 // one grid frame).
-void Make_Layer_SpatialIndex(Layer_Indexes& ix, const Attribute_Data& ad, const Map_Data& map,
-                             const Rect_Data& extent);
+void Make_Layer_SpatialIndex(Layer_Indexes& ix, const Attribute_Data& ad, const Map_Data& map, const Rect_Data& extent);
 // Rebuilds the line-kind pattern table: for each layer the lowest-numbered
 // pattern of a line's kind whose object group claims the line at the
 // layer's date.

@@ -10,22 +10,19 @@
 
 namespace {
 
-const Layer_Object& Row_Of(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+const Layer_Object& Row_Of(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row];
 }
 
 int32_t Layer_Date(const Attribute_Data& ad, int32_t layer) { return ad.Layers[layer].Date; }
 
-const SyntheticObject* Synthetic_Of(const Attribute_Data& ad, const Layer_Object& lo)
-{
+const SyntheticObject* Synthetic_Of(const Attribute_Data& ad, const Layer_Object& lo) {
     if (lo.Kind != 1 || lo.Object_Number < 0 || lo.Object_Number >= static_cast<int32_t>(ad.Synthetic_Objects.size()))
         return nullptr;
     return &ad.Synthetic_Objects[lo.Object_Number];
 }
 
-bool Map_Row(const Map_Data& map, const Layer_Object& lo)
-{
+bool Map_Row(const Map_Data& map, const Layer_Object& lo) {
     return lo.Kind == 0 && lo.Object_Number >= 0 && lo.Object_Number < map.Current_Map_Info.Object_Num;
 }
 
@@ -33,11 +30,11 @@ bool Map_Row(const Map_Data& map, const Layer_Object& lo)
 
 // ---- row geometry ---------------------------------------------------------------
 
-bool Get_LayerObject_Name(const Attribute_Data& ad, const Map_Data& map, std::string& name,
-                          std::string& name2, std::string& full, int32_t row, int32_t layer)
-{
+bool Get_LayerObject_Name(const Attribute_Data& ad, const Map_Data& map, std::string& name, std::string& name2,
+                          std::string& full, int32_t row, int32_t layer) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
-    if (Map_Row(map, lo)) return Get_Object_Name_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), name, name2, full);
+    if (Map_Row(map, lo))
+        return Get_Object_Name_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), name, name2, full);
     if (const SyntheticObject* s = Synthetic_Of(ad, lo)) {
         name = s->Name;
         name2.clear();
@@ -48,8 +45,7 @@ bool Get_LayerObject_Name(const Attribute_Data& ad, const Map_Data& map, std::st
 }
 
 bool Get_LayerObject_Point(const Attribute_Data& ad, const Map_Data& map, float& x, float& y, int32_t row,
-                           int32_t layer)
-{
+                           int32_t layer) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Get_CenterPoint_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), x, y);
     if (const SyntheticObject* s = Synthetic_Of(ad, lo)) {
@@ -61,17 +57,15 @@ bool Get_LayerObject_Point(const Attribute_Data& ad, const Map_Data& map, float&
 }
 
 int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
-                              int32_t row, int32_t layer)
-{
+                              int32_t row, int32_t layer) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Get_Object_Lines_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), list);
     if (lo.Kind == 1) return Get_SyntheticObject_Lines(ad, map, list, row, layer);
     return 0;
 }
 
-int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map,
-                                  std::vector<Object_Line_Item>& list, int32_t row, int32_t layer)
-{
+int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
+                                  int32_t row, int32_t layer) {
     const SyntheticObject* s = Synthetic_Of(ad, Row_Of(ad, row, layer));
     list.assign(51, Object_Line_Item{});
     if (!s) return 0;
@@ -91,8 +85,7 @@ int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map,
 }
 
 int32_t Get_LayerObject_Loops(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                              Loop_Table& table, std::vector<Loop_Line>& loop_lines)
-{
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Get_Object_Loops(map, lo.Object_Number, Layer_Date(ad, layer), table, loop_lines);
     if (lo.Kind == 1) {
@@ -106,29 +99,25 @@ int32_t Get_LayerObject_Loops(const Attribute_Data& ad, const Map_Data& map, int
 
 Rect_Data Get_Object_Rect(const Map_Data& map, int32_t object) { return map.Object_Data[object].Rect; }
 
-Rect_Data Get_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer)
-{
+Rect_Data Get_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Get_Object_Rect(map, lo.Object_Number);
     if (const SyntheticObject* s = Synthetic_Of(ad, lo)) return s->Box;
     return Rect_Data{};
 }
 
-bool Check_Object_in_View(const Map_Data& map, const Screen_View& view, int32_t object)
-{
+bool Check_Object_in_View(const Map_Data& map, const Screen_View& view, int32_t object) {
     return Check_Rect_Relation(Get_Object_Rect(map, object), view.Visible_Rect) != -1;
 }
 
-bool Check_LayerObject_in_View(const Attribute_Data& ad, const Map_Data& map, const Screen_View& view,
-                               int32_t row, int32_t layer)
-{
+bool Check_LayerObject_in_View(const Attribute_Data& ad, const Map_Data& map, const Screen_View& view, int32_t row,
+                               int32_t layer) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (!Map_Row(map, lo) && !Synthetic_Of(ad, lo)) return false;
     return Check_Rect_Relation(Get_LayerObject_Rect(ad, map, row, layer), view.Visible_Rect) != -1;
 }
 
-bool Check_Point_in_View(const Screen_View& view, float x, float y, int32_t mode)
-{
+bool Check_Point_in_View(const Screen_View& view, float x, float y, int32_t mode) {
     if (mode == 0) {
         const Rect_Data& r = view.Visible_Rect;
         return r.X1 <= x && x <= r.X2 && r.Y1 <= y && y <= r.Y2;
@@ -140,9 +129,8 @@ bool Check_Point_in_View(const Screen_View& view, float x, float y, int32_t mode
     return false;
 }
 
-bool Check_Point_in_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                                     float x, float y)
-{
+bool Check_Point_in_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer, float x,
+                                     float y) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Check_Point_in_Object_Rect(map, lo.Object_Number, x, y, Layer_Date(ad, layer));
     if (const SyntheticObject* s = Synthetic_Of(ad, lo)) return s->Shape != 0 && Check_Point_in_Rect(x, y, 0, s->Box);
@@ -150,8 +138,7 @@ bool Check_Point_in_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& m
 }
 
 bool Check_Point_in_LayerObject(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer, float x,
-                                float y)
-{
+                                float y) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Check_Point_in_Object(map, lo.Object_Number, x, y, Layer_Date(ad, layer));
     if (lo.Kind != 1 || !Check_Point_in_LayerObject_Rect(ad, map, row, layer, x, y)) return false;
@@ -162,8 +149,7 @@ bool Check_Point_in_LayerObject(const Attribute_Data& ad, const Map_Data& map, i
     return n > 0 && Check_Point_in_Lines(map, x, y, n, lines);
 }
 
-float Get_LayerObject_Area(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer)
-{
+float Get_LayerObject_Area(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer) {
     Loop_Table table;
     std::vector<Loop_Line> loop_lines;
     const int32_t n = Get_LayerObject_Loops(ad, map, row, layer, table, loop_lines);
@@ -171,8 +157,7 @@ float Get_LayerObject_Area(const Attribute_Data& ad, const Map_Data& map, int32_
     return Get_Loops_Area_Center(map, nullptr, nullptr, n, table, loop_lines);
 }
 
-float Get_LayerObject_Length(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer)
-{
+float Get_LayerObject_Length(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer) {
     std::vector<Object_Line_Item> items;
     const int32_t n = Get_LayerObject_Lines(ad, map, items, row, layer);
     if (n <= 0) return -1;
@@ -195,18 +180,12 @@ float Get_LayerObject_Length(const Attribute_Data& ad, const Map_Data& map, int3
 // ---- values as texts ----------------------------------------------------------------
 
 Data_Variant Get_Data_Value_Unit(const Attribute_Data& ad, int32_t row, int32_t item, int32_t layer,
-                                 std::string& unit)
-{
+                                 std::string& unit) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     switch (it.Data_Type) {
-    case Data_Category:
-        unit.clear();
-        return Get_Data_CategoryName(ad, item, row, layer);
-    case Data_String:
-        unit.clear();
-        return Get_Data_String(ad, item, row, layer);
-    default:
-        break;
+    case Data_Category: unit.clear(); return Get_Data_CategoryName(ad, item, row, layer);
+    case Data_String: unit.clear(); return Get_Data_String(ad, item, row, layer);
+    default: break;
     }
     unit = it.Unit;
     if (ad.Layers[layer].Shape == Layer_Trip_Data) {
@@ -217,8 +196,7 @@ Data_Variant Get_Data_Value_Unit(const Attribute_Data& ad, int32_t row, int32_t 
 }
 
 Data_Variant Get_Data_Value_Text(const Attribute_Data& ad, int32_t row, int32_t item, int32_t layer,
-                                 const std::string& substitute, std::string& unit)
-{
+                                 const std::string& substitute, std::string& unit) {
     if (Check_Missing_Value(ad, item, row, layer)) {
         unit.clear();
         return substitute;
@@ -226,33 +204,30 @@ Data_Variant Get_Data_Value_Text(const Attribute_Data& ad, int32_t row, int32_t 
     return Get_Data_Value_Unit(ad, row, item, layer, unit);
 }
 
-std::string Data_Variant_Text(const Data_Variant& v)
-{
+std::string Data_Variant_Text(const Data_Variant& v) {
     if (const double* d = std::get_if<double>(&v)) return General_Number_Text(*d);
     if (const std::string* s = std::get_if<std::string>(&v)) return *s;
     return std::string();
 }
 
 std::vector<std::string> Get_Data_Item_Strings(const Attribute_Data& ad, int32_t item, int32_t layer,
-                                               const std::string& substitute)
-{
+                                               const std::string& substitute) {
     const int32_t n = ad.Layers[layer].Object_Num;
     std::vector<std::string> out(n);
     std::string unit;
-    for (int32_t r = 0; r < n; ++r) out[r] = Data_Variant_Text(Get_Data_Value_Text(ad, r, item, layer, substitute, unit));
+    for (int32_t r = 0; r < n; ++r)
+        out[r] = Data_Variant_Text(Get_Data_Value_Text(ad, r, item, layer, substitute, unit));
     return out;
 }
 
-int32_t Get_Legend_ClassCount(const Attribute_Data& ad, int32_t& class_count, int32_t item, int32_t layer)
-{
+int32_t Get_Legend_ClassCount(const Attribute_Data& ad, int32_t& class_count, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     class_count = it.Class_Num;
     return it.Class_Num + (it.Missing_Num > 0 ? 1 : 0);
 }
 
 std::vector<std::string> Get_Class_Captions(const Attribute_Data& ad, int32_t item, int32_t layer,
-                                            int32_t reverse_flag)
-{
+                                            int32_t reverse_flag) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     int32_t n = 0;
     const int32_t total = Get_Legend_ClassCount(ad, n, item, layer);
@@ -260,10 +235,14 @@ std::vector<std::string> Get_Class_Captions(const Attribute_Data& ad, int32_t it
     auto bound = [&](int32_t i) { return General_Number_Text(ad.Classes[it.First_Class + i].Lower_Value); };
     for (int32_t i = 0; i < n; ++i) {
         std::string c;
-        if (it.Data_Type != Data_Numeric) c = ad.Classes[it.First_Class + i].Name;
-        else if (i == 0) c = bound(0) + "≦ x";
-        else if (i < n - 1) c = bound(i) + "≦ x ＜" + bound(i - 1);
-        else c = "x ＜" + bound(n - 2) + it.Unit;
+        if (it.Data_Type != Data_Numeric)
+            c = ad.Classes[it.First_Class + i].Name;
+        else if (i == 0)
+            c = bound(0) + "≦ x";
+        else if (i < n - 1)
+            c = bound(i) + "≦ x ＜" + bound(i - 1);
+        else
+            c = "x ＜" + bound(n - 2) + it.Unit;
         out[reverse_flag == -1 ? n - 1 - i : i] = std::move(c);
     }
     if (total > n) out[total - 1] = "欠損値";
@@ -272,8 +251,7 @@ std::vector<std::string> Get_Class_Captions(const Attribute_Data& ad, int32_t it
 
 // ---- lookups ----------------------------------------------------------------------------
 
-std::vector<bool> Get_OverLay_Layer_Flags(const Attribute_Data& ad, int32_t set)
-{
+std::vector<bool> Get_OverLay_Layer_Flags(const Attribute_Data& ad, int32_t set) {
     std::vector<bool> flags(ad.Data_Info.Layer_Num + 1, false);
     const OverLay_Set& s = ad.OverLay_Sets[set];
     for (int32_t i = 0; i < s.Num; ++i) {
@@ -283,34 +261,29 @@ std::vector<bool> Get_OverLay_Layer_Flags(const Attribute_Data& ad, int32_t set)
     return flags;
 }
 
-int32_t Get_TripDefinition_Layer(const Attribute_Data& ad)
-{
+int32_t Get_TripDefinition_Layer(const Attribute_Data& ad) {
     for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i)
         if (ad.Layers[i].Shape == Layer_Trip_Definition) return i;
     return -1;
 }
 
-std::string Get_Object_MainName(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+std::string Get_Object_MainName(const Attribute_Data& ad, int32_t row, int32_t layer) {
     const std::string& name = Row_Of(ad, row, layer).Name;
     return name.substr(0, name.find('\t'));
 }
 
-std::string Get_Object_SubName(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+std::string Get_Object_SubName(const Attribute_Data& ad, int32_t row, int32_t layer) {
     const std::string& name = Row_Of(ad, row, layer).Name;
     const size_t t = name.find('\t');
     return t == std::string::npos ? name : name.substr(t + 1);
 }
 
-std::string Get_Object_Name_Variant(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+std::string Get_Object_Name_Variant(const Attribute_Data& ad, int32_t row, int32_t layer) {
     if (ad.Layers[layer].Shape == Layer_Trip_Data) return Get_Object_MainName(ad, row, layer);
     return Row_Of(ad, row, layer).Name;
 }
 
-int32_t Search_OD_Line(const Attribute_Data& ad, int32_t layer, int32_t row, int32_t item)
-{
+int32_t Search_OD_Line(const Attribute_Data& ad, int32_t layer, int32_t row, int32_t item) {
     for (int32_t i = 0; i < ad.Data_Count.Curve_Num; ++i) {
         const Curve_Entry& c = ad.Curve_Stack[i];
         if (c.Layer == layer && c.Object == row && c.Data_Item == item) return i;
@@ -318,16 +291,14 @@ int32_t Search_OD_Line(const Attribute_Data& ad, int32_t layer, int32_t row, int
     return -1;
 }
 
-void Delete_OD_Line(Attribute_Data& ad, int32_t entry)
-{
+void Delete_OD_Line(Attribute_Data& ad, int32_t entry) {
     const int32_t n = ad.Data_Count.Curve_Num;
     if (entry < 0 || entry >= n) return;
     for (int32_t i = entry; i < n - 1; ++i) ad.Curve_Stack[i] = ad.Curve_Stack[i + 1];
     ad.Data_Count.Curve_Num = n - 1;
 }
 
-int32_t Get_SyntheticObject_LayerIndex(const Attribute_Data& ad, int32_t layer)
-{
+int32_t Get_SyntheticObject_LayerIndex(const Attribute_Data& ad, int32_t layer) {
     if (ad.Layers[layer].Synthetic_Num <= 0) return -1;
     int32_t k = 0;
     for (int32_t i = 0; i < layer; ++i)
@@ -335,8 +306,7 @@ int32_t Get_SyntheticObject_LayerIndex(const Attribute_Data& ad, int32_t layer)
     return k;
 }
 
-bool Check_Layer_DummyGroup(const Attribute_Data& ad, int32_t layer)
-{
+bool Check_Layer_DummyGroup(const Attribute_Data& ad, int32_t layer) {
     for (bool f : ad.Layers[layer].Dummy_Group)
         if (f) return true;
     return false;
@@ -344,16 +314,14 @@ bool Check_Layer_DummyGroup(const Attribute_Data& ad, int32_t layer)
 
 // ---- distances between rows -------------------------------------------------------
 
-float Get_Point_Line_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                              float X, float Y)
-{
+float Get_Point_Line_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer, float X,
+                              float Y) {
     std::vector<Object_Line_Item> lines;
     const int32_t n = Get_LayerObject_Lines(ad, map, lines, row, layer);
     return Get_Point_Lines_Distance(map, X, Y, n, lines);
 }
 
-int16_t Get_LayerObject_Shape(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer)
-{
+int16_t Get_LayerObject_Shape(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return map.Object_Data[lo.Object_Number].Shape;
     if (const SyntheticObject* s = Synthetic_Of(ad, lo)) return s->Shape;
@@ -361,8 +329,7 @@ int16_t Get_LayerObject_Shape(const Attribute_Data& ad, const Map_Data& map, int
 }
 
 float Get_LayerObject_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row1, int32_t row2,
-                               int32_t layer1, int32_t layer2)
-{
+                               int32_t layer1, int32_t layer2) {
     if (Get_LayerObject_Shape(ad, map, row2, layer2) == Shape_Line) {
         std::swap(row1, row2);
         std::swap(layer1, layer2);

@@ -23,19 +23,19 @@
 // Map object: its names at the layer's date (true when it exists then).
 // Synthetic object: its name, an empty second name and the joined full name;
 // always true.
-bool Get_LayerObject_Name(const Attribute_Data& ad, const Map_Data& map, std::string& name,
-                          std::string& name2, std::string& full, int32_t row, int32_t layer);
+bool Get_LayerObject_Name(const Attribute_Data& ad, const Map_Data& map, std::string& name, std::string& name2,
+                          std::string& full, int32_t row, int32_t layer);
 // The representative point at the layer's date, or the synthetic object's
 // stored point.
-bool Get_LayerObject_Point(const Attribute_Data& ad, const Map_Data& map, float& x, float& y,
-                           int32_t row, int32_t layer);
+bool Get_LayerObject_Point(const Attribute_Data& ad, const Map_Data& map, float& x, float& y, int32_t row,
+                           int32_t layer);
 // The row's lines at the layer's date; returns the count.
-int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map,
-                              std::vector<Object_Line_Item>& list, int32_t row, int32_t layer);
+int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
+                              int32_t row, int32_t layer);
 // The lines of the present members of a synthetic object, with repeats
 // removed by the layer's kind (polygon layers drop shared boundaries).
-int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map,
-                                  std::vector<Object_Line_Item>& list, int32_t row, int32_t layer);
+int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
+                                  int32_t row, int32_t layer);
 // The loops of the row's object; returns the number of loops.
 int32_t Get_LayerObject_Loops(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
                               Loop_Table& table, std::vector<Loop_Line>& loop_lines);
@@ -46,16 +46,16 @@ Rect_Data Get_Object_Rect(const Map_Data& map, int32_t object);
 Rect_Data Get_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer);
 
 bool Check_Object_in_View(const Map_Data& map, const Screen_View& view, int32_t object);
-bool Check_LayerObject_in_View(const Attribute_Data& ad, const Map_Data& map, const Screen_View& view,
-                               int32_t row, int32_t layer);
+bool Check_LayerObject_in_View(const Attribute_Data& ad, const Map_Data& map, const Screen_View& view, int32_t row,
+                               int32_t layer);
 // Mode 0: the map point lies in the visible rectangle; mode 1: the device
 // point lies in the device rectangle; edges included.  Other modes false.
 bool Check_Point_in_View(const Screen_View& view, float x, float y, int32_t mode);
 
-bool Check_Point_in_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row,
-                                     int32_t layer, float x, float y);
-bool Check_Point_in_LayerObject(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                                float x, float y);
+bool Check_Point_in_LayerObject_Rect(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer, float x,
+                                     float y);
+bool Check_Point_in_LayerObject(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer, float x,
+                                float y);
 // Area of the row's loops; -1 when it has none.
 float Get_LayerObject_Area(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer);
 // Total length of the row's lines: great-circle km on a latitude/longitude
@@ -68,8 +68,8 @@ float Get_LayerObject_Length(const Attribute_Data& ad, const Map_Data& map, int3
 // otherwise map units divided by the scale value (kept when it is 0).
 
 // From (X, Y) to the lines of the row's object; 0 when it has none.
-float Get_Point_Line_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                              float X, float Y);
+float Get_Point_Line_Distance(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer, float X,
+                              float Y);
 // Shape of the row's object: the map object's own shape, the synthetic
 // object's shape field, 0 for any other row kind.
 int16_t Get_LayerObject_Shape(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer);
@@ -85,8 +85,7 @@ float Get_LayerObject_Distance(const Attribute_Data& ad, const Map_Data& map, in
 // category name or the text for category and string items (unit empty).  In
 // a movement data layer items 0, 1 and 2 give the place name and the arrival
 // and departure as date-time texts (unit still the item's).
-Data_Variant Get_Data_Value_Unit(const Attribute_Data& ad, int32_t row, int32_t item, int32_t layer,
-                                 std::string& unit);
+Data_Variant Get_Data_Value_Unit(const Attribute_Data& ad, int32_t row, int32_t item, int32_t layer, std::string& unit);
 // The substitute (unit empty) for a missing value, else Get_Data_Value_Unit.
 Data_Variant Get_Data_Value_Text(const Attribute_Data& ad, int32_t row, int32_t item, int32_t layer,
                                  const std::string& substitute, std::string& unit);

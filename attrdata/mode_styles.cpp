@@ -11,8 +11,7 @@ constexpr int32_t White = RGB_Color(255, 255, 255);
 
 // The word of the default mark of class i: Ａ..Ｚ, then ａ..ｚ, then the
 // class number.
-std::string Class_Mark_Word(int32_t i)
-{
+std::string Class_Mark_Word(int32_t i) {
     char32_t cp;
     if (i >= 0 && i < 26)
         cp = 0xFF21 + static_cast<char32_t>(i);
@@ -28,8 +27,7 @@ std::string Class_Mark_Word(int32_t i)
 }
 
 // Colours of classes [from, from + colours.size()) from a gradation.
-void Put_Colors(Attribute_Data& ad, const Data_Item& it, int32_t from, const std::vector<int32_t>& colors)
-{
+void Put_Colors(Attribute_Data& ad, const Data_Item& it, int32_t from, const std::vector<int32_t>& colors) {
     for (size_t k = 0; k < colors.size(); ++k) {
         const int32_t c = from + static_cast<int32_t>(k);
         if (c >= 0 && c < it.Class_Num) ad.Classes[it.First_Class + c].Color = colors[k];
@@ -38,8 +36,7 @@ void Put_Colors(Attribute_Data& ad, const Data_Item& it, int32_t from, const std
 
 }  // namespace
 
-std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t item)
-{
+std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t item) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     bool on[8] = {true, true, true, true, true, true, true, true};
     if (it.Data_Type == Data_Category) {
@@ -62,8 +59,7 @@ std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t 
 }
 
 void Init_Class_Style(Attribute_Data& ad, const Style_Presets& styles, int32_t item, int32_t layer,
-                      int32_t start_class)
-{
+                      int32_t start_class) {
     const Data_Item it = Get_Item_Ref(ad, item, layer);
     const int16_t kind = ad.Layers[layer].Shape;
     const int32_t k = std::clamp(it.Class_Num, 0, 9);
@@ -93,8 +89,7 @@ void Init_Class_Style(Attribute_Data& ad, const Style_Presets& styles, int32_t i
     }
 }
 
-std::vector<int32_t> Get_Gradation_Colors(int32_t start_color, int32_t end_color, int32_t n)
-{
+std::vector<int32_t> Get_Gradation_Colors(int32_t start_color, int32_t end_color, int32_t n) {
     if (n <= 0) return {};
     if (n == 1) return {start_color};
     const int r0 = start_color & 0xFF, g0 = (start_color >> 8) & 0xFF, b0 = (start_color >> 16) & 0xFF;
@@ -118,15 +113,13 @@ std::vector<int32_t> Get_Gradation_Colors(int32_t start_color, int32_t end_color
     return out;
 }
 
-void Set_Class_Color_Gradation(Attribute_Data& ad, int32_t item, int32_t layer)
-{
+void Set_Class_Color_Gradation(Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     const Paint_Setting& ps = it.Settings.Paint_Settings;
     Put_Colors(ad, it, 0, Get_Gradation_Colors(ps.Start_Color, ps.End_Color, it.Class_Num));
 }
 
-void Set_Class_Color_Split(Attribute_Data& ad, int32_t item, int32_t layer, int32_t middle_class)
-{
+void Set_Class_Color_Split(Attribute_Data& ad, int32_t item, int32_t layer, int32_t middle_class) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     const Paint_Setting& ps = it.Settings.Paint_Settings;
     const int32_t n = it.Class_Num, m = middle_class;
@@ -135,9 +128,8 @@ void Set_Class_Color_Split(Attribute_Data& ad, int32_t item, int32_t layer, int3
     Put_Colors(ad, it, m, Get_Gradation_Colors(ps.Middle_Color, ps.End_Color, n - m));
 }
 
-void Set_Class_Color_Anchor(Attribute_Data& ad, int32_t item, int32_t layer, int32_t new_anchor,
-                            int32_t old_anchor, int32_t anchor_color)
-{
+void Set_Class_Color_Anchor(Attribute_Data& ad, int32_t item, int32_t layer, int32_t new_anchor, int32_t old_anchor,
+                            int32_t anchor_color) {
     const int32_t a = new_anchor, b = old_anchor;
     if (a == b) return;
     const Data_Item& it = Get_Item_Ref(ad, item, layer);

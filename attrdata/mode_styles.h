@@ -29,9 +29,8 @@ void Set_Class_Color_Gradation(Attribute_Data& ad, int32_t item, int32_t layer);
 // from the middle to the end colour.
 void Set_Class_Color_Split(Attribute_Data& ad, int32_t item, int32_t layer, int32_t middle_class);
 // Regrades the stretch between a newly coloured class and the previous anchor.
-void Set_Class_Color_Anchor(Attribute_Data& ad, int32_t item, int32_t layer, int32_t new_anchor,
-                            int32_t old_anchor, int32_t anchor_color);
-
+void Set_Class_Color_Anchor(Attribute_Data& ad, int32_t item, int32_t layer, int32_t new_anchor, int32_t old_anchor,
+                            int32_t anchor_color);
 
 // RGB(r, g, b) as the colours are held.
 constexpr int32_t RGB_Color(int r, int g, int b) { return r + 256 * g + 65536 * b; }

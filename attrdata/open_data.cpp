@@ -7,13 +7,11 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 
-std::string Data_File_Dialog_Title(bool insertion)
-{
+std::string Data_File_Dialog_Title(bool insertion) {
     return insertion ? "Zorvela用データファイル挿入" : "Zorvela用データファイル読み込み";
 }
 
-std::string Data_File_Dialog_Filter(bool insertion)
-{
+std::string Data_File_Dialog_Filter(bool insertion) {
     if (insertion)
         return "全ての形式\t*.ZVL;*.CSV;*.PRN;*.txt\tZorvelaﾃﾞｰﾀ\t*.ZVL\tCSVｶﾝﾏ区切り\t*.CSV\t"
                "ﾀﾌﾞ区切りﾃｷｽﾄﾌｧｲﾙ\t*.TXT\t全てのファイル\t*.*";
@@ -21,8 +19,7 @@ std::string Data_File_Dialog_Filter(bool insertion)
            "CSVｶﾝﾏ区切り\t*.CSV\tﾀﾌﾞ区切りﾃｷｽﾄﾌｧｲﾙ\t*.TXT\t全てのファイル\t*.*";
 }
 
-bool Is_Binary_Data_File(const std::string& file_name)
-{
+bool Is_Binary_Data_File(const std::string& file_name) {
     const std::size_t slash = file_name.find_last_of("/\\");
     const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
     const std::size_t dot = base.rfind('.');
@@ -33,13 +30,11 @@ bool Is_Binary_Data_File(const std::string& file_name)
 
 namespace {
 
-void Warn(Data_Load_Host& host, const std::string& m)
-{
+void Warn(Data_Load_Host& host, const std::string& m) {
     if (host.Warning) host.Warning(m);
 }
 
-bool Read_File_Text(const std::string& path, std::string& text, std::string& error)
-{
+bool Read_File_Text(const std::string& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "ファイル「" + path + "」を開けません。";
@@ -68,8 +63,7 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
 
 }  // namespace
 
-bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host)
-{
+bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host) {
     if (text.empty() || text.find('\n') == std::string::npos) {
         Warn(host, "Zorvelaデータではありません。");
         return false;
@@ -78,8 +72,7 @@ bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host)
 }
 
 bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_Data& map, Data_Load_Host& host,
-                        Data_Load_Outcome& outcome)
-{
+                        Data_Load_Outcome& outcome) {
     Attribute_Data staging;
     Map_Data staging_map;
     std::string problems;
@@ -136,8 +129,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
     return ok;
 }
 
-void Finish_Shape_Data(Attribute_Data& ad, const Attribute_Env& env)
-{
+void Finish_Shape_Data(Attribute_Data& ad, const Attribute_Env& env) {
     ad.Data_Source_State = Source_Shapefile;
     Init_New_Data_Set(ad, env);
     ad.Data_Info.Map_File = "ShapeFile";

@@ -36,7 +36,7 @@ struct Data_Load_Source {
 
 // What a successful load brings besides the data and the map.
 struct Data_Load_Outcome {
-    std::string Map_Path;       // the map file of the data
+    std::string Map_Path;              // the map file of the data
     ObjectName_Index_Info Name_Index;  // the name index of the new map (tagged text)
     bool Name_Index_Built = false;
     // Text data turn on the option that dummy objects count in the map

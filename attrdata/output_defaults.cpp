@@ -7,8 +7,8 @@
 namespace {
 
 constexpr int32_t White = RGB_Color(255, 255, 255);
-constexpr int32_t Red = RGB_Color(255, 0, 0);    // QBColor(12)
-constexpr int32_t Blue = RGB_Color(0, 0, 255);   // QBColor(9)
+constexpr int32_t Red = RGB_Color(255, 0, 0);   // QBColor(12)
+constexpr int32_t Blue = RGB_Color(0, 0, 255);  // QBColor(9)
 
 Tile_Pattern Tile_In(Tile_Pattern t, int32_t colour) {
     t.Line = Set_LinePattern_Color(t.Line, colour);

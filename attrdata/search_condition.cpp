@@ -13,8 +13,7 @@ const char* const Comparison_Words[6] = {"未満", "以下", "に等しい", "�
 
 // The layer caption of the condition texts: empty for the only, unnamed
 // layer, else "レイヤ:" and the name on a line of its own.
-std::string Layer_Caption(const Attribute_Data& ad, int32_t layer)
-{
+std::string Layer_Caption(const Attribute_Data& ad, int32_t layer) {
     const std::string& name = ad.Layers[layer].Name;
     if (name.empty() && ad.Data_Info.Layer_Num == 1) return std::string();
     return "レイヤ:" + name + "\r\n";
@@ -22,8 +21,7 @@ std::string Layer_Caption(const Attribute_Data& ad, int32_t layer)
 
 // A condition text as a number: blanks around it and thousands commas are
 // allowed, anything else makes it no number.
-std::optional<double> Condition_Number(const std::string& text)
-{
+std::optional<double> Condition_Number(const std::string& text) {
     std::string t;
     for (char c : text)
         if (c != ',' && c != ' ') t += c;
@@ -35,9 +33,7 @@ std::optional<double> Condition_Number(const std::string& text)
     return v;
 }
 
-template <class T>
-bool Compare_By_Code(const T& a, const T& b, int32_t code, bool (*less)(const T&, const T&))
-{
+template <class T> bool Compare_By_Code(const T& a, const T& b, int32_t code, bool (*less)(const T&, const T&)) {
     switch (code) {
     case 0: return less(a, b);
     case 1: return !less(b, a);
@@ -52,16 +48,17 @@ bool Compare_By_Code(const T& a, const T& b, int32_t code, bool (*less)(const T&
 bool Double_Less(const double& a, const double& b) { return a < b; }
 bool Text_Less(const std::string& a, const std::string& b) { return Utf16_Less(a, b); }
 
-bool Check_One_Condition(const Attribute_Data& ad, const Search_Condition& c, int32_t row, int32_t layer)
-{
+bool Check_One_Condition(const Attribute_Data& ad, const Search_Condition& c, int32_t row, int32_t layer) {
     if (c.Data_Item < 0 || c.Data_Item >= ad.Layers[layer].Item_Num) return false;
     if (Check_Missing_Value(ad, c.Data_Item, row, layer)) return false;
     std::string unit;
     const Data_Variant v = Get_Data_Value_Unit(ad, row, c.Data_Item, layer, unit);
     if (Get_Data_Kind(ad, c.Data_Item, layer) == Data_Numeric) {
         std::optional<double> value;
-        if (const double* d = std::get_if<double>(&v)) value = *d;
-        else value = Condition_Number(Data_Variant_Text(v));
+        if (const double* d = std::get_if<double>(&v))
+            value = *d;
+        else
+            value = Condition_Number(Data_Variant_Text(v));
         const std::optional<double> wanted = Condition_Number(c.Value);
         if (!value || !wanted) return false;
         return Compare_By_Code(*value, *wanted, c.Comparison, &Double_Less);
@@ -69,8 +66,7 @@ bool Check_One_Condition(const Attribute_Data& ad, const Search_Condition& c, in
     return Compare_By_Code(Data_Variant_Text(v), c.Value, c.Comparison, &Text_Less);
 }
 
-bool Check_Stage(const Attribute_Data& ad, int32_t set, int32_t stage, int32_t row, int32_t layer)
-{
+bool Check_Stage(const Attribute_Data& ad, int32_t set, int32_t stage, int32_t row, int32_t layer) {
     const Search_Condition_Stage& st = ad.Search_Condition_Stages[set][stage];
     const bool is_or = st.Join != 0;
     const int32_t n = std::min<int32_t>(st.Condition_Num, 10);
@@ -82,23 +78,20 @@ bool Check_Stage(const Attribute_Data& ad, int32_t set, int32_t stage, int32_t r
     return !is_or;
 }
 
-bool Set_Applies(const Attribute_Data& ad, int32_t set, int32_t layer)
-{
+bool Set_Applies(const Attribute_Data& ad, int32_t set, int32_t layer) {
     const Search_Condition_Set& s = ad.Search_Condition_Sets[set];
     return s.Active && s.Layer == layer;
 }
 
 }  // namespace
 
-bool Check_Layer_Condition(const Attribute_Data& ad, int32_t layer)
-{
+bool Check_Layer_Condition(const Attribute_Data& ad, int32_t layer) {
     for (int32_t i = 0; i < ad.Data_Count.Search_Condition_Set_Num; ++i)
         if (Set_Applies(ad, i, layer)) return true;
     return false;
 }
 
-bool Check_Object_Condition(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+bool Check_Object_Condition(const Attribute_Data& ad, int32_t row, int32_t layer) {
     for (int32_t i = 0; i < ad.Data_Count.Search_Condition_Set_Num; ++i) {
         if (!Set_Applies(ad, i, layer)) continue;
         for (int32_t stage = 0; stage < 5; ++stage)
@@ -107,22 +100,19 @@ bool Check_Object_Condition(const Attribute_Data& ad, int32_t row, int32_t layer
     return true;
 }
 
-int32_t Count_Condition_Objects(const Attribute_Data& ad, int32_t layer)
-{
+int32_t Count_Condition_Objects(const Attribute_Data& ad, int32_t layer) {
     int32_t n = 0;
     for (int32_t r = 0; r < ad.Layers[layer].Object_Num; ++r)
         if (Check_Object_Condition(ad, r, layer)) ++n;
     return n;
 }
 
-std::string Get_Condition_Info(const Attribute_Data& ad, int32_t layer)
-{
+std::string Get_Condition_Info(const Attribute_Data& ad, int32_t layer) {
     return Layer_Caption(ad, layer) + "全オブジェクト数:" + std::to_string(ad.Layers[layer].Object_Num) + "\r\n" +
            "条件に適合するオブジェクト数:" + std::to_string(Count_Condition_Objects(ad, layer)) + "\r\n\r\n";
 }
 
-std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer)
-{
+std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer) {
     std::string out;
     for (int32_t i = 0; i < ad.Data_Count.Search_Condition_Set_Num; ++i) {
         if (!Set_Applies(ad, i, layer)) continue;
@@ -148,8 +138,7 @@ std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer)
     return out;
 }
 
-bool Get_DataItem_OptionFlag(const Attribute_Data& ad, int32_t mode, int32_t item, int32_t layer)
-{
+bool Get_DataItem_OptionFlag(const Attribute_Data& ad, int32_t mode, int32_t item, int32_t layer) {
     const std::string& e = Get_Item_Ref(ad, item, layer).Mode_Enable;
     return mode >= 0 && static_cast<size_t>(mode) < e.size() && e[mode] == '1';
 }

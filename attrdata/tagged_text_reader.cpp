@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <deque>
-#include <cmath>
 #include <unordered_map>
 
 #include "attrdata/accessors.h"
@@ -18,8 +18,7 @@
 
 // ---- lines -----------------------------------------------------------------------------
 
-Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text))
-{
+Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)) {
     // A decoded text may hold much more room than its bytes, kept for as
     // long as its cells are read.
     if (text_.capacity() > text_.size() + text_.size() / 8) text_.shrink_to_fit();
@@ -31,8 +30,7 @@ constexpr uint64_t Byte_Ones = 0x0101010101010101ull;
 
 // Eight bytes as one number: the top bit of each byte equal to `byte` set,
 // every other bit clear.
-inline uint64_t Bytes_Equal_to(uint64_t x, char byte)
-{
+inline uint64_t Bytes_Equal_to(uint64_t x, char byte) {
     constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
     x ^= Byte_Ones * static_cast<unsigned char>(byte);
     return ~(((x & low7) + low7) | x | low7);
@@ -40,8 +38,7 @@ inline uint64_t Bytes_Equal_to(uint64_t x, char byte)
 
 // The first place from p on that holds a CR, an LF or a quote (n when
 // none), looked for eight bytes at a time.
-std::size_t Find_Line_Break_or_Quote(std::string_view t, std::size_t p)
-{
+std::size_t Find_Line_Break_or_Quote(std::string_view t, std::size_t p) {
     const std::size_t n = t.size();
     if constexpr (std::endian::native == std::endian::little) {
         for (; p + 8 <= n; p += 8) {
@@ -57,8 +54,7 @@ std::size_t Find_Line_Break_or_Quote(std::string_view t, std::size_t p)
 
 }  // namespace
 
-std::string_view Tagged_Line_Reader::Next_Line_View()
-{
+std::string_view Tagged_Line_Reader::Next_Line_View() {
     const std::string_view t = text_;
     const std::size_t n = t.size();
     if (pos_ >= n) return {};
@@ -88,8 +84,7 @@ std::string_view Tagged_Line_Reader::Next_Line_View()
     }
 }
 
-int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
-{
+int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines) {
     lines.Rewind();
     int16_t kind = -1;
     while (!lines.At_End()) {
@@ -102,8 +97,7 @@ int16_t Detect_Tagged_Delimiter(Tagged_Line_Reader& lines)
     return kind;
 }
 
-bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line& line)
-{
+bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line& line) {
     while (!lines.At_End()) {
         const std::string_view text = lines.Next_Line_View();
         if (text.empty()) continue;
@@ -119,21 +113,18 @@ bool Next_Tagged_Line(Tagged_Line_Reader& lines, int16_t delimiter, Tagged_Line&
     return false;
 }
 
-bool Is_Tagged_End_Cell(std::string_view cell)
-{
+bool Is_Tagged_End_Cell(std::string_view cell) {
     return Upper_Ascii(cell) == "END" || Upper_Ascii(Convert_Wide_to_Narrow(cell)) == "END";
 }
 
 // ---- names -----------------------------------------------------------------------------
 
-void Object_Name_Lookup::Build(const Map_Data& map, const Name_Match_Rules& rules)
-{
+void Object_Name_Lookup::Build(const Map_Data& map, const Name_Match_Rules& rules) {
     normalizer_ = std::make_shared<const Object_Name_Normalizer>(rules);
     Make_ObjectName_Index(map, rules, Index);
 }
 
-int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const
-{
+int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const {
     if (!normalizer_) return -1;
     return Get_ObjectNumber_by_Name(Index, *normalizer_, name, date);
 }
@@ -144,11 +135,10 @@ namespace {
 
 // Makes the data items of a layer whose rows are in place; column(j, texts)
 // gives the texts of column j, one per row.
-template <typename Column>
-void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
-                      bool missing_flag, const std::vector<std::string>& titles,
-                      const std::vector<std::string>& units, Column&& column, const Object_Name_Lookup* places)
-{
+template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n,
+                                                 int32_t m, bool missing_flag, const std::vector<std::string>& titles,
+                                                 const std::vector<std::string>& units, Column&& column,
+                                                 const Object_Name_Lookup* places) {
     Layer_Data& ly = ad.Layers[layer];
     ly.First_Item = ad.Data_Count.DataItem_Num;
     // Room for the n items, but records only for the items that are made
@@ -156,7 +146,8 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
     // a numeric item are at most twelve: room for those too, so that the
     // class records are not moved again and again while a wide text loads.
     ad.Data_Items.reserve(static_cast<std::size_t>(ad.Data_Count.DataItem_Num) + std::max(n, 0) + 1);
-    ad.Classes.reserve(static_cast<std::size_t>(ad.Data_Count.Class_Num) + 12 * static_cast<std::size_t>(std::max(n, 0)) + 1);
+    ad.Classes.reserve(static_cast<std::size_t>(ad.Data_Count.Class_Num) +
+                       12 * static_cast<std::size_t>(std::max(n, 0)) + 1);
     auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
     auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
     std::vector<std::string_view> texts;
@@ -244,8 +235,7 @@ void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t laye
 // problem text lists; the rest are counted.
 constexpr int32_t Listed_Names = 50;
 
-std::string Cell(const std::vector<std::string_view>& cells, std::size_t i)
-{
+std::string Cell(const std::vector<std::string_view>& cells, std::size_t i) {
     return i < cells.size() ? std::string(cells[i]) : std::string();
 }
 
@@ -271,8 +261,7 @@ struct Row_Table {
     std::vector<Row> Rows;
     std::unordered_map<std::size_t, std::string> Owned;  // by place in Pool
 
-    void Clear()
-    {
+    void Clear() {
         Pool.clear();
         Owned.clear();
         Rows.assign(2, Row{0, 0, 0});
@@ -281,8 +270,7 @@ struct Row_Table {
     // moved again and again while it grows (and holds no more than it
     // needs): a line has one cell more than delimiters.  Blank-separated
     // text may have runs of blanks, so it is left to grow.
-    void Reserve_for_Text(int16_t delimiter)
-    {
+    void Reserve_for_Text(int16_t delimiter) {
         if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
         std::size_t lines = 0, delimiters = 0;
         Count_Bytes(Text, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
@@ -290,8 +278,7 @@ struct Row_Table {
         Rows.reserve(lines + 3);
     }
     // How often each of two bytes occurs, counted eight bytes at a time.
-    static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b)
-    {
+    static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b) {
         // The marks of equal bytes moved to the bottom bits and summed by a multiply.
         auto count = [](uint64_t marks) { return static_cast<std::size_t>(((marks >> 7) * Byte_Ones) >> 56); };
         count_a = count_b = 0;
@@ -308,10 +295,11 @@ struct Row_Table {
         }
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
-    void Set(int32_t row, const std::vector<std::string_view>& cells)
-    {
+    void Set(int32_t row, const std::vector<std::string_view>& cells) {
         const char* const text = Text.data();
-        auto in_text = [&](std::string_view c) { return c.data() >= text && c.data() + c.size() <= text + Text.size(); };
+        auto in_text = [&](std::string_view c) {
+            return c.data() >= text && c.data() + c.size() <= text + Text.size();
+        };
         // The cells of a split line follow one another in the text.
         std::size_t base = Text.size();
         for (const std::string_view c : cells)
@@ -332,27 +320,26 @@ struct Row_Table {
             }
         }
     }
-    void Add(const std::vector<std::string_view>& cells)
-    {
+    void Add(const std::vector<std::string_view>& cells) {
         Rows.push_back(Row{0, 0, 0});
         Set(Count() - 1, cells);
     }
     int32_t Width(int32_t row) const { return Rows[row].Width; }
-    std::string_view Cell(const Row& r, int32_t j) const
-    {
+    std::string_view Cell(const Row& r, int32_t j) const {
         const Cell_Ref c = Pool[r.First + j];
         if (c.Start == Owned_Cell) return Owned.find(r.First + j)->second;
         return std::string_view(Text.data() + r.Base + c.Start, c.Length);
     }
-    std::string_view At(int32_t row, int32_t j) const { return j < Width(row) ? Cell(Rows[row], j) : std::string_view(); }
+    std::string_view At(int32_t row, int32_t j) const {
+        return j < Width(row) ? Cell(Rows[row], j) : std::string_view();
+    }
 };
 
 class Tagged_Reader {
 public:
-    Tagged_Reader(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
-                  Data_Load_Host& host, Tagged_Read_Result& result)
-        : lines_(lines), kind_(delimiter), ad_(ad), map_(map), host_(host), result_(result)
-    {
+    Tagged_Reader(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map, Data_Load_Host& host,
+                  Tagged_Read_Result& result)
+        : lines_(lines), kind_(delimiter), ad_(ad), map_(map), host_(host), result_(result) {
         env_.Map = &map_;
         env_.Styles = host.Styles;
         env_.AutoModeDistinction = host.AutoModeDistinction;
@@ -361,8 +348,7 @@ public:
     bool Run();
 
 private:
-    void Warn(const std::string& m)
-    {
+    void Warn(const std::string& m) {
         if (host_.Warning) host_.Warning(m);
     }
     bool Next_Line_Fields(std::vector<std::string_view>& cells);
@@ -376,8 +362,7 @@ private:
     bool Read_DummyGroup_Block(const std::vector<std::string_view>& first);
     bool Read_Definition_Block();
     bool Read_Time(const std::vector<std::string_view>& cells);
-    void Progress()
-    {
+    void Progress() {
         if (host_.Progress) host_.Progress->Set_Value(static_cast<int64_t>(lines_.Position()));
     }
 
@@ -406,8 +391,7 @@ private:
     int32_t duplicate_count_ = 0;
 };
 
-bool Tagged_Reader::Next_Line_Fields(std::vector<std::string_view>& cells)
-{
+bool Tagged_Reader::Next_Line_Fields(std::vector<std::string_view>& cells) {
     while (!lines_.At_End()) {
         const std::string_view line = lines_.Next_Line_View();
         if (line.empty()) continue;
@@ -417,8 +401,7 @@ bool Tagged_Reader::Next_Line_Fields(std::vector<std::string_view>& cells)
     return false;
 }
 
-bool Tagged_Reader::Load_Map(std::string& path)
-{
+bool Tagged_Reader::Load_Map(std::string& path) {
     if (!host_.Read_Map || !host_.Read_Map(path, map_, map_.UserPoint_Num)) return false;
     result_.Map_Path = path;
     names_.Build(map_, host_.Name_Rules);
@@ -427,8 +410,7 @@ bool Tagged_Reader::Load_Map(std::string& path)
     return true;
 }
 
-bool Tagged_Reader::Map_From_Tag(const std::string& raw)
-{
+bool Tagged_Reader::Map_From_Tag(const std::string& raw) {
     std::string value = raw;
     std::replace(value.begin(), value.end(), '\\', '/');
     const std::string folder = host_.MapFile_Folder;
@@ -443,8 +425,7 @@ bool Tagged_Reader::Map_From_Tag(const std::string& raw)
     return Load_Map(path);
 }
 
-bool Tagged_Reader::Ask_Map()
-{
+bool Tagged_Reader::Ask_Map() {
     Warn("使用する地図ファイルを指定して下さい。");
     std::string path;
     if (!host_.Select_Map_File || !host_.Select_Map_File(path)) return false;
@@ -453,8 +434,7 @@ bool Tagged_Reader::Ask_Map()
     return Load_Map(path);
 }
 
-void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind)
-{
+void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind) {
     layer_name_ = name;
     layer_kind_ = kind;
     layer_date_ = -1;
@@ -464,8 +444,7 @@ void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind)
     dummy_groups_given_ = false;
 }
 
-void Tagged_Reader::Finish_Layer()
-{
+void Tagged_Reader::Finish_Layer() {
     const int32_t data_rows = rows_.Count() - 2;
     if (data_rows <= 0) {
         Warn("レイヤ「" + layer_name_ + "」にはオブジェクトがありません。");
@@ -581,8 +560,7 @@ void Tagged_Reader::Finish_Layer()
     Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_);
 }
 
-void Tagged_Reader::Apply_Dummies(int32_t layer)
-{
+void Tagged_Reader::Apply_Dummies(int32_t layer) {
     if (layer < 0) return;
     Layer_Data& ly = ad_.Layers[layer];
     if (ly.Shape == Layer_Trip_Definition && (dummy_groups_given_ || !dummy_names_.empty())) {
@@ -612,8 +590,7 @@ void Tagged_Reader::Apply_Dummies(int32_t layer)
     if (!not_found.empty()) Warn("以下のダミーオブジェクト指定は、見つかりませんでした。\r\n" + not_found);
 }
 
-bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string_view>& first)
-{
+bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string_view>& first) {
     std::vector<std::string_view> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
     for (;;) {
         for (const std::string_view c : cells) {
@@ -627,8 +604,7 @@ bool Tagged_Reader::Read_Dummy_Block(const std::vector<std::string_view>& first)
     return false;
 }
 
-bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string_view>& first)
-{
+bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string_view>& first) {
     std::vector<bool> flags(static_cast<std::size_t>(std::max(map_.Current_Map_Info.ObjectKind_Num, 0)), false);
     std::string unknown;
     std::vector<std::string_view> cells(first.begin() + std::min<std::size_t>(1, first.size()), first.end());
@@ -642,8 +618,10 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string_view>& f
                 return true;
             }
             const int32_t g = Get_ObjGroup_Index(map_, c);
-            if (g >= 0 && g < static_cast<int32_t>(flags.size())) flags[g] = true;
-            else unknown.append(c).append("\r\n");
+            if (g >= 0 && g < static_cast<int32_t>(flags.size()))
+                flags[g] = true;
+            else
+                unknown.append(c).append("\r\n");
         }
         if (!Next_Line_Fields(cells)) break;
     }
@@ -652,8 +630,7 @@ bool Tagged_Reader::Read_DummyGroup_Block(const std::vector<std::string_view>& f
     return false;
 }
 
-bool Tagged_Reader::Read_Definition_Block()
-{
+bool Tagged_Reader::Read_Definition_Block() {
     std::vector<std::string_view> cells;
     while (Next_Line_Fields(cells)) {
         if (Upper_Ascii(Cell(cells, 0)) == "END") return true;
@@ -677,8 +654,7 @@ bool Tagged_Reader::Read_Definition_Block()
     return false;
 }
 
-bool Tagged_Reader::Read_Time(const std::vector<std::string_view>& cells)
-{
+bool Tagged_Reader::Read_Time(const std::vector<std::string_view>& cells) {
     if (layer_date_ != -1) {
         Warn("一つのレイヤには一カ所しかTIMEタグは使用できません。");
         return true;
@@ -705,8 +681,7 @@ bool Tagged_Reader::Read_Time(const std::vector<std::string_view>& cells)
     return true;
 }
 
-bool Tagged_Reader::Run()
-{
+bool Tagged_Reader::Run() {
     Redim_HAIRETU_Majar(ad_, false);
     Clear_MapData(map_);
     map_.UserPoint_Num = 0;
@@ -791,8 +766,9 @@ bool Tagged_Reader::Run()
             if (layer_index_ == -1 && !map_loaded_) return false;
             if (layer_index_ >= 0 && map_loaded_ && map_.Current_Map_Info.Time_Mode &&
                 layer_kind_ != Layer_Trip_Definition && layer_date_ == -1) {
-                Warn("この地図ファイルは、時空間モードで作成されています。\r\n\r\n"
-                     "レイヤごとに TIMEタグを 使用して属性データの時期を指定してください。");
+                Warn(
+                    "この地図ファイルは、時空間モードで作成されています。\r\n\r\n"
+                    "レイヤごとに TIMEタグを 使用して属性データの時期を指定してください。");
                 return false;
             }
             if (!map_loaded_ && !Ask_Map()) return false;
@@ -817,17 +793,16 @@ bool Tagged_Reader::Run()
         problems += "移動データに問題があります。\r\n\r\n" + trip + "\r\n\r\n";
         return false;
     }
-    auto more = [](int32_t count) {
-        return "ほか" + std::to_string(count - Listed_Names) + "オブジェクト\r\n";
-    };
+    auto more = [](int32_t count) { return "ほか" + std::to_string(count - Listed_Names) + "オブジェクト\r\n"; };
     if (missing_count_ > 0) {
         problems += "以下のオブジェクトは地図ファイルに含まれていません。\r\n\r\n" + missing_list_ + "\r\n";
         if (missing_count_ > Listed_Names) problems += more(missing_count_);
         problems += "\r\n\r\n";
     }
     if (duplicate_count_ > 0) {
-        problems += "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\n" +
-                    duplicate_list_;
+        problems +=
+            "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\n" +
+            duplicate_list_;
         if (duplicate_count_ > Listed_Names) problems += "\r\n" + more(duplicate_count_);
     }
     if (ad_.Data_Info.Layer_Num == 1 && ad_.Layers[0].Shape == Layer_Point && ad_.Layers[0].Object_Num == 1) {
@@ -846,8 +821,7 @@ bool Tagged_Reader::Run()
 }  // namespace
 
 bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
-                      Data_Load_Host& host, Tagged_Read_Result& result)
-{
+                      Data_Load_Host& host, Tagged_Read_Result& result) {
     result = Tagged_Read_Result{};
     Tagged_Reader reader(lines, delimiter, ad, map, host, result);
     const bool ok = reader.Run();
@@ -857,9 +831,8 @@ bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Da
 
 void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
                          bool missing_flag, const std::vector<std::string>& titles,
-                         const std::vector<std::string>& units,
-                         const std::vector<std::vector<std::string>>& columns, const Object_Name_Lookup* places)
-{
+                         const std::vector<std::string>& units, const std::vector<std::vector<std::string>>& columns,
+                         const Object_Name_Lookup* places) {
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
         texts.assign(static_cast<std::size_t>(std::max(m, 0)), std::string_view());
         if (j >= static_cast<int32_t>(columns.size())) return;

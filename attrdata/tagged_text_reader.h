@@ -45,8 +45,8 @@ struct Data_Load_Host {
     std::function<bool(const std::string& path, Attribute_Data& ad, Map_Data& map, std::string& problems)>
         Read_DataFile;
     ProgressLabel* Progress = nullptr;
-    std::string MapFile_Folder;               // where map files named without a folder are looked for
-    Name_Match_Rules Name_Rules;              // how object names are matched
+    std::string MapFile_Folder;   // where map files named without a folder are looked for
+    Name_Match_Rules Name_Rules;  // how object names are matched
     const Style_Presets* Styles = nullptr;
     int16_t AutoModeDistinction = 1;
 };
@@ -140,6 +140,5 @@ bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Da
 // shapefile reader build layers the same way.
 void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
                          bool missing_flag, const std::vector<std::string>& titles,
-                         const std::vector<std::string>& units,
-                         const std::vector<std::vector<std::string>>& columns,
+                         const std::vector<std::string>& units, const std::vector<std::vector<std::string>>& columns,
                          const Object_Name_Lookup* places = nullptr);

@@ -14,13 +14,11 @@ public:
     explicit Cell_Writer(std::vector<std::string>* replaced) : replaced_(replaced) {}
 
     // A cell followed by a Tab.
-    void Cell(const std::string& text)
-    {
+    void Cell(const std::string& text) {
         Raw(Clean(text));
         Raw("\t");
     }
-    void Title(const std::string& text)
-    {
+    void Title(const std::string& text) {
         std::string t;
         bool changed = false, line_break = false;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,8 +46,7 @@ public:
     void Raw(const std::string& text) { out_ += text; }
     void Line_End() { out_ += "\r\n"; }
     // A line of its own: the cells joined by Tabs, no Tab at the end.
-    void Line(std::initializer_list<std::string> cells)
-    {
+    void Line(std::initializer_list<std::string> cells) {
         bool first = true;
         for (const std::string& c : cells) {
             if (!first) Raw("\t");
@@ -58,27 +55,25 @@ public:
         }
         Line_End();
     }
-    std::string Clean(const std::string& text)
-    {
+    std::string Clean(const std::string& text) {
         if (text.find_first_of("\t\r\n") == std::string::npos) return text;
         Note(text);
         std::string t = text;
-        std::replace_if(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(
+            t.begin(), t.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
         return t;
     }
     std::string Take() { return std::move(out_); }
 
 private:
-    void Note(const std::string& text)
-    {
+    void Note(const std::string& text) {
         if (replaced_) replaced_->push_back(text);
     }
     std::string out_;
     std::vector<std::string>* replaced_;
 };
 
-std::vector<std::string> Split_Tab(const std::string& s)
-{
+std::vector<std::string> Split_Tab(const std::string& s) {
     std::vector<std::string> out;
     if (s.empty()) return out;
     std::size_t start = 0;
@@ -93,10 +88,10 @@ std::vector<std::string> Split_Tab(const std::string& s)
 
 }  // namespace
 
-std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std::vector<std::string>* replaced)
-{
+std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std::vector<std::string>* replaced) {
     Cell_Writer w(replaced);
-    const int32_t user_points = std::min<int32_t>(ad.Data_Info.UserPoint_Num, static_cast<int32_t>(map.Object_Data.size()));
+    const int32_t user_points =
+        std::min<int32_t>(ad.Data_Info.UserPoint_Num, static_cast<int32_t>(map.Object_Data.size()));
     if (user_points > 0) {
         w.Raw("DEFINITION\t");
         w.Line_End();
@@ -132,9 +127,12 @@ std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std:
     for (int32_t L = 0; L < layers; ++L) {
         const Layer_Data& ly = ad.Layers[L];
         if (!ly.Name.empty() || layers >= 2) {
-            if (ly.Shape == Layer_Trip_Definition) w.Line({"LAYER", ly.Name, "TRIP_DEFINITION"});
-            else if (ly.Shape == Layer_Trip_Data) w.Line({"LAYER", ly.Name, "TRIP"});
-            else w.Line({"LAYER", ly.Name});
+            if (ly.Shape == Layer_Trip_Definition)
+                w.Line({"LAYER", ly.Name, "TRIP_DEFINITION"});
+            else if (ly.Shape == Layer_Trip_Data)
+                w.Line({"LAYER", ly.Name, "TRIP"});
+            else
+                w.Line({"LAYER", ly.Name});
         }
         if (ly.Date != -1) {
             int32_t y = 0, m = 0, d = 0;
@@ -176,8 +174,10 @@ std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std:
         for (int32_t r = 0; r < ly.Object_Num; ++r) {
             w.Cell(Get_Object_Name_Variant(ad, r, L));
             for (int32_t i = 0; i < ly.Item_Num; ++i) {
-                if (Check_Missing_Value(ad, i, r, L)) w.Raw("\t");
-                else w.Cell(Data_Variant_Text(Get_Data_Value_Unit(ad, r, i, L, unit)));
+                if (Check_Missing_Value(ad, i, r, L))
+                    w.Raw("\t");
+                else
+                    w.Cell(Data_Variant_Text(Get_Data_Value_Unit(ad, r, i, L, unit)));
             }
             for (std::size_t k = 0; k < addresses[r].size(); ++k) {
                 w.Cell(k < names[r].size() ? names[r][k] : std::string());

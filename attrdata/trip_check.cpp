@@ -14,8 +14,7 @@ const char* const CrLf = "\r\n";
 
 // Moves the rows of a layer into `order` (new row k is old row order[k]):
 // the row records, every item's cells and its missing marks.
-void Reorder_Rows(Attribute_Data& ad, int32_t layer, const std::vector<int32_t>& order)
-{
+void Reorder_Rows(Attribute_Data& ad, int32_t layer, const std::vector<int32_t>& order) {
     const Layer_Data& ly = ad.Layers[layer];
     const int32_t n = ly.Object_Num;
     auto permute = [&](auto& cells, int32_t first) {
@@ -49,8 +48,7 @@ void Reorder_Rows(Attribute_Data& ad, int32_t layer, const std::vector<int32_t>&
 
 }  // namespace
 
-bool Check_Trip_Data(Attribute_Data& ad, std::string& problems)
-{
+bool Check_Trip_Data(Attribute_Data& ad, std::string& problems) {
     const int32_t layers = ad.Data_Info.Layer_Num;
     int32_t def = -1;
     bool any_data_layer = false;
@@ -75,7 +73,8 @@ bool Check_Trip_Data(Attribute_Data& ad, std::string& problems)
         if (def >= 0 && subject_row.empty()) {
             // The first definition row of each name is the subject's row.
             const Layer_Data& dl = ad.Layers[def];
-            for (int32_t k = 0; k < dl.Object_Num; ++k) subject_row.emplace(ad.Layer_Objects[dl.First_Object + k].Name, k);
+            for (int32_t k = 0; k < dl.Object_Num; ++k)
+                subject_row.emplace(ad.Layer_Objects[dl.First_Object + k].Name, k);
         }
         const int32_t n = ly.Object_Num;
         const bool has_times = ly.Item_Num >= 3;

@@ -64,8 +64,7 @@ std::string Propose_Save_Name(const std::string& path_or_name, const std::string
     return With_Extension(path_or_name, extension);
 }
 
-Save_Name_Result Repair_Save_Extension(const std::string& path, const std::string& name,
-                                       const std::string& extension) {
+Save_Name_Result Repair_Save_Extension(const std::string& path, const std::string& name, const std::string& extension) {
     Save_Name_Result r{path, name, false};
     if (extension.empty()) return r;
     const std::size_t dot = Extension_Dot(name);
@@ -94,8 +93,7 @@ std::string One_Extension_Filter_List(const std::string& extension) {
     return description + "\t*." + extension + "\t";
 }
 
-void Split_Chosen_Files(const std::vector<std::string>& paths, std::string& folder,
-                        std::vector<std::string>& names) {
+void Split_Chosen_Files(const std::vector<std::string>& paths, std::string& folder, std::vector<std::string>& names) {
     names.clear();
     folder.clear();
     if (paths.empty()) return;

@@ -45,8 +45,7 @@ struct Save_Name_Result {
 // that does not end with the required one exactly is repaired: the text
 // after the last "." of the name and of the path's last element is
 // replaced by the extension.  An empty extension changes nothing.
-Save_Name_Result Repair_Save_Extension(const std::string& path, const std::string& name,
-                                       const std::string& extension);
+Save_Name_Result Repair_Save_Extension(const std::string& path, const std::string& name, const std::string& extension);
 
 // "拡張子を正しい" + extension + "に変更します。"
 std::string Extension_Repair_Message(const std::string& extension);
@@ -57,5 +56,4 @@ std::string One_Extension_Filter_List(const std::string& extension);
 
 // A multiple choice of full paths split into the common folder (without a
 // trailing separator) and the file names, in the order chosen.
-void Split_Chosen_Files(const std::vector<std::string>& paths, std::string& folder,
-                        std::vector<std::string>& names);
+void Split_Chosen_Files(const std::vector<std::string>& paths, std::string& folder, std::vector<std::string>& names);

@@ -19,30 +19,20 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 // The error texts the user sees for a failed file operation.
 std::string error_text(int err) {
     switch (err) {
-        case ENOENT:
-            return "ファイルが見つかりません。";
-        case ENOTDIR:
-            return "パスが見つかりません。";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "書き込みできません。";
-        case EBUSY:
-        case ETXTBSY:
-            return "ファイルは既に開かれています。";
-        case ENOSPC:
-        case EDQUOT:
-            return "ディスクの空き容量が不足しています。";
-        case EFBIG:
-            return "ファイルが大きすぎます。";
-        case EIO:
-            return "ディスクの読み書きに失敗しました。";
-        case ENAMETOOLONG:
-            return "パス名が長すぎます。";
-        case EINVAL:
-            return "パス名が無効です。";
-        default:
-            return "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(err) + "）。";
+    case ENOENT: return "ファイルが見つかりません。";
+    case ENOTDIR: return "パスが見つかりません。";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "書き込みできません。";
+    case EBUSY:
+    case ETXTBSY: return "ファイルは既に開かれています。";
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空き容量が不足しています。";
+    case EFBIG: return "ファイルが大きすぎます。";
+    case EIO: return "ディスクの読み書きに失敗しました。";
+    case ENAMETOOLONG: return "パス名が長すぎます。";
+    case EINVAL: return "パス名が無効です。";
+    default: return "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(err) + "）。";
     }
 }
 
@@ -113,12 +103,9 @@ bool Folder_Exist(const std::string& path) {
     return !path.empty() && stat_path(Local_Path(path), st) && S_ISDIR(st.st_mode);
 }
 
-bool Make_Folder(const std::string& path) {
-    return !path.empty() && ::mkdir(Local_Path(path).c_str(), 0777) == 0;
-}
+bool Make_Folder(const std::string& path) { return !path.empty() && ::mkdir(Local_Path(path).c_str(), 0777) == 0; }
 
-int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names,
-                      bool include_folders) {
+int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names, bool include_folders) {
     names.clear();
     std::string dir = Local_Path(folder);
     if (dir.empty() || !is_separator(dir.back())) dir += '/';
@@ -136,8 +123,7 @@ int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names
     return static_cast<int32_t>(names.size());
 }
 
-bool Check_OverWrite(const std::string& path,
-                     const std::function<bool(const std::string& question)>& ask) {
+bool Check_OverWrite(const std::string& path, const std::function<bool(const std::string& question)>& ask) {
     if (!File_Exist(path)) return true;
     if (!ask) return true;
     return ask(path + "は存在します。上書きしますか？");
@@ -304,8 +290,7 @@ bool Replace_File(const std::string& path, std::string_view bytes, std::string* 
     return f.Open(path, message) && f.Write(bytes, message) && f.Commit(message);
 }
 
-bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message,
-                       bool truncate) {
+bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message, bool truncate) {
     if (file.is_open()) file.close();
     const std::string local = Local_Path(path);
     struct stat st;
@@ -314,10 +299,8 @@ bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string*
         return false;
     }
     // Open once with the system call to learn the reason of a failure.
-    const int fd = local.empty() ? -1
-                                 : ::open(local.c_str(),
-                                          O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0),
-                                          0666);
+    const int fd =
+        local.empty() ? -1 : ::open(local.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
     if (fd < 0) {
         const int err = local.empty() ? ENOENT : errno;
         set_message(message, err == ENOENT ? "パスが見つかりません。" : error_text(err));

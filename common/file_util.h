@@ -36,15 +36,13 @@ bool Make_Folder(const std::string& path);
 // include_folders, also of its sub-folders including "." and "..".  Hidden
 // entries (names beginning with ".") are not listed.  Returns the count; a
 // missing or unreadable folder gives what was found so far (0).
-int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names,
-                      bool include_folders);
+int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names, bool include_folders);
 
 // Asks before an existing file is overwritten.  `ask` receives the question
 // (path + "は存在します。上書きしますか？") and returns false when the user
 // answers No.  True when the file does not exist or the answer was not No;
 // without an `ask` an existing file may be overwritten.
-bool Check_OverWrite(const std::string& path,
-                     const std::function<bool(const std::string& question)>& ask = {});
+bool Check_OverWrite(const std::string& path, const std::function<bool(const std::string& question)>& ask = {});
 
 // Deletes exactly the named file (never a wildcard match, never a folder).
 // False with the error's description in *message when it cannot be deleted.
@@ -72,8 +70,8 @@ bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string*
 // fault for every page the reading fills).
 struct File_Bytes {
     std::unique_ptr<char, void (*)(void*)> Data{nullptr, std::free};
-    std::size_t Size = 0;       // bytes read
-    int64_t File_Size = 0;      // bytes in the whole file
+    std::size_t Size = 0;   // bytes read
+    int64_t File_Size = 0;  // bytes in the whole file
     std::string_view View() const { return {Data.get(), Size}; }
 };
 

@@ -49,8 +49,7 @@ Rect_Data Get_Points_Rect(const std::vector<Point_Data>& points, int32_t start, 
 Point_Data Get_Rect_Center(const Rect_Data& r) { return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2}; }
 
 Rect_Data Get_Rect_Intersect(const Rect_Data& a, const Rect_Data& b) {
-    return {std::max(a.X1, b.X1), std::max(a.Y1, b.Y1), std::min(a.X2, b.X2),
-            std::min(a.Y2, b.Y2)};
+    return {std::max(a.X1, b.X1), std::max(a.Y1, b.Y1), std::min(a.X2, b.X2), std::min(a.Y2, b.Y2)};
 }
 
 void Extend_Rect_by_Rect(const Rect_Data& a, Rect_Data& b) {
@@ -60,8 +59,7 @@ void Extend_Rect_by_Rect(const Rect_Data& a, Rect_Data& b) {
     if (a.Y2 > b.Y2) b.Y2 = a.Y2;
 }
 
-void Get_Rotated_Rect_Size(float width, float height, float angle, float& out_width,
-                           float& out_height) {
+void Get_Rotated_Rect_Size(float width, float height, float angle, float& out_width, float& out_height) {
     const float hw = width / 2;
     const float hh = height / 2;
     float xs[4] = {-hw, hw, hw, -hw};
@@ -112,8 +110,8 @@ int16_t Get_Vector_Angle(const Point_Data& a, const Point_Data& b) {
     return static_cast<int16_t>(std::nearbyint(Get_Angle(s, c)));
 }
 
-double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2, float Y2,
-                                  float& nearest_X, float& nearest_Y) {
+double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2, float Y2, float& nearest_X,
+                                  float& nearest_Y) {
     const double px = X, py = Y, x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
     const double dx = x2 - x1, dy = y2 - y1;
     const double d1 = std::sqrt((px - x1) * (px - x1) + (py - y1) * (py - y1));

@@ -79,22 +79,19 @@ inline int Check_Rect_Relation_Long(const Rect_Long_Data& a, const Rect_Long_Dat
 }
 inline int Check_Rect_Relation_WENS(const Rect_WENS_Data& a, const Rect_WENS_Data& b) {
     if (a.West > b.East || a.South > b.North || a.East < b.West || a.North < b.South) return -1;
-    if (a.West >= b.West && a.South >= b.South && a.East <= b.East && a.North <= b.North)
-        return 1;
+    if (a.West >= b.West && a.South >= b.South && a.East <= b.East && a.North <= b.North) return 1;
     return 0;
 }
 
 // Turns (x, y) about the origin by angle degrees: x' = x cos a - y sin a,
 // y' = x sin a + y cos a.  The angle in radians is held in single precision
 // with pi taken as 3.141592, as everywhere in the program.
-template <typename T>
-void Rotate_Point_SinCos(T& x, T& y, double s, double c) {
+template <typename T> void Rotate_Point_SinCos(T& x, T& y, double s, double c) {
     const double ox = x, oy = y;
     x = static_cast<T>(ox * c - oy * s);
     y = static_cast<T>(ox * s + oy * c);
 }
-template <typename T>
-void Rotate_Point(T& x, T& y, double angle) {
+template <typename T> void Rotate_Point(T& x, T& y, double angle) {
     const float r = static_cast<float>(3.141592 * angle / 180.0);
     Rotate_Point_SinCos(x, y, std::sin(r), std::cos(r));
 }
@@ -103,12 +100,11 @@ void Rotate_Point(T& x, T& y, double angle) {
 // point of the segment goes to (nearest_X, nearest_Y).  When the
 // perpendicular foot falls outside the segment the nearer end point is taken,
 // the second one on a tie.
-double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2, float Y2,
-                                  float& nearest_X, float& nearest_Y);
+double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2, float Y2, float& nearest_X,
+                                  float& nearest_Y);
 
 // Size of the bounding box of a w x h rectangle turned by angle degrees.
-void Get_Rotated_Rect_Size(float width, float height, float angle, float& out_width,
-                           float& out_height);
+void Get_Rotated_Rect_Size(float width, float height, float angle, float& out_width, float& out_height);
 
 // ---- point in a rectangle --------------------------------------------------
 

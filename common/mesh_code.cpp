@@ -45,14 +45,38 @@ void Get_Mesh_Size(int32_t level, double& width, double& height) {
     constexpr double kThirdW = 45.0 / 3600;
     constexpr double kThirdH = 30.0 / 3600;
     switch (level) {
-        case 0: width = 1; height = 2400.0 / 3600; break;
-        case 1: width = 0.125; height = 300.0 / 3600; break;
-        case 2: width = kThirdW; height = kThirdH; break;
-        case 3: width = kThirdW / 2; height = kThirdH / 2; break;
-        case 4: width = kThirdW / 4; height = kThirdH / 4; break;
-        case 5: width = kThirdW / 8; height = kThirdH / 8; break;
-        case 6: width = kThirdW / 10; height = kThirdH / 10; break;
-        default: width = 0; height = 0; break;
+    case 0:
+        width = 1;
+        height = 2400.0 / 3600;
+        break;
+    case 1:
+        width = 0.125;
+        height = 300.0 / 3600;
+        break;
+    case 2:
+        width = kThirdW;
+        height = kThirdH;
+        break;
+    case 3:
+        width = kThirdW / 2;
+        height = kThirdH / 2;
+        break;
+    case 4:
+        width = kThirdW / 4;
+        height = kThirdH / 4;
+        break;
+    case 5:
+        width = kThirdW / 8;
+        height = kThirdH / 8;
+        break;
+    case 6:
+        width = kThirdW / 10;
+        height = kThirdH / 10;
+        break;
+    default:
+        width = 0;
+        height = 0;
+        break;
     }
 }
 
@@ -101,14 +125,14 @@ void MeshCode_to_Rect(Rect_Data& rect, int32_t level, const std::string& code) {
     }
     int64_t size = 0;  // the cell's height and width in the same units
     switch (level) {
-        case 0: size = 3200; break;
-        case 1: size = 400; break;
-        case 2: size = 40; break;
-        case 3: size = 20; break;
-        case 4: size = 10; break;
-        case 5: size = 5; break;
-        case 6: size = 4; break;
-        default: break;
+    case 0: size = 3200; break;
+    case 1: size = 400; break;
+    case 2: size = 40; break;
+    case 3: size = 20; break;
+    case 4: size = 10; break;
+    case 5: size = 5; break;
+    case 6: size = 4; break;
+    default: break;
     }
     auto lat = [](int64_t units) { return static_cast<float>(units * 0.75 / 3600); };
     auto lon = [](int64_t units) { return static_cast<float>(units * 1.125 / 3600); };

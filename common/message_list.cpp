@@ -15,8 +15,8 @@ const std::string& Message_List_Cell(const Message_List_Rows& data, std::size_t 
     return data[row][column];
 }
 
-std::vector<int32_t> Sort_Message_List(std::vector<Message_List_Header_Data>& header,
-                                       const Message_List_Rows& data, int32_t column) {
+std::vector<int32_t> Sort_Message_List(std::vector<Message_List_Header_Data>& header, const Message_List_Rows& data,
+                                       int32_t column) {
     const int32_t n = int32_t(data.size());
     std::vector<int32_t> order(n);
     for (int32_t i = 0; i < n; ++i) order[i] = i;
@@ -38,8 +38,7 @@ std::vector<int32_t> Sort_Message_List(std::vector<Message_List_Header_Data>& he
     return order;
 }
 
-std::string Message_List_Copy_Text(const std::string& caption,
-                                   const std::vector<Message_List_Header_Data>& header,
+std::string Message_List_Copy_Text(const std::string& caption, const std::vector<Message_List_Header_Data>& header,
                                    const Message_List_Rows& data, const std::vector<int32_t>& display_order) {
     std::string text = caption + "\r\n\r\n";
     for (std::size_t c = 0; c < header.size(); ++c) {

@@ -32,14 +32,13 @@ const std::string& Message_List_Cell(const Message_List_Rows& data, std::size_t 
 // reversed for 1.  The order is the sorted list's own (its tie order
 // included); numeric columns sort by the leading number of each text (0
 // when there is none), others by the texts.
-std::vector<int32_t> Sort_Message_List(std::vector<Message_List_Header_Data>& header,
-                                       const Message_List_Rows& data, int32_t column);
+std::vector<int32_t> Sort_Message_List(std::vector<Message_List_Header_Data>& header, const Message_List_Rows& data,
+                                       int32_t column);
 
 // The list as the copy button puts it on the clipboard: the caption, CR LF,
 // CR LF, the headings joined by Tab and CR LF, then each row in display
 // order, its cells joined by Tab and CR LF.
-std::string Message_List_Copy_Text(const std::string& caption,
-                                   const std::vector<Message_List_Header_Data>& header,
+std::string Message_List_Copy_Text(const std::string& caption, const std::vector<Message_List_Header_Data>& header,
                                    const Message_List_Rows& data, const std::vector<int32_t>& display_order);
 
 // A Tab / CR LF table for the grid form.  The text ends with an empty line:

@@ -167,8 +167,7 @@ void Get_Digit_Count(double value, int32_t& integer_digits, int32_t& decimals) {
     }
 }
 
-std::string Format_Number_Width(double value, int32_t integer_digits, int32_t decimals,
-                                int16_t group_flag) {
+std::string Format_Number_Width(double value, int32_t integer_digits, int32_t decimals, int16_t group_flag) {
     int32_t separators = group_flag == -1 ? (integer_digits - 1) / 3 : 0;
     int64_t width = int64_t(integer_digits) + decimals + separators + (decimals > 0 ? 1 : 0);
     std::string s(std::size_t(integer_digits > 0 ? integer_digits : 0), ' ');
@@ -264,8 +263,7 @@ int32_t Search_String_Array(const std::vector<std::string>& list, std::string_vi
 
 namespace {
 
-template <class T>
-int32_t Find_All(const std::vector<T>& list, int32_t count, T value, std::vector<int32_t>& indices) {
+template <class T> int32_t Find_All(const std::vector<T>& list, int32_t count, T value, std::vector<int32_t>& indices) {
     indices.clear();
     int32_t n = std::min<int32_t>(count, int32_t(list.size()));
     for (int32_t i = 0; i < n; ++i)
@@ -293,8 +291,7 @@ bool CheckValue_to_Bool(int32_t check_value) { return check_value == 1; }
 std::string Get_Numbered_Name(std::string_view base_name, const std::vector<std::string>& names) {
     double largest = 0;
     for (const std::string& name : names) {
-        if (name.compare(0, base_name.size(), base_name) != 0 || name.size() < base_name.size())
-            continue;
+        if (name.compare(0, base_name.size(), base_name) != 0 || name.size() < base_name.size()) continue;
         double v = Lenient_Number_Value(std::string_view(name).substr(base_name.size()));
         if (v > largest) largest = v;
     }

@@ -19,21 +19,14 @@
 // ---- comparisons -----------------------------------------------------------
 
 // The smaller of two values; the first when neither is greater.
-template <class A, class B>
-std::common_type_t<A, B> Get_Min(const A& a, const B& b) {
-    return (a > b) ? b : a;
-}
+template <class A, class B> std::common_type_t<A, B> Get_Min(const A& a, const B& b) { return (a > b) ? b : a; }
 
 // The larger of two values; the second when neither is greater.
-template <class A, class B>
-std::common_type_t<A, B> Get_Max(const A& a, const B& b) {
-    return (a > b) ? a : b;
-}
+template <class A, class B> std::common_type_t<A, B> Get_Max(const A& a, const B& b) { return (a > b) ? a : b; }
 
 // 0 when the value equals either bound, 1 when it lies strictly between
 // them (bounds in either order), -1 otherwise.
-template <class T, class B1, class B2>
-int32_t Check_Between(const T& value, const B1& bound1, const B2& bound2) {
+template <class T, class B1, class B2> int32_t Check_Between(const T& value, const B1& bound1, const B2& bound2) {
     if (value == bound1 || value == bound2) return 0;
     if ((bound1 < value && value < bound2) || (bound2 < value && value < bound1)) return 1;
     return -1;
@@ -41,16 +34,14 @@ int32_t Check_Between(const T& value, const B1& bound1, const B2& bound2) {
 
 // The value clamped: the lower bound when below it, then the upper bound
 // when above it (with crossed bounds the upper bound wins).
-template <class T, class L, class U>
-T Limit_Value(T value, const L& lower, const U& upper) {
+template <class T, class L, class U> T Limit_Value(T value, const L& lower, const U& upper) {
     if (value < lower) value = lower;
     if (value > upper) value = upper;
     return value;
 }
 
 // Exchanges two values, whatever their type.
-template <class T>
-void Swap_Value(T& a, T& b) {
+template <class T> void Swap_Value(T& a, T& b) {
     using std::swap;
     swap(a, b);
 }
@@ -85,8 +76,7 @@ void Get_Digit_Count(double value, int32_t& integer_digits, int32_t& decimals);
 // group_flag is -1, then right-aligned: `integer_digits` blanks are put in
 // front and the rightmost (integer digits + decimals + separators + point)
 // characters are returned.  A longer number loses its leftmost characters.
-std::string Format_Number_Width(double value, int32_t integer_digits, int32_t decimals,
-                                int16_t group_flag);
+std::string Format_Number_Width(double value, int32_t integer_digits, int32_t decimals, int16_t group_flag);
 
 // The value with all its own decimals, right-aligned to its own width
 // (a minus sign counts as one more integer digit).

@@ -52,7 +52,7 @@ bool Holds_Old_Form(std::string_view name) {
 
 std::vector<std::string> Factory_WordCompatible() {
     return {"ヶガケかカヵ", "曽曾", "桧檜", "条條", "蕊蘂", "釜竈竃", "富冨", "巖巌", "頸頚", "梼檮",
-            "芦蘆", "諫諌", "鶯鴬", "狭挟", "篭籠", "鯵鰺", "島嶋", "藪薮", "祢禰"};
+            "芦蘆",         "諫諌", "鶯鴬", "狭挟", "篭籠", "鯵鰺",   "島嶋", "藪薮", "祢禰"};
 }
 
 void Code_Point_Set::Add(char32_t c) {
@@ -68,8 +68,7 @@ bool Code_Point_Set::Has(char32_t c) const {
     return std::binary_search(high_.begin(), high_.end(), c);
 }
 
-Object_Name_Normalizer::Object_Name_Normalizer(const std::vector<std::string>& WordCompatible,
-                                               int32_t SinKyuCharacter)
+Object_Name_Normalizer::Object_Name_Normalizer(const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter)
     : groups_(WordCompatible), sin_kyu_(SinKyuCharacter) {
     for (const std::string& g : groups_) {
         for (std::size_t i = 0; i < g.size();) {
@@ -150,8 +149,7 @@ std::string Object_Name_Normalizer::Normalized(std::string_view name) const {
     return s;
 }
 
-bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
-                           int32_t SinKyuCharacter) {
+bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter) {
     // The rules made ready are kept for the last ones seen.
     thread_local std::optional<Object_Name_Normalizer> last;
     if (!last || !last->Uses(WordCompatible, SinKyuCharacter)) last.emplace(WordCompatible, SinKyuCharacter);
@@ -168,8 +166,7 @@ std::string Normalized_Object_Name(std::string_view name, const Name_Match_Rules
     return s;
 }
 
-int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view name,
-                                 const Name_Match_Rules& rules,
+int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view name, const Name_Match_Rules& rules,
                                  const std::function<bool(int32_t entry)>& accept) {
     if (name.empty()) return -1;
     int32_t first = 0;

@@ -67,8 +67,7 @@ private:
 // 1, every traditional form becomes its new form.  Returns true when the
 // name held any group character (the groups' first characters included) or,
 // with the option on, any traditional form.
-bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible,
-                           int32_t SinKyuCharacter);
+bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter);
 bool Normalize_Object_Name(std::string& name, const Name_Match_Rules& rules);
 
 // The normalised form of a name, for building and searching a name index.
@@ -79,8 +78,7 @@ std::string Normalized_Object_Name(std::string_view name, const Name_Match_Rules
 // are tried in the order of their sorted run, and the first entry that
 // `accept` takes (for instance: its period contains the date) is returned;
 // -1 for the empty name or when no entry is taken.
-int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view name,
-                                 const Name_Match_Rules& rules,
+int32_t Search_Object_Name_Index(const SortingSearch& index, std::string_view name, const Name_Match_Rules& rules,
                                  const std::function<bool(int32_t entry)>& accept);
 
 // Trims the variable of blanks (U+0020 only) at both ends and returns the

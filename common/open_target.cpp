@@ -19,20 +19,22 @@ std::string Lower(std::string s) {
 bool Is_Web_Address(const std::string& target) {
     const std::string t = Lower(target);
     std::string_view rest;
-    if (t.starts_with("http://")) rest = std::string_view(target).substr(7);
-    else if (t.starts_with("https://")) rest = std::string_view(target).substr(8);
-    else return false;
+    if (t.starts_with("http://"))
+        rest = std::string_view(target).substr(7);
+    else if (t.starts_with("https://"))
+        rest = std::string_view(target).substr(8);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/') return false;  // no host
-    return std::none_of(target.begin(), target.end(),
-                        [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+    return std::none_of(target.begin(), target.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
 
 }  // namespace
 
 bool Is_Document_Extension(const std::string& extension) {
     static constexpr std::array<std::string_view, 25> known = {
-        "html", "htm", "xhtml", "pdf", "txt", "csv", "tsv", "xml", "kml", "kmz", "svg", "png", "jpg",
-        "jpeg", "gif", "bmp", "tif", "tiff", "xls", "xlsx", "ods", "odt", "doc", "docx", "rtf"};
+        "html", "htm", "xhtml", "pdf", "txt",  "csv", "tsv",  "xml", "kml", "kmz", "svg",  "png", "jpg",
+        "jpeg", "gif", "bmp",   "tif", "tiff", "xls", "xlsx", "ods", "odt", "doc", "docx", "rtf"};
     const std::string e = Lower(extension);
     return std::find(known.begin(), known.end(), e) != known.end();
 }

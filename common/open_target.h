@@ -11,9 +11,9 @@
 
 struct Open_Target_Check {
     bool Allowed = false;
-    bool Web = false;        // an http(s) address
-    std::string Location;    // the address, or the file's path on this system
-    std::string Message;     // why it is refused (Japanese), empty when allowed
+    bool Web = false;      // an http(s) address
+    std::string Location;  // the address, or the file's path on this system
+    std::string Message;   // why it is refused (Japanese), empty when allowed
 };
 
 // Checks a target: "ファイルが見つかりません。" for a file that does not

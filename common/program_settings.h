@@ -41,26 +41,26 @@ struct Program_Option_Info {
 };
 
 struct MapEditor_Option_Info {
-    int16_t Drag_Drop = 0;                   // objects and lines can be dragged and dropped
-    int16_t Show_Object_Name = 1;            // object names are shown
+    int16_t Drag_Drop = 0;         // objects and lines can be dragged and dropped
+    int16_t Show_Object_Name = 1;  // object names are shown
     int32_t Editor_Back_Color = 0xFFFFFF;
-    int32_t Target_Line_Color = 0;           // lines that are edit targets
-    int32_t Other_Line_Color = 0xCCCCCC;     // lines that are not
+    int32_t Target_Line_Color = 0;                     // lines that are edit targets
+    int32_t Other_Line_Color = 0xCCCCCC;               // lines that are not
     int32_t Edit_Object_Line_Color = 0x0000FF;         // lines of the object being edited
     int32_t Edit_Object_Other_Line_Color = 0x0000CC;   // its lines that are not edit targets
     int32_t Edit_Object_Period_Line_Color = 0xCC00FF;  // its lines with use periods
     int32_t Object_Name_Color = 0;
-    int32_t Object_Name_Size = 10;           // 5 .. 20
-    int32_t DefAttr_Color = 0x0000FF;        // default attribute values
-    int32_t DefAttr_Size = 10;               // 5 .. 20
-    int32_t Max_Name_Count = 200;            // most object names drawn on one screen
+    int32_t Object_Name_Size = 10;     // 5 .. 20
+    int32_t DefAttr_Color = 0x0000FF;  // default attribute values
+    int32_t DefAttr_Size = 10;         // 5 .. 20
+    int32_t Max_Name_Count = 200;      // most object names drawn on one screen
     // The digitiser's values: not factory options, set at start-up and
     // edited by the digitiser window.
-    int32_t Scan_Connect_Space = 2;          // gaps shorter than this many pixels are joined
-    int32_t Scan_Cut_Line_Length = 2;        // shorter branches are removed
-    int32_t Scan_Max_Object_Line_Length = 3; // shorter isolated lines become points
-    std::array<int32_t, 2> Scan_Black{1, 1}; // fill 1-pixel and 2-pixel blanks (1 on)
-    int16_t Show_Other_Lines = 1;            // lines that are not edit targets are shown
+    int32_t Scan_Connect_Space = 2;           // gaps shorter than this many pixels are joined
+    int32_t Scan_Cut_Line_Length = 2;         // shorter branches are removed
+    int32_t Scan_Max_Object_Line_Length = 3;  // shorter isolated lines become points
+    std::array<int32_t, 2> Scan_Black{1, 1};  // fill 1-pixel and 2-pixel blanks (1 on)
+    int16_t Show_Other_Lines = 1;             // lines that are not edit targets are shown
 
     bool operator==(const MapEditor_Option_Info&) const = default;
 };
@@ -73,7 +73,7 @@ enum Folder_Slot : int32_t {
     Folder_OldMapFile = 3,
     Folder_MapGazoFile = 4,
     Folder_RVMap = 27,
-    Folder_Output = 28,         // image, series and web output; not stored
+    Folder_Output = 28,  // image, series and web output; not stored
     Folder_Slot_Num = 30,
 };
 
@@ -92,9 +92,9 @@ struct Folder_Setting_Info {
 };
 
 struct File_History_Entry {
-    std::string Data_Name;   // file name shown in the menu
-    std::string Data_Path;   // full path
-    int16_t Data_Flag = 0;   // -1 in use
+    std::string Data_Name;  // file name shown in the menu
+    std::string Data_Path;  // full path
+    int16_t Data_Flag = 0;  // -1 in use
     std::string Map_Name;
     std::string Map_Path;
     int16_t Map_Flag = 0;

@@ -20,8 +20,7 @@ enum : int32_t { Recent_Data_File = 0, Recent_Map_File = 1 };
 // entries of the other kind stay where they are; any other kind changes
 // nothing.
 template <class Row, std::size_t N>
-void Add_FileCareer(std::array<Row, N>& history, const std::string& path, const std::string& name,
-                    int32_t kind) {
+void Add_FileCareer(std::array<Row, N>& history, const std::string& path, const std::string& name, int32_t kind) {
     static_assert(N >= 1);
     auto move_entries = [&](auto name_field, auto path_field, auto flag_field) {
         std::size_t n = N - 1;

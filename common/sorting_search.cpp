@@ -22,11 +22,8 @@ namespace {
 }
 
 struct Less_Value {
-    template <class T>
-    bool operator()(const T& a, const T& b) const { return a < b; }
-    bool operator()(const std::string& a, const std::string& b) const {
-        return Compare_Utf16_Order(a, b) < 0;
-    }
+    template <class T> bool operator()(const T& a, const T& b) const { return a < b; }
+    bool operator()(const std::string& a, const std::string& b) const { return Compare_Utf16_Order(a, b) < 0; }
 };
 
 // Shell sort with the gaps n/2, n/4, ..., 1: each chain of elements g apart
@@ -34,8 +31,7 @@ struct Less_Value {
 // one g before it.  Moving the element down gives exactly the result of
 // exchanging neighbours g apart chain by chain, so equal values always end
 // in the same order.
-template <class T, class Less>
-void Shell_Sort(std::vector<T>& v, std::vector<int32_t>* index, int32_t n, Less less) {
+template <class T, class Less> void Shell_Sort(std::vector<T>& v, std::vector<int32_t>* index, int32_t n, Less less) {
     if (index) {
         index->resize(std::size_t(n));
         std::iota(index->begin(), index->end(), 0);
@@ -217,9 +213,9 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
                 low |= t[i].key_low ^ f.key_low;
                 shortest = std::min(shortest, t[i].rest);
             }
-            const uint32_t differs = high ? uint32_t(std::countl_zero(high)) / 8
-                                   : low  ? 8 + uint32_t(std::countl_zero(low)) / 8
-                                          : 16;
+            const uint32_t differs = high  ? uint32_t(std::countl_zero(high)) / 8
+                                     : low ? 8 + uint32_t(std::countl_zero(low)) / 8
+                                           : 16;
             k.byte = std::max(k.byte, std::min(differs, shortest));
         }
         if (k.byte == 16) {
@@ -261,8 +257,7 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
 // allowed).  The Shell sort then moves nothing: every value it compares is
 // at least the one g before it.  A Single or Double list holding NaN is
 // never taken as sorted, since NaN breaks that chain of comparisons.
-template <class T>
-bool Already_Sorted(const std::vector<T>& v, int32_t n) {
+template <class T> bool Already_Sorted(const std::vector<T>& v, int32_t n) {
     Less_Value less;
     for (int32_t i = 1; i < n; ++i) {
         const T& x = v[std::size_t(i)];
@@ -302,8 +297,7 @@ void Text_Order(const std::vector<std::string>& v, int32_t n, std::vector<int32_
 }
 
 // Sorts the first n numbers of v in place; index receives their positions.
-template <class T>
-void Sort_Values(std::vector<T>& v, std::vector<int32_t>& index, int32_t n) {
+template <class T> void Sort_Values(std::vector<T>& v, std::vector<int32_t>& index, int32_t n) {
     if (Already_Sorted(v, n)) {
         index.resize(std::size_t(n));
         std::iota(index.begin(), index.end(), 0);
@@ -333,32 +327,25 @@ double Key_as_Double(const SortingSearch_Value& key) {
     return v;
 }
 
-template <class T>
-T Convert_Key(const SortingSearch_Value& key);
+template <class T> T Convert_Key(const SortingSearch_Value& key);
 
-template <>
-int32_t Convert_Key<int32_t>(const SortingSearch_Value& key) {
+template <> int32_t Convert_Key<int32_t>(const SortingSearch_Value& key) {
     if (auto p = std::get_if<int32_t>(&key)) return *p;
     double v = Key_as_Double(key);
     if (!(v >= -2147483648.5 && v <= 2147483647.5)) Raise(6);
     return Round_to_Long(v);
 }
 
-template <>
-float Convert_Key<float>(const SortingSearch_Value& key) {
+template <> float Convert_Key<float>(const SortingSearch_Value& key) {
     if (auto p = std::get_if<float>(&key)) return *p;
     double v = Key_as_Double(key);
     if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) Raise(6);
     return float(v);
 }
 
-template <>
-double Convert_Key<double>(const SortingSearch_Value& key) {
-    return Key_as_Double(key);
-}
+template <> double Convert_Key<double>(const SortingSearch_Value& key) { return Key_as_Double(key); }
 
-template <>
-std::string Convert_Key<std::string>(const SortingSearch_Value& key) {
+template <> std::string Convert_Key<std::string>(const SortingSearch_Value& key) {
     if (auto p = std::get_if<std::string>(&key)) return *p;
     if (auto p = std::get_if<int32_t>(&key)) return General_Number_Text(*p);
     if (auto p = std::get_if<float>(&key)) return General_Number_Text(*p);
@@ -395,10 +382,7 @@ int32_t Walk_Values(const Values& v, int32_t n, bool repeated_only, std::vector<
 
 // How a search key compares with a value: numbers by == first (a NaN key
 // is never equal and goes up).
-template <class T>
-int Key_Order(const T& key, const T& x) {
-    return x == key ? 0 : Less_Value{}(key, x) ? -1 : 1;
-}
+template <class T> int Key_Order(const T& key, const T& x) { return x == key ? 0 : Less_Value{}(key, x) ? -1 : 1; }
 
 // The binary search of the list: a probe between two exclusive bounds,
 // then the run of equal values around the hit.  order(p) compares the key
@@ -451,8 +435,7 @@ int32_t Find_Run(int32_t n, Order order, Equal equal, int32_t& first) {
     }
 }
 
-template <class T>
-int32_t Find_Value_Run(const std::vector<T>& v, int32_t n, const T& key, int32_t& first) {
+template <class T> int32_t Find_Value_Run(const std::vector<T>& v, int32_t n, const T& key, int32_t& first) {
     return Find_Run<false>(
         n, [&](int32_t p) { return Key_Order(key, v[std::size_t(p)]); },
         [&](int32_t p) { return v[std::size_t(p)] == key; }, first);
@@ -485,8 +468,7 @@ void SortingSearch_Texts::clear() {
     spans_.clear();
 }
 
-void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t n,
-                                 const std::vector<int32_t>& order) {
+void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t n, const std::vector<int32_t>& order) {
     // The bytes are laid out in the sorted order, so that neighbours in a
     // search lie near each other and no list of places in source order is
     // needed.
@@ -535,8 +517,7 @@ template <> std::vector<std::string>& SortingSearch::Added<std::string>() { retu
 
 // Calls f with a typed null pointer for a type code, so that one template
 // serves all four types.
-template <class F>
-static decltype(auto) Dispatch(int32_t type, F&& f) {
+template <class F> static decltype(auto) Dispatch(int32_t type, F&& f) {
     switch (type) {
     case SortingSearch::Type_Long: return f(static_cast<int32_t*>(nullptr));
     case SortingSearch::Type_Single: return f(static_cast<float*>(nullptr));
@@ -581,8 +562,7 @@ void SortingSearch::Restore_Added() {
     added_taken_ = false;
 }
 
-template <class T>
-void SortingSearch::Add(int32_t type, T&& value) {
+template <class T> void SortingSearch::Add(int32_t type, T&& value) {
     if (type_ != type) Raise(513);
     if (added_taken_) Restore_Added();
     Added<std::remove_cvref_t<T>>().push_back(std::forward<T>(value));
@@ -630,8 +610,7 @@ void SortingSearch::Clear_Sorted() {
     sorted_string_.clear();
 }
 
-template <class T>
-void SortingSearch::Set_Data(int32_t type, int32_t n, const std::vector<T>& source) {
+template <class T> void SortingSearch::Set_Data(int32_t type, int32_t n, const std::vector<T>& source) {
     if (n < 0 || std::size_t(n) > source.size()) Raise(9);
     Clear_Sorted();
     num_ = n;

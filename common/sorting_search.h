@@ -30,8 +30,7 @@ using SortingSearch_Value = std::variant<int32_t, float, double, std::string>;
 // outside the sorted values.
 class SortingSearch_Error : public std::runtime_error {
 public:
-    SortingSearch_Error(int32_t number, const std::string& message)
-        : std::runtime_error(message), number_(number) {}
+    SortingSearch_Error(int32_t number, const std::string& message) : std::runtime_error(message), number_(number) {}
     int32_t Error_Number() const { return number_; }
 
 private:
@@ -94,8 +93,7 @@ public:
     // positions in sorted order.  SearchValue is first converted to the
     // list's type (to a Long with halves to even, to a text by its general
     // number text); throws SortingSearch_Error 13 when it cannot be.
-    int32_t SearchData_Allay(const SortingSearch_Value& SearchValue,
-                             std::vector<int32_t>& DataNumberAlley) const;
+    int32_t SearchData_Allay(const SortingSearch_Value& SearchValue, std::vector<int32_t>& DataNumberAlley) const;
     // The position of the first of the equal values in sorted order, or -1.
     int32_t SearchData_One(const SortingSearch_Value& SearchValue) const;
     // The run of values equal to a text, found as SearchData_Allay finds

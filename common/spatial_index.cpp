@@ -24,8 +24,7 @@ const char* const kMsgPointsOnly = "点以外はできません。";
 const char* const kMsgLinesOnly = "線以外はできません。";
 const char* const kMsgRectsOnly = "四角以外はできません。";
 const char* const kMsgSameWithSize = "GetSamePointNumberは大きさのあるポイントには実装されていません。";
-const char* const kMsgNearestWithoutSize =
-    "GetSamePointNumberは大きさのないポイントには実装されていません。";
+const char* const kMsgNearestWithoutSize = "GetSamePointNumberは大きさのないポイントには実装されていません。";
 
 // Cell index along one axis, Int((v - origin) / size), clamped into 0..n.
 int32_t clamped_index(float v, float origin, float size, int32_t n) {
@@ -37,14 +36,12 @@ int32_t clamped_index(float v, float origin, float size, int32_t n) {
 
 }  // namespace
 
-void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler) {
-    message_handler() = std::move(handler);
-}
+void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler) { message_handler() = std::move(handler); }
 
 // ---- building ----------------------------------------------------------------
 
-void clsSpatialIndexSearch::Init(int32_t ObjType, bool ExtraRangeFlag, float X1, float Y1,
-                                 float x2, float y2, float ExtraRange_Size) {
+void clsSpatialIndexSearch::Init(int32_t ObjType, bool ExtraRangeFlag, float X1, float Y1, float x2, float y2,
+                                 float ExtraRange_Size) {
     obj_type_ = ObjType;
     object_count_ = 0;
     objects_.clear();
@@ -80,9 +77,7 @@ void clsSpatialIndexSearch::AddEnd() {
         n = int64_t(std::floor(root / 8));
         chunk_ = int32_t(std::max<int64_t>(total / object_count_, 50));
         break;
-    default:
-        n = int64_t(std::floor(root));
-        break;
+    default: n = int64_t(std::floor(root)); break;
     }
     n_ = int32_t(std::max<int64_t>(n, 2));
 
@@ -93,8 +88,7 @@ void clsSpatialIndexSearch::AddEnd() {
             r = {points_[0].X, points_[0].Y, points_[0].X, points_[0].Y};
             for (const Point_Data& p : points_) Extend_Rect_by_Point(p.X, p.Y, r);
         }
-        extent_ = {r.X1 - extra_range_, r.Y1 - extra_range_, r.X2 + extra_range_,
-                   r.Y2 + extra_range_};
+        extent_ = {r.X1 - extra_range_, r.Y1 - extra_range_, r.X2 + extra_range_, r.Y2 + extra_range_};
     }
 
     cell_w_ = extent_.X2 == extent_.X1 ? 1.0f : (extent_.X2 - extent_.X1) / float(n_);
@@ -140,10 +134,7 @@ void clsSpatialIndexSearch::Refresh() {
 
 bool clsSpatialIndexSearch::check_kind(int32_t kind) {
     if (obj_type_ == kind) return true;
-    show_message(kind == Kind_Point  ? kMsgPointsOnly
-                 : kind == Kind_Line ? kMsgLinesOnly
-                                     : kMsgRectsOnly,
-                 true);
+    show_message(kind == Kind_Point ? kMsgPointsOnly : kind == Kind_Line ? kMsgLinesOnly : kMsgRectsOnly, true);
     return false;
 }
 
@@ -178,9 +169,7 @@ void clsSpatialIndexSearch::AddTwoPoints(const Point_Data& P1, const Point_Data&
     add_object(Kind_Point, 2, p, Tag);
 }
 
-void clsSpatialIndexSearch::AddPoint(const Point_Data& P, int32_t Tag) {
-    add_object(Kind_Point, 1, &P, Tag);
-}
+void clsSpatialIndexSearch::AddPoint(const Point_Data& P, int32_t Tag) { add_object(Kind_Point, 1, &P, Tag); }
 
 void clsSpatialIndexSearch::AddPoints_Each(int32_t n, const Point_Data* P, int32_t Tag) {
     if (!check_kind(Kind_Point)) return;
@@ -191,16 +180,13 @@ void clsSpatialIndexSearch::AddPoints_Each(const std::vector<Point_Data>& P, int
     AddPoints_Each(int32_t(P.size()), P.data(), Tag);
 }
 
-void clsSpatialIndexSearch::AddLine(int32_t n, const Point_Data* P, int32_t Tag) {
-    add_object(Kind_Line, n, P, Tag);
-}
+void clsSpatialIndexSearch::AddLine(int32_t n, const Point_Data* P, int32_t Tag) { add_object(Kind_Line, n, P, Tag); }
 
 void clsSpatialIndexSearch::AddLine(const std::vector<Point_Data>& P, int32_t Tag) {
     add_object(Kind_Line, int32_t(P.size()), P.data(), Tag);
 }
 
-void clsSpatialIndexSearch::AddRect_byPoints(const Point_Data& P1, const Point_Data& P2,
-                                             int32_t Tag) {
+void clsSpatialIndexSearch::AddRect_byPoints(const Point_Data& P1, const Point_Data& P2, int32_t Tag) {
     const Point_Data p[2] = {P1, P2};
     add_object(Kind_Rect, 2, p, Tag);
 }
@@ -221,8 +207,7 @@ bool clsSpatialIndexSearch::cell_of(float X, float Y, int32_t& col, int32_t& row
     return true;
 }
 
-bool clsSpatialIndexSearch::query_cell(float X, float Y, const SpatialIndex_Entry*& entries,
-                                       uint32_t& count) const {
+bool clsSpatialIndexSearch::query_cell(float X, float Y, const SpatialIndex_Entry*& entries, uint32_t& count) const {
     if (!built_ || cells_.empty()) return false;
     int32_t col, row;
     if (!cell_of(X, Y, col, row)) return false;
@@ -232,8 +217,7 @@ bool clsSpatialIndexSearch::query_cell(float X, float Y, const SpatialIndex_Entr
     return true;
 }
 
-template <class F>
-void clsSpatialIndexSearch::for_each_rect_cell(const Rect_Data& r, int32_t point, F&& f) const {
+template <class F> void clsSpatialIndexSearch::for_each_rect_cell(const Rect_Data& r, int32_t point, F&& f) const {
     if (Check_Rect_Relation(r, extent_) == -1) return;
     const int32_t c1 = clamped_index(r.X1, extent_.X1, cell_w_, n_);
     const int32_t c2 = clamped_index(r.X2, extent_.X1, cell_w_, n_);
@@ -244,8 +228,7 @@ void clsSpatialIndexSearch::for_each_rect_cell(const Rect_Data& r, int32_t point
     }
 }
 
-template <class F>
-void clsSpatialIndexSearch::for_each_cell(int32_t number, F&& f) const {
+template <class F> void clsSpatialIndexSearch::for_each_cell(int32_t number, F&& f) const {
     const Stored_Object& o = objects_[size_t(number)];
     const Point_Data* pts = points_of(number);
     const float e = extra_range_;
@@ -275,13 +258,11 @@ void clsSpatialIndexSearch::for_each_cell(int32_t number, F&& f) const {
             for_each_rect_cell({r.X1 - e, r.Y1 - e, r.X2 + e, r.Y2 + e}, 0, f);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-clsSpatialIndexSearch::Rect_Entry clsSpatialIndexSearch::rect_entry(int32_t number,
-                                                                   size_t cell) const {
+clsSpatialIndexSearch::Rect_Entry clsSpatialIndexSearch::rect_entry(int32_t number, size_t cell) const {
     Rect_Entry re;
     re.Rect = rects_[size_t(number)];
     re.Object = number;
@@ -336,8 +317,7 @@ void clsSpatialIndexSearch::take_out(int32_t number) {
 
 // ---- queries -----------------------------------------------------------------
 
-int32_t clsSpatialIndexSearch::GetSamePointNumber(float X, float Y, int32_t& PointNumber,
-                                                  int32_t& Tag) {
+int32_t clsSpatialIndexSearch::GetSamePointNumber(float X, float Y, int32_t& PointNumber, int32_t& Tag) {
     if (!check_kind(Kind_Point)) return 0;
     if (extra_range_flag_) {
         show_message(kMsgSameWithSize, false);
@@ -358,10 +338,8 @@ int32_t clsSpatialIndexSearch::GetSamePointNumber(float X, float Y, int32_t& Poi
     return -1;
 }
 
-int32_t clsSpatialIndexSearch::GetSamePointNumberAlley(float X, float Y,
-                                                       std::vector<int32_t>& ObjNumber,
-                                                       std::vector<int32_t>& PNumber,
-                                                       std::vector<int32_t>& Tags) {
+int32_t clsSpatialIndexSearch::GetSamePointNumberAlley(float X, float Y, std::vector<int32_t>& ObjNumber,
+                                                       std::vector<int32_t>& PNumber, std::vector<int32_t>& Tags) {
     if (!check_kind(Kind_Point)) return 0;
     if (extra_range_flag_) {
         show_message(kMsgSameWithSize, false);
@@ -386,10 +364,8 @@ int32_t clsSpatialIndexSearch::GetSamePointNumberAlley(float X, float Y,
     return int32_t(ObjNumber.size());
 }
 
-int32_t clsSpatialIndexSearch::GetNearestLineNumber(float X, float Y, float BaseDistance,
-                                                    int32_t& PointNumber, int32_t& Tag,
-                                                    float& Distance, float& NearestPX,
-                                                    float& NearestPY) {
+int32_t clsSpatialIndexSearch::GetNearestLineNumber(float X, float Y, float BaseDistance, int32_t& PointNumber,
+                                                    int32_t& Tag, float& Distance, float& NearestPX, float& NearestPY) {
     if (!check_kind(Kind_Line)) return 0;
     if (object_count_ == 0) return -1;
     const SpatialIndex_Entry* en;
@@ -403,8 +379,7 @@ int32_t clsSpatialIndexSearch::GetNearestLineNumber(float X, float Y, float Base
         const int32_t last = std::min(en[k].Point + chunk_, objects_[size_t(en[k].Object)].Count - 1);
         for (int32_t i = en[k].Point; i < last; ++i) {
             float nx, ny;
-            const double d = Get_Point_Segment_Distance(X, Y, pts[i].X, pts[i].Y, pts[i + 1].X,
-                                                        pts[i + 1].Y, nx, ny);
+            const double d = Get_Point_Segment_Distance(X, Y, pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, nx, ny);
             if (d < best) {
                 best = float(d);
                 found = en[k].Object;
@@ -425,10 +400,8 @@ int32_t clsSpatialIndexSearch::GetNearestLineNumber(float X, float Y, float Base
 }
 
 int32_t clsSpatialIndexSearch::GetNearestPointNumber(float X, float Y, float BaseDistance,
-                                                     std::vector<int32_t>& Onumber,
-                                                     std::vector<int32_t>& PNumber,
-                                                     std::vector<int32_t>& Tags,
-                                                     int32_t ExceptionNumber,
+                                                     std::vector<int32_t>& Onumber, std::vector<int32_t>& PNumber,
+                                                     std::vector<int32_t>& Tags, int32_t ExceptionNumber,
                                                      std::optional<int32_t> ExceptionTag) {
     if (!check_kind(Kind_Point)) return 0;
     if (!extra_range_flag_) {
@@ -448,8 +421,7 @@ int32_t clsSpatialIndexSearch::GetNearestPointNumber(float X, float Y, float Bas
         if (o == ExceptionNumber) continue;
         if (ExceptionTag && objects_[size_t(o)].Tag == *ExceptionTag) continue;
         const Point_Data& p = points_of(o)[en[k].Point];
-        const float d = float(std::sqrt((double(X) - p.X) * (double(X) - p.X) +
-                                        (double(Y) - p.Y) * (double(Y) - p.Y)));
+        const float d = float(std::sqrt((double(X) - p.X) * (double(X) - p.X) + (double(Y) - p.Y) * (double(Y) - p.Y)));
         if (d <= best) {
             if (d != last) {
                 Onumber.clear();
@@ -466,8 +438,7 @@ int32_t clsSpatialIndexSearch::GetNearestPointNumber(float X, float Y, float Bas
     return int32_t(Onumber.size());
 }
 
-int32_t clsSpatialIndexSearch::GetRectIn(float X, float Y, std::vector<int32_t>& Onumber,
-                                         std::vector<int32_t>& Tags) {
+int32_t clsSpatialIndexSearch::GetRectIn(float X, float Y, std::vector<int32_t>& Onumber, std::vector<int32_t>& Tags) {
     if (!check_kind(Kind_Rect)) return 0;
     if (object_count_ == 0) return 0;
     const SpatialIndex_Entry* en;
@@ -485,8 +456,7 @@ int32_t clsSpatialIndexSearch::GetRectIn(float X, float Y, std::vector<int32_t>&
     return int32_t(Onumber.size());
 }
 
-int32_t clsSpatialIndexSearch::GetRectCross(const Point_Data& P1, const Point_Data& P2,
-                                            std::vector<int32_t>& Onumber,
+int32_t clsSpatialIndexSearch::GetRectCross(const Point_Data& P1, const Point_Data& P2, std::vector<int32_t>& Onumber,
                                             std::vector<int32_t>& Tags) {
     if (!check_kind(Kind_Rect)) return 0;
     if (object_count_ == 0 || !built_ || cells_.empty()) return 0;
@@ -518,8 +488,8 @@ int32_t clsSpatialIndexSearch::GetRectCross(const Point_Data& P1, const Point_Da
         for (uint32_t k = begin; k < end; ++k) {
             const Rect_Entry& re = rect_entries[k];
             const bool first = (first_col | re.First_Col) & ((k < row_end) | re.First_Row);
-            const bool touches = !((re.Rect.X1 > q.X2) | (re.Rect.Y1 > q.Y2) |
-                                   (re.Rect.X2 < q.X1) | (re.Rect.Y2 < q.Y1));
+            const bool touches =
+                !((re.Rect.X1 > q.X2) | (re.Rect.Y1 > q.Y2) | (re.Rect.X2 < q.X1) | (re.Rect.Y2 < q.Y1));
             on[found] = re.Object;
             tg[found] = re.Tag;
             found += first & touches;
@@ -543,8 +513,7 @@ int32_t clsSpatialIndexSearch::GetRectCross(const Point_Data& P1, const Point_Da
         const Cell* column = cells + size_t(col) * side;
         if (packed_) {
             // As built, the entries of a column's cells follow each other.
-            scan(col, column[r1].Start, column[r1].Start + column[r1].Count,
-                 column[r2].Start + column[r2].Count);
+            scan(col, column[r1].Start, column[r1].Start + column[r1].Count, column[r2].Start + column[r2].Count);
         } else {
             for (int32_t row = r1; row <= r2; ++row) {
                 const Cell& c = column[row];
@@ -573,8 +542,7 @@ void clsSpatialIndexSearch::RemoveObject_byTag(int32_t TagNumber) {
     }
 }
 
-void clsSpatialIndexSearch::ChangeTagValue(int32_t ChangeValue, int32_t StartRangeValue,
-                                           int32_t LastRangeValue) {
+void clsSpatialIndexSearch::ChangeTagValue(int32_t ChangeValue, int32_t StartRangeValue, int32_t LastRangeValue) {
     const int32_t lo = std::min(StartRangeValue, LastRangeValue);
     const int32_t hi = std::max(StartRangeValue, LastRangeValue);
     for (auto& o : objects_) {

@@ -23,8 +23,7 @@
 // Receives the messages the index shows when it is misused (an operation of
 // another object kind).  `exclamation` tells whether the box carries the
 // exclamation icon.  Without a handler the messages go to standard error.
-using SpatialIndex_Message_Handler =
-    std::function<void(const std::string& text, bool exclamation)>;
+using SpatialIndex_Message_Handler = std::function<void(const std::string& text, bool exclamation)>;
 void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler);
 
 // A view of one stored object, valid until the next object is added.  A
@@ -53,8 +52,7 @@ public:
     // Starts a new empty index.  When any of X1, Y1, x2, y2 is non-zero the
     // extent is fixed to their rectangle grown by ExtraRange_Size; otherwise
     // AddEnd takes it from the data.
-    void Init(int32_t ObjType, bool ExtraRangeFlag, float X1, float Y1, float x2, float y2,
-              float ExtraRange_Size);
+    void Init(int32_t ObjType, bool ExtraRangeFlag, float X1, float Y1, float x2, float y2, float ExtraRange_Size);
     // Sizes the grid and enters every live object.  Does nothing while the
     // index holds no object.
     void AddEnd();
@@ -66,20 +64,18 @@ public:
     int32_t GetSamePointNumber(float X, float Y, int32_t& PointNumber, int32_t& Tag);
     // Point objects without size: every point exactly at (X, Y), in entry
     // order.  -1 when the index is empty or the point is outside the grid.
-    int32_t GetSamePointNumberAlley(float X, float Y, std::vector<int32_t>& ObjNumber,
-                                    std::vector<int32_t>& PNumber, std::vector<int32_t>& Tags);
+    int32_t GetSamePointNumberAlley(float X, float Y, std::vector<int32_t>& ObjNumber, std::vector<int32_t>& PNumber,
+                                    std::vector<int32_t>& Tags);
     // Polylines: the nearest segment closer than Min(margin, BaseDistance);
     // PointNumber is the segment's first point.  -1 when none.
-    int32_t GetNearestLineNumber(float X, float Y, float BaseDistance, int32_t& PointNumber,
-                                 int32_t& Tag, float& Distance, float& NearestPX,
-                                 float& NearestPY);
+    int32_t GetNearestLineNumber(float X, float Y, float BaseDistance, int32_t& PointNumber, int32_t& Tag,
+                                 float& Distance, float& NearestPX, float& NearestPY);
     // Point objects with size: all points at the smallest distance not greater
     // than Min(margin, BaseDistance), skipping the object ExceptionNumber and
     // (when given) the objects tagged ExceptionTag.  Returns their number.
-    int32_t GetNearestPointNumber(float X, float Y, float BaseDistance,
-                                  std::vector<int32_t>& Onumber, std::vector<int32_t>& PNumber,
-                                  std::vector<int32_t>& Tags, int32_t ExceptionNumber = -1,
-                                  std::optional<int32_t> ExceptionTag = std::nullopt);
+    int32_t GetNearestPointNumber(float X, float Y, float BaseDistance, std::vector<int32_t>& Onumber,
+                                  std::vector<int32_t>& PNumber, std::vector<int32_t>& Tags,
+                                  int32_t ExceptionNumber = -1, std::optional<int32_t> ExceptionTag = std::nullopt);
     // Rectangles containing (X, Y), edges included.
     int32_t GetRectIn(float X, float Y, std::vector<int32_t>& Onumber, std::vector<int32_t>& Tags);
     // Rectangles overlapping (or touching) the rectangle spanned by P1 and P2,

@@ -28,9 +28,8 @@ private:
 // Converts as far as possible, appending to `out`.  `skip` says what to do
 // with a sequence that does not convert: when null, stop there; otherwise
 // append `*skip` and go on after `skip_len(in)` input bytes.
-template <class SkipLen>
-Text_Convert_Result Convert_Append(Iconv_Handle& h, std::string_view in, std::string& out, const char* skip,
-                                   SkipLen skip_len) {
+template <class SkipLen> Text_Convert_Result Convert_Append(Iconv_Handle& h, std::string_view in, std::string& out,
+                                                            const char* skip, SkipLen skip_len) {
     Text_Convert_Result res;
     char* src = const_cast<char*>(in.data());
     std::size_t src_left = in.size();
@@ -57,9 +56,8 @@ Text_Convert_Result Convert_Append(Iconv_Handle& h, std::string_view in, std::st
     return res;
 }
 
-template <class SkipLen>
-Text_Convert_Result Convert(const char* to, const char* from, std::string_view in, std::string& out,
-                            const char* skip, SkipLen skip_len) {
+template <class SkipLen> Text_Convert_Result Convert(const char* to, const char* from, std::string_view in,
+                                                     std::string& out, const char* skip, SkipLen skip_len) {
     Iconv_Handle h(to, from);
     out.clear();
     out.reserve(in.size() * 3 / 2 + 4);
@@ -102,13 +100,13 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     while (i < n) {
         std::size_t j = i;
         // Eight bytes at a time while none of them is 80-FF.
-        for (uint64_t x; j + 8 <= n && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);)
-            j += 8;
+        for (uint64_t x; j + 8 <= n && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);) j += 8;
         while (j < n && static_cast<unsigned char>(sjis[j]) < 0x80) ++j;
         out.append(sjis, i, j - i);
         if (j == n) break;
         std::size_t k = j;
-        while (k < n && static_cast<unsigned char>(sjis[k]) >= 0x80) k += lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
+        while (k < n && static_cast<unsigned char>(sjis[k]) >= 0x80)
+            k += lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
         k = std::min(k, n);
         res = Convert_Append(h, sjis.substr(j, k - j), out, nullptr, One_Byte);
         if (!res.ok) {
@@ -139,7 +137,10 @@ std::string Utf8_to_Sjis_Lenient(std::string_view utf8) {
 std::size_t Sjis_ByteLength(std::string_view utf8) {
     bool ascii = true;
     for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
     if (ascii) return utf8.size();
     return Utf8_to_Sjis_Lenient(utf8).size();
 }
@@ -148,13 +149,23 @@ bool Is_Valid_Utf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t n;
         unsigned cp;
-        if ((c >> 5) == 6) { n = 2; cp = c & 0x1F; }
-        else if ((c >> 4) == 14) { n = 3; cp = c & 0x0F; }
-        else if ((c >> 3) == 30) { n = 4; cp = c & 0x07; }
-        else return false;
+        if ((c >> 5) == 6) {
+            n = 2;
+            cp = c & 0x1F;
+        } else if ((c >> 4) == 14) {
+            n = 3;
+            cp = c & 0x0F;
+        } else if ((c >> 3) == 30) {
+            n = 4;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + n > s.size()) return false;
         for (std::size_t k = 1; k < n; ++k) {
             unsigned char d = static_cast<unsigned char>(s[i + k]);

@@ -3,12 +3,12 @@
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -124,7 +124,8 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
     if (encoding == Text_File_Encoding::UTF16LE || encoding == Text_File_Encoding::UTF16BE) {
         std::size_t bad = 0;
         if (!Utf16_to_Utf8(bytes.substr(2), encoding == Text_File_Encoding::UTF16BE, text, bad)) {
-            Set_Error(error, "UTF-16のファイルですが、" + std::to_string(bad + 2) + "バイト目にUTF-16として読めない文字があります。");
+            Set_Error(error, "UTF-16のファイルですが、" + std::to_string(bad + 2) +
+                                 "バイト目にUTF-16として読めない文字があります。");
             return false;
         }
         return true;
@@ -148,8 +149,7 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
     return true;
 }
 
-int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out,
-                       std::string* error) {
+int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out, std::string* error) {
     std::vector<std::string> lines;
     if (!Read_File_Lines(path, lines, error)) return -1;
     if (!split) {
@@ -196,9 +196,8 @@ bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& lin
     return true;
 }
 
-bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target,
-                               ProgressLabel* progress, bool lf_to_crlf, std::string* error,
-                               std::size_t* replaced) {
+bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target, ProgressLabel* progress,
+                               bool lf_to_crlf, std::string* error, std::size_t* replaced) {
     std::error_code ec;
     std::ifstream in;
     if (!std::filesystem::is_directory(source, ec)) in.open(source, std::ios::binary);
@@ -280,8 +279,7 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
         if (!out.Write(sjis)) failure = "ファイル「" + target + "」に書き込めません。";
         if (progress) progress->Set_Value(position);
     }
-    if (failure.empty() && !carry.empty())
-        failure = "ファイル「" + source + "」の末尾の文字が途中で切れています。";
+    if (failure.empty() && !carry.empty()) failure = "ファイル「" + source + "」の末尾の文字が途中で切れています。";
     if (failure.empty() && in.bad()) failure = "ファイル「" + source + "」を読み込めません。";
     if (failure.empty() && !out.Commit()) failure = "ファイル「" + target + "」に書き込めません。";
     if (progress) progress->Set_Visible(false);
@@ -293,8 +291,7 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
     return true;
 }
 
-std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted,
-                             std::string* error) {
+std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted, std::string* error) {
     std::string code = Get_LineEnd_Code(path);
     std::error_code ec;
     std::ifstream in;

@@ -66,9 +66,8 @@ bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& lin
 // temporary file in its folder and renamed over the old one.  False, with a
 // Japanese message, when the source cannot be read or is not UTF-8, or the
 // target cannot be written (the old target is then left as it was).
-bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target,
-                               ProgressLabel* progress, bool lf_to_crlf,
-                               std::string* error = nullptr, std::size_t* replaced = nullptr);
+bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target, ProgressLabel* progress,
+                               bool lf_to_crlf, std::string* error = nullptr, std::size_t* replaced = nullptr);
 
 // The path of a Shift_JIS version of an XML file.  A first line that names
 // "UTF-8" (any case) gives a converted temporary copy ("ZVL" prefix in the

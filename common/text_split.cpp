@@ -136,8 +136,7 @@ std::vector<std::string> Cut_Text_Lines(std::string_view text) {
 void String_Table::Resize(int32_t dim1, int32_t dim2) {
     std::vector<std::string> cells(std::size_t(dim1) * std::size_t(dim2));
     for (int32_t i = 0; i < std::min(dim1, Dim1); ++i)
-        for (int32_t j = 0; j < std::min(dim2, Dim2); ++j)
-            cells[std::size_t(i) * dim2 + j] = std::move(Cell(i, j));
+        for (int32_t j = 0; j < std::min(dim2, Dim2); ++j) cells[std::size_t(i) * dim2 + j] = std::move(Cell(i, j));
     Cells = std::move(cells);
     Dim1 = dim1;
     Dim2 = dim2;
@@ -215,8 +214,8 @@ int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::st
     return n;
 }
 
-int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count,
-                              std::vector<std::string>& fields, int16_t kind) {
+int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count, std::vector<std::string>& fields,
+                              int16_t kind) {
     count = std::clamp<int32_t>(count, 0, int32_t(lines.size()));
     fields.clear();
     std::vector<std::string> f;
@@ -227,8 +226,7 @@ int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t cou
     return int32_t(fields.size());
 }
 
-int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count,
-                              String_Table& table, int16_t kind) {
+int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count, String_Table& table, int16_t kind) {
     count = std::clamp<int32_t>(count, 0, int32_t(lines.size()));
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(count));
     int32_t width = 1;
@@ -246,8 +244,7 @@ int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t cou
     return count;
 }
 
-int32_t Split_Text_Lines(std::string_view text, bool split, std::vector<std::string>& out,
-                         int16_t kind) {
+int32_t Split_Text_Lines(std::string_view text, bool split, std::vector<std::string>& out, int16_t kind) {
     if (text.empty()) return 0;
     std::vector<std::string> lines = Cut_Text_Lines(text);
     if (!split) {
@@ -274,8 +271,7 @@ int32_t Unique_String_Array(int32_t count, std::vector<std::string>& list) {
     return k;
 }
 
-void Points_to_TabText(std::string& x_text, std::string& y_text, int32_t count,
-                       const std::vector<Point_Data>& points) {
+void Points_to_TabText(std::string& x_text, std::string& y_text, int32_t count, const std::vector<Point_Data>& points) {
     count = std::clamp<int32_t>(count, 0, int32_t(points.size()));
     x_text.clear();
     y_text.clear();
@@ -289,8 +285,7 @@ void Points_to_TabText(std::string& x_text, std::string& y_text, int32_t count,
     }
 }
 
-int32_t TabText_to_Points(std::string_view x_text, std::string_view y_text,
-                          std::vector<Point_Data>& points) {
+int32_t TabText_to_Points(std::string_view x_text, std::string_view y_text, std::vector<Point_Data>& points) {
     std::vector<std::string> xs, ys;
     int32_t nx = x_text.empty() ? 0 : Split_Line_Data(x_text, Delimiter_Tab, xs);
     int32_t ny = y_text.empty() ? 0 : Split_Line_Data(y_text, Delimiter_Tab, ys);
@@ -322,8 +317,7 @@ bool Check_Numeric_Text(std::string_view text) {
     return upper.find("E+") != std::string::npos || upper.find("E-") != std::string::npos;
 }
 
-std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_count,
-                                             const String_Table& table) {
+std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_count, const String_Table& table) {
     column_count = std::max<int32_t>(column_count, 0);
     int32_t cols = std::min(column_count, table.Dim1);
     int32_t rows = std::clamp<int32_t>(row_count, 0, table.Dim2);

@@ -60,19 +60,17 @@ int32_t Split_Line_Views(std::string_view text, int16_t kind, std::vector<std::s
 
 // Splits the first `count` lines: all fields of all lines in one flat list
 // (returns the total field count) ...
-int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count,
-                              std::vector<std::string>& fields, int16_t kind);
+int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count, std::vector<std::string>& fields,
+                              int16_t kind);
 // ... or as a table (line, field) as wide as the longest line, shorter lines
 // padded with empty cells (returns the line count).
-int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count,
-                              String_Table& table, int16_t kind);
+int32_t Split_Lines_to_Fields(const std::vector<std::string>& lines, int32_t count, String_Table& table, int16_t kind);
 
 // Cuts a multi-line text (clipboard contents) into lines at each CR-LF; a
 // text that holds no CR-LF but bare LFs is cut at the LFs.  A final line
 // end adds no empty last line.  With `split` the lines are split further by
 // `kind` into a flat list.  An empty text returns 0 and leaves `out` as it was.
-int32_t Split_Text_Lines(std::string_view text, bool split, std::vector<std::string>& out,
-                         int16_t kind);
+int32_t Split_Text_Lines(std::string_view text, bool split, std::vector<std::string>& out, int16_t kind);
 // The same, split into a table (line, field).
 int32_t Split_Text_Lines(std::string_view text, String_Table& table, int16_t kind);
 
@@ -85,12 +83,10 @@ int32_t Unique_String_Array(int32_t count, std::vector<std::string>& list);
 
 // X and Y of the first `count` points as Tab-separated texts (Single
 // general number texts, no trailing Tab).
-void Points_to_TabText(std::string& x_text, std::string& y_text, int32_t count,
-                       const std::vector<Point_Data>& points);
+void Points_to_TabText(std::string& x_text, std::string& y_text, int32_t count, const std::vector<Point_Data>& points);
 // The reverse: as many points as there are X values, each value read
 // leniently.  Fewer Y values than X values: returns -1, `points` untouched.
-int32_t TabText_to_Points(std::string_view x_text, std::string_view y_text,
-                          std::vector<Point_Data>& points);
+int32_t TabText_to_Points(std::string_view x_text, std::string_view y_text, std::vector<Point_Data>& points);
 
 // 2 when the text holds a Tab, else 1 for a comma, else 0 for a blank, else -1.
 int16_t Get_Delimiter_Kind(std::string_view text);
@@ -104,5 +100,4 @@ bool Check_Numeric_Text(std::string_view text);
 
 // One type text per column: "" numeric, "CAT" fewer than 256 distinct texts,
 // "STR" 256 or more.  Here the table is indexed (column, row).
-std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_count,
-                                             const String_Table& table);
+std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_count, const String_Table& table);

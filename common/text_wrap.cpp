@@ -20,9 +20,8 @@ void Store_Line(std::vector<std::string>& lines, std::size_t index, std::string 
 
 }  // namespace
 
-int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& width,
-                             int32_t& line_height, std::vector<std::string>& lines,
-                             const Text_Measurer& measurer) {
+int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& width, int32_t& line_height,
+                             std::vector<std::string>& lines, const Text_Measurer& measurer) {
     lines.assign(6, std::string());
     const bool limited = width >= 1;
     Text_Extent whole = measurer.Measure(text);

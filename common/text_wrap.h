@@ -30,6 +30,5 @@ public:
 // false the result is 1 (only the first line is used; the list still holds
 // them all).  `line_height` gets the height of the last measurement.
 // Characters are whole code points: a character is never cut in two.
-int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& width,
-                             int32_t& line_height, std::vector<std::string>& lines,
-                             const Text_Measurer& measurer);
+int32_t Divide_Text_by_Width(const std::string& text, bool multi_line, int32_t& width, int32_t& line_height,
+                             std::vector<std::string>& lines, const Text_Measurer& measurer);

@@ -13,8 +13,8 @@
 // garbage body) and for anything that is no usable version (negative, not
 // finite).
 inline float Parse_Version_Text(std::string_view text) {
-    while (!text.empty() && (text.front() == '\r' || text.front() == '\n' || text.front() == '\t' ||
-                             text.front() == ' '))
+    while (!text.empty() &&
+           (text.front() == '\r' || text.front() == '\n' || text.front() == '\t' || text.front() == ' '))
         text.remove_prefix(1);
     const double v = Lenient_Number_Value(text);
     if (!std::isfinite(v) || v < 0 || v > 1e6) return 0;

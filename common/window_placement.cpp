@@ -12,8 +12,8 @@ Window_Place MsgBox_Place_at_Cursor(double cursor_x, double cursor_y, const Scre
     return p;
 }
 
-Window_Place Form_Place_at_Cursor(double cursor_x, double cursor_y, double form_width,
-                                  double form_height, bool centre, const Screen_Area& screen) {
+Window_Place Form_Place_at_Cursor(double cursor_x, double cursor_y, double form_width, double form_height, bool centre,
+                                  const Screen_Area& screen) {
     Window_Place p;
     p.Top = cursor_y - form_height / 2;
     p.Left = centre ? cursor_x - form_width / 2 : cursor_x + 0.1 * form_width;

@@ -36,8 +36,8 @@ Window_Place MsgBox_Place_at_Cursor(double cursor_x, double cursor_y, const Scre
 // that would pass the right edge goes to the left of the cursor (its right
 // edge a tenth of its width before it), one that would pass the bottom edge
 // goes above the cursor; it is then kept inside the screen's left and top.
-Window_Place Form_Place_at_Cursor(double cursor_x, double cursor_y, double form_width,
-                                  double form_height, bool centre, const Screen_Area& screen);
+Window_Place Form_Place_at_Cursor(double cursor_x, double cursor_y, double form_width, double form_height, bool centre,
+                                  const Screen_Area& screen);
 
 // A form centred on the screen; nothing is clamped.
 Window_Place Form_Place_Center(double form_width, double form_height, const Screen_Area& screen);

@@ -45,7 +45,8 @@ void Accessory_Position_to_Ratio(const Screen_View& view, Accessory_Setting& acc
     acc.Scale_Bar.Y = ratio(acc.Scale_Bar.Y, v.Y1, h, 0.95f);
     acc.Compass.X = ratio(acc.Compass.X, v.X1, w, 0.9f);
     acc.Compass.Y = ratio(acc.Compass.Y, v.Y1, h, 0.9f);
-    const std::size_t n = std::min<std::size_t>(legends.size(), std::size_t(std::max(acc.Legend_Style.Position_Num, 0)));
+    const std::size_t n =
+        std::min<std::size_t>(legends.size(), std::size_t(std::max(acc.Legend_Style.Position_Num, 0)));
     for (std::size_t k = 0; k < n; ++k) {
         legends[k].X = ratio(legends[k].X, v.X1, w, 0.8f);
         legends[k].Y = ratio(legends[k].Y, v.Y1, h, 0.8f);

@@ -48,8 +48,8 @@ bool Get_ArrowHead_Base_Point(const Draw_Context& ctx, double& out_x, double& ou
     Arrow_Geometry g;
     if (!Get_Arrow_Geometry(ctx, x, y, dx, dy, line, arrow, true, g)) return false;
     float px = 0, py = 0;
-    if (!Get_Segment_CrossPoint(px, py, float(g.Corner1_X), float(g.Corner1_Y), float(g.Corner2_X),
-                                float(g.Corner2_Y), float(x3), float(y3), float(x4), float(y4)))
+    if (!Get_Segment_CrossPoint(px, py, float(g.Corner1_X), float(g.Corner1_Y), float(g.Corner2_X), float(g.Corner2_Y),
+                                float(x3), float(y3), float(x4), float(y4)))
         return false;
     out_x = px;
     out_y = py;

@@ -11,7 +11,8 @@ void Draw_Arrow_Head(double x, double y, double dx, double dy, const Line_Patter
     if (!Get_Arrow_Geometry(c, x, y, dx, dy, line, arrow, false, g)) return;
     Device_Point p[4] = {MapPoint_to_ScrPoint(c, float(g.Corner1_X), float(g.Corner1_Y)),
                          MapPoint_to_ScrPoint(c, float(x), float(y)),
-                         MapPoint_to_ScrPoint(c, float(g.Corner2_X), float(g.Corner2_Y)), {}};
+                         MapPoint_to_ScrPoint(c, float(g.Corner2_X), float(g.Corner2_Y)),
+                         {}};
     if (arrow.Arrow_Type == 0) {
         Line_Pattern lp = line;
         lp.Edge.Cap = 2;

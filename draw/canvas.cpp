@@ -32,8 +32,10 @@ bool Clip_Segment(double& x1, double& y1, double& x2, double& y2) {
             if (q[i] < 0) return false;
         } else {
             const double t = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
         }
     }
     if (t0 > t1) return false;
@@ -53,10 +55,10 @@ QPolygonF Clip_Polygon(const Device_Point* p, int n) {
     for (int edge = 0; edge < 4; ++edge) {
         auto inside = [edge](const QPointF& q) {
             switch (edge) {
-                case 0: return q.x() >= -kGuard;
-                case 1: return q.x() <= kGuard;
-                case 2: return q.y() >= -kGuard;
-                default: return q.y() <= kGuard;
+            case 0: return q.x() >= -kGuard;
+            case 1: return q.x() <= kGuard;
+            case 2: return q.y() >= -kGuard;
+            default: return q.y() <= kGuard;
             }
         };
         auto cut = [edge](const QPointF& a, const QPointF& b) {
@@ -117,11 +119,11 @@ QPen To_QPen(const Device_Pen& p) {
     QPen pen(Rgb_to_QColor(p.Color));
     pen.setWidth(std::max(p.Width, 0));
     switch (p.Style) {
-        case 1: pen.setStyle(Qt::DashLine); break;
-        case 2: pen.setStyle(Qt::DotLine); break;
-        case 3: pen.setStyle(Qt::DashDotLine); break;
-        case 4: pen.setStyle(Qt::DashDotDotLine); break;
-        default: pen.setStyle(Qt::SolidLine); break;
+    case 1: pen.setStyle(Qt::DashLine); break;
+    case 2: pen.setStyle(Qt::DotLine); break;
+    case 3: pen.setStyle(Qt::DashDotLine); break;
+    case 4: pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
     }
     if (p.Geometric) {
         pen.setCapStyle(p.Cap == 1 ? Qt::SquareCap : p.Cap == 2 ? Qt::FlatCap : Qt::RoundCap);
@@ -168,8 +170,10 @@ void Draw_Canvas::Pixel(int32_t x, int32_t y, int32_t color) {
     if (x > kGuard || x < -kGuard || y > kGuard || y < -kGuard) return;
     QPainterPath path;
     path.addRect(QRectF(x, y, 1, 1));
-    if (Soft_Clipped()) Fill_Path(path, Rgb_to_QColor(color));
-    else painter_.fillRect(QRect(x, y, 1, 1), Rgb_to_QColor(color));
+    if (Soft_Clipped())
+        Fill_Path(path, Rgb_to_QColor(color));
+    else
+        painter_.fillRect(QRect(x, y, 1, 1), Rgb_to_QColor(color));
 }
 
 void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_Pen& pen) {
@@ -260,8 +264,10 @@ void Draw_Canvas::Stroke_Polyline(const QPolygonF& line, const QPen& pen) {
 }
 
 void Draw_Canvas::Fill_Path(const QPainterPath& path, const QColor& colour) {
-    if (Soft_Clipped()) painter_.fillPath(path.intersected(soft_clips_.back()), colour);
-    else painter_.fillPath(path, colour);
+    if (Soft_Clipped())
+        painter_.fillPath(path.intersected(soft_clips_.back()), colour);
+    else
+        painter_.fillPath(path, colour);
 }
 
 void Draw_Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Device_Pen& pen) {
@@ -269,8 +275,8 @@ void Draw_Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Dev
     Polyline(p, 2, pen);
 }
 
-void Draw_Canvas::Polygon(const Device_Point* points, int count, std::optional<int32_t> fill,
-                          const Device_Pen& pen, Fill_Rule rule) {
+void Draw_Canvas::Polygon(const Device_Point* points, int count, std::optional<int32_t> fill, const Device_Pen& pen,
+                          Fill_Rule rule) {
     if (count < 2) return;
     QPolygonF poly = To_Polygon(points, count);
     if (poly.isEmpty()) return;
@@ -288,8 +294,8 @@ void Draw_Canvas::Polygon(const Device_Point* points, int count, std::optional<i
     painter_.drawPolygon(poly, To_Qt(rule));
 }
 
-void Draw_Canvas::Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts,
-                               int32_t fill, Fill_Rule rule) {
+void Draw_Canvas::Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts, int32_t fill,
+                               Fill_Rule rule) {
     if (parts <= 0) return;
     QPainterPath path = Parts_Path(points, counts, parts, rule);
     Fill_Path(path, Rgb_to_QColor(fill));
@@ -308,8 +314,8 @@ bool Order_Device_Box(int32_t& left, int32_t& top, int32_t& right, int32_t& bott
 }
 }  // namespace
 
-void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            std::optional<int32_t> fill, const Device_Pen& pen) {
+void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, std::optional<int32_t> fill,
+                            const Device_Pen& pen) {
     if (!Order_Device_Box(left, top, right, bottom)) return;
     if (Soft_Clipped()) {
         QPainterPath path;
@@ -317,7 +323,7 @@ void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bo
         if (fill) Fill_Path(path, Rgb_to_QColor(*fill));
         if (pen.Style != 5) {
             const QRectF r(left, top, right - left - 1, bottom - top - 1);
-            Stroke_Polyline(QPolygonF(r) , Make_Pen(pen));
+            Stroke_Polyline(QPolygonF(r), Make_Pen(pen));
         }
         return;
     }
@@ -329,8 +335,8 @@ void Draw_Canvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bo
     }
 }
 
-void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                          std::optional<int32_t> fill, const Device_Pen& pen) {
+void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom, std::optional<int32_t> fill,
+                          const Device_Pen& pen) {
     if (!Order_Device_Box(left, top, right, bottom)) return;
     if (Soft_Clipped()) {
         QPainterPath path;
@@ -361,8 +367,10 @@ void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bott
 void Draw_Canvas::Push_Clip(const Device_Point* points, const int32_t* counts, int parts) {
     QPainterPath path = Parts_Path(points, counts, parts, Fill_Rule::Alternate);
     painter_.save();
-    if (soft_clip_) soft_clips_.push_back(soft_clips_.empty() ? path : soft_clips_.back().intersected(path));
-    else painter_.setClipPath(path, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (soft_clip_)
+        soft_clips_.push_back(soft_clips_.empty() ? path : soft_clips_.back().intersected(path));
+    else
+        painter_.setClipPath(path, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     ++clip_depth_;
 }
 
@@ -386,8 +394,7 @@ void Draw_Canvas::Pop_Clip() {
     --clip_depth_;
 }
 
-void Draw_Canvas::Text(int32_t x, int32_t y, const QString& text, const QFont& font, int32_t color,
-                       double angle) {
+void Draw_Canvas::Text(int32_t x, int32_t y, const QString& text, const QFont& font, int32_t color, double angle) {
     painter_.save();
     painter_.setFont(font);
     painter_.setPen(Rgb_to_QColor(color));
@@ -399,16 +406,18 @@ void Draw_Canvas::Text(int32_t x, int32_t y, const QString& text, const QFont& f
         path.addText(QPointF(0, fm.ascent()), font, text);
         const QPainterPath clip = painter_.transform().inverted().map(soft_clips_.back());
         // Text wholly inside the clip stays text; only a cut one becomes outlines.
-        if (clip.contains(path.boundingRect())) painter_.drawText(QPointF(0, fm.ascent()), text);
-        else painter_.fillPath(path.intersected(clip), Rgb_to_QColor(color));
+        if (clip.contains(path.boundingRect()))
+            painter_.drawText(QPointF(0, fm.ascent()), text);
+        else
+            painter_.fillPath(path.intersected(clip), Rgb_to_QColor(color));
     } else {
         painter_.drawText(QPointF(0, fm.ascent()), text);
     }
     painter_.restore();
 }
 
-void Draw_Canvas::Text_Outline(int32_t x, int32_t y, const QString& text, const QFont& font,
-                               double angle, const Device_Pen& pen) {
+void Draw_Canvas::Text_Outline(int32_t x, int32_t y, const QString& text, const QFont& font, double angle,
+                               const Device_Pen& pen) {
     if (pen.Style == 5) return;
     painter_.save();
     painter_.translate(x, y);
@@ -423,8 +432,8 @@ void Draw_Canvas::Text_Outline(int32_t x, int32_t y, const QString& text, const 
     painter_.restore();
 }
 
-void Draw_Canvas::Image(int32_t left, int32_t top, int32_t width, int32_t height, const QImage& image,
-                        bool smooth, double opacity) {
+void Draw_Canvas::Image(int32_t left, int32_t top, int32_t width, int32_t height, const QImage& image, bool smooth,
+                        double opacity) {
     if (image.isNull() || width <= 0 || height <= 0) return;
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

@@ -33,9 +33,7 @@
 #include "draw/view_transform.h"
 
 // A 32-bit RGB colour (red + 256 green + 65536 blue) as a QColor.
-inline QColor Rgb_to_QColor(int32_t c) {
-    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
+inline QColor Rgb_to_QColor(int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 inline int32_t RGB_Value(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 // A pen as the drawing routines describe it.
@@ -48,9 +46,16 @@ struct Device_Pen {
     int Join = 0;            // 0 round, 1 bevel, 2 miter
     float Miter_Limit = 10;
 
-    static Device_Pen None() { Device_Pen p; p.Style = 5; return p; }
+    static Device_Pen None() {
+        Device_Pen p;
+        p.Style = 5;
+        return p;
+    }
     static Device_Pen Solid(int32_t color, int32_t width) {
-        Device_Pen p; p.Color = color; p.Width = width; return p;
+        Device_Pen p;
+        p.Color = color;
+        p.Width = width;
+        return p;
     }
 };
 
@@ -81,16 +86,15 @@ public:
     void Polyline(const Device_Point* points, int count, const Device_Pen& pen);
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Device_Pen& pen);
     // One closed polygon; fill empty = not filled.
-    void Polygon(const Device_Point* points, int count, std::optional<int32_t> fill,
-                 const Device_Pen& pen, Fill_Rule rule);
+    void Polygon(const Device_Point* points, int count, std::optional<int32_t> fill, const Device_Pen& pen,
+                 Fill_Rule rule);
     // Several polygons in one fill (holes cancel with the alternate rule), no outline.
-    void Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts, int32_t fill,
-                      Fill_Rule rule);
+    void Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts, int32_t fill, Fill_Rule rule);
     // Box (left, top)-(right, bottom), right and bottom edge excluded.
-    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   std::optional<int32_t> fill, const Device_Pen& pen);
-    void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 std::optional<int32_t> fill, const Device_Pen& pen);
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, std::optional<int32_t> fill,
+                   const Device_Pen& pen);
+    void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom, std::optional<int32_t> fill,
+                 const Device_Pen& pen);
 
     // Clip to the parts (alternate rule) intersected with the clip in force.
     void Push_Clip(const Device_Point* points, const int32_t* counts, int parts);
@@ -100,16 +104,15 @@ public:
 
     // Text: one line with its cell's top-left corner at (x, y), turned by
     // angle degrees counter-clockwise about that corner.
-    void Text(int32_t x, int32_t y, const QString& text, const QFont& font, int32_t color,
-              double angle);
+    void Text(int32_t x, int32_t y, const QString& text, const QFont& font, int32_t color, double angle);
     // The outline of the same text stroked with pen (a halo).
     void Text_Outline(int32_t x, int32_t y, const QString& text, const QFont& font, double angle,
                       const Device_Pen& pen);
 
     // Draws the whole image stretched onto the box (left, top, width, height),
     // blended by its alpha and by opacity (0..1).
-    void Image(int32_t left, int32_t top, int32_t width, int32_t height, const QImage& image,
-               bool smooth, double opacity = 1.0);
+    void Image(int32_t left, int32_t top, int32_t width, int32_t height, const QImage& image, bool smooth,
+               double opacity = 1.0);
 
     // Culls: a guard box around the device (far-off geometry is cut to it
     // before it reaches the painter).

@@ -27,16 +27,16 @@ struct Picture_Store {
 };
 
 struct Draw_Context {
-    Screen_View Map_View;          // the view the transform maps through
-    int16_t Print_Flag = 0;        // -1 while drawing to the printer or a metafile
-    int16_t Metafile_Flag = 0;     // -1 while drawing a metafile
-    float Base_Size = 1;           // square root of the area of the full extent
+    Screen_View Map_View;       // the view the transform maps through
+    int16_t Print_Flag = 0;     // -1 while drawing to the printer or a metafile
+    int16_t Metafile_Flag = 0;  // -1 while drawing a metafile
+    float Base_Size = 1;        // square root of the area of the full extent
     View_3D_Setting View_3D;
     // The thinnest-line option (list index: 0 zero pixels, 1 one pixel, 2..4
     // 0.05, 0.075, 0.1 percent), from the options.
     int16_t Draw_MinLineWidth = 2;
     std::string Draw_Base_Font = "ＭＳ ゴシック";  // face name of the options
-    Picture_Store Draw_Pictures;   // filled by the data set routines
+    Picture_Store Draw_Pictures;                   // filled by the data set routines
     // The built-in mark shapes: a flat list of values, and the start of each
     // shape in it.  Coordinates and radii are percentages of the mark's half
     // size, X to the right and Y downwards.  Read from its file at start-up.

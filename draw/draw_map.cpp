@@ -64,15 +64,15 @@ bool Draw_Data(Map_Draw_Pass& pass) {
     if (h.Total_Mode != 0 || !Valid_Layer(ad, h.Current_Layer)) return false;
     const Layer_Data& ly = ad.Layers[h.Current_Layer];
     switch (ly.Layer_Display_Type) {
-        case 0:
-            if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
-                Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer,
-                                 Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
-            break;
-        case 1: Draw_Graph_Set(pass, h.Current_Layer, ly.Graph.Current); break;
-        case 2: Draw_Label_Set(pass, h.Current_Layer, ly.Label.Current); break;
-        case 3: Draw_Trip_Set(pass, h.Current_Layer, ly.Trip.Current); break;
-        default: break;
+    case 0:
+        if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
+            Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer,
+                             Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
+        break;
+    case 1: Draw_Graph_Set(pass, h.Current_Layer, ly.Graph.Current); break;
+    case 2: Draw_Label_Set(pass, h.Current_Layer, ly.Label.Current); break;
+    case 3: Draw_Trip_Set(pass, h.Current_Layer, ly.Trip.Current); break;
+    default: break;
     }
     return false;
 }
@@ -81,23 +81,25 @@ bool Draw_Data(Map_Draw_Pass& pass) {
 
 void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t mode) {
     switch (mode) {
-        case 0: Draw_Paint_Mode(pass, item, layer); break;
-        case 1: Draw_Symbol_Size_Mode(pass, item, layer); break;
-        case 2: Draw_Symbol_Count_Mode(pass, item, layer); break;
-        case 3: Draw_Isoline_Mode(pass, item, layer); break;
-        case 4: Draw_Hatch_Mode(pass, item, layer); break;
-        case 5: Draw_Class_Symbol_Mode(pass, item, layer); break;
-        case 6:
-            if (pass.Attr.Layers[layer].Shape == Layer_Line) Draw_Line_Mode(pass, item, layer);
-            else Draw_OD_Line_Mode(pass, item, layer);
-            break;
-        case 7: Draw_Symbol_Rotation_Mode(pass, item, layer); break;
-        default: break;
+    case 0: Draw_Paint_Mode(pass, item, layer); break;
+    case 1: Draw_Symbol_Size_Mode(pass, item, layer); break;
+    case 2: Draw_Symbol_Count_Mode(pass, item, layer); break;
+    case 3: Draw_Isoline_Mode(pass, item, layer); break;
+    case 4: Draw_Hatch_Mode(pass, item, layer); break;
+    case 5: Draw_Class_Symbol_Mode(pass, item, layer); break;
+    case 6:
+        if (pass.Attr.Layers[layer].Shape == Layer_Line)
+            Draw_Line_Mode(pass, item, layer);
+        else
+            Draw_OD_Line_Mode(pass, item, layer);
+        break;
+    case 7: Draw_Symbol_Rotation_Mode(pass, item, layer); break;
+    default: break;
     }
 }
 
-Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
-                         Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress) {
+Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data, Map_Draw_Record& record,
+                         Map_Accessory_Drawer& drawer, Draw_Progress* progress) {
     QElapsedTimer timer;
     timer.start();
     Map_Draw_Result result;
@@ -188,8 +190,9 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         lc.Map_Extent = view.Map_Extent;
         lc.Visible_Rect = view.Visible_Rect;
         std::vector<Point_Data> own_positions{Point_Data{}};
-        std::vector<Legend_Setting> legends = Make_Legend_Settings(
-            ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions, data.Style.Legend_Style.Position_Num);
+        std::vector<Legend_Setting> legends =
+            Make_Legend_Settings(ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions,
+                                 data.Style.Legend_Style.Position_Num);
         if (ctx.Print_Flag == -1) Keep_Legend_Box_Sizes(record.Legend_Settings, legends);
         record.Legend_Settings = std::move(legends);
         record.Scale_Bar_Chosen = false;

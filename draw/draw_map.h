@@ -59,8 +59,8 @@ struct Map_Draw_Result {
 // rectangle and on the screen the size factor; a metafile drawing sets the
 // print zoom to 100 and the print offsets to 0.  Print_Flag and
 // Metafile_Flag are 0 again afterwards.
-Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
-                         Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress = nullptr);
+Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data, Map_Draw_Record& record,
+                         Map_Accessory_Drawer& drawer, Draw_Progress* progress = nullptr);
 
 // One data item of a layer in a mapping mode (the single-item dispatch).
 void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t mode);

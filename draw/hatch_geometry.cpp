@@ -37,8 +37,10 @@ std::vector<Hatch_Segment> Make_Hatch_Lines(int direction, double x1, double y1,
         for (long long i = lo; i <= hi; ++i) {
             const double v = first + i * s;
             if (i > 0 && v >= hi_edge) break;  // the next line only while it stays above the far edge
-            if (direction == 0) out.push_back({float(x1), float(v), float(x2), float(v)});
-            else out.push_back({float(v), float(y1), float(v), float(y2)});
+            if (direction == 0)
+                out.push_back({float(x1), float(v), float(x2), float(v)});
+            else
+                out.push_back({float(v), float(y1), float(v), float(y2)});
         }
         return out;
     }

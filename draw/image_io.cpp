@@ -60,8 +60,8 @@ Image_Result Save_JPG(const QImage& box, const std::string& path, int quality) {
     return Save(box, path, "JPEG", std::clamp(quality, 0, 100));
 }
 
-Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h,
-                             const std::string& path, double& out_width, double& out_height) {
+Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
+                             double& out_width, double& out_height) {
     const int32_t iw = std::clamp(Round_Long(w), 0, 1 << 15), ih = std::clamp(Round_Long(h), 0, 1 << 15);
     out_width = iw + 20;
     out_height = ih + 20;

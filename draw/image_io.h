@@ -32,8 +32,8 @@ Image_Result Save_JPG(const QImage& box, const std::string& path, int quality);
 // image with a 10-pixel margin and saves it as PNG; the legend image of the
 // web export.  out_width and out_height get the saved image's size (the
 // area plus the margins).
-Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h,
-                             const std::string& path, double& out_width, double& out_height);
+Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
+                             double& out_width, double& out_height);
 // The same for the first legend as recorded by its last drawing with the
 // context: its top-left corner (map coordinates, or fractions of the canvas
 // when accessory positions follow the window) and its box size in map units.

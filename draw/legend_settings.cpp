@@ -19,11 +19,11 @@ bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
 // The inner data of the symbol modes that have one.
 const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, int32_t mode) {
     switch (mode) {
-        case 1: return &it.Settings.Size_Settings.Inner_Data;
-        case 2: return &it.Settings.Count_Settings.Inner_Data;
-        case 5: return &it.Settings.ClassMark_Settings;
-        case 7: return &it.Settings.Turn_Settings.Inner_Data;
-        default: return nullptr;
+    case 1: return &it.Settings.Size_Settings.Inner_Data;
+    case 2: return &it.Settings.Count_Settings.Inner_Data;
+    case 5: return &it.Settings.ClassMark_Settings;
+    case 7: return &it.Settings.Turn_Settings.Inner_Data;
+    default: return nullptr;
     }
 }
 
@@ -69,23 +69,23 @@ void Layer_Display_Entries(const Attribute_Data& ad, int32_t layer, std::vector<
     if (!Valid_Layer(ad, layer)) return;
     const Layer_Data& ly = ad.Layers[layer];
     switch (ly.Layer_Display_Type) {
-        case 0:
-            if (Valid_Item(ad, ly.Current_Item, layer))
-                Add_Item_Entry(ad, layer, ly.Current_Item, Get_Data_Mode(ad, ly.Current_Item, layer), 0, "", list);
-            break;
-        case 1: {
-            const size_t d = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
-            if (ly.Graph.Current < 0 || d >= ad.Graph_DataSets.size()) break;
-            Legend_Setting e;
-            e.Layer = layer;
-            e.Item = ly.Graph.Current;
-            e.Kind = 1;
-            e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
-            list.push_back(e);
-            break;
-        }
-        case 3: Add_Trip_Entries(ad, layer, ly.Trip.Current, 0, list); break;
-        default: break;  // label sets have no legend
+    case 0:
+        if (Valid_Item(ad, ly.Current_Item, layer))
+            Add_Item_Entry(ad, layer, ly.Current_Item, Get_Data_Mode(ad, ly.Current_Item, layer), 0, "", list);
+        break;
+    case 1: {
+        const size_t d = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
+        if (ly.Graph.Current < 0 || d >= ad.Graph_DataSets.size()) break;
+        Legend_Setting e;
+        e.Layer = layer;
+        e.Item = ly.Graph.Current;
+        e.Kind = 1;
+        e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
+        list.push_back(e);
+        break;
+    }
+    case 3: Add_Trip_Entries(ad, layer, ly.Trip.Current, 0, list); break;
+    default: break;  // label sets have no legend
     }
 }
 
@@ -130,8 +130,8 @@ void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, s
             if (kind != 2 && kind != 3) return;  // plain isolines have no legend
             mode = kind == 2 ? 0 : 4;
         }
-        Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, 0,
-                       Get_Data_Title(ad, entry.Item_or_Set, entry.Layer), list);
+        Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, 0, Get_Data_Title(ad, entry.Item_or_Set, entry.Layer),
+                       list);
     } else if (entry.Kind == 1 && entry.Legend) {
         const size_t d = static_cast<size_t>(ly.Graph.First + entry.Item_or_Set);
         if (entry.Item_or_Set < 0 || d >= ad.Graph_DataSets.size()) return;

@@ -21,11 +21,11 @@ struct Legend_Setting {
     // Kinds 0 and 3: the data item within the layer; kind 1: the graph
     // dataset relative to the layer's first.
     int32_t Item = 0;
-    int32_t Kind = 0;            // 0 data item, 1 graph dataset, 3 movement data of an overlay
+    int32_t Kind = 0;  // 0 data item, 1 graph dataset, 3 movement data of an overlay
     // Data items: the mapping mode (inner data 0 paint or 4 hatch); graph
     // datasets: the graph kind; movement data: 0 class colours or 6 lines.
     int16_t Mode = 0;
-    std::string Title;           // empty when the legend draws its own heading
+    std::string Title;  // empty when the legend draws its own heading
     // Size of the whole legend (heading included) in map units as last drawn
     // on the screen, written by the legend drawer: the output window
     // hit-tests and drags the legend by it, the legend image cuts it out.
@@ -39,7 +39,7 @@ struct Legend_Context {
     // The drawing drew the always-overlay list (in the order of Draw_List).
     bool Always_Overlay = false;
     std::vector<OverLayDataSet> Draw_List;
-    bool LineKind_Legend = false;  // "線種の凡例を表示"
+    bool LineKind_Legend = false;     // "線種の凡例を表示"
     bool Point_Dummy_Legend = false;  // "点オブジェクトのダミーの凡例を表示"
     // Positions are fractions of the view (accessories fixed to the window),
     // else map coordinates.

@@ -23,8 +23,10 @@ void Visible_Stretch(const Device_Point& a, const Device_Point& b, double length
             if (q[i] < 0) t0 = 2;  // parallel and outside
         } else {
             const double t = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
         }
     }
     if (t0 > t1) {
@@ -68,7 +70,10 @@ std::vector<Dash_Run> Make_Broken_Segments(const Draw_Context& c, const Device_P
         total += len[j];
     }
 
-    struct Dash { size_t first, n; int part; };
+    struct Dash {
+        size_t first, n;
+        int part;
+    };
     std::vector<Point_Data> pl;
     std::vector<Dash> dashes;
     pl.reserve(101);
@@ -91,8 +96,10 @@ std::vector<Dash_Run> Make_Broken_Segments(const Draw_Context& c, const Device_P
                 // The open dash starts at a boundary on this segment: whole
                 // cycles wholly outside the view are stepped over.
                 double k = 0;
-                if (o < va) k = Whole_Cycles(o, std::min<double>(va, d), total);
-                else if (o > vb) k = Whole_Cycles(o, d, total);
+                if (o < va)
+                    k = Whole_Cycles(o, std::min<double>(va, d), total);
+                else if (o > vb)
+                    k = Whole_Cycles(o, d, total);
                 if (k >= 1) {
                     o += k * total;
                     pl.back() = Along(a, b, d, o);
@@ -131,8 +138,7 @@ std::vector<Dash_Run> Make_Broken_Segments(const Draw_Context& c, const Device_P
 }
 
 std::vector<Cross_Placement> Place_Cross_Parts(const Draw_Context& c, const Device_Point* points, int count,
-                                               const Line_Cross_Set& cross, int size_mode,
-                                               const Rect_Long_Data* view) {
+                                               const Line_Cross_Set& cross, int size_mode, const Rect_Long_Data* view) {
     std::vector<Cross_Placement> out;
     int used[6];
     int m = 0;
@@ -170,8 +176,10 @@ std::vector<Cross_Placement> Place_Cross_Parts(const Draw_Context& c, const Devi
             }
             if (view) {
                 double k = 0;
-                if (pos + iv[cur] < va) k = Whole_Cycles(pos, std::min<double>(va, d), cycle);
-                else if (pos > vb) k = Whole_Cycles(pos, d, cycle);
+                if (pos + iv[cur] < va)
+                    k = Whole_Cycles(pos, std::min<double>(va, d), cycle);
+                else if (pos > vb)
+                    k = Whole_Cycles(pos, d, cycle);
                 if (k >= 1) pos += k * cycle;
             }
             prev = pos;
@@ -219,8 +227,8 @@ void Get_Vector_by_Length(double x, double y, double length, bool half, double& 
     }
 }
 
-void Get_Offset_Segments(double x1, double y1, double x2, double y2, double d, double& ax1, double& ay1,
-                         double& ax2, double& ay2, double& bx1, double& by1, double& bx2, double& by2) {
+void Get_Offset_Segments(double x1, double y1, double x2, double y2, double d, double& ax1, double& ay1, double& ax2,
+                         double& ay2, double& bx1, double& by1, double& bx2, double& by2) {
     double nx, ny, vx, vy;
     Get_Normal_Vector(x1 - x2, y1 - y2, nx, ny);
     Get_Vector_by_Length(nx, ny, d, false, vx, vy);
@@ -233,8 +241,8 @@ namespace {
 bool Cross(const Device_Point& a1, const Device_Point& a2, const Device_Point& b1, const Device_Point& b2,
            Device_Point& p) {
     float x = 0, y = 0;
-    if (!Get_Segment_CrossPoint(x, y, float(a1.X), float(a1.Y), float(a2.X), float(a2.Y), float(b1.X),
-                                float(b1.Y), float(b2.X), float(b2.Y)))
+    if (!Get_Segment_CrossPoint(x, y, float(a1.X), float(a1.Y), float(a2.X), float(a2.Y), float(b1.X), float(b1.Y),
+                                float(b2.X), float(b2.Y)))
         return false;
     p = {Round_Long(x), Round_Long(y)};
     return true;
@@ -242,8 +250,7 @@ bool Cross(const Device_Point& a1, const Device_Point& a2, const Device_Point& b
 
 // Joins the offset segments of one side and cuts the small loops that a
 // sharp bend leaves on the inner side.
-std::vector<Device_Point> Assemble_Side(const std::vector<std::pair<Device_Point, Device_Point>>& segs,
-                                        bool closed) {
+std::vector<Device_Point> Assemble_Side(const std::vector<std::pair<Device_Point, Device_Point>>& segs, bool closed) {
     std::vector<Device_Point> side;
     side.reserve(segs.size() * 2 + 2);
     side.push_back(segs[0].first);
@@ -297,9 +304,8 @@ std::vector<Device_Point> Assemble_Side(const std::vector<std::pair<Device_Point
 
 }  // namespace
 
-bool Make_Parallel_Lines(std::vector<Device_Point>& side_a, std::vector<Device_Point>& side_b,
-                         int32_t& count_a, int32_t& count_b, const Device_Point* points, int count,
-                         double d) {
+bool Make_Parallel_Lines(std::vector<Device_Point>& side_a, std::vector<Device_Point>& side_b, int32_t& count_a,
+                         int32_t& count_b, const Device_Point* points, int count, double d) {
     if (count < 2) return false;
     // Repeated vertices have no direction; they are passed over.
     std::vector<Device_Point> pts;
@@ -314,8 +320,7 @@ bool Make_Parallel_Lines(std::vector<Device_Point>& side_a, std::vector<Device_P
     sb.reserve(pts.size());
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         double ax1, ay1, ax2, ay2, bx1, by1, bx2, by2;
-        Get_Offset_Segments(pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, d, ax1, ay1, ax2, ay2, bx1, by1,
-                            bx2, by2);
+        Get_Offset_Segments(pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, d, ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
         sa.push_back({{Round_Long(ax1), Round_Long(ay1)}, {Round_Long(ax2), Round_Long(ay2)}});
         sb.push_back({{Round_Long(bx1), Round_Long(by1)}, {Round_Long(bx2), Round_Long(by2)}});
     }

@@ -44,9 +44,8 @@ std::vector<Cross_Placement> Place_Cross_Parts(const Draw_Context& c, const Devi
 
 // The two sides of the parallel line at half distance d (pixels); False and
 // nothing for fewer than two points.
-bool Make_Parallel_Lines(std::vector<Device_Point>& side_a, std::vector<Device_Point>& side_b,
-                         int32_t& count_a, int32_t& count_b, const Device_Point* points, int count,
-                         double d);
+bool Make_Parallel_Lines(std::vector<Device_Point>& side_a, std::vector<Device_Point>& side_b, int32_t& count_a,
+                         int32_t& count_b, const Device_Point* points, int count, double d);
 
 // (-y, x).
 void Get_Normal_Vector(double x, double y, double& nx, double& ny);
@@ -54,5 +53,5 @@ void Get_Normal_Vector(double x, double y, double& nx, double& ny);
 void Get_Vector_by_Length(double x, double y, double length, bool half, double& vx, double& vy);
 // The segment moved by the vector of length d along the normal of
 // (x1 - x2, y1 - y2): once subtracted (a), once added (b).
-void Get_Offset_Segments(double x1, double y1, double x2, double y2, double d, double& ax1, double& ay1,
-                         double& ax2, double& ay2, double& bx1, double& by1, double& bx2, double& by2);
+void Get_Offset_Segments(double x1, double y1, double x2, double y2, double d, double& ax1, double& ay1, double& ax2,
+                         double& ay2, double& bx1, double& by1, double& bx2, double& by2);

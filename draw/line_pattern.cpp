@@ -16,12 +16,12 @@ bool Check_LinePattern_Visible(const Line_Pattern& p) {
 int32_t Line_Width_to_Pixel(const Draw_Context& c, float width, int size_mode) {
     if (width != 0) return Size_to_Pixel_by_Mode(c, width, size_mode);
     switch (c.Draw_MinLineWidth) {
-        case 0: return 0;
-        // One pixel of the picture: a metafile has 100 units to the pixel.
-        case 1: return c.Metafile_Flag == -1 ? std::max(Round_Long(c.Map_View.Print_Zoom), 1) : 1;
-        default:
-            if (c.Draw_MinLineWidth < 0) return 0;
-            return Size_to_Pixel_by_Mode(c, (c.Draw_MinLineWidth - 2) * 0.025f + 0.05f, size_mode);
+    case 0: return 0;
+    // One pixel of the picture: a metafile has 100 units to the pixel.
+    case 1: return c.Metafile_Flag == -1 ? std::max(Round_Long(c.Map_View.Print_Zoom), 1) : 1;
+    default:
+        if (c.Draw_MinLineWidth < 0) return 0;
+        return Size_to_Pixel_by_Mode(c, (c.Draw_MinLineWidth - 2) * 0.025f + 0.05f, size_mode);
     }
 }
 
@@ -45,11 +45,11 @@ Rect_Long_Data View_Box(const Draw_Canvas& dc) {
     return {-m, -m, dc.Width() + m, dc.Height() + m};
 }
 
-void Draw_Solid_Line(const Device_Point* pts, int n, const Line_Stroke& s, const Line_Edge_Style& edge,
-                     Draw_Canvas& dc, int mode) {
+void Draw_Solid_Line(const Device_Point* pts, int n, const Line_Stroke& s, const Line_Edge_Style& edge, Draw_Canvas& dc,
+                     int mode) {
     const int32_t w = Line_Width_to_Pixel(dc.Context(), s.Width, mode);
-    Device_Pen pen = (edge.Cap == 0 && edge.Join == 0) ? Device_Pen::Solid(s.Color, w)
-                                                         : Get_Edge_Pen_Style(edge, s.Color, w);
+    Device_Pen pen =
+        (edge.Cap == 0 && edge.Join == 0) ? Device_Pen::Solid(s.Color, w) : Get_Edge_Pen_Style(edge, s.Color, w);
     dc.Polyline(pts, n, pen);
 }
 
@@ -61,8 +61,8 @@ void Draw_Broken_Line(const Device_Point* pts, int n, const Line_Stroke& s, cons
         if (!s.Broken[i].Use) continue;
         any = true;
         if (s.Broken[i].Print)
-            pens[i] = Get_Edge_Pen_Style(edge, s.Broken[i].Color,
-                                         Line_Width_to_Pixel(dc.Context(), s.Broken[i].Width, mode));
+            pens[i] =
+                Get_Edge_Pen_Style(edge, s.Broken[i].Color, Line_Width_to_Pixel(dc.Context(), s.Broken[i].Width, mode));
     }
     if (!any) return;
     const Rect_Long_Data view = View_Box(dc);
@@ -76,11 +76,13 @@ void Draw_Broken_Line(const Device_Point* pts, int n, const Line_Stroke& s, cons
     }
 }
 
-void Draw_Stroke(const Device_Point* pts, int n, const Line_Stroke& s, const Line_Edge_Style& edge,
-                 Draw_Canvas& dc, int mode) {
+void Draw_Stroke(const Device_Point* pts, int n, const Line_Stroke& s, const Line_Edge_Style& edge, Draw_Canvas& dc,
+                 int mode) {
     if (n < 2) return;
-    if (s.Style == 0 || (s.Style == 1 && mode == 2)) Draw_Solid_Line(pts, n, s, edge, dc, mode);
-    else if (s.Style == 1) Draw_Broken_Line(pts, n, s, edge, dc, mode);
+    if (s.Style == 0 || (s.Style == 1 && mode == 2))
+        Draw_Solid_Line(pts, n, s, edge, dc, mode);
+    else if (s.Style == 1)
+        Draw_Broken_Line(pts, n, s, edge, dc, mode);
 }
 
 void Draw_Cross_Parts(const Device_Point* pts, int n, const Line_Pattern& lp, Draw_Canvas& dc, int mode) {
@@ -95,33 +97,30 @@ void Draw_Cross_Parts(const Device_Point* pts, int n, const Line_Pattern& lp, Dr
         if (pl.X < view.Left || pl.X > view.Right || pl.Y < view.Top || pl.Y > view.Bottom) continue;
         const float L = static_cast<float>(Size_to_Pixel_by_Mode(dc.Context(), c.Length, mode));
         switch (c.Kind) {
-            case 0: {
-                const float hx = -pl.Dy * L / 2, hy = pl.Dx * L / 2;
-                dc.Line(Round_Long(pl.X - hx), Round_Long(pl.Y - hy), Round_Long(pl.X + hx),
-                        Round_Long(pl.Y + hy), pens[pl.Part]);
-                break;
-            }
-            case 1:
-                Draw_Circle(Round_Long(pl.X), Round_Long(pl.Y), Round_Long(L / 2), c.Color, c.Color, 0, 0, dc);
-                break;
-            case 2:
-                dc.Rectangle(Round_Long(pl.X - L / 2), Round_Long(pl.Y - L / 2), Round_Long(pl.X + L / 2),
-                             Round_Long(pl.Y + L / 2), c.Color, Device_Pen::None());
-                break;
-            case 3: {
-                const Mark_Info mark = Cross_Mark_to_Mark_Info(c.Mark, c.Color);
-                Draw_Mark(pl.X, pl.Y, L / 2, mark, dc, mode);
-                break;
-            }
-            default: break;
+        case 0: {
+            const float hx = -pl.Dy * L / 2, hy = pl.Dx * L / 2;
+            dc.Line(Round_Long(pl.X - hx), Round_Long(pl.Y - hy), Round_Long(pl.X + hx), Round_Long(pl.Y + hy),
+                    pens[pl.Part]);
+            break;
+        }
+        case 1: Draw_Circle(Round_Long(pl.X), Round_Long(pl.Y), Round_Long(L / 2), c.Color, c.Color, 0, 0, dc); break;
+        case 2:
+            dc.Rectangle(Round_Long(pl.X - L / 2), Round_Long(pl.Y - L / 2), Round_Long(pl.X + L / 2),
+                         Round_Long(pl.Y + L / 2), c.Color, Device_Pen::None());
+            break;
+        case 3: {
+            const Mark_Info mark = Cross_Mark_to_Mark_Info(c.Mark, c.Color);
+            Draw_Mark(pl.X, pl.Y, L / 2, mark, dc, mode);
+            break;
+        }
+        default: break;
         }
     }
 }
 
 }  // namespace
 
-void Draw_Pattern_Line(const Device_Point* points, int count, const Line_Pattern& lp, Draw_Canvas& dc,
-                       int size_mode) {
+void Draw_Pattern_Line(const Device_Point* points, int count, const Line_Pattern& lp, Draw_Canvas& dc, int size_mode) {
     if (count < 2) return;
     if (lp.Parallel.On) {
         const double half = Size_to_Pixel_by_Mode(dc.Context(), lp.Parallel.Distance, size_mode) / 2.0;
@@ -146,8 +145,8 @@ void Draw_Pattern_Line(const Device_Point* points, int count, const Line_Pattern
     if (lp.Cross.On && size_mode != 2) Draw_Cross_Parts(points, count, lp, dc, size_mode);
 }
 
-void Draw_Line_2Point(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Line_Pattern& pattern,
-                      Draw_Canvas& dc, int size_mode) {
+void Draw_Line_2Point(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Line_Pattern& pattern, Draw_Canvas& dc,
+                      int size_mode) {
     const Device_Point p[2] = {{x1, y1}, {x2, y2}};
     Draw_Pattern_Line(p, 2, pattern, dc, size_mode);
 }
@@ -167,9 +166,7 @@ float Get_LinePattern_Width(const Line_Pattern& p) {
     return w;
 }
 
-
-void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colour, int32_t width,
-                         Draw_Canvas& dc) {
+void Draw_Polyline_Solid(int32_t count, const Device_Point* points, int32_t colour, int32_t width, Draw_Canvas& dc) {
     dc.Polyline(points, count, Device_Pen::Solid(colour, width));
 }
 
@@ -179,8 +176,8 @@ void Draw_LinePattern_Sample(QImage& box, const Line_Pattern& pattern, const Dra
     Draw_Canvas dc(painter, c);
     const int w = box.width(), h = box.height();
     if (Check_LinePattern_Visible(pattern)) {
-        Draw_Line_2Point(Round_Long(w * 0.1), Round_Long(h / 2.0), Round_Long(w * 0.9), Round_Long(h / 2.0),
-                         pattern, dc, 1);
+        Draw_Line_2Point(Round_Long(w * 0.1), Round_Long(h / 2.0), Round_Long(w * 0.9), Round_Long(h / 2.0), pattern,
+                         dc, 1);
     } else {
         Draw_Sample_Caption(dc, "透明");
     }

@@ -16,7 +16,8 @@ namespace {
 
 bool Valid_Line(const Map_Draw_Pass& pass, int32_t line) {
     return line >= 0 && line < pass.Map.Current_Map_Info.Line_Num &&
-           static_cast<size_t>(line) < pass.Map.Line_Data.size() && static_cast<size_t>(line) < pass.Cache.Entries.size();
+           static_cast<size_t>(line) < pass.Map.Line_Data.size() &&
+           static_cast<size_t>(line) < pass.Cache.Entries.size();
 }
 
 bool Valid_Object(const Map_Draw_Pass& pass, int32_t object) {
@@ -123,8 +124,8 @@ const Device_Point* Ordered_Points(const Line_Screen_Points& p, std::vector<Devi
     return scratch.data();
 }
 
-int32_t Get_Outline_Lines(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer,
-                          bool map_objects, std::vector<Object_Line_Item>& lines) {
+int32_t Get_Outline_Lines(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer, bool map_objects,
+                          std::vector<Object_Line_Item>& lines) {
     lines.clear();
     std::vector<int32_t> touched;
     Loop_Table table;
@@ -146,8 +147,8 @@ int32_t Get_Outline_Lines(Map_Draw_Pass& pass, const std::vector<int32_t>& objec
     return static_cast<int32_t>(lines.size());
 }
 
-int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer,
-                           bool map_objects, Screen_Polygon& polygon) {
+int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer, bool map_objects,
+                           Screen_Polygon& polygon) {
     polygon.Clear();
     std::vector<Object_Line_Item> lines;
     const int32_t n = Get_Outline_Lines(pass, objects, layer, map_objects, lines);
@@ -176,9 +177,11 @@ int32_t Loops_to_Screen_Polygon(Map_Draw_Pass& pass, int32_t loop_count, const L
         for (int32_t j = 0; j < table[k].Num; ++j) {
             const Loop_Line& e = loop_lines[static_cast<size_t>(table[k].Start + j)];
             const Line_Screen_Points p = Get_Line_Screen_Points(pass, e.Line, e.Direction == 1 ? 0 : -1);
-            if (p.Reversed) polygon.Points.insert(polygon.Points.end(), std::make_reverse_iterator(p.Points + p.Count),
-                                                  std::make_reverse_iterator(p.Points));
-            else polygon.Points.insert(polygon.Points.end(), p.Points, p.Points + p.Count);
+            if (p.Reversed)
+                polygon.Points.insert(polygon.Points.end(), std::make_reverse_iterator(p.Points + p.Count),
+                                      std::make_reverse_iterator(p.Points));
+            else
+                polygon.Points.insert(polygon.Points.end(), p.Points, p.Points + p.Count);
         }
         const int32_t added = static_cast<int32_t>(polygon.Points.size() - start);
         if (table[k].Num == 1 && added == 0) continue;
@@ -209,7 +212,8 @@ void Fill_Objects_Tile_Union(Map_Draw_Pass& pass, const std::vector<int32_t>& ob
                              const Tile_Pattern& tile, bool map_objects) {
     if (objects.empty() || tile.Kind == 7) return;
     Rect_Data rect = Object_Rect(pass, objects[0], layer, map_objects);
-    for (size_t i = 1; i < objects.size(); ++i) Extend_Rect_by_Rect(Object_Rect(pass, objects[i], layer, map_objects), rect);
+    for (size_t i = 1; i < objects.size(); ++i)
+        Extend_Rect_by_Rect(Object_Rect(pass, objects[i], layer, map_objects), rect);
     rect = Get_Rect_Intersect(rect, pass.View().Visible_Rect);
     Screen_Polygon poly;
     if (Make_Union_Polygon(pass, objects, layer, map_objects, poly) == 0) return;

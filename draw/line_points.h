@@ -42,11 +42,11 @@ const Device_Point* Ordered_Points(const Line_Screen_Points& p, std::vector<Devi
 // The lines that occur an odd number of times in the loops of the objects
 // (map objects at the layer's date, or layer rows), ascending: the outline
 // of their union, holes included.  Returns their count.
-int32_t Get_Outline_Lines(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer,
-                          bool map_objects, std::vector<Object_Line_Item>& lines);
+int32_t Get_Outline_Lines(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer, bool map_objects,
+                          std::vector<Object_Line_Item>& lines);
 // The device polygon of the union of the objects; returns its part count.
-int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer,
-                           bool map_objects, Screen_Polygon& polygon);
+int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& objects, int32_t layer, bool map_objects,
+                           Screen_Polygon& polygon);
 // The device polygon of one object; returns its part count.
 int32_t Make_Object_Polygon(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_objects,
                             Screen_Polygon& polygon);

@@ -25,8 +25,7 @@ void Map_Draw_Pass::Begin_Pass() {
     for (int32_t k = 0; k < kinds && static_cast<size_t>(k) < Map.LineKind_Data.size(); ++k)
         Pattern_Base[k + 1] = Pattern_Base[k] + std::max(Map.LineKind_Data[k].Pattern_Num, 0);
     Record.Used_LinePattern_Flags.assign(static_cast<size_t>(std::max(Get_Total_LinePatterns(Map), 1)), false);
-    Record.Drawn_Dummy_Group_Flags.assign(static_cast<size_t>(std::max(Map.Current_Map_Info.ObjectKind_Num, 0)),
-                                          false);
+    Record.Drawn_Dummy_Group_Flags.assign(static_cast<size_t>(std::max(Map.Current_Map_Info.ObjectKind_Num, 0)), false);
 }
 
 void Map_Draw_Pass::Begin_Data() {
@@ -35,8 +34,8 @@ void Map_Draw_Pass::Begin_Data() {
 }
 
 void Map_Draw_Pass::Report(const std::string& caption, const std::string& line) {
-    auto it = std::find_if(Messages.begin(), Messages.end(),
-                           [&](const Draw_Message& m) { return m.Caption == caption; });
+    auto it =
+        std::find_if(Messages.begin(), Messages.end(), [&](const Draw_Message& m) { return m.Caption == caption; });
     if (it == Messages.end()) it = Messages.insert(Messages.end(), Draw_Message{caption, std::string()});
     if (!line.empty()) it->Text += line + "\r\n";
 }
@@ -52,15 +51,13 @@ void Set_Object_Drawn(Map_Draw_Pass& pass, int32_t row, int32_t layer) {
     if (code < 0) return;
     std::vector<bool>* flags = nullptr;
     switch (Get_LayerObject_Kind(pass.Attr, row, layer)) {
-        case 0: flags = &pass.Record.Drawn_Object_Flags; break;
-        case 1: flags = &pass.Record.Drawn_Synthetic_Flags; break;
-        default: return;
+    case 0: flags = &pass.Record.Drawn_Object_Flags; break;
+    case 1: flags = &pass.Record.Drawn_Synthetic_Flags; break;
+    default: return;
     }
     if (static_cast<size_t>(code) < flags->size()) (*flags)[static_cast<size_t>(code)] = true;
 }
 
-Progress_Scope::Progress_Scope(Map_Draw_Pass& p, int32_t maximum) : pass(p) {
-    pass.Progress->Start("描画中", maximum);
-}
+Progress_Scope::Progress_Scope(Map_Draw_Pass& p, int32_t maximum) : pass(p) { pass.Progress->Start("描画中", maximum); }
 
 Progress_Scope::~Progress_Scope() { pass.Progress->Hide(); }

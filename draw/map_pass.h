@@ -69,9 +69,9 @@ struct Overlay_Placement {
 // each line is converted once, in the direction first asked for.
 struct Line_Point_Cache {
     struct Entry {
-        int64_t First = -1;      // in Points; -1 not converted yet
+        int64_t First = -1;  // in Points; -1 not converted yet
         int32_t Count = 0;
-        bool Reversed = false;   // the stored points run from the last vertex
+        bool Reversed = false;  // the stored points run from the last vertex
     };
     std::vector<Entry> Entries;
     std::vector<Device_Point> Points;
@@ -111,12 +111,12 @@ struct Drawn_Size {
 // What a drawing leaves for the output window.  The drawn-object flags stay
 // from the last drawing that drew data; the rest is made anew each time.
 struct Map_Draw_Record {
-    std::vector<bool> Drawn_Object_Flags;     // per map object
-    std::vector<bool> Drawn_Synthetic_Flags;  // per synthetic object
-    std::vector<bool> Used_LinePattern_Flags; // per line-kind pattern entry, kind by kind
+    std::vector<bool> Drawn_Object_Flags;       // per map object
+    std::vector<bool> Drawn_Synthetic_Flags;    // per synthetic object
+    std::vector<bool> Used_LinePattern_Flags;   // per line-kind pattern entry, kind by kind
     std::vector<bool> Drawn_Dummy_Group_Flags;  // per object group: a dummy point drawn with its mark
     std::vector<Legend_Setting> Legend_Settings;
-    double Trip_Period_Start = 0;             // period of the movement dataset shown
+    double Trip_Period_Start = 0;  // period of the movement dataset shown
     double Trip_Period_End = 0;
     // The entries of the last always-overlay drawing, in drawing order.
     std::vector<OverLayDataSet> OverLay_Draw_List;
@@ -125,7 +125,7 @@ struct Map_Draw_Record {
     std::vector<Drawn_Isoline> Drawn_Isolines;
     std::vector<Point_Data> Drawn_Isoline_Points;
     std::vector<Drawn_Trip_Mark> Drawn_Trip_Marks;
-    std::string Caption;                      // the output window's caption
+    std::string Caption;  // the output window's caption
     // The accessories' sizes as last drawn on the screen, for the output
     // window's hit test; printer and metafile drawings leave them.
     Drawn_Size ScaleBar_Drawn_Size;
@@ -139,7 +139,7 @@ struct Map_Draw_Record {
     // The title of the series entry drawn last: the map title while a
     // series is on show.
     std::string Series_Title;
-    double Last_Draw_Time = 0;                // seconds
+    double Last_Draw_Time = 0;  // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
     // screen drawings for the output window to restore.
     std::array<QImage, 2> Map_Bits;
@@ -163,9 +163,9 @@ public:
     const Accessory_Setting& Style;  // the output window's view style and accessory settings
     Map_Draw_Record& Record;
     const Layer_LineKind_Table* LineKind_Table = nullptr;
-    bool Blank_Map = false;          // the main window's blank-map display
+    bool Blank_Map = false;  // the main window's blank-map display
     Overlay_Placement Overlay;
-    int32_t Series_Step = 0;         // the entry of the series set on show (output window)
+    int32_t Series_Step = 0;  // the entry of the series set on show (output window)
     Draw_Progress* Progress;
     // Figures and legend positions of the data set; the accessory pass reads
     // the figures and marks those drawn under the data, the legend settings

@@ -35,11 +35,12 @@ struct Shape_Reader {
 // mode would take a percentage for pixels.
 float Size_for_Height(const Draw_Context& c, double px, int mode) {
     switch (mode) {
-        case 0: return Pixel_to_Size(c, Round_Long(px));
-        case 1: return c.Map_View.Sample_Scale != 0 && c.Base_Size != 0
-                           ? static_cast<float>(px / (c.Base_Size / 100.0 * c.Map_View.Sample_Scale))
-                           : 0.0f;
-        default: return static_cast<float>(px);
+    case 0: return Pixel_to_Size(c, Round_Long(px));
+    case 1:
+        return c.Map_View.Sample_Scale != 0 && c.Base_Size != 0
+                   ? static_cast<float>(px / (c.Base_Size / 100.0 * c.Map_View.Sample_Scale))
+                   : 0.0f;
+    default: return static_cast<float>(px);
     }
 }
 
@@ -81,8 +82,8 @@ bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
                     const Device_Point centre = turned(cx, cy);
                     std::vector<Device_Point> ring;
                     int32_t n = 0;
-                    Get_Ellipse_Points(ctx, centre.X, centre.Y, size * rx / 100, size * ry / 100, angle, true, n,
-                                       ring, mode);
+                    Get_Ellipse_Points(ctx, centre.X, centre.Y, size * rx / 100, size * ry / 100, angle, true, n, ring,
+                                       mode);
                     pts.insert(pts.end(), ring.begin(), ring.begin() + n);
                     counts.push_back(n);
                 } else {
@@ -95,8 +96,8 @@ bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
                 }
             }
             if (!rd.ok) return false;
-            Draw_Tile_Polygon(pts.data(), counts.data(), static_cast<int32_t>(counts.size()), mark.Fill, mark.Frame,
-                              dc, mode);
+            Draw_Tile_Polygon(pts.data(), counts.data(), static_cast<int32_t>(counts.size()), mark.Fill, mark.Frame, dc,
+                              mode);
         } else if (kind == 2) {
             const int32_t n = rd.Next();
             if (n < 0 || n > 1 << 20) return false;
@@ -134,26 +135,25 @@ Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& cm, int32_t colour) {
 
 void Draw_Mark(double x, double y, double size, const Mark_Info& mark, Draw_Canvas& dc, int size_mode) {
     switch (mark.Kind) {
-        case 0:
-        case 2:
-            Draw_Tile_Box(Round_Long(x - size), Round_Long(y - size), Round_Long(x + size), Round_Long(y + size),
-                          mark.Font.Angle, mark.Font.Frame, mark.Font.Background, dc, size_mode);
-            if (mark.Kind == 0) {
-                if (!Draw_Shape(x, y, size, mark, dc, size_mode))
-                    dc.Report("記号の形状" + std::to_string(mark.Shape) +
-                              "を記号の形状データから読めませんでした。");
-            }
-            else Draw_Gazo_Mark(mark.Picture, x, y, size, mark.Font.Angle, -1, mark.Font.Color, mark.Font.Frame, dc,
-                                size_mode);
-            break;
-        case 1: {
-            Font_Info f = mark.Font;
-            const double s = size == 0 ? 1 : size;
-            f.Size = Size_for_Height(dc.Context(), 2 * s, size_mode);
-            Draw_Text(x, y, mark.Word, 1, 1, f, dc, size_mode, 0, 0);
-            break;
-        }
-        default: break;
+    case 0:
+    case 2:
+        Draw_Tile_Box(Round_Long(x - size), Round_Long(y - size), Round_Long(x + size), Round_Long(y + size),
+                      mark.Font.Angle, mark.Font.Frame, mark.Font.Background, dc, size_mode);
+        if (mark.Kind == 0) {
+            if (!Draw_Shape(x, y, size, mark, dc, size_mode))
+                dc.Report("記号の形状" + std::to_string(mark.Shape) + "を記号の形状データから読めませんでした。");
+        } else
+            Draw_Gazo_Mark(mark.Picture, x, y, size, mark.Font.Angle, -1, mark.Font.Color, mark.Font.Frame, dc,
+                           size_mode);
+        break;
+    case 1: {
+        Font_Info f = mark.Font;
+        const double s = size == 0 ? 1 : size;
+        f.Size = Size_for_Height(dc.Context(), 2 * s, size_mode);
+        Draw_Text(x, y, mark.Word, 1, 1, f, dc, size_mode, 0, 0);
+        break;
+    }
+    default: break;
     }
 }
 

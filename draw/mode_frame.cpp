@@ -13,7 +13,8 @@
 namespace {
 
 bool Valid_Object(const Map_Data& map, int32_t object) {
-    return object >= 0 && object < map.Current_Map_Info.Object_Num && static_cast<size_t>(object) < map.Object_Data.size();
+    return object >= 0 && object < map.Current_Map_Info.Object_Num &&
+           static_cast<size_t>(object) < map.Object_Data.size();
 }
 
 const Line_Pattern* Layer_Line_Pattern(const Map_Draw_Pass& pass, int32_t layer, int32_t line, int32_t kind,
@@ -105,7 +106,8 @@ void Draw_Object_Lines(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool 
     std::vector<Device_Point> scratch;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t line = lines[i].Line;
-        if (line < 0 || static_cast<size_t>(line) >= pass.Line_Drawn_Flag.size() || pass.Line_Drawn_Flag[line]) continue;
+        if (line < 0 || static_cast<size_t>(line) >= pass.Line_Drawn_Flag.size() || pass.Line_Drawn_Flag[line])
+            continue;
         int32_t entry = 0;
         const Line_Pattern* pattern = Layer_Line_Pattern(pass, layer, line, lines[i].Kind, entry);
         if (!pattern || !Check_LinePattern_Visible(*pattern)) continue;
@@ -136,7 +138,8 @@ void Draw_Dummy_Groups(Map_Draw_Pass& pass, int16_t group_shape, int32_t layer) 
     const Map_Data& map = pass.Map;
     std::vector<std::vector<int32_t>> groups;
     std::vector<int32_t> sizes;
-    for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num && static_cast<size_t>(g) < ly.Dummy_Group.size(); ++g) {
+    for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num && static_cast<size_t>(g) < ly.Dummy_Group.size();
+         ++g) {
         if (!ly.Dummy_Group[g] || static_cast<size_t>(g) >= map.ObjectKind_Data.size() ||
             map.ObjectKind_Data[g].Shape != group_shape)
             continue;

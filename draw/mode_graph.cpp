@@ -41,8 +41,10 @@ bool Box_In_View(const Map_Draw_Pass& pass, double x1, double y1, double x2, dou
 void Draw_Graph_Set(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
     const GraphDataSet* g = Graph_Of(pass, layer, dataset);
     if (!g) return;
-    if (g->Graph_Kind == 0) Draw_Share_Graph(pass, layer, dataset);
-    else if (g->Graph_Kind == 1) Draw_Value_Graph(pass, layer, dataset);
+    if (g->Graph_Kind == 0)
+        Draw_Share_Graph(pass, layer, dataset);
+    else if (g->Graph_Kind == 1)
+        Draw_Value_Graph(pass, layer, dataset);
 }
 
 void Draw_Share_Graph(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
@@ -64,8 +66,10 @@ void Draw_Share_Graph(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
         for (int32_t r = 0; r < n; ++r) {
             const double v = Get_Data_Value(ad, used[k].second, r, layer);
             values[static_cast<size_t>(r) * used.size() + k] = v;
-            if (missing[static_cast<size_t>(r)] || !std::isfinite(v) || !std::isfinite(totals[r])) totals[r] = NAN;
-            else totals[r] += v;
+            if (missing[static_cast<size_t>(r)] || !std::isfinite(v) || !std::isfinite(totals[r]))
+                totals[r] = NAN;
+            else
+                totals[r] += v;
         }
     }
     for (double& t : totals)
@@ -104,8 +108,8 @@ void Draw_Share_Graph(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
                 }
             }
         } else {
-            const double h = by_total ? 2.0 * Get_Circle_Radius(c, g.Max_Size, total, g.Max_Value)
-                                      : Size_to_Pixel(c, g.Max_Size);
+            const double h =
+                by_total ? 2.0 * Get_Circle_Radius(c, g.Max_Size, total, g.Max_Value) : Size_to_Pixel(c, g.Max_Size);
             const double w = g.Band_Ratio * h;
             const bool lying = g.Band_Direction == 1;
             const bool in_view = lying ? Box_In_View(pass, p.X - h / 2, p.Y - w / 2, p.X + h / 2, p.Y + w / 2)
@@ -210,7 +214,8 @@ void Draw_Value_Graph(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
         }
         std::vector<Device_Point> line;
         auto flush = [&] {
-            if (line.size() >= 2) Draw_Pattern_Line(line.data(), static_cast<int>(line.size()), g.Value_Line, pass.DC, 0);
+            if (line.size() >= 2)
+                Draw_Pattern_Line(line.data(), static_cast<int>(line.size()), g.Value_Line, pass.DC, 0);
             line.clear();
         };
         for (size_t k = 0; k < used.size(); ++k) {

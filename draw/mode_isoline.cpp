@@ -135,7 +135,8 @@ int32_t Regular_Levels(const Contour_Setting& c, std::vector<double>& levels, st
     }
     if (extra) {
         for (size_t k = 0; k < levels.size(); ++k)
-            if (scale.Fits ? units[k] == scale.Units(all.back()) : levels[k] == extra_value) patterns[k] = s.Strong_Line;
+            if (scale.Fits ? units[k] == scale.Units(all.back()) : levels[k] == extra_value)
+                patterns[k] = s.Strong_Line;
     }
     return int32_t(levels.size());
 }
@@ -244,8 +245,10 @@ void Fill_Isoline_Band(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t
             const size_t piece = size_t(e.Line);
             if (piece < line_pieces) {
                 const std::vector<Device_Point>& d = traced.Device(size_t(pieces.lines[piece]));
-                if (e.Direction == 1) points.insert(points.end(), d.begin(), d.end());
-                else points.insert(points.end(), d.rbegin(), d.rend());
+                if (e.Direction == 1)
+                    points.insert(points.end(), d.begin(), d.end());
+                else
+                    points.insert(points.end(), d.rbegin(), d.rend());
             } else {
                 const size_t p = size_t(pieces.segments[piece - line_pieces]);
                 Device_Point a = MapPointData_to_ScrPoint(pass.Ctx, frame.points[p]);
@@ -257,8 +260,10 @@ void Fill_Isoline_Band(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t
         }
         sizes.push_back(int32_t(points.size() - before));
     }
-    if (kind == 2) Fill_PolyPolygon(points.data(), int32_t(sizes.size()), sizes.data(), cd->Color, pass.DC);
-    else Fill_Tile_Polygon(points.data(), sizes.data(), int32_t(sizes.size()), cd->Tile, pass.DC, 0);
+    if (kind == 2)
+        Fill_PolyPolygon(points.data(), int32_t(sizes.size()), sizes.data(), cd->Color, pass.DC);
+    else
+        Fill_Tile_Polygon(points.data(), sizes.data(), int32_t(sizes.size()), cd->Tile, pass.DC, 0);
 }
 
 // The bands of kinds 2 and 3 under the lines; nothing when a side refuses
@@ -308,30 +313,30 @@ int32_t Get_Isoline_Levels(const Attribute_Data& ad, int32_t item, int32_t layer
     patterns.clear();
     const Contour_Setting& c = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings;
     switch (c.Kind) {
-        case 0: {
-            const int32_t n = Regular_Levels(c, levels, patterns);
-            if (n <= 0) levels.clear(), patterns.clear();
-            return n;
-        }
-        case 1:
-            for (size_t t = 0; t < c.Single_Value.size(); ++t)
-                if (!Variant_Is_Empty(c.Single_Value[t])) {
-                    levels.push_back(Variant_Number(c.Single_Value[t]));
-                    patterns.push_back(c.Single_Line[t]);
-                }
-            return int32_t(levels.size());
-        case 2:
-        case 3: {
-            const int32_t classes = Get_Data_ClassCount(ad, item, layer), first = Get_Data_ClassStart(ad, item, layer);
-            for (int32_t q = 0; q <= classes - 2; ++q) {
-                const int64_t k = int64_t(first) + classes - 2 - q;
-                if (k < 0 || k >= int64_t(ad.Classes.size())) break;
-                levels.push_back(ad.Classes[size_t(k)].Lower_Value);
+    case 0: {
+        const int32_t n = Regular_Levels(c, levels, patterns);
+        if (n <= 0) levels.clear(), patterns.clear();
+        return n;
+    }
+    case 1:
+        for (size_t t = 0; t < c.Single_Value.size(); ++t)
+            if (!Variant_Is_Empty(c.Single_Value[t])) {
+                levels.push_back(Variant_Number(c.Single_Value[t]));
+                patterns.push_back(c.Single_Line[t]);
             }
-            patterns.assign(levels.size(), c.Lines.Line);
-            return int32_t(levels.size());
+        return int32_t(levels.size());
+    case 2:
+    case 3: {
+        const int32_t classes = Get_Data_ClassCount(ad, item, layer), first = Get_Data_ClassStart(ad, item, layer);
+        for (int32_t q = 0; q <= classes - 2; ++q) {
+            const int64_t k = int64_t(first) + classes - 2 - q;
+            if (k < 0 || k >= int64_t(ad.Classes.size())) break;
+            levels.push_back(ad.Classes[size_t(k)].Lower_Value);
         }
-        default: return 0;
+        patterns.assign(levels.size(), c.Lines.Line);
+        return int32_t(levels.size());
+    }
+    default: return 0;
     }
 }
 

@@ -35,12 +35,12 @@ std::string Label_Data_Text(const Map_Draw_Pass& pass, const LabelDataSet& set, 
         return std::string();
     }
     switch (Get_Data_Kind(ad, item, layer)) {
-        case Data_Category: return text + Get_Data_CategoryName(ad, item, row, layer);
-        case Data_String: return text + Get_Data_String(ad, item, row, layer);
-        default:
-            text += Format_Number_Auto(Get_Data_Value(ad, item, row, layer), pass.Style.Comma_Flag);
-            if (set.Unit_Flag) text += Get_Data_Unit(ad, item, layer);
-            return text;
+    case Data_Category: return text + Get_Data_CategoryName(ad, item, row, layer);
+    case Data_String: return text + Get_Data_String(ad, item, row, layer);
+    default:
+        text += Format_Number_Auto(Get_Data_Value(ad, item, row, layer), pass.Style.Comma_Flag);
+        if (set.Unit_Flag) text += Get_Data_Unit(ad, item, layer);
+        return text;
     }
 }
 
@@ -63,8 +63,8 @@ void Draw_Dummy_Label(Map_Draw_Pass& pass, const LabelDataSet& set, float x, flo
 struct Label_Block {
     QFont Font;
     int32_t Line_Height = 0;
-    std::vector<int32_t> Count;       // per row
-    std::vector<std::string> Lines;   // all rows' lines in row order
+    std::vector<int32_t> Count;      // per row
+    std::vector<std::string> Lines;  // all rows' lines in row order
 };
 
 }  // namespace
@@ -198,7 +198,8 @@ void Draw_Label_Set(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
             if (skip[static_cast<size_t>(i)]) continue;
             if (data_block) Set_Object_Drawn(pass, i, layer);
             const Rect_Long_Data& bx = box[static_cast<size_t>(i)];
-            int32_t y = bx.Top + below_mark + (data_block ? names.Line_Height * names.Count[static_cast<size_t>(i)] : 0);
+            int32_t y =
+                bx.Top + below_mark + (data_block ? names.Line_Height * names.Count[static_cast<size_t>(i)] : 0);
             Draw_Tile_Box(bx.Left - 1, y - 1, bx.Right, y + b.Line_Height * count, 0, set.Frame_Line, back, pass.DC, 0);
             for (size_t k = first; k < at; ++k) {
                 Draw_Text_Lines(anchor[static_cast<size_t>(i)].X, y, b.Lines[k], 1, 0, font, b.Font, pen, pass.DC, 0,

@@ -55,12 +55,14 @@ void Draw_Paint_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
                 if (missing) {
                     Fill_Object_Tile(pass, row, layer, missing_style.Paint_Fill);
                 } else if (!Fill_Object_Solid(pass, row, layer, colour) && !drops_loops) {
-                    pass.Report("以下のオブジェクトは面形状になっていません。", Get_LayerObject_StoredName(ad, row, layer));
+                    pass.Report("以下のオブジェクトは面形状になっていません。",
+                                Get_LayerObject_StoredName(ad, row, layer));
                 }
             } else if (kind == Layer_Line) {
                 if (!Check_LayerObject_in_View(ad, pass.Map, pass.View(), row, layer)) continue;
-                Line_Pattern pattern = missing ? missing_style.Line
-                                               : Set_LinePattern_Color_Width(Line_Pattern{}, colour, layer_mark.Font.Size);
+                Line_Pattern pattern = missing
+                                           ? missing_style.Line
+                                           : Set_LinePattern_Color_Width(Line_Pattern{}, colour, layer_mark.Font.Size);
                 pattern.Edge = layer_mark.Frame.Edge;
                 Paint_Lines(pass, row, layer, pattern);
             } else if (kind == Layer_Point) {

@@ -26,8 +26,10 @@ void Shift_Count_Mark(const Map_Draw_Pass& pass, double& x, double& y, double a,
         return;
     }
     const int32_t e = i - c + 1 - c / 2;
-    if (arrangement == 1) x += 2.2 * a * e;
-    else y += 2.2 * a * e;
+    if (arrangement == 1)
+        x += 2.2 * a * e;
+    else
+        y += 2.2 * a * e;
 }
 
 void Draw_Count_Mark(Map_Draw_Pass& pass, double x, double y, double r, const Mark_Info& mark) {
@@ -43,35 +45,35 @@ Count_Mark_Places Place_Count_Marks(double x, double y, double a, double D, int3
     const double step = 2 * f * D;
     out.Has_Remainder = with_remainder;
     switch (arrangement) {
-        case 0: {
-            int32_t k = static_cast<int32_t>(std::sqrt(static_cast<double>(n)));
-            while (k * k > n) --k;
-            if (k * k < n) ++k;
-            out.Block_Side = k;
-            if (k == 0) {
-                out.Remainder = {static_cast<float>(x), static_cast<float>(y)};
-                out.Remainder_Shifted = false;
-                break;
-            }
-            const double x0 = x - f * D * (k - 1), y0 = y - f * D * (k - 1);
-            for (int32_t j = 0; j < n; ++j)
-                out.Full.push_back({static_cast<float>(x0 + (j % k) * step), static_cast<float>(y0 + (j / k) * step)});
-            const int32_t last_col = (n - 1) % k, last_row = (n - 1) / k;
-            out.Remainder = {static_cast<float>(x0 + (last_col + 0.5) * step + f * r),
-                             static_cast<float>(y0 + (last_row - 0.5) * step + f * r)};
+    case 0: {
+        int32_t k = static_cast<int32_t>(std::sqrt(static_cast<double>(n)));
+        while (k * k > n) --k;
+        if (k * k < n) ++k;
+        out.Block_Side = k;
+        if (k == 0) {
+            out.Remainder = {static_cast<float>(x), static_cast<float>(y)};
+            out.Remainder_Shifted = false;
             break;
         }
-        case 1:
-            for (int32_t j = 0; j < n; ++j) out.Full.push_back({static_cast<float>(x), static_cast<float>(y - j * step)});
-            out.Remainder = {static_cast<float>(x), static_cast<float>(y - (n - 1) * step - f * D - f * r)};
-            break;
-        case 2: {
-            const double x1 = x - f * D * n;
-            for (int32_t j = 0; j < n; ++j) out.Full.push_back({static_cast<float>(x1 + j * step), static_cast<float>(y)});
-            out.Remainder = {static_cast<float>(x1 + (n - 1) * step + f * D + f * r), static_cast<float>(y)};
-            break;
-        }
-        default: out.Has_Remainder = false; break;
+        const double x0 = x - f * D * (k - 1), y0 = y - f * D * (k - 1);
+        for (int32_t j = 0; j < n; ++j)
+            out.Full.push_back({static_cast<float>(x0 + (j % k) * step), static_cast<float>(y0 + (j / k) * step)});
+        const int32_t last_col = (n - 1) % k, last_row = (n - 1) / k;
+        out.Remainder = {static_cast<float>(x0 + (last_col + 0.5) * step + f * r),
+                         static_cast<float>(y0 + (last_row - 0.5) * step + f * r)};
+        break;
+    }
+    case 1:
+        for (int32_t j = 0; j < n; ++j) out.Full.push_back({static_cast<float>(x), static_cast<float>(y - j * step)});
+        out.Remainder = {static_cast<float>(x), static_cast<float>(y - (n - 1) * step - f * D - f * r)};
+        break;
+    case 2: {
+        const double x1 = x - f * D * n;
+        for (int32_t j = 0; j < n; ++j) out.Full.push_back({static_cast<float>(x1 + j * step), static_cast<float>(y)});
+        out.Remainder = {static_cast<float>(x1 + (n - 1) * step + f * D + f * r), static_cast<float>(y)};
+        break;
+    }
+    default: out.Has_Remainder = false; break;
     }
     return out;
 }
@@ -116,8 +118,10 @@ void Draw_Symbol_Count_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
             continue;
         }
         Mark_Info mark = set.Mark;
-        if (!inner.empty()) Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
-        else if (v < 0) Set_Mark_Fill(mark, set.Negative_Tile, false);
+        if (!inner.empty())
+            Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
+        else if (v < 0)
+            Set_Mark_Fill(mark, set.Negative_Tile, false);
         const Count_Mark_Places places =
             Place_Count_Marks(x, y, a, D, full, set.Arrangement, set.Remainder != 0 && rem != 0, rr, f);
         for (const Point_Data& p : places.Full) {

@@ -78,8 +78,10 @@ void Draw_Symbol_Size_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
         const bool miss = missing[static_cast<size_t>(row)];
         if (!Check_Symbol_Value(pass, v, miss, row, layer) || !Object_Passes_Filter(pass, row, layer, miss)) continue;
         Mark_Info mark = set.Mark;
-        if (!inner.empty()) Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
-        else if (v < 0) Set_Mark_Fill(mark, set.Negative_Tile, true);
+        if (!inner.empty())
+            Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
+        else if (v < 0)
+            Set_Mark_Fill(mark, set.Negative_Tile, true);
         if (v == 0 && !miss) continue;
         Draw_Size_Symbol(pass, layer, row, mark, v, miss, std::fabs(set.Max_Value));
     }

@@ -47,7 +47,10 @@ bool Has_Items(const Layer_Data& ly) { return ly.Item_Num >= 3; }
 class Trip_Builder {
 public:
     Trip_Builder(Map_Draw_Pass& pass, int32_t layer)
-        : pass_(pass), ad_(pass.Attr), layer_(layer), start_(pass.Record.Trip_Period_Start),
+        : pass_(pass),
+          ad_(pass.Attr),
+          layer_(layer),
+          start_(pass.Record.Trip_Period_Start),
           end_(pass.Record.Trip_Period_End) {
         const Trip_Style_View s = Options(pass);
         view_3d_ = s.View_3D;
@@ -257,8 +260,7 @@ const TripDataSet* Trip_Of(const Attribute_Data& ad, int32_t layer, int32_t data
 
 // The frame of every kind of drawing: the segments with their shadows, the
 // start marks, each segment drawn by the kind, the end marks, the cube.
-template <class F>
-void Draw_Trip_Segments(Map_Draw_Pass& pass, int32_t layer, int32_t dataset, F&& draw_segment) {
+template <class F> void Draw_Trip_Segments(Map_Draw_Pass& pass, int32_t layer, int32_t dataset, F&& draw_segment) {
     const std::vector<Trip_Segment> segs = Make_Trip_Segments(pass, layer, dataset);
     for (const Trip_Segment& s : segs) {
         if (s.Stay_Shown) pass.Record.Drawn_Trip_Marks.push_back({s.Row, s.Stay[0], s.Stay[1]});
@@ -280,7 +282,8 @@ void Draw_Trip_By_Subject_Class(Map_Draw_Pass& pass, int32_t layer, const TripDa
     const TripStyle_Setting& t = pass.Style.Trip_Style;
     const int32_t def = Get_TripDefinition_Layer(ad);
     const bool classes = Valid_Item(ad, def, ds.Definition_Item);
-    const std::vector<int32_t> cls = classes ? Get_All_Object_Class(ad, ds.Definition_Item, def) : std::vector<int32_t>{};
+    const std::vector<int32_t> cls =
+        classes ? Get_All_Object_Class(ad, ds.Definition_Item, def) : std::vector<int32_t>{};
     const bool view_3d = pass.Ctx.View_3D.On == -1;
     Draw_Trip_Segments(pass, layer, dataset, [&](const Trip_Segment& s) {
         const int32_t subject = Get_LayerObject_Code(ad, s.Row, layer);
@@ -297,15 +300,18 @@ void Draw_Trip_By_Item_Class(Map_Draw_Pass& pass, int32_t layer, const TripDataS
     const TripStyle_Setting& t = pass.Style.Trip_Style;
     const int32_t stay_item = ds.Stay_Item - 2, move_item = ds.Move_Item - 2;
     const bool stay_classes = Valid_Item(ad, layer, stay_item), move_classes = Valid_Item(ad, layer, move_item);
-    const std::vector<int32_t> stay_cls = stay_classes ? Get_All_Object_Class(ad, stay_item, layer) : std::vector<int32_t>{};
-    const std::vector<int32_t> move_cls = move_classes ? Get_All_Object_Class(ad, move_item, layer) : std::vector<int32_t>{};
+    const std::vector<int32_t> stay_cls =
+        stay_classes ? Get_All_Object_Class(ad, stay_item, layer) : std::vector<int32_t>{};
+    const std::vector<int32_t> move_cls =
+        move_classes ? Get_All_Object_Class(ad, move_item, layer) : std::vector<int32_t>{};
     const bool view_3d = pass.Ctx.View_3D.On == -1;
     const Mark_Info& layer_mark = ad.Layers[layer].Object_Mark;
     Draw_Trip_Segments(pass, layer, dataset, [&](const Trip_Segment& s) {
         if (s.Stay_Shown) {
             if (ds.Stay_Item == 1) {
                 if (view_3d) Draw_Trip_Segment(pass, s.Stay, t.Stay_Line);
-            } else if (const Class_Data* c = stay_classes ? Class_Of(pass, stay_item, layer, stay_cls, s.Row) : nullptr) {
+            } else if (const Class_Data* c =
+                           stay_classes ? Class_Of(pass, stay_item, layer, stay_cls, s.Row) : nullptr) {
                 if (view_3d) {
                     Draw_Trip_Segment(pass, s.Stay, Class_Pattern(*c, ds.Stay_Drawing, t.Stay_Line));
                 } else {
@@ -399,8 +405,8 @@ std::vector<Trip_Segment> Make_Trip_Segments(Map_Draw_Pass& pass, int32_t layer,
         int32_t e = v + 1;
         while (e < n && Get_Object_MainName(ad, e, layer) == subject) ++e;
         const int32_t def_row = Get_LayerObject_Code(ad, v, layer);
-        const bool passes = def < 0 || def_row < 0 || def_row >= ad.Layers[def].Object_Num ||
-                            Check_Object_Condition(ad, def_row, def);
+        const bool passes =
+            def < 0 || def_row < 0 || def_row >= ad.Layers[def].Object_Num || Check_Object_Condition(ad, def_row, def);
         const bool is_listed = std::find(listed.begin(), listed.end(), subject) != listed.end();
         const bool selected = !ds || (only_listed ? is_listed : !is_listed);
         const Trip_Cut cut = passes && selected ? Cut_Trip_Rows(ad, layer, v, e, start, end) : Trip_Cut{};
@@ -447,10 +453,10 @@ void Draw_Trip_Set(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
     if (!ds) return;
     Draw_Dummy_Objects(pass, layer, true, true);
     switch (ds->Graph_Mode) {
-        case 0: Draw_Trip_Lines(pass, layer, dataset); break;
-        case 1: Draw_Trip_By_Subject_Class(pass, layer, *ds, dataset); break;
-        case 2: Draw_Trip_By_Item_Class(pass, layer, *ds, dataset); break;
-        default: break;
+    case 0: Draw_Trip_Lines(pass, layer, dataset); break;
+    case 1: Draw_Trip_By_Subject_Class(pass, layer, *ds, dataset); break;
+    case 2: Draw_Trip_By_Item_Class(pass, layer, *ds, dataset); break;
+    default: break;
     }
 }
 

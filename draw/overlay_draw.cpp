@@ -32,15 +32,15 @@ bool Current_Display_Entry(const Attribute_Data& ad, OverLayDataSet& e) {
     e.Kind = ly.Layer_Display_Type;
     e.Legend = true;
     switch (ly.Layer_Display_Type) {
-        case 0:
-            e.Item_or_Set = ly.Current_Item;
-            if (ly.Current_Item < 0 || ly.Current_Item >= ly.Item_Num) return false;
-            e.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
-            return true;
-        case 1: e.Item_or_Set = ly.Graph.Current; return true;
-        case 2: e.Item_or_Set = ly.Label.Current; return true;
-        case 3: e.Item_or_Set = ly.Trip.Current; return true;
-        default: return false;
+    case 0:
+        e.Item_or_Set = ly.Current_Item;
+        if (ly.Current_Item < 0 || ly.Current_Item >= ly.Item_Num) return false;
+        e.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
+        return true;
+    case 1: e.Item_or_Set = ly.Graph.Current; return true;
+    case 2: e.Item_or_Set = ly.Label.Current; return true;
+    case 3: e.Item_or_Set = ly.Trip.Current; return true;
+    default: return false;
     }
 }
 
@@ -63,7 +63,8 @@ std::vector<Overlay_Run> Get_Overlay_Runs(const std::vector<OverLayDataSet>& ent
                    entries[j].Mode == head.Mode)
                 ++j;
         for (size_t k = i; k < j; ++k)
-            runs[k] = {static_cast<int16_t>(std::min<size_t>(j - i, INT16_MAX)), static_cast<int16_t>(std::min<size_t>(k - i, INT16_MAX))};
+            runs[k] = {static_cast<int16_t>(std::min<size_t>(j - i, INT16_MAX)),
+                       static_cast<int16_t>(std::min<size_t>(k - i, INT16_MAX))};
         i = j;
     }
     return runs;
@@ -113,22 +114,22 @@ void Draw_OverLay_Entry(Map_Draw_Pass& pass, const OverLayDataSet& e) {
     // Entries may show layers of different dates.
     pass.Cache.Reset(static_cast<int32_t>(pass.Line_Drawn_Flag.size()));
     switch (e.Kind) {
-        case 0:
-            if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Item_Num) return;
-            if (e.Mode == 0 || e.Mode == 4) std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);
-            if (e.Mode == 3) Mark_Isoline_Grid_Stale(*pass.Isoline);
-            Draw_Single_Item(pass, e.Item_or_Set, e.Layer, e.Mode);
-            break;
-        case 1: Draw_Graph_Set(pass, e.Layer, e.Item_or_Set); break;
-        case 2: Draw_Label_Set(pass, e.Layer, e.Item_or_Set); break;
-        case 3: {
-            const size_t t = static_cast<size_t>(ly.Trip.First + e.Item_or_Set);
-            if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Trip.Num || t >= ad.Trip_DataSets.size()) return;
-            pass.Record.Trip_Period_Start = ad.Trip_DataSets[t].Start_Time;
-            pass.Record.Trip_Period_End = ad.Trip_DataSets[t].End_Time;
-            Draw_Trip_Set(pass, e.Layer, e.Item_or_Set);
-            break;
-        }
-        default: break;
+    case 0:
+        if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Item_Num) return;
+        if (e.Mode == 0 || e.Mode == 4) std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);
+        if (e.Mode == 3) Mark_Isoline_Grid_Stale(*pass.Isoline);
+        Draw_Single_Item(pass, e.Item_or_Set, e.Layer, e.Mode);
+        break;
+    case 1: Draw_Graph_Set(pass, e.Layer, e.Item_or_Set); break;
+    case 2: Draw_Label_Set(pass, e.Layer, e.Item_or_Set); break;
+    case 3: {
+        const size_t t = static_cast<size_t>(ly.Trip.First + e.Item_or_Set);
+        if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Trip.Num || t >= ad.Trip_DataSets.size()) return;
+        pass.Record.Trip_Period_Start = ad.Trip_DataSets[t].Start_Time;
+        pass.Record.Trip_Period_End = ad.Trip_DataSets[t].End_Time;
+        Draw_Trip_Set(pass, e.Layer, e.Item_or_Set);
+        break;
+    }
+    default: break;
     }
 }

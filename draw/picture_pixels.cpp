@@ -39,8 +39,7 @@ bool Stretch_Picture_To_DC(const QImage& picture, int32_t x, int32_t y, int32_t 
     default: break;
     }
     const QPaintEngine* engine = painter.paintEngine();
-    if (mode != QPainter::CompositionMode_Source &&
-        !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
+    if (mode != QPainter::CompositionMode_Source && !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
         mode = QPainter::CompositionMode_Source;
     painter.setCompositionMode(mode);
     painter.drawImage(QRect(x, y, width, height), picture.convertToFormat(QImage::Format_RGB32));

@@ -64,8 +64,8 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
     if (index == -1) return;
     if (!Valid_Index(pictures, index)) {
         const bool listed = index >= 0 && static_cast<size_t>(index) < pictures.Info.size();
-        dc.Report("画像" + std::to_string(index) + (listed ? "の画像データがないため描けませんでした。"
-                                                           : "が画像の一覧にないため描けませんでした。"));
+        dc.Report("画像" + std::to_string(index) +
+                  (listed ? "の画像データがないため描けませんでした。" : "が画像の一覧にないため描けませんでした。"));
         return;
     }
     const Picture_Info& info = pictures.Info[index];
@@ -92,8 +92,8 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
                      Round_Long(H), img, true);
         }
     } else {
-        dc.Image(Round_Long(x - Round_Long(W) / 2.0), Round_Long(y - Round_Long(H) / 2.0), Round_Long(W),
-                 Round_Long(H), pictures.Fig[index], true);
+        dc.Image(Round_Long(x - Round_Long(W) / 2.0), Round_Long(y - Round_Long(H) / 2.0), Round_Long(W), Round_Long(H),
+                 pictures.Fig[index], true);
     }
     Tile_Pattern none = Blank_Tile_Pattern;
     none.Kind = 7;

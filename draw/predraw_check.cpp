@@ -32,8 +32,7 @@ struct Extent_Builder {
 };
 
 bool Map_Object_Exists(const Map_Data& map, int64_t object) {
-    return object >= 0 && object < map.Current_Map_Info.Object_Num &&
-           object < int64_t(map.Object_Data.size());
+    return object >= 0 && object < map.Current_Map_Info.Object_Num && object < int64_t(map.Object_Data.size());
 }
 
 // The object's representative point at the date and its rectangle.
@@ -46,8 +45,8 @@ void Add_Map_Object(Extent_Builder& b, const Map_Data& map, int32_t object, int3
 
 }  // namespace
 
-void Set_All_Layer_Extent(const Attribute_Data& ad, const Map_Data& map, int16_t dummy_in_extent,
-                          Screen_View& view, float& base_size) {
+void Set_All_Layer_Extent(const Attribute_Data& ad, const Map_Data& map, int16_t dummy_in_extent, Screen_View& view,
+                          float& base_size) {
     Extent_Builder b;
     const int32_t layers = std::min<int64_t>(ad.Data_Info.Layer_Num, ad.Layers.size());
     const int32_t objects = std::min<int64_t>(map.Current_Map_Info.Object_Num, map.Object_Data.size());
@@ -259,8 +258,8 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         if (!(s.Interval > 0) || s.Lower > item.Max_Value || s.Upper < item.Min_Value) {
             report.Error("区分値が不正です。");
         } else {
-            const double n = std::floor((Get_Max(s.Upper, item.Max_Value) - Get_Min(s.Lower, item.Min_Value)) /
-                                        s.Interval);
+            const double n =
+                std::floor((Get_Max(s.Upper, item.Max_Value) - Get_Min(s.Lower, item.Min_Value)) / s.Interval);
             if (n > 100) report.Warning("等値線が" + General_Number_Text(n) + "本ほど描かれます。");
         }
     } else if (mode == 3 && contour.Kind == 1) {

@@ -25,15 +25,15 @@
 // extent without area (one point, or points on one line) gives the base
 // size of its longer side, or 1 for a single point, so that sizes given in
 // percent of it stay visible.
-void Set_All_Layer_Extent(const Attribute_Data& ad, const Map_Data& map, int16_t dummy_in_extent,
-                          Screen_View& view, float& base_size);
+void Set_All_Layer_Extent(const Attribute_Data& ad, const Map_Data& map, int16_t dummy_in_extent, Screen_View& view,
+                          float& base_size);
 
 // A layer whose rows' objects are of different shapes: the warning box
 // text, and the caption and text of the message window that lists the rows
 // of the shape chosen (the rarer one when two shapes are present).
 struct Shape_Mix_Report {
-    std::string Box_Text;      // layer name + "はオブジェクトの形状が混在しています"
-    std::string Window_Text;   // "以下のオブジェクトの形状は点です" CR LF and the names, each + CR LF
+    std::string Box_Text;     // layer name + "はオブジェクトの形状が混在しています"
+    std::string Window_Text;  // "以下のオブジェクトの形状は点です" CR LF and the names, each + CR LF
 };
 
 // Sets the Shape of every ordinary layer (not the movement layers) to the

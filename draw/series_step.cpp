@@ -5,8 +5,7 @@
 namespace {
 
 // Puts the values back when the drawing ends, however it ends.
-template <class T>
-class Restore {
+template <class T> class Restore {
 public:
     explicit Restore(T& place) : place_(place), saved_(place) {}
     ~Restore() { place_ = saved_; }
@@ -36,13 +35,15 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         return none;
     const Series_Set& set = ad.Series_Sets[static_cast<size_t>(set_index)];
     const size_t k = static_cast<size_t>(set.First + data.Series_Step);
-    if (data.Series_Step < 0 || data.Series_Step >= set.Num || set.First < 0 || k >= ad.Series_Stack.size()) return none;
+    if (data.Series_Step < 0 || data.Series_Step >= set.Num || set.First < 0 || k >= ad.Series_Stack.size())
+        return none;
     const SeriesDataSet entry = ad.Series_Stack[k];
 
     Restore<int32_t> keep_mode(h.Total_Mode);
     h.Total_Mode = entry.Kind;
     if (entry.Kind == 1) {
-        if (entry.Item < 0 || entry.Item >= h.OverLay_Set_Num || static_cast<size_t>(entry.Item) >= ad.OverLay_Sets.size())
+        if (entry.Item < 0 || entry.Item >= h.OverLay_Set_Num ||
+            static_cast<size_t>(entry.Item) >= ad.OverLay_Sets.size())
             return none;
         Restore<int32_t> keep_set(h.Current_OverLay_Set);
         h.Current_OverLay_Set = entry.Item;
@@ -57,8 +58,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
     h.Current_Layer = entry.Layer;
     // The dataset block of the display type and the title of its dataset.
     auto draw_dataset = [&](DataSet_Block& block, auto& list) {
-        if (entry.Item < 0 || entry.Item >= block.Num ||
-            static_cast<size_t>(block.First + entry.Item) >= list.size())
+        if (entry.Item < 0 || entry.Item >= block.Num || static_cast<size_t>(block.First + entry.Item) >= list.size())
             return none;
         Restore<int32_t> keep_current(block.Current);
         block.Current = entry.Item;
@@ -67,19 +67,19 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         return r;
     };
     switch (entry.Display_Type) {
-        case 0: {
-            if (entry.Item < 0 || entry.Item >= ly.Item_Num) return none;
-            Data_Item& item = Get_Item_Ref(ad, entry.Item, entry.Layer);
-            Restore<int32_t> keep_item(ly.Current_Item), keep_item_mode(item.Mapping_Mode);
-            ly.Current_Item = entry.Item;
-            item.Mapping_Mode = entry.Mode;
-            Map_Draw_Result r = Draw_Map(ctx, target, data, record, drawer, progress);
-            record.Series_Title = Get_Data_Title(ad, entry.Item, entry.Layer);
-            return r;
-        }
-        case 1: return draw_dataset(ly.Graph, ad.Graph_DataSets);
-        case 2: return draw_dataset(ly.Label, ad.Label_DataSets);
-        case 3: return draw_dataset(ly.Trip, ad.Trip_DataSets);
-        default: return none;
+    case 0: {
+        if (entry.Item < 0 || entry.Item >= ly.Item_Num) return none;
+        Data_Item& item = Get_Item_Ref(ad, entry.Item, entry.Layer);
+        Restore<int32_t> keep_item(ly.Current_Item), keep_item_mode(item.Mapping_Mode);
+        ly.Current_Item = entry.Item;
+        item.Mapping_Mode = entry.Mode;
+        Map_Draw_Result r = Draw_Map(ctx, target, data, record, drawer, progress);
+        record.Series_Title = Get_Data_Title(ad, entry.Item, entry.Layer);
+        return r;
+    }
+    case 1: return draw_dataset(ly.Graph, ad.Graph_DataSets);
+    case 2: return draw_dataset(ly.Label, ad.Label_DataSets);
+    case 3: return draw_dataset(ly.Trip, ad.Trip_DataSets);
+    default: return none;
     }
 }

@@ -53,7 +53,9 @@ std::vector<Device_Point> Get_Fan_Points(int32_t cx, int32_t cy, int32_t radius,
     const float s = static_cast<float>(std::max(5.0 / (2 * r), 6.283184 / kMaxOutlinePoints));
     const bool full = start == 0 && end == 2 * 3.141592;
     if (!full) pts.push_back({cx, cy});
-    auto at = [&](double t) { return Device_Point{Round_Long(cx + r * std::sin(t)), Round_Long(cy - r * std::cos(t))}; };
+    auto at = [&](double t) {
+        return Device_Point{Round_Long(cx + r * std::sin(t)), Round_Long(cy - r * std::cos(t))};
+    };
     if (end - start >= s) {
         const float last = static_cast<float>(end - s);
         for (float t = static_cast<float>(start); t <= last; t += s) pts.push_back(at(t));

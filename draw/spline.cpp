@@ -79,8 +79,7 @@ std::vector<Point_Data> Spline_Map_Points(const Point_Data* p, int32_t count, fl
 
 namespace {
 
-void Convert(const Draw_Context& c, const std::vector<Point_Data>& curve, std::vector<Device_Point>& out,
-             bool ring) {
+void Convert(const Draw_Context& c, const std::vector<Point_Data>& curve, std::vector<Device_Point>& out, bool ring) {
     out.clear();
     out.reserve(curve.size());
     for (const Point_Data& q : curve) out.push_back(MapPointData_to_ScrPoint(c, q));

@@ -20,18 +20,30 @@ struct Face_Substitute {
     const char* installed;
 };
 constexpr Face_Substitute kFaceTable[] = {
-    {"ＭＳ ゴシック", "IPAGothic"},       {"MS Gothic", "IPAGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"},    {"MS PGothic", "IPAPGothic"},
-    {"MS UI Gothic", "IPAPGothic"},        {"メイリオ", "IPAPGothic"},
-    {"Meiryo", "IPAPGothic"},              {"Meiryo UI", "IPAPGothic"},
-    {"游ゴシック", "IPAPGothic"},          {"Yu Gothic", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},           {"MS Mincho", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},        {"MS PMincho", "IPAPMincho"},
-    {"游明朝", "IPAPMincho"},              {"Yu Mincho", "IPAPMincho"},
-    {"HG丸ｺﾞｼｯｸM-PRO", "IPAPGothic"},   {"HG正楷書体-PRO", "IPAPMincho"},
-    {"Arial", "Nimbus Sans"},              {"Helvetica", "Nimbus Sans"},
-    {"Times New Roman", "Nimbus Roman"},   {"Century", "C059"},
-    {"Courier New", "Nimbus Mono PS"},     {"Tahoma", "DejaVu Sans"},
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"MS Gothic", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"MS PGothic", "IPAPGothic"},
+    {"MS UI Gothic", "IPAPGothic"},
+    {"メイリオ", "IPAPGothic"},
+    {"Meiryo", "IPAPGothic"},
+    {"Meiryo UI", "IPAPGothic"},
+    {"游ゴシック", "IPAPGothic"},
+    {"Yu Gothic", "IPAPGothic"},
+    {"ＭＳ 明朝", "IPAMincho"},
+    {"MS Mincho", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"MS PMincho", "IPAPMincho"},
+    {"游明朝", "IPAPMincho"},
+    {"Yu Mincho", "IPAPMincho"},
+    {"HG丸ｺﾞｼｯｸM-PRO", "IPAPGothic"},
+    {"HG正楷書体-PRO", "IPAPMincho"},
+    {"Arial", "Nimbus Sans"},
+    {"Helvetica", "Nimbus Sans"},
+    {"Times New Roman", "Nimbus Roman"},
+    {"Century", "C059"},
+    {"Courier New", "Nimbus Mono PS"},
+    {"Tahoma", "DejaVu Sans"},
     {"Verdana", "DejaVu Sans"},
 };
 constexpr const char* kFallbackFace = "IPAGothic";
@@ -104,10 +116,10 @@ QString Map_Font_Face(const std::string& face) {
 
 int32_t Font_Height_by_Mode(const Draw_Context& c, float size, int size_mode) {
     switch (size_mode) {
-        case 0: return Size_to_Pixel(c, size);
-        case 1: return Size_to_Pixel_Sample(c, size);
-        case 2: return Round_Long(size);
-        default: return 0;
+    case 0: return Size_to_Pixel(c, size);
+    case 1: return Size_to_Pixel_Sample(c, size);
+    case 2: return Round_Long(size);
+    default: return 0;
     }
 }
 
@@ -146,10 +158,14 @@ bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, i
     double W = 0;
     for (const QString& l : lines) W = std::max<double>(W, fm.horizontalAdvance(l));
     const double H = fm.ascent() + fm.descent();
-    if (h_align == 1) x -= W / 2;
-    else if (h_align == 2) x -= W;
-    if (v_align == 1) y -= n * H / 2;
-    else if (v_align == 2) y -= n * H;
+    if (h_align == 1)
+        x -= W / 2;
+    else if (h_align == 2)
+        x -= W;
+    if (v_align == 1)
+        y -= n * H / 2;
+    else if (v_align == 2)
+        y -= n * H;
 
     if (size_mode == 0) {
         const Rect_Long_Data box{Round_Long(x), Round_Long(y), Round_Long(x + W), Round_Long(y + n * H)};
@@ -158,21 +174,20 @@ bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, i
     const int32_t s = Font_Height_by_Mode(dc.Context(), font.Size, size_mode);
     int32_t f = 0;
     switch (outline_mode) {
-        case 0: f = 1; break;
-        case 1: f = std::max(Round_Long(s / 20.0), 3); break;
-        case 2: f = std::max(Round_Long(s / 10.0), 3); break;
-        default: f = 0; break;
+    case 0: f = 1; break;
+    case 1: f = std::max(Round_Long(s / 20.0), 3); break;
+    case 2: f = std::max(Round_Long(s / 10.0), 3); break;
+    default: f = 0; break;
     }
     const int32_t g = font.Italic == -1 ? Round_Long(s / 5.0) : 0;
-    Draw_Tile_Box(Round_Long(x - f), Round_Long(y - f), Round_Long(x + W + f - 1 + g),
-                  Round_Long(y + n * H + f - 1), font.Angle, font.Frame, font.Background, dc, size_mode);
+    Draw_Tile_Box(Round_Long(x - f), Round_Long(y - f), Round_Long(x + W + f - 1 + g), Round_Long(y + n * H + f - 1),
+                  font.Angle, font.Frame, font.Background, dc, size_mode);
 
     std::vector<Device_Point> anchors(n);
     double dx = Round_Long(-W / 2), dy = Round_Long(-H / 2);
     Rotate_Point(dx, dy, -static_cast<double>(font.Angle));
     const int32_t idx = Round_Long(dx), idy = Round_Long(dy);
-    for (int i = 0; i < n; ++i)
-        anchors[i] = {Round_Long(x + W / 2 + idx), Round_Long(y + i * H + H / 2 + idy)};
+    for (int i = 0; i < n; ++i) anchors[i] = {Round_Long(x + W / 2 + idx), Round_Long(y + i * H + H / 2 + idy)};
     if (n >= 1 && outline_mode >= 1) {
         for (int i = 0; i < n; ++i)
             Draw_Text_Line(anchors[i].X, anchors[i].Y, lines[i], qfont, font.Color, font.Angle, dc, outline_mode,
@@ -195,8 +210,10 @@ bool Draw_Text(double x, double y, const std::string& text, int h_align, int v_a
     Device_Pen pen = Device_Pen::None();
     if (outline_mode > 0) {
         int32_t w = 0;
-        if (outline_mode == 1) w = std::max(Round_Long(h / 10.0), 3);
-        else if (outline_mode == 2) w = std::max(Round_Long(h / 5.0), 3);
+        if (outline_mode == 1)
+            w = std::max(Round_Long(h / 10.0), 3);
+        else if (outline_mode == 2)
+            w = std::max(Round_Long(h / 5.0), 3);
         pen = Device_Pen::Solid(outline_colour, w);
     }
     return Draw_Text_Lines(x, y, text, h_align, v_align, font, qfont, pen, dc, size_mode, outline_mode);

@@ -37,13 +37,13 @@ int32_t Get_Font_CharSet(const std::string& face);
 bool Draw_Text(double x, double y, const std::string& text, int h_align, int v_align, const Font_Info& font,
                Draw_Canvas& dc, int size_mode, int outline_mode, int32_t outline_colour);
 // The same with a font and outline pen made by the caller.
-bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, int v_align,
-                     const Font_Info& font, const QFont& qfont, const Device_Pen& outline_pen, Draw_Canvas& dc,
-                     int size_mode, int outline_mode);
+bool Draw_Text_Lines(double x, double y, const std::string& text, int h_align, int v_align, const Font_Info& font,
+                     const QFont& qfont, const Device_Pen& outline_pen, Draw_Canvas& dc, int size_mode,
+                     int outline_mode);
 // One line with the top-left corner of its cell at (x, y).
-void Draw_Text_Line(int32_t x, int32_t y, const QString& line, const QFont& qfont, int32_t colour,
-                    double angle, Draw_Canvas& dc, int outline_mode, const Device_Pen& outline_pen,
-                    bool draw_text, bool draw_outline);
+void Draw_Text_Line(int32_t x, int32_t y, const QString& line, const QFont& qfont, int32_t colour, double angle,
+                    Draw_Canvas& dc, int outline_mode, const Device_Pen& outline_pen, bool draw_text,
+                    bool draw_outline);
 
 // Width and height of one unrotated line at map scale (size mode 0).
 int32_t Get_Text_Width(const std::string& text, const Font_Info& font, Draw_Canvas& dc);

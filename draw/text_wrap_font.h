@@ -26,6 +26,6 @@ private:
 // Divide_Text_by_Width (common/text_wrap.h) with the record's font at the
 // cell height of the size mode (0 map scale, 1 sample scale, 2 pixels,
 // halves to even; other modes 0), measured on the canvas's device.
-int32_t Divide_Text_by_Width_Font(const std::string& text, const Font_Info& font, bool multi_line,
-                                  int32_t& width, int32_t& line_height, std::vector<std::string>& lines,
-                                  Draw_Canvas& dc, int size_mode);
+int32_t Divide_Text_by_Width_Font(const std::string& text, const Font_Info& font, bool multi_line, int32_t& width,
+                                  int32_t& line_height, std::vector<std::string>& lines, Draw_Canvas& dc,
+                                  int size_mode);

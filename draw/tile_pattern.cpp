@@ -41,52 +41,51 @@ void Draw_Lines(int direction, float x1, float y1, float x2, float y2, float s, 
 
 }  // namespace
 
-void Hatch_Box(float x1, float y1, float x2, float y2, float s, const Tile_Pattern& tile, Draw_Canvas& dc,
-               int mode) {
+void Hatch_Box(float x1, float y1, float x2, float y2, float s, const Tile_Pattern& tile, Draw_Canvas& dc, int mode) {
     const float mx = (x2 - x1) * 0.05f, my = (y2 - y1) * 0.05f;
     x1 -= mx, x2 += mx, y1 -= my, y2 += my;
     const Rect_Long_Data view = View_Box(dc);
     switch (tile.Kind) {
-        case 0: {
-            const int32_t e = std::max(Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode), 1);
-            const int32_t c = tile.Line.Main.Color;
-            for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view)) {
-                if (e == 1) Draw_Pixel(p.X, p.Y, c, dc);
-                else Draw_Circle(Round_Long(p.X), Round_Long(p.Y), e / 2, c, c, 0, 0, dc);
-            }
-            break;
+    case 0: {
+        const int32_t e = std::max(Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode), 1);
+        const int32_t c = tile.Line.Main.Color;
+        for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view)) {
+            if (e == 1)
+                Draw_Pixel(p.X, p.Y, c, dc);
+            else
+                Draw_Circle(Round_Long(p.X), Round_Long(p.Y), e / 2, c, c, 0, 0, dc);
         }
-        case 1: Draw_Lines(0, x1, y1, x2, y2, s, tile, dc, mode, view); break;
-        case 2: Draw_Lines(1, x1, y1, x2, y2, s, tile, dc, mode, view); break;
-        case 3: Draw_Lines(2, x1, y1, x2, y2, s, tile, dc, mode, view); break;
-        case 4: Draw_Lines(3, x1, y1, x2, y2, s, tile, dc, mode, view); break;
-        case 5:
-            Draw_Lines(1, x1, y1, x2, y2, s, tile, dc, mode, view);
-            Draw_Lines(0, x1, y1, x2, y2, s, tile, dc, mode, view);
-            break;
-        case 6:
-            Draw_Lines(2, x1, y1, x2, y2, s, tile, dc, mode, view);
-            Draw_Lines(3, x1, y1, x2, y2, s, tile, dc, mode, view);
-            break;
-        case 8:
-            Draw_Rectangle(Round_Long(x1), Round_Long(y1), Round_Long(x2), Round_Long(y2), tile.Line.Main.Color,
-                           tile.Line.Main.Color, 0, 0, dc);
-            break;
-        case 9: {
-            const int32_t e = Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode);
-            const float size = static_cast<float>(std::max(e, 1) / 2);
-            const Mark_Info mark = Cross_Mark_to_Mark_Info(tile.Mark, tile.Line.Main.Color);
-            for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view))
-                Draw_Mark(p.X, p.Y, size, mark, dc, mode);
-            break;
-        }
-        default: break;
+        break;
+    }
+    case 1: Draw_Lines(0, x1, y1, x2, y2, s, tile, dc, mode, view); break;
+    case 2: Draw_Lines(1, x1, y1, x2, y2, s, tile, dc, mode, view); break;
+    case 3: Draw_Lines(2, x1, y1, x2, y2, s, tile, dc, mode, view); break;
+    case 4: Draw_Lines(3, x1, y1, x2, y2, s, tile, dc, mode, view); break;
+    case 5:
+        Draw_Lines(1, x1, y1, x2, y2, s, tile, dc, mode, view);
+        Draw_Lines(0, x1, y1, x2, y2, s, tile, dc, mode, view);
+        break;
+    case 6:
+        Draw_Lines(2, x1, y1, x2, y2, s, tile, dc, mode, view);
+        Draw_Lines(3, x1, y1, x2, y2, s, tile, dc, mode, view);
+        break;
+    case 8:
+        Draw_Rectangle(Round_Long(x1), Round_Long(y1), Round_Long(x2), Round_Long(y2), tile.Line.Main.Color,
+                       tile.Line.Main.Color, 0, 0, dc);
+        break;
+    case 9: {
+        const int32_t e = Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode);
+        const float size = static_cast<float>(std::max(e, 1) / 2);
+        const Mark_Info mark = Cross_Mark_to_Mark_Info(tile.Mark, tile.Line.Main.Color);
+        for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view)) Draw_Mark(p.X, p.Y, size, mark, dc, mode);
+        break;
+    }
+    default: break;
     }
 }
 
-void Fill_Hatch_Region(float x1, float y1, float x2, float y2, const Device_Point* points,
-                       const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile, Draw_Canvas& dc,
-                       int size_mode) {
+void Fill_Hatch_Region(float x1, float y1, float x2, float y2, const Device_Point* points, const int32_t* part_counts,
+                       int32_t parts, const Tile_Pattern& tile, Draw_Canvas& dc, int size_mode) {
     if (parts <= 0) return;
     Clip_State clip;
     Set_Clip_PolyPolygon(parts, points, part_counts, clip, dc);
@@ -97,8 +96,8 @@ void Fill_Hatch_Region(float x1, float y1, float x2, float y2, const Device_Poin
     Restore_Clip(clip, dc);
 }
 
-void Fill_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts,
-                       const Tile_Pattern& tile, Draw_Canvas& dc, int size_mode) {
+void Fill_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile,
+                       Draw_Canvas& dc, int size_mode) {
     const int32_t n = Total_Points(part_counts, parts);
     if (n == 0) return;
     if (tile.Kind == 8) {
@@ -110,8 +109,8 @@ void Fill_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, i
     }
 }
 
-void Draw_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts,
-                       const Tile_Pattern& tile, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode) {
+void Draw_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile,
+                       const Line_Pattern& frame, Draw_Canvas& dc, int size_mode) {
     Fill_Tile_Polygon(points, part_counts, parts, tile, dc, size_mode);
     int32_t start = 0;
     for (int32_t i = 0; i < parts; ++i) {
@@ -127,8 +126,8 @@ void Draw_Tile_Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t angle
         c[0] = {x1, y1}, c[1] = {x2, y1}, c[2] = {x2, y2}, c[3] = {x1, y2};
     } else {
         const int32_t hw = Round_Long((double(x2) - x1) / 2), hh = Round_Long((double(y2) - y1) / 2);
-        const double corner[4][2] = {{-double(hw), -double(hh)}, {double(hw), -double(hh)},
-                                     {double(hw), double(hh)}, {-double(hw), double(hh)}};
+        const double corner[4][2] = {
+            {-double(hw), -double(hh)}, {double(hw), -double(hh)}, {double(hw), double(hh)}, {-double(hw), double(hh)}};
         for (int i = 0; i < 4; ++i) {
             double x = corner[i][0], y = corner[i][1];
             Rotate_Point(x, y, -static_cast<double>(angle));

@@ -11,16 +11,15 @@
 #include "styles/style_records.h"
 
 // Fills a multi-part polygon (parts one after another in the point list).
-void Fill_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts,
-                       const Tile_Pattern& tile, Draw_Canvas& dc, int size_mode);
+void Fill_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile,
+                       Draw_Canvas& dc, int size_mode);
 // The hatch fill of a region over its bounding box (x1, y1)-(x2, y2),
 // cut to the region by a clip.
-void Fill_Hatch_Region(float x1, float y1, float x2, float y2, const Device_Point* points,
-                       const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile, Draw_Canvas& dc,
-                       int size_mode);
+void Fill_Hatch_Region(float x1, float y1, float x2, float y2, const Device_Point* points, const int32_t* part_counts,
+                       int32_t parts, const Tile_Pattern& tile, Draw_Canvas& dc, int size_mode);
 // Fill, then each part's outline with the frame pattern.
-void Draw_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts,
-                       const Tile_Pattern& tile, const Line_Pattern& frame, Draw_Canvas& dc, int size_mode);
+void Draw_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile,
+                       const Line_Pattern& frame, Draw_Canvas& dc, int size_mode);
 // A box, turned about its centre by angle whole degrees (counter-clockwise
 // on screen), filled with the tile and framed with the frame pattern.
 void Draw_Tile_Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t angle, const Line_Pattern& frame,

@@ -31,7 +31,7 @@ int32_t Get_Trip_Subjects(const Attribute_Data& ad, int32_t layer, std::vector<s
 // the first only brings its move into the period (its stay lies before it)
 // and whether the move of the last goes out of it.
 struct Trip_Cut {
-    bool Any = false;      // false: the subject has nothing in the period
+    bool Any = false;  // false: the subject has nothing in the period
     int32_t First = 0;
     int32_t Last = 0;
     bool Entering = false;
@@ -46,12 +46,12 @@ struct Trip_Segment {
     int32_t Row = 0;
     Device_Point Stay[2];
     Device_Point Move[2];
-    Device_Point Ground_Stay;   // the stay's point on the ground
+    Device_Point Ground_Stay;  // the stay's point on the ground
     Device_Point Ground_Move[2];
     bool Stay_Shown = false;
     bool Move_Shown = false;
-    bool Start_Mark = false;    // first drawn row of a subject
-    bool End_Mark = false;      // last drawn row of a subject
+    bool Start_Mark = false;  // first drawn row of a subject
+    bool End_Mark = false;    // last drawn row of a subject
 };
 // The segments of the dataset (-1: every subject) over the record's period.
 std::vector<Trip_Segment> Make_Trip_Segments(Map_Draw_Pass& pass, int32_t layer, int32_t dataset);

@@ -127,14 +127,12 @@ void Init_Compass_Setting(Map_Data& map, const Mark_Info& default_mark, const Fo
     c.Y = e.Y1 + (e.Y2 - e.Y1) / 20;
 }
 
-MapView_Layout Arrange_MapView_Controls(double container_width, double container_height,
-                                        double bottom_strip_height, double right_strip_width,
-                                        double strip_border) {
+MapView_Layout Arrange_MapView_Controls(double container_width, double container_height, double bottom_strip_height,
+                                        double right_strip_width, double strip_border) {
     MapView_Layout l;
     l.Bottom_Strip = {0, container_height - bottom_strip_height, container_width - right_strip_width,
                       bottom_strip_height};
-    l.Right_Strip = {container_width - right_strip_width, 0, right_strip_width,
-                     container_height - bottom_strip_height};
+    l.Right_Strip = {container_width - right_strip_width, 0, right_strip_width, container_height - bottom_strip_height};
     l.Corner_Button = {l.Right_Strip.Left, l.Bottom_Strip.Top, right_strip_width, bottom_strip_height};
     const double bw = (l.Bottom_Strip.Width - 2 * strip_border) / 6;
     const double rh = (l.Right_Strip.Height - 2 * strip_border) / 6;
@@ -164,9 +162,8 @@ Print_Window_Layout Arrange_Print_Window(double inner_width, double inner_height
 Print_Window_Position Set_Print_Picture_Size(int32_t w, int32_t h, int32_t placement, float twips_per_pixel_x,
                                              float twips_per_pixel_y, double picture_extra_width,
                                              double picture_extra_height, double form_extra_width,
-                                             double form_extra_height, double status_height,
-                                             double screen_width, double screen_height,
-                                             const Print_Window_Position& current) {
+                                             double form_extra_height, double status_height, double screen_width,
+                                             double screen_height, const Print_Window_Position& current) {
     Print_Window_Position p = current;
     p.Height = float(h * double(twips_per_pixel_y) + picture_extra_height + form_extra_height + status_height);
     p.Width = float(w * double(twips_per_pixel_x) + picture_extra_width + form_extra_width);

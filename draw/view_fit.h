@@ -70,15 +70,14 @@ struct MapView_Layout {
 
 // The strips keep their own height (bottom) and width (right); the buttons
 // share the strips' inner sizes (outer less twice the border).
-MapView_Layout Arrange_MapView_Controls(double container_width, double container_height,
-                                        double bottom_strip_height, double right_strip_width,
-                                        double strip_border);
+MapView_Layout Arrange_MapView_Controls(double container_width, double container_height, double bottom_strip_height,
+                                        double right_strip_width, double strip_border);
 
 // The output window's controls, in its inner (client) units.
 struct Print_Window_Layout {
-    Control_Box Map_Picture;         // picMap
+    Control_Box Map_Picture;              // picMap
     Control_Box Print_All, Back, Series;  // cmdPrintAll, cmdBack, picSeries (Left and Top)
-    Control_Box Progress;            // ProgressLabel (Left and Top)
+    Control_Box Progress;                 // ProgressLabel (Left and Top)
 };
 
 // The canvas over the inner area less the status bar; cmdPrintAll at the
@@ -99,6 +98,5 @@ Print_Window_Layout Arrange_Print_Window(double inner_width, double inner_height
 Print_Window_Position Set_Print_Picture_Size(int32_t w, int32_t h, int32_t placement, float twips_per_pixel_x,
                                              float twips_per_pixel_y, double picture_extra_width,
                                              double picture_extra_height, double form_extra_width,
-                                             double form_extra_height, double status_height,
-                                             double screen_width, double screen_height,
-                                             const Print_Window_Position& current);
+                                             double form_extra_height, double status_height, double screen_width,
+                                             double screen_height, const Print_Window_Position& current);

@@ -110,8 +110,8 @@ void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Da
     MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, false);
 }
 
-std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count,
-                                                    const Point_Data* points, bool reverse) {
+std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count, const Point_Data* points,
+                                                    bool reverse) {
     if (count < 0) count = 0;
     std::vector<Device_Point> out(static_cast<size_t>(count) + 1);
     MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, true);
@@ -162,10 +162,10 @@ int32_t Size_to_Pixel_Sample(const Draw_Context& c, float p) {
 
 int32_t Size_to_Pixel_by_Mode(const Draw_Context& c, float v, int mode) {
     switch (mode) {
-        case 0: return Size_to_Pixel(c, v);
-        case 1: return Size_to_Pixel_Sample(c, v);
-        case 2: return Round_Long(v);
-        default: return 0;
+    case 0: return Size_to_Pixel(c, v);
+    case 1: return Size_to_Pixel_Sample(c, v);
+    case 2: return Round_Long(v);
+    default: return 0;
     }
 }
 

@@ -50,8 +50,8 @@ void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Da
 void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
                             bool reverse, bool turn_3d);
 // As MapPoints_to_ScrPoints, every point first turned when the 3-D view is on.
-std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count,
-                                                    const Point_Data* points, bool reverse);
+std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count, const Point_Data* points,
+                                                    bool reverse);
 // Always turns, whatever View_3D.On says; x and y become device coordinates.
 void Map3D_to_ScrXY(const Draw_Context& c, double& x, double& y, double z);
 
@@ -69,4 +69,3 @@ void Rotate_3D_View(const Draw_Context& c, double& x, double& y, double z);
 
 // Angle in degrees to radians with pi taken as 3.141592.
 inline double Degree_to_Radian(double a) { return a * 3.141592 / 180.0; }
-

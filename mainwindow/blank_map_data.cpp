@@ -101,7 +101,8 @@ void Build_Blank_Map_Data(Attribute_Data& ad, const Attribute_Env& env, const Ma
         Add_Layer(ad, env, name, kind, entry.Date, static_cast<int32_t>(rows.size()), 0);
         const int32_t L = ad.Data_Info.Layer_Num - 1;
         Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
-        for (size_t r = 0; r < rows.size(); ++r) ad.Layer_Objects[static_cast<size_t>(layer.First_Object) + r] = rows[r];
+        for (size_t r = 0; r < rows.size(); ++r)
+            ad.Layer_Objects[static_cast<size_t>(layer.First_Object) + r] = rows[r];
 
         const Object_Kind* group = last_group >= 0 ? &map.ObjectKind_Data[static_cast<size_t>(last_group)] : nullptr;
         if (!group || group->DefAttr_Num == 0) {
@@ -111,7 +112,8 @@ void Build_Blank_Map_Data(Attribute_Data& ad, const Attribute_Env& env, const Ma
                 std::vector<std::string> texts(rows.size());
                 for (size_t r = 0; r < rows.size(); ++r) {
                     std::vector<std::string> fields;
-                    Split_Line_Data(map.Object_Data[static_cast<size_t>(rows[r].Object_Number)].DefAttr_Data, 2, fields);
+                    Split_Line_Data(map.Object_Data[static_cast<size_t>(rows[r].Object_Number)].DefAttr_Data, 2,
+                                    fields);
                     if (static_cast<size_t>(a) < fields.size()) texts[r] = fields[static_cast<size_t>(a)];
                 }
                 const DefAttr_Item& item = group->DefAttr[static_cast<size_t>(a)];

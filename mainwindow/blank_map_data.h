@@ -13,8 +13,8 @@
 #include "mapdata/map_data.h"
 
 struct Blank_Map_Layer {
-    int32_t Date = -1;             // -1 unset
-    std::vector<bool> Groups;      // one flag per object group of the map
+    int32_t Date = -1;         // -1 unset
+    std::vector<bool> Groups;  // one flag per object group of the map
 };
 
 // "レイヤ:" and the names of the chosen groups joined by ";", followed on a

@@ -171,9 +171,10 @@ void Discard_Data(Main_Data& d) {
     d.Attr.Data_Source_State = Source_None;
 }
 
-Save_Outcome Save_Data(Main_Data& d, Program_Settings& s, Save_Kind kind,
-                       const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-                       float window_left, float window_top) {
+Save_Outcome Save_Data(
+    Main_Data& d, Program_Settings& s, Save_Kind kind,
+    const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+    float window_left, float window_top) {
     Save_Outcome out;
     if (d.Attr.Data_Source_State == Source_None) return out;
     d.Output.Map_View.Print_Window_Pos.Left = window_left;

@@ -19,9 +19,9 @@
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
 #include "draw/map_pass.h"
+#include "mainwindow/program_places.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_load.h"
-#include "mainwindow/program_places.h"
 
 struct Main_Data {
     Attribute_Data& Attr;
@@ -55,9 +55,9 @@ std::string Main_Window_Caption(const Main_Data& d);
 
 // What a load may have to ask or tell the user.
 struct Data_Load_Questions {
-    std::function<void(const std::string& text)> Warning;                         // exclamation box
+    std::function<void(const std::string& text)> Warning;                                 // exclamation box
     std::function<void(const std::string& title, const std::string& text)> Show_Message;  // message window
-    std::function<bool(std::string& path)> Select_Map_File;                       // open dialog, false cancelled
+    std::function<bool(std::string& path)> Select_Map_File;  // open dialog, false cancelled
     std::function<bool(const std::string& question)> Ask_Yes_No;
 };
 
@@ -105,8 +105,8 @@ enum class Save_Kind { Overwrite = 0, Save_As = 1, Save_As_Map_Attached = 2 };
 
 struct Save_Outcome {
     bool Saved = false;
-    bool Asked = false;    // the save dialog was shown
-    std::string Message;   // the writer's message (empty when cancelled)
+    bool Asked = false;   // the save dialog was shown
+    std::string Message;  // the writer's message (empty when cancelled)
 };
 
 // Saves the data.  Overwrite writes straight to the data file when there is
@@ -119,6 +119,7 @@ struct Save_Outcome {
 // becomes the data file, at the top of the recent list.  A failed save
 // changes nothing.  `window_left` and `window_top` are the output window's
 // place, stored with the view.
-Save_Outcome Save_Data(Main_Data& d, Program_Settings& s, Save_Kind kind,
-                       const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-                       float window_left, float window_top);
+Save_Outcome Save_Data(
+    Main_Data& d, Program_Settings& s, Save_Kind kind,
+    const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
+    float window_left, float window_top);

@@ -8,8 +8,8 @@
 #include "attrdata/search_condition.h"
 #include "draw/predraw_check.h"
 
-const std::array<const char*, 5> AddIn_Program_Files = {"Plentor", "ZorvelaFileVersionChecker", "Dravenor",
-                                                          "Tivarel", "Selvanta/Selvanta"};
+const std::array<const char*, 5> AddIn_Program_Files = {"Plentor", "ZorvelaFileVersionChecker", "Dravenor", "Tivarel",
+                                                        "Selvanta/Selvanta"};
 
 namespace {
 
@@ -95,9 +95,10 @@ const Item Menu_Tree[] = {
 
 // Items off without data.
 const char* const Data_Items[] = {
-    "mnuAnalysis", "mnuLegendSetCopy", "mnuSetSeriesmode", "mnuReplaceObjectName", "mnuSymbol",
-    "mnuFile_info", "mnuClipOut", "mnuShapeFileOut", "mnuSave", "mnuSaveDataFile[0]",
-    "mnuSaveDataFile[1]", "mnuSaveDataFile[2]", "mnuDataEditor", "mnuDataShow", "mnuInsertData_Info",
+    "mnuAnalysis",   "mnuLegendSetCopy",   "mnuSetSeriesmode",   "mnuReplaceObjectName",
+    "mnuSymbol",     "mnuFile_info",       "mnuClipOut",         "mnuShapeFileOut",
+    "mnuSave",       "mnuSaveDataFile[0]", "mnuSaveDataFile[1]", "mnuSaveDataFile[2]",
+    "mnuDataEditor", "mnuDataShow",        "mnuInsertData_Info",
 };
 
 }  // namespace
@@ -107,10 +108,9 @@ const std::vector<std::string>& Main_Menu_Awaiting_Items() {
     // analysis tools, the synthetic-object window, the legend copy and the
     // data insertion dialogs.
     static const std::vector<std::string> items = {
-        "mnuInsertData[0]", "mnuInsertData[1]", "mnuShapeFileGet", "mnuShapeFileOut", "mnuDataEditor",
-        "mnuDataShow", "mnuNewDataEditor", "mnuMapEditor", "mnuBaffer", "mnuMesure_Distance", "mnuCross",
-        "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet",
-        "mnuLegendSetCopy",
+        "mnuInsertData[0]", "mnuInsertData[1]",   "mnuShapeFileGet",       "mnuShapeFileOut", "mnuDataEditor",
+        "mnuDataShow",      "mnuNewDataEditor",   "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance",
+        "mnuCross",         "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
     };
     return items;
 }
@@ -125,7 +125,8 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
         on["mnuSaveDataFile[0]"] = in.Data_Source_State != Source_Shapefile;
         on["mnuSaveDataFile[1]"] =
             in.Data_Source_State != Source_Shapefile && in.Data_Source_State != Source_Data_File_Map;
-        on["mnuAnalysis"] = in.Current_Layer_Shape != Layer_Trip_Definition && in.Current_Layer_Shape != Layer_Trip_Data;
+        on["mnuAnalysis"] =
+            in.Current_Layer_Shape != Layer_Trip_Definition && in.Current_Layer_Shape != Layer_Trip_Data;
     }
     bool any_addin = false;
     for (int i = 0; i < 5; ++i) {

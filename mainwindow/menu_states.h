@@ -12,8 +12,8 @@
 #include <vector>
 
 struct Main_Menu_Inputs {
-    int32_t Data_Source_State = -1;  // Attribute_Data::Data_Source_State; -1 no data
-    int16_t Current_Layer_Shape = 0; // kind of the current layer (Layer_Point ...)
+    int32_t Data_Source_State = -1;       // Attribute_Data::Data_Source_State; -1 no data
+    int16_t Current_Layer_Shape = 0;      // kind of the current layer (Layer_Point ...)
     std::array<bool, 5> AddIn_Present{};  // the add-in programs 0 .. 4
     bool Manual_Present = false;          // the user manual is installed
     // A time-space map with layers of more than one date.

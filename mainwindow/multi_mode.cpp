@@ -41,12 +41,12 @@ std::array<double, 3> Graph_Legend_Values(const std::vector<double>& s) {
     const auto k = static_cast<int32_t>(s.size());
     auto at = [&](int32_t i) { return i >= 1 && i <= k ? s[static_cast<size_t>(i - 1)] : 0.0; };
     switch (k) {
-        case 2: return {at(2), at(1), 0};
-        case 3: return {at(3), at(2), at(1)};
-        case 4: return {at(4), at(2), at(1)};
-        case 5: return {at(5), at(3), at(1)};
-        case 6: return {at(6), at(3), at(1)};
-        default: return {at(k), at(k / 2), at(1)};
+    case 2: return {at(2), at(1), 0};
+    case 3: return {at(3), at(2), at(1)};
+    case 4: return {at(4), at(2), at(1)};
+    case 5: return {at(5), at(3), at(1)};
+    case 6: return {at(6), at(3), at(1)};
+    default: return {at(k), at(k / 2), at(1)};
     }
 }
 
@@ -112,8 +112,8 @@ void Set_Label_Items(LabelDataSet& b, const std::vector<int32_t>& items) {
 
 int32_t Label_Item_Add(LabelDataSet& b, int32_t selected, int32_t item) {
     std::vector<int32_t> v = Label_Items(b);
-    const int32_t at = selected >= 0 && selected < static_cast<int32_t>(v.size()) ? selected + 1
-                                                                                : static_cast<int32_t>(v.size());
+    const int32_t at =
+        selected >= 0 && selected < static_cast<int32_t>(v.size()) ? selected + 1 : static_cast<int32_t>(v.size());
     v.insert(v.begin() + at, item);
     Set_Label_Items(b, v);
     return at;
@@ -183,10 +183,10 @@ Inner_Data_Setting* Inner_Setting(Data_Item& it, int32_t button) {
     Mode_Settings& m = it.Settings;
     if (button == 2) return &m.ClassMark_Settings;
     switch (it.Mapping_Mode) {
-        case 1: return &m.Size_Settings.Inner_Data;
-        case 2: return &m.Count_Settings.Inner_Data;
-        case 7: return &m.Turn_Settings.Inner_Data;
-        default: return nullptr;
+    case 1: return &m.Size_Settings.Inner_Data;
+    case 2: return &m.Count_Settings.Inner_Data;
+    case 7: return &m.Turn_Settings.Inner_Data;
+    default: return nullptr;
     }
 }
 
@@ -199,10 +199,10 @@ bool Inner_Hatch_Allowed(const Attribute_Data& ad, int32_t layer, int32_t item, 
         return true;
     }
     switch (it.Mapping_Mode) {
-        case 1: return ad.Layers[static_cast<size_t>(layer)].Shape != Layer_Line && m.Size_Settings.Mark.Kind == 0;
-        case 2: return m.Count_Settings.Mark.Kind == 0;
-        case 7: return m.Turn_Settings.Mark.Kind == 0;
-        default: return false;
+    case 1: return ad.Layers[static_cast<size_t>(layer)].Shape != Layer_Line && m.Size_Settings.Mark.Kind == 0;
+    case 2: return m.Count_Settings.Mark.Kind == 0;
+    case 7: return m.Turn_Settings.Mark.Kind == 0;
+    default: return false;
     }
 }
 

@@ -9,29 +9,22 @@
 
 namespace {
 
-template <typename T>
-std::vector<T>& Kind_List(Attribute_Data& ad, int32_t kind);
-template <>
-std::vector<GraphDataSet>& Kind_List(Attribute_Data& ad, int32_t) { return ad.Graph_DataSets; }
-template <>
-std::vector<LabelDataSet>& Kind_List(Attribute_Data& ad, int32_t) { return ad.Label_DataSets; }
-template <>
-std::vector<TripDataSet>& Kind_List(Attribute_Data& ad, int32_t) { return ad.Trip_DataSets; }
+template <typename T> std::vector<T>& Kind_List(Attribute_Data& ad, int32_t kind);
+template <> std::vector<GraphDataSet>& Kind_List(Attribute_Data& ad, int32_t) { return ad.Graph_DataSets; }
+template <> std::vector<LabelDataSet>& Kind_List(Attribute_Data& ad, int32_t) { return ad.Label_DataSets; }
+template <> std::vector<TripDataSet>& Kind_List(Attribute_Data& ad, int32_t) { return ad.Trip_DataSets; }
 
 // Opens one record at p of a list holding n records.
-template <typename T>
-void Open_Slot(std::vector<T>& list, int32_t n, int32_t p) {
+template <typename T> void Open_Slot(std::vector<T>& list, int32_t n, int32_t p) {
     if (static_cast<int32_t>(list.size()) <= n) list.resize(static_cast<size_t>(n) + 51);
     for (int32_t i = n - 1; i >= p; --i) list[static_cast<size_t>(i) + 1] = list[static_cast<size_t>(i)];
 }
 
-template <typename T>
-void Close_Slot(std::vector<T>& list, int32_t n, int32_t p) {
+template <typename T> void Close_Slot(std::vector<T>& list, int32_t n, int32_t p) {
     for (int32_t i = p + 1; i < n; ++i) list[static_cast<size_t>(i) - 1] = list[static_cast<size_t>(i)];
 }
 
-template <typename T>
-void Shift_Down(std::vector<T>& list, int32_t total, int32_t from, int32_t by) {
+template <typename T> void Shift_Down(std::vector<T>& list, int32_t total, int32_t from, int32_t by) {
     for (int32_t i = from + by; i < total; ++i) list[static_cast<size_t>(i - by)] = list[static_cast<size_t>(i)];
 }
 
@@ -53,9 +46,9 @@ bool Delete_Set(std::vector<Set>& sets, int32_t& set_num, std::vector<Entry>& st
 }
 
 // Removes `count` entries of a set from `first` on; the blocks behind move down.
-template <typename Set, typename Entry>
-void Delete_Items(std::vector<Set>& sets, int32_t set_num, std::vector<Entry>& stack, int32_t& total, int32_t set,
-                  int32_t first, int32_t count) {
+template <typename Set, typename Entry> void Delete_Items(std::vector<Set>& sets, int32_t set_num,
+                                                          std::vector<Entry>& stack, int32_t& total, int32_t set,
+                                                          int32_t first, int32_t count) {
     Set& s = sets[static_cast<size_t>(set)];
     if (count <= 0) return;
     const int32_t at = s.First + first;
@@ -89,7 +82,7 @@ const std::string& Layer_Name(const Attribute_Data& ad, int32_t layer) {
 
 std::string Mode_Name(int32_t mode) {
     return mode >= 0 && mode < static_cast<int32_t>(Solo_Mode_Name.size()) ? Solo_Mode_Name[static_cast<size_t>(mode)]
-                                                                          : "";
+                                                                           : "";
 }
 
 // Removes the entries of every overlay set that show dataset `index` of
@@ -126,8 +119,7 @@ void Erase_Series_References(Attribute_Data& ad, int32_t entry_kind, int32_t dis
     }
 }
 
-template <typename T>
-int32_t Add_In_List(Attribute_Data& ad, int32_t layer, int32_t kind) {
+template <typename T> int32_t Add_In_List(Attribute_Data& ad, int32_t layer, int32_t kind) {
     std::vector<T>& list = Kind_List<T>(ad, kind);
     int32_t& n = DataSet_Total(ad, kind);
     DataSet_Block& b = Layer_Block(ad.Layers[static_cast<size_t>(layer)], kind);
@@ -144,8 +136,7 @@ int32_t Add_In_List(Attribute_Data& ad, int32_t layer, int32_t kind) {
     return index;
 }
 
-template <typename T>
-void Delete_In_List(Attribute_Data& ad, int32_t layer, int32_t kind, int32_t index) {
+template <typename T> void Delete_In_List(Attribute_Data& ad, int32_t layer, int32_t kind, int32_t index) {
     std::vector<T>& list = Kind_List<T>(ad, kind);
     int32_t& n = DataSet_Total(ad, kind);
     DataSet_Block& b = Layer_Block(ad.Layers[static_cast<size_t>(layer)], kind);
@@ -172,8 +163,9 @@ const DataSet_Block& Layer_Block(const Layer_Data& ly, int32_t kind) {
 }
 
 int32_t& DataSet_Total(Attribute_Data& ad, int32_t kind) {
-    return kind == 1 ? ad.Data_Count.Graph_DataSet_Num
-                     : kind == 2 ? ad.Data_Count.Label_DataSet_Num : ad.Data_Count.Trip_DataSet_Num;
+    return kind == 1   ? ad.Data_Count.Graph_DataSet_Num
+           : kind == 2 ? ad.Data_Count.Label_DataSet_Num
+                       : ad.Data_Count.Trip_DataSet_Num;
 }
 
 std::string DataSet_Caption(const Attribute_Data& ad, int32_t layer, int32_t kind, int32_t index) {
@@ -258,13 +250,14 @@ bool Delete_OverLay_Set(Attribute_Data& ad, int32_t set) {
 }
 
 void Delete_OverLay_Items(Attribute_Data& ad, int32_t set, int32_t first, int32_t count) {
-    Delete_Items(ad.OverLay_Sets, ad.Data_Info.OverLay_Set_Num, ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num,
-                 set, first, count);
+    Delete_Items(ad.OverLay_Sets, ad.Data_Info.OverLay_Set_Num, ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, set,
+                 first, count);
 }
 
 void Set_Always_OverLay(Attribute_Data& ad, int32_t set, bool on) {
     if (on)
-        for (int32_t k = 0; k < ad.Data_Info.OverLay_Set_Num; ++k) ad.OverLay_Sets[static_cast<size_t>(k)].Always = false;
+        for (int32_t k = 0; k < ad.Data_Info.OverLay_Set_Num; ++k)
+            ad.OverLay_Sets[static_cast<size_t>(k)].Always = false;
     ad.OverLay_Sets[static_cast<size_t>(set)].Always = on;
 }
 
@@ -272,7 +265,8 @@ bool Move_OverLay_Item(Attribute_Data& ad, int32_t set, int32_t entry, int32_t s
     const OverLay_Set& s = ad.OverLay_Sets[static_cast<size_t>(set)];
     const int32_t to = entry + step;
     if (entry < 0 || entry >= s.Num || to < 0 || to >= s.Num) return false;
-    std::swap(ad.OverLay_Stack[static_cast<size_t>(s.First + entry)], ad.OverLay_Stack[static_cast<size_t>(s.First + to)]);
+    std::swap(ad.OverLay_Stack[static_cast<size_t>(s.First + entry)],
+              ad.OverLay_Stack[static_cast<size_t>(s.First + to)]);
     return true;
 }
 
@@ -297,7 +291,10 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
             const GraphDataSet& a = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + o.Item_or_Set)];
             const GraphDataSet& b = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + K)];
             if (a.Graph_Kind == 1 && b.Graph_Kind == 1 && (a.Bar_Flag != 0) != (b.Bar_Flag != 0)) continue;
-            P = ask("同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換します。") ? i : -1;
+            P = ask("同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換し"
+                    "ます。")
+                    ? i
+                    : -1;
             break;
         }
         if (T == 2 || T == 3) {
@@ -317,7 +314,8 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
     const bool append = P == set.Num;
     if (append) {
         int32_t& total = ad.Data_Count.OverLay_Entry_Num;
-        if (static_cast<int32_t>(ad.OverLay_Stack.size()) <= total + 1) ad.OverLay_Stack.resize(static_cast<size_t>(total) + 6);
+        if (static_cast<int32_t>(ad.OverLay_Stack.size()) <= total + 1)
+            ad.OverLay_Stack.resize(static_cast<size_t>(total) + 6);
         for (int32_t k = 0; k < h.OverLay_Set_Num; ++k) {
             OverLay_Set& o = ad.OverLay_Sets[static_cast<size_t>(k)];
             if (k != S && o.First >= set.First + set.Num) o.First += 1;
@@ -359,7 +357,7 @@ std::vector<std::string> Series_Entry_Texts(const Attribute_Data& ad, int32_t se
         row.push_back("");
         row.push_back("重ね合わせモード");
         row.push_back(o.Item >= 0 && o.Item < ad.Data_Info.OverLay_Set_Num ? OverLay_Set_Caption(ad, o.Item)
-                                                                          : Numbered(o.Item, ""));
+                                                                           : Numbered(o.Item, ""));
         return row;
     }
     row.push_back(Layer_Name(ad, o.Layer));
@@ -417,8 +415,7 @@ void Append_Series_Entries(Attribute_Data& ad, int32_t set, const std::vector<Se
     if (s.Num == 0) s.First = ad.Data_Count.Series_Entry_Num;
     const int32_t at = s.Num;
     Add_Series_Data(ad, set, at, static_cast<int32_t>(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i)
-        ad.Series_Stack[static_cast<size_t>(s.First + at) + i] = entries[i];
+    for (size_t i = 0; i < entries.size(); ++i) ad.Series_Stack[static_cast<size_t>(s.First + at) + i] = entries[i];
 }
 
 void Delete_Series_Items(Attribute_Data& ad, int32_t set, int32_t first, int32_t count) {
@@ -430,7 +427,8 @@ bool Move_Series_Item(Attribute_Data& ad, int32_t set, int32_t entry, int32_t st
     const Series_Set& s = ad.Series_Sets[static_cast<size_t>(set)];
     if (entry < 0 || entry >= s.Num) return false;
     const int32_t to = (entry + step + s.Num) % s.Num;
-    std::swap(ad.Series_Stack[static_cast<size_t>(s.First + entry)], ad.Series_Stack[static_cast<size_t>(s.First + to)]);
+    std::swap(ad.Series_Stack[static_cast<size_t>(s.First + entry)],
+              ad.Series_Stack[static_cast<size_t>(s.First + to)]);
     return true;
 }
 

@@ -9,9 +9,14 @@ namespace {
 std::string Number_Text(double v) { return General_Number_Text(v); }
 
 std::array<int32_t, 8> Colors_Of(const MapEditor_Option_Info& m) {
-    return {m.Editor_Back_Color,           m.Target_Line_Color,           m.Other_Line_Color,
-            m.Object_Name_Color,           m.Edit_Object_Line_Color,      m.Edit_Object_Other_Line_Color,
-            m.Edit_Object_Period_Line_Color, m.DefAttr_Color};
+    return {m.Editor_Back_Color,
+            m.Target_Line_Color,
+            m.Other_Line_Color,
+            m.Object_Name_Color,
+            m.Edit_Object_Line_Color,
+            m.Edit_Object_Other_Line_Color,
+            m.Edit_Object_Period_Line_Color,
+            m.DefAttr_Color};
 }
 
 // Halves to even, as the settings file rounds; held within the type.

@@ -12,7 +12,7 @@
 #include "mainwindow/program_places.h"
 
 struct Option_Dialog_Values {
-    int32_t MapFolder = 0;             // 0 the program's map folder, 1 the folder last used
+    int32_t MapFolder = 0;  // 0 the program's map folder, 1 the folder last used
     bool Drag_Drop = false;
     bool Show_Object_Name = true;
     std::string Max_Name_Count;

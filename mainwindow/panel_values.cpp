@@ -167,7 +167,8 @@ std::string Value_Box_Text(const Attribute_Data& ad, int32_t layer, int32_t item
     }
     case Value_Box::Strong_Contour: return Variant_Text(m.Contour_Settings.Lines.Strong_Value);
     case Value_Box::Single_Contour:
-        return index >= 0 && index < 10 ? Variant_Text(m.Contour_Settings.Single_Value[static_cast<size_t>(index)]) : "";
+        return index >= 0 && index < 10 ? Variant_Text(m.Contour_Settings.Single_Value[static_cast<size_t>(index)])
+                                        : "";
     case Value_Box::Line_Object_Size:
         return General_Number_Text(ad.Layers[static_cast<size_t>(layer)].Object_Mark.Font.Size);
     }
@@ -221,7 +222,8 @@ void Frequency_Table(const Attribute_Data& ad, int32_t layer, int32_t item,
     }
     header = {{"階級区分", false, -1}, {"度数", true, -1}};
     rows.clear();
-    for (int32_t k = 0; k <= m; ++k) rows.push_back({captions[static_cast<size_t>(k)], General_Number_Text(count[static_cast<size_t>(k)])});
+    for (int32_t k = 0; k <= m; ++k)
+        rows.push_back({captions[static_cast<size_t>(k)], General_Number_Text(count[static_cast<size_t>(k)])});
     if (condition) {
         rows.push_back({"", ""});
         rows.push_back({"属性検索条件設定あり", ""});

@@ -17,9 +17,9 @@
 struct Value_Edit_Rule {
     bool Allow_Empty = false;
     bool As_Text = false;
-    std::optional<double> Upper;   // inclusive
-    std::optional<double> Lower;   // inclusive
-    std::string Upper_Message;     // empty: refused without a word
+    std::optional<double> Upper;  // inclusive
+    std::optional<double> Lower;  // inclusive
+    std::string Upper_Message;    // empty: refused without a word
     std::string Lower_Message;
 };
 

@@ -3,10 +3,10 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>  // mkstemp
 #include <filesystem>
-#include <unistd.h>
 
 #include "common/file_util.h"
 
@@ -45,8 +45,8 @@ Program_Places Default_Program_Places(const std::string& program_dir) {
     p.Home_Folder = Standard_Folder(QStandardPaths::HomeLocation);
     const std::string installed = program_dir + "/../share/zorvela";
     p.Data_Folder = First_Holding({installed, std::string(ZV_SOURCE_TREE) + "/data"}, "MarkShape.csv");
-    p.Samples_Folder = Folder_Exist(installed + "/samples") ? installed + "/samples"
-                                                              : std::string(ZV_SOURCE_TREE) + "/samples";
+    p.Samples_Folder =
+        Folder_Exist(installed + "/samples") ? installed + "/samples" : std::string(ZV_SOURCE_TREE) + "/samples";
     p.Sample_Data_Names = Files_With_Extensions(p.Samples_Folder, {"ZVL", "ZVLM", "CSV", "TXT", "PRN"});
     p.Sample_Map_Names = Files_With_Extensions(p.Samples_Folder, {"MPF"});
     return p;

@@ -57,6 +57,5 @@ Program_Start_Result Start_Program(const Program_Places& places, const Font_Usab
 }
 
 bool End_Program(const Program_Places& places, std::string* message) {
-    return Write_Ini_File(Settings_File_Path(places), Current_Program_Settings, Program_Map_Folder(places),
-                          message);
+    return Write_Ini_File(Settings_File_Path(places), Current_Program_Settings, Program_Map_Folder(places), message);
 }

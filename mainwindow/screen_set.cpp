@@ -17,10 +17,10 @@ Screen_Set_Result Init_Screen_Set(Main_Data& d, Draw_Context& ctx, bool keep_vie
     Print_Window_Position& place = v.Print_Window_Pos;
     if (!keep_view || !(place.Width > 0) || !(place.Height > 0)) place = Init_Print_Window_Pos(v.View_Rect, m);
     Screen_Set_Result r;
-    const float tx = twips_per_pixel_x > 0 ? twips_per_pixel_x : 15, ty = twips_per_pixel_y > 0 ? twips_per_pixel_y : 15;
+    const float tx = twips_per_pixel_x > 0 ? twips_per_pixel_x : 15,
+                ty = twips_per_pixel_y > 0 ? twips_per_pixel_y : 15;
     r.Canvas_Width = std::max(1, int32_t(std::lround((place.Width - m.Horizontal_Chrome) / tx)));
-    r.Canvas_Height =
-        std::max(1, int32_t(std::lround((place.Height - m.Vertical_Chrome - m.StatusBar_Height) / ty)));
+    r.Canvas_Height = std::max(1, int32_t(std::lround((place.Height - m.Vertical_Chrome - m.StatusBar_Height) / ty)));
 
     v.Size_Factor = Get_View_Size_Ratio(v, ctx.Base_Size, d.Output.Map_Accessory.Acc_Base);
     const Rect_Data requested = v.View_Rect;

@@ -10,7 +10,7 @@
 #include "mainwindow/data_session.h"
 
 struct Screen_Set_Result {
-    int32_t Canvas_Width = 0;   // pixels of the output window's canvas
+    int32_t Canvas_Width = 0;  // pixels of the output window's canvas
     int32_t Canvas_Height = 0;
 };
 

@@ -30,8 +30,10 @@ std::string With_Blanks(std::string digits) {
 
 // The general number text without the zero before the point.
 std::string Plain_Number(std::string t) {
-    if (t.rfind("0.", 0) == 0) t.erase(0, 1);
-    else if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
+    if (t.rfind("0.", 0) == 0)
+        t.erase(0, 1);
+    else if (t.rfind("-0.", 0) == 0)
+        t.erase(1, 1);
     return With_Blanks(t);
 }
 
@@ -53,13 +55,32 @@ struct Folder_Key {
 };
 // The folder keys after "MapFile=", in the order they are written.
 constexpr Folder_Key Written_Folders[] = {
-    {"OldMapFile", 3},  {"MapGazoFile", 4},  {"SuchiTizu2500", 5},  {"SuchiTizu2500XML", 6},
-    {"SuchiTizu25000", 7}, {"SuchiTizu250Mesh", 8}, {"SuchiTizu50Mesh", 9}, {"SuchiTizu1kMesh", 10},
-    {"SuchiTizu200000", 11}, {"SuchiTizu25000GyoseiXML", 14}, {"SuchiTizu25000kukandatakiban", 12},
-    {"SuchiTizu25000TotiJoken", 13}, {"SuchiTizu500MAN", 15}, {"SuchiTizu5000LANDUSE", 16},
-    {"KOKUDO", 22}, {"KOKUDO_XML", 23}, {"SHAPE", 24}, {"E00", 25}, {"KIBANTIZU", 26},
-    {"KIBANMESH", 21}, {"SRTM30PLUS", 17}, {"SRTM3", 18}, {"ASTERGDEM", 19}, {"ETOPO5", 20},
-    {"TOKEIGIS", 29}, {"RVMAP", 27},
+    {"OldMapFile", 3},
+    {"MapGazoFile", 4},
+    {"SuchiTizu2500", 5},
+    {"SuchiTizu2500XML", 6},
+    {"SuchiTizu25000", 7},
+    {"SuchiTizu250Mesh", 8},
+    {"SuchiTizu50Mesh", 9},
+    {"SuchiTizu1kMesh", 10},
+    {"SuchiTizu200000", 11},
+    {"SuchiTizu25000GyoseiXML", 14},
+    {"SuchiTizu25000kukandatakiban", 12},
+    {"SuchiTizu25000TotiJoken", 13},
+    {"SuchiTizu500MAN", 15},
+    {"SuchiTizu5000LANDUSE", 16},
+    {"KOKUDO", 22},
+    {"KOKUDO_XML", 23},
+    {"SHAPE", 24},
+    {"E00", 25},
+    {"KIBANTIZU", 26},
+    {"KIBANMESH", 21},
+    {"SRTM30PLUS", 17},
+    {"SRTM3", 18},
+    {"ASTERGDEM", 19},
+    {"ETOPO5", 20},
+    {"TOKEIGIS", 29},
+    {"RVMAP", 27},
 };
 
 // ---- reading ---------------------------------------------------------------
@@ -80,8 +101,10 @@ std::vector<std::optional<std::string>> Decode_Lines(std::string_view bytes) {
         const std::string_view raw = bytes.substr(start, end - start);
         std::string text;
         if (utf8) {
-            if (Is_Valid_Utf8(raw)) lines.emplace_back(std::string(raw));
-            else lines.emplace_back(std::nullopt);
+            if (Is_Valid_Utf8(raw))
+                lines.emplace_back(std::string(raw));
+            else
+                lines.emplace_back(std::nullopt);
         } else if (Sjis_to_Utf8(raw, text).ok) {
             lines.emplace_back(std::move(text));
         } else {
@@ -105,8 +128,7 @@ std::string Upper_Ascii(std::string s) {
 }
 
 // The leading number rounded to a whole number of the given range.
-template <class T>
-std::optional<T> Whole_Number(std::string_view text) {
+template <class T> std::optional<T> Whole_Number(std::string_view text) {
     try {
         const int32_t v = Round_to_Long(Lenient_Number_Value(text));
         if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return std::nullopt;
@@ -117,8 +139,7 @@ std::optional<T> Whole_Number(std::string_view text) {
 }
 
 // A field that must be a whole number text: optional sign and digits.
-template <class T>
-std::optional<T> Integer_Field(const std::string& f) {
+template <class T> std::optional<T> Integer_Field(const std::string& f) {
     size_t i = (!f.empty() && (f[0] == '-' || f[0] == '+')) ? 1 : 0;
     if (i == f.size()) return std::nullopt;
     for (size_t j = i; j < f.size(); ++j)
@@ -129,8 +150,7 @@ std::optional<T> Integer_Field(const std::string& f) {
     return static_cast<T>(v);
 }
 
-template <class T>
-void Set_Field(const std::vector<std::string>& fields, size_t i, T& target) {
+template <class T> void Set_Field(const std::vector<std::string>& fields, size_t i, T& target) {
     if (i >= fields.size()) return;
     if (auto v = Integer_Field<T>(fields[i])) target = *v;
 }
@@ -157,12 +177,32 @@ std::optional<int16_t> Flag_Value(const std::string& line) {
 
 // The directory and recent-file keys that are counted.
 bool Counted_Key(const std::string& key) {
-    static const char* const keys[] = {
-        "DATAFILE", "MAPFILE", "OLDMAPFILE", "MAPGAZOFILE", "SUCHITIZU2500", "SUCHITIZU2500XML",
-        "SUCHITIZU25000", "SUCHITIZU250MESH", "SUCHITIZU1KMESH", "SUCHITIZU50MESH", "SUCHITIZU200000",
-        "SUCHITIZU500MAN", "SUCHITIZU5000LANDUSE", "KOKUDO", "KOKUDO_XML", "SUCHITIZU25000KUKANDATAKIBAN",
-        "SUCHITIZU25000GYOSEIXML", "SHAPE", "E00", "KIBANTIZU", "KIBANMESH", "SRTM30PLUS", "SRTM3", "RVMAP",
-        "FILECAREER", "MAPFILECAREER"};
+    static const char* const keys[] = {"DATAFILE",
+                                       "MAPFILE",
+                                       "OLDMAPFILE",
+                                       "MAPGAZOFILE",
+                                       "SUCHITIZU2500",
+                                       "SUCHITIZU2500XML",
+                                       "SUCHITIZU25000",
+                                       "SUCHITIZU250MESH",
+                                       "SUCHITIZU1KMESH",
+                                       "SUCHITIZU50MESH",
+                                       "SUCHITIZU200000",
+                                       "SUCHITIZU500MAN",
+                                       "SUCHITIZU5000LANDUSE",
+                                       "KOKUDO",
+                                       "KOKUDO_XML",
+                                       "SUCHITIZU25000KUKANDATAKIBAN",
+                                       "SUCHITIZU25000GYOSEIXML",
+                                       "SHAPE",
+                                       "E00",
+                                       "KIBANTIZU",
+                                       "KIBANMESH",
+                                       "SRTM30PLUS",
+                                       "SRTM3",
+                                       "RVMAP",
+                                       "FILECAREER",
+                                       "MAPFILECAREER"};
     for (const char* k : keys)
         if (key == k) return true;
     return false;
@@ -225,8 +265,10 @@ private:
             if (path) (maps ? e.Map_Path : e.Data_Path) = *path;
             if (name) (maps ? e.Map_Name : e.Data_Name) = *name;
             if (flag) {
-                if (auto f = Flag_Value(*flag)) (maps ? e.Map_Flag : e.Data_Flag) = *f;
-                else Unreadable();
+                if (auto f = Flag_Value(*flag))
+                    (maps ? e.Map_Flag : e.Data_Flag) = *f;
+                else
+                    Unreadable();
             }
         }
     }
@@ -270,10 +312,11 @@ private:
         }
     }
 
-    template <class T>
-    void Number_Into(const std::string& value, T& target) {
-        if (auto v = Whole_Number<T>(value)) target = *v;
-        else Unreadable();
+    template <class T> void Number_Into(const std::string& value, T& target) {
+        if (auto v = Whole_Number<T>(value))
+            target = *v;
+        else
+            Unreadable();
     }
 
     void Take(const std::string& key, const std::string& value) {

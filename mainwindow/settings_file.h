@@ -42,7 +42,7 @@ bool Write_Ini_File(const std::string& path, const Program_Settings& s, const st
                     std::string* message = nullptr);
 
 struct Ini_Read_Result {
-    bool Opened = false;    // the file could be read
+    bool Opened = false;  // the file could be read
     // Lines of the directory and recent-file keys taken in; at most 1 means
     // the program is used for the first time.
     int32_t Key_Count = 0;

@@ -161,8 +161,7 @@ bool Set_Paint_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t i,
 
 namespace {
 
-template <class F>
-void Each_Class(Attribute_Data& ad, int32_t layer, int32_t item, F f) {
+template <class F> void Each_Class(Attribute_Data& ad, int32_t layer, int32_t item, F f) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     Class_Data* c = Classes_Of(ad, it);
     for (int32_t i = 0; i < it.Class_Num; ++i) f(c[i], i, it.Class_Num);
@@ -171,7 +170,8 @@ void Each_Class(Attribute_Data& ad, int32_t layer, int32_t item, F f) {
 }  // namespace
 
 void Copy_Paint_To_Hatch(Attribute_Data& ad, int32_t layer, int32_t item) {
-    Each_Class(ad, layer, item, [](Class_Data& c, int32_t, int32_t) { c.Tile.Line = Set_LinePattern_Color(c.Tile.Line, c.Color); });
+    Each_Class(ad, layer, item,
+               [](Class_Data& c, int32_t, int32_t) { c.Tile.Line = Set_LinePattern_Color(c.Tile.Line, c.Color); });
 }
 
 void Set_Hatch_Solid(Attribute_Data& ad, int32_t layer, int32_t item) {
@@ -198,7 +198,8 @@ void Set_Default_Hatches(Attribute_Data& ad, const Style_Presets& styles, int32_
 }
 
 void Set_Hatch_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t colour) {
-    Each_Class(ad, layer, item, [colour](Class_Data& c, int32_t, int32_t) { c.Tile.Line = Set_LinePattern_Color(c.Tile.Line, colour); });
+    Each_Class(ad, layer, item,
+               [colour](Class_Data& c, int32_t, int32_t) { c.Tile.Line = Set_LinePattern_Color(c.Tile.Line, colour); });
 }
 
 void Set_Same_Mark(Attribute_Data& ad, int32_t layer, int32_t item, const Mark_Info& mark) {
@@ -206,11 +207,13 @@ void Set_Same_Mark(Attribute_Data& ad, int32_t layer, int32_t item, const Mark_I
 }
 
 void Set_Line_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t colour) {
-    Each_Class(ad, layer, item, [colour](Class_Data& c, int32_t, int32_t) { c.Line = Set_LinePattern_Color(c.Line, colour); });
+    Each_Class(ad, layer, item,
+               [colour](Class_Data& c, int32_t, int32_t) { c.Line = Set_LinePattern_Color(c.Line, colour); });
 }
 
 void Copy_Paint_To_Lines(Attribute_Data& ad, int32_t layer, int32_t item) {
-    Each_Class(ad, layer, item, [](Class_Data& c, int32_t, int32_t) { c.Line = Set_LinePattern_Color(c.Line, c.Color); });
+    Each_Class(ad, layer, item,
+               [](Class_Data& c, int32_t, int32_t) { c.Line = Set_LinePattern_Color(c.Line, c.Color); });
 }
 
 void Set_Line_Widths(Attribute_Data& ad, int32_t layer, int32_t item) {
@@ -272,9 +275,13 @@ void Set_Line_Shape_Size(Data_Item& it, const std::string& text) {
     it.Settings.Size_Settings.Mark.Font.Size = static_cast<float>(Lenient_Number_Value(text));
 }
 
-std::string Line_Shape_Size_Text(const Data_Item& it) { return General_Number_Text(it.Settings.Size_Settings.Mark.Font.Size); }
+std::string Line_Shape_Size_Text(const Data_Item& it) {
+    return General_Number_Text(it.Settings.Size_Settings.Mark.Font.Size);
+}
 
-void Set_Line_Shape_Colour(Data_Item& it, int32_t colour) { it.Settings.Size_Settings.Mark.Fill.Line.Main.Color = colour; }
+void Set_Line_Shape_Colour(Data_Item& it, int32_t colour) {
+    it.Settings.Size_Settings.Mark.Fill.Line.Main.Color = colour;
+}
 
 void Set_Negative_Line_Colour(Data_Item& it, int32_t colour) {
     it.Settings.Size_Settings.Negative_Tile.Line.Main.Color = colour;
@@ -295,7 +302,7 @@ void Class_Bounds_To_Isolines(Attribute_Data& ad, int32_t layer, int32_t item) {
 
 const std::array<const char*, 6> Category_Sort_Names = {
     "オブジェクトの少ない順", "オブジェクトの多い順", "数字順(0 to 9)",
-    "数字順(9 to 0)",         "文字コード順(A to Z)",  "文字コード順(Z to A)",
+    "数字順(9 to 0)",         "文字コード順(A to Z)", "文字コード順(Z to A)",
 };
 
 void Renumber_Category_Values(Attribute_Data& ad, int32_t layer, int32_t item, const std::vector<int32_t>& new_number) {

@@ -74,14 +74,15 @@ bool Set_Paint_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t i,
 
 // ---- style buttons over all classes ------------------------------------------------------
 
-void Copy_Paint_To_Hatch(Attribute_Data& ad, int32_t layer, int32_t item);      // "ペイントモードの色をコピー"
-void Set_Hatch_Solid(Attribute_Data& ad, int32_t layer, int32_t item);          // "すべてベタ塗りにする"
-void Copy_Paint_To_Mark(Attribute_Data& ad, int32_t layer, int32_t item);       // "ペイントモードの色を内部色に設定"
-void Set_Default_Hatches(Attribute_Data& ad, const Style_Presets& styles, int32_t layer, int32_t item);  // "既定パターン"
-void Set_Hatch_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t c);  // "全色変更"
+void Copy_Paint_To_Hatch(Attribute_Data& ad, int32_t layer, int32_t item);  // "ペイントモードの色をコピー"
+void Set_Hatch_Solid(Attribute_Data& ad, int32_t layer, int32_t item);      // "すべてベタ塗りにする"
+void Copy_Paint_To_Mark(Attribute_Data& ad, int32_t layer, int32_t item);  // "ペイントモードの色を内部色に設定"
+void Set_Default_Hatches(Attribute_Data& ad, const Style_Presets& styles, int32_t layer,
+                         int32_t item);                                                      // "既定パターン"
+void Set_Hatch_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t c);            // "全色変更"
 void Set_Same_Mark(Attribute_Data& ad, int32_t layer, int32_t item, const Mark_Info& mark);  // "同一記号に設定"
-void Set_Line_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t c);   // lines "全色変更"
-void Copy_Paint_To_Lines(Attribute_Data& ad, int32_t layer, int32_t item);      // lines "ペイントモードの色をコピー"
+void Set_Line_Color(Attribute_Data& ad, int32_t layer, int32_t item, int32_t c);             // lines "全色変更"
+void Copy_Paint_To_Lines(Attribute_Data& ad, int32_t layer, int32_t item);  // lines "ペイントモードの色をコピー"
 // "線幅自動設定": the widths of the classes between the first and the last
 // drawn class graded evenly; nothing when no class lies between them.
 void Set_Line_Widths(Attribute_Data& ad, int32_t layer, int32_t item);

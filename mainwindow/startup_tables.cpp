@@ -27,9 +27,12 @@ Mark_Shape_File Parse_MarkShape_Lines(const std::vector<std::string>& lines) {
         bool first = true;
         while (true) {
             const size_t comma = line.find(',', start);
-            const std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            if (first) f.Mark_Shape_Name.push_back(field);
-            else if (!field.empty()) f.Mark_Shape_Table.push_back(Shape_Number(field));
+            const std::string field =
+                line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (first)
+                f.Mark_Shape_Name.push_back(field);
+            else if (!field.empty())
+                f.Mark_Shape_Table.push_back(Shape_Number(field));
             first = false;
             if (comma == std::string::npos) break;
             start = comma + 1;
@@ -51,7 +54,8 @@ bool Read_MarkShape_File(const std::string& path, Mark_Shape_File& out, std::str
     }
     out = Parse_MarkShape_Lines(lines);
     if (out.Mark_Shape_Num == 0) {
-        if (message) *message = "記号の形状ファイル「" + path + "」に形状がありません。\r\n記号の形状が表示できません。";
+        if (message)
+            *message = "記号の形状ファイル「" + path + "」に形状がありません。\r\n記号の形状が表示できません。";
         return false;
     }
     return true;

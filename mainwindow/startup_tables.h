@@ -22,8 +22,8 @@
 struct Draw_Context;
 
 struct Mark_Shape_File {
-    std::vector<int32_t> Mark_Shape_Table;  // all numbers of all shapes
-    std::vector<int32_t> Mark_Shape_Index;  // start of shape s in the table
+    std::vector<int32_t> Mark_Shape_Table;     // all numbers of all shapes
+    std::vector<int32_t> Mark_Shape_Index;     // start of shape s in the table
     std::vector<std::string> Mark_Shape_Name;  // caption of shape s in the mark picker
     int32_t Mark_Shape_Num = 0;
 };

@@ -40,8 +40,7 @@ struct Tile_Endpoint_Config {
 // and described, one Japanese line each, in `problems`.
 Tile_Endpoint_Config Parse_Tile_Endpoint_Config(const std::string& text, std::string* problems = nullptr);
 // Reads the configuration file; a missing file gives no endpoints and false.
-bool Read_Tile_Endpoint_Config(const std::string& path, Tile_Endpoint_Config& config,
-                               std::string* problems = nullptr);
+bool Read_Tile_Endpoint_Config(const std::string& path, Tile_Endpoint_Config& config, std::string* problems = nullptr);
 
 // The tables for the endpoints.
 Tile_Service_Tables Build_Tile_Services(const Tile_Endpoint_Config& config);

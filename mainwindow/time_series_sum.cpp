@@ -50,8 +50,8 @@ bool Map_Row(const Attribute_Data& ad, const Map_Data& map, int32_t layer, int32
 
 std::string Time_Series_Layer_Entry(const Attribute_Data& ad, int32_t layer) {
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(layer)];
-    return std::string(Time_Series_Layer_Selectable(ad, layer) ? "" : "*") + ly.Name + "【" +
-           Get_Date_String(ly.Date) + "】";
+    return std::string(Time_Series_Layer_Selectable(ad, layer) ? "" : "*") + ly.Name + "【" + Get_Date_String(ly.Date) +
+           "】";
 }
 
 bool Time_Series_Layer_Selectable(const Attribute_Data& ad, int32_t layer) {
@@ -62,7 +62,8 @@ std::string New_Layer_Name(const Attribute_Data& ad) {
     for (int32_t k = 1;; ++k) {
         const std::string name = "新しいレイヤ" + std::to_string(k);
         bool taken = false;
-        for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) taken = taken || ad.Layers[static_cast<size_t>(L)].Name == name;
+        for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L)
+            taken = taken || ad.Layers[static_cast<size_t>(L)].Name == name;
         if (!taken) return name;
     }
 }
@@ -202,8 +203,9 @@ Time_Sum_Result Sum_Time_Series(Attribute_Data& ad, const Attribute_Env& env, co
             auto it = index.find(key);
             if (it == index.end()) {
                 it = index.emplace(key, entries.size()).first;
-                entries.push_back({key.first, syn, syn ? ad.Synthetic_Objects[static_cast<size_t>(key.first)].Name
-                                                       : Row(ad, L, r).Name});
+                entries.push_back(
+                    {key.first, syn,
+                     syn ? ad.Synthetic_Objects[static_cast<size_t>(key.first)].Name : Row(ad, L, r).Name});
                 sum.emplace_back(static_cast<size_t>(columns), 0.0);
                 missing.emplace_back(static_cast<size_t>(columns), true);
             }
@@ -257,8 +259,9 @@ Time_Sum_Result Sum_Time_Series(Attribute_Data& ad, const Attribute_Env& env, co
         for (int32_t item : choice.Items[li]) {
             std::vector<std::string> texts;
             for (size_t i = 0; i < entries.size(); ++i)
-                texts.push_back(missing[i][static_cast<size_t>(column)] ? std::string()
-                                                                         : General_Number_Text(sum[i][static_cast<size_t>(column)]));
+                texts.push_back(missing[i][static_cast<size_t>(column)]
+                                    ? std::string()
+                                    : General_Number_Text(sum[i][static_cast<size_t>(column)]));
             Add_DataItem(ad, env, NL,
                          Get_Data_Title(ad, item, L) + "【" + ad.Layers[static_cast<size_t>(L)].Name + "】",
                          Get_Data_Unit(ad, item, L), texts, true);

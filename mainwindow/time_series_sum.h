@@ -27,10 +27,10 @@ struct Time_Sum_Choice {
 };
 
 struct Time_Sum_Result {
-    std::string Warning;        // the choice was refused: nothing was made
+    std::string Warning;  // the choice was refused: nothing was made
     int32_t New_Layer = -1;
     int32_t Synthetic_Made = 0;
-    std::string Problems;       // groups not reaching the latest date, one per line
+    std::string Problems;  // groups not reaching the latest date, one per line
 };
 
 Time_Sum_Result Sum_Time_Series(Attribute_Data& ad, const Attribute_Env& env, const Map_Data& map,

@@ -38,9 +38,12 @@ Web_Site Read_Web_Site(const Program_Places& places) {
         std::string key = Upper_Ascii(line.substr(0, eq));
         while (!key.empty() && key.back() == ' ') key.pop_back();
         const std::string value = Web_Address(line.substr(eq + 1));
-        if (key == "SITE") w.Site = value;
-        else if (key == "MAKER") w.Maker = value;
-        else if (key == "GEOCODING") w.Geocoding = value;
+        if (key == "SITE")
+            w.Site = value;
+        else if (key == "MAKER")
+            w.Maker = value;
+        else if (key == "GEOCODING")
+            w.Geocoding = value;
     }
     return w;
 }

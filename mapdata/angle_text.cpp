@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-
 namespace {
 
 // A Single as the decimal number it shows: mantissa * 10^exponent with seven
@@ -141,8 +140,7 @@ bool Degree_to_DMS(float angle, int32_t& degrees, int32_t& minutes, float& secon
     return true;
 }
 
-std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form, bool with_prefix,
-                               bool* ok) {
+std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form, bool with_prefix, bool* ok) {
     if (ok) *ok = Is_Angle(angle);
     if (!Is_Angle(angle)) return "";
     float a = angle;

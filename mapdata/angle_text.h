@@ -29,5 +29,4 @@ bool Degree_to_DMS(float angle, int32_t& degrees, int32_t& minutes, float& secon
 // are written in fixed notation with up to seven significant digits.  An
 // input that is no angle (as for Degree_to_DMS) gives an empty text, and
 // *ok, when given, tells whether the text was made.
-std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form,
-                               bool with_prefix, bool* ok = nullptr);
+std::string Get_IdoKedo_String(float angle, bool is_latitude, bool decimal_form, bool with_prefix, bool* ok = nullptr);

@@ -85,8 +85,7 @@ float Area_of_Sum(const Map_Info& info, float s) {
         // divided by zero.
         if (scale == 0) return std::fabs(s / 2);
         return std::fabs(s / (scale * scale) / 2);
-    default:
-        return std::fabs(s / 2);
+    default: return std::fabs(s / 2);
     }
 }
 
@@ -186,8 +185,8 @@ float Get_Line_Menseki(const Map_Data& map, int32_t line) {
     return Get_Polygon_Menseki(map, n, p);
 }
 
-float Get_Loops_Area_Center(const Map_Data& map, float* X, float* Y, int32_t loop_count,
-                            const Loop_Table& table, const std::vector<Loop_Line>& loop_lines) {
+float Get_Loops_Area_Center(const Map_Data& map, float* X, float* Y, int32_t loop_count, const Loop_Table& table,
+                            const std::vector<Loop_Line>& loop_lines) {
     loop_count = std::min(loop_count, int32_t(table.size()));
     if (loop_count <= 0) return 0;
     const bool want_centre = X != nullptr && Y != nullptr;
@@ -214,8 +213,7 @@ float Get_Loops_Area_Center(const Map_Data& map, float* X, float* Y, int32_t loo
     return sum;
 }
 
-float Get_Object_Area_at_Time(const Map_Data& map, int32_t object, float* X, float* Y,
-                              int32_t date) {
+float Get_Object_Area_at_Time(const Map_Data& map, int32_t object, float* X, float* Y, int32_t date) {
     thread_local Loop_Table table;
     thread_local std::vector<Loop_Line> loop_lines;
     const int32_t n = Get_Object_Loops(map, object, date, table, loop_lines);
@@ -256,9 +254,8 @@ float Get_Object_InnerPoint(const Map_Data& map, int32_t object, float& X, float
     return area;
 }
 
-int32_t Get_Outer_Lines_of_Objects(const Map_Data& map, const std::vector<int32_t>& objects,
-                                   int32_t count, int32_t date, std::vector<int32_t>& lines,
-                                   Rect_Data& rect) {
+int32_t Get_Outer_Lines_of_Objects(const Map_Data& map, const std::vector<int32_t>& objects, int32_t count,
+                                   int32_t date, std::vector<int32_t>& lines, Rect_Data& rect) {
     count = std::min(count, int32_t(objects.size()));
     std::vector<bool> odd(map.Line_Data.size(), false);
     std::vector<Object_Line_Item> items;

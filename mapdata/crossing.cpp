@@ -21,12 +21,11 @@ float seven_digits(float v) {
 
 }  // namespace
 
-bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2, float AY2,
-                            float BX1, float BY1, float BX2, float BY2) {
+bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2, float AY2, float BX1, float BY1,
+                            float BX2, float BY2) {
     if (AX1 == AX2 && BX1 == BX2) return false;
     if (AY1 == AY2 && BY1 == BY2) return false;
-    if (same(AX1, AY1, BX1, BY1) || same(AX1, AY1, BX2, BY2) || same(AX2, AY2, BX1, BY1) ||
-        same(AX2, AY2, BX2, BY2))
+    if (same(AX1, AY1, BX1, BY1) || same(AX1, AY1, BX2, BY2) || same(AX2, AY2, BX1, BY1) || same(AX2, AY2, BX2, BY2))
         return false;
 
     if (AX1 == AX2 || BX1 == BX2) {
@@ -64,11 +63,10 @@ bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2,
     const float cb = BY1 - BX1 * mb;
     const float cx = (cb - ca) / (ma - mb);
     const float cy = ca + cx * ma;
-    if (same(cx, cy, AX1, AY1) || same(cx, cy, AX2, AY2) || same(cx, cy, BX1, BY1) ||
-        same(cx, cy, BX2, BY2))
+    if (same(cx, cy, AX1, AY1) || same(cx, cy, AX2, AY2) || same(cx, cy, BX1, BY1) || same(cx, cy, BX2, BY2))
         return false;
-    if (Check_Between(cx, AX1, AX2) == -1 || Check_Between(cy, AY1, AY2) == -1 ||
-        Check_Between(cx, BX1, BX2) == -1 || Check_Between(cy, BY1, BY2) == -1)
+    if (Check_Between(cx, AX1, AX2) == -1 || Check_Between(cy, AY1, AY2) == -1 || Check_Between(cx, BX1, BX2) == -1 ||
+        Check_Between(cy, BY1, BY2) == -1)
         return false;
     X = cx;
     Y = cy;
@@ -84,9 +82,8 @@ bool Check_Point_on_Segment(float PX, float PY, float X1, float Y1, float X2, fl
     return seven_digits(PY) == seven_digits(sy);
 }
 
-bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, int32_t& count_a,
-                          int32_t& count_b, std::vector<Line_Cut_Point>& cuts_a,
-                          std::vector<Line_Cut_Point>& cuts_b) {
+bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, int32_t& count_a, int32_t& count_b,
+                          std::vector<Line_Cut_Point>& cuts_a, std::vector<Line_Cut_Point>& cuts_b) {
     const Map_Line& A = map.Line_at(line_a);
     const Map_Line& B = map.Line_at(line_b);
     count_a = 0;
@@ -138,8 +135,7 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
         const int32_t k = seg_b.GetRectIn(pa[i].X, pa[i].Y, on, tg);
         for (int32_t j = 0; j < k; ++j) {
             const int32_t s = on[j];
-            if (!Check_Point_on_Segment(pa[i].X, pa[i].Y, pb[s].X, pb[s].Y, pb[s + 1].X, pb[s + 1].Y))
-                continue;
+            if (!Check_Point_on_Segment(pa[i].X, pa[i].Y, pb[s].X, pb[s].Y, pb[s + 1].X, pb[s + 1].Y)) continue;
             if (inner_a(i)) {
                 la.push_back({i - 1, pa[i].X, pa[i].Y});
                 flag(s, i - 1);
@@ -153,8 +149,7 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
         const int32_t k = seg_a.GetRectIn(pb[i].X, pb[i].Y, on, tg);
         for (int32_t j = 0; j < k; ++j) {
             const int32_t s = on[j];
-            if (!Check_Point_on_Segment(pb[i].X, pb[i].Y, pa[s].X, pa[s].Y, pa[s + 1].X, pa[s + 1].Y))
-                continue;
+            if (!Check_Point_on_Segment(pb[i].X, pb[i].Y, pa[s].X, pa[s].Y, pa[s + 1].X, pa[s + 1].Y)) continue;
             if (inner_b(i)) {
                 lb.push_back({i - 1, pb[i].X, pb[i].Y});
                 flag(i - 1, s);
@@ -170,8 +165,8 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
             const int32_t j = on[m];
             if (flagged(j, i)) continue;
             float x, y;
-            if (!Get_Segment_CrossPoint(x, y, pa[i].X, pa[i].Y, pa[i + 1].X, pa[i + 1].Y, pb[j].X,
-                                        pb[j].Y, pb[j + 1].X, pb[j + 1].Y))
+            if (!Get_Segment_CrossPoint(x, y, pa[i].X, pa[i].Y, pa[i + 1].X, pa[i + 1].Y, pb[j].X, pb[j].Y, pb[j + 1].X,
+                                        pb[j + 1].Y))
                 continue;
             if (i == na - 2 && same(x, y, pa[na - 1].X, pa[na - 1].Y)) continue;
             if (i == 0 && same(x, y, pa[0].X, pa[0].Y)) continue;

@@ -23,8 +23,8 @@ struct Line_Cut_Point {
 // segments sharing an end point, and segments that do not meet.  A segment end
 // touching the inside of the other counts when one of them is vertical or
 // horizontal, not when both are oblique.  Computed in single precision.
-bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2, float AY2,
-                            float BX1, float BY1, float BX2, float BY2);
+bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2, float AY2, float BX1, float BY1,
+                            float BX2, float BY2);
 
 // True when the point lies on the segment but on neither end point.  Off a
 // vertical segment the point's Y and the segment's Y at the point's X are
@@ -36,6 +36,5 @@ bool Check_Point_on_Segment(float PX, float PY, float X1, float Y1, float X2, fl
 // counts receive their sizes.  A line's own end vertices are never its cut
 // points.  Lines with disjoint rectangles give False with both counts 0 and
 // the lists untouched.  True when either list has entries.
-bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, int32_t& count_a,
-                          int32_t& count_b, std::vector<Line_Cut_Point>& cuts_a,
-                          std::vector<Line_Cut_Point>& cuts_b);
+bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, int32_t& count_a, int32_t& count_b,
+                          std::vector<Line_Cut_Point>& cuts_a, std::vector<Line_Cut_Point>& cuts_b);

@@ -173,9 +173,7 @@ int32_t Previous_Day(int32_t date) { return Add_Days(date, -1); }
 
 int32_t Next_Day(int32_t date) { return Add_Days(date, 1); }
 
-bool Check_Continuous_Date(int32_t a, int32_t b) {
-    return Add_Days(a, 1) == b || Add_Days(b, 1) == a;
-}
+bool Check_Continuous_Date(int32_t a, int32_t b) { return Add_Days(a, 1) == b || Add_Days(b, 1) == a; }
 
 double Make_DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, double minute) {
     if (month < 1 || month > 12) return -1;
@@ -194,12 +192,11 @@ double String_to_DateTime(const std::string& text) {
     auto field = [&](size_t from, size_t count) {
         return leading_number(filled.substr(at[from], at[from + count] - at[from]));
     };
-    return Make_DateTime(to_int32(field(0, 4)), to_int32(field(4, 2)), to_int32(field(6, 2)),
-                         to_int32(field(8, 2)), field(10, 2));
+    return Make_DateTime(to_int32(field(0, 4)), to_int32(field(4, 2)), to_int32(field(6, 2)), to_int32(field(8, 2)),
+                         field(10, 2));
 }
 
-bool Split_DateTime(double x, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
-                    int32_t& minute) {
+bool Split_DateTime(double x, int32_t& year, int32_t& month, int32_t& day, int32_t& hour, int32_t& minute) {
     // Only the serials of years 1 .. 214748 are decoded; -1, negative, NaN,
     // infinite or larger values are the unset serial.
     if (!(x >= 0 && x < kSerialLimit)) {
@@ -229,8 +226,7 @@ bool Split_DateTime(double x, int32_t& year, int32_t& month, int32_t& day, int32
 std::string DateTime_to_String(double x) {
     int32_t y, mo, d, h, mi;
     if (x == -1 || !Split_DateTime(x, y, mo, d, h, mi)) return "-1";
-    return right_padded(y, 4) + right_padded(mo, 2) + right_padded(d, 2) + right_padded(h, 2) +
-           right_padded(mi, 2);
+    return right_padded(y, 4) + right_padded(mo, 2) + right_padded(d, 2) + right_padded(h, 2) + right_padded(mi, 2);
 }
 
 bool Check_Time_in_Span(int32_t start, int32_t end, int32_t t) {
@@ -279,12 +275,11 @@ bool Check_Date(int32_t year, int32_t month, int32_t day, std::string* message) 
         if (day < 1) day = 1;
         const int32_t days = Get_Month_Days(year, month);
         if (day > days) {
-            return fail(std::to_string(year) + "年" + std::to_string(month) + "月は" +
-                        std::to_string(days) + "日までです。");
+            return fail(std::to_string(year) + "年" + std::to_string(month) + "月は" + std::to_string(days) +
+                        "日までです。");
         }
         const int64_t code = int64_t{year} * 10000 + days_before_month(year, month) + day;
-        if (code > std::numeric_limits<int32_t>::max())
-            return fail(std::to_string(year) + "年では大きすぎます。");
+        if (code > std::numeric_limits<int32_t>::max()) return fail(std::to_string(year) + "年では大きすぎます。");
     }
     return true;
 }

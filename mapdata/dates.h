@@ -49,8 +49,7 @@ double String_to_DateTime(const std::string& text);
 // Splits a serial.  Returns false and sets year -1, month/day/hour/minute 0
 // for the unset serial and for anything that is not a valid serial
 // (negative, NaN, infinite or beyond the years of the date encoding).
-bool Split_DateTime(double x, int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
-                    int32_t& minute);
+bool Split_DateTime(double x, int32_t& year, int32_t& month, int32_t& day, int32_t& hour, int32_t& minute);
 // "YYYYMMDDhhmm", or "-1" for an unset (or invalid) serial.
 std::string DateTime_to_String(double x);
 

@@ -54,30 +54,28 @@ inline void Init_Datum_Tables() {}
 
 // Tokyo datum to JGD2000.  Input that is not finite or a latitude beyond
 // +-90 gives Bad_Value.  On failure the outputs are left unchanged.
-Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitude,
-                          double& out_longitude);
+Coord_Status Tokyo_to_JGD(double latitude, double longitude, double& out_latitude, double& out_longitude);
 
 // JGD2000 to Tokyo datum (two passes, the second corrected for the height the
 // first one gives).  Input is checked as for Tokyo_to_JGD.  On failure the
 // outputs are left unchanged.
-Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitude,
-                          double& out_longitude);
+Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitude, double& out_longitude);
 
 // Plane rectangular coordinates of a zone to latitude/longitude on the
 // ellipsoid (1 Bessel, 2 GRS80).  x is the northing, y the easting.
 // On any status but OK (refused codes, input or result not finite, a point
 // beyond a pole, a foot-point latitude that does not converge in 101
 // passes) the outputs are left unchanged.
-Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double y,
-                               double& out_latitude, double& out_longitude);
+Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double y, double& out_latitude,
+                               double& out_longitude);
 
 // ---- steps of the conversions (radians and metres) --------------------------
 
-void IdoKedo_to_Geocentric(double phi, double lambda, double h, double& X, double& Y,
-                           double& Z, const Ellipsoid_Info& e);
+void IdoKedo_to_Geocentric(double phi, double lambda, double h, double& X, double& Y, double& Z,
+                           const Ellipsoid_Info& e);
 // One closed-form pass.  A point on the polar axis sets no output and
 // returns Polar_Axis.
-Coord_Status Geocentric_to_IdoKedo(double X, double Y, double Z, double& phi,
-                                   double& lambda, double& h, const Ellipsoid_Info& e);
+Coord_Status Geocentric_to_IdoKedo(double X, double Y, double Z, double& phi, double& lambda, double& h,
+                                   const Ellipsoid_Info& e);
 void Shift_Tokyo_to_JGD(double X, double Y, double Z, double& oX, double& oY, double& oZ);
 void Shift_JGD_to_Tokyo(double X, double Y, double Z, double& oX, double& oY, double& oZ);

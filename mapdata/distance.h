@@ -14,8 +14,7 @@ struct Map_Info;
 // Great-circle distance in km between two latitude/longitude points
 // (degrees); 0 when both are equal.  Antipodal points give half the
 // circumference, not a division by zero.
-double Get_Sphere_Distance(double latitude1, double longitude1, double latitude2,
-                           double longitude2);
+double Get_Sphere_Distance(double latitude1, double longitude1, double latitude2, double longitude2);
 
 double Get_Distance(double X1, double Y1, double X2, double Y2);
 double Get_Distance_Point(const Point_Data& p1, const Point_Data& p2);
@@ -25,4 +24,3 @@ double Get_Distance_IdoKedo(float X1, float Y1, float X2, float Y2, const Map_In
 
 // A distance in km as degrees of latitude and of longitude at a latitude.
 void Km_to_Degree(float km, float latitude, float& degrees_latitude, float& degrees_longitude);
-

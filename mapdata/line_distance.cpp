@@ -31,8 +31,8 @@ float Get_Point_Lines_Distance(const Map_Data& map, float X, float Y, int32_t n,
         const int32_t pn = vertex_count(l);
         for (int32_t i = 0; i + 1 < pn; ++i) {
             float nx = 0, ny = 0;
-            double d = Get_Point_Segment_Distance(X, Y, l.Points[i].X, l.Points[i].Y,
-                                                  l.Points[i + 1].X, l.Points[i + 1].Y, nx, ny);
+            double d = Get_Point_Segment_Distance(X, Y, l.Points[i].X, l.Points[i].Y, l.Points[i + 1].X,
+                                                  l.Points[i + 1].Y, nx, ny);
             if (latlong) d = Get_Distance_IdoKedo(X, Y, nx, ny, info);
             if (!any || d < best) {
                 best = d;
@@ -43,8 +43,7 @@ float Get_Point_Lines_Distance(const Map_Data& map, float X, float Y, int32_t n,
     return to_distance_unit(info, best);
 }
 
-float Get_Point_Object_Distance(const Map_Data& map, int32_t object, int32_t date, float X,
-                                float Y) {
+float Get_Point_Object_Distance(const Map_Data& map, int32_t object, int32_t date, float X, float Y) {
     std::vector<Object_Line_Item> items;
     const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
     return Get_Point_Lines_Distance(map, X, Y, n, items);
@@ -62,8 +61,7 @@ float Get_PointInterval(const Map_Data& map, int32_t n, const std::vector<int32_
         for (int32_t i = 0; i <= pn - 2; i += step) {
             const Point_Data& a = l.Points[i];
             const Point_Data& b = l.Points[i + 1];
-            lengths.push_back(latlong ? Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, info)
-                                      : Get_Distance_Point(a, b));
+            lengths.push_back(latlong ? Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, info) : Get_Distance_Point(a, b));
         }
     }
     if (lengths.empty()) return 0;

@@ -18,8 +18,7 @@ float Get_Point_Lines_Distance(const Map_Data& map, float X, float Y, int32_t n,
                                const std::vector<Object_Line_Item>& lines);
 
 // The same over an object's lines at a date.
-float Get_Point_Object_Distance(const Map_Data& map, int32_t object, int32_t date, float X,
-                                float Y);
+float Get_Point_Object_Distance(const Map_Data& map, int32_t object, int32_t date, float X, float Y);
 
 // Median length of sampled segments of the first n listed lines: every
 // segment for fewer than 1000 lines, every second for 1000 to 1999, and so

@@ -12,8 +12,7 @@ int32_t Next_Count(int32_t n) {
 }
 
 // Grows a vector to at least `slots` entries, keeping its contents.
-template <class T>
-void Grow_To(std::vector<T>& v, int64_t slots) {
+template <class T> void Grow_To(std::vector<T>& v, int64_t slots) {
     if (static_cast<int64_t>(v.size()) < slots) v.resize(static_cast<std::size_t>(slots));
 }
 
@@ -126,8 +125,7 @@ void Add_DefAttr_Item(Map_Data& map, int32_t group, std::string_view title, std:
 void Set_ObjectGroup_LineKind_Link(Map_Data& map, std::string_view text) {
     const Map_Info& info = map.Current_Map_Info;
     for (int32_t g = 0; g < info.ObjectKind_Num; ++g)
-        map.ObjectKind_Data[g].Use_LineKind.assign(static_cast<std::size_t>(std::max(info.LineKind_Num, 1)),
-                                                   false);
+        map.ObjectKind_Data[g].Use_LineKind.assign(static_cast<std::size_t>(std::max(info.LineKind_Num, 1)), false);
     for (std::string_view line : Split(text, "\r\n")) {
         std::vector<std::string_view> f = Split(line, "\t");
         if (f.size() < 2) continue;
@@ -182,8 +180,7 @@ void Init_Line(Map_Line& line) {
     line.Points.assign(1, Point_Data{});
 }
 
-void Add_PointObject(Map_Data& map, int32_t group, std::string_view name1, std::string_view name2, float x,
-                     float y) {
+void Add_PointObject(Map_Data& map, int32_t group, std::string_view name1, std::string_view name2, float x, float y) {
     Map_Info& info = map.Current_Map_Info;
     const int32_t n = info.Object_Num;
     const int32_t new_count = Next_Count(n);

@@ -41,11 +41,9 @@ int32_t Add_ObjectKind(Map_Data& map, std::string_view name, int16_t shape, int3
 int32_t Add_ObjectKind_Record(Map_Data& map, const Object_Kind& group);
 // Appends a line kind with one own pattern; no group may use it yet.
 // Returns its number.
-int32_t Add_LineKind(Map_Data& map, std::string_view name, const Line_Pattern& pattern,
-                     int32_t mesh);
+int32_t Add_LineKind(Map_Data& map, std::string_view name, const Line_Pattern& pattern, int32_t mesh);
 // Appends a default attribute item to a group (objects' texts untouched).
-void Add_DefAttr_Item(Map_Data& map, int32_t group, std::string_view title,
-                      std::string_view unit);
+void Add_DefAttr_Item(Map_Data& map, int32_t group, std::string_view title, std::string_view unit);
 
 // Sets every group's Use_LineKind from a link table: lines separated by
 // CR-LF, fields by Tab, a group name followed by the names of the line kinds
@@ -69,12 +67,11 @@ void Init_Object(Map_Object& object);
 void Init_Line(Map_Line& line);
 
 // Appends a point object of a group at (x, y) with its rectangle set.
-void Add_PointObject(Map_Data& map, int32_t group, std::string_view name1,
-                     std::string_view name2, float x, float y);
+void Add_PointObject(Map_Data& map, int32_t group, std::string_view name1, std::string_view name2, float x, float y);
 // Appends a point object with its default attribute text; sets neither the
 // rectangle nor Name2 (callers recompute all rectangles at the end).
-void Add_PointObject_DefAttr(Map_Data& map, int32_t group, std::string_view name1, double x,
-                             double y, std::string_view defattr_text);
+void Add_PointObject_DefAttr(Map_Data& map, int32_t group, std::string_view name1, double x, double y,
+                             std::string_view defattr_text);
 
 // Stores Edit_Line as line n; n == Line_Num appends (capacity grows by 10).
 void Set_Line_from_Buffer(Map_Data& map, int32_t n);

@@ -18,8 +18,7 @@ bool Is_Aggregated_Object(const Map_Data& map, int32_t n) {
     const Map_Info& info = map.Current_Map_Info;
     if (n < 0 || n >= info.Object_Num || n >= static_cast<int32_t>(map.Object_Data.size())) return false;
     int32_t g = map.Object_Data[n].Kind;
-    if (g < 0 || g >= info.ObjectKind_Num || g >= static_cast<int32_t>(map.ObjectKind_Data.size()))
-        return false;
+    if (g < 0 || g >= info.ObjectKind_Num || g >= static_cast<int32_t>(map.ObjectKind_Data.size())) return false;
     return map.ObjectKind_Data[g].Type == ObjGroup_Aggregated;
 }
 
@@ -52,8 +51,7 @@ std::string operator+(const Line_Prefix& p, const char* s) { return p + std::str
 }  // namespace
 
 bool Has_Aggregation_Cycle(const Map_Data& map, int32_t* cycle_object) {
-    const int32_t n = std::min<int32_t>(map.Current_Map_Info.Object_Num,
-                                        static_cast<int32_t>(map.Object_Data.size()));
+    const int32_t n = std::min<int32_t>(map.Current_Map_Info.Object_Num, static_cast<int32_t>(map.Object_Data.size()));
     if (n <= 0) return false;
     // 0 unvisited, 1 on the current path, 2 done.
     std::vector<uint8_t> state(static_cast<std::size_t>(n), 0);
@@ -104,7 +102,8 @@ std::vector<std::string> Validate_MapData(const Map_Data& map) {
         p.Add("線種数" + Num(K) + "が範囲0～" + Num(map.LineKind_Data.size()) + "の外です");
     if (L < 0 || L > static_cast<int64_t>(map.Line_Data.size()))
         p.Add("ライン数" + Num(L) + "が範囲0～" + Num(map.Line_Data.size()) + "の外です");
-    if (map.UserPoint_Num < 0 || map.UserPoint_Num > O) p.Add("定義ポイント数" + Num(map.UserPoint_Num) + "がオブジェクト数を超えています");
+    if (map.UserPoint_Num < 0 || map.UserPoint_Num > O)
+        p.Add("定義ポイント数" + Num(map.UserPoint_Num) + "がオブジェクト数を超えています");
     if (!out.empty()) return out;
 
     for (int64_t g = 0; g < G; ++g) {
@@ -118,7 +117,8 @@ std::vector<std::string> Validate_MapData(const Map_Data& map) {
             p.Add(at + "線種" + Num(K) + "個に対して使用フラグが" + Num(flags) + "個です");
         if (k.Type == ObjGroup_Aggregated) {
             if (static_cast<int64_t>(k.Use_ObjGroup.size()) != G)
-                p.Add(at + "オブジェクトグループ" + Num(G) + "個に対して構成フラグが" + Num(k.Use_ObjGroup.size()) + "個です");
+                p.Add(at + "オブジェクトグループ" + Num(G) + "個に対して構成フラグが" + Num(k.Use_ObjGroup.size()) +
+                      "個です");
         }
     }
 
@@ -143,9 +143,11 @@ std::vector<std::string> Validate_MapData(const Map_Data& map) {
         for (int32_t e = 0; e < o.Element_Num; ++e) {
             const Object_Element& el = o.Element[e];
             if (el.Number < 0 || el.Number >= limit)
-                p.Add(at + "要素" + Num(e) + "の" + (aggregated ? "オブジェクト" : "ライン") + Num(el.Number) + "がありません");
+                p.Add(at + "要素" + Num(e) + "の" + (aggregated ? "オブジェクト" : "ライン") + Num(el.Number) +
+                      "がありません");
             if (el.Span_Num < 0 || el.Span_Num > static_cast<int64_t>(el.Span.size()))
-                p.Add(at + "要素" + Num(e) + "の使用期間の数" + Num(el.Span_Num) + "に対して記録が" + Num(el.Span.size()) + "個です");
+                p.Add(at + "要素" + Num(e) + "の使用期間の数" + Num(el.Span_Num) + "に対して記録が" +
+                      Num(el.Span.size()) + "個です");
         }
         for (int32_t s = 0; s < std::min<int64_t>(o.Succession_Num, o.Succession.size()); ++s) {
             int32_t n = o.Succession[s].Number;
@@ -163,12 +165,14 @@ std::vector<std::string> Validate_MapData(const Map_Data& map) {
         }
         if (lk.Pattern_Num > 1) {
             if (lk.Pattern_Num > static_cast<int64_t>(lk.Pattern_Link.size())) {
-                p.Add(at + "線パターンの数" + Num(lk.Pattern_Num) + "に対してグループの対応が" + Num(lk.Pattern_Link.size()) + "個です");
+                p.Add(at + "線パターンの数" + Num(lk.Pattern_Num) + "に対してグループの対応が" +
+                      Num(lk.Pattern_Link.size()) + "個です");
                 continue;
             }
             for (int32_t i = 1; i < lk.Pattern_Num; ++i)
                 if (lk.Pattern_Link[i].ObjGroup < 0 || lk.Pattern_Link[i].ObjGroup >= G)
-                    p.Add(at + "線パターン" + Num(i) + "のオブジェクトグループ" + Num(lk.Pattern_Link[i].ObjGroup) + "がありません");
+                    p.Add(at + "線パターン" + Num(i) + "のオブジェクトグループ" + Num(lk.Pattern_Link[i].ObjGroup) +
+                          "がありません");
         }
     }
 

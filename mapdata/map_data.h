@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry.h"     // Point_Data, Rect_Data
+#include "common/geometry.h"       // Point_Data, Rect_Data
+#include "mapdata/dates.h"         // Time_Span
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info
-#include "mapdata/dates.h"       // Time_Span
 
 // ---- object groups ----------------------------------------------------------
 
@@ -47,7 +47,7 @@ enum : int32_t { ObjGroup_Normal = 0, ObjGroup_Aggregated = 1 };
 enum : int16_t { Shape_Unspecified = -1, Shape_Point = 0, Shape_Line = 1, Shape_Polygon = 2 };
 
 struct Object_Kind {
-    int32_t Type = 0;          // ObjGroup_Normal or ObjGroup_Aggregated
+    int32_t Type = 0;  // ObjGroup_Normal or ObjGroup_Aggregated
     std::string Name;
     int16_t Shape = 0;         // Shape_*; -1 unspecified
     int32_t Mesh = 0;          // grid-square mesh level, -1 none
@@ -93,15 +93,15 @@ struct Object_Succession {
 };
 
 struct Map_Object {
-    int32_t Kind = 0;            // object group number
-    int32_t Name_Num = 0;        // entries of Names (at least 1 once initialised)
-    int32_t Center_Num = 0;      // entries of Center (at least 1 once initialised)
+    int32_t Kind = 0;        // object group number
+    int32_t Name_Num = 0;    // entries of Names (at least 1 once initialised)
+    int32_t Center_Num = 0;  // entries of Center (at least 1 once initialised)
     int32_t Succession_Num = 0;
     int32_t Element_Num = 0;
-    int16_t Shape = 0;           // Shape_*
-    bool Edit_Target = false;    // worked out by the map editor
-    Rect_Data Rect;              // bounding rectangle (derived)
-    std::string DefAttr_Data;    // default attribute values joined by Tab
+    int16_t Shape = 0;         // Shape_*
+    bool Edit_Target = false;  // worked out by the map editor
+    Rect_Data Rect;            // bounding rectangle (derived)
+    std::string DefAttr_Data;  // default attribute values joined by Tab
     std::vector<Object_Succession> Succession;
     std::vector<Object_Name_Time> Names;
     std::vector<CenterPoint_Time> Center;
@@ -185,7 +185,7 @@ struct Compass_Setting {
     bool Visible = false;
     float X = 0;
     float Y = 0;
-    Mark_Info Mark;  // its angle follows North_Angle
+    Mark_Info Mark;                             // its angle follows North_Angle
     std::array<std::string, 4> Direction_Text;  // north, south, west, east
     Font_Info Font;
 };

@@ -59,4 +59,3 @@ bool Read_MapFile_Body(Binary_Reader& in, int32_t user_points, Map_Data& map, st
 // refused here too: false with the reason in `message` (the reader's
 // message, or why the file cannot be opened).
 bool Get_MapFile_Coordinate_Info(const std::string& path, Coordinate_Info& info, std::string& message);
-

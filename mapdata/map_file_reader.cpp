@@ -31,12 +31,9 @@ bool Map_Reader::Read_MapFile_Header(Map_Data& st) {
     const float stored = in_.Read_Single();
     if (!in_.ok()) return false;
     switch (Classify_MapFile_Version(stored, version_)) {
-        case MapFile_Version_Kind::Not_MapFile:
-            return Fail(Not_MapFile_Message);
-        case MapFile_Version_Kind::Newer:
-            return Fail(MapFile_Too_New_Message);
-        case MapFile_Version_Kind::Readable:
-            break;
+    case MapFile_Version_Kind::Not_MapFile: return Fail(Not_MapFile_Message);
+    case MapFile_Version_Kind::Newer: return Fail(MapFile_Too_New_Message);
+    case MapFile_Version_Kind::Readable: break;
     }
     if (version_ >= 11) {
         Read_Header_V11(st.Current_Map_Info);
@@ -74,9 +71,8 @@ bool Map_Reader::Check_Sizes(int64_t bytes_after) {
     // Every count is below 2^31 and every size below 2^12, so this sum stays
     // far below the 64-bit range; the groups x kinds flags of versions 8-10
     // do not, and are added only when they fit.
-    int64_t need = G * group + O * object + K * kind + L * line + element_pool_.size * element +
-                   vertex_pool_.size * 8 + name_pool_.size * 12 + point_pool_.size * 16 + succession_pool_.size * 8 +
-                   line_kind_pool_.size * 12;
+    int64_t need = G * group + O * object + K * kind + L * line + element_pool_.size * element + vertex_pool_.size * 8 +
+                   name_pool_.size * 12 + point_pool_.size * 16 + succession_pool_.size * 8 + line_kind_pool_.size * 12;
     if (v >= 8 && v <= 10 && K > 0) {
         if (G > (INT64_MAX - need) / 2 / K)
             need = INT64_MAX;
@@ -198,8 +194,7 @@ bool Map_Reader::Finish(Map_Data& st) {
     if (user_points_ > 0)
         for (int32_t i = user_points_; i < h.Object_Num; ++i) {
             Map_Object& o = st.Object_Data[i];
-            const bool aggregated =
-                o.Kind >= 0 && o.Kind < G && st.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated;
+            const bool aggregated = o.Kind >= 0 && o.Kind < G && st.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated;
             if (aggregated)
                 for (Object_Element& e : o.Element)
                     if (e.Number >= 0 && e.Number < stored_objects_) e.Number += user_points_;

@@ -16,8 +16,8 @@
 
 // Vertex lists are read and written as one block: a Point_Data is the two
 // Singles of the file, little-endian on this host as in the file.
-static_assert(sizeof(Point_Data) == 8 && std::is_trivially_copyable_v<Point_Data> &&
-              offsetof(Point_Data, X) == 0 && offsetof(Point_Data, Y) == 4);
+static_assert(sizeof(Point_Data) == 8 && std::is_trivially_copyable_v<Point_Data> && offsetof(Point_Data, X) == 0 &&
+              offsetof(Point_Data, Y) == 4);
 
 inline void Write_Rect(Binary_Writer& out, const Rect_Data& r) {
     out.Write_Single(r.X1);
@@ -104,8 +104,8 @@ private:
 
     // Versions 1 to 10 (map_file_old.cpp).
     bool Read_Header_Old(Map_Data& st);
-    bool Read_Compass_Old(Map_Data& st, int16_t visible, float x, float y, int16_t shape,
-                          const Old_Line_Pattern& old, int32_t size);
+    bool Read_Compass_Old(Map_Data& st, int16_t visible, float x, float y, int16_t shape, const Old_Line_Pattern& old,
+                          int32_t size);
     void Read_Groups_Old(Map_Data& st);
     void Read_Object_Old(Map_Object& o, Object_Ranges& ranges);
     void Read_Object_Pools(Map_Data& st);

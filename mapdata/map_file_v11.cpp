@@ -19,8 +19,7 @@ std::vector<bool> Read_Bool_Array(Binary_Reader& in) {
 }
 
 // A text whose field is named only when something is wrong with it.
-template <class Name>
-void Write_Named_Text(Binary_Writer& out, const std::string& text, Name&& name) {
+template <class Name> void Write_Named_Text(Binary_Writer& out, const std::string& text, Name&& name) {
     const Binary_Writer::Text_Status s = out.Write_Text(text);
     if (s != Binary_Writer::Text_Status::Ok) out.Note_Text_Status(s, text, name());
 }
@@ -223,7 +222,9 @@ bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out) {
 
     for (int32_t i = 0; i < h.ObjectKind_Num; ++i) {
         const Object_Kind& g = map.ObjectKind_Data[i];
-        auto group_name = [&] { return "オブジェクトグループ" + std::to_string(i) + "「" + g.Name.substr(0, 60) + "」"; };
+        auto group_name = [&] {
+            return "オブジェクトグループ" + std::to_string(i) + "「" + g.Name.substr(0, 60) + "」";
+        };
         out.Write_Int32(g.Type);
         Write_Named_Text(out, g.Name, [&] { return "オブジェクトグループ" + std::to_string(i) + "の名前"; });
         out.Write_Int16(g.Shape);

@@ -18,8 +18,8 @@ int32_t vertex_count(const Map_Line& l) {
 
 }  // namespace
 
-int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n,
-                    const std::vector<int32_t>& lines, std::vector<float>& cross_x) {
+int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n, const std::vector<int32_t>& lines,
+                    std::vector<float>& cross_x) {
     std::vector<float> xs;
     xs.reserve(6);
     n = std::min<int32_t>(n, int32_t(lines.size()));
@@ -39,8 +39,7 @@ int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n,
     return int32_t(cross_x.size());
 }
 
-bool Check_Point_in_Lines(const Map_Data& map, float X, float Y, int32_t n,
-                          const std::vector<int32_t>& lines) {
+bool Check_Point_in_Lines(const Map_Data& map, float X, float Y, int32_t n, const std::vector<int32_t>& lines) {
     std::vector<float> xs;
     const int32_t k = Get_Cross_X(map, X, Y, n, lines, xs);
     for (int32_t i = 0; i + 1 < k; i += 2) {
@@ -49,17 +48,14 @@ bool Check_Point_in_Lines(const Map_Data& map, float X, float Y, int32_t n,
     return false;
 }
 
-bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, float Y,
-                                int32_t date) {
+bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, float Y, int32_t date) {
     const Map_Object& o = map.Object_at(object);
     if (o.Shape == Shape_Point) return false;
     if (object == -1) return true;
     return Check_Point_in_Rect(X, Y, 0, o.Rect);
 }
 
-void Set_MapXY_to_ScrXY(MapXY_to_ScrXY_Function transform) {
-    screen_transform() = std::move(transform);
-}
+void Set_MapXY_to_ScrXY(MapXY_to_ScrXY_Function transform) { screen_transform() = std::move(transform); }
 
 int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t direction,
                         std::vector<Point_Data>& points) {
@@ -79,11 +75,8 @@ int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t
             Convert_to_World_IdoKedo(ll.X, ll.Y, p.X, p.Y, info);
             break;
         }
-        case 3:
-            p = Zahyo_to_IdoKedo_Point(p, info);
-            break;
-        default:
-            break;
+        case 3: p = Zahyo_to_IdoKedo_Point(p, info); break;
+        default: break;
         }
         points[size_t(i)] = p;
     }

@@ -20,19 +20,17 @@ struct Map_Data;
 // lies between its two Y values with the lower one included and the upper
 // one excluded, so a vertex on the line is counted once and horizontal
 // segments never.  X is not used.  Returns the number of crossings.
-int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n,
-                    const std::vector<int32_t>& lines, std::vector<float>& cross_x);
+int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n, const std::vector<int32_t>& lines,
+                    std::vector<float>& cross_x);
 
 // True when (X, Y) lies in the area the listed lines enclose (even-odd rule,
 // points on the boundary inside).
-bool Check_Point_in_Lines(const Map_Data& map, float X, float Y, int32_t n,
-                          const std::vector<int32_t>& lines);
+bool Check_Point_in_Lines(const Map_Data& map, float X, float Y, int32_t n, const std::vector<int32_t>& lines);
 
 // True when the point lies in the object's rectangle; always False for an
 // object whose own shape is a point.  Object -1 (Edit_Object) answers True
 // whenever its shape is not a point.  The date is not used.
-bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, float Y,
-                                int32_t date);
+bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, float Y, int32_t date);
 
 // Maps a map point to the device point of the current view (the drawing
 // engine's MapXY_to_ScrXY).

@@ -158,8 +158,8 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
 }
 
 bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
-                           const Name_Match_Rules& rules, ObjectName_Index_Info& index,
-                           Compass_Setting& print_compass, Map_Message_List& messages) {
+                           const Name_Match_Rules& rules, ObjectName_Index_Info& index, Compass_Setting& print_compass,
+                           Map_Message_List& messages) {
     if (!Read_MapFile(path, user_points, map, folders, messages)) return false;
     Make_ObjectName_Index(map, rules, index);
     print_compass = map.Map_Compass;

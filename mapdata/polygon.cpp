@@ -36,8 +36,7 @@ int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, flo
     const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
     if (n <= 0) return -1;
     const Map_Object& o = map.Object_at(object);
-    if (o.Kind >= 0 && o.Kind < int32_t(map.ObjectKind_Data.size()) &&
-        map.ObjectKind_Data[o.Kind].Shape == Shape_Line)
+    if (o.Kind >= 0 && o.Kind < int32_t(map.ObjectKind_Data.size()) && map.ObjectKind_Data[o.Kind].Shape == Shape_Line)
         return 0;
 
     int32_t count = 0;
@@ -127,8 +126,7 @@ public:
     bool Find(const Point_Data& p, int32_t& line, bool& at_last) const {
         uint64_t key;
         if (!Key_of(p, key)) return false;
-        auto it = std::lower_bound(ends_.begin(), ends_.end(), key,
-                                   [](const End& e, uint64_t k) { return e.key < k; });
+        auto it = std::lower_bound(ends_.begin(), ends_.end(), key, [](const End& e, uint64_t k) { return e.key < k; });
         for (; it != ends_.end() && it->key == key; ++it) {
             if (taken_[size_t(it->line)]) continue;
             line = it->line;
@@ -169,8 +167,7 @@ private:
 
 // The same answers for at most 64 lines, held as a mask of the free ones
 // and compared point by point (Same_Point: -0 is 0 and NaN meets nothing).
-template <class First, class Last>
-class Few_Ends {
+template <class First, class Last> class Few_Ends {
 public:
     Few_Ends(const First& first, const Last& last) : first_(first), last_(last) {}
     void Add(int32_t line, const Point_Data&, const Point_Data&) { free_ |= uint64_t(1) << line; }
@@ -203,9 +200,9 @@ private:
 
 // Chaining, with the first and last point of input line i given by
 // first(i) and last(i), the free ends kept in `ends` (Reset for n lines).
-template <class Ends, class First, class Last>
-int32_t Chain_Loops(int32_t n, const First& first, const Last& last, Ends& ends, Loop_Table& table,
-                    std::vector<Loop_Line>& loop_lines) {
+template <class Ends, class First, class Last> int32_t Chain_Loops(int32_t n, const First& first, const Last& last,
+                                                                   Ends& ends, Loop_Table& table,
+                                                                   std::vector<Loop_Line>& loop_lines) {
     int32_t loops = 0;
     for (int32_t i = 0; i < n; ++i) {
         const Point_Data f = first(i), l = last(i);
@@ -251,9 +248,8 @@ int32_t Chain_Loops(int32_t n, const First& first, const Last& last, Ends& ends,
     return in_run ? -1 : loops;
 }
 
-template <class First, class Last>
-int32_t Chain_Loops(int32_t n, const First& first, const Last& last, Loop_Table& table,
-                    std::vector<Loop_Line>& loop_lines) {
+template <class First, class Last> int32_t Chain_Loops(int32_t n, const First& first, const Last& last,
+                                                       Loop_Table& table, std::vector<Loop_Line>& loop_lines) {
     if (n <= 0) return 0;
     table.assign(size_t(n) + 1, Loop_Table_Entry{});
     loop_lines.assign(size_t(n), Loop_Line{});
@@ -278,13 +274,12 @@ int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_poi
                              std::vector<Loop_Line>& loop_lines) {
     n = std::min({n, int32_t(first_points.size()), int32_t(last_points.size())});
     return Chain_Loops(
-        n, [&](int32_t i) { return first_points[size_t(i)]; },
-        [&](int32_t i) { return last_points[size_t(i)]; }, table, loop_lines);
+        n, [&](int32_t i) { return first_points[size_t(i)]; }, [&](int32_t i) { return last_points[size_t(i)]; }, table,
+        loop_lines);
 }
 
-int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
-                              const std::vector<Object_Line_Item>& lines, Loop_Table& table,
-                              std::vector<Loop_Line>& loop_lines) {
+int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n, const std::vector<Object_Line_Item>& lines,
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines) {
     n = std::max(0, std::min(n, int32_t(lines.size())));
     // The ends of every line, read once from its record; a listed line that
     // does not exist has its ends at the origin.
@@ -302,8 +297,8 @@ int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
         lasts[size_t(i)] = last_point(l);
     }
     const int32_t result = Chain_Loops(
-        n, [&](int32_t i) { return firsts[size_t(i)]; }, [&](int32_t i) { return lasts[size_t(i)]; },
-        table, loop_lines);
+        n, [&](int32_t i) { return firsts[size_t(i)]; }, [&](int32_t i) { return lasts[size_t(i)]; }, table,
+        loop_lines);
     if (n > 0) {
         for (auto& e : loop_lines) e.Line = lines[size_t(e.Line)].Line;
     }
@@ -327,9 +322,8 @@ int32_t Get_Loop_Point_Count(const Map_Data& map, int32_t loop, const Loop_Table
     return total;
 }
 
-int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind,
-                        const Loop_Table& table, const std::vector<Loop_Line>& loop_lines,
-                        std::vector<Point_Data>& points, bool keep_repeats) {
+int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind, const Loop_Table& table,
+                        const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& points, bool keep_repeats) {
     points.resize(size_t(Get_Loop_Point_Count(map, loop, table, loop_lines)));
     const Loop_Table_Entry& t = table[size_t(loop)];
     int32_t written = 0;
@@ -338,8 +332,7 @@ int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind,
         const Loop_Line& e = loop_lines[t.Start + k];
         const int32_t n = Get_Line_Points(map, e.Line, point_kind, e.Direction, line_points);
         for (int32_t i = 0; i < n; ++i) {
-            if (!keep_repeats && written > 0 && Same_Point(points[written - 1], line_points[i]))
-                continue;
+            if (!keep_repeats && written > 0 && Same_Point(points[written - 1], line_points[i])) continue;
             points[written++] = line_points[i];
         }
     }
@@ -381,10 +374,8 @@ int32_t Get_Loop_Direction(int32_t n, const std::vector<Point_Data>& points) {
 
 // ---- containment -----------------------------------------------------------------
 
-std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_count,
-                                              const Loop_Table& table,
-                                              const std::vector<Loop_Line>& loop_lines,
-                                              std::vector<int32_t>& depth) {
+std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_count, const Loop_Table& table,
+                                              const std::vector<Loop_Line>& loop_lines, std::vector<int32_t>& depth) {
     loop_count = std::max(0, std::min(loop_count, int32_t(table.size())));
     depth.assign(size_t(loop_count), 0);
     const size_t lc = static_cast<size_t>(loop_count);
@@ -432,8 +423,7 @@ std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_
 
 // ---- shapes ------------------------------------------------------------------------
 
-int32_t Get_Object_Shape_at_Time(const Map_Data& map, int32_t object, float* X, float* Y,
-                                 int32_t date) {
+int32_t Get_Object_Shape_at_Time(const Map_Data& map, int32_t object, float* X, float* Y, int32_t date) {
     const Map_Object& o = map.Object_at(object);
     const bool aggregated = o.Kind >= 0 && o.Kind < int32_t(map.ObjectKind_Data.size()) &&
                             map.ObjectKind_Data[o.Kind].Type == ObjGroup_Aggregated;

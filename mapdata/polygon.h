@@ -38,8 +38,7 @@ struct Loop_Line {
 // linear search.  -1 when the object has no lines at the date; 0 when its
 // group has the line shape or a run of lines stays open (the open end then
 // goes to *X, *Y when given).
-int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, float* X = nullptr,
-                          float* Y = nullptr);
+int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, float* X = nullptr, float* Y = nullptr);
 
 // The loops of an object at a date: the number of loops, 0 when it has no
 // lines then, -1 when a run stays open.
@@ -48,9 +47,8 @@ int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop
 
 // The loops of the first n listed lines (only Line is read); the loop line
 // list holds line numbers.  Result as Chain_Lines_to_Loops.
-int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n,
-                              const std::vector<Object_Line_Item>& lines, Loop_Table& table,
-                              std::vector<Loop_Line>& loop_lines);
+int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n, const std::vector<Object_Line_Item>& lines,
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines);
 
 // Chains n lines given by their first and last points into loops through a
 // spatial index of line ends: closed lines first, each a loop of its own,
@@ -72,9 +70,8 @@ int32_t Get_Loop_Point_Count(const Map_Data& map, int32_t loop, const Loop_Table
 // keep_repeats a point equal to the one written before is skipped, so joints
 // occur once and the sequence ends with a repeat of its first point.  The
 // output is sized to Get_Loop_Point_Count; returns the points written.
-int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind,
-                        const Loop_Table& table, const std::vector<Loop_Line>& loop_lines,
-                        std::vector<Point_Data>& points, bool keep_repeats);
+int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind, const Loop_Table& table,
+                        const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& points, bool keep_repeats);
 
 // Winding of the n points of a loop: 1 counterclockwise in a Y-up frame
 // (clockwise on the drawn map, whose Y grows southward), -1 otherwise.  A
@@ -84,18 +81,14 @@ int32_t Get_Loop_Direction(int32_t n, const std::vector<Point_Data>& points);
 // For each of the first loop_count loops, how many other loops contain it
 // (into `depth`).  Returns the containment matrix: [f][j] is true when loop j
 // lies inside loop f.
-std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_count,
-                                              const Loop_Table& table,
-                                              const std::vector<Loop_Line>& loop_lines,
-                                              std::vector<int32_t>& depth);
+std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_count, const Loop_Table& table,
+                                              const std::vector<Loop_Line>& loop_lines, std::vector<int32_t>& depth);
 
 // Shape of an object (-1: Edit_Object) at a date: 0 point, 1 line, 2
 // polygon.  *X, *Y receive the open end of a chain that fails to close.
-int32_t Get_Object_Shape_at_Time(const Map_Data& map, int32_t object, float* X, float* Y,
-                                 int32_t date);
+int32_t Get_Object_Shape_at_Time(const Map_Data& map, int32_t object, float* X, float* Y, int32_t date);
 
 // The lowest shape an object shows over its whole life, sampled at the
 // bounds of its name periods and at every period boundary of its elements
 // and their lines' kinds.
-int32_t Get_Object_Shape_AllTime(const Map_Data& map, int32_t object, float* X = nullptr,
-                                 float* Y = nullptr);
+int32_t Get_Object_Shape_AllTime(const Map_Data& map, int32_t object, float* X = nullptr, float* Y = nullptr);

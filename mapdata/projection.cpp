@@ -22,8 +22,7 @@ inline float Max_of(float a, float b) { return a > b ? a : b; }
 
 }  // namespace
 
-void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude,
-                      const Map_Info& map) {
+void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (c.System == System_None) {
         X = longitude;
@@ -62,13 +61,11 @@ void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude,
         X = float(dl * Pi / 180 * R);
         Y = float(-R * std::sin(Rad(phi)));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y,
-                      const Map_Info& map) {
+void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (c.System == System_None) {
         longitude = X;
@@ -118,8 +115,7 @@ void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y,
             latitude = float(std::atan(s / std::sqrt(1 - double(s) * s)) * 180 / Pi);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -190,8 +186,7 @@ std::string Get_Coordinate_System_Name(const Map_Info& map) {
     return "";
 }
 
-Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude,
-                                      const Map_Info& map) {
+Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (!std::isfinite(X) || !std::isfinite(Y)) return Coord_Status::Bad_Value;
     float lon = X, lat = Y;
@@ -226,8 +221,7 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
     return Coord_Status::OK;
 }
 
-Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y,
-                                   const Map_Info& map) {
+Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (!std::isfinite(longitude) || !std::isfinite(latitude) || std::fabs(latitude) > 90)
         return Coord_Status::Bad_Value;

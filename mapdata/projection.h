@@ -24,13 +24,11 @@ struct Map_Info;
 // Latitude/longitude to map coordinates.  A plane rectangular map takes the
 // easting as longitude and the northing as latitude (only Y is negated).
 // Unknown system or projection codes leave X and Y as they were.
-void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude,
-                      const Map_Info& map);
+void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude, const Map_Info& map);
 
 // Map coordinates to latitude/longitude (easting/northing on a plane
 // rectangular map).  Unknown codes leave the outputs as they were.
-void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y,
-                      const Map_Info& map);
+void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y, const Map_Info& map);
 
 // The same with a point record: X longitude, Y latitude.  Unknown codes give
 // the input point back.
@@ -61,8 +59,7 @@ std::string Get_Coordinate_System_Name(const Map_Info& map);
 // not finite, a latitude beyond +-90, a plane map without a datum or with a
 // zone outside 1..19, a refused or non-converging plane conversion) the
 // outputs are left as they were and the status says why.
-Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude,
-                                      const Map_Info& map);
+Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float& latitude, const Map_Info& map);
 
 // JGD2000 latitude/longitude to the latitude/longitude of the map's datum,
 // ready for `IdoKedo_to_Zahyo`.  Only meaningful for latitude/longitude maps:
@@ -71,5 +68,4 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
 // warns with its message.  Input that is not finite or a latitude beyond
 // +-90 gives Bad_Value, and it and a failed datum shift leave the outputs as
 // they were.
-Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y,
-                                   const Map_Info& map);
+Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y, const Map_Info& map);

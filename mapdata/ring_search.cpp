@@ -39,8 +39,7 @@ struct Candidate {
 
 }  // namespace
 
-bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line, int32_t& segment,
-                           int32_t group) {
+bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line, int32_t& segment, int32_t group) {
     const int32_t line_num = std::min<int32_t>(map.Current_Map_Info.Line_Num, int32_t(map.Line_Data.size()));
     float x = X;
     for (int attempt = 0; attempt <= kMaxShifts; ++attempt) {
@@ -80,8 +79,7 @@ bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line,
         }
         if (found.empty()) return false;
         // The nearest crossing above the point has the largest Y.
-        std::stable_sort(found.begin(), found.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.y > b.y; });
+        std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.y > b.y; });
         if (found.size() >= 2 && found[0].y == found[1].y) {
             x += shift_of(x);
             continue;
@@ -93,9 +91,8 @@ bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line,
     return false;
 }
 
-bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32_t& count,
-                                    std::vector<int32_t>& lines, int32_t group,
-                                    clsSpatialIndexSearch& line_ends) {
+bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32_t& count, std::vector<int32_t>& lines,
+                                    int32_t group, clsSpatialIndexSearch& line_ends) {
     int32_t l0 = -1, s = 0;
     if (!Find_Line_above_Point(map, X, Y, l0, s, group)) return false;
     const Map_Line& first = map.Line_Data[l0];

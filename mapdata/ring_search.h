@@ -20,14 +20,12 @@
 // at the same Y (a shared vertex, coincident lines) the vertical is shifted a
 // little to the right and the search repeated, a bounded number of times;
 // ties that persist give False.
-bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line, int32_t& segment,
-                           int32_t group);
+bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line, int32_t& segment, int32_t group);
 
 // The ring of usable lines around (X, Y) in walking order.  `line_ends` is a
 // point index holding, for every usable line, one two-point object (first and
 // last vertex) tagged with the line number.  False when no usable line lies
 // above the point, at a dead end, or where the index does not cover the walk;
 // `lines` and `count` then hold the lines walked so far.
-bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32_t& count,
-                                    std::vector<int32_t>& lines, int32_t group,
-                                    clsSpatialIndexSearch& line_ends);
+bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32_t& count, std::vector<int32_t>& lines,
+                                    int32_t group, clsSpatialIndexSearch& line_ends);

@@ -39,8 +39,8 @@ bool Check_Object_Exist_at_Time(const Map_Data& map, int32_t object, int32_t dat
     return false;
 }
 
-bool Get_Object_Name_at_Time(const Map_Data& map, int32_t object, int32_t date, std::string& name1,
-                             std::string& name2, std::string& full) {
+bool Get_Object_Name_at_Time(const Map_Data& map, int32_t object, int32_t date, std::string& name1, std::string& name2,
+                             std::string& full) {
     name1.clear();
     name2.clear();
     bool found = false;
@@ -125,8 +125,8 @@ int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int
     return n;
 }
 
-int32_t Get_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                 std::vector<Object_Line_Item>& list, bool kinds) {
+int32_t Get_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date, std::vector<Object_Line_Item>& list,
+                                 bool kinds) {
     const Map_Object& o = map.Object_at(object);
     if (!Group_Is_Aggregated(map, o.Kind)) return Get_Normal_Object_Lines_at_Time(map, object, date, list, kinds);
     std::vector<int32_t> members;
@@ -174,8 +174,7 @@ bool Check_AggrObjGroup_Exist(const Map_Data& map) {
     return false;
 }
 
-int32_t Get_AggrObj_Members_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                    std::vector<int32_t>& list) {
+int32_t Get_AggrObj_Members_at_Time(const Map_Data& map, int32_t object, int32_t date, std::vector<int32_t>& list) {
     const Map_Object& o = map.Object_at(object);
     std::vector<int32_t> found;
     for (int32_t e = 0; e < o.Element_Num; ++e) {
@@ -207,8 +206,7 @@ void Collect_AggrObj_Members(const Map_Data& map, int32_t object, int32_t date, 
         const int32_t m = Get_LineRef_Line_at_Time(o.Element[f.next++], date);
         if (m == -1 || !Check_Object_Exist_at_Time(map, m, date)) continue;
         members.push_back(m);
-        if (Group_Is_Aggregated(map, map.Object_Data[m].Kind) &&
-            std::find(path.begin(), path.end(), m) == path.end()) {
+        if (Group_Is_Aggregated(map, map.Object_Data[m].Kind) && std::find(path.begin(), path.end(), m) == path.end()) {
             stack.push_back({m, 0});
             path.push_back(m);
         }
@@ -288,8 +286,8 @@ int32_t Find_Object_Name_in_Period(const Map_Data& map, int32_t object, std::str
     return -1;
 }
 
-int32_t Search_Object_by_Name(const Map_Data& map, int32_t except, std::string_view name, int32_t start,
-                              int32_t end, int32_t* index) {
+int32_t Search_Object_by_Name(const Map_Data& map, int32_t except, std::string_view name, int32_t start, int32_t end,
+                              int32_t* index) {
     if (name.empty()) return -1;
     for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i) {
         if (i == except) continue;
@@ -355,8 +353,7 @@ std::string Get_ObjectName_String(std::string_view name1, std::string_view name2
 }
 
 std::string Get_ObjectNameTime_String(const Object_Name_Time& entry) {
-    return "【" + Get_ObjectName_String(entry.Name1, entry.Name2) + "】" +
-           Get_TimeSpan_String(entry.Start, entry.End);
+    return "【" + Get_ObjectName_String(entry.Name1, entry.Name2) + "】" + Get_TimeSpan_String(entry.Start, entry.End);
 }
 
 std::string Get_LineKindTime_String(const Map_Data& map, const LineKind_Time& entry) {
@@ -367,8 +364,7 @@ std::string Get_LineKindTime_String(const Map_Data& map, const LineKind_Time& en
 
 std::string Get_CenterPointTime_String(const CenterPoint_Time& entry, int32_t k) {
     const uint32_t code = k >= 0 && k < 0xFFFF - 'A' ? 'A' + static_cast<uint32_t>(k) : '?';
-    return Code_Point_Utf8(code) + "/" +
-           Get_TimeSpan_String(entry.Start, entry.End);
+    return Code_Point_Utf8(code) + "/" + Get_TimeSpan_String(entry.Start, entry.End);
 }
 
 std::string Get_Succession_String(const Map_Data& map, const Object_Succession& entry) {

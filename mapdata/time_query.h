@@ -42,8 +42,8 @@ struct Succession_Object_Item {
 bool Check_Object_Exist_at_Time(const Map_Data& map, int32_t object, int32_t date);
 // The first name entry covering the date gives name1 and name2 (both emptied
 // first); full is always set (Get_Full_Object_Name).  Accepts -1.
-bool Get_Object_Name_at_Time(const Map_Data& map, int32_t object, int32_t date, std::string& name1,
-                             std::string& name2, std::string& full);
+bool Get_Object_Name_at_Time(const Map_Data& map, int32_t object, int32_t date, std::string& name1, std::string& name2,
+                             std::string& full);
 // The first representative point covering the date.  For a map object that
 // does not exist at the date: false with x, y untouched; otherwise x, y are
 // 0 when no point entry covers it.  Accepts -1 (no existence test).
@@ -65,8 +65,8 @@ int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int
 // The lines of any object at the date: an aggregated object gives the lines
 // of its normal members with repeats removed by its group's shape
 // (Remove_Same_LineRef).  Accepts -1.  Returns the count.  kinds as above.
-int32_t Get_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                 std::vector<Object_Line_Item>& list, bool kinds = true);
+int32_t Get_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date, std::vector<Object_Line_Item>& list,
+                                 bool kinds = true);
 // Removes repeated lines from the first n entries: in mode 2 (polygons) a
 // line listed more than once disappears entirely, in other modes it stays at
 // its first position.  Returns the number left (the list keeps at least one
@@ -79,18 +79,15 @@ int32_t Remove_Same_LineRef(int32_t n, std::vector<Object_Line_Item>& list, int3
 bool Check_AggrObjGroup_Exist(const Map_Data& map);
 // The direct members that exist at the date (membership periods are not
 // consulted).  The list is left as it was when none is found.  Accepts -1.
-int32_t Get_AggrObj_Members_at_Time(const Map_Data& map, int32_t object, int32_t date,
-                                    std::vector<int32_t>& list);
+int32_t Get_AggrObj_Members_at_Time(const Map_Data& map, int32_t object, int32_t date, std::vector<int32_t>& list);
 // All members in use and existing at the date, nested aggregated objects
 // expanded depth first (an aggregated member comes before its own members;
 // a member reached twice is listed twice).  Accepts -1.
-int32_t Get_AggrObj_All_Members(const Map_Data& map, int32_t object, int32_t date,
-                                std::vector<int32_t>& list);
+int32_t Get_AggrObj_All_Members(const Map_Data& map, int32_t object, int32_t date, std::vector<int32_t>& list);
 // Appends the members of one object to `members` as Get_AggrObj_All_Members
 // does.  An expansion that would lead back to an object on its own path is
 // not followed, so a damaged membership cycle cannot make it run forever.
-void Collect_AggrObj_Members(const Map_Data& map, int32_t object, int32_t date,
-                             std::vector<int32_t>& members);
+void Collect_AggrObj_Members(const Map_Data& map, int32_t object, int32_t date, std::vector<int32_t>& members);
 // Every element of an aggregated object that names the object, with Number
 // replaced by the containing object.  The list is left as it was when the map
 // has no aggregated group.
@@ -99,15 +96,14 @@ int32_t Get_AggrObjs_Containing(const Map_Data& map, int32_t object, std::vector
 // ---- groups, successions, names ---------------------------------------------
 
 // Objects of the group that exist at the date (one spare entry).
-int32_t Get_Group_Objects_at_Time(const Map_Data& map, int32_t group, int32_t date,
-                                  std::vector<int32_t>& list);
+int32_t Get_Group_Objects_at_Time(const Map_Data& map, int32_t group, int32_t date, std::vector<int32_t>& list);
 // Objects whose succession entries name the object.
 int32_t Get_Succession_Objects(const Map_Data& map, int32_t object, std::vector<Succession_Object_Item>& list);
 // The first object other than `except` with a name entry (Name1 or Name2,
 // exact) in a period overlapping start..end; its entry index goes to *index.
 // -1 when none or when the name is empty.
-int32_t Search_Object_by_Name(const Map_Data& map, int32_t except, std::string_view name, int32_t start,
-                              int32_t end, int32_t* index);
+int32_t Search_Object_by_Name(const Map_Data& map, int32_t except, std::string_view name, int32_t start, int32_t end,
+                              int32_t* index);
 // The first name entry of the object equal to the name in an overlapping period, or -1.
 int32_t Find_Object_Name_in_Period(const Map_Data& map, int32_t object, std::string_view name, int32_t start,
                                    int32_t end);

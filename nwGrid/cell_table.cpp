@@ -9,8 +9,7 @@ constexpr uint32_t Free_Length = UINT32_MAX;
 
 // Room for `extra` more elements, growing by a quarter rather than doubling,
 // so a large table holds at most a quarter more than it uses.
-template <class Container>
-void Make_Room(Container& c, std::size_t extra) {
+template <class Container> void Make_Room(Container& c, std::size_t extra) {
     std::size_t need = c.size() + extra;
     if (need > c.capacity()) c.reserve(std::max(need, c.capacity() + c.capacity() / 4 + 64));
 }
@@ -125,8 +124,7 @@ void Cell_Table::Delete_Columns(int32_t at, int32_t n) {
 
 std::size_t Cell_Table::Memory_Bytes() const {
     return sizeof(*this) + refs_.capacity() * sizeof(uint32_t) + offsets_.capacity() * sizeof(uint64_t) +
-           lengths_.capacity() * sizeof(uint32_t) + free_refs_.capacity() * sizeof(uint32_t) +
-           arena_.capacity();
+           lengths_.capacity() * sizeof(uint32_t) + free_refs_.capacity() * sizeof(uint32_t) + arena_.capacity();
 }
 
 bool Cell_Table::operator==(const Cell_Table& other) const {

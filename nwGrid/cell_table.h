@@ -49,5 +49,5 @@ private:
     std::vector<uint32_t> lengths_;    // by reference - 1; Free_Length when unused
     std::vector<uint32_t> free_refs_;  // references that can be reused
     std::string arena_;
-    std::size_t garbage_ = 0;          // arena bytes no cell refers to
+    std::size_t garbage_ = 0;  // arena bytes no cell refers to
 };

@@ -119,8 +119,7 @@ Undo_Block Text_Block(const Grid_Sheets& sheets, int32_t x1, int32_t y1, int32_t
 
 }  // namespace
 
-void SaveUndo(Undo_Record& undo, const Grid_Sheets& sheets, int32_t kind, std::string_view caption,
-              int32_t position) {
+void SaveUndo(Undo_Record& undo, const Grid_Sheets& sheets, int32_t kind, std::string_view caption, int32_t position) {
     const Grid_Layer& l = sheets.Current();
     undo.Blocks.clear();
     undo.Caption = Undo_Menu_Caption(caption);
@@ -169,13 +168,11 @@ bool Undo_Fits(const Undo_Record& undo, const Grid_Sheets& sheets) {
             if (b.X1 < -l.FixedXsNum || b.Y1 < -l.FixedYsNum || b.X2 >= xsize || b.Y2 >= ysize) return false;
             break;
         case Undo_Rows_Inserted:
-            if (b.Y1 < 0 || (b.Position == 1 ? b.Y2 + 1 : b.Y1) + (b.Y2 - b.Y1 + 1) > ysize ||
-                b.Y2 - b.Y1 + 1 >= ysize)
+            if (b.Y1 < 0 || (b.Position == 1 ? b.Y2 + 1 : b.Y1) + (b.Y2 - b.Y1 + 1) > ysize || b.Y2 - b.Y1 + 1 >= ysize)
                 return false;
             break;
         case Undo_Cols_Inserted:
-            if (b.X1 < 0 || (b.Position == 1 ? b.X2 + 1 : b.X1) + (b.X2 - b.X1 + 1) > xsize ||
-                b.X2 - b.X1 + 1 >= xsize)
+            if (b.X1 < 0 || (b.Position == 1 ? b.X2 + 1 : b.X1) + (b.X2 - b.X1 + 1) > xsize || b.X2 - b.X1 + 1 >= xsize)
                 return false;
             break;
         case Undo_Rows_Deleted:
@@ -261,19 +258,38 @@ Paste_Result PasteText(Grid_Sheets& sheets, Undo_Record& undo, std::string_view 
     if (int64_t(x1) + tc - 1 >= l.Xsize) tc = l.Xsize - x1;
 
     int32_t w = 0, h = 0;
-    if (tr == 1 && tc == 1) result.Case = Paste_Case::Single;
-    else if ((sr == 1 && sc == 1) || (tc == sc && tr == sr)) result.Case = Paste_Case::Block;
-    else if (sc == 1 && sr > 1 && tr == 1 && tc > 1) result.Case = Paste_Case::Row_Down;
-    else if (sr == 1 && sc > 1 && tc == 1 && tr > 1) result.Case = Paste_Case::Column_Across;
-    else if (sc == 1 && tr == sr) result.Case = Paste_Case::Rows_Match;
-    else if (sr == 1 && tc == sc) result.Case = Paste_Case::Columns_Match;
-    else return result;
+    if (tr == 1 && tc == 1)
+        result.Case = Paste_Case::Single;
+    else if ((sr == 1 && sc == 1) || (tc == sc && tr == sr))
+        result.Case = Paste_Case::Block;
+    else if (sc == 1 && sr > 1 && tr == 1 && tc > 1)
+        result.Case = Paste_Case::Row_Down;
+    else if (sr == 1 && sc > 1 && tc == 1 && tr > 1)
+        result.Case = Paste_Case::Column_Across;
+    else if (sc == 1 && tr == sr)
+        result.Case = Paste_Case::Rows_Match;
+    else if (sr == 1 && tc == sc)
+        result.Case = Paste_Case::Columns_Match;
+    else
+        return result;
 
     switch (result.Case) {
-    case Paste_Case::Single: w = sc; h = sr; break;
-    case Paste_Case::Row_Down: w = tc; h = sr; break;
-    case Paste_Case::Column_Across: w = sc; h = tr; break;
-    default: w = tc; h = tr; break;
+    case Paste_Case::Single:
+        w = sc;
+        h = sr;
+        break;
+    case Paste_Case::Row_Down:
+        w = tc;
+        h = sr;
+        break;
+    case Paste_Case::Column_Across:
+        w = sc;
+        h = tr;
+        break;
+    default:
+        w = tc;
+        h = tr;
+        break;
     }
     if (result.Case != Paste_Case::Single) {
         l.SelStartX = x1;

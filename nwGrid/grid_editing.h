@@ -54,11 +54,11 @@ Tab_Table SplitTabText(std::string_view text);
 
 // ---- undo ------------------------------------------------------------------------
 
-constexpr int32_t Undo_Texts = 0;          // cell texts of a rectangle
+constexpr int32_t Undo_Texts = 0;  // cell texts of a rectangle
 constexpr int32_t Undo_Rows_Inserted = 1;
 constexpr int32_t Undo_Cols_Inserted = 2;
-constexpr int32_t Undo_Rows_Deleted = 3;   // followed by the texts of those rows
-constexpr int32_t Undo_Cols_Deleted = 4;   // followed by the texts of those columns
+constexpr int32_t Undo_Rows_Deleted = 3;  // followed by the texts of those rows
+constexpr int32_t Undo_Cols_Deleted = 4;  // followed by the texts of those columns
 
 struct Undo_Block {
     int32_t Kind = Undo_Texts;

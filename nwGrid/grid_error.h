@@ -9,9 +9,9 @@
 #include <exception>
 
 #if defined(_WIN32)
-#  define NWGRID_API __declspec(dllexport)
+#define NWGRID_API __declspec(dllexport)
 #else
-#  define NWGRID_API __attribute__((visibility("default")))
+#define NWGRID_API __attribute__((visibility("default")))
 #endif
 
 constexpr int32_t Grid_Error_Overflow = 6;

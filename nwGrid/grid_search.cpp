@@ -39,8 +39,8 @@ struct Token {
         case Digit: return c >= U'0' && c <= U'9';
         case Literal: return c == ch;
         case Class: {
-            bool in = std::any_of(ranges.begin(), ranges.end(),
-                                  [c](const auto& r) { return c >= r.first && c <= r.second; });
+            bool in =
+                std::any_of(ranges.begin(), ranges.end(), [c](const auto& r) { return c >= r.first && c <= r.second; });
             return in != negate;
         }
         case Star: break;
@@ -124,9 +124,7 @@ std::string_view Searched_Text(const Grid_Layer& l, int32_t x, int32_t y) {
 
 }  // namespace
 
-bool Like_Match(std::string_view text, std::string_view pattern) {
-    return Match_Tokens(text, Parse_Pattern(pattern));
-}
+bool Like_Match(std::string_view text, std::string_view pattern) { return Match_Tokens(text, Parse_Pattern(pattern)); }
 
 Find_Hit Find_Cell(const Grid_Sheets& sheets, std::string_view pattern, bool backward) {
     Find_Hit hit;

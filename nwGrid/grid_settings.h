@@ -27,9 +27,10 @@ struct Grid_Settings {
 
 // The persisted properties, in the order they are read and written.
 inline constexpr std::array<std::string_view, 12> Persisted_Properties = {
-    "GridColor",      "SelectedGridColor", "FrameColor",      "SelectedFrameColor",
-    "FixedGridColor", "SelectedFixedGridColor", "GridLineColor", "TabVisible",
-    "TabClickEnabled", "RowCaption",       "ColCaption",      "LayerCaption"};
+    "GridColor",          "SelectedGridColor", "FrameColor",
+    "SelectedFrameColor", "FixedGridColor",    "SelectedFixedGridColor",
+    "GridLineColor",      "TabVisible",        "TabClickEnabled",
+    "RowCaption",         "ColCaption",        "LayerCaption"};
 
 // Tooltip of the tab strip while the tabs may be clicked for their menu.
 inline constexpr std::string_view Tab_Tooltip = "右クリックでメニュー表示";

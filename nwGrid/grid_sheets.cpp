@@ -91,8 +91,7 @@ bool Grid_Sheets::Insert_Layer(std::string_view name, int32_t at, const Layer_Sh
                                int32_t line_color) {
     if (at < 0 || at > LayerCount()) Fail();
     if (s.Xsize < 1 || s.Ysize < 1 || s.FixedXsNum < 1 || s.FixedYsNum < 1) Fail();
-    if (s.FixedXsNum2 < 0 || s.FixedXsNum2 > s.FixedXsNum || s.FixedYsNum2 < 0 || s.FixedYsNum2 > s.FixedYsNum)
-        Fail();
+    if (s.FixedXsNum2 < 0 || s.FixedXsNum2 > s.FixedXsNum || s.FixedYsNum2 < 0 || s.FixedYsNum2 > s.FixedYsNum) Fail();
     Check_Product(s.Xsize, s.Ysize);
     Check_Product(s.Xsize, s.FixedYsNum);
     Check_Product(s.Ysize, s.FixedXsNum);
@@ -190,9 +189,9 @@ Text_Array Grid_Sheets::Area_Array(Grid_Area area, int32_t layer) const {
     return a;
 }
 
-template <class Band, class Move_Cells>
-void Grid_Sheets::Insert_Bands(int32_t& count, int32_t cross, int32_t fixed, Grid_Area fixed_area,
-                               std::vector<Band>& bands, int32_t at, int32_t n, Move_Cells move_cells) {
+template <class Band, class Move_Cells> void Grid_Sheets::Insert_Bands(int32_t& count, int32_t cross, int32_t fixed,
+                                                                       Grid_Area fixed_area, std::vector<Band>& bands,
+                                                                       int32_t at, int32_t n, Move_Cells move_cells) {
     if (n < 1 || at < 0 || at > count) Fail();
     int64_t bands_after = int64_t(count) + n;
     if (bands_after > INT32_MAX) throw Grid_Error(Grid_Error_Overflow);
@@ -212,8 +211,7 @@ void Grid_Sheets::Insert_Bands(int32_t& count, int32_t cross, int32_t fixed, Gri
 }
 
 template <class Band, class Move_Cells>
-void Grid_Sheets::Delete_Bands(int32_t& count, std::vector<Band>& bands, int32_t at, int32_t n,
-                               Move_Cells move_cells) {
+void Grid_Sheets::Delete_Bands(int32_t& count, std::vector<Band>& bands, int32_t at, int32_t n, Move_Cells move_cells) {
     if (n < 1 || at < 0 || int64_t(at) + n > count || n >= count) Fail();
     move_cells();
     bands.erase(bands.begin() + at, bands.begin() + at + n);
@@ -267,9 +265,7 @@ void Number_Headers(Grid_Layer& l) {
         for (int32_t x = 0; x < l.Xsize; ++x) l.FixedYSCells.Set(x, 0, Number_Text(int64_t(x) + 1));
 }
 
-void Grid_Sheets::SwapLayers(int32_t a, int32_t b) {
-    std::swap(Layer(a), Layer(b));
-}
+void Grid_Sheets::SwapLayers(int32_t a, int32_t b) { std::swap(Layer(a), Layer(b)); }
 
 void Grid_Sheets::Move_Layer(int32_t from, int32_t to) {
     Layer(from);

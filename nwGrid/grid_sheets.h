@@ -58,8 +58,8 @@ struct Grid_Layer {
     std::string Name;
     std::array<std::string, 10> Data;  // free for the host
     int32_t Ysize = 0, Xsize = 0;
-    std::vector<Band_Format> ColFormat;    // Xsize
-    std::vector<int32_t> RowHeight;        // Ysize, pixels
+    std::vector<Band_Format> ColFormat;  // Xsize
+    std::vector<int32_t> RowHeight;      // Ysize, pixels
     int32_t FixedYsNum = 0, FixedYsNum2 = 0;
     int32_t FixedXsNum = 0, FixedXsNum2 = 0;
     std::vector<Band_Format> FixedRowFormat;  // FixedYsNum
@@ -85,9 +85,7 @@ struct Grid_Layer {
     int32_t Cursor_Min_X() const { return FixedXsNum2 - FixedXsNum; }
     int32_t Cursor_Min_Y() const { return FixedYsNum2 - FixedYsNum; }
     // Width of unified column X, height of unified row Y.
-    int32_t Column_Width(int32_t x) const {
-        return x < 0 ? FixedColFormat[x + FixedXsNum].Size : ColFormat[x].Size;
-    }
+    int32_t Column_Width(int32_t x) const { return x < 0 ? FixedColFormat[x + FixedXsNum].Size : ColFormat[x].Size; }
     int32_t Row_Height(int32_t y) const { return y < 0 ? FixedRowFormat[y + FixedYsNum].Size : RowHeight[y]; }
     // The ordered selection rectangle.
     int32_t Sel_X1() const { return SelStartX < SelEndX ? SelStartX : SelEndX; }
@@ -119,8 +117,7 @@ struct Text_Array {
 };
 
 // Element i of a band list or the like, failing with error 9 outside it.
-template <class T>
-T& Grid_At(std::vector<T>& list, int32_t i) {
+template <class T> T& Grid_At(std::vector<T>& list, int32_t i) {
     if (i < 0 || std::size_t(i) >= list.size()) throw Grid_Error(Grid_Error_Subscript);
     return list[std::size_t(i)];
 }
@@ -178,9 +175,9 @@ private:
     void Check_Total(Grid_Area area, int64_t change) const;
     // Rows or columns: `count` bands across `cross` grid bands and `fixed`
     // fixed ones; `bands` their sizes, `move_cells` moves the texts.
-    template <class Band, class Move_Cells>
-    void Insert_Bands(int32_t& count, int32_t cross, int32_t fixed, Grid_Area fixed_area, std::vector<Band>& bands,
-                      int32_t at, int32_t n, Move_Cells move_cells);
+    template <class Band, class Move_Cells> void Insert_Bands(int32_t& count, int32_t cross, int32_t fixed,
+                                                              Grid_Area fixed_area, std::vector<Band>& bands,
+                                                              int32_t at, int32_t n, Move_Cells move_cells);
     template <class Band, class Move_Cells>
     void Delete_Bands(int32_t& count, std::vector<Band>& bands, int32_t at, int32_t n, Move_Cells move_cells);
 };

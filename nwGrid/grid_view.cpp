@@ -13,8 +13,7 @@ int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, IN
 // The band walk shared by the hit tests: the first band from `first` to
 // `last` (both included) whose far edge lies beyond `pos`, the bands
 // starting at `start`; `last` when none does.
-template <class Size_Of>
-int32_t Band_At(int32_t pos, int64_t start, int32_t first, int32_t last, Size_Of size_of) {
+template <class Size_Of> int32_t Band_At(int32_t pos, int64_t start, int32_t first, int32_t last, Size_Of size_of) {
     int64_t edge = start;
     for (int32_t i = first; i <= last; ++i) {
         edge += size_of(i);
@@ -154,9 +153,8 @@ namespace {
 
 // The border walk: from band `first` to `last` starting at `start`, the
 // first band whose far edge is within 2 pixels of `pos` (or `last`).
-template <class Size_Of>
-bool Border_Near(int32_t pos, int64_t start, int32_t first, int32_t last, Size_Of size_of, int32_t& band,
-                 int32_t& band_start) {
+template <class Size_Of> bool Border_Near(int32_t pos, int64_t start, int32_t first, int32_t last, Size_Of size_of,
+                                          int32_t& band, int32_t& band_start) {
     int64_t edge_start = start;
     for (int32_t i = first;; ++i) {
         int64_t end = edge_start + size_of(i);
@@ -177,11 +175,13 @@ Border_Hit HitTestBorder(const Grid_Layer& l, int32_t x, int32_t y) {
     if (x < l.FixedColsWidth) {
         bool found;
         if (y > l.FixedRowsHeight + 2) {
-            found = Border_Near(y, l.FixedRowsHeight, l.TopRow, l.BottomRow,
-                                [&](int32_t r) { return l.RowHeight[std::size_t(r)]; }, band, start);
+            found = Border_Near(
+                y, l.FixedRowsHeight, l.TopRow, l.BottomRow, [&](int32_t r) { return l.RowHeight[std::size_t(r)]; },
+                band, start);
         } else {
-            found = Border_Near(y, 0, 0, l.FixedYsNum - 1,
-                                [&](int32_t r) { return l.FixedRowFormat[std::size_t(r)].Size; }, band, start);
+            found = Border_Near(
+                y, 0, 0, l.FixedYsNum - 1, [&](int32_t r) { return l.FixedRowFormat[std::size_t(r)].Size; }, band,
+                start);
             band -= l.FixedYsNum;
         }
         if (found) {
@@ -193,11 +193,13 @@ Border_Hit HitTestBorder(const Grid_Layer& l, int32_t x, int32_t y) {
     if (y < l.FixedRowsHeight) {
         bool found;
         if (x > l.FixedColsWidth + 2) {
-            found = Border_Near(x, l.FixedColsWidth, l.LeftCol, l.RightCol,
-                                [&](int32_t c) { return l.ColFormat[std::size_t(c)].Size; }, band, start);
+            found = Border_Near(
+                x, l.FixedColsWidth, l.LeftCol, l.RightCol, [&](int32_t c) { return l.ColFormat[std::size_t(c)].Size; },
+                band, start);
         } else {
-            found = Border_Near(x, 0, 0, l.FixedXsNum - 1,
-                                [&](int32_t c) { return l.FixedColFormat[std::size_t(c)].Size; }, band, start);
+            found = Border_Near(
+                x, 0, 0, l.FixedXsNum - 1, [&](int32_t c) { return l.FixedColFormat[std::size_t(c)].Size; }, band,
+                start);
             band -= l.FixedXsNum;
         }
         if (found) {
@@ -293,8 +295,15 @@ Key_Outcome Grid_Key_Down(Grid_Layer& l, int32_t key, bool shift, bool ctrl, int
         return out;
     }
     switch (key) {
-    case Key_Left: case Key_Right: case Key_Up: case Key_Down: case Key_Enter:
-    case Key_Tab: case Key_Page_Down: case Key_Page_Up: case Key_Home: break;
+    case Key_Left:
+    case Key_Right:
+    case Key_Up:
+    case Key_Down:
+    case Key_Enter:
+    case Key_Tab:
+    case Key_Page_Down:
+    case Key_Page_Up:
+    case Key_Home: break;
     default: return out;
     }
     if (ctrl) {
@@ -410,9 +419,7 @@ bool Outside_Cell_Area(const Grid_Layer& l, int32_t x, int32_t y, int32_t width,
     return y < l.FixedRowsHeight || x < l.FixedColsWidth || x > width || y > height;
 }
 
-bool Drag_Allows_Frame(const Grid_Layer& l) {
-    return l.SelStartX == -l.FixedXsNum || l.SelStartY == -l.FixedYsNum;
-}
+bool Drag_Allows_Frame(const Grid_Layer& l) { return l.SelStartX == -l.FixedXsNum || l.SelStartY == -l.FixedYsNum; }
 
 void Drag_To(Grid_Layer& l, int32_t x, int32_t y) {
     if (l.SelKind != Sel_Rows) l.SelEndX = x;

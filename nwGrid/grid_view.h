@@ -120,8 +120,7 @@ struct Key_Outcome {
     int32_t Paint = Paint_None;
     int32_t Old_X = 0, Old_Y = 0;
 };
-Key_Outcome Grid_Key_Down(Grid_Layer& layer, int32_t key, bool shift, bool ctrl, int32_t& edit_x,
-                          int32_t& edit_y);
+Key_Outcome Grid_Key_Down(Grid_Layer& layer, int32_t key, bool shift, bool ctrl, int32_t& edit_x, int32_t& edit_y);
 
 // The wheel: `direction` -1 toward the user (5 rows down), +1 away.
 void Wheel_Rows(Grid_Layer& layer, int32_t direction);

@@ -58,8 +58,7 @@ int32_t Emf_Frame_Units(int32_t pixels, double dpi) {
 
 class Emf_Paint_Engine : public QPaintEngine {
 public:
-    explicit Emf_Paint_Engine(Emf_Device& device)
-        : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+    explicit Emf_Paint_Engine(Emf_Device& device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
 
     bool begin(QPaintDevice*) override;
     bool end() override;
@@ -217,11 +216,11 @@ void Emf_Paint_Engine::Use_Pen(bool with_pen) {
     const bool cosmetic = pen_.isCosmetic() || pen_.widthF() <= 0;
     DWORD style = 0;
     switch (pen_.style()) {
-        case Qt::DashLine: style |= PS_DASH; break;
-        case Qt::DotLine: style |= PS_DOT; break;
-        case Qt::DashDotLine: style |= PS_DASHDOT; break;
-        case Qt::DashDotDotLine: style |= PS_DASHDOTDOT; break;
-        default: style |= PS_SOLID; break;
+    case Qt::DashLine: style |= PS_DASH; break;
+    case Qt::DotLine: style |= PS_DOT; break;
+    case Qt::DashDotLine: style |= PS_DASHDOT; break;
+    case Qt::DashDotDotLine: style |= PS_DASHDOTDOT; break;
+    default: style |= PS_SOLID; break;
     }
     // A one-pixel (cosmetic) line is one canvas pixel wide, as on the screen:
     // players draw cosmetic EMF pens at widths of their own choice.
@@ -230,15 +229,15 @@ void Emf_Paint_Engine::Use_Pen(bool with_pen) {
         style |= PS_ENDCAP_ROUND | PS_JOIN_ROUND;
     } else {
         switch (pen_.capStyle()) {
-            case Qt::FlatCap: style |= PS_ENDCAP_FLAT; break;
-            case Qt::SquareCap: style |= PS_ENDCAP_SQUARE; break;
-            default: style |= PS_ENDCAP_ROUND; break;
+        case Qt::FlatCap: style |= PS_ENDCAP_FLAT; break;
+        case Qt::SquareCap: style |= PS_ENDCAP_SQUARE; break;
+        default: style |= PS_ENDCAP_ROUND; break;
         }
         switch (pen_.joinStyle()) {
-            case Qt::MiterJoin:
-            case Qt::SvgMiterJoin: style |= PS_JOIN_MITER; break;
-            case Qt::BevelJoin: style |= PS_JOIN_BEVEL; break;
-            default: style |= PS_JOIN_ROUND; break;
+        case Qt::MiterJoin:
+        case Qt::SvgMiterJoin: style |= PS_JOIN_MITER; break;
+        case Qt::BevelJoin: style |= PS_JOIN_BEVEL; break;
+        default: style |= PS_JOIN_ROUND; break;
         }
         // At least one canvas pixel, as every line is on the canvas.
         width = DWORD(std::max<LONG>(kUnits, To_Long(pen_.widthF() * Scale_Of(transform_))));
@@ -308,8 +307,10 @@ void Emf_Paint_Engine::Polygons(const QList<QPolygonF>& parts, bool fill, bool s
             Use_Fill_Mode(rule);
             Use_Brush(true);
             Use_Pen(false);
-            if (counts.size() == 1) Polygon(dc_, all.data(), counts[0]);
-            else PolyPolygon(dc_, all.data(), counts.data(), INT(counts.size()));
+            if (counts.size() == 1)
+                Polygon(dc_, all.data(), counts[0]);
+            else
+                PolyPolygon(dc_, all.data(), counts.data(), INT(counts.size()));
         }
     }
     if (!stroke) return;
@@ -407,14 +408,37 @@ void Emf_Paint_Engine::Bitmap(const QRect& dest, const QImage& rgb) {
     constexpr int fixed = 80, info_size = 40;
     QByteArray rec(fixed + info_size + int(bits.size()), '\0');
     const int32_t l = dest.left(), t = dest.top(), dw = dest.width(), dh = dest.height();
-    const uint32_t head[] = {81u, uint32_t(rec.size()),
-                             0, 0, uint32_t(viewport_w_ - 1), uint32_t(viewport_h_ - 1),  // bounds: the whole picture
-                             uint32_t(l), uint32_t(t), 0, 0, uint32_t(w), uint32_t(h),
-                             uint32_t(fixed), uint32_t(info_size), uint32_t(fixed + info_size), uint32_t(bits.size()),
-                             0 /* DIB_RGB_COLORS */, 0x00CC0020 /* SRCCOPY */, uint32_t(dw), uint32_t(dh)};
+    const uint32_t head[] = {81u,
+                             uint32_t(rec.size()),
+                             0,
+                             0,
+                             uint32_t(viewport_w_ - 1),
+                             uint32_t(viewport_h_ - 1),  // bounds: the whole picture
+                             uint32_t(l),
+                             uint32_t(t),
+                             0,
+                             0,
+                             uint32_t(w),
+                             uint32_t(h),
+                             uint32_t(fixed),
+                             uint32_t(info_size),
+                             uint32_t(fixed + info_size),
+                             uint32_t(bits.size()),
+                             0 /* DIB_RGB_COLORS */,
+                             0x00CC0020 /* SRCCOPY */,
+                             uint32_t(dw),
+                             uint32_t(dh)};
     std::memcpy(rec.data(), head, sizeof head);
-    const uint32_t info[] = {uint32_t(info_size), uint32_t(w), uint32_t(h), 1u | (24u << 16), 0 /* BI_RGB */,
-                             uint32_t(bits.size()), 0, 0, 0, 0};
+    const uint32_t info[] = {uint32_t(info_size),
+                             uint32_t(w),
+                             uint32_t(h),
+                             1u | (24u << 16),
+                             0 /* BI_RGB */,
+                             uint32_t(bits.size()),
+                             0,
+                             0,
+                             0,
+                             0};
     std::memcpy(rec.data() + fixed, info, sizeof info);
     std::memcpy(rec.data() + fixed + info_size, bits.data(), bits.size());
     SetPixel(dc_, kBitmap_Marker_X, LONG(bitmaps_.size()), 0);
@@ -568,18 +592,18 @@ QPaintEngine* Emf_Device::paintEngine() const { return engine_.get(); }
 
 int Emf_Device::metric(PaintDeviceMetric m) const {
     switch (m) {
-        case PdmWidth: return Logical_Width();
-        case PdmHeight: return Logical_Height();
-        case PdmWidthMM: return int(std::lround(frame_w_ / 100.0));
-        case PdmHeightMM: return int(std::lround(frame_h_ / 100.0));
-        case PdmNumColors: return INT32_MAX;
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return int(std::lround(dpi_ * kUnits));
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
+    case PdmWidth: return Logical_Width();
+    case PdmHeight: return Logical_Height();
+    case PdmWidthMM: return int(std::lround(frame_w_ / 100.0));
+    case PdmHeightMM: return int(std::lround(frame_h_ / 100.0));
+    case PdmNumColors: return INT32_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return int(std::lround(dpi_ * kUnits));
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    default: return 0;
     }
 }

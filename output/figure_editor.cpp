@@ -51,8 +51,10 @@ std::vector<std::string> Characters(const std::string& text) {
 std::string Four(double v) { return General_Number_Text(float(v)).substr(0, 4); }
 
 double Normal_Angle(double a) {
-    if (a < 0) a += 360;
-    else if (a > 360) a -= 360;
+    if (a < 0)
+        a += 360;
+    else if (a > 360)
+        a -= 360;
     return a;
 }
 
@@ -90,11 +92,11 @@ int32_t Figure_Editor::Mode_Tab(int32_t mode) { return mode >= 2 && mode <= 8 ? 
 int32_t& Figure_Editor::Count(int16_t kind) {
     Fig_Counts& c = *env_.Counts;
     switch (kind) {
-        case Fig_Kind_Text: return c.Fig_Text_Num;
-        case Fig_Kind_Line: return c.Fig_Line_Num;
-        case Fig_Kind_Circle: return c.Fig_Circle_Num;
-        case Fig_Kind_Point: return c.Fig_Point_Num;
-        default: return c.Fig_Image_Num;
+    case Fig_Kind_Text: return c.Fig_Text_Num;
+    case Fig_Kind_Line: return c.Fig_Line_Num;
+    case Fig_Kind_Circle: return c.Fig_Circle_Num;
+    case Fig_Kind_Point: return c.Fig_Point_Num;
+    default: return c.Fig_Image_Num;
     }
 }
 
@@ -103,11 +105,11 @@ void Figure_Editor::Prepare(int16_t kind) {
     Fig_Slot_Ready(f.Fig_Index, env_.Counts->Fig_Num);
     const int32_t n = Count(kind);
     switch (kind) {
-        case Fig_Kind_Text: Fig_Slot_Ready(f.Fig_Text, n); break;
-        case Fig_Kind_Line: Fig_Slot_Ready(f.Fig_Line, n); break;
-        case Fig_Kind_Circle: Fig_Slot_Ready(f.Fig_Circle, n); break;
-        case Fig_Kind_Point: Fig_Slot_Ready(f.Fig_Point, n); break;
-        default: Fig_Slot_Ready(f.Fig_Image, n); break;
+    case Fig_Kind_Text: Fig_Slot_Ready(f.Fig_Text, n); break;
+    case Fig_Kind_Line: Fig_Slot_Ready(f.Fig_Line, n); break;
+    case Fig_Kind_Circle: Fig_Slot_Ready(f.Fig_Circle, n); break;
+    case Fig_Kind_Point: Fig_Slot_Ready(f.Fig_Point, n); break;
+    default: Fig_Slot_Ready(f.Fig_Image, n); break;
     }
     Fig_Edit_Order = env_.Counts->Fig_Num;
     Fig_Edit_Index = n;
@@ -141,8 +143,10 @@ void Figure_Editor::Half_Image_Size(const Fig_Image_Info& f, double& hw, double&
     const double L = double(env_.Ctx->Base_Size) * f.Size / 100 / 2;
     hw = hh = L;
     if (p.Width <= 0 || p.Height <= 0) return;
-    if (p.Height < p.Width) hh = L * p.Height / p.Width;
-    else hw = L * p.Width / p.Height;
+    if (p.Height < p.Width)
+        hh = L * p.Height / p.Width;
+    else
+        hw = L * p.Width / p.Height;
 }
 
 Point_Data Figure_Editor::View_Centre() const {
@@ -269,92 +273,93 @@ void Figure_Editor::Load_Figure(int16_t kind) {
         }
         Fig_Edit_Points.clear();
         for (int32_t k = 0; k < n; ++k)
-            if (first + k >= 0 && std::size_t(first + k) < pool.size()) Fig_Edit_Points.push_back(pool[std::size_t(first + k)]);
+            if (first + k >= 0 && std::size_t(first + k) < pool.size())
+                Fig_Edit_Points.push_back(pool[std::size_t(first + k)]);
     };
     switch (kind) {
-        case Fig_Kind_Text:
-            Fig_Undo_Text = Text();
-            Fig_Mode = 2;
-            break;
-        case Fig_Kind_Line:
-            Fig_Undo_Line = Line();
-            take_points(f.Fig_Line_Points, Line().First_Point, Line().Point_Num);
-            Line_First = !registered;
-            Fig_Sub_Mode = 0;
-            Fig_Mode = 3;
-            Cursor(Fig_Cursor::Default);
-            break;
-        case Fig_Kind_Circle:
-            Fig_Undo_Circle = Circle();
-            Circle_First = !registered;
-            Fig_Sub_Mode = 0;
-            Fig_Mode = 5;
-            Cursor(Fig_Cursor::Default);
-            break;
-        case Fig_Kind_Point:
-            Fig_Undo_Point = Point();
-            take_points(f.Fig_Point_Points, Point().First_Point, Point().Point_Num);
-            Fig_Sub_Mode = 0;
-            Fig_Mode = 7;
-            Cursor(Fig_Cursor::Default);
-            break;
-        default:
-            Fig_Undo_Image = Image();
-            Fig_Sub_Mode = registered ? 1 : 0;
-            Fig_Mode = 8;
-            Cursor(Fig_Cursor::Default);
-            break;
+    case Fig_Kind_Text:
+        Fig_Undo_Text = Text();
+        Fig_Mode = 2;
+        break;
+    case Fig_Kind_Line:
+        Fig_Undo_Line = Line();
+        take_points(f.Fig_Line_Points, Line().First_Point, Line().Point_Num);
+        Line_First = !registered;
+        Fig_Sub_Mode = 0;
+        Fig_Mode = 3;
+        Cursor(Fig_Cursor::Default);
+        break;
+    case Fig_Kind_Circle:
+        Fig_Undo_Circle = Circle();
+        Circle_First = !registered;
+        Fig_Sub_Mode = 0;
+        Fig_Mode = 5;
+        Cursor(Fig_Cursor::Default);
+        break;
+    case Fig_Kind_Point:
+        Fig_Undo_Point = Point();
+        take_points(f.Fig_Point_Points, Point().First_Point, Point().Point_Num);
+        Fig_Sub_Mode = 0;
+        Fig_Mode = 7;
+        Cursor(Fig_Cursor::Default);
+        break;
+    default:
+        Fig_Undo_Image = Image();
+        Fig_Sub_Mode = registered ? 1 : 0;
+        Fig_Mode = 8;
+        Cursor(Fig_Cursor::Default);
+        break;
     }
     Redraw();
 }
 
 void Figure_Editor::Restore_Edited_Figure() {
     switch (Fig_Mode) {
-        case 2: Text() = Fig_Undo_Text; break;
-        case 3: Line() = Fig_Undo_Line; break;
-        case 5: Circle() = Fig_Undo_Circle; break;
-        case 7: Point() = Fig_Undo_Point; break;
-        case 8: Image() = Fig_Undo_Image; break;
-        default: break;
+    case 2: Text() = Fig_Undo_Text; break;
+    case 3: Line() = Fig_Undo_Line; break;
+    case 5: Circle() = Fig_Undo_Circle; break;
+    case 7: Point() = Fig_Undo_Point; break;
+    case 8: Image() = Fig_Undo_Image; break;
+    default: break;
     }
 }
 
 void Figure_Editor::Start_Page(int32_t tab) {
     Restore_Edited_Figure();
     switch (tab) {
-        case 0: {
-            const Point_Data c = Visible_Centre();
-            New_Text("", c.X, c.Y, 0, 0);
-            break;
-        }
-        case 1: New_Line(0); break;
-        case 2: New_Line(1); break;
-        case 3: New_Circle(0); break;
-        case 4: New_Circle(1); break;
-        case 5: New_Point(); break;
-        case 6: New_Image(); break;
-        default:
-            if (env_.View) env_.View->Restore_Picture();
-            Fig_Mode = 99;
-            Cursor(Fig_Cursor::Default);
-            break;
+    case 0: {
+        const Point_Data c = Visible_Centre();
+        New_Text("", c.X, c.Y, 0, 0);
+        break;
+    }
+    case 1: New_Line(0); break;
+    case 2: New_Line(1); break;
+    case 3: New_Circle(0); break;
+    case 4: New_Circle(1); break;
+    case 5: New_Point(); break;
+    case 6: New_Image(); break;
+    default:
+        if (env_.View) env_.View->Restore_Picture();
+        Fig_Mode = 99;
+        Cursor(Fig_Cursor::Default);
+        break;
     }
 }
 
 void Figure_Editor::Start_Again(bool at_visible_centre) {
     switch (Fig_Mode) {
-        case 2: {
-            const Point_Data c = at_visible_centre ? Visible_Centre() : View_Centre();
-            New_Text("", c.X, c.Y, 0, 0);
-            break;
-        }
-        case 3: New_Line(0); break;
-        case 4: New_Line(1); break;
-        case 5: New_Circle(0); break;
-        case 6: New_Circle(1); break;
-        case 7: New_Point(); break;
-        case 8: New_Image(); break;
-        default: break;
+    case 2: {
+        const Point_Data c = at_visible_centre ? Visible_Centre() : View_Centre();
+        New_Text("", c.X, c.Y, 0, 0);
+        break;
+    }
+    case 3: New_Line(0); break;
+    case 4: New_Line(1); break;
+    case 5: New_Circle(0); break;
+    case 6: New_Circle(1); break;
+    case 7: New_Point(); break;
+    case 8: New_Image(); break;
+    default: break;
     }
 }
 
@@ -365,72 +370,72 @@ std::string Figure_Editor::Register(const Fig_Register_Input& in) {
     Fig_Counts& c = *env_.Counts;
     const bool is_new = !Registered();
     switch (Fig_Mode) {
-        case 2:
-            if (Text().Text.empty()) return "文字列を入力してください";
-            Fig_Text_Font = Text().Font;
-            if (is_new) ++c.Fig_Text_Num;
-            break;
-        case 3: {
-            const int32_t n = Line().Point_Num;
-            if (n <= 1) return "線がありません";
-            if (n == 2 && Same_Point(Fig_Edit_Points[0], Fig_Edit_Points[1])) return "線がありません。";
-            const int32_t old = is_new ? 0 : Fig_Undo_Line.Point_Num;
-            Fig_Replace_Run(f, c, Fig_Kind_Line, Fig_Edit_Index, old, Fig_Edit_Points, n);
-            Set_Fig_Line_Rect(f, Fig_Edit_Index);
-            if (is_new) ++c.Fig_Line_Num;
-            break;
+    case 2:
+        if (Text().Text.empty()) return "文字列を入力してください";
+        Fig_Text_Font = Text().Font;
+        if (is_new) ++c.Fig_Text_Num;
+        break;
+    case 3: {
+        const int32_t n = Line().Point_Num;
+        if (n <= 1) return "線がありません";
+        if (n == 2 && Same_Point(Fig_Edit_Points[0], Fig_Edit_Points[1])) return "線がありません。";
+        const int32_t old = is_new ? 0 : Fig_Undo_Line.Point_Num;
+        Fig_Replace_Run(f, c, Fig_Kind_Line, Fig_Edit_Index, old, Fig_Edit_Points, n);
+        Set_Fig_Line_Rect(f, Fig_Edit_Index);
+        if (is_new) ++c.Fig_Line_Num;
+        break;
+    }
+    case 4: {
+        const int32_t n = int32_t(Fig_Connect_Rows.size());
+        if (n < 2) return "二箇所以上オブジェクトを選択してください";
+        std::vector<Point_Data> points(static_cast<std::size_t>(n));
+        for (int32_t j = 0; j < n; ++j)
+            if (env_.Object_Point) env_.Object_Point(Fig_Connect_Rows[std::size_t(j)], points[std::size_t(j)]);
+        Fig_Replace_Run(f, c, Fig_Kind_Line, Fig_Edit_Index, 0, points, n);
+        Set_Fig_Line_Rect(f, Fig_Edit_Index);
+        ++c.Fig_Line_Num;
+        break;
+    }
+    case 5:
+        if (is_new) ++c.Fig_Circle_Num;
+        break;
+    case 6: {
+        const float r = float(in.Radius * env_.Scale_Value);
+        const int32_t j = int32_t(in.Object_Rows.size());
+        if (!(r != 0) || j == 0) return "オブジェクトを選択、半径を指定してください";
+        Fig_Circle_Info templ = Circle();
+        templ.Radius_Red = templ.Radius_Blue = r;
+        f.Fig_Index.resize(std::max(f.Fig_Index.size(), std::size_t(c.Fig_Num + j)));
+        f.Fig_Circle.resize(std::max(f.Fig_Circle.size(), std::size_t(c.Fig_Circle_Num + j)));
+        for (int32_t l = 0; l < j; ++l) {
+            Fig_Circle_Info one = templ;
+            Point_Data p{one.X, one.Y};
+            if (env_.Object_Point) env_.Object_Point(in.Object_Rows[std::size_t(l)], p);
+            one.X = p.X;
+            one.Y = p.Y;
+            f.Fig_Circle[std::size_t(c.Fig_Circle_Num + l)] = one;
+            f.Fig_Index[std::size_t(c.Fig_Num + l)] =
+                Fig_Index_Item{Fig_Kind_Circle, c.Fig_Circle_Num + l, Fig_Edit_Entry.Layer, Fig_Edit_Entry.Data, 0};
         }
-        case 4: {
-            const int32_t n = int32_t(Fig_Connect_Rows.size());
-            if (n < 2) return "二箇所以上オブジェクトを選択してください";
-            std::vector<Point_Data> points(static_cast<std::size_t>(n));
-            for (int32_t j = 0; j < n; ++j)
-                if (env_.Object_Point) env_.Object_Point(Fig_Connect_Rows[std::size_t(j)], points[std::size_t(j)]);
-            Fig_Replace_Run(f, c, Fig_Kind_Line, Fig_Edit_Index, 0, points, n);
-            Set_Fig_Line_Rect(f, Fig_Edit_Index);
-            ++c.Fig_Line_Num;
-            break;
-        }
-        case 5:
-            if (is_new) ++c.Fig_Circle_Num;
-            break;
-        case 6: {
-            const float r = float(in.Radius * env_.Scale_Value);
-            const int32_t j = int32_t(in.Object_Rows.size());
-            if (!(r != 0) || j == 0) return "オブジェクトを選択、半径を指定してください";
-            Fig_Circle_Info templ = Circle();
-            templ.Radius_Red = templ.Radius_Blue = r;
-            f.Fig_Index.resize(std::max(f.Fig_Index.size(), std::size_t(c.Fig_Num + j)));
-            f.Fig_Circle.resize(std::max(f.Fig_Circle.size(), std::size_t(c.Fig_Circle_Num + j)));
-            for (int32_t l = 0; l < j; ++l) {
-                Fig_Circle_Info one = templ;
-                Point_Data p{one.X, one.Y};
-                if (env_.Object_Point) env_.Object_Point(in.Object_Rows[std::size_t(l)], p);
-                one.X = p.X;
-                one.Y = p.Y;
-                f.Fig_Circle[std::size_t(c.Fig_Circle_Num + l)] = one;
-                f.Fig_Index[std::size_t(c.Fig_Num + l)] =
-                    Fig_Index_Item{Fig_Kind_Circle, c.Fig_Circle_Num + l, Fig_Edit_Entry.Layer, Fig_Edit_Entry.Data, 0};
-            }
-            c.Fig_Num += j;
-            c.Fig_Circle_Num += j;
-            break;
-        }
-        case 7: {
-            const int32_t n = Point().Point_Num;
-            if (n == 0) return "一箇所以上点を設定してください";
-            const int32_t old = is_new ? 0 : Fig_Undo_Point.Point_Num;
-            Fig_Replace_Run(f, c, Fig_Kind_Point, Fig_Edit_Index, old, Fig_Edit_Points, n);
-            if (is_new) ++c.Fig_Point_Num;
-            break;
-        }
-        case 8:
-            if (Fig_Sub_Mode == 0) return "画像を指定してください";
-            Image().Under_Map = in.Under_Map ? -1 : 0;
-            Image().Inner_Color_On = in.Inner_Color ? -1 : 0;
-            if (is_new) ++c.Fig_Image_Num;
-            break;
-        default: return {};
+        c.Fig_Num += j;
+        c.Fig_Circle_Num += j;
+        break;
+    }
+    case 7: {
+        const int32_t n = Point().Point_Num;
+        if (n == 0) return "一箇所以上点を設定してください";
+        const int32_t old = is_new ? 0 : Fig_Undo_Point.Point_Num;
+        Fig_Replace_Run(f, c, Fig_Kind_Point, Fig_Edit_Index, old, Fig_Edit_Points, n);
+        if (is_new) ++c.Fig_Point_Num;
+        break;
+    }
+    case 8:
+        if (Fig_Sub_Mode == 0) return "画像を指定してください";
+        Image().Under_Map = in.Under_Map ? -1 : 0;
+        Image().Inner_Color_On = in.Inner_Color ? -1 : 0;
+        if (is_new) ++c.Fig_Image_Num;
+        break;
+    default: return {};
     }
     if (Fig_Mode != 6) {
         Fig_Slot_Ready(f.Fig_Index, Fig_Edit_Order);
@@ -618,54 +623,54 @@ void Figure_Editor::Respace_Text() {
 
 void Figure_Editor::Fig_MouseDown(float x, float y, bool& drag) {
     switch (Fig_Mode) {
-        case 2: Text_MouseDown(x, y, drag); break;
-        case 3: Line_MouseDown(x, y, drag); break;
-        case 5: Circle_MouseDown(x, y, drag); break;
-        case 7: Point_MouseDown(x, y, drag); break;
-        case 8: Image_MouseDown(x, y, drag); break;
-        case 99: drag = true; break;
-        default: break;
+    case 2: Text_MouseDown(x, y, drag); break;
+    case 3: Line_MouseDown(x, y, drag); break;
+    case 5: Circle_MouseDown(x, y, drag); break;
+    case 7: Point_MouseDown(x, y, drag); break;
+    case 8: Image_MouseDown(x, y, drag); break;
+    case 99: drag = true; break;
+    default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseMove(float x, float y) {
     switch (Fig_Mode) {
-        case 2: Text_MouseMove(x, y); break;
-        case 3: Line_MouseMove(x, y); break;
-        case 5: Circle_MouseMove(x, y); break;
-        case 7: Point_MouseMove(x, y); break;
-        case 8: Image_MouseMove(x, y); break;
-        default: break;
+    case 2: Text_MouseMove(x, y); break;
+    case 3: Line_MouseMove(x, y); break;
+    case 5: Circle_MouseMove(x, y); break;
+    case 7: Point_MouseMove(x, y); break;
+    case 8: Image_MouseMove(x, y); break;
+    default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseUp_LeftButton(float px, float py, float x, float y) {
     switch (Fig_Mode) {
-        case 2:
-            Cursor(Fig_Cursor::Default);
-            Redraw();
-            break;
-        case 3: Line_MouseUp(x, y); break;
-        case 5: Circle_MouseUp(x, y); break;
-        case 7: Point_MouseUp(x, y); break;
-        case 8: Image_MouseUp(x, y); break;
-        case 99: Select_Figure_At(px, py); break;
-        default: break;
+    case 2:
+        Cursor(Fig_Cursor::Default);
+        Redraw();
+        break;
+    case 3: Line_MouseUp(x, y); break;
+    case 5: Circle_MouseUp(x, y); break;
+    case 7: Point_MouseUp(x, y); break;
+    case 8: Image_MouseUp(x, y); break;
+    case 99: Select_Figure_At(px, py); break;
+    default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseUp_RightButton() {
     switch (Fig_Mode) {
-        case 2:
-            Text() = Fig_Text_Backup;
-            Cursor(Fig_Cursor::Default);
-            Redraw();
-            break;
-        case 3: Line_Drag_Cancel(); break;
-        case 5: Circle_Drag_Cancel(); break;
-        case 7: Point_Drag_Cancel(); break;
-        case 8: Image_Drag_Cancel(); break;
-        default: break;
+    case 2:
+        Text() = Fig_Text_Backup;
+        Cursor(Fig_Cursor::Default);
+        Redraw();
+        break;
+    case 3: Line_Drag_Cancel(); break;
+    case 5: Circle_Drag_Cancel(); break;
+    case 7: Point_Drag_Cancel(); break;
+    case 8: Image_Drag_Cancel(); break;
+    default: break;
     }
 }
 
@@ -731,52 +736,52 @@ void Figure_Editor::Line_MouseDown(float x, float y, bool& drag) {
         return;
     }
     switch (Fig_Sub_Mode) {
-        case 0:
-        case 1:
-        case 4: drag = true; break;
-        case 2: {
-            const float px = float(MapX_to_ScrX(c, x)), py = float(MapY_to_ScrY(c, y));
-            int32_t best = -1;
-            double dist = 0;
-            for (int32_t i = 0; i + 1 < n; ++i) {
-                const Point_Data& a = Fig_Edit_Points[std::size_t(i)];
-                const Point_Data& b = Fig_Edit_Points[std::size_t(i + 1)];
-                const double d = Segment_Pixels(px, py, float(MapX_to_ScrX(c, a.X)), float(MapY_to_ScrY(c, a.Y)),
-                                                float(MapX_to_ScrX(c, b.X)), float(MapY_to_ScrY(c, b.Y)));
-                if (best < 0 || d < dist) best = i, dist = d;
-            }
-            if (best < 0 || dist >= 10 || !Grow_Points(n + 1)) {
-                drag = false;
-                return;
-            }
-            Fig_Edit_Points.insert(Fig_Edit_Points.begin() + best + 1, Point_Data{x, y});
-            Fig_Edit_Vertex = best + 1;
-            l.Point_Num = int16_t(n + 1);
-            Redraw();
-            drag = true;
-            break;
+    case 0:
+    case 1:
+    case 4: drag = true; break;
+    case 2: {
+        const float px = float(MapX_to_ScrX(c, x)), py = float(MapY_to_ScrY(c, y));
+        int32_t best = -1;
+        double dist = 0;
+        for (int32_t i = 0; i + 1 < n; ++i) {
+            const Point_Data& a = Fig_Edit_Points[std::size_t(i)];
+            const Point_Data& b = Fig_Edit_Points[std::size_t(i + 1)];
+            const double d = Segment_Pixels(px, py, float(MapX_to_ScrX(c, a.X)), float(MapY_to_ScrY(c, a.Y)),
+                                            float(MapX_to_ScrX(c, b.X)), float(MapY_to_ScrY(c, b.Y)));
+            if (best < 0 || d < dist) best = i, dist = d;
         }
-        case 3: {
-            double dist = 0;
-            const int32_t i = Near_Edited_Line_Point(x, y, dist);
-            if (dist >= 10) {
-                drag = false;
-                return;
-            }
-            Fig_Edit_Vertex = i;
-            Fig_Drag_Start = Fig_Edit_Points[std::size_t(i)];
-            Fig_Edit_Points[std::size_t(i)] = {x, y};
-            Redraw();
-            drag = true;
-            break;
+        if (best < 0 || dist >= 10 || !Grow_Points(n + 1)) {
+            drag = false;
+            return;
         }
-        case 5:
-            Fig_Drag_Start = {x, y};
-            Fig_Saved_Points.assign(Fig_Edit_Points.begin(), Fig_Edit_Points.begin() + n);
-            Cursor(Fig_Cursor::Drag);
-            drag = true;
-            break;
-        default: break;
+        Fig_Edit_Points.insert(Fig_Edit_Points.begin() + best + 1, Point_Data{x, y});
+        Fig_Edit_Vertex = best + 1;
+        l.Point_Num = int16_t(n + 1);
+        Redraw();
+        drag = true;
+        break;
+    }
+    case 3: {
+        double dist = 0;
+        const int32_t i = Near_Edited_Line_Point(x, y, dist);
+        if (dist >= 10) {
+            drag = false;
+            return;
+        }
+        Fig_Edit_Vertex = i;
+        Fig_Drag_Start = Fig_Edit_Points[std::size_t(i)];
+        Fig_Edit_Points[std::size_t(i)] = {x, y};
+        Redraw();
+        drag = true;
+        break;
+    }
+    case 5:
+        Fig_Drag_Start = {x, y};
+        Fig_Saved_Points.assign(Fig_Edit_Points.begin(), Fig_Edit_Points.begin() + n);
+        Cursor(Fig_Cursor::Drag);
+        drag = true;
+        break;
+    default: break;
     }
 }
 
@@ -813,39 +818,39 @@ void Figure_Editor::Line_MouseUp(float x, float y) {
         return;
     }
     switch (Fig_Sub_Mode) {
-        case 0:
-        case 1: {
-            int32_t m = n;
-            if (n == 2 && Same_Point(Fig_Edit_Points[0], Fig_Edit_Points[1])) m = 1;
-            if (Fig_Sub_Mode == 0 && m > 0 && Same_Point(Fig_Edit_Points[std::size_t(m - 1)], Point_Data{x, y})) break;
-            if (!Grow_Points(m + 1)) break;
-            if (Fig_Sub_Mode == 0) {
-                Fig_Edit_Points[std::size_t(m)] = {x, y};
-            } else {
-                for (int32_t i = m; i > 0; --i) Fig_Edit_Points[std::size_t(i)] = Fig_Edit_Points[std::size_t(i - 1)];
-                Fig_Edit_Points[0] = {x, y};
-            }
-            l.Point_Num = int16_t(m + 1);
-            break;
+    case 0:
+    case 1: {
+        int32_t m = n;
+        if (n == 2 && Same_Point(Fig_Edit_Points[0], Fig_Edit_Points[1])) m = 1;
+        if (Fig_Sub_Mode == 0 && m > 0 && Same_Point(Fig_Edit_Points[std::size_t(m - 1)], Point_Data{x, y})) break;
+        if (!Grow_Points(m + 1)) break;
+        if (Fig_Sub_Mode == 0) {
+            Fig_Edit_Points[std::size_t(m)] = {x, y};
+        } else {
+            for (int32_t i = m; i > 0; --i) Fig_Edit_Points[std::size_t(i)] = Fig_Edit_Points[std::size_t(i - 1)];
+            Fig_Edit_Points[0] = {x, y};
         }
-        case 2: Fig_Edit_Points[std::size_t(Fig_Edit_Vertex)] = {x, y}; break;
-        case 4:
-            if (n > 2) {
-                double dist = 0;
-                const int32_t i = Near_Edited_Line_Point(x, y, dist);
-                if (dist < 10) {
-                    Fig_Edit_Points.erase(Fig_Edit_Points.begin() + i);
-                    l.Point_Num = int16_t(n - 1);
-                }
+        l.Point_Num = int16_t(m + 1);
+        break;
+    }
+    case 2: Fig_Edit_Points[std::size_t(Fig_Edit_Vertex)] = {x, y}; break;
+    case 4:
+        if (n > 2) {
+            double dist = 0;
+            const int32_t i = Near_Edited_Line_Point(x, y, dist);
+            if (dist < 10) {
+                Fig_Edit_Points.erase(Fig_Edit_Points.begin() + i);
+                l.Point_Num = int16_t(n - 1);
             }
-            break;
-        case 5:
-            for (std::size_t i = 0; i < Fig_Saved_Points.size(); ++i)
-                Fig_Edit_Points[i] = {Fig_Saved_Points[i].X + (x - Fig_Drag_Start.X),
-                                      Fig_Saved_Points[i].Y + (y - Fig_Drag_Start.Y)};
-            Cursor(Fig_Cursor::Default);
-            break;
-        default: break;
+        }
+        break;
+    case 5:
+        for (std::size_t i = 0; i < Fig_Saved_Points.size(); ++i)
+            Fig_Edit_Points[i] = {Fig_Saved_Points[i].X + (x - Fig_Drag_Start.X),
+                                  Fig_Saved_Points[i].Y + (y - Fig_Drag_Start.Y)};
+        Cursor(Fig_Cursor::Default);
+        break;
+    default: break;
     }
     Redraw();
 }
@@ -888,67 +893,67 @@ void Figure_Editor::Circle_MouseDown(float x, float y, bool& drag) {
     Fig_Circle_Info& f = Circle();
     const Draw_Context& c = *env_.Ctx;
     switch (Fig_Sub_Mode) {
-        case -1:
-            f.X = x;
-            f.Y = y;
-            f.Radius_Red = f.Radius_Blue = f.Angle = 0;
-            f.Line_Pat = env_.Presets->Default_Line_Pattern;
-            drag = true;
-            break;
-        case 0: {
-            Fig_Circle_Handle = -1;
-            const double px = MapX_to_ScrX(c, x), py = MapY_to_ScrY(c, y);
-            double best = 10;
-            for (int16_t h = 0; h < 4; ++h) {
-                const double d = Distance(px, py, Fig_Circle_Handles[std::size_t(h)].X,
-                                          Fig_Circle_Handles[std::size_t(h)].Y);
-                if (d < best) best = d, Fig_Circle_Handle = h;
-            }
-            Fig_Circle_Backup = f;
-            drag = true;
-            break;
+    case -1:
+        f.X = x;
+        f.Y = y;
+        f.Radius_Red = f.Radius_Blue = f.Angle = 0;
+        f.Line_Pat = env_.Presets->Default_Line_Pattern;
+        drag = true;
+        break;
+    case 0: {
+        Fig_Circle_Handle = -1;
+        const double px = MapX_to_ScrX(c, x), py = MapY_to_ScrY(c, y);
+        double best = 10;
+        for (int16_t h = 0; h < 4; ++h) {
+            const double d =
+                Distance(px, py, Fig_Circle_Handles[std::size_t(h)].X, Fig_Circle_Handles[std::size_t(h)].Y);
+            if (d < best) best = d, Fig_Circle_Handle = h;
         }
-        case 1:
-            Fig_Drag_Start = {x, y};
-            Fig_Circle_Backup = f;
-            Cursor(Fig_Cursor::Drag);
-            drag = true;
-            break;
-        default: break;
+        Fig_Circle_Backup = f;
+        drag = true;
+        break;
+    }
+    case 1:
+        Fig_Drag_Start = {x, y};
+        Fig_Circle_Backup = f;
+        Cursor(Fig_Cursor::Drag);
+        drag = true;
+        break;
+    default: break;
     }
 }
 
 void Figure_Editor::Circle_MouseMove(float x, float y) {
     Fig_Circle_Info& f = Circle();
     switch (Fig_Sub_Mode) {
-        case -1:
-            f.Radius_Red = f.Radius_Blue = float(Distance(f.X, f.Y, x, y));
-            Redraw();
-            break;
-        case 1:
-            f.X = Fig_Circle_Backup.X + (x - Fig_Drag_Start.X);
-            f.Y = Fig_Circle_Backup.Y + (y - Fig_Drag_Start.Y);
-            Redraw();
-            break;
-        case 0: {
-            const double d = Distance(f.X, f.Y, x, y);
-            if (d == 0) return;
-            const double dx = double(x) - f.X, dy = double(y) - f.Y, s = -dy / d, co = dx / d;
-            if (env_.View)
-                env_.View->Status(std::to_string(Fig_Circle_Handle) + ":" + Four(dx) + ":" + Four(dy) + " sin" +
-                                  Four(s) + " cos" + Four(co));
-            const double a = Get_Angle(s, co);
-            switch (Fig_Circle_Handle) {
-                case 0: f.Radius_Red = float(d), f.Angle = float(Normal_Angle(a - 180)); break;
-                case 1: f.Radius_Red = float(d), f.Angle = float(Normal_Angle(a)); break;
-                case 2: f.Radius_Blue = float(d), f.Angle = float(Normal_Angle(a - 270)); break;
-                case 3: f.Radius_Blue = float(d), f.Angle = float(Normal_Angle(a - 90)); break;
-                default: break;
-            }
-            Redraw();
-            break;
-        }
+    case -1:
+        f.Radius_Red = f.Radius_Blue = float(Distance(f.X, f.Y, x, y));
+        Redraw();
+        break;
+    case 1:
+        f.X = Fig_Circle_Backup.X + (x - Fig_Drag_Start.X);
+        f.Y = Fig_Circle_Backup.Y + (y - Fig_Drag_Start.Y);
+        Redraw();
+        break;
+    case 0: {
+        const double d = Distance(f.X, f.Y, x, y);
+        if (d == 0) return;
+        const double dx = double(x) - f.X, dy = double(y) - f.Y, s = -dy / d, co = dx / d;
+        if (env_.View)
+            env_.View->Status(std::to_string(Fig_Circle_Handle) + ":" + Four(dx) + ":" + Four(dy) + " sin" + Four(s) +
+                              " cos" + Four(co));
+        const double a = Get_Angle(s, co);
+        switch (Fig_Circle_Handle) {
+        case 0: f.Radius_Red = float(d), f.Angle = float(Normal_Angle(a - 180)); break;
+        case 1: f.Radius_Red = float(d), f.Angle = float(Normal_Angle(a)); break;
+        case 2: f.Radius_Blue = float(d), f.Angle = float(Normal_Angle(a - 270)); break;
+        case 3: f.Radius_Blue = float(d), f.Angle = float(Normal_Angle(a - 90)); break;
         default: break;
+        }
+        Redraw();
+        break;
+    }
+    default: break;
     }
 }
 
@@ -1099,61 +1104,60 @@ void Figure_Editor::Image_MouseMove(float x, float y) {
     const double base = env_.Ctx->Base_Size > 0 ? env_.Ctx->Base_Size : 1;
     const float size = float(2 * std::sqrt(D * D / (r * r + 1)) / base * 100);
     switch (Fig_Sub_Mode) {
-        case 2:
-            if (size != f.Size) {
-                f.Size = size;
-                Redraw();
-            }
-            break;
-        case 3:
-            f.X = Fig_Image_Backup.X + (x - Fig_Drag_Start.X);
-            f.Y = Fig_Image_Backup.Y + (y - Fig_Drag_Start.Y);
+    case 2:
+        if (size != f.Size) {
+            f.Size = size;
             Redraw();
-            break;
-        case 7: {
-            if (D == 0) return;
-            const double g = std::hypot(w, h);
-            const double a = Get_Angle(-dy / D, dx / D) - Get_Angle(h / g, w / g);
-            const int32_t angle = Round_Long(a);
-            if (angle != f.Angle || size != f.Size) {
-                f.Size = size;
-                f.Angle = angle;
-                Redraw();
-            }
-            break;
         }
-        default: break;
+        break;
+    case 3:
+        f.X = Fig_Image_Backup.X + (x - Fig_Drag_Start.X);
+        f.Y = Fig_Image_Backup.Y + (y - Fig_Drag_Start.Y);
+        Redraw();
+        break;
+    case 7: {
+        if (D == 0) return;
+        const double g = std::hypot(w, h);
+        const double a = Get_Angle(-dy / D, dx / D) - Get_Angle(h / g, w / g);
+        const int32_t angle = Round_Long(a);
+        if (angle != f.Angle || size != f.Size) {
+            f.Size = size;
+            f.Angle = angle;
+            Redraw();
+        }
+        break;
+    }
+    default: break;
     }
 }
 
 void Figure_Editor::Image_MouseUp(float x, float y) {
     switch (Fig_Sub_Mode) {
-        case 2:
-        case 3:
-        case 7:
-            Redraw();
-            Cursor(Fig_Cursor::Default);
-            Fig_Sub_Mode = 1;
-            break;
-        case 4:
-            Gazo_Point_A = {x, y};
-            Cursor(Fig_Cursor::Point_B);
-            Fig_Sub_Mode = 5;
-            Redraw();
-            break;
-        case 5: {
-            Gazo_Point_B = {x, y};
-            Fig_Sub_Mode = 6;
-            Redraw();
-            Cursor(Fig_Cursor::Default);
-            Point_Data a, b;
-            if (env_.View && env_.View->Image_Points(Image().Picture, a, b))
-                Fit_Image(a, b, Gazo_Point_A, Gazo_Point_B);
-            Fig_Sub_Mode = 1;
-            Redraw();
-            break;
-        }
-        default: break;
+    case 2:
+    case 3:
+    case 7:
+        Redraw();
+        Cursor(Fig_Cursor::Default);
+        Fig_Sub_Mode = 1;
+        break;
+    case 4:
+        Gazo_Point_A = {x, y};
+        Cursor(Fig_Cursor::Point_B);
+        Fig_Sub_Mode = 5;
+        Redraw();
+        break;
+    case 5: {
+        Gazo_Point_B = {x, y};
+        Fig_Sub_Mode = 6;
+        Redraw();
+        Cursor(Fig_Cursor::Default);
+        Point_Data a, b;
+        if (env_.View && env_.View->Image_Points(Image().Picture, a, b)) Fit_Image(a, b, Gazo_Point_A, Gazo_Point_B);
+        Fig_Sub_Mode = 1;
+        Redraw();
+        break;
+    }
+    default: break;
     }
 }
 
@@ -1216,84 +1220,82 @@ bool Figure_Editor::Hit(const Fig_Index_Item& e, float px, float py) {
     const Draw_Context& c = *env_.Ctx;
     const double scale = View_Scale();
     switch (e.Kind) {
-        case Fig_Kind_Text: {
-            if (std::size_t(e.Num) >= f.Fig_Text.size()) return false;
-            const int32_t angle = f.Fig_Text[std::size_t(e.Num)].Font.Angle;
-            for (const Rect_Data& b : Get_Fig_Text_Boxes(e.Num))
-                if (Check_Point_in_Rect(px, py, angle, b)) return true;
-            return false;
-        }
-        case Fig_Kind_Line: {
-            if (std::size_t(e.Num) >= f.Fig_Line.size()) return false;
-            const Fig_Line_Info& l = f.Fig_Line[std::size_t(e.Num)];
-            // The box is widened by 5 pixels on every side, so that a level or
-            // upright line is found from both of its sides.
-            const Rect_Data box{float(MapX_to_ScrX(c, l.Bounds.X1) - 5), float(MapY_to_ScrY(c, l.Bounds.Y1) - 5),
-                                float(MapX_to_ScrX(c, l.Bounds.X2) + 5), float(MapY_to_ScrY(c, l.Bounds.Y2) + 5)};
-            if (!Check_Point_in_Rect(px, py, 0, box)) return false;
-            const auto& pool = f.Fig_Line_Points;
-            for (int32_t k = 0; k + 1 < l.Point_Num; ++k) {
-                const std::size_t a = std::size_t(l.First_Point + k);
-                if (a + 1 >= pool.size()) break;
-                if (Segment_Pixels(px, py, float(MapX_to_ScrX(c, pool[a].X)), float(MapY_to_ScrY(c, pool[a].Y)),
-                                   float(MapX_to_ScrX(c, pool[a + 1].X)), float(MapY_to_ScrY(c, pool[a + 1].Y))) < 5)
-                    return true;
-            }
-            return false;
-        }
-        case Fig_Kind_Circle: {
-            if (std::size_t(e.Num) >= f.Fig_Circle.size()) return false;
-            const Fig_Circle_Info& o = f.Fig_Circle[std::size_t(e.Num)];
-            const double k = Projection_Scale(o.X, o.Y);
-            const double cx = MapX_to_ScrX(c, o.X), cy = MapY_to_ScrY(c, o.Y);
-            if (o.Center_Mark_On == -1 && Distance(px, py, cx, cy) < Mark_Radius(o.Center_Mark.Font.Size) + 1)
+    case Fig_Kind_Text: {
+        if (std::size_t(e.Num) >= f.Fig_Text.size()) return false;
+        const int32_t angle = f.Fig_Text[std::size_t(e.Num)].Font.Angle;
+        for (const Rect_Data& b : Get_Fig_Text_Boxes(e.Num))
+            if (Check_Point_in_Rect(px, py, angle, b)) return true;
+        return false;
+    }
+    case Fig_Kind_Line: {
+        if (std::size_t(e.Num) >= f.Fig_Line.size()) return false;
+        const Fig_Line_Info& l = f.Fig_Line[std::size_t(e.Num)];
+        // The box is widened by 5 pixels on every side, so that a level or
+        // upright line is found from both of its sides.
+        const Rect_Data box{float(MapX_to_ScrX(c, l.Bounds.X1) - 5), float(MapY_to_ScrY(c, l.Bounds.Y1) - 5),
+                            float(MapX_to_ScrX(c, l.Bounds.X2) + 5), float(MapY_to_ScrY(c, l.Bounds.Y2) + 5)};
+        if (!Check_Point_in_Rect(px, py, 0, box)) return false;
+        const auto& pool = f.Fig_Line_Points;
+        for (int32_t k = 0; k + 1 < l.Point_Num; ++k) {
+            const std::size_t a = std::size_t(l.First_Point + k);
+            if (a + 1 >= pool.size()) break;
+            if (Segment_Pixels(px, py, float(MapX_to_ScrX(c, pool[a].X)), float(MapY_to_ScrY(c, pool[a].Y)),
+                               float(MapX_to_ScrX(c, pool[a + 1].X)), float(MapY_to_ScrY(c, pool[a + 1].Y))) < 5)
                 return true;
-            if (o.Radius_Red == o.Radius_Blue) return std::abs(scale * o.Radius_Red * k - Distance(px, py, cx, cy)) < 5;
-            const double step = 1 / ((double(o.Radius_Red) + o.Radius_Blue) / 4 * scale);
-            if (!(step > 0) || !std::isfinite(step)) return false;
-            float qx = 0, qy = 0;
-            for (int64_t s = 0;; ++s) {
-                const double t = double(s) * step;
-                if (t > 6.28) break;
-                double x = std::cos(t) * o.Radius_Red * k, y = std::sin(t) * o.Radius_Blue * k;
-                Rotate_Point(x, y, o.Angle);
-                const float nx = float(MapX_to_ScrX(c, float(o.X + x))), ny = float(MapY_to_ScrY(c, float(o.Y - y)));
-                if (s > 0 && Segment_Pixels(px, py, qx, qy, nx, ny) < 5) return true;
-                qx = nx, qy = ny;
-            }
-            return false;
         }
-        case Fig_Kind_Point: {
-            if (std::size_t(e.Num) >= f.Fig_Point.size()) return false;
-            const Fig_Point_Info& o = f.Fig_Point[std::size_t(e.Num)];
-            const double t = Mark_Radius(o.Mark.Font.Size) + 1;
-            for (int32_t k = 0; k < o.Point_Num; ++k) {
-                const std::size_t a = std::size_t(o.First_Point + k);
-                if (a >= f.Fig_Point_Points.size()) break;
-                const Point_Data& q = f.Fig_Point_Points[a];
-                if (Distance(px, py, MapX_to_ScrX(c, q.X), MapY_to_ScrY(c, q.Y)) < t) return true;
-            }
-            const double hgt = env_.Metrics ? env_.Metrics->Height(o.Caption, o.Caption_Font) : 0;
-            const double w = env_.Metrics ? env_.Metrics->Width(o.Caption, o.Caption_Font) : 0;
-            const double v = std::max(t, hgt);
-            const double lx = MapX_to_ScrX(c, o.Legend_X), ly = MapY_to_ScrY(c, o.Legend_Y);
-            return Check_Point_in_Rect(px, py, 0, Rect_Data{float(lx - t), float(ly - v), float(lx + 3 * t + w),
-                                                            float(ly + v)});
+        return false;
+    }
+    case Fig_Kind_Circle: {
+        if (std::size_t(e.Num) >= f.Fig_Circle.size()) return false;
+        const Fig_Circle_Info& o = f.Fig_Circle[std::size_t(e.Num)];
+        const double k = Projection_Scale(o.X, o.Y);
+        const double cx = MapX_to_ScrX(c, o.X), cy = MapY_to_ScrY(c, o.Y);
+        if (o.Center_Mark_On == -1 && Distance(px, py, cx, cy) < Mark_Radius(o.Center_Mark.Font.Size) + 1) return true;
+        if (o.Radius_Red == o.Radius_Blue) return std::abs(scale * o.Radius_Red * k - Distance(px, py, cx, cy)) < 5;
+        const double step = 1 / ((double(o.Radius_Red) + o.Radius_Blue) / 4 * scale);
+        if (!(step > 0) || !std::isfinite(step)) return false;
+        float qx = 0, qy = 0;
+        for (int64_t s = 0;; ++s) {
+            const double t = double(s) * step;
+            if (t > 6.28) break;
+            double x = std::cos(t) * o.Radius_Red * k, y = std::sin(t) * o.Radius_Blue * k;
+            Rotate_Point(x, y, o.Angle);
+            const float nx = float(MapX_to_ScrX(c, float(o.X + x))), ny = float(MapY_to_ScrY(c, float(o.Y - y)));
+            if (s > 0 && Segment_Pixels(px, py, qx, qy, nx, ny) < 5) return true;
+            qx = nx, qy = ny;
         }
-        case Fig_Kind_Image: {
-            if (std::size_t(e.Num) >= f.Fig_Image.size()) return false;
-            const Fig_Image_Info& o = f.Fig_Image[std::size_t(e.Num)];
-            const Picture_Info p = Picture_Size(o.Picture);
-            if (p.Width <= 0 || p.Height <= 0) return false;
-            const double longer = double(c.Base_Size) * o.Size / 100 * scale;
-            const double shorter = longer * std::min(p.Width, p.Height) / std::max(p.Width, p.Height);
-            const double w = p.Width >= p.Height ? longer : shorter, h = p.Width >= p.Height ? shorter : longer;
-            const double cx = MapX_to_ScrX(c, o.X), cy = MapY_to_ScrY(c, o.Y);
-            return Check_Point_in_Rect(px, py, o.Angle,
-                                       Rect_Data{float(cx - w / 2), float(cy - h / 2), float(cx + w / 2),
-                                                 float(cy + h / 2)});
+        return false;
+    }
+    case Fig_Kind_Point: {
+        if (std::size_t(e.Num) >= f.Fig_Point.size()) return false;
+        const Fig_Point_Info& o = f.Fig_Point[std::size_t(e.Num)];
+        const double t = Mark_Radius(o.Mark.Font.Size) + 1;
+        for (int32_t k = 0; k < o.Point_Num; ++k) {
+            const std::size_t a = std::size_t(o.First_Point + k);
+            if (a >= f.Fig_Point_Points.size()) break;
+            const Point_Data& q = f.Fig_Point_Points[a];
+            if (Distance(px, py, MapX_to_ScrX(c, q.X), MapY_to_ScrY(c, q.Y)) < t) return true;
         }
-        default: return false;
+        const double hgt = env_.Metrics ? env_.Metrics->Height(o.Caption, o.Caption_Font) : 0;
+        const double w = env_.Metrics ? env_.Metrics->Width(o.Caption, o.Caption_Font) : 0;
+        const double v = std::max(t, hgt);
+        const double lx = MapX_to_ScrX(c, o.Legend_X), ly = MapY_to_ScrY(c, o.Legend_Y);
+        return Check_Point_in_Rect(px, py, 0,
+                                   Rect_Data{float(lx - t), float(ly - v), float(lx + 3 * t + w), float(ly + v)});
+    }
+    case Fig_Kind_Image: {
+        if (std::size_t(e.Num) >= f.Fig_Image.size()) return false;
+        const Fig_Image_Info& o = f.Fig_Image[std::size_t(e.Num)];
+        const Picture_Info p = Picture_Size(o.Picture);
+        if (p.Width <= 0 || p.Height <= 0) return false;
+        const double longer = double(c.Base_Size) * o.Size / 100 * scale;
+        const double shorter = longer * std::min(p.Width, p.Height) / std::max(p.Width, p.Height);
+        const double w = p.Width >= p.Height ? longer : shorter, h = p.Width >= p.Height ? shorter : longer;
+        const double cx = MapX_to_ScrX(c, o.X), cy = MapY_to_ScrY(c, o.Y);
+        return Check_Point_in_Rect(
+            px, py, o.Angle, Rect_Data{float(cx - w / 2), float(cy - h / 2), float(cx + w / 2), float(cy + h / 2)});
+    }
+    default: return false;
     }
 }
 

@@ -58,7 +58,7 @@ public:
 struct Figure_Editor_Env {
     Figure_Lists* Figures = nullptr;
     Fig_Counts* Counts = nullptr;
-    const Draw_Context* Ctx = nullptr;         // the canvas's view, base size and pictures
+    const Draw_Context* Ctx = nullptr;  // the canvas's view, base size and pictures
     const Style_Presets* Presets = &Program_Style_Presets;
     // The map's projection scale at a map point; empty: 1.
     std::function<double(float x, float y)> Projection_Scale;
@@ -66,15 +66,15 @@ struct Figure_Editor_Env {
     std::function<bool(int32_t row, Point_Data& p)> Object_Point;
     Figure_Text_Metrics* Metrics = nullptr;
     Figure_Editor_View* View = nullptr;
-    float Scale_Value = 1;                     // map units per scale unit
+    float Scale_Value = 1;  // map units per scale unit
 };
 
 // What registration reads from the panel besides the edited record.
 struct Fig_Register_Input {
-    double Radius = 0;                         // circles on objects: the radius box
-    std::vector<int32_t> Object_Rows;          // circles on objects: the selected rows in list order
-    bool Under_Map = false;                    // picture: "地図の背景にする"
-    bool Inner_Color = false;                  // picture: "内部色を変更する"
+    double Radius = 0;                 // circles on objects: the radius box
+    std::vector<int32_t> Object_Rows;  // circles on objects: the selected rows in list order
+    bool Under_Map = false;            // picture: "地図の背景にする"
+    bool Inner_Color = false;          // picture: "内部色を変更する"
 };
 
 // Vertex and point counts are 16-bit in the file.
@@ -86,10 +86,10 @@ public:
     Figure_Editor_Env& Env() { return env_; }
 
     // ---- the edited figure --------------------------------------------------
-    int32_t Fig_Mode = 99;        // 2 text .. 8 picture (tab + 2), 99 selection, 0 after an erase
+    int32_t Fig_Mode = 99;  // 2 text .. 8 picture (tab + 2), 99 selection, 0 after an erase
     int16_t Fig_Sub_Mode = 0;
-    int32_t Fig_Edit_Index = 0;   // in the list of its kind; = count for a new figure
-    int32_t Fig_Edit_Order = 0;   // in Fig_Index; = Fig_Num for a new figure
+    int32_t Fig_Edit_Index = 0;  // in the list of its kind; = count for a new figure
+    int32_t Fig_Edit_Order = 0;  // in Fig_Index; = Fig_Num for a new figure
     Fig_Index_Item Fig_Edit_Entry;
     std::vector<Point_Data> Fig_Edit_Points;  // working vertices; the record's Point_Num of them are used
     Fig_Text_Info Fig_Undo_Text;
@@ -97,8 +97,8 @@ public:
     Fig_Circle_Info Fig_Undo_Circle;
     Fig_Point_Info Fig_Undo_Point;
     Fig_Image_Info Fig_Undo_Image;
-    std::vector<int32_t> Fig_Connect_Rows;    // lines between objects, in joining order
-    Font_Info Fig_Text_Font;                  // font of new texts
+    std::vector<int32_t> Fig_Connect_Rows;  // lines between objects, in joining order
+    Font_Info Fig_Text_Font;                // font of new texts
     // Which first frame the line and circle pages show (a new figure whose
     // first vertices or centre are still to be set).
     bool Line_First = false;
@@ -133,8 +133,8 @@ public:
 
     // ---- starting and loading ---------------------------------------------------
     void New_Text(const std::string& text, float x, float y, int32_t layer, int32_t data);
-    void New_Line(int32_t kind);     // 0 free line, 1 lines between objects
-    void New_Circle(int32_t kind);   // 0 free circle or ellipse, 1 circles on objects
+    void New_Line(int32_t kind);    // 0 free line, 1 lines between objects
+    void New_Circle(int32_t kind);  // 0 free circle or ellipse, 1 circles on objects
     void New_Point();
     void New_Image();
     // Loads the figure at Fig_Edit_Index / Fig_Edit_Order for editing.

@@ -15,11 +15,11 @@
 struct Map_Info;
 
 struct PointLine_Source {
-    int32_t Method = 1;             // optMethod: 0 the CSV file, 1 the clipboard
+    int32_t Method = 1;  // optMethod: 0 the CSV file, 1 the clipboard
     std::string Clipboard_Text;
     std::string File_Path;
-    int32_t Sort = 0;               // optSort: 0 latitude (or X) first, 1 longitude (or Y) first
-    int16_t Coordinate_Kind = -1;   // the map's: -1 none, 0 latitude/longitude, 1 plane rectangular
+    int32_t Sort = 0;              // optSort: 0 latitude (or X) first, 1 longitude (or Y) first
+    int16_t Coordinate_Kind = -1;  // the map's: -1 none, 0 latitude/longitude, 1 plane rectangular
 };
 
 // Reads and checks the rows; false with the message to show.

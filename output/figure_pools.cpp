@@ -5,9 +5,9 @@
 namespace {
 
 // The pool, its count and the records of a vertex kind.
-template <class Rec>
-void Replace_Run(std::vector<Point_Data>& pool, int32_t& pool_count, std::vector<Rec>& records, int32_t count,
-                 int32_t index, int32_t old_count, const std::vector<Point_Data>& points, int32_t new_count) {
+template <class Rec> void Replace_Run(std::vector<Point_Data>& pool, int32_t& pool_count, std::vector<Rec>& records,
+                                      int32_t count, int32_t index, int32_t old_count,
+                                      const std::vector<Point_Data>& points, int32_t new_count) {
     Fig_Slot_Ready(records, index);
     Rec& r = records[std::size_t(index)];
     const bool registered = index < count;
@@ -25,15 +25,13 @@ void Replace_Run(std::vector<Point_Data>& pool, int32_t& pool_count, std::vector
     r.Point_Num = static_cast<int16_t>(new_count);
 }
 
-template <class Rec>
-void Erase_Record(std::vector<Rec>& list, int32_t& count, int32_t n) {
+template <class Rec> void Erase_Record(std::vector<Rec>& list, int32_t& count, int32_t n) {
     list.erase(list.begin() + n);
     --count;
 }
 
-template <class Rec>
-void Erase_Run(std::vector<Point_Data>& pool, int32_t& pool_count, std::vector<Rec>& records, int32_t count,
-               int32_t n) {
+template <class Rec> void Erase_Run(std::vector<Point_Data>& pool, int32_t& pool_count, std::vector<Rec>& records,
+                                    int32_t count, int32_t n) {
     const int32_t first = records[std::size_t(n)].First_Point, c = records[std::size_t(n)].Point_Num;
     pool.erase(pool.begin() + first, pool.begin() + first + c);
     for (int32_t i = 0; i < count; ++i)
@@ -84,17 +82,17 @@ bool Fig_Erase(Figure_Lists& f, Fig_Counts& c, int32_t pos) {
         if (x.Kind == e.Kind && x.Num > e.Num) --x.Num;
     }
     switch (e.Kind) {
-        case Fig_Kind_Text: Erase_Record(f.Fig_Text, c.Fig_Text_Num, e.Num); break;
-        case Fig_Kind_Line:
-            Erase_Run(f.Fig_Line_Points, c.Fig_Line_Point_Num, f.Fig_Line, c.Fig_Line_Num, e.Num);
-            Erase_Record(f.Fig_Line, c.Fig_Line_Num, e.Num);
-            break;
-        case Fig_Kind_Circle: Erase_Record(f.Fig_Circle, c.Fig_Circle_Num, e.Num); break;
-        case Fig_Kind_Point:
-            Erase_Run(f.Fig_Point_Points, c.Fig_Point_Point_Num, f.Fig_Point, c.Fig_Point_Num, e.Num);
-            Erase_Record(f.Fig_Point, c.Fig_Point_Num, e.Num);
-            break;
-        default: Erase_Record(f.Fig_Image, c.Fig_Image_Num, e.Num); break;
+    case Fig_Kind_Text: Erase_Record(f.Fig_Text, c.Fig_Text_Num, e.Num); break;
+    case Fig_Kind_Line:
+        Erase_Run(f.Fig_Line_Points, c.Fig_Line_Point_Num, f.Fig_Line, c.Fig_Line_Num, e.Num);
+        Erase_Record(f.Fig_Line, c.Fig_Line_Num, e.Num);
+        break;
+    case Fig_Kind_Circle: Erase_Record(f.Fig_Circle, c.Fig_Circle_Num, e.Num); break;
+    case Fig_Kind_Point:
+        Erase_Run(f.Fig_Point_Points, c.Fig_Point_Point_Num, f.Fig_Point, c.Fig_Point_Num, e.Num);
+        Erase_Record(f.Fig_Point, c.Fig_Point_Num, e.Num);
+        break;
+    default: Erase_Record(f.Fig_Image, c.Fig_Image_Num, e.Num); break;
     }
     return true;
 }
@@ -140,8 +138,7 @@ std::string Check_Figure_Lists(const Figure_Lists& f, const Fig_Counts& c) {
                 return "種類" + std::to_string(k) + "の図形" + std::to_string(i) + "の描画順が" +
                        std::to_string(seen[std::size_t(k)][i]) + "個";
     if (std::string e = Check_Runs(f.Fig_Line, c.Fig_Line_Num, c.Fig_Line_Point_Num, "線図形"); !e.empty()) return e;
-    if (std::string e = Check_Runs(f.Fig_Point, c.Fig_Point_Num, c.Fig_Point_Point_Num, "点図形"); !e.empty())
-        return e;
+    if (std::string e = Check_Runs(f.Fig_Point, c.Fig_Point_Num, c.Fig_Point_Point_Num, "点図形"); !e.empty()) return e;
     if (f.Fig_Line_Points.size() < std::size_t(std::max(c.Fig_Line_Point_Num, 0)) ||
         f.Fig_Point_Points.size() < std::size_t(std::max(c.Fig_Point_Point_Num, 0)))
         return "頂点の一覧が数より短い";

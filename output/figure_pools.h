@@ -16,8 +16,7 @@
 
 // Makes slot `count` exist: a list whose last index is below it grows,
 // keeping its content, to the last index count + 10.
-template <class T>
-void Fig_Slot_Ready(std::vector<T>& list, int32_t count) {
+template <class T> void Fig_Slot_Ready(std::vector<T>& list, int32_t count) {
     if (count >= 0 && std::size_t(count) >= list.size()) list.resize(std::size_t(count) + 11);
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr float Object_Pixels = 10;   // points, lines, movement marks
-constexpr double Line_Pixels = 5;     // isolines, origin-destination lines
+constexpr float Object_Pixels = 10;  // points, lines, movement marks
+constexpr double Line_Pixels = 5;    // isolines, origin-destination lines
 
 bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
     return layer >= 0 && layer < ad.Data_Info.Layer_Num && size_t(layer) < ad.Layers.size();
@@ -29,8 +29,8 @@ Point_Data Stored_to_Map(const Hit_Test_Env& env, float x, float y) {
 
 // The canvas box of width x height centred on (x, y) (or with its top-left
 // corner there), tested against the canvas point of (X, Y).
-bool In_Canvas_Box(const Hit_Test_Env& env, Point_Data at, const Drawn_Size& size, bool centred, int32_t angle,
-                   float X, float Y) {
+bool In_Canvas_Box(const Hit_Test_Env& env, Point_Data at, const Drawn_Size& size, bool centred, int32_t angle, float X,
+                   float Y) {
     float sx = float(MapX_to_ScrX(env.Ctx, at.X)), sy = float(MapY_to_ScrY(env.Ctx, at.Y));
     if (centred) {
         sx -= size.Width / 2;
@@ -125,8 +125,8 @@ int32_t NearestObject(const Hit_Test_Env& env, float X, float Y, int32_t layer) 
         int32_t row = -1;
         float fx = 0, fy = 0;
         for (const Drawn_Trip_Mark& m : env.Record.Drawn_Trip_Marks) {
-            const double d = Get_Point_Segment_Distance(sx, sy, float(m.P1.X), float(m.P1.Y), float(m.P2.X),
-                                                        float(m.P2.Y), fx, fy);
+            const double d =
+                Get_Point_Segment_Distance(sx, sy, float(m.P1.X), float(m.P1.Y), float(m.P2.X), float(m.P2.Y), fx, fy);
             if (d < best) {
                 best = d;
                 row = m.Row;
@@ -160,8 +160,7 @@ int32_t NearestObject(const Hit_Test_Env& env, float X, float Y, int32_t layer) 
         }
         return -1;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -194,14 +193,14 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
         const Layer_Data& ly = ad.Layers[size_t(L)];
         hit.Layer = L;
         hit.Kind = int16_t(ly.Layer_Display_Type);
-        if (ly.Layer_Display_Type == 0) hit.Item = ly.Current_Item;
-        else if (ly.Layer_Display_Type == 1) hit.Item = ly.Graph.Current;
+        if (ly.Layer_Display_Type == 0)
+            hit.Item = ly.Current_Item;
+        else if (ly.Layer_Display_Type == 1)
+            hit.Item = ly.Graph.Current;
         hit.Row = NearestObject(env, X, Y, L);
         return;
     }
-    case 1:
-        Find_Overlay_Object_At(env, X, Y, h.Current_OverLay_Set, hit);
-        return;
+    case 1: Find_Overlay_Object_At(env, X, Y, h.Current_OverLay_Set, hit); return;
     case 2: {
         const int32_t set = h.Current_Series_Set;
         if (set < 0 || size_t(set) >= ad.Series_Sets.size()) return;
@@ -218,8 +217,7 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
         hit.Row = NearestObject(env, X, Y, e.Layer);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -317,7 +315,8 @@ int32_t Near_OD_sub(const Hit_Test_Env& env, float X, float Y, int32_t item, int
             best = d;
             result = i;
             od.Curve_Index = k;
-            if (k >= 0) od.Curve = ad.Curve_Stack[size_t(k)];
+            if (k >= 0)
+                od.Curve = ad.Curve_Stack[size_t(k)];
             else {
                 od.Curve.Layer = layer;
                 od.Curve.Object = i;
@@ -383,8 +382,8 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
         const bool item = hit.Kind == 0 && Valid_Item(ad, hit.Item, hit.Layer);
         if (item) {
             std::string unit;
-            t.Panel2 = Data_Variant_Text(Get_Data_Value_Text(ad, hit.Row, hit.Item, hit.Layer,
-                                                             env.Style.Missing_Legend.Word, unit)) +
+            t.Panel2 = Data_Variant_Text(
+                           Get_Data_Value_Text(ad, hit.Row, hit.Item, hit.Layer, env.Style.Missing_Legend.Word, unit)) +
                        Get_Data_Unit_Paren(ad, hit.Item, hit.Layer);
         }
         if (!o.URL_Address.empty() && item && Get_Item_Ref(ad, hit.Item, hit.Layer).Mapping_Mode != 3) {

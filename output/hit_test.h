@@ -26,12 +26,12 @@
 struct Hit_Test_Env {
     const Attribute_Data& Attr;
     const Map_Data& Map;
-    const Draw_Context& Ctx;                  // view, 3-D setting
+    const Draw_Context& Ctx;  // view, 3-D setting
     const Accessory_Setting& Style;
     const std::vector<Point_Data>& Legend_Positions;
-    const Map_Draw_Record& Record;             // drawn flags, isolines, trip marks, drawn sizes
+    const Map_Draw_Record& Record;                          // drawn flags, isolines, trip marks, drawn sizes
     std::vector<clsSpatialIndexSearch>* Indexes = nullptr;  // one per layer, tags are rows
-    int32_t Series_Step = 0;                  // the step shown in series display
+    int32_t Series_Step = 0;                                // the step shown in series display
 };
 
 // ---- accessories ----------------------------------------------------------------
@@ -43,7 +43,7 @@ struct Accessory_Drag_Save {
     Title_Setting Saved_Title;
     Compass_Setting Saved_Compass;
     ScaleBar_Setting Saved_Scale_Bar;
-    Point_Data Saved_Legend_Position;     // as stored (ratio or map point)
+    Point_Data Saved_Legend_Position;  // as stored (ratio or map point)
     int32_t Drag_Legend_Index = -1;
 };
 
@@ -104,7 +104,7 @@ bool Get_OD_Origin(const Attribute_Data& ad, const Map_Data& map, int32_t item, 
 
 struct Location_Texts {
     std::string Panel1, Panel2, Panel3;
-    bool On_OD = false;     // Mouse_Mode becomes 10 (else 0)
+    bool On_OD = false;  // Mouse_Mode becomes 10 (else 0)
     OD_Hit OD;
 };
 

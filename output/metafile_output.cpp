@@ -18,9 +18,9 @@ Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target
 }
 
 Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Draw_Data& data,
-                                  const Map_Draw_Record& record, Map_Accessory_Drawer& drawer,
-                                  int32_t canvas_width, int32_t canvas_height, double screen_dpi,
-                                  Draw_Progress* progress, Attribute_Data* series_data) {
+                                  const Map_Draw_Record& record, Map_Accessory_Drawer& drawer, int32_t canvas_width,
+                                  int32_t canvas_height, double screen_dpi, Draw_Progress* progress,
+                                  Attribute_Data* series_data) {
     Metafile_Output out;
     if (canvas_width <= 0 || canvas_height <= 0) {
         out.Error = "地図画面の大きさが0のため、メタファイルを作成できません。";
@@ -53,7 +53,8 @@ Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Dra
     if (!out.Draw.Drawn) {
         out.Bytes.clear();
         if (out.Error.empty())
-            out.Error = out.Draw.Messages.empty() ? "メタファイルに描画できませんでした。" : out.Draw.Messages[0].Caption;
+            out.Error =
+                out.Draw.Messages.empty() ? "メタファイルに描画できませんでした。" : out.Draw.Messages[0].Caption;
     }
     return out;
 }

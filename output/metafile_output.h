@@ -23,8 +23,8 @@ Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target
                                 Attribute_Data* series_data, const Print_Window_Position* window = nullptr);
 
 struct Metafile_Output {
-    QByteArray Bytes;          // empty when nothing could be drawn or written
-    std::string Error;         // why (Japanese), empty on success
+    QByteArray Bytes;   // empty when nothing could be drawn or written
+    std::string Error;  // why (Japanese), empty on success
     Map_Draw_Result Draw;
     bool Ok() const { return Error.empty() && !Bytes.isEmpty(); }
 };
@@ -35,9 +35,9 @@ struct Metafile_Output {
 // view and the record come back as they were, so the screen picture and
 // what it recorded stay in force.
 Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Draw_Data& data,
-                                  const Map_Draw_Record& record, Map_Accessory_Drawer& drawer,
-                                  int32_t canvas_width, int32_t canvas_height, double screen_dpi,
-                                  Draw_Progress* progress = nullptr, Attribute_Data* series_data = nullptr);
+                                  const Map_Draw_Record& record, Map_Accessory_Drawer& drawer, int32_t canvas_width,
+                                  int32_t canvas_height, double screen_dpi, Draw_Progress* progress = nullptr,
+                                  Attribute_Data* series_data = nullptr);
 
 // Writes the bytes to the path through a temporary file in its folder,
 // renamed over an old file; false with the reason in `error`.

@@ -26,7 +26,7 @@ public:
     int32_t Picture_Width() const { return width_; }
     int32_t Picture_Height() const { return height_; }
 
-    int32_t SphereX(float x) const;   // nearest pixel, halves to even
+    int32_t SphereX(float x) const;  // nearest pixel, halves to even
     int32_t SphereY(float y) const;
     double SphereRX(double px) const;
     double SphereRY(double py) const;

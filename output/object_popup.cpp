@@ -64,8 +64,8 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
         if (g < ad.Graph_DataSets.size())
             for (int32_t slot : ad.Graph_DataSets[g].Item) {
                 if (slot <= 0) continue;
-                p.Target_Value_Text +=
-                    Get_Data_Title(ad, slot - 1, t.Layer) + ":" + Item_Value_Text(env, t.Row, slot - 1, t.Layer) + "\r\n";
+                p.Target_Value_Text += Get_Data_Title(ad, slot - 1, t.Layer) + ":" +
+                                       Item_Value_Text(env, t.Row, slot - 1, t.Layer) + "\r\n";
             }
         symbol = shape != Layer_Line;
         break;
@@ -74,8 +74,7 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
         p.ObjName_Suchi = p.Suchi = false;
         label = true;
         break;
-    default:
-        break;
+    default: break;
     }
     float cx = 0, cy = 0;
     Get_LayerObject_Point(ad, env.Map, cx, cy, t.Row, t.Layer);
@@ -89,7 +88,7 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
 }
 
 std::vector<std::pair<std::string, std::string>> Object_Attribute_Rows(const Hit_Test_Env& env, int32_t row,
-                                                                      int32_t layer) {
+                                                                       int32_t layer) {
     const Attribute_Data& ad = env.Attr;
     std::vector<std::pair<std::string, std::string>> rows;
     for (int32_t i = 0; i < ad.Layers[size_t(layer)].Item_Num; ++i) {

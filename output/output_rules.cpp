@@ -8,18 +8,18 @@
 std::string Stale_Picture_Refusal(Output_Command command, int16_t reprint_flag) {
     if (reprint_flag != -1) return {};
     switch (command) {
-        case Output_Command::Copy: return "もう一度描画してからコピーしてください。";
-        case Output_Command::Save_Image:
-        case Output_Command::Save_World_File:
-        case Output_Command::Save_Web:
-        case Output_Command::Save_KML:
-        case Output_Command::Save_Google_Maps: return "もう一度描画してから保存してください。";
-        case Output_Command::Print: return "もう一度描画してから印刷してください。";
-        case Output_Command::Tile_Map: return "もう一度描画してください。";
-        case Output_Command::Figure_Mode: return "もう一度描画してから図形モードにしてください。";
-        case Output_Command::Instance:
-        case Output_Command::Reprint:
-        case Output_Command::Series_Fileout: return {};
+    case Output_Command::Copy: return "もう一度描画してからコピーしてください。";
+    case Output_Command::Save_Image:
+    case Output_Command::Save_World_File:
+    case Output_Command::Save_Web:
+    case Output_Command::Save_KML:
+    case Output_Command::Save_Google_Maps: return "もう一度描画してから保存してください。";
+    case Output_Command::Print: return "もう一度描画してから印刷してください。";
+    case Output_Command::Tile_Map: return "もう一度描画してください。";
+    case Output_Command::Figure_Mode: return "もう一度描画してから図形モードにしてください。";
+    case Output_Command::Instance:
+    case Output_Command::Reprint:
+    case Output_Command::Series_Fileout: return {};
     }
     return {};
 }
@@ -30,7 +30,7 @@ Resize_Decision Print_Window_Resize(const Resize_Input& in) {
     if (in.Client_Height < Min_Client_Height) d.Grow_Height = Min_Client_Height - in.Client_Height;
     d.Store_Position = true;
     d.Action = in.Last_Draw_Time >= in.Reprint_Time_Limit && in.Mouse_Mode == 0 ? Resize_Action::Relayout_Stale
-                                                                                 : Resize_Action::Redraw;
+                                                                                : Resize_Action::Redraw;
     return d;
 }
 

@@ -16,18 +16,18 @@ struct Map_Data;
 
 // The commands that put the picture out of the window.
 enum class Output_Command {
-    Copy,             // mnuClip
-    Save_Image,       // mnuSaveMetaFile
-    Save_World_File,  // mnuSaveAsWorldFile
-    Print,            // mnuPrinter
-    Save_Web,         // mnuSaveWeb
-    Save_KML,         // mnuSaveKML
-    Save_Google_Maps, // mnuSaveGoogleMaps
-    Tile_Map,         // mnuTileMapOut
-    Figure_Mode,      // mnuPointingFigure
-    Instance,         // mnuInstance
-    Reprint,          // mnuReprint
-    Series_Fileout,   // mnuSeries_Fileout
+    Copy,              // mnuClip
+    Save_Image,        // mnuSaveMetaFile
+    Save_World_File,   // mnuSaveAsWorldFile
+    Print,             // mnuPrinter
+    Save_Web,          // mnuSaveWeb
+    Save_KML,          // mnuSaveKML
+    Save_Google_Maps,  // mnuSaveGoogleMaps
+    Tile_Map,          // mnuTileMapOut
+    Figure_Mode,       // mnuPointingFigure
+    Instance,          // mnuInstance
+    Reprint,           // mnuReprint
+    Series_Fileout,    // mnuSeries_Fileout
 };
 
 // The message a command shows instead of working while the picture is
@@ -43,10 +43,10 @@ constexpr int32_t Min_Client_Height = 50;
 struct Resize_Input {
     bool Minimized = false;
     bool Visible = true;
-    bool Tag_First = false;          // the window places itself or is loading
-    int32_t Client_Height = 0;       // pixels
-    double Last_Draw_Time = 0;       // seconds
-    double Reprint_Time_Limit = 1;   // seconds
+    bool Tag_First = false;         // the window places itself or is loading
+    int32_t Client_Height = 0;      // pixels
+    double Last_Draw_Time = 0;      // seconds
+    double Reprint_Time_Limit = 1;  // seconds
     int32_t Mouse_Mode = 0;
 };
 
@@ -61,7 +61,7 @@ struct Resize_Decision {
     // Pixels the window must grow first so that its client area is
     // Min_Client_Height high; 0 when it is high enough.
     int32_t Grow_Height = 0;
-    bool Store_Position = false;     // the window's rectangle goes to Print_Window_Pos
+    bool Store_Position = false;  // the window's rectangle goes to Print_Window_Pos
 };
 
 // A drawing that took at least the limit is not repeated by a resize
@@ -74,14 +74,13 @@ struct Wheel_Zoom_Result {
     // The preview: the whole canvas stretched onto (-Dx, -Dy, W + 2 Dx, H + 2 Dy).
     int32_t Dx = 0;
     int32_t Dy = 0;
-    Rect_Data View_Rect;   // the new requested rectangle
+    Rect_Data View_Rect;  // the new requested rectangle
 };
 
 // One wheel notch about the canvas centre (cx, cy in map units): vector +1
 // (away from the user) narrows the requested rectangle by 1.3, -1 widens it
 // by 1 / 0.7.  W and H are the canvas size in pixels.
-Wheel_Zoom_Result Wheel_Zoom_View(const Rect_Data& view_rect, float cx, float cy, int32_t W, int32_t H,
-                                  int vector);
+Wheel_Zoom_Result Wheel_Zoom_View(const Rect_Data& view_rect, float cx, float cy, int32_t W, int32_t H, int vector);
 
 // ---- series steps ---------------------------------------------------------------
 
@@ -91,13 +90,13 @@ int32_t Series_Step_After(int32_t step, int32_t count, int index);
 // ---- menus by the display settings --------------------------------------------
 
 struct Print_Display_Settings {
-    int32_t Layer_Kind = 0;     // K: 0 point, 1 line, 2 area, 3 movement subjects, 4 movement data
-    int32_t Display_Type = 0;   // D: 0 single item, 1 graph, 2 label, 3 movement
-    int32_t Mode = 0;           // M: mapping mode of the current item
-    int32_t Coordinate = -1;    // C: -1 none, 0 latitude/longitude, 1 plane rectangular
-    int32_t Total_Mode = 0;     // T: 0 per layer, 1 overlay, 2 series
-    bool Blank_Map = false;     // B
-    bool View_3D = false;       // V
+    int32_t Layer_Kind = 0;    // K: 0 point, 1 line, 2 area, 3 movement subjects, 4 movement data
+    int32_t Display_Type = 0;  // D: 0 single item, 1 graph, 2 label, 3 movement
+    int32_t Mode = 0;          // M: mapping mode of the current item
+    int32_t Coordinate = -1;   // C: -1 none, 0 latitude/longitude, 1 plane rectangular
+    int32_t Total_Mode = 0;    // T: 0 per layer, 1 overlay, 2 series
+    bool Blank_Map = false;    // B
+    bool View_3D = false;      // V
 };
 
 struct Print_Menu_State {

@@ -23,8 +23,10 @@ Size_Leave_Result Leave_Size_Box(int32_t value, int32_t before_edit, int32_t oth
 bool A4_Picture_Size(int index, int32_t& w, int32_t& h, int32_t picture_area) {
     if (w <= 0 || h <= 0) return false;
     int32_t nw = w, nh = h;
-    if (index == 0) nw = Round_to_Long(nh * 1.41);
-    else nh = Round_to_Long(nw * 1.41);
+    if (index == 0)
+        nw = Round_to_Long(nh * 1.41);
+    else
+        nh = Round_to_Long(nw * 1.41);
     try {
         if (!Scale_Size_to_Area(nw, nh, picture_area)) return false;
     } catch (const std::overflow_error&) {

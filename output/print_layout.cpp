@@ -8,8 +8,7 @@
 Print_Preview Paper_Size_Set(const Print_Page& page, double cw, double ch, double outer) {
     Print_Preview p;
     const double paper_w = page.Paper_Width, paper_h = page.Paper_Height;
-    if (paper_w <= 0 || paper_h <= 0 || cw <= 0 || ch <= 0 || page.Printable_Width <= 0 ||
-        page.Printable_Height <= 0)
+    if (paper_w <= 0 || paper_h <= 0 || cw <= 0 || ch <= 0 || page.Printable_Width <= 0 || page.Printable_Height <= 0)
         return p;
     Control_Box& sheet = p.Paper;
     if (paper_w >= paper_h) {

@@ -11,7 +11,7 @@
 #include "draw/view_fit.h"  // Control_Box
 
 struct Print_Page {
-    double Paper_Width = 0;      // the sheet, printer pixels
+    double Paper_Width = 0;  // the sheet, printer pixels
     double Paper_Height = 0;
     double Printable_Width = 0;  // its printable area, printer pixels
     double Printable_Height = 0;

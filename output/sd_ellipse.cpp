@@ -59,8 +59,7 @@ std::optional<SD_Ellipse> Compute_SD_Ellipse(const std::vector<Weighted_Point>& 
     return e;
 }
 
-std::optional<SD_Ellipse> Layer_SD_Ellipse(const Attribute_Data& ad, const Map_Data& map, int32_t layer,
-                                           int32_t item) {
+std::optional<SD_Ellipse> Layer_SD_Ellipse(const Attribute_Data& ad, const Map_Data& map, int32_t layer, int32_t item) {
     if (layer < 0 || size_t(layer) >= ad.Layers.size()) return std::nullopt;
     const int32_t n = ad.Layers[size_t(layer)].Object_Num;
     const bool numeric = Get_Data_Kind(ad, item, layer) == 0;
@@ -132,8 +131,8 @@ int32_t Stored_Image_Angle(double angle) {
     return a >= 180 ? 360 - a : -a;
 }
 
-std::optional<Image_Fit> Fit_Image_to_TwoPoints(Point_Data a_img, Point_Data b_img, Point_Data a_map,
-                                                Point_Data b_map, double w, double h, double base_size) {
+std::optional<Image_Fit> Fit_Image_to_TwoPoints(Point_Data a_img, Point_Data b_img, Point_Data a_map, Point_Data b_map,
+                                                double w, double h, double base_size) {
     const double mx = double(a_map.X) - b_map.X, my = double(a_map.Y) - b_map.Y;
     const double ix = double(a_img.X) - b_img.X, iy = double(a_img.Y) - b_img.Y;
     const double li = std::hypot(ix, iy), lm = std::hypot(mx, my);

@@ -27,12 +27,12 @@ struct Weighted_Point {
 };
 
 struct SD_Ellipse {
-    float X = 0;            // mean centre, map units
+    float X = 0;  // mean centre, map units
     float Y = 0;
-    double Sigma1 = 0;      // along the turned X axis, scale units
-    double Sigma2 = 0;      // along the turned Y axis
-    double Area = 0;        // pi sigma1 sigma2, scale units squared
-    float Angle = 0;        // degrees
+    double Sigma1 = 0;  // along the turned X axis, scale units
+    double Sigma2 = 0;  // along the turned Y axis
+    double Area = 0;    // pi sigma1 sigma2, scale units squared
+    float Angle = 0;    // degrees
 };
 
 // The map's projection scale at a map point.
@@ -43,14 +43,13 @@ using Scale_At = std::function<double(double x, double y)>;
 // total is not positive or fewer than two points take part.  Sxy = 0
 // (points on an axis-parallel line, or symmetric ones) gives the limits of
 // the formula: 90 degrees when Sxx > Syy, else 0.
-std::optional<SD_Ellipse> Compute_SD_Ellipse(const std::vector<Weighted_Point>& points, double total,
-                                             double unit, const Scale_At& scale = {});
+std::optional<SD_Ellipse> Compute_SD_Ellipse(const std::vector<Weighted_Point>& points, double total, double unit,
+                                             const Scale_At& scale = {});
 
 // The ellipse of the layer's objects weighted by the item (category items
 // weigh 1 each); rows with a missing value take no part.  The projection
 // scale at the mean centre and the map's scale value are applied.
-std::optional<SD_Ellipse> Layer_SD_Ellipse(const Attribute_Data& ad, const Map_Data& map, int32_t layer,
-                                           int32_t item);
+std::optional<SD_Ellipse> Layer_SD_Ellipse(const Attribute_Data& ad, const Map_Data& map, int32_t layer, int32_t item);
 
 // The statistics shown in the message window: the item's title, an empty
 // line, then "長軸：", "短軸：" (the larger deviation first), "面積：" and
@@ -67,10 +66,10 @@ int32_t Add_SD_Ellipse_Figure(Figure_Lists& figures, Fig_Counts& counts, const S
 // ---- picture placement ---------------------------------------------------------
 
 struct Image_Fit {
-    float X = 0;       // centre, map units
+    float X = 0;  // centre, map units
     float Y = 0;
-    float Size = 0;    // the longer side (the height of a square picture), percent of the base size
-    int32_t Angle = 0; // whole degrees
+    float Size = 0;     // the longer side (the height of a square picture), percent of the base size
+    int32_t Angle = 0;  // whole degrees
 };
 
 // The similarity transform that carries picture pixel b' to map point B and
@@ -80,5 +79,5 @@ struct Image_Fit {
 // degrees (halves to even), then 360 - a from 180 on, else -a.
 int32_t Stored_Image_Angle(double a);
 
-std::optional<Image_Fit> Fit_Image_to_TwoPoints(Point_Data a_img, Point_Data b_img, Point_Data a_map,
-                                                Point_Data b_map, double w, double h, double base_size);
+std::optional<Image_Fit> Fit_Image_to_TwoPoints(Point_Data a_img, Point_Data b_img, Point_Data a_map, Point_Data b_map,
+                                                double w, double h, double base_size);

@@ -2,8 +2,8 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
-#include "common/numbers.h"
 #include "common/file_util.h"
+#include "common/numbers.h"
 #include "common/text_encoding.h"
 
 namespace {
@@ -12,12 +12,12 @@ std::string Html_Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -29,7 +29,8 @@ std::string Url_Piece(const std::string& s) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
-        if (c == '\'' || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '%' || c == ' ' || c < 0x20) {
+        if (c == '\'' || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '%' || c == ' ' ||
+            c < 0x20) {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 15];
@@ -94,10 +95,10 @@ std::vector<std::string> Series_Step_Captions(const Attribute_Data& ad, int32_t 
         } else if (e.Layer >= 0 && std::size_t(e.Layer) < ad.Layers.size()) {
             const Layer_Data& L = ad.Layers[std::size_t(e.Layer)];
             switch (e.Display_Type) {
-                case 0: caption = Get_Data_Title(ad, e.Item, e.Layer); break;
-                case 1: caption = title_of(ad.Graph_DataSets, L.Graph); break;
-                case 2: caption = title_of(ad.Label_DataSets, L.Label); break;
-                default: caption = title_of(ad.Trip_DataSets, L.Trip); break;
+            case 0: caption = Get_Data_Title(ad, e.Item, e.Layer); break;
+            case 1: caption = title_of(ad.Graph_DataSets, L.Graph); break;
+            case 2: caption = title_of(ad.Label_DataSets, L.Label); break;
+            default: caption = title_of(ad.Trip_DataSets, L.Trip); break;
             }
         }
         out.push_back(caption);
@@ -108,18 +109,22 @@ std::vector<std::string> Series_Step_Captions(const Attribute_Data& ad, int32_t 
 std::string Series_Animation_Page(const Series_Page& p) {
     const std::string N = std::to_string(p.Files.size());
     const std::string ms = General_Number_Text(p.Seconds * 1000);
-    std::vector<std::string> l = {"<HTML>", "<HEAD>",
+    std::vector<std::string> l = {"<HTML>",
+                                  "<HEAD>",
                                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">",
-                                  "<SCRIPT language='JavaScript'>", "<!--", "",
+                                  "<SCRIPT language='JavaScript'>",
+                                  "<!--",
+                                  "",
                                   "a1=new Array();w1=new Array();c1=0;for(i=0;i<" + N + ";i++){a1[i]=new Image()}"};
     for (std::size_t i = 0; i < p.Files.size(); ++i)
         l.push_back("a1[" + std::to_string(i) + "].src='" + Url_Piece(p.Files[i]) + "';w1[" + std::to_string(i) +
                     "]=" + ms + ";");
-    for (const char* s : {"function fa1(){document.anm1.src=a1[c1].src;setTimeout('fa1()',w1[c1]);c1++;if(c1>=a1.length)c1=0;}",
-                          "//-->", "</SCRIPT>", "</HEAD>", "<BODY onLoad='fa1()'>", "<TABLE>", "<TR>", "<TD>"})
+    for (const char* s :
+         {"function fa1(){document.anm1.src=a1[c1].src;setTimeout('fa1()',w1[c1]);c1++;if(c1>=a1.length)c1=0;}",
+          "//-->", "</SCRIPT>", "</HEAD>", "<BODY onLoad='fa1()'>", "<TABLE>", "<TR>", "<TD>"})
         l.push_back(s);
-    l.push_back("<img src='" + (p.Files.empty() ? std::string() : Url_Piece(p.Files[0])) + "' name='anm1' width=" +
-                std::to_string(p.Width) + " height=" + std::to_string(p.Height) + ">");
+    l.push_back("<img src='" + (p.Files.empty() ? std::string() : Url_Piece(p.Files[0])) +
+                "' name='anm1' width=" + std::to_string(p.Width) + " height=" + std::to_string(p.Height) + ">");
     for (const char* s : {"</TD>", "</TR>", "<TR>", "<TD ALIGN=CENTER>"}) l.push_back(s);
     l.push_back(Html_Escape(p.Title));
     for (const char* s : {"</TD>", "</TR>", "<BR>", "</TABLE>", "</BODY>", "</HTML>"}) l.push_back(s);
@@ -128,19 +133,22 @@ std::string Series_Animation_Page(const Series_Page& p) {
 
 std::string Series_MouseOver_Page(const Series_Page& p) {
     const std::string N = std::to_string(p.Files.size());
-    std::vector<std::string> l = {"<HTML>", "<HEAD>",
+    std::vector<std::string> l = {"<HTML>",
+                                  "<HEAD>",
                                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">",
-                                  "<SCRIPT language='JavaScript'>", "<!--", "",
+                                  "<SCRIPT language='JavaScript'>",
+                                  "<!--",
+                                  "",
                                   "a1=new Array();for(i=0;i<" + N + ";i++){a1[i]=new Image()}"};
     for (std::size_t i = 0; i < p.Files.size(); ++i)
         l.push_back("a1[" + std::to_string(i) + "].src='" + Url_Piece(p.Files[i]) + "';");
-    for (const char* s : {"function cngImage(num){document.img01.src=a1[num].src;}", "//-->", "</SCRIPT>",
-                          "<STYLE type=text/css>", "A:link{ color : blue}", "A:active{ color : blue}",
-                          "A:visited{ color : blue}", "A:hover{color: red}", "</STYLE>", "</HEAD>", "<BODY>", "<TABLE>",
-                          "<TR>", "<TD>"})
+    for (const char* s :
+         {"function cngImage(num){document.img01.src=a1[num].src;}", "//-->", "</SCRIPT>", "<STYLE type=text/css>",
+          "A:link{ color : blue}", "A:active{ color : blue}", "A:visited{ color : blue}", "A:hover{color: red}",
+          "</STYLE>", "</HEAD>", "<BODY>", "<TABLE>", "<TR>", "<TD>"})
         l.push_back(s);
-    l.push_back("<img src='" + (p.Files.empty() ? std::string() : Url_Piece(p.Files[0])) + "' name='img01' width=" +
-                std::to_string(p.Width) + " height=" + std::to_string(p.Height) + ">");
+    l.push_back("<img src='" + (p.Files.empty() ? std::string() : Url_Piece(p.Files[0])) +
+                "' name='img01' width=" + std::to_string(p.Width) + " height=" + std::to_string(p.Height) + ">");
     l.push_back("</TD>");
     l.push_back("<TD>");
     for (std::size_t j = 0; j < p.Files.size(); ++j)

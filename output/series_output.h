@@ -34,7 +34,7 @@ struct Series_Page {
     int32_t Width = 0;
     int32_t Height = 0;
     std::string Title;
-    double Seconds = 0.5;               // per frame of the animation
+    double Seconds = 0.5;  // per frame of the animation
 };
 // The page's lines joined by CR LF (UTF-8; written as Shift_JIS).
 std::string Series_Animation_Page(const Series_Page& page);

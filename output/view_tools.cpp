@@ -63,8 +63,10 @@ double Measure_Length(const Map_Info& map, const std::vector<Point_Data>& points
     double sum = 0;
     for (size_t i = 1; i < points.size(); ++i) {
         const Point_Data &p = points[i - 1], &q = points[i];
-        if (map.Coordinate.System == 0) sum += Get_Distance_IdoKedo(p.X, p.Y, q.X, q.Y, map);
-        else sum += Get_Distance(p.X, p.Y, q.X, q.Y);
+        if (map.Coordinate.System == 0)
+            sum += Get_Distance_IdoKedo(p.X, p.Y, q.X, q.Y, map);
+        else
+            sum += Get_Distance(p.X, p.Y, q.X, q.Y);
     }
     if (map.Coordinate.System != 0 && map.Scale_Value != 0) sum /= map.Scale_Value;
     return sum;
@@ -123,8 +125,7 @@ Point_Distance_Item Point_Object_Distances(const Attribute_Data& ad, const Map_D
     case 1:  // as the status bar: Y the east-west, X the north-south coordinate
         item.Title = "Y" + General_Number_Text(lon) + "X" + General_Number_Text(lat) + "との距離";
         break;
-    default:
-        item.Title = "指定地点との距離";
+    default: item.Title = "指定地点との距離";
     }
     return item;
 }

@@ -28,9 +28,9 @@ bool Drag_View(Screen_View& view, float dX, float dY);
 
 // The range rectangle spanned by two map points at the view's scale.
 struct Range_Result {
-    bool Changed = false;       // false: no width or no height, the view stays
-    Rect_Data View_Rect;        // the new requested rectangle
-    int32_t Width = 0;          // canvas pixels for it, scaled to the canvas area
+    bool Changed = false;  // false: no width or no height, the view stays
+    Rect_Data View_Rect;   // the new requested rectangle
+    int32_t Width = 0;     // canvas pixels for it, scaled to the canvas area
     int32_t Height = 0;
 };
 Range_Result Range_View(const Screen_View& view, Point_Data a, Point_Data b, int32_t canvas_width,

@@ -45,9 +45,9 @@ std::array<Device_Point, 5> View3D_Sample_Points(const Draw_Context& ctx) {
     return out;
 }
 
-Value_Check Check_Value_Edit(const std::string& text, const std::string& previous_text,
-                             std::optional<double> maximum, const std::string& maximum_message,
-                             std::optional<double> minimum, const std::string& minimum_message) {
+Value_Check Check_Value_Edit(const std::string& text, const std::string& previous_text, std::optional<double> maximum,
+                             const std::string& maximum_message, std::optional<double> minimum,
+                             const std::string& minimum_message) {
     Value_Check c;
     std::string t = To_Hankaku_Number(text);
     const double v = Lenient_Number_Value(t);

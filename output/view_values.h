@@ -31,18 +31,18 @@ std::array<Device_Point, 5> View3D_Sample_Points(const Draw_Context& ctx);
 // ---- the numeric text check ----------------------------------------------------------
 
 struct Value_Check {
-    std::string Text;                 // what the box shows afterwards
+    std::string Text;                   // what the box shows afterwards
     std::vector<std::string> Messages;  // warnings shown, in order
-    bool Refused = false;             // the previous text came back
+    bool Refused = false;               // the previous text came back
 };
 // The check of a number box when it loses the focus: numeric characters
 // only, the leading number; above the maximum or below the minimum (bounds
 // included as valid) the previous text comes back with the bound's message;
 // else an empty text becomes the previous one, and the box shows the value
 // as a plain number.
-Value_Check Check_Value_Edit(const std::string& text, const std::string& previous_text,
-                             std::optional<double> maximum, const std::string& maximum_message,
-                             std::optional<double> minimum, const std::string& minimum_message);
+Value_Check Check_Value_Edit(const std::string& text, const std::string& previous_text, std::optional<double> maximum,
+                             const std::string& maximum_message, std::optional<double> minimum,
+                             const std::string& minimum_message);
 
 // ---- positions from data items ----------------------------------------------------------
 

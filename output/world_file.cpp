@@ -20,8 +20,7 @@ void Degrees_At(const Draw_Context& ctx, const Map_Info& map, float sx, float sy
 }
 
 // Shortest text that reads back as the same value.
-template <class T>
-std::string Number(T v) {
+template <class T> std::string Number(T v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
@@ -43,8 +42,8 @@ World_File Make_World_File(const Draw_Context& ctx, const Map_Info& map, int32_t
 }
 
 std::string World_File_Text(const World_File& w) {
-    return Number(w.Pixel_X) + "\r\n0\r\n0\r\n" + Number(w.Pixel_Y) + "\r\n" + Number(w.Left) + "\r\n" +
-           Number(w.Top) + "\r\n";
+    return Number(w.Pixel_X) + "\r\n0\r\n0\r\n" + Number(w.Pixel_Y) + "\r\n" + Number(w.Left) + "\r\n" + Number(w.Top) +
+           "\r\n";
 }
 
 std::string World_File_Path(const std::string& image_path) { return image_path + "w"; }

@@ -23,10 +23,10 @@ struct Draw_Context;
 struct Map_Info;
 
 struct World_File {
-    double Pixel_X = 0;   // line 1
-    double Pixel_Y = 0;   // line 4
-    float Left = 0;       // line 5
-    float Top = 0;        // line 6
+    double Pixel_X = 0;  // line 1
+    double Pixel_Y = 0;  // line 4
+    float Left = 0;      // line 5
+    float Top = 0;       // line 6
 };
 
 // The world file of a canvas of W x H pixels drawn with the context's view.

@@ -21,9 +21,9 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  define QPAK_API __declspec(dllexport)
+#define QPAK_API __declspec(dllexport)
 #else
-#  define QPAK_API __attribute__((visibility("default")))
+#define QPAK_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -31,13 +31,13 @@ extern "C" {
 #endif
 
 /* Status values. */
-#define QPAK_OK            0
-#define QPAK_ERR_SMALL    (-1) /* destination buffer too small */
-#define QPAK_ERR_CANCEL   (-2) /* cancelled by the progress callback or the cancel button */
-#define QPAK_ERR_PARAM    (-3) /* bad parameter block request or bad argument */
-#define QPAK_ERR_WINDOW   (-4) /* the progress window could not be created */
-#define QPAK_ERR_DAMAGED  (-5) /* the packed stream is damaged */
-#define QPAK_ERR_MEMORY   (-6) /* working memory could not be allocated */
+#define QPAK_OK 0
+#define QPAK_ERR_SMALL (-1)   /* destination buffer too small */
+#define QPAK_ERR_CANCEL (-2)  /* cancelled by the progress callback or the cancel button */
+#define QPAK_ERR_PARAM (-3)   /* bad parameter block request or bad argument */
+#define QPAK_ERR_WINDOW (-4)  /* the progress window could not be created */
+#define QPAK_ERR_DAMAGED (-5) /* the packed stream is damaged */
+#define QPAK_ERR_MEMORY (-6)  /* working memory could not be allocated */
 
 /* Value returned by QPAK_GetVersion. */
 #define QPAK_VERSION_NUMBER 66147
@@ -46,10 +46,10 @@ extern "C" {
 
 /* Modes of QPAK_InitCWindow. */
 #define QPAK_MODE_COMPRESS 0
-#define QPAK_MODE_EXPAND   1
+#define QPAK_MODE_EXPAND 1
 
 /* Bits of QPAK_CWINDOW.flags. */
-#define QPAK_FLAG_HIDE_CANCEL   1 /* hide the cancel button */
+#define QPAK_FLAG_HIDE_CANCEL 1   /* hide the cancel button */
 #define QPAK_FLAG_DISABLE_OWNER 2 /* disable the owner window while the operation runs */
 
 /* Bit of QPAK_CWINDOW.cancel set when the cancel button is pressed. */
@@ -68,10 +68,10 @@ typedef int32_t (*QPAK_PROGRESS)(int32_t done, int32_t total, void* user);
  */
 typedef struct QPAK_CWINDOW {
     int32_t size;        /* sizeof(QPAK_CWINDOW) */
-    void*   owner;       /* owner window: a QWidget*, or NULL for none */
-    void*   dialog;      /* the progress dialog (a QDialog*) while a window variant runs */
+    void* owner;         /* owner window: a QWidget*, or NULL for none */
+    void* dialog;        /* the progress dialog (a QDialog*) while a window variant runs */
     int32_t flags;       /* QPAK_FLAG_*, default QPAK_FLAG_DISABLE_OWNER */
-    char    caption[40]; /* caption of the progress window, NUL-terminated UTF-8 */
+    char caption[40];    /* caption of the progress window, NUL-terminated UTF-8 */
     int32_t reserved[2]; /* 0 */
     int32_t done;        /* bytes done so far */
     int32_t total;       /* total bytes */
@@ -95,8 +95,7 @@ QPAK_API int32_t QPAK_GetVersion(char* buffer);
  * *out_length is not set).  callback may be NULL.
  */
 QPAK_API int32_t QPAK_Compress(const void* source, int32_t source_length, void* destination,
-                               int32_t destination_capacity, int32_t* out_length,
-                               QPAK_PROGRESS callback, void* user);
+                               int32_t destination_capacity, int32_t* out_length, QPAK_PROGRESS callback, void* user);
 
 /* The unpacked length held in the first four bytes of a stream (0 for NULL). */
 QPAK_API int32_t QPAK_GetExpandSize(const void* stream);
@@ -109,8 +108,8 @@ QPAK_API int32_t QPAK_GetExpandSize(const void* stream);
  * when the tokens produce fewer bytes than the header announces.  Nothing is
  * ever written outside the unpacked length.
  */
-QPAK_API int32_t QPAK_Expand(const void* stream, int32_t stream_length, void* destination,
-                             QPAK_PROGRESS callback, void* user);
+QPAK_API int32_t QPAK_Expand(const void* stream, int32_t stream_length, void* destination, QPAK_PROGRESS callback,
+                             void* user);
 
 /*
  * QPAK_Expand for a destination of known capacity: returns QPAK_ERR_SMALL,
@@ -124,8 +123,7 @@ QPAK_API int32_t QPAK_ExpandChecked(const void* stream, int32_t stream_length, v
  * QPAK_MODE_EXPAND.  Returns QPAK_ERR_PARAM, leaving the block untouched,
  * unless block_size is sizeof(QPAK_CWINDOW) and the mode is one of the two.
  */
-QPAK_API int32_t QPAK_InitCWindow(QPAK_CWINDOW* block, int32_t block_size, void* owner_window,
-                                  int32_t mode);
+QPAK_API int32_t QPAK_InitCWindow(QPAK_CWINDOW* block, int32_t block_size, void* owner_window, int32_t mode);
 
 /*
  * QPAK_Compress and QPAK_Expand with a progress window over the block's owner
@@ -133,10 +131,8 @@ QPAK_API int32_t QPAK_InitCWindow(QPAK_CWINDOW* block, int32_t block_size, void*
  * and return QPAK_ERR_WINDOW when there is none.
  */
 QPAK_API int32_t QPAK_CompressWindow(const void* source, int32_t source_length, void* destination,
-                                     int32_t destination_capacity, int32_t* out_length,
-                                     QPAK_CWINDOW* block);
-QPAK_API int32_t QPAK_ExpandWindow(const void* stream, int32_t stream_length, void* destination,
-                                   QPAK_CWINDOW* block);
+                                     int32_t destination_capacity, int32_t* out_length, QPAK_CWINDOW* block);
+QPAK_API int32_t QPAK_ExpandWindow(const void* stream, int32_t stream_length, void* destination, QPAK_CWINDOW* block);
 
 #ifdef __cplusplus
 }

@@ -18,10 +18,10 @@ namespace {
 // On a 32-bit system the parameter block keeps its classic 80-byte layout.
 static_assert(sizeof(void*) != 4 || sizeof(QPAK_CWINDOW) == 80, "progress block layout");
 
-constexpr int kBuckets = 256;       // one bucket per byte value
-constexpr int kRing = 256;          // positions remembered per bucket
-constexpr int32_t kMinMatch = 5;    // shortest back-reference worth emitting
-constexpr int32_t kMaxMatch = 255;  // longest back-reference a token can hold
+constexpr int kBuckets = 256;            // one bucket per byte value
+constexpr int kRing = 256;               // positions remembered per bucket
+constexpr int32_t kMinMatch = 5;         // shortest back-reference worth emitting
+constexpr int32_t kMaxMatch = 255;       // longest back-reference a token can hold
 constexpr int32_t kMaxDistance = 65535;  // candidates this far back or farther are never used
 
 void Put_Int32(uint8_t* p, int32_t v) {
@@ -83,10 +83,10 @@ int32_t Match_Extent(const uint8_t* a, const uint8_t* b, int32_t j, int32_t limi
 struct Match_Table {
     static constexpr int kHashBits = 16;
     static constexpr int32_t kWindow = 1 << 16;  // more than kMaxDistance
-    int32_t chain_head[1 << kHashBits];  // newest start per hash, -1 for none
-    int32_t previous[kWindow];           // by start position modulo kWindow: the next older start
-    uint32_t record_of[kWindow];         // by start position modulo kWindow: its record number
-    uint32_t records[kBuckets];          // starts recorded per byte value so far
+    int32_t chain_head[1 << kHashBits];          // newest start per hash, -1 for none
+    int32_t previous[kWindow];                   // by start position modulo kWindow: the next older start
+    uint32_t record_of[kWindow];                 // by start position modulo kWindow: its record number
+    uint32_t records[kBuckets];                  // starts recorded per byte value so far
 
     Match_Table() {
         std::memset(chain_head, 0xff, sizeof chain_head);
@@ -112,7 +112,7 @@ struct Match_Table {
         int32_t best_pos = -1;
         for (int32_t c = chain_head[h]; c >= 0; c = previous[c & (kWindow - 1)]) {
             const int32_t d = p - c;
-            if (d >= kMaxDistance) break;  // every older candidate is farther still
+            if (d >= kMaxDistance) break;                               // every older candidate is farther still
             if (src[c] != b || Load_Key(src + c + 1) != key) continue;  // another key of the same hash
             if (record - record_of[c & (kWindow - 1)] > kRing) break;   // out of the ring, and so are older ones
             // The copied bytes end before p, the source ends at n, and a
@@ -139,8 +139,7 @@ struct Match_Table {
     }
 };
 
-int32_t Expand_Into(const uint8_t* s, int32_t len, uint8_t* dst, int64_t capacity, QPAK_PROGRESS cb,
-                    void* user) {
+int32_t Expand_Into(const uint8_t* s, int32_t len, uint8_t* dst, int64_t capacity, QPAK_PROGRESS cb, void* user) {
     if (len < 0 || (len > 0 && s == nullptr)) return QPAK_ERR_PARAM;
     if (len < 4) return QPAK_ERR_DAMAGED;
     const int32_t total = Get_Int32(s);
@@ -243,13 +242,11 @@ int32_t QPAK_GetVersion(char* buffer) {
     return QPAK_VERSION_NUMBER;
 }
 
-int32_t QPAK_Compress(const void* source, int32_t source_length, void* destination,
-                      int32_t destination_capacity, int32_t* out_length, QPAK_PROGRESS callback,
-                      void* user) {
+int32_t QPAK_Compress(const void* source, int32_t source_length, void* destination, int32_t destination_capacity,
+                      int32_t* out_length, QPAK_PROGRESS callback, void* user) {
     const int32_t n = source_length;
     const int64_t cap = destination_capacity;
-    if (n < 0 || cap < 0 || (n > 0 && source == nullptr) || (cap > 0 && destination == nullptr))
-        return QPAK_ERR_PARAM;
+    if (n < 0 || cap < 0 || (n > 0 && source == nullptr) || (cap > 0 && destination == nullptr)) return QPAK_ERR_PARAM;
     // The header itself needs four bytes.
     if (cap < 4) return QPAK_ERR_SMALL;
     Match_Table* table = new (std::nothrow) Match_Table;
@@ -309,18 +306,16 @@ int32_t QPAK_GetExpandSize(const void* stream) {
     return Get_Int32(static_cast<const uint8_t*>(stream));
 }
 
-int32_t QPAK_Expand(const void* stream, int32_t stream_length, void* destination, QPAK_PROGRESS callback,
-                    void* user) {
+int32_t QPAK_Expand(const void* stream, int32_t stream_length, void* destination, QPAK_PROGRESS callback, void* user) {
     // The caller vouches for room of the announced length.
-    return Expand_Into(static_cast<const uint8_t*>(stream), stream_length,
-                       static_cast<uint8_t*>(destination), INT64_MAX, callback, user);
+    return Expand_Into(static_cast<const uint8_t*>(stream), stream_length, static_cast<uint8_t*>(destination),
+                       INT64_MAX, callback, user);
 }
 
-int32_t QPAK_ExpandChecked(const void* stream, int32_t stream_length, void* destination,
-                           int32_t destination_capacity) {
+int32_t QPAK_ExpandChecked(const void* stream, int32_t stream_length, void* destination, int32_t destination_capacity) {
     if (destination_capacity < 0) return QPAK_ERR_PARAM;
-    return Expand_Into(static_cast<const uint8_t*>(stream), stream_length,
-                       static_cast<uint8_t*>(destination), destination_capacity, nullptr, nullptr);
+    return Expand_Into(static_cast<const uint8_t*>(stream), stream_length, static_cast<uint8_t*>(destination),
+                       destination_capacity, nullptr, nullptr);
 }
 
 int32_t QPAK_InitCWindow(QPAK_CWINDOW* block, int32_t block_size, void* owner_window, int32_t mode) {

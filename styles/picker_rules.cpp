@@ -103,9 +103,7 @@ std::vector<std::string> Mark_Size_List() {
     return l;
 }
 
-std::string Correct_Font_Size_Text(const std::string& text) {
-    return Lenient_Number_Value(text) > 0 ? text : "0.1";
-}
+std::string Correct_Font_Size_Text(const std::string& text) { return Lenient_Number_Value(text) > 0 ? text : "0.1"; }
 
 int32_t Whole_Degrees(double value) {
     if (!(value == value)) return 0;
@@ -131,10 +129,14 @@ std::string Check_Arrow_Values(double head_angle, double width_ratio, double wid
 
 Hatch_Frames Hatch_Kind_Frames(int kind) {
     Hatch_Frames f;
-    if (kind == 0) f = {true, false, true, true, true, false};
-    else if (kind >= 1 && kind <= 6) f = {false, true, true, false, true, false};
-    else if (kind == 8) f = {true, false, false, false, false, false};
-    else if (kind == 9) f = {true, false, true, true, true, true};
+    if (kind == 0)
+        f = {true, false, true, true, true, false};
+    else if (kind >= 1 && kind <= 6)
+        f = {false, true, true, false, true, false};
+    else if (kind == 8)
+        f = {true, false, false, false, false, false};
+    else if (kind == 9)
+        f = {true, false, true, true, true, true};
     return f;
 }
 

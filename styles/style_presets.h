@@ -58,5 +58,4 @@ Old_Line_Pattern Convert_Old_LineWidth(int16_t code);
 
 // The preset of the old pattern's number with every colour and width
 // replaced by the old ones.  False when the preset number is not 0..20.
-bool Convert_Old_LinePattern(const Style_Presets& presets, const Old_Line_Pattern& old,
-                             Line_Pattern& out);
+bool Convert_Old_LinePattern(const Style_Presets& presets, const Old_Line_Pattern& old, Line_Pattern& out);

@@ -41,9 +41,7 @@ struct Country {
 };
 
 // A data cell: quoted when it holds the separator.
-std::string Cell(const std::string& s) {
-    return s.find_first_of(",\"") == std::string::npos ? s : "\"" + s + "\"";
-}
+std::string Cell(const std::string& s) { return s.find_first_of(",\"") == std::string::npos ? s : "\"" + s + "\""; }
 
 }  // namespace
 
@@ -99,8 +97,9 @@ int main(int argc, char** argv) {
     info.Coordinate.Center = {0, 0};
     info.Scale_Value = 1;
     info.Scale_Unit = "km";
-    info.Comment = "Natural Earth 1:110m の国境（npm パッケージ world-atlas）と "
-                   "i18n-iso-countries の日本語国名から作成";
+    info.Comment =
+        "Natural Earth 1:110m の国境（npm パッケージ world-atlas）と "
+        "i18n-iso-countries の日本語国名から作成";
     Line_Pattern border;
     border.Main.Color = 0x505050;
     Line_Pattern coast;
@@ -165,11 +164,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string csv = "MAP,world\r\n"
-                      "COMMENT,人口・面積・人口密度・平均寿命：npm パッケージ country-json\r\n"
-                      "TITLE,人口,面積,人口密度,平均寿命\r\n"
-                      "UNIT,人,km2,人/km2,歳\r\n"
-                      "MISSING,ON\r\n";
+    std::string csv =
+        "MAP,world\r\n"
+        "COMMENT,人口・面積・人口密度・平均寿命：npm パッケージ country-json\r\n"
+        "TITLE,人口,面積,人口密度,平均寿命\r\n"
+        "UNIT,人,km2,人/km2,歳\r\n"
+        "MISSING,ON\r\n";
     for (const Country& c : countries) {
         csv += Cell(c.Ja);
         for (const std::string& v : c.Values) csv += "," + v;

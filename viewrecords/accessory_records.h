@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mapdata/map_data.h"     // Compass_Setting
+#include "mapdata/map_data.h"  // Compass_Setting
 #include "styles/style_records.h"
 #include "viewrecords/figure_records.h"  // Fig_Counts
 #include "viewrecords/screen_view.h"     // View_3D_Setting
@@ -20,10 +20,10 @@ struct ScaleBar_Setting {
     float X = 0;
     float Y = 0;
     Font_Info Font;
-    int32_t Bar_Style = 0;      // 0 ticks, 1 alternating blocks
-    int16_t Auto = -1;          // -1 length and divisions chosen by the drawing
-    float Distance = 0;         // bar length in the map's distance unit
-    int32_t Divisions = 2;      // 1..50
+    int32_t Bar_Style = 0;  // 0 ticks, 1 alternating blocks
+    int16_t Auto = -1;      // -1 length and divisions chosen by the drawing
+    float Distance = 0;     // bar length in the map's distance unit
+    int32_t Divisions = 2;  // 1..50
     Tile_Pattern Background;
     Line_Pattern Frame_Line;
 };
@@ -37,10 +37,10 @@ struct Title_Setting {
 
 struct ClassLegend_Setting {
     Line_Pattern Frame_Line;
-    int32_t Display_Method = 0;     // 0 normal, 1 separated
-    float Box_Width = 1.2f;         // times the text height
-    int16_t ClassMark_Frame = 0;    // -1 frames also in class-symbol mode
-    int32_t Separator_Words = 0;    // 0 Japanese, 1 English
+    int32_t Display_Method = 0;   // 0 normal, 1 separated
+    float Box_Width = 1.2f;       // times the text height
+    int16_t ClassMark_Frame = 0;  // -1 frames also in class-symbol mode
+    int32_t Separator_Words = 0;  // 0 Japanese, 1 English
 };
 
 struct SymbolLegend_Setting {
@@ -53,14 +53,14 @@ struct SymbolLegend_Setting {
 
 struct LineKindLegend_Setting {
     int16_t Visible = 0;
-    std::string Show_Flags;         // one "1"/"0" per line-kind pattern entry
-    int32_t Line_Style = 0;         // 0 zigzag sample, 1 straight sample
-    int16_t Point_Dummy = 0;        // -1 dummy point objects get a legend
+    std::string Show_Flags;   // one "1"/"0" per line-kind pattern entry
+    int32_t Line_Style = 0;   // 0 zigzag sample, 1 straight sample
+    int16_t Point_Dummy = 0;  // -1 dummy point objects get a legend
 };
 
 struct LegendStyle_Setting {
     int16_t Visible = -1;
-    int32_t Position_Num = 1;       // entries of Legend_Positions
+    int32_t Position_Num = 1;  // entries of Legend_Positions
     Font_Info Font;
     Tile_Pattern Background;
     Line_Pattern Frame_Line;
@@ -69,7 +69,7 @@ struct LegendStyle_Setting {
     LineKindLegend_Setting LineKind_Legend;
     Tile_Pattern LineKind_Background;
     Line_Pattern LineKind_Frame_Line;
-    int32_t Pie_Legend_Shape = 0;   // 0 several sectors, 1 one circle
+    int32_t Pie_Legend_Shape = 0;  // 0 several sectors, 1 one circle
 };
 
 struct MissingLegend_Setting {
@@ -115,8 +115,8 @@ struct TripStyle_Setting {
 
 struct Keiisen_Setting {
     int16_t Show = 0;
-    int32_t Layer = 0;              // 0 behind the data, 1 in front
-    float Lat_Interval = 1.0f;      // degrees
+    int32_t Layer = 0;          // 0 behind the data, 1 in front
+    float Lat_Interval = 1.0f;  // degrees
     float Lon_Interval = 1.0f;
     Line_Pattern Line;
 };
@@ -134,10 +134,10 @@ struct ClassBoundary_Setting {
 };
 
 struct BackImage_Setting {
-    int16_t Show = 0;               // -1 shown
+    int16_t Show = 0;  // -1 shown
     int32_t Kind = 7;
     int32_t Transparency = 50;
-    int32_t Timing = 1;             // 0 before the data, 1 after
+    int32_t Timing = 1;  // 0 before the data, 1 after
     int32_t Tile_Set = 0;
     int32_t Image_Set = 0;
     int32_t Image_Period = 0;
@@ -145,8 +145,8 @@ struct BackImage_Setting {
 };
 
 struct Accessory_Setting {
-    int16_t Acc_Base = 0;           // 0 on the map, -1 fractions of the window
-    int16_t Comma_Flag = 0;         // -1 thousands separators in legends
+    int16_t Acc_Base = 0;    // 0 on the map, -1 fractions of the window
+    int16_t Comma_Flag = 0;  // -1 thousands separators in legends
     ScaleBar_Setting Scale_Bar;
     Title_Setting Title;
     Compass_Setting Compass;

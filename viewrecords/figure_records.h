@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry.h"     // Point_Data, Rect_Data
+#include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info
 
 // The counts of all lists and the visibility switch.
 struct Fig_Counts {
-    int32_t Fig_Num = 0;             // entries of Fig_Index
-    int16_t Fig_Visible = -1;        // -1 figures are drawn, 0 all hidden
+    int32_t Fig_Num = 0;       // entries of Fig_Index
+    int16_t Fig_Visible = -1;  // -1 figures are drawn, 0 all hidden
     int32_t Fig_Text_Num = 0;
     int32_t Fig_Line_Num = 0;
     int32_t Fig_Line_Point_Num = 0;  // used entries of Fig_Line_Points
     int32_t Fig_Circle_Num = 0;
     int32_t Fig_Point_Num = 0;
-    int32_t Fig_Point_Point_Num = 0; // used entries of Fig_Point_Points
+    int32_t Fig_Point_Point_Num = 0;  // used entries of Fig_Point_Points
     int32_t Fig_Image_Num = 0;
 };
 
@@ -33,29 +33,29 @@ enum : int16_t { Fig_Kind_Text = 0, Fig_Kind_Line = 1, Fig_Kind_Circle = 2, Fig_
 
 // One entry of the drawing order (first drawn first).
 struct Fig_Index_Item {
-    int16_t Kind = 0;    // Fig_Kind_*
-    int32_t Num = 0;     // index in the list of its kind
-    int32_t Layer = 0;   // 0 with every layer; n only with layer n - 1
-    int32_t Data = 0;    // 0 every item; n item n - 1; item count + 1 graph, label and movement displays
-    int16_t Drawn = 0;   // -1 when the last drawing put it on the canvas
+    int16_t Kind = 0;   // Fig_Kind_*
+    int32_t Num = 0;    // index in the list of its kind
+    int32_t Layer = 0;  // 0 with every layer; n only with layer n - 1
+    int32_t Data = 0;   // 0 every item; n item n - 1; item count + 1 graph, label and movement displays
+    int16_t Drawn = 0;  // -1 when the last drawing put it on the canvas
 };
 
 struct Fig_Text_Info {
-    std::string Text;          // may hold CR LF while Individual is 0
-    int16_t Individual = 0;    // -1 every character placed on its own
-    std::string X_List;        // X values as decimal texts joined by Tab
+    std::string Text;        // may hold CR LF while Individual is 0
+    int16_t Individual = 0;  // -1 every character placed on its own
+    std::string X_List;      // X values as decimal texts joined by Tab
     std::string Y_List;
     Font_Info Font;
-    int32_t Fringe_Kind = 0;   // 0 none, 1 5 %, 2 10 % of the letter
+    int32_t Fringe_Kind = 0;  // 0 none, 1 5 %, 2 10 % of the letter
     int32_t Fringe_Color = 0xFFFFFF;
 };
 
 struct Fig_Line_Info {
     int16_t Point_Num = 0;
-    int32_t First_Point = 0;   // in Fig_Line_Points
+    int32_t First_Point = 0;  // in Fig_Line_Points
     Arrow_Info Arrow;
-    int16_t Fill = 0;          // -1 the polygon is filled with Fill_Tile
-    int16_t Spline = 0;        // -1 drawn as a smoothed curve
+    int16_t Fill = 0;    // -1 the polygon is filled with Fill_Tile
+    int16_t Spline = 0;  // -1 drawn as a smoothed curve
     Rect_Data Bounds;
     Line_Pattern Line_Pat;
     Tile_Pattern Fill_Tile;
@@ -64,9 +64,9 @@ struct Fig_Line_Info {
 struct Fig_Circle_Info {
     float X = 0;
     float Y = 0;
-    float Radius_Red = 0;      // half-axis along the turned horizontal axis, map units
-    float Radius_Blue = 0;     // half-axis along the turned vertical axis
-    float Angle = 0;           // degrees
+    float Radius_Red = 0;   // half-axis along the turned horizontal axis, map units
+    float Radius_Blue = 0;  // half-axis along the turned vertical axis
+    float Angle = 0;        // degrees
     int16_t Center_Mark_On = 0;
     Mark_Info Center_Mark;
     Line_Pattern Line_Pat;
@@ -75,7 +75,7 @@ struct Fig_Circle_Info {
 
 struct Fig_Point_Info {
     int16_t Point_Num = 0;
-    int32_t First_Point = 0;   // in Fig_Point_Points
+    int32_t First_Point = 0;  // in Fig_Point_Points
     Mark_Info Mark;
     float Legend_X = 0;
     float Legend_Y = 0;
@@ -87,13 +87,13 @@ struct Fig_Point_Info {
 struct Fig_Image_Info {
     float X = 0;
     float Y = 0;
-    int32_t Picture = -1;      // index into the picture library, -1 none
-    float Size = 0;            // longer side, percent of the base size
+    int32_t Picture = -1;  // index into the picture library, -1 none
+    float Size = 0;        // longer side, percent of the base size
     Line_Pattern Border_Line;
-    int16_t Under_Map = 0;     // -1 drawn before the data
+    int16_t Under_Map = 0;  // -1 drawn before the data
     int16_t Inner_Color_On = 0;
     int32_t Inner_Color = 0xFFFFFF;
-    int32_t Angle = 0;         // whole degrees
+    int32_t Angle = 0;  // whole degrees
 };
 
 // The figure lists; the counts live in Fig_Counts.  Only the entries below

@@ -11,18 +11,18 @@
 
 struct Screen_Setting_Info {
     std::string Name;
-    Print_Window_Position Window;   // left, top, width, height (twips)
+    Print_Window_Position Window;  // left, top, width, height (twips)
     View_3D_Setting View_3D;
-    Rect_Data View_Rect;            // the zoomed map rectangle
-    float Margin_Left = 0;          // percent
+    Rect_Data View_Rect;    // the zoomed map rectangle
+    float Margin_Left = 0;  // percent
     float Margin_Top = 0;
     float Margin_Right = 0;
     float Margin_Bottom = 0;
-    int16_t Accessory_Base = 0;     // -1 fixed to the window, 0 fixed to the map
+    int16_t Accessory_Base = 0;  // -1 fixed to the window, 0 fixed to the map
     ScaleBar_Setting Scale_Bar;
     Title_Setting Title;
     Compass_Setting Compass;
     LegendStyle_Setting Legend_Layout;
-    std::string Legend_X;           // X of the legend positions joined by Tab
+    std::string Legend_X;  // X of the legend positions joined by Tab
     std::string Legend_Y;
 };

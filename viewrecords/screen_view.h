@@ -27,11 +27,11 @@ struct Screen_View {
     Rect_Long_Data Device_Rect;  // Visible_Rect in device units
     float Offset_X = 0;          // device position of the origin
     float Offset_Y = 0;
-    float View_Scale = 1;        // device units per map unit
-    float Print_Offset_X = 0;    // added after the print zoom while printing
+    float View_Scale = 1;      // device units per map unit
+    float Print_Offset_X = 0;  // added after the print zoom while printing
     float Print_Offset_Y = 0;
-    float Print_Zoom = 1;        // device units per canvas pixel while printing; 100 for a metafile
-    float Margin_Left = 0;       // percent of the drawing area
+    float Print_Zoom = 1;   // device units per canvas pixel while printing; 100 for a metafile
+    float Margin_Left = 0;  // percent of the drawing area
     float Margin_Top = 0;
     float Margin_Right = 0;
     float Margin_Bottom = 0;
@@ -40,9 +40,9 @@ struct Screen_View {
 
 // The 3-D view setting.
 struct View_3D_Setting {
-    int16_t On = 0;        // -1 on
-    int16_t Angle_X = 0;   // degrees
+    int16_t On = 0;       // -1 on
+    int16_t Angle_X = 0;  // degrees
     int16_t Angle_Y = 0;
     int16_t Angle_Z = 0;
-    int16_t Zoom = 100;    // percent
+    int16_t Zoom = 100;  // percent
 };

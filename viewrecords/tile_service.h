@@ -18,14 +18,14 @@ struct Tile_Service {
     int16_t TMS = 0;           // -1 rows are counted from the south
     int16_t Min_Zoom = 0;
     int16_t Max_Zoom = 0;
-    std::string Extension;     // ".png" or ".jpg"
+    std::string Extension;  // ".png" or ".jpg"
 };
 
 struct Tile_Service_Tables {
     std::vector<Tile_Service> Tile_Service_List;         // background kind 7, 16 services
-    Tile_Service Tile_Service_OSM;                        // kind 9
-    Tile_Service Tile_Service_Kanto;                      // kind 4
-    Tile_Service Tile_Service_Kiban;                      // kind 3
+    Tile_Service Tile_Service_OSM;                       // kind 9
+    Tile_Service Tile_Service_Kanto;                     // kind 4
+    Tile_Service Tile_Service_Kiban;                     // kind 3
     std::vector<Tile_Service> Tile_Service_OldMap_List;  // kind 8, the configured catalogue
     // Tile_Service_List index of an older setting's combo index 0 .. 10.
     std::array<int32_t, 11> Old_Tile_Index_Map{5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 11};

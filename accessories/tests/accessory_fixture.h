@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>

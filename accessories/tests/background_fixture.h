@@ -67,8 +67,8 @@ struct Lat_Lon_View {
     Map_Draw_Record record;
     int w = 0, h = 0;
 
-    Lat_Lon_View(double west, double south, double east, double north, int width, int height,
-                 int32_t projection = 2, float centre = 0) {
+    Lat_Lon_View(double west, double south, double east, double north, int width, int height, int32_t projection = 2,
+                 float centre = 0) {
         Ensure_App();
         Clear_MapData(map);
         Coordinate_Info& c = map.Current_Map_Info.Coordinate;
@@ -117,9 +117,9 @@ struct Http_Answer {
     int Status = 200;
     QByteArray Body;
     QByteArray Content_Type = "application/octet-stream";
-    int Cut_At = -1;        // close after this many body bytes (Content-Length still says all)
+    int Cut_At = -1;  // close after this many body bytes (Content-Length still says all)
     int Delay_Ms = 0;
-    bool Never = false;     // keep the connection open without a word
+    bool Never = false;  // keep the connection open without a word
 };
 
 // An HTTP/1.1 server on 127.0.0.1 of the test's own: scripted answers by
@@ -163,8 +163,7 @@ private:
         if (auto it = scripted_.find(path); it != scripted_.end()) return it->second;
         Http_Answer a;
         File_Bytes bytes;
-        if (!folder_.empty() && path.find("..") == std::string::npos &&
-            Read_File_Bytes(folder_ + path, bytes)) {
+        if (!folder_.empty() && path.find("..") == std::string::npos && Read_File_Bytes(folder_ + path, bytes)) {
             a.Body = QByteArray(bytes.Data.get(), qsizetype(bytes.Size));
             return a;
         }
@@ -175,8 +174,8 @@ private:
     }
     void Reply(QTcpSocket* s, const Http_Answer& a) {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.Status) + (a.Status == 200 ? " OK" : " Error") +
-                          "\r\nContent-Type: " + a.Content_Type + "\r\nContent-Length: " +
-                          QByteArray::number(a.Body.size()) + "\r\nConnection: close\r\n\r\n";
+                          "\r\nContent-Type: " + a.Content_Type +
+                          "\r\nContent-Length: " + QByteArray::number(a.Body.size()) + "\r\nConnection: close\r\n\r\n";
         s->write(head + (a.Cut_At >= 0 ? a.Body.left(a.Cut_At) : a.Body));
         --Open;
         s->disconnectFromHost();

@@ -27,7 +27,11 @@ TEST(BackgroundFetch, OnlyWholeImagesCount) {
     Ensure_App();
     const QByteArray png = Png_Bytes(Solid(64, 64, Qt::red));
     const QByteArray jpg = Jpeg_Bytes(Solid(64, 64, Qt::blue));
-    struct Case { const char* what; QByteArray bytes; bool whole; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool whole;
+    };
     const Case cases[] = {
         {"PNG", png, true},
         {"PNG cut before its end", png.left(png.size() - 12), false},
@@ -102,7 +106,9 @@ TEST(BackgroundFetch, ConnectionsAreBoundedAndRunSideBySide) {
     Background_Prefetch prefetch;
     prefetch.Set_Limits({3, 5000, 60000});
     std::vector<std::pair<int, int>> progress;
-    QObject::connect(&prefetch, &Background_Prefetch::Progress, [&](int done, int total) { progress.push_back({done, total}); });
+    QObject::connect(&prefetch, &Background_Prefetch::Progress, [&](int done, int total) {
+        progress.push_back({done, total});
+    });
     EXPECT_EQ(prefetch.Request(plan), 12);
     const Finish_Count f = Wait_For(prefetch);
     EXPECT_EQ(f.Fetched, 12);

@@ -12,10 +12,11 @@ using namespace bg_test;
 TEST(BackgroundImage, OlderKindsAreDrawnAsTheirTileSets) {
     Tile_Service_Tables t;
     t.Tile_Service_List.resize(16);
-    struct Case { int32_t kind, set, want_kind, want_set; };
-    const Case cases[] = {{0, 5, 7, 0},  {1, 0, 7, 5},  {1, 4, 7, 9},  {1, 5, 7, 10}, {1, 9, 7, 10},
-                          {1, 10, 7, 11}, {1, 11, 7, 0}, {1, -1, 7, 0}, {6, 3, 7, 10}, {3, 4, 3, 4},
-                          {8, 2, 8, 2},  {5, 0, 5, 0}};
+    struct Case {
+        int32_t kind, set, want_kind, want_set;
+    };
+    const Case cases[] = {{0, 5, 7, 0},  {1, 0, 7, 5},  {1, 4, 7, 9},  {1, 5, 7, 10}, {1, 9, 7, 10}, {1, 10, 7, 11},
+                          {1, 11, 7, 0}, {1, -1, 7, 0}, {6, 3, 7, 10}, {3, 4, 3, 4},  {8, 2, 8, 2},  {5, 0, 5, 0}};
     for (const Case& c : cases) {
         BackImage_Setting b;
         b.Kind = c.kind, b.Tile_Set = c.set;

@@ -76,8 +76,8 @@ TEST(BackgroundSettings, OutsideJapanOnlyTheUserImagesAndOpenStreetMap) {
     BackImage_Setting b;
     b.Kind = 7;
     Lat_Lon_View paris(2, 48, 3, 49, 100, 100);
-    Background_Dialog_Values d = Open_Background_Dialog(b, t, none, paris.map.Current_Map_Info.Extent,
-                                                        paris.map.Current_Map_Info);
+    Background_Dialog_Values d =
+        Open_Background_Dialog(b, t, none, paris.map.Current_Map_Info.Extent, paris.map.Current_Map_Info);
     EXPECT_FALSE(d.Japan);
     EXPECT_EQ(d.Kind, 5);
     // A map that reaches into the rectangle only at its edge counts as Japan.
@@ -96,7 +96,12 @@ TEST(BackgroundSettings, OkChecksWhatTheChosenSourceNeeds) {
     v.Kind = -1;
     b = before;
     EXPECT_EQ(Apply_Background_Dialog(v, b), "表示画像を指定してください。");
-    struct Case { int32_t kind; bool usable; std::string folder; const char* message; };
+    struct Case {
+        int32_t kind;
+        bool usable;
+        std::string folder;
+        const char* message;
+    };
     const Case refused[] = {
         {2, false, "", "Raveloマップ2のフォルダを指定して下さい。"},
         {5, false, "", "ユーザー画像フォルダを指定して下さい"},

@@ -10,7 +10,8 @@ namespace {
 
 struct Class_Drawing : Test_Drawing {
     int32_t layer = -1, item = -1;
-    Class_Drawing(int16_t kind, const std::vector<double>& bounds, bool missing = false, const std::string& unit = "人") {
+    Class_Drawing(int16_t kind, const std::vector<double>& bounds, bool missing = false,
+                  const std::string& unit = "人") {
         layer = Add_Test_Layer("市町村", kind, 3);
         item = Add_Test_Item(layer, "人口", unit, {"5", "60", missing ? "" : "150"}, 0);
         Set_Classes(layer, item, bounds);
@@ -38,8 +39,8 @@ TEST(ClassCaptions, CommonFormatAndRangeWords) {
         int32_t words, i;
         const char* caption;
     } cases[] = {
-        {0, 0, "1000.0以上"}, {0, 1, " 250.5～1000.0未満"}, {0, 2, "  -3.0～ 250.5未満"}, {0, 3, "  -3.0未満"},
-        {1, 0, "1000.0 or more"}, {1, 1, " 250.5-1000.0"}, {1, 3, "less than -3.0"},
+        {0, 0, "1000.0以上"},     {0, 1, " 250.5～1000.0未満"}, {0, 2, "  -3.0～ 250.5未満"}, {0, 3, "  -3.0未満"},
+        {1, 0, "1000.0 or more"}, {1, 1, " 250.5-1000.0"},      {1, 3, "less than -3.0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Make_Range_Caption(d.ad, first, c.i, 4, digits, decimals, c.words, 0), c.caption) << c.i;
@@ -107,7 +108,8 @@ TEST(AreaLegend, SeparatedStyleMissingEntryAndTitle) {
     EXPECT_EQ(boxes[3]->X2, 10 + 24);
     EXPECT_EQ(boxes[3]->Fill.Kind, d.Style().Missing_Legend.Hatch_Fill.Kind);
     // Hatch legends fill with the class tiles.
-    EXPECT_EQ(boxes[0]->Fill.Line.Main.Color, d.ad.Classes[Get_Data_ClassStart(d.ad, d.item, d.layer)].Tile.Line.Main.Color);
+    EXPECT_EQ(boxes[0]->Fill.Line.Main.Color,
+              d.ad.Classes[Get_Data_ClassStart(d.ad, d.item, d.layer)].Tile.Line.Main.Color);
 }
 
 TEST(AreaLegend, CategoriesMovementLayersAndNoClasses) {
@@ -134,7 +136,7 @@ TEST(LinesLegend, RowsInsetsAndTheMissingLine) {
     d.Style().Legend_Style.Font.Size = 2;
     const int32_t first = Get_Data_ClassStart(d.ad, d.item, d.layer);
     d.ad.Classes[first].Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 255, 3);  // 30 px: wider than the text
-    d.ad.Classes[first + 1].Line.Main.Style = -1;                                         // transparent: no row
+    d.ad.Classes[first + 1].Line.Main.Style = -1;                                          // transparent: no row
     d.ad.Classes[first + 2].Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 255, 1);
     d.ad.Classes[first + 3].Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 255, 1);
     d.ad.Classes[first + 3].Line.Edge.Cap = 2;

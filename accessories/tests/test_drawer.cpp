@@ -95,7 +95,7 @@ TEST(AccessoryDrawer, ScreenRecordsAndPrintingLeaves) {
     ASSERT_EQ(d.record.Legend_Settings.size(), 1u);
     const Legend_Setting screen = d.record.Legend_Settings[0];
     EXPECT_GT(screen.Box_Width, 20);
-    EXPECT_PX(screen.Box_Height, 2.1 * 12 + 12);  // two class boxes and the unit line
+    EXPECT_PX(screen.Box_Height, 2.1 * 12 + 12);    // two class boxes and the unit line
     EXPECT_GT(d.record.Title_Drawn_Size.Width, 0);  // "人口"
     EXPECT_GT(d.record.ScaleBar_Drawn_Size.Width, 0);
     EXPECT_FLOAT_EQ(d.record.Compass_Drawn_Size.Width, 20);
@@ -109,9 +109,10 @@ TEST(AccessoryDrawer, ScreenRecordsAndPrintingLeaves) {
     // The legend image: the recorded box with a 10-pixel margin.
     const std::string path = Temp_Path("legend.png");
     double w = 0, h = 0;
-    ASSERT_TRUE(Save_Legend_PNG(d.ctx, canvas, d.Style(), d.record.Legend_Settings, d.out.Legend_Positions, path, w, h));
-    const std::string expected = std::to_string(Round_Long(screen.Box_Width) + 20) + " " +
-                                 std::to_string(Round_Long(screen.Box_Height) + 20);
+    ASSERT_TRUE(
+        Save_Legend_PNG(d.ctx, canvas, d.Style(), d.record.Legend_Settings, d.out.Legend_Positions, path, w, h));
+    const std::string expected =
+        std::to_string(Round_Long(screen.Box_Width) + 20) + " " + std::to_string(Round_Long(screen.Box_Height) + 20);
     EXPECT_EQ(Run_Command("identify -format '%w %h' " + path), expected);
     std::remove(path.c_str());
     // Without legends the image is the margin only.

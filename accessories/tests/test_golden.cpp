@@ -31,9 +31,7 @@ struct Golden_Drawing : Test_Drawing {
         item = Add_Test_Item(layer, title, unit, texts, mode);
         Set_Classes(layer, item, bounds);
     }
-    Class_Data& Class(int32_t i) {
-        return ad.Classes[static_cast<size_t>(Get_Data_ClassStart(ad, item, layer) + i)];
-    }
+    Class_Data& Class(int32_t i) { return ad.Classes[static_cast<size_t>(Get_Data_ClassStart(ad, item, layer) + i)]; }
     void Legend(int16_t mode, const std::string& title = "") {
         Add_Entry(Item_Entry(layer, item, mode, title), 10, 10);
         ASSERT_TRUE(Draw_Legend(Pass(), fonts, 0));
@@ -96,7 +94,8 @@ TEST(Golden, LinesLegend) {
     d.Style().Legend_Style.Font.Size = 4;
     d.Item(Layer_Line, "交通量", "台", {"100", "", "5000"}, 6, {3000, 1000, 0});
     for (int i = 0; i < 3; ++i)
-        d.Class(i).Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(200, 40 * i, 40), 1.2f - 0.5f * i);
+        d.Class(i).Line =
+            Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(200, 40 * i, 40), 1.2f - 0.5f * i);
     d.Style().Missing_Legend.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(150, 150, 150), 0.2f);
     d.Legend(6);
     Expect_Golden("legend_lines", d.Finish());

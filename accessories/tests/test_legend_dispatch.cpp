@@ -45,8 +45,9 @@ TEST(LegendDispatch, TitleWrappedAboveTheContent) {
     EXPECT_PX(l.H, 70 + 3.1 * 20 + 20 + 48);
     // A wrap width narrower than one character: a character a line.
     d.Style().OverLay_Title_Width = 5;
-    EXPECT_NE(Layout_Legend(d.Env(), 0)->Shapes.Find_Text("人\r\n口\r\n総\r\n数\r\n２\r\n０\r\n２\r\n０\r\n年\r\nの\r\n値"),
-              nullptr);
+    EXPECT_NE(
+        Layout_Legend(d.Env(), 0)->Shapes.Find_Text("人\r\n口\r\n総\r\n数\r\n２\r\n０\r\n２\r\n０\r\n年\r\nの\r\n値"),
+        nullptr);
     // Titles switched off take no room.
     d.Style().OverLay_Title_F = 0;
     EXPECT_PX(Layout_Legend(d.Env(), 0)->Shapes.Find_Text("(人)")->Y, 20);

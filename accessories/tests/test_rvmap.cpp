@@ -90,21 +90,30 @@ TEST(RVMap, FolderDataSetsAndTheCaptionsOfTheirPeriods) {
     EXPECT_EQ(k.Old_Frame, (std::array<int32_t, 2>{1, 2}));
     EXPECT_EQ(k.Ortho_Code, "001234");
     // Oldest first; the period named "../T1950" is left out.
-    const std::vector<std::string> titles = {
-        "1880-85年（迅速測図）", "1880-86年（1/2万）",   "1896-1909年",          "1927-37年",
-        "1979-83年（空中写真）", "2000-05年（ウォッちず）", "2011年（3～4月上旬東日本大震災後）",
-        "2012年（空中写真）",    "2015年（電子国土基本図）"};
+    const std::vector<std::string> titles = {"1880-85年（迅速測図）",
+                                             "1880-86年（1/2万）",
+                                             "1896-1909年",
+                                             "1927-37年",
+                                             "1979-83年（空中写真）",
+                                             "2000-05年（ウォッちず）",
+                                             "2011年（3～4月上旬東日本大震災後）",
+                                             "2012年（空中写真）",
+                                             "2015年（電子国土基本図）"};
     ASSERT_EQ(rv.DataSetTimeNum(0), int32_t(titles.size()));
     for (size_t p = 0; p < titles.size(); ++p) EXPECT_EQ(rv.DataSetTimeTitle(0, int32_t(p)), titles[p]) << p;
     EXPECT_EQ(rv.DataSetTimeTitle(0, 99), "");
     EXPECT_EQ(rv.DataSetTimeNum(5), 0);
 
-    struct Title { int32_t type, first, last, series; const char* want; };
-    for (const Title& t : {Title{0, 1927, 1937, 0, "1927-37年"}, Title{0, 1896, 1909, 0, "1896-1909年"},
-                           Title{0, 1880, 1880, 0, "1880年"}, Title{1, 2010, 2010, 0, "2010年（ウォッちず）"},
-                           Title{1, 2011, 2012, 0, "2011-12年（電子国土基本図）"},
-                           Title{2, 2011, 2011, 5, "2011年（5～6月東日本大震災後）"},
-                           Title{2, 1984, 1986, 2, "1984-86年（空中写真）"}, Title{4, 1880, 1886, 0, "1880-86年（1/2万）"}}) {
+    struct Title {
+        int32_t type, first, last, series;
+        const char* want;
+    };
+    for (const Title& t :
+         {Title{0, 1927, 1937, 0, "1927-37年"}, Title{0, 1896, 1909, 0, "1896-1909年"},
+          Title{0, 1880, 1880, 0, "1880年"}, Title{1, 2010, 2010, 0, "2010年（ウォッちず）"},
+          Title{1, 2011, 2012, 0, "2011-12年（電子国土基本図）"},
+          Title{2, 2011, 2011, 5, "2011年（5～6月東日本大震災後）"}, Title{2, 1984, 1986, 2, "1984-86年（空中写真）"},
+          Title{4, 1880, 1886, 0, "1880-86年（1/2万）"}}) {
         RVMap_Period p;
         p.Type = t.type, p.First_Year = t.first, p.Last_Year = t.last, p.Photo_Series = t.series;
         EXPECT_EQ(RVMap_Period_Title(p), t.want);

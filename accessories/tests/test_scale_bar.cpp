@@ -12,8 +12,8 @@ TEST(ScaleBar, AutomaticLengths) {
         double raw, length;
         int32_t divisions;
     } cases[] = {
-        {356, 400, 4}, {187, 100, 2}, {0.0356, 0.04, 4}, {0.72, 0.8, 4}, {62, 60, 3},
-        {3.6, 4, 4},   {99.6, 100, 2}, {1000, 1000, 2},  {0.1, 0.1, 2},  {9.5, 10, 2},
+        {356, 400, 4}, {187, 100, 2},  {0.0356, 0.04, 4}, {0.72, 0.8, 4}, {62, 60, 3},
+        {3.6, 4, 4},   {99.6, 100, 2}, {1000, 1000, 2},   {0.1, 0.1, 2},  {9.5, 10, 2},
     };
     for (const Case& c : cases) {
         double length = 0;
@@ -24,7 +24,8 @@ TEST(ScaleBar, AutomaticLengths) {
     }
     double length = 0;
     int32_t divisions = 0;
-    for (double bad : {0.0, -3.0, double(NAN), double(INFINITY)}) EXPECT_FALSE(Choose_Scale_Bar_Length(bad, length, divisions));
+    for (double bad : {0.0, -3.0, double(NAN), double(INFINITY)})
+        EXPECT_FALSE(Choose_Scale_Bar_Length(bad, length, divisions));
 }
 
 TEST(ScaleBar, ChosenFromTheVisibleWidthAndWrittenBack) {
@@ -130,8 +131,8 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
             if (lat == 30) {
                 pixels_at_30 = l.Bar_Pixels / l.Length;
             } else if (projection == 2) {
-                EXPECT_NEAR(l.Bar_Pixels / l.Length / pixels_at_30, std::cos(30 * M_PI / 180) / std::cos(60 * M_PI / 180),
-                            1e-3);
+                EXPECT_NEAR(l.Bar_Pixels / l.Length / pixels_at_30,
+                            std::cos(30 * M_PI / 180) / std::cos(60 * M_PI / 180), 1e-3);
             }
         }
     }

@@ -156,8 +156,7 @@ TEST(MapLegends, LineKindsListedWhenDrawnSelectedAndVisible) {
     EXPECT_PX(l.W, 40 + 8);
     EXPECT_PX(l.H, 20);
     EXPECT_PX(l.Margin, 1);
-    EXPECT_EQ(l.Shapes.All<Line_Shape>()[0]->Points,
-              (std::vector<Device_Point>{{0, 5}, {2, 15}, {4, 5}, {6, 15}}));
+    EXPECT_EQ(l.Shapes.All<Line_Shape>()[0]->Points, (std::vector<Device_Point>{{0, 5}, {2, 15}, {4, 5}, {6, 15}}));
     d.Style().Legend_Style.LineKind_Legend.Line_Style = 1;
     l = *Layout_LineKind_Legend(d.Env(), 0, 0);
     EXPECT_EQ(l.Shapes.All<Line_Shape>()[0]->Points, (std::vector<Device_Point>{{0, 10}, {6, 10}}));

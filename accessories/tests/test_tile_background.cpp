@@ -36,7 +36,8 @@ const std::array<QRgb, 6> Palette = {qRgb(255, 255, 255), qRgb(128, 128, 128), q
 int Class_Of(QRgb c) {
     int best = 0, best_d = INT32_MAX;
     for (int k = 0; k < int(Palette.size()); ++k) {
-        const int dr = qRed(c) - qRed(Palette[k]), dg = qGreen(c) - qGreen(Palette[k]), db = qBlue(c) - qBlue(Palette[k]);
+        const int dr = qRed(c) - qRed(Palette[k]), dg = qGreen(c) - qGreen(Palette[k]),
+                  db = qBlue(c) - qBlue(Palette[k]);
         const int d = dr * dr + dg * dg + db * db;
         if (d < best_d) best = k, best_d = d;
     }
@@ -51,18 +52,24 @@ struct Edge {
 // The changes of colour class along a line of pixels, runs of under three
 // pixels (blended edge pixels) left out; an edge lies between two runs.
 std::vector<Edge> Edges(const std::vector<QRgb>& line) {
-    struct Run { int Start, End, Cls; };
+    struct Run {
+        int Start, End, Cls;
+    };
     std::vector<Run> runs;
     for (int i = 0; i < int(line.size()); ++i) {
         const int c = Class_Of(line[i]);
-        if (!runs.empty() && runs.back().Cls == c && runs.back().End == i) runs.back().End = i + 1;
-        else runs.push_back({i, i + 1, c});
+        if (!runs.empty() && runs.back().Cls == c && runs.back().End == i)
+            runs.back().End = i + 1;
+        else
+            runs.push_back({i, i + 1, c});
     }
     std::vector<Run> kept;
     for (const Run& r : runs)
         if (r.End - r.Start >= 3) {
-            if (!kept.empty() && kept.back().Cls == r.Cls) kept.back().End = r.End;
-            else kept.push_back(r);
+            if (!kept.empty() && kept.back().Cls == r.Cls)
+                kept.back().End = r.End;
+            else
+                kept.push_back(r);
         }
     std::vector<Edge> edges;
     for (size_t k = 1; k < kept.size(); ++k)
@@ -103,7 +110,7 @@ TEST(TileBackground, DrawnTilesAgreeWithGdalwarpOfTheSameImage) {
     char ullr[128];
     std::snprintf(ullr, sizeof ullr, "%.6f %.6f %.6f %.6f", West, North, East, South);
     Shell("gdal_translate -q -of GTiff -a_srs EPSG:4326 -a_ullr " + std::string(ullr) + " " + d + "/src.png " + d +
-        "/src.tif");
+          "/src.tif");
     Shell("gdal2tiles.py --xyz -z 10-11 -q -w none --processes=1 " + d + "/src.tif " + d + "/tiles");
     ASSERT_TRUE(QDir(QString::fromStdString(d + "/tiles/11")).exists()) << "gdal2tiles made no tiles";
 
@@ -129,7 +136,8 @@ TEST(TileBackground, DrawnTilesAgreeWithGdalwarpOfTheSameImage) {
     const Finish_Count f = Wait_For(prefetch);
     EXPECT_GT(f.Fetched, 0);
     EXPECT_EQ(f.Fetched + f.Failed, int(plan.Items.size()));  // tiles off the image answer 404
-    EXPECT_TRUE(Plan_Background_Downloads(v.style.Back_Image, v.ctx, v.map.Current_Map_Info, sources).Items.size() == size_t(f.Failed));
+    EXPECT_TRUE(Plan_Background_Downloads(v.style.Back_Image, v.ctx, v.map.Current_Map_Info, sources).Items.size() ==
+                size_t(f.Failed));
 
     const QImage ours = On_White(v.Render([&](Map_Draw_Pass& p) { Draw_Background_Image(p, sources); }));
     Keep(ours, "tiles_ours");
@@ -141,7 +149,7 @@ TEST(TileBackground, DrawnTilesAgreeWithGdalwarpOfTheSameImage) {
     std::snprintf(te, sizeof te, "-te %.3f %.3f %.3f %.3f -ts %d %d", r.X1 * 1000.0, -r.Y2 * 1000.0, r.X2 * 1000.0,
                   -r.Y1 * 1000.0, v.w, v.h);
     Shell("gdalwarp -q -overwrite -r bilinear -dstalpha -t_srs '+proj=merc +R=6370000 +lon_0=0 +units=m' " +
-        std::string(te) + " " + d + "/src.tif " + d + "/ref.tif");
+          std::string(te) + " " + d + "/src.tif " + d + "/ref.tif");
     Shell("gdal_translate -q -of PNG " + d + "/ref.tif " + d + "/ref.png");
     const QImage ref = On_White(QImage(QString::fromStdString(d + "/ref.png")));
     ASSERT_EQ(ref.size(), ours.size()) << "gdalwarp gave no image";
@@ -151,7 +159,8 @@ TEST(TileBackground, DrawnTilesAgreeWithGdalwarpOfTheSameImage) {
     for (int y = 0; y < ref.height(); ++y)
         for (int x = 0; x < ref.width(); ++x) {
             const QRgb a = ours.pixel(x, y), b = ref.pixel(x, y);
-            sum += (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))) / 3.0;
+            sum +=
+                (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))) / 3.0;
         }
     const double mean = sum / (ref.width() * ref.height());
     EXPECT_LT(mean, 6.0) << "mean difference per pixel and channel";
@@ -168,7 +177,8 @@ TEST(TileBackground, DrawnTilesAgreeWithGdalwarpOfTheSameImage) {
             ++matched;
         }
     };
-    for (int y = 10; y < ref.height(); y += 23) compare(Edges(Row(ref, y)), Edges(Row(ours, y)), "row " + std::to_string(y));
+    for (int y = 10; y < ref.height(); y += 23)
+        compare(Edges(Row(ref, y)), Edges(Row(ours, y)), "row " + std::to_string(y));
     for (int x = 10; x < ref.width(); x += 23)
         compare(Edges(Column(ref, x)), Edges(Column(ours, x)), "column " + std::to_string(x));
     EXPECT_GT(matched, 100);
@@ -211,7 +221,8 @@ TEST(TileBackground, TheRunFolderGoesWithTheCacheAndBadEntriesAreDropped) {
         Lat_Lon_View v(139, 35, 140, 36, 100, 100);
         v.style.Back_Image.Kind = Back_Kind_OSM;
         const Background_Sources sources{&tables, &cache, nullptr, 3};
-        const Download_Plan plan = Plan_Background_Downloads(v.style.Back_Image, v.ctx, v.map.Current_Map_Info, sources);
+        const Download_Plan plan =
+            Plan_Background_Downloads(v.style.Back_Image, v.ctx, v.map.Current_Map_Info, sources);
         ASSERT_EQ(plan.Items.size(), 1u);
         ASSERT_TRUE(Replace_File(plan.Items[0].Path, "not an image"));
         v.Render([&](Map_Draw_Pass& p) { Draw_Background_Image(p, sources); });

@@ -64,8 +64,11 @@ TEST(TileMath, ColumnsAndRowsAgreeWithProjAtEveryZoom) {
 
 TEST(TileMath, TileEdgesAgreeWithProjWithinAMillionthOfADegree) {
     ASSERT_TRUE(Have_Tool("cs2cs")) << "cs2cs is missing (proj-bin: scripts/deps.sh)";
-    struct Tile { int z; int64_t x, y; };
-    const std::vector<Tile> tiles = {{0, 0, 0}, {1, 1, 0}, {5, 28, 12}, {10, 909, 403},
+    struct Tile {
+        int z;
+        int64_t x, y;
+    };
+    const std::vector<Tile> tiles = {{0, 0, 0},          {1, 1, 0},           {5, 28, 12},         {10, 909, 403},
                                      {15, 29105, 12903}, {17, 116423, 51613}, {18, 232847, 103226}};
     std::vector<std::pair<double, double>> corners;  // x, y of the north-west and south-east corners
     for (const Tile& t : tiles) {
@@ -95,7 +98,10 @@ TEST(TileMath, PolesFoldingAndCounts) {
     IdoKedo_to_TileXY(3, 10, -90, col, row);
     EXPECT_GE(row, 8);
 
-    struct Fold { int z; int64_t in_x, in_y, x, y; };
+    struct Fold {
+        int z;
+        int64_t in_x, in_y, x, y;
+    };
     for (const Fold& f : {Fold{2, -1, 1, 3, 1}, Fold{2, 4, -3, 0, 0}, Fold{2, 9, 7, 1, 3}, Fold{2, -6, 2, 2, 2}}) {
         int64_t x = f.in_x, y = f.in_y;
         Normalize_TileXY(f.z, x, y);

@@ -37,8 +37,8 @@ TEST(UserBackground, PositionListLinesAndRefusedNames) {
     std::string text = "西端経度,東端経度,北端緯度,南端緯度\r\n";
     for (int k = 0; k < 250; ++k) text += "画像" + std::to_string(k) + ".png,139.5,139.6,35.8,35.7\r\n";
     text += "\"quoted, name.png\",  139.25 , 139.5 ,36, 35.5\r\n";
-    text += "short.png,139.5,139.6,35.8\r\n";         // too few fields
-    text += "bad.png,139.5,東,35.8,35.7\r\n";          // not a number
+    text += "short.png,139.5,139.6,35.8\r\n";  // too few fields
+    text += "bad.png,139.5,東,35.8,35.7\r\n";  // not a number
     text += "../outside.png,139.5,139.6,35.8,35.7\r\n";
     text += "/etc/outside.png,139.5,139.6,35.8,35.7\r\n";
     text += "sub/inner.png,139.5,139.6,35.8,35.7\r\n";
@@ -87,7 +87,12 @@ TEST(UserBackground, PositionListFromWorldFilesAgreesWithGdalinfo) {
     Ensure_App();
     QTemporaryDir dir;
     const std::string d = dir.path().toStdString();
-    struct Image { const char* name; const char* world; int w, h; double a, e, x, y; };
+    struct Image {
+        const char* name;
+        const char* world;
+        int w, h;
+        double a, e, x, y;
+    };
     const Image images[] = {
         {"a.png", "a.pgw", 40, 30, 0.0025, -0.0025, 139.5, 35.75},
         {"B.JPG", "B.jgw", 64, 48, 0.001, -0.00125, 140.125, 36.5},
@@ -99,7 +104,7 @@ TEST(UserBackground, PositionListFromWorldFilesAgreesWithGdalinfo) {
         ASSERT_TRUE(Replace_File(d + "/" + im.world, World_File(im.a, im.e, im.x, im.y)));
     }
     ASSERT_TRUE(Replace_File(d + "/B.jpgw", World_File(0.001, -0.00125, 140.125, 36.5)));  // a second one
-    ASSERT_TRUE(Solid(5, 5, Qt::red).save(QString::fromStdString(d + "/c.png")));           // none
+    ASSERT_TRUE(Solid(5, 5, Qt::red).save(QString::fromStdString(d + "/c.png")));          // none
     ASSERT_TRUE(Replace_File(d + "/notes.txt", "x"));
 
     std::vector<std::string> progress;
@@ -130,10 +135,11 @@ TEST(UserBackground, PositionListFromWorldFilesAgreesWithGdalinfo) {
     // GDAL takes a world file's origin as the centre of the first pixel; the
     // position list takes it as the image's corner: half a pixel apart.
     for (const User_Image_Entry& e : entries) {
-        const Image& im = *std::find_if(std::begin(images), std::end(images),
-                                        [&](const Image& i) { return e.File_Name == i.name; });
+        const Image& im =
+            *std::find_if(std::begin(images), std::end(images), [&](const Image& i) { return e.File_Name == i.name; });
         const QJsonObject info =
-            QJsonDocument::fromJson(QByteArray::fromStdString(Shell("gdalinfo -json " + d + "/" + e.File_Name))).object();
+            QJsonDocument::fromJson(QByteArray::fromStdString(Shell("gdalinfo -json " + d + "/" + e.File_Name)))
+                .object();
         const QJsonObject corners = info["cornerCoordinates"].toObject();
         ASSERT_FALSE(corners.isEmpty()) << e.File_Name;
         const QJsonArray ul = corners["upperLeft"].toArray(), lr = corners["lowerRight"].toArray();

@@ -99,7 +99,9 @@ void Progress_Label_Box::Start(const std::string& caption, int64_t maximum) {
     bar_->setValue(0);
 }
 
-void Progress_Label_Box::Set_Value(int64_t value) { bar_->setValue(int(std::clamp<int64_t>(value, 0, bar_->maximum()))); }
+void Progress_Label_Box::Set_Value(int64_t value) {
+    bar_->setValue(int(std::clamp<int64_t>(value, 0, bar_->maximum())));
+}
 
 frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDialog(parent), data_(values) {
     setObjectName("frmWMSImage");
@@ -121,7 +123,11 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
     FramData = new QGroupBox(QString::fromUtf8("表示画像"), this);
     FramData->setObjectName("FramData");
     Place_Twips(FramData, 120, 1140, 8160, 5640);
-    struct Option { int index; const char* caption; int top; };
+    struct Option {
+        int index;
+        const char* caption;
+        int top;
+    };
     const Option options[] = {
         {9, "オープンストリートマップ", 300},
         {8, "Raveloマップタイルマップサービス", 660},
@@ -183,8 +189,10 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
     connect(cboRVMapTileMap, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_OldMap); });
     connect(cboRVMapTime, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_Image_Set); });
     connect(lstRVMapDataset, &QListWidget::currentRowChanged, this, [this](int row) { DataSet_Click(row); });
-    connect(FolderSelect, &Folder_Select_Box::Folder_Changed, this, [this](const QString& f) { Image_Set_Folder_Changed(f); });
-    connect(FolderSelectUserGazo, &Folder_Select_Box::Folder_Changed, this, [this](const QString& f) { User_Folder_Changed(f); });
+    connect(FolderSelect, &Folder_Select_Box::Folder_Changed, this,
+            [this](const QString& f) { Image_Set_Folder_Changed(f); });
+    connect(FolderSelectUserGazo, &Folder_Select_Box::Folder_Changed, this,
+            [this](const QString& f) { User_Folder_Changed(f); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Dialog_Cancel = -1;
@@ -213,7 +221,8 @@ void frmWMSImage::Load() {
         Open_Background_Dialog(data_.Back_Image, t, data_.Image_Sets, data_.Map_Extent, data_.Map);
     chkBackImage->setChecked(v.Shown);
     ScrAlpha->setValue(v.Transparency);
-    if (v.Kind >= 0 && size_t(v.Kind) < optData.size() && optData[size_t(v.Kind)]) optData[size_t(v.Kind)]->setChecked(true);
+    if (v.Kind >= 0 && size_t(v.Kind) < optData.size() && optData[size_t(v.Kind)])
+        optData[size_t(v.Kind)]->setChecked(true);
     if (v.Kind == Back_Kind_GSI) cboGSITileMap->setCurrentIndex(v.GSI_Index);
     if (v.Kind == Back_Kind_OldMap) cboRVMapTileMap->setCurrentIndex(v.OldMap_Index);
     optImageTiming[size_t(v.Timing)]->setChecked(true);

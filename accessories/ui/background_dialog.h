@@ -33,12 +33,12 @@ struct Map_Info;
 // What the dialog reads and writes.
 struct Background_Dialog_Data {
     BackImage_Setting& Back_Image;
-    Folder_Setting_Info& Folders;     // the image-set folder
-    RVMap& Image_Sets;                // reloaded when another folder is chosen
+    Folder_Setting_Info& Folders;  // the image-set folder
+    RVMap& Image_Sets;             // reloaded when another folder is chosen
     const Tile_Service_Tables& Tile_Services;
     const Map_Info& Map;
-    Rect_Data Map_Extent;             // the extent of the view record
-    bool Editor_Visible = false;      // the map editor draws the background first: no timing
+    Rect_Data Map_Extent;         // the extent of the view record
+    bool Editor_Visible = false;  // the map editor draws the background first: no timing
 };
 
 // Opens the dialog modally; false (Dialog_Cancel -1) after Cancel or the

@@ -13,8 +13,7 @@
 
 namespace {
 
-std::vector<std::string> Random_Column(int rows, int kind, unsigned seed)
-{
+std::vector<std::string> Random_Column(int rows, int kind, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<std::string> t(static_cast<size_t>(rows));
     char buf[32];
@@ -31,8 +30,7 @@ std::vector<std::string> Random_Column(int rows, int kind, unsigned seed)
 
 // One layer of `rows` rows with `items` columns (integers, decimals and
 // categories in turn).
-void BM_Add_Columns(benchmark::State& state)
-{
+void BM_Add_Columns(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int items = static_cast<int>(state.range(1));
     std::vector<std::vector<std::string>> columns;
@@ -49,8 +47,7 @@ void BM_Add_Columns(benchmark::State& state)
 }
 BENCHMARK(BM_Add_Columns)->Args({100000, 6})->Args({1000000, 3})->Unit(benchmark::kMillisecond);
 
-void BM_Get_All_Object_Class(benchmark::State& state)
-{
+void BM_Get_All_Object_Class(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     Attribute_Env env;
     Attribute_Data ad;
@@ -64,8 +61,7 @@ void BM_Get_All_Object_Class(benchmark::State& state)
 BENCHMARK(BM_Get_All_Object_Class)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // 100k stays of 1k subjects.
-void BM_Check_Trip_Data(benchmark::State& state)
-{
+void BM_Check_Trip_Data(benchmark::State& state) {
     const int stays = static_cast<int>(state.range(0));
     const int subjects = 1000;
     Attribute_Env env;

@@ -2,9 +2,9 @@
 // (100,000 rows x 10 items) and a map of 100,000 point objects.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_reader.h"

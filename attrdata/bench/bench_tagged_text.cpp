@@ -22,8 +22,7 @@ namespace {
 constexpr int Rows = 200000;
 constexpr int Items = 20;
 
-const Map_Data& Big_Map()
-{
+const Map_Data& Big_Map() {
     static const Map_Data map = [] {
         Map_Data m;
         Clear_MapData(m);
@@ -44,8 +43,7 @@ const Map_Data& Big_Map()
     return map;
 }
 
-const std::string& Big_Text()
-{
+const std::string& Big_Text() {
     static const std::string text = [] {
         std::mt19937 rng(7);
         std::string t = "MAP,big\r\nMISSING,ON\r\nTITLE";
@@ -57,9 +55,12 @@ const std::string& Big_Text()
             t += "市" + std::to_string(i);
             for (int j = 0; j < Items; ++j) {
                 const unsigned r = rng();
-                if (r % 97 == 0) t += ",";
-                else if (j % 2) t += "," + std::to_string(r % 100000);
-                else t += "," + std::to_string(r % 1000) + "." + std::to_string(r % 100);
+                if (r % 97 == 0)
+                    t += ",";
+                else if (j % 2)
+                    t += "," + std::to_string(r % 100000);
+                else
+                    t += "," + std::to_string(r % 1000) + "." + std::to_string(r % 100);
             }
             t += "\r\n";
         }
@@ -68,8 +69,7 @@ const std::string& Big_Text()
     return text;
 }
 
-Data_Load_Host Bench_Host()
-{
+Data_Load_Host Bench_Host() {
     Data_Load_Host h;
     h.Read_Map = [](std::string&, Map_Data& map, int32_t) {
         map = Big_Map();
@@ -78,8 +78,7 @@ Data_Load_Host Bench_Host()
     return h;
 }
 
-void BM_Read_Tagged_CSV(benchmark::State& state)
-{
+void BM_Read_Tagged_CSV(benchmark::State& state) {
     const std::string& text = Big_Text();
     Big_Map();
     Data_Load_Host host = Bench_Host();
@@ -89,7 +88,8 @@ void BM_Read_Tagged_CSV(benchmark::State& state)
         Tagged_Line_Reader lines(text);
         Tagged_Read_Result result;
         const bool ok = Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result);
-        if (!ok || ad.Layers[0].Object_Num != Rows || ad.Layers[0].Item_Num != Items) state.SkipWithError("read failed");
+        if (!ok || ad.Layers[0].Object_Num != Rows || ad.Layers[0].Item_Num != Items)
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(ad.Data_Count.DataItem_Num);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -100,8 +100,7 @@ BENCHMARK(BM_Read_Tagged_CSV)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peak resident size of this process image (VmHWM; ru_maxrss would
 // carry over the peak of the process that started the benchmark).
-double Peak_RSS_MB()
-{
+double Peak_RSS_MB() {
     std::ifstream status("/proc/self/status");
     std::string key;
     double kb = 0;
@@ -114,8 +113,7 @@ double Peak_RSS_MB()
     return kb / 1024.0;
 }
 
-void BM_Read_Tagged_CSV_File(benchmark::State& state)
-{
+void BM_Read_Tagged_CSV_File(benchmark::State& state) {
     const char* path = std::getenv("ZV_TAGGED_CSV");
     if (!path) {
         state.SkipWithError("ZV_TAGGED_CSV names no file");
@@ -159,8 +157,7 @@ void BM_Read_Tagged_CSV_File(benchmark::State& state)
 // three as it does for pandas.
 BENCHMARK(BM_Read_Tagged_CSV_File)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void BM_Write_Tagged_Text(benchmark::State& state)
-{
+void BM_Write_Tagged_Text(benchmark::State& state) {
     Data_Load_Host host = Bench_Host();
     Attribute_Data ad;
     Map_Data map;
@@ -178,5 +175,3 @@ void BM_Write_Tagged_Text(benchmark::State& state)
 BENCHMARK(BM_Write_Tagged_Text)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-

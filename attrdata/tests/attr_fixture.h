@@ -15,8 +15,7 @@
 
 namespace attr_test {
 
-inline Map_Data Make_Map(int objects_per_group = 4)
-{
+inline Map_Data Make_Map(int objects_per_group = 4) {
     Map_Data m;
     const int32_t meshes[3] = {-1, -1, 3};  // group 2 follows a grid-square mesh
     for (int g = 0; g < 3; ++g) {
@@ -37,8 +36,7 @@ inline Map_Data Make_Map(int objects_per_group = 4)
     return m;
 }
 
-inline Style_Presets Make_Styles()
-{
+inline Style_Presets Make_Styles() {
     Style_Presets s;
     s.Default_Line_Pattern.Main.Style = 0;
     s.Default_Line_Pattern.Main.Color = 0;
@@ -76,15 +74,14 @@ struct Fixture {
     // Adds a layer whose rows are the given map objects (kind 0), named as
     // the map names them, or by `names` when given.
     int32_t Layer(const std::string& name, int32_t kind, const std::vector<int32_t>& objects,
-                  const std::vector<std::string>& names = {})
-    {
+                  const std::vector<std::string>& names = {}) {
         const int32_t L = ad.Data_Info.Layer_Num;
         Add_Layer(ad, env, name, kind, -1, static_cast<int32_t>(objects.size()), 0);
         for (size_t r = 0; r < objects.size(); ++r) {
             Layer_Object& lo = ad.Layer_Objects[ad.Layers[L].First_Object + r];
             lo.Object_Number = objects[r];
             lo.Kind = 0;
-            lo.Name = r < names.size() ? names[r]
+            lo.Name = r < names.size()  ? names[r]
                       : objects[r] >= 0 ? map.Object_Data[objects[r]].Names[0].Name1
                                         : "row" + std::to_string(r);
         }
@@ -93,15 +90,13 @@ struct Fixture {
 
     // Adds an item and expects it to be accepted; returns its number.
     int32_t Item(int32_t layer, const std::string& title, const std::string& unit,
-                 const std::vector<std::string>& texts, bool missing = true)
-    {
+                 const std::vector<std::string>& texts, bool missing = true) {
         const int32_t i = ad.Layers[layer].Item_Num;
         EXPECT_TRUE(Add_DataItem(ad, env, layer, title, unit, texts, missing));
         return i;
     }
 
-    void Expect_Consistent() const
-    {
+    void Expect_Consistent() const {
         const std::vector<std::string> p = Check_Attribute_Data(ad);
         std::string all;
         for (const auto& s : p) all += s + "\n";
@@ -109,8 +104,7 @@ struct Fixture {
     }
 };
 
-inline std::vector<std::string> Texts(std::initializer_list<const char*> t)
-{
+inline std::vector<std::string> Texts(std::initializer_list<const char*> t) {
     return std::vector<std::string>(t.begin(), t.end());
 }
 

@@ -17,15 +17,13 @@
 
 namespace tagged_test {
 
-inline std::string Upper(std::string s)
-{
+inline std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
 // Base name without folder and without ".MPF", upper-cased.
-inline std::string Map_Key(const std::string& path)
-{
+inline std::string Map_Key(const std::string& path) {
     std::string base = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
     if (base.size() >= 4 && Upper(base.substr(base.size() - 4)) == ".MPF") base.resize(base.size() - 4);
     return Upper(base);
@@ -33,8 +31,7 @@ inline std::string Map_Key(const std::string& path)
 
 // A map of `n` objects per group: group 0 "市区町村" of areas named A0, A1, ...,
 // group 1 "駅" of points named P0, P1, ..., group 2 "道路" of lines R0, R1, ...
-inline Map_Data Make_Test_Map(int n = 5, bool time_mode = false)
-{
+inline Map_Data Make_Test_Map(int n = 5, bool time_mode = false) {
     Map_Data m;
     Clear_MapData(m);
     const char* groups[3] = {"市区町村", "駅", "道路"};
@@ -56,13 +53,12 @@ struct Scripted_Host {
     std::map<std::string, Map_Data> Maps;
     std::string Dialog_Answer;
     std::vector<std::string> Warnings;
-    std::vector<std::string> Map_Reads;   // paths asked for
+    std::vector<std::string> Map_Reads;  // paths asked for
     int Dialog_Calls = 0;
     std::vector<std::pair<std::string, std::string>> Messages;
     Data_Load_Host Host;
 
-    Scripted_Host()
-    {
+    Scripted_Host() {
         Maps["JAPAN"] = Make_Test_Map();
         Host.MapFile_Folder = "/maps";
         Host.Warning = [this](const std::string& m) { Warnings.push_back(m); };
@@ -89,12 +85,10 @@ struct Scripted_Host {
         };
     }
 
-    bool Has_Warning(const std::string& text) const
-    {
+    bool Has_Warning(const std::string& text) const {
         return std::find(Warnings.begin(), Warnings.end(), text) != Warnings.end();
     }
-    std::string All_Warnings() const
-    {
+    std::string All_Warnings() const {
         std::string s;
         for (const auto& w : Warnings) s += "[" + w + "]\n";
         return s;
@@ -109,8 +103,7 @@ struct Read_Run {
     Tagged_Read_Result result;
     bool ok = false;
 
-    bool Read(const std::string& text)
-    {
+    bool Read(const std::string& text) {
         Tagged_Line_Reader lines(text);
         const int16_t kind = Detect_Tagged_Delimiter(lines);
         EXPECT_NE(kind, -1);

@@ -1,6 +1,7 @@
 // Column typing, value storage, statistics, classes and missing values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "attrdata/accessors.h"
@@ -27,8 +27,7 @@ struct Typing_Case {
 
 }  // namespace
 
-TEST(ColumnTyping, SmallestStorageThatHoldsTheColumn)
-{
+TEST(ColumnTyping, SmallestStorageThatHoldsTheColumn) {
     std::vector<std::string> bytes;
     for (int v = 0; v <= 255; ++v) bytes.push_back(std::to_string(v));
     auto with = [&](const char* extra) {
@@ -62,29 +61,43 @@ TEST(ColumnTyping, SmallestStorageThatHoldsTheColumn)
     }
 }
 
-TEST(ColumnTyping, SignificantDigits)
-{
+TEST(ColumnTyping, SignificantDigits) {
     const std::pair<const char*, int> cases[] = {
-        {"0.5", 1}, {".5", 1}, {"-12.5", 3}, {"10.5", 3}, {"1.5E+10", 2}, {"-0.5", 1},
-        {"1.2345678", 8}, {"123", 3}, {"-123", 3}, {"100.12345", 8},
+        {"0.5", 1},  {".5", 1},        {"-12.5", 3}, {"10.5", 3}, {"1.5E+10", 2},
+        {"-0.5", 1}, {"1.2345678", 8}, {"123", 3},   {"-123", 3}, {"100.12345", 8},
     };
     for (auto [t, n] : cases) EXPECT_EQ(Count_Significant_Digits(t), n) << t;
 }
 
-TEST(ColumnTyping, LenientNumberReading)
-{
+TEST(ColumnTyping, LenientNumberReading) {
     const std::pair<const char*, double> cases[] = {
-        {"1,234", 1234}, {"50%", 50}, {"1.5E3", 1500}, {"abc", 0}, {"", 0}, {" 12 34 ", 1234},
-        {"-7.25x", -7.25}, {".5", 0.5}, {"1e", 1}, {"+3", 3}, {"1,234,567.5", 1234567.5}, {"E5", 0},
+        {"1,234", 1234},
+        {"50%", 50},
+        {"1.5E3", 1500},
+        {"abc", 0},
+        {"", 0},
+        {" 12 34 ", 1234},
+        {"-7.25x", -7.25},
+        {".5", 0.5},
+        {"1e", 1},
+        {"+3", 3},
+        {"1,234,567.5", 1234567.5},
+        {"E5", 0},
     };
     for (auto [t, v] : cases) EXPECT_DOUBLE_EQ(Parse_Data_Number(t), v) << t;
 
     // Texts of any length keep their value (they were cut at 79 characters).
     const std::string zeros(90, '0');
     const std::pair<std::string, double> long_cases[] = {
-        {"1" + zeros, 1e90}, {"-1" + zeros + ".5", -1e90}, {"0." + zeros + "1", 1e-91},
-        {"1" + zeros + "e-90", 1}, {"1e400", DBL_MAX}, {"-1e400", -DBL_MAX}, {"1e-400", 0},
-        {"9007199254740993", 9007199254740992.0}, {"1,234" + std::string(40, ' ') + "5", 12345},
+        {"1" + zeros, 1e90},
+        {"-1" + zeros + ".5", -1e90},
+        {"0." + zeros + "1", 1e-91},
+        {"1" + zeros + "e-90", 1},
+        {"1e400", DBL_MAX},
+        {"-1e400", -DBL_MAX},
+        {"1e-400", 0},
+        {"9007199254740993", 9007199254740992.0},
+        {"1,234" + std::string(40, ' ') + "5", 12345},
     };
     for (const auto& [t, v] : long_cases) EXPECT_EQ(Parse_Data_Number(t), v) << t;
 
@@ -102,8 +115,7 @@ TEST(ColumnTyping, LenientNumberReading)
     }
 }
 
-TEST(ColumnTyping, PlainDecimalsAreTakenExactlyWhenPlain)
-{
+TEST(ColumnTyping, PlainDecimalsAreTakenExactlyWhenPlain) {
     // The quick reading against a digit-by-digit one: texts of digits with
     // a sign, a point and one byte of any value (0 to 255) at any place, of
     // every length up to 20, so that the byte falls at each place of an
@@ -149,16 +161,14 @@ TEST(ColumnTyping, PlainDecimalsAreTakenExactlyWhenPlain)
     }
 }
 
-TEST(ColumnTyping, UnitWordsChooseTheKind)
-{
+TEST(ColumnTyping, UnitWordsChooseTheKind) {
     EXPECT_EQ(Get_Unit_Data_Kind("cat"), Data_Category);
     EXPECT_EQ(Get_Unit_Data_Kind("STR"), Data_String);
     EXPECT_EQ(Get_Unit_Data_Kind("CATS"), Data_Numeric);
     EXPECT_EQ(Get_Unit_Data_Kind(""), Data_Numeric);
 }
 
-TEST(ValueStorage, NumbersTextsAndSingles)
-{
+TEST(ValueStorage, NumbersTextsAndSingles) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2});
     const int32_t a = f.Item(L, "a", "", Texts({"1,234", "12%", ""}));
@@ -208,8 +218,7 @@ TEST(ValueStorage, NumbersTextsAndSingles)
     f.Expect_Consistent();
 }
 
-TEST(ValueStorage, RefusedColumnChangesNothing)
-{
+TEST(ValueStorage, RefusedColumnChangesNothing) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1});
     const Data_Totals before = f.ad.Data_Count;
@@ -221,8 +230,7 @@ TEST(ValueStorage, RefusedColumnChangesNothing)
     f.Expect_Consistent();
 }
 
-TEST(Categories, SortedNamesAndValues)
-{
+TEST(Categories, SortedNamesAndValues) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2});
     const int32_t c = f.Item(L, "c", "CAT", Texts({"b", "a", "c"}));
@@ -239,8 +247,7 @@ TEST(Categories, SortedNamesAndValues)
     f.Expect_Consistent();
 }
 
-TEST(Categories, AllEmptyWithMissingFlagIsOneEmptyCategory)
-{
+TEST(Categories, AllEmptyWithMissingFlagIsOneEmptyCategory) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1});
     const int32_t c = f.Item(L, "c", "CAT", Texts({"", ""}));
@@ -250,8 +257,7 @@ TEST(Categories, AllEmptyWithMissingFlagIsOneEmptyCategory)
     f.Expect_Consistent();
 }
 
-TEST(Categories, At257DistinctTextsTheColumnBecomesText)
-{
+TEST(Categories, At257DistinctTextsTheColumnBecomesText) {
     for (int distinct : {256, 257}) {
         Fixture f;
         std::vector<int32_t> objs(static_cast<size_t>(distinct), -1);
@@ -273,8 +279,7 @@ TEST(Categories, At257DistinctTextsTheColumnBecomesText)
     }
 }
 
-TEST(Insertion, ItemInEarlierLayerShiftsLaterLayers)
-{
+TEST(Insertion, ItemInEarlierLayerShiftsLaterLayers) {
     Fixture f;
     const int32_t A = f.Layer("A", Layer_Point, {0, 1, 2});
     f.Item(A, "a0", "", Texts({"1", "2", "3"}));
@@ -305,8 +310,7 @@ TEST(Insertion, ItemInEarlierLayerShiftsLaterLayers)
     EXPECT_TRUE(Check_Layer_Missing(f.ad, B));
 }
 
-TEST(Insertion, EmptyLayersSharingAStartStayApart)
-{
+TEST(Insertion, EmptyLayersSharingAStartStayApart) {
     // Layers made before any item all start at item 0; filling them in any
     // order keeps every run inside the array and apart from the others.
     Fixture f;
@@ -325,8 +329,7 @@ TEST(Insertion, EmptyLayersSharingAStartStayApart)
     EXPECT_TRUE(Check_Missing_Value(f.ad, 0, 1, A));
 }
 
-TEST(Statistics, MedianReplacementAndFlags)
-{
+TEST(Statistics, MedianReplacementAndFlags) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2, 3, 4});
     const int32_t a = f.Item(L, "a", "", Texts({"1", "2", "3", "4", ""}));
@@ -352,8 +355,7 @@ TEST(Statistics, MedianReplacementAndFlags)
     EXPECT_EQ(Get_Object_Class(f.ad, d, 0, L), -1);
 }
 
-TEST(Statistics, AgreeWithPythonOnRandomColumns)
-{
+TEST(Statistics, AgreeWithPythonOnRandomColumns) {
     std::mt19937_64 rng(20261215);
     std::uniform_real_distribution<double> uni(-1000.0, 1e6);
     std::uniform_int_distribution<int> ints(-40000, 40000);
@@ -393,9 +395,10 @@ TEST(Statistics, AgreeWithPythonOnRandomColumns)
                     out << buf;
                 }
         }
-        const std::string cmd = std::string("python3 -c \"import statistics,sys;x=[float(l) for l in open(sys.argv[1])];"
-                                            "print(repr(statistics.fmean(x)),repr(statistics.pstdev(x)),"
-                                            "repr(statistics.median(x)),repr(sum(x)),len(x))\" ") +
+        const std::string cmd = std::string(
+                                    "python3 -c \"import statistics,sys;x=[float(l) for l in open(sys.argv[1])];"
+                                    "print(repr(statistics.fmean(x)),repr(statistics.pstdev(x)),"
+                                    "repr(statistics.median(x)),repr(sum(x)),len(x))\" ") +
                                 path;
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
@@ -414,8 +417,7 @@ TEST(Statistics, AgreeWithPythonOnRandomColumns)
     }
 }
 
-TEST(Classes, NumericClassRule)
-{
+TEST(Classes, NumericClassRule) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2, 3});
     const int32_t a = f.Item(L, "a", "", Texts({"100", "50", "10", ""}));
@@ -431,8 +433,7 @@ TEST(Classes, NumericClassRule)
     EXPECT_EQ(Get_All_Object_Class(f.ad, a, L)[3], -1);
 }
 
-TEST(Links, UrlTableWidth)
-{
+TEST(Links, UrlTableWidth) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2});
     Layer_Object& r0 = f.ad.Layer_Objects[f.ad.Layers[L].First_Object];
@@ -454,8 +455,7 @@ TEST(Links, UrlTableWidth)
     EXPECT_EQ(Get_Layer_URL_Data(f.ad, M, table), -1);
 }
 
-TEST(Getters, UnitInParentheses)
-{
+TEST(Getters, UnitInParentheses) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1});
     f.Item(L, "a", "人", Texts({"1", "2"}));
@@ -469,8 +469,7 @@ TEST(Getters, UnitInParentheses)
     EXPECT_EQ(Get_LayerObject_Code(f.ad, 1, L), 1);
 }
 
-TEST(Getters, CategoryOrderFollowsUtf16)
-{
+TEST(Getters, CategoryOrderFollowsUtf16) {
     // A supplementary character sorts after U+FF5E by code points but before
     // it by UTF-16 code units (its surrogates are D800-DFFF).
     EXPECT_TRUE(Utf16_Less("\xF0\xA0\x80\x8B", "\xEF\xBD\x9E"));

@@ -14,16 +14,14 @@ using namespace attr_test;
 
 namespace {
 
-std::vector<double> Lower_Values(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::vector<double> Lower_Values(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     std::vector<double> b;
     for (int32_t k = 0; k < it.Class_Num; ++k) b.push_back(ad.Classes[it.First_Class + k].Lower_Value);
     return b;
 }
 
-std::vector<std::string> Class_Names(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::vector<std::string> Class_Names(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     std::vector<std::string> b;
     for (int32_t k = 0; k < it.Class_Num; ++k) b.push_back(ad.Classes[it.First_Class + k].Name);
@@ -31,8 +29,7 @@ std::vector<std::string> Class_Names(const Attribute_Data& ad, int32_t item, int
 }
 
 void Divide(Fixture& f, int32_t item, int32_t layer, int32_t method, int32_t classes,
-            const std::vector<float>& areas = {})
-{
+            const std::vector<float>& areas = {}) {
     Set_Class_Number(f.ad, item, layer, classes);
     Get_Item_Ref(f.ad, item, layer).Class_Method = method;
     Set_Class_Division(f.ad, item, layer, areas);
@@ -40,8 +37,7 @@ void Divide(Fixture& f, int32_t item, int32_t layer, int32_t method, int32_t cla
 
 }  // namespace
 
-TEST(ClassDivision, MethodsOnTheExamples)
-{
+TEST(ClassDivision, MethodsOnTheExamples) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const int32_t sd = f.Item(L, "sd", "", {"40", "60", "40", "60", "", "40", "60", "40", "60", "50"});
@@ -68,8 +64,7 @@ TEST(ClassDivision, MethodsOnTheExamples)
     f.Expect_Consistent();
 }
 
-TEST(ClassDivision, QuantilesWithFewerValuesThanClasses)
-{
+TEST(ClassDivision, QuantilesWithFewerValuesThanClasses) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2, 3});
     const int32_t q = f.Item(L, "q", "", {"10", "", "30", "20"});
@@ -85,8 +80,7 @@ TEST(ClassDivision, QuantilesWithFewerValuesThanClasses)
     f.Expect_Consistent();
 }
 
-TEST(ClassDivision, AreaQuantilesRepeatTheBoundOfALargeRow)
-{
+TEST(ClassDivision, AreaQuantilesRepeatTheBoundOfALargeRow) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2, 3, 4, 5});
     const int32_t a = f.Item(L, "a", "", {"1", "2", "3", "4", "5", ""});
@@ -94,8 +88,7 @@ TEST(ClassDivision, AreaQuantilesRepeatTheBoundOfALargeRow)
     EXPECT_EQ(Lower_Values(f.ad, a, L), (std::vector<double>{5, 5, 3, 1}));
 }
 
-TEST(ClassDivision, BoundsAreRoundedToTheStorageType)
-{
+TEST(ClassDivision, BoundsAreRoundedToTheStorageType) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2, 3});
     // Long: the half goes to the even neighbour.
@@ -119,8 +112,7 @@ TEST(ClassDivision, BoundsAreRoundedToTheStorageType)
     f.Expect_Consistent();
 }
 
-TEST(ClassNumber, LaterItemsMoveWithTheirClasses)
-{
+TEST(ClassNumber, LaterItemsMoveWithTheirClasses) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2});
     const int32_t a = f.Item(L, "a", "", {"1", "2", "3"});
@@ -145,8 +137,7 @@ TEST(ClassNumber, LaterItemsMoveWithTheirClasses)
     }
 }
 
-TEST(ClassNumber, EmptyRunsSharingAStartStayApart)
-{
+TEST(ClassNumber, EmptyRunsSharingAStartStayApart) {
     // Items without classes share their start with the next item's run; a
     // later growth of either must not make the runs overlap.
     Fixture f;
@@ -160,8 +151,7 @@ TEST(ClassNumber, EmptyRunsSharingAStartStayApart)
     EXPECT_EQ(Get_Data_ClassCount(f.ad, s, L), 0);
 }
 
-TEST(LegendCopy, CategoryClassesFollowTheSourceOrder)
-{
+TEST(LegendCopy, CategoryClassesFollowTheSourceOrder) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2, 3});
     const int32_t src = f.Item(L, "src", "CAT", {"B", "A", "B", "A"});
@@ -198,8 +188,7 @@ TEST(LegendCopy, CategoryClassesFollowTheSourceOrder)
     f.Expect_Consistent();
 }
 
-TEST(LegendCopy, NumericSourceAndTheIsolineFlag)
-{
+TEST(LegendCopy, NumericSourceAndTheIsolineFlag) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2});
     const int32_t src = f.Item(L, "src", "", {"0", "50", "100"});
@@ -251,8 +240,7 @@ namespace {
 // Layers of every kind with one graph dataset each where they have one.
 struct Overlay_Fixture : Fixture {
     int32_t area, line, point, trip, def;
-    Overlay_Fixture()
-    {
+    Overlay_Fixture() {
         area = Layer("area", Layer_Area, {0});
         line = Layer("line", Layer_Line, {1});
         point = Layer("point", Layer_Point, {2});
@@ -268,8 +256,7 @@ struct Overlay_Fixture : Fixture {
             ad.Graph_DataSets[3 * L + 2].Graph_Kind = 1;
         }
     }
-    static OverLayDataSet E(int32_t layer, int32_t kind, int32_t mode_or_set)
-    {
+    static OverLayDataSet E(int32_t layer, int32_t kind, int32_t mode_or_set) {
         OverLayDataSet e;
         e.Layer = layer;
         e.Kind = kind;
@@ -281,13 +268,12 @@ struct Overlay_Fixture : Fixture {
     }
 };
 
-std::string Key(const OverLayDataSet& e)
-{
-    return std::to_string(e.Layer) + "/" + std::to_string(e.Kind) + "/" + std::to_string(e.Kind == 0 ? e.Mode : e.Item_or_Set);
+std::string Key(const OverLayDataSet& e) {
+    return std::to_string(e.Layer) + "/" + std::to_string(e.Kind) + "/" +
+           std::to_string(e.Kind == 0 ? e.Mode : e.Item_or_Set);
 }
 
-std::vector<std::string> Keys(const std::vector<OverLayDataSet>& v)
-{
+std::vector<std::string> Keys(const std::vector<OverLayDataSet>& v) {
     std::vector<std::string> k;
     for (const auto& e : v) k.push_back(Key(e));
     return k;
@@ -295,8 +281,7 @@ std::vector<std::string> Keys(const std::vector<OverLayDataSet>& v)
 
 }  // namespace
 
-TEST(OverlayOrder, Examples)
-{
+TEST(OverlayOrder, Examples) {
     Overlay_Fixture f;
     using F = Overlay_Fixture;
     std::vector<OverLayDataSet> v = {F::E(f.point, 2, 0), F::E(f.area, 0, 1), F::E(f.area, 0, 0), F::E(f.line, 0, 6)};
@@ -320,15 +305,13 @@ TEST(OverlayOrder, Examples)
     EXPECT_EQ(Keys(v), Keys({F::E(f.point, 0, 3), F::E(f.point, 0, 0)}));
 }
 
-TEST(OverlayOrder, EveryRowOfTheTableInOrder)
-{
+TEST(OverlayOrder, EveryRowOfTheTableInOrder) {
     Overlay_Fixture f;
     using F = Overlay_Fixture;
     const std::vector<OverLayDataSet> ordered = {
-        F::E(f.area, 0, 0),  F::E(f.area, 0, 4),  F::E(f.area, 0, 3),  F::E(f.line, 0, 6),
-        F::E(f.area, 1, 0),  F::E(f.area, 1, 2),  F::E(f.line, 0, 2),  F::E(f.point, 0, 3),
-        F::E(f.point, 0, 0), F::E(f.point, 0, 7), F::E(f.point, 1, 2), F::E(f.trip, 3, 0),
-        F::E(f.area, 2, 0),  F::E(f.line, 2, 0),  F::E(f.point, 2, 0),
+        F::E(f.area, 0, 0),  F::E(f.area, 0, 4), F::E(f.area, 0, 3),  F::E(f.line, 0, 6),  F::E(f.area, 1, 0),
+        F::E(f.area, 1, 2),  F::E(f.line, 0, 2), F::E(f.point, 0, 3), F::E(f.point, 0, 0), F::E(f.point, 0, 7),
+        F::E(f.point, 1, 2), F::E(f.trip, 3, 0), F::E(f.area, 2, 0),  F::E(f.line, 2, 0),  F::E(f.point, 2, 0),
     };
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {
@@ -339,8 +322,7 @@ TEST(OverlayOrder, EveryRowOfTheTableInOrder)
     }
 }
 
-TEST(OverlayOrder, EntriesNoRowTakesAreKept)
-{
+TEST(OverlayOrder, EntriesNoRowTakesAreKept) {
     Overlay_Fixture f;
     using F = Overlay_Fixture;
     // A graph of a line layer and a paint of a definition layer fit no row.

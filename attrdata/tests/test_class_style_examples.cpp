@@ -23,8 +23,7 @@ struct Classes : Fixture {
 
 }  // namespace
 
-TEST(ClassStyleExamples, LinesByDataKindAndLayerKind)
-{
+TEST(ClassStyleExamples, LinesByDataKindAndLayerKind) {
     {
         Classes f;
         const Class_Data* c = f.Styled(Layer_Area, "", 5);
@@ -46,8 +45,7 @@ TEST(ClassStyleExamples, LinesByDataKindAndLayerKind)
     }
 }
 
-TEST(ClassStyleExamples, HatchesAndMarksFromThePresets)
-{
+TEST(ClassStyleExamples, HatchesAndMarksFromThePresets) {
     {
         Classes f;
         const Class_Data* c = f.Styled(Layer_Area, "", 1);

@@ -2,8 +2,8 @@
 // refused and leave the loaded data alone; saving replaces files safely.
 #include "test_data_file_fixture.h"
 
-#include <random>
 #include <sys/stat.h>
+#include <random>
 
 #include "common/text_encoding.h"
 
@@ -139,10 +139,10 @@ TEST(DataFile, HugeCountsAreRefusedBeforeAllocating) {
 TEST(DataFile, VariantsKeepTheirStoredType) {
     Data_File_Set s = Make_Set(false);
     Contour_Setting& c = s.Attr.Data_Items[0].Settings.Contour_Settings;
-    c.Single_Value[0] = 7.0, c.Single_Value_Type[0] = 2;    // Int16
-    c.Single_Value[1] = 1.5, c.Single_Value_Type[1] = 4;    // Single
-    c.Single_Value[3] = 2.5, c.Single_Value_Type[3] = 2;    // no longer whole: Double
-    c.Single_Value[4] = 12.5, c.Single_Value_Type[4] = 6;   // Currency
+    c.Single_Value[0] = 7.0, c.Single_Value_Type[0] = 2;   // Int16
+    c.Single_Value[1] = 1.5, c.Single_Value_Type[1] = 4;   // Single
+    c.Single_Value[3] = 2.5, c.Single_Value_Type[3] = 2;   // no longer whole: Double
+    c.Single_Value[4] = 12.5, c.Single_Value_Type[4] = 6;  // Currency
     Read_Setup rs(s.Map);
     const std::string first = Bytes_Of(s);
     Data_File_Set back;
@@ -167,8 +167,9 @@ TEST(DataFile, VersionRefusals) {
     EXPECT_FALSE(Read_DataFile_Bytes(std::string("\xD1\x04", 2), msg, t, index, mp, rs.env));  // 1233
     EXPECT_EQ(msg, "Zorvelaデータファイルではありません\r\n\r\n");
     EXPECT_FALSE(Read_DataFile_Bytes(std::string("\xFC\x04", 2), msg, t, index, mp, rs.env));  // 1276
-    EXPECT_EQ(msg, "これは新しいデータファイルの形式なので、このバージョンでは読みこめません。\r\n"
-                   "最新のZorvelaをダウンロードして下さい。\r\n\r\n");
+    EXPECT_EQ(msg,
+              "これは新しいデータファイルの形式なので、このバージョンでは読みこめません。\r\n"
+              "最新のZorvelaをダウンロードして下さい。\r\n\r\n");
     EXPECT_FALSE(Read_DataFile(rs.dir.path + "/none.zvl", msg, t, index, mp, rs.env));
     EXPECT_EQ(msg, "データファイル " + rs.dir.path + "/none.zvl が見つかりません。\r\n\r\n");
     // A folder is there but is no data file; a path through a file names nothing.
@@ -184,7 +185,10 @@ TEST(DataFile, MissingMapFileAnsweredNoGivesFalseWithoutMessage) {
     s.Attr.Data_Info.Map_File = "ない地図";
     Read_Setup rs(s.Map);
     std::string asked;
-    rs.env.Ask.Ask_Yes_No = [&](const std::string& q) { asked = q; return false; };
+    rs.env.Ask.Ask_Yes_No = [&](const std::string& q) {
+        asked = q;
+        return false;
+    };
     Data_File_Set t;
     ObjectName_Index_Info index;
     std::string msg, mp;
@@ -206,12 +210,16 @@ TEST(DataFileSave, TempFileRenamedAndTooLongTextRefusedBeforeTouchingTheFile) {
     Data_File_Set odd = s;
     odd.Attr.Layers[0].Name = "레이어";  // Hangul: not in CP932
     ASSERT_TRUE(Save_DataFile(p, odd, msg)) << msg;
-    EXPECT_NE(msg.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\nレイヤ名: 레이어"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?"
+                       "」に置き換えて保存しました。\r\nレイヤ名: 레이어"),
+              std::string::npos)
+        << msg;
 
     Data_File_Set big = s;
     big.Attr.Data_Info.Comment = std::string(16384, 'a') + "漢";  // 16386 characters, 16386 bytes: fits
     EXPECT_TRUE(Save_DataFile(p, big, msg)) << msg;
-    big.Attr.Data_Info.Comment = std::string(16384, 'a') + std::string(8192, 'b') + "漢字漢字漢字漢字漢字漢字漢字漢字漢字";
+    big.Attr.Data_Info.Comment =
+        std::string(16384, 'a') + std::string(8192, 'b') + "漢字漢字漢字漢字漢字漢字漢字漢字漢字";
     big.Attr.Data_Info.Comment += std::string(8200, 'c');  // over 32767 bytes
     const std::string kept = Read_File(p);
     EXPECT_FALSE(Save_DataFile(p, big, msg));
@@ -241,10 +249,13 @@ TEST(DataFileSave, SaveAsOffersTheFormOfTheFlag) {
     Data_File_Set s = Make_Set(true);
     DataFile_Save_Request seen;
     std::string path, name, msg;
-    EXPECT_FALSE(Save_DataFile_As(s, [&](const DataFile_Save_Request& r, std::string&, std::string&) {
-        seen = r;
-        return false;
-    }, path, name, msg));
+    EXPECT_FALSE(Save_DataFile_As(
+        s,
+        [&](const DataFile_Save_Request& r, std::string&, std::string&) {
+            seen = r;
+            return false;
+        },
+        path, name, msg));
     EXPECT_EQ(seen.Title, "地図ファイル付属形式でデータファイル保存");
     EXPECT_EQ(seen.Filter, "地図ファイル付属形式Zorvelaファイル\t*.zvlm\t");
     EXPECT_EQ(seen.Extension, "zvlm");
@@ -269,7 +280,8 @@ TEST(DataFile, UserPointsRoundTripInBothForms) {
         s.Attr.Layers[0].Dummy_Objects[0].Object_Number += 2;
         for (auto& mb : s.Attr.Synthetic_Objects[0].Members) mb.Object_Number += 2;
         s.Attr.ObjectKind_Mark.resize(std::size_t(m.Current_Map_Info.ObjectKind_Num));
-        for (auto& l : s.Attr.Layers) if (!l.Dummy_Group.empty()) l.Dummy_Group.resize(s.Attr.ObjectKind_Mark.size());
+        for (auto& l : s.Attr.Layers)
+            if (!l.Dummy_Group.empty()) l.Dummy_Group.resize(s.Attr.ObjectKind_Mark.size());
         Read_Setup rs(Make_Map());
         const std::string first = Bytes_Of(s);
         Data_File_Set back;
@@ -340,6 +352,8 @@ TEST(DataFileHelpers, ChosenMapFileAndKeptObjectNumbers) {
     n = 2;
     Refind_Object_by_Name(env, n, "那覇", -1, warning);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(warning, "那覇は地図ファイル中に見つかりません。\r\nこの属性データファイルを保存した後に、地図ファイルが修正されたためと考えられます。\r\n"
-                       "暫定的に東京に置き換えます\r\n属性データ編集で修正するか、地図データを修正してください。\r\n\r\n");
+    EXPECT_EQ(warning,
+              "那覇は地図ファイル中に見つかりません。\r\nこの属性データファイルを保存した後に、地図ファイルが修正された"
+              "ためと考えられます。\r\n"
+              "暫定的に東京に置き換えます\r\n属性データ編集で修正するか、地図データを修正してください。\r\n\r\n");
 }

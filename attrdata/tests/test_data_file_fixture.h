@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file.h"
@@ -75,13 +75,13 @@ inline Data_File_Set Make_Set(bool attached) {
     ad.Layers[0].Dummy_Clip = true;
     ad.Layers[0].Object_Mark = Sample_Mark(4);
     auto texts = [](std::initializer_list<const char*> t) { return std::vector<std::string>(t.begin(), t.end()); };
-    Add_DataItem(ad, env, 0, "小", "", texts({"1", "2", "3", ""}), true);              // Byte, one missing
-    Add_DataItem(ad, env, 0, "中", "人", texts({"-1", "300", "2", "5"}), true);        // Integer
-    Add_DataItem(ad, env, 0, "大", "", texts({"40000", "1", "2", "3"}), true);         // Long
-    Add_DataItem(ad, env, 0, "率", "%", texts({"0.5", "1.25", "2", "3"}), true);       // Single
-    Add_DataItem(ad, env, 0, "精", "", texts({"1.2345678", "2", "3", "4"}), true);     // Double
-    Add_DataItem(ad, env, 0, "名", "STR", texts({"あ", "い", "", "え"}), true);        // String
-    Add_DataItem(ad, env, 0, "類", "CAT", texts({"甲", "乙", "甲", "丙"}), true);      // Category
+    Add_DataItem(ad, env, 0, "小", "", texts({"1", "2", "3", ""}), true);           // Byte, one missing
+    Add_DataItem(ad, env, 0, "中", "人", texts({"-1", "300", "2", "5"}), true);     // Integer
+    Add_DataItem(ad, env, 0, "大", "", texts({"40000", "1", "2", "3"}), true);      // Long
+    Add_DataItem(ad, env, 0, "率", "%", texts({"0.5", "1.25", "2", "3"}), true);    // Single
+    Add_DataItem(ad, env, 0, "精", "", texts({"1.2345678", "2", "3", "4"}), true);  // Double
+    Add_DataItem(ad, env, 0, "名", "STR", texts({"あ", "い", "", "え"}), true);     // String
+    Add_DataItem(ad, env, 0, "類", "CAT", texts({"甲", "乙", "甲", "丙"}), true);   // Category
     Add_DataItem(ad, env, 1, "面積", "km2", texts({"12.5", "7"}), true);
     for (int i = 0; i < ad.Data_Count.DataItem_Num; ++i) {
         Data_Item& d = ad.Data_Items[i];

@@ -17,7 +17,8 @@ struct Loaded {
 
 Loaded Load_Version(int v, Read_Setup& rs) {
     const std::string path = rs.dir.path + "/v" + std::to_string(v) + ".zvl";
-    const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/datafile_encoder.py' " + std::to_string(v) + " '" + path + "'";
+    const std::string cmd =
+        "python3 '" ZV_SOURCE_DIR "/tests/tools/datafile_encoder.py' " + std::to_string(v) + " '" + path + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     Loaded r;
     ObjectName_Index_Info index;
@@ -154,6 +155,7 @@ TEST(DataFileVersions, RenamedObjectBecomesObjectZeroWithWarning) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_NE(r.message.find("東京は地図ファイル中に見つかりません。"), std::string::npos);
     EXPECT_NE(r.message.find("暫定的に東京都に置き換えます"), std::string::npos);
-    EXPECT_NE(r.message.find("合成オブジェクトを構成するオブジェクト「東京」が見つかりませんでした。"), std::string::npos);
+    EXPECT_NE(r.message.find("合成オブジェクトを構成するオブジェクト「東京」が見つかりませんでした。"),
+              std::string::npos);
     EXPECT_EQ(r.set.Attr.Synthetic_Objects[0].Members[0].Name, "不明のオブジェクト:東京");
 }

@@ -34,7 +34,8 @@ Data_File_Set Layers_Set(int n, const std::string& prefix) {
     ad.Series_Sets.assign(2, Series_Set{});
     ad.Data_Info.Series_Set_Num = 1;  // one empty, untitled series set
     Fig_Counts& c = s.Output.Map_Accessory.Fig_Counts;
-    s.Output.Figures.Fig_Index = {Fig_Index_Item{Fig_Kind_Text, 0, 0, 0, 0}, Fig_Index_Item{Fig_Kind_Image, 0, n, 0, 0}, {}};
+    s.Output.Figures.Fig_Index = {
+        Fig_Index_Item{Fig_Kind_Text, 0, 0, 0, 0}, Fig_Index_Item{Fig_Kind_Image, 0, n, 0, 0}, {}};
     s.Output.Figures.Fig_Text = {Fig_Text_Info{prefix, 0, "0", "0", {}, 0, 0}, {}};
     s.Output.Figures.Fig_Image.assign(2, Fig_Image_Info{});
     s.Output.Figures.Fig_Image[0].Picture = 0;
@@ -135,7 +136,8 @@ TEST(DataFilePeek, TaggedTextAndFiles) {
     Write_File(d.path + "/a.zvl", s16(1240) + str("MAP1"));
     EXPECT_EQ(Get_DataFile_MapName(d.path + "/a.zvl", "", own), "MAP1");
     EXPECT_EQ(own, 0);
-    Write_File(d.path + "/b.zvl", s16(1260) + std::string(10, '\0') + str("M2") + s32(12) + std::string(4, '\0') + str(""));
+    Write_File(d.path + "/b.zvl",
+               s16(1260) + std::string(10, '\0') + str("M2") + s32(12) + std::string(4, '\0') + str(""));
     EXPECT_EQ(Get_DataFile_MapName(d.path + "/b.zvl", "", own), "M2");
     EXPECT_EQ(own, -1);
     Data_File_Set s = Make_Set(false);

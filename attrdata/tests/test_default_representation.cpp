@@ -13,8 +13,7 @@ using namespace attr_test;
 
 namespace {
 
-std::vector<double> Bounds(const Attribute_Data& ad, int32_t item, int32_t layer)
-{
+std::vector<double> Bounds(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     std::vector<double> b;
     for (int32_t k = 0; k + 1 < it.Class_Num; ++k) b.push_back(ad.Classes[it.First_Class + k].Lower_Value);
@@ -23,16 +22,15 @@ std::vector<double> Bounds(const Attribute_Data& ad, int32_t item, int32_t layer
 
 }  // namespace
 
-TEST(RoundClassInterval, Examples)
-{
+TEST(RoundClassInterval, Examples) {
     const struct {
         int32_t n;
         double hi, lo;
         double lower, interval, upper;
     } cases[] = {
-        {5, 100, 13, 10, 10, 100}, {5, 50, -30, -30, 10, 50}, {10, 1234, 0, 0, 200, 1400},
-        {5, 0.35, 0, 0, 0.08, 0.4}, {5, 5, 5, 5, 1, 6},       {10, 100, 13, 10, 9, 100},
-        {10, 100, 0, 0, 20, 100},  {5, -3, -47, -50, 10, 0},  {5, 7, 3, 3, 1, 7},
+        {5, 100, 13, 10, 10, 100},  {5, 50, -30, -30, 10, 50}, {10, 1234, 0, 0, 200, 1400},
+        {5, 0.35, 0, 0, 0.08, 0.4}, {5, 5, 5, 5, 1, 6},        {10, 100, 13, 10, 9, 100},
+        {10, 100, 0, 0, 20, 100},   {5, -3, -47, -50, 10, 0},  {5, 7, 3, 3, 1, 7},
     };
     for (const auto& c : cases) {
         double hi = c.hi, lo = c.lo, interval = -1;
@@ -44,8 +42,7 @@ TEST(RoundClassInterval, Examples)
     }
 }
 
-TEST(DefaultClasses, RoundBoundsBetweenMinAndMax)
-{
+TEST(DefaultClasses, RoundBoundsBetweenMinAndMax) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2, 3});
     const int32_t a = f.Item(L, "a", "", Texts({"13", "100", "50", ""}));
@@ -72,8 +69,7 @@ TEST(DefaultClasses, RoundBoundsBetweenMinAndMax)
     EXPECT_EQ(f.ad.Classes[it.First_Class + 8].Color, RGB_Color(255, 255, 255));
 }
 
-TEST(DefaultMode, SymbolSizeOnlyForCountsOnAreaLayers)
-{
+TEST(DefaultMode, SymbolSizeOnlyForCountsOnAreaLayers) {
     const struct {
         const char* title;
         const char* unit;
@@ -91,9 +87,9 @@ TEST(DefaultMode, SymbolSizeOnlyForCountsOnAreaLayers)
         {"人口", "人", Layer_Area, true, 1, 0},
         {"人口", "人", Layer_Area, false, 0, 0},
         {"人口", "人", Layer_Point, false, 1, 0},
-        {"Sex Ratio", "人", Layer_Area, false, 1, 1},       // "Ratio " needs its blank
+        {"Sex Ratio", "人", Layer_Area, false, 1, 1},  // "Ratio " needs its blank
         {"Ratio of men", "人", Layer_Area, false, 1, 0},
-        {"birth rate", "人", Layer_Area, false, 1, 0},        // compared upper-cased
+        {"birth rate", "人", Layer_Area, false, 1, 0},  // compared upper-cased
         {"平均気温", "度", Layer_Area, false, 1, 0},
     };
     for (const auto& c : cases) {
@@ -106,8 +102,7 @@ TEST(DefaultMode, SymbolSizeOnlyForCountsOnAreaLayers)
     }
 }
 
-TEST(DefaultRepresentation, ItemsWithoutValuesAndCategories)
-{
+TEST(DefaultRepresentation, ItemsWithoutValuesAndCategories) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2});
     const int32_t none = f.Item(L, "空", "人", Texts({"", "", ""}));
@@ -123,14 +118,13 @@ TEST(DefaultRepresentation, ItemsWithoutValuesAndCategories)
     EXPECT_EQ(c.Settings.Paint_Settings.Color_Set, 2);
     EXPECT_EQ(c.Mode_Enable, "10001110");
     EXPECT_EQ(c.Settings.Size_Settings.Mark.Font.Size, 0);  // no symbol settings
-    EXPECT_EQ(c.Settings.Contour_Settings.Kind, 0);          // no isoline settings
+    EXPECT_EQ(c.Settings.Contour_Settings.Kind, 0);         // no isoline settings
     // A category item's classes all keep a drawn line.
     EXPECT_EQ(f.ad.Classes[c.First_Class + 1].Line.Main.Style, 0);
     f.Expect_Consistent();
 }
 
-TEST(DefaultRepresentation, SymbolIsolineAndLineSettings)
-{
+TEST(DefaultRepresentation, SymbolIsolineAndLineSettings) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2});
     const int32_t a = f.Item(L, "a", "人", Texts({"13", "100", "50"}));
@@ -190,8 +184,7 @@ TEST(DefaultRepresentation, SymbolIsolineAndLineSettings)
     EXPECT_EQ(last.Line.Main.Color, RGB_Color(200, 200, 200));  // the white class
 }
 
-TEST(DefaultRepresentation, LayerKindsLimitTheSettings)
-{
+TEST(DefaultRepresentation, LayerKindsLimitTheSettings) {
     Fixture f;
     const int32_t line = f.Layer("線", Layer_Line, {0, 1});
     const int32_t a = f.Item(line, "a", "", Texts({"1", "9"}));
@@ -217,8 +210,7 @@ TEST(DefaultRepresentation, LayerKindsLimitTheSettings)
     f.Expect_Consistent();
 }
 
-TEST(DefaultRepresentation, OriginRowNamedInTheTitle)
-{
+TEST(DefaultRepresentation, OriginRowNamedInTheTitle) {
     Fixture f;
     const int32_t A = f.Layer("A", Layer_Point, {0, 1});
     const int32_t B = f.Layer("B", Layer_Point, {4, 5, 6}, {"東京", "大阪", "名古屋"});
@@ -227,15 +219,14 @@ TEST(DefaultRepresentation, OriginRowNamedInTheTitle)
     EXPECT_EQ(Get_Item_Ref(f.ad, i, A).Settings.Line_Settings.Origin_Object, 1);
 }
 
-TEST(DefaultRepresentation, OriginsOfManyTitlesInOnePass)
-{
+TEST(DefaultRepresentation, OriginsOfManyTitlesInOnePass) {
     // Every title's origin is the first row, layer by layer, whose name the
     // title holds, whether the titles are looked for together or alone.
     Fixture f;
     f.Layer("A", Layer_Point, {0, 1, 2}, {"", "大阪", "東"});
     f.Layer("B", Layer_Point, {4, 5, 6, 7}, {"東京", "大阪", "名古屋", "京"});
-    const std::vector<std::string> titles{"東京からの距離", "大阪", "名古屋港", "", "京都", "札幌", "東",
-                                          "大", "名古屋と東京", "京東"};
+    const std::vector<std::string> titles{"東京からの距離", "大阪", "名古屋港", "", "京都", "札幌", "東", "大",
+                                          "名古屋と東京",   "京東"};
     auto plain = [&](const std::string& title) {
         for (int32_t L = 0; L < f.ad.Data_Info.Layer_Num; ++L)
             for (int32_t r = 0; r < f.ad.Layers[L].Object_Num; ++r) {
@@ -259,8 +250,7 @@ TEST(DefaultRepresentation, OriginsOfManyTitlesInOnePass)
     EXPECT_EQ(together[5].Layer, -1);
 }
 
-TEST(DefaultRepresentation, SmallRangesAreScaledBeforeRounding)
-{
+TEST(DefaultRepresentation, SmallRangesAreScaledBeforeRounding) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1});
     f.Item(L, "x", "", Texts({"1", "2"}));
@@ -271,8 +261,7 @@ TEST(DefaultRepresentation, SmallRangesAreScaledBeforeRounding)
     f.Expect_Consistent();
 }
 
-TEST(DefaultClasses, ColumnsBeyondTheDoublePrecisionGetSoundClasses)
-{
+TEST(DefaultClasses, ColumnsBeyondTheDoublePrecisionGetSoundClasses) {
     // Steps lost against the size of the values, and bounds at or beyond the
     // largest Double: every walk ends and the classes are finite and ordered.
     const std::vector<std::vector<std::string>> columns = {

@@ -50,8 +50,7 @@ void Add_Lines(Map_Data& m) {
 
 }  // namespace
 
-TEST(LineKindTable, LowestPatternThatClaimsTheLineWins)
-{
+TEST(LineKindTable, LowestPatternThatClaimsTheLineWins) {
     Fixture f;
     Add_Lines(f.map);
     const int32_t A = f.Layer("A", Layer_Line, {0, 4});
@@ -78,8 +77,7 @@ TEST(LineKindTable, LowestPatternThatClaimsTheLineWins)
     EXPECT_EQ(ix.Layer_LineKind_Table, std::vector<int32_t>(15, 0));
 }
 
-TEST(LayerSpatialIndex, OneIndexPerLayerByKind)
-{
+TEST(LayerSpatialIndex, OneIndexPerLayerByKind) {
     Fixture f;
     Add_Lines(f.map);
     const int32_t P = f.Layer("P", Layer_Point, {8, 9});
@@ -115,8 +113,7 @@ TEST(LayerSpatialIndex, OneIndexPerLayerByKind)
     EXPECT_EQ(ix.Layer_SpatialIndex[E].GetNearestPointNumber(1, 1, 5, objects, points, tags), 0);
 }
 
-TEST(LayerSpatialIndex, AreaRowsByTheirBoxes)
-{
+TEST(LayerSpatialIndex, AreaRowsByTheirBoxes) {
     Fixture f;
     Add_Lines(f.map);
     f.map.Object_Data[4].Rect = {1, 0, 2, 1};

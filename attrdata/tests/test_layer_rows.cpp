@@ -17,8 +17,7 @@ using attr_test::Texts;
 namespace {
 
 // Sets the item's classes to the given lower bounds (first class highest).
-void Set_Classes(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<double>& bounds)
-{
+void Set_Classes(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<double>& bounds) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     it.First_Class = ad.Data_Count.Class_Num;
     it.Class_Num = static_cast<int32_t>(bounds.size());
@@ -29,8 +28,7 @@ void Set_Classes(Attribute_Data& ad, int32_t item, int32_t layer, const std::vec
 
 // Two unit squares side by side sharing the edge x = 1, as objects 0 and 1
 // of a fresh map, each made of the shared edge and its own three sides.
-Map_Data Two_Squares()
-{
+Map_Data Two_Squares() {
     Map_Data m;
     Clear_MapData(m);
     Add_ObjectKind(m, "area", Shape_Polygon, -1);
@@ -59,8 +57,7 @@ Map_Data Two_Squares()
 
 }  // namespace
 
-TEST(LayerRows, ClassCaptions)
-{
+TEST(LayerRows, ClassCaptions) {
     Fixture f;
     const int32_t L = f.Layer("", Layer_Area, {0, 1, 2, 3});
     const int32_t item = f.Item(L, "人口", "人", Texts({"120", "60", "", "10"}));
@@ -86,8 +83,7 @@ TEST(LayerRows, ClassCaptions)
     EXPECT_EQ(Get_Class_Captions(f.ad, cat, L, 0), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST(LayerRows, ValueTexts)
-{
+TEST(LayerRows, ValueTexts) {
     Fixture f;
     const int32_t L = f.Layer("", Layer_Area, {0, 1});
     const int32_t num = f.Item(L, "人口", "人", Texts({"1.5", ""}));
@@ -101,8 +97,7 @@ TEST(LayerRows, ValueTexts)
     EXPECT_EQ(Get_Data_Item_Strings(f.ad, num, L, "欠"), (std::vector<std::string>{"1.5", "欠"}));
 }
 
-TEST(LayerRows, MovementNames)
-{
+TEST(LayerRows, MovementNames) {
     Fixture f;
     const int32_t L = f.Layer("", Layer_Trip_Data, {0, 0}, {"subject\tplace", "plain"});
     EXPECT_EQ(Get_Object_MainName(f.ad, 0, L), "subject");
@@ -116,8 +111,7 @@ TEST(LayerRows, MovementNames)
     EXPECT_EQ(Get_TripDefinition_Layer(f.ad), 2);
 }
 
-TEST(LayerRows, Lookups)
-{
+TEST(LayerRows, Lookups) {
     Fixture f;
     for (int i = 0; i < 3; ++i) f.Layer("L" + std::to_string(i), Layer_Area, {0});
     f.ad.Layers[0].Synthetic_Num = 1;
@@ -142,21 +136,20 @@ TEST(LayerRows, Lookups)
     EXPECT_EQ(Get_OverLay_Layer_Flags(f.ad, 0), (std::vector<bool>{true, false, true, false}));
 }
 
-TEST(LayerRows, PointInView)
-{
+TEST(LayerRows, PointInView) {
     Screen_View v;
     v.Visible_Rect = {0, 0, 10, 5};
     v.Device_Rect = {0, 0, 100, 50};
-    EXPECT_TRUE(Check_Point_in_View(v, 10, 5, 0));   // on the edge
+    EXPECT_TRUE(Check_Point_in_View(v, 10, 5, 0));  // on the edge
     EXPECT_FALSE(Check_Point_in_View(v, 10.01f, 5, 0));
     EXPECT_TRUE(Check_Point_in_View(v, 100, 50, 1));
     EXPECT_FALSE(Check_Point_in_View(v, 1, 1, 2));
 
     Fixture f;
     const int32_t L = f.Layer("", Layer_Area, {0, 1, 2});
-    f.map.Object_Data[0].Rect = {1, 1, 2, 2};     // inside
-    f.map.Object_Data[1].Rect = {9, 4, 20, 20};   // overlapping
-    f.map.Object_Data[2].Rect = {11, 0, 12, 1};   // outside
+    f.map.Object_Data[0].Rect = {1, 1, 2, 2};    // inside
+    f.map.Object_Data[1].Rect = {9, 4, 20, 20};  // overlapping
+    f.map.Object_Data[2].Rect = {11, 0, 12, 1};  // outside
     EXPECT_TRUE(Check_LayerObject_in_View(f.ad, f.map, v, 0, L));
     EXPECT_TRUE(Check_LayerObject_in_View(f.ad, f.map, v, 1, L));
     EXPECT_FALSE(Check_LayerObject_in_View(f.ad, f.map, v, 2, L));
@@ -165,8 +158,7 @@ TEST(LayerRows, PointInView)
     EXPECT_FALSE(Check_LayerObject_in_View(f.ad, f.map, v, 0, L));
 }
 
-TEST(LayerRows, SyntheticObjectGeometry)
-{
+TEST(LayerRows, SyntheticObjectGeometry) {
     Fixture f;
     f.map = Two_Squares();
     for (int16_t kind : {Layer_Area, Layer_Line}) {
@@ -201,8 +193,7 @@ TEST(LayerRows, SyntheticObjectGeometry)
     }
 }
 
-TEST(LayerRows, Length)
-{
+TEST(LayerRows, Length) {
     Fixture f;
     f.map = Two_Squares();
     const int32_t L = f.Layer("", Layer_Area, {0});
@@ -223,8 +214,7 @@ namespace {
 // (5, 20); all in one layer, rows in that order.
 struct Distance_Fixture : Fixture {
     int32_t L = 0;
-    Distance_Fixture()
-    {
+    Distance_Fixture() {
         Map_Data m;
         Clear_MapData(m);
         Add_ObjectKind(m, "pt", Shape_Point, -1);
@@ -256,10 +246,13 @@ struct Distance_Fixture : Fixture {
 
 }  // namespace
 
-TEST(LayerRows, DistancesBetweenRows)
-{
+TEST(LayerRows, DistancesBetweenRows) {
     Distance_Fixture f;
-    struct Case { int32_t r1, r2; double expected; const char* what; };
+    struct Case {
+        int32_t r1, r2;
+        double expected;
+        const char* what;
+    };
     const Case cases[] = {
         {0, 1, 5.0 / 2, "point to point"},
         {1, 2, 6.0 / 2, "point to line"},
@@ -279,8 +272,7 @@ TEST(LayerRows, DistancesBetweenRows)
                 Get_Distance_IdoKedo(0, 0, 3, 4, f.map.Current_Map_Info), 1e-3);
 }
 
-TEST(LayerRows, ShapeOfRowObject)
-{
+TEST(LayerRows, ShapeOfRowObject) {
     Distance_Fixture f;
     EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 0, f.L), Shape_Point);
     EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 2, f.L), Shape_Line);

@@ -13,17 +13,23 @@
 
 using namespace attr_test;
 
-TEST(ModeEnable, ByDataKindAndLayerKind)
-{
+TEST(ModeEnable, ByDataKindAndLayerKind) {
     const struct {
         const char* unit;
         int16_t layer_kind;
         const char* modes;
     } cases[] = {
-        {"", Layer_Point, "11111111"},  {"", Layer_Area, "11111111"},    {"", Layer_Line, "11000010"},
-        {"", Layer_Trip_Data, "10000010"}, {"", Layer_Trip_Definition, "10000010"},
-        {"CAT", Layer_Area, "10001110"}, {"CAT", Layer_Line, "10000010"}, {"CAT", Layer_Trip_Data, "10000010"},
-        {"STR", Layer_Point, "00000000"}, {"STR", Layer_Line, "00000010"}, {"STR", Layer_Trip_Data, "00000000"},
+        {"", Layer_Point, "11111111"},
+        {"", Layer_Area, "11111111"},
+        {"", Layer_Line, "11000010"},
+        {"", Layer_Trip_Data, "10000010"},
+        {"", Layer_Trip_Definition, "10000010"},
+        {"CAT", Layer_Area, "10001110"},
+        {"CAT", Layer_Line, "10000010"},
+        {"CAT", Layer_Trip_Data, "10000010"},
+        {"STR", Layer_Point, "00000000"},
+        {"STR", Layer_Line, "00000010"},
+        {"STR", Layer_Trip_Data, "00000000"},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -34,8 +40,7 @@ TEST(ModeEnable, ByDataKindAndLayerKind)
     }
 }
 
-TEST(Gradation, EndsExactAndInnerColoursLeanTowardsWhite)
-{
+TEST(Gradation, EndsExactAndInnerColoursLeanTowardsWhite) {
     std::vector<int32_t> g = Get_Gradation_Colors(RGB_Color(0, 0, 0), RGB_Color(255, 255, 255), 5);
     std::vector<int32_t> grey;
     for (int v : {0, 96, 159, 223, 255}) grey.push_back(RGB_Color(v, v, v));
@@ -53,8 +58,7 @@ TEST(Gradation, EndsExactAndInnerColoursLeanTowardsWhite)
     EXPECT_EQ(Get_Gradation_Colors(5, 9, 1), (std::vector<int32_t>{5}));
 }
 
-TEST(Gradation, SplitAndAnchor)
-{
+TEST(Gradation, SplitAndAnchor) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1});
     const int32_t i = f.Item(L, "t", "", Texts({"1", "2"}));
@@ -85,8 +89,7 @@ TEST(Gradation, SplitAndAnchor)
                                               RGB_Color(0, 200, 0)}));
 }
 
-TEST(ClassStyle, MarksHatchesAndLines)
-{
+TEST(ClassStyle, MarksHatchesAndLines) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Area, {0, 1});
     const int32_t n = f.Item(L, "n", "", Texts({"1", "2"}));
@@ -115,8 +118,7 @@ TEST(ClassStyle, MarksHatchesAndLines)
     f.Expect_Consistent();
 }
 
-TEST(NewDataSet, DatasetsPerLayerKind)
-{
+TEST(NewDataSet, DatasetsPerLayerKind) {
     Fixture f;
     f.Layer("p0", Layer_Point, {0});
     f.Layer("p1", Layer_Point, {1});
@@ -186,8 +188,7 @@ TEST(NewDataSet, DatasetsPerLayerKind)
     f.Expect_Consistent();
 }
 
-TEST(NewDataSet, FirstPlaceOfTheOutputWindow)
-{
+TEST(NewDataSet, FirstPlaceOfTheOutputWindow) {
     Output_Window_Metrics m;
     m.Screen_Width = 15360;  // 1024 x 768 pixels at 15 twips
     m.Screen_Height = 11520;

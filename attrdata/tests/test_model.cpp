@@ -14,8 +14,7 @@ namespace {
 
 // A small data set with two layers, numeric, category and string items and
 // missing values.
-Fixture Filled()
-{
+Fixture Filled() {
     Fixture f;
     const int32_t A = f.Layer("A", Layer_Area, {0, 1, 2});
     f.Item(A, "人口", "人", Texts({"10", "", "30"}));
@@ -34,8 +33,7 @@ Fixture Filled()
 
 }  // namespace
 
-TEST(Redim, EmptiesEveryArray)
-{
+TEST(Redim, EmptiesEveryArray) {
     Fixture f = Filled();
     f.Expect_Consistent();
     Redim_HAIRETU_Majar(f.ad, false);
@@ -63,8 +61,7 @@ TEST(Redim, EmptiesEveryArray)
     f.Expect_Consistent();
 }
 
-TEST(Redim, GridFlagKeepsPicturesAndScreenSettings)
-{
+TEST(Redim, GridFlagKeepsPicturesAndScreenSettings) {
     Fixture f = Filled();
     Redim_HAIRETU_Majar(f.ad, true);
     EXPECT_EQ(f.ad.Data_Count.Picture_Num, 2);
@@ -76,13 +73,13 @@ TEST(Redim, GridFlagKeepsPicturesAndScreenSettings)
     EXPECT_EQ(f.ad.Layers.size(), 1u);
 }
 
-TEST(Checker, FindsBrokenReferences)
-{
+TEST(Checker, FindsBrokenReferences) {
     const struct {
         const char* what;
         std::function<void(Attribute_Data&)> breakit;
     } cases[] = {
-        {"cell run beyond its array", [](Attribute_Data& a) { a.Data_Items[0].First_Cell = a.Data_Count.Byte_Cell_Num; }},
+        {"cell run beyond its array",
+         [](Attribute_Data& a) { a.Data_Items[0].First_Cell = a.Data_Count.Byte_Cell_Num; }},
         {"class run beyond the total", [](Attribute_Data& a) { a.Data_Items[0].Class_Num += 50; }},
         {"class total off", [](Attribute_Data& a) { a.Data_Count.Class_Num -= 1; }},
         {"missing rows not ascending",
@@ -92,10 +89,14 @@ TEST(Checker, FindsBrokenReferences)
          }},
         {"layer items overlap", [](Attribute_Data& a) { a.Layers[1].First_Item = 1; }},
         {"rows outside", [](Attribute_Data& a) { a.Layers[1].Object_Num = 10; }},
-        {"category value names no class",
-         [](Attribute_Data& a) { a.Byte_Cells[a.Data_Items[1].First_Cell] = 9; }},
-        {"cell count off", [](Attribute_Data& a) { a.Data_Count.String_Cell_Num += 1; a.String_Cells.resize(9); }},
-        {"overlay entry layer", [](Attribute_Data& a) {
+        {"category value names no class", [](Attribute_Data& a) { a.Byte_Cells[a.Data_Items[1].First_Cell] = 9; }},
+        {"cell count off",
+         [](Attribute_Data& a) {
+             a.Data_Count.String_Cell_Num += 1;
+             a.String_Cells.resize(9);
+         }},
+        {"overlay entry layer",
+         [](Attribute_Data& a) {
              a.Data_Info.OverLay_Set_Num = 1;
              a.OverLay_Sets[0].Num = 1;
              a.Data_Count.OverLay_Entry_Num = 1;
@@ -110,8 +111,7 @@ TEST(Checker, FindsBrokenReferences)
     }
 }
 
-TEST(Checker, FindsReferencesOutsideTheMapAndLayers)
-{
+TEST(Checker, FindsReferencesOutsideTheMapAndLayers) {
     {
         Fixture f = Filled();
         EXPECT_TRUE(Check_Attribute_References(f.ad, f.map).empty());
@@ -123,14 +123,17 @@ TEST(Checker, FindsReferencesOutsideTheMapAndLayers)
         {"row names no map object", [](Attribute_Data& a) { a.Layer_Objects[1].Object_Number = 99; }},
         {"row names no synthetic object", [](Attribute_Data& a) { a.Layer_Objects[1].Kind = 1; }},
         {"dummy flags", [](Attribute_Data& a) { a.Layers[0].Dummy_Group.pop_back(); }},
-        {"inner data", [](Attribute_Data& a) {
+        {"inner data",
+         [](Attribute_Data& a) {
              a.Data_Items[0].Settings.Size_Settings.Inner_Data = Inner_Data_Setting{true, 5, 0};
          }},
-        {"curve item", [](Attribute_Data& a) {
+        {"curve item",
+         [](Attribute_Data& a) {
              a.Data_Count.Curve_Num = 1;
              a.Curve_Stack[0] = Curve_Entry{1, 0, 7, 0, 0};
          }},
-        {"series entry", [](Attribute_Data& a) {
+        {"series entry",
+         [](Attribute_Data& a) {
              a.Data_Info.Series_Set_Num = 1;
              a.Series_Sets[0].Num = 1;
              a.Data_Count.Series_Entry_Num = 1;

@@ -23,30 +23,24 @@ struct Load_Run {
     Map_Data map;
     Data_Load_Outcome outcome;
 
-    bool Clip(const std::string& text)
-    {
+    bool Clip(const std::string& text) {
         Data_Load_Source s;
         s.From_Clipboard = true;
         s.Clipboard_Text = text;
         return Load_Data_Dispatch(s, ad, map, host.Host, outcome);
     }
-    bool File(const std::string& path)
-    {
+    bool File(const std::string& path) {
         Data_Load_Source s;
         s.File_Name = path;
         return Load_Data_Dispatch(s, ad, map, host.Host, outcome);
     }
 };
 
-void Write_File(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write_File(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 }  // namespace
 
-TEST(OpenData, ReaderByExtension)
-{
+TEST(OpenData, ReaderByExtension) {
     struct Case {
         const char* name;
         bool binary;
@@ -56,8 +50,7 @@ TEST(OpenData, ReaderByExtension)
     for (const Case& c : cases) EXPECT_EQ(Is_Binary_Data_File(c.name), c.binary) << c.name;
 }
 
-TEST(OpenData, DialogTexts)
-{
+TEST(OpenData, DialogTexts) {
     EXPECT_EQ(Data_File_Dialog_Title(true), "Zorvela用データファイル挿入");
     EXPECT_EQ(Data_File_Dialog_Title(false), "Zorvela用データファイル読み込み");
     EXPECT_EQ(Data_File_Dialog_Filter(false).substr(0, std::string("全ての形式\t*.ZVL;*.ZVLM;").size()),
@@ -65,8 +58,7 @@ TEST(OpenData, DialogTexts)
     EXPECT_EQ(Data_File_Dialog_Filter(true).find("ZVLM"), std::string::npos);
 }
 
-TEST(OpenData, ClipboardText)
-{
+TEST(OpenData, ClipboardText) {
     struct Case {
         const char* name;
         std::string text;
@@ -86,8 +78,7 @@ TEST(OpenData, ClipboardText)
     }
 }
 
-TEST(OpenData, ClipboardLoad)
-{
+TEST(OpenData, ClipboardLoad) {
     for (const std::string& text : {Good_Text, std::string("MAP\tjapan\nTITLE\tv\nA0\t1\nA1\t2\n"),
                                     std::string("MAP,japan\rTITLE,v\rA0,1\rA1,2")}) {
         Load_Run run;
@@ -101,8 +92,7 @@ TEST(OpenData, ClipboardLoad)
     }
 }
 
-TEST(OpenData, FailedLoadKeepsTheLoadedData)
-{
+TEST(OpenData, FailedLoadKeepsTheLoadedData) {
     struct Case {
         const char* name;
         std::string text;
@@ -130,8 +120,7 @@ TEST(OpenData, FailedLoadKeepsTheLoadedData)
     }
 }
 
-TEST(OpenData, ProblemsGoToTheMessageWindow)
-{
+TEST(OpenData, ProblemsGoToTheMessageWindow) {
     Load_Run run;
     ASSERT_TRUE(run.Clip(Good_Text + "ZZ,3\r\n"));
     ASSERT_EQ(run.host.Messages.size(), 1u);
@@ -139,8 +128,7 @@ TEST(OpenData, ProblemsGoToTheMessageWindow)
     EXPECT_NE(run.host.Messages[0].second.find("ZZ\r\n"), std::string::npos);
 }
 
-TEST(OpenData, TextFileWithARealMapFile)
-{
+TEST(OpenData, TextFileWithARealMapFile) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tagged_open_data";
     std::filesystem::create_directories(dir / "sub");
     Map_Message_List messages;
@@ -194,8 +182,7 @@ TEST(OpenData, TextFileWithARealMapFile)
     std::filesystem::remove_all(dir);
 }
 
-TEST(OpenData, BinaryRoad)
-{
+TEST(OpenData, BinaryRoad) {
     Load_Run run;
     std::string asked;
     run.host.Host.Read_DataFile = [&](const std::string& path, Attribute_Data& ad, Map_Data&, std::string&) {
@@ -213,8 +200,7 @@ TEST(OpenData, BinaryRoad)
     EXPECT_TRUE(none.host.Has_Warning("Zorvelaデータとして読み込めませんでした"));
 }
 
-TEST(OpenData, ShapefileDataAreSavedWithTheirMap)
-{
+TEST(OpenData, ShapefileDataAreSavedWithTheirMap) {
     Load_Run run;
     ASSERT_TRUE(run.Clip(Good_Text));
     Attribute_Env env{&run.map, nullptr, 1};

@@ -22,8 +22,7 @@ struct Stage {
 };
 
 // Appends an active condition set of the given stages for the layer.
-void Add_Set(Attribute_Data& ad, int32_t layer, const std::vector<Stage>& stages, const std::string& title = "")
-{
+void Add_Set(Attribute_Data& ad, int32_t layer, const std::vector<Stage>& stages, const std::string& title = "") {
     const int32_t s = ad.Data_Count.Search_Condition_Set_Num;
     ad.Search_Condition_Sets.resize(s + 2);
     ad.Search_Condition_Stages.resize(s + 2);
@@ -43,15 +42,13 @@ void Add_Set(Attribute_Data& ad, int32_t layer, const std::vector<Stage>& stages
 // A layer of one numeric item holding the values, "" for missing.
 struct Values_Layer : Fixture {
     int32_t L = 0;
-    explicit Values_Layer(const std::vector<std::string>& values)
-    {
+    explicit Values_Layer(const std::vector<std::string>& values) {
         std::vector<int32_t> objects;
         for (size_t i = 0; i < values.size(); ++i) objects.push_back(static_cast<int32_t>(i % 12));
         L = Layer("", Layer_Point, objects);
         Item(L, "人口", "人", values);
     }
-    std::vector<bool> Pass()
-    {
+    std::vector<bool> Pass() {
         std::vector<bool> out;
         for (int32_t r = 0; r < ad.Layers[L].Object_Num; ++r) out.push_back(Check_Object_Condition(ad, r, L));
         return out;
@@ -60,8 +57,7 @@ struct Values_Layer : Fixture {
 
 }  // namespace
 
-TEST(SearchCondition, Stages)
-{
+TEST(SearchCondition, Stages) {
     struct Case {
         const char* name;
         std::vector<std::string> values;
@@ -86,8 +82,7 @@ TEST(SearchCondition, Stages)
     }
 }
 
-TEST(SearchCondition, SetsAndLayers)
-{
+TEST(SearchCondition, SetsAndLayers) {
     Values_Layer f({"1", "5", "9"});
     EXPECT_FALSE(Check_Layer_Condition(f.ad, f.L));
     EXPECT_EQ(f.Pass(), (std::vector<bool>{true, true, true}));
@@ -101,8 +96,7 @@ TEST(SearchCondition, SetsAndLayers)
     EXPECT_EQ(Count_Condition_Objects(f.ad, f.L), 2);
 }
 
-TEST(SearchCondition, TextComparisonByCode)
-{
+TEST(SearchCondition, TextComparisonByCode) {
     Fixture f;
     const int32_t L = f.Layer("", Layer_Point, {0, 1, 2});
     f.Item(L, "種別", "CAT", {"b", "B", "a"});
@@ -112,14 +106,12 @@ TEST(SearchCondition, TextComparisonByCode)
     EXPECT_EQ(pass, (std::vector<bool>{true, false, true}));
 }
 
-TEST(SearchCondition, Texts)
-{
+TEST(SearchCondition, Texts) {
     std::vector<std::string> values(50, "1");
     for (int i = 0; i < 12; ++i) values[i] = "2000";
     Values_Layer f(values);
     Add_Set(f.ad, f.L, {{0, {{0, 3, "1000"}, {0, 5, "3000"}}}, {0, {}}, {1, {{0, 0, "5000"}}}}, "大きい市");
-    EXPECT_EQ(Get_Condition_Info(f.ad, f.L),
-              "全オブジェクト数:50\r\n条件に適合するオブジェクト数:12\r\n\r\n");
+    EXPECT_EQ(Get_Condition_Info(f.ad, f.L), "全オブジェクト数:50\r\n条件に適合するオブジェクト数:12\r\n\r\n");
     EXPECT_EQ(Get_Condition_Caption(f.ad, f.L),
               "大きい市\r\n"
               "第1段階\r\n"
@@ -132,8 +124,7 @@ TEST(SearchCondition, Texts)
     EXPECT_EQ(Get_Condition_Info(f.ad, f.L).rfind("レイヤ:市\r\n全オブジェクト数:50", 0), 0u);
 }
 
-TEST(SearchCondition, ModeEnable)
-{
+TEST(SearchCondition, ModeEnable) {
     Values_Layer f({"1", "2"});
     Get_Item_Ref(f.ad, 0, f.L).Mode_Enable = "10001110";
     EXPECT_TRUE(Get_DataItem_OptionFlag(f.ad, 4, 0, f.L));

@@ -17,16 +17,14 @@ using namespace tagged_test;
 
 namespace {
 
-std::vector<std::string> All_Lines(const std::string& text)
-{
+std::vector<std::string> All_Lines(const std::string& text) {
     Tagged_Line_Reader r(text);
     std::vector<std::string> out;
     while (!r.At_End()) out.push_back(r.Next_Line());
     return out;
 }
 
-std::string Row_Name(const Attribute_Data& ad, int32_t row, int32_t layer)
-{
+std::string Row_Name(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Name;
 }
 
@@ -34,8 +32,7 @@ std::string Row_Name(const Attribute_Data& ad, int32_t row, int32_t layer)
 
 // ---- lines and separators -------------------------------------------------------------
 
-TEST(TaggedLines, LineEnds)
-{
+TEST(TaggedLines, LineEnds) {
     struct Case {
         const char* name;
         std::string text;
@@ -49,7 +46,9 @@ TEST(TaggedLines, LineEnds)
         {"LF inside a CR LF text stays in its line", "TITLE\t\"x\ny\"\r\nb\r\n", {"TITLE\t\"x\ny\"", "b"}},
         {"quoted cell with LF in an LF text", "TITLE,\"x\ny\",z\nb\n", {"TITLE,\"x\ny\",z", "b"}},
         {"stray quote does not swallow lines", "a\"b\nc\"d\n", {"a\"b", "c\"d"}},
-        {"doubled quotes inside a quoted cell with LF", "TITLE,\"x \"\"y\"\"\nz\",w\nb\n", {"TITLE,\"x \"\"y\"\"\nz\",w", "b"}},
+        {"doubled quotes inside a quoted cell with LF",
+         "TITLE,\"x \"\"y\"\"\nz\",w\nb\n",
+         {"TITLE,\"x \"\"y\"\"\nz\",w", "b"}},
         {"unclosed quote after doubled quotes", "a,\"x\"\"\nb\n", {"a,\"x\"\"", "b"}},
         {"empty lines are lines of their own", "\n\na\n", {"", "", "a"}},
         {"CR LF header lines, LF data lines", "MAP,j\r\nTITLE,v\r\nA0,1\nA1,2\n", {"MAP,j", "TITLE,v", "A0,1", "A1,2"}},
@@ -67,8 +66,7 @@ TEST(TaggedLines, LineEnds)
         }
 }
 
-TEST(TaggedLines, SeparatorDetection)
-{
+TEST(TaggedLines, SeparatorDetection) {
     struct Case {
         const char* name;
         std::string text;
@@ -91,11 +89,11 @@ TEST(TaggedLines, SeparatorDetection)
 
 // ---- the main road ---------------------------------------------------------------------
 
-TEST(TaggedReader, CommaTableBecomesOneAreaLayer)
-{
+TEST(TaggedReader, CommaTableBecomesOneAreaLayer) {
     Read_Run run;
-    ASSERT_TRUE(run.Read("MAP,japan\r\nTITLE,人口,種別,備考\r\nUNIT,人,CAT,STR\r\n"
-                         "A0,\"1,200\",b,x\r\nA1,50%,a,y\r\nA2,7,b,\"z, w\"\r\n"))
+    ASSERT_TRUE(
+        run.Read("MAP,japan\r\nTITLE,人口,種別,備考\r\nUNIT,人,CAT,STR\r\n"
+                 "A0,\"1,200\",b,x\r\nA1,50%,a,y\r\nA2,7,b,\"z, w\"\r\n"))
         << run.host.All_Warnings();
     const Attribute_Data& ad = run.ad;
     ASSERT_EQ(ad.Data_Info.Layer_Num, 1);
@@ -117,8 +115,7 @@ TEST(TaggedReader, CommaTableBecomesOneAreaLayer)
     EXPECT_TRUE(Check_Attribute_Data(ad).empty());
 }
 
-TEST(TaggedReader, MixedLineEndsLoseNoRowsAndLongNumbersKeepTheirValue)
-{
+TEST(TaggedReader, MixedLineEndsLoseNoRowsAndLongNumbersKeepTheirValue) {
     // A spreadsheet's header lines end in CR LF, the appended rows in LF.
     const std::string big = "1" + std::string(85, '0');
     Read_Run run;
@@ -131,15 +128,14 @@ TEST(TaggedReader, MixedLineEndsLoseNoRowsAndLongNumbersKeepTheirValue)
     EXPECT_TRUE(run.result.Problems.empty()) << run.result.Problems;
 }
 
-TEST(TaggedReader, CellsOfVeryLongLinesKeepTheirText)
-{
+TEST(TaggedReader, CellsOfVeryLongLinesKeepTheirText) {
     // Cells are kept by their place in a line up to 64 KB into it; a cell
     // longer than that, and the cells behind it, are kept as copies.
     const std::string long_text(70000, 'x');
     const std::string mid_text(65534, 'y');
     Read_Run run;
-    ASSERT_TRUE(run.Read("MAP,japan\r\nTITLE,s,t,v\r\nUNIT,STR,STR,人\r\nA0," + long_text + ",after,5\r\nA1," + mid_text +
-                         ",z,6\r\nA2,short,w,7\r\n"))
+    ASSERT_TRUE(run.Read("MAP,japan\r\nTITLE,s,t,v\r\nUNIT,STR,STR,人\r\nA0," + long_text + ",after,5\r\nA1," +
+                         mid_text + ",z,6\r\nA2,short,w,7\r\n"))
         << run.host.All_Warnings();
     ASSERT_EQ(run.ad.Layers[0].Item_Num, 3);
     EXPECT_EQ(Get_Data_String(run.ad, 0, 0, 0), long_text);
@@ -152,8 +148,7 @@ TEST(TaggedReader, CellsOfVeryLongLinesKeepTheirText)
     EXPECT_EQ(Get_Data_Value(run.ad, 2, 2, 0), 7);
 }
 
-TEST(TaggedReader, TagForms)
-{
+TEST(TaggedReader, TagForms) {
     struct Case {
         const char* name;
         std::string text;
@@ -177,8 +172,7 @@ TEST(TaggedReader, TagForms)
     }
 }
 
-TEST(TaggedReader, MissingSwitchTiming)
-{
+TEST(TaggedReader, MissingSwitchTiming) {
     struct Case {
         const char* name;
         std::string text;
@@ -188,7 +182,8 @@ TEST(TaggedReader, MissingSwitchTiming)
     const std::vector<Case> cases = {
         {"no MISSING: empty reads 0", "MAP,japan\r\n" + rows, false},
         {"MISSING ON before the rows", "MAP,japan\r\nMISSING,ON\r\n" + rows, true},
-        {"MISSING on (any case) after the rows, before the layer ends", "MAP,japan\r\n" + rows + "missing,on\r\n", true},
+        {"MISSING on (any case) after the rows, before the layer ends", "MAP,japan\r\n" + rows + "missing,on\r\n",
+         true},
         {"MISSING ON then MISSING OFF before the end", "MAP,japan\r\nMISSING,ON\r\n" + rows + "MISSING,OFF\r\n", false},
         {"MISSING with any other word", "MAP,japan\r\nMISSING,yes\r\n" + rows, false},
     };
@@ -207,17 +202,18 @@ TEST(TaggedReader, MissingSwitchTiming)
     EXPECT_FALSE(Check_Missing_Value(run.ad, 0, 1, 1));
 }
 
-TEST(TaggedReader, TitleAndRowWidths)
-{
+TEST(TaggedReader, TitleAndRowWidths) {
     struct Case {
         const char* name;
         std::string text;
         std::vector<std::string> titles;
     };
     const std::vector<Case> cases = {
-        {"TITLE longer than every row: extra columns give no items", "MAP,japan\r\nTITLE,a,b,c,d\r\nA0,1,2\r\nA1,3,4\r\n",
+        {"TITLE longer than every row: extra columns give no items",
+         "MAP,japan\r\nTITLE,a,b,c,d\r\nA0,1,2\r\nA1,3,4\r\n",
          {"a", "b"}},
-        {"row longer than TITLE: extra values give untitled items", "MAP,japan\r\nTITLE,a\r\nA0,1,2,3\r\nA1,3,4\r\n",
+        {"row longer than TITLE: extra values give untitled items",
+         "MAP,japan\r\nTITLE,a\r\nA0,1,2,3\r\nA1,3,4\r\n",
          {"a", "", ""}},
         {"later TITLE replaces the earlier one", "MAP,japan\r\nTITLE,a\r\nA0,1\r\nTITLE,z\r\nA1,3\r\n", {"z"}},
         {"UNIT before TITLE", "MAP,japan\r\nUNIT,人\r\nTITLE,a\r\nA0,1\r\nA1,3\r\n", {"a"}},
@@ -234,22 +230,21 @@ TEST(TaggedReader, TitleAndRowWidths)
     EXPECT_TRUE(Check_Missing_Value(run.ad, 1, 1, 0));
 }
 
-TEST(TaggedReader, TitleCellWithLineBreak)
-{
+TEST(TaggedReader, TitleCellWithLineBreak) {
     Read_Run run;
     ASSERT_TRUE(run.Read("MAP\tjapan\r\nTITLE\t\"人口\n総数\"\r\nA0\t1\r\nA1\t2\r\n"));
     EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), "人口\r\n総数");
 }
 
-TEST(TaggedReader, DuplicateAndUnknownObjects)
-{
+TEST(TaggedReader, DuplicateAndUnknownObjects) {
     Read_Run run;
     ASSERT_TRUE(run.Read("MAP,japan\r\nLAYER,a\r\nA0,1\r\nA1,2\r\nA0,9\r\nLAYER,b\r\nA0,5\r\nA1,6\r\n"));
     EXPECT_EQ(run.ad.Layers[0].Object_Num, 2);
     EXPECT_EQ(Get_Data_Value(run.ad, 0, 0, 0), 1);  // the first row counts
     EXPECT_EQ(run.ad.Layers[1].Object_Num, 2);      // the same object in another layer
-    EXPECT_EQ(run.result.Problems,
-              "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\nA0\r\n");
+    EXPECT_EQ(
+        run.result.Problems,
+        "以下のオブジェクトは同一レイヤ内に複数含まれていました。最初に出てきたものが採用されています。\r\n\r\nA0\r\n");
 
     std::string text = "MAP,japan\r\nA0,1\r\nA1,1\r\n";
     for (int i = 0; i < 60; ++i) text += "X" + std::to_string(i) + ",1\r\n";
@@ -271,8 +266,7 @@ TEST(TaggedReader, DuplicateAndUnknownObjects)
     EXPECT_EQ(twice.result.Problems, expected);
 }
 
-TEST(TaggedReader, NamesAreMatchedNormalised)
-{
+TEST(TaggedReader, NamesAreMatchedNormalised) {
     Read_Run run;
     run.host.Maps["JAPAN"].Object_Data[0].Names[0].Name1 = "島田";
     ASSERT_TRUE(run.Read("MAP,japan\r\n嶋田,1\r\nA1,2\r\n")) << run.host.All_Warnings();
@@ -280,8 +274,7 @@ TEST(TaggedReader, NamesAreMatchedNormalised)
     EXPECT_EQ(Row_Name(run.ad, 0, 0), "嶋田");
 }
 
-TEST(TaggedReader, Failures)
-{
+TEST(TaggedReader, Failures) {
     struct Case {
         const char* name;
         std::string text;
@@ -292,9 +285,11 @@ TEST(TaggedReader, Failures)
         {"only a MAP line", "MAP,japan\r\n", "レイヤ「」にはオブジェクトがありません。"},
         {"a single point object", "MAP,japan\r\nP0,1\r\n", "点オブジェクトが一つだけのデータは無効です。"},
         {"no valid object", "MAP,japan\r\nZ0,1\r\nZ1,1\r\n", "データ中に有効なオブジェクトがありません。"},
-        {"no valid object in a named layer", "MAP,japan\r\nLAYER,L\r\nZ0,1\r\n", "レイヤ「L」には有効なオブジェクトがありません。"},
+        {"no valid object in a named layer", "MAP,japan\r\nLAYER,L\r\nZ0,1\r\n",
+         "レイヤ「L」には有効なオブジェクトがありません。"},
         {"a layer without data items", "MAP,japan\r\nA0\r\nA1\r\n", "データの含まれていないレイヤがあります。"},
-        {"DUMMY without END", "MAP,japan\r\nA0,1\r\nA1,1\r\nDUMMY,A2\r\n", "「DUMMY」に対応する「END」が記述されていません。"},
+        {"DUMMY without END", "MAP,japan\r\nA0,1\r\nA1,1\r\nDUMMY,A2\r\n",
+         "「DUMMY」に対応する「END」が記述されていません。"},
         {"DUMMY_GROUP without END", "MAP,japan\r\nA0,1\r\nA1,1\r\nDUMMY_GROUP,駅\r\n",
          "「DUMMY_GROUP」に対応する「END」が記述されていません。"},
         {"DEFINITION closed by full-width END only", "DEFINITION,\r\nU,1,2\r\nＥＮＤ\r\nMAP,japan\r\n",
@@ -322,8 +317,7 @@ TEST(TaggedReader, Failures)
     EXPECT_TRUE(rows_only.host.Warnings.empty());
 }
 
-TEST(TaggedReader, AsksForTheMapWhenNeeded)
-{
+TEST(TaggedReader, AsksForTheMapWhenNeeded) {
     struct Case {
         const char* name;
         std::string text;
@@ -349,8 +343,7 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded)
     EXPECT_EQ(twice.host.Map_Reads.size(), 1u);
 }
 
-TEST(TaggedReader, LayerDates)
-{
+TEST(TaggedReader, LayerDates) {
     struct Case {
         const char* name;
         std::string time_line;
@@ -381,30 +374,31 @@ TEST(TaggedReader, LayerDates)
     Read_Run spacetime;
     spacetime.host.Maps["JAPAN"].Current_Map_Info.Time_Mode = true;
     EXPECT_FALSE(spacetime.Read("MAP,japan\r\nA0,1\r\nA1,2\r\n"));
-    EXPECT_TRUE(spacetime.host.Has_Warning("この地図ファイルは、時空間モードで作成されています。\r\n\r\n"
-                                           "レイヤごとに TIMEタグを 使用して属性データの時期を指定してください。"));
+    EXPECT_TRUE(
+        spacetime.host.Has_Warning("この地図ファイルは、時空間モードで作成されています。\r\n\r\n"
+                                   "レイヤごとに TIMEタグを 使用して属性データの時期を指定してください。"));
     Read_Run dated;
     dated.host.Maps["JAPAN"].Current_Map_Info.Time_Mode = true;
     EXPECT_TRUE(dated.Read("MAP,japan\r\nTIME,2000\r\nA0,1\r\nA1,2\r\n")) << dated.host.All_Warnings();
 }
 
-TEST(TaggedReader, CommentAndTagNamedObjects)
-{
+TEST(TaggedReader, CommentAndTagNamedObjects) {
     Read_Run run;
     run.host.Maps["JAPAN"].Object_Data[1].Names[0].Name1 = "Unit";
-    ASSERT_TRUE(run.Read("MAP,japan\r\nCOMMENT,first, cut here\r\nCOMMENT,\"kept, whole\"\r\nCOMMENT\r\n"
-                         "TITLE,v\r\nA0,1\r\nUnit,5\r\nA2,3\r\n"));
+    ASSERT_TRUE(
+        run.Read("MAP,japan\r\nCOMMENT,first, cut here\r\nCOMMENT,\"kept, whole\"\r\nCOMMENT\r\n"
+                 "TITLE,v\r\nA0,1\r\nUnit,5\r\nA2,3\r\n"));
     EXPECT_EQ(run.ad.Data_Info.Comment, "first\r\nkept, whole\r\n\r\n");
     // The row of the object named "Unit" was read as a UNIT line.
     EXPECT_EQ(run.ad.Layers[0].Object_Num, 2);
     EXPECT_EQ(Get_Data_Unit(run.ad, 0, 0), "5");
 }
 
-TEST(TaggedReader, LinkColumns)
-{
+TEST(TaggedReader, LinkColumns) {
     Read_Run run;
-    ASSERT_TRUE(run.Read("MAP\tjapan\r\nTITLE\tv\turl_name\tURL\tURL_NAME\tURL\r\n"
-                         "A0\t1\tサイト\thttp://a/\t地図\thttp://b/\r\nA1\t2\t\t\t\t\r\nA2\t3\t\thttp://c/\r\n"));
+    ASSERT_TRUE(
+        run.Read("MAP\tjapan\r\nTITLE\tv\turl_name\tURL\tURL_NAME\tURL\r\n"
+                 "A0\t1\tサイト\thttp://a/\t地図\thttp://b/\r\nA1\t2\t\t\t\t\r\nA2\t3\t\thttp://c/\r\n"));
     ASSERT_EQ(run.ad.Layers[0].Item_Num, 1);
     const Layer_Object* rows = &run.ad.Layer_Objects[run.ad.Layers[0].First_Object];
     EXPECT_EQ(rows[0].URL_Name, "サイト\t地図");
@@ -414,11 +408,11 @@ TEST(TaggedReader, LinkColumns)
     EXPECT_EQ(rows[2].URL_Address, "http://c/");
 }
 
-TEST(TaggedReader, DummyBlocks)
-{
+TEST(TaggedReader, DummyBlocks) {
     Read_Run run;
-    ASSERT_TRUE(run.Read("MAP,japan\r\nA0,1\r\nA1,2\r\nDUMMY,A2,,\r\nA3,Z9\r\nｅｎｄ\r\n"
-                         "DUMMY_GROUP\r\n道路,なし\r\nＥＮＤ\r\n"))
+    ASSERT_TRUE(
+        run.Read("MAP,japan\r\nA0,1\r\nA1,2\r\nDUMMY,A2,,\r\nA3,Z9\r\nｅｎｄ\r\n"
+                 "DUMMY_GROUP\r\n道路,なし\r\nＥＮＤ\r\n"))
         << run.host.All_Warnings();
     const Layer_Data& ly = run.ad.Layers[0];
     ASSERT_EQ(ly.Dummy_Num, 2);
@@ -442,10 +436,10 @@ TEST(TaggedReader, DummyBlocks)
     EXPECT_EQ(early.ad.Layers[0].Dummy_Num, 0);
 }
 
-TEST(TaggedReader, UserDefinedPoints)
-{
+TEST(TaggedReader, UserDefinedPoints) {
     Read_Run run;
-    ASSERT_TRUE(run.Read("DEFINITION,,\r\n本社,100.5,-20\r\n支社,3,4\r\nend\r\nMAP,japan\r\nTITLE,v\r\n本社,1\r\nA0,2\r\n"))
+    ASSERT_TRUE(
+        run.Read("DEFINITION,,\r\n本社,100.5,-20\r\n支社,3,4\r\nend\r\nMAP,japan\r\nTITLE,v\r\n本社,1\r\nA0,2\r\n"))
         << run.host.All_Warnings();
     EXPECT_EQ(run.ad.Data_Info.UserPoint_Num, 2);
     EXPECT_EQ(run.map.UserPoint_Num, 2);
@@ -456,11 +450,10 @@ TEST(TaggedReader, UserDefinedPoints)
     EXPECT_EQ(p.Shape, Shape_Point);
     EXPECT_EQ(run.ad.Layer_Objects[0].Object_Number, 0);
     EXPECT_EQ(run.ad.Layer_Objects[1].Object_Number, 2);  // A0 comes after the two points
-    EXPECT_EQ(run.ad.Layers[0].Shape, Layer_Point);        // the first row's object is a point
+    EXPECT_EQ(run.ad.Layers[0].Shape, Layer_Point);       // the first row's object is a point
 }
 
-TEST(TaggedReader, SinglePointRule)
-{
+TEST(TaggedReader, SinglePointRule) {
     struct Case {
         const char* name;
         std::string rows;
@@ -478,14 +471,14 @@ TEST(TaggedReader, SinglePointRule)
     }
 }
 
-TEST(TaggedReader, MovementLayers)
-{
+TEST(TaggedReader, MovementLayers) {
     Read_Run run;
-    ASSERT_TRUE(run.Read("MAP,japan\r\n"
-                         "LAYER,人,trip_definition\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
-                         "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発,人数\r\n"
-                         "B,P1,200501010800,200501010900,1\r\nA,P0,2005010109,200501011000,2\r\nB,P2,200501011000,,3\r\n"
-                         "LAYER,普通\r\nA0,1\r\nA1,2\r\n"))
+    ASSERT_TRUE(
+        run.Read("MAP,japan\r\n"
+                 "LAYER,人,trip_definition\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
+                 "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発,人数\r\n"
+                 "B,P1,200501010800,200501010900,1\r\nA,P0,2005010109,200501011000,2\r\nB,P2,200501011000,,3\r\n"
+                 "LAYER,普通\r\nA0,1\r\nA1,2\r\n"))
         << run.host.All_Warnings() << run.result.Problems;
     const Attribute_Data& ad = run.ad;
     ASSERT_EQ(ad.Data_Info.Layer_Num, 3);
@@ -506,23 +499,23 @@ TEST(TaggedReader, MovementLayers)
     EXPECT_EQ(Get_Data_Value(ad, 3, 1, 1), 1);
 }
 
-TEST(TaggedReader, MovementDummiesRefused)
-{
+TEST(TaggedReader, MovementDummiesRefused) {
     Read_Run run;
-    ASSERT_TRUE(run.Read("MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\nDUMMY,A0,END\r\n"
-                         "LAYER,移動,TRIP\r\nB,P1,200501010800,200501010900\r\n"))
+    ASSERT_TRUE(
+        run.Read("MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\nDUMMY,A0,END\r\n"
+                 "LAYER,移動,TRIP\r\nB,P1,200501010800,200501010900\r\n"))
         << run.host.All_Warnings();
-    EXPECT_TRUE(run.host.Has_Warning(
-        "移動主体定義レイヤにはダミーオブジェクト・ダミーオブジェクトグループは設定できません。"));
+    EXPECT_TRUE(
+        run.host.Has_Warning("移動主体定義レイヤにはダミーオブジェクト・ダミーオブジェクトグループは設定できません。"));
     EXPECT_EQ(run.ad.Layers[0].Dummy_Num, 0);
 }
 
-TEST(TaggedReader, CommaSplittingMatchesPythonCsv)
-{
+TEST(TaggedReader, CommaSplittingMatchesPythonCsv) {
     // Cells written by python's csv module come back as they were written.
     const std::string script =
         "import csv,sys\n"
-        "rows=[['MAP','japan'],['TITLE','a b','c,d','単位 e'],['UNIT','','CAT','STR'],['A0',' 1 ','x,y','全角，カンマ'],['A1','2','w','v']]\n"
+        "rows=[['MAP','japan'],['TITLE','a b','c,d','単位 e'],['UNIT','','CAT','STR'],['A0',' 1 "
+        "','x,y','全角，カンマ'],['A1','2','w','v']]\n"
         "f=open(sys.argv[1],'w',newline='',encoding='cp932')\n"
         "csv.writer(f,quoting=csv.QUOTE_MINIMAL).writerows(rows)\n";
     const std::string tmp = testing::TempDir() + "/tagged_csv_oracle";
@@ -545,8 +538,7 @@ TEST(TaggedReader, CommaSplittingMatchesPythonCsv)
     std::remove(csv_path.c_str());
 }
 
-TEST(TaggedReader, DummyGroupBeforeTheMapAsksForIt)
-{
+TEST(TaggedReader, DummyGroupBeforeTheMapAsksForIt) {
     // The group names can only be looked up in a map, so it is asked for first.
     Read_Run run;
     run.host.Dialog_Answer = "/maps/japan.mpf";
@@ -555,8 +547,7 @@ TEST(TaggedReader, DummyGroupBeforeTheMapAsksForIt)
     EXPECT_EQ(run.ad.Layers[0].Dummy_Group, (std::vector<bool>{false, true, false}));
 }
 
-TEST(TaggedReader, ProgressFollowsTheText)
-{
+TEST(TaggedReader, ProgressFollowsTheText) {
     struct Recorder : ProgressLabel {
         std::string caption;
         int64_t maximum = 0, last = 0;
@@ -575,8 +566,7 @@ TEST(TaggedReader, ProgressFollowsTheText)
     EXPECT_FALSE(progress.visible);
 }
 
-TEST(TaggedReader, DamagedTextsNeverBreakTheReader)
-{
+TEST(TaggedReader, DamagedTextsNeverBreakTheReader) {
     // Cut and scrambled texts either read or fail; the data built stay consistent.
     const std::string base =
         "DEFINITION\r\nU,1,2\r\nEND\r\nMAP,japan\r\nMISSING,ON\r\nLAYER,a\r\nTIME,2000,2,3\r\nTITLE,v,w,URL\r\n"
@@ -586,7 +576,8 @@ TEST(TaggedReader, DamagedTextsNeverBreakTheReader)
     std::mt19937 rng(11);
     for (int round = 0; round < 250; ++round) {
         std::string text = base.substr(0, rng() % (base.size() + 1));
-        for (int k = rng() % 4; k > 0 && !text.empty(); --k) text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
+        for (int k = rng() % 4; k > 0 && !text.empty(); --k)
+            text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
         Tagged_Line_Reader lines(text);
         const int16_t kind = Detect_Tagged_Delimiter(lines);
         if (kind == -1) continue;

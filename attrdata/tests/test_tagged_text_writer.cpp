@@ -19,14 +19,14 @@ struct Loaded : Read_Run {
 };
 
 // Everything of a data set that the text carries, as comparable strings.
-std::vector<std::string> Model_Summary(const Attribute_Data& ad, const Map_Data& map)
-{
+std::vector<std::string> Model_Summary(const Attribute_Data& ad, const Map_Data& map) {
     std::vector<std::string> s;
     s.push_back("comment=" + ad.Data_Info.Comment + " map=" + ad.Data_Info.Map_File +
                 " points=" + std::to_string(ad.Data_Info.UserPoint_Num));
     for (int32_t k = 0; k < ad.Data_Info.UserPoint_Num; ++k)
-        s.push_back("point " + map.Object_Data[k].Names[0].Name1 + " " + std::to_string(map.Object_Data[k].Center[0].X) +
-                    " " + std::to_string(map.Object_Data[k].Center[0].Y));
+        s.push_back("point " + map.Object_Data[k].Names[0].Name1 + " " +
+                    std::to_string(map.Object_Data[k].Center[0].X) + " " +
+                    std::to_string(map.Object_Data[k].Center[0].Y));
     for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
         const Layer_Data& ly = ad.Layers[L];
         std::string groups;
@@ -55,8 +55,7 @@ std::vector<std::string> Model_Summary(const Attribute_Data& ad, const Map_Data&
 
 }  // namespace
 
-TEST(TaggedWriter, SingleUnnamedLayer)
-{
+TEST(TaggedWriter, SingleUnnamedLayer) {
     Loaded in("MAP,japan\r\nMISSING,ON\r\nTITLE,人口,種別\r\nUNIT,人,CAT\r\nA0,1200,b\r\nA1,,a\r\n");
     EXPECT_EQ(Make_Tagged_Text(in.ad, in.map),
               "MAP\tjapan\r\n"
@@ -67,11 +66,11 @@ TEST(TaggedWriter, SingleUnnamedLayer)
               "A1\t\ta\t\r\n");  // a missing value is an empty cell between two tabs
 }
 
-TEST(TaggedWriter, LayersDatesDummiesPointsAndComment)
-{
-    Loaded in("DEFINITION\r\nU1,1.5,-2\r\nEND\r\nMAP,japan\r\nCOMMENT,line one\r\n"
-              "LAYER,a\r\nTIME,2005,3,2\r\nTITLE,v\r\nA0,1\r\nU1,2\r\nDUMMY,A2,END\r\nDUMMY_GROUP,道路,END\r\n"
-              "LAYER,b\r\nTITLE,w\r\nP0,5\r\nP1,6\r\n");
+TEST(TaggedWriter, LayersDatesDummiesPointsAndComment) {
+    Loaded in(
+        "DEFINITION\r\nU1,1.5,-2\r\nEND\r\nMAP,japan\r\nCOMMENT,line one\r\n"
+        "LAYER,a\r\nTIME,2005,3,2\r\nTITLE,v\r\nA0,1\r\nU1,2\r\nDUMMY,A2,END\r\nDUMMY_GROUP,道路,END\r\n"
+        "LAYER,b\r\nTITLE,w\r\nP0,5\r\nP1,6\r\n");
     EXPECT_EQ(Make_Tagged_Text(in.ad, in.map),
               "DEFINITION\t\r\nU1\t1.5\t-2\r\nEND\r\n"
               "MAP\tjapan\r\n"
@@ -82,20 +81,20 @@ TEST(TaggedWriter, LayersDatesDummiesPointsAndComment)
               "LAYER\tb\r\nTITLE\tw\t\r\nUNIT\t\t\r\nP0\t5\t\r\nP1\t6\t\r\n");
 }
 
-TEST(TaggedWriter, MovementLayer)
-{
-    Loaded in("MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
-              "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発\r\nA,P0,200501010900,200501011000\r\n");
+TEST(TaggedWriter, MovementLayer) {
+    Loaded in(
+        "MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
+        "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発\r\nA,P0,200501010900,200501011000\r\n");
     const std::string text = Make_Tagged_Text(in.ad, in.map);
     EXPECT_NE(text.find("LAYER\t人\tTRIP_DEFINITION\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("LAYER\t移動\tTRIP\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nA\tP0\t200501010900\t200501011000\t\r\n"), std::string::npos) << text;
 }
 
-TEST(TaggedWriter, LinkColumns)
-{
-    Loaded in("MAP\tjapan\r\nTITLE\tv\tURL_NAME\tURL\tURL_NAME\tURL\r\n"
-              "A0\t1\tサイト\thttp://a/\t\thttp://b/\r\nA1\t2\r\n");
+TEST(TaggedWriter, LinkColumns) {
+    Loaded in(
+        "MAP\tjapan\r\nTITLE\tv\tURL_NAME\tURL\tURL_NAME\tURL\r\n"
+        "A0\t1\tサイト\thttp://a/\t\thttp://b/\r\nA1\t2\r\n");
     const std::string text = Make_Tagged_Text(in.ad, in.map);
     EXPECT_NE(text.find("TITLE\tv\tURL_NAME\tURL\tURL_NAME\tURL\t\r\nUNIT\t\t\t\t\t\t\r\n"), std::string::npos) << text;
     // The second link has no name: its name cell is empty.  The second row has no links.
@@ -103,8 +102,7 @@ TEST(TaggedWriter, LinkColumns)
     EXPECT_NE(text.find("A1\t2\t\r\n"), std::string::npos) << text;
 }
 
-TEST(TaggedWriter, WriteThenReadGivesTheSameModel)
-{
+TEST(TaggedWriter, WriteThenReadGivesTheSameModel) {
     const std::string source =
         "DEFINITION\r\n本社,100.5,-20\r\nEND\r\nMAP,japan\r\nCOMMENT,note\r\nMISSING,ON\r\n"
         "LAYER,面,\r\nTIME,2001,4,1\r\nTITLE,人口,比率,種別,名前,URL_NAME,URL\r\nUNIT,人,%,CAT,STR\r\n"
@@ -133,8 +131,7 @@ TEST(TaggedWriter, WriteThenReadGivesTheSameModel)
     EXPECT_EQ(again, text);
 }
 
-TEST(TaggedWriter, CellsThatWouldBreakTheTable)
-{
+TEST(TaggedWriter, CellsThatWouldBreakTheTable) {
     Loaded in("MAP\tjapan\r\nTITLE\tv\tw\r\nUNIT\t\tSTR\r\nA0\t1\ta\r\nA1\t2\tb\r\n");
     Attribute_Data& ad = in.ad;
     ad.Data_Items[ad.Layers[0].First_Item].Title = "人口\r\n総数";
@@ -150,12 +147,12 @@ TEST(TaggedWriter, CellsThatWouldBreakTheTable)
     EXPECT_EQ(Get_Data_String(back.ad, 1, 0, 0), "x y z");
 }
 
-TEST(TaggedWriter, DocumentedRoundTripDifferences)
-{
+TEST(TaggedWriter, DocumentedRoundTripDifferences) {
     // MISSING ON applies to every layer on reading: an empty string of a
     // layer without missing values comes back missing.
-    Loaded in("MAP,japan\r\nLAYER,a\r\nMISSING,ON\r\nA0,1\r\nA1,\r\nLAYER,b\r\nMISSING,OFF\r\n"
-              "TITLE,名\r\nUNIT,STR\r\nA0,x\r\nA1,\r\nA2,z\r\n");
+    Loaded in(
+        "MAP,japan\r\nLAYER,a\r\nMISSING,ON\r\nA0,1\r\nA1,\r\nLAYER,b\r\nMISSING,OFF\r\n"
+        "TITLE,名\r\nUNIT,STR\r\nA0,x\r\nA1,\r\nA2,z\r\n");
     ASSERT_FALSE(Check_Missing_Value(in.ad, 0, 1, 1));
     // A synthetic object is written by its name and is not found on reading.
     Layer_Object& synthetic = in.ad.Layer_Objects[in.ad.Layers[1].First_Object + 2];

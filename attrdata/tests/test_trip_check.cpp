@@ -14,8 +14,7 @@ using namespace attr_test;
 
 namespace {
 
-std::string T(int hour, int minute = 0)
-{
+std::string T(int hour, int minute = 0) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.17g", Make_DateTime(2024, 4, 1, hour, minute));
     return buf;
@@ -25,13 +24,12 @@ struct Stay {
     std::string subject, place;
     std::string place_value;  // "" = missing (place not in the map)
     std::string arrival, departure;
-    std::string note;         // a text item that has to move with its row
+    std::string note;  // a text item that has to move with its row
 };
 
 // Adds a movement data layer with the stays: items place, arrival,
 // departure and a note.
-int32_t Trip_Layer(Fixture& f, const std::vector<Stay>& stays)
-{
+int32_t Trip_Layer(Fixture& f, const std::vector<Stay>& stays) {
     std::vector<int32_t> objs(stays.size(), -1);
     std::vector<std::string> names, place, arr, dep, note;
     for (const Stay& s : stays) {
@@ -51,8 +49,7 @@ int32_t Trip_Layer(Fixture& f, const std::vector<Stay>& stays)
     return L;
 }
 
-std::vector<std::string> Row_Names(const Fixture& f, int32_t L)
-{
+std::vector<std::string> Row_Names(const Fixture& f, int32_t L) {
     std::vector<std::string> n;
     for (int32_t r = 0; r < f.ad.Layers[L].Object_Num; ++r) n.push_back(Get_LayerObject_StoredName(f.ad, r, L));
     return n;
@@ -60,13 +57,11 @@ std::vector<std::string> Row_Names(const Fixture& f, int32_t L)
 
 }  // namespace
 
-TEST(TripCheck, SortsBySubjectThenTimeAndLinksSubjects)
-{
+TEST(TripCheck, SortsBySubjectThenTimeAndLinksSubjects) {
     Fixture f;
     f.Layer("主体", Layer_Trip_Definition, {-1, -1}, {"A", "B"});
-    const int32_t L = Trip_Layer(f, {{"B", "p1", "1", T(10), T(11), "b10"},
-                                     {"A", "p2", "2", T(9), "", "a9"},
-                                     {"B", "p3", "3", T(8), T(9), ""}});
+    const int32_t L = Trip_Layer(
+        f, {{"B", "p1", "1", T(10), T(11), "b10"}, {"A", "p2", "2", T(9), "", "a9"}, {"B", "p3", "3", T(8), T(9), ""}});
     std::string problems;
     EXPECT_TRUE(Check_Trip_Data(f.ad, problems));
     EXPECT_EQ(problems, "");
@@ -90,8 +85,7 @@ TEST(TripCheck, SortsBySubjectThenTimeAndLinksSubjects)
     f.Expect_Consistent();
 }
 
-TEST(TripCheck, TimeKeyFallsBackToDeparture)
-{
+TEST(TripCheck, TimeKeyFallsBackToDeparture) {
     Fixture f;
     const int32_t L = Trip_Layer(f, {{"A", "late", "1", T(12), T(13), ""},
                                      {"A", "dep-only", "2", "", T(11), ""},
@@ -105,18 +99,21 @@ TEST(TripCheck, TimeKeyFallsBackToDeparture)
     f.Expect_Consistent();
 }
 
-TEST(TripCheck, Problems)
-{
+TEST(TripCheck, Problems) {
     const struct {
         const char* what;
         std::vector<Stay> stays;
         bool definition;
         std::string expect;
     } cases[] = {
-        {"arrival one minute after departure", {{"A", "p", "1", T(10, 1), T(10), ""}}, true,
+        {"arrival one minute after departure",
+         {{"A", "p", "1", T(10, 1), T(10), ""}},
+         true,
          "A,p,202404011001,202404011000は到着時間が出発時間よりも遅くなっています。\r\n"},
         {"subject unknown", {{"Z", "p", "1", T(9), T(10), ""}}, true, "Z は移動主体定義レイヤに含まれていません。\r\n"},
-        {"place not in the map", {{"A", "湖", "", T(9), T(10), ""}}, true,
+        {"place not in the map",
+         {{"A", "湖", "", T(9), T(10), ""}},
+         true,
          "湖は地図データのオブジェクトに存在しません。\r\n"},
         {"unknown subject without a definition layer", {{"Z", "p", "1", T(9), T(10), ""}}, false, ""},
     };
@@ -130,8 +127,7 @@ TEST(TripCheck, Problems)
     }
 }
 
-TEST(TripCheck, DefinitionWithoutMovementDataLayer)
-{
+TEST(TripCheck, DefinitionWithoutMovementDataLayer) {
     Fixture f;
     f.Layer("主体", Layer_Trip_Definition, {-1}, {"A"});
     std::string problems = "前の行\r\n";
@@ -139,8 +135,7 @@ TEST(TripCheck, DefinitionWithoutMovementDataLayer)
     EXPECT_EQ(problems, "前の行\r\n移動データレイヤが作成されていません。\r\n");
 }
 
-TEST(TripCheck, ProblemStopsBeforeLaterLayers)
-{
+TEST(TripCheck, ProblemStopsBeforeLaterLayers) {
     Fixture f;
     f.Layer("主体", Layer_Trip_Definition, {-1, -1}, {"A", "B"});
     const int32_t first = Trip_Layer(f, {{"B", "p", "1", T(9), T(10), ""}, {"X", "q", "2", T(9), T(10), ""}});

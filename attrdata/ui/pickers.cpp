@@ -14,8 +14,8 @@
 #include "nwGrid/ui/nw_grid.h"
 
 std::vector<std::string> DataItem_List_Texts(const Attribute_Data& ad, int32_t layer, int16_t tag_flag,
-                                             int16_t accept_numeric, int16_t accept_category,
-                                             int16_t accept_string, int32_t excluded_item) {
+                                             int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
+                                             int32_t excluded_item) {
     std::vector<std::string> texts;
     if (layer < 0 || layer >= int32_t(ad.Layers.size())) return texts;
     for (int32_t i = 0; i < ad.Layers[layer].Item_Num; ++i) {
@@ -41,8 +41,7 @@ void Set_Layer_List(const Attribute_Data& ad, QComboBox* combo) {
 }
 
 void Set_DataItem_List(const Attribute_Data& ad, int32_t layer, QComboBox* combo, int16_t tag_flag,
-                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
-                       int32_t excluded_item) {
+                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string, int32_t excluded_item) {
     combo->clear();
     for (const std::string& t :
          DataItem_List_Texts(ad, layer, tag_flag, accept_numeric, accept_category, accept_string, excluded_item))
@@ -52,8 +51,7 @@ void Set_DataItem_List(const Attribute_Data& ad, int32_t layer, QComboBox* combo
 }
 
 void Set_DataItem_List(const Attribute_Data& ad, int32_t layer, QListWidget* list, int16_t tag_flag,
-                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
-                       int32_t excluded_item) {
+                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string, int32_t excluded_item) {
     list->clear();
     for (const std::string& t :
          DataItem_List_Texts(ad, layer, tag_flag, accept_numeric, accept_category, accept_string, excluded_item))
@@ -140,8 +138,8 @@ void frmGet_Layer_Data::closeEvent(QCloseEvent* e) {
 void frmGet_Layer_Data::reject() { cmdCancel->click(); }
 
 bool Select_Layer_Data(const Attribute_Data& ad, int32_t& layer, int32_t& item, int16_t layer_fixed,
-                       const std::string& extra, int16_t accept_numeric, int16_t accept_category,
-                       int16_t accept_string, int32_t excluded_item) {
+                       const std::string& extra, int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
+                       int32_t excluded_item) {
     frmGet_Layer_Data d;
     d.setProperty("Tag", QStringLiteral("Load"));
     if (layer_fixed == -1) {
@@ -196,8 +194,7 @@ void Set_DefAttr_Grid(nwGrid& grid, int32_t L) {
         const QString unit = grid.FixedYSData(L, x, 3).toUpper();
         grid.FixedYSData(L, x, 3, unit);
         const bool category = unit == "CAT", text = unit == "STR";
-        grid.FixedYSData(L, x, 1,
-                         QString::fromUtf8(category ? "ｶﾃｺﾞﾘｰﾃﾞｰﾀ" : text ? "文字データ" : "通常のデータ"));
+        grid.FixedYSData(L, x, 1, QString::fromUtf8(category ? "ｶﾃｺﾞﾘｰﾃﾞｰﾀ" : text ? "文字データ" : "通常のデータ"));
         grid.GridAlligntment(L, x, -1);
         if (!category && !text) grid.GridAlligntment(L, x, 1);
     }

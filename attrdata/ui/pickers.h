@@ -24,19 +24,17 @@ class nwGrid;
 // items whose kind is not accepted (numeric, category and string each need
 // their flag -1); otherwise the bare titles.
 std::vector<std::string> DataItem_List_Texts(const Attribute_Data& ad, int32_t layer, int16_t tag_flag,
-                                             int16_t accept_numeric, int16_t accept_category,
-                                             int16_t accept_string, int32_t excluded_item);
+                                             int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
+                                             int32_t excluded_item);
 
 // Every layer's name, the drop-down widened to the widest.
 void Set_Layer_List(const Attribute_Data& ad, QComboBox* combo);
 // The layer's data items (DataItem_List_Texts); a combo box gets a drop-down
 // as wide as the widest entry and 16 entries tall.
 void Set_DataItem_List(const Attribute_Data& ad, int32_t layer, QComboBox* combo, int16_t tag_flag,
-                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
-                       int32_t excluded_item);
+                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string, int32_t excluded_item);
 void Set_DataItem_List(const Attribute_Data& ad, int32_t layer, QListWidget* list, int16_t tag_flag,
-                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
-                       int32_t excluded_item);
+                       int16_t accept_numeric, int16_t accept_category, int16_t accept_string, int32_t excluded_item);
 
 // True when an entry is chosen that does not begin with "*"; a chosen "*"
 // entry is unchosen and false returned.
@@ -72,8 +70,8 @@ protected:
 // extra entry (given first in the lists when `extra` is not empty).  False,
 // nothing written, after Cancel.
 bool Select_Layer_Data(const Attribute_Data& ad, int32_t& layer, int32_t& item, int16_t layer_fixed,
-                       const std::string& extra, int16_t accept_numeric, int16_t accept_category,
-                       int16_t accept_string, int32_t excluded_item);
+                       const std::string& extra, int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
+                       int32_t excluded_item);
 
 // Lays out the default-attribute definition table on the grid's layer:
 // columns are the data items, fixed rows 1 the kind, 2 the title, 3 the unit

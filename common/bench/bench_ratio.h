@@ -12,8 +12,7 @@
 
 namespace zv_bench {
 
-template <class F>
-double Seconds_of(F& f) {
+template <class F> double Seconds_of(F& f) {
     const auto t0 = std::chrono::steady_clock::now();
     if constexpr (std::is_void_v<decltype(f())>)
         f();
@@ -24,8 +23,7 @@ double Seconds_of(F& f) {
 }
 
 template <class Ours, class Peer>
-void Set_Ratio(benchmark::State& state, Ours&& ours, Peer&& peer, const char* counter = "ratio",
-               int rounds = 5) {
+void Set_Ratio(benchmark::State& state, Ours&& ours, Peer&& peer, const char* counter = "ratio", int rounds = 5) {
     double best_ours = std::numeric_limits<double>::infinity();
     double best_peer = best_ours;
     for (int r = 0; r < rounds; ++r) {

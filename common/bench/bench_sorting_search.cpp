@@ -19,21 +19,17 @@ constexpr int N = 1000000;
 
 enum Order { Random = 0, Sorted = 1, Reversed = 2, Duplicates = 3 };
 
-template <class T>
-T Make_Value(std::mt19937& rng, Order order);
+template <class T> T Make_Value(std::mt19937& rng, Order order);
 
-template <>
-int32_t Make_Value<int32_t>(std::mt19937& rng, Order order) {
+template <> int32_t Make_Value<int32_t>(std::mt19937& rng, Order order) {
     return order == Duplicates ? int32_t(rng() % 1000) : int32_t(rng());
 }
 
-template <>
-double Make_Value<double>(std::mt19937& rng, Order order) {
+template <> double Make_Value<double>(std::mt19937& rng, Order order) {
     return order == Duplicates ? double(rng() % 1000) : std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
 }
 
-template <>
-std::string Make_Value<std::string>(std::mt19937& rng, Order order) {
+template <> std::string Make_Value<std::string>(std::mt19937& rng, Order order) {
     // Place names of two to five kanji, as object names are.
     static const char* kanji[] = {"東", "京", "都", "大", "阪", "府", "北", "海", "道", "島", "田", "川",
                                   "山", "市", "区", "町", "村", "上", "下", "中", "西", "南", "新", "本"};
@@ -43,8 +39,7 @@ std::string Make_Value<std::string>(std::mt19937& rng, Order order) {
     return s;
 }
 
-template <class T>
-std::vector<T> Make_Values(Order order) {
+template <class T> std::vector<T> Make_Values(Order order) {
     std::mt19937 rng(12345);
     std::vector<T> v(N);
     for (T& x : v) x = Make_Value<T>(rng, order);
@@ -53,15 +48,13 @@ std::vector<T> Make_Values(Order order) {
     return v;
 }
 
-template <class T>
-void Fill(SortingSearch& s, const std::vector<T>& v) {
+template <class T> void Fill(SortingSearch& s, const std::vector<T>& v) {
     if constexpr (std::is_same_v<T, int32_t>) s.Set_Data_Long(int32_t(v.size()), v);
     if constexpr (std::is_same_v<T, double>) s.Set_Data_Double(int32_t(v.size()), v);
     if constexpr (std::is_same_v<T, std::string>) s.Set_Data_String(int32_t(v.size()), v);
 }
 
-template <class T>
-void BM_SortingSearch_Sort(benchmark::State& state) {
+template <class T> void BM_SortingSearch_Sort(benchmark::State& state) {
     const std::vector<T> v = Make_Values<T>(Order(state.range(0)));
     for (auto _ : state) {
         SortingSearch s;
@@ -71,8 +64,7 @@ void BM_SortingSearch_Sort(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * N);
 }
 
-template <class T>
-void BM_StdSort(benchmark::State& state) {
+template <class T> void BM_StdSort(benchmark::State& state) {
     const std::vector<T> v = Make_Values<T>(Order(state.range(0)));
     for (auto _ : state) {
         // Values with their positions, as the list keeps them.
@@ -84,8 +76,7 @@ void BM_StdSort(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * N);
 }
 
-template <class T>
-void BM_SortingSearch_Search(benchmark::State& state) {
+template <class T> void BM_SortingSearch_Search(benchmark::State& state) {
     const std::vector<T> v = Make_Values<T>(Order(state.range(0)));
     SortingSearch s;
     Fill(s, v);
@@ -101,8 +92,7 @@ void BM_SortingSearch_Search(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(keys.size()));
 }
 
-template <class T>
-void BM_StdEqualRange(benchmark::State& state) {
+template <class T> void BM_StdEqualRange(benchmark::State& state) {
     const std::vector<T> v = Make_Values<T>(Order(state.range(0)));
     std::vector<std::pair<T, int32_t>> w(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) w[i] = {v[i], int32_t(i)};
@@ -114,13 +104,12 @@ void BM_StdEqualRange(benchmark::State& state) {
     for (auto _ : state) {
         int64_t found = 0;
         for (const T& k : keys) {
-            auto r = std::equal_range(w.begin(), w.end(), k,
-                                      [](const auto& a, const auto& b) {
-                                          if constexpr (std::is_same_v<std::decay_t<decltype(a)>, T>)
-                                              return a < b.first;
-                                          else
-                                              return a.first < b;
-                                      });
+            auto r = std::equal_range(w.begin(), w.end(), k, [](const auto& a, const auto& b) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(a)>, T>)
+                    return a < b.first;
+                else
+                    return a.first < b;
+            });
             positions.clear();
             for (auto it = r.first; it != r.second; ++it) positions.push_back(it->second);
             found += int64_t(positions.size());
@@ -144,8 +133,7 @@ std::vector<std::string> Shared_Prefix_Names() {
 
 // The peers sort the names with their positions, as the list keeps them;
 // the stable sort is the one whose tie order is defined as well.
-template <bool Stable>
-int32_t Std_Sort_Names(const std::vector<std::string>& v) {
+template <bool Stable> int32_t Std_Sort_Names(const std::vector<std::string>& v) {
     std::vector<std::pair<std::string, int32_t>> w(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) w[i] = {v[i], int32_t(i)};
     auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -165,8 +153,10 @@ void BM_SharedPrefixNames_vs_std_sort(benchmark::State& state) {
     };
     for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * N);
-    zv_bench::Set_Ratio(state, ours, [&] { return Std_Sort_Names<false>(v); }, "ratio", 3);
-    zv_bench::Set_Ratio(state, ours, [&] { return Std_Sort_Names<true>(v); }, "ratio_stable", 3);
+    zv_bench::Set_Ratio(
+        state, ours, [&] { return Std_Sort_Names<false>(v); }, "ratio", 3);
+    zv_bench::Set_Ratio(
+        state, ours, [&] { return Std_Sort_Names<true>(v); }, "ratio_stable", 3);
 }
 BENCHMARK(BM_SharedPrefixNames_vs_std_sort)->Unit(benchmark::kMillisecond);
 

@@ -145,8 +145,7 @@ struct Geos_Windows {
             geoms.push_back(GEOSGeom_createRectangle_r(h, r.X1, r.Y1, r.X2, r.Y2));
             GEOSSTRtree_insert_r(h, tree, geoms.back(), reinterpret_cast<void*>(intptr_t(i)));
         }
-        for (const Rect_Data& w : c.windows)
-            windows.push_back(GEOSGeom_createRectangle_r(h, w.X1, w.Y1, w.X2, w.Y2));
+        for (const Rect_Data& w : c.windows) windows.push_back(GEOSGeom_createRectangle_r(h, w.X1, w.Y1, w.X2, w.Y2));
         Run();  // the tree is built by its first query
     }
     ~Geos_Windows() {
@@ -180,8 +179,7 @@ void BM_RectCross_vs_GEOS(benchmark::State& state) {
     std::vector<int32_t> on, tg;
     auto ours = [&] {
         int64_t total = 0;
-        for (const Rect_Data& w : c.windows)
-            total += ix.GetRectCross({w.X1, w.Y1}, {w.X2, w.Y2}, on, tg);
+        for (const Rect_Data& w : c.windows) total += ix.GetRectCross({w.X1, w.Y1}, {w.X2, w.Y2}, on, tg);
         return total;
     };
     Geos_Windows geos(c);

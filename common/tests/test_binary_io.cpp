@@ -59,7 +59,10 @@ TEST(BinaryIo, BadTextsAndCounts) {
         const char* what;
     } cases[] = {
         {std::string("\xFF\xFF", 2), "negative length"},
-        {std::string("\x05\x00" "ab", 4), "length past the end"},
+        {std::string("\x05\x00"
+                     "ab",
+                     4),
+         "length past the end"},
         {std::string("\x02\x00\x81\x20", 4), "not CP932"},
     };
     for (const Case& c : cases) {
@@ -89,14 +92,20 @@ TEST(BinaryIo, WriterRefusesTooLongTextsAndListsUnencodable) {
     EXPECT_TRUE(u.ok());
     ASSERT_EQ(u.Unencodable_Texts().size(), 1u);
     EXPECT_EQ(u.Unencodable_Texts()[0], "名前: a한b");
-    EXPECT_EQ(u.Bytes(), std::string("\x03\x00" "a?b", 5));
+    EXPECT_EQ(u.Bytes(), std::string("\x03\x00"
+                                     "a?b",
+                                     5));
 }
 
 TEST(BinaryIo, ArrayHeaders) {
     Binary_Writer w;
     Write_Array_Header(w, 0);
     Write_Array_Header(w, 3);
-    EXPECT_EQ(w.Bytes(), std::string("\x00\x00" "\x01\x00" "\x03\x00\x00\x00" "\x00\x00\x00\x00", 12));
+    EXPECT_EQ(w.Bytes(), std::string("\x00\x00"
+                                     "\x01\x00"
+                                     "\x03\x00\x00\x00"
+                                     "\x00\x00\x00\x00",
+                                     12));
     std::string bytes = w.Bytes() + std::string(6, '\0');
     Binary_Reader r(bytes);
     EXPECT_EQ(Read_Array_Header(r, 2), 0);
@@ -110,9 +119,15 @@ TEST(BinaryIo, ArrayHeaders) {
         const char* what;
     } cases[] = {
         {std::string("\x02\x00\x01\x00\x00\x00\x00\x00\x00\x00", 10), 1, "次元数2"},
-        {std::string("\x01\x00\x01\x00\x00\x00\x01\x00\x00\x00" "xx", 12), 1, "下限1"},
+        {std::string("\x01\x00\x01\x00\x00\x00\x01\x00\x00\x00"
+                     "xx",
+                     12),
+         1, "下限1"},
         {std::string("\x01\x00\xFF\xFF\xFF\xFF\x00\x00\x00\x00", 10), 1, "個数が不正"},
-        {std::string("\x01\x00\x02\x00\x00\x00\x00\x00\x00\x00" "abc", 13), 2, "多すぎます"},
+        {std::string("\x01\x00\x02\x00\x00\x00\x00\x00\x00\x00"
+                     "abc",
+                     13),
+         2, "多すぎます"},
         {std::string("\x01\x00\x02\x00", 4), 1, "途中で終わって"},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,11 @@ TEST(FileDialogRules, FilterList) {
 }
 
 TEST(FileDialogRules, ProposedSaveName) {
-    struct Case { const char* in; const char* ext; const char* out; };
+    struct Case {
+        const char* in;
+        const char* ext;
+        const char* out;
+    };
     const Case cases[] = {
         {"result.txt", "csv", "result.csv"},
         {"/home/u/result", "csv", "/home/u/result.csv"},
@@ -34,10 +38,17 @@ TEST(FileDialogRules, ProposedSaveName) {
 }
 
 TEST(FileDialogRules, ExtensionRepair) {
-    struct Case { const char* path; const char* name; const char* ext; const char* out_path; const char* out_name; bool repaired; };
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* ext;
+        const char* out_path;
+        const char* out_name;
+        bool repaired;
+    };
     const Case cases[] = {
         {"/d/data.txt", "data.txt", "csv", "/d/data.csv", "data.csv", true},
-        {"/d/data", "data", "csv", "/d/data.csv", "data.csv", false},      // default extension, no word
+        {"/d/data", "data", "csv", "/d/data.csv", "data.csv", false},  // default extension, no word
         {"/d/data.csv", "data.csv", "csv", "/d/data.csv", "data.csv", false},
         {"/d/data.CSV", "data.CSV", "csv", "/d/data.CSV", "data.CSV", false},  // same extension in other case
         {"/d.x/data.txt", "data.txt", "csv", "/d.x/data.csv", "data.csv", true},
@@ -72,8 +83,8 @@ struct Row {
 std::array<Row, 10> Full_History() {
     std::array<Row, 10> h;
     for (int i = 0; i < 10; ++i)
-        h[i] = {"d" + std::to_string(i), "/d/" + std::to_string(i), -1, "m" + std::to_string(i),
-                "/m/" + std::to_string(i), -1};
+        h[i] = {"d" + std::to_string(i), "/d/" + std::to_string(i), -1,
+                "m" + std::to_string(i), "/m/" + std::to_string(i), -1};
     return h;
 }
 
@@ -88,7 +99,7 @@ TEST(RecentFiles, AddMovesOrDrops) {
     Add_FileCareer(h, "/d/new", "new", Recent_Data_File);
     EXPECT_EQ(h[0].Data_Name, "new");
     EXPECT_EQ(h[0].Data_Flag, -1);
-    EXPECT_EQ(h[9].Data_Path, "/d/8");  // row 9 lost
+    EXPECT_EQ(h[9].Data_Path, "/d/8");                                                 // row 9 lost
     for (int i = 0; i < 10; ++i) EXPECT_EQ(h[i].Map_Path, "/m/" + std::to_string(i));  // maps untouched
 
     h = Full_History();

@@ -334,5 +334,6 @@ TEST(FileErrorText, WriteErrorsAreJapanese) {
     EXPECT_EQ(File_Error_Text(ENOSPC), "ディスクの空き容量が不足しています。");
     EXPECT_EQ(File_Error_Text(EACCES), "書き込みできません。");
     EXPECT_EQ(File_Error_Text(EIO), "ディスクの読み書きに失敗しました。");
-    EXPECT_EQ(File_Error_Text(EXDEV), "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(EXDEV) + "）。");
+    EXPECT_EQ(File_Error_Text(EXDEV),
+              "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(EXDEV) + "）。");
 }

@@ -33,10 +33,8 @@ TEST(Geometry, RectRelation) {
     for (const Case& c : cases) {
         EXPECT_EQ(Check_Rect_Relation(c.a, c.b), c.want) << c.what;
         // The pixel and west/east/north/south forms follow the same rule.
-        const Rect_Long_Data la{int32_t(c.a.X1 * 2), int32_t(c.a.Y1 * 2), int32_t(c.a.X2 * 2),
-                                int32_t(c.a.Y2 * 2)};
-        const Rect_Long_Data lb{int32_t(c.b.X1 * 2), int32_t(c.b.Y1 * 2), int32_t(c.b.X2 * 2),
-                                int32_t(c.b.Y2 * 2)};
+        const Rect_Long_Data la{int32_t(c.a.X1 * 2), int32_t(c.a.Y1 * 2), int32_t(c.a.X2 * 2), int32_t(c.a.Y2 * 2)};
+        const Rect_Long_Data lb{int32_t(c.b.X1 * 2), int32_t(c.b.Y1 * 2), int32_t(c.b.X2 * 2), int32_t(c.b.Y2 * 2)};
         EXPECT_EQ(Check_Rect_Relation_Long(la, lb), c.want) << c.what << " (pixels)";
         // West/east are X, south/north are Y (north >= south).
         const Rect_WENS_Data wa{c.a.X1, c.a.X2, c.a.Y2, c.a.Y1};
@@ -134,11 +132,10 @@ TEST(Geometry, Angles) {
         double dx, dy, want;
     };
     const Case cases[] = {
-        {0, 1, 0},   {1, 0, 90},   {0, -1, 180},  {-1, 0, 270}, {0, 0, 90},
-        {1, 1, 45},  {1, -1, 135}, {-1, -1, 225}, {-1, 1, 315}, {3, 3 * 1.7320508, 30},
+        {0, 1, 0},  {1, 0, 90},   {0, -1, 180},  {-1, 0, 270}, {0, 0, 90},
+        {1, 1, 45}, {1, -1, 135}, {-1, -1, 225}, {-1, 1, 315}, {3, 3 * 1.7320508, 30},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(Get_Angle(c.dx, c.dy), c.want, 1e-4) << c.dx << ", " << c.dy;
+    for (const Case& c : cases) EXPECT_NEAR(Get_Angle(c.dx, c.dy), c.want, 1e-4) << c.dx << ", " << c.dy;
     // Just left of the +Y axis the angle stays below 360.
     const double a = Get_Angle(-1e-300, 1);
     EXPECT_GE(a, 0);
@@ -149,8 +146,12 @@ TEST(Geometry, Angles) {
         int want;
     };
     const VCase vcases[] = {
-        {{1, 0}, {-1, 0}, 180}, {{1, 0}, {0, 1}, 90}, {{3, 4}, {3, 4}, 0},
-        {{1, 0}, {2, 0}, 0},    {{1, 0}, {1, 1}, 45}, {{0, 2}, {-1, -1}, 135},
+        {{1, 0}, {-1, 0}, 180},
+        {{1, 0}, {0, 1}, 90},
+        {{3, 4}, {3, 4}, 0},
+        {{1, 0}, {2, 0}, 0},
+        {{1, 0}, {1, 1}, 45},
+        {{0, 2}, {-1, -1}, 135},
         {{0.1f, 0.7f}, {0.1f, 0.7f}, 0},  // rounding may push the cosine past 1
     };
     for (const VCase& c : vcases)

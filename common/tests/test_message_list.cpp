@@ -34,9 +34,9 @@ TEST(MessageList, NumericAndTextSort) {
 TEST(MessageList, OtherColumnKeepsItsOrderAndTiesReverse) {
     std::vector<Message_List_Header_Data> header{{"A", true, -1}, {"B", false, -1}};
     const Message_List_Rows data{{"1", "q"}, {"2", "p"}, {"1", "r"}};
-    auto first = Sort_Message_List(header, data, 0);   // ascending
+    auto first = Sort_Message_List(header, data, 0);  // ascending
     Sort_Message_List(header, data, 1);
-    auto again = Sort_Message_List(header, data, 0);   // reverses the order it had
+    auto again = Sort_Message_List(header, data, 0);  // reverses the order it had
     EXPECT_EQ(header[0].Sort_Order, 1);
     // Descending is the ascending order reversed, equal values included.
     EXPECT_EQ(again, (std::vector<int32_t>(first.rbegin(), first.rend())));

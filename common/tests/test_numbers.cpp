@@ -15,10 +15,13 @@ TEST(Numbers, MinMaxTiesAndBounds) {
     EXPECT_EQ(Get_Min(2, 1), 1);
     EXPECT_EQ(Get_Max(2, 1), 2);
 
-    struct Case { double v, b1, b2; int32_t expected; };
+    struct Case {
+        double v, b1, b2;
+        int32_t expected;
+    };
     const Case cases[] = {
-        {5, 1, 10, 1}, {5, 10, 1, 1}, {1, 1, 10, 0}, {10, 1, 10, 0}, {0, 1, 10, -1},
-        {11, 10, 1, -1}, {3, 3, 3, 0}, {4, 3, 3, -1},
+        {5, 1, 10, 1},  {5, 10, 1, 1},   {1, 1, 10, 0}, {10, 1, 10, 0},
+        {0, 1, 10, -1}, {11, 10, 1, -1}, {3, 3, 3, 0},  {4, 3, 3, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Check_Between(c.v, c.b1, c.b2), c.expected) << c.v << " " << c.b1 << " " << c.b2;
@@ -30,29 +33,48 @@ TEST(Numbers, MinMaxTiesAndBounds) {
 }
 
 TEST(Numbers, GeneralNumberText) {
-    struct Case { double v; const char* text; };
+    struct Case {
+        double v;
+        const char* text;
+    };
     const Case doubles[] = {
-        {0, "0"}, {0.5, "0.5"}, {-2.5, "-2.5"}, {1000, "1000"}, {1e20, "1E+20"},
-        {1.5e-5, "1.5E-05"}, {1e-5, "1E-05"}, {0.0001, "0.0001"}, {123456789012345, "123456789012345"},
-        {1e15, "1E+15"}, {1.0 / 3, "0.333333333333333"}, {999.5, "999.5"}, {2.675, "2.675"},
-        {-1.25e-7, "-1.25E-07"}, {1.23456789012345678e17, "1.23456789012346E+17"},
+        {0, "0"},
+        {0.5, "0.5"},
+        {-2.5, "-2.5"},
+        {1000, "1000"},
+        {1e20, "1E+20"},
+        {1.5e-5, "1.5E-05"},
+        {1e-5, "1E-05"},
+        {0.0001, "0.0001"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E+15"},
+        {1.0 / 3, "0.333333333333333"},
+        {999.5, "999.5"},
+        {2.675, "2.675"},
+        {-1.25e-7, "-1.25E-07"},
+        {1.23456789012345678e17, "1.23456789012346E+17"},
     };
     for (const Case& c : doubles) EXPECT_EQ(General_Number_Text(c.v), c.text) << c.v;
 
-    struct FCase { float v; const char* text; };
+    struct FCase {
+        float v;
+        const char* text;
+    };
     const FCase singles[] = {
-        {0.1f, "0.1"}, {1234567.0f, "1234567"}, {16777216.0f, "1.677722E+07"}, {3.14159265f, "3.141593"},
+        {0.1f, "0.1"},         {1234567.0f, "1234567"}, {16777216.0f, "1.677722E+07"}, {3.14159265f, "3.141593"},
         {-0.00002f, "-2E-05"}, {139.7f, "139.7"},
     };
     for (const FCase& c : singles) EXPECT_EQ(General_Number_Text(c.v), c.text) << c.v;
 }
 
 TEST(Numbers, DigitCounts) {
-    struct Case { double v; int32_t integer_digits, decimals; };
+    struct Case {
+        double v;
+        int32_t integer_digits, decimals;
+    };
     const Case cases[] = {
-        {0, 1, 0},      {1000, 4, 0},   {999.5, 3, 1},  {0.25, 0, 2},   {0.05, 0, 2},
-        {-12.5, 2, 1},  {1e20, 21, 0},  {1, 1, 0},      {9.99, 1, 2},   {100000, 6, 0},
-        {1.5e-5, 0, 6}, {1e-5, 0, 5},   {0.001, 0, 3},  {-0.5, 0, 1},
+        {0, 1, 0}, {1000, 4, 0}, {999.5, 3, 1},  {0.25, 0, 2},   {0.05, 0, 2}, {-12.5, 2, 1}, {1e20, 21, 0},
+        {1, 1, 0}, {9.99, 1, 2}, {100000, 6, 0}, {1.5e-5, 0, 6}, {1e-5, 0, 5}, {0.001, 0, 3}, {-0.5, 0, 1},
     };
     for (const Case& c : cases) {
         int32_t i = -9, d = -9;
@@ -69,47 +91,55 @@ TEST(Numbers, DigitCounts) {
 }
 
 TEST(Numbers, FormatNumberWidth) {
-    struct Case { double v; int32_t i, d; int16_t group; const char* text; };
-    const Case cases[] = {
-        {3.14159, 2, 2, 0, " 3.14"},
-        {1234567, 7, 0, -1, "1,234,567"},
-        {1234567, 7, 0, 0, "1234567"},
-        {2.675, 1, 2, 0, "2.68"},        // decimal rounding, halves away from zero
-        {0.125, 1, 2, 0, "0.13"},
-        {-0.125, 2, 2, 0, "-0.13"},
-        {12345, 2, 0, 0, "45"},          // too long: the leftmost characters go
-        {5, 3, 0, 0, "  5"},
-        {-0.001, 1, 2, 0, "0.00"},       // no minus sign on a zero
-        {9.996, 1, 2, 0, "0.00"},        // a carry adds a digit, which is cut off
-        {0.5, 1, 0, 0, "1"},
-        {1e20, 21, 0, -1, "100,000,000,000,000,000,000"},
+    struct Case {
+        double v;
+        int32_t i, d;
+        int16_t group;
+        const char* text;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Format_Number_Width(c.v, c.i, c.d, c.group), c.text) << c.v;
+    const Case cases[] = {
+        {3.14159, 2, 2, 0, " 3.14"},   {1234567, 7, 0, -1, "1,234,567"},
+        {1234567, 7, 0, 0, "1234567"}, {2.675, 1, 2, 0, "2.68"},  // decimal rounding, halves away from zero
+        {0.125, 1, 2, 0, "0.13"},      {-0.125, 2, 2, 0, "-0.13"},
+        {12345, 2, 0, 0, "45"},                                    // too long: the leftmost characters go
+        {5, 3, 0, 0, "  5"},           {-0.001, 1, 2, 0, "0.00"},  // no minus sign on a zero
+        {9.996, 1, 2, 0, "0.00"},                                  // a carry adds a digit, which is cut off
+        {0.5, 1, 0, 0, "1"},           {1e20, 21, 0, -1, "100,000,000,000,000,000,000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Format_Number_Width(c.v, c.i, c.d, c.group), c.text) << c.v;
     EXPECT_EQ(Format_Number_Width(9.996, 2, 2, 0), "10.00");
 }
 
 TEST(Numbers, FormatNumberAuto) {
-    struct Case { double v; int16_t group; const char* text; };
+    struct Case {
+        double v;
+        int16_t group;
+        const char* text;
+    };
     const Case cases[] = {
-        {-12.5, 0, "-12.5"}, {0.5, 0, "0.5"},         {1234567, -1, "1,234,567"},
-        {-1234, -1, "-1,234"}, {0, 0, "0"},           {0.00001, 0, "0.00001"},
-        {1.5e-5, 0, "0.000015"}, {123.456, 0, "123.456"},
+        {-12.5, 0, "-12.5"}, {0.5, 0, "0.5"},         {1234567, -1, "1,234,567"}, {-1234, -1, "-1,234"},
+        {0, 0, "0"},         {0.00001, 0, "0.00001"}, {1.5e-5, 0, "0.000015"},    {123.456, 0, "123.456"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format_Number_Auto(c.v, c.group), c.text) << c.v;
 }
 
 TEST(Numbers, CharacterConversions) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case hankaku[] = {
-        {"－１２．５円", "-12.5"}, {".", ""}, {"-", ""}, {"1-2", "1-2"}, {"abc", ""},
+        {"－１２．５円", "-12.5"}, {".", ""},      {"-", ""}, {"1-2", "1-2"}, {"abc", ""},
         {"約３,０００人", "3000"}, {"0.5", "0.5"},
     };
     for (const Case& c : hankaku) EXPECT_EQ(To_Hankaku_Number(c.in), c.out) << c.in;
 
     const Case narrow[] = {
-        {"ＡＢＣｘｙｚ０９", "ABCxyz09"}, {"東京　都", "東京 都"}, {"（１）", "（1）"},
-        {"ｶﾅ，．", "ｶﾅ，．"}, {"Ｚｚ", "Zz"},
+        {"ＡＢＣｘｙｚ０９", "ABCxyz09"},
+        {"東京　都", "東京 都"},
+        {"（１）", "（1）"},
+        {"ｶﾅ，．", "ｶﾅ，．"},
+        {"Ｚｚ", "Zz"},
     };
     for (const Case& c : narrow) EXPECT_EQ(Convert_Wide_to_Narrow(c.in), c.out) << c.in;
 

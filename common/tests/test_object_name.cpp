@@ -49,20 +49,15 @@ TEST(ObjectName, FactoryGroups) {
 
 TEST(ObjectName, GroupsWithTheTableOn) {
     const Case cases[] = {
-        {"嶋田", "島田", true},
-        {"島田", "島田", true},          // a group's first character also counts
-        {"ケ", "ヶ", true},
-        {"ヶ", "ヶ", true},
-        {"嶋田嶋", "島田嶋", true},      // only the first occurrence of a group character
-        {"霞ケ浦", "霞ヶ浦", true},
-        {"國學院", "国学院", true},
-        {"國國", "国国", true},          // the table replaces every occurrence
-        {"挾間", "挟間", true},          // the table runs after the groups ...
-        {"挟間", "狭間", true},          // ... so only a written 挟 becomes 狭
-        {"渋谷区", "渋谷区", false},
-        {"", "", false},
-        {"Tokyo", "Tokyo", false},
-        {"竈山", "釜山", true},
+        {"嶋田", "島田", true},      {"島田", "島田", true},  // a group's first character also counts
+        {"ケ", "ヶ", true},          {"ヶ", "ヶ", true},
+        {"嶋田嶋", "島田嶋", true},  // only the first occurrence of a group character
+        {"霞ケ浦", "霞ヶ浦", true},  {"國學院", "国学院", true},
+        {"國國", "国国", true},  // the table replaces every occurrence
+        {"挾間", "挟間", true},  // the table runs after the groups ...
+        {"挟間", "狭間", true},  // ... so only a written 挟 becomes 狭
+        {"渋谷区", "渋谷区", false}, {"", "", false},
+        {"Tokyo", "Tokyo", false},   {"竈山", "釜山", true},
     };
     Run_Cases(cases, std::size(cases), 1);
 }
@@ -93,9 +88,12 @@ TEST(ObjectName, TableIsFixedAndNeverNormalised) {
 
     // The compatibility ideographs at their places, distinct from the
     // unified ideographs that a normalisation would turn them into.
-    struct Compat { std::size_t position; char32_t old_form, new_form; };
+    struct Compat {
+        std::size_t position;
+        char32_t old_form, new_form;
+    };
     const Compat compat[] = {
-        {80, 0xFA1B, 0x798F}, {96, 0xF929, 0x6717}, {231, 0xFA22, 0x8AF8}, {233, 0xFA1A, 0x7965},
+        {80, 0xFA1B, 0x798F},  {96, 0xF929, 0x6717},  {231, 0xFA22, 0x8AF8}, {233, 0xFA1A, 0x7965},
         {238, 0xFA19, 0x795E}, {261, 0xFA10, 0x585A}, {263, 0xFA26, 0x90FD}, {285, 0xF9DC, 0x9686},
     };
     const std::vector<std::string> groups = Factory_WordCompatible();
@@ -160,9 +158,15 @@ TEST(ObjectName, TrimObjectName) {
 
 TEST(ObjectName, SearchNameIndex) {
     // Entries in adding order: (name, start, end) with -1 for an open bound.
-    struct Entry { const char* name; int32_t start, end; };
+    struct Entry {
+        const char* name;
+        int32_t start, end;
+    };
     const Entry entries[] = {
-        {"島田村", -1, 19540100}, {"東京", -1, -1}, {"島田市", 19540101, -1}, {"嶋田村", 19000001, 19540100},
+        {"島田村", -1, 19540100},
+        {"東京", -1, -1},
+        {"島田市", 19540101, -1},
+        {"嶋田村", 19000001, 19540100},
     };
     Name_Match_Rules rules;
     SortingSearch index;
@@ -252,10 +256,14 @@ TEST(ObjectName, SameAsThePlainPassOnRandomNames) {
     // Group characters, table forms, plain kanji and ASCII, and stray bytes
     // (a lone lead byte, a lone continuation byte, a cut character), with
     // the factory groups and with groups that hold stray bytes themselves.
-    const char* pieces[] = {"嶋", "島", "ケ", "ヶ", "國", "国", "\uFA1B", "東", "京", "a", "1", " ",
-                            "\xE5", "\xB6", "\xFF", "\xE3\x83", "\U00020BB7", "蘆", "檜"};
-    std::vector<std::vector<std::string>> group_lists{Factory_WordCompatible(), {"東京", "\xB6" "a"},
-                                                      {"\xE3\x83", "1国"}, {}};
+    const char* pieces[] = {"嶋", "島", "ケ",   "ヶ",   "國",   "国",       "\uFA1B",     "東", "京", "a",
+                            "1",  " ",  "\xE5", "\xB6", "\xFF", "\xE3\x83", "\U00020BB7", "蘆", "檜"};
+    std::vector<std::vector<std::string>> group_lists{Factory_WordCompatible(),
+                                                      {"東京",
+                                                       "\xB6"
+                                                       "a"},
+                                                      {"\xE3\x83", "1国"},
+                                                      {}};
     std::mt19937 rng(17);
     for (const auto& groups : group_lists) {
         for (int32_t sin_kyu : {0, 1}) {

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 struct Temp_Folder {
     fs::path path;
     Temp_Folder() {
-        path = fs::temp_directory_path() / ("zv_open_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        path = fs::temp_directory_path() /
+               ("zv_open_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(path);
     }
     ~Temp_Folder() { fs::remove_all(path); }
@@ -33,7 +34,11 @@ TEST(OpenTarget, OnlyWebAddressesAndDocuments) {
     fs::create_symlink(script, t.path / "link.html");  // a document name that is no regular document
     fs::create_directory(t.path / "folder.html");
 
-    struct Case { std::string target; bool allowed; const char* message; };
+    struct Case {
+        std::string target;
+        bool allowed;
+        const char* message;
+    };
     const Case cases[] = {
         {"https://example.org/zorvela/", true, ""},
         {"HTTP://example.org", true, ""},

@@ -17,8 +17,7 @@ namespace {
 // chain start j, exchange neighbours g apart while the later one is
 // smaller.  Kept deliberately in this plain exchange form, as the oracle of
 // the order that equal values end in.
-template <class T, class Less>
-std::vector<int32_t> Reference_Positions(std::vector<T> v, Less less) {
+template <class T, class Less> std::vector<int32_t> Reference_Positions(std::vector<T> v, Less less) {
     int32_t n = int32_t(v.size());
     std::vector<int32_t> pos(v.size());
     for (int32_t i = 0; i < n; ++i) pos[i] = i;
@@ -138,7 +137,11 @@ TEST(SortingSearch, SmallExamples) {
     EXPECT_EQ(pos, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(s.SearchData_One(4), -1);
 
-    struct Case { std::vector<int32_t> values; int32_t each, same; std::vector<int32_t> each_v, same_v; };
+    struct Case {
+        std::vector<int32_t> values;
+        int32_t each, same;
+        std::vector<int32_t> each_v, same_v;
+    };
     const Case cases[] = {
         {{1, 1, 2, 3, 3, 3}, 3, 2, {1, 2, 3}, {1, 3}},
         {{1, 1, 1, 1, 1, 2}, 2, 1, {1, 2}, {1}},
@@ -243,10 +246,10 @@ TEST(SortingSearch, SearchValueIsConvertedToTheListType) {
     l.Set_Data_Long(4, {6, 7, 8, 7});
     std::vector<int32_t> pos;
     EXPECT_EQ(l.SearchData_Allay(std::string("7"), pos), 2);
-    EXPECT_EQ(l.SearchData_One(7.5), 2);   // 8, halves to even
-    EXPECT_EQ(l.SearchData_One(6.5), 0);   // 6
-    EXPECT_EQ(l.SearchData_One(8.5), 2);   // 8
-    EXPECT_EQ(l.SearchData_One(5.5), 0);   // 6
+    EXPECT_EQ(l.SearchData_One(7.5), 2);  // 8, halves to even
+    EXPECT_EQ(l.SearchData_One(6.5), 0);  // 6
+    EXPECT_EQ(l.SearchData_One(8.5), 2);  // 8
+    EXPECT_EQ(l.SearchData_One(5.5), 0);  // 6
     EXPECT_EQ(l.SearchData_One(9), -1);
     EXPECT_EQ(l.SearchData_Allay(7.0f, pos), 2);
 
@@ -346,8 +349,8 @@ TEST(SortingSearch, MatchesBruteForceOnRandomValues) {
     {
         // Long names with shared beginnings, NUL bytes and characters on
         // both sides of the UTF-16 order difference beyond the first bytes.
-        const std::string parts[] = {"北海道札幌市", "中央区", "北区", std::string(1, '\0'), "\U00020BB7",
-                                     "～", "a", "", "ｱ", "町"};
+        const std::string parts[] = {
+            "北海道札幌市", "中央区", "北区", std::string(1, '\0'), "\U00020BB7", "～", "a", "", "ｱ", "町"};
         auto make = [&] {
             std::string s = rng() % 2 ? "北海道札幌市" : "";
             int len = int(rng() % 7);
@@ -433,7 +436,8 @@ TEST(SortingSearch, SetDataAndPresortedInputsKeepTheShellSortOrder) {
             ASSERT_EQ(Sorted_Positions(doubles), Reference_Positions(d, std::less<double>())) << n;
             // Texts in the same order as the numbers (equal width).
             std::vector<std::string> t;
-            for (int32_t x : v) t.push_back("北海道札幌市中央区" + std::string(6 - std::to_string(x).size(), '0') + std::to_string(x));
+            for (int32_t x : v)
+                t.push_back("北海道札幌市中央区" + std::string(6 - std::to_string(x).size(), '0') + std::to_string(x));
             SortingSearch texts;
             texts.Set_Data_String(n, t);
             ASSERT_EQ(Sorted_Positions(texts), Reference_Positions(v, std::less<int32_t>())) << n;

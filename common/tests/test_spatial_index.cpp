@@ -44,10 +44,8 @@ bool inside_grid(const clsSpatialIndexSearch& ix, float x, float y) {
 // end on a tie.
 double seg_distance(float px, float py, Point_Data a, Point_Data b, float& nx, float& ny) {
     const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    const double da = std::sqrt((double(px) - a.X) * (double(px) - a.X) +
-                                (double(py) - a.Y) * (double(py) - a.Y));
-    const double db = std::sqrt((double(px) - b.X) * (double(px) - b.X) +
-                                (double(py) - b.Y) * (double(py) - b.Y));
+    const double da = std::sqrt((double(px) - a.X) * (double(px) - a.X) + (double(py) - a.Y) * (double(py) - a.Y));
+    const double db = std::sqrt((double(px) - b.X) * (double(px) - b.X) + (double(py) - b.Y) * (double(py) - b.Y));
     if (dx == 0 && std::min(a.Y, b.Y) <= py && py <= std::max(a.Y, b.Y)) {
         nx = a.X, ny = py;
         return std::fabs(double(px) - a.X);
@@ -96,9 +94,8 @@ LineHit brute_line(const clsSpatialIndexSearch& ix, float x, float y, float base
     return h;
 }
 
-void brute_nearest_points(const clsSpatialIndexSearch& ix, float x, float y, float base,
-                          int32_t except_obj, std::optional<int32_t> except_tag, Ints& on,
-                          Ints& pn) {
+void brute_nearest_points(const clsSpatialIndexSearch& ix, float x, float y, float base, int32_t except_obj,
+                          std::optional<int32_t> except_tag, Ints& on, Ints& pn) {
     on.clear(), pn.clear();
     if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return;
     const float limit = std::min(base, ix.ExtraRange_Size());
@@ -110,8 +107,8 @@ void brute_nearest_points(const clsSpatialIndexSearch& ix, float x, float y, flo
             if (ob.Removed || o == except_obj || (except_tag && ob.Tag == *except_tag)) continue;
             for (int32_t i = 0; i < ob.Point_Num; ++i) {
                 const auto& p = ob.Points[i];
-                const float d = float(std::sqrt((double(x) - p.X) * (double(x) - p.X) +
-                                                (double(y) - p.Y) * (double(y) - p.Y)));
+                const float d =
+                    float(std::sqrt((double(x) - p.X) * (double(x) - p.X) + (double(y) - p.Y) * (double(y) - p.Y)));
                 if (d > limit) continue;
                 if (pass == 0) {
                     if (!any || d < best) best = d;
@@ -156,8 +153,7 @@ Ints brute_rect_cross(const clsSpatialIndexSearch& ix, Rect_Data q) {
     for (int32_t o = 0; o < ix.Object_Count(); ++o) {
         const auto& ob = ix.Object(o);
         const Rect_Data a = rect_of(ob);
-        if (!ob.Removed && !(a.X1 > q.X2 || a.Y1 > q.Y2 || a.X2 < q.X1 || a.Y2 < q.Y1))
-            r.push_back(o);
+        if (!ob.Removed && !(a.X1 > q.X2 || a.Y1 > q.Y2 || a.X2 < q.X1 || a.Y2 < q.Y1)) r.push_back(o);
     }
     return r;
 }
@@ -192,8 +188,8 @@ Ints brute_rect_cross_in_visit_order(const clsSpatialIndexSearch& ix, Rect_Data 
         const Rect_Data a = rect_of(ob);
         const Rect_Data g{a.X1 - e, a.Y1 - e, a.X2 + e, a.Y2 + e};
         if (disjoint(g, ex)) continue;
-        const Range k{o, cell_coord(g.X1, ex.X1, w, n), cell_coord(g.X2, ex.X1, w, n),
-                      cell_coord(g.Y1, ex.Y1, h, n), cell_coord(g.Y2, ex.Y1, h, n)};
+        const Range k{o, cell_coord(g.X1, ex.X1, w, n), cell_coord(g.X2, ex.X1, w, n), cell_coord(g.Y1, ex.Y1, h, n),
+                      cell_coord(g.Y2, ex.Y1, h, n)};
         if (k.col2 >= c1 && k.col1 <= c2 && k.row2 >= r1 && k.row1 <= r2) in_window.push_back(k);
     }
     std::vector<bool> seen(size_t(ix.Object_Count()), false);
@@ -340,8 +336,7 @@ void check_rects(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
 
 // Removes about a tenth of the objects (by number and by tag), then adds new
 // objects inside the extent after the grid is built.
-template <typename AddFn>
-void remove_and_add(Rng& rng, clsSpatialIndexSearch& ix, AddFn add) {
+template <typename AddFn> void remove_and_add(Rng& rng, clsSpatialIndexSearch& ix, AddFn add) {
     for (int k = 0; k < ix.Object_Count() / 12; ++k) ix.RemoveObject(rng.pick(0, ix.Object_Count() - 1));
     ix.RemoveObject_byTag(7);
     for (int k = 0; k < 400; ++k) add();
@@ -576,7 +571,7 @@ TEST(SpatialIndex, LineRules) {
 
     clsSpatialIndexSearch ix;
     ix.Init(2, false, -10, -10, 10, 10, 2);
-    ix.AddLine({{-5, 1}, {5, 1}}, 10);   // distance 1 from the origin
+    ix.AddLine({{-5, 1}, {5, 1}}, 10);    // distance 1 from the origin
     ix.AddLine({{-5, -1}, {5, -1}}, 11);  // equal distance: examined second
     ix.AddLine({{-5, 2}, {5, 2}}, 12);
     ix.AddEnd();
@@ -715,9 +710,8 @@ TEST(SpatialIndex, WrongKindMessages) {
     EXPECT_EQ(bare.GetNearestPointNumber(0, 0, 1, a, b, c), 0);
     EXPECT_EQ(pn, 5);
     EXPECT_EQ(cap.texts,
-              (std::vector<std::string>{"点以外はできません。", "点以外はできません。",
-                                        "四角以外はできません。", "線以外はできません。",
-                                        "線以外はできません。",
+              (std::vector<std::string>{"点以外はできません。", "点以外はできません。", "四角以外はできません。",
+                                        "線以外はできません。", "線以外はできません。",
                                         "GetSamePointNumberは大きさのあるポイントには実装されていません。",
                                         "GetSamePointNumberは大きさのないポイントには実装されていません。"}));
     EXPECT_EQ(cap.icons, (std::vector<bool>{true, true, true, true, true, false, false}));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -18,7 +18,8 @@ TEST(SystemWrappers, ByteLengthAndTreeSearch) {
     std::ofstream(root / "a" / "b" / "Japan.MPF") << "x";
     std::ofstream(root / "c" / "other.mpf") << "x";
     fs::create_directory_symlink(root, root / "c" / "loop");  // not followed
-    EXPECT_EQ(Search_File_in_Folder_Tree("C:\\maps\\Japan.MPF", root.string()), (root / "a" / "b" / "Japan.MPF").string());
+    EXPECT_EQ(Search_File_in_Folder_Tree("C:\\maps\\Japan.MPF", root.string()),
+              (root / "a" / "b" / "Japan.MPF").string());
     EXPECT_EQ(Search_File_in_Folder_Tree("/old/japan.mpf", root.string()), (root / "a" / "b" / "Japan.MPF").string());
     EXPECT_EQ(Search_File_in_Folder_Tree("/old/none.mpf", root.string()), "");
     EXPECT_EQ(Search_File_in_Folder_Tree("x.mpf", (root / "missing").string()), "");

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -31,8 +31,8 @@ std::string Run_Iconv(const std::string& utf8) {
 // A Japanese text that takes in the characters where CP932 and strict
 // Shift_JIS part ways.
 std::string Sample_Text() {
-    static const char* words[] = {"東京都", "千代田区", "～", "①", "㈱", "髙島屋", "ﾊﾝｶｸ", "ABC", "－",
-                                  "∥", "￢", "～の", "北海道札幌市", ",", "\t", "\r\n", "ー", "㍻", "Ⅹ"};
+    static const char* words[] = {"東京都", "千代田区", "～",           "①", "㈱", "髙島屋", "ﾊﾝｶｸ", "ABC", "－", "∥",
+                                  "￢",     "～の",     "北海道札幌市", ",", "\t", "\r\n",   "ー",   "㍻",  "Ⅹ"};
     std::mt19937 rng(42);
     std::string s;
     for (int i = 0; i < 5000; ++i) s += words[rng() % (sizeof words / sizeof *words)];
@@ -52,13 +52,16 @@ TEST(TextEncoding, MatchesSystemIconvOnJapaneseText) {
 }
 
 TEST(TextEncoding, WindowsCodePageMappings) {
-    struct Case { const char* sjis; const char* utf8; };
+    struct Case {
+        const char* sjis;
+        const char* utf8;
+    };
     const Case cases[] = {
-        {"\x81\x60", "\xEF\xBD\x9E"},   // ～ U+FF5E, not U+301C
+        {"\x81\x60", "\xEF\xBD\x9E"},  // ～ U+FF5E, not U+301C
         {"\x87\x40", "①"},
         {"\x87\x8A", "㈱"},
         {"\xFB\xFC", "髙"},
-        {"\x81\x7C", "\xEF\xBC\x8D"},   // － U+FF0D
+        {"\x81\x7C", "\xEF\xBC\x8D"},  // － U+FF0D
         {"\xB1", "ｱ"},
         {"abc", "abc"},
     };
@@ -93,9 +96,15 @@ TEST(TextEncoding, BadBytesReportTheirOffset) {
 }
 
 TEST(TextEncoding, Utf8Validation) {
-    struct Case { std::string bytes; bool valid; };
+    struct Case {
+        std::string bytes;
+        bool valid;
+    };
     const Case cases[] = {
-        {"", true}, {"abc", true}, {"日本", true}, {"\xF0\x9F\x98\x80", true},
+        {"", true},
+        {"abc", true},
+        {"日本", true},
+        {"\xF0\x9F\x98\x80", true},
         {"\xC0\xAF", false},          // overlong
         {"\xED\xA0\x80", false},      // surrogate
         {"\xE6\x97", false},          // cut off
@@ -110,7 +119,9 @@ TEST(TextEncoding, UnencodableWarningListsFiftyTexts) {
     std::vector<std::string> texts;
     for (int i = 0; i < 52; ++i) texts.push_back("名" + std::to_string(i));
     const std::string w = Unencodable_Texts_Warning(texts);
-    EXPECT_EQ(w.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\n名0\r\n"), 0u);
+    EXPECT_EQ(
+        w.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。\r\n名0\r\n"),
+        0u);
     EXPECT_NE(w.find("\r\n名49\r\nほか2件"), std::string::npos);
     EXPECT_EQ(w.find("名50"), std::string::npos);
 }
@@ -119,8 +130,8 @@ TEST(TextEncoding, AsciiRunsConvertAsTheWholeText) {
     // Random CP932-like bytes (ASCII, lead and trail bytes, half-width kana,
     // stray bytes, a lead byte at the end) convert exactly as one iconv pass.
     std::mt19937 rng(11);
-    const unsigned char pool[] = {'a', ',', '\\', '~', 0x40, 0x7E, 0x81, 0x82, 0xA0, 0xB1, 0x88, 0x9F,
-                                  0xE0, 0xEA, 0xFC, 0xFD, 0x80, 0x93, 0xFA, 0x00};
+    const unsigned char pool[] = {'a',  ',',  '\\', '~',  0x40, 0x7E, 0x81, 0x82, 0xA0, 0xB1,
+                                  0x88, 0x9F, 0xE0, 0xEA, 0xFC, 0xFD, 0x80, 0x93, 0xFA, 0x00};
     for (int k = 0; k < 20000; ++k) {
         std::string bytes;
         const int len = static_cast<int>(rng() % 12);

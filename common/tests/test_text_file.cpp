@@ -77,9 +77,12 @@ std::string Japanese_Text(std::size_t bytes, const char* line_end) {
 }  // namespace
 
 TEST_F(TextFile, BothLineEndFormsReadTheSame) {
-    struct Case { std::string body; std::vector<std::string> lines; };
+    struct Case {
+        std::string body;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
-        {"", {}},                                     // an empty file has no lines
+        {"", {}},  // an empty file has no lines
         {"a,b", {"a,b"}},
         {"a,b\r\nc\r\n", {"a,b", "c"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
@@ -122,8 +125,20 @@ TEST_F(TextFile, EncodingsAndLineBreaksInsideCells) {
 
 TEST(TextFileUtf16, ByteOrderMarkedTextIsRead) {
     // "a東\U00020BB7" (a surrogate pair) with CR LF, little- and big-endian.
-    const std::string le("\xFF\xFE" "a\0" "\x71\x67" "\x42\xD8\xB7\xDF" "\r\0\n\0", 14);
-    const std::string be("\xFE\xFF" "\0a" "\x67\x71" "\xD8\x42\xDF\xB7" "\0\r\0\n", 14);
+    const std::string le(
+        "\xFF\xFE"
+        "a\0"
+        "\x71\x67"
+        "\x42\xD8\xB7\xDF"
+        "\r\0\n\0",
+        14);
+    const std::string be(
+        "\xFE\xFF"
+        "\0a"
+        "\x67\x71"
+        "\xD8\x42\xDF\xB7"
+        "\0\r\0\n",
+        14);
     EXPECT_EQ(Detect_Text_Encoding(le), Text_File_Encoding::UTF16LE);
     EXPECT_EQ(Detect_Text_Encoding(be), Text_File_Encoding::UTF16BE);
     for (const std::string& bytes : {le, be}) {
@@ -132,7 +147,15 @@ TEST(TextFileUtf16, ByteOrderMarkedTextIsRead) {
         EXPECT_EQ(text, "a東\U00020BB7\r\n");
     }
     // A lone surrogate, and a last byte without its partner.
-    for (const std::string& bytes : {std::string("\xFF\xFE" "a\0" "\x42\xD8" "b\0", 8), std::string("\xFF\xFE" "a\0" "b", 5)}) {
+    for (const std::string& bytes : {std::string("\xFF\xFE"
+                                                 "a\0"
+                                                 "\x42\xD8"
+                                                 "b\0",
+                                                 8),
+                                     std::string("\xFF\xFE"
+                                                 "a\0"
+                                                 "b",
+                                                 5)}) {
         std::string text = "kept", error;
         EXPECT_FALSE(Decode_Text_File_Bytes(bytes, text, &error));
         EXPECT_EQ(text, "kept");
@@ -173,17 +196,23 @@ TEST_F(TextFile, UnreadableFilesLeaveTheOutputAlone) {
 }
 
 TEST_F(TextFile, LineEndCode) {
-    struct Case { const char* body; const char* code; };
+    struct Case {
+        const char* body;
+        const char* code;
+    };
     const Case cases[] = {
-        {"ab\r\n", "\r\n"}, {"ab\n", "\n"}, {"ab\rc", "\r"}, {"ab", ""}, {"", ""}, {"ab\r", ""},
-        {"\n\r\n", "\n"},
+        {"ab\r\n", "\r\n"}, {"ab\n", "\n"}, {"ab\rc", "\r"}, {"ab", ""}, {"", ""}, {"ab\r", ""}, {"\n\r\n", "\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Get_LineEnd_Code(Write("e.txt", c.body)), c.code) << c.body;
     EXPECT_EQ(Get_LineEnd_Code((dir_ / "missing").string()), "");
 }
 
 TEST_F(TextFile, LineInputByCode) {
-    struct Case { const char* body; const char* code; std::vector<std::string> lines; };
+    struct Case {
+        const char* body;
+        const char* code;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
         {"a\nb\r\nc", "\n", {"a", "b\r", "c"}},
         {"a\nb\r\nc", "\r\n", {"a\nb", "c"}},
@@ -203,8 +232,8 @@ TEST_F(TextFile, LineInputByCode) {
 TEST_F(TextFile, Utf8ToShiftJisMatchesIconv) {
     // Several chunks, with characters of two, three and four bytes across
     // the chunk boundaries.
-    std::string text = std::string(131071, 'a') + "東" + std::string(131070, 'b') + "×" +
-                       Japanese_Text(300000, "\n") + "末尾\r\n";
+    std::string text =
+        std::string(131071, 'a') + "東" + std::string(131070, 'b') + "×" + Japanese_Text(300000, "\n") + "末尾\r\n";
     text += "\n";
     std::string src = Write("src.xml", text);
     for (bool lf : {false, true}) {
@@ -230,14 +259,14 @@ TEST_F(TextFile, Utf8ToShiftJisMatchesIconv) {
 TEST_F(TextFile, Utf8ToShiftJisEdgeCases) {
     std::string dst = Write("dst.txt", "old contents");
     std::size_t replaced = 0;
-    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("bom.txt", "\xEF\xBB\xBF東\U0001F600京"), dst, nullptr,
-                                          false, nullptr, &replaced));
+    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("bom.txt", "\xEF\xBB\xBF東\U0001F600京"), dst, nullptr, false, nullptr,
+                                          &replaced));
     EXPECT_EQ(Read(dst), Sjis("東") + "?" + Sjis("京"));  // the byte order mark is dropped
     EXPECT_EQ(replaced, 1u);
 
     // A character of four bytes across the first chunk boundary.
-    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("four.txt", std::string(131070, 'a') + "\U00020B9F東"), dst,
-                                          nullptr, false, nullptr, &replaced));
+    ASSERT_TRUE(Convert_UTF8_to_SJIS_File(Write("four.txt", std::string(131070, 'a') + "\U00020B9F東"), dst, nullptr,
+                                          false, nullptr, &replaced));
     EXPECT_TRUE(Read(dst) == std::string(131070, 'a') + "?" + Sjis("東"));
     EXPECT_EQ(replaced, 1u);
 
@@ -270,7 +299,8 @@ TEST_F(TextFile, ShiftJisVersionOfAnXmlFile) {
         EXPECT_EQ(converted, -1);
         EXPECT_EQ(fs::path(copy).filename().string().substr(0, 3), "ZVL");
         // LF line ends become CR-LF in the copy.
-        EXPECT_EQ(Read(copy), Sjis("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<名前>東京</名前>\r\n<値>1</値>\r\n"));
+        EXPECT_EQ(Read(copy),
+                  Sjis("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<名前>東京</名前>\r\n<値>1</値>\r\n"));
         fs::remove(copy);
     }
     {

@@ -24,25 +24,25 @@ TEST(TextSplit, SplitLineData) {
         {" a , b ", 1, 2, {"a", "b"}},
         {"\"a,b\",c", 1, 2, {"a,b", "c"}},
         {"x\"a\"b\"c\"", 1, 1, {"c"}},
-        {"\"ab\" ,c", 1, 2, {"ab\"", "c"}},       // of " ," only the blank goes
-        {"\"ab\"あ,c", 1, 2, {"ab\"", "c"}},      // the last character, not a byte
-        {"\"abc,def", 1, 0, {""}},                // an unclosed quote swallows the rest
+        {"\"ab\" ,c", 1, 2, {"ab\"", "c"}},   // of " ," only the blank goes
+        {"\"ab\"あ,c", 1, 2, {"ab\"", "c"}},  // the last character, not a byte
+        {"\"abc,def", 1, 0, {""}},            // an unclosed quote swallows the rest
         {"a,\"b,c", 1, 1, {"a"}},
         {"\"\"", 1, 1, {""}},
         {"", 1, 0, {""}},
         {"a,,b,", 1, 4, {"a", "", "b", ""}},
         {"東京都, 千代田区 ,\"1,234\"", 1, 3, {"東京都", "千代田区", "1,234"}},
-        {"\" sp \",x", 1, 2, {" sp ", "x"}},      // quoted blanks are kept
+        {"\" sp \",x", 1, 2, {" sp ", "x"}},  // quoted blanks are kept
         // Blanks.
         {"  a   \"b c\"  d  ", 0, 3, {"a", "b c", "d"}},
         {"    ", 0, 0, {""}},
-        {"a\tb c", 0, 2, {"a\tb", "c"}},          // a Tab is an ordinary character
+        {"a\tb c", 0, 2, {"a\tb", "c"}},  // a Tab is an ordinary character
         {"\"\" x", 0, 2, {"", "x"}},
         {"a \"b c", 0, 1, {"a"}},
         // Tab.
         {"a\t\tb", 2, 3, {"a", "", "b"}},
         {"a\tb\t", 2, 3, {"a", "b", ""}},
-        {" a \t\"b\"", 2, 2, {"a", "\"b\""}},      // quotes mean nothing
+        {" a \t\"b\"", 2, 2, {"a", "\"b\""}},  // quotes mean nothing
         // Unknown kinds.
         {"a,b", 3, 0, {""}},
         {"a,b", -1, 0, {""}},
@@ -62,15 +62,18 @@ TEST(TextSplit, SplitLineData) {
 }
 
 TEST(TextSplit, TextLinesAndTables) {
-    struct Case { const char* text; Fields lines; };
+    struct Case {
+        const char* text;
+        Fields lines;
+    };
     const Case cases[] = {
         {"a\r\nb", {"a", "b"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\r\n\r\n", {"a", ""}},
         {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\nb\r\nc", {"a\nb", "c"}},       // with CR-LF line ends a bare LF stays in its line
+        {"a\nb\r\nc", {"a\nb", "c"}},  // with CR-LF line ends a bare LF stays in its line
         {"a\rb", {"a\rb"}},
-        {"a\nb\n", {"a", "b"}},             // LF-only text
+        {"a\nb\n", {"a", "b"}},  // LF-only text
         {"x", {"x"}},
     };
     for (const Case& c : cases) {
@@ -140,15 +143,22 @@ TEST(TextSplit, CharacterTests) {
     EXPECT_EQ(Get_Delimiter_Kind("a b"), 0);
     EXPECT_EQ(Get_Delimiter_Kind("ab"), -1);
 
-    struct DB { const char* text; bool expected; };
-    const DB db[] = {{"abc", false}, {"ｱｲｳ", false}, {"あ", true}, {"abc東", true},
-                     {"\U0001F600", false} /* not in Shift_JIS */, {"", false}};
+    struct DB {
+        const char* text;
+        bool expected;
+    };
+    const DB db[] = {
+        {"abc", false}, {"ｱｲｳ", false}, {"あ", true}, {"abc東", true}, {"\U0001F600", false} /* not in Shift_JIS */,
+        {"", false}};
     for (const DB& c : db) EXPECT_EQ(Check_DoubleByte(c.text), c.expected) << c.text;
 
-    struct Num { const char* text; bool expected; };
-    const Num num[] = {{"", true}, {"1.2.3", true}, {"--", true}, {"12", true}, {"1e+5", true},
-                       {"1E-3", true}, {"abcE+", true}, {"1 2", false}, {"１２", false}, {"1e5", false},
-                       {"+1", false}};
+    struct Num {
+        const char* text;
+        bool expected;
+    };
+    const Num num[] = {{"", true},      {"1.2.3", true}, {"--", true},    {"12", true},
+                       {"1e+5", true},  {"1E-3", true},  {"abcE+", true}, {"1 2", false},
+                       {"１２", false}, {"1e5", false},  {"+1", false}};
     for (const Num& c : num) EXPECT_EQ(Check_Numeric_Text(c.text), c.expected) << c.text;
 }
 

@@ -40,9 +40,9 @@ TEST(TextWrap, Table) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"ABC", 100, 1, 100, {"ABC"}},                      // fits, no CR: the text itself
-        {"ABC", 0, 1, 30, {"ABC"}},                         // no limit: the text's width
-        {"AB\r\nC", 0, 2, 20, {"AB", "C"}},                 // no limit: the widest line
+        {"ABC", 100, 1, 100, {"ABC"}},       // fits, no CR: the text itself
+        {"ABC", 0, 1, 30, {"ABC"}},          // no limit: the text's width
+        {"AB\r\nC", 0, 2, 20, {"AB", "C"}},  // no limit: the widest line
         {"ABCDE", 25, 3, 25, {"AB", "CD", "E"}},
         {"ABC", 5, 3, 5, {"A", "B", "C"}},                  // narrower than one character: no empty line
         {"AB\rXC", 0, 2, 20, {"AB", "XC"}},                 // a lone CR ends the line, nothing is lost

@@ -9,12 +9,14 @@ namespace {
 const Screen_Area screen{0, 0, 1920, 1080};
 
 TEST(WindowPlacement, MessageBoxAtCursor) {
-    struct Case { double cx, cy, left, top; };
+    struct Case {
+        double cx, cy, left, top;
+    };
     const Case cases[] = {
-        {100, 100, 105, 105},        // next to the cursor
-        {1919, 1079, 1660, 930},     // lower right corner: 260 and 150 pixels in
-        {1700, 100, 1660, 105},      // right edge only
-        {100, 1000, 105, 930},       // bottom edge only
+        {100, 100, 105, 105},     // next to the cursor
+        {1919, 1079, 1660, 930},  // lower right corner: 260 and 150 pixels in
+        {1700, 100, 1660, 105},   // right edge only
+        {100, 1000, 105, 930},    // bottom edge only
         {0, 0, 5, 5},
     };
     for (const Case& c : cases) {
@@ -35,13 +37,17 @@ TEST(WindowPlacement, FormAtCursor) {
     // Twips of a 1920 x 1080 screen at 15 twips per pixel; a form of
     // 3000 x 2000 twips.
     const Screen_Area s{0, 0, 28800, 16200};
-    struct Case { double cx, cy; bool centre; double left, top; };
+    struct Case {
+        double cx, cy;
+        bool centre;
+        double left, top;
+    };
     const Case cases[] = {
-        {10000, 8000, false, 10300, 7000},  // a tenth of its width right, centred vertically
-        {14400, 8100, true, 12900, 7100},   // centred on the cursor
-        {28000, 8000, false, 24700, 7000},  // near the right edge: left of the cursor
+        {10000, 8000, false, 10300, 7000},    // a tenth of its width right, centred vertically
+        {14400, 8100, true, 12900, 7100},     // centred on the cursor
+        {28000, 8000, false, 24700, 7000},    // near the right edge: left of the cursor
         {10000, 15900, false, 10300, 13700},  // near the bottom: above the cursor
-        {0, 0, false, 300, 0},              // top left corner: clamped to 0
+        {0, 0, false, 300, 0},                // top left corner: clamped to 0
         {0, 0, true, 0, 0},
     };
     for (const Case& c : cases) {

@@ -36,12 +36,8 @@ std::vector<std::string> Qt_File_Dialogs::Ask(const File_Dialog_Request& r) {
     QFileDialog d(r.Owner, QString::fromStdString(r.Title), QString::fromStdString(r.Folder));
     d.setNameFilter(QString::fromStdString(Dialog_Filter_Text(r.Filters)));
     switch (r.Dialog) {
-    case File_Dialog_Request::Open:
-        d.setFileMode(QFileDialog::ExistingFile);
-        break;
-    case File_Dialog_Request::Open_Many:
-        d.setFileMode(QFileDialog::ExistingFiles);
-        break;
+    case File_Dialog_Request::Open: d.setFileMode(QFileDialog::ExistingFile); break;
+    case File_Dialog_Request::Open_Many: d.setFileMode(QFileDialog::ExistingFiles); break;
     case File_Dialog_Request::Save:
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setFileMode(QFileDialog::AnyFile);
@@ -70,10 +66,10 @@ bool Open_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
 }
 
 int32_t Open_Files_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
-                          const std::string& extension, std::string& chosen_folder,
-                          std::vector<std::string>& paths, std::vector<std::string>& names) {
-    File_Dialog_Request r{File_Dialog_Request::Open_Many, owner, folder, title,
-                          {{"ファイル", "*." + extension}}, "", ""};
+                          const std::string& extension, std::string& chosen_folder, std::vector<std::string>& paths,
+                          std::vector<std::string>& names) {
+    File_Dialog_Request r{File_Dialog_Request::Open_Many,   owner, folder, title,
+                          {{"ファイル", "*." + extension}}, "",    ""};
     const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
     if (chosen.empty()) return -1;
     paths = chosen;
@@ -92,8 +88,8 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
         name = Propose_Save_Name(name, extension);
         proposed = name;
     }
-    File_Dialog_Request r{File_Dialog_Request::Save, owner, folder, title, Parse_Filter_List(filter_list),
-                          extension, proposed};
+    File_Dialog_Request r{File_Dialog_Request::Save,      owner,     folder,  title,
+                          Parse_Filter_List(filter_list), extension, proposed};
     const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
     if (chosen.empty()) return false;
     Save_Name_Result s = Repair_Save_Extension(chosen.front(), Get_File_Name(chosen.front()), extension);
@@ -103,8 +99,7 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
     return true;
 }
 
-bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
-                          std::string& chosen) {
+bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title, std::string& chosen) {
     File_Dialog_Request r{File_Dialog_Request::Choose_Folder, owner, folder, title, {}, "", ""};
     const std::vector<std::string> answer = Current_File_Dialogs().Ask(r);
     if (answer.empty()) return false;

@@ -18,7 +18,7 @@ class QWidget;
 struct File_Dialog_Request {
     enum Kind { Open, Open_Many, Save, Choose_Folder } Dialog = Open;
     QWidget* Owner = nullptr;
-    std::string Folder;          // initial folder ("" the dialog's own choice)
+    std::string Folder;  // initial folder ("" the dialog's own choice)
     std::string Title;
     std::vector<File_Filter> Filters;
     std::string Default_Suffix;  // save: the extension a name without one gets
@@ -49,8 +49,8 @@ bool Open_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
 // the number chosen with their common folder, paths and names, or -1 when
 // cancelled.
 int32_t Open_Files_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
-                          const std::string& extension, std::string& chosen_folder,
-                          std::vector<std::string>& paths, std::vector<std::string>& names);
+                          const std::string& extension, std::string& chosen_folder, std::vector<std::string>& paths,
+                          std::vector<std::string>& names);
 
 // A file to write.  The path (or else the name) given proposes the file,
 // with its extension replaced by the required one (and written back).  A
@@ -62,8 +62,7 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
                       std::string& name);
 
 // A folder; its path without a trailing separator.
-bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
-                          std::string& chosen);
+bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title, std::string& chosen);
 
 // The colour dialog: true and the chosen colour (R + 256 G + 65536 B),
 // false and the colour unchanged when cancelled.

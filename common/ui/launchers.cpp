@@ -27,8 +27,8 @@ int32_t Select_from_List(int32_t count, const std::vector<std::string>& items, c
     return d.cboList->currentIndex();
 }
 
-bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& distance, float& area,
-                                  int16_t& note_flag, const std::string& scale_unit) {
+bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& distance, float& area, int16_t& note_flag,
+                                  const std::string& scale_unit) {
     frmSmootingLineIn d;
     d.framSize[0]->setEnabled(distance_flag);
     d.framSize[1]->setEnabled(area_flag);

@@ -22,8 +22,8 @@ int32_t Select_from_List(int32_t count, const std::vector<std::string>& items, c
 // flag, the explanation line shown with note_flag -1, the units labelled
 // with the map's scale unit.  True after OK, and then only the enabled
 // values are read back; false and both unchanged after Cancel.
-bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& distance, float& area,
-                                  int16_t& note_flag, const std::string& scale_unit);
+bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& distance, float& area, int16_t& note_flag,
+                                  const std::string& scale_unit);
 
 // The name itself when a font of that family is installed, else the base
 // font of the options.

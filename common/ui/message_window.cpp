@@ -138,7 +138,8 @@ void frmMessage::Fill_List(const std::vector<Message_List_Header_Data>& header, 
     ListMessage->setHeaderLabels(labels);
     for (std::size_t c = 0; c < header_.size(); ++c) {
         const bool right = header_[c].Numeric_Flag && c != 0;
-        ListMessage->headerItem()->setTextAlignment(int(c), (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        ListMessage->headerItem()->setTextAlignment(int(c),
+                                                    (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     order_.resize(data_.size());
     for (std::size_t r = 0; r < data_.size(); ++r) order_[r] = int32_t(r);
@@ -180,8 +181,7 @@ void frmMessage::Sort_By(int column) {
 
 std::string frmMessage::Copy_Text() const {
     if (!txtMessage->isHidden()) return Text();
-    if (!ListMessage->isHidden())
-        return Message_List_Copy_Text(windowTitle().toStdString(), header_, data_, order_);
+    if (!ListMessage->isHidden()) return Message_List_Copy_Text(windowTitle().toStdString(), header_, data_, order_);
     if (!Grid->isHidden() && Grid->LayerMax() > 0) {
         Message_Grid_Areas g;
         g.FixedXsNum = Grid->FixedXsNum(0);

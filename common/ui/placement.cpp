@@ -41,15 +41,15 @@ Screen_Area Available_Screen_Area(const QPoint& point) {
 void Form_Position_at_Cursor(QWidget* form, int16_t centre) {
     const QPoint cursor = QCursor::pos();
     const QSize size = form->frameGeometry().size();
-    const Window_Place p =
-        Form_Place_at_Cursor(cursor.x(), cursor.y(), size.width(), size.height(), centre == -1,
-                             Available_Screen_Area(cursor));
+    const Window_Place p = Form_Place_at_Cursor(cursor.x(), cursor.y(), size.width(), size.height(), centre == -1,
+                                                Available_Screen_Area(cursor));
     form->move(int(p.Left), int(p.Top));
 }
 
 void Form_Center(QWidget* form) {
     const QSize size = form->frameGeometry().size();
-    const Window_Place p = Form_Place_Center(size.width(), size.height(), Available_Screen_Area(form->geometry().center()));
+    const Window_Place p =
+        Form_Place_Center(size.width(), size.height(), Available_Screen_Area(form->geometry().center()));
     form->move(int(p.Left), int(p.Top));
 }
 
@@ -127,8 +127,8 @@ void Set_Drag_Cursor(QWidget* control, const QPixmap& icon) {
     control->setCursor(icon.isNull() ? QCursor(Qt::DragMoveCursor) : QCursor(icon));
 }
 
-bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
-                          const std::string& folder, const std::string& title, int16_t save_flag) {
+bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension, const std::string& folder,
+                          const std::string& title, int16_t save_flag) {
     const std::string filters = One_Extension_Filter_List(extension);
     std::string path, name;
     const bool chosen = save_flag == -1 ? Save_File_Dialog(owner, folder, title, filters, extension, path, name)

@@ -74,5 +74,5 @@ void Set_Drag_Cursor(QWidget* control, const QPixmap& icon);
 // save_flag -1) and shows its name in the label, its full path in the
 // label's "Tag" property; a typed name without any "." gets "." and the
 // extension on its path.  False, the label unchanged, when cancelled.
-bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
-                          const std::string& folder, const std::string& title, int16_t save_flag);
+bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension, const std::string& folder,
+                          const std::string& title, int16_t save_flag);

@@ -14,9 +14,12 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Up) spin_->stepUp();
-        else if (key == Qt::Key_Down) spin_->stepDown();
-        else return false;
+        if (key == Qt::Key_Up)
+            spin_->stepUp();
+        else if (key == Qt::Key_Down)
+            spin_->stepDown();
+        else
+            return false;
         return true;
     }
 

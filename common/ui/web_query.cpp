@@ -86,9 +86,12 @@ void Fetch(const std::string& address, bool head_only, QObject* context, const W
 namespace {
 void Read_Text(const std::string& url, QObject* context, std::function<void(bool ok, std::string text)> done,
                Web_Limits limits, std::function<void()> always) {
-    Fetch(url, false, context, limits, [done = std::move(done)](bool ok, const QByteArray& body) {
-        done(ok, ok ? Sjis_to_Utf8_Lenient(std::string_view(body.constData(), std::size_t(body.size()))) : "");
-    }, std::move(always));
+    Fetch(
+        url, false, context, limits,
+        [done = std::move(done)](bool ok, const QByteArray& body) {
+            done(ok, ok ? Sjis_to_Utf8_Lenient(std::string_view(body.constData(), std::size_t(body.size()))) : "");
+        },
+        std::move(always));
 }
 }  // namespace
 
@@ -100,8 +103,7 @@ void Read_URL_Text(const std::string& url, QObject* context, std::function<void(
 void Download_File(const std::string& url, const std::string& target_path, QObject* context,
                    std::function<void(bool ok)> done, Web_Limits limits) {
     Fetch(url, false, context, limits, [target_path, done = std::move(done)](bool ok, const QByteArray& body) {
-        if (ok)
-            ok = Replace_File(target_path, std::string_view(body.constData(), std::size_t(body.size())));
+        if (ok) ok = Replace_File(target_path, std::string_view(body.constData(), std::size_t(body.size())));
         done(ok);
     });
 }
@@ -112,7 +114,9 @@ void Download_File_To_Folder(const std::string& url, const std::string& file_nam
     const std::string name = Get_File_Name(file_name);
     if (name.empty() || name == "." || name == "..") {
         QPointer<QObject> guard(context);
-        QTimer::singleShot(0, &Manager(), [guard, done] { if (guard) done(false); });
+        QTimer::singleShot(0, &Manager(), [guard, done] {
+            if (guard) done(false);
+        });
         return;
     }
     Download_File(url, folder + "/" + name, context, std::move(done), limits);
@@ -128,18 +132,22 @@ void Check_URL_Exists(const std::string& url, QObject* context, std::function<vo
                       Web_Limits limits) {
     if (!Check_Internet_Connection()) {
         QPointer<QObject> guard(context);
-        QTimer::singleShot(0, &Manager(), [guard, done] { if (guard) done(false); });
+        QTimer::singleShot(0, &Manager(), [guard, done] {
+            if (guard) done(false);
+        });
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Fetch(url, true, context, limits, [done = std::move(done)](bool ok, const QByteArray&) { done(ok); },
-          [] { QApplication::restoreOverrideCursor(); });
+    Fetch(
+        url, true, context, limits, [done = std::move(done)](bool ok, const QByteArray&) { done(ok); },
+        [] { QApplication::restoreOverrideCursor(); });
 }
 
 void Get_Latest_Version(const std::string& url, QObject* context, std::function<void(float version)> done,
                         Web_Limits limits) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Read_Text(url, context, [done = std::move(done)](bool ok, const std::string& text) {
-        done(ok ? Parse_Version_Text(text) : 0.0f);
-    }, limits, [] { QApplication::restoreOverrideCursor(); });
+    Read_Text(
+        url, context,
+        [done = std::move(done)](bool ok, const std::string& text) { done(ok ? Parse_Version_Text(text) : 0.0f); },
+        limits, [] { QApplication::restoreOverrideCursor(); });
 }

@@ -95,7 +95,8 @@ Scene& Get_Scene() {
 
     // Movement data: each subject moves between ten of the points in a day.
     Add_Layer(ad, env, "主体", Layer_Trip_Definition, -1, kSubjects, 0);
-    for (int32_t i = 0; i < kSubjects; ++i) ad.Layer_Objects[ad.Layers[1].First_Object + i].Name = "s" + std::to_string(i);
+    for (int32_t i = 0; i < kSubjects; ++i)
+        ad.Layer_Objects[ad.Layers[1].First_Object + i].Name = "s" + std::to_string(i);
     s->trip = 2;
     Add_Layer(ad, env, "移動", Layer_Trip_Data, -1, kSubjects * kStays, 0);
     const double t0 = Make_DateTime(2020, 4, 1, 0, 0);
@@ -125,8 +126,7 @@ Scene& Get_Scene() {
     return *s;
 }
 
-template <class F>
-void Run(benchmark::State& state, double per_run, F&& draw) {
+template <class F> void Run(benchmark::State& state, double per_run, F&& draw) {
     Scene& s = Get_Scene();
     QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

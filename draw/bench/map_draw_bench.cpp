@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kW = 4000, kH = 3000;
-constexpr int kCols = 400, kRows = 250;   // 100,000 cells of 10 x 10 map units
-constexpr int kEdgePoints = 10;           // 200,650 edges: 2,006,500 vertices
+constexpr int kCols = 400, kRows = 250;  // 100,000 cells of 10 x 10 map units
+constexpr int kEdgePoints = 10;          // 200,650 edges: 2,006,500 vertices
 
 struct Scene {
     Map_Data map;
@@ -181,8 +181,8 @@ void BM_Paint_Cold(benchmark::State& state) {
         total += Seconds_Since(t0);
     }
     s.cold_seconds = total / static_cast<double>(state.iterations());
-    state.counters["vertices/s"] = benchmark::Counter(2006500.0 * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["vertices/s"] =
+        benchmark::Counter(2006500.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Paint_Warm_Cache(benchmark::State& state) {
@@ -247,8 +247,8 @@ void BM_Gdal_Rasterize(benchmark::State& state) {
     }
     const std::string out = s.shapefile + ".tif";
     const std::string cmd = "gdal_rasterize -q -burn 255 -init 0 -ot Byte -ts " + std::to_string(kW) + " " +
-                            std::to_string(kH) + " -te 0 -" + std::to_string(kH) + " " + std::to_string(kW) +
-                            " 0 " + s.shapefile + " " + out;
+                            std::to_string(kH) + " -te 0 -" + std::to_string(kH) + " " + std::to_string(kW) + " 0 " +
+                            s.shapefile + " " + out;
     double total = 0;
     for (auto _ : state) {
         std::filesystem::remove(out);

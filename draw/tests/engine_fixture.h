@@ -45,13 +45,13 @@ inline std::vector<Point_Data> Hole_Ring() { return {{130, 130}, {170, 130}, {17
 
 struct Engine_Map {
     Map_Data map;
-    std::vector<int32_t> cells;      // map objects, cell (i, j) at j * 3 + i
-    std::vector<int32_t> roads;      // line objects
-    std::vector<int32_t> stations;   // point objects
-    int32_t prefecture = -1;         // aggregated object of cells (0, 0) and (1, 0)
+    std::vector<int32_t> cells;     // map objects, cell (i, j) at j * 3 + i
+    std::vector<int32_t> roads;     // line objects
+    std::vector<int32_t> stations;  // point objects
+    int32_t prefecture = -1;        // aggregated object of cells (0, 0) and (1, 0)
     int32_t hole_line = -1;
-    int32_t right_edge_22 = -1;      // the right edge of cell (2, 2)
-    int32_t road_b = -1;             // the road line shared by roads 1 and 3
+    int32_t right_edge_22 = -1;  // the right edge of cell (2, 2)
+    int32_t road_b = -1;         // the road line shared by roads 1 and 3
     std::vector<int32_t> mesh_lines;
 };
 
@@ -112,15 +112,18 @@ inline Engine_Map Make_Engine_Map() {
 
     int32_t h[4][3], v[4][3];  // h[j][i]: edge from node (i, j) to (i + 1, j); v[i][j]: (i, j) to (i, j + 1)
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 3; ++i) e.mesh_lines.push_back(h[j][i] = Add_Line(m, {Mesh_Node(i, j), Mesh_Node(i + 1, j)}, 0));
+        for (int i = 0; i < 3; ++i)
+            e.mesh_lines.push_back(h[j][i] = Add_Line(m, {Mesh_Node(i, j), Mesh_Node(i + 1, j)}, 0));
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j) e.mesh_lines.push_back(v[i][j] = Add_Line(m, {Mesh_Node(i, j), Mesh_Node(i, j + 1)}, 0));
+        for (int j = 0; j < 3; ++j)
+            e.mesh_lines.push_back(v[i][j] = Add_Line(m, {Mesh_Node(i, j), Mesh_Node(i, j + 1)}, 0));
     e.hole_line = Add_Line(m, Hole_Ring(), 0);
     e.mesh_lines.push_back(e.hole_line);
     e.right_edge_22 = v[3][2];
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            std::vector<Object_Element> el = {Always(h[j][i]), Always(h[j + 1][i]), Always(v[i][j]), Always(v[i + 1][j])};
+            std::vector<Object_Element> el = {Always(h[j][i]), Always(h[j + 1][i]), Always(v[i][j]),
+                                              Always(v[i + 1][j])};
             if (i == 1 && j == 1) el.push_back(Always(e.hole_line));
             if (i == 2 && j == 2) el[3].Span_Num = 1, el[3].Span = {Time_Span{-1, Make_Date(1999, 12, 31)}};
             const Point_Data c{i * 100.0f + 50, j * 100.0f + (i == 1 && j == 1 ? 20.0f : 50.0f)};
@@ -134,8 +137,8 @@ inline Engine_Map Make_Engine_Map() {
     e.roads.push_back(Add_Object(m, g_road, "道路3", Shape_Line, {Always(c)}, {150, 400}));
     e.roads.push_back(Add_Object(m, g_road, "道路4", Shape_Line, {Always(e.road_b)}, {225, 350}));
     for (int k = 0; k < 3; ++k)
-        e.stations.push_back(Add_Object(m, g_station, "駅" + std::to_string(k + 1), Shape_Point, {},
-                                        {50.0f + 100 * k, 500}));
+        e.stations.push_back(
+            Add_Object(m, g_station, "駅" + std::to_string(k + 1), Shape_Point, {}, {50.0f + 100 * k, 500}));
     e.prefecture = Add_Object(m, g_pref, "県", Shape_Polygon, {Always(e.cells[0]), Always(e.cells[1])}, {100, 50});
     Set_All_Object_Rect(m);
     for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
@@ -263,8 +266,8 @@ inline Draw_Context Engine_Context() {
     c.Map_View.Map_Extent = c.Map_View.View_Rect;
     c.Map_View.Device_Rect = {0, 0, kW, kH};
     c.Draw_MinLineWidth = 1;
-    c.Mark_Shape_Table = {1, 0, 0, 0, 100, 100, 1,   // circle
-                          1, 1, 1, 4, 0, -15, 100, -15, 100, 15, 0, 15};  // bar
+    c.Mark_Shape_Table = {1, 0, 0, 0, 100, 100, 1,                          // circle
+                          1, 1, 1, 4, 0,   -15, 100, -15, 100, 15, 0, 15};  // bar
     c.Mark_Shape_Index = {0, 7};
     return c;
 }
@@ -300,8 +303,7 @@ struct Engine_Data {
 };
 
 // Draws onto a white image through a pass made for the call.
-template <class F>
-QImage Render(Engine_Data& d, F&& draw, std::vector<Draw_Message>* messages = nullptr) {
+template <class F> QImage Render(Engine_Data& d, F&& draw, std::vector<Draw_Message>* messages = nullptr) {
     QImage img = White_Image(kW, kH);
     QPainter p(&img);
     Draw_Canvas dc(p, d.ctx);

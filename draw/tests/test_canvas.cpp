@@ -20,8 +20,7 @@ QRect Painted_Box(const QImage& img, QRgb c) {
     return r;
 }
 
-template <typename F>
-QImage Draw(int w, int h, F&& f) {
+template <typename F> QImage Draw(int w, int h, F&& f) {
     const Draw_Context ctx;
     QImage img = White_Image(w, h);
     QPainter p(&img);

@@ -107,8 +107,8 @@ TEST(DrawMap, ScreenPdfAndSvgAgree) {
         EXPECT_EQ(m.ctx.Metafile_Flag, 0);
     }
     Run_Command("pdftoppm -r 96 -png -singlefile " + path("page.pdf") + " " + path("page"));
-    Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " + path("svg.png") +
-        " " + path("map.svg"));
+    Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " +
+                path("svg.png") + " " + path("map.svg"));
     const std::string size = std::to_string(kW) + "x" + std::to_string(kH);
     ASSERT_EQ(Run_Command("identify -format '%wx%h' " + path("page.png")), size);
     ASSERT_EQ(Run_Command("identify -format '%wx%h' " + path("svg.png")), size);
@@ -127,9 +127,9 @@ TEST(DrawMap, ScreenPdfAndSvgAgree) {
 TEST(DrawMap, PassesRunInTheirOrderThroughTheAccessoryInterface) {
     Driver_Data d;
     d.em.map.Current_Map_Info.Coordinate.System = 0;
-    d.style.Keiisen = {-1, 0, 1, 1, Line_Pattern{}};   // graticule behind the data
+    d.style.Keiisen = {-1, 0, 1, 1, Line_Pattern{}};  // graticule behind the data
     d.style.Back_Image.Show = -1;
-    d.style.Back_Image.Timing = 1;                    // background after the data
+    d.style.Back_Image.Timing = 1;  // background after the data
     d.style.Legend_Style.LineKind_Legend.Visible = -1;
     d.figures.Fig_Index = {{Fig_Kind_Image, 0, 0, 0, 0}, {Fig_Kind_Text, 0, 0, 0, 0}, {Fig_Kind_Text, 0, 3, 0, 0}};
     d.figures.Fig_Image.resize(1);
@@ -141,8 +141,8 @@ TEST(DrawMap, PassesRunInTheirOrderThroughTheAccessoryInterface) {
     QImage img = White_Image(kW, kH);
     ASSERT_TRUE(d.Draw(img, rec).Drawn);
     // Figure 2 belongs to layer 3, not the one shown.
-    const std::vector<std::string> want = {"経緯線", "図形0", "背景", "図形1", "縮尺", "方位", "タイトル",
-                                           "凡例0", "凡例1", "出典", "ヘッダ:見出し"};
+    const std::vector<std::string> want = {"経緯線",   "図形0", "背景",  "図形1", "縮尺",         "方位",
+                                           "タイトル", "凡例0", "凡例1", "出典",  "ヘッダ:見出し"};
     EXPECT_EQ(rec.calls, want);
     EXPECT_EQ(d.figures.Fig_Index[0].Drawn, -1);  // marked as drawn under the data
     EXPECT_EQ(d.record.Caption, "区分");
@@ -158,7 +158,8 @@ TEST(DrawMap, PassesRunInTheirOrderThroughTheAccessoryInterface) {
     d.style.Back_Image.Timing = 0;
     rec.calls.clear();
     ASSERT_TRUE(d.Draw(img, rec, true).Drawn);
-    const std::vector<std::string> blank = {"背景", "図形0", "経緯線", "図形1", "縮尺", "方位", "出典", "ヘッダ:見出し"};
+    const std::vector<std::string> blank = {"背景", "図形0", "経緯線", "図形1",
+                                            "縮尺", "方位",  "出典",   "ヘッダ:見出し"};
     EXPECT_EQ(rec.calls, blank);
     EXPECT_EQ(d.record.Caption, "白地図");
     ASSERT_EQ(d.record.Legend_Settings.size(), 1u);  // the line-kind legend only

@@ -45,7 +45,7 @@ TEST_F(TileFills, HorizontalLinesFallOnDeviceMultiplesOfTheSpacing) {
     const auto b = Make_Hatch_Lines(0, 50, 21, 90, 60, 10);
     for (const auto* v : {&a, &b})
         for (const Hatch_Segment& h : *v) EXPECT_EQ(std::fmod(h.Y1, 10.0f), 0) << h.Y1;
-    EXPECT_FLOAT_EQ(a.front().Y1, 0);   // one spacing above the row at or before the top
+    EXPECT_FLOAT_EQ(a.front().Y1, 0);  // one spacing above the row at or before the top
     EXPECT_FLOAT_EQ(a.back().Y1, 40);
     const auto v = Make_Hatch_Lines(1, 13, 0, 47, 10, 10);
     EXPECT_FLOAT_EQ(v.front().X1, 0);
@@ -198,8 +198,8 @@ TEST_F(TileFills, CrossHatchDrawsVerticalLinesFirst) {
     t.Line.Parallel.Fill_On = true;
     t.Line.Parallel.Fill_Color = 0x00ff00;
     const QImage img = Fill(t, {{0, 0}, {60, 0}, {60, 60}, {0, 60}});
-    EXPECT_EQ(img.pixel(27, 20), kRedRgb);  // a side of the vertical line at x = 30
-    EXPECT_EQ(img.pixel(20, 27), kRedRgb);  // a side of the horizontal line at y = 30
+    EXPECT_EQ(img.pixel(27, 20), kRedRgb);          // a side of the vertical line at x = 30
+    EXPECT_EQ(img.pixel(20, 27), kRedRgb);          // a side of the horizontal line at y = 30
     EXPECT_EQ(img.pixel(27, 30), qRgb(0, 255, 0));  // vertical side under the horizontal band
     EXPECT_EQ(img.pixel(30, 27), kRedRgb);          // horizontal side over the vertical band
 }

@@ -45,7 +45,8 @@ std::string Mesh_GeoJSON() {
 }  // namespace
 
 TEST(FillOracle, PaintFillAgreesWithGdalRasterize) {
-    ASSERT_FALSE(Run_Command("command -v gdal_rasterize").empty()) << "gdal_rasterize is missing (gdal-bin: scripts/deps.sh)";
+    ASSERT_FALSE(Run_Command("command -v gdal_rasterize").empty())
+        << "gdal_rasterize is missing (gdal-bin: scripts/deps.sh)";
     const fs::path dir = fs::path(Temp_Dir()) / ("zv_fill_oracle_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string json = (dir / "mesh.geojson").string(), tif = (dir / "mesh.tif").string(),
@@ -60,7 +61,7 @@ TEST(FillOracle, PaintFillAgreesWithGdalRasterize) {
     ASSERT_EQ(oracle.size(), QSize(kW, kH));
 
     Engine_Data d;
-    d.ad.Layers[0].Date = Make_Date(1990, 1, 1);  // every cell closes
+    d.ad.Layers[0].Date = Make_Date(1990, 1, 1);           // every cell closes
     d.em.map.LineKind_Data[0].Pattern[0].Main.Style = -1;  // the fill alone
     const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "b", "c", "a", "c", "a", "b"}, 0);
     const QImage ours = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); });

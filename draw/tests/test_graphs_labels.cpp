@@ -75,7 +75,7 @@ TEST(ShareGraph, SizeByTotalGivesHalfTheRadiusForAQuarter) {
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_pie_by_total");
     EXPECT_FALSE(Is_White(img, 50, 450 + 9));
-    EXPECT_TRUE(Is_White(img, 50, 450 + 12));   // radius 10
+    EXPECT_TRUE(Is_White(img, 50, 450 + 12));  // radius 10
     EXPECT_FALSE(Is_White(img, 150, 450 + 19));
     EXPECT_TRUE(Is_White(img, 150, 450 + 22));  // radius 20
 }
@@ -179,7 +179,8 @@ TEST(ValueGraph, SettingsThatCannotBeDrawnAreTold) {
         g.Axis_Max = c.hi;
         g.Value_Ratio = c.ratio;
         std::vector<Draw_Message> ms;
-        const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); }, &ms);
+        const QImage img = Render(
+            d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); }, &ms);
         ASSERT_EQ(ms.size(), 1u) << c.name;
         EXPECT_EQ(ms[0].Caption, c.text);
         EXPECT_EQ(Count_Colour(img, qRgb(255, 255, 255)), kW * kH) << c.name;
@@ -188,7 +189,8 @@ TEST(ValueGraph, SettingsThatCannotBeDrawnAreTold) {
     Graph_Data d;
     d.Add_Graph(1).Axis_Interval = 0;
     std::vector<Draw_Message> ms;
-    const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); }, &ms);
+    const QImage img = Render(
+        d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); }, &ms);
     EXPECT_TRUE(ms.empty());
     EXPECT_TRUE(Is(img, 20, 440, 0));
     EXPECT_TRUE(Is_White(img, 22, 450));
@@ -324,7 +326,8 @@ TEST(LabelSet, DataTextsByKindUnitAndMissingValues) {
         d.Set().Item_Name_Flag = c.item_names;
         d.Set().Unit_Flag = c.units;
         d.style.Missing_Legend.Show = c.show_missing;
-        Render(d, [&](Map_Draw_Pass& p) { EXPECT_EQ(Label_Data_Text(p, d.Set(), c.item, c.row, 2), c.want) << c.name; });
+        Render(d,
+               [&](Map_Draw_Pass& p) { EXPECT_EQ(Label_Data_Text(p, d.Set(), c.item, c.row, 2), c.want) << c.name; });
     }
     // A missing line still takes its height: row 2 with one item missing
     // and the other there gets a block of two lines.

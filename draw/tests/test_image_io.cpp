@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QPainter>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "draw/image_io.h"
 #include "draw/pictures.h"
@@ -53,9 +53,7 @@ TEST_F(ImageFiles, PngAndJpegRoundTripCheckedByImageMagick) {
 }
 
 TEST_F(ImageFiles, FailuresSayWhyAndLeaveTheTargetAlone) {
-    {
-        std::ofstream(Path("text.png")) << "not an image";
-    }
+    { std::ofstream(Path("text.png")) << "not an image"; }
     QImage keep = Gradient(7, 7);
     int32_t w = -1, h = -1;
     // The message names the file; the bracket holds the image library's reason.
@@ -167,8 +165,7 @@ TEST_F(PictureMarks, MissingPicturesAreReportedOnce) {
     {
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
-        for (int32_t index : {-1, 0, 5, 2, 5, 1})
-            Draw_Gazo_Mark(index, 50, 50, 10, 0, 0, 0, Blank_Line_Pattern, dc, 2);
+        for (int32_t index : {-1, 0, 5, 2, 5, 1}) Draw_Gazo_Mark(index, 50, 50, 10, 0, 0, 0, Blank_Line_Pattern, dc, 2);
         messages = dc.Messages();
     }
     EXPECT_EQ(messages, (std::vector<std::string>{"画像5が画像の一覧にないため描けませんでした。",
@@ -180,7 +177,7 @@ TEST_F(PictureMarks, SizeIsHalfTheLongerSide) {
     // Scaling is smooth, so the rows blend: count what is not background.
     EXPECT_EQ(10000 - Count_Colour(Draw(0, 15, 0), qRgb(255, 255, 255)), 30 * 15);
     EXPECT_EQ(Count_Colour(Draw(1, 15, 0), qRgb(0, 0, 255)), 15 * 30);
-    EXPECT_EQ(Count_Colour(Draw(5, 15, 0), qRgb(255, 255, 255)), 10000);   // no such picture
+    EXPECT_EQ(Count_Colour(Draw(5, 15, 0), qRgb(255, 255, 255)), 10000);  // no such picture
     EXPECT_EQ(Count_Colour(Draw(-1, 15, 0), qRgb(255, 255, 255)), 10000);
 }
 

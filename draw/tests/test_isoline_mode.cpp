@@ -99,10 +99,13 @@ struct Isoline_Data : Engine_Data {
     }
     // Draws the item straight through the mode drawer on a white canvas.
     QImage Draw_Item(int32_t item, int32_t layer = -1, std::vector<Draw_Message>* messages = nullptr) {
-        return Render(*this, [&](Map_Draw_Pass& pass) {
-            pass.Isoline = &grid;
-            Draw_Isoline_Mode(pass, item, layer < 0 ? points : layer);
-        }, messages);
+        return Render(
+            *this,
+            [&](Map_Draw_Pass& pass) {
+                pass.Isoline = &grid;
+                Draw_Isoline_Mode(pass, item, layer < 0 ? points : layer);
+            },
+            messages);
     }
     Map_Draw_Result Draw_Map_To(QImage& img, Map_Draw_Target target = {}) {
         Map_Draw_Data d{ad, em.map, style};
@@ -110,8 +113,8 @@ struct Isoline_Data : Engine_Data {
         if (!target.Device) target = Map_Draw_Target{Map_Target::Screen, &img, kW, kH};
         return Draw_Map(ctx, target, d, record, none);
     }
-    static constexpr int32_t Band_Colours[4] = {RGB_Color(200, 40, 40), RGB_Color(230, 170, 40),
-                                                RGB_Color(60, 170, 80), RGB_Color(60, 90, 200)};
+    static constexpr int32_t Band_Colours[4] = {RGB_Color(200, 40, 40), RGB_Color(230, 170, 40), RGB_Color(60, 170, 80),
+                                                RGB_Color(60, 90, 200)};
 };
 
 // The x of every pixel of the colour on row y, in runs: the middle of each run.
@@ -183,41 +186,47 @@ const std::vector<Level_Case> Level_Cases = {
          Regular_Lines(c, 0, 10, 100);
          Emphasis_Lines(c, 0, 20, 50);
      },
-     {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, "erererrrrr"},
+     {0, 10, 20, 30, 40, 50, 60, 70, 80, 90},
+     "erererrrrr"},
     {"EmphasisStopsAtItsOwnUpperLimit",
      [](Contour_Setting& c) {
          Regular_Lines(c, 0, 10, 100);
          Emphasis_Lines(c, 10, 20, 35);
      },
-     {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, "rererrrrrr"},
+     {0, 10, 20, 30, 40, 50, 60, 70, 80, 90},
+     "rererrrrrr"},
     {"ExtraValueOnALevel",
      [](Contour_Setting& c) {
          Regular_Lines(c, 0, 10, 100);
          Emphasis_Lines(c, 0, 20, 50);
          c.Lines.Strong_Value = 20.0;
      },
-     {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, "erxrerrrrr"},
-    {"ExtraValueAsText", [](Contour_Setting& c) {
+     {0, 10, 20, 30, 40, 50, 60, 70, 80, 90},
+     "erxrerrrrr"},
+    {"ExtraValueAsText",
+     [](Contour_Setting& c) {
          Regular_Lines(c, 0, 10, 30);
          c.Lines.Strong_Value = std::string("10");
      },
-     {0, 10, 20}, "rxr"},
+     {0, 10, 20},
+     "rxr"},
     {"ExtraValueOnNoLevelChangesNothing",
      [](Contour_Setting& c) {
          Regular_Lines(c, 0, 10, 30);
          c.Lines.Strong_Value = 15.0;
      },
-     {0, 10, 20}, "rrr"},
-    // In doubles 0.7 + 3 x 0.1 is 0.9999999999999999, below 1.
-    {"DecimalStepsMeetTheirLimit", [](Contour_Setting& c) { Regular_Lines(c, 0.7, 0.1, 1.0); }, {0.7, 0.8, 0.9},
+     {0, 10, 20},
      "rrr"},
+    // In doubles 0.7 + 3 x 0.1 is 0.9999999999999999, below 1.
+    {"DecimalStepsMeetTheirLimit", [](Contour_Setting& c) { Regular_Lines(c, 0.7, 0.1, 1.0); }, {0.7, 0.8, 0.9}, "rrr"},
     // In doubles 3 x 0.1 is not 0.3.
     {"DecimalEmphasisMatches",
      [](Contour_Setting& c) {
          Regular_Lines(c, 0, 0.1, 0.65);
          Emphasis_Lines(c, 0.3, 0.3, 1);
      },
-     {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, "rrrerre"},
+     {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6},
+     "rrrerre"},
     {"LowerLimitAlwaysDrawn", [](Contour_Setting& c) { Regular_Lines(c, 40, 10, 30); }, {40}, "r"},
     {"NegativeLevels", [](Contour_Setting& c) { Regular_Lines(c, -1.5, 0.5, 0.1); }, {-1.5, -1, -0.5, 0}, "rrrr"},
     {"IntervalNotPositive", [](Contour_Setting& c) { Regular_Lines(c, 0, 0, 30); }, {}, ""},
@@ -229,7 +238,8 @@ const std::vector<Level_Case> Level_Cases = {
          c.Single_Value[5] = 12.5;
          c.Single_Line[5] = Slot_B;
      },
-     {30, 12.5}, "ab"},
+     {30, 12.5},
+     "ab"},
 };
 
 class IsolineLevels : public ::testing::TestWithParam<Level_Case> {};
@@ -416,8 +426,10 @@ TEST(DrawnIsolines, EachDrawingStartsTheListAnewAndAnOverlayGathersItsItems) {
         points += size_t(l.Point_Count);
         const bool across = l.Item == d.north;
         EXPECT_EQ(l.Item, k < 5 ? d.east : d.north) << k;
-        if (across) EXPECT_LT(l.Rect.Y2 - l.Rect.Y1, 20) << k;
-        else EXPECT_LT(l.Rect.X2 - l.Rect.X1, 20) << k;
+        if (across)
+            EXPECT_LT(l.Rect.Y2 - l.Rect.Y1, 20) << k;
+        else
+            EXPECT_LT(l.Rect.X2 - l.Rect.X1, 20) << k;
     }
     EXPECT_EQ(points, d.record.Drawn_Isoline_Points.size());
 }
@@ -463,8 +475,8 @@ TEST(IsolineBands, PaintedBandsTakeTheirClassesUnderTheLines) {
         for (int b = 0; b < 4; ++b)
             for (int y = 4; y < kH - 4; y += 7)
                 for (int x = bands[b][0]; x < bands[b][1]; x += 3)
-                    ASSERT_TRUE(Is_Colour(img, x, y, c[3 - b])) << "spline " << spline << " band " << b << " at " << x
-                                                                << ", " << y;
+                    ASSERT_TRUE(Is_Colour(img, x, y, c[3 - b]))
+                        << "spline " << spline << " band " << b << " at " << x << ", " << y;
         // The lines lie over the bands.
         for (int y : {60, 275, 490}) EXPECT_EQ(Runs_On_Row(img, y, kBlack).size(), 3u) << y;
     }
@@ -644,7 +656,8 @@ TEST(IsolineTargets, ScreenPdfAndSvgAgree) {
              s.Lines.Emphasis_Line = Pen(kBlue, 3);
              s.Spline = true;
          }},
-        {"values", [](Isoline_Data& d) {
+        {"values",
+         [](Isoline_Data& d) {
              Contour_Setting& s = d.Setting(d.north);
              s.Kind = 1;
              s.Single_Value[0] = 120.0;
@@ -661,8 +674,9 @@ TEST(IsolineTargets, ScreenPdfAndSvgAgree) {
         for (Isoline_Data* d : {&screen_data, &pdf_data, &svg_data}) c.set(*d);
         pdf_data.ctx.Map_View.Print_Zoom = 10;
         Expect_Targets_Agree(c.name, dir, "isoline_display_", [&](const Map_Draw_Target& t) {
-            Isoline_Data& d = t.Kind == Map_Target::Screen ? screen_data
-                              : t.Kind == Map_Target::Printer ? pdf_data : svg_data;
+            Isoline_Data& d = t.Kind == Map_Target::Screen    ? screen_data
+                              : t.Kind == Map_Target::Printer ? pdf_data
+                                                              : svg_data;
             QImage unused;
             return d.Draw_Map_To(unused, t);
         });

@@ -15,8 +15,10 @@ std::string Describe(const std::vector<Legend_Setting>& list) {
     std::string s;
     for (const Legend_Setting& e : list) {
         if (!s.empty()) s += " | ";
-        if (e.LineKind_Flag) s += "L";
-        else if (e.Dummy_Flag) s += "D";
+        if (e.LineKind_Flag)
+            s += "L";
+        else if (e.Dummy_Flag)
+            s += "D";
         else
             s += std::to_string(e.Kind) + "," + std::to_string(e.Layer) + "," + std::to_string(e.Item) + "," +
                  std::to_string(e.Mode) + "," + e.Title;

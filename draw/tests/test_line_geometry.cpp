@@ -80,7 +80,7 @@ TEST_F(LineGeometry, BoundaryOnAVertexGivesNoEmptyDash) {
 
 TEST_F(LineGeometry, DegenerateCyclesDrawNothing) {
     const Device_Point line[] = {{0, 0}, {100, 0}};
-    EXPECT_TRUE(Make_Broken_Segments(ctx, line, 2, Line_Stroke{}, 0).empty());                        // no used part
+    EXPECT_TRUE(Make_Broken_Segments(ctx, line, 2, Line_Stroke{}, 0).empty());                          // no used part
     EXPECT_TRUE(Make_Broken_Segments(ctx, line, 2, Broken({{0, true, 0}, {1, false, 0}}), 0).empty());  // lengths 0
     EXPECT_TRUE(Make_Broken_Segments(ctx, line, 1, Broken({{0, true, 3}}), 0).empty());
 }

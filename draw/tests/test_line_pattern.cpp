@@ -76,7 +76,10 @@ TEST_F(LinePatterns, ParallelFillWithoutMainLineDrawsOnlyTheBand) {
 
 TEST_F(LinePatterns, ThinnestLineOption) {
     Reset_View(ctx, 40, 100);  // 1 percent = 40 pixels
-    struct Case { int16_t option; int32_t px; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    struct Case {
+        int16_t option;
+        int32_t px;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
     for (const Case& c : cases) {
         ctx.Draw_MinLineWidth = c.option;
         EXPECT_EQ(Line_Width_to_Pixel(ctx, 0, 0), c.px) << c.option;

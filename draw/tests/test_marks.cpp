@@ -5,8 +5,8 @@
 
 #include "draw/line_pattern.h"
 #include "draw/marks.h"
-#include "draw/tile_pattern.h"
 #include "draw/primitives.h"
+#include "draw/tile_pattern.h"
 #include "test_support.h"
 
 namespace {
@@ -21,10 +21,8 @@ protected:
         Build_Test_Defaults();
         // Shape 0: a filled circle; shape 1: a triangle pointing up; shape 2:
         // a polygon whose part is an ellipse; shape 3: a polyline.
-        ctx.Mark_Shape_Table = {1, 0, 0, 0, 100, 100, 1,
-                            1, 1, 1, 3, 0, -100, 87, 50, -87, 50,
-                            1, 1, 1, -1, 0, 0, 100, 50,
-                            1, 2, 2, -100, 0, 100, 0};
+        ctx.Mark_Shape_Table = {1,  0, 0, 0, 100, 100, 1, 1,   1,  1, 3, 0, -100, 87, 50,  -87,
+                                50, 1, 1, 1, -1,  0,   0, 100, 50, 1, 2, 2, -100, 0,  100, 0};
         ctx.Mark_Shape_Index = {0, 7, 17, 25};
     }
     Mark_Info Shape(int shape, int angle = 0) {
@@ -63,10 +61,10 @@ TEST_F(MarkDrawing, CircleShapeIsOneDeviceCircle) {
 
 TEST_F(MarkDrawing, TriangleTurnsCounterClockwiseWithTheFontAngle) {
     const QRect up = Ink(Draw(Shape(1), 20), qRgb(255, 0, 0));
-    EXPECT_LT(up.top(), 32);                  // tip at the top
+    EXPECT_LT(up.top(), 32);  // tip at the top
     EXPECT_NEAR(up.center().x(), 50, 2);
     const QRect left = Ink(Draw(Shape(1, 90), 20), qRgb(255, 0, 0));
-    EXPECT_LT(left.left(), 32);               // tip now at the left
+    EXPECT_LT(left.left(), 32);  // tip now at the left
     EXPECT_NEAR(left.center().y(), 50, 2);
     EXPECT_GT(left.right(), 55);
 }
@@ -115,14 +113,14 @@ TEST_F(MarkDrawing, ZeroSizesDrawNothingAndReturn) {
     std::vector<Device_Point> pts;
     int32_t n = -1;
     {
-    QPainter p(&img);
-    Draw_Canvas dc(p, ctx);
-    EXPECT_FALSE(Get_Ellipse_Points(ctx, 10, 10, 0, 0, 0, true, n, pts, 0));
-    EXPECT_EQ(n, 0);
-    EXPECT_FALSE(Draw_Mark_Circle(10, 10, 0, 5, 0, Default_Line_Pattern, Default_Tile_Pattern, true, dc, 0));
-    Draw_Mark(20, 20, 0, Shape(2), dc, 0);
-    Draw_Fan(20, 20, 0, 0, 1, Default_Line_Pattern, Default_Tile_Pattern, dc, 0);
-    EXPECT_TRUE(Get_Fan_Points(20, 20, 0, 0, 1).empty());
+        QPainter p(&img);
+        Draw_Canvas dc(p, ctx);
+        EXPECT_FALSE(Get_Ellipse_Points(ctx, 10, 10, 0, 0, 0, true, n, pts, 0));
+        EXPECT_EQ(n, 0);
+        EXPECT_FALSE(Draw_Mark_Circle(10, 10, 0, 5, 0, Default_Line_Pattern, Default_Tile_Pattern, true, dc, 0));
+        Draw_Mark(20, 20, 0, Shape(2), dc, 0);
+        Draw_Fan(20, 20, 0, 0, 1, Default_Line_Pattern, Default_Tile_Pattern, dc, 0);
+        EXPECT_TRUE(Get_Fan_Points(20, 20, 0, 0, 1).empty());
     }
     EXPECT_EQ(Count_Colour(img, qRgb(255, 255, 255)), 2500);
     // A huge radius is sampled coarsely instead of exhausting memory.

@@ -52,7 +52,8 @@ TEST(PaintMode, CellsTakeTheirClassColourAndTheHoleStaysOpen) {
     Engine_Data d;
     const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
     std::vector<Draw_Message> ms;
-    const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
+    const QImage img = Render(
+        d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
     Keep_Image(img, "paint_mesh");
     // Cell 9 loses its right edge after 1999: at the layer's date (2010) it
     // does not close and is reported instead of filled.
@@ -76,10 +77,13 @@ TEST(PaintMode, LinesAndObjectsAreTakenAtTheLayersDate) {
         const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "b"), 0);
         std::vector<Draw_Message> ms;
         Map_Draw_Record rec;
-        const QImage img = Render(d, [&](Map_Draw_Pass& p) {
-            Draw_Paint_Mode(p, item, 0);
-            EXPECT_EQ(p.Line_Drawn_Flag[d.em.right_edge_22], year == 1990 ? 1 : 0);
-        }, &ms);
+        const QImage img = Render(
+            d,
+            [&](Map_Draw_Pass& p) {
+                Draw_Paint_Mode(p, item, 0);
+                EXPECT_EQ(p.Line_Drawn_Flag[d.em.right_edge_22], year == 1990 ? 1 : 0);
+            },
+            &ms);
         EXPECT_EQ(Is_Colour(img, 250, 250, Class_Colours[0]), year == 1990) << year;
         EXPECT_EQ(Find(ms, kNotArea) != nullptr, year == 2010) << year;
     }
@@ -113,7 +117,9 @@ TEST(Boundaries, ASharedBoundaryIsDrawnOnce) {
     // Only the crossings of lines, where two lines meet, may add up.
     EXPECT_LT(doubled, 60);
     EXPECT_EQ(qRed(img.pixel(Round_Long(Line_Middle(d.em.map, Vertical_Edge(d.em, 1, 0)).X),
-                             Round_Long(Line_Middle(d.em.map, Vertical_Edge(d.em, 1, 0)).Y))) % 60, 0);
+                             Round_Long(Line_Middle(d.em.map, Vertical_Edge(d.em, 1, 0)).Y))) %
+                  60,
+              0);
 }
 
 TEST(HatchMode, HatchRunsOnAcrossNeighboursOfOneClass) {
@@ -295,8 +301,13 @@ TEST(SymbolCountMode, MarkPlaces) {
     };
     const std::vector<Case> cases = {
         {"7 by 2 in a block", 3, 0, true, 1.0, {{-10, -10}, {10, -10}, {-10, 10}}, {7, 7}},
-        {"9 by 1 in a block", 9, 0, false, 1.0,
-         {{-20, -20}, {0, -20}, {20, -20}, {-20, 0}, {0, 0}, {20, 0}, {-20, 20}, {0, 20}, {20, 20}}, {}},
+        {"9 by 1 in a block",
+         9,
+         0,
+         false,
+         1.0,
+         {{-20, -20}, {0, -20}, {20, -20}, {-20, 0}, {0, 0}, {20, 0}, {-20, 20}, {0, 20}, {20, 20}},
+         {}},
         {"0.5 by 1", 0, 0, true, 1.0, {}, {0, 0}},
         {"a column of 3", 3, 1, false, 1.0, {{0, 0}, {0, -20}, {0, -40}}, {}},
         {"a row of 2", 2, 2, true, 1.0, {{-20, 0}, {0, 0}}, {10 + 7, 0}},
@@ -333,13 +344,14 @@ TEST(SymbolCountMode, SevenByTwoDrawsThreeMarksAndAHalf) {
     s.Mark.Frame.Main.Style = -1;
     s.Inner_Data.Flag = false;
     std::vector<Draw_Message> ms;
-    const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Symbol_Count_Mode(p, item, 2); }, &ms);
+    const QImage img = Render(
+        d, [&](Map_Draw_Pass& p) { Draw_Symbol_Count_Mode(p, item, 2); }, &ms);
     Keep_Image(img, "symbol_count");
     const int32_t red = RGB_Color(200, 0, 0);
     EXPECT_TRUE(Is_Colour(img, 40, 490, red));
     EXPECT_TRUE(Is_Colour(img, 60, 490, red));
     EXPECT_TRUE(Is_Colour(img, 40, 510, red));
-    EXPECT_TRUE(Is_Colour(img, 57, 507, red));   // the remainder, radius 7 at (57, 507)
+    EXPECT_TRUE(Is_Colour(img, 57, 507, red));  // the remainder, radius 7 at (57, 507)
     EXPECT_TRUE(Is_White(img, 63, 513));
     EXPECT_TRUE(Is_Colour(img, 150, 500, red));  // 0.5 unit of 2: a quarter mark at the place
     EXPECT_TRUE(Is_White(img, 156, 500));
@@ -356,8 +368,8 @@ TEST(SymbolRotationMode, AngleFollowsTheValue) {
         double dx, dy;  // where the bar points on screen
     };
     const double s = std::sqrt(0.5);
-    const std::vector<Case> cases = {{360, "90", 0, 0, -1}, {360, "90", 1, 0, 1},   {100, "12.5", 0, s, -s},
-                                     {8, "1", 0, s, -s},    {8, "9", 0, s, -s},     {360, "-90", 0, 0, 1},
+    const std::vector<Case> cases = {{360, "90", 0, 0, -1}, {360, "90", 1, 0, 1}, {100, "12.5", 0, s, -s},
+                                     {8, "1", 0, s, -s},    {8, "9", 0, s, -s},   {360, "-90", 0, 0, 1},
                                      {360, "0", 0, 1, 0}};
     for (const Case& c : cases) {
         Engine_Data d;
@@ -422,9 +434,9 @@ TEST(ModeFrame, DummyAreasClipTheDataAndDummyPointsNeedTheirDate) {
         outer_drawn = p.Line_Drawn_Flag[Horizontal_Edge(d.em, 0, 0)];
     });
     Keep_Image(img, "clipped_roads");
-    EXPECT_TRUE(Is_White(img, 75, 350));  // outside the dummy area
+    EXPECT_TRUE(Is_White(img, 75, 350));                      // outside the dummy area
     EXPECT_TRUE(d.record.Drawn_Object_Flags[d.em.roads[0]]);  // still counted as drawn
-    EXPECT_FALSE(edge_drawn);             // the aggregated object's outline has no inner edge
+    EXPECT_FALSE(edge_drawn);                                 // the aggregated object's outline has no inner edge
     EXPECT_TRUE(outer_drawn);
 
     // Dummy point objects of the mesh layer (date 2010): station 3 exists from 2020 only.
@@ -466,10 +478,10 @@ TEST(ClassBoundaries, OnlyLinesBetweenTwoClasses) {
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); });
     Keep_Image(img, "class_boundaries");
     const int32_t mag = RGB_Color(255, 0, 255);
-    EXPECT_FALSE(Near_Colour(img, Line_Middle(d.em.map, Vertical_Edge(d.em, 1, 0)), mag));  // a | a
-    EXPECT_TRUE(Near_Colour(img, Line_Middle(d.em.map, Vertical_Edge(d.em, 2, 0)), mag));   // a | b
-    EXPECT_TRUE(Near_Colour(img, Line_Middle(d.em.map, Horizontal_Edge(d.em, 0, 2)), mag)); // a | c
-    EXPECT_FALSE(Near_Colour(img, Line_Middle(d.em.map, Horizontal_Edge(d.em, 0, 0)), mag)); // the outer edge
+    EXPECT_FALSE(Near_Colour(img, Line_Middle(d.em.map, Vertical_Edge(d.em, 1, 0)), mag));    // a | a
+    EXPECT_TRUE(Near_Colour(img, Line_Middle(d.em.map, Vertical_Edge(d.em, 2, 0)), mag));     // a | b
+    EXPECT_TRUE(Near_Colour(img, Line_Middle(d.em.map, Horizontal_Edge(d.em, 0, 2)), mag));   // a | c
+    EXPECT_FALSE(Near_Colour(img, Line_Middle(d.em.map, Horizontal_Edge(d.em, 0, 0)), mag));  // the outer edge
 }
 
 TEST(LinePoints, ReverseIsServedFromTheCache) {
@@ -498,7 +510,8 @@ TEST(LinePoints, SmallIslandsVanishWithLoopThinning) {
         d.ad.Layers[0].Date = Make_Date(1990, 1, 1);
         const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), 0);
         std::vector<Draw_Message> ms;
-        const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
+        const QImage img = Render(
+            d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
         EXPECT_EQ(Is_Colour(img, 150, 150, Class_Colours[0]), on == -1);  // the hole is gone, and filled
         EXPECT_EQ(Near_Colour(img, {130, 150}, 0), on == 0);              // nor drawn as a line
         EXPECT_TRUE(ms.empty());
@@ -517,7 +530,8 @@ TEST(DrawFaults, ValuesThatAreNotNumbersOrOutsideEveryClass) {
         it.Settings.Count_Settings.Value = 1;
         it.Settings.Turn_Settings.Turn_Value = 8;
         std::vector<Draw_Message> ms;
-        Render(d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, 2, mode); }, &ms);
+        Render(
+            d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, 2, mode); }, &ms);
         ASSERT_NE(Find(ms, kNotNumber), nullptr) << "mode " << mode;
         EXPECT_EQ(Find(ms, kNotNumber)->Text, "駅2\r\n") << "mode " << mode;
         EXPECT_FALSE(d.record.Drawn_Object_Flags[d.em.stations[1]]) << "mode " << mode;
@@ -530,7 +544,8 @@ TEST(DrawFaults, ValuesThatAreNotNumbersOrOutsideEveryClass) {
         ASSERT_EQ(it.Storage_Type, Storage_Byte);
         d.ad.Byte_Cells[it.First_Cell + 2] = 7;  // a class the item does not have
         std::vector<Draw_Message> ms;
-        Render(d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, 2, mode); }, &ms);
+        Render(
+            d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, 2, mode); }, &ms);
         ASSERT_NE(Find(ms, kNoClass), nullptr) << "mode " << mode;
         EXPECT_EQ(Find(ms, kNoClass)->Text, "駅3\r\n");
     }
@@ -557,7 +572,8 @@ TEST(DrawFaults, SymbolScalesOfZeroLeaveTheItemOut) {
         it.Settings.Count_Settings.Value = 0;
         it.Settings.Turn_Settings.Turn_Value = 0;
         std::vector<Draw_Message> ms;
-        const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, c.layer, c.mode); }, &ms);
+        const QImage img = Render(
+            d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, c.layer, c.mode); }, &ms);
         ASSERT_NE(Find(ms, c.message), nullptr) << c.message << " layer " << c.layer;
         EXPECT_EQ(Count_Colour(img, qRgb(255, 255, 255)), kW * kH) << c.message;
     }
@@ -575,10 +591,13 @@ TEST(DrawFaults, EmptyLayersAndObjectsWithoutLines) {
     const int32_t layer = Add_Engine_Layer(d.ad, d.em.map, "面", Layer_Area, {bare, d.em.cells[0]});
     const int32_t item = Add_Class_Item(d.ad, d.em.map, layer, "区分", {"a", "b"}, 0);
     std::vector<Draw_Message> ms;
-    Render(d, [&](Map_Draw_Pass& p) {
-        for (const int32_t mode : {0, 1, 2, 4, 5, 6, 7}) Draw_Single_Item(p, 0, empty, mode);
-        for (const int32_t mode : {0, 1, 2, 4, 5, 7}) Draw_Single_Item(p, item, layer, mode);
-    }, &ms);
+    Render(
+        d,
+        [&](Map_Draw_Pass& p) {
+            for (const int32_t mode : {0, 1, 2, 4, 5, 6, 7}) Draw_Single_Item(p, 0, empty, mode);
+            for (const int32_t mode : {0, 1, 2, 4, 5, 7}) Draw_Single_Item(p, item, layer, mode);
+        },
+        &ms);
     ASSERT_NE(Find(ms, kNotArea), nullptr);
     EXPECT_EQ(Find(ms, kNotArea)->Text, "線のない面\r\n");
 }

@@ -12,9 +12,9 @@
 #include "draw/overlay_draw.h"
 #include "draw/series_step.h"
 #include "engine_fixture.h"
-#include "target_compare.h"
 #include "mapdata/dates.h"
 #include "styles/style_presets.h"
+#include "target_compare.h"
 
 using namespace engine_test;
 
@@ -111,7 +111,8 @@ struct Display_Data : Engine_Data {
         style.Trip_Style.Frame_Line = Default_Line_Pattern;
         style.Trip_Style.Time_Legend_Font = Default_Font_Info;
         style.Trip_Style.Time_Legend_Font.Size = 8;
-        for (Mark_Info* m : {&style.Trip_Style.Start_Mark, &style.Trip_Style.End_Mark, &style.Trip_Style.Ground_Point_Mark}) {
+        for (Mark_Info* m :
+             {&style.Trip_Style.Start_Mark, &style.Trip_Style.End_Mark, &style.Trip_Style.Ground_Point_Mark}) {
             *m = Default_Mark_Info;
             m->Font.Size = 6;
         }
@@ -156,11 +157,13 @@ TEST(OverlayRuns, LengthsAndPlacesOfSymbolRuns) {
     };
     const std::vector<Case> cases = {
         {"three sizes of one layer, then another layer",
-         {Entry(0, 1, 0, 1), Entry(0, 2, 0, 1), Entry(0, 3, 0, 1), Entry(2, 1, 0, 1)}, "3/0 3/1 3/2 1/0"},
+         {Entry(0, 1, 0, 1), Entry(0, 2, 0, 1), Entry(0, 3, 0, 1), Entry(2, 1, 0, 1)},
+         "3/0 3/1 3/2 1/0"},
         {"a last entry of another mode", {Entry(0, 1, 0, 5), Entry(0, 2, 0, 5), Entry(0, 3, 0, 7)}, "2/0 2/1 1/0"},
         {"lines stand alone", {Entry(2, 1, 0, 6), Entry(2, 2, 0, 6)}, "1/0 1/0"},
         {"a graph is no single item", {Entry(0, 0, 1, 1), Entry(0, 1, 0, 1), Entry(0, 2, 0, 1)}, "1/0 2/0 2/1"},
-        {"four in a run", {Entry(0, 1, 0, 2), Entry(0, 2, 0, 2), Entry(0, 3, 0, 2), Entry(0, 4, 0, 2)},
+        {"four in a run",
+         {Entry(0, 1, 0, 2), Entry(0, 2, 0, 2), Entry(0, 3, 0, 2), Entry(0, 4, 0, 2)},
          "4/0 4/1 4/2 4/3"},
         {"none", {}, ""},
     };
@@ -197,8 +200,8 @@ TEST(Overlay, AlwaysOverlaySetWithTheCurrentDisplayInDrawingOrder) {
     ASSERT_TRUE(d.Draw(img).Drawn);
     Keep_Image(img, "overlay_always");
     EXPECT_EQ(Keys(d.record.OverLay_Draw_List), "0:0:0 1:0:" + std::to_string(d.roads) + " 2:2:0");
-    EXPECT_TRUE(Is_Colour(img, 20, 85, Class_Colours[0]));        // the current display
-    EXPECT_TRUE(Is_Colour(img, 75, 350, Class_Colours[0]));       // road 1 in class a
+    EXPECT_TRUE(Is_Colour(img, 20, 85, Class_Colours[0]));                // the current display
+    EXPECT_TRUE(Is_Colour(img, 75, 350, Class_Colours[0]));               // road 1 in class a
     EXPECT_GT(Count_Colour(img, Rgb_Of(RGB_Color(255, 230, 150))), 100);  // the label boxes
     // Legends from the list in its order; labels have none.
     ASSERT_EQ(d.record.Legend_Settings.size(), 2u);
@@ -214,8 +217,8 @@ TEST(Overlay, AlwaysOverlaySetWithTheCurrentDisplayInDrawingOrder) {
     d.ad.Data_Info.Current_Layer = d.trip;
     d.ad.Layers[d.trip].Layer_Display_Type = 3;
     d.Draw(img);
-    EXPECT_EQ(Keys(d.record.OverLay_Draw_List), "1:0:" + std::to_string(d.roads) + " " + std::to_string(d.trip) +
-                                                    ":3:0 2:2:0");
+    EXPECT_EQ(Keys(d.record.OverLay_Draw_List),
+              "1:0:" + std::to_string(d.roads) + " " + std::to_string(d.trip) + ":3:0 2:2:0");
     EXPECT_GT(Count_Colour(img, Rgb_Of(RGB_Color(200, 0, 0))), 50);
     // Hidden data: the always set is not drawn and gives no legends.
     d.style.Map_Visible = 0;
@@ -231,8 +234,8 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     // graph set 2 of the stations, and the overlay set.
     Get_Item_Ref(d.ad, d.size1, 0).Mapping_Mode = 1;
     d.Set_Overlay({Entry(0, d.paint, 0, 0)});
-    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, 5}, SeriesDataSet{2, 2, 0, 1, 0},
-                         SeriesDataSet{0, 0, 1, 0, 0}, SeriesDataSet{0, 0, 7, 0, 0}};
+    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, 5}, SeriesDataSet{2, 2, 0, 1, 0}, SeriesDataSet{0, 0, 1, 0, 0},
+                         SeriesDataSet{0, 0, 7, 0, 0}};
     d.ad.Series_Sets = {Series_Set{"系列", 4, 0}};
     d.ad.Data_Info.Series_Set_Num = 1;
     d.ad.Data_Info.Current_Series_Set = 0;
@@ -253,8 +256,8 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
         Map_Draw_Data data{d.ad, d.em.map, d.style};
         data.Series_Step = s;
         data.Isoline = &grid;
-        Series_Mapping(d.ctx, Map_Draw_Target{Map_Target::Screen, &img, kW, kH}, d.ad, data, d.record, d.none,
-                       nullptr, w);
+        Series_Mapping(d.ctx, Map_Draw_Target{Map_Target::Screen, &img, kW, kH}, d.ad, data, d.record, d.none, nullptr,
+                       w);
         return img;
     };
     auto unchanged = [&](const char* what) {
@@ -344,8 +347,9 @@ TEST(DatasetDisplays, ScreenPdfAndSvgAgree) {
         for (Display_Data* d : {&screen_data, &pdf_data, &svg_data}) c.set(*d);
         pdf_data.ctx.Map_View.Print_Zoom = 10;
         Expect_Targets_Agree(c.name, dir, "display_", [&](const Map_Draw_Target& t) {
-            Display_Data& d = t.Kind == Map_Target::Screen ? screen_data
-                              : t.Kind == Map_Target::Printer ? pdf_data : svg_data;
+            Display_Data& d = t.Kind == Map_Target::Screen    ? screen_data
+                              : t.Kind == Map_Target::Printer ? pdf_data
+                                                              : svg_data;
             QImage unused;
             return d.Draw(unused, t);
         });

@@ -1,6 +1,6 @@
 #include "draw/picture_pixels.h"
-#include "draw/text_wrap_font.h"
 #include "draw/text_draw.h"
+#include "draw/text_wrap_font.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(PicturePixels, ArrayOrderAndRasterOperations) {
     std::vector<uint32_t> px;
     ASSERT_EQ(Get_Picture_Pixels(img, px), 6);
     EXPECT_EQ(px[3], 30u + (20u << 8) + (10u << 16));  // the first pixel of the second row; blue lowest
-    px[5] = 0x0000FF;  // blue
+    px[5] = 0x0000FF;                                  // blue
     EXPECT_FALSE(Set_Picture_Pixels(img, px));
     EXPECT_EQ(img.pixel(2, 1) & 0xFFFFFF, 0x0000FFu);
     EXPECT_TRUE(Set_Picture_Pixels(img, std::vector<uint32_t>(5)));  // wrong size: failed
@@ -40,8 +40,8 @@ TEST(PicturePixels, ArrayOrderAndRasterOperations) {
     dst.fill(qRgb(0x0F, 0xFF, 0x0F));
     {
         QPainter p(&dst);
-        EXPECT_FALSE(Stretch_Picture_To_DC(src, 0, 0, 2, 2, 0x8800C6, p));   // AND
-        EXPECT_FALSE(Stretch_Picture_To_DC(src, 2, 2, 2, 2, 0xCC0020, p));   // copy, stretched
+        EXPECT_FALSE(Stretch_Picture_To_DC(src, 0, 0, 2, 2, 0x8800C6, p));  // AND
+        EXPECT_FALSE(Stretch_Picture_To_DC(src, 2, 2, 2, 2, 0xCC0020, p));  // copy, stretched
         Set_Window_Extent(0, 0, 100, 100, p);
         Set_Viewport_Extent(0, 0, 4, 4, p);
         EXPECT_EQ(p.window(), QRect(0, 0, 100, 100));

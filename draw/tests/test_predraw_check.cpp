@@ -48,7 +48,8 @@ struct Data_Builder {
         }
         return L;
     }
-    int32_t Item(int32_t layer, const std::string& title, const std::string& unit, const std::vector<std::string>& texts) {
+    int32_t Item(int32_t layer, const std::string& title, const std::string& unit,
+                 const std::vector<std::string>& texts) {
         const int32_t i = ad.Layers[layer].Item_Num;
         EXPECT_TRUE(Add_DataItem(ad, env, layer, title, unit, texts, true));
         return i;
@@ -197,9 +198,16 @@ TEST(PredrawCheck, MappingConditionMessages) {
         {num, 3, 0, 0, 0, 1000, {}, 1, "区分値が不正です。\r\n"},
         {num, 3, 0, 2000, 10, 3000, {}, 1, "区分値が不正です。\r\n"},
         {num, 0, 0, 0, 0, 0, {100, 50, 50}, 1, "区分値が不正です\r\n"},
-        {num, 0, 0, 0, 0, 0, {2000, 50}, 2,
+        {num,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {2000, 50},
+         2,
          "区分値の最小値または最大値の値が、データの最小値～最大値の値を越えています。\r\n"},
-        {num, 3, 2, 0, 0, 0, {500, 100}, 0, ""},  // painted isolines: checked as classes
+        {num, 3, 2, 0, 0, 0, {500, 100}, 0, ""},     // painted isolines: checked as classes
         {num, 1, 0, 0, 0, 0, {100, 50, 50}, 0, ""},  // symbol sizes: no checks
         {str, 0, 0, 0, 0, 0, {}, 1, "文字列データはラベル表示のみ可能です。\r\n"},
     };
@@ -220,7 +228,9 @@ TEST(PredrawCheck, MappingConditionMessages) {
     d.ad.Layers[L].Shape = Layer_Trip_Data;
     d.ad.Layers[L].Current_Item = str;
     EXPECT_EQ(Check_Mapping_Condition(d.ad, def, msg), 1);
-    EXPECT_EQ(msg, "文字列データはラベル表示のみ可能です。\r\n移動データレイヤを単独表示モードで表示することは出来ません。\r\n");
+    EXPECT_EQ(
+        msg,
+        "文字列データはラベル表示のみ可能です。\r\n移動データレイヤを単独表示モードで表示することは出来ません。\r\n");
     d.ad.Layers[L].Shape = Layer_Area;
 
     // Overlay and series without entries.
@@ -329,7 +339,7 @@ TEST(AccessoryDefaults, PlacesAndNames) {
     acc.Acc_Base = -1;
     acc.Compass.X = -500;
     Init_Accessory_Position(c, acc, legends, 200, 100);
-    EXPECT_FLOAT_EQ(legends[0].X, 0.8f);   // at the east edge, held at 0.8
+    EXPECT_FLOAT_EQ(legends[0].X, 0.8f);  // at the east edge, held at 0.8
     EXPECT_FLOAT_EQ(legends[1].Y, 0.5f);
     EXPECT_FLOAT_EQ(acc.Title.X, 0.5f);
     EXPECT_FLOAT_EQ(acc.Title.Y, 0.95f);

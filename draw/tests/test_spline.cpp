@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
-#include <unistd.h>
 
 #include "draw/spline.h"
 #include "test_support.h"

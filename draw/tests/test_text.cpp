@@ -24,10 +24,12 @@ protected:
 };
 
 TEST_F(TextDrawing, WindowsFaceNamesMapToInstalledJapaneseFaces) {
-    struct Case { const char* stored; const char* family; } cases[] = {
-        {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"}, {"MS UI Gothic", "IPAPGothic"}, {"no such face", "IPAGothic"},
-        {"IPAMincho", "IPAMincho"}};
+    struct Case {
+        const char* stored;
+        const char* family;
+    } cases[] = {{"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+                 {"ＭＳ Ｐ明朝", "IPAPMincho"},  {"MS UI Gothic", "IPAPGothic"},    {"no such face", "IPAGothic"},
+                 {"IPAMincho", "IPAMincho"}};
     for (const Case& c : cases) {
         EXPECT_EQ(Map_Font_Face(c.stored), QString::fromUtf8(c.family)) << c.stored;
         Font_Info f = Font(20);

@@ -20,8 +20,11 @@ protected:
 };
 
 TEST_F(ViewTransform, RoundingIsHalfToEvenAndSaturates) {
-    struct Case { double v; int32_t want; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.49, 0}, {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {NAN, 0}};
+    struct Case {
+        double v;
+        int32_t want;
+    } cases[] = {{2.5, 2},  {3.5, 4},          {-2.5, -2},         {-3.5, -4},
+                 {0.49, 0}, {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {NAN, 0}};
     for (const Case& c : cases) EXPECT_EQ(Round_Long(c.v), c.want) << c.v;
 }
 

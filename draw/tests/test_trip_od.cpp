@@ -28,7 +28,7 @@ std::string Time_Text(double days) {
 
 struct Stay {
     const char* subject;
-    int station;  // -1: no place
+    int station;                // -1: no place
     double arrival, departure;  // days after T0; NAN missing
 };
 
@@ -46,14 +46,16 @@ struct Trip_Data : Engine_Data {
         for (const Stay& s : stays)
             if (std::find(subjects.begin(), subjects.end(), s.subject) == subjects.end()) subjects.push_back(s.subject);
         def = Add_Engine_Layer(ad, em.map, "主体", Layer_Trip_Definition, std::vector<int32_t>(subjects.size(), 0));
-        for (size_t i = 0; i < subjects.size(); ++i) ad.Layer_Objects[ad.Layers[def].First_Object + i].Name = subjects[i];
+        for (size_t i = 0; i < subjects.size(); ++i)
+            ad.Layer_Objects[ad.Layers[def].First_Object + i].Name = subjects[i];
         trip = Add_Engine_Layer(ad, em.map, "移動", Layer_Trip_Data, std::vector<int32_t>(stays.size(), 0));
         std::vector<std::string> place, arr, dep;
         for (size_t r = 0; r < stays.size(); ++r) {
             const Stay& s = stays[r];
             Layer_Object& o = ad.Layer_Objects[ad.Layers[trip].First_Object + r];
             o.Name = std::string(s.subject) + "\t駅";
-            o.Object_Number = static_cast<int32_t>(std::find(subjects.begin(), subjects.end(), s.subject) - subjects.begin());
+            o.Object_Number =
+                static_cast<int32_t>(std::find(subjects.begin(), subjects.end(), s.subject) - subjects.begin());
             place.push_back(s.station < 0 ? "" : std::to_string(em.stations[s.station]));
             arr.push_back(std::isnan(s.arrival) ? "" : Time_Text(s.arrival));
             dep.push_back(std::isnan(s.departure) ? "" : Time_Text(s.departure));
@@ -115,8 +117,15 @@ TEST(TripCut, RowsAreCutToThePeriod) {
         {"a move across both ends", {{"B", 0, 0, 1}, {"B", 2, 5, 6}}, 1.5, 4.5, true, 0, 0, true, true},
         {"before the period", {{"D", 0, 0, 1}}, 1.5, 4.5, false, 0, 0, false, false},
         {"after the period", {{"D", 0, 5, 6}}, 1.5, 4.5, false, 0, 0, false, false},
-        {"rows without a place or times first", {{"E", -1, 0, 1}, {"E", 1, NAN, NAN}, {"E", 2, 2, 3}}, 0, 9, true, 2,
-         2, false, false},
+        {"rows without a place or times first",
+         {{"E", -1, 0, 1}, {"E", 1, NAN, NAN}, {"E", 2, 2, 3}},
+         0,
+         9,
+         true,
+         2,
+         2,
+         false,
+         false},
         {"a missing departure reads the arrival", {{"F", 0, 2, NAN}}, 1.5, 4.5, true, 0, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -145,11 +154,9 @@ TEST(TripSegments, MovesAreCutAtThePlacesInterpolatedInTime) {
     };
     const std::vector<Want> want = {
         {0, false, true, true, false, "100,200-150,300"},  // from the middle of st0-st1 at 1.5
-        {1, true, true, false, false, "150,300-250,500"},
-        {2, true, false, false, true, ""},
-        {3, false, true, true, true, "75,150-225,450"},    // 1/8 and 7/8 of the way
-        {5, true, true, true, false, "150,300-50,100"},
-        {6, true, false, false, true, ""},
+        {1, true, true, false, false, "150,300-250,500"}, {2, true, false, false, true, ""},
+        {3, false, true, true, true, "75,150-225,450"},  // 1/8 and 7/8 of the way
+        {5, true, true, true, false, "150,300-50,100"},   {6, true, false, false, true, ""},
     };
     for (size_t i = 0; i < want.size(); ++i) {
         const Trip_Segment& g = s[i];
@@ -233,8 +240,8 @@ TEST(TripDrawing, PlainLinesAndStayMarksByClass) {
     d.Add_Set(0);
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Trip_Set(p, d.trip, 0); });
     Keep_Image(img, "trip_plain");
-    EXPECT_TRUE(Is_Colour(img, 125, 250, RGB_Color(200, 0, 0)));   // A's first move, cut
-    EXPECT_TRUE(Is_White(img, 75, 150));                            // before the period
+    EXPECT_TRUE(Is_Colour(img, 125, 250, RGB_Color(200, 0, 0)));  // A's first move, cut
+    EXPECT_TRUE(Is_White(img, 75, 150));                          // before the period
     EXPECT_TRUE(Is_Colour(img, 200, 400, RGB_Color(200, 0, 0)));
     EXPECT_EQ(Count_Colour(img, Rgb_Of(RGB_Color(0, 0, 200))), 0);  // no stays without the 3-D view
 
@@ -246,11 +253,11 @@ TEST(TripDrawing, PlainLinesAndStayMarksByClass) {
     d.ad.Layers[d.trip].Object_Mark.Font.Size = 10;
     img = Render(d, [&](Map_Draw_Pass& p) { Draw_Trip_Set(p, d.trip, 0); });
     Keep_Image(img, "trip_by_item");
-    EXPECT_TRUE(Is_Colour(img, 150, 300, Class_Colours[1]));   // row 1's stay mark
+    EXPECT_TRUE(Is_Colour(img, 150, 300, Class_Colours[1]));  // row 1's stay mark
     EXPECT_TRUE(Is_Colour(img, 250, 500, Class_Colours[2]));
-    EXPECT_TRUE(Is_Colour(img, 125, 250, Class_Colours[0]));   // row 0's move
+    EXPECT_TRUE(Is_Colour(img, 125, 250, Class_Colours[0]));  // row 0's move
     EXPECT_TRUE(Is_Colour(img, 200, 400, Class_Colours[1]));
-    EXPECT_TRUE(Is_White(img, 50, 100));                        // row 0's stay lies before the period
+    EXPECT_TRUE(Is_White(img, 50, 100));  // row 0's stay lies before the period
 }
 
 // ---- origin-destination lines ---------------------------------------------------------
@@ -302,7 +309,9 @@ struct OD_Data : Engine_Data {
         s.Arrow = Default_Arrow_Info;
     }
     LineShape_Setting& Set() { return Get_Item_Ref(ad, item, 2).Settings.Line_Settings; }
-    QImage Draw() { return Render(*this, [&](Map_Draw_Pass& p) { Draw_OD_Line_Mode(p, item, 2); }); }
+    QImage Draw() {
+        return Render(*this, [&](Map_Draw_Pass& p) { Draw_OD_Line_Mode(p, item, 2); });
+    }
 };
 
 int Count_In(const QImage& img, int x1, int y1, int x2, int y2, int32_t c) {
@@ -319,7 +328,7 @@ TEST(ODLines, FromTheOriginToEveryOtherRow) {
     QImage img = d.Draw();
     Keep_Image(img, "od_straight");
     EXPECT_TRUE(Is_Colour(img, 150, 100, Class_Colours[1]));
-    EXPECT_TRUE(Is_Colour(img, 150, 250, Class_Colours[2]));  // the middle of the diagonal
+    EXPECT_TRUE(Is_Colour(img, 150, 250, Class_Colours[2]));      // the middle of the diagonal
     EXPECT_FALSE(d.record.Drawn_Object_Flags[d.em.stations[0]]);  // the origin is no destination
     EXPECT_TRUE(d.record.Drawn_Object_Flags[d.em.stations[2]]);
 
@@ -353,8 +362,10 @@ TEST(ODLines, BentLinesAndArrowHeads) {
     d.Set().Arrow.Width_Plus = 10;
     const QImage head = d.Draw();
     Keep_Image(head, "od_arrow");
-    EXPECT_GT(Count_In(head, 230, 90, 250, 110, Class_Colours[1]), Count_In(bent, 230, 90, 250, 110, Class_Colours[1]) + 20);
-    EXPECT_GT(Count_In(head, 235, 375, 255, 400, Class_Colours[2]), Count_In(bent, 235, 375, 255, 400, Class_Colours[2]) + 20);
+    EXPECT_GT(Count_In(head, 230, 90, 250, 110, Class_Colours[1]),
+              Count_In(bent, 230, 90, 250, 110, Class_Colours[1]) + 20);
+    EXPECT_GT(Count_In(head, 235, 375, 255, 400, Class_Colours[2]),
+              Count_In(bent, 235, 375, 255, 400, Class_Colours[2]) + 20);
 }
 
 TEST(ODLines, MissingValuesAreNeverDrawn) {

@@ -21,13 +21,13 @@ TEST(ViewFit, FitTable) {
         float scale, offset_x, offset_y;
     };
     const Case cases[] = {
-        {{0, 0, 200, 100}, 100, 100, 0, 0.5f, 0, 25},    // twice as wide: centred vertically
-        {{0, 0, 100, 200}, 100, 100, 0, 0.5f, 25, 0},    // twice as high: centred horizontally
-        {{0, 0, 100, 50}, 200, 100, 0, 2, 0, 0},         // equal aspect: the width rule
-        {{0, 0, 100, 100}, 100, 100, 10, 0.9f, 10, 5},   // 10 % left margin
-        {{5, 5, 5, 5}, 100, 100, 0, 100, 50, 50},        // one point: a 1-unit box around it
-        {{0, 5, 10, 5}, 100, 100, 0, 10, 0, 50},         // no height
-        {{5, 0, 5, 10}, 100, 100, 0, 10, 50, 0},         // no width
+        {{0, 0, 200, 100}, 100, 100, 0, 0.5f, 0, 25},   // twice as wide: centred vertically
+        {{0, 0, 100, 200}, 100, 100, 0, 0.5f, 25, 0},   // twice as high: centred horizontally
+        {{0, 0, 100, 50}, 200, 100, 0, 2, 0, 0},        // equal aspect: the width rule
+        {{0, 0, 100, 100}, 100, 100, 10, 0.9f, 10, 5},  // 10 % left margin
+        {{5, 5, 5, 5}, 100, 100, 0, 100, 50, 50},       // one point: a 1-unit box around it
+        {{0, 5, 10, 5}, 100, 100, 0, 10, 0, 50},        // no height
+        {{5, 0, 5, 10}, 100, 100, 0, 10, 50, 0},        // no width
     };
     for (const Case& c : cases) {
         Screen_View v = View(c.rect);

@@ -17,7 +17,8 @@ Program_Settings Big_Settings() {
     Initialize_Option(s);
     s.WordCompatible.clear();
     for (int i = 0; i < 4000; ++i) s.WordCompatible.push_back("ヶガケかカヵ" + std::to_string(i));
-    for (auto& e : s.File_History) e = {"人口統計.csv", "/home/u/データ/人口統計.csv", -1, "日本.mpf", "/home/u/地図/日本.mpf", -1};
+    for (auto& e : s.File_History)
+        e = {"人口統計.csv", "/home/u/データ/人口統計.csv", -1, "日本.mpf", "/home/u/地図/日本.mpf", -1};
     return s;
 }
 

@@ -20,9 +20,7 @@
 namespace main_data_test {
 
 // The outline of the area with the hole (closed), and the hole.
-inline std::vector<Point_Data> Outer_Ring() {
-    return {{0, 0}, {12, 0}, {15, 4}, {12, 9}, {6, 11}, {1, 8}, {0, 0}};
-}
+inline std::vector<Point_Data> Outer_Ring() { return {{0, 0}, {12, 0}, {15, 4}, {12, 9}, {6, 11}, {1, 8}, {0, 0}}; }
 inline std::vector<Point_Data> Hole_Ring() { return {{4, 3}, {8, 3}, {8, 6}, {4, 6}, {4, 3}}; }
 
 inline int32_t Add_Line(Map_Data& m, const std::vector<Point_Data>& pts, int32_t kind = 0) {
@@ -40,8 +38,8 @@ inline int32_t Add_Line(Map_Data& m, const std::vector<Point_Data>& pts, int32_t
     return n;
 }
 
-inline int32_t Add_Object(Map_Data& m, int32_t group, const std::string& name1, const std::string& name2,
-                          int16_t shape, const std::vector<int32_t>& lines, Point_Data centre) {
+inline int32_t Add_Object(Map_Data& m, int32_t group, const std::string& name1, const std::string& name2, int16_t shape,
+                          const std::vector<int32_t>& lines, Point_Data centre) {
     Map_Info& info = m.Current_Map_Info;
     const int32_t n = info.Object_Num;
     Redim_Object_Data(m, n);

@@ -27,11 +27,13 @@ TEST(BlankMap, ChecksOfOk) {
     EXPECT_EQ(Blank_Map_Layer_Caption(t.map, area), "レイヤ:区域");
     EXPECT_EQ(Check_Blank_Map_Layers(t.map, "", {area}), "地図ファイルが指定してありません。");
     EXPECT_EQ(Check_Blank_Map_Layers(t.map, "m", {area}), "");
-    EXPECT_EQ(Check_Blank_Map_Layers(t.map, "m", {area, Entry(t.map, {})}), "レイヤ:にはオブジェクトが含まれていません。");
+    EXPECT_EQ(Check_Blank_Map_Layers(t.map, "m", {area, Entry(t.map, {})}),
+              "レイヤ:にはオブジェクトが含まれていません。");
     EXPECT_EQ(Check_Blank_Map_Layers(t.map, "m", {Entry(t.map, {t.area_group, t.point_group})}),
               "レイヤ:区域;地点:異なる形状のオブジェクトグループが選択されています。");
     const int32_t empty = Add_ObjectKind(t.map, "空", Shape_Polygon, -1);
-    EXPECT_EQ(Check_Blank_Map_Layers(t.map, "m", {Entry(t.map, {empty})}), "レイヤ:空にはオブジェクトが含まれていません。");
+    EXPECT_EQ(Check_Blank_Map_Layers(t.map, "m", {Entry(t.map, {empty})}),
+              "レイヤ:空にはオブジェクトが含まれていません。");
     Add_DefAttr_Item(t.map, empty, "人口", "人");
     std::string why;
     EXPECT_FALSE(Check_ObjGroup_Compatible(t.map, Entry(t.map, {t.area_group, empty}).Groups, why));

@@ -34,7 +34,8 @@ TEST(CommandLine, KindsByExtensionInAnyCase) {
     EXPECT_EQ(Command_Line_Kind("/m/japan.MpF"), Command_Line_Target::Map_Editor);
     for (const char* f : {"a.csv", "a.TXT", "a.prn", "a.zvl", "a.Zvlm"})
         EXPECT_EQ(Command_Line_Kind(f), Command_Line_Target::Data) << f;
-    for (const char* f : {"a.xyz", "a", "a.zvl.bak", "a.mpf/"}) EXPECT_EQ(Command_Line_Kind(f), Command_Line_Target::Nothing) << f;
+    for (const char* f : {"a.xyz", "a", "a.zvl.bak", "a.mpf/"})
+        EXPECT_EQ(Command_Line_Kind(f), Command_Line_Target::Nothing) << f;
 }
 
 namespace {
@@ -57,8 +58,8 @@ TEST(MenuStates, TableForEveryDataState) {
         int32_t state;
         bool save0, save1, save2;
     } rows[] = {
-        {Source_Grid, true, true, true},       {Source_Clipboard, true, true, true},
-        {Source_Text_File, true, true, true},  {Source_Data_File, true, true, true},
+        {Source_Grid, true, true, true},           {Source_Clipboard, true, true, true},
+        {Source_Text_File, true, true, true},      {Source_Data_File, true, true, true},
         {Source_Data_File_Map, true, false, true}, {Source_Shapefile, false, false, true},
         {Source_Blank_Map, true, true, true},
     };
@@ -73,13 +74,13 @@ TEST(MenuStates, TableForEveryDataState) {
             EXPECT_TRUE(m[on]) << on << " in state " << r.state;
     }
     auto none = Menus(Source_None);
-    for (const char* off : {"mnuAnalysis", "mnuLegendSetCopy", "mnuSetSeriesmode", "mnuReplaceObjectName", "mnuSymbol",
-                            "mnuFile_info", "mnuClipOut", "mnuShapeFileOut", "mnuSave", "mnuSaveDataFile[0]",
-                            "mnuSaveDataFile[1]", "mnuSaveDataFile[2]", "mnuDataEditor", "mnuDataShow",
-                            "mnuInsertData_Info"})
+    for (const char* off :
+         {"mnuAnalysis", "mnuLegendSetCopy", "mnuSetSeriesmode", "mnuReplaceObjectName", "mnuSymbol", "mnuFile_info",
+          "mnuClipOut", "mnuShapeFileOut", "mnuSave", "mnuSaveDataFile[0]", "mnuSaveDataFile[1]", "mnuSaveDataFile[2]",
+          "mnuDataEditor", "mnuDataShow", "mnuInsertData_Info"})
         EXPECT_FALSE(none[off]) << off;
-    for (const char* on : {"mnuFile", "mnuFile_read", "Get_clip", "mnuMapViewer", "mnuZVL_END", "mnuOption",
-                           "mnuHelp", "mnuHelpSelecter[1]", "mnuHelpSelecter[2]", "mnuVersion", "mnuHomePage[4]"})
+    for (const char* on : {"mnuFile", "mnuFile_read", "Get_clip", "mnuMapViewer", "mnuZVL_END", "mnuOption", "mnuHelp",
+                           "mnuHelpSelecter[1]", "mnuHelpSelecter[2]", "mnuVersion", "mnuHomePage[4]"})
         EXPECT_TRUE(none[on]) << on;
 }
 

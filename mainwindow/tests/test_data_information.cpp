@@ -43,7 +43,8 @@ std::string Counts(const Data_Totals& c) {
 
 const std::string Layers_Text =
     "レイヤ:区域\r\n　時期:指定なし\r\n　オブジェクト数：3\r\n　ダミー：0\r\n　データ項目数：1\r\n　形状：面\r\n\r\n"
-    "レイヤ:地点\r\n　時期:2000年4月1日\r\n　オブジェクト数：2\r\n　ダミー：0\r\n　データ項目数：1\r\n　形状：点\r\n\r\n";
+    "レイヤ:地点\r\n　時期:"
+    "2000年4月1日\r\n　オブジェクト数：2\r\n　ダミー：0\r\n　データ項目数：1\r\n　形状：点\r\n\r\n";
 
 }  // namespace
 
@@ -58,9 +59,10 @@ TEST(DataInformation, GoldenTextsByCoordinateSystem) {
     };
     for (const Case& c : cases) {
         Info_Fixture f(c.system);
-        const std::string expected = "データの元：クリップボード\r\n\r\nファイル名：ClipBoard\r\n\r\n"
-                                     "地図ファイル：テスト地図\r\n　属性データファイルとは別に存在\r\n" +
-                                     c.map_lines + Layers_Text + Counts(f.ad.Data_Count);
+        const std::string expected =
+            "データの元：クリップボード\r\n\r\nファイル名：ClipBoard\r\n\r\n"
+            "地図ファイル：テスト地図\r\n　属性データファイルとは別に存在\r\n" +
+            c.map_lines + Layers_Text + Counts(f.ad.Data_Count);
         EXPECT_EQ(Make_Data_Information_Text(f.ad, f.t.map, "ClipBoard"), expected) << "system " << c.system;
     }
 }
@@ -115,8 +117,9 @@ TEST(DataInformation, AreasAndPerimetersAgainstOgr) {
     const Measure_Outcome a = Measure_Object_Areas(f.ad, f.t.map, env);
     ASSERT_TRUE(a.Added);
     EXPECT_FALSE(a.Refused_With_Icon);
-    EXPECT_EQ(a.Messages.at(0), "オブジェクトの面積を取得しました（データ項目名 ｢計測面積｣ ）。\r\n"
-                                "面積の精度は地図データに依存しています。");
+    EXPECT_EQ(a.Messages.at(0),
+              "オブジェクトの面積を取得しました（データ項目名 ｢計測面積｣ ）。\r\n"
+              "面積の精度は地図データに依存しています。");
     const Measure_Outcome p = Measure_Object_Perimeters(f.ad, f.t.map, env);
     ASSERT_TRUE(p.Added);
     ASSERT_EQ(f.ad.Layers[0].Item_Num, 3);

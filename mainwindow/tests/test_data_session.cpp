@@ -48,7 +48,9 @@ struct Session : ::testing::Test {
 
 const std::string Sample = ZV_SOURCE_DIR "/samples/world_countries.csv";
 
-bool Same(const Rect_Data& a, const Rect_Data& b) { return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2; }
+bool Same(const Rect_Data& a, const Rect_Data& b) {
+    return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
+}
 
 auto Answer(const std::string& path, int* asked = nullptr) {
     return [path, asked](const DataFile_Save_Request&, std::string& p, std::string& n) {
@@ -119,7 +121,12 @@ TEST_F(Session, OverwriteOfTextDataAsksThenWritesTheDataFile) {
     EXPECT_EQ(s.File_History, history);
 
     // The file reads back as the same data.
-    ASSERT_TRUE(Open(zvl)) << [&] { std::string a; for (auto& w : warnings) a += w + "\n"; for (auto& m : messages) a += m + "\n"; return a; }();
+    ASSERT_TRUE(Open(zvl)) << [&] {
+        std::string a;
+        for (auto& w : warnings) a += w + "\n";
+        for (auto& m : messages) a += m + "\n";
+        return a;
+    }();
     EXPECT_EQ(attr.Data_Source_State, Source_Data_File);
     EXPECT_EQ(attr.Layers[0].Object_Num, 177);
     EXPECT_EQ(d.Output.Map_View.Print_Window_Pos.Left, 0);

@@ -49,7 +49,8 @@ struct Sets_Data : Fixture {
     }
     std::vector<std::string> Graph_Titles() const {
         std::vector<std::string> t;
-        for (int32_t i = 0; i < ad.Data_Count.Graph_DataSet_Num; ++i) t.push_back(ad.Graph_DataSets[static_cast<size_t>(i)].Title);
+        for (int32_t i = 0; i < ad.Data_Count.Graph_DataSet_Num; ++i)
+            t.push_back(ad.Graph_DataSets[static_cast<size_t>(i)].Title);
         return t;
     }
     // Shows layer L's display of type `type` (item or dataset `index`, mode for items).
@@ -154,7 +155,9 @@ TEST(OverLaySets, AddingRules) {
     d.Show(d.A, 1, 2);
     EXPECT_EQ(Add_OverLay_Display(d.ad, record), Set_Result::Refused);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換します。");
+    EXPECT_EQ(
+        asked[0],
+        "同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換します。");
     EXPECT_EQ(d.ad.OverLay_Sets[0].Num, 3);
     EXPECT_EQ(Add_OverLay_Display(d.ad, Yes), Set_Result::Replaced);
     EXPECT_EQ(d.ad.OverLay_Sets[0].Num, 3);

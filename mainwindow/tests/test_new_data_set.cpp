@@ -3,8 +3,8 @@
 // per-load indexes and picture holders.
 #include <gtest/gtest.h>
 
-#include "attrdata/dataset_init.h"
 #include "attrdata/accessors.h"
+#include "attrdata/dataset_init.h"
 #include "mainwindow/new_data_set.h"
 
 namespace {
@@ -46,8 +46,7 @@ struct New_Data {
 
 }  // namespace
 
-TEST(NewDataSet, ShowsMapLegendTitleAndScaleBarOnly)
-{
+TEST(NewDataSet, ShowsMapLegendTitleAndScaleBarOnly) {
     New_Data d;
     const Accessory_Setting& a = d.out.Map_Accessory;
     EXPECT_EQ(a.Map_Visible, -1);
@@ -67,8 +66,7 @@ TEST(NewDataSet, ShowsMapLegendTitleAndScaleBarOnly)
     EXPECT_EQ(a.Legend_Style.LineKind_Legend.Show_Flags, "1111");
 }
 
-TEST(NewDataSet, OptionsResetByANewDataSet)
-{
+TEST(NewDataSet, OptionsResetByANewDataSet) {
     New_Data d;
     const Accessory_Setting& a = d.out.Map_Accessory;
     EXPECT_EQ(a.Acc_Base, -1);
@@ -103,8 +101,7 @@ TEST(NewDataSet, OptionsResetByANewDataSet)
     EXPECT_EQ(v.Margin_Bottom, 10.0f);
 }
 
-TEST(NewDataSet, AccessoryDefaults)
-{
+TEST(NewDataSet, AccessoryDefaults) {
     New_Data d;
     const Accessory_Setting& a = d.out.Map_Accessory;
     const LegendStyle_Setting& l = a.Legend_Style;
@@ -159,8 +156,7 @@ TEST(NewDataSet, AccessoryDefaults)
     EXPECT_EQ(a.OverLay_Title_Width, 30);
 }
 
-TEST(NewDataSet, FiguresBackgroundsIndexesAndPictures)
-{
+TEST(NewDataSet, FiguresBackgroundsIndexesAndPictures) {
     New_Data d;
     const Accessory_Setting& a = d.out.Map_Accessory;
     EXPECT_EQ(a.Fig_Counts.Fig_Text_Num, 0);

@@ -11,9 +11,9 @@
 #include "attrdata/tests/attr_fixture.h"
 #include "mainwindow/position_commands.h"
 #include "mainwindow/tests/main_data_fixture.h"
-#include "output/view_values.h"
 #include "mainwindow/time_series_sum.h"
 #include "mapdata/dates.h"
+#include "output/view_values.h"
 
 using namespace main_data_test;
 
@@ -56,7 +56,8 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
             ASSERT_TRUE(Get_LayerObject_Point(d.ad, d.t.map, x, y, k, d.L));
             rep.push_back({x, y});
         }
-        EXPECT_EQ(Get_Positions_As_Data(d.ad, d.env, d.t.map, d.L, Row_Point::Representative), "代表点を取得しました。");
+        EXPECT_EQ(Get_Positions_As_Data(d.ad, d.env, d.t.map, d.L, Row_Point::Representative),
+                  "代表点を取得しました。");
         ASSERT_EQ(d.ad.Layers[0].Item_Num, 3);
         EXPECT_EQ(Get_Data_Title(d.ad, 1, d.L), r.first);
         EXPECT_EQ(Get_Data_Title(d.ad, 2, d.L), r.second);

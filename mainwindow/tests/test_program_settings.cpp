@@ -5,12 +5,12 @@
 
 #include "common/object_name.h"
 #include "common/text_encoding.h"
-#include "mainwindow/program_startup.h"
 #include "draw/draw_context.h"
+#include "mainwindow/program_startup.h"
 #include "mainwindow/settings_file.h"
+#include "mainwindow/tests/settings_fixture.h"
 #include "styles/style_presets.h"
 #include "viewrecords/tile_service.h"
-#include "mainwindow/tests/settings_fixture.h"
 
 using namespace settings_test;
 
@@ -36,11 +36,16 @@ TEST(ProgramOptions, FactoryValues) {
     const MapEditor_Option_Info& m = s.MapEditor_Option;
     // The eight colour boxes in their order: white, black, 204 grey, black,
     // red, dark red, pink, red.
-    const int32_t boxes[8] = {m.Editor_Back_Color,      m.Target_Line_Color,           m.Other_Line_Color,
-                              m.Object_Name_Color,      m.Edit_Object_Line_Color,      m.Edit_Object_Other_Line_Color,
-                              m.Edit_Object_Period_Line_Color, m.DefAttr_Color};
-    const int32_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0}, {204, 204, 204}, {0, 0, 0},
-                               {255, 0, 0},     {204, 0, 0}, {255, 0, 204},  {255, 0, 0}};
+    const int32_t boxes[8] = {m.Editor_Back_Color,
+                              m.Target_Line_Color,
+                              m.Other_Line_Color,
+                              m.Object_Name_Color,
+                              m.Edit_Object_Line_Color,
+                              m.Edit_Object_Other_Line_Color,
+                              m.Edit_Object_Period_Line_Color,
+                              m.DefAttr_Color};
+    const int32_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0},   {204, 204, 204}, {0, 0, 0},
+                               {255, 0, 0},     {204, 0, 0}, {255, 0, 204},   {255, 0, 0}};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(boxes[i], rgb[i][0] + 256 * rgb[i][1] + 65536 * rgb[i][2]) << i;
     EXPECT_EQ(m.Drag_Drop, 0);
     EXPECT_EQ(m.Show_Object_Name, 1);
@@ -84,14 +89,15 @@ TEST(ProgramSettings, TheSettingsFileOverridesAndForeignFoldersFallBack) {
     std::filesystem::create_directories(t.Root() + "/home/sub");
     std::string sjis;
     ASSERT_TRUE(Utf8_to_Sjis("[Directory]\r\nDataFile=C:\\Users\\太郎\\Documents\r\nSHAPE=" + kept +
-                                 "\r\nKOKUDO=" + t.Root() + "\\home\\sub\r\nE00=/gone/away\r\nMapFolder= 1 \r\n"
+                                 "\r\nKOKUDO=" + t.Root() +
+                                 "\\home\\sub\r\nE00=/gone/away\r\nMapFolder= 1 \r\n"
                                  "MapFile=D:\\maps\r\nBase_Font=存在しない書体\r\nHEADER=題\r\n",
                              sjis)
                     .ok);
     Write_Bytes(Settings_File_Path(t.places), sjis);
     Program_Settings s;
-    const bool first =
-        Init_Program_Settings(s, t.places, [](const std::string& face) { return face == "IPAGothic"; }, "IPAGothic");
+    const bool first = Init_Program_Settings(
+        s, t.places, [](const std::string& face) { return face == "IPAGothic"; }, "IPAGothic");
     EXPECT_FALSE(first);  // three directory keys
     const Folder_Setting_Info& f = s.Folder_Setting;
     EXPECT_EQ(f.Folder[Folder_DataFile], t.places.Samples_Folder);  // another machine's folder

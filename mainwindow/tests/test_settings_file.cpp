@@ -2,11 +2,11 @@
 // the reader's cases, damaged and cut files, and a write that fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "common/text_encoding.h"
@@ -91,8 +91,7 @@ TEST(SettingsFile, WriteThenReadGivesTheSameRecords) {
         read.Folder_Setting.Folder[Folder_MapFolder_Rule] = written.Folder_Setting.Folder[Folder_MapFolder_Rule];
         read.MapEditor_Option.Scan_Connect_Space = 99;
         read.Program_Option.HEADER = "old";
-        const Ini_Read_Result r =
-            Read_Settings_Text(Format_Settings_File(written, Map_Folder), read, Map_Folder);
+        const Ini_Read_Result r = Read_Settings_Text(Format_Settings_File(written, Map_Folder), read, Map_Folder);
         EXPECT_TRUE(r.Opened);
         EXPECT_EQ(r.Skipped_Lines, 0);
         EXPECT_EQ(r.Key_Count, 26);  // 24 counted folder keys and the two lists
@@ -148,11 +147,12 @@ TEST(SettingsReader, Cases) {
              EXPECT_EQ(s.Program_Option.HEADER, " 見出し ");
              EXPECT_EQ(r.Key_Count, 0);
          }},
-        {"a value holding = stays whole", {"HEADER=a=b=c"},
+        {"a value holding = stays whole",
+         {"HEADER=a=b=c"},
          [](const Program_Settings& s, const Ini_Read_Result&) { EXPECT_EQ(s.Program_Option.HEADER, "a=b=c"); }},
         {"an empty FileCareer reads five rows of three lines",
-         {"FileCareer=", "/p0", "n0", "True", "/p1", "n1", "False", "/p2", "n2", "True", "/p3", "n3", "True",
-          "/p4", "n4", "True", "HEADER=after"},
+         {"FileCareer=", "/p0", "n0", "True", "/p1", "n1", "False", "/p2", "n2", "True", "/p3", "n3", "True", "/p4",
+          "n4", "True", "HEADER=after"},
          [&](const Program_Settings& s, const Ini_Read_Result& r) {
              EXPECT_EQ(s.File_History[1].Data_Path, "/p1");
              EXPECT_EQ(s.File_History[1].Data_Flag, 0);
@@ -162,9 +162,44 @@ TEST(SettingsReader, Cases) {
              EXPECT_EQ(r.Key_Count, 1);
          }},
         {"more than ten rows: the surplus is read and dropped",
-         {"MapFileCareer=12", "/m0", "m0", "True", "/m1", "m1", "True", "/m2", "m2", "True", "/m3", "m3", "True",
-          "/m4", "m4", "True", "/m5", "m5", "True", "/m6", "m6", "True", "/m7", "m7", "True", "/m8", "m8", "True",
-          "/m9", "m9", "True", "/m10", "m10", "True", "/m11", "m11", "True", "MinLineWidth=1"},
+         {"MapFileCareer=12",
+          "/m0",
+          "m0",
+          "True",
+          "/m1",
+          "m1",
+          "True",
+          "/m2",
+          "m2",
+          "True",
+          "/m3",
+          "m3",
+          "True",
+          "/m4",
+          "m4",
+          "True",
+          "/m5",
+          "m5",
+          "True",
+          "/m6",
+          "m6",
+          "True",
+          "/m7",
+          "m7",
+          "True",
+          "/m8",
+          "m8",
+          "True",
+          "/m9",
+          "m9",
+          "True",
+          "/m10",
+          "m10",
+          "True",
+          "/m11",
+          "m11",
+          "True",
+          "MinLineWidth=1"},
          [](const Program_Settings& s, const Ini_Read_Result&) {
              EXPECT_EQ(s.File_History[9].Map_Path, "/m9");
              EXPECT_EQ(s.Program_Option.MinLineWidth, 1);
@@ -173,8 +208,27 @@ TEST(SettingsReader, Cases) {
          {"FileCareer=3", "/x", "x"},
          [&](const Program_Settings& s, const Ini_Read_Result&) { EXPECT_EQ(s.File_History, start.File_History); }},
         {"WordCompatible=18 reads nineteen groups, whole lines with commas and blanks",
-         {"WordCompatible= 18 ", "a", "b", "c,d", " e ", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-          "q", "r", "s", "t", "HEADER=h"},
+         {"WordCompatible= 18 ",
+          "a",
+          "b",
+          "c,d",
+          " e ",
+          "f",
+          "g",
+          "h",
+          "i",
+          "j",
+          "k",
+          "l",
+          "m",
+          "n",
+          "o",
+          "p",
+          "q",
+          "r",
+          "s",
+          "t",
+          "HEADER=h"},
          [](const Program_Settings& s, const Ini_Read_Result&) {
              ASSERT_EQ(s.WordCompatible.size(), 19u);
              EXPECT_EQ(s.WordCompatible[2], "c,d");
@@ -205,7 +259,8 @@ TEST(SettingsReader, Cases) {
              EXPECT_EQ(s.Folder_Setting.MapFolder, 1);
              EXPECT_EQ(s.Folder_Setting.Folder[Folder_MapFile], "/elsewhere");
          }},
-        {"a negative redraw limit is 0", {"REPRINT_TIME_LIMIT=-3"},
+        {"a negative redraw limit is 0",
+         {"REPRINT_TIME_LIMIT=-3"},
          [](const Program_Settings& s, const Ini_Read_Result&) { EXPECT_EQ(s.Program_Option.Reprint_Time_Limit, 0); }},
         {"numbers are rounded with halves to even",
          {"MinLineWidth=2.5", "BackImageSpeed=3.5", "SinKyuCharacter=0.5 ", "AutoModeDistinction=x"},
@@ -215,7 +270,8 @@ TEST(SettingsReader, Cases) {
              EXPECT_EQ(s.Program_Option.SinKyuCharacter, 0);
              EXPECT_EQ(s.Program_Option.AutoModeDistinction, 0);  // no number reads 0
          }},
-        {"a number too large for its field keeps the value", {"MinLineWidth=70000", "MapFolder=1e12"},
+        {"a number too large for its field keeps the value",
+         {"MinLineWidth=70000", "MapFolder=1e12"},
          [&](const Program_Settings& s, const Ini_Read_Result&) {
              EXPECT_EQ(s.Program_Option.MinLineWidth, 2);
              EXPECT_EQ(s.Folder_Setting.MapFolder, 0);
@@ -226,14 +282,17 @@ TEST(SettingsReader, Cases) {
              EXPECT_EQ(s.Program_Option.Compass_Shape, 9);
              EXPECT_EQ(s.Program_Option.Compass_Size, 10);
          }},
-        {"the older MapEditor key sets the first two fields", {"MapEditor=-1 0"},
+        {"the older MapEditor key sets the first two fields",
+         {"MapEditor=-1 0"},
          [](const Program_Settings& s, const Ini_Read_Result&) {
              EXPECT_EQ(s.MapEditor_Option.Drag_Drop, -1);
              EXPECT_EQ(s.MapEditor_Option.Show_Object_Name, 0);
          }},
-        {"unknown keys and section lines are ignored", {"[Other]", "Colour=red", "", "HEADER=h"},
+        {"unknown keys and section lines are ignored",
+         {"[Other]", "Colour=red", "", "HEADER=h"},
          [](const Program_Settings& s, const Ini_Read_Result&) { EXPECT_EQ(s.Program_Option.HEADER, "h"); }},
-        {"a repeated key: the later value wins", {"HEADER=a", "HEADER=b"},
+        {"a repeated key: the later value wins",
+         {"HEADER=a", "HEADER=b"},
          [](const Program_Settings& s, const Ini_Read_Result&) { EXPECT_EQ(s.Program_Option.HEADER, "b"); }},
     };
     for (const Case& c : cases) {

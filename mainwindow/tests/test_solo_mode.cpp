@@ -9,8 +9,8 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/class_division.h"
-#include "attrdata/mode_styles.h"
 #include "attrdata/layer_rows.h"
+#include "attrdata/mode_styles.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/tests/attr_fixture.h"
 #include "mainwindow/menu_states.h"
@@ -24,7 +24,8 @@ namespace {
 std::vector<double> Bounds(const Attribute_Data& ad, int32_t item, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     std::vector<double> b;
-    for (int32_t k = 0; k < it.Class_Num; ++k) b.push_back(ad.Classes[static_cast<size_t>(it.First_Class + k)].Lower_Value);
+    for (int32_t k = 0; k < it.Class_Num; ++k)
+        b.push_back(ad.Classes[static_cast<size_t>(it.First_Class + k)].Lower_Value);
     return b;
 }
 
@@ -56,7 +57,7 @@ TEST(SoloMode, PagesAndOptionsOfTheModes) {
         int tab, mode, want_mode, want_option;
     };
     // A tab keeps the item's mode when it shows it, else takes its first.
-    const Row rows[] = {{1, 0, 1, 0}, {1, 2, 2, 1}, {1, 7, 7, 2}, {0, 2, 0, 0}, {0, 4, 4, 1},
+    const Row rows[] = {{1, 0, 1, 0}, {1, 2, 2, 1}, {1, 7, 7, 2},  {0, 2, 0, 0}, {0, 4, 4, 1},
                         {0, 6, 6, 3}, {0, 5, 5, 2}, {2, 0, 3, -1}, {2, 3, 3, -1}};
     for (const Row& r : rows) {
         const Solo_Tab_Choice c = Solo_Tab_Mode(r.tab, r.mode);
@@ -104,8 +105,8 @@ TEST(SoloMode, ClassMethodAndCount) {
     ASSERT_TRUE(Change_Class_Number(f.ad, f.styles, f.L, f.I, 5));
     EXPECT_EQ(Bounds(f.ad, f.I, f.L), (std::vector<double>{9, 7, 5, 3, 0}));  // the last bound is not used
     // The default colours are graded again from the start to the end colour.
-    EXPECT_EQ(Colors(f.ad, f.I, f.L),
-              Get_Gradation_Colors(f.It().Settings.Paint_Settings.Start_Color, f.It().Settings.Paint_Settings.End_Color, 5));
+    EXPECT_EQ(Colors(f.ad, f.I, f.L), Get_Gradation_Colors(f.It().Settings.Paint_Settings.Start_Color,
+                                                           f.It().Settings.Paint_Settings.End_Color, 5));
 
     // Area quantiles only on area layers: refused and not stored elsewhere.
     const int32_t P = f.Layer("P", Layer_Point, {0, 1, 2});

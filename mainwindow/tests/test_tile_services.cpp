@@ -36,11 +36,11 @@ TEST(TileServices, EveryNationalServiceRow) {
         const char* path;
         int min, max;
         const char* ext;
-    } rows[16] = {{"std", 2, 17, ".png"},      {"pale", 12, 17, ".png"},   {"blank", 5, 14, ".png"},
-                  {"english", 5, 11, ".png"},  {"relief", 5, 15, ".png"},  {"ort", 13, 18, ".jpg"},
+    } rows[16] = {{"std", 2, 17, ".png"},        {"pale", 12, 17, ".png"},      {"blank", 5, 14, ".png"},
+                  {"english", 5, 11, ".png"},    {"relief", 5, 15, ".png"},     {"ort", 13, 18, ".jpg"},
                   {"ort_USA10", 15, 17, ".png"}, {"ort_old10", 15, 17, ".png"}, {"gazo1", 10, 17, ".jpg"},
-                  {"gazo2", 15, 17, ".jpg"},   {"gazo3", 15, 17, ".jpg"},  {"gazo4", 15, 17, ".jpg"},
-                  {"toho1", 15, 17, ".jpg"},   {"toho2", 15, 18, ".jpg"},  {"toho3", 15, 18, ".jpg"},
+                  {"gazo2", 15, 17, ".jpg"},     {"gazo3", 15, 17, ".jpg"},     {"gazo4", 15, 17, ".jpg"},
+                  {"toho1", 15, 17, ".jpg"},     {"toho2", 15, 18, ".jpg"},     {"toho3", 15, 18, ".jpg"},
                   {"toho4", 15, 18, ".jpg"}};
     std::set<std::string> names;
     for (int i = 0; i < 16; ++i) {
@@ -72,8 +72,9 @@ TEST(TileServices, SingleServicesAndTheHistoricalCatalogue) {
     EXPECT_EQ(t.Tile_Service_OSM.Menu_Name, "オープンストリートマップ");
     EXPECT_EQ(Tile_Address(t.Tile_Service_Kanto, 10, 909, 403),
               "http://agri.test/tiles/ws/tmc/1.0.0/Kanto_Rapid-900913-L/10/909/403.jpg");
-    EXPECT_EQ(t.Tile_Service_Kanto.Credit, "歴史的農業環境WMS配信サービス(関東平野)\r\n"
-                                           "独立行政法人農業環境技術研究所/農業・食品産業技術研究機構");
+    EXPECT_EQ(t.Tile_Service_Kanto.Credit,
+              "歴史的農業環境WMS配信サービス(関東平野)\r\n"
+              "独立行政法人農業環境技術研究所/農業・食品産業技術研究機構");
     EXPECT_EQ(t.Tile_Service_Kanto.TMS, 0);  // these tile caches count rows from the north
     EXPECT_EQ(Tile_Address(t.Tile_Service_Kiban, 14, 14552, 6451),
               "http://agri.test/tiles/ws/tmc/1.0.0/KBN25000ANF-900913-L/14/14552/6451.png");
@@ -106,9 +107,16 @@ TEST(TileServices, SafeFileNames) {
     const struct {
         std::string in, out;
     } cases[] = {
-        {"a/b\\c", "a_b_c"},     {"..", "_"},          {"../../etc", "____etc"}, {".hidden", "_hidden"},
-        {"a.b", "a.b"},          {"a..b", "a_b"},      {"end.", "end_"},        {"", "_"},
-        {"tab\there", "tab_here"}, {"地図：（1）", "地図：（1）"},
+        {"a/b\\c", "a_b_c"},
+        {"..", "_"},
+        {"../../etc", "____etc"},
+        {".hidden", "_hidden"},
+        {"a.b", "a.b"},
+        {"a..b", "a_b"},
+        {"end.", "end_"},
+        {"", "_"},
+        {"tab\there", "tab_here"},
+        {"地図：（1）", "地図：（1）"},
     };
     for (const auto& c : cases) EXPECT_EQ(Safe_File_Name(c.in), c.out) << c.in;
     // Cut at a character boundary to the byte limit.

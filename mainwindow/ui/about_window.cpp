@@ -27,8 +27,8 @@ frmAbout::frmAbout(const Web_Site& web, QWidget* parent) : QDialog(parent), web_
     lblTitle->setFont(big);
     label(Label1, "Label1", QString::fromUtf8("Debian GNU/Linux 版（Qt 6）"), 600, 270);
     label(lblVersion, "lblVersion", QString::fromStdString(Program_Version_Caption()), 900, 270);
-    label(lblDescription, "lblDescription",
-          QString::fromUtf8("統計データを地図に表す主題図作成のためのシステムです。"), 1260, 600);
+    label(lblDescription, "lblDescription", QString::fromUtf8("統計データを地図に表す主題図作成のためのシステムです。"),
+          1260, 600);
     cmdNew = new QPushButton(QString::fromUtf8("最新バージョンチェック"), this);
     cmdNew->setObjectName("cmdNew");
     cmdNew->setToolTip(QString::fromUtf8("Zorvelaのホームページで最新バージョンをチェックします"));
@@ -64,9 +64,7 @@ void frmAbout::Answer_Latest_Version(float latest) {
     case Version_Check_Result::Unreadable:
         Show_MsgBox("最新情報をインターネット上から取得できませんでした。", 1);
         break;
-    case Version_Check_Result::Current:
-        Show_MsgBox("現在ご利用のZorvelaは最新のものです。", 0);
-        break;
+    case Version_Check_Result::Current: Show_MsgBox("現在ご利用のZorvelaは最新のものです。", 0); break;
     case Version_Check_Result::Newer:
         MsgBox_Position_Set();
         if (MsgBox(Newer_Version_Question(latest), Box_Buttons::Yes_No) == Box_Answer::Yes) {

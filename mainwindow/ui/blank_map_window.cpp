@@ -89,8 +89,8 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent) {
     framTime->setEnabled(false);
     connect(cmdMapReference, &QPushButton::clicked, this, [this] {
         std::string path, name;
-        if (!Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile], "使用する地図ファイル",
-                              "地図ファイル\t*.mpf", path, name))
+        if (!Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile],
+                              "使用する地図ファイル", "地図ファイル\t*.mpf", path, name))
             return;
         Load_Map(path);
     });
@@ -138,9 +138,9 @@ bool frmViewer::Load_Map(const std::string& path) {
     lstObkData->clear();
     for (int32_t g = 0; g < map_.Current_Map_Info.ObjectKind_Num; ++g) {
         const Object_Kind& k = map_.ObjectKind_Data[static_cast<size_t>(g)];
-        const char* shape = k.Shape == Shape_Point     ? "(点)"
-                            : k.Shape == Shape_Line    ? "(線)"
-                            : k.Shape == Shape_Polygon ? "(面)"
+        const char* shape = k.Shape == Shape_Point         ? "(点)"
+                            : k.Shape == Shape_Line        ? "(線)"
+                            : k.Shape == Shape_Polygon     ? "(面)"
                             : k.Shape == Shape_Unspecified ? "(指定なし)"
                                                            : "";
         lstObkData->addItem(T(shape) + U(k.Name));

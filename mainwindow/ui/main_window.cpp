@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -53,8 +53,8 @@
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mainwindow/ui/multi_panel.h"
-#include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/options_dialog.h"
+#include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
@@ -269,7 +269,8 @@ void frmSettei::Build_Panel() {
 
     tabLayerMode = new QTabBar(framTopCargo);
     tabLayerMode->setObjectName("tabLayerMode");
-    for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"}) tabLayerMode->addTab(QString::fromUtf8(t));
+    for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"})
+        tabLayerMode->addTab(QString::fromUtf8(t));
     Place_Twips(tabLayerMode, 120, 1560, 5220, 360);
 
     // The origin-object choosers of the line mode, in the panel's line
@@ -662,8 +663,9 @@ void frmSettei::Show_Blank_Map() {
     Check_Layer_Shape_Type(data_.Attr, data_.Map, reports);
     Init_New_Data_Set(data_.Attr, env);
     Finish_New_Data_Set(data_.Attr, data_.Map, data_.Output, data_.Indexes, data_.Pictures, Program_Style_Presets);
-    Make_ObjectName_Index(data_.Map, Name_Match_Rules{Current_Program_Settings.WordCompatible,
-                                                      Current_Program_Settings.Program_Option.SinKyuCharacter},
+    Make_ObjectName_Index(data_.Map,
+                          Name_Match_Rules{Current_Program_Settings.WordCompatible,
+                                           Current_Program_Settings.Program_Option.SinKyuCharacter},
                           data_.Name_Index);
     data_.Data_File_Path.clear();
     data_.Data_File_Name.clear();
@@ -690,8 +692,7 @@ void frmSettei::Save_Data_File(int32_t index) {
     const Save_Outcome out = Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask,
                                        shown ? float(Print_Window->x() * Twips_Per_Pixel_X) : kept.Left,
                                        shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top);
-    if (!out.Message.empty())
-        MsgBox(out.Message, Box_Buttons::OK, out.Saved ? Box_Icon::None : Box_Icon::Exclamation);
+    if (!out.Message.empty()) MsgBox(out.Message, Box_Buttons::OK, out.Saved ? Box_Icon::None : Box_Icon::Exclamation);
     if (out.Saved && out.Asked) FileCareer_Set(false);
     Set_Menu_Enabled();
 }
@@ -709,8 +710,8 @@ void frmSettei::Data_Comment() {
 void frmSettei::Measure(bool area) {
     Attribute_Env env{&data_.Map, &Program_Style_Presets,
                       static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
-    const Measure_Outcome out = area ? Measure_Object_Areas(data_.Attr, data_.Map, env)
-                                     : Measure_Object_Perimeters(data_.Attr, data_.Map, env);
+    const Measure_Outcome out =
+        area ? Measure_Object_Areas(data_.Attr, data_.Map, env) : Measure_Object_Perimeters(data_.Attr, data_.Map, env);
     if (out.Added) Init_Settei_Menu();
     for (const std::string& m : out.Messages) Show_MsgBox(m, out.Refused_With_Icon ? 1 : 0);
 }

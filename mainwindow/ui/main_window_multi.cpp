@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/numbers.h"
 #include "common/ui/message_box.h"
@@ -23,7 +24,6 @@
 #include "output/ui/symbol_location_dialog.h"
 #include "styles/style_presets.h"
 #include "styles/ui/arrow_dialog.h"
-#include "attrdata/accessors.h"
 
 void frmSettei::Build_Multi_Panels(QWidget* central) {
     Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);
@@ -52,8 +52,8 @@ void frmSettei::Build_Multi_Panels(QWidget* central) {
     connect(cmdOverLay_Set, &QPushButton::clicked, this, [this] { OverLay_Page->cmdOverLay_Set_Click(); });
     Input_Box = [this](const std::string& prompt) -> std::optional<std::string> {
         bool ok = false;
-        const QString t = QInputDialog::getText(this, "Zorvela", QString::fromStdString(prompt), QLineEdit::Normal,
-                                                QString(), &ok);
+        const QString t =
+            QInputDialog::getText(this, "Zorvela", QString::fromStdString(prompt), QLineEdit::Normal, QString(), &ok);
         if (!ok) return std::nullopt;
         return t.toStdString();
     };
@@ -109,7 +109,8 @@ void frmSettei::Connect_Multi_Menus() {
             MsgBox("この機能は面オブジェクトのみで使用できます。", Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
-        MsgBox(which == Row_Point::Symbol ? "記号表示位置を重心に設定しました。" : "ラベル表示位置を重心に設定しました。");
+        MsgBox(which == Row_Point::Symbol ? "記号表示位置を重心に設定しました。"
+                                          : "ラベル表示位置を重心に設定しました。");
     };
     on("mnuSetGPointToSumbolPosition", [inner] { inner(Row_Point::Symbol); });
     on("mnuSetGPointToLabelPos", [inner] { inner(Row_Point::Label); });

@@ -1,8 +1,8 @@
 #include "mainwindow/ui/mode_panel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
@@ -60,8 +60,7 @@ constexpr int Visible_Rows = 10;
 
 QColor Rgb(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-template <class T>
-T* Make(QWidget* parent, const QString& name, double x, double y, double w, double h) {
+template <class T> T* Make(QWidget* parent, const QString& name, double x, double y, double w, double h) {
     T* t = new T(parent);
     t->setObjectName(name);
     Place_Twips(t, x, y, w, h);
@@ -104,8 +103,7 @@ void Clear_Group(const std::vector<QRadioButton*>& buttons) {
         if (g) g->setExclusive(true);
     }
 }
-template <size_t N>
-void Clear_Group(const std::array<QRadioButton*, N>& a) {
+template <size_t N> void Clear_Group(const std::array<QRadioButton*, N>& a) {
     Clear_Group(std::vector<QRadioButton*>(a.begin(), a.end()));
 }
 
@@ -212,7 +210,8 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     }
     auto* cs = new QButtonGroup(framPaintMode);
     const char* sets[4] = {"２色グラデーション", "３色グラデーション", "単独設定", "複数グラデーション"};
-    for (int i = 0; i < 4; ++i) optColorSet[i] = Radio(framPaintMode, cs, Name("optColorSet", i), sets[i], i, 840, 120 + i * 330, 2340);
+    for (int i = 0; i < 4; ++i)
+        optColorSet[i] = Radio(framPaintMode, cs, Name("optColorSet", i), sets[i], i, 840, 120 + i * 330, 2340);
     connect(cs, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optColorSet_Click(id);
     });
@@ -223,12 +222,14 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         const int row = i == 2 ? 0 : (i == 3 ? 2 : i);
         cmdCopyPaint_Hatch[i] = Button(owner, Name("cmdCopyPaint_Hatch", i), hatch[i], 840, 120 + row * 390, 2340);
     }
-    cmdTileModeChangeAllColor = Button(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, 2340);
+    cmdTileModeChangeAllColor =
+        Button(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, 2340);
     cmdSameMarkSet = Button(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, 2340);
     const char* lines[3] = {"全色変更", "ペイントモードの色をコピー", "線幅自動設定"};
     // Below the line buttons the main window's origin-object frame shows
     // when lines start from an object.
-    for (int i = 0; i < 3; ++i) cmdLineColor[i] = Button(framODMode, Name("cmdLineColor", i), lines[i], 840, 120 + i * 360, 2340);
+    for (int i = 0; i < 3; ++i)
+        cmdLineColor[i] = Button(framODMode, Name("cmdLineColor", i), lines[i], 840, 120 + i * 360, 2340);
     cmdODArrowSet = Button(framODMode, "cmdODArrowSet", "矢印設定", 840, 120 + 3 * 360, 2340);
     connect(cmdODArrowSet, &QPushButton::clicked, this, [this] {
         if (Ready() && OD_Arrow_Clicked) OD_Arrow_Clicked();
@@ -240,7 +241,8 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     QGroupBox* mark_owners[2] = {framPaintMode, framHatchMode};
     const double mark_top[2] = {1480, 1640};
     for (int k = 0; k < 2; ++k) {
-        framPointShapeMark[k] = Make<QGroupBox>(mark_owners[k], Name("framPointShapeMark", k), 840, mark_top[k], 2340, 500);
+        framPointShapeMark[k] =
+            Make<QGroupBox>(mark_owners[k], Name("framPointShapeMark", k), 840, mark_top[k], 2340, 500);
         framPointShapeMark[k]->setTitle(U8("表示記号設定"));
         picPoinsShape[k] = Button(framPointShapeMark[k], Name("picPoinsShape", k), "", 120, 180, 900, 300);
         connect(picPoinsShape[k], &QPushButton::clicked, this, [this] {
@@ -287,9 +289,12 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
             Show_Class_Samples();
         };
     };
-    connect(cmdCopyPaint_Hatch[0], &QPushButton::clicked, this, each([this] { Copy_Paint_To_Hatch(d_.Attr, Layer(), Item()); }));
-    connect(cmdCopyPaint_Hatch[1], &QPushButton::clicked, this, each([this] { Set_Hatch_Solid(d_.Attr, Layer(), Item()); }));
-    connect(cmdCopyPaint_Hatch[2], &QPushButton::clicked, this, each([this] { Copy_Paint_To_Mark(d_.Attr, Layer(), Item()); }));
+    connect(cmdCopyPaint_Hatch[0], &QPushButton::clicked, this,
+            each([this] { Copy_Paint_To_Hatch(d_.Attr, Layer(), Item()); }));
+    connect(cmdCopyPaint_Hatch[1], &QPushButton::clicked, this,
+            each([this] { Set_Hatch_Solid(d_.Attr, Layer(), Item()); }));
+    connect(cmdCopyPaint_Hatch[2], &QPushButton::clicked, this,
+            each([this] { Copy_Paint_To_Mark(d_.Attr, Layer(), Item()); }));
     connect(cmdCopyPaint_Hatch[3], &QPushButton::clicked, this,
             each([this] { Set_Default_Hatches(d_.Attr, Program_Style_Presets, Layer(), Item()); }));
     connect(cmdTileModeChangeAllColor, &QPushButton::clicked, this, each([this] {
@@ -304,7 +309,8 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
                 int32_t c = 0;
                 if (Show_Color_Dialog(c, this)) Set_Line_Color(d_.Attr, Layer(), Item(), c);
             }));
-    connect(cmdLineColor[1], &QPushButton::clicked, this, each([this] { Copy_Paint_To_Lines(d_.Attr, Layer(), Item()); }));
+    connect(cmdLineColor[1], &QPushButton::clicked, this,
+            each([this] { Copy_Paint_To_Lines(d_.Attr, Layer(), Item()); }));
     connect(cmdLineColor[2], &QPushButton::clicked, this, each([this] { Set_Line_Widths(d_.Attr, Layer(), Item()); }));
 
     connect(cmdFrequency, &QPushButton::clicked, this, [this] {
@@ -334,7 +340,8 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
 void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
     const char* modes[3] = {"記号の大きさ", "記号の数", "記号の回転"};
-    for (int i = 0; i < 3; ++i) optMark_Block[i] = Radio(p, g, Name("optMark_Block", i), modes[i], i, 60 + i * 1700, 60, 1650);
+    for (int i = 0; i < 3; ++i)
+        optMark_Block[i] = Radio(p, g, Name("optMark_Block", i), modes[i], i, 60 + i * 1700, 60, 1650);
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optMark_Block_Click(id);
     });
@@ -391,7 +398,8 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
         Set_Line_Shape_Colour(Current(), c);
         Set_Back_Color(picLineShapeColor, c);
     });
-    cmdLineShapeEdgePattern[1] = Button(framLineShapeSet, Name("cmdLineShapeEdgePattern", 1), "線端設定", 1860, 420, 900);
+    cmdLineShapeEdgePattern[1] =
+        Button(framLineShapeSet, Name("cmdLineShapeEdgePattern", 1), "線端設定", 1860, 420, 900);
     connect(cmdLineShapeEdgePattern[1], &QPushButton::clicked, this, [this] {
         if (Ready()) Show_Line_Edge_Dialog(Current().Settings.Size_Settings.Mark.Frame, this);
     });
@@ -408,14 +416,21 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
 
     framMark = Group(p, "framMark", "", 60, 1380, 5040, 3300);
     for (int i = 0; i < 5; ++i) {
-        const std::string caption = "凡例値" + std::string(i == 0 ? "１" : i == 1 ? "２" : i == 2 ? "３" : i == 3 ? "４" : "５") + "：";
+        const std::string caption = "凡例値" +
+                                    std::string(i == 0   ? "１"
+                                                : i == 1 ? "２"
+                                                : i == 2 ? "３"
+                                                : i == 3 ? "４"
+                                                         : "５") +
+                                    "：";
         auto* l = new QLabel(U(caption), framMark);
         Place_Twips(l, 120, 300 + i * 390, 1000, 255);
         txtCircleModeHanVal[i] = Number(framMark, Value_Box::Size_Legend, i, 1140, 260 + i * 390, 1500);
         txtCircleModeHanVal[i]->setObjectName(Name("txtCircleModeHanVal", i));
     }
     auto* mg = new QButtonGroup(framMark);
-    optCircleModeMaxValue[0] = Radio(framMark, mg, Name("optCircleModeMaxValue", 0), "データ項目の最大値", 0, 2800, 300, 2100);
+    optCircleModeMaxValue[0] =
+        Radio(framMark, mg, Name("optCircleModeMaxValue", 0), "データ項目の最大値", 0, 2800, 300, 2100);
     optCircleModeMaxValue[1] = Radio(framMark, mg, Name("optCircleModeMaxValue", 1), "ユーザ設定", 1, 2800, 630, 2100);
     txtCircleModeMaxValue = Number(framMark, Value_Box::Size_Max, 0, 2800, 960, 2000);
     txtCircleModeMaxValue->setObjectName("txtCircleModeMaxValue");
@@ -433,12 +448,15 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     txtBlock_Value->setObjectName("txtBlock_Value");
     auto* ag = new QButtonGroup(framBlock);
     const char* arr[3] = {"ブロック", "縦", "横"};
-    for (int i = 0; i < 3; ++i) optBlockArrange[i] = Radio(framBlock, ag, Name("optBlockArrange", i), arr[i], i, 120 + i * 1300, 700, 1250);
+    for (int i = 0; i < 3; ++i)
+        optBlockArrange[i] = Radio(framBlock, ag, Name("optBlockArrange", i), arr[i], i, 120 + i * 1300, 700, 1250);
     auto* hg = new QButtonGroup(framBlock);
     const char* has[2] = {"非表示", "表示"};
-    for (int i = 0; i < 2; ++i) optBlockHasu[i] = Radio(framBlock, hg, Name("optBlockHasu", i), has[i], i, 120 + i * 1300, 1060, 1250);
+    for (int i = 0; i < 2; ++i)
+        optBlockHasu[i] = Radio(framBlock, hg, Name("optBlockHasu", i), has[i], i, 120 + i * 1300, 1060, 1250);
     cboBlockOverlap = Make<QComboBox>(framBlock, "cboBlockOverlap", 120, 1420, 2000, 330);
-    for (const char* o : {"少し離す", "ぴったり", "1/4重ねる", "1/2重ねる", "3/4重ねる"}) cboBlockOverlap->addItem(U8(o));
+    for (const char* o : {"少し離す", "ぴったり", "1/4重ねる", "1/2重ねる", "3/4重ねる"})
+        cboBlockOverlap->addItem(U8(o));
     connect(ag, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on && Ready()) Current().Settings.Count_Settings.Arrangement = static_cast<int16_t>(id);
     });
@@ -465,7 +483,8 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
     const char* kinds[4] = {"等間隔", "一つずつ入力", "ペイントモードで塗分け", "ハッチモードで塗分け"};
     for (int i = 0; i < 4; ++i)
-        optContorInterval[i] = Radio(p, g, Name("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2250, 60 + (i / 2) * 300, 2200);
+        optContorInterval[i] =
+            Radio(p, g, Name("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2250, 60 + (i / 2) * 300, 2200);
     cmdModeHelp[6] = Button(p, Name("cmdModeHelp", 6), "ヘルプ", 4560, 60, 540);
     connect(cmdModeHelp[6], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(6)); });
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
@@ -507,17 +526,21 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
         for (int j = 0; j < 3; ++j) {
             Label(framRegular, parts[j], 120 + j * 1300, 420 + k * 1000, 1200);
             const int idx = k * 3 + j;
-            txtContourVal[idx] = Number(framRegular, Value_Box::Contour_Value, idx, 120 + j * 1300, 680 + k * 1000, 1200);
+            txtContourVal[idx] =
+                Number(framRegular, Value_Box::Contour_Value, idx, 120 + j * 1300, 680 + k * 1000, 1200);
             txtContourVal[idx]->setObjectName(Name("txtContourVal", idx));
         }
     }
     auto lines = [this]() -> Contour_Line_Set& { return Current().Settings.Contour_Settings.Lines; };
-    line_box(framRegular, picConLinePat[0], Name("picConLinePat", 0), 3800, 680, [this, lines]() -> Line_Pattern& { return lines().Line; });
-    line_box(framRegular, picConLinePat[1], Name("picConLinePat", 1), 3800, 1680, [this, lines]() -> Line_Pattern& { return lines().Emphasis_Line; });
+    line_box(framRegular, picConLinePat[0], Name("picConLinePat", 0), 3800, 680,
+             [this, lines]() -> Line_Pattern& { return lines().Line; });
+    line_box(framRegular, picConLinePat[1], Name("picConLinePat", 1), 3800, 1680,
+             [this, lines]() -> Line_Pattern& { return lines().Emphasis_Line; });
     Label(framRegular, "上のうち一本だけさらに強調する", 120, 2120, 3600);
     txtEXContourval = Number(framRegular, Value_Box::Strong_Contour, 0, 120, 2400, 1500);
     txtEXContourval->setObjectName("txtEXContourval");
-    line_box(framRegular, picConLinePat[2], Name("picConLinePat", 2), 3800, 2400, [this, lines]() -> Line_Pattern& { return lines().Strong_Line; });
+    line_box(framRegular, picConLinePat[2], Name("picConLinePat", 2), 3800, 2400,
+             [this, lines]() -> Line_Pattern& { return lines().Strong_Line; });
 
     framIrregular = Group(p, "framIrregular", "", 60, 1080, 5040, 3300);
     for (int i = 0; i < 10; ++i) {
@@ -627,7 +650,9 @@ void Solo_Mode_Panel::SoloMode_Set() {
         }
         const bool named = category && static_cast<int32_t>(i) < n;
         txtCategoryName[i]->setVisible(named);
-        if (named) txtCategoryName[i]->setText(U(d_.Attr.Classes[static_cast<size_t>(it.First_Class + static_cast<int32_t>(i))].Name));
+        if (named)
+            txtCategoryName[i]->setText(
+                U(d_.Attr.Classes[static_cast<size_t>(it.First_Class + static_cast<int32_t>(i))].Name));
     }
     cboDivisionNumber->setEnabled(it.Class_Method != Class_Std_Dev);
     filling_ = true;
@@ -661,7 +686,8 @@ void Solo_Mode_Panel::SoloMode_Set() {
     FramePaintModeMaxSize->setVisible(shape == Layer_Line);
     cmdStayMark->setVisible(shape == Layer_Point);
     if (shape == Layer_Point) Show_Point_Marks();
-    if (shape == Layer_Line) txtLineObjectSize->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Line_Object_Size, 0)));
+    if (shape == Layer_Line)
+        txtLineObjectSize->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Line_Object_Size, 0)));
 
     if (Mode_Allowed(it.Mode_Enable, 5)) Show_Inner_Data_Caption(2);
     Clear_Group(optMark_Block);
@@ -691,7 +717,8 @@ void Solo_Mode_Panel::SoloMode_Set() {
         chkDraw_in_Polygon_F->setChecked(c.Inside_Only);
         chkContourSpline->setChecked(c.Spline);
         cboContourDetail->setCurrentIndex(c.Density + 1);
-        for (int i = 0; i < 6; ++i) txtContourVal[i]->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Contour_Value, i)));
+        for (int i = 0; i < 6; ++i)
+            txtContourVal[i]->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Contour_Value, i)));
         txtEXContourval->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Strong_Contour, 0)));
         for (int i = 0; i < 10; ++i)
             txtIrContourval[i]->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Single_Contour, i)));
@@ -728,23 +755,26 @@ void Solo_Mode_Panel::Prepare_Class_Rows(int32_t n) {
         picHatch.push_back(h);
         picClassMark.push_back(m);
         picODLine.push_back(l);
-        connect(h, &QPushButton::clicked, this, [this, i, style_click] {
-            style_click(i, [this](Class_Data& c) { Show_Hatch_Dialog(c.Tile, this); });
-        });
+        connect(h, &QPushButton::clicked, this,
+                [this, i, style_click] { style_click(i, [this](Class_Data& c) { Show_Hatch_Dialog(c.Tile, this); }); });
         connect(m, &QPushButton::clicked, this, [this, i, m, style_click] {
-            style_click(i, [this](Class_Data& c) {
-                Mark_Info copy = c.Mark;
-                if (!Show_Mark_Dialog(copy, this)) return;
-                c.Mark = copy;
-                Inner_Data_Setting& in = Current().Settings.ClassMark_Settings;
-                if (copy.Kind != 0 && in.Inner_Mode == 1) {
-                    in.Inner_Mode = 0;
-                    if (in.Flag) Show_MsgBox("内部データの表示方法をペイントにしました。", 1);
-                }
-            }, m);
+            style_click(
+                i,
+                [this](Class_Data& c) {
+                    Mark_Info copy = c.Mark;
+                    if (!Show_Mark_Dialog(copy, this)) return;
+                    c.Mark = copy;
+                    Inner_Data_Setting& in = Current().Settings.ClassMark_Settings;
+                    if (copy.Kind != 0 && in.Inner_Mode == 1) {
+                        in.Inner_Mode = 0;
+                        if (in.Flag) Show_MsgBox("内部データの表示方法をペイントにしました。", 1);
+                    }
+                },
+                m);
         });
         connect(l, &QPushButton::clicked, this, [this, i, l, style_click] {
-            style_click(i, [this](Class_Data& c) { Show_LinePattern_Dialog(c.Line, this); }, l);
+            style_click(
+                i, [this](Class_Data& c) { Show_LinePattern_Dialog(c.Line, this); }, l);
         });
         for (QPushButton* b : {h, m, l}) b->show();
 
@@ -788,7 +818,10 @@ void Solo_Mode_Panel::scrClass_UpDown_Change(int value) {
 void Solo_Mode_Panel::Show_Class_Samples() {
     if (!Ready()) return;
     switch (Current().Mapping_Mode) {
-    case 0: Show_Class_Paint_Boxes(); Set_PaintBox_Pointers(); break;
+    case 0:
+        Show_Class_Paint_Boxes();
+        Set_PaintBox_Pointers();
+        break;
     case 4: Show_Class_Hatch_Boxes(); break;
     case 5: Show_Class_Mark_Boxes(); break;
     case 6: Show_Class_Line_Boxes(); break;
@@ -809,7 +842,8 @@ void Solo_Mode_Panel::Show_Class_Hatch_Boxes() {
     const Data_Item& it = Current();
     for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picHatch.size()); ++i) {
         const Tile_Pattern& t = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Tile;
-        Show_Sample(picHatch[static_cast<size_t>(i)], [&t](QImage& img) { Draw_Tile_Sample(img, t, Current_Draw_Context); });
+        Show_Sample(picHatch[static_cast<size_t>(i)],
+                    [&t](QImage& img) { Draw_Tile_Sample(img, t, Current_Draw_Context); });
     }
 }
 
@@ -817,7 +851,8 @@ void Solo_Mode_Panel::Show_Class_Mark_Boxes() {
     const Data_Item& it = Current();
     for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picClassMark.size()); ++i) {
         const Mark_Info& m = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Mark;
-        Show_Sample(picClassMark[static_cast<size_t>(i)], [&m](QImage& img) { Draw_Mark_Sample(img, m, Current_Draw_Context); });
+        Show_Sample(picClassMark[static_cast<size_t>(i)],
+                    [&m](QImage& img) { Draw_Mark_Sample(img, m, Current_Draw_Context); });
     }
 }
 
@@ -825,7 +860,8 @@ void Solo_Mode_Panel::Show_Class_Line_Boxes() {
     const Data_Item& it = Current();
     for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picODLine.size()); ++i) {
         const Line_Pattern& l = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Line;
-        Show_Sample(picODLine[static_cast<size_t>(i)], [&l](QImage& img) { Draw_LinePattern_Sample(img, l, Current_Draw_Context); });
+        Show_Sample(picODLine[static_cast<size_t>(i)],
+                    [&l](QImage& img) { Draw_LinePattern_Sample(img, l, Current_Draw_Context); });
     }
 }
 
@@ -840,7 +876,8 @@ void Solo_Mode_Panel::Show_Mode_Samples() {
     const Contour_Setting& c = m.Contour_Settings;
     const Line_Pattern* con[4] = {&c.Lines.Line, &c.Lines.Emphasis_Line, &c.Lines.Strong_Line, &c.Lines.Line};
     for (int i = 0; i < 4; ++i)
-        Show_Sample(picConLinePat[i], [p = con[i]](QImage& img) { Draw_LinePattern_Sample(img, *p, Current_Draw_Context); });
+        Show_Sample(picConLinePat[i],
+                    [p = con[i]](QImage& img) { Draw_LinePattern_Sample(img, *p, Current_Draw_Context); });
     for (int i = 0; i < 10; ++i)
         Show_Sample(picIrLine_Pat[i], [p = &c.Single_Line[static_cast<size_t>(i)]](QImage& img) {
             Draw_LinePattern_Sample(img, *p, Current_Draw_Context);
@@ -849,7 +886,8 @@ void Solo_Mode_Panel::Show_Mode_Samples() {
 
 void Solo_Mode_Panel::Show_Point_Marks() {
     const Mark_Info& m = d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark;
-    for (QPushButton* b : picPoinsShape) Show_Sample(b, [&m](QImage& img) { Draw_Mark_Sample(img, m, Current_Draw_Context); });
+    for (QPushButton* b : picPoinsShape)
+        Show_Sample(b, [&m](QImage& img) { Draw_Mark_Sample(img, m, Current_Draw_Context); });
 }
 
 void Solo_Mode_Panel::Set_PaintBox_Pointers() {
@@ -859,7 +897,7 @@ void Solo_Mode_Panel::Set_PaintBox_Pointers() {
     if (m < 0 || m > 3) return;
     for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picPaintColor.size()); ++i)
         picPaintColor[static_cast<size_t>(i)]->setCursor(Paint_Box_Settable(m, i, it.Class_Num) ? Qt::CrossCursor
-                                                                                                   : Qt::ArrowCursor);
+                                                                                                : Qt::ArrowCursor);
 }
 
 // ---- handlers -------------------------------------------------------------------------------
@@ -990,7 +1028,8 @@ void Solo_Mode_Panel::txtCategoryName_DragDrop(int j, int source) {
     Move_Category(d_.Attr, Layer(), Item(), source, j);
     const Data_Item& it = Current();
     for (int32_t k = 0; k < it.Class_Num && k < static_cast<int32_t>(txtCategoryName.size()); ++k)
-        txtCategoryName[static_cast<size_t>(k)]->setText(U(d_.Attr.Classes[static_cast<size_t>(it.First_Class + k)].Name));
+        txtCategoryName[static_cast<size_t>(k)]->setText(
+            U(d_.Attr.Classes[static_cast<size_t>(it.First_Class + k)].Name));
     Show_Class_Samples();
 }
 
@@ -1019,7 +1058,8 @@ void Solo_Mode_Panel::Apply_Class_Division() {
     const Data_Item& now = Current();
     for (int32_t i = 0; i + 1 < now.Class_Num && i < static_cast<int32_t>(txtDiv_val.size()); ++i) {
         txtDiv_val[static_cast<size_t>(i)]->setEnabled(now.Class_Method == Class_Free);
-        txtDiv_val[static_cast<size_t>(i)]->setText(U(Value_Box_Text(d_.Attr, Layer(), Item(), Value_Box::Class_Bound, i)));
+        txtDiv_val[static_cast<size_t>(i)]->setText(
+            U(Value_Box_Text(d_.Attr, Layer(), Item(), Value_Box::Class_Bound, i)));
     }
 }
 
@@ -1037,7 +1077,8 @@ void Solo_Mode_Panel::cboDivisionNumber_Click(int index) {
         const bool used = static_cast<int32_t>(i) <= count - 2 && Current().Data_Type == Data_Numeric;
         txtDiv_val[i]->setVisible(used);
         if (used) {
-            txtDiv_val[i]->setText(U(Value_Box_Text(d_.Attr, Layer(), Item(), Value_Box::Class_Bound, static_cast<int32_t>(i))));
+            txtDiv_val[i]->setText(
+                U(Value_Box_Text(d_.Attr, Layer(), Item(), Value_Box::Class_Bound, static_cast<int32_t>(i))));
             txtDiv_val[i]->setEnabled(Current().Class_Method == Class_Free);
         }
     }
@@ -1111,7 +1152,8 @@ bool Solo_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
         edit_box_ = nullptr;
         Value_Box kind = Value_Box::Class_Bound;
         int32_t index = box->property("row").toInt();
-        const bool category_name = txtCategoryName.end() != std::find(txtCategoryName.begin(), txtCategoryName.end(), box);
+        const bool category_name =
+            txtCategoryName.end() != std::find(txtCategoryName.begin(), txtCategoryName.end(), box);
         for (const Number_Box& n : numbers_)
             if (n.Box == box) {
                 kind = n.Kind;

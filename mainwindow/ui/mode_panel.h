@@ -183,8 +183,8 @@ private:
     std::vector<Number_Box> numbers_;
     QLineEdit* edit_box_ = nullptr;
     std::string edit_old_text_;
-    bool filling_ = false;       // SoloMode_Set is filling the controls
-    bool color_guard_ = false;   // "SoloMode_Set" on the chosen optColorSet
-    QPoint press_at_;             // where a category name box was pressed
+    bool filling_ = false;      // SoloMode_Set is filling the controls
+    bool color_guard_ = false;  // "SoloMode_Set" on the chosen optColorSet
+    QPoint press_at_;           // where a category name box was pressed
     QLineEdit* pressed_name_ = nullptr;
 };

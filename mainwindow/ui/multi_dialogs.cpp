@@ -92,7 +92,8 @@ frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
     auto* g = new QButtonGroup(this);
     const char* modes[2] = {"ペイント", "ハッチ"};
     for (int i = 0; i < 2; ++i) {
-        optInnerMode[size_t(i)] = Put<QRadioButton>(this, Indexed("optInnerMode", i), modes[i], 120 + i * 1300, 1200, 1200, 300);
+        optInnerMode[size_t(i)] =
+            Put<QRadioButton>(this, Indexed("optInnerMode", i), modes[i], 120 + i * 1300, 1200, 1200, 300);
         g->addButton(optInnerMode[size_t(i)], i);
     }
     cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 1560, 1800, 1200);
@@ -159,8 +160,8 @@ frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialo
     connect(lstData[0], &QListWidget::itemSelectionChanged, this, [this] { Unselect_Star_Items(lstData[0]); });
     auto* modes = new QButtonGroup(this);
     for (int m = 0; m < 8; ++m) {
-        optP_H_W[size_t(m)] = Put<QRadioButton>(tabData->widget(0), Indexed("optP_H_W", m), Solo_Mode_Name[size_t(m)], 3840,
-                                                600 + m * 330, 2200, 300);
+        optP_H_W[size_t(m)] = Put<QRadioButton>(tabData->widget(0), Indexed("optP_H_W", m), Solo_Mode_Name[size_t(m)],
+                                                3840, 600 + m * 330, 2200, 300);
         modes->addButton(optP_H_W[size_t(m)], m);
     }
     optP_H_W[0]->setChecked(true);
@@ -343,7 +344,8 @@ void frmTimeSeriesSummingUp::cmdOK_Click() {
         MsgBox("問題がありました。", Box_Buttons::OK, Box_Icon::Exclamation);
         Show_Message("以下のオブジェクトは最終時点までつながっていません。\r\n" + r.Problems, "問題点", false);
     }
-    MsgBox(r.Synthetic_Made > 0 ? "必要に応じて合成オブジェクトに名前を付けてください。" : "合成オブジェクトは作成されませんでした。");
+    MsgBox(r.Synthetic_Made > 0 ? "必要に応じて合成オブジェクトに名前を付けてください。"
+                                : "合成オブジェクトは作成されませんでした。");
     accept();
 }
 

@@ -19,33 +19,32 @@
 #include <cmath>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_rows.h"
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
-#include "mainwindow/ui/panel_controls.h"
 #include "draw/draw_context.h"
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
-#include "attrdata/layer_rows.h"
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/multi_sets.h"
 #include "mainwindow/ui/multi_dialogs.h"
+#include "mainwindow/ui/panel_controls.h"
 #include "mapdata/ui/time_dialogs.h"
 #include "styles/style_presets.h"
-#include "styles/ui/font_picker.h"
 #include "styles/ui/color_picker.h"
+#include "styles/ui/font_picker.h"
 #include "styles/ui/hatch_picker.h"
 #include "styles/ui/line_pattern_dialogs.h"
 #include "styles/ui/mark_dialogs.h"
 
 namespace {
 
-template <size_t N>
-void Options(std::array<QRadioButton*, N>& a, QWidget* parent, const char* name,
-             const std::array<const char*, N>& captions, double x, double y, double dx, double dy, double w,
-             const std::function<void(int)>& click) {
+template <size_t N> void Options(std::array<QRadioButton*, N>& a, QWidget* parent, const char* name,
+                                 const std::array<const char*, N>& captions, double x, double y, double dx, double dy,
+                                 double w, const std::function<void(int)>& click) {
     auto* g = new QButtonGroup(parent);
     for (size_t i = 0; i < N; ++i) {
         a[i] = Put<QRadioButton>(parent, Indexed(name, int(i)), captions[i], x + dx * double(i), y + dy * double(i), w);
@@ -77,7 +76,8 @@ void Show_Line(QPushButton* b, const Line_Pattern& p) {
 }
 
 void Set_Back_Color(QWidget* w, int32_t c) {
-    w->setStyleSheet(QString("background-color: rgb(%1, %2, %3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+    w->setStyleSheet(
+        QString("background-color: rgb(%1, %2, %3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
 }
 
 std::string Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, bool blank) {
@@ -103,7 +103,8 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
     QWidget* owners[3] = {graph, trip, label};
     for (int i = 0; i < 3; ++i) {
         cboMultiDataset[size_t(i)] = Put<QComboBox>(owners[i], Indexed("cboMultiDataset", i), nullptr, 0, 0, 1560, 330);
-        cmdAddDataSet[size_t(i)] = Put<QPushButton>(owners[i], Indexed("cmdAddDataSet", i), "データセット追加", 1600, 0, 1560, 330);
+        cmdAddDataSet[size_t(i)] =
+            Put<QPushButton>(owners[i], Indexed("cmdAddDataSet", i), "データセット追加", 1600, 0, 1560, 330);
         cmdEraseDataSet[size_t(i)] =
             Put<QPushButton>(owners[i], Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 3200, 0, 2000, 330);
         Put<QLabel>(owners[i], "", "タイトル", 0, 420, 900, 255);
@@ -117,8 +118,9 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
             if (i == 0) Graph().Title = s;
             if (i == 1) Trip().Title = s;
             if (i == 2) Label().Title = s;
-            cboMultiDataset[size_t(i)]->setItemText(cboMultiDataset[size_t(i)]->currentIndex(),
-                                                    U8(s.empty() ? std::to_string(cboMultiDataset[size_t(i)]->currentIndex() + 1) + "データセット" : s));
+            cboMultiDataset[size_t(i)]->setItemText(
+                cboMultiDataset[size_t(i)]->currentIndex(),
+                U8(s.empty() ? std::to_string(cboMultiDataset[size_t(i)]->currentIndex() + 1) + "データセット" : s));
         });
     }
     Build_Graph_Page(graph);
@@ -129,15 +131,16 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
 // ---- building ------------------------------------------------------------------------------
 
 void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
-    Options(optMultiMode, page, "optMultiMode", {"円グラフ", "帯グラフ", "折れ線グラフ", "棒グラフ"}, 0, 780, 1300, 0, 1260,
-            [this](int k) { optMultiMode_Click(k); });
+    Options(optMultiMode, page, "optMultiMode", {"円グラフ", "帯グラフ", "折れ線グラフ", "棒グラフ"}, 0, 780, 1300, 0,
+            1260, [this](int k) { optMultiMode_Click(k); });
     Place_Twips(optMultiMode[1], 1150, 780, 1150, 330);
     Place_Twips(optMultiMode[2], 2300, 780, 1650, 330);
     Place_Twips(optMultiMode[3], 3950, 780, 1250, 330);
     for (int s = 0; s < 12; ++s) {
         const double x = (s % 2) * 2620, y = 1140 + (s / 2) * 330;
         picMultiDataColor[size_t(s)] = Put<QPushButton>(page, Indexed("picMultiDataColor", s), nullptr, x, y, 420, 300);
-        lblMultiDataName[size_t(s)] = Put<QPushButton>(page, Indexed("lblMultiDataName", s), "なし", x + 440, y, 2140, 300);
+        lblMultiDataName[size_t(s)] =
+            Put<QPushButton>(page, Indexed("lblMultiDataName", s), "なし", x + 440, y, 2140, 300);
         lblMultiDataName[size_t(s)]->setStyleSheet("text-align: left; background-color: rgb(255, 255, 255)");
         connect(lblMultiDataName[size_t(s)], &QPushButton::clicked, this, [this, s] { lblMultiDataName_Click(s); });
         connect(picMultiDataColor[size_t(s)], &QPushButton::clicked, this, [this, s] {
@@ -179,14 +182,15 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
             (i == 2 ? Graph().Max_Size : Graph().Value_Size) = float(v);
             Changed();
         });
-        txtTanpen[size_t(i - 2)] = Put<QLineEdit>(page, Indexed("txtTanpen", i - 2), nullptr, (i - 2) * 2620 + 960, 4740, 700, 300);
+        txtTanpen[size_t(i - 2)] =
+            Put<QLineEdit>(page, Indexed("txtTanpen", i - 2), nullptr, (i - 2) * 2620 + 960, 4740, 700, 300);
         connect(txtTanpen[size_t(i - 2)], &QLineEdit::editingFinished, this, [this, i] {
             if (filling_) return;
             (i == 2 ? Graph().Band_Ratio : Graph().Value_Ratio) = txtTanpen[size_t(i - 2)]->text().toFloat();
             Changed();
         });
-        picMultiBoaderColor[size_t(i - 2)] =
-            Put<QPushButton>(page, Indexed("picMultiBoaderColor", i - 2), nullptr, (i - 2) * 2620 + 1720, 4740, 800, 300);
+        picMultiBoaderColor[size_t(i - 2)] = Put<QPushButton>(page, Indexed("picMultiBoaderColor", i - 2), nullptr,
+                                                              (i - 2) * 2620 + 1720, 4740, 800, 300);
         connect(picMultiBoaderColor[size_t(i - 2)], &QPushButton::clicked, this, [this, i] {
             Line_Pattern& p = i == 2 ? Graph().Share_Line : Graph().Value_Line;
             if (Show_LinePattern_Dialog(p, this)) Show_Graph_Samples();
@@ -208,7 +212,8 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
         Changed();
     });
     for (int i = 0; i < 3; ++i) {
-        txtMultiHanVal[size_t(i)] = Put<QLineEdit>(page, Indexed("txtMultiHanVal", i), nullptr, 900 + i * 1440, 4320, 1380, 300);
+        txtMultiHanVal[size_t(i)] =
+            Put<QLineEdit>(page, Indexed("txtMultiHanVal", i), nullptr, 900 + i * 1440, 4320, 1380, 300);
         connect(txtMultiHanVal[size_t(i)], &QLineEdit::editingFinished, this, [this, i] {
             if (!filling_) Graph().Legend_Value[size_t(i)] = txtMultiHanVal[size_t(i)]->text().toDouble();
             Changed();
@@ -225,17 +230,22 @@ void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
     });
     chkLabelMark = Put<QCheckBox>(page, "chkLabelMark", "表示位置に記号を表示", 1900, 780, 2200);
     cmdLabelMark = Put<QPushButton>(page, "cmdLabelMark", "記号設定", 4160, 760, 1060, 330);
-    const char* prints[4] = {"単位を表示する", "オブジェクト名を表示する", "データ項目を表示する", "データ項目名を表示する"};
+    const char* prints[4] = {"単位を表示する", "オブジェクト名を表示する", "データ項目を表示する",
+                             "データ項目名を表示する"};
     for (int i = 0; i < 4; ++i)
-        chkLabelPrint[size_t(i)] = Put<QCheckBox>(page, Indexed("chkLabelPrint", i), prints[i], (i % 2) * 2620, 1170 + (i / 2) * 300, 2600);
+        chkLabelPrint[size_t(i)] =
+            Put<QCheckBox>(page, Indexed("chkLabelPrint", i), prints[i], (i % 2) * 2620, 1170 + (i / 2) * 300, 2600);
     for (int i = 0; i < 2; ++i)
         chkTurnLabelData[size_t(i)] =
             Put<QCheckBox>(page, Indexed("chkTurnLabelData", i), "最大幅を越えたら折り返す", i * 2620, 1770, 2600);
-    const char* dummies[3] = {"ダミーオブジェクトのオブジェクト名", "ダミーオブジェクトグループのオブジェクト名", "オブジェクト名１を優先"};
+    const char* dummies[3] = {"ダミーオブジェクトのオブジェクト名", "ダミーオブジェクトグループのオブジェクト名",
+                              "オブジェクト名１を優先"};
     for (int i = 0; i < 3; ++i)
-        chkLabelDummy[size_t(i)] = Put<QCheckBox>(page, Indexed("chkLabelDummy", i), dummies[i], 0, 2070 + i * 300, 4000);
+        chkLabelDummy[size_t(i)] =
+            Put<QCheckBox>(page, Indexed("chkLabelDummy", i), dummies[i], 0, 2070 + i * 300, 4000);
     for (int i = 0; i < 4; ++i) {
-        cmdLabelFont[size_t(i)] = Put<QPushButton>(page, Indexed("cmdLabelFont", i), "フォント", i * 1300, 3000, 1260, 330);
+        cmdLabelFont[size_t(i)] =
+            Put<QPushButton>(page, Indexed("cmdLabelFont", i), "フォント", i * 1300, 3000, 1260, 330);
         connect(cmdLabelFont[size_t(i)], &QPushButton::clicked, this, [this, i] {
             LabelDataSet& b = Label();
             Font_Info* fonts[4] = {&b.Data_Font, &b.Name_Font, &b.Dummy_Font, &b.DummyGroup_Font};
@@ -246,12 +256,14 @@ void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
     cmdLabelDataAdd = Put<QPushButton>(page, "cmdLabelDataAdd", "追加", 4000, 3420, 1220, 330);
     cmdLabelDataErase = Put<QPushButton>(page, "cmdLabelDataErase", "消去", 4000, 3780, 1220, 330);
     for (int i = 0; i < 2; ++i) {
-        cmdLabelArrow[size_t(i)] = Put<QPushButton>(page, Indexed("cmdLabelArrow", i), i ? "↓" : "↑", 4000 + i * 620, 4140, 600, 330);
+        cmdLabelArrow[size_t(i)] =
+            Put<QPushButton>(page, Indexed("cmdLabelArrow", i), i ? "↓" : "↑", 4000 + i * 620, 4140, 600, 330);
         connect(cmdLabelArrow[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdLabelArrow_Click(i); });
     }
     picLabelWaku = Put<QPushButton>(page, "picLabelWaku", nullptr, 0, 5000, 800, 300);
     for (int i = 0; i < 2; ++i)
-        picLabelBackColor[size_t(i)] = Put<QPushButton>(page, Indexed("picLabelBackColor", i), nullptr, 900 + i * 900, 5000, 800, 300);
+        picLabelBackColor[size_t(i)] =
+            Put<QPushButton>(page, Indexed("picLabelBackColor", i), nullptr, 900 + i * 900, 5000, 800, 300);
     cboFontFringeLine = Put<QComboBox>(page, "cboFontFringeLine", nullptr, 2760, 5000, 1500, 300);
     for (const char* t : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(QString::fromUtf8(t));
     picFontFringeColor = Put<QPushButton>(page, "picFontFringeColor", nullptr, 4320, 5000, 600, 300);
@@ -306,10 +318,11 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
                 Changed();
             });
     cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 1710, 2400, 330);
-    Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 2760, 1710, 1250, 0, 1200, [this](int k) {
-        if (!filling_) Trip().Definition_Drawing = k;
-        Changed();
-    });
+    Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 2760, 1710, 1250, 0, 1200,
+            [this](int k) {
+                if (!filling_) Trip().Definition_Drawing = k;
+                Changed();
+            });
     connect(cboTripDefinitionData, &QComboBox::activated, this, [this](int i) {
         if (!filling_) Trip().Definition_Item = i;
         Changed();
@@ -317,28 +330,32 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     const char* frames[2] = {"滞在データ", "移動データ"};
     for (int i = 0; i < 2; ++i) {
         Put<QLabel>(page, "", frames[i], 0, 2160 + i * 420, 1100, 255);
-        cboTripData[size_t(i)] = Put<QComboBox>(page, Indexed("cboTripData", i), nullptr, 1100, 2130 + i * 420, 1600, 330);
+        cboTripData[size_t(i)] =
+            Put<QComboBox>(page, Indexed("cboTripData", i), nullptr, 1100, 2130 + i * 420, 1600, 330);
         connect(cboTripData[size_t(i)], &QComboBox::activated, this, [this, i](int k) {
             if (filling_) return;
             (i == 0 ? Trip().Stay_Item : Trip().Move_Item) = k;
             Changed();
         });
     }
-    Options(optTripStayDataMode, page, "optTripStayDataMode", {"ペイント", "線"}, 2760, 2130, 1250, 0, 1200, [this](int k) {
-        if (!filling_) Trip().Stay_Drawing = k;
-        Changed();
-    });
-    Options(optTripMoveDataMode, page, "optTripMoveDataMode", {"ペイント", "線"}, 2760, 2550, 1250, 0, 1200, [this](int k) {
-        if (!filling_) Trip().Move_Drawing = k;
-        Changed();
-    });
+    Options(optTripStayDataMode, page, "optTripStayDataMode", {"ペイント", "線"}, 2760, 2130, 1250, 0, 1200,
+            [this](int k) {
+                if (!filling_) Trip().Stay_Drawing = k;
+                Changed();
+            });
+    Options(optTripMoveDataMode, page, "optTripMoveDataMode", {"ペイント", "線"}, 2760, 2550, 1250, 0, 1200,
+            [this](int k) {
+                if (!filling_) Trip().Move_Drawing = k;
+                Changed();
+            });
     lblTripPrintStart = Put<QLabel>(page, "lblTripPrintStart", nullptr, 0, 3060, 2700, 255);
     lblTripPrintEnd = Put<QLabel>(page, "lblTripPrintEnd", nullptr, 0, 3360, 2700, 255);
     const char* periods[2] = {"表示期間設定", "既定に戻す"};
     for (int i = 0; i < 2; ++i) {
         cmdTripPrintDuration[size_t(i)] =
             Put<QPushButton>(page, Indexed("cmdTripPrintDuration", i), periods[i], 2760 + i * 1240, 3060, 1220, 330);
-        connect(cmdTripPrintDuration[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdTripPrintDuration_Click(i); });
+        connect(cmdTripPrintDuration[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdTripPrintDuration_Click(i); });
     }
     cmdLimitSubjects = Put<QPushButton>(page, "cmdLimitSubjects", "移動主体表示設定", 0, 3780, 2200, 330);
     connect(cmdLimitSubjects, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdLimitSubjects_Click);

@@ -55,7 +55,7 @@ public:
     QLineEdit* txtMultiMaxValue;
     std::array<QLineEdit*, 3> txtMultiHanVal{};
     std::array<QSpinBox*, 4> txtCircleBlockMaxSize{};  // [2] pie and band size, [3] line and bar size
-    std::array<QLineEdit*, 2> txtTanpen{};              // [0] band ratio, [1] line and bar proportion
+    std::array<QLineEdit*, 2> txtTanpen{};             // [0] band ratio, [1] line and bar proportion
     std::array<QRadioButton*, 2> optTateYoko{};
     std::array<QPushButton*, 2> picMultiBoaderColor{};  // [0] pie and band line, [1] line and bar line
     QPushButton* picWakuInColor;

@@ -240,7 +240,8 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
 
 void frmCngValue::Set_Color(int i, int32_t colour) {
     colors_[i] = colour;
-    picMEDLinecol[i]->setStyleSheet(QString("background-color: %1; border: 1px solid black").arg(To_QColor(colour).name()));
+    picMEDLinecol[i]->setStyleSheet(
+        QString("background-color: %1; border: 1px solid black").arg(To_QColor(colour).name()));
 }
 
 void frmCngValue::Draw_Compass_Sample() {
@@ -287,7 +288,8 @@ Option_Dialog_Values frmCngValue::Values() const {
     for (int i = 0; i < 8; ++i) v.Colors[static_cast<size_t>(i)] = colors_[i];
     v.Object_Name_Size = txtObjNameSize->text().toStdString();
     v.DefAttr_Size = txtAttrSize->text().toStdString();
-    for (int i = 0; i < lstCompatiWord->count(); ++i) v.WordCompatible.push_back(lstCompatiWord->item(i)->text().toStdString());
+    for (int i = 0; i < lstCompatiWord->count(); ++i)
+        v.WordCompatible.push_back(lstCompatiWord->item(i)->text().toStdString());
     v.Base_Font = cboBaseFont->currentText().toStdString();
     v.Reprint_Time_Limit = txtReprint_Time_Limit->text().toStdString();
     v.Ido_Kedo_Print_Pattern = optIdoKedoPattern[1]->isChecked() ? 1 : 0;

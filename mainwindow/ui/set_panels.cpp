@@ -11,9 +11,9 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
-#include "mainwindow/ui/panel_controls.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/multi_sets.h"
+#include "mainwindow/ui/panel_controls.h"
 #include "styles/style_presets.h"
 
 namespace {
@@ -60,7 +60,8 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
     setObjectName("OverLay_Panel");
     cboOverLayDataSet = Put<QComboBox>(this, "cboOverLayDataSet", nullptr, 120, 120, 1560);
     cmdAddOverLayDataSet = Put<QPushButton>(this, "cmdAddOverLayDataSet", "データセット追加", 1720, 120, 1560);
-    cmdEraseOverLayDataSet = Put<QPushButton>(this, "cmdEraseOverLayDataSet", "現在のデータセット削除", 3320, 120, 2020);
+    cmdEraseOverLayDataSet =
+        Put<QPushButton>(this, "cmdEraseOverLayDataSet", "現在のデータセット削除", 3320, 120, 2020);
     Put<QLabel>(this, "", "タイトル", 120, 540, 900, 255);
     txtOverLayTitle = Put<QLineEdit>(this, "txtOverLayTitle", nullptr, 1020, 510, 3000, 300);
     chkAlwaysOver = Put<QCheckBox>(this, "chkAlwaysOver", "常に重ねる", 4100, 510, 1240, 300);
@@ -70,8 +71,8 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
                                 900, 3600);
     chkOverLayLegend = Put<QCheckBox>(this, "chkOverLayLegend", "凡例を表示する", 120, 4560, 2000, 300);
     for (int i = 0; i < 2; ++i) {
-        cmdOverLayDataItemMove[size_t(i)] =
-            Put<QPushButton>(this, QString("cmdOverLayDataItemMove[%1]").arg(i), i ? "↓" : "↑", 2200 + i * 560, 4560, 520);
+        cmdOverLayDataItemMove[size_t(i)] = Put<QPushButton>(this, QString("cmdOverLayDataItemMove[%1]").arg(i),
+                                                             i ? "↓" : "↑", 2200 + i * 560, 4560, 520);
         connect(cmdOverLayDataItemMove[size_t(i)], &QPushButton::clicked, this, [this, i] {
             const int b = Selected_Row(ListViewOverLay);
             if (b < 0 || !Move_OverLay_Item(d_.Attr, Set(), b, i == 0 ? -1 : 1)) return;
@@ -160,7 +161,8 @@ void OverLay_Panel::Show_OverLay_Legend(int row) {
     const OverLay_Set& s = d_.Attr.OverLay_Sets[static_cast<size_t>(Set())];
     legend_off_ = true;
     // An empty set shows the box unchecked.
-    chkOverLayLegend->setChecked(row >= 0 && row < s.Num && d_.Attr.OverLay_Stack[static_cast<size_t>(s.First + row)].Legend);
+    chkOverLayLegend->setChecked(row >= 0 && row < s.Num &&
+                                 d_.Attr.OverLay_Stack[static_cast<size_t>(s.First + row)].Legend);
     legend_off_ = false;
 }
 
@@ -194,7 +196,8 @@ Series_Panel::Series_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pare
                                 QString::fromUtf8("データ項目")},
                                900, 3600);
     for (int i = 0; i < 2; ++i) {
-        cmdArrow[size_t(i)] = Put<QPushButton>(this, QString("cmdArrow[%1]").arg(i), i ? "↓" : "↑", 120 + i * 560, 4560, 520);
+        cmdArrow[size_t(i)] =
+            Put<QPushButton>(this, QString("cmdArrow[%1]").arg(i), i ? "↓" : "↑", 120 + i * 560, 4560, 520);
         connect(cmdArrow[size_t(i)], &QPushButton::clicked, this, [this, i] {
             const int a = Selected_Row(ListViewSeries);
             if (a < 0) {

@@ -17,8 +17,8 @@
 
 bool Start_Choice_Available(int index) { return index != 3 && index != 5 && index != 6; }
 
-frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_History_Num>& history,
-                                   const Web_Site& web, QWidget* parent)
+frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_History_Num>& history, const Web_Site& web,
+                                   QWidget* parent)
     : QDialog(parent), web_(web) {
     setObjectName("frmStartDialogue");
     setWindowTitle(QString::fromUtf8("地理情報分析支援システム Zorvela "));
@@ -28,9 +28,12 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
     Frame1 = new QGroupBox(QString::fromUtf8("操作選択"), this);
     Frame1->setObjectName("Frame1");
     Place_Twips(Frame1, 120, 60, 4440, 5040);
-    const char* captions[7] = {"クリップボードのデータを読み込む", "データファイルから読み込む",
-                               "最近使ったファイルを読み込む",     "新しくデータを作成",
-                               "白地図・初期属性データ表示",       "シェープファイル読み込み",
+    const char* captions[7] = {"クリップボードのデータを読み込む",
+                               "データファイルから読み込む",
+                               "最近使ったファイルを読み込む",
+                               "新しくデータを作成",
+                               "白地図・初期属性データ表示",
+                               "シェープファイル読み込み",
                                "マップエディタ(地図データの作成・編集)"};
     const int tops[7] = {300, 630, 960, 3390, 3720, 4050, 4380};
     for (int i = 0; i < 7; ++i) {

@@ -31,7 +31,8 @@ const Map_Data& Big_Map() {
             Init_Line(l);
             l.Point_Num = per_line;
             l.Points.resize(per_line);
-            for (int32_t k = 0; k < per_line; ++k) l.Points[k] = {float(i % 1000) + k * 0.01f, float(i / 1000) + k * 0.02f};
+            for (int32_t k = 0; k < per_line; ++k)
+                l.Points[k] = {float(i % 1000) + k * 0.01f, float(i / 1000) + k * 0.02f};
             Map_Object& o = m.Object_Data[i];
             Init_Object(o);
             o.Kind = 0;
@@ -60,8 +61,8 @@ std::string Bench_Path() { return "/tmp/zv_bench_map_" + std::to_string(::getpid
 
 void Count_Bytes(benchmark::State& state, std::size_t file_bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(file_bytes) * state.iterations());
-    state.counters["MB"] = benchmark::Counter(static_cast<double>(file_bytes) / 1e6 * state.iterations(),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB"] =
+        benchmark::Counter(static_cast<double>(file_bytes) / 1e6 * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["file_MB"] = static_cast<double>(file_bytes) / 1e6;
 }
 

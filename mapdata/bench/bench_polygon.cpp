@@ -72,8 +72,8 @@ const Map_Data& mesh() {
         }
         for (int i = 0; i < kSide; ++i)
             for (int j = 0; j < kSide; ++j)
-                add_object(map, {hor[i * (kSide + 1) + j], ver[(i + 1) * (kSide + 1) + j],
-                                 hor[i * (kSide + 1) + j + 1], ver[i * (kSide + 1) + j]});
+                add_object(map, {hor[i * (kSide + 1) + j], ver[(i + 1) * (kSide + 1) + j], hor[i * (kSide + 1) + j + 1],
+                                 ver[i * (kSide + 1) + j]});
         return map;
     }();
     return m;
@@ -97,8 +97,7 @@ void BM_MeshAreas(benchmark::State& state) {
     for (auto _ : state) {
         double total = 0;
         float x, y;
-        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o)
-            total += Get_Object_Area_at_Time(m, o, &x, &y, -1);
+        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) total += Get_Object_Area_at_Time(m, o, &x, &y, -1);
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * m.Current_Map_Info.Object_Num);
@@ -121,8 +120,7 @@ struct Geos_Mesh {
             std::vector<double> xy;
             for (int32_t i = 0; i < n; ++i) xy.insert(xy.end(), {double(p[i].X), double(p[i].Y)});
             rings.push_back(xy);
-            GEOSCoordSequence* cs =
-                GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(n), 0, 0);
+            GEOSCoordSequence* cs = GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(n), 0, 0);
             polygons.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0));
         }
     }
@@ -143,8 +141,7 @@ struct Geos_Mesh {
     double Build_and_Areas() {
         double total = 0, a = 0;
         for (const auto& xy : rings) {
-            GEOSCoordSequence* cs =
-                GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(xy.size() / 2), 0, 0);
+            GEOSCoordSequence* cs = GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(xy.size() / 2), 0, 0);
             GEOSGeometry* g = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0);
             GEOSArea_r(h, g, &a);
             GEOSGeom_destroy_r(h, g);
@@ -159,15 +156,16 @@ void BM_MeshAreas_vs_GEOS(benchmark::State& state) {
     auto ours = [&] {
         double total = 0;
         float x, y;
-        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o)
-            total += Get_Object_Area_at_Time(m, o, &x, &y, -1);
+        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) total += Get_Object_Area_at_Time(m, o, &x, &y, -1);
         return total;
     };
     Geos_Mesh geos(m);
     for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * m.Current_Map_Info.Object_Num);
-    zv_bench::Set_Ratio(state, ours, [&] { return geos.Areas(); }, "ratio");
-    zv_bench::Set_Ratio(state, ours, [&] { return geos.Build_and_Areas(); }, "ratio_with_build");
+    zv_bench::Set_Ratio(
+        state, ours, [&] { return geos.Areas(); }, "ratio");
+    zv_bench::Set_Ratio(
+        state, ours, [&] { return geos.Build_and_Areas(); }, "ratio_with_build");
 }
 BENCHMARK(BM_MeshAreas_vs_GEOS)->Unit(benchmark::kMillisecond);
 
@@ -193,7 +191,8 @@ void BM_IslandDepth(benchmark::State& state) {
         const float x = float(k % 100) * 3, y = float(k / 100) * 3;
         lines.push_back(add_line(m, {{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}, {x, y}}));
         if (k % 10 == 0)
-            lines.push_back(add_line(m, {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y + 1}, {x + 0.5f, y + 0.5f}}));
+            lines.push_back(
+                add_line(m, {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y + 1}, {x + 0.5f, y + 0.5f}}));
     }
     add_object(m, lines);
     for (auto _ : state) benchmark::DoNotOptimize(Get_Object_Area_at_Time(m, 0, nullptr, nullptr, -1));

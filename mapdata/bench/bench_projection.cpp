@@ -125,8 +125,7 @@ struct Proj_Peer {
 
 const double Deg = M_PI / 180;
 
-const char* const Tmerc_Zone9 =
-    "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +ellps=GRS80 +units=m";
+const char* const Tmerc_Zone9 = "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +ellps=GRS80 +units=m";
 // The three-parameter shift from the Tokyo datum to JGD2000 as a pipeline.
 const char* const Tokyo_to_JGD_Pipeline =
     "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "

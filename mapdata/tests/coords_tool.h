@@ -29,8 +29,7 @@ inline std::string Num(double v) {
 
 // `command` reads the lines from standard input; every output line becomes
 // the list of its numbers (tabs and blanks separate them).
-inline std::vector<std::vector<double>> Run_Tool(const std::string& command,
-                                                 const std::vector<std::string>& lines) {
+inline std::vector<std::vector<double>> Run_Tool(const std::string& command, const std::vector<std::string>& lines) {
     std::vector<std::vector<double>> rows;
     char path[] = "/tmp/zv_coords_XXXXXX";
     const int fd = mkstemp(path);

@@ -81,13 +81,10 @@ inline std::string Wkt_Ring(const std::vector<Point_Data>& ring) {
     return s + ")";
 }
 
-inline std::string Wkt_LineString(const std::vector<Point_Data>& pts) {
-    return "LINESTRING " + Wkt_Ring(pts);
-}
+inline std::string Wkt_LineString(const std::vector<Point_Data>& pts) { return "LINESTRING " + Wkt_Ring(pts); }
 
 // Runs `command` with the lines as standard input; returns its output lines.
-inline std::vector<std::string> Run_Command(const std::string& command,
-                                            const std::vector<std::string>& lines) {
+inline std::vector<std::string> Run_Command(const std::string& command, const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     char path[] = "/tmp/zv_geometry_XXXXXX";
     const int fd = mkstemp(path);
@@ -119,12 +116,10 @@ inline std::vector<std::string> Run_Command(const std::string& command,
 }
 
 // The shapely reference of tests/tools/geometry_shapely.py.
-inline std::vector<std::string> Run_Shapely(const std::string& command,
-                                            const std::vector<std::string>& lines) {
+inline std::vector<std::string> Run_Shapely(const std::string& command, const std::vector<std::string>& lines) {
     const char* src = std::getenv("ZV_SOURCE_DIR");
     const std::string root = src ? src : ZV_SOURCE_DIR;
-    return Run_Command("/usr/bin/python3 " + root + "/tests/tools/geometry_shapely.py " + command,
-                       lines);
+    return Run_Command("/usr/bin/python3 " + root + "/tests/tools/geometry_shapely.py " + command, lines);
 }
 
 }  // namespace geometry_test

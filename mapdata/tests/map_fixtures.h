@@ -12,12 +12,12 @@
 #include "mapdata/map_data.h"
 
 // Fails the current test with every problem Validate_MapData finds.
-#define EXPECT_MAP_VALID(map)                                           \
-    do {                                                                \
-        std::vector<std::string> problems_ = Validate_MapData(map);     \
-        std::string joined_;                                            \
-        for (const auto& p_ : problems_) joined_ += p_ + "\n";          \
-        EXPECT_TRUE(problems_.empty()) << joined_;                      \
+#define EXPECT_MAP_VALID(map)                                       \
+    do {                                                            \
+        std::vector<std::string> problems_ = Validate_MapData(map); \
+        std::string joined_;                                        \
+        for (const auto& p_ : problems_) joined_ += p_ + "\n";      \
+        EXPECT_TRUE(problems_.empty()) << joined_;                  \
     } while (0)
 
 inline Map_Data Empty_Map() {
@@ -46,8 +46,8 @@ inline int32_t Add_Test_Line(Map_Data& map, const std::vector<Point_Data>& pts,
 // Appends an object of a group with one name entry and the given elements
 // (line numbers or member objects, each in use at every date).
 inline int32_t Add_Test_Object(Map_Data& map, int32_t group, const std::string& name,
-                               const std::vector<int32_t>& elements, int32_t start = -1,
-                               int32_t end = -1, int16_t shape = Shape_Polygon) {
+                               const std::vector<int32_t>& elements, int32_t start = -1, int32_t end = -1,
+                               int16_t shape = Shape_Polygon) {
     Map_Info& info = map.Current_Map_Info;
     const int32_t n = info.Object_Num;
     Redim_Object_Data(map, n);
@@ -135,7 +135,7 @@ inline Map_Data Random_Map(uint32_t seed, int32_t objects = 40, int32_t lines = 
         for (int32_t e = 0, n = pick(1, 3); e < n; ++e) kt.push_back({pick(0, kinds - 1), date(), date()});
         const int32_t l = Add_Test_Line(m, pts, kt);
         Map_Line& line = m.Line_Data[l];
-        if (pick(0, 3) == 0) line.Points.push_back({1, 2});  // spare vertex slot
+        if (pick(0, 3) == 0) line.Points.push_back({1, 2});   // spare vertex slot
         if (pick(0, 3) == 0) line.Kind.push_back({0, 5, 6});  // spare kind slot
         line.End_Connect = static_cast<int16_t>(pick(0, 3));
         line.Use_Num = pick(0, 4);
@@ -147,8 +147,8 @@ inline Map_Data Random_Map(uint32_t seed, int32_t objects = 40, int32_t lines = 
         const bool aggregated = i > 2 && pick(0, 4) == 0;
         std::vector<int32_t> el;
         for (int32_t e = 0, n = pick(0, 4); e < n; ++e) el.push_back(aggregated ? pick(0, 2) : pick(0, lines - 1));
-        const int32_t o = Add_Test_Object(m, aggregated ? agg : pick(0, normal_groups - 1), word(), el, date(),
-                                          date(), static_cast<int16_t>(pick(0, 2)));
+        const int32_t o = Add_Test_Object(m, aggregated ? agg : pick(0, normal_groups - 1), word(), el, date(), date(),
+                                          static_cast<int16_t>(pick(0, 2)));
         Map_Object& ob = m.Object_Data[o];
         if (aggregated) ob.Kind = agg;
         ob.Names[0].Name2 = pick(0, 1) ? word() : "";

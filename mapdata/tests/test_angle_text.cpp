@@ -26,14 +26,9 @@ TEST(AngleText, DmsConversions) {
         float s;
     };
     const Case cases[] = {
-        {35.5f, 35, 30, 0},
-        {-35.5f, -36, 30, 0},
-        {139.7f, 139, 42, 0},        // not 41'59.99" from binary rounding
-        {35.6895f, 35, 41, 22.2f},
-        {0, 0, 0, 0},
-        {135.25f, 135, 15, 0},
-        {0.001f, 0, 0, 3.6f},
-        {-0.25f, -1, 45, 0},
+        {35.5f, 35, 30, 0},        {-35.5f, -36, 30, 0}, {139.7f, 139, 42, 0},  // not 41'59.99" from binary rounding
+        {35.6895f, 35, 41, 22.2f}, {0, 0, 0, 0},         {135.25f, 135, 15, 0},
+        {0.001f, 0, 0, 3.6f},      {-0.25f, -1, 45, 0},
     };
     for (const auto& c : cases) {
         int32_t d = -1, m = -1;
@@ -86,9 +81,9 @@ TEST(AngleText, Texts) {
         {139.7f, false, false, true, "東経139度42分0秒"},
         // seconds cut, not rounded, to four characters (the angles are ones
         // whose shown digits give these seconds exactly)
-        {0.003429333f, true, false, false, "0度0分12.3秒"},   // 12.3456
-        {0.002743483f, true, false, false, "0度0分9.87秒"},   // 9.87654
-        {0.002916667f, true, false, false, "0度0分10.5秒"},   // 10.5
+        {0.003429333f, true, false, false, "0度0分12.3秒"},  // 12.3456
+        {0.002743483f, true, false, false, "0度0分9.87秒"},  // 9.87654
+        {0.002916667f, true, false, false, "0度0分10.5秒"},  // 10.5
         {35.00125f, true, false, false, "35度0分4.5秒"},
         {35.0001f, true, false, false, "35度0分0.36秒"},
         // a tiny seconds value never shows the digits of an exponent form
@@ -101,8 +96,7 @@ TEST(AngleText, Texts) {
     };
     for (const auto& c : cases) {
         bool ok = false;
-        EXPECT_EQ(Get_IdoKedo_String(c.angle, c.is_latitude, c.decimal, c.prefix, &ok), c.text)
-            << c.angle;
+        EXPECT_EQ(Get_IdoKedo_String(c.angle, c.is_latitude, c.decimal, c.prefix, &ok), c.text) << c.angle;
         EXPECT_TRUE(ok) << c.angle;
     }
 }

@@ -14,9 +14,7 @@ namespace {
 
 using Pts = std::vector<Point_Data>;
 
-Pts rect_ring(float x1, float y1, float x2, float y2) {
-    return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
-}
+Pts rect_ring(float x1, float y1, float x2, float y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}; }
 
 Pts star(std::mt19937& g, float cx, float cy, float r1, float r2, int n) {
     std::uniform_real_distribution<double> rad(r1, r2), jit(-0.3, 0.3);
@@ -80,7 +78,7 @@ TEST(Area, ScaleAndSystem) {
         float expected;
     } rows[] = {
         {-1, 0, 4}, {-1, 2, 1}, {1, 2, 1}, {1, 0, 4},  // scale 0: no division
-        {0, 0, 4},                                        // lat/long, Sanson: as it is
+        {0, 0, 4},                                     // lat/long, Sanson: as it is
     };
     for (const Row& r : rows) {
         Map_Data m = New_Map();
@@ -135,8 +133,8 @@ TEST(Area, RepeatedPointsAndReversedLinesMeasureAsTheirLoopPoints) {
         const size_t cuts[] = {0, ring.size() / 3, 2 * ring.size() / 3, ring.size() - 1};
         for (int c = 0; c < 3; ++c) {
             Pts part(ring.begin() + cuts[c], ring.begin() + cuts[c + 1] + 1);
-            if (c == 1) part.insert(part.begin() + 1, part[1]);    // a repeat inside the line
-            if (c == 2) part.back() = {part.back().X, -0.0f};      // -0 meets 0
+            if (c == 1) part.insert(part.begin() + 1, part[1]);  // a repeat inside the line
+            if (c == 2) part.back() = {part.back().X, -0.0f};    // -0 meets 0
             if ((c + k) % 2) std::reverse(part.begin(), part.end());
             lines.push_back(Add_Line(m, part));
         }

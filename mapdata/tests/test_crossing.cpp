@@ -44,18 +44,18 @@ TEST(SegmentCross, Rules) {
         bool crosses;
         float x, y;
     } rows[] = {
-        {{0, 0, 2, 2, 0, 2, 2, 0}, true, 1, 1},           // an X
-        {{0, 0, 2, 2, 2, 2, 3, 0}, false, 0, 0},          // shared end point
-        {{0, 0, 2, 2, 0, 1, 2, 3}, false, 0, 0},          // parallel
-        {{0, 0, 0, 2, 1, 0, 1, 2}, false, 0, 0},          // both vertical
-        {{0, 0, 2, 0, 0, 1, 2, 1}, false, 0, 0},          // both horizontal
-        {{1, -1, 1, 1, 0, 0, 2, 0}, true, 1, 0},          // vertical through horizontal
-        {{0, -1, 0, 1, 0, 0, 2, 2}, false, 0, 0},         // vertical at the other's end X
-        {{1, 0, 1, 2, 0, 0, 2, 2}, true, 1, 1},           // vertical through oblique
-        {{1, 1, 1, 3, 0, 0, 2, 2}, true, 1, 1},           // vertical's end touching
-        {{0, 1, 2, 1, 0, 0, 2, 2}, true, 1, 1},           // horizontal through oblique
-        {{0, 0, 2, 0, 1, 0, 3, 2}, true, 1, 0},           // oblique end touching a horizontal
-        {{1, 1, 3, 0, 0, 0, 2, 2}, false, 0, 0},          // oblique end inside an oblique
+        {{0, 0, 2, 2, 0, 2, 2, 0}, true, 1, 1},    // an X
+        {{0, 0, 2, 2, 2, 2, 3, 0}, false, 0, 0},   // shared end point
+        {{0, 0, 2, 2, 0, 1, 2, 3}, false, 0, 0},   // parallel
+        {{0, 0, 0, 2, 1, 0, 1, 2}, false, 0, 0},   // both vertical
+        {{0, 0, 2, 0, 0, 1, 2, 1}, false, 0, 0},   // both horizontal
+        {{1, -1, 1, 1, 0, 0, 2, 0}, true, 1, 0},   // vertical through horizontal
+        {{0, -1, 0, 1, 0, 0, 2, 2}, false, 0, 0},  // vertical at the other's end X
+        {{1, 0, 1, 2, 0, 0, 2, 2}, true, 1, 1},    // vertical through oblique
+        {{1, 1, 1, 3, 0, 0, 2, 2}, true, 1, 1},    // vertical's end touching
+        {{0, 1, 2, 1, 0, 0, 2, 2}, true, 1, 1},    // horizontal through oblique
+        {{0, 0, 2, 0, 1, 0, 3, 2}, true, 1, 0},    // oblique end touching a horizontal
+        {{1, 1, 3, 0, 0, 0, 2, 2}, false, 0, 0},   // oblique end inside an oblique
     };
     for (const Row& r : rows) {
         float x = -9, y = -9;
@@ -94,8 +94,8 @@ TEST(SegmentCrossOracle, RandomSegmentsAgainstGeos) {
         if (kind == 2) s.by2 = s.by1;
         if (kind == 3) s.ay2 = s.ay1, s.bx2 = s.bx1;
         segs.push_back(s);
-        in.push_back(Num(s.ax1) + " " + Num(s.ay1) + " " + Num(s.ax2) + " " + Num(s.ay2) + " " +
-                     Num(s.bx1) + " " + Num(s.by1) + " " + Num(s.bx2) + " " + Num(s.by2));
+        in.push_back(Num(s.ax1) + " " + Num(s.ay1) + " " + Num(s.ax2) + " " + Num(s.ay2) + " " + Num(s.bx1) + " " +
+                     Num(s.by1) + " " + Num(s.bx2) + " " + Num(s.by2));
     }
     const auto ref = Run_Shapely("segcross", in);
     ASSERT_EQ(ref.size(), segs.size());
@@ -188,9 +188,8 @@ TEST(LineCrossOracle, RandomLinesAgainstGeos) {
         const Pts& lb = shapes[k][1];
         for (size_t i = 0; i + 1 < la.size(); ++i)
             for (size_t j = 0; j + 1 < lb.size(); ++j)
-                in.push_back(Num(la[i].X) + " " + Num(la[i].Y) + " " + Num(la[i + 1].X) + " " +
-                             Num(la[i + 1].Y) + " " + Num(lb[j].X) + " " + Num(lb[j].Y) + " " +
-                             Num(lb[j + 1].X) + " " + Num(lb[j + 1].Y));
+                in.push_back(Num(la[i].X) + " " + Num(la[i].Y) + " " + Num(la[i + 1].X) + " " + Num(la[i + 1].Y) + " " +
+                             Num(lb[j].X) + " " + Num(lb[j].Y) + " " + Num(lb[j + 1].X) + " " + Num(lb[j + 1].Y));
     }
     const auto ref = Run_Shapely("segcross", in);
     size_t r = 0;
@@ -221,8 +220,8 @@ TEST(LineCrossOracle, RandomLinesAgainstGeos) {
         const Pts& la = shapes[k][0];
         for (const auto& c : ca) {
             const Point_Data a0 = la[c.Segment], a1 = la[c.Segment + 1];
-            const double cr = (double(a1.X) - a0.X) * (double(c.Y) - a0.Y) -
-                              (double(a1.Y) - a0.Y) * (double(c.X) - a0.X);
+            const double cr =
+                (double(a1.X) - a0.X) * (double(c.Y) - a0.Y) - (double(a1.Y) - a0.Y) * (double(c.X) - a0.X);
             EXPECT_LT(std::fabs(cr) / std::hypot(a1.X - a0.X, a1.Y - a0.Y), 1e-3);
         }
         total += na;

@@ -21,8 +21,8 @@ TEST(Dates, EveryDayAgainstCivilCalendar) {
     std::ostringstream first_failure;
     auto fail = [&](const year_month_day& ymd, const char* what) {
         if (failures++ == 0)
-            first_failure << what << " at " << int(ymd.year()) << "-" << unsigned(ymd.month())
-                          << "-" << unsigned(ymd.day());
+            first_failure << what << " at " << int(ymd.year()) << "-" << unsigned(ymd.month()) << "-"
+                          << unsigned(ymd.day());
     };
     int32_t previous_code = -1;
     for (sys_days day = first; day <= last; day += days{1}) {
@@ -55,8 +55,7 @@ TEST(Dates, EveryDayAgainstCivilCalendar) {
         const double expected = double((day - origin).count()) + (hh * 60 + mi) / 1440.0;
         if (serial != expected) fail(ymd, "Make_DateTime");
         int32_t ty, tm, td, th, tmi;
-        if (!Split_DateTime(serial, ty, tm, td, th, tmi) || ty != y || tm != m || td != d ||
-            th != hh || tmi != mi)
+        if (!Split_DateTime(serial, ty, tm, td, th, tmi) || ty != y || tm != m || td != d || th != hh || tmi != mi)
             fail(ymd, "Split_DateTime");
         // The texts on every seventh day of the year (which still meets every
         // day of every month over the years), to keep the sanitizer build fast.
@@ -87,9 +86,12 @@ TEST(Dates, MakeDateTimeRefusesOutOfRangeParts) {
         double mi;
     };
     const Case cases[] = {
-        {0, 1, 1, 0, 0},     {2000, 0, 1, 0, 0},  {2000, 13, 1, 0, 0}, {2000, 1, 0, 0, 0},
-        {2000, 1, 32, 0, 0}, {2000, 1, 1, -1, 0}, {2000, 1, 1, 25, 0}, {2000, 1, 1, 0, -0.5},
-        {2000, 1, 1, 0, 60.5}, {2000, 1, 1, 0, std::nan("")}, {-1, 1, 1, 0, 0},
+        {0, 1, 1, 0, 0},       {2000, 0, 1, 0, 0},
+        {2000, 13, 1, 0, 0},   {2000, 1, 0, 0, 0},
+        {2000, 1, 32, 0, 0},   {2000, 1, 1, -1, 0},
+        {2000, 1, 1, 25, 0},   {2000, 1, 1, 0, -0.5},
+        {2000, 1, 1, 0, 60.5}, {2000, 1, 1, 0, std::nan("")},
+        {-1, 1, 1, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Make_DateTime(c.y, c.m, c.d, c.h, c.mi), -1)
@@ -155,8 +157,7 @@ TEST(Dates, DateTimeTexts) {
     EXPECT_EQ(String_to_DateTime("-1"), -1);
     EXPECT_EQ(String_to_DateTime(""), -1);
     EXPECT_EQ(String_to_DateTime("2000010112309999"), 730119 + 750 / 1440.0);  // tail ignored
-    EXPECT_EQ(String_to_DateTime("2000 1 1"), String_to_DateTime("20000101"))
-        << "blanks inside a field are ignored";
+    EXPECT_EQ(String_to_DateTime("2000 1 1"), String_to_DateTime("20000101")) << "blanks inside a field are ignored";
     EXPECT_EQ(String_to_DateTime("2000ab01"), -1);  // a field without digits is 0
     EXPECT_EQ(String_to_DateTime("年月日"), -1);
     EXPECT_EQ(DateTime_to_String(730119), "200001010000");
@@ -170,8 +171,7 @@ TEST(Dates, DateTimeTexts) {
 // A damaged serial from a data file decodes as unset, immediately.
 TEST(Dates, DamagedSerialIsUnset) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[] = {-1,   -0.5, -1e300, std::nan(""), inf, -inf, 1e300,
-                            1e18, 7.9e7 /* beyond year 214748 */};
+    const double cases[] = {-1, -0.5, -1e300, std::nan(""), inf, -inf, 1e300, 1e18, 7.9e7 /* beyond year 214748 */};
     for (double x : cases) {
         int32_t y = 5, m = 5, d = 5, h = 5, mi = 5;
         EXPECT_FALSE(Split_DateTime(x, y, m, d, h, mi)) << x;
@@ -261,8 +261,7 @@ TEST(Dates, PeriodList) {
               "期間設定が重なっています。\r\n");
 
     // Each message appears once for the whole list.
-    EXPECT_FALSE(Check_Period_List(
-        4, {{20000001, -1}, {20000001, 20000005}, {20000003, -1}, {20000002, -1}}, message));
+    EXPECT_FALSE(Check_Period_List(4, {{20000001, -1}, {20000001, 20000005}, {20000003, -1}, {20000002, -1}}, message));
     EXPECT_EQ(message,
               "終了時期が未設定にできるのは最後の時期だけです。\r\n"
               "期間設定が重なっています。\r\n");

@@ -89,7 +89,7 @@ TEST(Datum, UnusableInputIsRefusedAndOutputsKept) {
         double lat, lon;
     };
     // Not finite, or a latitude beyond a pole.
-    const Case cases[] = {{nan, 135},      {35, nan},  {INFINITY, 135}, {35, -INFINITY},
+    const Case cases[] = {{nan, 135},       {35, nan},  {INFINITY, 135}, {35, -INFINITY},
                           {90.000001, 135}, {-91, 135}, {1e300, 0}};
     for (const auto& c : cases) {
         double lat = 7, lon = 8;
@@ -147,18 +147,16 @@ TEST(Datum, PlaneToLatLongMatchesTmerc) {
                 }
             std::vector<std::string> lines;
             for (const auto& p : pts) lines.push_back(Num(p.second) + " " + Num(p.first));
-            const std::string cmd = "proj -I -f %.12f +proj=tmerc +lat_0=" +
-                                    Num(Zone_Origin[zone].Latitude) + " +lon_0=" +
-                                    Num(Zone_Origin[zone].Longitude) + " +k=0.9999 " +
-                                    ellipsoids[el] + " +units=m";
+            const std::string cmd = "proj -I -f %.12f +proj=tmerc +lat_0=" + Num(Zone_Origin[zone].Latitude) +
+                                    " +lon_0=" + Num(Zone_Origin[zone].Longitude) + " +k=0.9999 " + ellipsoids[el] +
+                                    " +units=m";
             const auto rows = Run_Tool(cmd, lines);
             ASSERT_EQ(rows.size(), pts.size());
             double worst = 0;
             for (size_t i = 0; i < pts.size(); ++i) {
                 ASSERT_GE(rows[i].size(), 2u);
                 double lat = 0, lon = 0;
-                ASSERT_EQ(Heimen_to_IdoKedo(el, zone, pts[i].first, pts[i].second, lat, lon),
-                          Coord_Status::OK);
+                ASSERT_EQ(Heimen_to_IdoKedo(el, zone, pts[i].first, pts[i].second, lat, lon), Coord_Status::OK);
                 worst = std::max({worst, std::fabs(lat - rows[i][1]), std::fabs(lon - rows[i][0])});
             }
             EXPECT_LT(worst, 1e-10) << "ellipsoid " << el << " zone " << zone;
@@ -194,11 +192,15 @@ TEST(Datum, PlaneRefusalsLeaveOutputs) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {0, 9, 0, 0, Coord_Status::Bad_Ellipsoid}, {3, 9, 0, 0, Coord_Status::Bad_Ellipsoid},
-        {2, 20, 0, 0, Coord_Status::Bad_Zone},     {2, -1, 0, 0, Coord_Status::Bad_Zone},
-        {2, 9, nan, 0, Coord_Status::Bad_Value},   {2, 9, 0, INFINITY, Coord_Status::Bad_Value},
+        {0, 9, 0, 0, Coord_Status::Bad_Ellipsoid},
+        {3, 9, 0, 0, Coord_Status::Bad_Ellipsoid},
+        {2, 20, 0, 0, Coord_Status::Bad_Zone},
+        {2, -1, 0, 0, Coord_Status::Bad_Zone},
+        {2, 9, nan, 0, Coord_Status::Bad_Value},
+        {2, 9, 0, INFINITY, Coord_Status::Bad_Value},
         // beyond the north pole, and so far that the foot point never settles
-        {2, 9, 1e7, 0, Coord_Status::Bad_Value},   {2, 9, 1e15, 0, Coord_Status::No_Convergence},
+        {2, 9, 1e7, 0, Coord_Status::Bad_Value},
+        {2, 9, 1e15, 0, Coord_Status::No_Convergence},
         {2, 9, 0, 1e300, Coord_Status::Bad_Value},
     };
     for (const auto& c : cases) {

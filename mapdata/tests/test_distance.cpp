@@ -38,11 +38,9 @@ TEST(Distance, SphereMatchesGeod) {
     std::vector<Pair> pairs;
     Lcg rng;
     for (int i = 0; i < 150; ++i)  // the world, short of antipodes
-        pairs.push_back({rng.Next(-85, 85), rng.Next(-180, 180), rng.Next(-85, 85),
-                         rng.Next(-180, 180)});
+        pairs.push_back({rng.Next(-85, 85), rng.Next(-180, 180), rng.Next(-85, 85), rng.Next(-180, 180)});
     for (int i = 0; i < 100; ++i)  // Japan, short and long
-        pairs.push_back({rng.Next(24, 46), rng.Next(122, 154), rng.Next(24, 46),
-                         rng.Next(122, 154)});
+        pairs.push_back({rng.Next(24, 46), rng.Next(122, 154), rng.Next(24, 46), rng.Next(122, 154)});
     for (int i = 0; i < 50; ++i) {  // a few hundred metres apart
         const double lat = rng.Next(24, 46), lon = rng.Next(122, 154);
         pairs.push_back({lat, lon, lat + rng.Next(-0.005, 0.005), lon + rng.Next(-0.005, 0.005)});
@@ -53,8 +51,7 @@ TEST(Distance, SphereMatchesGeod) {
         // geod is ill-conditioned only near antipodes; none of these are.
         if (Get_Sphere_Distance(p.lat1, p.lon1, p.lat2, p.lon2) > 19000) continue;
         kept.push_back(p);
-        lines.push_back(Num(K * p.lat1) + " " + Num(K * p.lon1) + " " + Num(K * p.lat2) + " " +
-                        Num(K * p.lon2));
+        lines.push_back(Num(K * p.lat1) + " " + Num(K * p.lon1) + " " + Num(K * p.lat2) + " " + Num(K * p.lon2));
     }
     const auto rows = Run_Tool("geod +a=6370000 +es=0 -I +units=km -f %.12f -F %.12f", lines);
     ASSERT_EQ(rows.size(), kept.size());
@@ -71,8 +68,7 @@ TEST(Distance, SphereMatchesGeod) {
 
 TEST(Distance, SphereWorkedExamplesAndAntipodes) {
     EXPECT_EQ(Get_Sphere_Distance(35, 135, 35, 135), 0);
-    EXPECT_NEAR(Get_Sphere_Distance(35, 135, 36, 135), 12740 * std::asin(std::sin(0.5 * Pi_Map / 180)),
-                1e-9);
+    EXPECT_NEAR(Get_Sphere_Distance(35, 135, 36, 135), 12740 * std::asin(std::sin(0.5 * Pi_Map / 180)), 1e-9);
     EXPECT_NEAR(Get_Sphere_Distance(35, 135, 36, 135), 111.18, 0.01);
 
     // Antipodes (in the map's own degrees) reach half the circumference
@@ -97,8 +93,7 @@ TEST(Distance, LatLongMapPoints) {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     IdoKedo_to_Zahyo(x1, y1, 135, 35, map);
     IdoKedo_to_Zahyo(x2, y2, 135, 36, map);
-    EXPECT_NEAR(Get_Distance_IdoKedo(x1, y1, x2, y2, map), Get_Sphere_Distance(35, 135, 36, 135),
-                1e-3);
+    EXPECT_NEAR(Get_Distance_IdoKedo(x1, y1, x2, y2, map), Get_Sphere_Distance(35, 135, 36, 135), 1e-3);
 }
 
 TEST(Distance, KilometresAsDegrees) {
@@ -129,8 +124,8 @@ TEST(Distance, PointToSegmentCases) {
         // horizontal segment: above it; level but beyond an end; a tie
         {5, 2, 0, 0, 10, 0, 2, 5, 0},
         {13, 0, 0, 0, 10, 0, 3, 10, 0},
-        {5, 7, 5, 0, 5, 0, 7, 5, 0},  // a segment of no length
-        {0, 3, -4, 0, 4, 0, 3, 0, 0},    // horizontal, foot in the middle
+        {5, 7, 5, 0, 5, 0, 7, 5, 0},   // a segment of no length
+        {0, 3, -4, 0, 4, 0, 3, 0, 0},  // horizontal, foot in the middle
         {0, 5, -4, 10, 4, 10, 5, 0, 10},
         {-8, 0, -4, 0, 4, 0, 4, -4, 0},
         // oblique: foot inside, foot exactly on the first end (inclusive)
@@ -146,7 +141,6 @@ TEST(Distance, PointToSegmentCases) {
         EXPECT_EQ(nx, c.nx) << c.px << "," << c.py;
         EXPECT_EQ(ny, c.ny) << c.px << "," << c.py;
     }
-
 }
 
 TEST(Distance, PointToSegmentAgreesWithClampedProjection) {

@@ -59,8 +59,7 @@ TEST(LineDistance, PointInterval) {
     // second segment (the short ones) is sampled.
     Map_Data w = New_Map();
     std::vector<int32_t> many;
-    for (int i = 0; i < 1000; ++i)
-        many.push_back(Add_Line(w, {{0, 0}, {1, 0}, {101, 0}, {102, 0}, {202, 0}}));
+    for (int i = 0; i < 1000; ++i) many.push_back(Add_Line(w, {{0, 0}, {1, 0}, {101, 0}, {102, 0}, {202, 0}}));
     EXPECT_FLOAT_EQ(Get_PointInterval(w, 1000, many), 1);
     EXPECT_FLOAT_EQ(Get_PointInterval(w, 999, many), 100);
     EXPECT_EQ(Get_PointInterval(w, 0, many), 0);

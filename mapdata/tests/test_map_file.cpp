@@ -130,10 +130,18 @@ TEST(MapFile, TheVersionRule) {
         K kind;
         int version;
     } cases[] = {
-        {1.0f, K::Readable, 1}, {7.0f, K::Readable, 7}, {11.0f, K::Readable, 11},
-        {12.0f, K::Newer, 12},  {255.0f, K::Newer, 255}, {256.0f, K::Not_MapFile, 0},
-        {10.5f, K::Not_MapFile, 0}, {0.5f, K::Not_MapFile, 0}, {0.0f, K::Not_MapFile, 0},
-        {-1.0f, K::Not_MapFile, 0}, {inf, K::Not_MapFile, 0}, {-inf, K::Not_MapFile, 0},
+        {1.0f, K::Readable, 1},
+        {7.0f, K::Readable, 7},
+        {11.0f, K::Readable, 11},
+        {12.0f, K::Newer, 12},
+        {255.0f, K::Newer, 255},
+        {256.0f, K::Not_MapFile, 0},
+        {10.5f, K::Not_MapFile, 0},
+        {0.5f, K::Not_MapFile, 0},
+        {0.0f, K::Not_MapFile, 0},
+        {-1.0f, K::Not_MapFile, 0},
+        {inf, K::Not_MapFile, 0},
+        {-inf, K::Not_MapFile, 0},
         {std::numeric_limits<float>::quiet_NaN(), K::Not_MapFile, 0},
     };
     for (const Case& c : cases) {
@@ -154,8 +162,9 @@ TEST(MapFile, VersionsAreChecked) {
         float version;
         const char* message;
     } cases[] = {{12.0f, MapFile_Too_New_Message}, {100.0f, MapFile_Too_New_Message},
-                 {inf, Not_MapFile_Message}, {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
-                 {10.5f, Not_MapFile_Message}, {0.0f, Not_MapFile_Message}, {-3.0f, Not_MapFile_Message}};
+                 {inf, Not_MapFile_Message},       {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
+                 {10.5f, Not_MapFile_Message},     {0.0f, Not_MapFile_Message},
+                 {-3.0f, Not_MapFile_Message}};
     for (const Case& c : cases) {
         std::string bytes = good;
         std::memcpy(&bytes[0], &c.version, 4);
@@ -376,11 +385,11 @@ std::string Shared_Range_File(int32_t lines, int32_t per_line, int32_t objects, 
     Binary_Writer w;
     w.Write_Single(7.0f);
     for (int32_t n : {1, objects, per_object, 1, lines, per_line}) w.Write_Int32(n);  // G O elements K L vertices
-    w.Write_Single(0);                                                                  // north
-    w.Write_Single(0);                                                                  // scale
-    w.Write_Int16(0);                                                                   // scale unit
-    w.Write_Int16(0);                                                                   // comment
-    w.Write_Int16(0), w.Write_Single(0), w.Write_Single(0), w.Write_Int16(0);          // compass
+    w.Write_Single(0);                                                                // north
+    w.Write_Single(0);                                                                // scale
+    w.Write_Int16(0);                                                                 // scale unit
+    w.Write_Int16(0);                                                                 // comment
+    w.Write_Int16(0), w.Write_Single(0), w.Write_Single(0), w.Write_Int16(0);         // compass
     w.Write_Int16(0), w.Write_Single(0.3f), w.Write_Int32(0), w.Write_Int32(15);
     w.Write_Int32(0), w.Write_Int32(0);  // precision
     w.Write_String("g", "");             // the group

@@ -35,8 +35,7 @@ std::string Flags(const std::vector<bool>& v) {
     return s;
 }
 
-template <class T, class F>
-std::string Join(const std::vector<T>& v, int32_t n, const char* sep, F f) {
+template <class T, class F> std::string Join(const std::vector<T>& v, int32_t n, const char* sep, F f) {
     std::string s;
     for (int32_t i = 0; i < n; ++i) {
         if (i) s += sep;
@@ -57,8 +56,8 @@ std::vector<std::string> Dump(const Map_Data& m) {
     out.push_back(Fmt("coord %d %d %d %d ", c.System, c.Datum, c.Zone, c.Projection) + G(c.Center.X) + " " +
                   G(c.Center.Y));
     const Compass_Setting& cp = m.Map_Compass;
-    out.push_back(Fmt("compass %d ", cp.Visible ? 1 : 0) + G(cp.X) + " " + G(cp.Y) +
-                  Fmt(" %d ", cp.Mark.Shape) + G(cp.Mark.Font.Size) +
+    out.push_back(Fmt("compass %d ", cp.Visible ? 1 : 0) + G(cp.X) + " " + G(cp.Y) + Fmt(" %d ", cp.Mark.Shape) +
+                  G(cp.Mark.Font.Size) +
                   Fmt(" %d %d %d ", cp.Mark.Font.Angle, cp.Mark.Frame.Main.Style, cp.Mark.Frame.Main.Color) +
                   G(cp.Mark.Frame.Main.Width));
     out.push_back(Fmt("precision %d %d", m.Map_Precision.Distance_Precision, m.Map_Precision.Direction_Precision));
@@ -70,8 +69,8 @@ std::vector<std::string> Dump(const Map_Data& m) {
     }
     for (int32_t i = 0; i < h.Object_Num; ++i) {
         const Map_Object& o = m.Object_Data[i];
-        out.push_back(Fmt("object %d %d %d %d ", i, o.Kind, o.Shape, o.Edit_Target ? 1 : 0) + Rect_Text(o.Rect) +
-                      " " + o.DefAttr_Data);
+        out.push_back(Fmt("object %d %d %d %d ", i, o.Kind, o.Shape, o.Edit_Target ? 1 : 0) + Rect_Text(o.Rect) + " " +
+                      o.DefAttr_Data);
         out.push_back(Fmt(" names %d ", o.Name_Num) + Join(o.Names, o.Name_Num, " ; ", [](const Object_Name_Time& n) {
                           return n.Name1 + "," + n.Name2 + Fmt(",%d,%d", n.Start, n.End);
                       }));
@@ -92,15 +91,14 @@ std::vector<std::string> Dump(const Map_Data& m) {
     for (int32_t k = 0; k < h.LineKind_Num; ++k) {
         const Line_Kind& lk = m.LineKind_Data[k];
         const Line_Pattern& p = lk.Pattern[0];
-        out.push_back(Fmt("kind %d ", k) + lk.Name +
-                      Fmt(" %d %d %d %d %d ", lk.Pattern_Num, lk.Mesh, lk.Edit_Target ? 1 : 0, p.Main.Style,
-                          p.Main.Color) +
-                      G(p.Main.Width) + Fmt(" %d ", p.Parallel.On ? 1 : 0) + G(p.Parallel.Distance));
+        out.push_back(
+            Fmt("kind %d ", k) + lk.Name +
+            Fmt(" %d %d %d %d %d ", lk.Pattern_Num, lk.Mesh, lk.Edit_Target ? 1 : 0, p.Main.Style, p.Main.Color) +
+            G(p.Main.Width) + Fmt(" %d ", p.Parallel.On ? 1 : 0) + G(p.Parallel.Distance));
     }
     for (int32_t i = 0; i < h.Line_Num; ++i) {
         const Map_Line& l = m.Line_Data[i];
-        out.push_back(Fmt("line %d %d %d %d ", i, l.Point_Num, l.End_Connect, l.Use_Num) + Rect_Text(l.Rect) +
-                      " | " +
+        out.push_back(Fmt("line %d %d %d %d ", i, l.Point_Num, l.End_Connect, l.Use_Num) + Rect_Text(l.Rect) + " | " +
                       Join(l.Kind, l.Kind_Num, " ; ",
                            [](const LineKind_Time& k) { return Fmt("%d,%d,%d", k.Kind, k.Start, k.End); }) +
                       " | " +
@@ -128,7 +126,8 @@ class MapFileVersions : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = testing::TempDir() + "map_fixtures_" + std::to_string(::getpid());
-        const std::string cmd = "python3 " + std::string(ZV_SOURCE_DIR) + "/tests/tools/make_map_fixtures.py " + folder_;
+        const std::string cmd =
+            "python3 " + std::string(ZV_SOURCE_DIR) + "/tests/tools/make_map_fixtures.py " + folder_;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     static void TearDownTestSuite() { std::system(("rm -rf " + folder_).c_str()); }

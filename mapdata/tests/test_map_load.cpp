@@ -90,9 +90,9 @@ TEST(MapFileName, ExtensionInAnyCase) {
         bool has;
         const char* without;
     } cases[] = {
-        {"japan.MPF", true, "japan"},  {"japan.mpf", true, "japan"},  {"C:\\map\\Japan.Mpf", true, "C:\\map\\Japan"},
-        {"japan", false, "japan"},     {".mpf", true, ""},            {"japan.mpf.mpf", true, "japan.mpf"},
-        {"japanmpf", false, "japanmpf"}, {"mpf", false, "mpf"},       {"", false, ""},
+        {"japan.MPF", true, "japan"},    {"japan.mpf", true, "japan"}, {"C:\\map\\Japan.Mpf", true, "C:\\map\\Japan"},
+        {"japan", false, "japan"},       {".mpf", true, ""},           {"japan.mpf.mpf", true, "japan.mpf"},
+        {"japanmpf", false, "japanmpf"}, {"mpf", false, "mpf"},        {"", false, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Has_MapFile_Extension(c.name), c.has) << c.name;
@@ -204,11 +204,14 @@ TEST_F(MapLoad, FailedWriteKeepsTheOldFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {4096, 4096};
+        struct rlimit lim {
+            4096, 4096
+        };
         ::setrlimit(RLIMIT_FSIZE, &lim);
         Map_Message_List msgs;
         const bool ok = Save_MapFile(path, Random_Map(11, 200, 200), msgs);
-        const bool told = !msgs.empty() && msgs[0].Text == "ファイルが大きすぎます。\r\n" + path + "を保存できませんでした。";
+        const bool told =
+            !msgs.empty() && msgs[0].Text == "ファイルが大きすぎます。\r\n" + path + "を保存できませんでした。";
         ::_exit(!ok && told ? 0 : 1);
     }
     int status = 0;
@@ -237,14 +240,25 @@ TEST_F(MapLoad, SaveMessages) {
     // A folder that does not exist: the real result comes back through "save as".
     std::string chosen, title;
     msgs.clear();
-    EXPECT_FALSE(Save_MapFile_As(Random_Map(1, 2, 2), [&](std::string& p) { p = root_ + "/no/such/x.mpf"; return true; },
-                                 chosen, title, msgs));
+    EXPECT_FALSE(Save_MapFile_As(
+        Random_Map(1, 2, 2),
+        [&](std::string& p) {
+            p = root_ + "/no/such/x.mpf";
+            return true;
+        },
+        chosen, title, msgs));
     EXPECT_EQ(chosen, root_ + "/no/such/x.mpf");
     EXPECT_EQ(title, "x.mpf");
     EXPECT_FALSE(msgs.empty());
-    EXPECT_TRUE(Save_MapFile_As(Random_Map(1, 2, 2), [&](std::string& p) { p = root_ + "/maps/y.mpf"; return true; },
-                                chosen, title, msgs));
-    EXPECT_FALSE(Save_MapFile_As(Random_Map(1, 2, 2), [](std::string&) { return false; }, chosen, title, msgs));
+    EXPECT_TRUE(Save_MapFile_As(
+        Random_Map(1, 2, 2),
+        [&](std::string& p) {
+            p = root_ + "/maps/y.mpf";
+            return true;
+        },
+        chosen, title, msgs));
+    EXPECT_FALSE(Save_MapFile_As(
+        Random_Map(1, 2, 2), [](std::string&) { return false; }, chosen, title, msgs));
 }
 
 TEST_F(MapLoad, ReadForDataBuildsTheIndexAndCompass) {
@@ -270,7 +284,7 @@ TEST(ObjectNameIndex, LooksUpNormalisedNamesAtDates) {
     Add_PointObject(m, 0, "島田", "しまだ", 0, 0);  // 1: from 2000
     m.Object_Data[1].Names[0].Start = 20000001;
     Add_PointObject(m, 0, "國分寺", "", 0, 0);  // 2
-    Add_PointObject(m, 0, "", "", 0, 0);  // 3: no name
+    Add_PointObject(m, 0, "", "", 0, 0);        // 3: no name
     const Name_Match_Rules rules;
     ObjectName_Index_Info index;
     Make_ObjectName_Index(m, rules, index);
@@ -282,8 +296,8 @@ TEST(ObjectNameIndex, LooksUpNormalisedNamesAtDates) {
         int32_t date;
         int32_t object;
     } cases[] = {
-        {"島田", 19980001, 0}, {"嶋田", 20010001, 1}, {"島田", -1, 0}, {"しまだ", 19980001, -1},
-        {"国分寺", -1, 2},      {"", -1, -1},          {"不明", -1, -1},
+        {"島田", 19980001, 0}, {"嶋田", 20010001, 1}, {"島田", -1, 0},  {"しまだ", 19980001, -1},
+        {"国分寺", -1, 2},     {"", -1, -1},          {"不明", -1, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(Get_ObjectNumber_by_Name(index, rules, c.name, c.date), c.object) << c.name;
 

@@ -78,7 +78,9 @@ TEST(MapBuild, GroupsAndKindsFlags) {
 }
 
 TEST(MapBuild, GroupColours) {
-    const struct { int32_t n, color; } cases[] = {
+    const struct {
+        int32_t n, color;
+    } cases[] = {
         {0, 65280}, {1, 16711680}, {5, 8421504}, {6, 8388480}, {7, 16744320}, {36, 65280},
     };
     for (const auto& c : cases) EXPECT_EQ(Get_ObjectGroup_Color(c.n), c.color) << c.n;
@@ -180,11 +182,13 @@ TEST(MapValidate, FindsBrokenReferences) {
         {"point count", [](Map_Data& d) { d.Line_Data[0].Point_Num = 3; }},
         {"flags", [](Map_Data& d) { d.ObjectKind_Data[0].Use_LineKind.push_back(false); }},
         {"count over capacity", [](Map_Data& d) { d.Current_Map_Info.Line_Num = 100; }},
-        {"succession", [](Map_Data& d) {
+        {"succession",
+         [](Map_Data& d) {
              d.Object_Data[0].Succession = {{5, 1}};
              d.Object_Data[0].Succession_Num = 1;
          }},
-        {"pattern link", [](Map_Data& d) {
+        {"pattern link",
+         [](Map_Data& d) {
              d.LineKind_Data[0].Pattern_Num = 2;
              d.LineKind_Data[0].Pattern.resize(2);
              d.LineKind_Data[0].Pattern_Link = {{0, false}, {4, false}};

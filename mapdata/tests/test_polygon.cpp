@@ -318,8 +318,10 @@ TEST(ObjectLoopsOracle, RingsAndHolesMatchPolygonize) {
             const float cx = 1000 + 300 * k, cy = 500;
             const int depth = std::uniform_int_distribution<int>(0, 2)(g);
             for (auto& l : cut_ring(g, star(g, cx, cy, 80, 100, 12 + k))) lines.push_back(l);
-            if (depth >= 1) for (auto& l : cut_ring(g, star(g, cx, cy, 30, 45, 9))) lines.push_back(l);
-            if (depth >= 2) for (auto& l : cut_ring(g, star(g, cx, cy, 10, 20, 7))) lines.push_back(l);
+            if (depth >= 1)
+                for (auto& l : cut_ring(g, star(g, cx, cy, 30, 45, 9))) lines.push_back(l);
+            if (depth >= 2)
+                for (auto& l : cut_ring(g, star(g, cx, cy, 10, 20, 7))) lines.push_back(l);
         }
         std::shuffle(lines.begin(), lines.end(), g);
         std::vector<int32_t> ids;

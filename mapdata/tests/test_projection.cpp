@@ -21,8 +21,7 @@ namespace {
 constexpr double Pi_Map = coords_test::Pi_Map;
 constexpr double R = 6370;
 
-Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = 1,
-                  int16_t zone = 0) {
+Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = 1, int16_t zone = 0) {
     Map_Info m;
     m.Coordinate.System = system;
     m.Coordinate.Projection = projection;
@@ -41,8 +40,7 @@ struct Projection_Case {
 };
 
 const Projection_Case Projections[] = {
-    {0, "sinu", 0, 89},   {1, "eqc", 0, 89},     {2, "merc", 90, 85},
-    {3, "mill", 112.5, 89}, {4, "cea", 0, 89},
+    {0, "sinu", 0, 89}, {1, "eqc", 0, 89}, {2, "merc", 90, 85}, {3, "mill", 112.5, 89}, {4, "cea", 0, 89},
 };
 
 struct LonLat {
@@ -59,7 +57,6 @@ std::vector<LonLat> Grid(float center, double max_lat) {
         for (int j = 0; j <= 10; ++j) g.push_back({float(122.3 + 3.1 * i), float(24.1 + 2.2 * j)});
     return g;
 }
-
 
 double Half_Ulp(double v) {
     const float f = std::fabs(float(v));
@@ -78,9 +75,7 @@ Tolerance Inverse_Tolerance(int32_t code, float lat, double dlon, double center,
     double lat_tol = Half_Ulp(lat), lon_tol = Half_Ulp(dlon) + Half_Ulp(dlon + center);
     const double y = Y;
     switch (code) {
-    case 0:
-        lon_tol += std::fabs(dlon) * std::tan(std::fabs(lat) * Pi_Map / 180) * Half_Ulp(lat) / deg;
-        break;
+    case 0: lon_tol += std::fabs(dlon) * std::tan(std::fabs(lat) * Pi_Map / 180) * Half_Ulp(lat) / deg; break;
     case 2: {
         const double t = std::exp(-y / R);
         lat_tol += 2 * Half_Ulp(t) / (1 + t * t) * deg;
@@ -96,8 +91,7 @@ Tolerance Inverse_Tolerance(int32_t code, float lat, double dlon, double center,
         lat_tol += Half_Ulp(s) / std::sqrt(std::max(1e-12, 1 - s * s)) * deg;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return {lon_tol * 1.01 + 1e-12, lat_tol * 1.01 + 1e-12};
 }
@@ -115,8 +109,8 @@ TEST(Projection, ForwardAndInverseMatchProj) {
                 const double lat = K * p.lat + pc.lat_offset * (K - 1);
                 fwd_lines.push_back(Num(lon) + " " + Num(lat));
             }
-            const std::string cmd = std::string("proj -f %.12f +proj=") + pc.proj_name +
-                                    " +R=6370000 +over +lon_0=" + Num(center);
+            const std::string cmd =
+                std::string("proj -f %.12f +proj=") + pc.proj_name + " +R=6370000 +over +lon_0=" + Num(center);
             const auto fwd = Run_Tool(cmd, fwd_lines);
             ASSERT_EQ(fwd.size(), grid.size());
 
@@ -127,17 +121,16 @@ TEST(Projection, ForwardAndInverseMatchProj) {
                 ASSERT_GE(fwd[i].size(), 2u);
                 float X = 0, Y = 0;
                 IdoKedo_to_Zahyo(X, Y, grid[i].lon, grid[i].lat, map);
-                worst_fwd = std::max({worst_fwd, Ulps(X, fwd[i][0] / 1000),
-                                      Ulps(Y, -fwd[i][1] / 1000)});
+                worst_fwd = std::max({worst_fwd, Ulps(X, fwd[i][0] / 1000), Ulps(Y, -fwd[i][1] / 1000)});
                 xy.push_back({X, Y});
                 inv_lines.push_back(Num(double(X) * 1000) + " " + Num(-double(Y) * 1000));
             }
             // Both sides round the same double formula to Single.
             EXPECT_LE(worst_fwd, 0.5 + 1e-6) << pc.proj_name << " centre " << center;
 
-            const auto inv = Run_Tool("proj -I -f %.14f +proj=" + std::string(pc.proj_name) +
-                                          " +R=6370000 +over +lon_0=" + Num(center),
-                                      inv_lines);
+            const auto inv = Run_Tool(
+                "proj -I -f %.14f +proj=" + std::string(pc.proj_name) + " +R=6370000 +over +lon_0=" + Num(center),
+                inv_lines);
             ASSERT_EQ(inv.size(), grid.size());
             double worst_inv = 0;
             for (size_t i = 0; i < grid.size(); ++i) {
@@ -147,8 +140,8 @@ TEST(Projection, ForwardAndInverseMatchProj) {
                 const double want_lon = center + (inv[i][0] - center) / K;
                 const double want_lat = (inv[i][1] - pc.lat_offset * (K - 1)) / K;
                 const Tolerance tol = Inverse_Tolerance(pc.code, lat, lon - center, center, xy[i].second);
-                worst_inv = std::max({worst_inv, std::fabs(lon - want_lon) / tol.lon,
-                                      std::fabs(lat - want_lat) / tol.lat});
+                worst_inv =
+                    std::max({worst_inv, std::fabs(lon - want_lon) / tol.lon, std::fabs(lat - want_lat) / tol.lat});
 
                 // The round trip returns the input to the precision of the
                 // Single map coordinates (about a metre).
@@ -216,9 +209,7 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
 }
 
 TEST(Projection, ScaleFactor) {
-    const auto scale = [](const Map_Info& m, float X, float Y) {
-        return Get_Projection_Scale(X, Y, m);
-    };
+    const auto scale = [](const Map_Info& m, float X, float Y) { return Get_Projection_Scale(X, Y, m); };
     EXPECT_EQ(scale(Make_Map(0, 0, 135), 500, -4000), 1.0);
     EXPECT_EQ(scale(Make_Map(1, -1, 0, 1, 9), 500, -4000), 1.0);
     EXPECT_EQ(scale(Make_Map(-1, -1, 0), 500, -4000), 1.0);
@@ -280,8 +271,7 @@ TEST(Projection, WorldBridges) {
         float lon = 0, lat = 0;
         ASSERT_EQ(Convert_to_World_IdoKedo(25000, 40000, lon, lat, map), Coord_Status::OK);
         double plat = 0, plon = 0;
-        ASSERT_EQ(Heimen_to_IdoKedo(datum == 0 ? 1 : 2, 9, 40000, 25000, plat, plon),
-                  Coord_Status::OK);
+        ASSERT_EQ(Heimen_to_IdoKedo(datum == 0 ? 1 : 2, 9, 40000, 25000, plat, plon), Coord_Status::OK);
         if (datum == 0) {
             double jlat = 0, jlon = 0;
             ASSERT_EQ(Tokyo_to_JGD(float(plat), float(plon), jlat, jlon), Coord_Status::OK);
@@ -294,18 +284,14 @@ TEST(Projection, WorldBridges) {
 
     // Failures leave the outputs and say why.
     float lon = 1, lat = 2;
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(1, -1, 0, -1, 9)),
-              Coord_Status::No_Datum);
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(1, -1, 0, 1, 25)),
-              Coord_Status::Bad_Zone);
-    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(1, -1, 0, 1, 9)),
-              Coord_Status::Bad_Value);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(1, -1, 0, -1, 9)), Coord_Status::No_Datum);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(1, -1, 0, 1, 25)), Coord_Status::Bad_Zone);
+    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(1, -1, 0, 1, 9)), Coord_Status::Bad_Value);
     EXPECT_EQ(lon, 1);
     EXPECT_EQ(lat, 2);
 
     // Latitude/longitude maps: JGD2000 unchanged, Tokyo shifted both ways.
-    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(0, 0, 135, 1)),
-              Coord_Status::OK);
+    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(0, 0, 135, 1)), Coord_Status::OK);
     EXPECT_EQ(lon, 135);
     EXPECT_EQ(lat, 35);
     const Map_Info tokyo = Make_Map(0, 0, 135, 0);
@@ -321,15 +307,13 @@ TEST(Projection, WorldBridges) {
     // field it carries by default.
     for (int32_t datum : {-1, 0, 1}) {
         lon = 1, lat = 2;
-        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(-1, -1, 0, datum)),
-                  Coord_Status::OK);
+        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(-1, -1, 0, datum)), Coord_Status::OK);
         EXPECT_EQ(lon, 1500) << datum;
         EXPECT_EQ(lat, -2500) << datum;
     }
 
     // Not a latitude/longitude map: written anyway, with the warning status.
-    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(1, -1, 0, 1, 9)),
-              Coord_Status::Not_LatLong);
+    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(1, -1, 0, 1, 9)), Coord_Status::Not_LatLong);
     EXPECT_EQ(X, 139);
     EXPECT_EQ(Y, 36);
     EXPECT_EQ(Coord_Status_Message(Coord_Status::Not_LatLong), "平面直角は不可");

@@ -98,8 +98,8 @@ TEST(RingSearch, ClosedLineAndGridCells) {
         Grid grid = make_grid(4, 0, 10, seed);
         build_ends(grid.m, ix);
         for (size_t c = 0; c < grid.centres.size(); ++c) {
-            ASSERT_TRUE(Get_Polygon_Lines_around_Point(grid.m, grid.centres[c].X, grid.centres[c].Y, count,
-                                                       lines, 0, ix))
+            ASSERT_TRUE(
+                Get_Polygon_Lines_around_Point(grid.m, grid.centres[c].X, grid.centres[c].Y, count, lines, 0, ix))
                 << "cell " << c;
             ASSERT_EQ(count, int32_t(lines.size()));
             EXPECT_EQ(std::set<int32_t>(lines.begin(), lines.end()), grid.cell_lines[c]) << "cell " << c;
@@ -128,8 +128,7 @@ TEST(RingSearch, VerticalThroughSharedVertex) {
         int32_t count = 0;
         std::vector<int32_t> lines;
         ASSERT_TRUE(Get_Polygon_Lines_around_Point(m, o + 10, o + 15, count, lines, 0, ix)) << o;
-        EXPECT_EQ(std::set<int32_t>(lines.begin(), lines.end()),
-                  (std::set<int32_t>{top_right, middle, bottom, right}))
+        EXPECT_EQ(std::set<int32_t>(lines.begin(), lines.end()), (std::set<int32_t>{top_right, middle, bottom, right}))
             << o;
     }
 }
@@ -226,8 +225,7 @@ TEST(RingSearch, DanglingLineAtAJunction) {
         build_ends(m, ix);
         int32_t count = 0;
         std::vector<int32_t> lines;
-        EXPECT_EQ(Get_Polygon_Lines_around_Point(m, 5, 5, count, lines, 0, ix), c.found)
-            << c.dangling_end.X;
+        EXPECT_EQ(Get_Polygon_Lines_around_Point(m, 5, 5, count, lines, 0, ix), c.found) << c.dangling_end.X;
         EXPECT_EQ(count, c.count) << c.dangling_end.X;
         if (c.found) {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), d), 0);

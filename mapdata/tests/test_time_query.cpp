@@ -98,8 +98,8 @@ TEST(TimeQuery, LinesAndKindsAtDates) {
         int32_t date;
         std::vector<int32_t> lines;
     } cases[] = {
-        {false, D1999_06_01, {0, 1}}, {false, D2000_06_01, {0}},    {true, D1999_06_01, {1}},
-        {true, D2000_06_01, {0}},     {true, D2006_01_01, {}},      {true, -1, {0, 1}},
+        {false, D1999_06_01, {0, 1}}, {false, D2000_06_01, {0}}, {true, D1999_06_01, {1}},
+        {true, D2000_06_01, {0}},     {true, D2006_01_01, {}},   {true, -1, {0, 1}},
     };
     for (const Case& c : cases) {
         m.Current_Map_Info.Time_Mode = c.time_mode;
@@ -143,12 +143,12 @@ Map_Data Members_Map() {
     Add_LineKind(m, "k", Test_Pattern(0), -1);
     m.ObjectKind_Data[0].Use_LineKind = {true};
     for (int i = 0; i < 4; ++i) Add_Test_Line(m, {{float(i), 0}, {float(i), 1}});
-    Add_Test_Object(m, 1, "A", {1, 4});     // 0
-    Add_Test_Object(m, 1, "B", {2, 3});     // 1
-    Add_Test_Object(m, 0, "C", {0, 1});     // 2
-    Add_Test_Object(m, 0, "D", {1, 2});     // 3
+    Add_Test_Object(m, 1, "A", {1, 4});                // 0
+    Add_Test_Object(m, 1, "B", {2, 3});                // 1
+    Add_Test_Object(m, 0, "C", {0, 1});                // 2
+    Add_Test_Object(m, 0, "D", {1, 2});                // 3
     Add_Test_Object(m, 0, "E", {3}, -1, D1999_12_31);  // 4
-    Add_Test_Object(m, 2, "F", {2, 3});     // 5: line-shaped aggregate of C, D
+    Add_Test_Object(m, 2, "F", {2, 3});                // 5: line-shaped aggregate of C, D
     return m;
 }
 
@@ -282,8 +282,7 @@ TEST(TimeQuery, SuccessionsAndNameSearch) {
 TEST(TimeQuery, EntryTexts) {
     Map_Data m = Kind_Change_Map();
     EXPECT_EQ(Get_ObjectNameTime_String({"東京市", "", 18890121, 19430181}), "【東京市】1889/5/1 - 1943/6/30");
-    EXPECT_EQ(Get_LineKindTime_String(m, m.Line_Data[0].Kind[1]),
-              "【K2】" + Get_TimeSpan_String(D2000_01_01, -1));
+    EXPECT_EQ(Get_LineKindTime_String(m, m.Line_Data[0].Kind[1]), "【K2】" + Get_TimeSpan_String(D2000_01_01, -1));
     const std::string c = Get_CenterPointTime_String({0, 0, 19900091, 20000091}, 2);
     EXPECT_EQ(c.substr(0, 2), "C/");
     EXPECT_EQ(Get_ObjectName_String("a", "b"), "a/b");

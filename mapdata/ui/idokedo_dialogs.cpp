@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPointer>
 #include <QTimer>
 #include <cmath>
 #include <memory>
@@ -83,7 +83,7 @@ IdoKedo_Entry_Form::IdoKedo_Entry_Form(double height_twips, QWidget* parent) : Q
 }
 
 QLineEdit* IdoKedo_Entry_Form::Add_Box(const QString& name, double left, double top, double min, double max,
-                                        bool whole) {
+                                       bool whole) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setAlignment(Qt::AlignRight);
@@ -160,8 +160,8 @@ frmIdoKedoInout::frmIdoKedoInout(QWidget* parent) : IdoKedo_Entry_Form(1980, par
         Label(this, Index("Label1", row), row == 0 ? "緯度" : "経度", 120, top + 30, 480);
         QLineEdit** boxes = row == 0 ? txtIdo60 : txtKedo60;
         for (int j = 0; j < 3; ++j) {
-            boxes[j] = Add_Box(Index(row == 0 ? "txtIdo60" : "txtKedo60", j), 660 + j * 960, top,
-                               0, j == 0 ? (row == 0 ? 90 : 180) : 60, j < 2);
+            boxes[j] = Add_Box(Index(row == 0 ? "txtIdo60" : "txtKedo60", j), 660 + j * 960, top, 0,
+                               j == 0 ? (row == 0 ? 90 : 180) : 60, j < 2);
             Label(this, Index("Label2", row * 3 + j), unit[j], 1350 + j * 960, top + 30, 240);
         }
     }
@@ -323,9 +323,8 @@ void frmIdoKedoSet::closeEvent(QCloseEvent* e) {
 
 void frmIdoKedoSet::reject() { cmdCancel->click(); }
 
-bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2, float& longitude2,
-                          int32_t& datum, bool datum_enabled, const std::string& caption1,
-                          const std::string& caption2) {
+bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2, float& longitude2, int32_t& datum,
+                          bool datum_enabled, const std::string& caption1, const std::string& caption2) {
     // Loaded on first use and only hidden afterwards: the value form stays.
     static QPointer<frmIdoKedoSet> kept;
     if (!kept) kept = new frmIdoKedoSet;

@@ -265,8 +265,8 @@ void Set_DateTimeSpan_by_Dialog(double& start, double& end) {
         d.cboHour[i]->setEditText(QString::number(h));
         d.cboMinute[i]->setEditText(QString::number(min));
     }
-    QWidget* order[] = {d.txtYear[0], d.cboMonth[0], d.cboDay[0], d.cboHour[0], d.cboMinute[0], d.txtYear[1],
-                        d.cboMonth[1], d.cboDay[1], d.cboHour[1], d.cboMinute[1], d.cmdOK};
+    QWidget* order[] = {d.txtYear[0],  d.cboMonth[0], d.cboDay[0],  d.cboHour[0],   d.cboMinute[0], d.txtYear[1],
+                        d.cboMonth[1], d.cboDay[1],   d.cboHour[1], d.cboMinute[1], d.cmdOK};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k) QWidget::setTabOrder(order[k], order[k + 1]);
     Dialog_Cancel = -1;
     Run_Modal(d);

@@ -59,8 +59,8 @@ inline std::string Dump_Layer(const Grid_Layer& l) {
     for (int32_t h : l.RowHeight) d += std::to_string(h) + ";";
     for (const Band_Format& f : l.FixedColFormat) d += std::to_string(f.Size) + "/" + std::to_string(f.Alignment) + ";";
     for (const Band_Format& f : l.FixedRowFormat) d += std::to_string(f.Size) + "/" + std::to_string(f.Alignment) + ";";
-    d += "|" + std::to_string(l.SelStartX) + "," + std::to_string(l.SelStartY) + "," + std::to_string(l.SelEndX) +
-         "," + std::to_string(l.SelEndY) + "," + std::to_string(l.TopRow) + "," + std::to_string(l.LeftCol) + "|";
+    d += "|" + std::to_string(l.SelStartX) + "," + std::to_string(l.SelStartY) + "," + std::to_string(l.SelEndX) + "," +
+         std::to_string(l.SelEndY) + "," + std::to_string(l.TopRow) + "," + std::to_string(l.LeftCol) + "|";
     for (const Cell_Table* t : {&l.GridCells, &l.FixedXSCells, &l.FixedYSCells, &l.UpperLeftCells}) {
         for (int32_t x = 0; x < t->Width(); ++x)
             for (int32_t y = 0; y < t->Height(); ++y) d += std::string(t->Get(x, y)) + "\x1f";

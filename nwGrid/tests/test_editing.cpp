@@ -77,7 +77,11 @@ TEST(Editing, CopyLeavesTheFrameBandsOut) {
 }
 
 TEST(Editing, SplittingClipboardText) {
-    struct Case { const char* text; int32_t rows, cols; std::vector<std::string> cells; };
+    struct Case {
+        const char* text;
+        int32_t rows, cols;
+        std::vector<std::string> cells;
+    };
     std::vector<Case> cases = {
         {"a", 1, 1, {"a"}},
         {"a\r\n", 1, 1, {"a"}},
@@ -109,23 +113,103 @@ struct Paste_Case_Row {
 
 TEST(Editing, PasteCases) {
     std::vector<Paste_Case_Row> cases = {
-        {"one value over a block", 0, 0, 2, 3, "v", Paste_Case::Single, 2, 3,
-         {{{0, 0}, "v"}, {{2, 3}, "v"}, {{3, 0}, "A:3,0"}}, {E::ChangeData}},
-        {"block at one cell", 1, 1, 1, 1, "a\tb\r\nc\td\r\n", Paste_Case::Block, 2, 2,
-         {{{1, 1}, "a"}, {{2, 1}, "b"}, {{1, 2}, "c"}, {{2, 2}, "d"}, {{3, 1}, "A:3,1"}}, {E::ChangeData}},
-        {"block of the same shape", 0, 0, 1, 1, "a\tb\r\nc\td", Paste_Case::Block, 1, 1,
-         {{{1, 1}, "d"}}, {E::ChangeData}},
-        {"one row down a column", 0, 1, 0, 5, "x\ty\tz\r\n", Paste_Case::Row_Down, 2, 5,
-         {{{0, 1}, "x"}, {{2, 5}, "z"}, {{3, 5}, "A:3,5"}}, {E::ChangeData}},
-        {"one column across a row", 1, 0, 3, 0, "p\r\nq\r\n", Paste_Case::Column_Across, 3, 1,
-         {{{1, 0}, "p"}, {{3, 1}, "q"}, {{1, 2}, "A:1,2"}}, {E::ChangeData}},
-        {"rows match one column", 0, 0, 0, 1, "a\tb\r\nc\td\r\n", Paste_Case::Rows_Match, 1, 1,
-         {{{1, 0}, "b"}, {{1, 1}, "d"}}, {E::ChangeData}},
-        {"columns match one row", 0, 0, 1, 0, "a\tb\r\nc\td\r\ne\tf\r\n", Paste_Case::Columns_Match, 1, 2,
-         {{{1, 2}, "f"}}, {E::ChangeData}},
-        {"rows beyond the sheet are dropped", 0, 3, 0, 3, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
-         Paste_Case::Block, 0, 5, {{{0, 3}, "1"}, {{0, 5}, "3"}}, {E::ChangeData}},
-        {"into the headers", -1, -1, -1, -1, "h\tk\r\nr\ts\r\n", Paste_Case::Block, 0, 0,
+        {"one value over a block",
+         0,
+         0,
+         2,
+         3,
+         "v",
+         Paste_Case::Single,
+         2,
+         3,
+         {{{0, 0}, "v"}, {{2, 3}, "v"}, {{3, 0}, "A:3,0"}},
+         {E::ChangeData}},
+        {"block at one cell",
+         1,
+         1,
+         1,
+         1,
+         "a\tb\r\nc\td\r\n",
+         Paste_Case::Block,
+         2,
+         2,
+         {{{1, 1}, "a"}, {{2, 1}, "b"}, {{1, 2}, "c"}, {{2, 2}, "d"}, {{3, 1}, "A:3,1"}},
+         {E::ChangeData}},
+        {"block of the same shape",
+         0,
+         0,
+         1,
+         1,
+         "a\tb\r\nc\td",
+         Paste_Case::Block,
+         1,
+         1,
+         {{{1, 1}, "d"}},
+         {E::ChangeData}},
+        {"one row down a column",
+         0,
+         1,
+         0,
+         5,
+         "x\ty\tz\r\n",
+         Paste_Case::Row_Down,
+         2,
+         5,
+         {{{0, 1}, "x"}, {{2, 5}, "z"}, {{3, 5}, "A:3,5"}},
+         {E::ChangeData}},
+        {"one column across a row",
+         1,
+         0,
+         3,
+         0,
+         "p\r\nq\r\n",
+         Paste_Case::Column_Across,
+         3,
+         1,
+         {{{1, 0}, "p"}, {{3, 1}, "q"}, {{1, 2}, "A:1,2"}},
+         {E::ChangeData}},
+        {"rows match one column",
+         0,
+         0,
+         0,
+         1,
+         "a\tb\r\nc\td\r\n",
+         Paste_Case::Rows_Match,
+         1,
+         1,
+         {{{1, 0}, "b"}, {{1, 1}, "d"}},
+         {E::ChangeData}},
+        {"columns match one row",
+         0,
+         0,
+         1,
+         0,
+         "a\tb\r\nc\td\r\ne\tf\r\n",
+         Paste_Case::Columns_Match,
+         1,
+         2,
+         {{{1, 2}, "f"}},
+         {E::ChangeData}},
+        {"rows beyond the sheet are dropped",
+         0,
+         3,
+         0,
+         3,
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
+         Paste_Case::Block,
+         0,
+         5,
+         {{{0, 3}, "1"}, {{0, 5}, "3"}},
+         {E::ChangeData}},
+        {"into the headers",
+         -1,
+         -1,
+         -1,
+         -1,
+         "h\tk\r\nr\ts\r\n",
+         Paste_Case::Block,
+         0,
+         0,
          {{{-1, -1}, "h"}, {{0, -1}, "k"}, {{-1, 0}, "r"}, {{0, 0}, "s"}},
          {E::ChangeFixedUpperLeft, E::ChangeFixedXS, E::ChangeFixedYS, E::ChangeData}},
     };
@@ -196,39 +280,50 @@ TEST(Editing, ClearNeedsASelectionAndSparesLockedHeaders) {
 }
 
 TEST(Editing, UndoRestoresAllFourAreas) {
-    struct Case { const char* name; std::function<bool(Grid_Sheets&, Undo_Record&)> op; };
+    struct Case {
+        const char* name;
+        std::function<bool(Grid_Sheets&, Undo_Record&)> op;
+    };
     std::vector<Case> cases = {
-        {"clear all", [](Grid_Sheets& s, Undo_Record& u) {
+        {"clear all",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), -1, -1, 3, 5);
              bool done;
              Clear_Selection(s, u, done);
              return done;
          }},
-        {"paste one value", [](Grid_Sheets& s, Undo_Record& u) {
+        {"paste one value",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), -1, -1, 3, 5);
              return PasteText(s, u, "z").Case == Paste_Case::Single;
          }},
-        {"delete rows", [](Grid_Sheets& s, Undo_Record& u) {
+        {"delete rows",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), 1, 2, 2, 3);
              return DeleteSelectedRows(s, u, "行削除");
          }},
-        {"delete columns", [](Grid_Sheets& s, Undo_Record& u) {
+        {"delete columns",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), 0, 0, 1, 5);
              return DeleteSelectedCols(s, u, "列削除");
          }},
-        {"insert rows before", [](Grid_Sheets& s, Undo_Record& u) {
+        {"insert rows before",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), 0, 3, 0, 4);
              return InsertRowsAtSelection(s, u, 0, "行挿入");
          }},
-        {"insert rows after", [](Grid_Sheets& s, Undo_Record& u) {
+        {"insert rows after",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), 0, 5, 0, 5);
              return InsertRowsAtSelection(s, u, 1, "行挿入");
          }},
-        {"insert columns before", [](Grid_Sheets& s, Undo_Record& u) {
+        {"insert columns before",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), 0, 0, 2, 0);
              return InsertColsAtSelection(s, u, 0, "列挿入");
          }},
-        {"insert columns after", [](Grid_Sheets& s, Undo_Record& u) {
+        {"insert columns after",
+         [](Grid_Sheets& s, Undo_Record& u) {
              Select(s.Layer(0), 3, 0, 3, 0);
              return InsertColsAtSelection(s, u, 1, "列挿入");
          }},
@@ -330,7 +425,10 @@ TEST(Editing, SizesOfTheSelectedBands) {
 }
 
 TEST(Editing, LeadingWholeNumbers) {
-    struct Case { const char* text; int64_t n; };
+    struct Case {
+        const char* text;
+        int64_t n;
+    };
     for (Case c : {Case{"3", 3}, Case{" 12abc", 12}, Case{"abc", 0}, Case{"", 0}, Case{"2.5", 2}, Case{"3.5", 4},
                    Case{"-1", -1}, Case{"1e3", 1000}, Case{"7e", 7}, Case{"1e999", INT64_MAX}}) {
         EXPECT_EQ(Leading_Whole_Number(c.text), c.n) << c.text;

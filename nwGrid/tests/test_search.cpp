@@ -7,18 +7,41 @@
 namespace {
 
 TEST(Search, WildcardTable) {
-    struct Case { const char* text; const char* pattern; bool match; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
     for (Case c : {
-             Case{"abc", "abc", true},      Case{"abc", "ab", false},     Case{"xabcx", "*abc*", true},
-             Case{"abc", "*", true},        Case{"", "*", true},          Case{"", "?", false},
-             Case{"abc", "a?c", true},      Case{"ac", "a?c", false},     Case{"a1c", "a#c", true},
-             Case{"abc", "a#c", false},     Case{"b", "[abc]", true},     Case{"d", "[abc]", false},
-             Case{"d", "[!abc]", true},     Case{"a", "[!abc]", false},   Case{"m", "[a-z]", true},
-             Case{"M", "[a-z]", false},     Case{"ABC", "abc", false},    Case{"ａｂｃ", "abc", false},
-             Case{"東京都", "東京*", true},  Case{"東京都", "??都", true},   Case{"東京都", "?都", false},
-             Case{"aXbXc", "a*b*c", true},  Case{"aXbX", "a*b*c", false}, Case{"[x", "[x", true},
-             Case{"ab", "a[]b", true},      Case{"a*b", "a[*]b", true},   Case{"a-b", "a[-]b", true},
-             Case{"mississippi", "*sip*", true}, Case{"mississippi", "m*iss*ppi", true},
+             Case{"abc", "abc", true},
+             Case{"abc", "ab", false},
+             Case{"xabcx", "*abc*", true},
+             Case{"abc", "*", true},
+             Case{"", "*", true},
+             Case{"", "?", false},
+             Case{"abc", "a?c", true},
+             Case{"ac", "a?c", false},
+             Case{"a1c", "a#c", true},
+             Case{"abc", "a#c", false},
+             Case{"b", "[abc]", true},
+             Case{"d", "[abc]", false},
+             Case{"d", "[!abc]", true},
+             Case{"a", "[!abc]", false},
+             Case{"m", "[a-z]", true},
+             Case{"M", "[a-z]", false},
+             Case{"ABC", "abc", false},
+             Case{"ａｂｃ", "abc", false},
+             Case{"東京都", "東京*", true},
+             Case{"東京都", "??都", true},
+             Case{"東京都", "?都", false},
+             Case{"aXbXc", "a*b*c", true},
+             Case{"aXbX", "a*b*c", false},
+             Case{"[x", "[x", true},
+             Case{"ab", "a[]b", true},
+             Case{"a*b", "a[*]b", true},
+             Case{"a-b", "a[-]b", true},
+             Case{"mississippi", "*sip*", true},
+             Case{"mississippi", "m*iss*ppi", true},
          }) {
         EXPECT_EQ(Like_Match(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
     }

@@ -70,7 +70,9 @@ TEST(Sheets, ColumnsAreNumberedOnlyWithAFrameRow) {
 }
 
 TEST(Sheets, CombinedFlagsNeedEditableHeadersAndTheMenu) {
-    struct Case { bool arg, right, fixed, stored; };
+    struct Case {
+        bool arg, right, fixed, stored;
+    };
     for (Case c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{true, true, false, false},
                    Case{false, true, true, false}}) {
         Grid_Sheets s;
@@ -240,8 +242,7 @@ TEST(Sheets, InvalidArgumentsFailWithoutChange) {
         {"add zero fixed rows", 9, [](Grid_Sheets& s) { s.Insert_Layer("N", 0, Shape(1, 1, 1, 0, 0, 0), 18, 0); }},
         {"add frames beyond", 9, [](Grid_Sheets& s) { s.Insert_Layer("N", 0, Shape(1, 1, 1, 2, 1, 0), 18, 0); }},
         {"add too many cells", 6, [](Grid_Sheets& s) { s.Insert_Layer("N", 0, Shape(65536, 32768), 18, 0); }},
-        {"add too many fixed", 6,
-         [](Grid_Sheets& s) { s.Insert_Layer("N", 0, Shape(1, 1 << 30, 4, 0, 1, 0), 18, 0); }},
+        {"add too many fixed", 6, [](Grid_Sheets& s) { s.Insert_Layer("N", 0, Shape(1, 1 << 30, 4, 0, 1, 0), 18, 0); }},
         {"rows past 32 bits", 6, [](Grid_Sheets& s) { s.InsertRows(0, 0, INT32_MAX); }},
         {"columns past 32 bits", 6, [](Grid_Sheets& s) { s.InsertCols(0, 0, INT32_MAX - 1); }},
         {"swap beyond", 9, [](Grid_Sheets& s) { s.SwapLayers(0, 3); }},

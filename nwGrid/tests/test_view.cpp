@@ -68,8 +68,8 @@ TEST(View, LayoutHidesBarsThatAreNotNeeded) {
     g = LayoutGrid(l, 100 + 1000 + 16, 40 + 2000 + 16, 16, 16);
     EXPECT_FALSE(g.VBar_Visible);
     EXPECT_FALSE(g.HBar_Visible);
-    EXPECT_EQ(l.TopRow, 0);   // rows that fit start at the top
-    EXPECT_EQ(l.LeftCol, 3);  // columns keep their place
+    EXPECT_EQ(l.TopRow, 0);           // rows that fit start at the top
+    EXPECT_EQ(l.LeftCol, 3);          // columns keep their place
     g = LayoutGrid(l, 5, 5, 16, 16);  // smaller than the bars: no negative sizes
     EXPECT_EQ(g.Surface_Width, 0);
     EXPECT_EQ(g.VBar_Height, 0);
@@ -78,13 +78,21 @@ TEST(View, LayoutHidesBarsThatAreNotNeeded) {
 
 TEST(View, CellUnderAPoint) {
     Grid_Layer l = Sample();
-    struct Case { int32_t x; bool frame; int32_t col; };
-    for (Case c : {Case{0, true, -2}, Case{0, false, -1}, Case{49, true, -2}, Case{50, true, -1}, Case{-30, true, -2},
-                   Case{100, true, 0}, Case{199, false, 0}, Case{200, true, 1}, Case{399, true, 2},
-                   Case{5000, true, 2}}) {
+    struct Case {
+        int32_t x;
+        bool frame;
+        int32_t col;
+    };
+    for (Case c :
+         {Case{0, true, -2}, Case{0, false, -1}, Case{49, true, -2}, Case{50, true, -1}, Case{-30, true, -2},
+          Case{100, true, 0}, Case{199, false, 0}, Case{200, true, 1}, Case{399, true, 2}, Case{5000, true, 2}}) {
         EXPECT_EQ(ColumnAt(l, c.x, c.frame), c.col) << c.x;
     }
-    struct Row_Case { int32_t y; bool frame; int32_t row; };
+    struct Row_Case {
+        int32_t y;
+        bool frame;
+        int32_t row;
+    };
     for (Row_Case c : {Row_Case{0, true, -2}, Row_Case{5, false, -1}, Row_Case{39, true, -1}, Row_Case{40, true, 0},
                        Row_Case{299, true, 12}, Row_Case{900, true, 12}}) {
         EXPECT_EQ(RowAt(l, c.y, c.frame), c.row) << c.y;
@@ -113,7 +121,9 @@ TEST(View, CellRectanglesFollowTheScrolledView) {
 
 TEST(View, BordersAreGrabbedWithinTwoPixelsInTheHeaders) {
     Grid_Layer l = Sample();
-    struct Case { int32_t x, y, kind, band, edge; };
+    struct Case {
+        int32_t x, y, kind, band, edge;
+    };
     for (Case c : {Case{10, 60, Border_Row, 0, 40}, Case{10, 62, Border_Row, 0, 40}, Case{10, 58, Border_Row, 0, 40},
                    Case{10, 63, Border_None, 0, 0}, Case{10, 81, Border_Row, 1, 60}, Case{10, 20, Border_Row, -2, 0},
                    Case{10, 42, Border_Row, -1, 20},  // the last fixed row's border
@@ -121,7 +131,7 @@ TEST(View, BordersAreGrabbedWithinTwoPixelsInTheHeaders) {
                    Case{150, 60, Border_None, 0, 0},  // not over the fixed columns
                    Case{200, 10, Border_Column, 0, 100}, Case{202, 30, Border_Column, 0, 100},
                    Case{50, 10, Border_Column, -2, 0}, Case{100, 30, Border_Column, -1, 50},
-                   Case{300, 50, Border_None, 0, 0},  // below the fixed rows
+                   Case{300, 50, Border_None, 0, 0},       // below the fixed rows
                    Case{50, 20, Border_Column, -2, 0}}) {  // both: the column border wins
         Border_Hit h = HitTestBorder(l, c.x, c.y);
         EXPECT_EQ(h.Kind, c.kind) << c.x << "," << c.y;
@@ -225,7 +235,11 @@ TEST(View, KeysTable) {
 TEST(View, KeysOnAWiderSelection) {
     // Ctrl with a key that has no Ctrl move collapses to the anchor, or with
     // Shift leaves the selection; a plain move from a block repaints all.
-    struct Case { int32_t key; bool shift, ctrl; int32_t x1, y1, x2, y2; };
+    struct Case {
+        int32_t key;
+        bool shift, ctrl;
+        int32_t x1, y1, x2, y2;
+    };
     for (Case c : {Case{Key_Home, false, true, 1, 5, 1, 5}, Case{Key_Home, true, true, 1, 5, 2, 7},
                    Case{Key_Left, false, false, 0, 5, 0, 5}, Case{Key_Down, true, false, 1, 5, 2, 8}}) {
         Grid_Layer l = Sample();
@@ -256,7 +270,9 @@ TEST(View, KeysNeedAShownSelectionAndStopAtTheFrames) {
 }
 
 TEST(View, AutoScrollDownwardStepsGrowWithTheDistance) {
-    struct Case { int32_t below, rows; };
+    struct Case {
+        int32_t below, rows;
+    };
     for (Case c : {Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{9, 2}, Case{10, 5}, Case{15, 10}, Case{20, 17}}) {
         Grid_Layer l = Sample();
         l.TopRow = 10;
@@ -274,7 +290,9 @@ TEST(View, AutoScrollDownwardStepsGrowWithTheDistance) {
 }
 
 TEST(View, AutoScrollUpwardAndSideways) {
-    struct Case { int32_t y, top; };
+    struct Case {
+        int32_t y, top;
+    };
     for (Case c : {Case{39, 9}, Case{20, 7}, Case{-5, 5}, Case{-500, 0}}) {
         Grid_Layer l = Sample();
         l.TopRow = 10;
@@ -286,7 +304,7 @@ TEST(View, AutoScrollUpwardAndSideways) {
     Grid_Layer l = Sample();
     Select(l, 1, 20, 1, 20);
     Auto_Scroll_Tick(l, 200, 30, W, H);  // at the top already
-    EXPECT_EQ(l.SelEndY, -1);           // the first row the cursor may reach
+    EXPECT_EQ(l.SelEndY, -1);            // the first row the cursor may reach
     l.LeftCol = 3;
     Auto_Scroll_Tick(l, 50, 100, W, H);
     EXPECT_EQ(l.LeftCol, 2);
@@ -442,8 +460,8 @@ TEST(View, FillKindsAndAlignments) {
     EXPECT_EQ(Fill_Kind(l, -1, -1), Cell_Fill::Fixed);
     l.UpperLeftAlign = 1;
     EXPECT_EQ(Cell_Alignment(l, -1, -1), 1);
-    EXPECT_EQ(Cell_Alignment(l, 3, -2), 0);    // the first fixed row is centred
-    EXPECT_EQ(Edit_Alignment(l, 3), 1);        // the edit box takes the column's
+    EXPECT_EQ(Cell_Alignment(l, 3, -2), 0);  // the first fixed row is centred
+    EXPECT_EQ(Edit_Alignment(l, 3), 1);      // the edit box takes the column's
     EXPECT_EQ(Cell_Alignment(l, -1, 4), -1);
     Select(l, -1, -1, 0, 0);
     EXPECT_TRUE(Drawn_Selected(l, -1, 0));

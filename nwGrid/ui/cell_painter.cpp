@@ -13,8 +13,8 @@ bool Is_Break(QChar c) { return c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
-std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString& text, int alignment, int left,
-                                          int top, int width, int height) {
+std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
+                                          int width, int height) {
     std::vector<Text_Piece> pieces;
     const int limit = width - 4;
     const int tw = fm.horizontalAdvance(text);
@@ -43,9 +43,7 @@ std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString&
             if (pos >= text.size() || d >= height - 4) break;
         }
         break;
-    case 0:
-        pieces.push_back({text, int(std::nearbyint(width / 2.0 + left - tw / 2.0)), top + 2});
-        break;
+    case 0: pieces.push_back({text, int(std::nearbyint(width / 2.0 + left - tw / 2.0)), top + 2}); break;
     case 1: {
         if (tw < limit) {
             pieces.push_back({text, left + width - 2 - tw, top + 2});
@@ -65,8 +63,8 @@ std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString&
     return pieces;
 }
 
-void Draw_Cell(QPainter& p, const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
-               int width, int height, const QColor& line, const QColor& fill) {
+void Draw_Cell(QPainter& p, const QFontMetrics& fm, const QString& text, int alignment, int left, int top, int width,
+               int height, const QColor& line, const QColor& fill) {
     p.save();
     p.setClipRect(left, top, width + 1, height + 1);
     p.fillRect(left, top, width + 1, height + 1, fill);

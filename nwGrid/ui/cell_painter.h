@@ -20,10 +20,10 @@ struct Text_Piece {
 // that fits and wraps one that does not; 1 right-aligns, keeping the end of
 // a text that is too wide (its start is cut at the cell's left border);
 // any other value shows no text.
-std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString& text, int alignment, int left,
-                                          int top, int width, int height);
+std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
+                                          int width, int height);
 
 // Fills the cell (its right and bottom border lie on the next cell), draws
 // its border and its text in black, clipped to the cell.
-void Draw_Cell(QPainter& p, const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
-               int width, int height, const QColor& line, const QColor& fill);
+void Draw_Cell(QPainter& p, const QFontMetrics& fm, const QString& text, int alignment, int left, int top, int width,
+               int height, const QColor& line, const QColor& fill);

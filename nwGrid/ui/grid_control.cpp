@@ -207,7 +207,8 @@ void Grid_Control::Build_Menus() {
     QMenu* m = mnuGridRightButton;
     mnuUndo = item(m, QStringLiteral("元に戻す(&U)"), "mnuUndo");
     separator(m, "mnuSepa");
-    const QString base[3] = {QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), QStringLiteral("切り取り(&T)")};
+    const QString base[3] = {QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
+                             QStringLiteral("切り取り(&T)")};
     for (int i = 0; i < 3; ++i) mnuBaseMenu[i] = item(m, base[i], QStringLiteral("mnuBaseMenu[%1]").arg(i));
     separator(m, "mnuSepa3");
     mnuRowColNumber[0] = item(m, QStringLiteral("行数指定"), "mnuRowColNumber[0]");
@@ -219,8 +220,10 @@ void Grid_Control::Build_Menus() {
         const QString text = i == 0 ? QStringLiteral("前に挿入") : QStringLiteral("後ろに挿入");
         mnuGridRightMenuInsertRow[i] = item(mnuInsertRow, text, QStringLiteral("mnuGridRightMenuInsertRow[%1]").arg(i));
         mnuGridRightMenuInsertCol[i] = item(mnuInsertCol, text, QStringLiteral("mnuGridRightMenuInsertCol[%1]").arg(i));
-        connect(mnuGridRightMenuInsertRow[i], &QAction::triggered, this, [this, i] { Insert_Bands_At_Selection(true, i); });
-        connect(mnuGridRightMenuInsertCol[i], &QAction::triggered, this, [this, i] { Insert_Bands_At_Selection(false, i); });
+        connect(mnuGridRightMenuInsertRow[i], &QAction::triggered, this,
+                [this, i] { Insert_Bands_At_Selection(true, i); });
+        connect(mnuGridRightMenuInsertCol[i], &QAction::triggered, this,
+                [this, i] { Insert_Bands_At_Selection(false, i); });
     }
     mnuRowHeight = item(m, QStringLiteral("行高変更"), "mnuRowHeight");
     mnuColWidth = item(m, QStringLiteral("列幅変更"), "mnuColWidth");
@@ -245,17 +248,19 @@ void Grid_Control::Build_Menus() {
     mnuTabRightMenu[0] = item(m, QStringLiteral("レイヤ名の変更"), "mnuTabRightMenu[0]");
     mnuTabRightMenuMoveMenu = submenu(m, QStringLiteral("レイヤの移動"), "mnuTabRightMenu[1]");
     mnuTabRightMenu[1] = mnuTabRightMenuMoveMenu->menuAction();
-    const QString moves[4] = {QStringLiteral("一つ前に移動"), QStringLiteral("一つ後ろに移動"), QStringLiteral("先頭に移動"),
-                              QStringLiteral("末尾に移動")};
+    const QString moves[4] = {QStringLiteral("一つ前に移動"), QStringLiteral("一つ後ろに移動"),
+                              QStringLiteral("先頭に移動"), QStringLiteral("末尾に移動")};
     for (int i = 0; i < 4; ++i) {
-        mnuTabRightMenuMove[i] = item(mnuTabRightMenuMoveMenu, moves[i], QStringLiteral("mnuTabRightMenuMove[%1]").arg(i));
+        mnuTabRightMenuMove[i] =
+            item(mnuTabRightMenuMoveMenu, moves[i], QStringLiteral("mnuTabRightMenuMove[%1]").arg(i));
         connect(mnuTabRightMenuMove[i], &QAction::triggered, this, [this, i] { Move_Layer_Command(i); });
     }
     mnuTabRightMenuInsertMenu = submenu(m, QStringLiteral("新しいレイヤの挿入"), "mnuTabRightMenu[2]");
     mnuTabRightMenu[2] = mnuTabRightMenuInsertMenu->menuAction();
     for (int i = 0; i < 2; ++i) {
-        mnuTabRightMenuInsert[i] = item(mnuTabRightMenuInsertMenu, i == 0 ? QStringLiteral("前に挿入") : QStringLiteral("後ろに挿入"),
-                                        QStringLiteral("mnuTabRightMenuInsert[%1]").arg(i));
+        mnuTabRightMenuInsert[i] =
+            item(mnuTabRightMenuInsertMenu, i == 0 ? QStringLiteral("前に挿入") : QStringLiteral("後ろに挿入"),
+                 QStringLiteral("mnuTabRightMenuInsert[%1]").arg(i));
         connect(mnuTabRightMenuInsert[i], &QAction::triggered, this, [this, i] {
             mnuUndo->setEnabled(false);
             emit q->AddLayerRequest(shown_tab_ + i);
@@ -349,13 +354,20 @@ QVariant Grid_Control::Setting(const Grid_Settings& s, std::string_view name) {
 
 void Grid_Control::Apply_Setting(std::string_view name, const QVariant& value) {
     Grid_Settings& s = Settings;
-    if (name == "GridColor") s.GridColor = value.toInt();
-    else if (name == "SelectedGridColor") s.SelectedGridColor = value.toInt();
-    else if (name == "FrameColor") s.FrameColor = value.toInt();
-    else if (name == "SelectedFrameColor") s.SelectedFrameColor = value.toInt();
-    else if (name == "FixedGridColor") s.FixedGridColor = value.toInt();
-    else if (name == "SelectedFixedGridColor") s.SelectedFixedGridColor = value.toInt();
-    else if (name == "GridLineColor") s.GridLineColor = value.toInt();
+    if (name == "GridColor")
+        s.GridColor = value.toInt();
+    else if (name == "SelectedGridColor")
+        s.SelectedGridColor = value.toInt();
+    else if (name == "FrameColor")
+        s.FrameColor = value.toInt();
+    else if (name == "SelectedFrameColor")
+        s.SelectedFrameColor = value.toInt();
+    else if (name == "FixedGridColor")
+        s.FixedGridColor = value.toInt();
+    else if (name == "SelectedFixedGridColor")
+        s.SelectedFixedGridColor = value.toInt();
+    else if (name == "GridLineColor")
+        s.GridLineColor = value.toInt();
     else if (name == "TabVisible") {
         s.TabVisible = value.toBool();
         LayoutFrame();
@@ -658,7 +670,8 @@ void Grid_Control::Insert_Bands_At_Selection(bool rows, int32_t position) {
 void Grid_Control::Delete_Selected_Bands(bool rows) {
     if (Sheets.LayerCount() == 0) return;
     std::string caption = Delete_Caption(rows ? Settings.RowCaption : Settings.ColCaption);
-    bool done = rows ? DeleteSelectedRows(Sheets, UndoRecord, caption) : DeleteSelectedCols(Sheets, UndoRecord, caption);
+    bool done =
+        rows ? DeleteSelectedRows(Sheets, UndoRecord, caption) : DeleteSelectedCols(Sheets, UndoRecord, caption);
     if (!done) return;
     Set_Undo_Caption(Q(UndoRecord.Caption));
     const Grid_Layer& l = Sheets.Current();
@@ -708,7 +721,8 @@ void Grid_Control::Band_Size_Command(bool rows) {
     Grid_Layer& l = Sheets.Current();
     int32_t current = rows ? l.Row_Height(l.SelStartY) : l.Column_Width(l.SelStartX);
     std::optional<QString> answer =
-        Input_Box(rows ? QStringLiteral("行高変更（ピクセル）") : QStringLiteral("列幅変更（ピクセル）"), QString::number(current));
+        Input_Box(rows ? QStringLiteral("行高変更（ピクセル）") : QStringLiteral("列幅変更（ピクセル）"),
+                  QString::number(current));
     if (Sheets.LayerCount() == 0) return;
     if (answer && !answer->isEmpty()) {
         // Sizes below one pixel would leave a band that cannot be grabbed again.
@@ -734,7 +748,8 @@ void Grid_Control::RebuildTabs() {
         QSignalBlocker block(SSTab);
         while (SSTab->count() > Sheets.LayerCount()) SSTab->removeTab(SSTab->count() - 1);
         while (SSTab->count() < Sheets.LayerCount()) SSTab->addTab(QString());
-        for (int32_t i = 0; i < Sheets.LayerCount(); ++i) SSTab->setTabText(i, Q(Sheets.LayerInfo[std::size_t(i)].Name));
+        for (int32_t i = 0; i < Sheets.LayerCount(); ++i)
+            SSTab->setTabText(i, Q(Sheets.LayerInfo[std::size_t(i)].Name));
     }
     SSTab->resize(Tab_Width() * std::max<int32_t>(1, Sheets.LayerCount()) + Twips(10), Twips(450));
     tab_off_ = old;
@@ -870,10 +885,9 @@ void Grid_Control::Find(const QString& pattern, bool backward) {
 
 bool Grid_Control::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picGrid) return Surface_Event(event);
-    const bool focus_lost =
-        event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    const bool focus_lost = event->type() == QEvent::FocusOut &&
+                            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (watched == txtTextBox) {
         if (event->type() == QEvent::KeyPress) return Edit_Box_Key(static_cast<QKeyEvent*>(event));
         if (focus_lost && txtTextBox->isVisible()) End_Edit(true);
@@ -895,7 +909,8 @@ bool Grid_Control::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SSTab && event->type() == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton && Settings.TabClickEnabled && SSTab->count() > 0) {
-            int32_t t = std::clamp(int32_t(e->position().x()) / std::max(1, Tab_Width()), 0, int32_t(SSTab->count()) - 1);
+            int32_t t =
+                std::clamp(int32_t(e->position().x()) / std::max(1, Tab_Width()), 0, int32_t(SSTab->count()) - 1);
             Select_Tab(t);
             mnuTabRightButton->popup(e->globalPosition().toPoint());
             return true;
@@ -940,7 +955,9 @@ void Grid_Control::Mouse_Down(QMouseEvent* event) {
     }
     if (txtTextBox->isVisible()) End_Edit(true);
     if (Sheets.LayerCount() == 0) return;
-    int32_t button = event->button() == Qt::LeftButton ? Button_Left : event->button() == Qt::RightButton ? Button_Right : 0;
+    int32_t button = event->button() == Qt::LeftButton    ? Button_Left
+                     : event->button() == Qt::RightButton ? Button_Right
+                                                          : 0;
     if (button == 0) return;
     Grid_Layer& l = Sheets.Current();
     int32_t cx = ColumnAt(l, x, true), cy = RowAt(l, y, true);

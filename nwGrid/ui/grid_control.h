@@ -165,5 +165,5 @@ private:
     int32_t rename_index_ = 0;  // layer whose name the rename box edits
     int32_t wheel_delta_ = 0;
     int32_t rubber_pos_ = 0;
-    QImage grid_back_;          // the picture while a border is dragged
+    QImage grid_back_;  // the picture while a border is dragged
 };

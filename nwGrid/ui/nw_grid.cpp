@@ -43,7 +43,9 @@ int32_t nwGrid::FixedYsNum2(int32_t L) const { return d->Sheets.Layer(L).FixedYs
 int32_t nwGrid::FixedXsNum(int32_t L) const { return d->Sheets.Layer(L).FixedXsNum; }
 int32_t nwGrid::FixedXsNum2(int32_t L) const { return d->Sheets.Layer(L).FixedXsNum2; }
 
-QList<QStringList> nwGrid::GetGridDataAlley(int32_t L) const { return To_List(d->Sheets.Area_Array(Grid_Area::Grid, L)); }
+QList<QStringList> nwGrid::GetGridDataAlley(int32_t L) const {
+    return To_List(d->Sheets.Area_Array(Grid_Area::Grid, L));
+}
 QList<QStringList> nwGrid::GetFixedYSDataAlley(int32_t L) const {
     return To_List(d->Sheets.Area_Array(Grid_Area::FixedYS, L));
 }
@@ -54,7 +56,9 @@ QList<QStringList> nwGrid::GetFixedUpperLeftDataAlley(int32_t L) const {
     return To_List(d->Sheets.Area_Array(Grid_Area::UpperLeft, L));
 }
 
-QString nwGrid::GridData(int32_t L, int32_t X, int32_t Y) const { return Q(d->Sheets.Area_Text(Grid_Area::Grid, L, X, Y)); }
+QString nwGrid::GridData(int32_t L, int32_t X, int32_t Y) const {
+    return Q(d->Sheets.Area_Text(Grid_Area::Grid, L, X, Y));
+}
 void nwGrid::GridData(int32_t L, int32_t X, int32_t Y, const QString& text) {
     d->Sheets.Set_Area_Text(Grid_Area::Grid, L, X, Y, text.toStdString());
 }

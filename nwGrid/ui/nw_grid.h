@@ -82,11 +82,11 @@ public:
     void FixedYSHeight(int32_t LayerNum, int32_t n, int32_t height);
 
     // ---- the layer list ----
-    int32_t LayerMax() const;  // the number of layers
+    int32_t LayerMax() const;                                  // the number of layers
     QString LayerData(int32_t LayerNum, int32_t Index) const;  // ten free texts, Index 0-9
     void LayerData(int32_t LayerNum, int32_t Index, const QString& text);
-    int32_t Layer() const;          // the shown layer
-    void Layer(int32_t LayerNum);   // shows a layer as its tab would (ChangeLayerSelect)
+    int32_t Layer() const;         // the shown layer
+    void Layer(int32_t LayerNum);  // shows a layer as its tab would (ChangeLayerSelect)
     QString LayerName(int32_t LayerNum) const;
 
     // ---- look and captions (persisted); colours are red + 256 green + 65536 blue ----
@@ -119,12 +119,12 @@ public:
     void Clear();
     void AddLayer(const QString& LayName, int32_t LayerNum, int32_t Xsize, int32_t Ysize, int32_t FixedXsNum,
                   int32_t FixedXsNum2, int32_t FixedYsNum, int32_t FixedYsNum2, bool RightClickEnabled,
-                  bool InputEnabled, bool GridRowEnabled, bool GridColEnabled, bool FixedXSEnabled,
-                  bool FixedYSEnabled, bool FixedUpperLeftEnabeld);
+                  bool InputEnabled, bool GridRowEnabled, bool GridColEnabled, bool FixedXSEnabled, bool FixedYSEnabled,
+                  bool FixedUpperLeftEnabeld);
     void AddDataItem(int32_t Layer, int32_t AddPoint, int32_t AddNum);  // AddNum empty columns before AddPoint
     void AddObject(int32_t Layer, int32_t AddPoint, int32_t AddNum);    // AddNum empty rows before AddPoint
-    void Show();     // shows layer 0, laid out and painted
-    void Refresh();  // repaints the shown layer
+    void Show();                                                        // shows layer 0, laid out and painted
+    void Refresh();                                                     // repaints the shown layer
     void Find(const QString& FindStr);     // next matching cell over all layers (* ? # [list])
     void FindRev(const QString& FindStr);  // previous one
     void Grid_Clear();                     // clears the selected cells, with undo
@@ -151,8 +151,7 @@ signals:
     void ChangeData();
     void AddLayerRequest(int InsertPoint);  // the host is asked to call AddLayer at InsertPoint
     void ChangeLayerSelect(int Layer, int PreviousLayer);
-    void ClickFixedYS2(int Layer, int X, int Y, const QString& Value, float Top, float Left, float Width,
-                       float Height);
+    void ClickFixedYS2(int Layer, int X, int Y, const QString& Value, float Top, float Left, float Width, float Height);
     void ChangeFixedYS();
     void ChangeFixedXS();
     void ChangeFixedUpperLeft();

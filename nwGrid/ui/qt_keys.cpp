@@ -8,11 +8,20 @@
 
 int32_t Virtual_Key(int qt_key) {
     static constexpr std::pair<int, int32_t> table[] = {
-        {Qt::Key_Tab, Key_Tab},         {Qt::Key_Backtab, Key_Tab},       {Qt::Key_Return, Key_Enter},
-        {Qt::Key_Enter, Key_Enter},     {Qt::Key_Escape, Key_Escape},     {Qt::Key_PageUp, Key_Page_Up},
-        {Qt::Key_PageDown, Key_Page_Down}, {Qt::Key_End, Key_End},        {Qt::Key_Home, Key_Home},
-        {Qt::Key_Left, Key_Left},       {Qt::Key_Up, Key_Up},             {Qt::Key_Right, Key_Right},
-        {Qt::Key_Down, Key_Down},       {Qt::Key_Delete, Key_Delete},
+        {Qt::Key_Tab, Key_Tab},
+        {Qt::Key_Backtab, Key_Tab},
+        {Qt::Key_Return, Key_Enter},
+        {Qt::Key_Enter, Key_Enter},
+        {Qt::Key_Escape, Key_Escape},
+        {Qt::Key_PageUp, Key_Page_Up},
+        {Qt::Key_PageDown, Key_Page_Down},
+        {Qt::Key_End, Key_End},
+        {Qt::Key_Home, Key_Home},
+        {Qt::Key_Left, Key_Left},
+        {Qt::Key_Up, Key_Up},
+        {Qt::Key_Right, Key_Right},
+        {Qt::Key_Down, Key_Down},
+        {Qt::Key_Delete, Key_Delete},
     };
     for (const auto& [qt, vk] : table)
         if (qt == qt_key) return vk;

@@ -85,9 +85,9 @@ TEST_F(EmfOutput, HeaderFrameMappingAndRecords) {
     int texts = 0, polygons = 0, polylines = 0, pens = 0;
     QString text;
     for (const Emf_Record& r : recs) {
-        if (r.Type == 17) mapping = U32(r.Body, 0) == 8;                                    // EMR_SETMAPMODE
+        if (r.Type == 17) mapping = U32(r.Body, 0) == 8;                                     // EMR_SETMAPMODE
         if (r.Type == 9) window = I32(r.Body, 0) == 100 * kW && I32(r.Body, 4) == 100 * kH;  // EMR_SETWINDOWEXTEX
-        if (r.Type == 84) {                                                                 // EMR_EXTTEXTOUTW
+        if (r.Type == 84) {                                                                  // EMR_EXTTEXTOUTW
             ++texts;
             const int n = I32(r.Body, 36), off = I32(r.Body, 40);
             text += QString::fromUtf16(reinterpret_cast<const char16_t*>(r.Body.constData() + off - 8), n);
@@ -106,7 +106,8 @@ TEST_F(EmfOutput, HeaderFrameMappingAndRecords) {
 
 TEST_F(EmfOutput, OutsideReadersTakeItAndItLooksLikeTheCanvas) {
     for (const char* tool : {"emf2svg-conv", "inkscape", "compare", "rsvg-convert"})
-        ASSERT_TRUE(Have(tool)) << tool << " is missing (emf2svg, inkscape, imagemagick, librsvg2-bin: scripts/deps.sh)";
+        ASSERT_TRUE(Have(tool)) << tool
+                                << " is missing (emf2svg, inkscape, imagemagick, librsvg2-bin: scripts/deps.sh)";
     Output_Data d;
     const QImage canvas = d.Screen();
     ASSERT_TRUE(canvas.save(QString::fromStdString(Path("canvas.png"))));
@@ -128,8 +129,8 @@ TEST_F(EmfOutput, OutsideReadersTakeItAndItLooksLikeTheCanvas) {
     // Inkscape rasterises it at the canvas size; it antialiases where the
     // canvas does not, and its font hinting differs on the title.
     Run_Command("inkscape --export-type=png --export-background=white --export-background-opacity=1 --export-width=" +
-                std::to_string(kW) + " --export-height=" + std::to_string(kH) + " --export-filename=" +
-                Path("inkscape.png") + " " + Path("map.emf") + " 2>/dev/null");
+                std::to_string(kW) + " --export-height=" + std::to_string(kH) +
+                " --export-filename=" + Path("inkscape.png") + " " + Path("map.emf") + " 2>/dev/null");
     ASSERT_EQ(Run_Command("identify -format '%wx%h' " + Path("inkscape.png")), "300x550");
     const long differing = Differing_Pixels(Path("canvas.png"), Path("inkscape.png"), 30);
     std::cout << "EMF pixels differing by more than 30 %: " << differing << " of " << kW * kH << "\n";

@@ -10,10 +10,10 @@
 
 #include "attrdata/data_file_reader.h"
 #include "attrdata/data_file_writer.h"
+#include "attrdata/tests/test_data_file_fixture.h"
 #include "common/text_split.h"
 #include "output/figure_editor.h"
 #include "output/figure_pools.h"
-#include "attrdata/tests/test_data_file_fixture.h"
 
 namespace {
 
@@ -211,8 +211,8 @@ TEST(FigurePools, CheckerFindsBrokenLists) {
 
 TEST(FigurePools, ErasingLinesOfFourThreeAndFiveVertices) {
     struct Case {
-        int erase;                  // drawing position erased
-        std::vector<int32_t> first; // First_Point of the lines left
+        int erase;                   // drawing position erased
+        std::vector<int32_t> first;  // First_Point of the lines left
         int32_t pool;
     };
     const Case table[] = {{0, {0, 3}, 8}, {1, {0, 4}, 9}, {2, {0, 4}, 7}};
@@ -277,7 +277,11 @@ TEST(FigureEditor, RegistrationRefusals) {
     };
     const Case table[] = {
         {0, [](Editor_Fixture&) {}, "文字列を入力してください"},
-        {1, [](Editor_Fixture& t) { t.ed.Fig_Edit_Points[0] = {1, 1}, t.ed.Line().Point_Num = 1; }, "線がありません"},
+        {1,
+         [](Editor_Fixture& t) {
+             t.ed.Fig_Edit_Points[0] = {1, 1}, t.ed.Line().Point_Num = 1;
+         },
+         "線がありません"},
         {1,
          [](Editor_Fixture& t) {
              t.ed.Fig_Edit_Points[0] = t.ed.Fig_Edit_Points[1] = {1, 1};
@@ -406,8 +410,8 @@ void Line_With(Editor_Fixture& t, const std::vector<Point_Data>& v, int16_t sub)
 TEST(FigureMouse, InsertMoveAndDeleteAtTheirEdges) {
     struct Case {
         int16_t sub;
-        float y;       // press below the segment from (0, 0) to (100, 0), at x = 50 (insert) or 100 (move)
-        int32_t count; // vertices after press and release
+        float y;        // press below the segment from (0, 0) to (100, 0), at x = 50 (insert) or 100 (move)
+        int32_t count;  // vertices after press and release
         bool drag;
     };
     const Case table[] = {{2, 9, 3, true}, {2, 10, 2, false}, {3, 9.99f, 2, true}, {3, 10, 2, false}};
@@ -533,9 +537,9 @@ TEST(FigureMouse, PictureCornersAtNinePixels) {
         int16_t sub;
     };
     const Case table[] = {
-        {4000, {79, 40}, 1},    {4000, {78.99f, 40}, 2}, {4000, {70, 28.99f}, 7}, {4000, {70, 29}, 3},
-        {4000, {60, 30}, 3},    {4000, {71, 30}, 1},
-        {1000, {55, 30}, 2},  // both corners within 9 pixels: the first wins
+        {4000, {79, 40}, 1}, {4000, {78.99f, 40}, 2}, {4000, {70, 28.99f}, 7}, {4000, {70, 29}, 3},
+        {4000, {60, 30}, 3}, {4000, {71, 30}, 1},     {1000, {55, 30}, 2},  // both corners within 9 pixels: the first
+                                                                            // wins
     };
     for (const Case& k : table) {
         Editor_Fixture t;
@@ -597,13 +601,13 @@ TEST(FigureMouse, CircleDrawnDeformedAndMoved) {
 
 TEST(FigureHit, FrontMostDrawnFigureWithItsThresholds) {
     Editor_Fixture t;
-    t.Add_Line({{10, 10}, {90, 10}});             // 0
-    t.ed.Start_Page(3);                           // 1: circle of radius 10 at (50, 40)
+    t.Add_Line({{10, 10}, {90, 10}});  // 0
+    t.ed.Start_Page(3);                // 1: circle of radius 10 at (50, 40)
     t.ed.Circle().X = 50, t.ed.Circle().Y = 40, t.ed.Circle().Radius_Red = t.ed.Circle().Radius_Blue = 10;
     ASSERT_EQ(t.ed.Register(), "");
-    t.Add_Points({{80, 50}});                     // 2: legend box (79, 8) - (83, 32)
+    t.Add_Points({{80, 50}});  // 2: legend box (79, 8) - (83, 32)
     t.f.Fig_Point[0].Legend_X = 80, t.f.Fig_Point[0].Legend_Y = 20;
-    t.ed.Start_Page(0);                           // 3: "ab" at (20, 40): box 10..30 x 34..46
+    t.ed.Start_Page(0);  // 3: "ab" at (20, 40): box 10..30 x 34..46
     t.ed.Text().Text = "ab";
     t.ed.Text().X_List = "20", t.ed.Text().Y_List = "40";
     ASSERT_EQ(t.ed.Register(), "");

@@ -21,7 +21,7 @@ std::string Write_Temp(const std::string& name, const std::string& bytes) {
 TEST(FigureImport, CheckTable) {
     struct Case {
         int32_t method;
-        std::string text;   // clipboard text, or CSV file bytes (UTF-8 here, CP932 on disk)
+        std::string text;  // clipboard text, or CSV file bytes (UTF-8 here, CP932 on disk)
         int32_t sort;
         int16_t kind;
         std::string message;  // "" accepted
@@ -45,8 +45,10 @@ TEST(FigureImport, CheckTable) {
         s.Method = k.method;
         s.Sort = k.sort;
         s.Coordinate_Kind = k.kind;
-        if (k.method == 0) s.File_Path = Write_Temp("case" + std::to_string(n) + ".csv", Utf8_to_Sjis_Lenient(k.text));
-        else s.Clipboard_Text = k.text;
+        if (k.method == 0)
+            s.File_Path = Write_Temp("case" + std::to_string(n) + ".csv", Utf8_to_Sjis_Lenient(k.text));
+        else
+            s.Clipboard_Text = k.text;
         ++n;
         String_Table t;
         std::string message;
@@ -108,9 +110,10 @@ TEST(FigureImport, CsvQuotesAsPythonsCsvModule) {
     std::string message;
     ASSERT_TRUE(Read_PointLine_Data(s, t, message)) << message;
     // Python: rows of fields, trimmed like ours, one line each, Tab-joined.
-    const std::string py = "import csv,sys\n"
-                           "for r in csv.reader(open(sys.argv[1], encoding='cp932', newline='')):\n"
-                           "    print('\\t'.join(f.strip() for f in r))\n";
+    const std::string py =
+        "import csv,sys\n"
+        "for r in csv.reader(open(sys.argv[1], encoding='cp932', newline='')):\n"
+        "    print('\\t'.join(f.strip() for f in r))\n";
     const std::string script = Write_Temp("csv.py", py);
     std::istringstream out(Run_Command("/usr/bin/python3 " + script + " " + path));
     std::string line;

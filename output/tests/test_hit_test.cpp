@@ -74,7 +74,8 @@ TEST(HitTest, AreasLinesAndTheirRules) {
 TEST(HitTest, IsolinesInsideTheirRectangleOnly) {
     Hit_Data d;
     d.ad.Data_Info.Current_Layer = 0;
-    d.ad.Layers[0].Current_Item = Add_Value_Item(d.ad, d.em.map, 0, "標高", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 3);
+    d.ad.Layers[0].Current_Item =
+        Add_Value_Item(d.ad, d.em.map, 0, "標高", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 3);
     auto& pts = d.record.Drawn_Isoline_Points;
     pts = {{0, 100}, {200, 100}, {0, 103}, {100, 106}, {200, 106}, {0, 200}, {200, 200}};
     d.record.Drawn_Isolines = {{0, 0, 10, 2, 0, {0, 100, 200, 100}},
@@ -197,9 +198,9 @@ TEST(HitTest, MovementMarksStrictlyNearer) {
     Add_Layer(d.ad, env, "移動", Layer_Trip_Data, -1, 3, 0);
     const int32_t L = d.ad.Data_Info.Layer_Num - 1;
     d.record.Drawn_Trip_Marks = {{0, {10, 10}, {100, 10}}, {1, {50, 16}, {50, 16}}, {2, {50, 4}, {50, 4}}};
-    EXPECT_EQ(NearestObject(d.Env(), 50, 10, L), 0);   // on the segment
+    EXPECT_EQ(NearestObject(d.Env(), 50, 10, L), 0);  // on the segment
     EXPECT_EQ(NearestObject(d.Env(), 50, 17, L), 1);
-    EXPECT_EQ(NearestObject(d.Env(), 50, 13, L), 0);   // 3 px from both row 0 and 1: the first
+    EXPECT_EQ(NearestObject(d.Env(), 50, 13, L), 0);  // 3 px from both row 0 and 1: the first
     EXPECT_EQ(NearestObject(d.Env(), 200, 10, L), -1);
 }
 
@@ -224,7 +225,8 @@ TEST(HitTest, StatusTextsAndPopup) {
     ASSERT_TRUE(p.Show);
     EXPECT_EQ(p.Property_Caption, "セル1の属性データ");
     EXPECT_EQ(p.Target_Value_Text, "10人");
-    EXPECT_EQ(p.Links, (std::vector<std::string>{"市へリンク", "https://b.example/へリンク", "https://c.example/へリンク"}));
+    EXPECT_EQ(p.Links,
+              (std::vector<std::string>{"市へリンク", "https://b.example/へリンク", "https://c.example/へリンク"}));
     EXPECT_FALSE(p.Symbol_Point[0]);  // paint mode on an area layer
     EXPECT_TRUE(p.TimeSeries);
     EXPECT_EQ(p.TimeSeries_Caption, "セル1の時間変化");

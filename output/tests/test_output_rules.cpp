@@ -37,11 +37,10 @@ TEST(ResizeRule, DrawingTimeAtTheLimitOnlyLaysOut) {
         int32_t mouse_mode;
         Resize_Action action;
     } table[] = {
-        {1.0, 1.0, 0, Resize_Action::Relayout_Stale},   // equal counts as slow
-        {0.999, 1.0, 0, Resize_Action::Redraw},
-        {2.5, 1.0, 0, Resize_Action::Relayout_Stale},
-        {2.5, 1.0, 9, Resize_Action::Redraw},           // a mouse tool always redraws
-        {0.0, 0.0, 0, Resize_Action::Relayout_Stale},   // limit 0: never redraws by itself
+        {1.0, 1.0, 0, Resize_Action::Relayout_Stale},  // equal counts as slow
+        {0.999, 1.0, 0, Resize_Action::Redraw},       {2.5, 1.0, 0, Resize_Action::Relayout_Stale},
+        {2.5, 1.0, 9, Resize_Action::Redraw},          // a mouse tool always redraws
+        {0.0, 0.0, 0, Resize_Action::Relayout_Stale},  // limit 0: never redraws by itself
     };
     for (const auto& row : table) {
         Resize_Input in;
@@ -123,18 +122,18 @@ TEST(MenuStates, ByDisplaySettings) {
     //                 K  D  M   C  T  blank  3D
     const Row table[] = {
         {{2, 0, 0, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
-        {{2, 0, 0, -1, 0, false, false}, menu(1, 0, 0, 0, 0, 0, 1, 1, "3D表示ON")},   // no coordinates
-        {{2, 0, 0, 1, 0, false, false}, menu(1, 1, 1, 1, 0, 0, 1, 1, "3D表示ON")},    // plane: no world file
-        {{1, 0, 1, 0, 0, false, false}, menu(1, 0, 1, 1, 1, 0, 1, 1, "3D表示ON")},    // lines in symbol size
+        {{2, 0, 0, -1, 0, false, false}, menu(1, 0, 0, 0, 0, 0, 1, 1, "3D表示ON")},  // no coordinates
+        {{2, 0, 0, 1, 0, false, false}, menu(1, 1, 1, 1, 0, 0, 1, 1, "3D表示ON")},   // plane: no world file
+        {{1, 0, 1, 0, 0, false, false}, menu(1, 0, 1, 1, 1, 0, 1, 1, "3D表示ON")},   // lines in symbol size
         {{0, 0, 1, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
-        {{2, 0, 4, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},    // hatch mode
-        {{2, 1, 0, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},    // graph display
-        {{2, 0, 0, 0, 2, false, false}, menu(0, 0, 0, 1, 0, 1, 1, 1, "3D表示ON")},    // series
-        {{2, 0, 0, 0, 1, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},    // overlay
-        {{2, 0, 0, 0, 0, true, false}, menu(0, 0, 0, 0, 0, 0, 0, 1, "3D表示OFF")},    // blank map
-        {{2, 0, 0, 0, 0, false, true}, menu(1, 1, 1, 0, 1, 0, 0, 1, "3D表示OFF")},    // 3-D view
-        {{3, 3, 0, 0, 0, false, false}, menu(0, 0, 0, 1, 0, 0, 1, 0, "3D表示ON")},    // movement subjects
-        {{2, 0, 0, -1, 2, false, true}, menu(0, 0, 0, 1, 0, 1, 0, 1, "3D表示OFF")},   // series tiles always
+        {{2, 0, 4, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // hatch mode
+        {{2, 1, 0, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // graph display
+        {{2, 0, 0, 0, 2, false, false}, menu(0, 0, 0, 1, 0, 1, 1, 1, "3D表示ON")},   // series
+        {{2, 0, 0, 0, 1, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // overlay
+        {{2, 0, 0, 0, 0, true, false}, menu(0, 0, 0, 0, 0, 0, 0, 1, "3D表示OFF")},   // blank map
+        {{2, 0, 0, 0, 0, false, true}, menu(1, 1, 1, 0, 1, 0, 0, 1, "3D表示OFF")},   // 3-D view
+        {{3, 3, 0, 0, 0, false, false}, menu(0, 0, 0, 1, 0, 0, 1, 0, "3D表示ON")},   // movement subjects
+        {{2, 0, 0, -1, 2, false, true}, menu(0, 0, 0, 1, 0, 1, 0, 1, "3D表示OFF")},  // series tiles always
     };
     for (size_t i = 0; i < std::size(table); ++i) EXPECT_EQ(Print_Menu_Enabled(table[i].s), table[i].m) << "row " << i;
 }

@@ -56,12 +56,12 @@ TEST(PrintArea, KeptInsideThePrintableBox) {
         Control_Box in;
         double left, top;
     } table[] = {
-        {{-5, 10, 50, 40}, 0, 10},     // beyond the left edge
-        {{10, -5, 50, 40}, 10, 0},     // above
-        {{70, 10, 50, 40}, 50, 10},    // beyond the right edge: touches it
-        {{10, 90, 50, 40}, 10, 60},    // below
-        {{80, 90, 50, 40}, 50, 60},    // both
-        {{20, 20, 50, 40}, 20, 20},    // inside: unchanged
+        {{-5, 10, 50, 40}, 0, 10},   // beyond the left edge
+        {{10, -5, 50, 40}, 10, 0},   // above
+        {{70, 10, 50, 40}, 50, 10},  // beyond the right edge: touches it
+        {{10, 90, 50, 40}, 10, 60},  // below
+        {{80, 90, 50, 40}, 50, 60},  // both
+        {{20, 20, 50, 40}, 20, 20},  // inside: unchanged
     };
     for (const auto& row : table) {
         const Control_Box b = Check_Print_Area(row.in, 100, 100);

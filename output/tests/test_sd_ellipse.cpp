@@ -10,9 +10,9 @@
 
 #include "attrdata/accessors.h"
 #include "draw/tests/engine_fixture.h"
+#include "draw/tests/test_support.h"
 #include "output/sd_ellipse.h"
 #include "styles/style_presets.h"
-#include "draw/tests/test_support.h"
 #include "viewrecords/figure_records.h"
 
 namespace {
@@ -27,8 +27,8 @@ TEST(SdEllipse, AgreesWithNumpyEigenvalues) {
         const double turn = 0.4 + round;
         for (int i = 0; i < 60; ++i) {
             const double x = gx(rng) - 500, y = gy(rng) + 300;
-            pts.push_back({500 + x * std::cos(turn) - y * std::sin(turn), -300 + x * std::sin(turn) + y * std::cos(turn),
-                           gw(rng)});
+            pts.push_back({500 + x * std::cos(turn) - y * std::sin(turn),
+                           -300 + x * std::sin(turn) + y * std::cos(turn), gw(rng)});
             total += pts.back().W;
         }
         const double unit = 2.5;
@@ -40,11 +40,13 @@ TEST(SdEllipse, AgreesWithNumpyEigenvalues) {
             f.precision(17);
             for (const auto& p : pts) f << p.X << " " << p.Y << " " << p.W << "\n";
         }
-        const std::string py =
-            "import numpy as np; d=np.loadtxt('" + file + "'); w=d[:,2]; N=w.sum(); "
-            "m=(d[:,:2]*w[:,None]).sum(0)/N; q=(d[:,:2]-m)/" + std::to_string(unit) + "; "
-            "S=(q*w[:,None]).T@q/N; v,V=np.linalg.eigh(S); "
-            "print(m[0],m[1],v[0],v[1],V[0,1],V[1,1])";
+        const std::string py = "import numpy as np; d=np.loadtxt('" + file +
+                               "'); w=d[:,2]; N=w.sum(); "
+                               "m=(d[:,:2]*w[:,None]).sum(0)/N; q=(d[:,:2]-m)/" +
+                               std::to_string(unit) +
+                               "; "
+                               "S=(q*w[:,None]).T@q/N; v,V=np.linalg.eigh(S); "
+                               "print(m[0],m[1],v[0],v[1],V[0,1],V[1,1])";
         std::istringstream out(Run_Command("/usr/bin/python3 -c \"" + py + "\""));
         double mx, my, l0, l1, ex, ey;
         ASSERT_TRUE(out >> mx >> my >> l0 >> l1 >> ex >> ey);
@@ -92,8 +94,10 @@ TEST(SdEllipse, LayerWeightsMissingRowsAndTheFigure) {
     d.em.map.Current_Map_Info.Scale_Value = 2;
     d.em.map.Current_Map_Info.Scale_Unit = "km";
     // Equal weights give the category ellipse; the missing row takes no part.
-    const int32_t equal = engine_test::Add_Value_Item(d.ad, d.em.map, 0, "人口", {"3", "3", "3", "3", "", "3", "3", "3", "3"}, 0);
-    const int32_t cat = engine_test::Add_Class_Item(d.ad, d.em.map, 0, "種別", {"a", "b", "a", "c", "", "b", "a", "a", "c"}, 0);
+    const int32_t equal =
+        engine_test::Add_Value_Item(d.ad, d.em.map, 0, "人口", {"3", "3", "3", "3", "", "3", "3", "3", "3"}, 0);
+    const int32_t cat =
+        engine_test::Add_Class_Item(d.ad, d.em.map, 0, "種別", {"a", "b", "a", "c", "", "b", "a", "a", "c"}, 0);
     const auto a = Layer_SD_Ellipse(d.ad, d.em.map, 0, equal);
     const auto b = Layer_SD_Ellipse(d.ad, d.em.map, 0, cat);
     ASSERT_TRUE(a && b);
@@ -167,7 +171,7 @@ TEST(ImageFit, TwoPointExamples) {
 
 TEST(ImageFit, AnglesRoundHalvesToEven) {
     const std::pair<double, int32_t> table[] = {{179.5, 180}, {178.5, -178}, {359.6, 0}, {179, -179},
-                                                {0, 0}, {270, 90}, {90.4, -90}};
+                                                {0, 0},       {270, 90},     {90.4, -90}};
     for (const auto& [deg, stored] : table) EXPECT_EQ(Stored_Image_Angle(deg), stored) << deg;
 }
 

@@ -29,8 +29,9 @@ std::string Chromium() {
 
 // The DOM after `ms` of virtual time.
 std::string Dump_Dom(const std::string& page, int ms) {
-    return Run_Command(Chromium() + " --headless --no-sandbox --disable-gpu --allow-file-access-from-files "
-                                    "--virtual-time-budget=" +
+    return Run_Command(Chromium() +
+                       " --headless --no-sandbox --disable-gpu --allow-file-access-from-files "
+                       "--virtual-time-budget=" +
                        std::to_string(ms) + " --dump-dom 'file://" + page + "' 2>/dev/null");
 }
 
@@ -40,10 +41,11 @@ TEST(SeriesOutput, FileNames) {
         Series_Image_Kind kind;
         const char* name;
     };
-    const Case table[] = {{3, 12, Series_Image_Kind::PNG, "map_03.png"}, {3, 9, Series_Image_Kind::PNG, "map_3.png"},
-                          {0, 10, Series_Image_Kind::EMF, "map_00.emf"}, {9, 10, Series_Image_Kind::BMP, "map_09.bmp"},
-                          {10, 11, Series_Image_Kind::PNG, "map_10.png"}, {0, 100, Series_Image_Kind::PNG, "map_000.png"},
-                          {99, 100, Series_Image_Kind::PNG, "map_099.png"}};
+    const Case table[] = {
+        {3, 12, Series_Image_Kind::PNG, "map_03.png"},   {3, 9, Series_Image_Kind::PNG, "map_3.png"},
+        {0, 10, Series_Image_Kind::EMF, "map_00.emf"},   {9, 10, Series_Image_Kind::BMP, "map_09.bmp"},
+        {10, 11, Series_Image_Kind::PNG, "map_10.png"},  {0, 100, Series_Image_Kind::PNG, "map_000.png"},
+        {99, 100, Series_Image_Kind::PNG, "map_099.png"}};
     for (const Case& k : table) EXPECT_EQ(Series_Image_FileName("map", k.i, k.n, k.kind), k.name);
     EXPECT_EQ(Series_Html_Name("anim.htm"), "anim.html");
     EXPECT_EQ(Series_Html_Name("a.b.c"), "a.b.html");
@@ -54,8 +56,8 @@ TEST(SeriesOutput, FileNames) {
 }
 
 // Three steps written as W x H PNGs; the run's image names and the page.
-Series_Output_Result Run_Steps(const std::string& folder, Series_Method method, const std::vector<std::string>& captions,
-                         double seconds, int w, int h) {
+Series_Output_Result Run_Steps(const std::string& folder, Series_Method method,
+                               const std::vector<std::string>& captions, double seconds, int w, int h) {
     Series_Output_Request r;
     r.Method = method;
     r.Kind = Series_Image_Kind::BMP;  // pages always write PNG
@@ -66,14 +68,14 @@ Series_Output_Result Run_Steps(const std::string& folder, Series_Method method, 
     r.Steps = int32_t(captions.size());
     r.Title = "人口<推移>";
     r.Captions = captions;
-    return Run_Series_Output(r, [&](int32_t step, const std::string& path, Series_Image_Kind kind, int32_t& W,
-                                    int32_t& H) {
-        EXPECT_EQ(kind, method == Series_Method::Images ? Series_Image_Kind::BMP : Series_Image_Kind::PNG);
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(QColor(step * 80, 0, 0));
-        W = w, H = h;
-        return img.save(QString::fromStdString(path), kind == Series_Image_Kind::PNG ? "PNG" : "BMP");
-    });
+    return Run_Series_Output(
+        r, [&](int32_t step, const std::string& path, Series_Image_Kind kind, int32_t& W, int32_t& H) {
+            EXPECT_EQ(kind, method == Series_Method::Images ? Series_Image_Kind::BMP : Series_Image_Kind::PNG);
+            QImage img(w, h, QImage::Format_RGB32);
+            img.fill(QColor(step * 80, 0, 0));
+            W = w, H = h;
+            return img.save(QString::fromStdString(path), kind == Series_Image_Kind::PNG ? "PNG" : "BMP");
+        });
 }
 
 TEST(SeriesOutput, PagesAreShiftJisAndEscaped) {
@@ -93,9 +95,8 @@ TEST(SeriesOutput, PagesAreShiftJisAndEscaped) {
     q.Folder = d;
     q.Base = "b";
     q.Steps = 2;
-    auto bad = Run_Series_Output(q, [](int32_t s, const std::string&, Series_Image_Kind, int32_t&, int32_t&) {
-        return s != 1;
-    });
+    auto bad = Run_Series_Output(
+        q, [](int32_t s, const std::string&, Series_Image_Kind, int32_t&, int32_t&) { return s != 1; });
     EXPECT_FALSE(bad.Ok);
     EXPECT_EQ(bad.Page_Path, "");
     q.Method = Series_Method::Mouse_Over;
@@ -139,8 +140,10 @@ TEST(SeriesOutput, MouseOverLinksInChromium) {
                             " document.getElementById('out').textContent=o;};\n"
                             "</script></body></html>\n";
     const std::string dom = Dump_Dom(probe, 1000);
-    EXPECT_NE(dom.find("[一九九〇年=%E5%9B%B3_0.png][&lt;b&gt;二〇〇〇年&lt;/b&gt;=%E5%9B%B3_1.png][二〇一〇年=%E5%9B%B3_2.png]"),
-              std::string::npos)
+    EXPECT_NE(
+        dom.find(
+            "[一九九〇年=%E5%9B%B3_0.png][&lt;b&gt;二〇〇〇年&lt;/b&gt;=%E5%9B%B3_1.png][二〇一〇年=%E5%9B%B3_2.png]"),
+        std::string::npos)
         << dom;
 }
 

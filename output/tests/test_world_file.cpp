@@ -86,7 +86,8 @@ TEST_F(WorldFile, EquirectangularLinesAndGdalGeotransform) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), text);
 
     const QJsonObject info =
-        QJsonDocument::fromJson(QByteArray::fromStdString(Run_Command("gdalinfo -json " + Path("map.png") + " 2>/dev/null")))
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(Run_Command("gdalinfo -json " + Path("map.png") + " 2>/dev/null")))
             .object();
     const QJsonArray gt = info["geoTransform"].toArray();
     ASSERT_EQ(gt.size(), 6) << "gdalinfo read no world file (gdal-bin: scripts/deps.sh)";

@@ -38,7 +38,8 @@ frmCPSSet::frmCPSSet(const Compass_Setting& compass, bool dir_f, QWidget* parent
     connect(cmdfont, &QPushButton::clicked, this, &frmCPSSet::cmdFont_Click);
     connect(cmdModeHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 408); });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < 4; ++i) Work_Compass.Direction_Text[size_t(Record_Index[i])] = Ss(txtStr[size_t(i)]->text());
+        for (int i = 0; i < 4; ++i)
+            Work_Compass.Direction_Text[size_t(Record_Index[i])] = Ss(txtStr[size_t(i)]->text());
         Finish(0);
     });
     connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });

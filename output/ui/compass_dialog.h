@@ -15,7 +15,7 @@ public:
     frmCPSSet(const Compass_Setting& compass, bool dir_f, QWidget* parent = nullptr);
 
     Sample_Box* picCompass = nullptr;
-    std::array<QLineEdit*, 4> txtStr{};   // north, south, east, west (top to bottom)
+    std::array<QLineEdit*, 4> txtStr{};  // north, south, east, west (top to bottom)
     QPushButton* cmdfont = nullptr;
     QPushButton* cmdModeHelp = nullptr;
     QPushButton* Command1 = nullptr;

@@ -18,8 +18,8 @@
 
 namespace {
 
-const int32_t Blue = RGB_Value(0, 0, 255), Red = RGB_Value(255, 0, 0), Magenta = RGB_Value(255, 0, 255),
-              Black = 0, White = RGB_Value(255, 255, 255), Pink = RGB_Value(255, 170, 170);
+const int32_t Blue = RGB_Value(0, 0, 255), Red = RGB_Value(255, 0, 0), Magenta = RGB_Value(255, 0, 255), Black = 0,
+              White = RGB_Value(255, 255, 255), Pink = RGB_Value(255, 170, 170);
 
 Line_Pattern Red_Line(Figure_Editor& ed) {
     return Set_LinePattern_Color_Width(ed.Env().Presets->Default_Line_Pattern, Red, 0);
@@ -52,7 +52,8 @@ void Edit_Line(Figure_Editor& ed, Map_Draw_Pass& pass, const Edit_View_Input& in
     const Arrow_Info& a = l.Arrow;
     if (n >= 2 && a.Arrow_Type == 1) {
         auto cut = [&](int32_t tip, int32_t next, bool end) {
-            const double dx = double(original[tip].X) - original[next].X, dy = double(original[tip].Y) - original[next].Y;
+            const double dx = double(original[tip].X) - original[next].X,
+                         dy = double(original[tip].Y) - original[next].Y;
             for (int32_t k = 0; k + 1 < n; ++k) {
                 const int32_t i = end ? n - 2 - k : k;
                 double ox = 0, oy = 0;
@@ -205,13 +206,13 @@ void Edit_Image(Figure_Editor& ed, Map_Draw_Pass& pass) {
 void Draw_Edit_View(Figure_Editor& ed, Map_Draw_Pass& pass, Text_Measure& measure, const Edit_View_Input& in,
                     std::string& line_label, std::string& point_label) {
     switch (ed.Fig_Mode) {
-        case 2: Edit_Text(ed, pass); break;
-        case 3: Edit_Line(ed, pass, in, line_label); break;
-        case 4: Edit_Connect_Lines(ed, pass); break;
-        case 5: Edit_Circle(ed, pass); break;
-        case 6: Edit_Object_Circles(ed, pass, in); break;
-        case 7: Edit_Point(ed, pass, measure, point_label); break;
-        case 8: Edit_Image(ed, pass); break;
-        default: break;
+    case 2: Edit_Text(ed, pass); break;
+    case 3: Edit_Line(ed, pass, in, line_label); break;
+    case 4: Edit_Connect_Lines(ed, pass); break;
+    case 5: Edit_Circle(ed, pass); break;
+    case 6: Edit_Object_Circles(ed, pass, in); break;
+    case 7: Edit_Point(ed, pass, measure, point_label); break;
+    case 8: Edit_Image(ed, pass); break;
+    default: break;
     }
 }

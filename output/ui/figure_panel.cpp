@@ -28,8 +28,8 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "draw/view_transform.h"
-#include "mapdata/ui/idokedo_dialogs.h"
 #include "mapdata/projection.h"
+#include "mapdata/ui/idokedo_dialogs.h"
 #include "output/figure_import.h"
 #include "output/ui/form_controls.h"
 #include "output/ui/point_line_import_dialog.h"
@@ -60,8 +60,7 @@ public:
     }
 
 private:
-    template <class F>
-    int32_t Measure(F&& f) {
+    template <class F> int32_t Measure(F&& f) {
         QImage probe(1, 1, QImage::Format_RGB32);
         QPainter painter(&probe);
         Draw_Canvas dc(painter, w_.Context());
@@ -257,7 +256,8 @@ void frmPrintFigPanel::Build_Pages() {
     // 5 points
     p = page();
     const char* point_modes[3] = {"配置", "削除", "移動"};
-    for (int i = 0; i < 3; ++i) optPointMode[i] = Option(p, Indexed("optPointMode", i), point_modes[i], 60 + i * 1100, 60, 1000);
+    for (int i = 0; i < 3; ++i)
+        optPointMode[i] = Option(p, Indexed("optPointMode", i), point_modes[i], 60 + i * 1100, 60, 1000);
     picMarkset[2] = new Sample_Box(p, Indexed("picMarkset", 2), 60, 420, 600, 330);
     chkPointCaption = Check(p, "chkPointCaption", "凡例表示", 60, 900, 1400);
     txtPointCaption = Box(p, "txtPointCaption", 60, 1260, 2200);
@@ -269,7 +269,8 @@ void frmPrintFigPanel::Build_Pages() {
     framGazo = Form_Frame(p, "framGazo", "新規画像", 60, 60, 3300, 2880);
     cmdGetGazo = Form_Button(framGazo, "cmdGetGazo", "画像選択", 120, 300, 1000, 330);
     cmdFigGazoPositioning = Form_Button(framGazo, "cmdFigGazoPositioning", "２点位置合せ", 1180, 300, 1000, 330);
-    cmdGazoPositioningIdoKedo = Form_Button(framGazo, "cmdGazoPositioningIdoKedo", "緯経位置合せ", 2240, 300, 1000, 330);
+    cmdGazoPositioningIdoKedo =
+        Form_Button(framGazo, "cmdGazoPositioningIdoKedo", "緯経位置合せ", 2240, 300, 1000, 330);
     Label(framGazo, Indexed("Label5", 5), "回転角度　　　　　°", 120, 780, 2400);
     txtRChange[3] = Box(framGazo, Indexed("txtRChange", 3), 1100, 760, 800);
     txtRChange[3]->installEventFilter(this);
@@ -322,8 +323,7 @@ void frmPrintFigPanel::Build_Commands() {
     });
 }
 
-template <class Record, class F>
-void frmPrintFigPanel::Edit(Record& record, F&& dialog, bool redraw) {
+template <class Record, class F> void frmPrintFigPanel::Edit(Record& record, F&& dialog, bool redraw) {
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     const bool ok = dialog(record, this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -385,8 +385,10 @@ void frmPrintFigPanel::Connect_Properties() {
     connect(picFillcolor[0], &Sample_Box::clicked, this, [this, &e, hatch] {
         if (!hatch(e.Line().Fill_Tile, this)) return;
         picFillcolor[0]->Show_Tile_Sample(e.Line().Fill_Tile);
-        if (e.Line().Fill == -1) Redraw();
-        else chkFill->setChecked(true);
+        if (e.Line().Fill == -1)
+            Redraw();
+        else
+            chkFill->setChecked(true);
     });
     connect(fig_line_kind, &QPushButton::clicked, this, [this, &e, line] { Edit(e.Line().Line_Pat, line); });
     connect(cmdFig_Obj_LineKind, &QPushButton::clicked, this, [this, &e, line] { Edit(e.Line().Line_Pat, line); });
@@ -538,8 +540,7 @@ void frmPrintFigPanel::Fill_Fig_Data_Combo() {
     int32_t index = cboLay->currentIndex();
     if (ad && ad->Data_Info.Layer_Num == 1) index = 1;
     if (ad && index > 0) {
-        for (const std::string& t : DataItem_List_Texts(*ad, index - 1, -1, -1, -1, 0, -1))
-            cboData->addItem(U(t));
+        for (const std::string& t : DataItem_List_Texts(*ad, index - 1, -1, -1, -1, 0, -1)) cboData->addItem(U(t));
         cboData->addItem(U("グラフ・ラベル表示モード"));
     }
     cboData->insertItem(0, U("全データ"));
@@ -565,68 +566,68 @@ void frmPrintFigPanel::Sync() {
             list->addItem(U(Get_LayerObject(*ad, r, Current_Layer()).Name));
     };
     switch (e.Fig_Mode) {
-        case 2:
-            txtText->setPlainText(U(e.Text().Text).replace("\r\n", "\n"));
-            chkWord_Individual->setChecked(e.Text().Individual == -1);
-            cmdWordsArrange->setEnabled(e.Text().Individual == -1);
-            cboFontFringeLine->setCurrentIndex(std::clamp(e.Text().Fringe_Kind, 0, 2));
-            picFontFringeColor->Set_Color(e.Text().Fringe_Color);
-            break;
-        case 3:
-            framLineFirst->setVisible(e.Line_First);
-            framLineSecond->setVisible(!e.Line_First);
-            if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 6) optLineMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
-            chkFill->setChecked(e.Line().Fill == -1);
-            chkSPLine[0]->setChecked(e.Line().Spline == -1);
-            picFillcolor[0]->Show_Tile_Sample(e.Line().Fill_Tile);
-            break;
-        case 4:
-            if (lstLine_ConnectObject->count() != int(e.Fig_Connect_Rows.size())) {
-                fill_rows(lstLine_SourceObject);
-                lstLine_ConnectObject->clear();
-            }
-            chkSPLine[1]->setChecked(e.Line().Spline == -1);
-            break;
-        case 5: {
-            framCircleFirst->setVisible(e.Circle_First);
-            framCircleSecond->setVisible(!e.Circle_First);
-            if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 2) optCircleMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
-            chkCenter[0]->setChecked(e.Circle().Center_Mark_On == -1);
-            picFillcolor[1]->Show_Tile_Sample(e.Circle().Fill_Tile);
-            picMarkset[0]->Show_Mark_Sample(e.Circle().Center_Mark);
-            picCircleLinePat->Show_Line_Sample(e.Circle().Line_Pat);
-            const Map_Data* m = window_.Source().Map;
-            Label5_3->setText(m ? U(m->Current_Map_Info.Scale_Unit) : QString());
-            break;
+    case 2:
+        txtText->setPlainText(U(e.Text().Text).replace("\r\n", "\n"));
+        chkWord_Individual->setChecked(e.Text().Individual == -1);
+        cmdWordsArrange->setEnabled(e.Text().Individual == -1);
+        cboFontFringeLine->setCurrentIndex(std::clamp(e.Text().Fringe_Kind, 0, 2));
+        picFontFringeColor->Set_Color(e.Text().Fringe_Color);
+        break;
+    case 3:
+        framLineFirst->setVisible(e.Line_First);
+        framLineSecond->setVisible(!e.Line_First);
+        if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 6) optLineMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
+        chkFill->setChecked(e.Line().Fill == -1);
+        chkSPLine[0]->setChecked(e.Line().Spline == -1);
+        picFillcolor[0]->Show_Tile_Sample(e.Line().Fill_Tile);
+        break;
+    case 4:
+        if (lstLine_ConnectObject->count() != int(e.Fig_Connect_Rows.size())) {
+            fill_rows(lstLine_SourceObject);
+            lstLine_ConnectObject->clear();
         }
-        case 6: {
-            if (lstCircleObject->count() == 0) fill_rows(lstCircleObject);
-            const Map_Data* m = window_.Source().Map;
-            lblSCL->setText(U("半径/") + (m ? U(m->Current_Map_Info.Scale_Unit) : QString()));
-            chkCenter[1]->setChecked(e.Circle().Center_Mark_On == -1);
-            picMarkset[1]->Show_Mark_Sample(e.Circle().Center_Mark);
-            picFillcolor[2]->Show_Tile_Sample(e.Circle().Fill_Tile);
-            break;
-        }
-        case 7:
-            if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 3) optPointMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
-            picMarkset[2]->Show_Mark_Sample(e.Point().Mark);
-            chkPointCaption->setChecked(e.Point().Legend_On == -1);
-            txtPointCaption->setText(U(e.Point().Caption));
-            break;
-        case 8: {
-            const bool chosen = e.Fig_Sub_Mode != 0;
-            framGazo->setTitle(U(chosen ? "画像設定" : "新規画像"));
-            cmdFigGazoPositioning->setEnabled(chosen);
-            const Map_Data* m = window_.Source().Map;
-            cmdGazoPositioningIdoKedo->setEnabled(chosen && m && m->Current_Map_Info.Coordinate.System == 0);
-            chkGazo_Back->setChecked(e.Image().Under_Map == -1);
-            chkGazoInnerCol->setChecked(e.Image().Inner_Color_On == -1);
-            picGazoInner->Set_Color(e.Image().Inner_Color);
-            txtRChange[3]->setText(QString::number(e.Image().Angle));
-            break;
-        }
-        default: break;
+        chkSPLine[1]->setChecked(e.Line().Spline == -1);
+        break;
+    case 5: {
+        framCircleFirst->setVisible(e.Circle_First);
+        framCircleSecond->setVisible(!e.Circle_First);
+        if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 2) optCircleMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
+        chkCenter[0]->setChecked(e.Circle().Center_Mark_On == -1);
+        picFillcolor[1]->Show_Tile_Sample(e.Circle().Fill_Tile);
+        picMarkset[0]->Show_Mark_Sample(e.Circle().Center_Mark);
+        picCircleLinePat->Show_Line_Sample(e.Circle().Line_Pat);
+        const Map_Data* m = window_.Source().Map;
+        Label5_3->setText(m ? U(m->Current_Map_Info.Scale_Unit) : QString());
+        break;
+    }
+    case 6: {
+        if (lstCircleObject->count() == 0) fill_rows(lstCircleObject);
+        const Map_Data* m = window_.Source().Map;
+        lblSCL->setText(U("半径/") + (m ? U(m->Current_Map_Info.Scale_Unit) : QString()));
+        chkCenter[1]->setChecked(e.Circle().Center_Mark_On == -1);
+        picMarkset[1]->Show_Mark_Sample(e.Circle().Center_Mark);
+        picFillcolor[2]->Show_Tile_Sample(e.Circle().Fill_Tile);
+        break;
+    }
+    case 7:
+        if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 3) optPointMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
+        picMarkset[2]->Show_Mark_Sample(e.Point().Mark);
+        chkPointCaption->setChecked(e.Point().Legend_On == -1);
+        txtPointCaption->setText(U(e.Point().Caption));
+        break;
+    case 8: {
+        const bool chosen = e.Fig_Sub_Mode != 0;
+        framGazo->setTitle(U(chosen ? "画像設定" : "新規画像"));
+        cmdFigGazoPositioning->setEnabled(chosen);
+        const Map_Data* m = window_.Source().Map;
+        cmdGazoPositioningIdoKedo->setEnabled(chosen && m && m->Current_Map_Info.Coordinate.System == 0);
+        chkGazo_Back->setChecked(e.Image().Under_Map == -1);
+        chkGazoInnerCol->setChecked(e.Image().Inner_Color_On == -1);
+        picGazoInner->Set_Color(e.Image().Inner_Color);
+        txtRChange[3]->setText(QString::number(e.Image().Angle));
+        break;
+    }
+    default: break;
     }
     filling_ = false;
 }
@@ -658,7 +659,8 @@ void frmPrintFigPanel::Import_Coordinates(bool line) {
     int32_t sort = 0;
     const std::string clip = QApplication::clipboard() ? QApplication::clipboard()->text().toStdString() : "";
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    const bool ok = Show_PointLine_Import(this, line ? "線取り込み" : "点取り込み", m->Current_Map_Info, clip, text, sort);
+    const bool ok =
+        Show_PointLine_Import(this, line ? "線取り込み" : "点取り込み", m->Current_Map_Info, clip, text, sort);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     if (!ok) return;
@@ -743,7 +745,8 @@ void frmPrintFigPanel::Redraw() {
     std::string line_label = lblLineDis->text().toStdString(), point_label = Label5_4->text().toStdString();
     const Edit_View_Input in = View_Input();
     Canvas_Text_Measure measure;
-    window_.Draw_Over([&](Map_Draw_Pass& pass) { Draw_Edit_View(*editor_, pass, measure, in, line_label, point_label); });
+    window_.Draw_Over(
+        [&](Map_Draw_Pass& pass) { Draw_Edit_View(*editor_, pass, measure, in, line_label, point_label); });
     lblLineDis->setText(U(line_label));
     Label5_4->setText(U(point_label));
     if (editor_->Fig_Mode == 5) {
@@ -762,12 +765,12 @@ void frmPrintFigPanel::Redraw_Map() { window_.Re_Mapping(); }
 
 void frmPrintFigPanel::Set_Cursor(Fig_Cursor cursor) {
     switch (cursor) {
-        case Fig_Cursor::Cross: window_.picMap->setCursor(Qt::CrossCursor); break;
-        case Fig_Cursor::No_Drop: window_.picMap->setCursor(Qt::ForbiddenCursor); break;
-        case Fig_Cursor::Drag: window_.picMap->setCursor(Qt::SizeAllCursor); break;
-        case Fig_Cursor::Point_A:
-        case Fig_Cursor::Point_B: window_.picMap->setCursor(Qt::PointingHandCursor); break;
-        default: window_.picMap->unsetCursor(); break;
+    case Fig_Cursor::Cross: window_.picMap->setCursor(Qt::CrossCursor); break;
+    case Fig_Cursor::No_Drop: window_.picMap->setCursor(Qt::ForbiddenCursor); break;
+    case Fig_Cursor::Drag: window_.picMap->setCursor(Qt::SizeAllCursor); break;
+    case Fig_Cursor::Point_A:
+    case Fig_Cursor::Point_B: window_.picMap->setCursor(Qt::PointingHandCursor); break;
+    default: window_.picMap->unsetCursor(); break;
     }
 }
 
@@ -792,24 +795,32 @@ bool frmPrintFigPanel::Canvas_Mouse(QEvent* event) {
     const float x = ScrX_to_MapX(c, px), y = ScrY_to_MapY(c, py);
     const int32_t mode_before = editor_->Fig_Mode;
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (m->button() == Qt::RightButton) editor_->Fig_MouseDown_RightButton();
-            else if (m->button() == Qt::LeftButton && !drag_) editor_->Fig_MouseDown(x, y, drag_);
-            break;
-        case QEvent::MouseMove:
-            if (drag_) editor_->Fig_MouseMove(x, y);
-            else editor_->Fig_Pointing_MouseMove(px, py);
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (!drag_) return true;
-            drag_ = false;
-            if (m->button() == Qt::LeftButton) editor_->Fig_MouseUp_LeftButton(px, py, x, y);
-            else if (m->button() == Qt::RightButton) editor_->Fig_MouseUp_RightButton();
-            break;
-        default: return false;
+    case QEvent::MouseButtonPress:
+        if (m->button() == Qt::RightButton)
+            editor_->Fig_MouseDown_RightButton();
+        else if (m->button() == Qt::LeftButton && !drag_)
+            editor_->Fig_MouseDown(x, y, drag_);
+        break;
+    case QEvent::MouseMove:
+        if (drag_)
+            editor_->Fig_MouseMove(x, y);
+        else
+            editor_->Fig_Pointing_MouseMove(px, py);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!drag_) return true;
+        drag_ = false;
+        if (m->button() == Qt::LeftButton)
+            editor_->Fig_MouseUp_LeftButton(px, py, x, y);
+        else if (m->button() == Qt::RightButton)
+            editor_->Fig_MouseUp_RightButton();
+        break;
+    default: return false;
     }
-    if (mode_before == 99 && editor_->Fig_Mode != 99) Sync();  // a figure was picked
-    else if (editor_->Fig_Mode == 3 || editor_->Fig_Mode == 5 || editor_->Fig_Mode == 8) Sync();
+    if (mode_before == 99 && editor_->Fig_Mode != 99)
+        Sync();  // a figure was picked
+    else if (editor_->Fig_Mode == 3 || editor_->Fig_Mode == 5 || editor_->Fig_Mode == 8)
+        Sync();
     return true;
 }
 
@@ -831,7 +842,8 @@ bool frmPrintFigPanel::eventFilter(QObject* watched, QEvent* event) {
         if (watched == txtText && editor_->Fig_Mode == 2 && editor_->Text().Individual == -1 &&
             (enter || key == Qt::Key_Tab || key == Qt::Key_Space))
             return true;
-        if (enter && (watched == txtHankei || std::find(txtRChange.begin(), txtRChange.end(), watched) != txtRChange.end())) {
+        if (enter &&
+            (watched == txtHankei || std::find(txtRChange.begin(), txtRChange.end(), watched) != txtRChange.end())) {
             window_.picMap->setFocus();
             return true;
         }
@@ -841,9 +853,12 @@ bool frmPrintFigPanel::eventFilter(QObject* watched, QEvent* event) {
         const double u = e.Env().Scale_Value;
         if (e.Fig_Mode == 5 && (watched == txtRChange[0] || watched == txtRChange[1] || watched == txtRChange[2])) {
             const double v = Lenient_Number_Value(static_cast<QLineEdit*>(watched)->text().toStdString());
-            if (watched == txtRChange[0]) e.Circle().Radius_Red = float(v * u);
-            else if (watched == txtRChange[1]) e.Circle().Radius_Blue = float(v * u);
-            else e.Circle().Angle = float(v);
+            if (watched == txtRChange[0])
+                e.Circle().Radius_Red = float(v * u);
+            else if (watched == txtRChange[1])
+                e.Circle().Radius_Blue = float(v * u);
+            else
+                e.Circle().Angle = float(v);
             Redraw();
         } else if (e.Fig_Mode == 8 && watched == txtRChange[3]) {
             e.Image().Angle = Round_Long(Lenient_Number_Value(txtRChange[3]->text().toStdString()));

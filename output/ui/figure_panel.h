@@ -149,8 +149,7 @@ private:
     bool Canvas_Mouse(QEvent* event);
     Edit_View_Input View_Input() const;
     int32_t Current_Layer() const;
-    template <class Record, class F>
-    void Edit(Record& record, F&& dialog, bool redraw = true);
+    template <class Record, class F> void Edit(Record& record, F&& dialog, bool redraw = true);
 
     frmPrint& window_;
     // The window's canvas: events of its own reach the filter also while the

@@ -10,8 +10,8 @@
 #include "common/ui/placement.h"
 #include "draw/canvas.h"
 #include "draw/line_pattern.h"
-#include "styles/style_presets.h"
 #include "mapdata/time_query.h"
+#include "styles/style_presets.h"
 
 frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSphere");
@@ -100,25 +100,25 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
                     if (map.Object_Data[size_t(o)].Kind == int32_t(g) && Check_Object_Exist_at_Time(map, o, ly.Date))
                         draw_lines(Get_Object_Lines_at_Time(map, o, ly.Date, list, false));
             }
-    }
-    for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
-        const Layer_Data& ly = ad.Layers[size_t(L)];
-        for (int32_t d = 0; d < ly.Dummy_Num && size_t(d) < ly.Dummy_Objects.size(); ++d) {
-            const int32_t o = ly.Dummy_Objects[size_t(d)].Object_Number;
-            if (o >= 0 && o < objects) draw_lines(Get_Object_Lines_at_Time(map, o, ly.Date, list, false));
         }
-        if (ly.Shape > Layer_Area) continue;
-        for (int32_t i = 0; i < ly.Object_Num; ++i) {
-            // Synthetic rows draw their members' lines, never a map object
-            // of their own number.
-            draw_lines(Get_LayerObject_Lines(ad, map, list, i, L));
-            float x = 0, y = 0;
-            if (Get_LayerObject_Point(ad, map, x, y, i, L)) {
-                const int32_t px = view_.SphereX(x), py = view_.SphereY(y);
-                if (picture_.rect().contains(px, py)) picture_.setPixel(px, py, qRgb(255, 0, 255));
+        for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
+            const Layer_Data& ly = ad.Layers[size_t(L)];
+            for (int32_t d = 0; d < ly.Dummy_Num && size_t(d) < ly.Dummy_Objects.size(); ++d) {
+                const int32_t o = ly.Dummy_Objects[size_t(d)].Object_Number;
+                if (o >= 0 && o < objects) draw_lines(Get_Object_Lines_at_Time(map, o, ly.Date, list, false));
+            }
+            if (ly.Shape > Layer_Area) continue;
+            for (int32_t i = 0; i < ly.Object_Num; ++i) {
+                // Synthetic rows draw their members' lines, never a map object
+                // of their own number.
+                draw_lines(Get_LayerObject_Lines(ad, map, list, i, L));
+                float x = 0, y = 0;
+                if (Get_LayerObject_Point(ad, map, x, y, i, L)) {
+                    const int32_t px = view_.SphereX(x), py = view_.SphereY(y);
+                    if (picture_.rect().contains(px, py)) picture_.setPixel(px, py, qRgb(255, 0, 255));
+                }
             }
         }
-    }
     }
     picScr->setPixmap(QPixmap::fromImage(picture_));
 }

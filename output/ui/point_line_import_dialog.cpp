@@ -14,9 +14,9 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
-#include "output/ui/form_controls.h"
 #include "mapdata/map_data.h"
 #include "output/figure_import.h"
+#include "output/ui/form_controls.h"
 
 namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }

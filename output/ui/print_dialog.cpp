@@ -29,12 +29,13 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr double Outer = 3615;  // the preview square, twips
 
 // The papers offered for the PDF file.
-const QPageSize::PageSizeId Pdf_Papers[] = {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B4,
+const QPageSize::PageSizeId Pdf_Papers[] = {QPageSize::A3, QPageSize::A4,     QPageSize::A5,   QPageSize::B4,
                                             QPageSize::B5, QPageSize::Letter, QPageSize::Legal};
 
 QList<QPageSize> Papers_Of(const Print_Session& s) {
     if (!s.Is_Pdf()) {
-        const QList<QPageSize> list = QPrinterInfo::printerInfo(QString::fromStdString(s.Printer_Name)).supportedPageSizes();
+        const QList<QPageSize> list =
+            QPrinterInfo::printerInfo(QString::fromStdString(s.Printer_Name)).supportedPageSizes();
         if (!list.isEmpty()) return list;
     }
     QList<QPageSize> list;
@@ -309,36 +310,36 @@ bool frmPrinter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != picPrintArea) return QDialog::eventFilter(watched, event);
     const double tx = Twips_Per_Pixel_X, ty = Twips_Per_Pixel_Y;
     switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* m = static_cast<QMouseEvent*>(event);
-            drag_start_ = m->position().toPoint();
-            drag_from_ = area_;
-            dragging_ = true;
-            return true;
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        drag_start_ = m->position().toPoint();
+        drag_from_ = area_;
+        dragging_ = true;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!dragging_) break;
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPoint in_box = picPrintArea->mapTo(picScaleSize, m->position().toPoint());
+        picPrintArea->move(in_box - drag_start_);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!dragging_) break;
+        dragging_ = false;
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPoint in_box = picPrintArea->mapTo(picScaleSize, m->position().toPoint());
+        if (!picScaleSize->rect().contains(in_box)) {
+            area_ = drag_from_;  // dropped elsewhere: nothing moves
+        } else {
+            area_.Left = (in_box.x() - drag_start_.x()) * tx;
+            area_.Top = (in_box.y() - drag_start_.y()) * ty;
+            area_ = Check_Print_Area(area_, preview_.Printable.Width, preview_.Printable.Height);
         }
-        case QEvent::MouseMove: {
-            if (!dragging_) break;
-            auto* m = static_cast<QMouseEvent*>(event);
-            const QPoint in_box = picPrintArea->mapTo(picScaleSize, m->position().toPoint());
-            picPrintArea->move(in_box - drag_start_);
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            if (!dragging_) break;
-            dragging_ = false;
-            auto* m = static_cast<QMouseEvent*>(event);
-            const QPoint in_box = picPrintArea->mapTo(picScaleSize, m->position().toPoint());
-            if (!picScaleSize->rect().contains(in_box)) {
-                area_ = drag_from_;  // dropped elsewhere: nothing moves
-            } else {
-                area_.Left = (in_box.x() - drag_start_.x()) * tx;
-                area_.Top = (in_box.y() - drag_start_.y()) * ty;
-                area_ = Check_Print_Area(area_, preview_.Printable.Width, preview_.Printable.Height);
-            }
-            Place_Area();
-            return true;
-        }
-        default: break;
+        Place_Area();
+        return true;
+    }
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -41,10 +41,10 @@ namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-const char* const Top_Menus[] = {"mnuFile", "mnuEdit", "mnuAnalysis", "mnuView", "mnuOption", "mnuPointingFigure",
-                                 "mnuPrinter"};
-const char* const View_Items[] = {"mnuReprint", "mnuViewSize", "mnuRange", "mnuMoveSphere", "mnuPlus[0]",
-                                  "mnuPlus[1]", "mnuScreen_Setting", "mnuChangeDummyObjectGroup",
+const char* const Top_Menus[] = {"mnuFile",   "mnuEdit",           "mnuAnalysis", "mnuView",
+                                 "mnuOption", "mnuPointingFigure", "mnuPrinter"};
+const char* const View_Items[] = {"mnuReprint",      "mnuViewSize", "mnuRange",          "mnuMoveSphere",
+                                  "mnuPlus[0]",      "mnuPlus[1]",  "mnuScreen_Setting", "mnuChangeDummyObjectGroup",
                                   "mnuWMSBackImage", "mnuSet3D"};
 
 }  // namespace
@@ -90,8 +90,13 @@ Print_Tools::~Print_Tools() = default;
 Hit_Test_Env Print_Tools::Env() const {
     const Print_Window_Source& s = w_.Source();
     static const std::vector<Point_Data> no_legends{Point_Data{}};
-    return Hit_Test_Env{*s.Attr, *s.Map, w_.Context(), *s.Style,
-                        s.Legend_Positions ? *s.Legend_Positions : no_legends, w_.Record(), s.Indexes,
+    return Hit_Test_Env{*s.Attr,
+                        *s.Map,
+                        w_.Context(),
+                        *s.Style,
+                        s.Legend_Positions ? *s.Legend_Positions : no_legends,
+                        w_.Record(),
+                        s.Indexes,
                         s.Series_Step ? *s.Series_Step : 0};
 }
 
@@ -104,8 +109,10 @@ QPoint Print_Tools::To_Canvas(Point_Data p) const {
 }
 
 void Print_Tools::Set_Canvas_Cursor(Qt::CursorShape shape) {
-    if (shape == Qt::ArrowCursor) w_.picMap->unsetCursor();
-    else w_.picMap->setCursor(shape);
+    if (shape == Qt::ArrowCursor)
+        w_.picMap->unsetCursor();
+    else
+        w_.picMap->setCursor(shape);
 }
 
 void Print_Tools::Restore_Picture() {
@@ -150,8 +157,10 @@ void Print_Tools::End_Tool(bool menus) {
 
 void Print_Tools::Slow_Drawing_Rule(bool ok) {
     if (!ok) return;
-    if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit) w_.Reprint_Flag = -1;
-    else w_.Re_Mapping();
+    if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit)
+        w_.Reprint_Flag = -1;
+    else
+        w_.Re_Mapping();
 }
 
 bool Print_Tools::Map_Scale_Ok() {
@@ -306,7 +315,8 @@ void Print_Tools::Build_Popups() {
                 if (n.startsWith("mnuScale") || n.startsWith("mnuCompass") || n.startsWith("mnuTitle") ||
                     n.startsWith("mnuLegend"))
                     Accessory_Command(n);
-                else Popup_Command(n);
+                else
+                    Popup_Command(n);
             });
         }
         popups_.push_back(m);
@@ -318,15 +328,15 @@ void Print_Tools::Build_Popups() {
     popup("mnuLegend_Menu", {{"mnuLegend_Unvisible", "凡例非表示"}, {"mnuLegendFont_Cng", "凡例設定"}});
     popup("mnuODLine", {{"mnuODLine1", "線を直線に戻す"}});
     QMenu* m = popup("mnuSCR_Menu", {{"mnuSCR_Property", "属性"},
-                                      {"mnuSCR_ObjName", "オブジェクト名の表示"},
-                                      {"mnuSCR_ObjName_Suchi", "オブジェクト名＋数値の表示"},
-                                      {"mnuSCR_Suchi", "数値の表示"},
-                                      {"mnuContour_Value", "等値線の数値表示"},
-                                      {"mnuSCR_TimeSeries", "時空間変化"},
-                                      {"mnuSymbolPoint[0]", "記号表示位置の設定"},
-                                      {"mnuSymbolPoint[1]", "記号表示位置を代表点に戻す"},
-                                      {"mnuLabelPoint[0]", "ラベル表示位置の設定"},
-                                      {"mnuLabelPoint[1]", "ラベル表示位置を代表点に戻す"}});
+                                     {"mnuSCR_ObjName", "オブジェクト名の表示"},
+                                     {"mnuSCR_ObjName_Suchi", "オブジェクト名＋数値の表示"},
+                                     {"mnuSCR_Suchi", "数値の表示"},
+                                     {"mnuContour_Value", "等値線の数値表示"},
+                                     {"mnuSCR_TimeSeries", "時空間変化"},
+                                     {"mnuSymbolPoint[0]", "記号表示位置の設定"},
+                                     {"mnuSymbolPoint[1]", "記号表示位置を代表点に戻す"},
+                                     {"mnuLabelPoint[0]", "ラベル表示位置の設定"},
+                                     {"mnuLabelPoint[1]", "ラベル表示位置を代表点に戻す"}});
     QMenu* links = m->addMenu(U("ホームページリンク"));
     links->setObjectName("mnuHyperLink");
     links->menuAction()->setObjectName("mnuHyperLink");
@@ -336,8 +346,8 @@ void Print_Tools::Build_Popups() {
     links->addSeparator();
     // Figures, the object time window and the synthetic-object window come
     // with their own windows.
-    for (const char* name : {"mnuSCR_ObjName", "mnuSCR_ObjName_Suchi", "mnuSCR_Suchi", "mnuContour_Value",
-                             "mnuSCR_TimeSeries"})
+    for (const char* name :
+         {"mnuSCR_ObjName", "mnuSCR_ObjName_Suchi", "mnuSCR_Suchi", "mnuContour_Value", "mnuSCR_TimeSeries"})
         m->findChild<QAction*>(name)->setVisible(true);
 }
 
@@ -366,7 +376,8 @@ void Print_Tools::Show_Object_Popup(QPoint at) {
     set("mnuSCR_Suchi", Target.Suchi);
     set("mnuContour_Value", Target.Contour_Value);
     set("mnuSCR_TimeSeries", false);
-    if (!Target.TimeSeries_Caption.empty()) m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(U(Target.TimeSeries_Caption));
+    if (!Target.TimeSeries_Caption.empty())
+        m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(U(Target.TimeSeries_Caption));
     set("mnuSymbolPoint[0]", Target.Symbol_Point[0]);
     set("mnuSymbolPoint[1]", Target.Symbol_Point[1]);
     set("mnuLabelPoint[0]", Target.Label_Point[0]);
@@ -414,9 +425,10 @@ void Print_Tools::Popup_Command(const QString& name) {
         const bool symbol = name == "mnuSymbolPoint[0]";
         if (w_.Position_Hint_F == -1) {
             w_.Position_Hint_F = 0;
-            Show_MsgBox(std::string(symbol ? "記号の表示位置を設定してください。" : "ラベルの表示位置を設定してください。") +
-                            "\r\n左クリックで設定、右クリックでキャンセル",
-                        symbol ? 1 : 0);
+            Show_MsgBox(
+                std::string(symbol ? "記号の表示位置を設定してください。" : "ラベルの表示位置を設定してください。") +
+                    "\r\n左クリックで設定、右クリックでキャンセル",
+                symbol ? 1 : 0);
         }
         w_.Mouse_Mode = symbol ? 3 : 4;
         Set_Canvas_Cursor(Qt::CrossCursor);
@@ -429,8 +441,10 @@ void Print_Tools::Popup_Command(const QString& name) {
     } else if (name.startsWith("mnuLink[")) {
         const size_t i = size_t(name.mid(8).chopped(1).toInt());
         const std::vector<std::string> addresses = Row_Link_Addresses(ad, t.Row, t.Layer);
-        if (i >= addresses.size()) Show_MsgBox("リンク先の設定が正しくありません", 1);
-        else Open_by_Association(addresses[i]);
+        if (i >= addresses.size())
+            Show_MsgBox("リンク先の設定が正しくありません", 1);
+        else
+            Open_by_Association(addresses[i]);
     } else if (name == "mnuODLine1") {
         if (OD.Curve_Index >= 0 && OD.Curve_Index < ad.Data_Count.Curve_Num) {
             ad.Curve_Stack.erase(ad.Curve_Stack.begin() + OD.Curve_Index);
@@ -454,14 +468,22 @@ void Print_Tools::Popup_Command(const QString& name) {
 void Print_Tools::Accessory_Command(const QString& name) {
     Accessory_Setting& a = *w_.Source().Style;
     bool refresh = true;
-    if (name == "mnuScale_Unvisible") a.Scale_Bar.Visible = 0;
-    else if (name == "mnuCompass_Unvisible") a.Compass.Visible = false;
-    else if (name == "mnuTitle_Unvisible") a.Title.Visible = 0;
-    else if (name == "mnuLegend_Unvisible") a.Legend_Style.Visible = 0;
-    else if (name == "mnuScaleSet") Show_View_Style_Dialog(&w_, w_.Style_Data(), 4);
-    else if (name == "mnuLegendFont_Cng") Show_View_Style_Dialog(&w_, w_.Style_Data(), 2);
-    else if (name == "mnuCompass_Cng") refresh = Show_Compass_Dialog(&w_, a.Compass, false, *w_.Source().Map);
-    else if (name == "mnuTitleFont_Cng") refresh = Show_Font_Dialog(a.Title.Font, &w_);
+    if (name == "mnuScale_Unvisible")
+        a.Scale_Bar.Visible = 0;
+    else if (name == "mnuCompass_Unvisible")
+        a.Compass.Visible = false;
+    else if (name == "mnuTitle_Unvisible")
+        a.Title.Visible = 0;
+    else if (name == "mnuLegend_Unvisible")
+        a.Legend_Style.Visible = 0;
+    else if (name == "mnuScaleSet")
+        Show_View_Style_Dialog(&w_, w_.Style_Data(), 4);
+    else if (name == "mnuLegendFont_Cng")
+        Show_View_Style_Dialog(&w_, w_.Style_Data(), 2);
+    else if (name == "mnuCompass_Cng")
+        refresh = Show_Compass_Dialog(&w_, a.Compass, false, *w_.Source().Map);
+    else if (name == "mnuTitleFont_Cng")
+        refresh = Show_Font_Dialog(a.Title.Font, &w_);
     if (refresh) w_.Redraw_Accessories();  // over the kept map, the data are not drawn again
 }
 
@@ -513,10 +535,15 @@ void Print_Tools::Mouse_Down(QMouseEvent* e) {
         Press_Point = P;
         start = true;
         break;
-    case 1: case 3: case 4: case 6: start = true; break;
+    case 1:
+    case 3:
+    case 4:
+    case 6: start = true; break;
     case 5:
-        if (right) End_Tool(true);
-        else Press_Point = P, start = true;
+        if (right)
+            End_Tool(true);
+        else
+            Press_Point = P, start = true;
         break;
     case 9:
         if (right) {
@@ -536,8 +563,10 @@ void Print_Tools::Mouse_Down(QMouseEvent* e) {
         if (!right) OD_Dragged = false, start = true;
         break;
     case 11:
-        if (right) End_Tool(true);
-        else start = true;
+        if (right)
+            End_Tool(true);
+        else
+            start = true;
         break;
     default: break;
     }
@@ -593,8 +622,7 @@ void Print_Tools::Draw_Measure_Lines(const QPoint* pointer) {
 void Print_Tools::Hover(Point_Data P) {
     if (w_.Source().Blank_Map) return;
     const int32_t acc = Find_Accessory_At(Env(), P.X, P.Y);
-    const Location_Texts t = Location_Information(Env(), P.X, P.Y, Show_Position_Flag,
-                                                  w_.Source().Decimal_Degrees);
+    const Location_Texts t = Location_Information(Env(), P.X, P.Y, Show_Position_Flag, w_.Source().Decimal_Degrees);
     if (w_.Context().View_3D.On != -1) {
         w_.Mouse_Mode = t.On_OD ? 10 : 0;
         if (t.On_OD) OD = t.OD;
@@ -610,8 +638,10 @@ void Print_Tools::Mouse_Move(QMouseEvent* e) {
     const QPoint px = e->position().toPoint();
     const Point_Data P = To_Map(px);
     if (!Mouse_Active) {
-        if (w_.Mouse_Mode == 0 || w_.Mouse_Mode == 10) Hover(P);
-        else if (w_.Mouse_Mode == 9 && Measure_Point_Num >= 0) Draw_Measure_Lines(&px);
+        if (w_.Mouse_Mode == 0 || w_.Mouse_Mode == 10)
+            Hover(P);
+        else if (w_.Mouse_Mode == 9 && Measure_Point_Num >= 0)
+            Draw_Measure_Lines(&px);
         return;
     }
     switch (w_.Mouse_Mode) {
@@ -664,8 +694,9 @@ void Print_Tools::Draw_OD_Line(const Device_Point* points, int count, bool red) 
     w_.Draw_Over([&](Map_Draw_Pass& pass) {
         const Class_Data* cd = Get_Class(pass, c.Data_Item, c.Layer, cls);
         const Line_Pattern& line = cd ? cd->Line : Default_Line_Pattern;
-        if (count > 1) Draw_Pattern_Line(points, count, red ? Set_LinePattern_Color(line, RGB_Color(255, 0, 0)) : line,
-                                         pass.DC, 0);
+        if (count > 1)
+            Draw_Pattern_Line(points, count, red ? Set_LinePattern_Color(line, RGB_Color(255, 0, 0)) : line, pass.DC,
+                              0);
     });
 }
 
@@ -711,7 +742,10 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
             w_.Mouse_Mode2 = 0;
             Restore_Picture();
             break;
-        case 5: Restore_Picture(); End_Tool(true); break;
+        case 5:
+            Restore_Picture();
+            End_Tool(true);
+            break;
         case 7:
             w_.canvas_ = drag_copy_;
             w_.picMap->update();
@@ -721,7 +755,10 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
             if (OD_Dragged) Restore_Picture();  // the preview goes, nothing is stored
             OD_Dragged = false;
             break;
-        case 1: case 3: case 4: case 11: End_Tool(false); break;
+        case 1:
+        case 3:
+        case 4:
+        case 11: End_Tool(false); break;
         default: break;
         }
         return;
@@ -737,7 +774,8 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
         Click_Zoom_View(view, P.X, P.Y, w_.Mouse_Mode2 == 0);
         w_.Re_Mapping();
         break;
-    case 3: case 4: {
+    case 3:
+    case 4: {
         const Object_Hit& t = Target.Target;
         Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(t.Layer)].First_Object + t.Row)];
         (w_.Mouse_Mode == 3 ? o.Symbol_Point : o.Label_Point) = P;
@@ -763,7 +801,8 @@ void Print_Tools::Mouse_Up(QMouseEvent* e) {
     }
     case 7: {
         End_Tool(false);
-        if (Drag_View(view, P.X - Press_Point.X, P.Y - Press_Point.Y)) w_.Re_Mapping();
+        if (Drag_View(view, P.X - Press_Point.X, P.Y - Press_Point.Y))
+            w_.Re_Mapping();
         else {
             w_.canvas_ = drag_copy_;
             w_.picMap->update();
@@ -869,8 +908,9 @@ void Print_Tools::Measure_Point_Object_Distance(Point_Data P) {
     const int32_t L = ad.Data_Info.Current_Layer;
     const Point_Distance_Item item = Point_Object_Distances(ad, map, L, P.X, P.Y, w_.Source().Decimal_Degrees);
     Attribute_Env env{&map, &Program_Style_Presets, 1};
-    Add_DataItem(ad, env, L, item.Title, map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit,
-                 item.Values, true);
+    Add_DataItem(ad, env, L, item.Title,
+                 map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit, item.Values,
+                 true);
     if (w_.Source().Item_Added) w_.Source().Item_Added(L);
     MsgBox("距離を測定してデータ項目に追加しました。", Box_Buttons::OK);
 }

@@ -56,7 +56,7 @@ public:
     Point_Data Press_Point;
     QPoint Press_Pixel;
     std::vector<Point_Data> Measure_Points;
-    int32_t Measure_Point_Num = 0;   // -1 a finished measurement
+    int32_t Measure_Point_Num = 0;  // -1 a finished measurement
     Accessory_Drag_Save Drag_Save;
     OD_Hit OD;
     bool OD_Dragged = false;

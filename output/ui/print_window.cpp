@@ -191,7 +191,8 @@ void frmPrint::Build_Menus() {
         return m;
     };
     QMenu* file = top("mnuFile", "ファイル(&F)");
-    connect(Add_Item(file, "mnuSaveMetaFile", "画像の保存(&S)"), &QAction::triggered, this, &frmPrint::mnuSaveMetaFile_Click);
+    connect(Add_Item(file, "mnuSaveMetaFile", "画像の保存(&S)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveMetaFile_Click);
     connect(Add_Item(file, "mnuSaveAsWorldFile", "ワールドファイル付きで画像保存(&D)"), &QAction::triggered, this,
             &frmPrint::mnuSaveAsWorldFile_Click);
     Add_Item(file, "mnuSaveWeb", "Webページとして保存(&W)");
@@ -205,7 +206,8 @@ void frmPrint::Build_Menus() {
     QAction* clip = Add_Item(edit, "mnuClip", "コピー(&C)");
     clip->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(clip, &QAction::triggered, this, &frmPrint::mnuClip_Click);
-    connect(Add_Item(edit, "mnuInstance", "参照ウインドウにコピー(&R)"), &QAction::triggered, this, &frmPrint::mnuInstance_Click);
+    connect(Add_Item(edit, "mnuInstance", "参照ウインドウにコピー(&R)"), &QAction::triggered, this,
+            &frmPrint::mnuInstance_Click);
     Add_Item(edit, "mnuSearchObject", "オブジェクト検索(&O)");
 
     QMenu* analysis = top("mnuAnalysis", "分析(&A)");
@@ -219,7 +221,8 @@ void frmPrint::Build_Menus() {
 
     QMenu* view = top("mnuView", "表示(&V)");
     connect(Add_Item(view, "mnuReprint", "再描画(&P)"), &QAction::triggered, this, &frmPrint::mnuReprint_Click);
-    connect(Add_Item(view, "mnuViewSize", "地図画面サイズ変更(&R)"), &QAction::triggered, this, &frmPrint::mnuViewSize_Click);
+    connect(Add_Item(view, "mnuViewSize", "地図画面サイズ変更(&R)"), &QAction::triggered, this,
+            &frmPrint::mnuViewSize_Click);
     Add_Item(view, "mnuRange", "表示範囲指定(&A)");
     Add_Item(view, "mnuMoveSphere", "表示位置移動(&M)");
     Add_Item(view, "mnuPlus[0]", "拡大(&E)");
@@ -245,8 +248,10 @@ void frmPrint::Build_Menus() {
         return a;
     };
     connect(bar_item("mnuPointingFigure", "図形モード(&F)"), &QAction::triggered, this, [this] {
-        if (Mouse_Mode == 2) Figure_Panel(*this).End_Figure_Mode();
-        else Start_Figure_Mode(*this);
+        if (Mouse_Mode == 2)
+            Figure_Panel(*this).End_Figure_Mode();
+        else
+            Start_Figure_Mode(*this);
     });
     connect(bar_item("mnuPrinter", "印刷(&P)"), &QAction::triggered, this, &frmPrint::mnuPrinter_Click);
     connect(bar_item("mnuHelp", "ヘルプ(&H)"), &QAction::triggered, this, [this] { Show_Help(this, 456); });
@@ -283,9 +288,8 @@ Map_Draw_Data frmPrint::Draw_Data() {
 void frmPrint::Arrange() {
     QWidget* inner = centralWidget();
     const int status_h = StatusBar->sizeHint().height();
-    const Print_Window_Layout l =
-        Arrange_Print_Window(inner->width(), inner->height(), status_h, cmdPrintAll->width(), cmdPrintAll->height(),
-                             cmdBack->width(), picSeries->width());
+    const Print_Window_Layout l = Arrange_Print_Window(inner->width(), inner->height(), status_h, cmdPrintAll->width(),
+                                                       cmdPrintAll->height(), cmdBack->width(), picSeries->width());
     picMap->setGeometry(int(l.Map_Picture.Left), int(l.Map_Picture.Top), int(l.Map_Picture.Width),
                         std::max(0, int(l.Map_Picture.Height)));
     StatusBar->setGeometry(0, inner->height() - status_h, inner->width(), status_h);
@@ -390,8 +394,9 @@ bool frmPrint::Draw_Now() {
         if (canvas_.size() != size) canvas_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         Map_Draw_Data d = Draw_Data();
         progress_->Begin();
-        result = Draw_Output_Map(Context(), Map_Draw_Target{Map_Target::Screen, &canvas_, canvas_.width(), canvas_.height()},
-                                 d, record_, Drawer(), progress_.get(), source_.Attr);
+        result =
+            Draw_Output_Map(Context(), Map_Draw_Target{Map_Target::Screen, &canvas_, canvas_.width(), canvas_.height()},
+                            d, record_, Drawer(), progress_.get(), source_.Attr);
         progress_->Hide();
         ++drawings_;
         Last_Draw_Time = record_.Last_Draw_Time;
@@ -497,8 +502,8 @@ void frmPrint::Press_Init() {
 
 void frmPrint::Set_Print_Menu_Enabled() {
     if (!Ready()) return;
-    const Print_Menu_State m = Print_Menu_Enabled(Current_Display_Settings(
-        *source_.Attr, *source_.Map, source_.Blank_Map, Context().View_3D.On == -1));
+    const Print_Menu_State m = Print_Menu_Enabled(
+        Current_Display_Settings(*source_.Attr, *source_.Map, source_.Blank_Map, Context().View_3D.On == -1));
     Menu("mnuSaveWeb")->setEnabled(m.Save_Web);
     Menu("mnuSaveKML")->setEnabled(m.Save_KML);
     Menu("mnuSaveGoogleMaps")->setEnabled(m.Save_Google_Maps);
@@ -556,9 +561,9 @@ void frmPrint::mnuSaveMetaFile_Click() {
         bool ok = false;
         if (ext == "EMF" || ext == "SVG") {
             Map_Draw_Data d = Draw_Data();
-            const Metafile_Output m =
-                Draw_Map_Metafile(ext == "EMF" ? Metafile_Kind::EMF : Metafile_Kind::SVG, Context(), d, record_, Drawer(),
-                                  canvas_.width(), canvas_.height(), 1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
+            const Metafile_Output m = Draw_Map_Metafile(
+                ext == "EMF" ? Metafile_Kind::EMF : Metafile_Kind::SVG, Context(), d, record_, Drawer(),
+                canvas_.width(), canvas_.height(), 1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
             std::string error;
             ok = m.Ok() && Write_Output_File(path, m.Bytes, error);
             if (!ok) Show_MsgBox(Save_Failed, 2);
@@ -590,9 +595,12 @@ void frmPrint::mnuSaveAsWorldFile_Click() {
     if (Save_File_Dialog(this, Output_Folder(), "画像保存", "pngファイル\t*.png\t", "png", path, name)) {
         Output_Folder() = Get_Folder_Name(path);
         const World_File_Save s = Save_PNG_With_World_File(canvas_, Context(), source_.Map->Current_Map_Info, path);
-        if (!s.Image_Error.empty()) Show_MsgBox(Save_Failed, 2);
-        else if (!s.World_Error.empty()) Error_Message(s.World_Error);
-        else Show_MsgBox(path + "を保存しました。", 0);
+        if (!s.Image_Error.empty())
+            Show_MsgBox(Save_Failed, 2);
+        else if (!s.World_Error.empty())
+            Error_Message(s.World_Error);
+        else
+            Show_MsgBox(path + "を保存しました。", 0);
     }
     if (source_.Main_Window) source_.Main_Window->setEnabled(true);
 }
@@ -661,9 +669,7 @@ QWidget* New_Instance_Window(const QImage& picture, const QString& caption, QWid
     return w;
 }
 
-void frmPrint::mnuInstance_Click() {
-    Instances.push_back(New_Instance_Window(canvas_, windowTitle(), this));
-}
+void frmPrint::mnuInstance_Click() { Instances.push_back(New_Instance_Window(canvas_, windowTitle(), this)); }
 
 void frmPrint::mnuViewSize_Click() {
     int32_t w = 0, h = 0, position = 1;
@@ -687,8 +693,12 @@ void frmPrint::Resize_Canvas(int32_t w, int32_t h, int32_t position) {
 }
 
 View_Style_Data frmPrint::Style_Data() {
-    return View_Style_Data{*source_.Style, Context(), *source_.Map, *source_.Attr,
-                           source_.Legend_Positions ? *source_.Legend_Positions : own_positions_, canvas_.width(),
+    return View_Style_Data{*source_.Style,
+                           Context(),
+                           *source_.Map,
+                           *source_.Attr,
+                           source_.Legend_Positions ? *source_.Legend_Positions : own_positions_,
+                           canvas_.width(),
                            canvas_.height()};
 }
 
@@ -708,7 +718,8 @@ void frmPrint::mnuDaen_Click() {
         Show_MsgBox("標準偏差楕円は文字データには使用できません。", 1);
         return;
     }
-    if (kind == Data_Category) Show_MsgBox("カテゴリーデータの場合は、すべてのオブジェクトの重み付けを1として計算します。", 1);
+    if (kind == Data_Category)
+        Show_MsgBox("カテゴリーデータの場合は、すべてのオブジェクトの重み付けを1として計算します。", 1);
     else if (Get_Data_Min(ad, item, L) < 0) {
         Show_MsgBox("標準偏差楕円は負のデータがある場合は使用できません。", 1);
         return;

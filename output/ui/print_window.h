@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw_map.h"
 #include "common/spatial_index.h"
+#include "draw/draw_map.h"
 #include "output/metafile_output.h"
 #include "output/output_rules.h"
 #include "output/ui/view_style_dialog.h"
@@ -46,16 +46,16 @@ struct Print_Window_Source {
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
     const Layer_LineKind_Table* LineKind_Table = nullptr;
-    Map_Accessory_Drawer* Drawer = nullptr;  // null: the program's accessory drawer
-    Draw_Context* Context = nullptr;         // null: Current_Draw_Context
+    Map_Accessory_Drawer* Drawer = nullptr;      // null: the program's accessory drawer
+    Draw_Context* Context = nullptr;             // null: Current_Draw_Context
     const Line_Pattern* Default_Line = nullptr;  // for the display checks; null: the style default
     bool Blank_Map = false;
-    int32_t* Series_Step = nullptr;          // the step shown in series display
+    int32_t* Series_Step = nullptr;  // the step shown in series display
     Map_Draw_Options Options;
-    float Reprint_Time_Limit = 1;            // seconds (the program's option)
-    std::string* Output_Folder = nullptr;    // image output folder; null: one of the window's own
-    QWidget* Main_Window = nullptr;          // disabled while a save dialog is open
-    Print_Session* Printing = nullptr;       // null: Current_Print_Session
+    float Reprint_Time_Limit = 1;          // seconds (the program's option)
+    std::string* Output_Folder = nullptr;  // image output folder; null: one of the window's own
+    QWidget* Main_Window = nullptr;        // disabled while a save dialog is open
+    Print_Session* Printing = nullptr;     // null: Current_Print_Session
     // The mouse tools: one spatial index per layer (the data row under the
     // mouse), the latitude/longitude print pattern, and who hears of a data
     // item the window adds to a layer.
@@ -65,7 +65,6 @@ struct Print_Window_Source {
     // The data set's screen setting snapshots (Attr's Screen_Setting_Num of them).
     std::vector<Screen_Setting_Info>* Screen_Settings = nullptr;
 };
-
 
 class frmPrint : public QMainWindow {
     Q_OBJECT
@@ -98,8 +97,8 @@ public:
     // Shared state of the output window.
     int32_t Mouse_Mode = 0;
     int16_t Mouse_Mode2 = 0;
-    int16_t Reprint_Flag = 0;    // -1 while the picture is older than the window or the settings
-    double Last_Draw_Time = 0;   // seconds of the last drawing
+    int16_t Reprint_Flag = 0;      // -1 while the picture is older than the window or the settings
+    double Last_Draw_Time = 0;     // seconds of the last drawing
     int16_t Position_Hint_F = -1;  // -1: the position commands show their hint first
 
     // The mouse tools and the view, accessory and tool menus.
@@ -142,7 +141,7 @@ public:
     std::function<void()> Redraw_Edit_View;
 
     // Controls (objectNames as the form's control names).
-    QWidget* picMap = nullptr;           // shows the canvas
+    QWidget* picMap = nullptr;  // shows the canvas
     QLabel* picCover = nullptr;
     QWidget* picSeries = nullptr;
     std::array<QPushButton*, 2> cmdSeries{};
@@ -190,7 +189,7 @@ private:
     mutable std::unique_ptr<Map_Accessory_Drawer> own_drawer_;
     std::unique_ptr<clsWheelMouse> wheel_;
     std::vector<QAction*> actions_;
-    bool tag_first_ = true;      // the window places itself or is loading
+    bool tag_first_ = true;  // the window places itself or is loading
     bool drawing_ = false;
     bool redraw_pending_ = false;
     int32_t drawings_ = 0;

@@ -8,19 +8,19 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "output/ui/form_controls.h"
-#include "common/twips.h"
 #include "output/ui/print_window.h"
 
 namespace {
 const char* const Not_Selected = "データセットが選択されていません。";
 }  // namespace
 
-frmScreenSetting::frmScreenSetting(Screen_Setting_List list, std::function<Screen_Setting_Info(const std::string&)> take,
-                                   QWidget* parent)
+frmScreenSetting::frmScreenSetting(Screen_Setting_List list,
+                                   std::function<Screen_Setting_Info(const std::string&)> take, QWidget* parent)
     : QDialog(parent), list_(list), take_(std::move(take)) {
     setObjectName("frmScreenSetting");
     setWindowTitle(QString::fromUtf8("画面設定保存・切り替え"));
@@ -117,15 +117,16 @@ void Show_Screen_Setting(frmPrint& w, std::vector<Screen_Setting_Info>& list, in
     std::vector<Point_Data> none;
     std::vector<Point_Data>& positions = s.Legend_Positions ? *s.Legend_Positions : none;
     Screen_View& view = w.Context().Map_View;
-    frmScreenSetting d(Screen_Setting_List{list, count},
-                       [&](const std::string& name) {
-                           // The window's place of this moment.
-                           const QRect g = w.geometry();
-                           view.Print_Window_Pos.Left = float(g.x() * Twips_Per_Pixel_X);
-                           view.Print_Window_Pos.Top = float(g.y() * Twips_Per_Pixel_Y);
-                           return Take_Screen_Setting(name, view, *s.Style, positions);
-                       },
-                       &w);
+    frmScreenSetting d(
+        Screen_Setting_List{list, count},
+        [&](const std::string& name) {
+            // The window's place of this moment.
+            const QRect g = w.geometry();
+            view.Print_Window_Pos.Left = float(g.x() * Twips_Per_Pixel_X);
+            view.Print_Window_Pos.Top = float(g.y() * Twips_Per_Pixel_Y);
+            return Take_Screen_Setting(name, view, *s.Style, positions);
+        },
+        &w);
     Dialog_Cancel = -1;
     Run_Modal(d);
     if (Dialog_Cancel != 0 || d.SelectedSetting < 0 || d.SelectedSetting >= count) return;

@@ -16,9 +16,9 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
-#include "output/ui/form_controls.h"
 #include "draw/image_io.h"
 #include "output/metafile_output.h"
+#include "output/ui/form_controls.h"
 #include "output/ui/print_window.h"
 
 namespace {
@@ -121,9 +121,9 @@ void frmSeries_Fileout::Run() {
         }
     r.Folder = FolderSelectBox->text().toStdString();
     while (r.Folder.size() > 1 && r.Folder.back() == '/') r.Folder.pop_back();
-    if (r.Method != Series_Method::Images &&
-        !Check_OverWrite(r.Folder + "/" + r.Html,
-                         [](const std::string& q) { return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::No; }))
+    if (r.Method != Series_Method::Images && !Check_OverWrite(r.Folder + "/" + r.Html, [](const std::string& q) {
+            return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::No;
+        }))
         return;
     r.Seconds = Lenient_Number_Value(cboKomaTime->currentText().toStdString());
     r.Steps = steps_;

@@ -131,7 +131,9 @@ void frmSet3D::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     if (saved_text_ == "\r") return;
     switch (e->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: scrTurn[0]->setFocus(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: scrTurn[0]->setFocus(); break;
     case Qt::Key_Up: txtTurn[size_t((edit_box_ + 3) % 4)]->setFocus(); break;
     case Qt::Key_Down: txtTurn[size_t((edit_box_ + 1) % 4)]->setFocus(); break;
     default: return;

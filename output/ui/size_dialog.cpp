@@ -137,8 +137,8 @@ void frmPrintSizeChange::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-bool Show_Print_Size_Dialog(QWidget* parent, int32_t width, int32_t height, int32_t& new_width,
-                            int32_t& new_height, int32_t& position) {
+bool Show_Print_Size_Dialog(QWidget* parent, int32_t width, int32_t height, int32_t& new_width, int32_t& new_height,
+                            int32_t& position) {
     frmPrintSizeChange d(width, height, parent);
     Dialog_Cancel = -1;
     Run_Modal(d);

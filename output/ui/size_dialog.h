@@ -40,5 +40,5 @@ private:
 };
 
 // Shows the dialog modally; false on Cancel or the close box.
-bool Show_Print_Size_Dialog(QWidget* parent, int32_t width, int32_t height, int32_t& new_width,
-                            int32_t& new_height, int32_t& position);
+bool Show_Print_Size_Dialog(QWidget* parent, int32_t width, int32_t height, int32_t& new_width, int32_t& new_height,
+                            int32_t& position);

@@ -49,7 +49,8 @@ std::vector<QRadioButton*> Options(QWidget* parent, const char* name, std::initi
                                    double left, double top, double step) {
     std::vector<QRadioButton*> out;
     int i = 0;
-    for (const char* c : captions) out.push_back(Make_Option(parent, Indexed(name, i), c, left, top + step * i, 2400, 260)), ++i;
+    for (const char* c : captions)
+        out.push_back(Make_Option(parent, Indexed(name, i), c, left, top + step * i, 2400, 260)), ++i;
     return out;
 }
 
@@ -108,8 +109,9 @@ frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent
 void frmPrintViewStyle::Build_Page0(QWidget* p) {
     Accessory_Setting& a = d_.Style;
     QGroupBox* f1 = Make_Frame(p, "Frame1", "飾り", 120, 120, 3900, 2600);
-    const char* shows[6][2] = {{"chkShow[5]", "地図表示"}, {"chkShow[0]", "タイトル表示"}, {"chkShow[3]", "方位表示"},
-                               {"chkShow[4]", "図形表示"}, {nullptr, nullptr}, {nullptr, nullptr}};
+    const char* shows[6][2] = {{"chkShow[5]", "地図表示"}, {"chkShow[0]", "タイトル表示"},
+                               {"chkShow[3]", "方位表示"}, {"chkShow[4]", "図形表示"},
+                               {nullptr, nullptr},         {nullptr, nullptr}};
     for (int i = 0; i < 4; ++i) Make_Check(f1, shows[i][0], shows[i][1], 120, 300 + i * 380, 1800, 300);
     connect(Make_Button(f1, Indexed("cmdFont", 0), "ﾌｫﾝﾄ設定", 2100, 680, 1100, 330), &QPushButton::clicked, this,
             [this, &a] { Show_Font_Dialog(a.Title.Font, this); });
@@ -118,13 +120,15 @@ void frmPrintViewStyle::Build_Page0(QWidget* p) {
     Make_Check(f1, "chkSymbol_Line", "記号表示位置とオブジェクト代表点を線で結ぶ", 120, 1820, 3700, 300);
     connect(Make_Button(f1, "cmdSymbolLine", "線種設定", 2100, 2160, 1100, 330), &QPushButton::clicked, this,
             [this, &a] {
-                if (Show_LinePattern_Dialog(a.Symbol_Line.Line, this)) Control<QCheckBox>("chkSymbol_Line")->setChecked(true);
+                if (Show_LinePattern_Dialog(a.Symbol_Line.Line, this))
+                    Control<QCheckBox>("chkSymbol_Line")->setChecked(true);
             });
     QGroupBox* f9 = Make_Frame(p, "Frame9", "タイトル等の位置・記号のサイズ", 4200, 120, 3800, 1000);
     Make_Option(f9, Indexed("optAccBase", 1), "ウインドウ上に固定", 120, 300, 2400, 260);
     Make_Option(f9, Indexed("optAccBase", 0), "地図上に固定", 120, 620, 2400, 260);
     QGroupBox* f10 = Make_Frame(p, "Frame10", "点線オブジェクト・階級記号・線モードの描画順", 4200, 1220, 3800, 1300);
-    Options(f10, "optPoint_Paint_Order", {"オブジェクトの並び順", "カテゴリーの下位から", "カテゴリーの上位から"}, 120, 300, 320);
+    Options(f10, "optPoint_Paint_Order", {"オブジェクトの並び順", "カテゴリーの下位から", "カテゴリーの上位から"}, 120,
+            300, 320);
     QGroupBox* f17 = Make_Frame(p, "Frame17", "総描", 120, 2800, 3900, 1300);
     Make_Check(f17, "chkThinningPoint", "ポイント・ループ間引き", 120, 300, 2400, 300);
     connect(Make_Button(f17, "cmdThinningPoint", "設定", 2600, 280, 900, 330), &QPushButton::clicked, this, [this, &a] {
@@ -228,7 +232,8 @@ void frmPrintViewStyle::Build_Page2(QWidget* p) {
     Make_Text(pg[2], Indexed("txtMarkPlusMinus", 1), 4500, 600, 1200, 300);
     Make_Label(pg[2], "記号の数モードの際の凡例文字", 120, 1020, 3000, 260);
     Make_Text(pg[2], "txtBlockModeComment", 3200, 1000, 2500, 300);
-    Make_Check(pg[2], "chkMark_Circle_Mini", "記号の大きさモードで円の凡例をコンパクトにまとめる", 120, 1400, 5500, 300);
+    Make_Check(pg[2], "chkMark_Circle_Mini", "記号の大きさモードで円の凡例をコンパクトにまとめる", 120, 1400, 5500,
+               300);
     QGroupBox* f15 = Make_Frame(pg[2], "Frame15", "円グラフの凡例形状", 120, 1800, 3000, 1000);
     Options(f15, "optEnGraphPattern", {"複数の扇形に分ける", "１つの円"}, 120, 300, 320);
     // Inner page 3.
@@ -396,7 +401,8 @@ void frmPrintViewStyle::Load() {
     const bool automatic = a.Scale_Bar.Auto == -1;
     Control<QCheckBox>("chkScaleBarAuto")->setChecked(automatic);
     Control<QGroupBox>("framScaleBar")->setEnabled(!automatic);
-    Control<QLineEdit>("txtScaleBarDistance")->setText(automatic ? QString() : Qs(General_Number_Text(a.Scale_Bar.Distance)));
+    Control<QLineEdit>("txtScaleBarDistance")
+        ->setText(automatic ? QString() : Qs(General_Number_Text(a.Scale_Bar.Distance)));
     Control<QLineEdit>("txtScaleBarKugiri")->setText(automatic ? QString() : QString::number(a.Scale_Bar.Divisions));
     Choose(this, "optScalebar", a.Scale_Bar.Bar_Style);
     // Page 2.
@@ -406,7 +412,8 @@ void frmPrintViewStyle::Load() {
     Get_LinePattern_List(d_.Map, entries);
     for (size_t i = 0; i < entries.size(); ++i) {
         list->addItem(Qs(entries[i].Caption));
-        list->item(int(i))->setSelected(i < l.LineKind_Legend.Show_Flags.size() && l.LineKind_Legend.Show_Flags[i] == '1');
+        list->item(int(i))->setSelected(i < l.LineKind_Legend.Show_Flags.size() &&
+                                        l.LineKind_Legend.Show_Flags[i] == '1');
     }
     Control<QCheckBox>("chkLineKindLegend")->setChecked(l.LineKind_Legend.Visible == -1);
     Choose(this, "optLinePattern", l.LineKind_Legend.Line_Style);
@@ -419,7 +426,8 @@ void frmPrintViewStyle::Load() {
         if (d_.Attr.Layers[size_t(L)].Shape == Layer_Trip_Data) trip_page_ = true;
     SSTab1->setTabEnabled(5, trip_page_);
     const int32_t cur = d_.Attr.Data_Info.Current_Layer;
-    const bool trip_current = cur >= 0 && cur < d_.Attr.Data_Info.Layer_Num && d_.Attr.Layers[size_t(cur)].Shape == Layer_Trip_Data;
+    const bool trip_current =
+        cur >= 0 && cur < d_.Attr.Data_Info.Layer_Num && d_.Attr.Layers[size_t(cur)].Shape == Layer_Trip_Data;
     SSTab1->setCurrentIndex(trip_current ? 5 : 0);
     if (trip_page_) {
         const TripStyle_Setting& t = a.Trip_Style;
@@ -468,7 +476,8 @@ void frmPrintViewStyle::Load() {
     }
     const Screen_View& v = d_.Ctx.Map_View;
     const float margins[4] = {v.Margin_Top, v.Margin_Bottom, v.Margin_Left, v.Margin_Right};
-    for (int i = 0; i < 4; ++i) Control<QLineEdit>(Indexed("txtMargin", i).toUtf8().constData())->setText(Qs(General_Number_Text(margins[i])));
+    for (int i = 0; i < 4; ++i)
+        Control<QLineEdit>(Indexed("txtMargin", i).toUtf8().constData())->setText(Qs(General_Number_Text(margins[i])));
     Control<QCheckBox>("chkClassBoundary")->setChecked(a.Class_Boundary.Show == -1);
 }
 
@@ -533,8 +542,8 @@ void frmPrintViewStyle::OK() {
     if (a.Scale_Bar.Auto != -1) {
         a.Scale_Bar.Distance = float(Lenient_Number_Value(Ss(Control<QLineEdit>("txtScaleBarDistance")->text())));
         // The divisions stay within 1..50 whatever the box holds.
-        a.Scale_Bar.Divisions = std::clamp(
-            int32_t(Lenient_Number_Value(Ss(Control<QLineEdit>("txtScaleBarKugiri")->text()))), 1, 50);
+        a.Scale_Bar.Divisions =
+            std::clamp(int32_t(Lenient_Number_Value(Ss(Control<QLineEdit>("txtScaleBarKugiri")->text()))), 1, 50);
     }
     a.Scale_Bar.Bar_Style = Option_Index(this, "optScalebar", 2);
     l.Class_Legend.Display_Method = Option_Index(this, "optPaint_Legend", 2);
@@ -578,8 +587,9 @@ void frmPrintViewStyle::OK() {
     // Margins: each kept within 0..45 % so that the drawing area never
     // vanishes or turns over.
     auto margin = [&](int i) {
-        return std::clamp(float(Lenient_Number_Value(Ss(Control<QLineEdit>(Indexed("txtMargin", i).toUtf8().constData())->text()))),
-                          0.0f, 45.0f);
+        return std::clamp(
+            float(Lenient_Number_Value(Ss(Control<QLineEdit>(Indexed("txtMargin", i).toUtf8().constData())->text()))),
+            0.0f, 45.0f);
     };
     v.Margin_Left = margin(2);
     v.Margin_Top = margin(0);

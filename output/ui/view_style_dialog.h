@@ -31,7 +31,7 @@ class Sample_Box;
 // What the dialog edits and reads.
 struct View_Style_Data {
     Accessory_Setting& Style;
-    Draw_Context& Ctx;                     // Map_View: margins, extent, requested rectangle
+    Draw_Context& Ctx;  // Map_View: margins, extent, requested rectangle
     Map_Data& Map;
     const Attribute_Data& Attr;
     std::vector<Point_Data>& Legend_Positions;

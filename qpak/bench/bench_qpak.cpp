@@ -40,19 +40,31 @@ const Bytes& Picture() {
                 uint8_t* px = &b[(static_cast<size_t>(y) * kWidth + x) * 3];
                 int r, g, bl;
                 switch (tile) {
-                    case 0: case 1: case 2:  // flat areas (sea, fields)
-                        r = 40 + tile * 60; g = 120; bl = 200 - tile * 50;
-                        break;
-                    case 3: case 4:  // smooth gradients
-                        r = (x % 256); g = (y % 256); bl = ((x + y) / 4) % 256;
-                        break;
-                    case 5: case 6: {  // gradients with slight noise (photographs)
-                        const int n = static_cast<int>(rng() % 5) - 2;
-                        r = (x % 256) / 2 + 60 + n; g = (y % 256) / 2 + 40 + n; bl = 128 + n;
-                        break;
-                    }
-                    default:  // noise
-                        r = static_cast<int>(rng() & 255); g = static_cast<int>(rng() & 255); bl = static_cast<int>(rng() & 255);
+                case 0:
+                case 1:
+                case 2:  // flat areas (sea, fields)
+                    r = 40 + tile * 60;
+                    g = 120;
+                    bl = 200 - tile * 50;
+                    break;
+                case 3:
+                case 4:  // smooth gradients
+                    r = (x % 256);
+                    g = (y % 256);
+                    bl = ((x + y) / 4) % 256;
+                    break;
+                case 5:
+                case 6: {  // gradients with slight noise (photographs)
+                    const int n = static_cast<int>(rng() % 5) - 2;
+                    r = (x % 256) / 2 + 60 + n;
+                    g = (y % 256) / 2 + 40 + n;
+                    bl = 128 + n;
+                    break;
+                }
+                default:  // noise
+                    r = static_cast<int>(rng() & 255);
+                    g = static_cast<int>(rng() & 255);
+                    bl = static_cast<int>(rng() & 255);
                 }
                 px[0] = static_cast<uint8_t>(bl);
                 px[1] = static_cast<uint8_t>(g);
@@ -95,26 +107,32 @@ void BM_Qpak_Expand(benchmark::State& state) {
 
     Bytes copy(src.size());
     Bytes lz4(static_cast<size_t>(LZ4_compressBound(static_cast<int>(src.size()))));
-    const int lz4_len = LZ4_compress_default(reinterpret_cast<const char*>(src.data()),
-                                             reinterpret_cast<char*>(lz4.data()), static_cast<int>(src.size()),
-                                             static_cast<int>(lz4.size()));
+    const int lz4_len =
+        LZ4_compress_default(reinterpret_cast<const char*>(src.data()), reinterpret_cast<char*>(lz4.data()),
+                             static_cast<int>(src.size()), static_cast<int>(lz4.size()));
     auto lz4_expand = [&] {
         return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(copy.data()),
                                    lz4_len, static_cast<int>(copy.size()));
     };
     if (lz4_expand() != static_cast<int>(src.size()) || copy != src) state.SkipWithError("lz4");
     zv_bench::Set_Ratio(state, ours, lz4_expand, "ratio_lz4");
-    zv_bench::Set_Ratio(state, ours, [&] {
-        std::memcpy(copy.data(), src.data(), src.size());
-        benchmark::ClobberMemory();
-    }, "ratio_memcpy");
+    zv_bench::Set_Ratio(
+        state, ours,
+        [&] {
+            std::memcpy(copy.data(), src.data(), src.size());
+            benchmark::ClobberMemory();
+        },
+        "ratio_memcpy");
     Bytes deflated(compressBound(static_cast<uLong>(src.size())));
     uLongf dlen = static_cast<uLongf>(deflated.size());
     compress2(deflated.data(), &dlen, src.data(), static_cast<uLong>(src.size()), 6);
-    zv_bench::Set_Ratio(state, ours, [&] {
-        uLongf out_len = static_cast<uLongf>(copy.size());
-        return uncompress(copy.data(), &out_len, deflated.data(), dlen);
-    }, "ratio_zlib");
+    zv_bench::Set_Ratio(
+        state, ours,
+        [&] {
+            uLongf out_len = static_cast<uLongf>(copy.size());
+            return uncompress(copy.data(), &out_len, deflated.data(), dlen);
+        },
+        "ratio_zlib");
 }
 BENCHMARK(BM_Qpak_Expand)->Unit(benchmark::kMillisecond);
 

@@ -35,7 +35,8 @@ inline std::string Hex(const Bytes& b) {
 
 inline Bytes From_Hex(const std::string& h) {
     Bytes b;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) b.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        b.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
     return b;
 }
 
@@ -48,32 +49,33 @@ inline Bytes Mixed_Input(uint32_t seed, size_t n) {
     while (out.size() < n) {
         const size_t stretch = std::min<size_t>(n - out.size(), 1 + rng() % 20000);
         switch (rng() % 6) {
-            case 0: out.insert(out.end(), stretch, static_cast<uint8_t>(rng())); break;
-            case 1: out.insert(out.end(), stretch, 0); break;
-            case 2: {  // repeat an earlier stretch from near the window's edge or closer
-                const size_t have = out.size();
-                if (have == 0) break;
-                static const size_t backs[] = {65533, 65534, 65535, 65536, 300, 7, 6, 5, 256, 255};
-                size_t back = backs[rng() % 10];
-                if (back > have) back = 1 + rng() % have;
-                for (size_t j = 0; j < stretch; ++j) out.push_back(out[out.size() - back]);
-                break;
-            }
-            case 3: {  // short period
-                const size_t period = 1 + rng() % 12;
-                Bytes unit(period);
-                for (auto& u : unit) u = static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng());
-                for (size_t j = 0; j < stretch; ++j) out.push_back(unit[j % period]);
-                break;
-            }
-            case 4: {  // gradient
-                const int step = static_cast<int>(rng() % 5) - 2;
-                int v = static_cast<int>(rng() % 256);
-                for (size_t j = 0; j < stretch; ++j) out.push_back(static_cast<uint8_t>(v + step * static_cast<int>(j / 3)));
-                break;
-            }
-            default:
-                for (size_t j = 0; j < stretch; ++j) out.push_back(static_cast<uint8_t>(rng()));
+        case 0: out.insert(out.end(), stretch, static_cast<uint8_t>(rng())); break;
+        case 1: out.insert(out.end(), stretch, 0); break;
+        case 2: {  // repeat an earlier stretch from near the window's edge or closer
+            const size_t have = out.size();
+            if (have == 0) break;
+            static const size_t backs[] = {65533, 65534, 65535, 65536, 300, 7, 6, 5, 256, 255};
+            size_t back = backs[rng() % 10];
+            if (back > have) back = 1 + rng() % have;
+            for (size_t j = 0; j < stretch; ++j) out.push_back(out[out.size() - back]);
+            break;
+        }
+        case 3: {  // short period
+            const size_t period = 1 + rng() % 12;
+            Bytes unit(period);
+            for (auto& u : unit) u = static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng());
+            for (size_t j = 0; j < stretch; ++j) out.push_back(unit[j % period]);
+            break;
+        }
+        case 4: {  // gradient
+            const int step = static_cast<int>(rng() % 5) - 2;
+            int v = static_cast<int>(rng() % 256);
+            for (size_t j = 0; j < stretch; ++j)
+                out.push_back(static_cast<uint8_t>(v + step * static_cast<int>(j / 3)));
+            break;
+        }
+        default:
+            for (size_t j = 0; j < stretch; ++j) out.push_back(static_cast<uint8_t>(rng()));
         }
     }
     out.resize(n);

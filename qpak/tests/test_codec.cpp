@@ -44,8 +44,16 @@ Bytes Unpack(const Bytes& stream, int32_t* rc = nullptr) {
 }
 
 TEST(QpakCompress, WorkedExamples) {
-    EXPECT_EQ(Hex(Pack(Bytes(12, 'A'))), "0c000000" "414141414141" "00050600" "41");
-    EXPECT_EQ(Hex(Pack(Bytes(12, 0))), "0c000000" "000000000000000000000000" "00050600" "0000");
+    EXPECT_EQ(Hex(Pack(Bytes(12, 'A'))),
+              "0c000000"
+              "414141414141"
+              "00050600"
+              "41");
+    EXPECT_EQ(Hex(Pack(Bytes(12, 0))),
+              "0c000000"
+              "000000000000000000000000"
+              "00050600"
+              "0000");
     EXPECT_EQ(Hex(Pack(Bytes())), "00000000");
     int32_t rc = 1;
     Unpack(From_Hex("00000000"), &rc);
@@ -157,8 +165,8 @@ TEST(QpakCompress, DestinationCapacity) {
         for (int32_t cap : {size - 1, size, size + 1}) {
             Bytes dst(static_cast<size_t>(cap), 0xee);
             int32_t len = -7;
-            const int32_t rc = QPAK_Compress(src.data(), static_cast<int32_t>(src.size()), dst.data(), cap, &len,
-                                             nullptr, nullptr);
+            const int32_t rc =
+                QPAK_Compress(src.data(), static_cast<int32_t>(src.size()), dst.data(), cap, &len, nullptr, nullptr);
             if (cap > size) {
                 EXPECT_EQ(rc, QPAK_OK);
                 EXPECT_EQ(len, size);
@@ -245,8 +253,9 @@ TEST(QpakProgress, CancelStopsAtOnce) {
         Progress_Log log;
         log.cancel_at = cancel_at;
         int32_t len = -7;
-        EXPECT_EQ(QPAK_Compress(src.data(), 5000, dst.data(), static_cast<int32_t>(dst.size()), &len, Log_Progress, &log),
-                  QPAK_ERR_CANCEL);
+        EXPECT_EQ(
+            QPAK_Compress(src.data(), 5000, dst.data(), static_cast<int32_t>(dst.size()), &len, Log_Progress, &log),
+            QPAK_ERR_CANCEL);
         EXPECT_EQ(log.calls.size(), cancel_at + 1);
         EXPECT_EQ(len, -7);
         if (cancel_at == 0) {
@@ -310,7 +319,9 @@ TEST(QpakExpand, DamagedStreams) {
         {"copy past the length", "0700000041424344450005050041"},
         {"copy from distance 0", "0a0000004142434445000500000000"},
         {"copy before the start", "0a00000041424344450005060000"},
-        {"zero token cut", "0200000041" "00"},
+        {"zero token cut",
+         "0200000041"
+         "00"},
         {"copy token cut after L", "0b00000041424344454600 05"},
         {"copy token cut in D", "0b0000004142434445460005 06"},
         {"fewer bytes than announced", "0500000041424344"},
@@ -369,7 +380,8 @@ TEST(QpakExpand, HandMadeTokenStreams) {
                 int32_t d = rng() % 2 ? near[rng() % 11] : 1 + static_cast<int32_t>(rng() % have);
                 if (d > have) d = have;
                 const int32_t l = std::min({left, 255, 1 + static_cast<int32_t>(rng() % 255)});
-                tokens.insert(tokens.end(), {0, static_cast<uint8_t>(l), static_cast<uint8_t>(d), static_cast<uint8_t>(d >> 8)});
+                tokens.insert(tokens.end(),
+                              {0, static_cast<uint8_t>(l), static_cast<uint8_t>(d), static_cast<uint8_t>(d >> 8)});
                 for (int32_t i = 0; i < l; ++i) want.push_back(want[want.size() - static_cast<size_t>(d)]);
             }
         }

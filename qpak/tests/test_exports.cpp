@@ -53,8 +53,8 @@ TEST(QpakExports, OnlyTheInterfaceIsExported) {
             names.insert(name);
     }
     ASSERT_EQ(pclose(p), 0);
-    const std::set<std::string> expected = {"QPAK_GetVersion",    "QPAK_Compress",       "QPAK_Expand",
-                                            "QPAK_GetExpandSize", "QPAK_InitCWindow",    "QPAK_CompressWindow",
+    const std::set<std::string> expected = {"QPAK_GetVersion",    "QPAK_Compress",     "QPAK_Expand",
+                                            "QPAK_GetExpandSize", "QPAK_InitCWindow",  "QPAK_CompressWindow",
                                             "QPAK_ExpandWindow",  "QPAK_ExpandChecked"};
     std::set<std::string> code;
     for (const auto& n : names)

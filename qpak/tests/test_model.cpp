@@ -82,7 +82,8 @@ TEST(QpakModel, SameStreamsAsTheModel) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     for (size_t i = 0; i < inputs.size(); ++i) {
         const std::string base = dir + "/" + std::to_string(i);
-        EXPECT_EQ(Hex(ours[i]), Hex(Read_File(base + ".model"))) << "input " << i << " of " << inputs[i].size() << " bytes";
+        EXPECT_EQ(Hex(ours[i]), Hex(Read_File(base + ".model")))
+            << "input " << i << " of " << inputs[i].size() << " bytes";
         EXPECT_EQ(Read_File(base + ".back"), inputs[i]) << "input " << i;
         for (const char* ext : {".raw", ".qpak", ".model", ".back"}) std::remove((base + ext).c_str());
     }

@@ -16,28 +16,29 @@ Bytes Mutate(Bytes s, std::mt19937& rng) {
     if (s.size() < 4) return s;  // nothing left to damage but the cut header
     const size_t body = s.size() > 4 ? s.size() - 4 : 1;
     switch (kind) {
-        case 0:  // change a few bytes of the tokens
-            for (int k = 1 + static_cast<int>(rng() % 4); k > 0 && s.size() > 4; --k)
-                s[4 + rng() % body] = static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng());
-            break;
-        case 1:  // cut the stream short
-            s.resize(rng() % (s.size() + 1));
-            break;
-        case 2:  // insert bytes
-            s.insert(s.begin() + static_cast<long>(4 + rng() % body), 1 + rng() % 3, static_cast<uint8_t>(rng() % 2 ? 0 : rng()));
-            break;
-        case 3:  // remove bytes
-            if (s.size() > 5) s.erase(s.begin() + static_cast<long>(4 + rng() % (s.size() - 5)));
-            break;
-        default:  // a different announced length, within reach of the test's memory
-            if (s.size() >= 4) {
-                const int32_t len = QPAK_GetExpandSize(s.data());
-                const int32_t v = len + static_cast<int32_t>(rng() % 64) - 32;
-                s[0] = static_cast<uint8_t>(v);
-                s[1] = static_cast<uint8_t>(v >> 8);
-                s[2] = static_cast<uint8_t>(v >> 16);
-                s[3] = static_cast<uint8_t>(v >> 24);
-            }
+    case 0:  // change a few bytes of the tokens
+        for (int k = 1 + static_cast<int>(rng() % 4); k > 0 && s.size() > 4; --k)
+            s[4 + rng() % body] = static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng());
+        break;
+    case 1:  // cut the stream short
+        s.resize(rng() % (s.size() + 1));
+        break;
+    case 2:  // insert bytes
+        s.insert(s.begin() + static_cast<long>(4 + rng() % body), 1 + rng() % 3,
+                 static_cast<uint8_t>(rng() % 2 ? 0 : rng()));
+        break;
+    case 3:  // remove bytes
+        if (s.size() > 5) s.erase(s.begin() + static_cast<long>(4 + rng() % (s.size() - 5)));
+        break;
+    default:  // a different announced length, within reach of the test's memory
+        if (s.size() >= 4) {
+            const int32_t len = QPAK_GetExpandSize(s.data());
+            const int32_t v = len + static_cast<int32_t>(rng() % 64) - 32;
+            s[0] = static_cast<uint8_t>(v);
+            s[1] = static_cast<uint8_t>(v >> 8);
+            s[2] = static_cast<uint8_t>(v >> 16);
+            s[3] = static_cast<uint8_t>(v >> 24);
+        }
     }
     return s;
 }

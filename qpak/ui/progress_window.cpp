@@ -81,9 +81,8 @@ public:
         f.setPointSize(9);
         setFont(f);
         const QFontMetrics fm(font());
-        const double ux = fm.horizontalAdvance(
-                              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                          52.0 / 4.0;
+        const double ux =
+            fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0 / 4.0;
         const double uy = fm.height() / 8.0;
         auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
             w->setGeometry(qRound(x * ux), qRound(y * uy), qRound(cx * ux), qRound(cy * uy));
@@ -105,8 +104,8 @@ public:
         place(cancel_, 79, 36, 35, 14);
         connect(cancel_, &QPushButton::clicked, this, [this] { block_->cancel |= QPAK_CANCEL_PRESSED; });
 
-        setWindowTitle(QString::fromUtf8(block_->caption, static_cast<int>(qstrnlen(block_->caption,
-                                                                                    sizeof block_->caption))));
+        setWindowTitle(
+            QString::fromUtf8(block_->caption, static_cast<int>(qstrnlen(block_->caption, sizeof block_->caption))));
         Draw_Progress(0, block_->total);
         if (block_->flags & QPAK_FLAG_HIDE_CANCEL) cancel_->hide();
         pump_clock_.start();
@@ -149,8 +148,7 @@ int32_t Window_Progress(int32_t done, int32_t total, void* user) {
     auto* block = static_cast<QPAK_CWINDOW*>(user);
     block->done = done;
     block->total = total;
-    const int32_t permille =
-        total > 0 ? static_cast<int32_t>(static_cast<int64_t>(done) * 1000 / total) : 1000;
+    const int32_t permille = total > 0 ? static_cast<int32_t>(static_cast<int64_t>(done) * 1000 / total) : 1000;
     auto* dialog = static_cast<Progress_Dialog*>(block->dialog);
     const bool changed = permille != block->permille;
     if (changed) {
@@ -166,8 +164,7 @@ int32_t Window_Progress(int32_t done, int32_t total, void* user) {
 // with the window callback, and takes the dialog down again.  The dialog
 // starts out showing 0 of total bytes.  The owner is re-enabled before the
 // dialog goes when restore_first is set, after it otherwise.
-template <typename Op>
-int32_t Run_With_Window(QPAK_CWINDOW* block, int32_t total, bool restore_first, Op op) {
+template <typename Op> int32_t Run_With_Window(QPAK_CWINDOW* block, int32_t total, bool restore_first, Op op) {
     if (block == nullptr || block->size != static_cast<int32_t>(sizeof(QPAK_CWINDOW))) return QPAK_ERR_PARAM;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr || QThread::currentThread() != app->thread()) return QPAK_ERR_WINDOW;
@@ -213,16 +210,14 @@ int32_t Run_With_Window(QPAK_CWINDOW* block, int32_t total, bool restore_first, 
 
 extern "C" {
 
-int32_t QPAK_CompressWindow(const void* source, int32_t source_length, void* destination,
-                            int32_t destination_capacity, int32_t* out_length, QPAK_CWINDOW* block) {
+int32_t QPAK_CompressWindow(const void* source, int32_t source_length, void* destination, int32_t destination_capacity,
+                            int32_t* out_length, QPAK_CWINDOW* block) {
     return Run_With_Window(block, source_length, true, [&](QPAK_CWINDOW* b) {
-        return QPAK_Compress(source, source_length, destination, destination_capacity, out_length,
-                             Window_Progress, b);
+        return QPAK_Compress(source, source_length, destination, destination_capacity, out_length, Window_Progress, b);
     });
 }
 
-int32_t QPAK_ExpandWindow(const void* stream, int32_t stream_length, void* destination,
-                          QPAK_CWINDOW* block) {
+int32_t QPAK_ExpandWindow(const void* stream, int32_t stream_length, void* destination, QPAK_CWINDOW* block) {
     const int32_t total = stream != nullptr && stream_length >= 4 ? QPAK_GetExpandSize(stream) : 0;
     return Run_With_Window(block, total, false, [&](QPAK_CWINDOW* b) {
         return QPAK_Expand(stream, stream_length, destination, Window_Progress, b);

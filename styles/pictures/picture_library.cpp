@@ -71,8 +71,10 @@ void Update_Picture_Entry(Picture_Library& lib, int32_t n, const Picture_Info& i
     Picture_Entry(lib, n) = info;
     Fit_Store(lib);
     lib.Store->Info[n] = info;
-    if (!info.Transparent) lib.Store->Mask[n] = QImage();
-    else if (rebuild_mask) Make_Gazo_Mask(*lib.Store, n);
+    if (!info.Transparent)
+        lib.Store->Mask[n] = QImage();
+    else if (rebuild_mask)
+        Make_Gazo_Mask(*lib.Store, n);
 }
 
 bool Delete_Picture(Picture_Library& lib, int32_t n, std::string& uses) {

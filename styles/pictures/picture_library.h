@@ -14,7 +14,7 @@
 #include "styles/pictures/picture_refs.h"
 
 struct Picture_Library {
-    Picture_Places Places;    // Places.Attr must be set
+    Picture_Places Places;  // Places.Attr must be set
     Picture_Store* Store = nullptr;
 };
 

@@ -18,8 +18,10 @@ struct Visitor {
 // index is renumbered all the same.
 void Visit(Visitor& v, Line_Pattern& p) {
     for (Cross_Part& c : p.Cross.Part) {
-        if (c.Kind == 3 && c.Mark.Kind == 2) v.Ref(c.Mark.Picture);
-        else v.Unshown(c.Mark.Picture);
+        if (c.Kind == 3 && c.Mark.Kind == 2)
+            v.Ref(c.Mark.Picture);
+        else
+            v.Unshown(c.Mark.Picture);
     }
 }
 void Visit(Visitor& v, Tile_Pattern& t) {
@@ -36,15 +38,9 @@ void Visit(Visitor& v, Mark_Info& m) {
     Visit(v, m.Frame);
     Visit(v, m.Font);
 }
-template <class... R>
-void Visit_All(Visitor& v, R&... records) {
-    (Visit(v, records), ...);
-}
+template <class... R> void Visit_All(Visitor& v, R&... records) { (Visit(v, records), ...); }
 
-template <class T>
-bool Has(const std::vector<T>& list, int32_t i) {
-    return i >= 0 && std::size_t(i) < list.size();
-}
+template <class T> bool Has(const std::vector<T>& list, int32_t i) { return i >= 0 && std::size_t(i) < list.size(); }
 
 void Walk_Figures(Visitor& v, Data_File_Output& o) {
     Figure_Lists& f = o.Figures;
@@ -53,35 +49,33 @@ void Walk_Figures(Visitor& v, Data_File_Output& o) {
         const Fig_Index_Item& e = f.Fig_Index[i];
         const std::string n = std::to_string(i);
         switch (e.Kind) {
-            case Fig_Kind_Text:
-                if (!Has(f.Fig_Text, e.Num)) break;
-                v.Place("図形モード：文字／図形番号：" + n);
-                Visit(v, f.Fig_Text[e.Num].Font);
-                break;
-            case Fig_Kind_Line:
-                if (!Has(f.Fig_Line, e.Num)) break;
-                v.Place("図形モード：線／図形番号：" + n);
-                Visit_All(v, f.Fig_Line[e.Num].Fill_Tile, f.Fig_Line[e.Num].Line_Pat);
-                break;
-            case Fig_Kind_Circle:
-                if (!Has(f.Fig_Circle, e.Num)) break;
-                v.Place("図形モード：円／図形番号：" + n);
-                Visit_All(v, f.Fig_Circle[e.Num].Center_Mark, f.Fig_Circle[e.Num].Fill_Tile,
-                          f.Fig_Circle[e.Num].Line_Pat);
-                break;
-            case Fig_Kind_Point:
-                if (!Has(f.Fig_Point, e.Num)) break;
-                v.Place("図形モード：点／図形番号：" + n);
-                Visit_All(v, f.Fig_Point[e.Num].Mark, f.Fig_Point[e.Num].Caption_Font);
-                break;
-            case Fig_Kind_Image:
-                if (!Has(f.Fig_Image, e.Num)) break;
-                v.Place("図形モード：画像／図形番号：" + n);
-                v.Ref(f.Fig_Image[e.Num].Picture);
-                Visit(v, f.Fig_Image[e.Num].Border_Line);
-                break;
-            default:
-                break;
+        case Fig_Kind_Text:
+            if (!Has(f.Fig_Text, e.Num)) break;
+            v.Place("図形モード：文字／図形番号：" + n);
+            Visit(v, f.Fig_Text[e.Num].Font);
+            break;
+        case Fig_Kind_Line:
+            if (!Has(f.Fig_Line, e.Num)) break;
+            v.Place("図形モード：線／図形番号：" + n);
+            Visit_All(v, f.Fig_Line[e.Num].Fill_Tile, f.Fig_Line[e.Num].Line_Pat);
+            break;
+        case Fig_Kind_Circle:
+            if (!Has(f.Fig_Circle, e.Num)) break;
+            v.Place("図形モード：円／図形番号：" + n);
+            Visit_All(v, f.Fig_Circle[e.Num].Center_Mark, f.Fig_Circle[e.Num].Fill_Tile, f.Fig_Circle[e.Num].Line_Pat);
+            break;
+        case Fig_Kind_Point:
+            if (!Has(f.Fig_Point, e.Num)) break;
+            v.Place("図形モード：点／図形番号：" + n);
+            Visit_All(v, f.Fig_Point[e.Num].Mark, f.Fig_Point[e.Num].Caption_Font);
+            break;
+        case Fig_Kind_Image:
+            if (!Has(f.Fig_Image, e.Num)) break;
+            v.Place("図形モード：画像／図形番号：" + n);
+            v.Ref(f.Fig_Image[e.Num].Picture);
+            Visit(v, f.Fig_Image[e.Num].Border_Line);
+            break;
+        default: break;
         }
     }
 }
@@ -126,8 +120,8 @@ void Walk_Layers(Visitor& v, Attribute_Data& ad) {
             if (!Has(ad.Label_DataSets, layer.Label.First + k)) break;
             LabelDataSet& s = ad.Label_DataSets[layer.Label.First + k];
             v.Place("ラベル表示モード：データセット：" + s.Title);
-            Visit_All(v, s.Mark, s.Name_Back, s.Data_Back, s.Data_Font, s.Name_Font, s.Dummy_Font,
-                      s.DummyGroup_Font, s.Frame_Line);
+            Visit_All(v, s.Mark, s.Name_Back, s.Data_Back, s.Data_Font, s.Name_Font, s.Dummy_Font, s.DummyGroup_Font,
+                      s.Frame_Line);
         }
         for (int32_t k = 0; k < layer.Graph.Num; ++k) {
             if (!Has(ad.Graph_DataSets, layer.Graph.First + k)) break;
@@ -149,11 +143,9 @@ void Walk_Line_Kinds(Visitor& v, Map_Data& map) {
     }
 }
 
-void Walk_Screen_Part(Visitor& v, ScaleBar_Setting& s, Title_Setting& t, Compass_Setting& c,
-                      LegendStyle_Setting& l) {
+void Walk_Screen_Part(Visitor& v, ScaleBar_Setting& s, Title_Setting& t, Compass_Setting& c, LegendStyle_Setting& l) {
     Visit_All(v, s.Background, l.Background, c.Mark, s.Font, t.Font, l.Font, c.Font, s.Frame_Line, l.Frame_Line,
-              l.LineKind_Background, l.LineKind_Frame_Line, l.Class_Legend.Frame_Line,
-              l.Symbol_Legend.Legend_Line);
+              l.LineKind_Background, l.LineKind_Frame_Line, l.Class_Legend.Frame_Line, l.Symbol_Legend.Legend_Line);
 }
 
 void Walk_Output(Visitor& v, Data_File_Output& o, Attribute_Data* ad) {
@@ -221,8 +213,10 @@ Visitor Renumbering(int32_t n) {
     Visitor v;
     v.Place = [](const std::string&) {};
     v.Ref = [n](int32_t& ref) {
-        if (ref > n) --ref;
-        else if (ref == n) ref = -1;
+        if (ref > n)
+            --ref;
+        else if (ref == n)
+            ref = -1;
     };
     v.Unshown = v.Ref;
     return v;
@@ -234,8 +228,7 @@ void Renumber_Picture_Uses(const Picture_Places& places, int32_t n) {
     Walk(places, v);
 }
 
-template <class Record>
-void Renumber_Record(Record& record, int32_t n) {
+template <class Record> void Renumber_Record(Record& record, int32_t n) {
     Visitor v = Renumbering(n);
     Visit(v, record);
 }

@@ -12,11 +12,46 @@ TEST(PickerRules, PaletteIsTheFixedTable) {
     const int table[7][8][3] = {
         {{0, 0, 255}, {0, 0, 128}, {0, 0, 64}, {64, 0, 0}, {64, 0, 64}, {0, 64, 0}, {0, 64, 64}, {64, 64, 0}},
         {{0, 255, 0}, {0, 128, 0}, {0, 0, 128}, {128, 0, 0}, {128, 0, 128}, {0, 128, 0}, {0, 128, 128}, {128, 128, 0}},
-        {{0, 255, 255}, {0, 128, 128}, {0, 0, 192}, {192, 0, 0}, {192, 0, 192}, {0, 192, 0}, {0, 192, 192}, {192, 192, 0}},
-        {{255, 0, 0}, {128, 0, 0}, {85, 85, 192}, {192, 85, 85}, {192, 85, 192}, {85, 192, 85}, {85, 192, 192}, {192, 192, 85}},
-        {{255, 0, 255}, {128, 0, 128}, {171, 171, 192}, {192, 171, 171}, {192, 171, 192}, {171, 192, 171}, {171, 192, 192}, {192, 192, 171}},
-        {{255, 255, 0}, {128, 128, 0}, {255, 255, 192}, {192, 255, 255}, {192, 255, 192}, {255, 192, 255}, {255, 192, 192}, {192, 192, 255}},
-        {{255, 255, 255}, {0, 0, 0}, {219, 219, 219}, {183, 183, 183}, {146, 146, 146}, {110, 110, 110}, {73, 73, 73}, {37, 37, 37}},
+        {{0, 255, 255},
+         {0, 128, 128},
+         {0, 0, 192},
+         {192, 0, 0},
+         {192, 0, 192},
+         {0, 192, 0},
+         {0, 192, 192},
+         {192, 192, 0}},
+        {{255, 0, 0},
+         {128, 0, 0},
+         {85, 85, 192},
+         {192, 85, 85},
+         {192, 85, 192},
+         {85, 192, 85},
+         {85, 192, 192},
+         {192, 192, 85}},
+        {{255, 0, 255},
+         {128, 0, 128},
+         {171, 171, 192},
+         {192, 171, 171},
+         {192, 171, 192},
+         {171, 192, 171},
+         {171, 192, 192},
+         {192, 192, 171}},
+        {{255, 255, 0},
+         {128, 128, 0},
+         {255, 255, 192},
+         {192, 255, 255},
+         {192, 255, 192},
+         {255, 192, 255},
+         {255, 192, 192},
+         {192, 192, 255}},
+        {{255, 255, 255},
+         {0, 0, 0},
+         {219, 219, 219},
+         {183, 183, 183},
+         {146, 146, 146},
+         {110, 110, 110},
+         {73, 73, 73},
+         {37, 37, 37}},
     };
     const auto p = Color_Palette();
     for (int row = 0; row < 7; ++row)
@@ -36,8 +71,8 @@ TEST(PickerRules, BoxLists) {
     EXPECT_EQ(Part_Size_List(false), (L{"0.1", "0.3", "0.5", "0.7", "0.9", "1.0", "2.0", "3.0", "4.0", "5.0"}));
     EXPECT_EQ(Part_Size_List(true).size(), 11u);
     EXPECT_EQ(Part_Size_List(true).front(), "最小");
-    EXPECT_EQ(Parallel_Distance_List(), (L{"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0",
-                                           "1.5", "2.0", "2.5", "3.0"}));
+    EXPECT_EQ(Parallel_Distance_List(),
+              (L{"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0", "1.5", "2.0", "2.5", "3.0"}));
     EXPECT_EQ(Hatch_Size_List(), (L{"最小", "0.05", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9",
                                     "1.0", "2.0", "3.0", "4.0", "5.0"}));
     EXPECT_EQ(Hatch_Spacing_List(), (L{"0.5", "1.0", "1.5", "2.0", "2.5"}));
@@ -84,20 +119,27 @@ TEST(PickerRules, ArrowChecksBothEndsAndLastMessage) {
     const std::string angle = "角度は30°から180度の間で指定してください。\r\n";
     const std::string ratio = "線幅の比は1から2の間で指定してください。\r\n";
     const std::string plus = "線幅の加算量は0から5の間で指定してください。\r\n";
-    struct Case { double a, r, p; std::string message; };
+    struct Case {
+        double a, r, p;
+        std::string message;
+    };
     const Case cases[] = {
-        {30, 1, 0, ""},      {180, 2, 5, ""},       {29.99, 1, 0, angle}, {180.01, 1, 0, angle},
+        {30, 1, 0, ""},       {180, 2, 5, ""},      {29.99, 1, 0, angle}, {180.01, 1, 0, angle},
         {30, 0.99, 0, ratio}, {30, 2.01, 0, ratio}, {30, 1, -0.01, plus}, {30, 1, 5.01, plus},
         {0, 1, 0, angle},     {20, 3, 0, ratio},    {20, 3, 9, plus},
     };
-    for (const Case& c : cases) EXPECT_EQ(Check_Arrow_Values(c.a, c.r, c.p), c.message) << c.a << " " << c.r << " " << c.p;
+    for (const Case& c : cases)
+        EXPECT_EQ(Check_Arrow_Values(c.a, c.r, c.p), c.message) << c.a << " " << c.r << " " << c.p;
 }
 
 TEST(PickerRules, HatchKinds) {
-    struct Row { int kind; Hatch_Frames f; };
+    struct Row {
+        int kind;
+        Hatch_Frames f;
+    };
     const Row rows[] = {
-        {0, {true, false, true, true, true, false}},   {1, {false, true, true, false, true, false}},
-        {6, {false, true, true, false, true, false}},  {7, {false, false, false, false, false, false}},
+        {0, {true, false, true, true, true, false}},    {1, {false, true, true, false, true, false}},
+        {6, {false, true, true, false, true, false}},   {7, {false, false, false, false, false, false}},
         {8, {true, false, false, false, false, false}}, {9, {true, false, true, true, true, true}},
     };
     for (const Row& r : rows) {

@@ -41,8 +41,7 @@ void Expect_Round_Trip(const Record& record, Write write, Read read, const std::
 TEST(StyleCodec, StartUpRecordsReadBackToTheSameBytes) {
     const Style_Presets s = Build_Style_Presets("ＭＳ ゴシック");
     for (size_t i = 0; i < s.LinePattern_Preset.size(); ++i)
-        Expect_Round_Trip(s.LinePattern_Preset[i], Write_Line_Pattern, Read_Line_Pattern,
-                          s.LinePattern_Preset_Name[i]);
+        Expect_Round_Trip(s.LinePattern_Preset[i], Write_Line_Pattern, Read_Line_Pattern, s.LinePattern_Preset_Name[i]);
     Expect_Round_Trip(s.Default_Tile_Pattern, Write_Tile_Pattern, Read_Tile_Pattern, "tile");
     Expect_Round_Trip(s.Default_Font_Info, Write_Font_Info, Read_Font_Info, "font");
     Mark_Info word = s.Default_Mark_Info;

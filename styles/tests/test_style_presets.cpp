@@ -43,8 +43,7 @@ TEST(StylePresets, Defaults) {
 }
 
 // Two records are the same when their file images are.
-template <class Record, class Write>
-std::string Image_Of(const Record& r, Write write) {
+template <class Record, class Write> std::string Image_Of(const Record& r, Write write) {
     Binary_Writer w;
     write(w, r, "x");
     return w.Take_Bytes();
@@ -58,9 +57,10 @@ bool Draws_Something(const Line_Pattern& p) {
 
 TEST(StylePresets, LinePresetNames) {
     const Style_Presets s = Build_Style_Presets("x");
-    const std::array<std::string, 21> names = {
-        "実線", "破線", "点線", "一点鎖線", "二点鎖線", "透明", "太線", "極太線", "二重線", "幅広二重線",
-        "極幅広二重線", "三重線", "幅広三重線", "ＪＲ線", "線路", "地下鉄", "丸線", "四角線", "丸", "四角", "横線"};
+    const std::array<std::string, 21> names = {"実線",       "破線",   "点線",   "一点鎖線",   "二点鎖線",     "透明",
+                                               "太線",       "極太線", "二重線", "幅広二重線", "極幅広二重線", "三重線",
+                                               "幅広三重線", "ＪＲ線", "線路",   "地下鉄",     "丸線",         "四角線",
+                                               "丸",         "四角",   "横線"};
     EXPECT_EQ(s.LinePattern_Preset_Name, names);
 }
 
@@ -115,9 +115,9 @@ TEST(StylePresets, LinePresetFamiliesDifferAsTheirNamesSay) {
     EXPECT_LT(P[8].Parallel.Distance, P[9].Parallel.Distance);
     EXPECT_LT(P[9].Parallel.Distance, P[10].Parallel.Distance);
     EXPECT_LT(P[11].Parallel.Distance, P[12].Parallel.Distance);
-    for (int i : {8, 9, 10}) EXPECT_FALSE(P[i].Parallel.Center_On) << i;  // two lines
+    for (int i : {8, 9, 10}) EXPECT_FALSE(P[i].Parallel.Center_On) << i;   // two lines
     for (int i : {11, 12, 13}) EXPECT_TRUE(P[i].Parallel.Center_On) << i;  // and a centre line
-    EXPECT_EQ(P[13].Parallel.Center.Style, 1);  // ＪＲ線: a broken centre of its own
+    EXPECT_EQ(P[13].Parallel.Center.Style, 1);                             // ＪＲ線: a broken centre of its own
     EXPECT_FALSE(P[13].Parallel.Center_Same);
     // 破線, 点線, 一点鎖線, 二点鎖線 and 地下鉄 are broken, with 2, 2, 4, 6 and 2 parts.
     const std::pair<int, int> broken[] = {{1, 2}, {2, 2}, {3, 4}, {4, 6}, {15, 2}};
@@ -127,7 +127,10 @@ TEST(StylePresets, LinePresetFamiliesDifferAsTheirNamesSay) {
     }
     // 丸線 and 丸 set circles, 四角線 and 四角 squares, 線路 and 横線 ticks; the
     // mark-only ones have no line of their own.
-    const struct { int line, marks_only; int16_t kind; } crossed[] = {{16, 18, 1}, {17, 19, 2}, {14, 20, 0}};
+    const struct {
+        int line, marks_only;
+        int16_t kind;
+    } crossed[] = {{16, 18, 1}, {17, 19, 2}, {14, 20, 0}};
     for (const auto& c : crossed) {
         EXPECT_EQ(P[c.line].Cross.Part[0].Kind, c.kind);
         EXPECT_EQ(P[c.marks_only].Cross.Part[0].Kind, c.kind);
@@ -147,8 +150,11 @@ TEST(StylePresets, OldLineStyles) {
         int16_t code;
         int16_t preset;
         float width;
-    } codes[] = {{0, 0, static_cast<float>(5 * 0.3)}, {3, 0, static_cast<float>(2 * 0.3)}, {6, 0, static_cast<float>(-1 * 0.3)},
-                 {7, 7, 0}, {20, 20, 0}};
+    } codes[] = {{0, 0, static_cast<float>(5 * 0.3)},
+                 {3, 0, static_cast<float>(2 * 0.3)},
+                 {6, 0, static_cast<float>(-1 * 0.3)},
+                 {7, 7, 0},
+                 {20, 20, 0}};
     for (const auto& c : codes) {
         const Old_Line_Pattern p = Convert_Old_LineWidth(c.code);
         EXPECT_EQ(p.Preset, c.preset) << c.code;
@@ -179,7 +185,7 @@ TEST(StylePresets, DefaultHatchTableTellsTheClassesApart) {
     const Style_Presets s = Build_Style_Presets("IPAGothic");
     const auto& h = s.Default_Hatch_Table;
     const std::string dotted = Line_Image(s.LinePattern_Preset[2]);  // 点線
-    EXPECT_NE(h[0][0].Kind, 7);  // a single class is hatched
+    EXPECT_NE(h[0][0].Kind, 7);                                      // a single class is hatched
     for (int n = 1; n <= 9; ++n) {
         std::set<std::string> seen;
         for (int c = 0; c < 9; ++c) {

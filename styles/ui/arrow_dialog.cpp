@@ -60,9 +60,9 @@ frmArrow::frmArrow(QWidget* parent) : Picker_Dialog(parent, "frmArrow", "矢印�
         picArrow[i]->Show_Image(img);
     }
     connect(Command1, &QPushButton::clicked, this, [this] {
-        const std::string message = Check_Arrow_Values(Box_Number(Ss(txtKakudo->text())),
-                                                       Box_Number(Ss(txtLWidthRatio->text())),
-                                                       Box_Number(Ss(txtLWidthPlus->text())));
+        const std::string message =
+            Check_Arrow_Values(Box_Number(Ss(txtKakudo->text())), Box_Number(Ss(txtLWidthRatio->text())),
+                               Box_Number(Ss(txtLWidthPlus->text())));
         if (!message.empty()) {
             MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
             return;

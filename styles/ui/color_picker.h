@@ -20,7 +20,7 @@ public:
     QPushButton* cmdDetailColor;
     QPushButton* cmdCancel;
 
-    int32_t Color = 0;           // the chosen colour
+    int32_t Color = 0;  // the chosen colour
     int Highlighted() const { return highlighted_; }
 
 protected:

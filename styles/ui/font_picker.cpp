@@ -31,8 +31,7 @@ std::vector<std::string> Screen_Font_Names() {
 
 }  // namespace
 
-frmFontSelect::frmFontSelect(QWidget* parent)
-    : Picker_Dialog(parent, "frmFontSelect", "フォントの設定", 6360, 4080) {
+frmFontSelect::frmFontSelect(QWidget* parent) : Picker_Dialog(parent, "frmFontSelect", "フォントの設定", 6360, 4080) {
     {
         // Printers here offer no font list of their own: every screen font
         // is offered.
@@ -77,7 +76,8 @@ frmFontSelect::frmFontSelect(QWidget* parent)
         txtKakudo->setText(Qs(Box_Number_Text(Box_Number(Ss(txtKakudo->text())))));
         Refresh();
     });
-    for (QCheckBox* c : {chkItalic, chkBold, chkUnderLine}) connect(c, &QCheckBox::clicked, this, [this] { Refresh(); });
+    for (QCheckBox* c : {chkItalic, chkBold, chkUnderLine})
+        connect(c, &QCheckBox::clicked, this, [this] { Refresh(); });
     connect(picColor, &Sample_Box::clicked, this, [this] {
         int32_t c = 0;
         if (!Show_Color_Dialog(c, this)) return;

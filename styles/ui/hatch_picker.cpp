@@ -25,8 +25,7 @@
 namespace {
 
 // A combo box's "click" (an entry chosen) and "lost focus" (typing ended).
-template <class F>
-void On_Combo_Change(QComboBox* combo, QObject* owner, F f) {
+template <class F> void On_Combo_Change(QComboBox* combo, QObject* owner, F f) {
     QObject::connect(combo, &QComboBox::activated, owner, [f](int) { f(); });
     if (combo->lineEdit()) QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, owner, f);
 }
@@ -38,8 +37,8 @@ void On_Combo_Change(QComboBox* combo, QObject* owner, F f) {
 frmHatchSelecter::frmHatchSelecter(QWidget* parent)
     : Picker_Dialog(parent, "frmHatchSelecter", "ハッチ設定", 6240, 4560) {
     QGroupBox* kinds = Make_Frame(this, "framTile", "模様", 120, 120, 2400, 3780);
-    const char* captions[10] = {"・（点）",     "－（横線）",     "｜（縦線）",   "／（斜線）",       "＼（斜線）",
-                                "＋（クロス）", "×（クロス）", "□（空白）", "■（ベタ塗り）", "（記号）"};
+    const char* captions[10] = {"・（点）",     "－（横線）",  "｜（縦線）", "／（斜線）",    "＼（斜線）",
+                                "＋（クロス）", "×（クロス）", "□（空白）",  "■（ベタ塗り）", "（記号）"};
     for (int i = 0; i < 10; ++i) {
         optTile[i] = Make_Option(kinds, Indexed("optTile", i), captions[i], 180, 300 + i * 340, 2160, 300);
         connect(optTile[i], &QRadioButton::clicked, this, [this, i] { Kind_Chosen(i); });
@@ -105,8 +104,10 @@ frmHatchSelecter::frmHatchSelecter(QWidget* parent)
         if (!Show_Color_Dialog(c, this)) return;
         picBGCol->Set_Color(c);
         tile_.Back_Color = c;
-        if (optBGCol[1]->isChecked()) Draw_Sample();
-        else optBGCol[1]->click();
+        if (optBGCol[1]->isChecked())
+            Draw_Sample();
+        else
+            optBGCol[1]->click();
     });
     for (int i = 0; i < 2; ++i)
         connect(optBGCol[i], &QRadioButton::clicked, this, [this, i] {
@@ -135,8 +136,10 @@ frmHatchSelecter::frmHatchSelecter(QWidget* parent)
 
 void frmHatchSelecter::Show_Size() {
     const float size = tile_.Line.Main.Width;
-    if (size != 0) Set_Combo_Text(cboSize, Box_Number_Text(size));
-    else Set_Combo_Text(cboSize, Min_Size_Entry);
+    if (size != 0)
+        Set_Combo_Text(cboSize, Box_Number_Text(size));
+    else
+        Set_Combo_Text(cboSize, Min_Size_Entry);
 }
 
 void frmHatchSelecter::Kind_Chosen(int kind) {
@@ -203,8 +206,8 @@ frmHatch_Mark::frmHatch_Mark(QWidget* parent) : Picker_Dialog(parent, "frmHatch_
     const char* kinds[3] = {"既定記号", "文字記号", "画像"};
     for (int i = 0; i < 3; ++i) {
         optMark[i] = Make_Option(framShape, Indexed("optMark", i), kinds[i], 120, 300 + i * 360, 1320, 300);
-        framMarkSelecter[i] = Make_Frame(framShape, Indexed("framMarkSelecter", i), i == 1 ? "文字フォント" : "",
-                                         1500, 180, 3180, 1440);
+        framMarkSelecter[i] =
+            Make_Frame(framShape, Indexed("framMarkSelecter", i), i == 1 ? "文字フォント" : "", 1500, 180, 3180, 1440);
         connect(optMark[i], &QRadioButton::clicked, this, [this, i] { Kind_Chosen(i); });
     }
     optMark[0]->setToolTip(QString::fromUtf8("右側の記号から選択"));

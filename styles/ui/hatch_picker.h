@@ -45,7 +45,7 @@ public:
 private:
     void Kind_Chosen(int kind);
     void Show_Size();
-    Tile_Pattern tile_;    // the window's own copy, written back on OK
+    Tile_Pattern tile_;  // the window's own copy, written back on OK
     bool loading_ = true;
 };
 

@@ -77,8 +77,7 @@ frmLPatBasic::frmLPatBasic(QWidget* parent) : Picker_Dialog(parent, "frmLPatBasi
     const int fit = int(std::nearbyint(picFrame->height())) / int(std::nearbyint(row_height_));
     VScroll->setRange(0, std::max(0, n - fit));
     VScroll->setValue(0);
-    connect(VScroll, &QScrollBar::valueChanged, this,
-            [this](int v) { picBack->move(0, -int(v * row_height_)); });
+    connect(VScroll, &QScrollBar::valueChanged, this, [this](int v) { picBack->move(0, -int(v * row_height_)); });
     Make_Label(this, "色", 120, 4500, 300, 255);
     picCol = new Sample_Box(this, "picCol", 420, 4440, 600, 330);
     picCol->Set_Color(0);

@@ -32,8 +32,8 @@ frmMark_Set::frmMark_Set(QWidget* parent) : Picker_Dialog(parent, "frmMark_Set",
     for (int i = 0; i < 3; ++i) {
         optMark[i] = Make_Option(shape, Indexed("optMark", i), kinds[i], 120, 360 + i * 420, 1200, 300);
         optMark[i]->setToolTip(QString::fromUtf8(tips[i]));
-        framMarkSelecter[i] = Make_Frame(shape, Indexed("framMarkSelecter", i), i == 1 ? "文字フォント" : "", 1380,
-                                         180, 2460, 2280);
+        framMarkSelecter[i] =
+            Make_Frame(shape, Indexed("framMarkSelecter", i), i == 1 ? "文字フォント" : "", 1380, 180, 2460, 2280);
         connect(optMark[i], &QRadioButton::clicked, this, [this, i] {
             for (int k = 0; k < 3; ++k) framMarkSelecter[k]->setVisible(k == i);
             Refresh_Mark_Samples();
@@ -176,23 +176,20 @@ void frmMark_Set::Refresh_Mark_Samples() {
     const Mark_Info& m = Edit_Mark_Info;
     const int32_t fill_colour = m.Fill.Line.Main.Color;
     switch (Chosen_Kind()) {
-        case 0: {
-            // The shape in the default mark's fill and outline, not in the edited ones.
-            Mark_Info sample = Default_Mark_Info;
-            sample.Shape = m.Shape;
-            picMark->Show_Mark_Sample(sample);
-            Picture1->Show_Tile_Sample(m.Fill);
-            break;
-        }
-        case 1:
-            Picture1->Set_Color(fill_colour);
-            break;
-        case 2:
-            Show_Picture_Sample(picGazo, m.Picture);
-            Picture1->Set_Color(fill_colour);
-            break;
-        default:
-            break;
+    case 0: {
+        // The shape in the default mark's fill and outline, not in the edited ones.
+        Mark_Info sample = Default_Mark_Info;
+        sample.Shape = m.Shape;
+        picMark->Show_Mark_Sample(sample);
+        Picture1->Show_Tile_Sample(m.Fill);
+        break;
+    }
+    case 1: Picture1->Set_Color(fill_colour); break;
+    case 2:
+        Show_Picture_Sample(picGazo, m.Picture);
+        Picture1->Set_Color(fill_colour);
+        break;
+    default: break;
     }
     picBGColor->Show_Tile_Sample(m.Font.Background);
     picWakuLine->Show_Line_Sample(m.Font.Frame);

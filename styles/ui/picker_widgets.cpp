@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -38,8 +38,8 @@ QLabel* Make_Label(QWidget* parent, const char* caption, double left, double top
     return l;
 }
 
-QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                      double width, double height) {
+QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
+                      double height) {
     auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
     if (!name.isEmpty()) g->setObjectName(name);
     Place_Twips(g, left, top, width, height);
@@ -54,8 +54,8 @@ QRadioButton* Make_Option(QWidget* parent, const QString& name, const char* capt
     return o;
 }
 
-QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                      double width, double height) {
+QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
+                      double height) {
     auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
     c->setObjectName(name);
     Place_Twips(c, left, top, width, height);
@@ -87,8 +87,7 @@ void Set_Combo_Text(QComboBox* combo, const std::string& text) {
     if (combo->isEditable()) combo->setEditText(Qs(text));
 }
 
-Sample_Box::Sample_Box(QWidget* parent, const QString& name, double left, double top, double width,
-                       double height)
+Sample_Box::Sample_Box(QWidget* parent, const QString& name, double left, double top, double width, double height)
     : QLabel(parent) {
     setObjectName(name);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -162,13 +161,17 @@ void Picker_Dialog::showEvent(QShowEvent* e) {
 
 void Picker_Dialog::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (Cancel_Button) Cancel_Button->click();
-    else Finish(-1);
+    if (Cancel_Button)
+        Cancel_Button->click();
+    else
+        Finish(-1);
 }
 
 void Picker_Dialog::reject() {
-    if (Cancel_Button) Cancel_Button->click();
-    else Finish(-1);
+    if (Cancel_Button)
+        Cancel_Button->click();
+    else
+        Finish(-1);
 }
 
 void Picker_Dialog::Enter_Moves_Focus_To(QPushButton* button) {

@@ -29,12 +29,12 @@ QPushButton* Make_Button(QWidget* parent, const QString& name, const char* capti
                          double width, double height);
 QLabel* Make_Label(QWidget* parent, const char* caption, double left, double top, double width, double height,
                    const QString& name = {});
-QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                      double width, double height);
+QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
+                      double height);
 QRadioButton* Make_Option(QWidget* parent, const QString& name, const char* caption, double left, double top,
                           double width, double height);
-QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                      double width, double height);
+QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
+                      double height);
 QComboBox* Make_Combo(QWidget* parent, const QString& name, bool editable, const std::vector<std::string>& items,
                       double left, double top, double width, double height);
 QLineEdit* Make_Text(QWidget* parent, const QString& name, double left, double top, double width, double height);

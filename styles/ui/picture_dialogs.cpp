@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "common/ui/desktop_open.h"
@@ -252,8 +252,10 @@ void frmPictureSelecter::Delete_Selected() {
         Show_Message(uses, "使用箇所", true);
         return;
     }
-    if (Initial_Picture == s) Initial_Picture = -1;
-    else if (Initial_Picture > s) --Initial_Picture;
+    if (Initial_Picture == s)
+        Initial_Picture = -1;
+    else if (Initial_Picture > s)
+        --Initial_Picture;
     Draw_Picture_Thumbnails();
     PictureSelect(s < n - 1 ? s : n - 2, -1);
 }
@@ -304,8 +306,7 @@ int32_t Run_Library(int32_t picture, QWidget* owner, int32_t& initial_after) {
     frmPictureSelecter d(Current_Picture_Library, owner);
     d.Initial_Picture = picture;
     d.PictureSelect(picture, -1);
-    if (Picture_Count(Current_Picture_Library) > 6 && picture != -1)
-        d.VScroll->setValue(std::max(picture / 3 - 1, 0));
+    if (Picture_Count(Current_Picture_Library) > 6 && picture != -1) d.VScroll->setValue(std::max(picture / 3 - 1, 0));
     const int32_t cancel = Run_Picker(d);
     initial_after = d.Initial_Picture;
     return cancel == -1 ? -1 : d.SelectedPictureNum;

@@ -4,12 +4,12 @@
 // and compared byte for byte with the committed files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,8 +38,8 @@ TEST(WorldSample, RegeneratedFilesEqualTheCommittedOnes) {
     const fs::path dir = fs::temp_directory_path() / ("zv_world_sample_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path text = dir / "world.txt";
-    ASSERT_EQ(std::system(("node " + Quote(source / "tools/sample/make_world_sample.js") + " " + Quote(modules) +
-                           " " + Quote(text))
+    ASSERT_EQ(std::system(("node " + Quote(source / "tools/sample/make_world_sample.js") + " " + Quote(modules) + " " +
+                           Quote(text))
                               .c_str()),
               0);
     ASSERT_EQ(std::system((Quote(ZV_MAKE_WORLD_MAP) + " " + Quote(text) + " " + Quote(dir)).c_str()), 0);

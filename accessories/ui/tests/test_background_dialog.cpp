@@ -64,7 +64,9 @@ struct Dialog_World {
         v.Device_Rect = {0, 0, 200, 100};
         style.Back_Image.Transparency = 0;
 
-        auto service = [](const char* name) { return Tile_Service{name, "", "http://127.0.0.1:9/", "", 0, 2, 16, ".png"}; };
+        auto service = [](const char* name) {
+            return Tile_Service{name, "", "http://127.0.0.1:9/", "", 0, 2, 16, ".png"};
+        };
         tables.Tile_Service_List = {service("地理院0"), service("地理院1"), service("地理院2")};
         tables.Tile_Service_OldMap_List = {service("旧版0"), service("旧版1")};
         tables.Tile_Service_OSM = service("OSM");
@@ -105,7 +107,8 @@ struct Dialog_World {
     }
     Background_Sources Sources() { return {&tables, &cache, &image_sets, 3}; }
     Background_Dialog_Data Data() {
-        return {style.Back_Image, folders, image_sets, tables, map.Current_Map_Info, map.Current_Map_Info.Extent, false};
+        return {
+            style.Back_Image, folders, image_sets, tables, map.Current_Map_Info, map.Current_Map_Info.Extent, false};
     }
     QRgb Drawn_Centre() {
         QImage img(200, 100, QImage::Format_RGB32);
@@ -131,17 +134,19 @@ TEST(BackgroundDialog, ControlsCaptionsAndTheOpeningState) {
     EXPECT_EQ(f.windowTitle(), Q("背景画像設定"));
     EXPECT_EQ(f.size(), QSize(560, 548));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    struct Caption { const char* name; const char* text; };
-    for (const Caption& c : {Caption{"optData[9]", "オープンストリートマップ"},
-                             Caption{"optData[8]", "Raveloマップタイルマップサービス"},
-                             Caption{"optData[7]", "国土地理院タイルマップサービス"},
-                             Caption{"optData[5]", "ユーザー画像ファイル・ワールドファイル付き画像ファイル"},
-                             Caption{"optData[4]", "歴史的農業環境閲覧システム（関東地方の明治期作成の迅速測図）"},
-                             Caption{"optData[3]", "基盤地図情報25000WMS配信サービス"},
-                             Caption{"optData[2]", "Raveloマップ２"},
-                             Caption{"optImageTiming[0]", "データ描画前"}, Caption{"optImageTiming[1]", "データ描画後"},
-                             Caption{"chkBackImage", "背景画像を表示"}, Caption{"cmdOk", "OK"},
-                             Caption{"cmdCancel", "キャンセル"}, Caption{"cmdHelp", "ヘルプ"}}) {
+    struct Caption {
+        const char* name;
+        const char* text;
+    };
+    for (const Caption& c :
+         {Caption{"optData[9]", "オープンストリートマップ"}, Caption{"optData[8]", "Raveloマップタイルマップサービス"},
+          Caption{"optData[7]", "国土地理院タイルマップサービス"},
+          Caption{"optData[5]", "ユーザー画像ファイル・ワールドファイル付き画像ファイル"},
+          Caption{"optData[4]", "歴史的農業環境閲覧システム（関東地方の明治期作成の迅速測図）"},
+          Caption{"optData[3]", "基盤地図情報25000WMS配信サービス"}, Caption{"optData[2]", "Raveloマップ２"},
+          Caption{"optImageTiming[0]", "データ描画前"}, Caption{"optImageTiming[1]", "データ描画後"},
+          Caption{"chkBackImage", "背景画像を表示"}, Caption{"cmdOk", "OK"}, Caption{"cmdCancel", "キャンセル"},
+          Caption{"cmdHelp", "ヘルプ"}}) {
         auto* b = Find<QAbstractButton>(&f, c.name);
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_EQ(b->text(), Q(c.text)) << c.name;
@@ -192,7 +197,11 @@ TEST(BackgroundDialog, EachSourceChosenIsDrawn) {
         {4, [](frmWMSImage& f) { Click(f.optData[4]); }, qRgb(255, 255, 0)},
         {3, [](frmWMSImage& f) { Click(f.optData[3]); }, QColor(Qt::gray).rgb()},
         {5, [](frmWMSImage& f) { Click(f.optData[5]); }, QColor(Qt::darkCyan).rgb()},
-        {2, [](frmWMSImage& f) { f.lstRVMapDataset->setCurrentRow(0); f.cboRVMapTime->setCurrentIndex(1); },
+        {2,
+         [](frmWMSImage& f) {
+             f.lstRVMapDataset->setCurrentRow(0);
+             f.cboRVMapTime->setCurrentIndex(1);
+         },
          QColor(Qt::darkMagenta).rgb()},
     };
     for (const Source& s : sources) {
@@ -268,8 +277,7 @@ TEST(BackgroundDialog, FoldersAreCheckedWhenChosen) {
         "ユーザー画像位置定義ファイル「position.csv」が指定のフォルダ内に見つかりません。",
         "ワールドファイルからユーザー画像位置定義ファイルを作成しますか？",
         "ワールドファイルからユーザー画像位置定義ファイルを作成しました。",
-        "Raveloマップ2の必要なファイルが見つかりません。",
-        "Raveloマップ2のフォルダを指定して下さい。"};
+        "Raveloマップ2の必要なファイルが見つかりません。", "Raveloマップ2のフォルダを指定して下さい。"};
     EXPECT_EQ(boxes.Box->Texts(), want);
     EXPECT_EQ(boxes.Box->Requests[1].Buttons, Box_Buttons::Yes_No);
     EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);

@@ -46,12 +46,9 @@ void Choose(QComboBox* c, int index) {
 TEST(Pickers, ListsAndStars) {
     Test_App();
     const Attribute_Data ad = Make_Data();
-    EXPECT_EQ(DataItem_List_Texts(ad, 0, -1, -1, 0, 0, 0),
-              (std::vector<std::string>{"*:人口", "*:名前", "*:種別"}));
-    EXPECT_EQ(DataItem_List_Texts(ad, 0, -1, -1, 0, 0, -1),
-              (std::vector<std::string>{"1:人口", "*:名前", "*:種別"}));
-    EXPECT_EQ(DataItem_List_Texts(ad, 0, -1, -1, -1, -1, -1),
-              (std::vector<std::string>{"1:人口", "2:名前", "3:種別"}));
+    EXPECT_EQ(DataItem_List_Texts(ad, 0, -1, -1, 0, 0, 0), (std::vector<std::string>{"*:人口", "*:名前", "*:種別"}));
+    EXPECT_EQ(DataItem_List_Texts(ad, 0, -1, -1, 0, 0, -1), (std::vector<std::string>{"1:人口", "*:名前", "*:種別"}));
+    EXPECT_EQ(DataItem_List_Texts(ad, 0, -1, -1, -1, -1, -1), (std::vector<std::string>{"1:人口", "2:名前", "3:種別"}));
     EXPECT_EQ(DataItem_List_Texts(ad, 0, 0, 0, 0, 0, 0), (std::vector<std::string>{"人口", "名前", "種別"}));
 
     QComboBox combo;

@@ -1,12 +1,12 @@
 #include "common/ui/testing/ui_testing.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <stdexcept>
 

@@ -35,8 +35,7 @@ QApplication& Test_App();
 
 // The descendant of `root` of that objectName, or null.
 QWidget* Find_Widget(QWidget* root, const QString& name);
-template <class T = QWidget>
-T* Find(QWidget* root, const QString& name) {
+template <class T = QWidget> T* Find(QWidget* root, const QString& name) {
     return qobject_cast<T*>(Find_Widget(root, name));
 }
 

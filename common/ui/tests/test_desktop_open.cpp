@@ -42,8 +42,8 @@ TEST(DesktopOpen, HelpTopicsOpenTheBundledPageAtTheirAnchor) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(html.contains("lang=\"ja\""));
-    for (const char* section : {"topic-122\">\n<h2>期間設定", "topic-124\">\n<h2>時期設定",
-                                "topic-410\">\n<h2>ポイント・小ループ間引き設定"})
+    for (const char* section :
+         {"topic-122\">\n<h2>期間設定", "topic-124\">\n<h2>時期設定", "topic-410\">\n<h2>ポイント・小ループ間引き設定"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(section))) << section;
 
     // A missing help file is ignored.
@@ -71,7 +71,10 @@ TEST(DesktopOpen, OnlyWebAddressesAndDocuments) {
     EXPECT_TRUE(boxes.Box->Requests.empty());
 
     const std::size_t n = opener.opened.size();
-    struct Case { std::string target; const char* message; };
+    struct Case {
+        std::string target;
+        const char* message;
+    };
     const Case refused[] = {
         {script.toStdString(), "関連付けが指定されていません。"},
         {dir.path().toStdString(), "ファイルを開けません。"},

@@ -17,7 +17,10 @@ TEST(MessageBox, ScriptedBoxRecordsAndAnswers) {
     EXPECT_EQ(MsgBox("消しますか？", Box_Buttons::Yes_No, Box_Icon::Question), Box_Answer::No);
     // An empty queue answers with the default button.
     EXPECT_EQ(MsgBox("保存しますか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question, 2), Box_Answer::Cancel);
-    struct Case { int32_t kind; Box_Icon icon; };
+    struct Case {
+        int32_t kind;
+        Box_Icon icon;
+    };
     for (const Case& c : {Case{0, Box_Icon::None}, Case{3, Box_Icon::None}, Case{-1, Box_Icon::None},
                           Case{1, Box_Icon::Exclamation}, Case{2, Box_Icon::Critical}}) {
         Show_MsgBox("k", c.kind);

@@ -151,8 +151,9 @@ TEST(MessageWindow, ListSortsCopiesAndLaysOut) {
     EXPECT_EQ(w->Header()[1].Sort_Order, 0);
 
     Click(w->cmdCopy);
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-              "人口一覧\r\n\r\n市町村\t人口\t面積\r\n小樽市\tx\t243\r\n函館市\t250000\t677\r\n札幌市\t1960000\t1121\r\n");
+    EXPECT_EQ(
+        QApplication::clipboard()->text().toStdString(),
+        "人口一覧\r\n\r\n市町村\t人口\t面積\r\n小樽市\tx\t243\r\n函館市\t250000\t677\r\n札幌市\t1960000\t1121\r\n");
     Process_Events();
     EXPECT_EQ(Message_Window(), nullptr);
 }

@@ -48,7 +48,9 @@ TEST(ThinningDialog, FieldsRefusalsAndResults) {
     Test_App();
     Scripted_Runner runner;
     Scripted_Boxes boxes;
-    struct Shown { std::string distance, area; };
+    struct Shown {
+        std::string distance, area;
+    };
     auto show = [&](float distance, float area) {
         Shown s;
         runner.Then([&](QDialog& d) {

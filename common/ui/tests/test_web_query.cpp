@@ -53,8 +53,7 @@ private:
     QTcpServer server_;
 };
 
-template <class T>
-bool Wait_For(const std::optional<T>& result, int ms = 10000) {
+template <class T> bool Wait_For(const std::optional<T>& result, int ms = 10000) {
     QElapsedTimer t;
     t.start();
     while (!result && t.elapsed() < ms) {
@@ -68,7 +67,8 @@ float Version(const std::string& url, Web_Limits limits = {}) {
     std::optional<float> got;
     QElapsedTimer t;
     t.start();
-    Get_Latest_Version(url, &context, [&](float v) { got = v; }, limits);
+    Get_Latest_Version(
+        url, &context, [&](float v) { got = v; }, limits);
     EXPECT_FALSE(got.has_value());  // the call does not wait for the answer
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_TRUE(Wait_For(got)) << url;

@@ -14,7 +14,8 @@ namespace {
 struct Log {
     std::vector<std::string> lines;
     explicit Log(clsWheelMouse& w) {
-        QObject::connect(&w, &clsWheelMouse::MouseWheel, [this](int v) { lines.push_back("wheel " + std::to_string(v)); });
+        QObject::connect(&w, &clsWheelMouse::MouseWheel,
+                         [this](int v) { lines.push_back("wheel " + std::to_string(v)); });
         QObject::connect(&w, &clsWheelMouse::MouseWheelButtonDown, [this](float x, float y) {
             lines.push_back("down " + std::to_string(int(x)) + " " + std::to_string(int(y)));
         });
@@ -65,8 +66,8 @@ TEST(WheelMouse, NotchesButtonsAndRegistry) {
     for (int i = 0; i < 4; ++i) Wheel(window, 30);  // a touchpad: one notch in four reports
     Middle(window, QEvent::MouseButtonPress, {10, 20});
     Middle(window, QEvent::MouseButtonRelease, {-3, 4});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"wheel 1", "wheel -1", "wheel 1", "wheel 1", "down 150 300",
-                                                   "up -45 60"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"wheel 1", "wheel -1", "wheel 1", "wheel 1", "down 150 300", "up -45 60"}));
     EXPECT_EQ(window.wheels, 7);  // every event still reaches the window
     EXPECT_TRUE(second_log.lines.empty());
 

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
-#include <QTcpSocket>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -96,9 +96,18 @@ TEST_F(Main_Window_Test, VersionCheckAgainstALocalServer) {
         std::string first_box;
         std::string opened;
     } cases[] = {
-        {"9.5\r\n", {Box_Answer::Yes}, "最新バージョンは9.5です。\r\n最新バージョンをダウンロードしますか？", "/zorvela/download/"},
-        {"9.45", {Box_Answer::No, Box_Answer::Yes}, "最新バージョンは9.45です。\r\n最新バージョンをダウンロードしますか？", "/zorvela/"},
-        {"9.5", {Box_Answer::No, Box_Answer::No}, "最新バージョンは9.5です。\r\n最新バージョンをダウンロードしますか？", ""},
+        {"9.5\r\n",
+         {Box_Answer::Yes},
+         "最新バージョンは9.5です。\r\n最新バージョンをダウンロードしますか？",
+         "/zorvela/download/"},
+        {"9.45",
+         {Box_Answer::No, Box_Answer::Yes},
+         "最新バージョンは9.45です。\r\n最新バージョンをダウンロードしますか？",
+         "/zorvela/"},
+        {"9.5",
+         {Box_Answer::No, Box_Answer::No},
+         "最新バージョンは9.5です。\r\n最新バージョンをダウンロードしますか？",
+         ""},
         {"0.05", {}, "現在ご利用のZorvelaは最新のものです。", ""},
         {"<html>not found</html>", {}, "最新情報をインターネット上から取得できませんでした。", ""},
     };

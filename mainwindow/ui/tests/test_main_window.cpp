@@ -93,13 +93,14 @@ TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
         // A map-attached data file of the sample, with an extension in mixed case.
         Scripted_Runner runner;
         auto w = Window("\"" + Sample_Csv() + "\"");
-        Save_Data(w->Data(), Current_Program_Settings, Save_Kind::Save_As_Map_Attached,
-                  [&](const DataFile_Save_Request&, std::string& p, std::string& n) {
-                      p = zvlm;
-                      n = "world.Zvlm";
-                      return true;
-                  },
-                  0, 0);
+        Save_Data(
+            w->Data(), Current_Program_Settings, Save_Kind::Save_As_Map_Attached,
+            [&](const DataFile_Save_Request&, std::string& p, std::string& n) {
+                p = zvlm;
+                n = "world.Zvlm";
+                return true;
+            },
+            0, 0);
     }
     struct Case {
         std::string line;

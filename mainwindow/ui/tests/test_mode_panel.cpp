@@ -136,7 +136,8 @@ TEST_F(Mode_Panel_Test, PaintModeByQuantilesDrawsTheClassColoursAndTheLegend) {
     ASSERT_EQ(it.Class_Method, Class_Quantile);
     ASSERT_EQ(it.Class_Num, 5);
     // The panel shows what it stored: four bounds, five colour boxes.
-    EXPECT_EQ(P().txtDiv_val[0]->text().toStdString(), General_Number_Text(ad.Classes[static_cast<size_t>(it.First_Class)].Lower_Value));
+    EXPECT_EQ(P().txtDiv_val[0]->text().toStdString(),
+              General_Number_Text(ad.Classes[static_cast<size_t>(it.First_Class)].Lower_Value));
     EXPECT_FALSE(P().txtDiv_val[0]->isEnabled());
     EXPECT_TRUE(P().txtDiv_val[3]->isVisible());
     EXPECT_FALSE(P().txtDiv_val[4]->isVisible());
@@ -153,7 +154,8 @@ TEST_F(Mode_Panel_Test, PaintModeByQuantilesDrawsTheClassColoursAndTheLegend) {
         ASSERT_GE(r, 0) << countries[k];
         EXPECT_EQ(cls[static_cast<size_t>(r)], k) << countries[k];
         float x = 0, y = 0;
-        Get_Object_InnerPoint(w->Data().Map, ad.Layer_Objects[static_cast<size_t>(r)].Object_Number, x, y, ad.Layers[0].Date);
+        Get_Object_InnerPoint(w->Data().Map, ad.Layer_Objects[static_cast<size_t>(r)].Object_Number, x, y,
+                              ad.Layers[0].Date);
         EXPECT_EQ(Pixel_At(x, y), Rgb(ad.Classes[static_cast<size_t>(it.First_Class + k)].Color)) << countries[k];
     }
     // The legend: five class boxes; between them the four bounds in the
@@ -162,7 +164,7 @@ TEST_F(Mode_Panel_Test, PaintModeByQuantilesDrawsTheClassColoursAndTheLegend) {
     ASSERT_EQ(legends.Legends.size(), 1u);
     EXPECT_EQ(Legend_Class_Count(ad, 0, item), 5);
     EXPECT_EQ(legends.Legends[0], (std::vector<std::string>{"(人/km2)", "192.44076160", " 92.05641287", " 50.52221227",
-                                                             " 18.55417569", "欠損値"}));
+                                                            " 18.55417569", "欠損値"}));
     // The range captions of the same classes, as the separated rows show them.
     int32_t digits = 0, decimals = 0;
     Common_Number_Format(ad, 0, item, 5, digits, decimals);
@@ -326,7 +328,8 @@ TEST_F(Mode_Panel_Test, CategoryDataFromTheClassesThenDraggedIntoOrder) {
     Choose(P().cboClassifyMethod, 0);
     const Data_Item& src = Get_Item_Ref(ad, item, 0);
     const double keep = ad.Classes[static_cast<size_t>(src.First_Class + 1)].Lower_Value;
-    ad.Classes[static_cast<size_t>(src.First_Class + 1)].Lower_Value = ad.Classes[static_cast<size_t>(src.First_Class)].Lower_Value;
+    ad.Classes[static_cast<size_t>(src.First_Class + 1)].Lower_Value =
+        ad.Classes[static_cast<size_t>(src.First_Class)].Lower_Value;
     P().cmdCategorize->click();
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"階級区分が不正です。"}));
     EXPECT_EQ(ad.Layers[0].Item_Num, items);
@@ -477,7 +480,8 @@ TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
     for (int32_t r = 0; r < ad.Layers[0].Object_Num; ++r) {
         if (!Check_Object_Condition(ad, r, 0)) continue;
         ++passed;
-        EXPECT_NE(Message_Window()->Text().find("\r\n" + Get_LayerObject_StoredName(ad, r, 0) + "\r\n"), std::string::npos);
+        EXPECT_NE(Message_Window()->Text().find("\r\n" + Get_LayerObject_StoredName(ad, r, 0) + "\r\n"),
+                  std::string::npos);
     }
     EXPECT_GT(passed, 0);
     EXPECT_LT(passed, ad.Layers[0].Object_Num);
@@ -487,7 +491,8 @@ TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
     P().optP_H_W[0]->click();
     Choose(P().cboClassifyMethod, 0);
     const Data_Item& it = Get_Item_Ref(ad, item, 0);
-    ad.Classes[static_cast<size_t>(it.First_Class + 1)].Lower_Value = ad.Classes[static_cast<size_t>(it.First_Class)].Lower_Value;
+    ad.Classes[static_cast<size_t>(it.First_Class + 1)].Lower_Value =
+        ad.Classes[static_cast<size_t>(it.First_Class)].Lower_Value;
     w->Update_Setting_Buttons();
     ASSERT_TRUE(w->cmdMessage->isVisible());
     QTest::mouseClick(w->cmdMessage, Qt::LeftButton);

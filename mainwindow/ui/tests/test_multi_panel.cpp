@@ -23,8 +23,6 @@
 #include "attrdata/data_file_writer.h"
 #include "attrdata/dataset_init.h"
 #include "attrdata/layer_rows.h"
-#include "mapdata/dates.h"
-#include "styles/style_presets.h"
 #include "attrdata/ui/pickers.h"
 #include "legend_recorder.h"
 #include "main_window_fixture.h"
@@ -33,8 +31,10 @@
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mainwindow/ui/multi_panel.h"
 #include "mainwindow/ui/set_panels.h"
+#include "mapdata/dates.h"
 #include "output/ui/print_window.h"
 #include "output/ui/symbol_location_dialog.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -111,8 +111,7 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     EXPECT_EQ(g.Graph_Kind, 1);
     EXPECT_EQ(g.Bar_Flag, 1);
     EXPECT_EQ(g.Item_Num, 3);
-    EXPECT_EQ(M().lblMultiDataName[1]->text().toStdString(),
-              " " + std::to_string(Item_Of(Ad(), "面積") + 1) + ":面積");
+    EXPECT_EQ(M().lblMultiDataName[1]->text().toStdString(), " " + std::to_string(Item_Of(Ad(), "面積") + 1) + ":面積");
     EXPECT_EQ(M().lblMultiDataName[3]->text().toStdString(), "なし");
     EXPECT_TRUE(M().cmdBouGraphHatch->isVisible());
     EXPECT_GT(g.Axis_Max, g.Axis_Min);
@@ -122,8 +121,7 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     ASSERT_EQ(legends.Legends.size(), 1u);
     // The axis from the largest value down to 0 and the item names; a name
     // that would overlap its neighbour is left out.
-    EXPECT_EQ(legends.Legends[0],
-              (std::vector<std::string>{"1,600,000,000(人)", "0", "人口", "平均寿命"}));
+    EXPECT_EQ(legends.Legends[0], (std::vector<std::string>{"1,600,000,000(人)", "0", "人口", "平均寿命"}));
 
     // A second dataset, then deleting it shows the first again.
     M().cmdAddDataSet[0]->click();

@@ -67,7 +67,8 @@ TEST(IdoKedoEntry, DegreesMinutesSecondsHopsAndRefusals) {
     });
     float lat = 35.5f, lon = 139.0f;
     ASSERT_TRUE(Input_IdoKedo(lat, lon, 0, true));
-    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"値が大きすぎます", "値が大きすぎます", "値が小さすぎます"}));
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"値が大きすぎます", "値が大きすぎます", "値が小さすぎます"}));
     EXPECT_FLOAT_EQ(lat, -(90 + 60.0f / 60 + 12.5f / 3600));
     EXPECT_FLOAT_EQ(lon, 180);
 }

@@ -53,8 +53,8 @@ TEST(ClipboardX11, InTheXServer) {
     write.start("xclip", {"-selection", "clipboard", "-i", "-quiet"});
     write.write("p\tq\r\nr\t大阪\r\n");
     write.closeWriteChannel();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return QGuiApplication::clipboard()->text() == QString("p\tq\r\nr\t大阪\r\n"); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == QString("p\tq\r\nr\t大阪\r\n"); }, 10000));
     Click_Cell(*g, 3, 5);
     QTest::keyClick(Surface(*g), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g->GridData(0, 3, 5), "p");

@@ -107,7 +107,10 @@ TEST(EditBox, EnterOnTheLastRowStaysThere) {
 TEST(EditBox, HeaderEditsRaiseTheirOwnEvent) {
     auto g = Make_Grid({{"A", 5, 10, 2, 0, 2, 0}});
     Signal_Log log(*g);
-    struct Case { int32_t x, y; const char* event; };
+    struct Case {
+        int32_t x, y;
+        const char* event;
+    };
     for (Case c : {Case{-1, 3, "ChangeFixedXS"}, Case{2, -1, "ChangeFixedYS"}, Case{-1, -1, "ChangeFixedUpperLeft"},
                    Case{0, 0, "ChangeData"}}) {
         QLineEdit* box = Open(*g, c.x, c.y);

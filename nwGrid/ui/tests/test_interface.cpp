@@ -33,19 +33,35 @@ TEST(Interface, ConstituentControlsCarryTheirNames) {
 
 TEST(Interface, MenuCaptionsFollowTheCaptionProperties) {
     auto g = Make_Grid({{"A", 3, 3}});
-    struct Item { const char* name; const char* text; };
-    for (Item i : {Item{"mnuUndo", "元に戻す(&U)"}, Item{"mnuBaseMenu[0]", "コピー(&C)"},
-                   Item{"mnuBaseMenu[1]", "貼り付け(&P)"}, Item{"mnuBaseMenu[2]", "切り取り(&T)"},
-                   Item{"mnuRowColNumber[0]", "行数の指定"}, Item{"mnuRowColNumber[1]", "列数の指定"},
-                   Item{"mnuInsertRow", "行挿入"}, Item{"mnuInsertCol", "列挿入"},
-                   Item{"mnuGridRightMenuInsertRow[0]", "前に挿入"}, Item{"mnuGridRightMenuInsertRow[1]", "後ろに挿入"},
-                   Item{"mnuGridRightMenuInsertCol[1]", "後ろに挿入"}, Item{"mnuRowHeight", "行高変更"},
-                   Item{"mnuColWidth", "列幅変更"}, Item{"mnuDeleteRow", "行削除"}, Item{"mnuDeleteCol", "列削除"},
-                   Item{"mnuTabRightMenu[0]", "レイヤ名の変更"}, Item{"mnuTabRightMenu[1]", "レイヤの移動"},
-                   Item{"mnuTabRightMenu[2]", "新しいレイヤの挿入"}, Item{"mnuTabRightMenu[3]", "レイヤの削除"},
-                   Item{"mnuTabRightMenuMove[0]", "一つ前に移動"}, Item{"mnuTabRightMenuMove[1]", "一つ後ろに移動"},
-                   Item{"mnuTabRightMenuMove[2]", "先頭に移動"}, Item{"mnuTabRightMenuMove[3]", "末尾に移動"},
-                   Item{"mnuTabRightMenuInsert[0]", "前に挿入"}, Item{"mnuTabRightMenuInsert[1]", "後ろに挿入"}})
+    struct Item {
+        const char* name;
+        const char* text;
+    };
+    for (Item i : {Item{"mnuUndo", "元に戻す(&U)"},
+                   Item{"mnuBaseMenu[0]", "コピー(&C)"},
+                   Item{"mnuBaseMenu[1]", "貼り付け(&P)"},
+                   Item{"mnuBaseMenu[2]", "切り取り(&T)"},
+                   Item{"mnuRowColNumber[0]", "行数の指定"},
+                   Item{"mnuRowColNumber[1]", "列数の指定"},
+                   Item{"mnuInsertRow", "行挿入"},
+                   Item{"mnuInsertCol", "列挿入"},
+                   Item{"mnuGridRightMenuInsertRow[0]", "前に挿入"},
+                   Item{"mnuGridRightMenuInsertRow[1]", "後ろに挿入"},
+                   Item{"mnuGridRightMenuInsertCol[1]", "後ろに挿入"},
+                   Item{"mnuRowHeight", "行高変更"},
+                   Item{"mnuColWidth", "列幅変更"},
+                   Item{"mnuDeleteRow", "行削除"},
+                   Item{"mnuDeleteCol", "列削除"},
+                   Item{"mnuTabRightMenu[0]", "レイヤ名の変更"},
+                   Item{"mnuTabRightMenu[1]", "レイヤの移動"},
+                   Item{"mnuTabRightMenu[2]", "新しいレイヤの挿入"},
+                   Item{"mnuTabRightMenu[3]", "レイヤの削除"},
+                   Item{"mnuTabRightMenuMove[0]", "一つ前に移動"},
+                   Item{"mnuTabRightMenuMove[1]", "一つ後ろに移動"},
+                   Item{"mnuTabRightMenuMove[2]", "先頭に移動"},
+                   Item{"mnuTabRightMenuMove[3]", "末尾に移動"},
+                   Item{"mnuTabRightMenuInsert[0]", "前に挿入"},
+                   Item{"mnuTabRightMenuInsert[1]", "後ろに挿入"}})
         EXPECT_EQ(Text_Of(*g, i.name), QString::fromUtf8(i.text)) << i.name;
     for (const char* sep : {"mnuSepa", "mnuSepa3", "muSepa2", "mnuSepa4"})
         EXPECT_TRUE(g->findChild<QAction*>(sep) && g->findChild<QAction*>(sep)->isSeparator()) << sep;

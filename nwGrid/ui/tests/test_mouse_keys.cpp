@@ -127,12 +127,16 @@ TEST(MouseKeys, QtKeysMapOntoTheGridKeys) {
     QTest::keyClick(s, Qt::Key_Down);  // nothing before a selection
     EXPECT_FALSE(Shown(*g).Selected);
     Click_Cell(*g, 1, 1);
-    struct Step { Qt::Key key; Qt::KeyboardModifiers mods; int32_t x1, y1, x2, y2; };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int32_t x1, y1, x2, y2;
+    };
     for (Step st : {Step{Qt::Key_Tab, {}, 2, 1, 2, 1}, Step{Qt::Key_Backtab, Qt::ShiftModifier, 1, 1, 1, 1},
                     Step{Qt::Key_Return, {}, 1, 2, 1, 2}, Step{Qt::Key_Enter, Qt::KeypadModifier, 1, 3, 1, 3},
-                    Step{Qt::Key_Down, Qt::ShiftModifier, 1, 3, 1, 4}, Step{Qt::Key_Right, Qt::ShiftModifier, 1, 3, 2, 4},
-                    Step{Qt::Key_Home, {}, 0, 0, 0, 0}, Step{Qt::Key_PageDown, {}, 0, 20, 0, 20},
-                    Step{Qt::Key_Up, Qt::ControlModifier, 0, 0, 0, 0},
+                    Step{Qt::Key_Down, Qt::ShiftModifier, 1, 3, 1, 4},
+                    Step{Qt::Key_Right, Qt::ShiftModifier, 1, 3, 2, 4}, Step{Qt::Key_Home, {}, 0, 0, 0, 0},
+                    Step{Qt::Key_PageDown, {}, 0, 20, 0, 20}, Step{Qt::Key_Up, Qt::ControlModifier, 0, 0, 0, 0},
                     Step{Qt::Key_Down, Qt::ControlModifier, 0, 49, 0, 49}, Step{Qt::Key_End, {}, 0, 49, 0, 49}}) {
         QTest::keyClick(s, st.key, st.mods);
         const Grid_Layer& l = Shown(*g);

@@ -98,8 +98,8 @@ inline std::unique_ptr<nwGrid> Make_Grid(const std::vector<Layer_Spec>& layers, 
     g->Clear();
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const Layer_Spec& s = layers[i];
-        g->AddLayer(QString::fromUtf8(s.name), int32_t(i), s.xs, s.ys, s.fx, s.fx2, s.fy, s.fy2, true, true, true,
-                    true, true, true, true);
+        g->AddLayer(QString::fromUtf8(s.name), int32_t(i), s.xs, s.ys, s.fx, s.fx2, s.fy, s.fy2, true, true, true, true,
+                    true, true, true);
         if (fill)
             for (int32_t x = 0; x < std::min(s.xs, 50); ++x)
                 for (int32_t y = 0; y < std::min(s.ys, 200); ++y)

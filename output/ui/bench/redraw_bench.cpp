@@ -87,7 +87,8 @@ Grid& Get_Grid() {
     Add_ObjectKind(m, "メッシュ", Shape_Polygon, -1);
     m.ObjectKind_Data[0].Use_LineKind.assign(1, true);
     auto node = [](int i, int j) {
-        return Point_Data{float(i * 10 + 2 * std::sin(i * 1.3 + j * 0.7)), float(j * 10 + 2 * std::cos(i * 0.9 + j * 1.1))};
+        return Point_Data{float(i * 10 + 2 * std::sin(i * 1.3 + j * 0.7)),
+                          float(j * 10 + 2 * std::cos(i * 0.9 + j * 1.1))};
     };
     m.Line_Data.resize(size_t((rows + 1) * cols + (cols + 1) * rows) + 1);
     auto edge = [&](Point_Data a, Point_Data b) {

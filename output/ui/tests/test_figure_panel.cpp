@@ -61,19 +61,35 @@ TEST_F(Panel_Test, ControlsAndFigureMode) {
     const char* modes[8] = {"文字", "線１", "線２", "円1", "円2", "点", "画像", "図指定"};
     for (int j = 0; j < 8; ++j)
         EXPECT_EQ(Find<QLabel>(&p, QString("lblFigMode[%1]").arg(j))->text(), QString::fromUtf8(modes[j]));
-    const std::pair<const char*, const char*> buttons[] = {
-        {"cmdTabFigure_ok", "登録"},    {"cmdFigure_cancel", "ｷｬﾝｾﾙ"}, {"cmdFigure_erase", "削除"},
-        {"cmdTopBottom[0]", "前へ"},    {"cmdTopBottom[1]", "後ろへ"}, {"cmdFig_Obj_Select", "図形モード終了"},
-        {"cmdHelp", "ﾍﾙﾌﾟ"},           {"cmdWordsArrange", "整列"},   {"cmdRect", "長方形化"},
-        {"cmdLoop", "ループ化"},        {"cmdArrowSet", "矢印設定"},   {"fig_line_kind", "線種設定"},
-        {"cmdPointLineAdd[0]", "点取り込み"}, {"cmdPointLineAdd[1]", "座標取り込み"}, {"lblSend[0]", "→"},
-        {"lblSend[1]", "←"},           {"cmdGetGazo", "画像選択"},    {"cmdFigGazoPositioning", "２点位置合せ"},
-        {"cmdGazoPositioningIdoKedo", "緯経位置合せ"}, {"cmdFigGazoLine", "枠線種"}, {"cmdPointCaptionFont", "フォント"}};
-    for (auto [name, caption] : buttons) EXPECT_EQ(Find<QPushButton>(&p, name)->text(), QString::fromUtf8(caption)) << name;
+    const std::pair<const char*, const char*> buttons[] = {{"cmdTabFigure_ok", "登録"},
+                                                           {"cmdFigure_cancel", "ｷｬﾝｾﾙ"},
+                                                           {"cmdFigure_erase", "削除"},
+                                                           {"cmdTopBottom[0]", "前へ"},
+                                                           {"cmdTopBottom[1]", "後ろへ"},
+                                                           {"cmdFig_Obj_Select", "図形モード終了"},
+                                                           {"cmdHelp", "ﾍﾙﾌﾟ"},
+                                                           {"cmdWordsArrange", "整列"},
+                                                           {"cmdRect", "長方形化"},
+                                                           {"cmdLoop", "ループ化"},
+                                                           {"cmdArrowSet", "矢印設定"},
+                                                           {"fig_line_kind", "線種設定"},
+                                                           {"cmdPointLineAdd[0]", "点取り込み"},
+                                                           {"cmdPointLineAdd[1]", "座標取り込み"},
+                                                           {"lblSend[0]", "→"},
+                                                           {"lblSend[1]", "←"},
+                                                           {"cmdGetGazo", "画像選択"},
+                                                           {"cmdFigGazoPositioning", "２点位置合せ"},
+                                                           {"cmdGazoPositioningIdoKedo", "緯経位置合せ"},
+                                                           {"cmdFigGazoLine", "枠線種"},
+                                                           {"cmdPointCaptionFont", "フォント"}};
+    for (auto [name, caption] : buttons)
+        EXPECT_EQ(Find<QPushButton>(&p, name)->text(), QString::fromUtf8(caption)) << name;
     const std::pair<const char*, const char*> options[] = {
-        {"optLineMode[0]", "赤方向追加"}, {"optLineMode[5]", "全体移動"}, {"optCircleMode[1]", "移動"},
-        {"optPointMode[1]", "削除"},      {"chkGazo_Back", "地図の背景にする"}, {"chkWord_Individual", "個別位置指定"},
-        {"chkSPLine[0]", "曲線近似"},     {"chkFill", "塗りつぶし"}, {"chkPointCaption", "凡例表示"}};
+        {"optLineMode[0]", "赤方向追加"},     {"optLineMode[5]", "全体移動"},
+        {"optCircleMode[1]", "移動"},         {"optPointMode[1]", "削除"},
+        {"chkGazo_Back", "地図の背景にする"}, {"chkWord_Individual", "個別位置指定"},
+        {"chkSPLine[0]", "曲線近似"},         {"chkFill", "塗りつぶし"},
+        {"chkPointCaption", "凡例表示"}};
     for (auto [name, caption] : options)
         EXPECT_EQ(Find<QAbstractButton>(&p, name)->text(), QString::fromUtf8(caption)) << name;
     EXPECT_EQ(Find<QPushButton>(&p, "cmdMapDrag")->toolTip(), QString::fromUtf8("地図をドラッグして移動します"));
@@ -106,7 +122,7 @@ TEST_F(Panel_Test, LineDrawnWithTheMouseRegisteredSelectedAndErased) {
     EXPECT_TRUE(p.optLineMode[0]->isChecked());
     Click_At({120, 140});
     EXPECT_EQ(p.Editor().Line().Point_Num, 3);
-    EXPECT_NE(w->Map_Canvas(), before);  // the edit view is on the canvas
+    EXPECT_NE(w->Map_Canvas(), before);                                     // the edit view is on the canvas
     EXPECT_EQ(QColor(w->Map_Canvas().pixel(120, 140)), QColor(255, 0, 0));  // the red end
     p.cmdTabFigure_ok->click();
     ASSERT_EQ(counts().Fig_Line_Num, 1);
@@ -135,8 +151,9 @@ TEST_F(Panel_Test, TextsRefusalsAndTheLayerChoice) {
     p.cmdTabFigure_ok->click();
     Mode(1);
     p.cmdTopBottom[0]->click();
-    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"文字列を入力してください", "一箇所以上点を設定してください",
-                                                            "現在編集中の図形は登録されていません"}));
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"文字列を入力してください", "一箇所以上点を設定してください",
+                                        "現在編集中の図形は登録されていません"}));
     EXPECT_EQ(counts().Fig_Num, 0);
     // Several layers: "全レイヤ" offers only "全データ"; a layer offers its items.
     Mode(0);

@@ -78,10 +78,12 @@ TEST_F(Dialog_Test, SeriesDialogControls) {
     EXPECT_EQ(d.cboKomaTime->itemText(9), "1");
     EXPECT_EQ(d.txtHtml->text(), "index.html");
     EXPECT_EQ(d.FolderSelectBox->text(), "/tmp");
-    const std::pair<const char*, const char*> captions[] = {
-        {"optOutMethod[0]", "画像ファイルのみ"}, {"optOutMethod[1]", "WEBアニメーション"},
-        {"optOutMethod[2]", "WEB画像変化"},      {"optOutFormat[1]", "EMF"},
-        {"cmdCancel", "ｷｬﾝｾﾙ"},                  {"cmdHelp", "ヘルプ"}};
+    const std::pair<const char*, const char*> captions[] = {{"optOutMethod[0]", "画像ファイルのみ"},
+                                                            {"optOutMethod[1]", "WEBアニメーション"},
+                                                            {"optOutMethod[2]", "WEB画像変化"},
+                                                            {"optOutFormat[1]", "EMF"},
+                                                            {"cmdCancel", "ｷｬﾝｾﾙ"},
+                                                            {"cmdHelp", "ヘルプ"}};
     for (auto [name, caption] : captions)
         EXPECT_EQ(Find<QAbstractButton>(&d, name)->text(), QString::fromUtf8(caption)) << name;
     EXPECT_EQ(Find<QGroupBox>(&d, "framHtml")->title(), QString::fromUtf8("出力htmlファイル名"));
@@ -127,10 +129,13 @@ TEST_F(Dialog_Test, SeriesAnimationFromTheWindow) {
         EXPECT_EQ(Run_Command("identify -format '%m %wx%h' " + folder + "/map_" + std::to_string(i) + ".png"),
                   "PNG " + size);
     if (Run_Command("command -v chromium").empty()) GTEST_SKIP() << "chromium missing";
-    const std::string dom = Run_Command("chromium --headless --no-sandbox --disable-gpu --virtual-time-budget=1250 "
-                                        "--dump-dom 'file://" + folder + "/index.html' 2>/dev/null");
+    const std::string dom = Run_Command(
+        "chromium --headless --no-sandbox --disable-gpu --virtual-time-budget=1250 "
+        "--dump-dom 'file://" +
+        folder + "/index.html' 2>/dev/null");
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(dom, m, std::regex("<img src=\"[^\"]*map_(\\d).png\" name=\"anm1\" width=\"(\\d+)\" height=\"(\\d+)\"")))
+    ASSERT_TRUE(std::regex_search(
+        dom, m, std::regex("<img src=\"[^\"]*map_(\\d).png\" name=\"anm1\" width=\"(\\d+)\" height=\"(\\d+)\"")))
         << dom;
     EXPECT_EQ(m[1].str(), "2");
     EXPECT_EQ(m[2].str() + "x" + m[3].str(), size);
@@ -171,7 +176,7 @@ TEST_F(Dialog_Test, ScreenSettingsAddDeleteChooseAndApply) {
         Click(d.cmdDelete);
         EXPECT_EQ(d.lstDataSet->item(0)->text(), "2:B");  // numbers stay until the next opening
         d.lstDataSet->clearSelection();
-        Click(d.cmdOK);                                    // nothing selected
+        Click(d.cmdOK);  // nothing selected
         Click(d.cmdCancel);
     });
     Show_Screen_Setting(*w, list, count);

@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "attrdata/accessors.h"
@@ -26,9 +26,9 @@
 #include "output/ui/print_tools.h"
 #include "output/ui/set3d_window.h"
 #include "output/ui/symbol_location_dialog.h"
+#include "output/ui/tests/window_fixture.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
-#include "output/ui/tests/window_fixture.h"
 #include "styles/ui/line_pattern_dialogs.h"
 
 namespace {
@@ -56,9 +56,7 @@ struct Tool_Window {
     }
     QWidget* Canvas() { return w.picMap; }
     Rect_Data& View() { return data.ctx.Map_View.View_Rect; }
-    QPoint Pixel(float x, float y) {
-        return {MapX_to_ScrX(data.ctx, x), MapY_to_ScrY(data.ctx, y)};
-    }
+    QPoint Pixel(float x, float y) { return {MapX_to_ScrX(data.ctx, x), MapY_to_ScrY(data.ctx, y)}; }
 };
 
 TEST(PrintTools, DragMovesTheViewAndTheRightButtonCancels) {
@@ -203,7 +201,8 @@ TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
     a.Title.Y = 0.5f;
     const_cast<Map_Draw_Record&>(t.w.Record()).Title_Drawn_Size = {60, 20};
     const Screen_View& v = t.data.ctx.Map_View;
-    const float W = float(v.Device_Rect.Right - v.Device_Rect.Left), H = float(v.Device_Rect.Bottom - v.Device_Rect.Top);
+    const float W = float(v.Device_Rect.Right - v.Device_Rect.Left),
+                H = float(v.Device_Rect.Bottom - v.Device_Rect.Top);
     const QPoint centre = t.Pixel(Ratio_to_MapX(t.data.ctx, 0.5f), Ratio_to_MapY(t.data.ctx, 0.5f));
     QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, centre);
     ASSERT_EQ(t.w.Mouse_Mode2, Hit_Title);
@@ -398,7 +397,7 @@ TEST(ViewStyleDialog, CancelAfterConfirmedPickersLeavesTheSettings) {
     Scripted_Runner runner;
     runner.Then([](QDialog& d) {
         Click(Find<QCheckBox>(&d, "chkShow[0]"));  // a box: never stored on Cancel
-        Click(Find(&d, "picWakuLine"));             // a picker, confirmed below
+        Click(Find(&d, "picWakuLine"));            // a picker, confirmed below
         Click(Find(&d, "picScaleLine"));
         Click(Find<QPushButton>(&d, "Command2"));
     });
@@ -484,7 +483,7 @@ TEST(ViewStyleDialog, LineKindListFromAndToTheShowFlags) {
     ASSERT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), 2));
     EXPECT_EQ(rows, (std::vector<std::string>{"境界", "道路"}));
     EXPECT_EQ(selected, (std::vector<bool>{true, false}));  // the row without a flag stays unselected
-    EXPECT_EQ(k.Show_Flags, "01");                            // one character per row
+    EXPECT_EQ(k.Show_Flags, "01");                          // one character per row
 }
 
 TEST(ViewStyleDialog, MovementPageOnlyWithMovementData) {

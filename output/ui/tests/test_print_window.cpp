@@ -176,9 +176,10 @@ TEST_F(Window_Test, StalePictureRefusesEveryOutput) {
     w->mnuSaveMetaFile_Click();
     w->mnuSaveAsWorldFile_Click();
     w->mnuPrinter_Click();
-    EXPECT_EQ(boxes.Box->Texts(),
-              (std::vector<std::string>{"もう一度描画してからコピーしてください。", "もう一度描画してから保存してください。",
-                                        "もう一度描画してから保存してください。", "もう一度描画してから印刷してください。"}));
+    EXPECT_EQ(
+        boxes.Box->Texts(),
+        (std::vector<std::string>{"もう一度描画してからコピーしてください。", "もう一度描画してから保存してください。",
+                                  "もう一度描画してから保存してください。", "もう一度描画してから印刷してください。"}));
     for (const Box_Request& r : boxes.Box->Requests) EXPECT_EQ(r.Icon, Box_Icon::Exclamation);
     EXPECT_TRUE(files.Dialogs->Requests.empty());
     // The redraw clears it; then saving works.
@@ -229,7 +230,8 @@ TEST_F(Window_Test, WheelZoomsAboutTheCanvasCentre) {
     Draw();
     const Screen_View v = data.ctx.Map_View;
     Draw_Context screen = data.ctx;
-    const float cx = ScrX_to_MapX(screen, w->Canvas_Width() / 2.0f), cy = ScrY_to_MapY(screen, w->Canvas_Height() / 2.0f);
+    const float cx = ScrX_to_MapX(screen, w->Canvas_Width() / 2.0f),
+                cy = ScrY_to_MapY(screen, w->Canvas_Height() / 2.0f);
     const int before = w->Drawings_Made();
     QWheelEvent away(QPointF(20, 20), w->picMap->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, 120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -393,7 +395,7 @@ TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdPrintGo")); });
     w->mnuPrinter_Click();
     EXPECT_EQ(runner.Shown(), 2);  // one dialog for all steps
-    EXPECT_EQ(step, 2);             // left on the last step
+    EXPECT_EQ(step, 2);            // left on the last step
     EXPECT_EQ(boxes.Box->Texts().back(), "連続印刷終了しました。");
     EXPECT_TRUE(fs::exists(Path("series.pdf")));
     // The step buttons show in series display and wrap at both ends.
@@ -442,8 +444,8 @@ TEST_F(Window_Test, ARedrawDuringADrawingWaitsAndLongOnesShowProgress) {
     Draw();
     EXPECT_TRUE(drawer.cover_seen);
     EXPECT_FALSE(w->picCover->isVisible());
-    EXPECT_EQ(drawer.max_depth, 1);     // never nested
-    EXPECT_EQ(drawer.calls, 2);         // the request was drawn afterwards
+    EXPECT_EQ(drawer.max_depth, 1);  // never nested
+    EXPECT_EQ(drawer.calls, 2);      // the request was drawn afterwards
     EXPECT_EQ(w->Drawings_Made(), 2);
     EXPECT_FALSE(w->Drawing());
     drawer.calls = 1;  // no more requests
@@ -494,7 +496,8 @@ TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
 }
 
 TEST_F(Window_Test, StandardDeviationEllipseBecomesAFigure) {
-    const int32_t item = Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0);
+    const int32_t item =
+        Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0);
     data.ad.Layers[0].Current_Item = item;
     data.em.map.Current_Map_Info.Scale_Value = 1;
     data.em.map.Current_Map_Info.Scale_Unit = "m";
@@ -560,7 +563,8 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
     QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(1000, 1000)), area->mapToGlobal(QPointF(grab)),
                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &move);
-    const QPoint inside = area->mapFrom(d.picScaleSize, QPoint(d.picScaleSize->width() - 2, d.picScaleSize->height() - 2));
+    const QPoint inside =
+        area->mapFrom(d.picScaleSize, QPoint(d.picScaleSize->width() - 2, d.picScaleSize->height() - 2));
     QTest::mouseRelease(area, Qt::LeftButton, {}, inside);
     EXPECT_NEAR(d.Area().Left + d.Area().Width, p.Printable.Width, 1e-6);
     EXPECT_NEAR(d.Area().Top + d.Area().Height, p.Printable.Height, 1e-6);

@@ -186,8 +186,8 @@ TEST(QpakWindow, ExpandWithHiddenCancelAndOwnerLeftEnabled) {
     block.flags = QPAK_FLAG_HIDE_CANCEL;
     Bytes out(src.size());
     Seen seen;
-    const int32_t rc = Watch([&] { return QPAK_ExpandWindow(packed.data(), len, out.data(), &block); }, seen, &owner,
-                             false);
+    const int32_t rc =
+        Watch([&] { return QPAK_ExpandWindow(packed.data(), len, out.data(), &block); }, seen, &owner, false);
     ASSERT_EQ(rc, QPAK_OK);
     EXPECT_EQ(out, src);
     ASSERT_TRUE(seen.dialog);

@@ -22,8 +22,8 @@ bool Shell(const std::string& command) { return std::system((command + " 2>/dev/
 // A small picture of few colours, so that a GIF holds it exactly.
 QImage Test_Picture(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
-    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(255, 255, 255), qRgb(20, 200, 40),
-                            qRgb(0, 0, 0), qRgb(250, 240, 10)};
+    const QRgb colours[] = {qRgb(255, 0, 0),   qRgb(0, 128, 255), qRgb(255, 255, 255),
+                            qRgb(20, 200, 40), qRgb(0, 0, 0),     qRgb(250, 240, 10)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.setPixel(x, y, colours[(x / 3 + y / 2) % 6]);
     return img;
@@ -58,10 +58,13 @@ protected:
 };
 
 TEST_F(PictureFiles, LoadersAgreeWithImageMagick) {
-    struct Case { const char* name; int max_mean; };
+    struct Case {
+        const char* name;
+        int max_mean;
+    };
     // JPEG is lossy and decoders differ in their rounding: a small mean only.
-    for (const Case c : {Case{"x.bmp", 0}, Case{"x.gif", 0}, Case{"x.jpg", 2}, Case{"x.ico", 0}, Case{"x.png", 0},
-                         Case{"X.PNG", 0}}) {
+    for (const Case c :
+         {Case{"x.bmp", 0}, Case{"x.gif", 0}, Case{"x.jpg", 2}, Case{"x.ico", 0}, Case{"x.png", 0}, Case{"X.PNG", 0}}) {
         const std::string file = Path(c.name);
         ASSERT_TRUE(Shell(Convert + " " + source + " " + file)) << c.name;
         const std::string reference = Path(std::string(c.name) + ".ref.png");
@@ -118,8 +121,10 @@ TEST_F(PictureFiles, MaskMatchesImageMagick) {
     info.Transparent_Color = 0 + 256 * 128 + 65536 * 255;  // rgb(0,128,255)
     Update_Picture_Entry(lib, n, info, true);
     const std::string mask_png = Path("mask.png");
-    ASSERT_TRUE(Shell(Convert + " " + source + " -fill black +opaque \"rgb(0,128,255)\" -fill white -opaque "
-                    "\"rgb(0,128,255)\" " + mask_png));
+    ASSERT_TRUE(Shell(Convert + " " + source +
+                      " -fill black +opaque \"rgb(0,128,255)\" -fill white -opaque "
+                      "\"rgb(0,128,255)\" " +
+                      mask_png));
     QImage expected;
     ASSERT_TRUE(expected.load(QString::fromStdString(mask_png)));
     const QImage& mask = store.Mask[n];

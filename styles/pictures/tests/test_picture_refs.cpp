@@ -303,7 +303,9 @@ TEST(PictureRefs, EveryPlaceIsScanned) {
 }
 
 TEST(PictureRefs, RenumberingAfterDeletingTwoOfFive) {
-    struct Case { int32_t before, after; };
+    struct Case {
+        int32_t before, after;
+    };
     for (const Case c : {Case{3, 2}, Case{4, 3}, Case{0, 0}, Case{1, 1}, Case{-1, -1}, Case{2, -1}}) {
         Fixture x(c.before);
         Renumber_Picture_Uses(x.Places(), 2);

@@ -9,10 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <string>
 
 #include "common/binary_io.h"
@@ -49,8 +49,7 @@ protected:
     void SetUp() override { Picker_Setup(); }
 };
 
-template <class Record, class Write>
-std::string Image_Of(const Record& r, Write write) {
+template <class Record, class Write> std::string Image_Of(const Record& r, Write write) {
     Binary_Writer w;
     write(w, r, "x");
     return w.Take_Bytes();

@@ -44,7 +44,7 @@ TEST_F(ArrowDialog, ValidationAcceptsBothEnds) {
     // Refused: the window stays and the record is not touched.
     const Arrow_Info before = a;
     EXPECT_FALSE(set("", "1", "0"));
-    EXPECT_FALSE(set("20", "3", "0"));   // only the ratio's message
+    EXPECT_FALSE(set("20", "3", "0"));  // only the ratio's message
     EXPECT_FALSE(set("180.5", "1", "5.5"));
     ASSERT_EQ(boxes.Box->Requests.size(), 3u);
     EXPECT_EQ(boxes.Box->Texts()[0], "角度は30°から180度の間で指定してください。\r\n");
@@ -103,13 +103,12 @@ TEST_F(FontPicker, FontListIsWhatFontconfigHas) {
         offered.insert(bare);
         EXPECT_TRUE(fc_names.count(bare) || aliases.count(bare)) << f;
     }
-    for (const QString& line : QString::fromUtf8(
-                                   [] {
-                                       QProcess p;
-                                       p.start("fc-list", {":", "family"});
-                                       p.waitForFinished(20000);
-                                       return p.readAllStandardOutput();
-                                   }())
+    for (const QString& line : QString::fromUtf8([] {
+                                   QProcess p;
+                                   p.start("fc-list", {":", "family"});
+                                   p.waitForFinished(20000);
+                                   return p.readAllStandardOutput();
+                               }())
                                    .split('\n', Qt::SkipEmptyParts)) {
         bool any = false;
         for (const QString& name : line.split(',')) any = any || offered.count(name.trimmed().toStdString());

@@ -21,8 +21,8 @@ TEST_F(ColorPicker, SwatchesCancelAndSystemDialog) {
         auto* s23 = Find<Sample_Box>(&d, "picCol[23]");
         ASSERT_NE(s23, nullptr);
         // Swatch 23: column 3, row 2.
-        EXPECT_EQ(s23->geometry(), QRect(qRound((187.5 + 1.1 * 375 * 3) / 15), qRound((187.5 + 1.1 * 255 * 2) / 15),
-                                         25, 17));
+        EXPECT_EQ(s23->geometry(),
+                  QRect(qRound((187.5 + 1.1 * 375 * 3) / 15), qRound((187.5 + 1.1 * 255 * 2) / 15), 25, 17));
         Shot(&d, "color_picker.png");
         Click(s23);
     });

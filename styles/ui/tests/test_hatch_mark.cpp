@@ -232,9 +232,12 @@ TEST_F(MarkEditor, WordMarkPageColourAndSizes) {
         EXPECT_FALSE(d.framMarkSelecter[0]->isVisible());
         EXPECT_EQ(d.Picture1->Color(), Red);
         Shot(&d, "mark_editor.png");
-        struct Case { const char* typed; const char* shown; };
-        for (const Case c : {Case{"0", "0.5"}, Case{"-2", "0.5"}, Case{"abc", "0.5"}, Case{"45", "30"},
-                             Case{"25", "25"}}) {
+        struct Case {
+            const char* typed;
+            const char* shown;
+        };
+        for (const Case c :
+             {Case{"0", "0.5"}, Case{"-2", "0.5"}, Case{"abc", "0.5"}, Case{"45", "30"}, Case{"25", "25"}}) {
             Type_And_Leave(d.cboSize, QString::fromUtf8(c.typed));
             EXPECT_EQ(d.cboSize->currentText().toStdString(), c.shown) << c.typed;
         }
@@ -320,7 +323,8 @@ TEST_F(MarkEditor, PictureMarkNeedsAPicture) {
         d.close();
     });
     EXPECT_FALSE(Show_Mark_Dialog(m));
-    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"画像が選択されていません。", "画像が選択されていません。"}));
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"画像が選択されていません。", "画像が選択されていません。"}));
 }
 
 TEST_F(ShapeChooser, GridOfShapesAndHover) {

@@ -183,8 +183,9 @@ TEST_F(PictureLibraryWindow, DeletingFollowsReferencesAndRefusesPicturesInUse) {
     runner.Then([](QDialog& dlg) {
         auto& d = dynamic_cast<frmPictureSelecter&>(dlg);
         d.PictureSelect(3, -1);
-        EXPECT_NE(Ss(d.txtInfo->toPlainText()).find("この画像は以下の図形で使用されています\n図形モード：画像／図形番号：0"),
-                  std::string::npos);
+        EXPECT_NE(
+            Ss(d.txtInfo->toPlainText()).find("この画像は以下の図形で使用されています\n図形モード：画像／図形番号：0"),
+            std::string::npos);
         Click(d.cmdDelete);  // in use: the message and the list of places
         EXPECT_EQ(Picture_Count(Current_Picture_Library), 5);
         d.PictureSelect(2, 3);

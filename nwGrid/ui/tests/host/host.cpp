@@ -20,8 +20,7 @@ void Check(bool ok, const char* what) {
     }
 }
 
-template <class F>
-int Error_Of(F f) {
+template <class F> int Error_Of(F f) {
     try {
         f();
     } catch (const Grid_Error& e) {
