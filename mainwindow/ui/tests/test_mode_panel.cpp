@@ -18,6 +18,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "accessories/class_captions.h"
@@ -41,6 +42,8 @@
 #include "output/ui/print_window.h"
 #include "styles/picker_rules.h"
 #include "styles/ui/color_picker.h"
+#include "styles/ui/hatch_picker.h"
+#include "styles/ui/mark_dialogs.h"
 
 namespace {
 
@@ -673,4 +676,65 @@ TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {
     Focus(P().txtIrContourval[2]);
     EXPECT_EQ(P().txtIrContourval[0]->text(), "10");
     EXPECT_EQ(P().txtIrContourval[1]->text(), "30");
+}
+
+// Every style picker of the panel's pages: opened from its box, a value
+// changed and confirmed, the drawing then differs from the one before.
+TEST_F(Mode_Panel_Test, PickersOfThePanelChangeTheDrawing) {
+    struct Case {
+        const char* name;
+        const char* item;
+        int tab;         // the page of tabSoloMode
+        int option;      // the option button of that page
+        const char* box; // the panel's box that opens the picker
+        std::function<void(QDialog&)> change;
+        int64_t min_changed = 100;  // pixels that must differ
+    } cases[] = {
+        {"hatch", "人口密度", 0, 1, "picHatch[2]",
+         [](QDialog& d) {
+             auto& f = static_cast<frmHatchSelecter&>(d);
+             f.optTile[5]->click();
+             Click(f.cmdOK);
+         }},
+        {"class mark", "人口密度", 0, 2, "picClassMark[2]",
+         [](QDialog& d) {
+             auto& f = static_cast<frmMark_Set&>(d);
+             f.optMark[1]->click();
+             f.txtWordMark->setText(QString::fromUtf8("■"));
+             Click(f.cmdOK);
+         }},
+        {"symbol mark", "人口", 1, 0, "picMark",
+         [](QDialog& d) {
+             auto& f = static_cast<frmMark_Set&>(d);
+             f.optMark[1]->click();
+             f.txtWordMark->setText(QString::fromUtf8("■"));
+             Click(f.cmdOK);
+         }},
+        {"isoline line", "人口密度", 2, 0, "picConLinePat[0]",
+         [](QDialog& d) { Click(Find(&d, "picLine[10]")); }, 20},
+    };
+    for (const Case& c : cases) {
+        Open_Item(c.item, false);
+        P().tabSoloMode->setCurrentIndex(c.tab);
+        QRadioButton* option = c.tab == 0   ? P().optP_H_W[size_t(c.option)]
+                               : c.tab == 1 ? P().optMark_Block[size_t(c.option)]
+                                            : P().optContorInterval[size_t(c.option)];
+        option->click();
+        Draw();
+        const QImage before = Out().Map_Canvas().copy();
+        Scripted_Runner runner;
+        runner.Then(c.change);
+        QPushButton* box = P().findChild<QPushButton*>(c.box);
+        ASSERT_NE(box, nullptr) << c.name;
+        Click(box);
+        EXPECT_EQ(runner.Shown(), 1) << c.name;
+        Draw();
+        const QImage after = Out().Map_Canvas();
+        ASSERT_EQ(before.size(), after.size()) << c.name;
+        int64_t changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_GT(changed, c.min_changed) << c.name;
+        w.reset();
+    }
 }
