@@ -410,6 +410,34 @@ TEST(ViewStyleDialog, CancelAfterConfirmedPickersLeavesTheSettings) {
     EXPECT_EQ(Stored_Bytes(t.data), before);
 }
 
+// Pickers opened from the options dialog and confirmed with OK reach the
+// drawing: the map frame and the scale bar's frame in another pattern.
+TEST(ViewStyleDialog, ConfirmedPickersChangeTheDrawing) {
+    Tool_Window t;
+    t.data.style.Scale_Bar.Visible = -1;
+    t.w.Re_Mapping();
+    Process_Events();
+    const QImage before = t.w.Map_Canvas().copy();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        Click(Find(&d, "picWakuLine"));
+        Click(Find(&d, "picScaleLine"));
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    auto confirm = [](QDialog& p) { Click(Find(&p, "picLine[10]")); };
+    runner.Then(confirm).Then(confirm);
+    EXPECT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
+    EXPECT_EQ(runner.Shown(), 3);
+    t.w.Re_Mapping();
+    Process_Events();
+    const QImage& after = t.w.Map_Canvas();
+    ASSERT_EQ(before.size(), after.size());
+    int64_t changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, 50);
+}
+
 TEST(ViewStyleDialog, NumberBoxesAndEnterOnOK) {
     Tool_Window t;
     t.data.style.Scale_Bar.Auto = 0;
