@@ -34,6 +34,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/message_window.h"
 #include "draw/view_transform.h"
+#include "legend_recorder.h"
 #include "main_window_fixture.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/solo_mode.h"
@@ -46,19 +47,6 @@
 #include "styles/ui/mark_dialogs.h"
 
 namespace {
-
-// The program's accessory drawer, keeping the texts of every legend it lays out.
-struct Legend_Recorder : Standard_Accessory_Drawer {
-    std::vector<std::vector<std::string>> Legends;
-    void Draw_Legend(Map_Draw_Pass& pass, int32_t entry) override {
-        Legend_Env env(pass, Measure());
-        std::vector<std::string> texts;
-        if (const auto layout = Layout_Legend(env, entry))
-            for (const Text_Shape* t : layout->Shapes.Texts()) texts.push_back(t->Text);
-        Legends.push_back(texts);
-        Standard_Accessory_Drawer::Draw_Legend(pass, entry);
-    }
-};
 
 void Choose(QComboBox* combo, int index) {
     ASSERT_LT(index, combo->count());
