@@ -440,7 +440,9 @@ void frmSettei::Init_Settei_Menu() {
     const double tabs = several ? 1560 : 840;
     Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
     Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 6660 - tabs - 420);
-    Place_Twips(Multi_Panel, 120, tabs + 420, 5220, 6660 - tabs - 420);
+    // The full width of the frame: its pages are as wide as the single-item
+    // panel, with the room of their scroll bar beside them.
+    Place_Twips(Multi_Panel, 0, tabs + 420, 5460, 6660 - tabs - 420);
     Refill_Multi_Panels();
     cboData_menu->setCurrentIndex(layer.Current_Item);
     Mode_Panel->Data_Item_Chosen(layer.Current_Item);
