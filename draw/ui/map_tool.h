@@ -6,8 +6,8 @@
 // interfaces it was given, so a test drives it with scripted events.
 #pragma once
 
-#include <QPoint>
 #include <QtCore/qnamespace.h>
+#include <QPoint>
 
 #include "common/geometry.h"
 

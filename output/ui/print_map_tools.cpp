@@ -97,14 +97,11 @@ void Pointer_Tool::Move_Accessory(Point_Data off) {
     switch (host_.Mouse_Mode2()) {
     case Hit_Title: a.Title.X = d.Saved_Title.X + off.X, a.Title.Y = d.Saved_Title.Y + off.Y; break;
     case Hit_Compass: a.Compass.X = d.Saved_Compass.X + off.X, a.Compass.Y = d.Saved_Compass.Y + off.Y; break;
-    case Hit_Scale_Bar:
-        a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y;
-        break;
+    case Hit_Scale_Bar: a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y; break;
     case Hit_Legend:
         if (std::vector<Point_Data>* l = host_.Source().Legend_Positions;
             l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size())
-            (*l)[size_t(d.Drag_Legend_Index)] = {d.Saved_Legend_Position.X + off.X,
-                                                 d.Saved_Legend_Position.Y + off.Y};
+            (*l)[size_t(d.Drag_Legend_Index)] = {d.Saved_Legend_Position.X + off.X, d.Saved_Legend_Position.Y + off.Y};
         break;
     default: break;
     }
@@ -277,8 +274,7 @@ void Map_Drag_Tool::Deactivate() {
 void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
     host_.End_Tool(false);
     Deactivate();
-    if (Drag_View(host_.Context().Map_View, e.Map.X - g_.Press_Point.X, e.Map.Y - g_.Press_Point.Y))
-        host_.Re_Mapping();
+    if (Drag_View(host_.Context().Map_View, e.Map.X - g_.Press_Point.X, e.Map.Y - g_.Press_Point.Y)) host_.Re_Mapping();
 }
 
 // ---- measuring ---------------------------------------------------------------------------
@@ -468,8 +464,8 @@ void Point_Distance_Tool::Finish(const Map_Mouse_Event& e) {
         const Point_Distance_Item item = Point_Object_Distances(ad, map, L, P.X, P.Y, s.Decimal_Degrees);
         Attribute_Env env{&map, &Program_Style_Presets, 1};
         Add_DataItem(ad, env, L, item.Title,
-                     map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit,
-                     item.Values, true);
+                     map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit, item.Values,
+                     true);
         if (s.Item_Added) s.Item_Added(L);
         MsgBox("距離を測定してデータ項目に追加しました。", Box_Buttons::OK);
     }

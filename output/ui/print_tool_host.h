@@ -5,9 +5,9 @@
 // (Print_Tools) is the one the program uses; a test gives its own.
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <QPoint>
 #include <QString>
-#include <QtCore/qnamespace.h>
 #include <cstdint>
 #include <functional>
 
@@ -36,8 +36,8 @@ public:
     virtual void Set_Mouse_Mode(int32_t mode) = 0;
     virtual int16_t Mouse_Mode2() const = 0;
     virtual void Set_Mouse_Mode2(int16_t mode) = 0;
-    // The tool ends: modes 0, the menus the tool disabled back when asked,
-    // the default pointer.
+    // The tool ends: both mode numbers 0, the menus the tool disabled back
+    // when asked, the default pointer.
     virtual void End_Tool(bool menus_too) = 0;
     virtual void Set_Cursor(Qt::CursorShape shape) = 0;
 

@@ -1,8 +1,9 @@
 // The map output window frmPrint: the map canvas (an off-screen image the
-// drawing engine draws on, shown by picMap, whose mouse tools are Print_Tools'), its menus, the buttons over the
-// status bar, and the commands that put the map out: the clipboard, image
-// and metafile files, the PNG with its world file, printing, the reference
-// windows, the output size and the standard-deviation ellipse.
+// drawing engine draws on, shown by picMap with the mouse tools of
+// Print_Tools), its menus, the buttons over the status bar, and the
+// commands that put the map out: the clipboard, image and metafile files,
+// the PNG with its world file, printing, the reference windows, the output
+// size and the standard-deviation ellipse.
 //
 // The main window hands it what it draws from (Set_Source) and asks it to
 // draw (Draw_Current_Data); every later redraw goes through Re_Mapping.
