@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "attrdata/accessors.h"
@@ -16,13 +15,8 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
-#include "draw/accessory_defaults.h"
 #include "draw/accessory_pass.h"
-#include "draw/line_pattern.h"
-#include "draw/mode_frame.h"
-#include "draw/od_lines.h"
 #include "draw/predraw_check.h"
-#include "draw/spline.h"
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 #include "output/ui/compass_dialog.h"
@@ -51,8 +45,12 @@ const char* const View_Items[] = {"mnuReprint",      "mnuViewSize", "mnuRange", 
 
 Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     setObjectName("Print_Tools");
-    w_.picMap->installEventFilter(this);
-    w_.picMap->setMouseTracking(true);
+    w_.picMap->Before_Event = [this] {
+        if (!w_.Ready() || w_.Drawing()) return false;
+        Sync_Tool();  // the window's mode may have been set from outside
+        return true;
+    };
+    Sync_Tool();
     Build_Popups();
     auto on = [&](const char* name, auto f) {
         if (QAction* a = w_.Menu(name)) connect(a, &QAction::triggered, this, f);
@@ -85,7 +83,10 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     });
 }
 
-Print_Tools::~Print_Tools() = default;
+Print_Tools::~Print_Tools() {
+    w_.picMap->Before_Event = nullptr;
+    w_.picMap->Set_Tool(nullptr);
+}
 
 Hit_Test_Env Print_Tools::Env() const {
     const Print_Window_Source& s = w_.Source();
@@ -100,25 +101,59 @@ Hit_Test_Env Print_Tools::Env() const {
                         s.Series_Step ? *s.Series_Step : 0};
 }
 
-Point_Data Print_Tools::To_Map(QPoint p) const {
-    return {ScrX_to_MapX(w_.Context(), float(p.x())), ScrY_to_MapY(w_.Context(), float(p.y()))};
+// ---- what the tools see of the window --------------------------------------------
+
+const Print_Window_Source& Print_Tools::Source() const { return w_.Source(); }
+Draw_Context& Print_Tools::Context() const { return w_.Context(); }
+int32_t Print_Tools::Canvas_Width() const { return w_.Canvas_Width(); }
+int32_t Print_Tools::Canvas_Height() const { return w_.Canvas_Height(); }
+int32_t Print_Tools::Mouse_Mode() const { return w_.Mouse_Mode; }
+int16_t Print_Tools::Mouse_Mode2() const { return w_.Mouse_Mode2; }
+void Print_Tools::Set_Mouse_Mode2(int16_t mode) { w_.Mouse_Mode2 = mode; }
+
+void Print_Tools::Set_Mouse_Mode(int32_t mode) {
+    w_.Mouse_Mode = mode;
+    Sync_Tool();
 }
 
-QPoint Print_Tools::To_Canvas(Point_Data p) const {
-    return {MapX_to_ScrX(w_.Context(), p.X), MapY_to_ScrY(w_.Context(), p.Y)};
+Map_Tool* Print_Tools::Tool_of_Mode(int32_t mode) {
+    switch (mode) {
+    case 0: return &pointer_;
+    case 1: return &zoom_;
+    case 3: return &symbol_point_;
+    case 4: return &label_point_;
+    case 5: return &range_;
+    case 6: return &figure_zoom_;
+    case 7: return &drag_;
+    case 9: return &measure_;
+    case 10: return &od_bend_;
+    case 11: return &point_distance_;
+    default: return &idle_;
+    }
 }
 
-void Print_Tools::Set_Canvas_Cursor(Qt::CursorShape shape) {
+void Print_Tools::Sync_Tool() { w_.picMap->Set_Tool(Tool_of_Mode(w_.Mouse_Mode)); }
+
+void Print_Tools::Set_Cursor(Qt::CursorShape shape) {
     if (shape == Qt::ArrowCursor)
         w_.picMap->unsetCursor();
     else
         w_.picMap->setCursor(shape);
 }
 
-void Print_Tools::Restore_Picture() {
-    Restore_Map_Bits(w_.record_, w_.canvas_, 1);
-    w_.picMap->update();
-}
+const QImage& Print_Tools::Picture() const { return w_.Map_Canvas(); }
+void Print_Tools::Restore_Picture() { w_.Restore_Map_Bits(1); }
+void Print_Tools::Paint_Over(const std::function<void(QPainter& p)>& paint) { w_.Paint_Over(paint); }
+void Print_Tools::Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) { w_.Draw_Over(draw); }
+Map_Accessory_Drawer& Print_Tools::Drawer() const { return w_.Drawer(); }
+void Print_Tools::Update_Canvas() { w_.picMap->update(); }
+void Print_Tools::Re_Mapping() { w_.Re_Mapping(); }
+void Print_Tools::Redraw_Accessories() { w_.Redraw_Accessories(); }
+void Print_Tools::Resize_Canvas(int32_t w, int32_t h) { w_.Resize_Canvas(w, h, 0); }
+bool Print_Tools::Last_Drawing_Slow() const { return w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit; }
+void Print_Tools::Mark_Picture_Old() { w_.Reprint_Flag = -1; }
+QString Print_Tools::Status(int panel) const { return w_.Status_Panels[size_t(panel)]->text(); }
+void Print_Tools::Set_Status(int panel, const QString& text) { w_.Status_Panels[size_t(panel)]->setText(text); }
 
 // ---- menus ---------------------------------------------------------------------
 
@@ -149,10 +184,10 @@ void Print_Tools::Reset_Menu_Enable() {
 }
 
 void Print_Tools::End_Tool(bool menus) {
-    w_.Mouse_Mode = 0;
     w_.Mouse_Mode2 = 0;
+    Set_Mouse_Mode(0);
     if (menus) Reset_Menu_Enable();
-    Set_Canvas_Cursor(Qt::ArrowCursor);
+    Set_Cursor(Qt::ArrowCursor);
 }
 
 void Print_Tools::Slow_Drawing_Rule(bool ok) {
@@ -173,9 +208,9 @@ bool Print_Tools::Map_Scale_Ok() {
 void Print_Tools::mnuPlus_Click(int index) {
     if (!w_.Ready()) return;
     if (w_.Mouse_Mode == 0 || w_.Mouse_Mode == 1) {
-        Set_Canvas_Cursor(index == 0 ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+        Set_Cursor(index == 0 ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
         w_.Mouse_Mode2 = int16_t(index);
-        w_.Mouse_Mode = 1;
+        Set_Mouse_Mode(1);
         return;
     }
     Zoom_View_in_Tool(w_.Context().Map_View, index == 0);
@@ -195,8 +230,8 @@ void Print_Tools::mnuRange_Click() {
         if (MsgBox(notice + "よろしいですか？", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
     }
     Save_And_Set_Menus({}, false);
-    w_.Mouse_Mode = 5;
-    Set_Canvas_Cursor(Qt::CrossCursor);
+    Set_Mouse_Mode(5);
+    Set_Cursor(Qt::CrossCursor);
 }
 
 void Print_Tools::mnuMoveSphere_Click() {
@@ -248,16 +283,15 @@ void Print_Tools::mnuDistance_Click(int index) {
             return;
         }
         Save_And_Set_Menus({"mnuView"}, true);
-        w_.Mouse_Mode = 11;
-        Set_Canvas_Cursor(Qt::CrossCursor);
+        Set_Mouse_Mode(11);
+        Set_Cursor(Qt::CrossCursor);
         return;
     }
     Save_And_Set_Menus({"mnuView"}, true);
-    Set_Canvas_Cursor(Qt::ArrowCursor);
-    w_.Mouse_Mode = 9;
+    Set_Cursor(Qt::ArrowCursor);
     w_.Mouse_Mode2 = 0;
-    Measure_Points.assign(11, Point_Data{});
-    Measure_Point_Num = 0;
+    Set_Mouse_Mode(9);
+    measure_.Begin_Measuring();
     w_.Status_Panels[1]->setText(U("ダブルクリックで確定、右クリックで終了"));
     w_.Status_Panels[0]->setText(U("距離測定："));
 }
@@ -288,15 +322,15 @@ void Print_Tools::mnuSearchObject_Click() {
         }
         Set_View_Center(w_.Context().Map_View, h.Point.X, h.Point.Y, h.Half_Width, h.Half_Height);
         w_.Re_Mapping();
-        QPainter p(&w_.canvas_);
-        p.setBrush(Qt::NoBrush);
-        const QPoint c = To_Canvas(h.Point);
-        const QColor colours[3] = {Qt::black, QColor(255, 0, 0), Qt::black};
-        for (int i = 0; i < 3; ++i) {
-            p.setPen(QPen(colours[i], 2));
-            p.drawEllipse(c, 10 + 2 * i, 10 + 2 * i);
-        }
-        w_.picMap->update();
+        const QPoint c = w_.picMap->To_Pixel(h.Point);
+        w_.Paint_Over([&](QPainter& p) {
+            p.setBrush(Qt::NoBrush);
+            const QColor colours[3] = {Qt::black, QColor(255, 0, 0), Qt::black};
+            for (int i = 0; i < 3; ++i) {
+                p.setPen(QPen(colours[i], 2));
+                p.drawEllipse(c, 10 + 2 * i, 10 + 2 * i);
+            }
+        });
         return;
     }
 }
@@ -362,7 +396,11 @@ void Print_Tools::Show_Popup(QMenu* menu, QPoint at) {
     menu->popup(w_.picMap->mapToGlobal(at));
 }
 
-void Print_Tools::Show_Object_Popup(QPoint at) {
+void Print_Tools::Show_Popup(const QString& name, QPoint at) { Show_Popup(Popup(name), at); }
+
+void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
+    Popup_Point = p;
+    if (w_.Context().View_3D.On == -1 || w_.Source().Blank_Map) return;
     Target = Build_Object_Popup(Env(), Popup_Point.X, Popup_Point.Y);
     if (!Target.Panel3.empty()) w_.Status_Panels[2]->setText(U(Target.Panel3));
     if (!Target.Show) return;
@@ -430,8 +468,9 @@ void Print_Tools::Popup_Command(const QString& name) {
                     "\r\n左クリックで設定、右クリックでキャンセル",
                 symbol ? 1 : 0);
         }
-        w_.Mouse_Mode = symbol ? 3 : 4;
-        Set_Canvas_Cursor(Qt::CrossCursor);
+        (symbol ? symbol_point_ : label_point_).Target = t;
+        Set_Mouse_Mode(symbol ? 3 : 4);
+        Set_Cursor(Qt::CrossCursor);
     } else if (name == "mnuSymbolPoint[1]" || name == "mnuLabelPoint[1]") {
         float x = 0, y = 0;
         Get_LayerObject_Point(ad, *w_.Source().Map, x, y, t.Row, t.Layer);
@@ -446,22 +485,7 @@ void Print_Tools::Popup_Command(const QString& name) {
         else
             Open_by_Association(addresses[i]);
     } else if (name == "mnuODLine1") {
-        if (OD.Curve_Index >= 0 && OD.Curve_Index < ad.Data_Count.Curve_Num) {
-            ad.Curve_Stack.erase(ad.Curve_Stack.begin() + OD.Curve_Index);
-            --ad.Data_Count.Curve_Num;
-            OD.Curve_Index = -1;
-        }
-        Point_Data o, d;
-        if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit && OD_Line_Ends(o, d)) {
-            // Only the straight line over the picture, which still shows the
-            // bent one until the next redraw: marked as old.
-            const Device_Point ends[2] = {MapPoint_to_ScrPoint(w_.Context(), o.X, o.Y),
-                                          MapPoint_to_ScrPoint(w_.Context(), d.X, d.Y)};
-            Draw_OD_Line(ends, 2, false);
-            w_.Reprint_Flag = -1;
-        } else {
-            w_.Re_Mapping();
-        }
+        od_bend_.Straighten();
     }
 }
 
@@ -485,432 +509,4 @@ void Print_Tools::Accessory_Command(const QString& name) {
     else if (name == "mnuTitleFont_Cng")
         refresh = Show_Font_Dialog(a.Title.Font, &w_);
     if (refresh) w_.Redraw_Accessories();  // over the kept map, the data are not drawn again
-}
-
-void Print_Tools::Draw_Dragged_Accessory() {
-    const int32_t which = w_.Mouse_Mode2, legend = Drag_Save.Drag_Legend_Index;
-    Map_Accessory_Drawer& drawer = w_.Drawer();
-    w_.Draw_Over([&](Map_Draw_Pass& pass) {
-        switch (which) {
-        case Hit_Title: drawer.Draw_Title(pass); break;
-        case Hit_Compass: drawer.Draw_Compass(pass); break;
-        case Hit_Scale_Bar: drawer.Draw_Scale_Bar(pass); break;
-        case Hit_Legend:
-            if (legend >= 0 && size_t(legend) < pass.Record.Legend_Settings.size()) drawer.Draw_Legend(pass, legend);
-            break;
-        default: break;
-        }
-    });
-}
-
-// ---- the canvas ------------------------------------------------------------------
-
-bool Print_Tools::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != w_.picMap || !w_.Ready() || w_.Drawing()) return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: Mouse_Down(static_cast<QMouseEvent*>(event)); return true;
-    case QEvent::MouseMove: Mouse_Move(static_cast<QMouseEvent*>(event)); return true;
-    case QEvent::MouseButtonRelease: Mouse_Up(static_cast<QMouseEvent*>(event)); return true;
-    case QEvent::MouseButtonDblClick: Double_Click(); return true;
-    default: return QObject::eventFilter(watched, event);
-    }
-}
-
-void Print_Tools::Mouse_Down(QMouseEvent* e) {
-    if (Mouse_Active) return;
-    const QPoint px = e->position().toPoint();
-    Press_Pixel = px;
-    const Point_Data P = To_Map(px);
-    const bool right = e->button() == Qt::RightButton;
-    bool start = false;
-    switch (w_.Mouse_Mode) {
-    case 0:
-        if (right) break;
-        w_.Mouse_Mode2 = int16_t(Find_Accessory_At(Env(), P.X, P.Y, &Drag_Save));
-        if (w_.Mouse_Mode2 == 0) {
-            w_.Mouse_Mode = 7;
-            drag_copy_ = w_.canvas_.copy();
-            Set_Canvas_Cursor(Qt::ClosedHandCursor);
-        }
-        Press_Point = P;
-        start = true;
-        break;
-    case 1:
-    case 3:
-    case 4:
-    case 6: start = true; break;
-    case 5:
-        if (right)
-            End_Tool(true);
-        else
-            Press_Point = P, start = true;
-        break;
-    case 9:
-        if (right) {
-            Restore_Picture();
-            w_.Status_Panels[0]->clear();
-            w_.Status_Panels[1]->clear();
-            End_Tool(true);
-            break;
-        }
-        if (Measure_Point_Num == -1) {
-            Measure_Point_Num = 0;
-            Restore_Picture();
-        }
-        start = true;
-        break;
-    case 10:
-        if (!right) OD_Dragged = false, start = true;
-        break;
-    case 11:
-        if (right)
-            End_Tool(true);
-        else
-            start = true;
-        break;
-    default: break;
-    }
-    if (start) Mouse_Active = true;
-}
-
-void Print_Tools::Move_Accessory(Point_Data off) {
-    Accessory_Setting& a = *w_.Source().Style;
-    switch (w_.Mouse_Mode2) {
-    case Hit_Title: a.Title.X = Drag_Save.Saved_Title.X + off.X, a.Title.Y = Drag_Save.Saved_Title.Y + off.Y; break;
-    case Hit_Compass:
-        a.Compass.X = Drag_Save.Saved_Compass.X + off.X, a.Compass.Y = Drag_Save.Saved_Compass.Y + off.Y;
-        break;
-    case Hit_Scale_Bar:
-        a.Scale_Bar.X = Drag_Save.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = Drag_Save.Saved_Scale_Bar.Y + off.Y;
-        break;
-    case Hit_Legend:
-        if (std::vector<Point_Data>* l = w_.Source().Legend_Positions;
-            l && Drag_Save.Drag_Legend_Index >= 0 && size_t(Drag_Save.Drag_Legend_Index) < l->size())
-            (*l)[size_t(Drag_Save.Drag_Legend_Index)] = {Drag_Save.Saved_Legend_Position.X + off.X,
-                                                         Drag_Save.Saved_Legend_Position.Y + off.Y};
-        break;
-    default: break;
-    }
-}
-
-void Print_Tools::Put_Back_Accessory() {
-    Accessory_Setting& a = *w_.Source().Style;
-    switch (w_.Mouse_Mode2) {
-    case Hit_Title: a.Title = Drag_Save.Saved_Title; break;
-    case Hit_Compass: a.Compass = Drag_Save.Saved_Compass; break;
-    case Hit_Scale_Bar: a.Scale_Bar = Drag_Save.Saved_Scale_Bar; break;
-    case Hit_Legend: Move_Accessory({0, 0}); break;
-    default: break;
-    }
-}
-
-void Print_Tools::Draw_Measure_Lines(const QPoint* pointer) {
-    Restore_Picture();
-    QPainter p(&w_.canvas_);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.setPen(QPen(Qt::white, 2));
-    QPoint last;
-    for (int32_t i = 0; i < Measure_Point_Num; ++i) {
-        const QPoint c = To_Canvas(Measure_Points[size_t(i)]);
-        if (i > 0) p.drawLine(last, c);
-        last = c;
-    }
-    if (pointer && Measure_Point_Num > 0) p.drawLine(last, *pointer);
-    w_.picMap->update();
-}
-
-void Print_Tools::Hover(Point_Data P) {
-    if (w_.Source().Blank_Map) return;
-    const int32_t acc = Find_Accessory_At(Env(), P.X, P.Y);
-    const Location_Texts t = Location_Information(Env(), P.X, P.Y, Show_Position_Flag, w_.Source().Decimal_Degrees);
-    if (w_.Context().View_3D.On != -1) {
-        w_.Mouse_Mode = t.On_OD ? 10 : 0;
-        if (t.On_OD) OD = t.OD;
-        for (int i = 0; i < 3; ++i) {
-            const std::string& s = i == 0 ? t.Panel1 : i == 1 ? t.Panel2 : t.Panel3;
-            if (w_.Status_Panels[size_t(i)]->text() != U(s)) w_.Status_Panels[size_t(i)]->setText(U(s));
-        }
-    }
-    Set_Canvas_Cursor(acc != 0 || t.On_OD ? Qt::SizeAllCursor : Qt::ArrowCursor);
-}
-
-void Print_Tools::Mouse_Move(QMouseEvent* e) {
-    const QPoint px = e->position().toPoint();
-    const Point_Data P = To_Map(px);
-    if (!Mouse_Active) {
-        if (w_.Mouse_Mode == 0 || w_.Mouse_Mode == 10)
-            Hover(P);
-        else if (w_.Mouse_Mode == 9 && Measure_Point_Num >= 0)
-            Draw_Measure_Lines(&px);
-        return;
-    }
-    switch (w_.Mouse_Mode) {
-    case 0:
-        if (w_.Mouse_Mode2 >= 1 && w_.Mouse_Mode2 <= 4) {
-            const QPoint from = To_Canvas(Press_Point);
-            const Screen_View& v = w_.Context().Map_View;
-            Move_Accessory(Accessory_Drag_Offset(w_.Source().Style->Acc_Base, float(from.x()), float(from.y()),
-                                                 float(px.x()), float(px.y()), Press_Point, P,
-                                                 float(v.Device_Rect.Right - v.Device_Rect.Left),
-                                                 float(v.Device_Rect.Bottom - v.Device_Rect.Top)));
-            // The finished picture (the accessory still at its old place)
-            // with the moving accessory drawn over it.
-            Restore_Picture();
-            Draw_Dragged_Accessory();
-        }
-        break;
-    case 5: {
-        Restore_Picture();
-        QPainter p(&w_.canvas_);
-        p.setPen(QColor(255, 0, 0));
-        p.drawRect(QRect(To_Canvas(Press_Point), px).normalized());
-        w_.picMap->update();
-        break;
-    }
-    case 7: {
-        const QPoint from = To_Canvas(Press_Point);
-        w_.canvas_.fill(Qt::white);
-        QPainter(&w_.canvas_).drawImage(px - from, drag_copy_);
-        w_.picMap->update();
-        break;
-    }
-    case 10: Draw_OD_Bend_Drag(P); break;
-    default: break;
-    }
-}
-
-bool Print_Tools::OD_Line_Ends(Point_Data& origin, Point_Data& destination) const {
-    const Attribute_Data& ad = *w_.Source().Attr;
-    const Map_Data& map = *w_.Source().Map;
-    const Curve_Entry& c = OD.Curve;
-    return Get_OD_Origin(ad, map, c.Data_Item, c.Layer, origin.X, origin.Y) &&
-           Get_LayerObject_Point(ad, map, destination.X, destination.Y, c.Object, c.Layer);
-}
-
-void Print_Tools::Draw_OD_Line(const Device_Point* points, int count, bool red) {
-    const Attribute_Data& ad = *w_.Source().Attr;
-    const Curve_Entry& c = OD.Curve;
-    const int32_t cls = Get_Object_Class(ad, c.Data_Item, c.Object, c.Layer);
-    w_.Draw_Over([&](Map_Draw_Pass& pass) {
-        const Class_Data* cd = Get_Class(pass, c.Data_Item, c.Layer, cls);
-        const Line_Pattern& line = cd ? cd->Line : Default_Line_Pattern;
-        if (count > 1)
-            Draw_Pattern_Line(points, count, red ? Set_LinePattern_Color(line, RGB_Color(255, 0, 0)) : line, pass.DC,
-                              0);
-    });
-}
-
-void Print_Tools::Draw_OD_Bend_Drag(Point_Data P) {
-    // The previous preview goes with the finished picture put back.
-    if (OD_Dragged) Restore_Picture();
-    Point_Data o, t;
-    if (!OD_Line_Ends(o, t)) return;
-    const std::array<Point_Data, 5> C = Get_OD_Curve_Points(P.X, P.Y, o.X, o.Y, t.X, t.Y);
-    OD.Curve.X = P.X;
-    OD.Curve.Y = P.Y;
-    int32_t count = 4;
-    Spline_Points(w_.Context(), 0, count, std::vector<Point_Data>(C.begin(), C.begin() + 4), 0.1f, OD_Points);
-    OD_Points.resize(size_t(std::max(0, count)));
-    Draw_OD_Line(OD_Points.data(), count, true);
-    OD_Dragged = true;
-}
-
-void Print_Tools::Mouse_Up(QMouseEvent* e) {
-    const QPoint px = e->position().toPoint();
-    const Point_Data P = To_Map(px);
-    const bool right = e->button() == Qt::RightButton;
-    if (e->button() != Qt::LeftButton && !right) {
-        if (Mouse_Active && w_.Mouse_Mode == 7) {  // a middle-button drag ends without effect
-            w_.canvas_ = drag_copy_;
-            w_.picMap->update();
-            End_Tool(false);
-        }
-        Mouse_Active = false;
-        return;
-    }
-    if (!Mouse_Active) {
-        if (right) Right_Release_Without_Gesture(P, px);
-        return;
-    }
-    Mouse_Active = false;
-    Attribute_Data& ad = *w_.Source().Attr;
-    Screen_View& view = w_.Context().Map_View;
-    if (right) {
-        switch (w_.Mouse_Mode) {
-        case 0:
-            Put_Back_Accessory();
-            w_.Mouse_Mode2 = 0;
-            Restore_Picture();
-            break;
-        case 5:
-            Restore_Picture();
-            End_Tool(true);
-            break;
-        case 7:
-            w_.canvas_ = drag_copy_;
-            w_.picMap->update();
-            End_Tool(false);
-            break;
-        case 10:
-            if (OD_Dragged) Restore_Picture();  // the preview goes, nothing is stored
-            OD_Dragged = false;
-            break;
-        case 1:
-        case 3:
-        case 4:
-        case 11: End_Tool(false); break;
-        default: break;
-        }
-        return;
-    }
-    switch (w_.Mouse_Mode) {
-    case 0:
-        if (w_.Mouse_Mode2 >= 1 && w_.Mouse_Mode2 <= 4) {
-            w_.Mouse_Mode2 = 0;
-            w_.Redraw_Accessories();
-        }
-        break;
-    case 1:
-        Click_Zoom_View(view, P.X, P.Y, w_.Mouse_Mode2 == 0);
-        w_.Re_Mapping();
-        break;
-    case 3:
-    case 4: {
-        const Object_Hit& t = Target.Target;
-        Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(t.Layer)].First_Object + t.Row)];
-        (w_.Mouse_Mode == 3 ? o.Symbol_Point : o.Label_Point) = P;
-        End_Tool(false);
-        w_.Re_Mapping();
-        break;
-    }
-    case 5: {
-        End_Tool(true);
-        const Range_Result r = Range_View(view, Press_Point, P, w_.Canvas_Width(), w_.Canvas_Height());
-        if (!r.Changed) break;
-        view.View_Rect = r.View_Rect;
-        Accessory_Setting& a = *w_.Source().Style;
-        if (a.Acc_Base == 0) {
-            std::vector<Point_Data> none;
-            Accessory_Position_to_Ratio(view, a, w_.Source().Legend_Positions ? *w_.Source().Legend_Positions : none);
-            a.Acc_Base = -1;
-        }
-        view.Margin_Left = view.Margin_Top = view.Margin_Right = view.Margin_Bottom = 0;
-        w_.Resize_Canvas(r.Width, r.Height, 0);
-        w_.Re_Mapping();
-        break;
-    }
-    case 7: {
-        End_Tool(false);
-        if (Drag_View(view, P.X - Press_Point.X, P.Y - Press_Point.Y))
-            w_.Re_Mapping();
-        else {
-            w_.canvas_ = drag_copy_;
-            w_.picMap->update();
-        }
-        break;
-    }
-    case 9:
-        if (size_t(Measure_Point_Num) >= Measure_Points.size()) Measure_Points.resize(size_t(Measure_Point_Num) + 5);
-        Measure_Points[size_t(Measure_Point_Num)] = P;
-        ++Measure_Point_Num;
-        if (w_.Mouse_Mode2 == 0) {
-            const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
-            w_.Status_Panels[0]->setText(U(Measure_Length_Text(w_.Source().Map->Current_Map_Info, pts)));
-        }
-        Draw_Measure_Lines(&px);
-        break;
-    case 10:
-        if (OD_Dragged) {
-            if (OD.Curve_Index >= 0 && OD.Curve_Index < ad.Data_Count.Curve_Num) {
-                ad.Curve_Stack[size_t(OD.Curve_Index)] = OD.Curve;
-            } else {
-                if (size_t(ad.Data_Count.Curve_Num) >= ad.Curve_Stack.size())
-                    ad.Curve_Stack.resize(size_t(ad.Data_Count.Curve_Num) + 10);
-                OD.Curve_Index = ad.Data_Count.Curve_Num++;
-                ad.Curve_Stack[size_t(OD.Curve_Index)] = OD.Curve;
-            }
-            OD_Dragged = false;
-            if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit) {
-                // Only the bent line over the picture; the rest waits for a redraw.
-                Restore_Picture();
-                Draw_OD_Line(OD_Points.data(), int(OD_Points.size()), false);
-                w_.Reprint_Flag = -1;
-            } else {
-                w_.Re_Mapping();
-            }
-        }
-        break;
-    case 11:
-        Measure_Point_Object_Distance(P);
-        End_Tool(true);
-        break;
-    default: break;
-    }
-}
-
-void Print_Tools::Right_Release_Without_Gesture(Point_Data P, QPoint at) {
-    if (w_.Mouse_Mode == 10) {
-        if (OD.Curve_Index != -1) Show_Popup(Popup("mnuODLine"), at);
-        return;
-    }
-    if (w_.Mouse_Mode != 0) return;
-    static const char* const menus[] = {"", "mnuTitle_Menu", "mnuCompass_Menu", "mnuScale_Menu", "mnuLegend_Menu"};
-    const int32_t acc = Find_Accessory_At(Env(), P.X, P.Y, &Drag_Save);
-    if (acc != 0) {
-        Show_Popup(Popup(menus[acc]), at);
-        return;
-    }
-    Popup_Point = P;
-    if (w_.Context().View_3D.On != -1 && !w_.Source().Blank_Map) Show_Object_Popup(at);
-}
-
-void Print_Tools::Double_Click() {
-    const Point_Data P = To_Map(Press_Pixel);
-    if (w_.Mouse_Mode == 9) {
-        if (w_.Mouse_Mode2 == 1) {
-            const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
-            Draw_Measure_Lines(nullptr);
-            if (Measure_Point_Num > 1) {
-                QPainter p(&w_.canvas_);
-                p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-                p.setPen(QPen(Qt::white, 2));
-                p.drawLine(To_Canvas(pts.back()), To_Canvas(pts.front()));
-            }
-            w_.Status_Panels[0]->setText(U(Measure_Area_Text(*w_.Source().Map, pts)));
-        }
-        Measure_Point_Num = -1;
-        return;
-    }
-    if (w_.Mouse_Mode != 0) return;
-    switch (Find_Accessory_At(Env(), P.X, P.Y)) {
-    case Hit_Title: Accessory_Command("mnuTitleFont_Cng"); break;
-    case Hit_Compass: Accessory_Command("mnuCompass_Cng"); break;
-    case Hit_Scale_Bar: Accessory_Command("mnuScaleSet"); break;
-    case Hit_Legend: Accessory_Command("mnuLegendFont_Cng"); break;
-    default: break;
-    }
-}
-
-void Print_Tools::Measure_Point_Object_Distance(Point_Data P) {
-    {
-        QPainter p(&w_.canvas_);
-        p.setPen(Qt::black);
-        p.setBrush(QColor(255, 0, 0));
-        p.drawEllipse(To_Canvas(P), 4, 4);
-    }
-    w_.picMap->update();
-    MsgBox_Position_Set();
-    if (MsgBox("この地点とオブジェクトの間の距離を測定してデータ項目に追加します。", Box_Buttons::Yes_No,
-               Box_Icon::Question) != Box_Answer::Yes)
-        return;
-    Attribute_Data& ad = *w_.Source().Attr;
-    const Map_Data& map = *w_.Source().Map;
-    const int32_t L = ad.Data_Info.Current_Layer;
-    const Point_Distance_Item item = Point_Object_Distances(ad, map, L, P.X, P.Y, w_.Source().Decimal_Degrees);
-    Attribute_Env env{&map, &Program_Style_Presets, 1};
-    Add_DataItem(ad, env, L, item.Title,
-                 map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit, item.Values,
-                 true);
-    if (w_.Source().Item_Added) w_.Source().Item_Added(L);
-    MsgBox("距離を測定してデータ項目に追加しました。", Box_Buttons::OK);
 }

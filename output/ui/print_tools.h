@@ -1,13 +1,13 @@
-// The mouse tools of the output window's canvas and the menus that start
-// them: hover information, map drag, zoom by click, the display range, the
-// measuring tools, the distance from one point to every object, symbol and
-// label placement, accessory drags and their popups, origin-destination
-// bends, the object popup and the object search, the view commands (zoom,
-// range, navigator, 3-D view) and the option windows.
+// The output window's tool menus and the tools they start: the view
+// commands (zoom, range, navigator, 3-D view), the measuring tools, the
+// distance from one point to every object, the object search, the option
+// windows, and the popups of the accessories, of origin-destination lines
+// and of the objects on the map with their commands.
 //
-// frmPrint owns one; it watches the canvas picMap and handles the menu items
-// it is given.  What a gesture computes lives in output/ (hit tests, view
-// tools); this class applies it to the window.
+// frmPrint owns one.  The gestures are the tools of output/ui/print_map_tools.h,
+// one per mode; this class holds them, makes the one of the window's
+// Mouse_Mode the current tool of the canvas picMap before each event, and
+// offers them the window through Print_Tool_Host.
 #pragma once
 
 #include <QObject>
@@ -18,19 +18,20 @@
 
 #include "output/hit_test.h"
 #include "output/object_popup.h"
+#include "output/ui/print_map_tools.h"
+#include "output/ui/print_tool_host.h"
 
 class QMenu;
-class QMouseEvent;
 class frmPrint;
 class frmSet3D;
 
-class Print_Tools : public QObject {
+class Print_Tools : public QObject, private Print_Tool_Host {
     Q_OBJECT
 public:
     explicit Print_Tools(frmPrint& window);
     ~Print_Tools() override;
 
-    Hit_Test_Env Env() const;
+    Hit_Test_Env Env() const override;
 
     // Menu handlers.
     void mnuPlus_Click(int index);
@@ -43,7 +44,7 @@ public:
     void mnuDistance_Click(int index);
     void mnuArea_Click();
     void mnuSearchObject_Click();
-    void Accessory_Command(const QString& name);
+    void Accessory_Command(const QString& name) override;
     void Popup_Command(const QString& name);
 
     // Popups (shown without a nested event loop), by name.
@@ -51,58 +52,68 @@ public:
     QMenu* Shown_Popup() const { return shown_; }
     frmSet3D* Set3D_Window() const { return set3d_; }
 
-    // Tool state (read by tests).
-    bool Mouse_Active = false;
-    Point_Data Press_Point;
-    QPoint Press_Pixel;
-    std::vector<Point_Data> Measure_Points;
-    int32_t Measure_Point_Num = 0;  // -1 a finished measurement
-    Accessory_Drag_Save Drag_Save;
-    OD_Hit OD;
-    bool OD_Dragged = false;
-    std::vector<Device_Point> OD_Points;  // the bend preview last drawn
+    // The tools, and the state they share (read by tests).
+    Measure_Tool& Measuring() { return measure_; }
+    OD_Bend_Tool& OD_Bend() { return od_bend_; }
+    Pointer_Tool& Pointer() { return pointer_; }
+    // The canvas's current tool becomes the one of Mouse_Mode.
+    void Sync_Tool();
+    Print_Gesture Gesture;
+    OD_Hit OD;  // the origin-destination line last under the pointer
     Point_Data Popup_Point;
     Object_Popup Target;
-    bool Show_Position_Flag = true;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Mouse_Down(QMouseEvent* e);
-    void Mouse_Move(QMouseEvent* e);
-    void Mouse_Up(QMouseEvent* e);
-    void Double_Click();
-    void Right_Release_Without_Gesture(Point_Data p, QPoint at);
-    void Hover(Point_Data p);
-    Point_Data To_Map(QPoint p) const;
-    QPoint To_Canvas(Point_Data p) const;
-    void Restore_Picture();
-    void Draw_Measure_Lines(const QPoint* pointer);
-    void Move_Accessory(Point_Data offset);
-    void Put_Back_Accessory();
-    void Draw_Dragged_Accessory();
-    // The origin-destination line under the pointer: its two ends, and a
-    // drawing of it over the canvas in its class's pattern (or red).
-    bool OD_Line_Ends(Point_Data& origin, Point_Data& destination) const;
-    void Draw_OD_Line(const Device_Point* points, int count, bool red);
-    void Draw_OD_Bend_Drag(Point_Data P);
-    void End_Tool(bool view_menu_too);
+    // Print_Tool_Host.
+    const Print_Window_Source& Source() const override;
+    Draw_Context& Context() const override;
+    int32_t Canvas_Width() const override;
+    int32_t Canvas_Height() const override;
+    int32_t Mouse_Mode() const override;
+    void Set_Mouse_Mode(int32_t mode) override;
+    int16_t Mouse_Mode2() const override;
+    void Set_Mouse_Mode2(int16_t mode) override;
+    void End_Tool(bool menus_too) override;
+    void Set_Cursor(Qt::CursorShape shape) override;
+    const QImage& Picture() const override;
+    void Restore_Picture() override;
+    void Paint_Over(const std::function<void(QPainter& p)>& paint) override;
+    void Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) override;
+    Map_Accessory_Drawer& Drawer() const override;
+    void Update_Canvas() override;
+    void Re_Mapping() override;
+    void Redraw_Accessories() override;
+    void Resize_Canvas(int32_t w, int32_t h) override;
+    bool Last_Drawing_Slow() const override;
+    void Mark_Picture_Old() override;
+    QString Status(int panel) const override;
+    void Set_Status(int panel, const QString& text) override;
+    void Show_Popup(const QString& name, QPoint at) override;
+    void Show_Object_Popup(Point_Data p, QPoint at) override;
+
+    Map_Tool* Tool_of_Mode(int32_t mode);
     void Save_And_Set_Menus(const std::vector<QString>& enabled, bool limit_view);
     void Reset_Menu_Enable();
     void Show_Popup(QMenu* menu, QPoint at);
-    void Show_Object_Popup(QPoint at);
-    void Measure_Point_Object_Distance(Point_Data p);
     void Slow_Drawing_Rule(bool ok);
     bool Map_Scale_Ok();
     void Build_Popups();
-    void Set_Canvas_Cursor(Qt::CursorShape shape);
 
     frmPrint& w_;
+    Pointer_Tool pointer_{*this, Gesture, OD};
+    Zoom_Click_Tool zoom_{*this, Gesture};
+    Point_Placement_Tool symbol_point_{*this, Gesture, true};
+    Point_Placement_Tool label_point_{*this, Gesture, false};
+    Range_Tool range_{*this, Gesture};
+    Print_Tool figure_zoom_{*this, Gesture};
+    Idle_Tool idle_{*this, Gesture};
+    Map_Drag_Tool drag_{*this, Gesture};
+    Measure_Tool measure_{*this, Gesture};
+    OD_Bend_Tool od_bend_{*this, Gesture, OD, pointer_};
+    Point_Distance_Tool point_distance_{*this, Gesture};
     std::vector<QMenu*> popups_;
     QMenu* shown_ = nullptr;
     std::vector<std::pair<QString, bool>> saved_menus_;
     std::vector<std::pair<QString, bool>> saved_view_items_;
-    QImage drag_copy_;
     frmSet3D* set3d_ = nullptr;
 };

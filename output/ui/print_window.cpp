@@ -45,27 +45,6 @@ const char* const Save_Failed = "保存できませんでした。";
 
 }  // namespace
 
-// picMap: shows the canvas image as it is (an old, smaller picture stays at
-// the top left until the map is drawn again).
-class Map_Canvas_View : public QWidget {
-public:
-    Map_Canvas_View(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
-        setObjectName("picMap");
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.drawImage(0, 0, image_);
-    }
-
-private:
-    const QImage& image_;
-};
-
 // The progress of a drawing in ProgressLabel, shown once the drawing has
 // taken a second; the label repaints itself, no events are processed.
 class frmPrint::Progress : public Draw_Progress {
@@ -113,6 +92,7 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     inner->setObjectName("Client");
     setCentralWidget(inner);
     picMap = new Map_Canvas_View(canvas_, inner);
+    picMap->Set_Transform(&Context());
     picCover = new QLabel(inner);
     picCover->setObjectName("picCover");
     picCover->hide();
@@ -165,7 +145,7 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmPrint::~frmPrint() {
-    delete tools_;  // before the canvas goes, which it watches
+    delete tools_;  // before the canvas goes, which holds its tools
 }
 
 QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
@@ -257,7 +237,10 @@ void frmPrint::Build_Menus() {
     connect(bar_item("mnuHelp", "ヘルプ(&H)"), &QAction::triggered, this, [this] { Show_Help(this, 456); });
 }
 
-void frmPrint::Set_Source(const Print_Window_Source& source) { source_ = source; }
+void frmPrint::Set_Source(const Print_Window_Source& source) {
+    source_ = source;
+    picMap->Set_Transform(&Context());
+}
 
 Draw_Context& frmPrint::Context() const { return source_.Context ? *source_.Context : Current_Draw_Context; }
 int32_t frmPrint::Canvas_Width() const { return picMap->width(); }
@@ -475,6 +458,14 @@ void frmPrint::Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) {
     picMap->update();
 }
 
+void frmPrint::Paint_Over(const std::function<void(QPainter& p)>& paint) {
+    {
+        QPainter painter(&canvas_);
+        paint(painter);
+    }
+    picMap->update();
+}
+
 void frmPrint::Draw_Current_Data() {
     Press_Init();
     if (Ready() && source_.Attr->Data_Info.Total_Mode != 2) Position_Hint_F = -1;
@@ -492,6 +483,7 @@ void frmPrint::Draw_Current_Data() {
 void frmPrint::Press_Init() {
     Mouse_Mode = 0;
     Mouse_Mode2 = 0;
+    if (tools_) tools_->Sync_Tool();
     if (QAction* a = Menu("mnuPointingFigure")) a->setText(U("図形モード"));
     picMap->unsetCursor();
     for (QLabel* l : Status_Panels) l->clear();

@@ -1,8 +1,9 @@
 // The map output window frmPrint: the map canvas (an off-screen image the
-// drawing engine draws on, shown by picMap), its menus, the buttons over the
-// status bar, and the commands that put the map out: the clipboard, image
-// and metafile files, the PNG with its world file, printing, the reference
-// windows, the output size and the standard-deviation ellipse.
+// drawing engine draws on, shown by picMap with the mouse tools of
+// Print_Tools), its menus, the buttons over the status bar, and the
+// commands that put the map out: the clipboard, image and metafile files,
+// the PNG with its world file, printing, the reference windows, the output
+// size and the standard-deviation ellipse.
 //
 // The main window hands it what it draws from (Set_Source) and asks it to
 // draw (Draw_Current_Data); every later redraw goes through Re_Mapping.
@@ -22,6 +23,7 @@
 
 #include "common/spatial_index.h"
 #include "draw/draw_map.h"
+#include "draw/ui/map_canvas.h"
 #include "output/metafile_output.h"
 #include "output/output_rules.h"
 #include "output/ui/view_style_dialog.h"
@@ -30,6 +32,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QStatusBar;
 class clsWheelMouse;
@@ -129,6 +132,10 @@ public:
     // The map as the window shows it, drawn anew as a metafile of the canvas's size.
     Metafile_Output View_Metafile(Metafile_Kind kind);
 
+    // Whether the window has data to show, and the accessory drawer it draws with.
+    bool Ready() const;
+    Map_Accessory_Drawer& Drawer() const;
+
     // Figure mode.  The saved picture of a slot (0 without accessories, 1
     // finished) back on the canvas; the figures and accessories drawn again
     // over picture 0 and kept as picture 1; drawing over the canvas as it is
@@ -136,12 +143,13 @@ public:
     bool Restore_Map_Bits(int slot);
     void Redraw_Accessories();
     void Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw);
+    void Paint_Over(const std::function<void(QPainter& p)>& paint);
     // Called after every redraw while the figure panel edits (figure mode,
     // and the zoom and map drag within it): draws the edited figure again.
     std::function<void()> Redraw_Edit_View;
 
     // Controls (objectNames as the form's control names).
-    QWidget* picMap = nullptr;  // shows the canvas
+    Map_Canvas_View* picMap = nullptr;  // shows the canvas; its tool is the one of Mouse_Mode
     QLabel* picCover = nullptr;
     QWidget* picSeries = nullptr;
     std::array<QPushButton*, 2> cmdSeries{};
@@ -163,7 +171,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    friend class Print_Tools;
     class Progress;
     void Build_Menus();
     QAction* Add_Item(QMenu* menu, const char* name, const char* caption);
@@ -171,13 +178,11 @@ private:
     void Refit_View();
     bool Draw_Now();
     Map_Draw_Data Draw_Data();
-    bool Ready() const;
     bool Refused(Output_Command command);
     void Store_Position();
     void Place_Window(const Print_Window_Position& twips);
     std::string& Output_Folder();
     Print_Session& Session() const;
-    Map_Accessory_Drawer& Drawer() const;
     void Show_Draw_Messages(const Map_Draw_Result& r);
 
     Print_Window_Source source_;

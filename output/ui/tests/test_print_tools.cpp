@@ -179,7 +179,7 @@ TEST(PrintTools, MeasuringShowsTheLengthAndTheArea) {
     EXPECT_EQ(t.w.Status_Panels[0]->text().toStdString(), Measure_Length_Text(info, route));
     EXPECT_NEAR(Measure_Length(info, route), 20, 0.2);
     QTest::mouseDClick(t.Canvas(), Qt::LeftButton, {}, t.Pixel(100, 100));
-    EXPECT_EQ(t.w.Tools().Measure_Point_Num, -1);
+    EXPECT_EQ(t.w.Tools().Measuring().Measure_Point_Num, -1);
     QTest::mousePress(t.Canvas(), Qt::RightButton, {}, t.Pixel(10, 10));
     t.w.Tools().mnuArea_Click();
     std::vector<Point_Data> ring;
@@ -285,7 +285,7 @@ TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
     };
     const int32_t drawings = t.w.Drawings_Made();
     start();
-    EXPECT_TRUE(t.w.Tools().OD_Dragged);
+    EXPECT_TRUE(t.w.Tools().OD_Bend().OD_Dragged);
     EXPECT_GT(red_pixels(), before + 20);  // the bent line shows in red
     EXPECT_EQ(t.w.Drawings_Made(), drawings);
     // The right button cancels: the preview goes, nothing is stored.

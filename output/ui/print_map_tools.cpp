@@ -1,0 +1,473 @@
+#include "output/ui/print_map_tools.h"
+
+#include <QPainter>
+
+#include "attrdata/accessors.h"
+#include "attrdata/layer_rows.h"
+#include "attrdata/mode_styles.h"
+#include "common/ui/message_box.h"
+#include "draw/accessory_defaults.h"
+#include "draw/accessory_pass.h"
+#include "draw/line_pattern.h"
+#include "draw/mode_frame.h"
+#include "draw/od_lines.h"
+#include "draw/spline.h"
+#include "output/ui/print_window.h"
+#include "output/view_tools.h"
+#include "styles/style_presets.h"
+
+namespace {
+
+QString U(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+// ---- the shared rules ------------------------------------------------------------
+
+void Print_Tool::Press(const Map_Mouse_Event& e) {
+    if (g_.Mouse_Active) return;
+    g_.Press_Pixel = e.Pixel;
+    Start(e);
+}
+
+void Print_Tool::Move(const Map_Mouse_Event& e) {
+    if (g_.Mouse_Active)
+        Drag(e);
+    else
+        Hover(e);
+}
+
+void Print_Tool::Release(const Map_Mouse_Event& e) {
+    if (e.Button != Qt::LeftButton && !Right(e)) {
+        if (g_.Mouse_Active) Other_Release();
+        g_.Mouse_Active = false;
+        return;
+    }
+    if (!g_.Mouse_Active) {
+        if (Right(e)) Release_Without_Gesture(e);
+        return;
+    }
+    g_.Mouse_Active = false;
+    if (Right(e))
+        Cancel(e);
+    else
+        Finish(e);
+}
+
+Point_Data Print_Tool::To_Map(QPoint p) const {
+    return {ScrX_to_MapX(host_.Context(), float(p.x())), ScrY_to_MapY(host_.Context(), float(p.y()))};
+}
+
+QPoint Print_Tool::To_Canvas(Point_Data p) const {
+    return {MapX_to_ScrX(host_.Context(), p.X), MapY_to_ScrY(host_.Context(), p.Y)};
+}
+
+// ---- the pointer -------------------------------------------------------------------
+
+void Pointer_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) return;
+    host_.Set_Mouse_Mode2(int16_t(Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save)));
+    if (host_.Mouse_Mode2() == 0) {  // off every accessory: the map drag takes the gesture
+        host_.Set_Mouse_Mode(7);
+        host_.Set_Cursor(Qt::ClosedHandCursor);
+    }
+    g_.Press_Point = e.Map;
+    Begin();
+}
+
+void Pointer_Tool::Show_Location(Point_Data P) {
+    const Print_Window_Source& s = host_.Source();
+    if (s.Blank_Map) return;
+    const int32_t acc = Find_Accessory_At(host_.Env(), P.X, P.Y);
+    const Location_Texts t = Location_Information(host_.Env(), P.X, P.Y, Show_Position_Flag, s.Decimal_Degrees);
+    if (host_.Context().View_3D.On != -1) {
+        if (t.On_OD) od_ = t.OD;
+        host_.Set_Mouse_Mode(t.On_OD ? 10 : 0);
+        for (int i = 0; i < 3; ++i) {
+            const QString text = U(i == 0 ? t.Panel1 : i == 1 ? t.Panel2 : t.Panel3);
+            if (host_.Status(i) != text) host_.Set_Status(i, text);
+        }
+    }
+    host_.Set_Cursor(acc != 0 || t.On_OD ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+void Pointer_Tool::Move_Accessory(Point_Data off) {
+    Accessory_Setting& a = *host_.Source().Style;
+    const Accessory_Drag_Save& d = Drag_Save;
+    switch (host_.Mouse_Mode2()) {
+    case Hit_Title: a.Title.X = d.Saved_Title.X + off.X, a.Title.Y = d.Saved_Title.Y + off.Y; break;
+    case Hit_Compass: a.Compass.X = d.Saved_Compass.X + off.X, a.Compass.Y = d.Saved_Compass.Y + off.Y; break;
+    case Hit_Scale_Bar: a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y; break;
+    case Hit_Legend:
+        if (std::vector<Point_Data>* l = host_.Source().Legend_Positions;
+            l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size())
+            (*l)[size_t(d.Drag_Legend_Index)] = {d.Saved_Legend_Position.X + off.X, d.Saved_Legend_Position.Y + off.Y};
+        break;
+    default: break;
+    }
+}
+
+void Pointer_Tool::Put_Back_Accessory() {
+    Accessory_Setting& a = *host_.Source().Style;
+    switch (host_.Mouse_Mode2()) {
+    case Hit_Title: a.Title = Drag_Save.Saved_Title; break;
+    case Hit_Compass: a.Compass = Drag_Save.Saved_Compass; break;
+    case Hit_Scale_Bar: a.Scale_Bar = Drag_Save.Saved_Scale_Bar; break;
+    case Hit_Legend: Move_Accessory({0, 0}); break;
+    default: break;
+    }
+}
+
+void Pointer_Tool::Draw_Dragged_Accessory() {
+    const int32_t which = host_.Mouse_Mode2(), legend = Drag_Save.Drag_Legend_Index;
+    Map_Accessory_Drawer& drawer = host_.Drawer();
+    host_.Draw_Over([&](Map_Draw_Pass& pass) {
+        switch (which) {
+        case Hit_Title: drawer.Draw_Title(pass); break;
+        case Hit_Compass: drawer.Draw_Compass(pass); break;
+        case Hit_Scale_Bar: drawer.Draw_Scale_Bar(pass); break;
+        case Hit_Legend:
+            if (legend >= 0 && size_t(legend) < pass.Record.Legend_Settings.size()) drawer.Draw_Legend(pass, legend);
+            break;
+        default: break;
+        }
+    });
+}
+
+void Pointer_Tool::Drag(const Map_Mouse_Event& e) {
+    if (!Dragging_Accessory()) return;
+    const QPoint from = To_Canvas(g_.Press_Point);
+    const Screen_View& v = host_.Context().Map_View;
+    Move_Accessory(Accessory_Drag_Offset(host_.Source().Style->Acc_Base, float(from.x()), float(from.y()),
+                                         float(e.Pixel.x()), float(e.Pixel.y()), g_.Press_Point, e.Map,
+                                         float(v.Device_Rect.Right - v.Device_Rect.Left),
+                                         float(v.Device_Rect.Bottom - v.Device_Rect.Top)));
+    // The finished picture (the accessory still at its old place) with the
+    // moving accessory drawn over it.
+    host_.Restore_Picture();
+    Draw_Dragged_Accessory();
+}
+
+void Pointer_Tool::Finish(const Map_Mouse_Event&) {
+    if (!Dragging_Accessory()) return;
+    host_.Set_Mouse_Mode2(0);
+    host_.Redraw_Accessories();
+}
+
+void Pointer_Tool::Cancel(const Map_Mouse_Event&) {
+    Put_Back_Accessory();
+    host_.Set_Mouse_Mode2(0);
+    host_.Restore_Picture();
+}
+
+void Pointer_Tool::Release_Without_Gesture(const Map_Mouse_Event& e) {
+    static const char* const menus[] = {"", "mnuTitle_Menu", "mnuCompass_Menu", "mnuScale_Menu", "mnuLegend_Menu"};
+    const int32_t acc = Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save);
+    if (acc != 0)
+        host_.Show_Popup(menus[acc], e.Pixel);
+    else
+        host_.Show_Object_Popup(e.Map, e.Pixel);
+}
+
+void Pointer_Tool::Double_Click(const Map_Mouse_Event&) {
+    const Point_Data P = To_Map(g_.Press_Pixel);
+    switch (Find_Accessory_At(host_.Env(), P.X, P.Y)) {
+    case Hit_Title: host_.Accessory_Command("mnuTitleFont_Cng"); break;
+    case Hit_Compass: host_.Accessory_Command("mnuCompass_Cng"); break;
+    case Hit_Scale_Bar: host_.Accessory_Command("mnuScaleSet"); break;
+    case Hit_Legend: host_.Accessory_Command("mnuLegendFont_Cng"); break;
+    default: break;
+    }
+}
+
+// ---- zoom by click, placement -------------------------------------------------------
+
+void Zoom_Click_Tool::Finish(const Map_Mouse_Event& e) {
+    Click_Zoom_View(host_.Context().Map_View, e.Map.X, e.Map.Y, host_.Mouse_Mode2() == 0);
+    host_.Re_Mapping();
+}
+
+void Point_Placement_Tool::Finish(const Map_Mouse_Event& e) {
+    Attribute_Data& ad = *host_.Source().Attr;
+    Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(Target.Layer)].First_Object + Target.Row)];
+    (symbol_ ? o.Symbol_Point : o.Label_Point) = e.Map;
+    host_.End_Tool(false);
+    host_.Re_Mapping();
+}
+
+// ---- the display range ----------------------------------------------------------------
+
+void Range_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) return host_.End_Tool(true);
+    g_.Press_Point = e.Map;
+    Begin();
+}
+
+void Range_Tool::Drag(const Map_Mouse_Event& e) {
+    shown_ = true;
+    corner_ = e.Pixel;
+    host_.Update_Canvas();
+}
+
+void Range_Tool::Paint(QPainter& p) {
+    if (!shown_) return;
+    p.setPen(QColor(255, 0, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(To_Canvas(g_.Press_Point), corner_).normalized());
+}
+
+void Range_Tool::Deactivate() {
+    if (!shown_) return;
+    shown_ = false;
+    host_.Update_Canvas();
+}
+
+void Range_Tool::Cancel(const Map_Mouse_Event&) {
+    host_.Restore_Picture();
+    host_.End_Tool(true);
+}
+
+void Range_Tool::Finish(const Map_Mouse_Event& e) {
+    host_.End_Tool(true);
+    Deactivate();
+    Screen_View& view = host_.Context().Map_View;
+    const Range_Result r = Range_View(view, g_.Press_Point, e.Map, host_.Canvas_Width(), host_.Canvas_Height());
+    if (!r.Changed) return;
+    view.View_Rect = r.View_Rect;
+    const Print_Window_Source& s = host_.Source();
+    Accessory_Setting& a = *s.Style;
+    if (a.Acc_Base == 0) {
+        std::vector<Point_Data> none;
+        Accessory_Position_to_Ratio(view, a, s.Legend_Positions ? *s.Legend_Positions : none);
+        a.Acc_Base = -1;
+    }
+    view.Margin_Left = view.Margin_Top = view.Margin_Right = view.Margin_Bottom = 0;
+    host_.Resize_Canvas(r.Width, r.Height);
+    host_.Re_Mapping();
+}
+
+// ---- the map drag ---------------------------------------------------------------------
+
+void Map_Drag_Tool::Drag(const Map_Mouse_Event& e) {
+    shown_ = true;
+    offset_ = e.Pixel - To_Canvas(g_.Press_Point);
+    host_.Update_Canvas();
+}
+
+void Map_Drag_Tool::Paint(QPainter& p) {
+    if (!shown_) return;
+    const QImage& picture = host_.Picture();
+    const QRect area(QPoint(0, 0), picture.size());
+    p.fillRect(area, Qt::white);
+    p.save();
+    p.setClipRect(area);
+    p.drawImage(offset_, picture);
+    p.restore();
+}
+
+void Map_Drag_Tool::Deactivate() {
+    if (!shown_) return;
+    shown_ = false;
+    host_.Update_Canvas();
+}
+
+void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
+    host_.End_Tool(false);
+    Deactivate();
+    if (Drag_View(host_.Context().Map_View, e.Map.X - g_.Press_Point.X, e.Map.Y - g_.Press_Point.Y)) host_.Re_Mapping();
+}
+
+// ---- measuring ---------------------------------------------------------------------------
+
+void Measure_Tool::Begin_Measuring() {
+    Measure_Points.assign(11, Point_Data{});
+    Measure_Point_Num = 0;
+}
+
+void Measure_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) {
+        host_.Restore_Picture();
+        host_.Set_Status(0, {});
+        host_.Set_Status(1, {});
+        host_.End_Tool(true);
+        return;
+    }
+    if (Measure_Point_Num == -1) {
+        Measure_Point_Num = 0;
+        host_.Restore_Picture();
+    }
+    Begin();
+}
+
+void Measure_Tool::Hover(const Map_Mouse_Event& e) {
+    if (Measure_Point_Num >= 0) Draw_Measure_Lines(&e.Pixel);
+}
+
+void Measure_Tool::Draw_Measure_Lines(const QPoint* pointer) {
+    host_.Restore_Picture();
+    host_.Paint_Over([&](QPainter& p) {
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(Qt::white, 2));
+        QPoint last;
+        for (int32_t i = 0; i < Measure_Point_Num; ++i) {
+            const QPoint c = To_Canvas(Measure_Points[size_t(i)]);
+            if (i > 0) p.drawLine(last, c);
+            last = c;
+        }
+        if (pointer && Measure_Point_Num > 0) p.drawLine(last, *pointer);
+    });
+}
+
+void Measure_Tool::Finish(const Map_Mouse_Event& e) {
+    if (size_t(Measure_Point_Num) >= Measure_Points.size()) Measure_Points.resize(size_t(Measure_Point_Num) + 5);
+    Measure_Points[size_t(Measure_Point_Num)] = e.Map;
+    ++Measure_Point_Num;
+    if (host_.Mouse_Mode2() == 0) {
+        const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
+        host_.Set_Status(0, U(Measure_Length_Text(host_.Source().Map->Current_Map_Info, pts)));
+    }
+    Draw_Measure_Lines(&e.Pixel);
+}
+
+void Measure_Tool::Double_Click(const Map_Mouse_Event&) {
+    if (host_.Mouse_Mode2() == 1 && Measure_Point_Num >= 0) {
+        const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
+        Draw_Measure_Lines(nullptr);
+        if (Measure_Point_Num > 1)
+            host_.Paint_Over([&](QPainter& p) {
+                p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                p.setPen(QPen(Qt::white, 2));
+                p.drawLine(To_Canvas(pts.back()), To_Canvas(pts.front()));
+            });
+        host_.Set_Status(0, U(Measure_Area_Text(*host_.Source().Map, pts)));
+    }
+    Measure_Point_Num = -1;
+}
+
+// ---- the origin-destination bend ---------------------------------------------------------
+
+bool OD_Bend_Tool::Line_Ends(Point_Data& origin, Point_Data& destination) const {
+    const Attribute_Data& ad = *host_.Source().Attr;
+    const Map_Data& map = *host_.Source().Map;
+    const Curve_Entry& c = od_.Curve;
+    return Get_OD_Origin(ad, map, c.Data_Item, c.Layer, origin.X, origin.Y) &&
+           Get_LayerObject_Point(ad, map, destination.X, destination.Y, c.Object, c.Layer);
+}
+
+void OD_Bend_Tool::Draw_Line(const Device_Point* points, int count, bool red) {
+    const Attribute_Data& ad = *host_.Source().Attr;
+    const Curve_Entry& c = od_.Curve;
+    const int32_t cls = Get_Object_Class(ad, c.Data_Item, c.Object, c.Layer);
+    host_.Draw_Over([&](Map_Draw_Pass& pass) {
+        const Class_Data* cd = Get_Class(pass, c.Data_Item, c.Layer, cls);
+        const Line_Pattern& line = cd ? cd->Line : Default_Line_Pattern;
+        if (count > 1)
+            Draw_Pattern_Line(points, count, red ? Set_LinePattern_Color(line, RGB_Color(255, 0, 0)) : line, pass.DC,
+                              0);
+    });
+}
+
+void OD_Bend_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) return;
+    OD_Dragged = false;
+    Begin();
+}
+
+void OD_Bend_Tool::Drag(const Map_Mouse_Event& e) {
+    // The previous preview goes with the finished picture put back.
+    if (OD_Dragged) host_.Restore_Picture();
+    Point_Data o, t;
+    if (!Line_Ends(o, t)) return;
+    const Point_Data P = e.Map;
+    const std::array<Point_Data, 5> C = Get_OD_Curve_Points(P.X, P.Y, o.X, o.Y, t.X, t.Y);
+    od_.Curve.X = P.X;
+    od_.Curve.Y = P.Y;
+    int32_t count = 4;
+    Spline_Points(host_.Context(), 0, count, std::vector<Point_Data>(C.begin(), C.begin() + 4), 0.1f, OD_Points);
+    OD_Points.resize(size_t(std::max(0, count)));
+    Draw_Line(OD_Points.data(), count, true);
+    OD_Dragged = true;
+}
+
+void OD_Bend_Tool::Cancel(const Map_Mouse_Event&) {
+    if (OD_Dragged) host_.Restore_Picture();  // the preview goes, nothing is stored
+    OD_Dragged = false;
+}
+
+void OD_Bend_Tool::Finish(const Map_Mouse_Event&) {
+    if (!OD_Dragged) return;
+    Attribute_Data& ad = *host_.Source().Attr;
+    if (od_.Curve_Index >= 0 && od_.Curve_Index < ad.Data_Count.Curve_Num) {
+        ad.Curve_Stack[size_t(od_.Curve_Index)] = od_.Curve;
+    } else {
+        if (size_t(ad.Data_Count.Curve_Num) >= ad.Curve_Stack.size())
+            ad.Curve_Stack.resize(size_t(ad.Data_Count.Curve_Num) + 10);
+        od_.Curve_Index = ad.Data_Count.Curve_Num++;
+        ad.Curve_Stack[size_t(od_.Curve_Index)] = od_.Curve;
+    }
+    OD_Dragged = false;
+    if (host_.Last_Drawing_Slow()) {
+        // Only the bent line over the picture; the rest waits for a redraw.
+        host_.Restore_Picture();
+        Draw_Line(OD_Points.data(), int(OD_Points.size()), false);
+        host_.Mark_Picture_Old();
+    } else {
+        host_.Re_Mapping();
+    }
+}
+
+void OD_Bend_Tool::Release_Without_Gesture(const Map_Mouse_Event& e) {
+    if (od_.Curve_Index != -1) host_.Show_Popup("mnuODLine", e.Pixel);
+}
+
+void OD_Bend_Tool::Straighten() {
+    Attribute_Data& ad = *host_.Source().Attr;
+    if (od_.Curve_Index >= 0 && od_.Curve_Index < ad.Data_Count.Curve_Num) {
+        ad.Curve_Stack.erase(ad.Curve_Stack.begin() + od_.Curve_Index);
+        --ad.Data_Count.Curve_Num;
+        od_.Curve_Index = -1;
+    }
+    Point_Data o, d;
+    if (host_.Last_Drawing_Slow() && Line_Ends(o, d)) {
+        // Only the straight line over the picture, which still shows the
+        // bent one until the next redraw: marked as old.
+        const Device_Point ends[2] = {MapPoint_to_ScrPoint(host_.Context(), o.X, o.Y),
+                                      MapPoint_to_ScrPoint(host_.Context(), d.X, d.Y)};
+        Draw_Line(ends, 2, false);
+        host_.Mark_Picture_Old();
+    } else {
+        host_.Re_Mapping();
+    }
+}
+
+// ---- the distance to every object ----------------------------------------------------------
+
+void Point_Distance_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) return host_.End_Tool(true);
+    Begin();
+}
+
+void Point_Distance_Tool::Finish(const Map_Mouse_Event& e) {
+    const Point_Data P = e.Map;
+    host_.Paint_Over([&](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(To_Canvas(P), 4, 4);
+    });
+    MsgBox_Position_Set();
+    if (MsgBox("この地点とオブジェクトの間の距離を測定してデータ項目に追加します。", Box_Buttons::Yes_No,
+               Box_Icon::Question) == Box_Answer::Yes) {
+        const Print_Window_Source& s = host_.Source();
+        Attribute_Data& ad = *s.Attr;
+        const Map_Data& map = *s.Map;
+        const int32_t L = ad.Data_Info.Current_Layer;
+        const Point_Distance_Item item = Point_Object_Distances(ad, map, L, P.X, P.Y, s.Decimal_Degrees);
+        Attribute_Env env{&map, &Program_Style_Presets, 1};
+        Add_DataItem(ad, env, L, item.Title,
+                     map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit, item.Values,
+                     true);
+        if (s.Item_Added) s.Item_Added(L);
+        MsgBox("距離を測定してデータ項目に追加しました。", Box_Buttons::OK);
+    }
+    host_.End_Tool(true);
+}

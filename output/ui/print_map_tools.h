@@ -1,0 +1,227 @@
+// The output window's mouse tools, one class per mode of its canvas: the
+// pointer (hover information, accessory drags and their popups, the object
+// popup), zoom by click, symbol and label placement, the display range, the
+// map drag, the measuring tools, the origin-destination bend and the
+// distance from one point to every object.  Each reaches the window through
+// its Print_Tool_Host; what a gesture computes lives in output/ (hit tests,
+// view tools).
+//
+// A gesture runs from a press that starts it to the release: the left
+// release finishes it, the right one cancels it.  A tool may hand a started
+// gesture to the tool of another mode (the pointer's press off every
+// accessory becomes a map drag), so the gesture state is shared.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+#include <vector>
+
+#include "draw/ui/map_tool.h"
+#include "draw/view_transform.h"
+#include "output/hit_test.h"
+#include "output/ui/print_tool_host.h"
+
+struct Print_Gesture {
+    bool Mouse_Active = false;  // a gesture runs
+    Point_Data Press_Point;     // where it started, on the map
+    QPoint Press_Pixel;         // the canvas pixel of the last press
+};
+
+// The press, move and release rules every tool shares.  Used as it is for
+// the zoom click of figure mode, whose work the figure panel does: it only
+// holds the press.
+class Print_Tool : public Map_Tool {
+public:
+    Print_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : host_(host), g_(gesture) {}
+
+    // A press while a gesture runs is ignored.
+    void Press(const Map_Mouse_Event& e) final;
+    void Move(const Map_Mouse_Event& e) final;
+    // Only the left and right buttons act; another one ends the gesture.
+    void Release(const Map_Mouse_Event& e) final;
+
+protected:
+    virtual void Start(const Map_Mouse_Event& e) { Begin(); }  // both buttons start
+    virtual void Hover(const Map_Mouse_Event& e) {}
+    virtual void Drag(const Map_Mouse_Event& e) {}
+    virtual void Finish(const Map_Mouse_Event& e) {}                   // left release
+    virtual void Cancel(const Map_Mouse_Event& e) {}                   // right release
+    virtual void Other_Release() {}                                    // any other button
+    virtual void Release_Without_Gesture(const Map_Mouse_Event& e) {}  // right button only
+    void Begin() { g_.Mouse_Active = true; }
+    static bool Right(const Map_Mouse_Event& e) { return e.Button == Qt::RightButton; }
+    Point_Data To_Map(QPoint p) const;
+    QPoint To_Canvas(Point_Data p) const;
+
+    Print_Tool_Host& host_;
+    Print_Gesture& g_;
+};
+
+// Figure mode (2), its map drag (8) and any other mode without a tool: the
+// figure panel takes their gestures, the canvas only notes the press.
+class Idle_Tool : public Print_Tool {
+public:
+    using Print_Tool::Print_Tool;
+
+protected:
+    void Start(const Map_Mouse_Event& e) override {}
+};
+
+// Mode 0: the information of what lies under the pointer (switching to mode
+// 10 over an origin-destination line), the drag of the accessory pressed
+// (Mouse_Mode2 its kind), a press elsewhere starts the map drag (mode 7);
+// the right click opens the accessory's or the object's popup, a double
+// click the accessory's settings.
+class Pointer_Tool : public Print_Tool {
+public:
+    Pointer_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od) : Print_Tool(host, gesture), od_(od) {}
+    void Double_Click(const Map_Mouse_Event& e) override;
+    // The status panels and the pointer for a map point.
+    void Show_Location(Point_Data p);
+
+    Accessory_Drag_Save Drag_Save;
+    bool Show_Position_Flag = true;
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Hover(const Map_Mouse_Event& e) override { Show_Location(e.Map); }
+    void Drag(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override;
+    void Release_Without_Gesture(const Map_Mouse_Event& e) override;
+
+private:
+    bool Dragging_Accessory() const { return host_.Mouse_Mode2() >= 1 && host_.Mouse_Mode2() <= 4; }
+    void Move_Accessory(Point_Data offset);
+    void Put_Back_Accessory();
+    void Draw_Dragged_Accessory();
+    OD_Hit& od_;
+};
+
+// Mode 1: each click zooms in (Mouse_Mode2 0) or out (1) around its point;
+// the tool stays until a right click.
+class Zoom_Click_Tool : public Print_Tool {
+public:
+    using Print_Tool::Print_Tool;
+
+protected:
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
+};
+
+// Modes 3 and 4: the click sets the symbol (or label) point of the object
+// the popup was opened on.
+class Point_Placement_Tool : public Print_Tool {
+public:
+    Point_Placement_Tool(Print_Tool_Host& host, Print_Gesture& gesture, bool symbol)
+        : Print_Tool(host, gesture), symbol_(symbol) {}
+    Object_Hit Target;
+
+protected:
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
+
+private:
+    bool symbol_;
+};
+
+// Mode 5: the rectangle dragged becomes the display range, the canvas takes
+// its shape; a right press ends the tool.
+class Range_Tool : public Print_Tool {
+public:
+    using Print_Tool::Print_Tool;
+    void Deactivate() override;
+    void Paint(QPainter& p) override;  // the rectangle, in red
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Drag(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override;
+
+private:
+    bool shown_ = false;
+    QPoint corner_;
+};
+
+// Mode 7: the map follows the pointer and the view moves by the drag.
+class Map_Drag_Tool : public Print_Tool {
+public:
+    using Print_Tool::Print_Tool;
+    void Deactivate() override;
+    void Paint(QPainter& p) override;  // the picture moved, white beside it
+
+protected:
+    void Start(const Map_Mouse_Event& e) override {}
+    void Drag(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
+    void Other_Release() override { host_.End_Tool(false); }
+
+private:
+    bool shown_ = false;
+    QPoint offset_;
+};
+
+// Mode 9: distance (Mouse_Mode2 0) or area (1) measuring: each click adds a
+// point, the double click ends the measurement (its lines and text stay
+// until the next press), the right press ends the tool.
+class Measure_Tool : public Print_Tool {
+public:
+    using Print_Tool::Print_Tool;
+    void Begin_Measuring();
+    void Double_Click(const Map_Mouse_Event& e) override;
+
+    std::vector<Point_Data> Measure_Points;
+    int32_t Measure_Point_Num = 0;  // -1 a finished measurement
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Hover(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+
+private:
+    void Draw_Measure_Lines(const QPoint* pointer);
+};
+
+// Mode 10: the origin-destination line under the pointer is bent by a drag
+// and its bend stored; the right click on a bent line opens its popup.
+class OD_Bend_Tool : public Print_Tool {
+public:
+    OD_Bend_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od, Pointer_Tool& pointer)
+        : Print_Tool(host, gesture), od_(od), pointer_(pointer) {}
+    // The popup's command: the line straight again.
+    void Straighten();
+
+    bool OD_Dragged = false;
+    std::vector<Device_Point> OD_Points;  // the bend preview last drawn
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Hover(const Map_Mouse_Event& e) override { pointer_.Show_Location(e.Map); }
+    void Drag(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override;
+    void Release_Without_Gesture(const Map_Mouse_Event& e) override;
+
+private:
+    // The line's two ends, and a drawing of it over the canvas in its
+    // class's pattern (or red).
+    bool Line_Ends(Point_Data& origin, Point_Data& destination) const;
+    void Draw_Line(const Device_Point* points, int count, bool red);
+    OD_Hit& od_;
+    Pointer_Tool& pointer_;
+};
+
+// Mode 11: the distance from the clicked point to every object of the
+// current layer becomes a new data item.
+class Point_Distance_Tool : public Print_Tool {
+public:
+    using Print_Tool::Print_Tool;
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
+};

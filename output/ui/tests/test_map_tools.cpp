@@ -1,0 +1,264 @@
+// The output window's mouse tools driven directly with scripted events over
+// a host that stands for the window: no window, no canvas.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "common/ui/testing/ui_testing.h"
+#include "output/ui/print_map_tools.h"
+#include "output/ui/tests/window_fixture.h"
+
+namespace {
+
+using namespace output_test;
+
+// The window as the tools see it.  The finished picture is a grey map with a
+// black square at (200, 300) pixels; what the tools ask for is logged.
+struct Fake_Host : Print_Tool_Host {
+    Output_Data data;
+    Print_Window_Source source = Window_Source(data);
+    QImage finished{kW, kH, QImage::Format_RGB32}, picture;
+    int32_t mode = 0;
+    int16_t mode2 = 0;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QString status[3];
+    std::vector<std::string> log;
+    std::vector<QSize> resized;
+    Fake_Host() {
+        finished.fill(QColor(200, 200, 200));
+        QPainter(&finished).fillRect(200, 300, 40, 40, Qt::black);
+        picture = finished;
+    }
+
+    const Print_Window_Source& Source() const override { return source; }
+    Draw_Context& Context() const override { return const_cast<Draw_Context&>(data.ctx); }
+    Hit_Test_Env Env() const override {
+        return Hit_Test_Env{data.ad, data.em.map, data.ctx, data.style, data.positions, data.record, nullptr, 0};
+    }
+    int32_t Canvas_Width() const override { return picture.width(); }
+    int32_t Canvas_Height() const override { return picture.height(); }
+    int32_t Mouse_Mode() const override { return mode; }
+    void Set_Mouse_Mode(int32_t m) override { mode = m; }
+    int16_t Mouse_Mode2() const override { return mode2; }
+    void Set_Mouse_Mode2(int16_t m) override { mode2 = m; }
+    void End_Tool(bool menus_too) override {
+        mode = 0, mode2 = 0, cursor = Qt::ArrowCursor;
+        log.push_back(menus_too ? "end, menus back" : "end");
+    }
+    void Set_Cursor(Qt::CursorShape shape) override { cursor = shape; }
+    const QImage& Picture() const override { return picture; }
+    void Restore_Picture() override { picture = finished; }
+    void Paint_Over(const std::function<void(QPainter& p)>& paint) override {
+        QPainter p(&picture);
+        paint(p);
+    }
+    void Draw_Over(const std::function<void(Map_Draw_Pass& pass)>&) override { log.push_back("draw over"); }
+    Map_Accessory_Drawer& Drawer() const override { return const_cast<Title_Drawer&>(data.drawer); }
+    void Update_Canvas() override {}
+    void Re_Mapping() override { log.push_back("redraw"); }
+    void Redraw_Accessories() override { log.push_back("accessories"); }
+    void Resize_Canvas(int32_t w, int32_t h) override { resized.emplace_back(w, h); }
+    bool Last_Drawing_Slow() const override { return false; }
+    void Mark_Picture_Old() override { log.push_back("old"); }
+    QString Status(int panel) const override { return status[panel]; }
+    void Set_Status(int panel, const QString& text) override { status[panel] = text; }
+    void Show_Popup(const QString& name, QPoint) override { log.push_back("popup " + name.toStdString()); }
+    void Show_Object_Popup(Point_Data, QPoint) override { log.push_back("object popup"); }
+    void Accessory_Command(const QString& name) override { log.push_back(name.toStdString()); }
+
+    // The canvas overlay of a tool: the picture with what the tool shows.
+    QImage Shown(Map_Tool& tool) const {
+        QImage img = picture.copy();
+        QPainter p(&img);
+        tool.Paint(p);
+        return img;
+    }
+    QPoint Pixel(Point_Data m) const { return {MapX_to_ScrX(data.ctx, m.X), MapY_to_ScrY(data.ctx, m.Y)}; }
+    Map_Mouse_Event At(Point_Data m, Qt::MouseButton b = Qt::NoButton) const {
+        return {Pixel(m), m, b, b, Qt::NoModifier};
+    }
+    Map_Mouse_Event At_Pixel(QPoint px, Qt::MouseButton b = Qt::NoButton) const {
+        return {px, {ScrX_to_MapX(data.ctx, float(px.x())), ScrY_to_MapY(data.ctx, float(px.y()))}, b, b, {}};
+    }
+};
+
+void Click(Map_Tool& tool, const Map_Mouse_Event& e) {
+    tool.Press(e);
+    tool.Release(e);
+}
+
+struct App_First {
+    App_First() { Test_App(); }
+};
+
+struct Tools_Fixture {
+    App_First app;
+    Fake_Host host;
+    Print_Gesture gesture;
+    OD_Hit od;
+};
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    h.data.em.map.Current_Map_Info.Scale_Value = 10;  // map units per km
+    h.data.em.map.Current_Map_Info.Scale_Unit = "km";
+    Measure_Tool tool(h, f.gesture);
+    h.mode = 9;
+    tool.Begin_Measuring();
+    // An L of 100 + 100 map units: 20 km.
+    const Point_Data route[] = {{20, 20}, {120, 20}, {120, 120}};
+    for (Point_Data p : route) Click(tool, h.At(p, Qt::LeftButton));
+    EXPECT_EQ(tool.Measure_Point_Num, 3);
+    EXPECT_EQ(Text(h.status[0]), "距離測定：20km");
+    // The lines are drawn inverted over the picture, and from the last point
+    // to the pointer as it moves.
+    const QPoint mid = h.Pixel({70, 20});
+    EXPECT_EQ(h.picture.pixelColor(mid), QColor(55, 55, 55));
+    tool.Move(h.At({200, 120}));
+    EXPECT_EQ(h.picture.pixelColor(h.Pixel({160, 120})), QColor(55, 55, 55));
+    EXPECT_EQ(h.picture.pixelColor(h.Pixel({120, 130})), QColor(200, 200, 200));
+    tool.Double_Click(h.At(route[2], Qt::LeftButton));
+    EXPECT_EQ(tool.Measure_Point_Num, -1);
+    // A finished measurement stays on the picture; the next press starts anew.
+    tool.Move(h.At({250, 250}));
+    EXPECT_EQ(h.picture.pixelColor(h.Pixel({160, 120})), QColor(55, 55, 55));
+    h.mode2 = 1;  // area
+    tool.Press(h.At({20, 20}, Qt::LeftButton));
+    EXPECT_EQ(h.picture, h.finished);
+    tool.Release(h.At({20, 20}, Qt::LeftButton));
+    for (Point_Data p : {Point_Data{120, 20}, Point_Data{120, 120}, Point_Data{20, 120}})
+        Click(tool, h.At(p, Qt::LeftButton));
+    EXPECT_EQ(Text(h.status[0]), "距離測定：20km");  // the area waits for the double click
+    tool.Double_Click(h.At({20, 120}, Qt::LeftButton));
+    EXPECT_EQ(Text(h.status[0]), "面積測定：100km^2");
+    EXPECT_EQ(h.picture.pixelColor(h.Pixel({20, 70})), QColor(55, 55, 55));  // the closing edge
+    // A double click that follows no new point keeps the finished area.
+    tool.Double_Click(h.At({20, 120}, Qt::LeftButton));
+    EXPECT_EQ(tool.Measure_Point_Num, -1);
+    EXPECT_EQ(Text(h.status[0]), "面積測定：100km^2");
+    // The right press ends the tool: picture, status and menus as before.
+    h.status[1] = "ダブルクリックで確定、右クリックで終了";
+    tool.Press(h.At({50, 50}, Qt::RightButton));
+    EXPECT_FALSE(f.gesture.Mouse_Active);
+    EXPECT_EQ(h.picture, h.finished);
+    EXPECT_TRUE(h.status[0].isEmpty());
+    EXPECT_TRUE(h.status[1].isEmpty());
+    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.log, std::vector<std::string>{"end, menus back"});
+}
+
+TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    Pointer_Tool pointer(h, f.gesture, f.od);
+    Map_Drag_Tool drag(h, f.gesture);
+    const Rect_Data before = h.data.ctx.Map_View.View_Rect;
+    const float scale = h.data.ctx.Map_View.View_Scale;
+    const QPoint from(100, 100), to(130, 80);  // 30 pixels right, 20 up
+    pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+    ASSERT_EQ(h.mode, 7);  // the drag takes the gesture
+    EXPECT_EQ(h.mode2, 0);
+    EXPECT_EQ(h.cursor, Qt::ClosedHandCursor);
+    EXPECT_TRUE(f.gesture.Mouse_Active);
+    drag.Move(h.At_Pixel(to));
+    // The picture follows the pointer; the edge it uncovers is white.
+    const QImage shown = h.Shown(drag);
+    EXPECT_EQ(shown.pixelColor(200 + 30, 300 - 20), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(239 + 30, 339 - 20), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(200, 339 - 20), QColor(200, 200, 200));
+    EXPECT_EQ(shown.pixelColor(10, kH - 5), QColor(Qt::white));
+    EXPECT_EQ(h.picture, h.finished);  // the picture itself stays
+    drag.Release(h.At_Pixel(to, Qt::LeftButton));
+    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"end", "redraw"}));
+    EXPECT_NEAR(h.data.ctx.Map_View.View_Rect.X1, before.X1 - 30 / scale, 0.01);
+    EXPECT_NEAR(h.data.ctx.Map_View.View_Rect.Y1, before.Y1 + 20 / scale, 0.01);
+    EXPECT_EQ(h.Shown(drag), h.picture);  // nothing over the picture once it ended
+    // Cancelled by the right button, or ended by the middle one: the view
+    // stays and nothing is drawn again.
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        h.log.clear();
+        const Rect_Data moved = h.data.ctx.Map_View.View_Rect;
+        pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+        drag.Move(h.At_Pixel(to));
+        drag.Release(h.At_Pixel(to, b));
+        drag.Deactivate();  // the canvas's part when the mode changes
+        EXPECT_EQ(h.mode, 0);
+        EXPECT_FALSE(f.gesture.Mouse_Active);
+        EXPECT_EQ(h.log, std::vector<std::string>{"end"});
+        EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, moved.X1);
+        EXPECT_EQ(h.Shown(drag), h.picture);
+    }
+    // A press while the gesture runs is not a second start.
+    pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+    h.mode = 0;
+    pointer.Press(h.At_Pixel(to, Qt::LeftButton));
+    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(f.gesture.Press_Pixel, from);
+}
+
+TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    Range_Tool tool(h, f.gesture);
+    h.mode = 5;
+    h.data.style.Acc_Base = 0;
+    h.data.ctx.Map_View.Margin_Left = 5;
+    // A click without a drag ends the tool and leaves the view.
+    const Rect_Data before = h.data.ctx.Map_View.View_Rect;
+    Click(tool, h.At({50, 50}, Qt::LeftButton));
+    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.log, std::vector<std::string>{"end, menus back"});
+    EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X2, before.X2);
+    EXPECT_TRUE(h.resized.empty());
+    // The dragged rectangle shows in red, the picture stays as it is.
+    h.mode = 5;
+    h.log.clear();
+    tool.Press(h.At({20, 30}, Qt::LeftButton));
+    tool.Move(h.At({120, 230}));
+    const QImage shown = h.Shown(tool);
+    const QPoint a = h.Pixel({20, 30}), b = h.Pixel({120, 230});
+    const QPoint c = (a + b) / 2;
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(shown.pixelColor(a), red);
+    EXPECT_EQ(shown.pixelColor(a.x(), c.y()), red);
+    EXPECT_EQ(shown.pixelColor(c.x(), a.y()), red);
+    EXPECT_TRUE(shown.pixelColor(b) == red || shown.pixelColor(b + QPoint(1, 1)) == red);
+    EXPECT_EQ(shown.pixelColor(c), QColor(200, 200, 200));
+    EXPECT_EQ(h.picture, h.finished);
+    tool.Release(h.At({120, 230}, Qt::LeftButton));
+    const Rect_Data& v = h.data.ctx.Map_View.View_Rect;
+    EXPECT_NEAR(v.X1, 20, 0.01);
+    EXPECT_NEAR(v.Y1, 30, 0.01);
+    EXPECT_NEAR(v.X2, 120, 0.01);
+    EXPECT_NEAR(v.Y2, 230, 0.01);
+    // The canvas takes the rectangle's shape (1 : 2) at about its old area.
+    ASSERT_EQ(h.resized.size(), 1u);
+    EXPECT_NEAR(double(h.resized[0].height()) / h.resized[0].width(), 2, 0.02);
+    EXPECT_NEAR(double(h.resized[0].height()) * h.resized[0].width(), double(kW) * kH, kW * kH * 0.02);
+    EXPECT_EQ(h.data.style.Acc_Base, -1);  // the accessories keep their place on the window
+    EXPECT_EQ(h.data.ctx.Map_View.Margin_Left, 0);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"end, menus back", "redraw"}));
+    EXPECT_EQ(h.Shown(tool), h.picture);
+    // The right press ends the tool without a gesture; the right release of
+    // a drag cancels it.
+    h.mode = 5;
+    h.log.clear();
+    tool.Press(h.At({20, 30}, Qt::RightButton));
+    EXPECT_FALSE(f.gesture.Mouse_Active);
+    EXPECT_EQ(h.mode, 0);
+    h.mode = 5;
+    tool.Press(h.At({20, 30}, Qt::LeftButton));
+    tool.Move(h.At({60, 60}));
+    tool.Release(h.At({60, 60}, Qt::RightButton));
+    tool.Deactivate();
+    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"end, menus back", "end, menus back"}));
+    EXPECT_EQ(h.resized.size(), 1u);
+    EXPECT_EQ(h.Shown(tool), h.picture);
+}
+
+}  // namespace
