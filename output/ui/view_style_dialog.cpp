@@ -191,13 +191,18 @@ void frmPrintViewStyle::Build_Page2(QWidget* p) {
     const char* inner[4] = {"凡例の背景・フォント", "階級区分", "記号・円グラフ", " 線種・点ダミーオブジェクトの凡例"};
     std::array<QWidget*, 4> pg{};
     for (int i = 0; i < 4; ++i) SSTabLegend->addTab(pg[size_t(i)] = new QWidget, QString::fromUtf8(inner[i]));
+    // The frame line and background samples of the legends (i 0) and of
+    // the line kind legends (i 1), each below its caption's row.
+    auto frame_and_back = [&](int i, QWidget* page, double x, double y, double caption_width, double box_width,
+                              Line_Pattern& line, Tile_Pattern& back) {
+        const double box_x = x + caption_width + 100;
+        Put<QLabel>(page, {}, "凡例枠", x, y + 20, caption_width, 260);
+        Line_Sample(new Sample_Box(page, Indexed("picLegendLine", i), box_x, y, box_width, 300), line);
+        Put<QLabel>(page, {}, "凡例背景", x, y + 420, caption_width, 260);
+        Tile_Sample(new Sample_Box(page, Indexed("picLegendBack", i), box_x, y + 400, box_width, 300), back);
+    };
     // Inner page 0.
-    Put<QLabel>(pg[0], {}, "凡例枠", 120, 220, 1200, 260);
-    new Sample_Box(pg[0], Indexed("picLegendLine", 0), 1400, 200, 2000, 300);
-    Put<QLabel>(pg[0], {}, "凡例背景", 120, 620, 1200, 260);
-    new Sample_Box(pg[0], Indexed("picLegendBack", 0), 1400, 600, 2000, 300);
-    Line_Sample("picLegendLine[0]", l.Frame_Line);
-    Tile_Sample("picLegendBack[0]", l.Background);
+    frame_and_back(0, pg[0], 120, 200, 1200, 2000, l.Frame_Line, l.Background);
     connect(Put_Button(pg[0], Indexed("cmdFont", 1), "凡例フォント設定", 3700, 200, 1800, 330), &QPushButton::clicked,
             this, [this, &l] { Show_Font_Dialog(l.Font, this); });
     QGroupBox* f11 = Put<QGroupBox>(pg[0], "Frame11", "重ね合わせの凡例タイトル", 120, 1100, 4000, 1000);
@@ -241,12 +246,7 @@ void frmPrintViewStyle::Build_Page2(QWidget* p) {
     QGroupBox* f14 = Put<QGroupBox>(pg[3], "Frame14", "線の描き方", 3300, 120, 2200, 1000);
     Options(f14, "optLinePattern", {"＼／＼", "───"}, 120, 300, 320);
     Put<QCheckBox>(pg[3], "chkPointDummy", "点オブジェクトのダミーの凡例を表示", 3300, 1250, 4000, 300);
-    Put<QLabel>(pg[3], {}, "凡例枠", 3300, 1720, 1000, 260);
-    new Sample_Box(pg[3], Indexed("picLegendLine", 1), 4400, 1700, 1600, 300);
-    Put<QLabel>(pg[3], {}, "凡例背景", 3300, 2120, 1000, 260);
-    new Sample_Box(pg[3], Indexed("picLegendBack", 1), 4400, 2100, 1600, 300);
-    Line_Sample("picLegendLine[1]", l.LineKind_Frame_Line);
-    Tile_Sample("picLegendBack[1]", l.LineKind_Background);
+    frame_and_back(1, pg[3], 3300, 1700, 1000, 1600, l.LineKind_Frame_Line, l.LineKind_Background);
 }
 
 void frmPrintViewStyle::Build_Page3(QWidget* p) {
@@ -348,7 +348,9 @@ void frmPrintViewStyle::Build_Page5(QWidget* p) {
 // A line sample redraws after its picker closes, confirmed or not; a tile
 // sample only after a confirmed picker.
 void frmPrintViewStyle::Line_Sample(const char* name, Line_Pattern& pattern) {
-    Sample_Box* box = Control<Sample_Box>(name);
+    Line_Sample(Control<Sample_Box>(name), pattern);
+}
+void frmPrintViewStyle::Line_Sample(Sample_Box* box, Line_Pattern& pattern) {
     box->Show_Line_Sample(pattern);
     connect(box, &Sample_Box::clicked, this, [this, box, &pattern] {
         Show_LinePattern_Dialog(pattern, this);
@@ -356,7 +358,9 @@ void frmPrintViewStyle::Line_Sample(const char* name, Line_Pattern& pattern) {
     });
 }
 void frmPrintViewStyle::Tile_Sample(const char* name, Tile_Pattern& tile) {
-    Sample_Box* box = Control<Sample_Box>(name);
+    Tile_Sample(Control<Sample_Box>(name), tile);
+}
+void frmPrintViewStyle::Tile_Sample(Sample_Box* box, Tile_Pattern& tile) {
     box->Show_Tile_Sample(tile);
     connect(box, &Sample_Box::clicked, this, [this, box, &tile] {
         if (Show_Hatch_Dialog(tile, this)) box->Show_Tile_Sample(tile);
