@@ -345,31 +345,30 @@ void Solo_Mode_Panel::Show_Class_Paint_Boxes() {
     }
 }
 
-void Solo_Mode_Panel::Show_Class_Hatch_Boxes() {
-    const Data_Item& it = Current();
-    for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picHatch.size()); ++i) {
-        const Tile_Pattern& t = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Tile;
-        Show_Sample(picHatch[static_cast<size_t>(i)],
-                    [&t](QImage& img) { Draw_Tile_Sample(img, t, Current_Draw_Context); });
+namespace {
+
+// Each class's record of one kind drawn into its box by the drawing engine.
+template <class Record> void Show_Class_Boxes(const Attribute_Data& ad, const Data_Item& it,
+                                              const std::vector<QPushButton*>& boxes, Record Class_Data::*field,
+                                              void (*draw)(QImage&, const Record&, const Draw_Context&)) {
+    for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(boxes.size()); ++i) {
+        const Record& r = ad.Classes[static_cast<size_t>(it.First_Class + i)].*field;
+        Show_Sample(boxes[static_cast<size_t>(i)], [&r, draw](QImage& img) { draw(img, r, Current_Draw_Context); });
     }
+}
+
+}  // namespace
+
+void Solo_Mode_Panel::Show_Class_Hatch_Boxes() {
+    Show_Class_Boxes(d_.Attr, Current(), picHatch, &Class_Data::Tile, Draw_Tile_Sample);
 }
 
 void Solo_Mode_Panel::Show_Class_Mark_Boxes() {
-    const Data_Item& it = Current();
-    for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picClassMark.size()); ++i) {
-        const Mark_Info& m = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Mark;
-        Show_Sample(picClassMark[static_cast<size_t>(i)],
-                    [&m](QImage& img) { Draw_Mark_Sample(img, m, Current_Draw_Context); });
-    }
+    Show_Class_Boxes(d_.Attr, Current(), picClassMark, &Class_Data::Mark, Draw_Mark_Sample);
 }
 
 void Solo_Mode_Panel::Show_Class_Line_Boxes() {
-    const Data_Item& it = Current();
-    for (int32_t i = 0; i < it.Class_Num && i < static_cast<int32_t>(picODLine.size()); ++i) {
-        const Line_Pattern& l = d_.Attr.Classes[static_cast<size_t>(it.First_Class + i)].Line;
-        Show_Sample(picODLine[static_cast<size_t>(i)],
-                    [&l](QImage& img) { Draw_LinePattern_Sample(img, l, Current_Draw_Context); });
-    }
+    Show_Class_Boxes(d_.Attr, Current(), picODLine, &Class_Data::Line, Draw_LinePattern_Sample);
 }
 
 void Solo_Mode_Panel::Set_PaintBox_Pointers() {
