@@ -43,13 +43,11 @@
 namespace {
 
 template <size_t N> void Options(std::array<QRadioButton*, N>& a, QWidget* parent, const char* name,
-                                 const std::array<const char*, N>& captions, double x, double y, double dx, double dy,
+                                 std::initializer_list<const char*> captions, double x, double y, double dx, double dy,
                                  double w, const std::function<void(int)>& click) {
     auto* g = new QButtonGroup(parent);
-    for (size_t i = 0; i < N; ++i) {
-        a[i] = Put<QRadioButton>(parent, Indexed(name, int(i)), captions[i], x + dx * double(i), y + dy * double(i), w);
-        g->addButton(a[i], int(i));
-    }
+    Put_Array<QRadioButton>(a, parent, name, captions, x, y, w, 330, dx, dy);
+    for (size_t i = 0; i < N; ++i) g->addButton(a[i], int(i));
     QObject::connect(g, &QButtonGroup::idClicked, parent, click);
 }
 

@@ -47,10 +47,8 @@ void Choose(const QWidget* root, const char* name, int i) {
 }
 std::vector<QRadioButton*> Options(QWidget* parent, const char* name, std::initializer_list<const char*> captions,
                                    double left, double top, double step) {
-    std::vector<QRadioButton*> out;
-    int i = 0;
-    for (const char* c : captions)
-        out.push_back(Put<QRadioButton>(parent, Indexed(name, i), c, left, top + step * i, 2400, 260)), ++i;
+    std::vector<QRadioButton*> out(captions.size());
+    Put_Array<QRadioButton>(out, parent, name, captions, left, top, 2400, 260, 0, step);
     return out;
 }
 
