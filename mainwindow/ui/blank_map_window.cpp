@@ -52,12 +52,9 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent) {
     lblTimeSet = Put<QLabel>(framTime, "lblTimeSet", T("未設定"), 120, 300, 2160, 255);
     cmdTimeSet = Put<QPushButton>(framTime, "cmdTimeSet", T("設定"), 2400, 240, 840, 360);
 
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, double left) {
-        b = Put<QPushButton>(this, name, T(caption), left, 5220, 1320, 420);
-    };
-    button(cmdOK, "cmdOK", "OK", 3000);
-    button(cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 4440);
-    button(cmdHelp, "cmdHelp", "ヘルプ", 5880);
+    Put_Rows<QPushButton>(this, {{&cmdOK, "cmdOK", "OK", 3000, 5220, 1320, 420},
+                                 {&cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 4440, 5220, 1320, 420},
+                                 {&cmdHelp, "cmdHelp", "ヘルプ", 5880, 5220, 1320, 420}});
     cmdOK->setDefault(true);
 
     Set_Layer_Controls(false);

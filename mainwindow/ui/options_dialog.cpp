@@ -143,13 +143,10 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
     txtAttrSize = Put<QLineEdit>(editor, "txtAttrSize", nullptr, 5280, 4710, 720, 330);
 
     // ---- buttons ----
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, double left) {
-        b = Put<QPushButton>(this, name, T(caption), left, 6060, 1320, 420);
-    };
-    button(cmdInitial, "cmdInitial", "初期値に戻す", 120);
-    button(Command1, "Command1", "OK", 2940);
-    button(Command2, "Command2", "ｷｬﾝｾﾙ", 4350);
-    button(cmdHelp, "cmdHelp", "ヘルプ", 5760);
+    Put_Rows<QPushButton>(this, {{&cmdInitial, "cmdInitial", "初期値に戻す", 120, 6060, 1320, 420},
+                                 {&Command1, "Command1", "OK", 2940, 6060, 1320, 420},
+                                 {&Command2, "Command2", "ｷｬﾝｾﾙ", 4350, 6060, 1320, 420},
+                                 {&cmdHelp, "cmdHelp", "ヘルプ", 5760, 6060, 1320, 420}});
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     cmdInitial->setAutoDefault(false);

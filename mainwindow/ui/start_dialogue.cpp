@@ -50,14 +50,11 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
         OK_Click();
     });
 
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, int top) {
-        b = Put<QPushButton>(this, name, QString::fromUtf8(caption), 4680, top, 1440, 420);
-    };
-    button(cmdOK, "cmdOK", "OK", 180);
-    button(cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 660);
-    button(cmdEnd, "cmdEnd", "終了", 1140);
-    button(cmdNew, "cmdNew", "バージョン情報", 3660);
-    button(cmdHelp, "cmdHelp", "ヘルプ", 4140);
+    Put_Rows<QPushButton>(this, {{&cmdOK, "cmdOK", "OK", 4680, 180, 1440, 420},
+                                 {&cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 4680, 660, 1440, 420},
+                                 {&cmdEnd, "cmdEnd", "終了", 4680, 1140, 1440, 420},
+                                 {&cmdNew, "cmdNew", "バージョン情報", 4680, 3660, 1440, 420},
+                                 {&cmdHelp, "cmdHelp", "ヘルプ", 4680, 4140, 1440, 420}});
     cmdOK->setDefault(true);
     cmdEnd->setToolTip(QString::fromUtf8("Zorvelaを終了します"));
     cmdNew->setToolTip(QString::fromUtf8("Zorvelaのホームページで最新バージョンをチェックします"));
