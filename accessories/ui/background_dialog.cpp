@@ -94,10 +94,7 @@ void Progress_Label_Box::Set_Value(int64_t value) {
 }
 
 frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDialog(parent), data_(values) {
-    setObjectName("frmWMSImage");
-    setWindowTitle(QString::fromUtf8("背景画像設定"));
-    Size_Twips(this, 8400, 8220);
-    setFixedSize(size());
+    Set_Form(this, "frmWMSImage", QString::fromUtf8("背景画像設定"), 8400, 8220);
 
     Frame2 = Put<QGroupBox>(this, "Frame2", "透過度", 120, 60, 8160, 960);
     ScrAlpha = Put<QScrollBar>(Frame2, "ScrAlpha", nullptr, 240, 330, 7680, 255);

@@ -4,6 +4,13 @@ QString Indexed(const char* name, int i) { return QString("%1[%2]").arg(name).ar
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 std::string Ss(const QString& text) { return text.toStdString(); }
 
+void Set_Form(QWidget* form, const QString& name, const QString& caption, double width, double height) {
+    form->setObjectName(name);
+    form->setWindowTitle(caption);
+    Size_Twips(form, width, height);
+    form->setFixedSize(form->size());
+}
+
 QPushButton* Put_Button(QWidget* parent, const QString& name, const char* caption, double left, double top,
                         double width, double height) {
     auto* b = Put<QPushButton>(parent, name, caption, left, top, width, height);

@@ -21,6 +21,10 @@ QString Indexed(const char* name, int i);
 QString Qs(const std::string& text);
 std::string Ss(const QString& text);
 
+// A form (a dialog or panel window) named and captioned, of a fixed design
+// size in twips.
+void Set_Form(QWidget* form, const QString& name, const QString& caption, double width, double height);
+
 // A control of type W made inside the parent, named (an empty name leaves
 // it unnamed), captioned (a button's or label's text, a frame's title; a
 // null caption sets none) and placed in twips.

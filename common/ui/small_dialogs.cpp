@@ -16,10 +16,7 @@
 #include "common/ui/placement.h"
 
 frmSelectList::frmSelectList(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSelectList");
-    setWindowTitle(QString::fromUtf8(Product_Name));
-    Size_Twips(this, 4500, 1680);
-    setFixedSize(size());
+    Set_Form(this, "frmSelectList", QString::fromUtf8(Product_Name), 4500, 1680);
     lblTitle = Put<QLabel>(this, "lblTitle", nullptr, 120, 120, 4260, 300);
     cboList = Put<QComboBox>(this, "cboList", nullptr, 120, 480, 4260, 330);
     cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 1920, 1080, 1155, 375);
@@ -48,10 +45,7 @@ void frmSelectList::closeEvent(QCloseEvent* e) {
 }
 
 frmSmootingLineIn::frmSmootingLineIn(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSmootingLineIn");
-    setWindowTitle(QString::fromUtf8("ポイント・小ループ間引き設定"));
-    Size_Twips(this, 4680, 2760);
-    setFixedSize(size());
+    Set_Form(this, "frmSmootingLineIn", QString::fromUtf8("ポイント・小ループ間引き設定"), 4680, 2760);
     const char* captions[2] = {"ポイント取得間隔", "ループ最小取得サイズ"};
     for (int i = 0; i < 2; ++i) {
         const QString index = QString("[%1]").arg(i);

@@ -11,10 +11,7 @@
 #include "common/ui/web_query.h"
 
 frmAbout::frmAbout(const Web_Site& web, QWidget* parent) : QDialog(parent), web_(web) {
-    setObjectName("frmAbout");
-    setWindowTitle(QString::fromUtf8("Zorvelaのﾊﾞｰｼﾞｮﾝ情報"));
-    Size_Twips(this, 5400, 3060);
-    setFixedSize(size());
+    Set_Form(this, "frmAbout", QString::fromUtf8("Zorvelaのﾊﾞｰｼﾞｮﾝ情報"), 5400, 3060);
     auto label = [this](QLabel*& l, const char* name, const QString& text, int top, int height) {
         l = Put<QLabel>(this, name, text, 240, top, 4920, height);
         l->setWordWrap(true);

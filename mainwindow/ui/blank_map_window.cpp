@@ -29,10 +29,7 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 frmViewer::frmViewer(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmViewer");
-    setWindowTitle(T("白地図・初期属性データ表示"));
-    Size_Twips(this, 7320, 5760);
-    setFixedSize(size());
+    Set_Form(this, "frmViewer", T("白地図・初期属性データ表示"), 7320, 5760);
 
     Frame1 = Put<QGroupBox>(this, "Frame1", T("地図ファイル"), 120, 60, 7080, 660);
     lblMapName = Put<QLabel>(Frame1, "lblMapName", T("未設定"), 120, 270, 5640, 300);

@@ -45,10 +45,7 @@ QListWidget* Multi_List(QWidget* parent, const QString& name, double x, double y
 
 frmTripSbjectsSelect::frmTripSbjectsSelect(Attribute_Data& ad, int32_t layer, int32_t dataset, QWidget* parent)
     : QDialog(parent), ad_(ad), dataset_(dataset) {
-    setObjectName("frmTripSbjectsSelect");
-    setWindowTitle(QString::fromUtf8("移動主体表示設定"));
-    Size_Twips(this, 4200, 5400);
-    setFixedSize(size());
+    Set_Form(this, "frmTripSbjectsSelect", QString::fromUtf8("移動主体表示設定"), 4200, 5400);
     lstSubjects = Multi_List(this, "lstSubjects", 120, 120, 3960, 4200);
     const char* sel[2] = {"全て選択", "全て非選択"};
     for (int i = 0; i < 2; ++i) {
@@ -82,10 +79,7 @@ bool Show_Trip_Subjects_Dialog(Attribute_Data& ad, int32_t layer, int32_t datase
 // ---- inner data -------------------------------------------------------------------------------
 
 frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmInnerData");
-    setWindowTitle(QString::fromUtf8("内部に表示するデータ"));
-    Size_Twips(this, 4200, 2400);
-    setFixedSize(size());
+    Set_Form(this, "frmInnerData", QString::fromUtf8("内部に表示するデータ"), 4200, 2400);
     Put<QLabel>(this, "", "データ項目", 120, 120, 1200, 255);
     cboData = Put<QComboBox>(this, "cboData", nullptr, 120, 380, 3960);
     chkInnerData = Put<QCheckBox>(this, "chkInnerData", "データ値で塗り分ける", 120, 820, 2600, 300);
@@ -132,10 +126,7 @@ bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int
 // ---- series bulk-add ------------------------------------------------------------------------------
 
 frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialog(parent), ad_(ad) {
-    setObjectName("frmSeriesModeSet");
-    setWindowTitle(QString::fromUtf8("連続表示データセットに追加"));
-    Size_Twips(this, 6600, 7800);
-    setFixedSize(size());
+    Set_Form(this, "frmSeriesModeSet", QString::fromUtf8("連続表示データセットに追加"), 6600, 7800);
     tabData = Put<QTabWidget>(this, "tabData", nullptr, 120, 120, 6360, 4920);
     const char* tabs[5] = {"単独表示", "グラフ表示", "ラベル表示", "移動表示", "重ね合わせ"};
     const bool several = ad.Data_Info.Layer_Num >= 2;
@@ -269,10 +260,7 @@ bool Time_Series_Possible(const Attribute_Data& ad, const Map_Data& map) {
 }
 
 frmTimeSeriesSummingUp::frmTimeSeriesSummingUp(Main_Data& d, QWidget* parent) : QDialog(parent), d_(d) {
-    setObjectName("frmTimeSeriesSummingUp");
-    setWindowTitle(QString::fromUtf8("時系列集計"));
-    Size_Twips(this, 7200, 5400);
-    setFixedSize(size());
+    Set_Form(this, "frmTimeSeriesSummingUp", QString::fromUtf8("時系列集計"), 7200, 5400);
     Put<QLabel>(this, "", "集計するレイヤ", 120, 120, 3300, 255);
     Put<QLabel>(this, "", "取得するデータ項目", 3660, 120, 3300, 255);
     lstLayer = Multi_List(this, "lstLayer", 120, 400, 3400, 3600);

@@ -36,10 +36,7 @@ QColor To_QColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16)
 }  // namespace
 
 frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialog(parent), places_(places) {
-    setObjectName("frmCngValue");
-    setWindowTitle(T("既定値の変更"));
-    Size_Twips(this, 7200, 6600);
-    setFixedSize(size());
+    Set_Form(this, "frmCngValue", T("既定値の変更"), 7200, 6600);
     SSTab1 = Put<QTabWidget>(this, "SSTab1", nullptr, 120, 120, 6960, 5820);
     auto* general = new QWidget;
     auto* editor = new QWidget;

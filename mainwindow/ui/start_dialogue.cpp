@@ -21,10 +21,7 @@ bool Start_Choice_Available(int index) { return index != 3 && index != 5 && inde
 frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_History_Num>& history, const Web_Site& web,
                                    QWidget* parent)
     : QDialog(parent), web_(web) {
-    setObjectName("frmStartDialogue");
-    setWindowTitle(QString::fromUtf8("地理情報分析支援システム Zorvela "));
-    Size_Twips(this, 6240, 5220);
-    setFixedSize(size());
+    Set_Form(this, "frmStartDialogue", QString::fromUtf8("地理情報分析支援システム Zorvela "), 6240, 5220);
 
     Frame1 = Put<QGroupBox>(this, "Frame1", "操作選択", 120, 60, 4440, 5040);
     const char* captions[7] = {"クリップボードのデータを読み込む",

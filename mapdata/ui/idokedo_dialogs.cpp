@@ -221,10 +221,7 @@ bool Input_IdoKedo(float& latitude, float& longitude, int16_t decimal_entry, boo
 // ---- two reference points --------------------------------------------------------
 
 frmIdoKedoSet::frmIdoKedoSet(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmIdoKedoSet");
-    setWindowTitle(QString::fromUtf8("緯度経度設定"));
-    Size_Twips(this, 6240, 3840);
-    setFixedSize(size());
+    Set_Form(this, "frmIdoKedoSet", QString::fromUtf8("緯度経度設定"), 6240, 3840);
     const char* captions[2] = {"左上", "右下"};
     QLabel** values[2][2] = {{&lblIdo1, &lblKedo1}, {&lblIdo2, &lblKedo2}};
     const char* value_names[2][2] = {{"lblIdo1", "lblKedo1"}, {"lblIdo2", "lblKedo2"}};

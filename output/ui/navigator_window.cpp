@@ -15,10 +15,7 @@
 #include "styles/style_presets.h"
 
 frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSphere");
-    setWindowTitle(QString::fromUtf8("表示範囲の設定"));
-    Size_Twips(this, 5700, 3600);
-    setFixedSize(size());
+    Set_Form(this, "frmSphere", QString::fromUtf8("表示範囲の設定"), 5700, 3600);
     picScr = Put<QLabel>(this, "picScr", nullptr, 120, 120, 4335, 3015);
     picScr->installEventFilter(this);
     BoxP = new QWidget(picScr);

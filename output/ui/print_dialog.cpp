@@ -88,10 +88,7 @@ Print_Session& Current_Print_Session() {
 
 frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* parent)
     : QDialog(parent), session_(session), canvas_(canvas) {
-    setObjectName("frmPrinter");
-    setWindowTitle(U("印刷"));
-    Size_Twips(this, 4200, 6435);
-    setFixedSize(size());
+    Set_Form(this, "frmPrinter", U("印刷"), 4200, 6435);
 
     framPrinter = Put<QGroupBox>(this, "framPrinter", U("プリンタ"), 120, 60, 3960, 1095);
     cboPrinter = Put<QComboBox>(framPrinter, "cboPrinter", nullptr, 120, 360, 2520, 330);

@@ -22,10 +22,7 @@ const char* const Not_Selected = "データセットが選択されていませ�
 frmScreenSetting::frmScreenSetting(Screen_Setting_List list,
                                    std::function<Screen_Setting_Info(const std::string&)> take, QWidget* parent)
     : QDialog(parent), list_(list), take_(std::move(take)) {
-    setObjectName("frmScreenSetting");
-    setWindowTitle(QString::fromUtf8("画面設定保存・切り替え"));
-    Size_Twips(this, 4800, 4200);
-    setFixedSize(size());
+    Set_Form(this, "frmScreenSetting", QString::fromUtf8("画面設定保存・切り替え"), 4800, 4200);
     lstDataSet = Put<QListWidget>(this, "lstDataSet", nullptr, 120, 120, 3120, 2640);
     for (const std::string& line : list_.Lines()) lstDataSet->addItem(QString::fromStdString(line));
     Frame1 = Put<QGroupBox>(this, "Frame1", "現在の画面設定を追加", 120, 2880, 4560, 1140);

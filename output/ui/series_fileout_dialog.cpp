@@ -29,10 +29,7 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 frmSeries_Fileout::frmSeries_Fileout(const std::string& title, int32_t steps, const std::string& folder,
                                      QWidget* parent)
     : QDialog(parent), title_(title), steps_(steps) {
-    setObjectName("frmSeries_Fileout");
-    setWindowTitle(QString::fromUtf8("連続表示ファイル出力"));
-    Size_Twips(this, 5520, 4560);
-    setFixedSize(size());
+    Set_Form(this, "frmSeries_Fileout", QString::fromUtf8("連続表示ファイル出力"), 5520, 4560);
     QGroupBox* f1 = Put<QGroupBox>(this, "Frame1", "出力方法", 120, 60, 2520, 1380);
     const char* methods[3] = {"画像ファイルのみ", "WEBアニメーション", "WEB画像変化"};
     for (int i = 0; i < 3; ++i) {

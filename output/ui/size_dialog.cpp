@@ -23,10 +23,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* parent) : QDialog(parent) {
-    setObjectName("frmPrintSizeChange");
-    setWindowTitle(U("地図画面サイズ変更"));
-    Size_Twips(this, 4335, 2955);
-    setFixedSize(size());
+    Set_Form(this, "frmPrintSizeChange", U("地図画面サイズ変更"), 4335, 2955);
     const char* names[2] = {"横方向", "縦方向"};
     for (int i = 0; i < 2; ++i) {
         Put<QLabel>(this, {}, names[i], 120, 180 + i * 420, 840, 270);

@@ -72,10 +72,7 @@ const std::map<QString, Box_Rule>& Box_Rules() {
 }  // namespace
 
 frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent) : QDialog(parent), d_(style_data) {
-    setObjectName("frmPrintViewStyle");
-    setWindowTitle(QString::fromUtf8("出力画面オプション"));
-    Size_Twips(this, 8400, 6300);
-    setFixedSize(size());
+    Set_Form(this, "frmPrintViewStyle", QString::fromUtf8("出力画面オプション"), 8400, 6300);
     SSTab1 = Put<QTabWidget>(this, "SSTab1", nullptr, 60, 60, 8280, 5500);
     const char* pages[6] = {"全般", "背景設定", "凡例設定", "欠損値の凡例", "スケール設定", "トリップデータ"};
     std::array<QWidget*, 6> page{};

@@ -11,10 +11,7 @@
 #include "styles/ui/picker_widgets.h"
 
 frmColor::frmColor(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmColor");
-    setWindowTitle(QString::fromUtf8("色の指定"));
-    Size_Twips(this, 3645, 2760);
-    setFixedSize(size());
+    Set_Form(this, "frmColor", QString::fromUtf8("色の指定"), 3645, 2760);
     setMouseTracking(true);
     const double W = 375, H = 255;
     const auto colours = Color_Palette();

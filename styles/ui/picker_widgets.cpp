@@ -73,10 +73,7 @@ void Sample_Box::mouseReleaseEvent(QMouseEvent* e) {
 
 Picker_Dialog::Picker_Dialog(QWidget* parent, const char* name, const char* caption, double width, double height)
     : QDialog(parent) {
-    setObjectName(name);
-    setWindowTitle(QString::fromUtf8(caption));
-    Size_Twips(this, width, height);
-    setFixedSize(size());
+    Set_Form(this, name, QString::fromUtf8(caption), width, height);
 }
 
 void Picker_Dialog::Finish(int32_t cancel) {
