@@ -20,24 +20,13 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 
 namespace {
 
 QString U(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
 
 // An option button that takes a click anywhere on it, not only on its
 // circle and caption.
@@ -65,7 +54,8 @@ Folder_Select_Box::Folder_Select_Box(QWidget* parent) : QWidget(parent) {
     txtFolder = new QLineEdit(this);
     txtFolder->setObjectName("txtFolder");
     txtFolder->setReadOnly(true);
-    cmdFolder = Button(this, "cmdFolder", "...");
+    cmdFolder = new QPushButton("...", this);
+    cmdFolder->setObjectName("cmdFolder");
     cmdFolder->setFixedWidth(32);
     row->addWidget(txtFolder);
     row->addWidget(cmdFolder);
@@ -104,25 +94,15 @@ void Progress_Label_Box::Set_Value(int64_t value) {
 }
 
 frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDialog(parent), data_(values) {
-    setObjectName("frmWMSImage");
-    setWindowTitle(QString::fromUtf8("背景画像設定"));
-    Size_Twips(this, 8400, 8220);
-    setFixedSize(size());
+    Set_Form(this, "frmWMSImage", QString::fromUtf8("背景画像設定"), 8400, 8220);
 
-    Frame2 = new QGroupBox(QString::fromUtf8("透過度"), this);
-    Frame2->setObjectName("Frame2");
-    Place_Twips(Frame2, 120, 60, 8160, 960);
-    ScrAlpha = new QScrollBar(Qt::Horizontal, Frame2);
-    ScrAlpha->setObjectName("ScrAlpha");
+    Frame2 = Put<QGroupBox>(this, "Frame2", "透過度", 120, 60, 8160, 960);
+    ScrAlpha = Put<QScrollBar>(Frame2, "ScrAlpha", nullptr, 240, 330, 7680, 255);
+    ScrAlpha->setOrientation(Qt::Horizontal);
     ScrAlpha->setRange(0, 100);
-    Place_Twips(ScrAlpha, 240, 330, 7680, 255);
-    Label38 = new QLabel(QString::fromUtf8("0                50             100％"), Frame2);
-    Label38->setObjectName("Label38");
-    Place_Twips(Label38, 240, 630, 7680, 240);
+    Label38 = Put<QLabel>(Frame2, "Label38", "0                50             100％", 240, 630, 7680, 240);
 
-    FramData = new QGroupBox(QString::fromUtf8("表示画像"), this);
-    FramData->setObjectName("FramData");
-    Place_Twips(FramData, 120, 1140, 8160, 5640);
+    FramData = Put<QGroupBox>(this, "FramData", "表示画像", 120, 1140, 8160, 5640);
     struct Option {
         int index;
         const char* caption;
@@ -138,52 +118,32 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
         {2, "Raveloマップ２", 3570},
     };
     for (const Option& o : options) {
-        QRadioButton* r = new Option_Button(QString::fromUtf8(o.caption), FramData);
-        r->setObjectName(QString("optData[%1]").arg(o.index));
-        Place_Twips(r, 240, o.top, 7680, 300);
+        QRadioButton* r = Put<Option_Button>(FramData, Indexed("optData", o.index), QString::fromUtf8(o.caption), 240,
+                                             o.top, 7680, 300);
         optData[size_t(o.index)] = r;
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on && !loading_) chkBackImage->setChecked(true);
         });
     }
-    cboRVMapTileMap = Combo(FramData, "cboRVMapTileMap");
-    Place_Twips(cboRVMapTileMap, 600, 990, 7440, 315);
-    cboGSITileMap = Combo(FramData, "cboGSITileMap");
-    Place_Twips(cboGSITileMap, 600, 1710, 7440, 315);
-    FolderSelectUserGazo = new Folder_Select_Box(FramData);
-    FolderSelectUserGazo->setObjectName("FolderSelectUserGazo");
-    Place_Twips(FolderSelectUserGazo, 600, 2430, 7440, 345);
-    FolderSelect = new Folder_Select_Box(FramData);
-    FolderSelect->setObjectName("FolderSelect");
-    Place_Twips(FolderSelect, 600, 3900, 7440, 345);
-    lstRVMapDataset = new QListWidget(FramData);
-    lstRVMapDataset->setObjectName("lstRVMapDataset");
-    Place_Twips(lstRVMapDataset, 600, 4320, 4200, 1140);
-    cboRVMapTime = Combo(FramData, "cboRVMapTime");
-    Place_Twips(cboRVMapTime, 4920, 4320, 3120, 315);
+    cboRVMapTileMap = Put<QComboBox>(FramData, "cboRVMapTileMap", nullptr, 600, 990, 7440, 315);
+    cboGSITileMap = Put<QComboBox>(FramData, "cboGSITileMap", nullptr, 600, 1710, 7440, 315);
+    FolderSelectUserGazo = Put<Folder_Select_Box>(FramData, "FolderSelectUserGazo", nullptr, 600, 2430, 7440, 345);
+    FolderSelect = Put<Folder_Select_Box>(FramData, "FolderSelect", nullptr, 600, 3900, 7440, 345);
+    lstRVMapDataset = Put<QListWidget>(FramData, "lstRVMapDataset", nullptr, 600, 4320, 4200, 1140);
+    cboRVMapTime = Put<QComboBox>(FramData, "cboRVMapTime", nullptr, 4920, 4320, 3120, 315);
 
-    framTiming = new QGroupBox(QString::fromUtf8("描画タイミング"), this);
-    framTiming->setObjectName("framTiming");
-    Place_Twips(framTiming, 120, 6900, 4080, 660);
+    framTiming = Put<QGroupBox>(this, "framTiming", "描画タイミング", 120, 6900, 4080, 660);
     const char* timing[2] = {"データ描画前", "データ描画後"};
     for (int i = 0; i < 2; ++i) {
-        optImageTiming[size_t(i)] = new Option_Button(QString::fromUtf8(timing[i]), framTiming);
-        optImageTiming[size_t(i)]->setObjectName(QString("optImageTiming[%1]").arg(i));
-        Place_Twips(optImageTiming[size_t(i)], 240 + i * 1920, 280, 1800, 300);
+        optImageTiming[size_t(i)] = Put<Option_Button>(framTiming, Indexed("optImageTiming", i),
+                                                       QString::fromUtf8(timing[i]), 240 + i * 1920, 280, 1800, 300);
     }
-    chkBackImage = new QCheckBox(QString::fromUtf8("背景画像を表示"), this);
-    chkBackImage->setObjectName("chkBackImage");
-    Place_Twips(chkBackImage, 4440, 7080, 3840, 300);
-    ProgressLabel = new Progress_Label_Box(this);
-    ProgressLabel->setObjectName("ProgressLabel");
-    Place_Twips(ProgressLabel, 120, 7710, 4440, 330);
-    cmdOk = Button(this, "cmdOk", "OK");
-    Place_Twips(cmdOk, 4680, 7680, 1155, 375);
+    chkBackImage = Put<QCheckBox>(this, "chkBackImage", "背景画像を表示", 4440, 7080, 3840, 300);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 7710, 4440, 330);
+    cmdOk = Put<QPushButton>(this, "cmdOk", "OK", 4680, 7680, 1155, 375);
     cmdOk->setDefault(true);
-    cmdCancel = Button(this, "cmdCancel", "キャンセル");
-    Place_Twips(cmdCancel, 5925, 7680, 1155, 375);
-    cmdHelp = Button(this, "cmdHelp", "ヘルプ");
-    Place_Twips(cmdHelp, 7170, 7680, 1155, 375);
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", "キャンセル", 5925, 7680, 1155, 375);
+    cmdHelp = Put<QPushButton>(this, "cmdHelp", "ヘルプ", 7170, 7680, 1155, 375);
 
     connect(cboGSITileMap, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_GSI); });
     connect(cboRVMapTileMap, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_OldMap); });

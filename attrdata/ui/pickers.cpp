@@ -10,6 +10,7 @@
 
 #include "attrdata/accessors.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 #include "nwGrid/ui/nw_grid.h"
 
@@ -80,23 +81,13 @@ frmGet_Layer_Data::frmGet_Layer_Data(QWidget* parent) : QDialog(parent) {
     setObjectName("frmGet_Layer_Data");
     setWindowTitle(QString::fromUtf8("データ選択"));
     Size_Twips(this, 4800, 2700);
-    lblLayer = new QLabel(QString::fromUtf8("レイヤ"), this);
-    lblLayer->setObjectName("lblLayer");
-    Place_Twips(lblLayer, 120, 120, 1500, 270);
-    cboLayer = new QComboBox(this);
-    cboLayer->setObjectName("cboLayer");
-    Place_Twips(cboLayer, 120, 420, 4560, 330);
-    framData = new QGroupBox(this);
-    framData->setObjectName("framData");
-    Place_Twips(framData, 120, 840, 4560, 870);
-    lblData = new QLabel(QString::fromUtf8("データ項目"), framData);
-    lblData->setObjectName("lblData");
-    Place_Twips(lblData, 120, 90, 1500, 270);
+    lblLayer = Put<QLabel>(this, "lblLayer", "レイヤ", 120, 120, 1500, 270);
+    cboLayer = Put<QComboBox>(this, "cboLayer", nullptr, 120, 420, 4560, 330);
+    framData = Put<QGroupBox>(this, "framData", nullptr, 120, 840, 4560, 870);
+    lblData = Put<QLabel>(framData, "lblData", "データ項目", 120, 90, 1500, 270);
     Data_Box(0);
-    cmdCancel = new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 3525, 1860, 1155, 375);
     cmdCancel->setAutoDefault(false);
-    Place_Twips(cmdCancel, 3525, 1860, 1155, 375);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Dialog_Cancel = -1;
         done(Rejected);
@@ -108,9 +99,7 @@ frmGet_Layer_Data::frmGet_Layer_Data(QWidget* parent) : QDialog(parent) {
 
 QComboBox* frmGet_Layer_Data::Data_Box(int k) {
     while (int(cboData.size()) <= k) {
-        auto* c = new QComboBox(framData);
-        c->setObjectName(QString("cboData[%1]").arg(cboData.size()));
-        Place_Twips(c, 120, 390, 4320, 330);
+        auto* c = Put<QComboBox>(framData, Indexed("cboData", cboData.size()), nullptr, 120, 390, 4320, 330);
         connect(c, &QComboBox::activated, this, [this, c] {
             if (!Check_Star_Combo(c)) return;  // a "*" entry is refused, the dialog stays
             Dialog_Cancel = 0;

@@ -12,6 +12,7 @@
 
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 #include "nwGrid/ui/nw_grid.h"
 
@@ -77,10 +78,8 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent) {
     Grid->setObjectName("nwGrid");
     for (QWidget* w : Contents(*this)) Place_Twips(w, Content_Left, Content_Top, 5175, 3255);
     auto button = [this](const char* name, const char* caption, double left) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
+        auto* b = Put<QPushButton>(this, name, QString::fromUtf8(caption), left, 3720, 855, 375);
         b->setAutoDefault(false);
-        Place_Twips(b, left, 3720, 855, 375);
         return b;
     };
     cmdCopy = button("cmdCopy", "コピー", 1560);

@@ -11,35 +11,17 @@
 #include "common/numbers.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace
-
 frmSelectList::frmSelectList(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSelectList");
-    setWindowTitle(QString::fromUtf8(Product_Name));
-    Size_Twips(this, 4500, 1680);
-    setFixedSize(size());
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName("lblTitle");
-    Place_Twips(lblTitle, 120, 120, 4260, 300);
-    cboList = new QComboBox(this);
-    cboList->setObjectName("cboList");
-    Place_Twips(cboList, 120, 480, 4260, 330);
-    cmdOK = Button(this, "cmdOK", "OK");
-    Place_Twips(cmdOK, 1920, 1080, 1155, 375);
+    Set_Form(this, "frmSelectList", QString::fromUtf8(Product_Name), 4500, 1680);
+    lblTitle = Put<QLabel>(this, "lblTitle", nullptr, 120, 120, 4260, 300);
+    cboList = Put<QComboBox>(this, "cboList", nullptr, 120, 480, 4260, 330);
+    cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 1920, 1080, 1155, 375);
     cmdOK->setDefault(true);
-    cmdCencel = Button(this, "cmdCencel", "ｷｬﾝｾﾙ");
-    Place_Twips(cmdCencel, 3225, 1080, 1155, 375);
+    cmdCencel = Put<QPushButton>(this, "cmdCencel", "ｷｬﾝｾﾙ", 3225, 1080, 1155, 375);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Dialog_Cancel = 0;
         accept();
@@ -63,35 +45,23 @@ void frmSelectList::closeEvent(QCloseEvent* e) {
 }
 
 frmSmootingLineIn::frmSmootingLineIn(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSmootingLineIn");
-    setWindowTitle(QString::fromUtf8("ポイント・小ループ間引き設定"));
-    Size_Twips(this, 4680, 2760);
-    setFixedSize(size());
+    Set_Form(this, "frmSmootingLineIn", QString::fromUtf8("ポイント・小ループ間引き設定"), 4680, 2760);
     const char* captions[2] = {"ポイント取得間隔", "ループ最小取得サイズ"};
     for (int i = 0; i < 2; ++i) {
         const QString index = QString("[%1]").arg(i);
-        framSize[i] = new QGroupBox(QString::fromUtf8(captions[i]), this);
-        framSize[i]->setObjectName("framSize" + index);
-        Place_Twips(framSize[i], 120, 120 + i * 840, 4440, 735);
-        txtSize[i] = new QLineEdit(framSize[i]);
-        txtSize[i]->setObjectName("txtSize" + index);
+        framSize[i] =
+            Put<QGroupBox>(this, "framSize" + index, QString::fromUtf8(captions[i]), 120, 120 + i * 840, 4440, 735);
+        txtSize[i] = Put<QLineEdit>(framSize[i], "txtSize" + index, nullptr, 240, 300, 2400, 330);
         txtSize[i]->setAlignment(Qt::AlignRight);
-        Place_Twips(txtSize[i], 240, 300, 2400, 330);
         txtSize[i]->installEventFilter(this);
-        lblUnit[i] = new QLabel(framSize[i]);
-        lblUnit[i]->setObjectName("lblUnit" + index);
-        Place_Twips(lblUnit[i], 2760, 330, 1560, 270);
+        lblUnit[i] = Put<QLabel>(framSize[i], "lblUnit" + index, nullptr, 2760, 330, 1560, 270);
     }
-    lblExplanation = new QLabel(QString::fromUtf8("※初期値は現状でのポイント間距離の中央値"), this);
-    lblExplanation->setObjectName("lblExplanation");
-    Place_Twips(lblExplanation, 120, 1800, 4440, 270);
-    cmdOK = Button(this, "cmdOK", "OK");
-    Place_Twips(cmdOK, 840, 2220, 1155, 375);
+    lblExplanation =
+        Put<QLabel>(this, "lblExplanation", "※初期値は現状でのポイント間距離の中央値", 120, 1800, 4440, 270);
+    cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 840, 2220, 1155, 375);
     cmdOK->setDefault(true);
-    cmdCancel = Button(this, "cmdCancel", "ｷｬﾝｾﾙ");
-    Place_Twips(cmdCancel, 2100, 2220, 1155, 375);
-    cmdHelp = Button(this, "cmdHelp", "ヘルプ");
-    Place_Twips(cmdHelp, 3360, 2220, 1155, 375);
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 2100, 2220, 1155, 375);
+    cmdHelp = Put<QPushButton>(this, "cmdHelp", "ヘルプ", 3360, 2220, 1155, 375);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Dialog_Cancel = -1;

@@ -5,20 +5,16 @@
 
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "common/ui/web_query.h"
 
 frmAbout::frmAbout(const Web_Site& web, QWidget* parent) : QDialog(parent), web_(web) {
-    setObjectName("frmAbout");
-    setWindowTitle(QString::fromUtf8("Zorvelaのﾊﾞｰｼﾞｮﾝ情報"));
-    Size_Twips(this, 5400, 3060);
-    setFixedSize(size());
+    Set_Form(this, "frmAbout", QString::fromUtf8("Zorvelaのﾊﾞｰｼﾞｮﾝ情報"), 5400, 3060);
     auto label = [this](QLabel*& l, const char* name, const QString& text, int top, int height) {
-        l = new QLabel(text, this);
-        l->setObjectName(name);
+        l = Put<QLabel>(this, name, text, 240, top, 4920, height);
         l->setWordWrap(true);
-        Place_Twips(l, 240, top, 4920, height);
     };
     label(lblTitle, "lblTitle", QString::fromUtf8("地理情報分析支援システム Zorvela"), 180, 360);
     QFont big = lblTitle->font();
@@ -29,14 +25,10 @@ frmAbout::frmAbout(const Web_Site& web, QWidget* parent) : QDialog(parent), web_
     label(lblVersion, "lblVersion", QString::fromStdString(Program_Version_Caption()), 900, 270);
     label(lblDescription, "lblDescription", QString::fromUtf8("統計データを地図に表す主題図作成のためのシステムです。"),
           1260, 600);
-    cmdNew = new QPushButton(QString::fromUtf8("最新バージョンチェック"), this);
-    cmdNew->setObjectName("cmdNew");
+    cmdNew = Put<QPushButton>(this, "cmdNew", "最新バージョンチェック", 240, 2340, 2400, 420);
     cmdNew->setToolTip(QString::fromUtf8("Zorvelaのホームページで最新バージョンをチェックします"));
-    Place_Twips(cmdNew, 240, 2340, 2400, 420);
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
+    cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 3840, 2340, 1320, 420);
     cmdOK->setDefault(true);
-    Place_Twips(cmdOK, 3840, 2340, 1320, 420);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Dialog_Cancel = 0;
         accept();

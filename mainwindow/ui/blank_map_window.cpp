@@ -12,6 +12,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mainwindow/program_startup.h"
@@ -28,61 +29,29 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 frmViewer::frmViewer(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmViewer");
-    setWindowTitle(T("白地図・初期属性データ表示"));
-    Size_Twips(this, 7320, 5760);
-    setFixedSize(size());
+    Set_Form(this, "frmViewer", T("白地図・初期属性データ表示"), 7320, 5760);
 
-    Frame1 = new QGroupBox(T("地図ファイル"), this);
-    Frame1->setObjectName("Frame1");
-    Place_Twips(Frame1, 120, 60, 7080, 660);
-    lblMapName = new QLabel(T("未設定"), Frame1);
-    lblMapName->setObjectName("lblMapName");
+    Frame1 = Put<QGroupBox>(this, "Frame1", T("地図ファイル"), 120, 60, 7080, 660);
+    lblMapName = Put<QLabel>(Frame1, "lblMapName", T("未設定"), 120, 270, 5640, 300);
     lblMapName->setFrameShape(QFrame::Panel);
     lblMapName->setFrameShadow(QFrame::Sunken);
-    Place_Twips(lblMapName, 120, 270, 5640, 300);
-    cmdMapReference = new QPushButton(T("参照"), Frame1);
-    cmdMapReference->setObjectName("cmdMapReference");
-    Place_Twips(cmdMapReference, 5880, 240, 1080, 360);
+    cmdMapReference = Put<QPushButton>(Frame1, "cmdMapReference", T("参照"), 5880, 240, 1080, 360);
 
-    FrameSet = new QGroupBox(T("レイヤごとの設定"), this);
-    FrameSet->setObjectName("FrameSet");
-    Place_Twips(FrameSet, 120, 840, 7080, 4260);
-    auto* l1 = new QLabel(T("レイヤ"), FrameSet);
-    Place_Twips(l1, 120, 270, 3000, 255);
-    lstLayer = new QListWidget(FrameSet);
-    lstLayer->setObjectName("lstLayer");
-    Place_Twips(lstLayer, 120, 540, 3360, 2400);
-    auto* l2 = new QLabel(T("表示するオブジェクトグループ"), FrameSet);
-    Place_Twips(l2, 3600, 270, 3360, 255);
-    lstObkData = new QListWidget(FrameSet);
-    lstObkData->setObjectName("lstObkData");
+    FrameSet = Put<QGroupBox>(this, "FrameSet", T("レイヤごとの設定"), 120, 840, 7080, 4260);
+    Put<QLabel>(FrameSet, {}, T("レイヤ"), 120, 270, 3000, 255);
+    lstLayer = Put<QListWidget>(FrameSet, "lstLayer", nullptr, 120, 540, 3360, 2400);
+    Put<QLabel>(FrameSet, {}, T("表示するオブジェクトグループ"), 3600, 270, 3360, 255);
+    lstObkData = Put<QListWidget>(FrameSet, "lstObkData", nullptr, 3600, 540, 3360, 3540);
     lstObkData->setSelectionMode(QAbstractItemView::MultiSelection);
-    Place_Twips(lstObkData, 3600, 540, 3360, 3540);
-    cmdADDLayer = new QPushButton(T("レイヤ追加"), FrameSet);
-    cmdADDLayer->setObjectName("cmdADDLayer");
-    Place_Twips(cmdADDLayer, 120, 3060, 1620, 375);
-    cmdErase = new QPushButton(T("削除"), FrameSet);
-    cmdErase->setObjectName("cmdErase");
-    Place_Twips(cmdErase, 1860, 3060, 1620, 375);
-    framTime = new QGroupBox(T("時期設定"), FrameSet);
-    framTime->setObjectName("framTime");
-    Place_Twips(framTime, 120, 3480, 3360, 660);
-    lblTimeSet = new QLabel(T("未設定"), framTime);
-    lblTimeSet->setObjectName("lblTimeSet");
-    Place_Twips(lblTimeSet, 120, 300, 2160, 255);
-    cmdTimeSet = new QPushButton(T("設定"), framTime);
-    cmdTimeSet->setObjectName("cmdTimeSet");
-    Place_Twips(cmdTimeSet, 2400, 240, 840, 360);
+    cmdADDLayer = Put<QPushButton>(FrameSet, "cmdADDLayer", T("レイヤ追加"), 120, 3060, 1620, 375);
+    cmdErase = Put<QPushButton>(FrameSet, "cmdErase", T("削除"), 1860, 3060, 1620, 375);
+    framTime = Put<QGroupBox>(FrameSet, "framTime", T("時期設定"), 120, 3480, 3360, 660);
+    lblTimeSet = Put<QLabel>(framTime, "lblTimeSet", T("未設定"), 120, 300, 2160, 255);
+    cmdTimeSet = Put<QPushButton>(framTime, "cmdTimeSet", T("設定"), 2400, 240, 840, 360);
 
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, double left) {
-        b = new QPushButton(T(caption), this);
-        b->setObjectName(name);
-        Place_Twips(b, left, 5220, 1320, 420);
-    };
-    button(cmdOK, "cmdOK", "OK", 3000);
-    button(cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 4440);
-    button(cmdHelp, "cmdHelp", "ヘルプ", 5880);
+    Put_Rows<QPushButton>(this, {{&cmdOK, "cmdOK", "OK", 3000, 5220, 1320, 420},
+                                 {&cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 4440, 5220, 1320, 420},
+                                 {&cmdHelp, "cmdHelp", "ヘルプ", 5880, 5220, 1320, 420}});
     cmdOK->setDefault(true);
 
     Set_Layer_Controls(false);

@@ -36,6 +36,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -242,36 +243,22 @@ void frmSettei::Build_Panel() {
     Size_Twips(central, 5700, 8520);
     central->setFixedSize(central->size());
 
-    TabTotalMode = new QTabBar(central);
-    TabTotalMode->setObjectName("TabTotalMode");
+    TabTotalMode = Put<QTabBar>(central, "TabTotalMode", nullptr, 120, 120, 5460, 360);
     for (const char* t : {"データ表示", "重ね合わせ表示", "連続表示"}) TabTotalMode->addTab(QString::fromUtf8(t));
-    Place_Twips(TabTotalMode, 120, 120, 5460, 360);
 
-    framTopCargo = new QFrame(central);
-    framTopCargo->setObjectName("framTopCargo");
+    framTopCargo = Put<QFrame>(central, "framTopCargo", nullptr, 120, 480, 5460, 7200);
     framTopCargo->setFrameShape(QFrame::StyledPanel);
-    Place_Twips(framTopCargo, 120, 480, 5460, 7200);
 
-    FramLayer = new QGroupBox(QString::fromUtf8("レイヤ"), framTopCargo);
-    FramLayer->setObjectName("FramLayer");
-    Place_Twips(FramLayer, 120, 60, 5220, 720);
-    cboLayer_Menu = new QComboBox(FramLayer);
-    cboLayer_Menu->setObjectName("cboLayer_Menu");
-    Place_Twips(cboLayer_Menu, 120, 270, 4980, 330);
+    FramLayer = Put<QGroupBox>(framTopCargo, "FramLayer", "レイヤ", 120, 60, 5220, 720);
+    cboLayer_Menu = Put<QComboBox>(FramLayer, "cboLayer_Menu", nullptr, 120, 270, 4980, 330);
 
-    lblData_menu = new QLabel(QString::fromUtf8("データ項目"), framTopCargo);
-    lblData_menu->setObjectName("lblData_menu");
-    Place_Twips(lblData_menu, 120, 840, 1800, 255);
-    cboData_menu = new QComboBox(framTopCargo);
-    cboData_menu->setObjectName("cboData_menu");
-    Place_Twips(cboData_menu, 120, 1080, 5220, 330);
+    lblData_menu = Put<QLabel>(framTopCargo, "lblData_menu", "データ項目", 120, 840, 1800, 255);
+    cboData_menu = Put<QComboBox>(framTopCargo, "cboData_menu", nullptr, 120, 1080, 5220, 330);
     for (QComboBox* c : {cboLayer_Menu, cboData_menu}) Set_Combo_ListCount(c, 16);
 
-    tabLayerMode = new QTabBar(framTopCargo);
-    tabLayerMode->setObjectName("tabLayerMode");
+    tabLayerMode = Put<QTabBar>(framTopCargo, "tabLayerMode", nullptr, 120, 1560, 5220, 360);
     for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"})
         tabLayerMode->addTab(QString::fromUtf8(t));
-    Place_Twips(tabLayerMode, 120, 1560, 5220, 360);
 
     // The origin-object choosers of the line mode, in the panel's line
     // frame below its buttons; shown by the panel for point and area layers.
@@ -291,20 +278,12 @@ void frmSettei::Build_Panel() {
     }
     Set_Combo_ListCount(cboODObject[0], 16);
 
-    cmdPrintGo = new QPushButton(QString::fromUtf8("描画開始"), central);
-    cmdPrintGo->setObjectName("cmdPrintGo");
-    Place_Twips(cmdPrintGo, 120, 7800, 2400, 540);
-    cmdMessage = new QPushButton("!", central);
-    cmdMessage->setObjectName("cmdMessage");
-    Place_Twips(cmdMessage, 2640, 7800, 540, 540);
+    cmdPrintGo = Put<QPushButton>(central, "cmdPrintGo", "描画開始", 120, 7800, 2400, 540);
+    cmdMessage = Put<QPushButton>(central, "cmdMessage", "!", 2640, 7800, 540, 540);
     cmdMessage->hide();
-    cmdConditionInfo = new QPushButton(QString::fromUtf8("検"), central);
-    cmdConditionInfo->setObjectName("cmdConditionInfo");
-    Place_Twips(cmdConditionInfo, 3300, 7800, 540, 540);
+    cmdConditionInfo = Put<QPushButton>(central, "cmdConditionInfo", "検", 3300, 7800, 540, 540);
     cmdConditionInfo->hide();
-    cmdBlancMap = new QPushButton(QString::fromUtf8("白地図"), central);
-    cmdBlancMap->setObjectName("cmdBlancMap");
-    Place_Twips(cmdBlancMap, 3960, 7800, 1620, 540);
+    cmdBlancMap = Put<QPushButton>(central, "cmdBlancMap", "白地図", 3960, 7800, 1620, 540);
     Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
     Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
     Mode_Panel->Data_Items_Changed = [this] { Init_Settei_Menu(); };

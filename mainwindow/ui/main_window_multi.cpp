@@ -11,6 +11,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/numbers.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mainwindow/multi_mode.h"
@@ -37,14 +38,12 @@ void frmSettei::Build_Multi_Panels(QWidget* central) {
     }
     OverLay_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
     Series_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
-    cmdOverLay_Set = new QPushButton(QString::fromUtf8("重ね合わせセット"), framTopCargo);
-    cmdOverLay_Set->setObjectName("cmdOverLay_Set");
-    Place_Twips(cmdOverLay_Set, 120, 6720, 2500, 390);
-    cmdSeriesSet[0] = new QPushButton(QString::fromUtf8("連続表示セット"), framTopCargo);
-    cmdSeriesSet[1] = new QPushButton(QString::fromUtf8("連続表示セット"), OverLay_Page);
+    cmdOverLay_Set = Put<QPushButton>(framTopCargo, "cmdOverLay_Set", "重ね合わせセット", 120, 6720, 2500, 390);
+    cmdSeriesSet[0] =
+        Put<QPushButton>(framTopCargo, Indexed("cmdSeriesSet", 0), "連続表示セット", 2840, 6720, 2500, 390);
+    cmdSeriesSet[1] =
+        Put<QPushButton>(OverLay_Page, Indexed("cmdSeriesSet", 1), "連続表示セット", 120, 6720, 2500, 390);
     for (int i = 0; i < 2; ++i) {
-        cmdSeriesSet[i]->setObjectName(QString("cmdSeriesSet[%1]").arg(i));
-        Place_Twips(cmdSeriesSet[i], i == 0 ? 2840 : 120, i == 0 ? 6720 : 6720, 2500, 390);
         connect(cmdSeriesSet[i], &QPushButton::clicked, this, [this] { Series_Page->cmdSeriesSet_Click(); });
     }
     for (int i = 0; i < 2; ++i)

@@ -17,6 +17,7 @@
 #include "attrdata/ui/pickers.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "draw/trip_draw.h"
@@ -24,7 +25,6 @@
 #include "mainwindow/multi_sets.h"
 #include "mainwindow/startup_tables.h"
 #include "mainwindow/time_series_sum.h"
-#include "mainwindow/ui/panel_controls.h"
 #include "styles/style_presets.h"
 
 namespace {
@@ -45,10 +45,7 @@ QListWidget* Multi_List(QWidget* parent, const QString& name, double x, double y
 
 frmTripSbjectsSelect::frmTripSbjectsSelect(Attribute_Data& ad, int32_t layer, int32_t dataset, QWidget* parent)
     : QDialog(parent), ad_(ad), dataset_(dataset) {
-    setObjectName("frmTripSbjectsSelect");
-    setWindowTitle(QString::fromUtf8("移動主体表示設定"));
-    Size_Twips(this, 4200, 5400);
-    setFixedSize(size());
+    Set_Form(this, "frmTripSbjectsSelect", QString::fromUtf8("移動主体表示設定"), 4200, 5400);
     lstSubjects = Multi_List(this, "lstSubjects", 120, 120, 3960, 4200);
     const char* sel[2] = {"全て選択", "全て非選択"};
     for (int i = 0; i < 2; ++i) {
@@ -62,7 +59,7 @@ frmTripSbjectsSelect::frmTripSbjectsSelect(Attribute_Data& ad, int32_t layer, in
     Get_Trip_Subjects(ad_, layer, subjects_);
     const std::vector<bool> on = Subject_Selection(subjects_, ad_.Trip_DataSets[static_cast<size_t>(dataset_)]);
     for (size_t i = 0; i < subjects_.size(); ++i) {
-        lstSubjects->addItem(U8(subjects_[i]));
+        lstSubjects->addItem(Qs(subjects_[i]));
         lstSubjects->item(int(i))->setSelected(on[i]);
     }
 }
@@ -82,10 +79,7 @@ bool Show_Trip_Subjects_Dialog(Attribute_Data& ad, int32_t layer, int32_t datase
 // ---- inner data -------------------------------------------------------------------------------
 
 frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmInnerData");
-    setWindowTitle(QString::fromUtf8("内部に表示するデータ"));
-    Size_Twips(this, 4200, 2400);
-    setFixedSize(size());
+    Set_Form(this, "frmInnerData", QString::fromUtf8("内部に表示するデータ"), 4200, 2400);
     Put<QLabel>(this, "", "データ項目", 120, 120, 1200, 255);
     cboData = Put<QComboBox>(this, "cboData", nullptr, 120, 380, 3960);
     chkInnerData = Put<QCheckBox>(this, "chkInnerData", "データ値で塗り分ける", 120, 820, 2600, 300);
@@ -132,10 +126,7 @@ bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int
 // ---- series bulk-add ------------------------------------------------------------------------------
 
 frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialog(parent), ad_(ad) {
-    setObjectName("frmSeriesModeSet");
-    setWindowTitle(QString::fromUtf8("連続表示データセットに追加"));
-    Size_Twips(this, 6600, 7800);
-    setFixedSize(size());
+    Set_Form(this, "frmSeriesModeSet", QString::fromUtf8("連続表示データセットに追加"), 6600, 7800);
     tabData = Put<QTabWidget>(this, "tabData", nullptr, 120, 120, 6360, 4920);
     const char* tabs[5] = {"単独表示", "グラフ表示", "ラベル表示", "移動表示", "重ね合わせ"};
     const bool several = ad.Data_Info.Layer_Num >= 2;
@@ -182,15 +173,15 @@ frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialo
     connect(cmdOk, &QPushButton::clicked, this, &frmSeriesModeSet::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (int32_t s = 0; s < ad_.Data_Info.Series_Set_Num; ++s) cboDest->addItem(U8(Series_Set_Caption(ad_, s)));
+    for (int32_t s = 0; s < ad_.Data_Info.Series_Set_Num; ++s) cboDest->addItem(Qs(Series_Set_Caption(ad_, s)));
     cboDest->setCurrentIndex(ad_.Data_Info.Current_Series_Set);
     for (int t = 0; t < 3; ++t) {
         for (int32_t L = 0; L < ad_.Data_Info.Layer_Num; ++L)
-            cboLayer[size_t(t)]->addItem(U8(ad_.Layers[static_cast<size_t>(L)].Name));
+            cboLayer[size_t(t)]->addItem(Qs(ad_.Layers[static_cast<size_t>(L)].Name));
         cboLayer[size_t(t)]->setCurrentIndex(ad_.Data_Info.Current_Layer);
         cboLayer_Click(t);
     }
-    for (int32_t s = 0; s < ad_.Data_Info.OverLay_Set_Num; ++s) lstData[4]->addItem(U8(OverLay_Set_Caption(ad_, s)));
+    for (int32_t s = 0; s < ad_.Data_Info.OverLay_Set_Num; ++s) lstData[4]->addItem(Qs(OverLay_Set_Caption(ad_, s)));
     const bool has_entries = ad_.Series_Sets[static_cast<size_t>(ad_.Data_Info.Current_Series_Set)].Num > 0;
     optDest[has_entries ? 1 : 0]->click();
     // The movement tab has no list to choose from: it stays off.
@@ -209,7 +200,7 @@ void frmSeriesModeSet::cboLayer_Click(int i) {
     }
     const int32_t kind = i == 1 ? 1 : 2;
     const DataSet_Block& b = Layer_Block(ad_.Layers[static_cast<size_t>(L)], kind);
-    for (int32_t j = 0; j < b.Num; ++j) l->addItem(U8(DataSet_Caption(ad_, L, kind, j)));
+    for (int32_t j = 0; j < b.Num; ++j) l->addItem(Qs(DataSet_Caption(ad_, L, kind, j)));
 }
 
 void frmSeriesModeSet::cmdOK_Click() {
@@ -269,10 +260,7 @@ bool Time_Series_Possible(const Attribute_Data& ad, const Map_Data& map) {
 }
 
 frmTimeSeriesSummingUp::frmTimeSeriesSummingUp(Main_Data& d, QWidget* parent) : QDialog(parent), d_(d) {
-    setObjectName("frmTimeSeriesSummingUp");
-    setWindowTitle(QString::fromUtf8("時系列集計"));
-    Size_Twips(this, 7200, 5400);
-    setFixedSize(size());
+    Set_Form(this, "frmTimeSeriesSummingUp", QString::fromUtf8("時系列集計"), 7200, 5400);
     Put<QLabel>(this, "", "集計するレイヤ", 120, 120, 3300, 255);
     Put<QLabel>(this, "", "取得するデータ項目", 3660, 120, 3300, 255);
     lstLayer = Multi_List(this, "lstLayer", 120, 400, 3400, 3600);
@@ -290,10 +278,10 @@ frmTimeSeriesSummingUp::frmTimeSeriesSummingUp(Main_Data& d, QWidget* parent) : 
     connect(lstData, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { lstData_Click(lstData->row(i)); });
     const Attribute_Data& ad = d_.Attr;
     for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
-        lstLayer->addItem(U8(Time_Series_Layer_Entry(ad, L)));
+        lstLayer->addItem(Qs(Time_Series_Layer_Entry(ad, L)));
         chosen_.emplace_back(static_cast<size_t>(ad.Layers[static_cast<size_t>(L)].Item_Num), false);
     }
-    txtNewLayerName->setText(U8(New_Layer_Name(ad)));
+    txtNewLayerName->setText(Qs(New_Layer_Name(ad)));
 }
 
 void frmTimeSeriesSummingUp::lstLayer_Click(int row) {

@@ -23,6 +23,7 @@
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "draw/draw_context.h"
@@ -31,7 +32,6 @@
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/multi_sets.h"
 #include "mainwindow/ui/multi_dialogs.h"
-#include "mainwindow/ui/panel_controls.h"
 #include "mapdata/ui/time_dialogs.h"
 #include "styles/style_presets.h"
 #include "styles/ui/color_picker.h"
@@ -43,13 +43,11 @@
 namespace {
 
 template <size_t N> void Options(std::array<QRadioButton*, N>& a, QWidget* parent, const char* name,
-                                 const std::array<const char*, N>& captions, double x, double y, double dx, double dy,
+                                 std::initializer_list<const char*> captions, double x, double y, double dx, double dy,
                                  double w, const std::function<void(int)>& click) {
     auto* g = new QButtonGroup(parent);
-    for (size_t i = 0; i < N; ++i) {
-        a[i] = Put<QRadioButton>(parent, Indexed(name, int(i)), captions[i], x + dx * double(i), y + dy * double(i), w);
-        g->addButton(a[i], int(i));
-    }
+    Put_Array<QRadioButton>(a, parent, name, captions, x, y, w, 330, dx, dy);
+    for (size_t i = 0; i < N; ++i) g->addButton(a[i], int(i));
     QObject::connect(g, &QButtonGroup::idClicked, parent, click);
 }
 
@@ -120,7 +118,7 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
             if (i == 2) Label().Title = s;
             cboMultiDataset[size_t(i)]->setItemText(
                 cboMultiDataset[size_t(i)]->currentIndex(),
-                U8(s.empty() ? std::to_string(cboMultiDataset[size_t(i)]->currentIndex() + 1) + "データセット" : s));
+                Qs(s.empty() ? std::to_string(cboMultiDataset[size_t(i)]->currentIndex() + 1) + "データセット" : s));
         });
     }
     Build_Graph_Page(graph);
@@ -163,7 +161,7 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
                 g.Max_Value_Mode = int16_t(k);
                 if (k == 0) g.Max_Value = g.Share_Settings[0];
                 txtMultiMaxValue->setEnabled(k == 1);
-                txtMultiMaxValue->setText(U8(General_Number_Text(g.Max_Value)));
+                txtMultiMaxValue->setText(Qs(General_Number_Text(g.Max_Value)));
                 Changed();
             });
     txtMultiMaxValue = Put<QLineEdit>(page, "txtMultiMaxValue", nullptr, 4400, 3930, 820, 300);
@@ -394,7 +392,7 @@ void Multi_Mode_Panel::MultiMode_Set() {
         QComboBox* c = cboMultiDataset[size_t(index)];
         c->clear();
         const DataSet_Block& b = Layer_Block(ly, kind);
-        for (int32_t j = 0; j < b.Num; ++j) c->addItem(U8(DataSet_Caption(ad, L, kind, j)));
+        for (int32_t j = 0; j < b.Num; ++j) c->addItem(Qs(DataSet_Caption(ad, L, kind, j)));
         c->setCurrentIndex(b.Current);
         cboMultiDataset_Click(index);
     };
@@ -404,12 +402,12 @@ void Multi_Mode_Panel::MultiMode_Set() {
         cboTripDefinitionData->clear();
         if (D >= 0)
             for (int32_t i = 0; i < ad.Layers[static_cast<size_t>(D)].Item_Num; ++i)
-                cboTripDefinitionData->addItem(U8(Item_Entry(ad, D, i, true)));
+                cboTripDefinitionData->addItem(Qs(Item_Entry(ad, D, i, true)));
         for (QComboBox* c : cboTripData) {
             c->clear();
             c->addItem(QString::fromUtf8("表示しない"));
             c->addItem(QString::fromUtf8("既定のライン"));
-            for (int32_t i = 0; i < ly.Item_Num; ++i) c->addItem(U8(Item_Entry(ad, L, i, false)));
+            for (int32_t i = 0; i < ly.Item_Num; ++i) c->addItem(Qs(Item_Entry(ad, L, i, false)));
         }
         filling_ = false;
         fill(1, 3);
@@ -447,26 +445,26 @@ void Multi_Mode_Panel::cboMultiDataset_Click(int index) {
 void Multi_Mode_Panel::Show_Graph_Slots() {
     const GraphDataSet& g = Graph();
     for (size_t s = 0; s < 12; ++s) {
-        lblMultiDataName[s]->setText(U8(Graph_Slot_Caption(d_.Attr, Layer(), g, int32_t(s))));
+        lblMultiDataName[s]->setText(Qs(Graph_Slot_Caption(d_.Attr, Layer(), g, int32_t(s))));
         Show_Tile(picMultiDataColor[s], g.Item_Tile[s]);
     }
 }
 
 void Multi_Mode_Panel::Show_Graph() {
     const GraphDataSet& g = Graph();
-    txtMultiTitle[0]->setText(U8(g.Title));
+    txtMultiTitle[0]->setText(Qs(g.Title));
     Show_Graph_Slots();
     Check(optMultiMode[g.Graph_Kind == 0 ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2)]);
     cmdBouGraphHatch->setVisible(g.Graph_Kind == 1 && g.Bar_Flag != 0);
     Check(optMultiSize[g.Size_Mode == 1 ? 1 : 0]);
     Check(optMultiMaxValue[g.Max_Value_Mode == 1 ? 1 : 0]);
     txtMultiMaxValue->setEnabled(g.Max_Value_Mode == 1);
-    txtMultiMaxValue->setText(U8(General_Number_Text(g.Max_Value)));
-    for (size_t i = 0; i < 3; ++i) txtMultiHanVal[i]->setText(U8(General_Number_Text(g.Legend_Value[i])));
+    txtMultiMaxValue->setText(Qs(General_Number_Text(g.Max_Value)));
+    for (size_t i = 0; i < 3; ++i) txtMultiHanVal[i]->setText(Qs(General_Number_Text(g.Legend_Value[i])));
     txtCircleBlockMaxSize[2]->setValue(int(std::nearbyint(g.Max_Size)));
     txtCircleBlockMaxSize[3]->setValue(int(std::nearbyint(g.Value_Size)));
-    txtTanpen[0]->setText(U8(General_Number_Text(g.Band_Ratio)));
-    txtTanpen[1]->setText(U8(General_Number_Text(g.Value_Ratio)));
+    txtTanpen[0]->setText(Qs(General_Number_Text(g.Band_Ratio)));
+    txtTanpen[1]->setText(Qs(General_Number_Text(g.Value_Ratio)));
     Check(optTateYoko[g.Band_Direction == 1 ? 1 : 0]);
     Show_Graph_Samples();
 }
@@ -489,8 +487,8 @@ void Multi_Mode_Panel::Show_Label_Samples() {
 
 void Multi_Mode_Panel::Show_Label() {
     const LabelDataSet& b = Label();
-    txtMultiTitle[2]->setText(U8(b.Title));
-    txtLabelWidth->setText(U8(General_Number_Text(b.Max_Width)));
+    txtMultiTitle[2]->setText(Qs(b.Title));
+    txtLabelWidth->setText(Qs(General_Number_Text(b.Max_Width)));
     chkLabelMark->setChecked(b.Mark_Flag);
     const bool prints[4] = {b.Unit_Flag, b.Name_Flag, b.Data_Flag, b.Item_Name_Flag};
     for (size_t i = 0; i < 4; ++i) chkLabelPrint[i]->setChecked(prints[i]);
@@ -507,20 +505,20 @@ void Multi_Mode_Panel::Show_Label() {
 void Multi_Mode_Panel::Show_Label_Item_List(int select) {
     lstLabelPrintData->clear();
     for (int32_t e : Label_Items(Label()))
-        lstLabelPrintData->addItem(U8(e >= 0 && e < d_.Attr.Layers[static_cast<size_t>(Layer())].Item_Num
+        lstLabelPrintData->addItem(Qs(e >= 0 && e < d_.Attr.Layers[static_cast<size_t>(Layer())].Item_Num
                                           ? Item_Entry(d_.Attr, Layer(), e, false)
                                           : std::to_string(e + 1) + ":"));
     if (select >= 0 && select < lstLabelPrintData->count()) lstLabelPrintData->setCurrentRow(select);
 }
 
 void Multi_Mode_Panel::Show_Trip_Period() {
-    lblTripPrintStart->setText(U8(Trip_Period_Text("開始：", Trip().Start_Time)));
-    lblTripPrintEnd->setText(U8(Trip_Period_Text("終了：", Trip().End_Time)));
+    lblTripPrintStart->setText(Qs(Trip_Period_Text("開始：", Trip().Start_Time)));
+    lblTripPrintEnd->setText(Qs(Trip_Period_Text("終了：", Trip().End_Time)));
 }
 
 void Multi_Mode_Panel::Show_Trip() {
     const TripDataSet& t = Trip();
-    txtMultiTitle[1]->setText(U8(t.Title));
+    txtMultiTitle[1]->setText(Qs(t.Title));
     Check(optTripGraphMode[size_t(std::clamp(t.Graph_Mode, 0, 2))]);
     optTripGraphMode[1]->setEnabled(Get_TripDefinition_Layer(d_.Attr) != -1);
     Show_Trip_Period();

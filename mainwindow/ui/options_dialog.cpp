@@ -31,90 +31,58 @@ namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }
 QString T(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* Label(QWidget* parent, const char* text, double l, double t, double w, double h = 255) {
-    auto* x = new QLabel(T(text), parent);
-    Place_Twips(x, l, t, w, h);
-    return x;
-}
-
 QColor To_QColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
 frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialog(parent), places_(places) {
-    setObjectName("frmCngValue");
-    setWindowTitle(T("既定値の変更"));
-    Size_Twips(this, 7200, 6600);
-    setFixedSize(size());
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
-    Place_Twips(SSTab1, 120, 120, 6960, 5820);
+    Set_Form(this, "frmCngValue", T("既定値の変更"), 7200, 6600);
+    SSTab1 = Put<QTabWidget>(this, "SSTab1", nullptr, 120, 120, 6960, 5820);
     auto* general = new QWidget;
     auto* editor = new QWidget;
     SSTab1->addTab(general, T("全般"));
     SSTab1->addTab(editor, T("マップエディタ"));
 
     // ---- the general tab ----
-    auto* framMapFolder = new QGroupBox(T("地図ファイルのフォルダ"), general);
-    Place_Twips(framMapFolder, 120, 120, 3360, 900);
+    auto* framMapFolder = Put<QGroupBox>(general, {}, T("地図ファイルのフォルダ"), 120, 120, 3360, 900);
     const char* folders[2] = {"ZorvelaフォルダのMAPフォルダ", "最後に指定したフォルダ"};
     for (int i = 0; i < 2; ++i) {
-        optMapFolder[i] = new QRadioButton(T(folders[i]), framMapFolder);
-        optMapFolder[i]->setObjectName(QString("optMapFolder[%1]").arg(i));
-        Place_Twips(optMapFolder[i], 120, 270 + i * 300, 3120, 270);
+        optMapFolder[i] =
+            Put<QRadioButton>(framMapFolder, Indexed("optMapFolder", i), T(folders[i]), 120, 270 + i * 300, 3120, 270);
     }
-    auto* framIdoKedo = new QGroupBox(T("緯度経度の表示"), general);
-    Place_Twips(framIdoKedo, 3600, 120, 3120, 900);
+    auto* framIdoKedo = Put<QGroupBox>(general, {}, T("緯度経度の表示"), 3600, 120, 3120, 900);
     const char* patterns[2] = {"度分秒", "10進数"};
     for (int i = 0; i < 2; ++i) {
-        optIdoKedoPattern[i] = new QRadioButton(T(patterns[i]), framIdoKedo);
-        optIdoKedoPattern[i]->setObjectName(QString("optIdoKedoPattern[%1]").arg(i));
-        Place_Twips(optIdoKedoPattern[i], 120, 270 + i * 300, 2880, 270);
+        optIdoKedoPattern[i] = Put<QRadioButton>(framIdoKedo, Indexed("optIdoKedoPattern", i), T(patterns[i]), 120,
+                                                 270 + i * 300, 2880, 270);
     }
-    Label(general, "基本フォント", 120, 1170, 1500);
-    cboBaseFont = new QComboBox(general);
-    cboBaseFont->setObjectName("cboBaseFont");
+    Put<QLabel>(general, {}, "基本フォント", 120, 1170, 1500, 255);
+    cboBaseFont = Put<QComboBox>(general, "cboBaseFont", nullptr, 1680, 1110, 3000, 330);
     cboBaseFont->setEditable(true);
-    Place_Twips(cboBaseFont, 1680, 1110, 3000, 330);
     // The entries of the font window's list.
     for (const std::string& f : Get_Font_Name_List_Sorted()) cboBaseFont->addItem(U(f));
     Set_Combo_ListCount(cboBaseFont, 16);
-    Label(general, "再描画の時間制限（秒）", 120, 1590, 2280);
-    txtReprint_Time_Limit = new QLineEdit(general);
-    txtReprint_Time_Limit->setObjectName("txtReprint_Time_Limit");
-    Place_Twips(txtReprint_Time_Limit, 2460, 1530, 900, 330);
-    Label(general, "最小線幅", 3600, 1590, 960);
-    cboMinimumLineWidth = new QComboBox(general);
-    cboMinimumLineWidth->setObjectName("cboMinimumLineWidth");
+    Put<QLabel>(general, {}, "再描画の時間制限（秒）", 120, 1590, 2280, 255);
+    txtReprint_Time_Limit = Put<QLineEdit>(general, "txtReprint_Time_Limit", nullptr, 2460, 1530, 900, 330);
+    Put<QLabel>(general, {}, "最小線幅", 3600, 1590, 960, 255);
+    cboMinimumLineWidth = Put<QComboBox>(general, "cboMinimumLineWidth", nullptr, 4620, 1530, 1500, 330);
     for (const char* w : {"0ピクセル", "1ピクセル", "0.05％", "0.075％", "0.1％"}) cboMinimumLineWidth->addItem(T(w));
-    Place_Twips(cboMinimumLineWidth, 4620, 1530, 1500, 330);
 
-    auto* framMode = new QGroupBox(T("表示モード"), general);
-    Place_Twips(framMode, 120, 1980, 3360, 600);
-    chkAutodistinction = new QCheckBox(T("自動的に判別する"), framMode);
-    chkAutodistinction->setObjectName("chkAutodistinction");
-    Place_Twips(chkAutodistinction, 120, 270, 3120, 270);
-    chkSinKyuCharacter = new QCheckBox(T("新字体/旧字体チェック"), general);
-    chkSinKyuCharacter->setObjectName("chkSinKyuCharacter");
-    Place_Twips(chkSinKyuCharacter, 3600, 2250, 3120, 270);
+    auto* framMode = Put<QGroupBox>(general, {}, T("表示モード"), 120, 1980, 3360, 600);
+    chkAutodistinction = Put<QCheckBox>(framMode, "chkAutodistinction", T("自動的に判別する"), 120, 270, 3120, 270);
+    chkSinKyuCharacter =
+        Put<QCheckBox>(general, "chkSinKyuCharacter", T("新字体/旧字体チェック"), 3600, 2250, 3120, 270);
 
-    auto* framCompati = new QGroupBox(T("同一視する文字"), general);
-    Place_Twips(framCompati, 120, 2700, 3360, 2520);
-    lstCompatiWord = new QListWidget(framCompati);
-    lstCompatiWord->setObjectName("lstCompatiWord");
-    Place_Twips(lstCompatiWord, 120, 270, 1920, 2130);
-    txtCompatiWord = new QLineEdit(framCompati);
-    txtCompatiWord->setObjectName("txtCompatiWord");
-    Place_Twips(txtCompatiWord, 2160, 270, 1080, 330);
+    auto* framCompati = Put<QGroupBox>(general, {}, T("同一視する文字"), 120, 2700, 3360, 2520);
+    lstCompatiWord = Put<QListWidget>(framCompati, "lstCompatiWord", nullptr, 120, 270, 1920, 2130);
+    txtCompatiWord = Put<QLineEdit>(framCompati, "txtCompatiWord", nullptr, 2160, 270, 1080, 330);
     const char* word_buttons[2] = {"追加", "削除"};
     for (int i = 0; i < 2; ++i) {
-        cmdCompatiWord[i] = new QPushButton(T(word_buttons[i]), framCompati);
-        cmdCompatiWord[i]->setObjectName(QString("cmdCompatiWord[%1]").arg(i));
-        Place_Twips(cmdCompatiWord[i], 2160, 720 + i * 450, 1080, 375);
+        cmdCompatiWord[i] = Put<QPushButton>(framCompati, Indexed("cmdCompatiWord", i), T(word_buttons[i]), 2160,
+                                             720 + i * 450, 1080, 375);
     }
 
-    auto* framCompass = new QGroupBox(T("デフォルト方位記号"), general);
-    Place_Twips(framCompass, 3600, 2700, 3120, 1320);
+    auto* framCompass = Put<QGroupBox>(general, {}, T("デフォルト方位記号"), 3600, 2700, 3120, 1320);
     picMark = new Sample_Box(framCompass, "picMark", 120, 270, 900, 900);
     connect(picMark, &Sample_Box::clicked, this, [this] {
         const int32_t chosen = Show_Mark_Shape_Dialog(this);
@@ -122,41 +90,33 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
         compass_shape_ = chosen;
         Draw_Compass_Sample();
     });
-    Label(framCompass, "サイズ", 1140, 330, 720);
-    cboSize = new QComboBox(framCompass);
-    cboSize->setObjectName("cboSize");
+    Put<QLabel>(framCompass, {}, "サイズ", 1140, 330, 720, 255);
+    cboSize = Put<QComboBox>(framCompass, "cboSize", nullptr, 1860, 270, 1080, 330);
     cboSize->setEditable(true);
     for (const std::string& s : Compass_Size_List()) cboSize->addItem(U(s));
-    Place_Twips(cboSize, 1860, 270, 1080, 330);
 
-    Label(general, "ヘッダー", 3600, 4080, 900);
-    txtHeader = new QLineEdit(general);
-    txtHeader->setObjectName("txtHeader");
-    Place_Twips(txtHeader, 4500, 4020, 2220, 330);
-    Label(general, "背景画像", 3600, 4440, 1200);
-    SliderBackImageSpeed = new QSlider(Qt::Horizontal, general);
-    SliderBackImageSpeed->setObjectName("SliderBackImageSpeed");
+    Put<QLabel>(general, {}, "ヘッダー", 3600, 4080, 900, 255);
+    txtHeader = Put<QLineEdit>(general, "txtHeader", nullptr, 4500, 4020, 2220, 330);
+    Put<QLabel>(general, {}, "背景画像", 3600, 4440, 1200, 255);
+    SliderBackImageSpeed = Put<QSlider>(general, "SliderBackImageSpeed", nullptr, 3600, 4680, 3120, 330);
+    SliderBackImageSpeed->setOrientation(Qt::Horizontal);
     SliderBackImageSpeed->setRange(1, 6);
     SliderBackImageSpeed->setTickPosition(QSlider::TicksBelow);
-    Place_Twips(SliderBackImageSpeed, 3600, 4680, 3120, 330);
-    Label(general, "低速（密）", 3600, 4980, 1200);
-    auto* fast = Label(general, "高速（粗）", 5520, 4980, 1200);
+    Put<QLabel>(general, {}, "低速（密）", 3600, 4980, 1200, 255);
+    auto* fast = Put<QLabel>(general, {}, "高速（粗）", 5520, 4980, 1200, 255);
     fast->setAlignment(Qt::AlignRight);
 
     // ---- the map editor tab ----
     const char* checks[2] = {"オブジェクト・ラインのドラッグ＆ドロップ", "オブジェクト名を表示する"};
     for (int i = 0; i < 2; ++i) {
-        chkMapEditorOption[i] = new QCheckBox(T(checks[i]), editor);
-        chkMapEditorOption[i]->setObjectName(QString("chkMapEditorOption[%1]").arg(i));
-        Place_Twips(chkMapEditorOption[i], 120, 120 + i * 330, 4800, 270);
+        chkMapEditorOption[i] =
+            Put<QCheckBox>(editor, Indexed("chkMapEditorOption", i), T(checks[i]), 120, 120 + i * 330, 4800, 270);
     }
-    chkNonEditingLine_Flag = new QCheckBox(T("編集対象でないラインも表示"), editor);
-    chkNonEditingLine_Flag->setObjectName("chkNonEditingLine_Flag");
-    Place_Twips(chkNonEditingLine_Flag, 120, 780, 4800, 270);
-    Label(editor, "オブジェクト名を表示する一画面当たりの最大表示数", 120, 1170, 4800);
-    TxtObjectNamePrinting_Maxmun = new QLineEdit(editor);
-    TxtObjectNamePrinting_Maxmun->setObjectName("TxtObjectNamePrinting_Maxmun");
-    Place_Twips(TxtObjectNamePrinting_Maxmun, 5040, 1110, 900, 330);
+    chkNonEditingLine_Flag =
+        Put<QCheckBox>(editor, "chkNonEditingLine_Flag", T("編集対象でないラインも表示"), 120, 780, 4800, 270);
+    Put<QLabel>(editor, {}, "オブジェクト名を表示する一画面当たりの最大表示数", 120, 1170, 4800, 255);
+    TxtObjectNamePrinting_Maxmun =
+        Put<QLineEdit>(editor, "TxtObjectNamePrinting_Maxmun", nullptr, 5040, 1110, 900, 330);
     const char* colours[8] = {"背景色",
                               "編集対象のライン",
                               "編集対象でないライン",
@@ -167,34 +127,23 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
                               "初期属性の表示色"};
     for (int i = 0; i < 8; ++i) {
         const double top = 1560 + i * 390;
-        picMEDLinecol[i] = new QPushButton(editor);
-        picMEDLinecol[i]->setObjectName(QString("picMEDLinecol[%1]").arg(i));
-        Place_Twips(picMEDLinecol[i], 120, top, 600, 300);
-        Label(editor, colours[i], 840, top + 30, 5400);
+        picMEDLinecol[i] = Put<QPushButton>(editor, Indexed("picMEDLinecol", i), nullptr, 120, top, 600, 300);
+        Put<QLabel>(editor, {}, colours[i], 840, top + 30, 5400, 255);
         connect(picMEDLinecol[i], &QPushButton::clicked, this, [this, i] {
             int32_t c = colors_[i];
             if (Choose_Color(this, c)) Set_Color(i, c);
         });
     }
-    Label(editor, "オブジェクト名のサイズ", 120, 4770, 2400);
-    txtObjNameSize = new QLineEdit(editor);
-    txtObjNameSize->setObjectName("txtObjNameSize");
-    Place_Twips(txtObjNameSize, 2520, 4710, 720, 330);
-    Label(editor, "初期属性のサイズ", 3480, 4770, 1800);
-    txtAttrSize = new QLineEdit(editor);
-    txtAttrSize->setObjectName("txtAttrSize");
-    Place_Twips(txtAttrSize, 5280, 4710, 720, 330);
+    Put<QLabel>(editor, {}, "オブジェクト名のサイズ", 120, 4770, 2400, 255);
+    txtObjNameSize = Put<QLineEdit>(editor, "txtObjNameSize", nullptr, 2520, 4710, 720, 330);
+    Put<QLabel>(editor, {}, "初期属性のサイズ", 3480, 4770, 1800, 255);
+    txtAttrSize = Put<QLineEdit>(editor, "txtAttrSize", nullptr, 5280, 4710, 720, 330);
 
     // ---- buttons ----
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, double left) {
-        b = new QPushButton(T(caption), this);
-        b->setObjectName(name);
-        Place_Twips(b, left, 6060, 1320, 420);
-    };
-    button(cmdInitial, "cmdInitial", "初期値に戻す", 120);
-    button(Command1, "Command1", "OK", 2940);
-    button(Command2, "Command2", "ｷｬﾝｾﾙ", 4350);
-    button(cmdHelp, "cmdHelp", "ヘルプ", 5760);
+    Put_Rows<QPushButton>(this, {{&cmdInitial, "cmdInitial", "初期値に戻す", 120, 6060, 1320, 420},
+                                 {&Command1, "Command1", "OK", 2940, 6060, 1320, 420},
+                                 {&Command2, "Command2", "ｷｬﾝｾﾙ", 4350, 6060, 1320, 420},
+                                 {&cmdHelp, "cmdHelp", "ヘルプ", 5760, 6060, 1320, 420}});
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     cmdInitial->setAutoDefault(false);

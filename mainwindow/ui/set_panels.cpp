@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/multi_sets.h"
-#include "mainwindow/ui/panel_controls.h"
 #include "styles/style_presets.h"
 
 namespace {
@@ -86,7 +86,7 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
     connect(cboOverLayDataSet, &QComboBox::activated, this, [this](int) { cboOverLayDataSet_Click(); });
     connect(txtOverLayTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
         d_.Attr.OverLay_Sets[static_cast<size_t>(Set())].Title = t.toStdString();
-        cboOverLayDataSet->setItemText(Set(), U8(OverLay_Set_Caption(d_.Attr, Set())));
+        cboOverLayDataSet->setItemText(Set(), Qs(OverLay_Set_Caption(d_.Attr, Set())));
     });
     connect(chkAlwaysOver, &QCheckBox::clicked, this, [this](bool on) { Set_Always_OverLay(d_.Attr, Set(), on); });
     connect(ListViewOverLay, &QTreeWidget::itemClicked, this,
@@ -130,7 +130,7 @@ int32_t OverLay_Panel::Set() const { return d_.Attr.Data_Info.Current_OverLay_Se
 void OverLay_Panel::Set_OverLay_Data() {
     cboOverLayDataSet->clear();
     for (int32_t s = 0; s < d_.Attr.Data_Info.OverLay_Set_Num; ++s)
-        cboOverLayDataSet->addItem(U8(OverLay_Set_Caption(d_.Attr, s)));
+        cboOverLayDataSet->addItem(Qs(OverLay_Set_Caption(d_.Attr, s)));
     cboOverLayDataSet->setCurrentIndex(Set());
     cboOverLayDataSet_Click();
 }
@@ -142,7 +142,7 @@ void OverLay_Panel::cboOverLayDataSet_Click() {
     Show_OverLay_List();
     Show_OverLay_Legend(0);
     const OverLay_Set& s = d_.Attr.OverLay_Sets[static_cast<size_t>(i)];
-    txtOverLayTitle->setText(U8(s.Title));
+    txtOverLayTitle->setText(Qs(s.Title));
     chkAlwaysOver->setChecked(s.Always);
     if (Update_Setting_Status) Update_Setting_Status();
 }
@@ -152,7 +152,7 @@ void OverLay_Panel::Show_OverLay_List() {
     const OverLay_Set& s = d_.Attr.OverLay_Sets[static_cast<size_t>(Set())];
     for (int32_t e = 0; e < s.Num; ++e) {
         QStringList texts;
-        for (const std::string& t : OverLay_Entry_Texts(d_.Attr, Set(), e)) texts << U8(t);
+        for (const std::string& t : OverLay_Entry_Texts(d_.Attr, Set(), e)) texts << Qs(t);
         ListViewOverLay->addTopLevelItem(new QTreeWidgetItem(texts));
     }
 }
@@ -216,7 +216,7 @@ Series_Panel::Series_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pare
     connect(cboSeriesDataSet, &QComboBox::activated, this, [this](int) { cboSeriesDataSet_Click(); });
     connect(txtSeriesTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
         d_.Attr.Series_Sets[static_cast<size_t>(Set())].Title = t.toStdString();
-        cboSeriesDataSet->setItemText(Set(), U8(Series_Set_Caption(d_.Attr, Set())));
+        cboSeriesDataSet->setItemText(Set(), Qs(Series_Set_Caption(d_.Attr, Set())));
     });
     connect(cmdAddSeriesDataSet, &QPushButton::clicked, this, [this] {
         Add_Series_Set(d_.Attr);
@@ -250,7 +250,7 @@ int32_t Series_Panel::Set() const { return d_.Attr.Data_Info.Current_Series_Set;
 void Series_Panel::Set_Series_Data() {
     cboSeriesDataSet->clear();
     for (int32_t s = 0; s < d_.Attr.Data_Info.Series_Set_Num; ++s)
-        cboSeriesDataSet->addItem(U8(Series_Set_Caption(d_.Attr, s)));
+        cboSeriesDataSet->addItem(Qs(Series_Set_Caption(d_.Attr, s)));
     cboSeriesDataSet->setCurrentIndex(Set());
     cboSeriesDataSet_Click();
 }
@@ -262,10 +262,10 @@ void Series_Panel::cboSeriesDataSet_Click() {
     ListViewSeries->clear();
     for (int32_t e = 0; e < d_.Attr.Series_Sets[static_cast<size_t>(i)].Num; ++e) {
         QStringList texts;
-        for (const std::string& t : Series_Entry_Texts(d_.Attr, i, e)) texts << U8(t);
+        for (const std::string& t : Series_Entry_Texts(d_.Attr, i, e)) texts << Qs(t);
         ListViewSeries->addTopLevelItem(new QTreeWidgetItem(texts));
     }
-    txtSeriesTitle->setText(U8(d_.Attr.Series_Sets[static_cast<size_t>(i)].Title));
+    txtSeriesTitle->setText(Qs(d_.Attr.Series_Sets[static_cast<size_t>(i)].Title));
     if (Update_Setting_Status) Update_Setting_Status();
 }
 

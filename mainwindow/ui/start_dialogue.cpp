@@ -12,6 +12,7 @@
 
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 #include "mainwindow/ui/about_window.h"
 
@@ -20,14 +21,9 @@ bool Start_Choice_Available(int index) { return index != 3 && index != 5 && inde
 frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_History_Num>& history, const Web_Site& web,
                                    QWidget* parent)
     : QDialog(parent), web_(web) {
-    setObjectName("frmStartDialogue");
-    setWindowTitle(QString::fromUtf8("地理情報分析支援システム Zorvela "));
-    Size_Twips(this, 6240, 5220);
-    setFixedSize(size());
+    Set_Form(this, "frmStartDialogue", QString::fromUtf8("地理情報分析支援システム Zorvela "), 6240, 5220);
 
-    Frame1 = new QGroupBox(QString::fromUtf8("操作選択"), this);
-    Frame1->setObjectName("Frame1");
-    Place_Twips(Frame1, 120, 60, 4440, 5040);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "操作選択", 120, 60, 4440, 5040);
     const char* captions[7] = {"クリップボードのデータを読み込む",
                                "データファイルから読み込む",
                                "最近使ったファイルを読み込む",
@@ -37,16 +33,13 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
                                "マップエディタ(地図データの作成・編集)"};
     const int tops[7] = {300, 630, 960, 3390, 3720, 4050, 4380};
     for (int i = 0; i < 7; ++i) {
-        optAttribute[i] = new QRadioButton(QString::fromUtf8(captions[i]), Frame1);
-        optAttribute[i]->setObjectName(QString("optAttribute[%1]").arg(i));
-        Place_Twips(optAttribute[i], 240, tops[i], 4080, 300);
+        optAttribute[i] = Put<QRadioButton>(Frame1, Indexed("optAttribute", i), QString::fromUtf8(captions[i]), 240,
+                                            tops[i], 4080, 300);
         optAttribute[i]->setEnabled(Start_Choice_Available(i));
         optAttribute[i]->installEventFilter(this);
         connect(optAttribute[i], &QRadioButton::clicked, this, [this, i] { Option_Click(i); });
     }
-    lstLatestData = new QListWidget(Frame1);
-    lstLatestData->setObjectName("lstLatestData");
-    Place_Twips(lstLatestData, 480, 1290, 3840, 2040);
+    lstLatestData = Put<QListWidget>(Frame1, "lstLatestData", nullptr, 480, 1290, 3840, 2040);
     for (const File_History_Entry& e : history) lstLatestData->addItem(QString::fromStdString(e.Data_Name));
     connect(lstLatestData, &QListWidget::itemClicked, this, [this] { optAttribute[2]->setChecked(true); });
     connect(lstLatestData, &QListWidget::itemDoubleClicked, this, [this] {
@@ -54,16 +47,11 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
         OK_Click();
     });
 
-    auto button = [this](QPushButton*& b, const char* name, const char* caption, int top) {
-        b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        Place_Twips(b, 4680, top, 1440, 420);
-    };
-    button(cmdOK, "cmdOK", "OK", 180);
-    button(cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 660);
-    button(cmdEnd, "cmdEnd", "終了", 1140);
-    button(cmdNew, "cmdNew", "バージョン情報", 3660);
-    button(cmdHelp, "cmdHelp", "ヘルプ", 4140);
+    Put_Rows<QPushButton>(this, {{&cmdOK, "cmdOK", "OK", 4680, 180, 1440, 420},
+                                 {&cmdCancel, "cmdCancel", "ｷｬﾝｾﾙ", 4680, 660, 1440, 420},
+                                 {&cmdEnd, "cmdEnd", "終了", 4680, 1140, 1440, 420},
+                                 {&cmdNew, "cmdNew", "バージョン情報", 4680, 3660, 1440, 420},
+                                 {&cmdHelp, "cmdHelp", "ヘルプ", 4680, 4140, 1440, 420}});
     cmdOK->setDefault(true);
     cmdEnd->setToolTip(QString::fromUtf8("Zorvelaを終了します"));
     cmdNew->setToolTip(QString::fromUtf8("Zorvelaのホームページで最新バージョンをチェックします"));

@@ -15,36 +15,12 @@
 #include "common/numbers.h"
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mapdata/angle_text.h"
 
 namespace {
-
-QString Index(const char* name, int i) { return QString("%1[%2]").arg(name).arg(i); }
-
-QLabel* Label(QWidget* parent, const QString& name, const char* text, double left, double top, double width = 360) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    Place_Twips(l, left, top, width, 270);
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, double left, double top,
-                    double width = 1095) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    Place_Twips(b, left, top, width, 375);
-    return b;
-}
-
-QRadioButton* Option(QWidget* parent, const QString& name, const char* caption, double left, double top) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(name);
-    Place_Twips(o, left, top, 1200, 300);
-    return o;
-}
 
 QString Number_Text(float v) { return QString::fromStdString(General_Number_Text(v)); }
 
@@ -60,16 +36,15 @@ IdoKedo_Entry_Form::IdoKedo_Entry_Form(double height_twips, QWidget* parent) : Q
     setFixedSize(size());
     const char* hemi[2][2] = {{"北緯", "南緯"}, {"東経", "西経"}};
     for (int k = 0; k < 2; ++k) {
-        framKeii[k] = new QGroupBox(this);
-        framKeii[k]->setObjectName(Index("framKeii", k));
-        Place_Twips(framKeii[k], 3600, 120 + k * 600, 1680, 540);
+        framKeii[k] = Put<QGroupBox>(this, Indexed("framKeii", k), nullptr, 3600, 120 + k * 600, 1680, 540);
         QRadioButton** opt = k == 0 ? optIdo1 : optKedo1;
         for (int j = 0; j < 2; ++j)
-            opt[j] = Option(framKeii[k], Index(k == 0 ? "optIdo1" : "optKedo1", j), hemi[k][j], 90 + j * 780, 150);
+            opt[j] = Put<QRadioButton>(framKeii[k], Indexed(k == 0 ? "optIdo1" : "optKedo1", j), hemi[k][j],
+                                       90 + j * 780, 150, 1200, 300);
         opt[0]->setChecked(true);
     }
-    cmdOk = Button(this, "cmdOk", "OK", 1860, height_twips - 540);
-    cmdCancel = Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3060, height_twips - 540);
+    cmdOk = Put_Button(this, "cmdOk", "OK", 1860, height_twips - 540, 1095, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3060, height_twips - 540, 1095, 375);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         if (std::exchange(refused_, false)) return;  // a box was just refused
@@ -84,10 +59,8 @@ IdoKedo_Entry_Form::IdoKedo_Entry_Form(double height_twips, QWidget* parent) : Q
 
 QLineEdit* IdoKedo_Entry_Form::Add_Box(const QString& name, double left, double top, double min, double max,
                                        bool whole) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
+    auto* box = Put<QLineEdit>(this, name, nullptr, left, top, 660, 330);
     box->setAlignment(Qt::AlignRight);
-    Place_Twips(box, left, top, 660, 330);
     box->installEventFilter(this);
     fields_.push_back({box, min, max, whole});
     return box;
@@ -157,12 +130,12 @@ frmIdoKedoInout::frmIdoKedoInout(QWidget* parent) : IdoKedo_Entry_Form(1980, par
     const char* unit[3] = {"度", "分", "秒"};
     for (int row = 0; row < 2; ++row) {
         const double top = 240 + row * 600;
-        Label(this, Index("Label1", row), row == 0 ? "緯度" : "経度", 120, top + 30, 480);
+        Put<QLabel>(this, Indexed("Label1", row), row == 0 ? "緯度" : "経度", 120, top + 30, 480, 270);
         QLineEdit** boxes = row == 0 ? txtIdo60 : txtKedo60;
         for (int j = 0; j < 3; ++j) {
-            boxes[j] = Add_Box(Index(row == 0 ? "txtIdo60" : "txtKedo60", j), 660 + j * 960, top, 0,
+            boxes[j] = Add_Box(Indexed(row == 0 ? "txtIdo60" : "txtKedo60", j), 660 + j * 960, top, 0,
                                j == 0 ? (row == 0 ? 90 : 180) : 60, j < 2);
-            Label(this, Index("Label2", row * 3 + j), unit[j], 1350 + j * 960, top + 30, 240);
+            Put<QLabel>(this, Indexed("Label2", row * 3 + j), unit[j], 1350 + j * 960, top + 30, 240, 270);
         }
     }
     // Automatic advance while the dialog is shown: full degrees and minutes
@@ -180,14 +153,14 @@ frmIdoKedoInout::frmIdoKedoInout(QWidget* parent) : IdoKedo_Entry_Form(1980, par
 
 frmIdoKedoInput60::frmIdoKedoInput60(QWidget* parent) : IdoKedo_Entry_Form(1980, parent) {
     setObjectName("frmIdoKedoInput60");
-    Label(this, "Label1[0]", "緯度", 120, 270, 480);
+    Put<QLabel>(this, "Label1[0]", "緯度", 120, 270, 480, 270);
     txtIdo10 = Add_Box("txtIdo10", 660, 240, 0, 90, false);
     txtIdo10->resize(TwipsX(1800), txtIdo10->height());
-    Label(this, "Label2[0]", "度", 2520, 270, 240);
-    Label(this, "Label1[1]", "経度", 120, 870, 480);
+    Put<QLabel>(this, "Label2[0]", "度", 2520, 270, 240, 270);
+    Put<QLabel>(this, "Label1[1]", "経度", 120, 870, 480, 270);
     txtKedo10 = Add_Box("txtKedo10", 660, 840, 0, 180, false);
     txtKedo10->resize(TwipsX(1800), txtKedo10->height());
-    Label(this, "Label2[1]", "度", 2520, 870, 240);
+    Put<QLabel>(this, "Label2[1]", "度", 2520, 870, 240, 270);
 }
 
 bool Input_IdoKedo(float& latitude, float& longitude, int16_t decimal_entry, bool with_hemisphere) {
@@ -248,40 +221,32 @@ bool Input_IdoKedo(float& latitude, float& longitude, int16_t decimal_entry, boo
 // ---- two reference points --------------------------------------------------------
 
 frmIdoKedoSet::frmIdoKedoSet(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmIdoKedoSet");
-    setWindowTitle(QString::fromUtf8("緯度経度設定"));
-    Size_Twips(this, 6240, 3840);
-    setFixedSize(size());
+    Set_Form(this, "frmIdoKedoSet", QString::fromUtf8("緯度経度設定"), 6240, 3840);
     const char* captions[2] = {"左上", "右下"};
     QLabel** values[2][2] = {{&lblIdo1, &lblKedo1}, {&lblIdo2, &lblKedo2}};
     const char* value_names[2][2] = {{"lblIdo1", "lblKedo1"}, {"lblIdo2", "lblKedo2"}};
     const int title_index[2][2] = {{0, 1}, {3, 2}};
     for (int p = 0; p < 2; ++p) {
-        framIdoKedo[p] = new QGroupBox(QString::fromUtf8(captions[p]), this);
-        framIdoKedo[p]->setObjectName(Index("framIdoKedo", p));
-        Place_Twips(framIdoKedo[p], 120, 120 + p * 1020, 6000, 930);
+        framIdoKedo[p] = Put<QGroupBox>(this, Indexed("framIdoKedo", p), QString::fromUtf8(captions[p]), 120,
+                                        120 + p * 1020, 6000, 930);
         for (int r = 0; r < 2; ++r) {
-            Label1[title_index[p][r]] = Label(framIdoKedo[p], Index("Label1", title_index[p][r]),
-                                              r == 0 ? "緯度" : "経度", 120, 270 + r * 330, 480);
-            *values[p][r] = Label(framIdoKedo[p], value_names[p][r], "", 660, 270 + r * 330, 3840);
+            Label1[title_index[p][r]] = Put<QLabel>(framIdoKedo[p], Indexed("Label1", title_index[p][r]),
+                                                    r == 0 ? "緯度" : "経度", 120, 270 + r * 330, 480, 270);
+            *values[p][r] = Put<QLabel>(framIdoKedo[p], value_names[p][r], "", 660, 270 + r * 330, 3840, 270);
         }
-        QPushButton* set = Button(framIdoKedo[p], p == 0 ? "cmdSet1" : "cmdSet2", "設定", 4680, 330, 1095);
+        QPushButton* set = Put_Button(framIdoKedo[p], p == 0 ? "cmdSet1" : "cmdSet2", "設定", 4680, 330, 1095, 375);
         (p == 0 ? cmdSet1 : cmdSet2) = set;
     }
-    framSokutikei = new QGroupBox(QString::fromUtf8("測地系"), this);
-    framSokutikei->setObjectName("framSokutikei");
-    Place_Twips(framSokutikei, 120, 2220, 2940, 660);
-    optSokutikei[0] = Option(framSokutikei, "optSokutikei[0]", "日本測地系", 120, 270);
-    optSokutikei[1] = Option(framSokutikei, "optSokutikei[1]", "世界測地系", 1500, 270);
-    Frame1 = new QGroupBox(QString::fromUtf8("緯度経度の値"), this);
-    Frame1->setObjectName("Frame1");
-    Place_Twips(Frame1, 3180, 2220, 2940, 660);
-    optValueType[0] = Option(Frame1, "optValueType[0]", "度分秒", 120, 270);
-    optValueType[1] = Option(Frame1, "optValueType[1]", "10進数", 1500, 270);
+    framSokutikei = Put<QGroupBox>(this, "framSokutikei", "測地系", 120, 2220, 2940, 660);
+    optSokutikei[0] = Put<QRadioButton>(framSokutikei, "optSokutikei[0]", "日本測地系", 120, 270, 1200, 300);
+    optSokutikei[1] = Put<QRadioButton>(framSokutikei, "optSokutikei[1]", "世界測地系", 1500, 270, 1200, 300);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "緯度経度の値", 3180, 2220, 2940, 660);
+    optValueType[0] = Put<QRadioButton>(Frame1, "optValueType[0]", "度分秒", 120, 270, 1200, 300);
+    optValueType[1] = Put<QRadioButton>(Frame1, "optValueType[1]", "10進数", 1500, 270, 1200, 300);
     optValueType[0]->setChecked(true);
-    cmdOk = Button(this, "cmdOk", "OK", 2580, 3360);
-    cmdCancel = Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3780, 3360);
-    cmdHelp = Button(this, "cmdHelp", "ヘルプ", 4980, 3360);
+    cmdOk = Put_Button(this, "cmdOk", "OK", 2580, 3360, 1095, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3780, 3360, 1095, 375);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4980, 3360, 1095, 375);
     cmdOk->setDefault(true);
 
     auto set_point = [this](float& ido, float& kedo, QLabel* li, QLabel* lk, QWidget* next) {

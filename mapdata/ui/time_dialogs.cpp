@@ -14,39 +14,21 @@
 #include "common/numbers.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mapdata/dates.h"
 
 namespace {
 
-QString Index(const char* name, int i) { return QString("%1[%2]").arg(name).arg(i); }
-
-QLabel* Label(QWidget* parent, const QString& name, const char* text, double left, double top) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    Place_Twips(l, left, top, 240, 270);
-    return l;
-}
-
 QComboBox* Combo(QWidget* parent, const QString& name, int first, int last, double left, double top) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
+    auto* c = Put<QComboBox>(parent, name, nullptr, left, top, 660, 330);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     for (int v = first; v <= last; ++v) c->addItem(QString::number(v));
     c->setCurrentIndex(-1);
     c->setEditText(QString());
-    Place_Twips(c, left, top, 660, 330);
     return c;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, double left, double top) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    Place_Twips(b, left, top, 1095, 375);
-    return b;
 }
 
 int32_t Combo_Number(const QComboBox* c) {
@@ -69,29 +51,25 @@ Time_Set_Form::Time_Set_Form(int rows, const char* caption, int32_t help_topic, 
     setFixedSize(size());
     const char* frame_caption[2] = {"開始時期", "終了時期"};
     for (int i = 0; i < rows; ++i) {
-        QGroupBox* f = Frame1[i] = new QGroupBox(QString::fromUtf8(frame_caption[i]), this);
-        f->setObjectName(Index("Frame1", i));
-        Place_Twips(f, 120, 120 + i * row_height, 5820, 735);
-        txtYear[i] = new QLineEdit(f);
-        txtYear[i]->setObjectName(Index("txtYear", i));
+        QGroupBox* f = Frame1[i] =
+            Put<QGroupBox>(this, Indexed("Frame1", i), frame_caption[i], 120, 120 + i * row_height, 5820, 735);
+        txtYear[i] = Put<QLineEdit>(f, Indexed("txtYear", i), nullptr, 120, 300, 720, 330);
         txtYear[i]->setAlignment(Qt::AlignRight);
-        Place_Twips(txtYear[i], 120, 300, 720, 330);
         txtYear[i]->installEventFilter(this);
-        Label2[3 * i] = Label(f, Index("Label2", 3 * i), "年", 870, 330);
-        cboMonth[i] = Combo(f, Index("cboMonth", i), 1, 12, 1110, 300);
-        Label2[3 * i + 1] = Label(f, Index("Label2", 3 * i + 1), "月", 1800, 330);
-        cboDay[i] = Combo(f, Index("cboDay", i), 1, 31, 2040, 300);
-        Label2[3 * i + 2] = Label(f, Index("Label2", 3 * i + 2), "日", 2730, 330);
+        Label2[3 * i] = Put<QLabel>(f, Indexed("Label2", 3 * i), "年", 870, 330, 240, 270);
+        cboMonth[i] = Combo(f, Indexed("cboMonth", i), 1, 12, 1110, 300);
+        Label2[3 * i + 1] = Put<QLabel>(f, Indexed("Label2", 3 * i + 1), "月", 1800, 330, 240, 270);
+        cboDay[i] = Combo(f, Indexed("cboDay", i), 1, 31, 2040, 300);
+        Label2[3 * i + 2] = Put<QLabel>(f, Indexed("Label2", 3 * i + 2), "日", 2730, 330, 240, 270);
         Set_Combo_ListCount(cboMonth[i], 12);
         Set_Combo_ListCount(cboDay[i], 16);
         if (rows == 2) {
-            cboHour[i] = Combo(f, Index("cboHour", i), 0, 23, 2970, 300);
-            lblHourMinute[i] = Label(f, Index("lblHourMinute", i), "時", 3660, 330);
-            cboMinute[i] = Combo(f, Index("cboMinute", i), 0, 59, 3900, 300);
-            lblHourMinute[i + 2] = Label(f, Index("lblHourMinute", i + 2), "分", 4590, 330);
+            cboHour[i] = Combo(f, Indexed("cboHour", i), 0, 23, 2970, 300);
+            lblHourMinute[i] = Put<QLabel>(f, Indexed("lblHourMinute", i), "時", 3660, 330, 240, 270);
+            cboMinute[i] = Combo(f, Indexed("cboMinute", i), 0, 59, 3900, 300);
+            lblHourMinute[i + 2] = Put<QLabel>(f, Indexed("lblHourMinute", i + 2), "分", 4590, 330, 240, 270);
         }
-        cmdClear[i] = Button(f, Index("cmdClear", i).toUtf8().constData(), "設定解除", 4620, 270);
-        Place_Twips(cmdClear[i], 4620 + (rows == 2 ? 0 : -1500), 270, 1095, 375);
+        cmdClear[i] = Put_Button(f, Indexed("cmdClear", i), "設定解除", 4620 + (rows == 2 ? 0 : -1500), 270, 1095, 375);
         connect(cmdClear[i], &QPushButton::clicked, this, [this, i] {
             txtYear[i]->setText("-1");
             cboMonth[i]->setEditText(QString());
@@ -109,9 +87,9 @@ Time_Set_Form::Time_Set_Form(int rows, const char* caption, int32_t help_topic, 
         });
     }
     const double top = 120 + rows * row_height + 60;
-    cmdOK = Button(this, "cmdOK", "OK", 2460, top);
-    cmdCancel = Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3660, top);
-    cmdHelp = Button(this, "cmdHelp", "ヘルプ", 4860, top);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 2460, top, 1095, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3660, top, 1095, 375);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4860, top, 1095, 375);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {

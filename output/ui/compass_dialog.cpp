@@ -18,18 +18,18 @@ constexpr int Record_Index[4] = {0, 1, 3, 2};
 
 frmCPSSet::frmCPSSet(const Compass_Setting& compass, bool dir_f, QWidget* parent)
     : Picker_Dialog(parent, "frmCPSSet", "方位の設定", 3870, 2520), Work_Compass(compass), Dir_f(dir_f) {
-    Make_Label(this, "方位の形状", 120, 120, 1200, 240, "Label2");
+    Put<QLabel>(this, "Label2", "方位の形状", 120, 120, 1200, 240);
     picCompass = new Sample_Box(this, "picCompass", 120, 400, 1300, 1300);
-    QGroupBox* frame = Make_Frame(this, "Frame1", "方位文字", 1560, 60, 2160, 1700);
-    Make_Label(frame, "北\n南\n東\n西", 120, 300, 300, 1300, "Label1");
+    QGroupBox* frame = Put<QGroupBox>(this, "Frame1", "方位文字", 1560, 60, 2160, 1700);
+    Put<QLabel>(frame, "Label1", "北\n南\n東\n西", 120, 300, 300, 1300);
     for (int i = 0; i < 4; ++i) {
-        txtStr[size_t(i)] = Make_Text(frame, Indexed("txtStr", i), 480, 260 + i * 330, 700, 300);
+        txtStr[size_t(i)] = Put<QLineEdit>(frame, Indexed("txtStr", i), nullptr, 480, 260 + i * 330, 700, 300);
         txtStr[size_t(i)]->setText(Qs(Work_Compass.Direction_Text[size_t(Record_Index[i])]));
     }
-    cmdfont = Make_Button(frame, "cmdfont", "フォント", 1260, 260, 780, 330);
-    cmdModeHelp = Make_Button(this, Indexed("cmdModeHelp", 1), "ヘルプ", 120, 1900, 1000, 380);
-    Command1 = Make_Button(this, "Command1", "OK", 1560, 1900, 1000, 380);
-    Command2 = Make_Button(this, "Command2", "ｷｬﾝｾﾙ", 2700, 1900, 1000, 380);
+    cmdfont = Put_Button(frame, "cmdfont", "フォント", 1260, 260, 780, 330);
+    cmdModeHelp = Put_Button(this, Indexed("cmdModeHelp", 1), "ヘルプ", 120, 1900, 1000, 380);
+    Command1 = Put_Button(this, "Command1", "OK", 1560, 1900, 1000, 380);
+    Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 2700, 1900, 1000, 380);
     Command1->setDefault(true);
     Cancel_Button = Command2;
     picCompass->Show_Mark_Sample(Work_Compass.Mark);

@@ -25,13 +25,13 @@
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
 #include "common/ui/desktop_open.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "draw/view_transform.h"
 #include "mapdata/projection.h"
 #include "mapdata/ui/idokedo_dialogs.h"
 #include "output/figure_import.h"
-#include "output/ui/form_controls.h"
 #include "output/ui/point_line_import_dialog.h"
 #include "output/ui/print_window.h"
 #include "styles/ui/arrow_dialog.h"
@@ -72,34 +72,6 @@ private:
 
 const char* const Mode_Captions[8] = {"文字", "線１", "線２", "円1", "円2", "点", "画像", "図指定"};
 
-QCheckBox* Check(QWidget* parent, const QString& name, const char* caption, double l, double t, double w) {
-    auto* c = new QCheckBox(U(caption), parent);
-    c->setObjectName(name);
-    Place_Twips(c, l, t, w, 285);
-    return c;
-}
-
-QLabel* Label(QWidget* parent, const QString& name, const char* caption, double l, double t, double w, double h = 255) {
-    auto* c = new QLabel(U(caption), parent);
-    c->setObjectName(name);
-    Place_Twips(c, l, t, w, h);
-    return c;
-}
-
-QLineEdit* Box(QWidget* parent, const QString& name, double l, double t, double w) {
-    auto* c = new QLineEdit(parent);
-    c->setObjectName(name);
-    Place_Twips(c, l, t, w, 300);
-    return c;
-}
-
-QRadioButton* Option(QWidget* parent, const QString& name, const char* caption, double l, double t, double w) {
-    auto* c = new QRadioButton(U(caption), parent);
-    c->setObjectName(name);
-    Place_Twips(c, l, t, w, 270);
-    return c;
-}
-
 }  // namespace
 
 frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
@@ -126,30 +98,20 @@ frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
     editor_ = std::make_unique<Figure_Editor>(env);
 
     // The grid of mode labels (4 x 2) that stands for the page tabs.
-    auto* modes = new QFrame(this);
-    modes->setObjectName("framFigMode");
     const double W = 780, H = 300;
-    Place_Twips(modes, 60, 60, 4.5 * W, 3.5 * H);
+    auto* modes = Put<QFrame>(this, "framFigMode", nullptr, 60, 60, 4.5 * W, 3.5 * H);
     for (int j = 0; j < 8; ++j) {
-        lblFigMode[j] = Label(modes, Indexed("lblFigMode", j), Mode_Captions[j], W * (j % 4) + W / 4, H * (j / 4) + H,
-                              W - 60, H - 30);
+        lblFigMode[j] = Put<QLabel>(modes, Indexed("lblFigMode", j), Mode_Captions[j], W * (j % 4) + W / 4,
+                                    H * (j / 4) + H, W - 60, H - 30);
         lblFigMode[j]->setAlignment(Qt::AlignCenter);
         lblFigMode[j]->installEventFilter(this);
     }
-    framLayData = Form_Frame(this, "framLayData", "", 60, 1140, 3450, 720);
-    cboLay = new QComboBox(framLayData);
-    cboLay->setObjectName("cboLay");
-    Place_Twips(cboLay, 60, 60, 3300, 300);
-    cboData = new QComboBox(framLayData);
-    cboData->setObjectName("cboData");
-    Place_Twips(cboData, 60, 390, 3300, 300);
-    framBlind = new QFrame(this);
-    framBlind->setObjectName("framBlind");
-    Place_Twips(framBlind, 60, 1140, 3450, 720);
+    framLayData = Put<QGroupBox>(this, "framLayData", "", 60, 1140, 3450, 720);
+    cboLay = Put<QComboBox>(framLayData, "cboLay", nullptr, 60, 60, 3300, 300);
+    cboData = Put<QComboBox>(framLayData, "cboData", nullptr, 60, 390, 3300, 300);
+    framBlind = Put<QFrame>(this, "framBlind", nullptr, 60, 1140, 3450, 720);
     framBlind->setAutoFillBackground(true);
-    tabFigure = new QStackedWidget(this);
-    tabFigure->setObjectName("tabFigure");
-    Place_Twips(tabFigure, 60, 1900, 3450, 3000);
+    tabFigure = Put<QStackedWidget>(this, "tabFigure", nullptr, 60, 1900, 3450, 3000);
     Build_Pages();
     Build_Commands();
     Connect_Properties();
@@ -176,126 +138,117 @@ void frmPrintFigPanel::Build_Pages() {
     };
     // 0 text
     QWidget* p = page();
-    txtText = new QPlainTextEdit(p);
-    txtText->setObjectName("txtText");
-    Place_Twips(txtText, 60, 60, 3300, 900);
+    txtText = Put<QPlainTextEdit>(p, "txtText", nullptr, 60, 60, 3300, 900);
     txtText->installEventFilter(this);
-    cmdFont = Form_Button(p, "cmdFont", "フォント", 60, 1020, 1000, 330);
-    chkWord_Individual = Check(p, "chkWord_Individual", "個別位置指定", 1140, 1040, 1400);
-    cmdWordsArrange = Form_Button(p, "cmdWordsArrange", "整列", 2580, 1020, 780, 330);
-    QGroupBox* fringe = Form_Frame(p, "framFringe", "文字の縁取り", 60, 1440, 3300, 660);
-    cboFontFringeLine = new QComboBox(fringe);
-    cboFontFringeLine->setObjectName("cboFontFringeLine");
+    cmdFont = Put_Button(p, "cmdFont", "フォント", 60, 1020, 1000, 330);
+    chkWord_Individual = Put<QCheckBox>(p, "chkWord_Individual", "個別位置指定", 1140, 1040, 1400, 285);
+    cmdWordsArrange = Put_Button(p, "cmdWordsArrange", "整列", 2580, 1020, 780, 330);
+    QGroupBox* fringe = Put<QGroupBox>(p, "framFringe", "文字の縁取り", 60, 1440, 3300, 660);
+    cboFontFringeLine = Put<QComboBox>(fringe, "cboFontFringeLine", nullptr, 120, 270, 1800, 300);
     for (const char* c : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(U(c));
-    Place_Twips(cboFontFringeLine, 120, 270, 1800, 300);
     picFontFringeColor = new Sample_Box(fringe, "picFontFringeColor", 2100, 270, 600, 300);
     // 1 free line
     p = page();
-    framLineFirst = Form_Frame(p, "framLineFirst", "始点-２点目指定", 60, 60, 3300, 900);
-    cmdPointLineAdd[1] = Form_Button(framLineFirst, Indexed("cmdPointLineAdd", 1), "座標取り込み", 120, 360, 1500, 330);
-    framLineSecond = Form_Frame(p, "framLineSecond", "", 60, 60, 3300, 2880);
+    framLineFirst = Put<QGroupBox>(p, "framLineFirst", "始点-２点目指定", 60, 60, 3300, 900);
+    cmdPointLineAdd[1] = Put_Button(framLineFirst, Indexed("cmdPointLineAdd", 1), "座標取り込み", 120, 360, 1500, 330);
+    framLineSecond = Put<QGroupBox>(p, "framLineSecond", "", 60, 60, 3300, 2880);
     const char* line_modes[6] = {"赤方向追加", "青方向追加", "中間点挿入", "点移動", "点削除", "全体移動"};
     for (int i = 0; i < 6; ++i)
-        optLineMode[i] = Option(framLineSecond, Indexed("optLineMode", i), line_modes[i], 120 + (i % 2) * 1600,
-                                120 + (i / 2) * 300, 1500);
-    cmdRect = Form_Button(framLineSecond, "cmdRect", "長方形化", 120, 1080, 1000, 330);
+        optLineMode[i] = Put<QRadioButton>(framLineSecond, Indexed("optLineMode", i), line_modes[i],
+                                           120 + (i % 2) * 1600, 120 + (i / 2) * 300, 1500, 270);
+    cmdRect = Put_Button(framLineSecond, "cmdRect", "長方形化", 120, 1080, 1000, 330);
     cmdRect->setToolTip(U("赤点と青点を対角線とした長方形を描画"));
-    cmdArrowSet = Form_Button(framLineSecond, "cmdArrowSet", "矢印設定", 1180, 1080, 1000, 330);
-    cmdLoop = Form_Button(framLineSecond, "cmdLoop", "ループ化", 2240, 1080, 1000, 330);
+    cmdArrowSet = Put_Button(framLineSecond, "cmdArrowSet", "矢印設定", 1180, 1080, 1000, 330);
+    cmdLoop = Put_Button(framLineSecond, "cmdLoop", "ループ化", 2240, 1080, 1000, 330);
     cmdLoop->setToolTip(U("赤点と青点を重ねてループにします"));
-    chkSPLine[0] = Check(framLineSecond, Indexed("chkSPLine", 0), "曲線近似", 120, 1500, 1400);
-    chkFill = Check(framLineSecond, "chkFill", "塗りつぶし", 120, 1860, 1400);
+    chkSPLine[0] = Put<QCheckBox>(framLineSecond, Indexed("chkSPLine", 0), "曲線近似", 120, 1500, 1400, 285);
+    chkFill = Put<QCheckBox>(framLineSecond, "chkFill", "塗りつぶし", 120, 1860, 1400, 285);
     picFillcolor[0] = new Sample_Box(framLineSecond, Indexed("picFillcolor", 0), 1600, 1860, 600, 300);
-    fig_line_kind = Form_Button(framLineSecond, "fig_line_kind", "線種設定", 2280, 1860, 960, 330);
-    lblLineDis = Label(framLineSecond, "lblLineDis", "", 120, 2220, 3000, 540);
+    fig_line_kind = Put_Button(framLineSecond, "fig_line_kind", "線種設定", 2280, 1860, 960, 330);
+    lblLineDis = Put<QLabel>(framLineSecond, "lblLineDis", "", 120, 2220, 3000, 540);
     // 2 lines between objects
     p = page();
-    lstLine_SourceObject = new QListWidget(p);
-    lstLine_SourceObject->setObjectName("lstLine_SourceObject");
-    Place_Twips(lstLine_SourceObject, 60, 300, 1400, 2000);
-    Label(p, "Label_Connect", "連結ｵﾌﾞｼﾞｪｸﾄ", 1960, 60, 1400);
-    lstLine_ConnectObject = new QListWidget(p);
-    lstLine_ConnectObject->setObjectName("lstLine_ConnectObject");
-    Place_Twips(lstLine_ConnectObject, 1960, 300, 1400, 2000);
-    lblSend[0] = Form_Button(p, Indexed("lblSend", 0), "→", 1500, 800, 420, 330);
+    lstLine_SourceObject = Put<QListWidget>(p, "lstLine_SourceObject", nullptr, 60, 300, 1400, 2000);
+    Put<QLabel>(p, "Label_Connect", "連結ｵﾌﾞｼﾞｪｸﾄ", 1960, 60, 1400, 255);
+    lstLine_ConnectObject = Put<QListWidget>(p, "lstLine_ConnectObject", nullptr, 1960, 300, 1400, 2000);
+    lblSend[0] = Put_Button(p, Indexed("lblSend", 0), "→", 1500, 800, 420, 330);
     lblSend[0]->setToolTip(U("左で選択したオブジェクトを結びます"));
-    lblSend[1] = Form_Button(p, Indexed("lblSend", 1), "←", 1500, 1200, 420, 330);
+    lblSend[1] = Put_Button(p, Indexed("lblSend", 1), "←", 1500, 1200, 420, 330);
     lblSend[1]->setToolTip(U("右で選択したオブジェクトを外します"));
-    chkSPLine[1] = Check(p, Indexed("chkSPLine", 1), "曲線近似", 60, 2400, 1400);
-    cmdFig_Obj_LineKind = Form_Button(p, "cmdFig_Obj_LineKind", "線種", 1960, 2400, 1000, 330);
+    chkSPLine[1] = Put<QCheckBox>(p, Indexed("chkSPLine", 1), "曲線近似", 60, 2400, 1400, 285);
+    cmdFig_Obj_LineKind = Put_Button(p, "cmdFig_Obj_LineKind", "線種", 1960, 2400, 1000, 330);
     // 3 circle
     p = page();
-    framCircleFirst = Form_Frame(p, "framCircleFirst", "中心と半径の指定", 60, 60, 3300, 900);
-    framCircleSecond = Form_Frame(p, "framCircleSecond", "", 60, 60, 3300, 2880);
-    optCircleMode[0] = Option(framCircleSecond, Indexed("optCircleMode", 0), "変形", 120, 120, 1400);
-    optCircleMode[1] = Option(framCircleSecond, Indexed("optCircleMode", 1), "移動", 1720, 120, 1400);
+    framCircleFirst = Put<QGroupBox>(p, "framCircleFirst", "中心と半径の指定", 60, 60, 3300, 900);
+    framCircleSecond = Put<QGroupBox>(p, "framCircleSecond", "", 60, 60, 3300, 2880);
+    optCircleMode[0] = Put<QRadioButton>(framCircleSecond, Indexed("optCircleMode", 0), "変形", 120, 120, 1400, 270);
+    optCircleMode[1] = Put<QRadioButton>(framCircleSecond, Indexed("optCircleMode", 1), "移動", 1720, 120, 1400, 270);
     const char* axes[3] = {"赤軸", "青軸", "回転角度"};
     for (int i = 0; i < 3; ++i) {
-        Label(framCircleSecond, Indexed("Label5", i), axes[i], 120, 500 + i * 360, 1000);
-        txtRChange[i] = Box(framCircleSecond, Indexed("txtRChange", i), 1200, 480 + i * 360, 1200);
+        Put<QLabel>(framCircleSecond, Indexed("Label5", i), axes[i], 120, 500 + i * 360, 1000, 255);
+        txtRChange[i] =
+            Put<QLineEdit>(framCircleSecond, Indexed("txtRChange", i), nullptr, 1200, 480 + i * 360, 1200, 300);
         txtRChange[i]->installEventFilter(this);
     }
-    Label5_3 = Label(framCircleSecond, Indexed("Label5", 3), "", 2460, 500, 800);
-    chkCenter[0] = Check(framCircleSecond, Indexed("chkCenter", 0), "中心点表示", 120, 1620, 1400);
+    Label5_3 = Put<QLabel>(framCircleSecond, Indexed("Label5", 3), "", 2460, 500, 800, 255);
+    chkCenter[0] = Put<QCheckBox>(framCircleSecond, Indexed("chkCenter", 0), "中心点表示", 120, 1620, 1400, 285);
     picMarkset[0] = new Sample_Box(framCircleSecond, Indexed("picMarkset", 0), 1600, 1600, 600, 330);
     picCircleLinePat = new Sample_Box(framCircleSecond, "picCircleLinePat", 120, 2040, 1400, 330);
     picFillcolor[1] = new Sample_Box(framCircleSecond, Indexed("picFillcolor", 1), 1600, 2040, 600, 330);
     // 4 circles on objects
     p = page();
-    lstCircleObject = new QListWidget(p);
-    lstCircleObject->setObjectName("lstCircleObject");
+    lstCircleObject = Put<QListWidget>(p, "lstCircleObject", nullptr, 60, 60, 3300, 1500);
     lstCircleObject->setSelectionMode(QAbstractItemView::MultiSelection);
-    Place_Twips(lstCircleObject, 60, 60, 3300, 1500);
-    lblSCL = Label(p, "lblSCL", "半径/", 60, 1660, 1000);
-    txtHankei = Box(p, "txtHankei", 1100, 1640, 1200);
+    lblSCL = Put<QLabel>(p, "lblSCL", "半径/", 60, 1660, 1000, 255);
+    txtHankei = Put<QLineEdit>(p, "txtHankei", nullptr, 1100, 1640, 1200, 300);
     txtHankei->installEventFilter(this);
-    chkCenter[1] = Check(p, Indexed("chkCenter", 1), "中心点表示", 60, 2040, 1400);
+    chkCenter[1] = Put<QCheckBox>(p, Indexed("chkCenter", 1), "中心点表示", 60, 2040, 1400, 285);
     picMarkset[1] = new Sample_Box(p, Indexed("picMarkset", 1), 1500, 2020, 600, 330);
-    cmdFig_Obj_Circle_kind = Form_Button(p, "cmdFig_Obj_Circle_kind", "線種", 60, 2460, 1000, 330);
+    cmdFig_Obj_Circle_kind = Put_Button(p, "cmdFig_Obj_Circle_kind", "線種", 60, 2460, 1000, 330);
     picFillcolor[2] = new Sample_Box(p, Indexed("picFillcolor", 2), 1500, 2460, 600, 330);
     // 5 points
     p = page();
     const char* point_modes[3] = {"配置", "削除", "移動"};
     for (int i = 0; i < 3; ++i)
-        optPointMode[i] = Option(p, Indexed("optPointMode", i), point_modes[i], 60 + i * 1100, 60, 1000);
+        optPointMode[i] =
+            Put<QRadioButton>(p, Indexed("optPointMode", i), point_modes[i], 60 + i * 1100, 60, 1000, 270);
     picMarkset[2] = new Sample_Box(p, Indexed("picMarkset", 2), 60, 420, 600, 330);
-    chkPointCaption = Check(p, "chkPointCaption", "凡例表示", 60, 900, 1400);
-    txtPointCaption = Box(p, "txtPointCaption", 60, 1260, 2200);
-    cmdPointCaptionFont = Form_Button(p, "cmdPointCaptionFont", "フォント", 2340, 1240, 1000, 330);
-    cmdPointLineAdd[0] = Form_Button(p, Indexed("cmdPointLineAdd", 0), "点取り込み", 60, 1740, 1400, 330);
-    Label5_4 = Label(p, Indexed("Label5", 4), "ポイント数:", 1600, 1780, 1700);
+    chkPointCaption = Put<QCheckBox>(p, "chkPointCaption", "凡例表示", 60, 900, 1400, 285);
+    txtPointCaption = Put<QLineEdit>(p, "txtPointCaption", nullptr, 60, 1260, 2200, 300);
+    cmdPointCaptionFont = Put_Button(p, "cmdPointCaptionFont", "フォント", 2340, 1240, 1000, 330);
+    cmdPointLineAdd[0] = Put_Button(p, Indexed("cmdPointLineAdd", 0), "点取り込み", 60, 1740, 1400, 330);
+    Label5_4 = Put<QLabel>(p, Indexed("Label5", 4), "ポイント数:", 1600, 1780, 1700, 255);
     // 6 picture
     p = page();
-    framGazo = Form_Frame(p, "framGazo", "新規画像", 60, 60, 3300, 2880);
-    cmdGetGazo = Form_Button(framGazo, "cmdGetGazo", "画像選択", 120, 300, 1000, 330);
-    cmdFigGazoPositioning = Form_Button(framGazo, "cmdFigGazoPositioning", "２点位置合せ", 1180, 300, 1000, 330);
-    cmdGazoPositioningIdoKedo =
-        Form_Button(framGazo, "cmdGazoPositioningIdoKedo", "緯経位置合せ", 2240, 300, 1000, 330);
-    Label(framGazo, Indexed("Label5", 5), "回転角度　　　　　°", 120, 780, 2400);
-    txtRChange[3] = Box(framGazo, Indexed("txtRChange", 3), 1100, 760, 800);
+    framGazo = Put<QGroupBox>(p, "framGazo", "新規画像", 60, 60, 3300, 2880);
+    cmdGetGazo = Put_Button(framGazo, "cmdGetGazo", "画像選択", 120, 300, 1000, 330);
+    cmdFigGazoPositioning = Put_Button(framGazo, "cmdFigGazoPositioning", "２点位置合せ", 1180, 300, 1000, 330);
+    cmdGazoPositioningIdoKedo = Put_Button(framGazo, "cmdGazoPositioningIdoKedo", "緯経位置合せ", 2240, 300, 1000, 330);
+    Put<QLabel>(framGazo, Indexed("Label5", 5), "回転角度　　　　　°", 120, 780, 2400, 255);
+    txtRChange[3] = Put<QLineEdit>(framGazo, Indexed("txtRChange", 3), nullptr, 1100, 760, 800, 300);
     txtRChange[3]->installEventFilter(this);
-    chkGazo_Back = Check(framGazo, "chkGazo_Back", "地図の背景にする", 120, 1200, 2400);
+    chkGazo_Back = Put<QCheckBox>(framGazo, "chkGazo_Back", "地図の背景にする", 120, 1200, 2400, 285);
     chkGazo_Back->setToolTip(U("図形を地図よりも後ろに描きます"));
-    chkGazoInnerCol = Check(framGazo, "chkGazoInnerCol", "内部色を変更する", 120, 1560, 2000);
+    chkGazoInnerCol = Put<QCheckBox>(framGazo, "chkGazoInnerCol", "内部色を変更する", 120, 1560, 2000, 285);
     picGazoInner = new Sample_Box(framGazo, "picGazoInner", 2200, 1540, 600, 330);
-    cmdFigGazoLine = Form_Button(framGazo, "cmdFigGazoLine", "枠線種", 120, 1980, 1000, 330);
+    cmdFigGazoLine = Put_Button(framGazo, "cmdFigGazoLine", "枠線種", 120, 1980, 1000, 330);
     cmdFigGazoLine->setToolTip(U("画像を囲む線種を設定"));
     // 7 selection
     p = page();
-    Label(p, "Label_Select", "図形を選択してください", 60, 300, 3300);
+    Put<QLabel>(p, "Label_Select", "図形を選択してください", 60, 300, 3300, 255);
 }
 
 void frmPrintFigPanel::Build_Commands() {
-    framCommand = Form_Frame(this, "framCommand", "", 60, 4960, 3450, 1260);
-    cmdTabFigure_ok = Form_Button(framCommand, "cmdTabFigure_ok", "登録", 60, 60, 1050, 360);
-    cmdFigure_cancel = Form_Button(framCommand, "cmdFigure_cancel", "ｷｬﾝｾﾙ", 1170, 60, 1050, 360);
-    cmdFigure_erase = Form_Button(framCommand, "cmdFigure_erase", "削除", 2280, 60, 1050, 360);
-    cmdTopBottom[0] = Form_Button(framCommand, Indexed("cmdTopBottom", 0), "前へ", 60, 460, 1050, 360);
-    cmdTopBottom[1] = Form_Button(framCommand, Indexed("cmdTopBottom", 1), "後ろへ", 1170, 460, 1050, 360);
-    cmdMapDrag = Form_Button(framCommand, "cmdMapDrag", "", 2280, 460, 1050, 360);
+    framCommand = Put<QGroupBox>(this, "framCommand", "", 60, 4960, 3450, 1260);
+    cmdTabFigure_ok = Put_Button(framCommand, "cmdTabFigure_ok", "登録", 60, 60, 1050, 360);
+    cmdFigure_cancel = Put_Button(framCommand, "cmdFigure_cancel", "ｷｬﾝｾﾙ", 1170, 60, 1050, 360);
+    cmdFigure_erase = Put_Button(framCommand, "cmdFigure_erase", "削除", 2280, 60, 1050, 360);
+    cmdTopBottom[0] = Put_Button(framCommand, Indexed("cmdTopBottom", 0), "前へ", 60, 460, 1050, 360);
+    cmdTopBottom[1] = Put_Button(framCommand, Indexed("cmdTopBottom", 1), "後ろへ", 1170, 460, 1050, 360);
+    cmdMapDrag = Put_Button(framCommand, "cmdMapDrag", "", 2280, 460, 1050, 360);
     cmdMapDrag->setToolTip(U("地図をドラッグして移動します"));
-    cmdFig_Obj_Select = Form_Button(framCommand, "cmdFig_Obj_Select", "図形モード終了", 60, 860, 2160, 360);
-    cmdHelp = Form_Button(framCommand, "cmdHelp", "ﾍﾙﾌﾟ", 2280, 860, 1050, 360);
+    cmdFig_Obj_Select = Put_Button(framCommand, "cmdFig_Obj_Select", "図形モード終了", 60, 860, 2160, 360);
+    cmdHelp = Put_Button(framCommand, "cmdHelp", "ﾍﾙﾌﾟ", 2280, 860, 1050, 360);
 
     connect(cmdTabFigure_ok, &QPushButton::clicked, this, &frmPrintFigPanel::Cmd_Register);
     connect(cmdFigure_cancel, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 
 #include "attrdata/layer_rows.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 #include "draw/canvas.h"
 #include "draw/line_pattern.h"
@@ -14,13 +15,8 @@
 #include "styles/style_presets.h"
 
 frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmSphere");
-    setWindowTitle(QString::fromUtf8("表示範囲の設定"));
-    Size_Twips(this, 5700, 3600);
-    setFixedSize(size());
-    picScr = new QLabel(this);
-    picScr->setObjectName("picScr");
-    Place_Twips(picScr, 120, 120, 4335, 3015);
+    Set_Form(this, "frmSphere", QString::fromUtf8("表示範囲の設定"), 5700, 3600);
+    picScr = Put<QLabel>(this, "picScr", nullptr, 120, 120, 4335, 3015);
     picScr->installEventFilter(this);
     BoxP = new QWidget(picScr);
     BoxP->setObjectName("BoxP");
@@ -29,20 +25,17 @@ frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
     const char* arrows[4] = {"↑", "←", "→", "↓"};
     const double places[4][2] = {{4935, 120}, {4575, 480}, {5175, 480}, {4935, 840}};
     for (int i = 0; i < 4; ++i) {
-        cmdArrow[size_t(i)] = new QPushButton(QString::fromUtf8(arrows[i]), this);
-        cmdArrow[size_t(i)]->setObjectName(QString("cmdArrow[%1]").arg(i));
+        cmdArrow[size_t(i)] = Put<QPushButton>(this, Indexed("cmdArrow", i), QString::fromUtf8(arrows[i]), places[i][0],
+                                               places[i][1], 360, 360);
         cmdArrow[size_t(i)]->setAutoDefault(false);
-        Place_Twips(cmdArrow[size_t(i)], places[i][0], places[i][1], 360, 360);
         connect(cmdArrow[size_t(i)], &QPushButton::clicked, this, [this, i] {
             Navigator_Arrow(Box, i, picScr->width(), picScr->height());
             Show_Box();
         });
     }
     auto button = [&](const char* name, const char* caption, double top) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
+        auto* b = Put<QPushButton>(this, name, QString::fromUtf8(caption), 4575, top, 1000, 360);
         b->setAutoDefault(false);
-        Place_Twips(b, 4575, top, 1000, 360);
         return b;
     };
     Command3 = button("Command3", "全面表示", 1560);

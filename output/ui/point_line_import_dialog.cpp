@@ -11,12 +11,12 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "mapdata/map_data.h"
 #include "output/figure_import.h"
-#include "output/ui/form_controls.h"
 
 namespace {
 QString U(const std::string& s) { return QString::fromStdString(s); }
@@ -29,18 +29,11 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const st
     setObjectName("frmPrintFig_PointLineAdd");
     Size_Twips(this, 5400, 3600);
     setFixedSize(size());
-    auto* method = new QGroupBox(QString::fromUtf8("取り込み方法"), this);
-    method->setObjectName("framMethod");
-    Place_Twips(method, 120, 60, 5160, 1320);
-    optMethod[1] = new QRadioButton(QString::fromUtf8("クリップボードから"), method);
-    optMethod[0] = new QRadioButton(QString::fromUtf8("CSVファイルから"), method);
-    for (int i = 0; i < 2; ++i) optMethod[i]->setObjectName(QString("optMethod[%1]").arg(i));
-    Place_Twips(optMethod[1], 120, 270, 2400, 300);
-    Place_Twips(optMethod[0], 120, 600, 2400, 300);
-    FileSelect = new QLineEdit(method);
-    FileSelect->setObjectName("FileSelect");
-    Place_Twips(FileSelect, 120, 930, 4200, 300);
-    FileSelect_Button = Form_Button(method, "FileSelect_Button", "...", 4380, 930, 600, 300);
+    auto* method = Put<QGroupBox>(this, "framMethod", "取り込み方法", 120, 60, 5160, 1320);
+    optMethod[1] = Put<QRadioButton>(method, Indexed("optMethod", 1), "クリップボードから", 120, 270, 2400, 300);
+    optMethod[0] = Put<QRadioButton>(method, Indexed("optMethod", 0), "CSVファイルから", 120, 600, 2400, 300);
+    FileSelect = Put<QLineEdit>(method, "FileSelect", nullptr, 120, 930, 4200, 300);
+    FileSelect_Button = Put_Button(method, "FileSelect_Button", "...", 4380, 930, 600, 300);
     connect(FileSelect, &QLineEdit::textEdited, this, [this] { optMethod[0]->setChecked(true); });
     connect(FileSelect_Button, &QPushButton::clicked, this, [this] {
         std::string path, name;
@@ -48,22 +41,18 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const st
         FileSelect->setText(U(path));
         optMethod[0]->setChecked(true);
     });
-    auto* sort = new QGroupBox(QString::fromUtf8("並び順"), this);
-    sort->setObjectName("framSort");
-    Place_Twips(sort, 120, 1440, 5160, 660);
+    auto* sort = Put<QGroupBox>(this, "framSort", "並び順", 120, 1440, 5160, 660);
     for (int i = 0; i < 2; ++i) {
-        optSort[i] = new QRadioButton(U(PointLine_Sort_Caption(i, kind_)), sort);
-        optSort[i]->setObjectName(QString("optSort[%1]").arg(i));
-        Place_Twips(optSort[i], 120 + i * 2500, 270, 2300, 300);
+        optSort[i] = Put<QRadioButton>(sort, Indexed("optSort", i), U(PointLine_Sort_Caption(i, kind_)), 120 + i * 2500,
+                                       270, 2300, 300);
     }
     optSort[0]->setChecked(true);
-    lblZahyo = new QLabel(U(PointLine_Datum_Label(int16_t(map.Coordinate.Datum))), this);
-    lblZahyo->setObjectName("lblZahyo");
-    Place_Twips(lblZahyo, 120, 2220, 5160, 300);
-    cmdPreview = Form_Button(this, "cmdPreview", "プレビュー", 120, 2700, 1215, 420);
-    cmdOK = Form_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
-    cmdCancel = Form_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);
-    cmdHelp = Form_Button(this, "cmdHelp", "ヘルプ", 4080, 2700, 1215, 420);
+    lblZahyo =
+        Put<QLabel>(this, "lblZahyo", U(PointLine_Datum_Label(int16_t(map.Coordinate.Datum))), 120, 2220, 5160, 300);
+    cmdPreview = Put_Button(this, "cmdPreview", "プレビュー", 120, 2700, 1215, 420);
+    cmdOK = Put_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4080, 2700, 1215, 420);
     (clipboard_.empty() ? optMethod[0] : optMethod[1])->setChecked(true);
 
     connect(cmdPreview, &QPushButton::clicked, this, [this] {

@@ -16,6 +16,7 @@
 
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "viewrecords/screen_view.h"
@@ -87,69 +88,39 @@ Print_Session& Current_Print_Session() {
 
 frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* parent)
     : QDialog(parent), session_(session), canvas_(canvas) {
-    setObjectName("frmPrinter");
-    setWindowTitle(U("印刷"));
-    Size_Twips(this, 4200, 6435);
-    setFixedSize(size());
+    Set_Form(this, "frmPrinter", U("印刷"), 4200, 6435);
 
-    framPrinter = new QGroupBox(U("プリンタ"), this);
-    framPrinter->setObjectName("framPrinter");
-    Place_Twips(framPrinter, 120, 60, 3960, 1095);
-    cboPrinter = new QComboBox(framPrinter);
-    cboPrinter->setObjectName("cboPrinter");
-    Place_Twips(cboPrinter, 120, 360, 2520, 330);
-    cmdPrinterProperty = new QPushButton(U("プロパティ"), framPrinter);
-    cmdPrinterProperty->setObjectName("cmdPrinterProperty");
+    framPrinter = Put<QGroupBox>(this, "framPrinter", U("プリンタ"), 120, 60, 3960, 1095);
+    cboPrinter = Put<QComboBox>(framPrinter, "cboPrinter", nullptr, 120, 360, 2520, 330);
+    cmdPrinterProperty = Put<QPushButton>(framPrinter, "cmdPrinterProperty", U("プロパティ"), 2730, 338, 1110, 375);
     cmdPrinterProperty->setAutoDefault(false);
-    Place_Twips(cmdPrinterProperty, 2730, 338, 1110, 375);
 
-    framPaper = new QGroupBox(U("用紙"), this);
-    framPaper->setObjectName("framPaper");
-    Place_Twips(framPaper, 120, 1215, 2400, 660);
-    cboPaperSize = new QComboBox(framPaper);
-    cboPaperSize->setObjectName("cboPaperSize");
-    Place_Twips(cboPaperSize, 120, 240, 2160, 330);
+    framPaper = Put<QGroupBox>(this, "framPaper", U("用紙"), 120, 1215, 2400, 660);
+    cboPaperSize = Put<QComboBox>(framPaper, "cboPaperSize", nullptr, 120, 240, 2160, 330);
 
-    framDir = new QGroupBox(U(" 用紙の向き"), this);
-    framDir->setObjectName("framDir");
-    Place_Twips(framDir, 2640, 1215, 1440, 660);
+    framDir = Put<QGroupBox>(this, "framDir", U(" 用紙の向き"), 2640, 1215, 1440, 660);
     const char* dirs[3] = {"", "縦", "横"};
     for (int i = 1; i <= 2; ++i) {
-        optPaperDir[i] = new QRadioButton(U(dirs[i]), framDir);
-        optPaperDir[i]->setObjectName(QString("optPaperDir[%1]").arg(i));
-        Place_Twips(optPaperDir[i], 120 + (i - 1) * 660, 270, 600, 300);
+        optPaperDir[i] =
+            Put<QRadioButton>(framDir, Indexed("optPaperDir", i), U(dirs[i]), 120 + (i - 1) * 660, 270, 600, 300);
     }
 
-    framSize = new QGroupBox(U("サイズ"), this);
-    framSize->setObjectName("framSize");
-    Place_Twips(framSize, 120, 1935, 1560, 660);
-    cboMaxSize = new QComboBox(framSize);
-    cboMaxSize->setObjectName("cboMaxSize");
+    framSize = Put<QGroupBox>(this, "framSize", U("サイズ"), 120, 1935, 1560, 660);
+    cboMaxSize = Put<QComboBox>(framSize, "cboMaxSize", nullptr, 120, 240, 1035, 330);
     cboMaxSize->setEditable(true);
     cboMaxSize->setInsertPolicy(QComboBox::NoInsert);
-    Place_Twips(cboMaxSize, 120, 240, 1035, 330);
     for (int v = 100; v >= 10; v -= 10) cboMaxSize->addItem(QString::number(v));
     cboMaxSize->setCurrentIndex(0);
-    auto* percent = new QLabel(U("％"), framSize);
-    percent->setObjectName("Label1");
-    Place_Twips(percent, 1200, 285, 300, 270);
+    Put<QLabel>(framSize, "Label1", U("％"), 1200, 285, 300, 270);
 
-    cmdPrintGo = new QPushButton(U("印刷実行"), this);
-    cmdPrintGo->setObjectName("cmdPrintGo");
+    cmdPrintGo = Put<QPushButton>(this, "cmdPrintGo", U("印刷実行"), 1800, 2040, 1095, 450);
     cmdPrintGo->setAutoDefault(false);
-    Place_Twips(cmdPrintGo, 1800, 2040, 1095, 450);
-    Command2 = new QPushButton(U("キャンセル"), this);
-    Command2->setObjectName("Command2");
+    Command2 = Put<QPushButton>(this, "Command2", U("キャンセル"), 2985, 2040, 1095, 450);
     Command2->setAutoDefault(false);
-    Place_Twips(Command2, 2985, 2040, 1095, 450);
 
-    framP = new QFrame(this);
-    framP->setObjectName("framP");
-    Place_Twips(framP, 292, 2700, Outer, Outer);
-    picOuter = new QFrame(framP);
-    picOuter->setObjectName("picOuter");
+    framP = Put<QFrame>(this, "framP", nullptr, 292, 2700, Outer, Outer);
+    picOuter = Put<QFrame>(framP, "picOuter", nullptr, 0, 0, Outer, Outer);
     picOuter->setStyleSheet("#picOuter { background: rgb(128, 128, 128); }");
-    Place_Twips(picOuter, 0, 0, Outer, Outer);
     picPaper = new QFrame(picOuter);
     picPaper->setObjectName("picPaper");
     picPaper->setStyleSheet("#picPaper { background: white; }");

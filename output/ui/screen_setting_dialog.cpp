@@ -10,9 +10,9 @@
 
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
-#include "output/ui/form_controls.h"
 #include "output/ui/print_window.h"
 
 namespace {
@@ -22,28 +22,17 @@ const char* const Not_Selected = "データセットが選択されていませ�
 frmScreenSetting::frmScreenSetting(Screen_Setting_List list,
                                    std::function<Screen_Setting_Info(const std::string&)> take, QWidget* parent)
     : QDialog(parent), list_(list), take_(std::move(take)) {
-    setObjectName("frmScreenSetting");
-    setWindowTitle(QString::fromUtf8("画面設定保存・切り替え"));
-    Size_Twips(this, 4800, 4200);
-    setFixedSize(size());
-    lstDataSet = new QListWidget(this);
-    lstDataSet->setObjectName("lstDataSet");
-    Place_Twips(lstDataSet, 120, 120, 3120, 2640);
+    Set_Form(this, "frmScreenSetting", QString::fromUtf8("画面設定保存・切り替え"), 4800, 4200);
+    lstDataSet = Put<QListWidget>(this, "lstDataSet", nullptr, 120, 120, 3120, 2640);
     for (const std::string& line : list_.Lines()) lstDataSet->addItem(QString::fromStdString(line));
-    Frame1 = new QGroupBox(QString::fromUtf8("現在の画面設定を追加"), this);
-    Frame1->setObjectName("Frame1");
-    Place_Twips(Frame1, 120, 2880, 4560, 1140);
-    auto* label = new QLabel(QString::fromUtf8("名称："), Frame1);
-    label->setObjectName("Label1");
-    Place_Twips(label, 120, 330, 600, 270);
-    txtSettingName = new QLineEdit(Frame1);
-    txtSettingName->setObjectName("txtSettingName");
-    Place_Twips(txtSettingName, 720, 300, 2400, 315);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "現在の画面設定を追加", 120, 2880, 4560, 1140);
+    Put<QLabel>(Frame1, "Label1", "名称：", 120, 330, 600, 270);
+    txtSettingName = Put<QLineEdit>(Frame1, "txtSettingName", nullptr, 720, 300, 2400, 315);
     txtSettingName->installEventFilter(this);
-    cmdAdd = Form_Button(Frame1, "cmdAdd", "追加", 3240, 270, 1095, 375);
-    cmdDelete = Form_Button(this, "cmdDelete", "削除", 3360, 120, 1320, 420);
-    cmdOK = Form_Button(this, "cmdOK", "OK", 3360, 1800, 1320, 420);
-    cmdCancel = Form_Button(this, "cmdCancel", "キャンセル", 3360, 2340, 1320, 420);
+    cmdAdd = Put_Button(Frame1, "cmdAdd", "追加", 3240, 270, 1095, 375);
+    cmdDelete = Put_Button(this, "cmdDelete", "削除", 3360, 120, 1320, 420);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 3360, 1800, 1320, 420);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 3360, 2340, 1320, 420);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] {
         const std::string name = txtSettingName->text().toStdString();

@@ -14,11 +14,11 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "draw/image_io.h"
 #include "output/metafile_output.h"
-#include "output/ui/form_controls.h"
 #include "output/ui/print_window.h"
 
 namespace {
@@ -29,58 +29,43 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 frmSeries_Fileout::frmSeries_Fileout(const std::string& title, int32_t steps, const std::string& folder,
                                      QWidget* parent)
     : QDialog(parent), title_(title), steps_(steps) {
-    setObjectName("frmSeries_Fileout");
-    setWindowTitle(QString::fromUtf8("連続表示ファイル出力"));
-    Size_Twips(this, 5520, 4560);
-    setFixedSize(size());
-    QGroupBox* f1 = Form_Frame(this, "Frame1", "出力方法", 120, 60, 2520, 1380);
+    Set_Form(this, "frmSeries_Fileout", QString::fromUtf8("連続表示ファイル出力"), 5520, 4560);
+    QGroupBox* f1 = Put<QGroupBox>(this, "Frame1", "出力方法", 120, 60, 2520, 1380);
     const char* methods[3] = {"画像ファイルのみ", "WEBアニメーション", "WEB画像変化"};
     for (int i = 0; i < 3; ++i) {
-        optOutMethod[i] = new QRadioButton(QString::fromUtf8(methods[i]), f1);
-        optOutMethod[i]->setObjectName(QString("optOutMethod[%1]").arg(i));
-        Place_Twips(optOutMethod[i], 120, 270 + i * 330, 2300, 300);
+        optOutMethod[i] = Put<QRadioButton>(f1, Indexed("optOutMethod", i), QString::fromUtf8(methods[i]), 120,
+                                            270 + i * 330, 2300, 300);
         connect(optOutMethod[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Method_Changed(i);
         });
     }
-    QGroupBox* f2 = Form_Frame(this, "Frame2", "ベース画像ファイル名", 2760, 60, 2640, 660);
-    txtBaseFile = new QLineEdit(U(title), f2);
-    txtBaseFile->setObjectName("txtBaseFile");
-    Place_Twips(txtBaseFile, 120, 270, 2400, 300);
-    framMethod[0] = Form_Frame(this, "framMethod[0]", "出力画像形式", 2760, 780, 2640, 660);
+    QGroupBox* f2 = Put<QGroupBox>(this, "Frame2", "ベース画像ファイル名", 2760, 60, 2640, 660);
+    txtBaseFile = Put<QLineEdit>(f2, "txtBaseFile", U(title), 120, 270, 2400, 300);
+    framMethod[0] = Put<QGroupBox>(this, "framMethod[0]", "出力画像形式", 2760, 780, 2640, 660);
     const char* formats[3] = {"PNG", "EMF", "BMP"};
     for (int i = 0; i < 3; ++i) {
-        optOutFormat[i] = new QRadioButton(formats[i], framMethod[0]);
-        optOutFormat[i]->setObjectName(QString("optOutFormat[%1]").arg(i));
-        Place_Twips(optOutFormat[i], 120 + i * 840, 300, 800, 300);
+        optOutFormat[i] =
+            Put<QRadioButton>(framMethod[0], Indexed("optOutFormat", i), formats[i], 120 + i * 840, 300, 800, 300);
     }
-    framMethod[1] = Form_Frame(this, "framMethod[1]", "コマ移動時間", 2760, 780, 2640, 660);
-    cboKomaTime = new QComboBox(framMethod[1]);
-    cboKomaTime->setObjectName("cboKomaTime");
+    framMethod[1] = Put<QGroupBox>(this, "framMethod[1]", "コマ移動時間", 2760, 780, 2640, 660);
+    cboKomaTime = Put<QComboBox>(framMethod[1], "cboKomaTime", nullptr, 120, 270, 1200, 315);
     cboKomaTime->setEditable(true);
     for (int i = 1; i <= 10; ++i) cboKomaTime->addItem(U(General_Number_Text(i / 10.0)));
     cboKomaTime->setCurrentIndex(4);
-    Place_Twips(cboKomaTime, 120, 270, 1200, 315);
-    auto* seconds = new QLabel(QString::fromUtf8("秒"), framMethod[1]);
-    seconds->setObjectName("Label1");
-    Place_Twips(seconds, 1400, 300, 400, 270);
-    framHtml = Form_Frame(this, "framHtml", "出力htmlファイル名", 120, 1560, 5280, 660);
-    txtHtml = new QLineEdit("index.html", framHtml);
-    txtHtml->setObjectName("txtHtml");
-    Place_Twips(txtHtml, 120, 270, 5000, 300);
+    Put<QLabel>(framMethod[1], "Label1", "秒", 1400, 300, 400, 270);
+    framHtml = Put<QGroupBox>(this, "framHtml", "出力htmlファイル名", 120, 1560, 5280, 660);
+    txtHtml = Put<QLineEdit>(framHtml, "txtHtml", "index.html", 120, 270, 5000, 300);
     txtHtml->installEventFilter(this);
-    FolderSelectBox = new QLineEdit(U(folder), this);
-    FolderSelectBox->setObjectName("FolderSelectBox");
-    Place_Twips(FolderSelectBox, 120, 2400, 4560, 315);
-    FolderSelect_Button = Form_Button(this, "FolderSelect_Button", "...", 4740, 2400, 660, 315);
+    FolderSelectBox = Put<QLineEdit>(this, "FolderSelectBox", U(folder), 120, 2400, 4560, 315);
+    FolderSelect_Button = Put_Button(this, "FolderSelect_Button", "...", 4740, 2400, 660, 315);
     connect(FolderSelect_Button, &QPushButton::clicked, this, [this] {
         std::string chosen;
         if (Select_Folder_Dialog(this, FolderSelectBox->text().toStdString(), "", chosen))
             FolderSelectBox->setText(U(chosen));
     });
-    cmdOK = Form_Button(this, "cmdOK", "OK", 1200, 3840, 1215, 420);
-    cmdCancel = Form_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2520, 3840, 1215, 420);
-    cmdHelp = Form_Button(this, "cmdHelp", "ヘルプ", 3840, 3840, 1215, 420);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 1200, 3840, 1215, 420);
+    cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2520, 3840, 1215, 420);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 3840, 3840, 1215, 420);
     optOutFormat[0]->setChecked(true);
     optOutMethod[0]->setChecked(true);
     Method_Changed(0);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 #include "output/view_values.h"
 
@@ -26,20 +27,14 @@ frmSet3D::frmSet3D(QWidget* parent) : QDialog(parent) {
     setModal(false);
     Size_Twips(this, 6300, 2400);
     setFixedSize(size());
-    Frame1 = new QGroupBox(QString::fromUtf8("角度設定"), this);
-    Frame1->setObjectName("Frame1");
-    Place_Twips(Frame1, 120, 60, 3300, 2160);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "角度設定", 120, 60, 3300, 2160);
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(Captions[i]), Frame1);
-        Place_Twips(label, 120, 300 + i * 460, 1500, 260);
-        txtTurn[size_t(i)] = new QLineEdit(Frame1);
-        txtTurn[size_t(i)]->setObjectName(QString("txtTurn[%1]").arg(i));
-        Place_Twips(txtTurn[size_t(i)], 1000, 270, 500, 300);
+        auto* label = Put<QLabel>(Frame1, {}, QString::fromUtf8(Captions[i]), 120, 300 + i * 460, 1500, 260);
+        txtTurn[size_t(i)] = Put<QLineEdit>(Frame1, Indexed("txtTurn", i), nullptr, 1000, 270, 500, 300);
         txtTurn[size_t(i)]->move(txtTurn[size_t(i)]->x(), label->y() - 2);
         txtTurn[size_t(i)]->installEventFilter(this);
-        scrTurn[size_t(i)] = new QScrollBar(Qt::Horizontal, Frame1);
-        scrTurn[size_t(i)]->setObjectName(QString("scrTurn[%1]").arg(i));
-        Place_Twips(scrTurn[size_t(i)], 1700, 300 + i * 460, 1450, 260);
+        scrTurn[size_t(i)] = Put<QScrollBar>(Frame1, Indexed("scrTurn", i), nullptr, 1700, 300 + i * 460, 1450, 260);
+        scrTurn[size_t(i)]->setOrientation(Qt::Horizontal);
         scrTurn[size_t(i)]->setRange(i < 3 ? -72 : 0, i < 3 ? 72 : 60);
         scrTurn[size_t(i)]->setSingleStep(1);
         scrTurn[size_t(i)]->setPageStep(1);
@@ -48,9 +43,7 @@ frmSet3D::frmSet3D(QWidget* parent) : QDialog(parent) {
         connect(scrTurn[size_t(i)], &QScrollBar::sliderMoved, this,
                 [this, i](int v) { txtTurn[size_t(i)]->setText(QString::number(5 * v)); });
     }
-    picSet3D = new QLabel(this);
-    picSet3D->setObjectName("picSet3D");
-    Place_Twips(picSet3D, 3540, 120, 2640, 2100);
+    picSet3D = Put<QLabel>(this, "picSet3D", nullptr, 3540, 120, 2640, 2100);
 }
 
 void frmSet3D::Set3D_Form_Values(Draw_Context& ctx, int32_t canvas_width, int32_t canvas_height) {

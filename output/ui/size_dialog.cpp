@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "output/picture_size.h"
@@ -19,42 +20,27 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* Label(QWidget* parent, const char* text, double l, double t, double w, double h) {
-    auto* label = new QLabel(U(text), parent);
-    Place_Twips(label, l, t, w, h);
-    return label;
-}
-
 }  // namespace
 
 frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* parent) : QDialog(parent) {
-    setObjectName("frmPrintSizeChange");
-    setWindowTitle(U("地図画面サイズ変更"));
-    Size_Twips(this, 4335, 2955);
-    setFixedSize(size());
+    Set_Form(this, "frmPrintSizeChange", U("地図画面サイズ変更"), 4335, 2955);
     const char* names[2] = {"横方向", "縦方向"};
     for (int i = 0; i < 2; ++i) {
-        Label(this, names[i], 120, 180 + i * 420, 840, 270);
-        txtSize[i] = new QLineEdit(this);
-        txtSize[i]->setObjectName(QString("txtSize[%1]").arg(i));
+        Put<QLabel>(this, {}, names[i], 120, 180 + i * 420, 840, 270);
+        txtSize[i] = Put<QLineEdit>(this, Indexed("txtSize", i), nullptr, 960, 135 + i * 420, 1080, 315);
         txtSize[i]->setAlignment(Qt::AlignRight);
-        Place_Twips(txtSize[i], 960, 135 + i * 420, 1080, 315);
         txtSize[i]->installEventFilter(this);
-        Label(this, "ピクセル", 2100, 180 + i * 420, 720, 270);
+        Put<QLabel>(this, {}, "ピクセル", 2100, 180 + i * 420, 720, 270);
     }
     txtSize[0]->setText(QString::number(width));
     txtSize[1]->setText(QString::number(height));
     picture_area_ = width * height;
-    chkTateYoko = new QCheckBox(U("縦横比を固定"), this);
-    chkTateYoko->setObjectName("chkTateYoko");
+    chkTateYoko = Put<QCheckBox>(this, "chkTateYoko", U("縦横比を固定"), 120, 1020, 1800, 285);
     chkTateYoko->setChecked(true);
-    Place_Twips(chkTateYoko, 120, 1020, 1800, 285);
     const char* a4[2] = {"A4横方向", "A4縦方向"};
     for (int i = 0; i < 2; ++i) {
-        cmdA4[i] = new QPushButton(U(a4[i]), this);
-        cmdA4[i]->setObjectName(QString("cmdA4[%1]").arg(i));
+        cmdA4[i] = Put<QPushButton>(this, Indexed("cmdA4", i), U(a4[i]), 2940, 120 + i * 450, 1275, 375);
         cmdA4[i]->setAutoDefault(false);
-        Place_Twips(cmdA4[i], 2940, 120 + i * 450, 1275, 375);
         connect(cmdA4[i], &QPushButton::clicked, this, [this, i] {
             int32_t w = Size_Box_Value(txtSize[0]->text().toStdString());
             int32_t h = Size_Box_Value(txtSize[1]->text().toStdString());
@@ -63,23 +49,16 @@ frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* p
             txtSize[1]->setText(QString::number(h));
         });
     }
-    auto* frame = new QGroupBox(U("位置"), this);
-    frame->setObjectName("framPosition");
-    Place_Twips(frame, 120, 1380, 2700, 1455);
+    auto* frame = Put<QGroupBox>(this, "framPosition", U("位置"), 120, 1380, 2700, 1455);
     const char* places[3] = {"現状のまま", "センタリング", "左上に合わせる"};
     for (int i = 0; i < 3; ++i) {
-        optPosition[i] = new QRadioButton(U(places[i]), frame);
-        optPosition[i]->setObjectName(QString("optPosition[%1]").arg(i));
-        Place_Twips(optPosition[i], 180, 270 + i * 360, 2400, 300);
+        optPosition[i] =
+            Put<QRadioButton>(frame, Indexed("optPosition", i), U(places[i]), 180, 270 + i * 360, 2400, 300);
     }
     optPosition[1]->setChecked(true);
-    cmdOk = new QPushButton("OK", this);
-    cmdOk->setObjectName("cmdOk");
-    Place_Twips(cmdOk, 2940, 2040, 1275, 375);
-    cmdCancel = new QPushButton(U("キャンセル"), this);
-    cmdCancel->setObjectName("cmdCancel");
+    cmdOk = Put<QPushButton>(this, "cmdOk", "OK", 2940, 2040, 1275, 375);
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", U("キャンセル"), 2940, 2460, 1275, 375);
     cmdCancel->setAutoDefault(false);
-    Place_Twips(cmdCancel, 2940, 2460, 1275, 375);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         // A box still being edited is left first, so its value is checked.
         for (int i = 0; i < 2; ++i)

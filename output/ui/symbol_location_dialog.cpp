@@ -31,8 +31,8 @@ frmSynbolLocSet::frmSynbolLocSet(const Symbol_Location_Target& target, QWidget* 
     std::array<QComboBox*, 2> combos{};
     const char* names[2] = {"cboSymbolX", "cboSymbolY"};
     for (int i = 0; i < 2; ++i) {
-        lblMoji[size_t(i)] = Make_Label(this, captions[i], 120, 180 + i * 480, 1000, 240, Indexed("lblMoji", i));
-        combos[size_t(i)] = Make_Combo(this, names[i], false, {}, 1200, 120 + i * 480, 3150, 300);
+        lblMoji[size_t(i)] = Put<QLabel>(this, Indexed("lblMoji", i), captions[i], 120, 180 + i * 480, 1000, 240);
+        combos[size_t(i)] = Put_Combo(this, names[i], false, {}, 1200, 120 + i * 480, 3150, 300);
         Set_DataItem_List(ad, ad.Data_Info.Current_Layer, combos[size_t(i)], -1, -1, 0, 0, -1);
         combos[size_t(i)]->insertItem(0, QString::fromUtf8(No_Change));
         combos[size_t(i)]->setCurrentIndex(0);
@@ -41,8 +41,8 @@ frmSynbolLocSet::frmSynbolLocSet(const Symbol_Location_Target& target, QWidget* 
     }
     cboSymbolX = combos[0];
     cboSymbolY = combos[1];
-    Command1 = Make_Button(this, "Command1", "OK", 1920, 1140, 1100, 380);
-    Command2 = Make_Button(this, "Command2", "キャンセル", 3180, 1140, 1100, 380);
+    Command1 = Put_Button(this, "Command1", "OK", 1920, 1140, 1100, 380);
+    Command2 = Put_Button(this, "Command2", "キャンセル", 3180, 1140, 1100, 380);
     Command1->setDefault(true);
     Cancel_Button = Command2;
     connect(Command1, &QPushButton::clicked, this, &frmSynbolLocSet::Command1_Click);

@@ -47,10 +47,8 @@ void Choose(const QWidget* root, const char* name, int i) {
 }
 std::vector<QRadioButton*> Options(QWidget* parent, const char* name, std::initializer_list<const char*> captions,
                                    double left, double top, double step) {
-    std::vector<QRadioButton*> out;
-    int i = 0;
-    for (const char* c : captions)
-        out.push_back(Make_Option(parent, Indexed(name, i), c, left, top + step * i, 2400, 260)), ++i;
+    std::vector<QRadioButton*> out(captions.size());
+    Put_Array<QRadioButton>(out, parent, name, captions, left, top, 2400, 260, 0, step);
     return out;
 }
 
@@ -74,13 +72,8 @@ const std::map<QString, Box_Rule>& Box_Rules() {
 }  // namespace
 
 frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent) : QDialog(parent), d_(style_data) {
-    setObjectName("frmPrintViewStyle");
-    setWindowTitle(QString::fromUtf8("出力画面オプション"));
-    Size_Twips(this, 8400, 6300);
-    setFixedSize(size());
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
-    Place_Twips(SSTab1, 60, 60, 8280, 5500);
+    Set_Form(this, "frmPrintViewStyle", QString::fromUtf8("出力画面オプション"), 8400, 6300);
+    SSTab1 = Put<QTabWidget>(this, "SSTab1", nullptr, 60, 60, 8280, 5500);
     const char* pages[6] = {"全般", "背景設定", "凡例設定", "欠損値の凡例", "スケール設定", "トリップデータ"};
     std::array<QWidget*, 6> page{};
     for (int i = 0; i < 6; ++i) {
@@ -93,8 +86,8 @@ frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent
     Build_Page3(page[3]);
     Build_Page4(page[4]);
     Build_Page5(page[5]);
-    Command1 = Make_Button(this, "Command1", "OK", 5640, 5700, 1200, 400);
-    Command2 = Make_Button(this, "Command2", "ｷｬﾝｾﾙ", 7020, 5700, 1200, 400);
+    Command1 = Put_Button(this, "Command1", "OK", 5640, 5700, 1200, 400);
+    Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 7020, 5700, 1200, 400);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &frmPrintViewStyle::OK);
     connect(Command2, &QPushButton::clicked, this, &frmPrintViewStyle::Cancel);
@@ -108,30 +101,31 @@ frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent
 
 void frmPrintViewStyle::Build_Page0(QWidget* p) {
     Accessory_Setting& a = d_.Style;
-    QGroupBox* f1 = Make_Frame(p, "Frame1", "飾り", 120, 120, 3900, 2600);
+    QGroupBox* f1 = Put<QGroupBox>(p, "Frame1", "飾り", 120, 120, 3900, 2600);
     const char* shows[6][2] = {{"chkShow[5]", "地図表示"}, {"chkShow[0]", "タイトル表示"},
                                {"chkShow[3]", "方位表示"}, {"chkShow[4]", "図形表示"},
                                {nullptr, nullptr},         {nullptr, nullptr}};
-    for (int i = 0; i < 4; ++i) Make_Check(f1, shows[i][0], shows[i][1], 120, 300 + i * 380, 1800, 300);
-    connect(Make_Button(f1, Indexed("cmdFont", 0), "ﾌｫﾝﾄ設定", 2100, 680, 1100, 330), &QPushButton::clicked, this,
+    for (int i = 0; i < 4; ++i) Put<QCheckBox>(f1, shows[i][0], shows[i][1], 120, 300 + i * 380, 1800, 300);
+    connect(Put_Button(f1, Indexed("cmdFont", 0), "ﾌｫﾝﾄ設定", 2100, 680, 1100, 330), &QPushButton::clicked, this,
             [this, &a] { Show_Font_Dialog(a.Title.Font, this); });
-    connect(Make_Button(f1, "cmdSetCompass", "方位設定", 2100, 1060, 1100, 330), &QPushButton::clicked, this,
+    connect(Put_Button(f1, "cmdSetCompass", "方位設定", 2100, 1060, 1100, 330), &QPushButton::clicked, this,
             [this, &a] { Show_Compass_Dialog(this, a.Compass, false, d_.Map); });
-    Make_Check(f1, "chkSymbol_Line", "記号表示位置とオブジェクト代表点を線で結ぶ", 120, 1820, 3700, 300);
-    connect(Make_Button(f1, "cmdSymbolLine", "線種設定", 2100, 2160, 1100, 330), &QPushButton::clicked, this,
+    Put<QCheckBox>(f1, "chkSymbol_Line", "記号表示位置とオブジェクト代表点を線で結ぶ", 120, 1820, 3700, 300);
+    connect(Put_Button(f1, "cmdSymbolLine", "線種設定", 2100, 2160, 1100, 330), &QPushButton::clicked, this,
             [this, &a] {
                 if (Show_LinePattern_Dialog(a.Symbol_Line.Line, this))
                     Control<QCheckBox>("chkSymbol_Line")->setChecked(true);
             });
-    QGroupBox* f9 = Make_Frame(p, "Frame9", "タイトル等の位置・記号のサイズ", 4200, 120, 3800, 1000);
-    Make_Option(f9, Indexed("optAccBase", 1), "ウインドウ上に固定", 120, 300, 2400, 260);
-    Make_Option(f9, Indexed("optAccBase", 0), "地図上に固定", 120, 620, 2400, 260);
-    QGroupBox* f10 = Make_Frame(p, "Frame10", "点線オブジェクト・階級記号・線モードの描画順", 4200, 1220, 3800, 1300);
+    QGroupBox* f9 = Put<QGroupBox>(p, "Frame9", "タイトル等の位置・記号のサイズ", 4200, 120, 3800, 1000);
+    Put<QRadioButton>(f9, Indexed("optAccBase", 1), "ウインドウ上に固定", 120, 300, 2400, 260);
+    Put<QRadioButton>(f9, Indexed("optAccBase", 0), "地図上に固定", 120, 620, 2400, 260);
+    QGroupBox* f10 =
+        Put<QGroupBox>(p, "Frame10", "点線オブジェクト・階級記号・線モードの描画順", 4200, 1220, 3800, 1300);
     Options(f10, "optPoint_Paint_Order", {"オブジェクトの並び順", "カテゴリーの下位から", "カテゴリーの上位から"}, 120,
             300, 320);
-    QGroupBox* f17 = Make_Frame(p, "Frame17", "総描", 120, 2800, 3900, 1300);
-    Make_Check(f17, "chkThinningPoint", "ポイント・ループ間引き", 120, 300, 2400, 300);
-    connect(Make_Button(f17, "cmdThinningPoint", "設定", 2600, 280, 900, 330), &QPushButton::clicked, this, [this, &a] {
+    QGroupBox* f17 = Put<QGroupBox>(p, "Frame17", "総描", 120, 2800, 3900, 1300);
+    Put<QCheckBox>(f17, "chkThinningPoint", "ポイント・ループ間引き", 120, 300, 2400, 300);
+    connect(Put_Button(f17, "cmdThinningPoint", "設定", 2600, 280, 900, 330), &QPushButton::clicked, this, [this, &a] {
         int16_t note = 0;
         if (Input_ThinningPoint_Distance(true, true, a.Thinning.Point_Distance, a.Thinning.Loop_Area, note,
                                          d_.Map.Current_Map_Info.Scale_Unit)) {
@@ -139,40 +133,41 @@ void frmPrintViewStyle::Build_Page0(QWidget* p) {
             Command1->setFocus();
         }
     });
-    Make_Check(f17, "chkObjSpline", "曲線近似", 120, 700, 2400, 300);
+    Put<QCheckBox>(f17, "chkObjSpline", "曲線近似", 120, 700, 2400, 300);
 }
 
 void frmPrintViewStyle::Build_Page1(QWidget* p) {
     Accessory_Setting& a = d_.Style;
-    QGroupBox* f4 = Make_Frame(p, "Frame4", "枠・背景", 120, 120, 3900, 1500);
-    Make_Label(f4, "枠線種", 120, 300, 1400, 260);
+    QGroupBox* f4 = Put<QGroupBox>(p, "Frame4", "枠・背景", 120, 120, 3900, 1500);
+    Put<QLabel>(f4, {}, "枠線種", 120, 300, 1400, 260);
     new Sample_Box(f4, "picWakuLine", 1600, 280, 2000, 300);
-    Make_Label(f4, "背景", 120, 680, 1400, 260);
+    Put<QLabel>(f4, {}, "背景", 120, 680, 1400, 260);
     new Sample_Box(f4, Indexed("picBackBack", 0), 1600, 660, 2000, 300);
-    Make_Label(f4, "オブジェクト内部", 120, 1060, 1400, 260);
+    Put<QLabel>(f4, {}, "オブジェクト内部", 120, 1060, 1400, 260);
     new Sample_Box(f4, Indexed("picBackBack", 1), 1600, 1040, 2000, 300);
     Line_Sample("picWakuLine", a.Map_Frame.Frame_Line);
     Tile_Sample("picBackBack[0]", a.Map_Frame.Background);
     Tile_Sample("picBackBack[1]", a.Map_Frame.Object_Inner);
-    QGroupBox* f7 = Make_Frame(p, "Frame7", "ウィンドウ内余白", 4200, 120, 3800, 1500);
+    QGroupBox* f7 = Put<QGroupBox>(p, "Frame7", "ウィンドウ内余白", 4200, 120, 3800, 1500);
     const char* labels[4] = {"上余白", "下余白", "左余白", "右余白"};
     for (int i = 0; i < 4; ++i) {
-        Make_Label(f7, labels[i], 120 + (i % 2) * 1850, 320 + (i / 2) * 500, 800, 260);
-        QLineEdit* t = Make_Text(f7, Indexed("txtMargin", i), 900 + (i % 2) * 1850, 300 + (i / 2) * 500, 600, 300);
+        Put<QLabel>(f7, {}, labels[i], 120 + (i % 2) * 1850, 320 + (i / 2) * 500, 800, 260);
+        QLineEdit* t =
+            Put<QLineEdit>(f7, Indexed("txtMargin", i), nullptr, 900 + (i % 2) * 1850, 300 + (i / 2) * 500, 600, 300);
         t->installEventFilter(this);
-        Make_Label(f7, "％", 1520 + (i % 2) * 1850, 320 + (i / 2) * 500, 200, 260);
+        Put<QLabel>(f7, {}, "％", 1520 + (i % 2) * 1850, 320 + (i / 2) * 500, 200, 260);
     }
-    QGroupBox* fk = Make_Frame(p, "FrameKeiisen", "経緯線", 120, 1800, 7880, 1900);
-    Make_Check(fk, "chkKeiisen", "表示", 120, 300, 1200, 300);
-    QGroupBox* f18 = Make_Frame(fk, "Frame18", "表示階層", 120, 700, 2400, 1000);
-    Make_Option(f18, Indexed("optKeiisenPosition", 1), "前面", 120, 300, 1500, 260);
-    Make_Option(f18, Indexed("optKeiisenPosition", 0), "背面", 120, 620, 1500, 260);
-    connect(Make_Button(fk, "cmdKeiisenPat", "線種設定", 2700, 280, 1100, 330), &QPushButton::clicked, this,
+    QGroupBox* fk = Put<QGroupBox>(p, "FrameKeiisen", "経緯線", 120, 1800, 7880, 1900);
+    Put<QCheckBox>(fk, "chkKeiisen", "表示", 120, 300, 1200, 300);
+    QGroupBox* f18 = Put<QGroupBox>(fk, "Frame18", "表示階層", 120, 700, 2400, 1000);
+    Put<QRadioButton>(f18, Indexed("optKeiisenPosition", 1), "前面", 120, 300, 1500, 260);
+    Put<QRadioButton>(f18, Indexed("optKeiisenPosition", 0), "背面", 120, 620, 1500, 260);
+    connect(Put_Button(fk, "cmdKeiisenPat", "線種設定", 2700, 280, 1100, 330), &QPushButton::clicked, this,
             [this, &a] { Show_LinePattern_Dialog(a.Keiisen.Line, this); });
-    QGroupBox* f19 = Make_Frame(fk, "Frame19", "間隔", 2700, 700, 4000, 1000);
-    Make_Label(f19, "", 120, 300, 2600, 260, Indexed("lblKeiisenInterval", 0));
-    Make_Label(f19, "", 120, 620, 2600, 260, Indexed("lblKeiisenInterval", 1));
-    connect(Make_Button(f19, "cmdSetIdoKedoInterval", "設定", 2800, 400, 900, 330), &QPushButton::clicked, this,
+    QGroupBox* f19 = Put<QGroupBox>(fk, "Frame19", "間隔", 2700, 700, 4000, 1000);
+    Put<QLabel>(f19, Indexed("lblKeiisenInterval", 0), "", 120, 300, 2600, 260);
+    Put<QLabel>(f19, Indexed("lblKeiisenInterval", 1), "", 120, 620, 2600, 260);
+    connect(Put_Button(f19, "cmdSetIdoKedoInterval", "設定", 2800, 400, 900, 330), &QPushButton::clicked, this,
             [this, &a] {
                 if (Input_IdoKedo(a.Keiisen.Lat_Interval, a.Keiisen.Lon_Interval, 0, false)) {
                     Show_Intervals();
@@ -185,82 +180,78 @@ void frmPrintViewStyle::Build_Page1(QWidget* p) {
 void frmPrintViewStyle::Build_Page2(QWidget* p) {
     Accessory_Setting& a = d_.Style;
     LegendStyle_Setting& l = a.Legend_Style;
-    Make_Check(p, Indexed("chkShow", 1), "凡例を表示する", 120, 120, 2400, 300);
-    Make_Check(p, "chkComma", "桁区切りカンマを表示する", 2700, 120, 3000, 300);
-    SSTabLegend = new QTabWidget(p);
-    SSTabLegend->setObjectName("SSTabLegend");
-    Place_Twips(SSTabLegend, 60, 500, 8000, 4500);
+    Put<QCheckBox>(p, Indexed("chkShow", 1), "凡例を表示する", 120, 120, 2400, 300);
+    Put<QCheckBox>(p, "chkComma", "桁区切りカンマを表示する", 2700, 120, 3000, 300);
+    SSTabLegend = Put<QTabWidget>(p, "SSTabLegend", nullptr, 60, 500, 8000, 4500);
     const char* inner[4] = {"凡例の背景・フォント", "階級区分", "記号・円グラフ", " 線種・点ダミーオブジェクトの凡例"};
     std::array<QWidget*, 4> pg{};
     for (int i = 0; i < 4; ++i) SSTabLegend->addTab(pg[size_t(i)] = new QWidget, QString::fromUtf8(inner[i]));
+    // The frame line and background samples of the legends (i 0) and of
+    // the line kind legends (i 1), each below its caption's row.
+    auto frame_and_back = [&](int i, QWidget* page, double x, double y, double caption_width, double box_width,
+                              Line_Pattern& line, Tile_Pattern& back) {
+        const double box_x = x + caption_width + 100;
+        Put<QLabel>(page, {}, "凡例枠", x, y + 20, caption_width, 260);
+        Line_Sample(new Sample_Box(page, Indexed("picLegendLine", i), box_x, y, box_width, 300), line);
+        Put<QLabel>(page, {}, "凡例背景", x, y + 420, caption_width, 260);
+        Tile_Sample(new Sample_Box(page, Indexed("picLegendBack", i), box_x, y + 400, box_width, 300), back);
+    };
     // Inner page 0.
-    Make_Label(pg[0], "凡例枠", 120, 220, 1200, 260);
-    new Sample_Box(pg[0], Indexed("picLegendLine", 0), 1400, 200, 2000, 300);
-    Make_Label(pg[0], "凡例背景", 120, 620, 1200, 260);
-    new Sample_Box(pg[0], Indexed("picLegendBack", 0), 1400, 600, 2000, 300);
-    Line_Sample("picLegendLine[0]", l.Frame_Line);
-    Tile_Sample("picLegendBack[0]", l.Background);
-    connect(Make_Button(pg[0], Indexed("cmdFont", 1), "凡例フォント設定", 3700, 200, 1800, 330), &QPushButton::clicked,
+    frame_and_back(0, pg[0], 120, 200, 1200, 2000, l.Frame_Line, l.Background);
+    connect(Put_Button(pg[0], Indexed("cmdFont", 1), "凡例フォント設定", 3700, 200, 1800, 330), &QPushButton::clicked,
             this, [this, &l] { Show_Font_Dialog(l.Font, this); });
-    QGroupBox* f11 = Make_Frame(pg[0], "Frame11", "重ね合わせの凡例タイトル", 120, 1100, 4000, 1000);
-    Make_Check(f11, "chkOverLegendTitle", "表示する", 120, 300, 1400, 300);
-    Make_Label(f11, "最大幅:", 1700, 320, 800, 260);
-    Make_Text(f11, "txtOverLegendTitleWidth", 2500, 300, 700, 300);
-    Make_Label(f11, "％", 3250, 320, 300, 260);
+    QGroupBox* f11 = Put<QGroupBox>(pg[0], "Frame11", "重ね合わせの凡例タイトル", 120, 1100, 4000, 1000);
+    Put<QCheckBox>(f11, "chkOverLegendTitle", "表示する", 120, 300, 1400, 300);
+    Put<QLabel>(f11, {}, "最大幅:", 1700, 320, 800, 260);
+    Put<QLineEdit>(f11, "txtOverLegendTitleWidth", nullptr, 2500, 300, 700, 300);
+    Put<QLabel>(f11, {}, "％", 3250, 320, 300, 260);
     // Inner page 1.
-    QGroupBox* f16 = Make_Frame(pg[1], "Frame16", "凡例の表示方法", 120, 120, 2600, 1000);
+    QGroupBox* f16 = Put<QGroupBox>(pg[1], "Frame16", "凡例の表示方法", 120, 120, 2600, 1000);
     Options(f16, "optPaint_Legend", {"通常表示", "分離表示"}, 120, 300, 320);
-    QGroupBox* f22 = Make_Frame(pg[1], "Frame22", "分離表示の文字", 2900, 120, 2600, 1000);
+    QGroupBox* f22 = Put<QGroupBox>(pg[1], "Frame22", "分離表示の文字", 2900, 120, 2600, 1000);
     Options(f22, "optSeparateClassWords", {"以上/未満", "or more/ less than"}, 120, 300, 320);
-    QGroupBox* f21 = Make_Frame(pg[1], "Frame21", "階級区分枠", 120, 1250, 5400, 1000);
-    Make_Label(f21, "ラインパターン", 120, 320, 1400, 260);
+    QGroupBox* f21 = Put<QGroupBox>(pg[1], "Frame21", "階級区分枠", 120, 1250, 5400, 1000);
+    Put<QLabel>(f21, {}, "ラインパターン", 120, 320, 1400, 260);
     new Sample_Box(f21, "picPaintFrame", 1600, 300, 1600, 300);
     Line_Sample("picPaintFrame", l.Class_Legend.Frame_Line);
-    Make_Check(f21, "chkClassMarkFrame", "階級記号モードでも表示する", 120, 660, 3500, 300);
-    QGroupBox* f20 = Make_Frame(pg[1], "Frame20", "凡例の幅（文字の高さとの比）", 5700, 120, 2200, 1000);
-    Make_Combo(f20, "cboClassPaintWidth", true, {}, 120, 400, 1500, 300);
-    QGroupBox* f6 = Make_Frame(pg[1], "Frame6", "面形状階級区分オブジェクト間の境界線", 120, 2400, 5400, 800);
-    Make_Check(f6, "chkClassBoundary", "表示", 120, 320, 1000, 300);
+    Put<QCheckBox>(f21, "chkClassMarkFrame", "階級記号モードでも表示する", 120, 660, 3500, 300);
+    QGroupBox* f20 = Put<QGroupBox>(pg[1], "Frame20", "凡例の幅（文字の高さとの比）", 5700, 120, 2200, 1000);
+    Put_Combo(f20, "cboClassPaintWidth", true, {}, 120, 400, 1500, 300);
+    QGroupBox* f6 = Put<QGroupBox>(pg[1], "Frame6", "面形状階級区分オブジェクト間の境界線", 120, 2400, 5400, 800);
+    Put<QCheckBox>(f6, "chkClassBoundary", "表示", 120, 320, 1000, 300);
     new Sample_Box(f6, "picClassBoundary", 1600, 300, 1600, 300);
     Line_Sample("picClassBoundary", a.Class_Boundary.Line);
     // Inner page 2.
-    Make_Label(pg[2], "記号の大きさモードの円、円・縦帯グラフの際の凡例線", 120, 220, 5000, 260);
+    Put<QLabel>(pg[2], {}, "記号の大きさモードの円、円・縦帯グラフの際の凡例線", 120, 220, 5000, 260);
     new Sample_Box(pg[2], "picMultiEnLine", 5200, 200, 1600, 300);
     Line_Sample("picMultiEnLine", l.Symbol_Legend.Legend_Line);
-    Make_Label(pg[2], "負の値の記号モードの凡例文字", 120, 620, 3000, 260);
-    Make_Text(pg[2], Indexed("txtMarkPlusMinus", 0), 3200, 600, 1200, 300);
-    Make_Text(pg[2], Indexed("txtMarkPlusMinus", 1), 4500, 600, 1200, 300);
-    Make_Label(pg[2], "記号の数モードの際の凡例文字", 120, 1020, 3000, 260);
-    Make_Text(pg[2], "txtBlockModeComment", 3200, 1000, 2500, 300);
-    Make_Check(pg[2], "chkMark_Circle_Mini", "記号の大きさモードで円の凡例をコンパクトにまとめる", 120, 1400, 5500,
-               300);
-    QGroupBox* f15 = Make_Frame(pg[2], "Frame15", "円グラフの凡例形状", 120, 1800, 3000, 1000);
+    Put<QLabel>(pg[2], {}, "負の値の記号モードの凡例文字", 120, 620, 3000, 260);
+    Put<QLineEdit>(pg[2], Indexed("txtMarkPlusMinus", 0), nullptr, 3200, 600, 1200, 300);
+    Put<QLineEdit>(pg[2], Indexed("txtMarkPlusMinus", 1), nullptr, 4500, 600, 1200, 300);
+    Put<QLabel>(pg[2], {}, "記号の数モードの際の凡例文字", 120, 1020, 3000, 260);
+    Put<QLineEdit>(pg[2], "txtBlockModeComment", nullptr, 3200, 1000, 2500, 300);
+    Put<QCheckBox>(pg[2], "chkMark_Circle_Mini", "記号の大きさモードで円の凡例をコンパクトにまとめる", 120, 1400, 5500,
+                   300);
+    QGroupBox* f15 = Put<QGroupBox>(pg[2], "Frame15", "円グラフの凡例形状", 120, 1800, 3000, 1000);
     Options(f15, "optEnGraphPattern", {"複数の扇形に分ける", "１つの円"}, 120, 300, 320);
     // Inner page 3.
-    Make_Check(pg[3], "chkLineKindLegend", "線種の凡例を表示", 120, 120, 2500, 300);
-    auto* list = new QListWidget(pg[3]);
-    list->setObjectName("lstLineKindLegendShow");
+    Put<QCheckBox>(pg[3], "chkLineKindLegend", "線種の凡例を表示", 120, 120, 2500, 300);
+    auto* list = Put<QListWidget>(pg[3], "lstLineKindLegendShow", nullptr, 120, 500, 3000, 2600);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
-    Place_Twips(list, 120, 500, 3000, 2600);
-    QGroupBox* f14 = Make_Frame(pg[3], "Frame14", "線の描き方", 3300, 120, 2200, 1000);
+    QGroupBox* f14 = Put<QGroupBox>(pg[3], "Frame14", "線の描き方", 3300, 120, 2200, 1000);
     Options(f14, "optLinePattern", {"＼／＼", "───"}, 120, 300, 320);
-    Make_Check(pg[3], "chkPointDummy", "点オブジェクトのダミーの凡例を表示", 3300, 1250, 4000, 300);
-    Make_Label(pg[3], "凡例枠", 3300, 1720, 1000, 260);
-    new Sample_Box(pg[3], Indexed("picLegendLine", 1), 4400, 1700, 1600, 300);
-    Make_Label(pg[3], "凡例背景", 3300, 2120, 1000, 260);
-    new Sample_Box(pg[3], Indexed("picLegendBack", 1), 4400, 2100, 1600, 300);
-    Line_Sample("picLegendLine[1]", l.LineKind_Frame_Line);
-    Tile_Sample("picLegendBack[1]", l.LineKind_Background);
+    Put<QCheckBox>(pg[3], "chkPointDummy", "点オブジェクトのダミーの凡例を表示", 3300, 1250, 4000, 300);
+    frame_and_back(1, pg[3], 3300, 1700, 1000, 1600, l.LineKind_Frame_Line, l.LineKind_Background);
 }
 
 void frmPrintViewStyle::Build_Page3(QWidget* p) {
     MissingLegend_Setting& m = d_.Style.Missing_Legend;
-    Make_Check(p, "chkMissingPrintFlag", "欠損値を表示", 120, 120, 2000, 300);
-    Make_Label(p, "欠損値の凡例文字", 120, 520, 1800, 260);
-    Make_Text(p, "txtMissingWord", 2000, 500, 2000, 300);
+    Put<QCheckBox>(p, "chkMissingPrintFlag", "欠損値を表示", 120, 120, 2000, 300);
+    Put<QLabel>(p, {}, "欠損値の凡例文字", 120, 520, 1800, 260);
+    Put<QLineEdit>(p, "txtMissingWord", nullptr, 2000, 500, 2000, 300);
     const char* fills[2] = {"ペイントモードの凡例", "ハッチモードの凡例"};
     for (int i = 0; i < 2; ++i) {
-        Make_Label(p, fills[i], 120, 920 + i * 400, 1800, 260);
+        Put<QLabel>(p, {}, fills[i], 120, 920 + i * 400, 1800, 260);
         new Sample_Box(p, Indexed("picMissingLegend", i), 2000, 900 + i * 400, 1600, 300);
     }
     Tile_Sample("picMissingLegend[0]", m.Paint_Fill);
@@ -268,39 +259,39 @@ void frmPrintViewStyle::Build_Page3(QWidget* p) {
     const char* marks[4] = {"記号の大きさモードの凡例記号", "記号の数モードの凡例記号", "階級記号モードの凡例記号",
                             "記号の回転モードの凡例記号"};
     for (int i = 0; i < 4; ++i) {
-        Make_Label(p, marks[i], 4200, 120 + i * 400, 2600, 260);
-        Make_Button(p, Indexed("cmdMarkSet", i), "記号設定", 6900, 100 + i * 400, 1000, 330);
+        Put<QLabel>(p, {}, marks[i], 4200, 120 + i * 400, 2600, 260);
+        Put_Button(p, Indexed("cmdMarkSet", i), "記号設定", 6900, 100 + i * 400, 1000, 330);
         Mark_Button(Indexed("cmdMarkSet", i).toUtf8().constData(), m.Marks[size_t(i)]);
     }
-    Make_Label(p, "ラベルモードの凡例文字", 120, 1820, 1800, 260);
-    Make_Text(p, "txtLabelMode", 2000, 1800, 2000, 300);
-    Make_Label(p, "線形状オブジェクトの凡例", 120, 2220, 1800, 260);
+    Put<QLabel>(p, {}, "ラベルモードの凡例文字", 120, 1820, 1800, 260);
+    Put<QLineEdit>(p, "txtLabelMode", nullptr, 2000, 1800, 2000, 300);
+    Put<QLabel>(p, {}, "線形状オブジェクトの凡例", 120, 2220, 1800, 260);
     new Sample_Box(p, Indexed("picMissingLegend", 2), 2000, 2200, 1600, 300);
     Line_Sample("picMissingLegend[2]", m.Line);
 }
 
 void frmPrintViewStyle::Build_Page4(QWidget* p) {
     ScaleBar_Setting& s = d_.Style.Scale_Bar;
-    Make_Check(p, Indexed("chkShow", 2), "スケール表示", 120, 120, 2000, 300);
-    connect(Make_Button(p, Indexed("cmdFont", 2), "ﾌｫﾝﾄ設定", 2300, 100, 1100, 330), &QPushButton::clicked, this,
+    Put<QCheckBox>(p, Indexed("chkShow", 2), "スケール表示", 120, 120, 2000, 300);
+    connect(Put_Button(p, Indexed("cmdFont", 2), "ﾌｫﾝﾄ設定", 2300, 100, 1100, 330), &QPushButton::clicked, this,
             [this, &s] { Show_Font_Dialog(s.Font, this); });
-    QGroupBox* f13 = Make_Frame(p, "Frame13", "スケールバーの種類", 120, 600, 3000, 1000);
+    QGroupBox* f13 = Put<QGroupBox>(p, "Frame13", "スケールバーの種類", 120, 600, 3000, 1000);
     Options(f13, "optScalebar", {"└┴┴┘", "■□■□"}, 120, 300, 320);
-    QGroupBox* f12 = Make_Frame(p, "Frame12", "スケールバーの長さ・間隔", 3300, 600, 4600, 1800);
-    QCheckBox* automatic = Make_Check(f12, "chkScaleBarAuto", "スケールバー自動設定", 120, 300, 2600, 300);
-    QGroupBox* fs = Make_Frame(f12, "framScaleBar", "", 120, 700, 4300, 1000);
-    Make_Label(fs, "スケールバーの距離", 120, 220, 2000, 260);
-    Make_Text(fs, "txtScaleBarDistance", 2300, 200, 1200, 300);
-    Make_Label(fs, "スケールバーの区切り数", 120, 620, 2000, 260);
-    Make_Text(fs, "txtScaleBarKugiri", 2300, 600, 1200, 300);
+    QGroupBox* f12 = Put<QGroupBox>(p, "Frame12", "スケールバーの長さ・間隔", 3300, 600, 4600, 1800);
+    QCheckBox* automatic = Put<QCheckBox>(f12, "chkScaleBarAuto", "スケールバー自動設定", 120, 300, 2600, 300);
+    QGroupBox* fs = Put<QGroupBox>(f12, "framScaleBar", "", 120, 700, 4300, 1000);
+    Put<QLabel>(fs, {}, "スケールバーの距離", 120, 220, 2000, 260);
+    Put<QLineEdit>(fs, "txtScaleBarDistance", nullptr, 2300, 200, 1200, 300);
+    Put<QLabel>(fs, {}, "スケールバーの区切り数", 120, 620, 2000, 260);
+    Put<QLineEdit>(fs, "txtScaleBarKugiri", nullptr, 2300, 600, 1200, 300);
     connect(automatic, &QCheckBox::clicked, this, [this, fs, &s](bool on) {
         fs->setEnabled(!on);
         Control<QLineEdit>("txtScaleBarDistance")->setText(on ? QString() : Qs(General_Number_Text(s.Distance)));
         Control<QLineEdit>("txtScaleBarKugiri")->setText(on ? QString() : QString::number(s.Divisions));
     });
-    Make_Label(p, "スケール背景", 120, 1820, 1400, 260);
+    Put<QLabel>(p, {}, "スケール背景", 120, 1820, 1400, 260);
     new Sample_Box(p, "picScaleBack", 1600, 1800, 1600, 300);
-    Make_Label(p, "スケール枠", 120, 2220, 1400, 260);
+    Put<QLabel>(p, {}, "スケール枠", 120, 2220, 1400, 260);
     new Sample_Box(p, "picScaleLine", 1600, 2200, 1600, 300);
     Tile_Sample("picScaleBack", s.Background);
     Line_Sample("picScaleLine", s.Frame_Line);
@@ -311,7 +302,7 @@ void frmPrintViewStyle::Build_Page5(QWidget* p) {
     const char* lines[3] = {"移動ライン", "滞在ライン", "枠線種"};
     Line_Pattern* patterns[3] = {&t.Move_Line, &t.Stay_Line, &t.Frame_Line};
     for (int i = 0; i < 3; ++i) {
-        Make_Label(p, lines[i], 120, 140 + i * 400, 1400, 260);
+        Put<QLabel>(p, {}, lines[i], 120, 140 + i * 400, 1400, 260);
         auto* box = new Sample_Box(p, Indexed("picTripStayLine", i), 1600, 120 + i * 400, 1600, 300);
         box->Show_Line_Sample(*patterns[i]);
         connect(box, &Sample_Box::clicked, this, [this, box, pattern = patterns[i]] {
@@ -321,38 +312,40 @@ void frmPrintViewStyle::Build_Page5(QWidget* p) {
             box->Show_Line_Sample(*pattern);
         });
     }
-    Make_Button(p, Indexed("cmdStart_EndPoint", 0), "開始地点の記号", 3400, 120, 1600, 330);
-    Make_Button(p, Indexed("cmdStart_EndPoint", 1), "終了地点の記号", 3400, 520, 1600, 330);
+    Put_Button(p, Indexed("cmdStart_EndPoint", 0), "開始地点の記号", 3400, 120, 1600, 330);
+    Put_Button(p, Indexed("cmdStart_EndPoint", 1), "終了地点の記号", 3400, 520, 1600, 330);
     Mark_Button("cmdStart_EndPoint[0]", t.Start_Mark);
     Mark_Button("cmdStart_EndPoint[1]", t.End_Mark);
-    Make_Check(p, "chkTripStart_End_Print", "開始・終了地点に記号を表示", 5200, 140, 2800, 300);
-    QGroupBox* f5 = Make_Frame(p, "Frame5", "３Ｄモード時", 120, 1400, 7880, 3000);
-    Make_Label(f5, "パスの高さ", 120, 320, 1200, 260);
-    QLineEdit* height = Make_Text(f5, "txtTripPathHeight", 1400, 300, 800, 300);
+    Put<QCheckBox>(p, "chkTripStart_End_Print", "開始・終了地点に記号を表示", 5200, 140, 2800, 300);
+    QGroupBox* f5 = Put<QGroupBox>(p, "Frame5", "３Ｄモード時", 120, 1400, 7880, 3000);
+    Put<QLabel>(f5, {}, "パスの高さ", 120, 320, 1200, 260);
+    QLineEdit* height = Put<QLineEdit>(f5, "txtTripPathHeight", nullptr, 1400, 300, 800, 300);
     height->installEventFilter(this);
-    Make_Label(f5, "％", 2250, 320, 300, 260);
-    Make_Check(f5, "chkTripFrame", "枠を表示", 120, 700, 1600, 300);
-    QGroupBox* f8 = Make_Frame(f5, "Frame8", "時間軸凡例位置", 2700, 200, 2400, 1800);
+    Put<QLabel>(f5, {}, "％", 2250, 320, 300, 260);
+    Put<QCheckBox>(f5, "chkTripFrame", "枠を表示", 120, 700, 1600, 300);
+    QGroupBox* f8 = Put<QGroupBox>(f5, "Frame8", "時間軸凡例位置", 2700, 200, 2400, 1800);
     Options(f8, "optTripTime", {"左上", "右上", "右下", "左下", "なし"}, 120, 260, 300);
-    Make_Label(f5, "時間軸凡例フォント", 5300, 320, 1800, 260);
-    connect(Make_Button(f5, "cmdTimeLegendFont", "ﾌｫﾝﾄ設定", 5300, 620, 1100, 330), &QPushButton::clicked, this,
+    Put<QLabel>(f5, {}, "時間軸凡例フォント", 5300, 320, 1800, 260);
+    connect(Put_Button(f5, "cmdTimeLegendFont", "ﾌｫﾝﾄ設定", 5300, 620, 1100, 330), &QPushButton::clicked, this,
             [this, &t] { Show_Font_Dialog(t.Time_Legend_Font, this); });
-    Make_Check(f5, "chkTripZeroPoint", "地上に滞在地点表示", 120, 2100, 2400, 300);
-    Make_Button(f5, "cmdTripZeroPoint", "記号設定", 2600, 2080, 1000, 330);
+    Put<QCheckBox>(f5, "chkTripZeroPoint", "地上に滞在地点表示", 120, 2100, 2400, 300);
+    Put_Button(f5, "cmdTripZeroPoint", "記号設定", 2600, 2080, 1000, 330);
     Mark_Button("cmdTripZeroPoint", t.Ground_Point_Mark);
-    Make_Check(f5, "chkTripZeroLine", "地上に移動ラインを表示", 120, 2500, 2400, 300);
-    Make_Button(f5, "cmdTripZeroLine", "線種設定", 2600, 2480, 1000, 330);
+    Put<QCheckBox>(f5, "chkTripZeroLine", "地上に移動ラインを表示", 120, 2500, 2400, 300);
+    Put_Button(f5, "cmdTripZeroLine", "線種設定", 2600, 2480, 1000, 330);
     Line_Button("cmdTripZeroLine", t.Ground_Line);
-    Make_Check(f5, "chkTripVerticalLine", "垂線を表示", 3800, 2100, 1800, 300);
-    Make_Button(f5, "cmdVerticalLine", "線種設定", 5700, 2080, 1000, 330);
+    Put<QCheckBox>(f5, "chkTripVerticalLine", "垂線を表示", 3800, 2100, 1800, 300);
+    Put_Button(f5, "cmdVerticalLine", "線種設定", 5700, 2080, 1000, 330);
     Line_Button("cmdVerticalLine", t.Vertical_Line);
-    Make_Check(f5, "chkTripOverLap", "滞在位置が重なった場合にずらす", 3800, 2500, 3500, 300);
+    Put<QCheckBox>(f5, "chkTripOverLap", "滞在位置が重なった場合にずらす", 3800, 2500, 3500, 300);
 }
 
 // A line sample redraws after its picker closes, confirmed or not; a tile
 // sample only after a confirmed picker.
 void frmPrintViewStyle::Line_Sample(const char* name, Line_Pattern& pattern) {
-    Sample_Box* box = Control<Sample_Box>(name);
+    Line_Sample(Control<Sample_Box>(name), pattern);
+}
+void frmPrintViewStyle::Line_Sample(Sample_Box* box, Line_Pattern& pattern) {
     box->Show_Line_Sample(pattern);
     connect(box, &Sample_Box::clicked, this, [this, box, &pattern] {
         Show_LinePattern_Dialog(pattern, this);
@@ -360,7 +353,9 @@ void frmPrintViewStyle::Line_Sample(const char* name, Line_Pattern& pattern) {
     });
 }
 void frmPrintViewStyle::Tile_Sample(const char* name, Tile_Pattern& tile) {
-    Sample_Box* box = Control<Sample_Box>(name);
+    Tile_Sample(Control<Sample_Box>(name), tile);
+}
+void frmPrintViewStyle::Tile_Sample(Sample_Box* box, Tile_Pattern& tile) {
     box->Show_Tile_Sample(tile);
     connect(box, &Sample_Box::clicked, this, [this, box, &tile] {
         if (Show_Hatch_Dialog(tile, this)) box->Show_Tile_Sample(tile);

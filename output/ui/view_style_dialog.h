@@ -69,7 +69,9 @@ private:
     // The numeric check of a box losing the focus; false when it refused.
     bool Check_Box(QLineEdit* box);
     void Line_Sample(const char* name, Line_Pattern& pattern);
+    void Line_Sample(Sample_Box* box, Line_Pattern& pattern);
     void Tile_Sample(const char* name, Tile_Pattern& tile);
+    void Tile_Sample(Sample_Box* box, Tile_Pattern& tile);
     void Mark_Button(const char* name, Mark_Info& mark);
     void Line_Button(const char* name, Line_Pattern& pattern);
     void Show_Intervals();

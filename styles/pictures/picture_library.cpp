@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "draw/pictures.h"
-#include "styles/edit_records.h"
 
 Picture_Library Current_Picture_Library{{&Current_Attribute_Data, nullptr, &Current_Map},
                                         &Current_Draw_Context.Draw_Pictures};
@@ -92,11 +91,7 @@ bool Delete_Picture(Picture_Library& lib, int32_t n, std::string& uses) {
     s.Fig.erase(s.Fig.begin() + n);
     s.Mask.erase(s.Mask.begin() + n);
     Renumber_Picture_Uses(lib.Places, n);
-    Renumber_Picture_Uses(Edit_Line_Pattern, n);
-    Renumber_Picture_Uses(Edit_Tile_Pattern, n);
-    Renumber_Picture_Uses(Edit_Font_Info, n);
-    Renumber_Picture_Uses(Edit_Mark_Info, n);
-    Renumber_Picture_Uses(Edit_Hatch_Mark, n);
+    Picture_Uses_Follower::Renumber_All(n);
     return true;
 }
 

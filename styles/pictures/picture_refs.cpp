@@ -1,6 +1,7 @@
 #include "styles/pictures/picture_refs.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -240,4 +241,21 @@ void Renumber_Picture_Uses(Mark_Info& record, int32_t n) { Renumber_Record(recor
 void Renumber_Picture_Uses(Cross_Mark& record, int32_t n) {
     Visitor v = Renumbering(n);
     v.Ref(record.Picture);
+}
+
+namespace {
+
+std::vector<Picture_Uses_Follower*>& Followers() {
+    static std::vector<Picture_Uses_Follower*> followers;
+    return followers;
+}
+
+}  // namespace
+
+void Picture_Uses_Follower::Follow() { Followers().push_back(this); }
+
+Picture_Uses_Follower::~Picture_Uses_Follower() { std::erase(Followers(), this); }
+
+void Picture_Uses_Follower::Renumber_All(int32_t n) {
+    for (Picture_Uses_Follower* f : Followers()) f->renumber_(n);
 }

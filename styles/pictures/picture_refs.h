@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "attrdata/attribute_data.h"
@@ -43,3 +44,24 @@ void Renumber_Picture_Uses(Tile_Pattern& record, int32_t n);
 void Renumber_Picture_Uses(Font_Info& record, int32_t n);
 void Renumber_Picture_Uses(Mark_Info& record, int32_t n);
 void Renumber_Picture_Uses(Cross_Mark& record, int32_t n);
+
+// While it lives, a record kept outside the places (the working copy of an
+// open picker) follows the pictures deleted from the library as the places
+// do.  Pickers open inside pickers each keep one.
+class Picture_Uses_Follower {
+public:
+    template <class Record> explicit Picture_Uses_Follower(Record& record)
+        : renumber_([&record](int32_t n) { Renumber_Picture_Uses(record, n); }) {
+        Follow();
+    }
+    ~Picture_Uses_Follower();
+    Picture_Uses_Follower(const Picture_Uses_Follower&) = delete;
+    Picture_Uses_Follower& operator=(const Picture_Uses_Follower&) = delete;
+
+    // Every living follower's record after picture n was deleted.
+    static void Renumber_All(int32_t n);
+
+private:
+    void Follow();
+    std::function<void(int32_t)> renumber_;
+};

@@ -18,22 +18,22 @@
 #include "styles/style_presets.h"
 
 frmArrow::frmArrow(QWidget* parent) : Picker_Dialog(parent, "frmArrow", "矢印設定", 4320, 2880) {
-    chkArrow[0] = Make_Check(this, "chkArrow[0]", "", 120, 120, 1920, 300);
-    chkArrow[1] = Make_Check(this, "chkArrow[1]", "", 2160, 120, 1920, 300);
-    QGroupBox* size = Make_Frame(this, "framSize", "角度・大きさ", 120, 540, 2520, 1680);
-    Make_Label(size, "角度　　　　 　　°", 120, 360, 2280, 255);
-    txtKakudo = Make_Text(size, "txtKakudo", 600, 300, 840, 330);
-    Make_Label(size, "線幅×　　　　　　＋", 120, 840, 2280, 255);
-    txtLWidthRatio = Make_Text(size, "txtLWidthRatio", 720, 780, 840, 330);
-    txtLWidthPlus = Make_Text(size, "txtLWidthPlus", 1950, 780, 510, 330);
-    Make_Label(size, "矢の最大幅(%)", 720, 1230, 1680, 255);
-    QGroupBox* shape = Make_Frame(this, "framShape", "形状", 2760, 540, 1440, 1680);
+    chkArrow[0] = Put<QCheckBox>(this, "chkArrow[0]", "", 120, 120, 1920, 300);
+    chkArrow[1] = Put<QCheckBox>(this, "chkArrow[1]", "", 2160, 120, 1920, 300);
+    QGroupBox* size = Put<QGroupBox>(this, "framSize", "角度・大きさ", 120, 540, 2520, 1680);
+    Put<QLabel>(size, {}, "角度　　　　 　　°", 120, 360, 2280, 255);
+    txtKakudo = Put<QLineEdit>(size, "txtKakudo", nullptr, 600, 300, 840, 330);
+    Put<QLabel>(size, {}, "線幅×　　　　　　＋", 120, 840, 2280, 255);
+    txtLWidthRatio = Put<QLineEdit>(size, "txtLWidthRatio", nullptr, 720, 780, 840, 330);
+    txtLWidthPlus = Put<QLineEdit>(size, "txtLWidthPlus", nullptr, 1950, 780, 510, 330);
+    Put<QLabel>(size, {}, "矢の最大幅(%)", 720, 1230, 1680, 255);
+    QGroupBox* shape = Put<QGroupBox>(this, "framShape", "形状", 2760, 540, 1440, 1680);
     for (int i = 0; i < 2; ++i) {
-        optArrow[i] = Make_Option(shape, Indexed("optArrow", i), "", 120, 420 + i * 600, 300, 300);
+        optArrow[i] = Put<QRadioButton>(shape, Indexed("optArrow", i), "", 120, 420 + i * 600, 300, 300);
         picArrow[i] = new Sample_Box(shape, Indexed("picArrow", i), 480, 300 + i * 600, 840, 540);
     }
-    Command1 = Make_Button(this, "Command1", "OK", 1920, 2370, 1080, 375);
-    Command2 = Make_Button(this, "Command2", "ｷｬﾝｾﾙ", 3120, 2370, 1080, 375);
+    Command1 = Put_Button(this, "Command1", "OK", 1920, 2370, 1080, 375);
+    Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 3120, 2370, 1080, 375);
     Cancel_Button = Command2;
 
     // The two shapes: a shaft and an open or a filled head, in the default

@@ -11,10 +11,7 @@
 #include "styles/ui/picker_widgets.h"
 
 frmColor::frmColor(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmColor");
-    setWindowTitle(QString::fromUtf8("色の指定"));
-    Size_Twips(this, 3645, 2760);
-    setFixedSize(size());
+    Set_Form(this, "frmColor", QString::fromUtf8("色の指定"), 3645, 2760);
     setMouseTracking(true);
     const double W = 375, H = 255;
     const auto colours = Color_Palette();
@@ -28,8 +25,8 @@ frmColor::frmColor(QWidget* parent) : QDialog(parent) {
         connect(box, &Sample_Box::clicked, this, [this, box] { Choose(box->Color()); });
         picCol[i] = box;
     }
-    cmdDetailColor = Make_Button(this, "cmdDetailColor", "詳細", 1680, 2280, 735, 375);
-    cmdCancel = Make_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2640, 2280, 735, 375);
+    cmdDetailColor = Put_Button(this, "cmdDetailColor", "詳細", 1680, 2280, 735, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2640, 2280, 735, 375);
     connect(cmdDetailColor, &QPushButton::clicked, this, [this] {
         int32_t c = 0;
         if (Choose_Color(this, c)) Choose(c);

@@ -39,31 +39,31 @@ frmFontSelect::frmFontSelect(QWidget* parent) : Picker_Dialog(parent, "frmFontSe
         Font_Name_List = Build_Font_Name_List(Screen_Font_Names(), {}, false);
         QApplication::restoreOverrideCursor();
     }
-    QGroupBox* face = Make_Frame(this, "framFontName", "フォント", 120, 120, 3000, 660);
+    QGroupBox* face = Put<QGroupBox>(this, "framFontName", "フォント", 120, 120, 3000, 660);
     std::vector<std::string> sorted = Font_Name_List;
     std::sort(sorted.begin(), sorted.end());
-    cboFontName = Make_Combo(face, "cboFontName", false, sorted, 120, 270, 2760, 330);
+    cboFontName = Put_Combo(face, "cboFontName", false, sorted, 120, 270, 2760, 330);
     Set_Combo_DropWidth(cboFontName);
-    framFontSize = Make_Frame(this, "framFontSize", "サイズ", 3240, 120, 1560, 660);
-    cboFontSize = Make_Combo(framFontSize, "cboFontSize", true, Font_Size_List(), 120, 270, 960, 330);
-    Make_Label(framFontSize, "％", 1140, 330, 300, 255);
-    framFontColor = Make_Frame(this, "framFontColor", "文字色", 4920, 120, 1320, 660);
+    framFontSize = Put<QGroupBox>(this, "framFontSize", "サイズ", 3240, 120, 1560, 660);
+    cboFontSize = Put_Combo(framFontSize, "cboFontSize", true, Font_Size_List(), 120, 270, 960, 330);
+    Put<QLabel>(framFontSize, {}, "％", 1140, 330, 300, 255);
+    framFontColor = Put<QGroupBox>(this, "framFontColor", "文字色", 4920, 120, 1320, 660);
     picColor = new Sample_Box(framFontColor, "picColor", 240, 270, 840, 300);
-    framAcc = Make_Frame(this, "framAcc", "飾り", 120, 840, 6120, 660);
-    chkItalic = Make_Check(framAcc, "chkItalic", "イタリック", 120, 300, 1320, 300);
-    chkBold = Make_Check(framAcc, "chkBold", "強調", 1500, 300, 960, 300);
-    chkUnderLine = Make_Check(framAcc, "chkUnderLine", "下線", 2520, 300, 960, 300);
-    Make_Label(framAcc, "回転角度　　　　　度", 3600, 330, 2400, 255);
-    txtKakudo = Make_Text(framAcc, "txtKakudo", 4380, 270, 780, 330);
-    framBackGround = Make_Frame(this, "framBackGround", "文字背景", 120, 1560, 6120, 660);
-    Make_Label(framBackGround, "背景", 120, 330, 600, 255);
+    framAcc = Put<QGroupBox>(this, "framAcc", "飾り", 120, 840, 6120, 660);
+    chkItalic = Put<QCheckBox>(framAcc, "chkItalic", "イタリック", 120, 300, 1320, 300);
+    chkBold = Put<QCheckBox>(framAcc, "chkBold", "強調", 1500, 300, 960, 300);
+    chkUnderLine = Put<QCheckBox>(framAcc, "chkUnderLine", "下線", 2520, 300, 960, 300);
+    Put<QLabel>(framAcc, {}, "回転角度　　　　　度", 3600, 330, 2400, 255);
+    txtKakudo = Put<QLineEdit>(framAcc, "txtKakudo", nullptr, 4380, 270, 780, 330);
+    framBackGround = Put<QGroupBox>(this, "framBackGround", "文字背景", 120, 1560, 6120, 660);
+    Put<QLabel>(framBackGround, {}, "背景", 120, 330, 600, 255);
     picBGColor = new Sample_Box(framBackGround, "picBGColor", 720, 270, 1800, 300);
-    Make_Label(framBackGround, "枠線種", 2760, 330, 840, 255);
+    Put<QLabel>(framBackGround, {}, "枠線種", 2760, 330, 840, 255);
     picWakuLine = new Sample_Box(framBackGround, "picWakuLine", 3600, 270, 2280, 300);
     picSample = new Sample_Box(this, "picSample", 120, 2340, 6120, 1080);
-    cmdOK = Make_Button(this, "cmdOK", "OK", 2640, 3570, 1080, 375);
-    Command2 = Make_Button(this, "Command2", "キャンセル", 3840, 3570, 1080, 375);
-    cmdHelp = Make_Button(this, "cmdHelp", "ヘルプ", 5040, 3570, 1080, 375);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 2640, 3570, 1080, 375);
+    Command2 = Put_Button(this, "Command2", "キャンセル", 3840, 3570, 1080, 375);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5040, 3570, 1080, 375);
     Cancel_Button = Command2;
 
     connect(cboFontName, &QComboBox::activated, this, [this] { Refresh(); });
@@ -85,10 +85,10 @@ frmFontSelect::frmFontSelect(QWidget* parent) : Picker_Dialog(parent, "frmFontSe
         Refresh();
     });
     connect(picBGColor, &Sample_Box::clicked, this, [this] {
-        if (Show_Hatch_Dialog(Edit_Font_Info.Background, this)) picBGColor->Show_Tile_Sample(Edit_Font_Info.Background);
+        if (Show_Hatch_Dialog(font_.Background, this)) picBGColor->Show_Tile_Sample(font_.Background);
     });
     connect(picWakuLine, &Sample_Box::clicked, this, [this] {
-        if (Show_LinePattern_Dialog(Edit_Font_Info.Frame, this)) picWakuLine->Show_Line_Sample(Edit_Font_Info.Frame);
+        if (Show_LinePattern_Dialog(font_.Frame, this)) picWakuLine->Show_Line_Sample(font_.Frame);
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(0); });
     connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });
@@ -97,6 +97,7 @@ frmFontSelect::frmFontSelect(QWidget* parent) : Picker_Dialog(parent, "frmFontSe
 }
 
 void frmFontSelect::Set_From(const Font_Info& f) {
+    font_ = f;
     cboFontName->setCurrentIndex(cboFontName->findText(Qs(f.Face)));
     cboFontSize->setEditText(Qs(Box_Number_Text(f.Size)));
     picColor->Set_Color(f.Color);
@@ -110,7 +111,7 @@ void frmFontSelect::Set_From(const Font_Info& f) {
 
 void frmFontSelect::Refresh() {
     if (!shown_) return;
-    Font_Info& f = Edit_Font_Info;
+    Font_Info& f = font_;
     f.Italic = chkItalic->isChecked() ? -1 : 0;
     f.Bold = chkBold->isChecked() ? -1 : 0;
     f.Underline = chkUnderLine->isChecked() ? -1 : 0;
@@ -148,11 +149,10 @@ frmFontSelect& Font_Window() {
 }
 
 bool Show_Font_Dialog(Font_Info& font, QWidget* owner) {
-    Edit_Font_Info = font;
     frmFontSelect& w = Font_Window();
-    w.Set_From(Edit_Font_Info);
+    w.Set_From(font);
     if (Run_Picker(w) != 0) return false;
-    font = Edit_Font_Info;
+    font = w.Font();
     return true;
 }
 

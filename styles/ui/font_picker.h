@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "styles/pictures/picture_refs.h"
 #include "styles/style_records.h"
 #include "styles/ui/picker_widgets.h"
 
@@ -39,11 +40,13 @@ public:
     QPushButton* Command2;
     QPushButton* cmdHelp;
 
-    // Sets the controls from a record (Edit_Font_Info when shown).
+    // Starts editing a copy of the record: sets the controls from it.
     void Set_From(const Font_Info& font);
-    // Writes the controls into Edit_Font_Info and redraws the sample; only
-    // while the window is shown.
+    // Writes the controls into the copy and redraws the sample; only while
+    // the window is shown.
     void Refresh();
+    // The copy being edited.
+    const Font_Info& Font() const { return font_; }
     std::string Sample_Text() const { return sample_text_; }
 
 protected:
@@ -53,6 +56,8 @@ protected:
 private:
     bool shown_ = false;
     std::string sample_text_;
+    Font_Info font_;
+    Picture_Uses_Follower follower_{font_};
 };
 
 // The font window of the run, made on first use.

@@ -34,39 +34,38 @@ template <class F> void On_Combo_Change(QComboBox* combo, QObject* owner, F f) {
 
 // ---- fill picker ---------------------------------------------------------------------
 
-frmHatchSelecter::frmHatchSelecter(QWidget* parent)
-    : Picker_Dialog(parent, "frmHatchSelecter", "ハッチ設定", 6240, 4560) {
-    QGroupBox* kinds = Make_Frame(this, "framTile", "模様", 120, 120, 2400, 3780);
+frmHatchSelecter::frmHatchSelecter(const Tile_Pattern& start, QWidget* parent)
+    : Picker_Dialog(parent, "frmHatchSelecter", "ハッチ設定", 6240, 4560), tile_(start) {
+    QGroupBox* kinds = Put<QGroupBox>(this, "framTile", "模様", 120, 120, 2400, 3780);
     const char* captions[10] = {"・（点）",     "－（横線）",  "｜（縦線）", "／（斜線）",    "＼（斜線）",
                                 "＋（クロス）", "×（クロス）", "□（空白）",  "■（ベタ塗り）", "（記号）"};
     for (int i = 0; i < 10; ++i) {
-        optTile[i] = Make_Option(kinds, Indexed("optTile", i), captions[i], 180, 300 + i * 340, 2160, 300);
+        optTile[i] = Put<QRadioButton>(kinds, Indexed("optTile", i), captions[i], 180, 300 + i * 340, 2160, 300);
         connect(optTile[i], &QRadioButton::clicked, this, [this, i] { Kind_Chosen(i); });
     }
-    framCol = Make_Frame(this, "framCol", "色", 2640, 120, 1200, 660);
+    framCol = Put<QGroupBox>(this, "framCol", "色", 2640, 120, 1200, 660);
     picColor = new Sample_Box(framCol, "picColor", 180, 270, 840, 300);
-    framLine = Make_Frame(this, "framLine", "線種設定", 3960, 120, 2160, 660);
+    framLine = Put<QGroupBox>(this, "framLine", "線種設定", 3960, 120, 2160, 660);
     picLine = new Sample_Box(framLine, "picLine", 120, 270, 1920, 300);
-    framDensity = Make_Frame(this, "framDensity", "間隔", 2640, 840, 1740, 660);
-    cboDensity = Make_Combo(framDensity, "cboDensity", true, Hatch_Spacing_List(), 120, 270, 1200, 330);
-    Make_Label(framDensity, "％", 1380, 330, 300, 255);
-    framPointSize = Make_Frame(this, "framPointSize", "点・記号の大きさ", 4440, 840, 1680, 660);
-    cboSize = Make_Combo(framPointSize, "cboSize", true, Hatch_Size_List(), 120, 270, 1200, 330);
-    Make_Label(framPointSize, "％", 1380, 330, 300, 255);
-    framBack = Make_Frame(this, "framBack", "背景色", 2640, 1560, 3480, 660);
+    framDensity = Put<QGroupBox>(this, "framDensity", "間隔", 2640, 840, 1740, 660);
+    cboDensity = Put_Combo(framDensity, "cboDensity", true, Hatch_Spacing_List(), 120, 270, 1200, 330);
+    Put<QLabel>(framDensity, {}, "％", 1380, 330, 300, 255);
+    framPointSize = Put<QGroupBox>(this, "framPointSize", "点・記号の大きさ", 4440, 840, 1680, 660);
+    cboSize = Put_Combo(framPointSize, "cboSize", true, Hatch_Size_List(), 120, 270, 1200, 330);
+    Put<QLabel>(framPointSize, {}, "％", 1380, 330, 300, 255);
+    framBack = Put<QGroupBox>(this, "framBack", "背景色", 2640, 1560, 3480, 660);
     picBGCol = new Sample_Box(framBack, "picBGCol", 120, 270, 600, 300);
-    optBGCol[0] = Make_Option(framBack, "optBGCol[0]", "透明", 900, 270, 1080, 300);
-    optBGCol[1] = Make_Option(framBack, "optBGCol[1]", "不透明", 2040, 270, 1200, 300);
-    framMark = Make_Frame(this, "framMark", "記号", 2640, 2280, 1200, 900);
+    optBGCol[0] = Put<QRadioButton>(framBack, "optBGCol[0]", "透明", 900, 270, 1080, 300);
+    optBGCol[1] = Put<QRadioButton>(framBack, "optBGCol[1]", "不透明", 2040, 270, 1200, 300);
+    framMark = Put<QGroupBox>(this, "framMark", "記号", 2640, 2280, 1200, 900);
     picMark = new Sample_Box(framMark, "picMark", 180, 270, 840, 540);
-    QGroupBox* sample = Make_Frame(this, "framSample", "ｻﾝﾌﾟﾙ", 3960, 2280, 2160, 1620);
+    QGroupBox* sample = Put<QGroupBox>(this, "framSample", "ｻﾝﾌﾟﾙ", 3960, 2280, 2160, 1620);
     picSample = new Sample_Box(sample, "picSample", 120, 270, 1920, 1230);
-    cmdOK = Make_Button(this, "cmdOK", "ＯＫ", 3840, 4050, 1080, 375);
+    cmdOK = Put_Button(this, "cmdOK", "ＯＫ", 3840, 4050, 1080, 375);
     cmdOK->setDefault(true);
-    cmdCancel = Make_Button(this, "cmdCancel", "キャンセル", 5040, 4050, 1080, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 5040, 4050, 1080, 375);
     Cancel_Button = cmdCancel;
 
-    tile_ = Edit_Tile_Pattern;
     picColor->Set_Color(tile_.Line.Main.Color);
     optBGCol[tile_.Back_On ? 1 : 0]->setChecked(true);
     Show_Size();
@@ -128,7 +127,6 @@ frmHatchSelecter::frmHatchSelecter(QWidget* parent)
             return;
         }
         tile_ = t;
-        Edit_Tile_Pattern = tile_;
         Finish(0);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
@@ -174,10 +172,9 @@ void frmHatchSelecter::Draw_Sample() {
 }
 
 bool Show_Hatch_Dialog(Tile_Pattern& tile, QWidget* owner) {
-    Edit_Tile_Pattern = tile;
-    frmHatchSelecter d(owner);
+    frmHatchSelecter d(tile, owner);
     if (Run_Picker(d) != 0) return false;
-    tile = Edit_Tile_Pattern;
+    tile = d.Tile();
     return true;
 }
 
@@ -198,35 +195,36 @@ void Show_Picture_Sample(Sample_Box* box, int32_t picture) {
     box->Show_Image(img);
 }
 
-frmHatch_Mark::frmHatch_Mark(QWidget* parent) : Picker_Dialog(parent, "frmHatch_Mark", "ハッチ記号設定", 5040, 3240) {
-    QGroupBox* turn = Make_Frame(this, "framTurn", "回転", 120, 120, 1560, 660);
-    txtKakudo = Make_Text(turn, "txtKakudo", 120, 270, 900, 330);
-    Make_Label(turn, "度", 1110, 330, 300, 255);
-    framShape = Make_Frame(this, "framShape", "表示記号", 120, 840, 4800, 1740);
+frmHatch_Mark::frmHatch_Mark(const Cross_Mark& start, QWidget* parent)
+    : Picker_Dialog(parent, "frmHatch_Mark", "ハッチ記号設定", 5040, 3240), mark_(start) {
+    QGroupBox* turn = Put<QGroupBox>(this, "framTurn", "回転", 120, 120, 1560, 660);
+    txtKakudo = Put<QLineEdit>(turn, "txtKakudo", nullptr, 120, 270, 900, 330);
+    Put<QLabel>(turn, {}, "度", 1110, 330, 300, 255);
+    framShape = Put<QGroupBox>(this, "framShape", "表示記号", 120, 840, 4800, 1740);
     const char* kinds[3] = {"既定記号", "文字記号", "画像"};
     for (int i = 0; i < 3; ++i) {
-        optMark[i] = Make_Option(framShape, Indexed("optMark", i), kinds[i], 120, 300 + i * 360, 1320, 300);
-        framMarkSelecter[i] =
-            Make_Frame(framShape, Indexed("framMarkSelecter", i), i == 1 ? "文字フォント" : "", 1500, 180, 3180, 1440);
+        optMark[i] = Put<QRadioButton>(framShape, Indexed("optMark", i), kinds[i], 120, 300 + i * 360, 1320, 300);
+        framMarkSelecter[i] = Put<QGroupBox>(framShape, Indexed("framMarkSelecter", i), i == 1 ? "文字フォント" : "",
+                                             1500, 180, 3180, 1440);
         connect(optMark[i], &QRadioButton::clicked, this, [this, i] { Kind_Chosen(i); });
     }
     optMark[0]->setToolTip(QString::fromUtf8("右側の記号から選択"));
     optMark[1]->setToolTip(QString::fromUtf8("好みの文字を表示"));
     framMarkSelecter[1]->setToolTip(QString::fromUtf8("文字記号のフォントを設定"));
     picMark = new Sample_Box(framMarkSelecter[0], "picMark", 120, 180, 1140, 1140);
-    Make_Label(framMarkSelecter[0], "線色", 1440, 300, 600, 255);
+    Put<QLabel>(framMarkSelecter[0], {}, "線色", 1440, 300, 600, 255);
     picLineCol = new Sample_Box(framMarkSelecter[0], "picLineCol", 2040, 240, 600, 300);
-    Make_Label(framMarkSelecter[1], "フォント", 120, 390, 840, 255);
-    cboFontName = Make_Combo(framMarkSelecter[1], "cboFontName", false, {}, 960, 330, 2100, 330);
-    txtWordMark = Make_Text(framMarkSelecter[1], "txtWordMark", 960, 780, 2100, 330);
+    Put<QLabel>(framMarkSelecter[1], {}, "フォント", 120, 390, 840, 255);
+    cboFontName = Put_Combo(framMarkSelecter[1], "cboFontName", false, {}, 960, 330, 2100, 330);
+    txtWordMark = Put<QLineEdit>(framMarkSelecter[1], "txtWordMark", nullptr, 960, 780, 2100, 330);
     picGazo = new Sample_Box(framMarkSelecter[2], "picGazo", 120, 180, 1140, 1140);
-    cmdGazo = Make_Button(framMarkSelecter[2], "cmdGazo", "選択解除", 1440, 240, 1200, 375);
-    cmdOK = Make_Button(this, "cmdOK", "OK", 2640, 2730, 1080, 375);
-    cmdCancel = Make_Button(this, "cmdCancel", "キャンセル", 3840, 2730, 1080, 375);
+    cmdGazo = Put_Button(framMarkSelecter[2], "cmdGazo", "選択解除", 1440, 240, 1200, 375);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 2640, 2730, 1080, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 3840, 2730, 1080, 375);
     Cancel_Button = cmdCancel;
 
     for (const std::string& name : Get_Font_Name_List_Sorted()) cboFontName->addItem(Qs(name));
-    const Cross_Mark& m = Edit_Hatch_Mark;
+    const Cross_Mark& m = mark_;
     cboFontName->setCurrentIndex(cboFontName->findText(Qs(m.Font_Name)));
     txtKakudo->setText(Qs(Box_Number_Text(m.Angle)));
     txtWordMark->setText(Qs(m.Word));
@@ -238,34 +236,34 @@ frmHatch_Mark::frmHatch_Mark(QWidget* parent) : Picker_Dialog(parent, "frmHatch_
     connect(picMark, &Sample_Box::clicked, this, [this] {
         const int32_t shape = Show_Mark_Shape_Dialog(this);
         if (shape < 0) return;
-        Edit_Hatch_Mark.Shape = int16_t(shape);
+        mark_.Shape = int16_t(shape);
         Draw_Sample();
         cmdOK->setFocus();
     });
     connect(picLineCol, &Sample_Box::clicked, this, [this] {
         int32_t c = 0;
         if (!Show_Color_Dialog(c, this)) return;
-        Edit_Hatch_Mark.Outline_Color = c;
+        mark_.Outline_Color = c;
         picLineCol->Set_Color(c);
         Draw_Sample();
     });
     connect(picGazo, &Sample_Box::clicked, this, [this] {
-        Choose_Picture(Edit_Hatch_Mark.Picture, this);
+        Choose_Picture(mark_.Picture, this);
         Draw_Sample();
         cmdOK->setFocus();
     });
     connect(cmdGazo, &QPushButton::clicked, this, [this] {
-        Edit_Hatch_Mark.Picture = -1;
+        mark_.Picture = -1;
         Draw_Sample();
         cmdOK->setFocus();
     });
     connect(txtKakudo, &QLineEdit::editingFinished, this, [this] {
         const float v = Box_Number(Ss(txtKakudo->text()));
         txtKakudo->setText(Qs(Box_Number_Text(v)));
-        Edit_Hatch_Mark.Angle = v;
+        mark_.Angle = v;
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Cross_Mark& w = Edit_Hatch_Mark;
+        Cross_Mark& w = mark_;
         // A face the list does not offer (a font missing here) is kept.
         if (cboFontName->currentIndex() >= 0) w.Font_Name = Ss(cboFontName->currentText());
         w.Kind = int16_t(Get_Option_Index({optMark.begin(), optMark.end()}));
@@ -289,18 +287,17 @@ void frmHatch_Mark::Draw_Sample() {
     const int kind = Get_Option_Index({optMark.begin(), optMark.end()});
     if (kind == 0) {
         Mark_Info m = Default_Mark_Info;
-        m.Shape = Edit_Hatch_Mark.Shape;
+        m.Shape = mark_.Shape;
         picMark->Show_Mark_Sample(m);
-        picLineCol->Set_Color(Edit_Hatch_Mark.Outline_Color);
+        picLineCol->Set_Color(mark_.Outline_Color);
     } else if (kind == 2) {
-        Show_Picture_Sample(picGazo, Edit_Hatch_Mark.Picture);
+        Show_Picture_Sample(picGazo, mark_.Picture);
     }
 }
 
 bool Show_Hatch_Mark_Dialog(Cross_Mark& mark, QWidget* owner) {
-    Edit_Hatch_Mark = mark;
-    frmHatch_Mark d(owner);
+    frmHatch_Mark d(mark, owner);
     if (Run_Picker(d) != 0) return false;
-    mark = Edit_Hatch_Mark;
+    mark = d.Mark();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "styles/pictures/picture_refs.h"
 #include "styles/style_records.h"
 #include "styles/ui/picker_widgets.h"
 
@@ -19,7 +20,8 @@ class QRadioButton;
 class frmHatchSelecter : public Picker_Dialog {
     Q_OBJECT
 public:
-    explicit frmHatchSelecter(QWidget* parent = nullptr);
+    // Edits a copy of the fill.
+    explicit frmHatchSelecter(const Tile_Pattern& start, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, 10> optTile{};
     QGroupBox* framCol;
@@ -46,6 +48,7 @@ private:
     void Kind_Chosen(int kind);
     void Show_Size();
     Tile_Pattern tile_;  // the window's own copy, written back on OK
+    Picture_Uses_Follower follower_{tile_};
     bool loading_ = true;
 };
 
@@ -55,7 +58,8 @@ bool Show_Hatch_Dialog(Tile_Pattern& tile, QWidget* owner = nullptr);
 class frmHatch_Mark : public Picker_Dialog {
     Q_OBJECT
 public:
-    explicit frmHatch_Mark(QWidget* parent = nullptr);
+    // Edits a copy of the mark.
+    explicit frmHatch_Mark(const Cross_Mark& start, QWidget* parent = nullptr);
 
     QLineEdit* txtKakudo;
     QGroupBox* framShape;
@@ -70,13 +74,18 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
+    // The copy being edited.
+    const Cross_Mark& Mark() const { return mark_; }
+
 private:
     void Kind_Chosen(int kind);
     void Draw_Sample();
+    Cross_Mark mark_;
+    Picture_Uses_Follower follower_{mark_};
 };
 
-// Edits the mark of a mark tiling or a cross part through the working copy
-// Edit_Hatch_Mark: true and the mark changed, or false and it as it was.
+// Edits the mark of a mark tiling or a cross part: true and the mark
+// changed, or false and it as it was.
 bool Show_Hatch_Mark_Dialog(Cross_Mark& mark, QWidget* owner = nullptr);
 
 // The picture sample of the mark editors: "×" without a picture, else the

@@ -12,17 +12,13 @@ frmLpat::frmLpat(const Map_Data& map, QWidget* parent)
     : Picker_Dialog(parent, "frmLpat", "線種ラインパターン設定", 5880, 4920) {
     Get_LinePattern_List(map, Entries);
     const int n = int(Entries.size());
-    picFrame = new QWidget(this);
-    picFrame->setObjectName("picFrame");
+    picFrame = Put<QWidget>(this, "picFrame", nullptr, 120, 120, 5400, 4200);
     picFrame->setAutoFillBackground(true);
     picFrame->setPalette(QPalette(Qt::white));
-    Place_Twips(picFrame, 120, 120, 5400, 4200);
-    picBack = new QWidget(picFrame);
-    picBack->setObjectName("picBack");
     const double h = 375, p = 1.3 * h;  // sample height and row pitch, twips
-    Place_Twips(picBack, 0, 0, 5400, std::max(1, n) * p);
+    picBack = Put<QWidget>(picFrame, "picBack", nullptr, 0, 0, 5400, std::max(1, n) * p);
     for (int i = 0; i < n; ++i) {
-        QLabel* caption = Make_Label(picBack, "", 120, i * p + 60, 2400, 255, Indexed("Label1", i));
+        QLabel* caption = Put<QLabel>(picBack, Indexed("Label1", i), "", 120, i * p + 60, 2400, 255);
         caption->setText(Qs(Entries[i].Caption));
         auto* sample = new Sample_Box(picBack, Indexed("picLp", i), 2640, i * p, 2520, h);
         sample->Show_Line_Sample(Entries[i].Pattern);
@@ -36,9 +32,7 @@ frmLpat::frmLpat(const Map_Data& map, QWidget* parent)
         Label1.push_back(caption);
         picLp.push_back(sample);
     }
-    VScroll = new QScrollBar(Qt::Vertical, this);
-    VScroll->setObjectName("VScroll");
-    Place_Twips(VScroll, 5520, 120, 255, 4200);
+    VScroll = Put<QScrollBar>(this, "VScroll", nullptr, 5520, 120, 255, 4200);
     const int pitch = picLp.empty() ? 1 : int(std::nearbyint(1.3 * picLp[0]->height()));
     if (picBack->height() > picFrame->height()) {
         VScroll->setRange(0, std::max(0, n - int(std::nearbyint(picFrame->height())) / std::max(1, pitch)));
@@ -48,8 +42,8 @@ frmLpat::frmLpat(const Map_Data& map, QWidget* parent)
         VScroll->hide();
     }
     connect(VScroll, &QScrollBar::valueChanged, this, [this, pitch](int v) { picBack->move(0, -v * pitch); });
-    Command1 = Make_Button(this, "Command1", "OK", 3360, 4440, 1080, 375);
-    Command2 = Make_Button(this, "Command2", "ｷｬﾝｾﾙ", 4560, 4440, 1080, 375);
+    Command1 = Put_Button(this, "Command1", "OK", 3360, 4440, 1080, 375);
+    Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 4560, 4440, 1080, 375);
     Cancel_Button = Command2;
     connect(Command1, &QPushButton::clicked, this, [this] { Finish(0); });
     connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });

@@ -1,8 +1,8 @@
-// The line pattern pickers, all working on the working copy
-// Edit_Line_Pattern: the presets frmLPatBasic "基本ラインパターン", the designer
+// The line pattern pickers: the presets frmLPatBasic "基本ラインパターン", the designer
 // frmMakeLinePattern "ラインパターン設定" and its five part editors (solid line,
-// broken line, double line, cross parts, line ends).  Show_LinePattern_Dialog
-// is how every caller chooses a line style.
+// broken line, double line, cross parts, line ends), which edit the
+// designer's working copy.  Show_LinePattern_Dialog is how every caller
+// chooses a line style.
 #pragma once
 
 #include <QDialog>
@@ -44,16 +44,34 @@ public:
     QPushButton* cmdCancel;
     QPushButton* cmdHelp;
     QString Tag;  // "DETAIL" after "詳細設定へ"
+    // The preset taken, in the chosen colour.
+    const Line_Pattern& Chosen() const { return chosen_; }
 
 private:
     void Take(int index);
+    Line_Pattern chosen_;
     double row_height_ = 0;  // pixels
 };
 
-class frmMakeLinePattern : public Picker_Dialog {
+// A window that edits a working copy it is given: the designer's, which
+// its part editors share.
+class Line_Pattern_Window : public Picker_Dialog {
     Q_OBJECT
 public:
-    explicit frmMakeLinePattern(QWidget* parent = nullptr);
+    Line_Pattern_Window(Line_Pattern& work, QWidget* parent, const char* name, const char* caption, double width,
+                        double height)
+        : Picker_Dialog(parent, name, caption, width, height), work_(work) {}
+
+    Line_Pattern& Work() { return work_; }
+
+protected:
+    Line_Pattern& work_;
+};
+
+class frmMakeLinePattern : public Line_Pattern_Window {
+    Q_OBJECT
+public:
+    explicit frmMakeLinePattern(Line_Pattern& work, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, 3> optStyle{};
     QCheckBox* chkXline;
@@ -77,10 +95,10 @@ private:
     void Redraw();
 };
 
-class frmMakeLineSolidPattern : public Picker_Dialog {
+class frmMakeLineSolidPattern : public Line_Pattern_Window {
     Q_OBJECT
 public:
-    explicit frmMakeLineSolidPattern(Line_Target target, QWidget* parent = nullptr);
+    frmMakeLineSolidPattern(Line_Pattern& work, Line_Target target, QWidget* parent = nullptr);
 
     QComboBox* cboSize;
     Sample_Box* picColor;
@@ -91,10 +109,10 @@ private:
     Line_Target target_;
 };
 
-class frmMakeLineBrokenPattern : public Picker_Dialog {
+class frmMakeLineBrokenPattern : public Line_Pattern_Window {
     Q_OBJECT
 public:
-    explicit frmMakeLineBrokenPattern(Line_Target target, QWidget* parent = nullptr);
+    frmMakeLineBrokenPattern(Line_Pattern& work, Line_Target target, QWidget* parent = nullptr);
 
     std::array<QCheckBox*, 6> chkUsePart{};
     std::array<QWidget*, 6> picPartsFrame{};
@@ -110,10 +128,10 @@ private:
     Line_Target target_;
 };
 
-class frmMakeLineParallelPattern : public Picker_Dialog {
+class frmMakeLineParallelPattern : public Line_Pattern_Window {
     Q_OBJECT
 public:
-    explicit frmMakeLineParallelPattern(QWidget* parent = nullptr);
+    explicit frmMakeLineParallelPattern(Line_Pattern& work, QWidget* parent = nullptr);
 
     QComboBox* cboPartsWidth;
     QCheckBox* chkInnerCol;
@@ -131,10 +149,10 @@ private:
     Line_Pattern saved_;  // the working copy as it was when the editor opened
 };
 
-class frmMakeLineCrossPattern : public Picker_Dialog {
+class frmMakeLineCrossPattern : public Line_Pattern_Window {
     Q_OBJECT
 public:
-    explicit frmMakeLineCrossPattern(QWidget* parent = nullptr);
+    explicit frmMakeLineCrossPattern(Line_Pattern& work, QWidget* parent = nullptr);
 
     std::array<QCheckBox*, 6> chkUseXPart{};
     std::array<QWidget*, 6> picXPartsFrame{};
@@ -152,10 +170,10 @@ private:
     void Shape_Chosen(int i);
 };
 
-class frmMakeLineEdgePattern : public Picker_Dialog {
+class frmMakeLineEdgePattern : public Line_Pattern_Window {
     Q_OBJECT
 public:
-    explicit frmMakeLineEdgePattern(QWidget* parent = nullptr);
+    explicit frmMakeLineEdgePattern(Line_Pattern& work, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, 3> optEdge{};
     std::array<QRadioButton*, 3> optConnect{};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "styles/pictures/picture_refs.h"
 #include "styles/style_records.h"
 #include "styles/ui/picker_widgets.h"
 
@@ -19,7 +20,8 @@ class QRadioButton;
 class frmMark_Set : public Picker_Dialog {
     Q_OBJECT
 public:
-    explicit frmMark_Set(QWidget* parent = nullptr);
+    // Edits a copy of the mark.
+    explicit frmMark_Set(const Mark_Info& start, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, 3> optMark{};
     std::array<QGroupBox*, 3> framMarkSelecter{};
@@ -39,14 +41,17 @@ public:
     QPushButton* cmdHelp;
 
     void Refresh_Mark_Samples();
+    // The copy being edited.
+    const Mark_Info& Mark() const { return mark_; }
 
 private:
     int Chosen_Kind() const;
     void Set_Fill_Color(int32_t colour);
+    Mark_Info mark_;
+    Picture_Uses_Follower follower_{mark_};
 };
 
-// Edits a mark through the working copy Edit_Mark_Info: true and the mark
-// changed, or false and it as it was.
+// Edits a mark: true and the mark changed, or false and it as it was.
 bool Show_Mark_Dialog(Mark_Info& mark, QWidget* owner = nullptr);
 
 class frmMark_Select : public Picker_Dialog {

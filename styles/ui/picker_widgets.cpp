@@ -17,76 +17,6 @@
 #include "draw/marks.h"
 #include "draw/tile_pattern.h"
 
-QString Indexed(const char* name, int i) { return QString("%1[%2]").arg(name).arg(i); }
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
-std::string Ss(const QString& text) { return text.toStdString(); }
-
-QPushButton* Make_Button(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                         double width, double height) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    Place_Twips(b, left, top, width, height);
-    return b;
-}
-
-QLabel* Make_Label(QWidget* parent, const char* caption, double left, double top, double width, double height,
-                   const QString& name) {
-    auto* l = new QLabel(QString::fromUtf8(caption), parent);
-    if (!name.isEmpty()) l->setObjectName(name);
-    Place_Twips(l, left, top, width, height);
-    return l;
-}
-
-QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
-                      double height) {
-    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
-    if (!name.isEmpty()) g->setObjectName(name);
-    Place_Twips(g, left, top, width, height);
-    return g;
-}
-
-QRadioButton* Make_Option(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                          double width, double height) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(name);
-    Place_Twips(o, left, top, width, height);
-    return o;
-}
-
-QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
-                      double height) {
-    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-    c->setObjectName(name);
-    Place_Twips(c, left, top, width, height);
-    return c;
-}
-
-QComboBox* Make_Combo(QWidget* parent, const QString& name, bool editable, const std::vector<std::string>& items,
-                      double left, double top, double width, double height) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    if (editable) c->setCompleter(nullptr);  // a typed "0" stays 0, not a list entry
-    for (const std::string& s : items) c->addItem(Qs(s));
-    Place_Twips(c, left, top, width, height);
-    return c;
-}
-
-QLineEdit* Make_Text(QWidget* parent, const QString& name, double left, double top, double width, double height) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(name);
-    Place_Twips(t, left, top, width, height);
-    return t;
-}
-
-void Set_Combo_Text(QComboBox* combo, const std::string& text) {
-    const int i = combo->findText(Qs(text));
-    if (i >= 0) combo->setCurrentIndex(i);
-    if (combo->isEditable()) combo->setEditText(Qs(text));
-}
-
 Sample_Box::Sample_Box(QWidget* parent, const QString& name, double left, double top, double width, double height)
     : QLabel(parent) {
     setObjectName(name);
@@ -143,10 +73,7 @@ void Sample_Box::mouseReleaseEvent(QMouseEvent* e) {
 
 Picker_Dialog::Picker_Dialog(QWidget* parent, const char* name, const char* caption, double width, double height)
     : QDialog(parent) {
-    setObjectName(name);
-    setWindowTitle(QString::fromUtf8(caption));
-    Size_Twips(this, width, height);
-    setFixedSize(size());
+    Set_Form(this, name, QString::fromUtf8(caption), width, height);
 }
 
 void Picker_Dialog::Finish(int32_t cancel) {

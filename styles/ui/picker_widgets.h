@@ -1,6 +1,6 @@
-// Building blocks of the pickers' windows: controls made by name and design
-// place in twips, and the sample box, a picture box that shows a colour or a
-// drawn style sample and reports clicks.
+// Building blocks of the pickers' windows (their controls are made through
+// the form builder): the sample box, a picture box that shows a colour or a
+// drawn style sample and reports clicks, and the picker window itself.
 #pragma once
 
 #include <QDialog>
@@ -11,36 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/form_builder.h"
 #include "styles/style_records.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-// "name[i]" for element i of a control array.
-QString Indexed(const char* name, int i);
-QString Qs(const std::string& text);
-std::string Ss(const QString& text);
-
-QPushButton* Make_Button(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                         double width, double height);
-QLabel* Make_Label(QWidget* parent, const char* caption, double left, double top, double width, double height,
-                   const QString& name = {});
-QGroupBox* Make_Frame(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
-                      double height);
-QRadioButton* Make_Option(QWidget* parent, const QString& name, const char* caption, double left, double top,
-                          double width, double height);
-QCheckBox* Make_Check(QWidget* parent, const QString& name, const char* caption, double left, double top, double width,
-                      double height);
-QComboBox* Make_Combo(QWidget* parent, const QString& name, bool editable, const std::vector<std::string>& items,
-                      double left, double top, double width, double height);
-QLineEdit* Make_Text(QWidget* parent, const QString& name, double left, double top, double width, double height);
-
-// Selects the entry with the text, else shows the text in an editable box.
-void Set_Combo_Text(QComboBox* combo, const std::string& text);
 
 // A picture box.  Its colour is its background; a sample is drawn into an
 // image of its size by the drawing engine.

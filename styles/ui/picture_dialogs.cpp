@@ -84,9 +84,7 @@ void Picture_Viewer::Show_Picture(const QImage& image) {
 
 frmPictureSelecter::frmPictureSelecter(Picture_Library& library, QWidget* parent)
     : Picker_Dialog(parent, "frmPictureSelecter", "画像選択", 9840, 6465), lib_(library) {
-    picFrame = new QWidget(this);
-    picFrame->setObjectName("picFrame");
-    Place_Twips(picFrame, 120, 120, 5175, 4695);
+    picFrame = Put<QWidget>(this, "picFrame", nullptr, 120, 120, 5175, 4695);
     picPicBack = new QWidget(picFrame);
     picPicBack->setObjectName("picPicBack");
     picPicBack->setAutoFillBackground(true);
@@ -95,23 +93,21 @@ frmPictureSelecter::frmPictureSelecter(Picture_Library& library, QWidget* parent
     selection_mark->setFrameStyle(QFrame::Box | QFrame::Plain);
     selection_mark->setStyleSheet("color: rgb(255, 0, 0);");
     selection_mark->hide();
-    VScroll = new QScrollBar(Qt::Vertical, this);
-    VScroll->setObjectName("VScroll");
-    Place_Twips(VScroll, 5295, 120, 255, 4695);
+    VScroll = Put<QScrollBar>(this, "VScroll", nullptr, 5295, 120, 255, 4695);
     connect(VScroll, &QScrollBar::valueChanged, this, [this](int v) {
         const int pitch = (picPicture.empty() ? 105 : picPicture[0]->height()) + 8;
         picPicBack->move(0, -pitch * v);
         picPicBack->setFocus();
     });
-    framAdd = Make_Frame(this, "framAdd", "画像追加", 120, 4935, 5430, 780);
-    cmdAdd[0] = Make_Button(framAdd, "cmdAdd[0]", "ファイルから", 240, 300, 2400, 375);
-    cmdAdd[1] = Make_Button(framAdd, "cmdAdd[1]", "クリップボードから", 2760, 300, 2400, 375);
-    Frame1 = Make_Frame(this, "Frame1", "情報", 5640, 120, 4080, 5595);
+    framAdd = Put<QGroupBox>(this, "framAdd", "画像追加", 120, 4935, 5430, 780);
+    cmdAdd[0] = Put_Button(framAdd, "cmdAdd[0]", "ファイルから", 240, 300, 2400, 375);
+    cmdAdd[1] = Put_Button(framAdd, "cmdAdd[1]", "クリップボードから", 2760, 300, 2400, 375);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "情報", 5640, 120, 4080, 5595);
     picOuter = new Picture_Viewer(Frame1, 120, 270, 3840, 2760);
     picOuter->picBMP->installEventFilter(this);
     const char* captions[2] = {"透過色の指定", "内部色の指定"};
     for (int i = 0; i < 2; ++i) {
-        chkColor[i] = Make_Check(Frame1, Indexed("chkColor", i), captions[i], 120, 3150 + i * 390, 1920, 300);
+        chkColor[i] = Put<QCheckBox>(Frame1, Indexed("chkColor", i), captions[i], 120, 3150 + i * 390, 1920, 300);
         picColor[i] = new Sample_Box(Frame1, Indexed("picColor", i), 2100, 3150 + i * 390, 600, 300);
         connect(picColor[i], &Sample_Box::clicked, this, [this, i] { Set_Color_Pick_Mode(i); });
     }
@@ -128,18 +124,16 @@ frmPictureSelecter::frmPictureSelecter(Picture_Library& library, QWidget* parent
         info.Inner_Color_On = on;
         Update_Picture_Entry(lib_, SelectedPictureNum, info, false);
     });
-    cmdStopColor = Make_Button(Frame1, "cmdStopColor", "色指定中止", 2820, 3150, 1140, 375);
+    cmdStopColor = Put_Button(Frame1, "cmdStopColor", "色指定中止", 2820, 3150, 1140, 375);
     cmdStopColor->hide();
     connect(cmdStopColor, &QPushButton::clicked, this, [this] { Set_Color_Pick_Mode(-1); });
-    txtInfo = new QPlainTextEdit(Frame1);
-    txtInfo->setObjectName("txtInfo");
+    txtInfo = Put<QPlainTextEdit>(Frame1, "txtInfo", nullptr, 120, 3930, 3840, 1170);
     txtInfo->setReadOnly(true);
-    Place_Twips(txtInfo, 120, 3930, 3840, 1170);
-    cmdDelete = Make_Button(Frame1, "cmdDelete", "削除", 2880, 5160, 1080, 375);
-    cmdOK = Make_Button(this, "cmdOK", "OK", 6240, 5910, 1080, 375);
+    cmdDelete = Put_Button(Frame1, "cmdDelete", "削除", 2880, 5160, 1080, 375);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 6240, 5910, 1080, 375);
     cmdOK->setDefault(true);
-    cmdCancel = Make_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 7440, 5910, 1080, 375);
-    cmdHelp = Make_Button(this, "cmdHelp", "ヘルプ", 8640, 5910, 1080, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 7440, 5910, 1080, 375);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 8640, 5910, 1080, 375);
     Cancel_Button = cmdCancel;
     connect(cmdAdd[0], &QPushButton::clicked, this, [this] { Add_Picture_From(false); });
     connect(cmdAdd[1], &QPushButton::clicked, this, [this] { Add_Picture_From(true); });
@@ -333,10 +327,10 @@ frmGazoPositioning::frmGazoPositioning(int32_t picture, QWidget* parent)
     : Picker_Dialog(parent, "frmGazoPositioning", "画像位置あわせ", 5700, 5835), Gazo_Num(picture) {
     picOuter = new Picture_Viewer(this, 120, 120, 5415, 5055);
     picOuter->picBMP->installEventFilter(this);
-    cmdRedo = Make_Button(this, "cmdRedo", "やり直し", 120, 5310, 1080, 375);
-    cmdOK = Make_Button(this, "cmdOK", "OK", 3240, 5310, 1080, 375);
+    cmdRedo = Put_Button(this, "cmdRedo", "やり直し", 120, 5310, 1080, 375);
+    cmdOK = Put_Button(this, "cmdOK", "OK", 3240, 5310, 1080, 375);
     cmdOK->setDefault(true);
-    cmdCancel = Make_Button(this, "cmdCancel", "キャンセル", 4440, 5310, 1080, 375);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4440, 5310, 1080, 375);
     Cancel_Button = cmdCancel;
     const Picture_Store& store = *Current_Picture_Library.Store;
     if (picture >= 0 && picture < int32_t(store.Fig.size())) image_ = store.Fig[picture];

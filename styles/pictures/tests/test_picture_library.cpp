@@ -180,6 +180,35 @@ TEST(PictureLibrary, AddAndDelete) {
     EXPECT_EQ(out.Figures.Fig_Image[2].Picture, 3);
 }
 
+// The working copies of open pickers follow a deletion while they are open
+// (a picker inside a picker keeps one each); a closed one no longer does.
+TEST(PictureLibrary, DeleteRenumbersTheOpenWorkingCopies) {
+    Attribute_Data ad;
+    Data_File_Output out;
+    Picture_Store store;
+    Picture_Library lib{{&ad, &out, nullptr}, &store};
+    for (int i = 0; i < 4; ++i) Add_Picture(lib, Test_Picture(10 + i, 5));
+    Tile_Pattern fill;
+    fill.Mark.Picture = 3;
+    Cross_Mark mark;
+    mark.Picture = 2;
+    Mark_Info closed;
+    closed.Picture = 3;
+    std::string uses;
+    {
+        Picture_Uses_Follower outer(fill);
+        Picture_Uses_Follower inner(mark);
+        { Picture_Uses_Follower gone(closed); }
+        ASSERT_TRUE(Delete_Picture(lib, 1, uses));
+    }
+    EXPECT_EQ(fill.Mark.Picture, 2);
+    EXPECT_EQ(mark.Picture, 1);
+    EXPECT_EQ(closed.Picture, 3);
+    ASSERT_TRUE(Delete_Picture(lib, 1, uses)) << uses;
+    EXPECT_EQ(fill.Mark.Picture, 2);  // closed by now
+    EXPECT_EQ(mark.Picture, 1);
+}
+
 TEST(PictureLibrary, WindowArithmetic) {
     EXPECT_EQ(Thumbnail_Rect(300, 100, 99), QRect(0, 33, 99, 33));
     EXPECT_EQ(Thumbnail_Rect(100, 300, 99), QRect(33, 0, 33, 99));

@@ -134,12 +134,12 @@ TEST_F(FontPicker, SizeAngleSampleAndCancel) {
         EXPECT_EQ(w.Sample_Text(), "Font Sample 123ABC");
         Type_And_Leave(w.cboFontSize, "-3");
         EXPECT_EQ(w.cboFontSize->currentText(), "0.1");
-        EXPECT_EQ(Edit_Font_Info.Size, 0.1f);
+        EXPECT_EQ(w.Font().Size, 0.1f);
         Type_And_Leave(w.txtKakudo, "12.5");
         EXPECT_EQ(w.txtKakudo->text(), "12.5");
-        EXPECT_EQ(Edit_Font_Info.Angle, 12);
+        EXPECT_EQ(w.Font().Angle, 12);
         Press(w.chkBold);
-        EXPECT_EQ(Edit_Font_Info.Bold, -1);
+        EXPECT_EQ(w.Font().Bold, -1);
         Click(w.Command2);
     });
     EXPECT_FALSE(Show_Font_Dialog(f));
@@ -180,7 +180,7 @@ TEST_F(FontPicker, JapaneseSampleAndEnterGoesToOK) {
         Type(w.cboFontSize->lineEdit(), "2.5");
         Key(w.cboFontSize->lineEdit(), Qt::Key_Return);
         EXPECT_TRUE(w.isVisible());  // the first Enter only moves to OK
-        EXPECT_EQ(Edit_Font_Info.Size, 2.5f);
+        EXPECT_EQ(w.Font().Size, 2.5f);
         Click(w.cmdOK);
     });
     EXPECT_TRUE(Show_Font_Dialog(f));

@@ -33,8 +33,7 @@ TEST_F(HatchPicker, FramesPerKindAndSolidFill) {
     t.Kind = 8;
     t.Spacing = 1.5f;
     t.Line = Set_LinePattern_Color(t.Line, Red);
-    Edit_Tile_Pattern = t;
-    frmHatchSelecter d;
+    frmHatchSelecter d(t);
     d.show();
     Process_Events();
     EXPECT_EQ(d.windowTitle(), "ハッチ設定");
@@ -209,7 +208,7 @@ TEST_F(HatchPicker, MarkEditorCancelKeepsTheTile) {
         EXPECT_FALSE(d.framMarkSelecter[0]->isVisible());
         EXPECT_EQ(d.cboFontName->currentText(), "IPAGothic");
         Click(d.picLineCol);
-        EXPECT_EQ(Edit_Hatch_Mark.Outline_Color, Red);  // written at once ...
+        EXPECT_EQ(d.Mark().Outline_Color, Red);  // written at once ...
         d.close();
     });
     runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Red_Swatch)); });
@@ -243,7 +242,7 @@ TEST_F(MarkEditor, WordMarkPageColourAndSizes) {
         }
         Type_And_Leave(d.txtKakudo, "12.7");
         EXPECT_EQ(d.txtKakudo->text(), "12.7");
-        EXPECT_EQ(Edit_Mark_Info.Font.Angle, 13);
+        EXPECT_EQ(d.Mark().Font.Angle, 13);
         Click(d.cmdCancel);
     });
     EXPECT_FALSE(Show_Mark_Dialog(m));
@@ -271,7 +270,7 @@ TEST_F(MarkEditor, ColourCouplingBothWays) {
     runner.Then([](QDialog& dlg) {
         auto& d = dynamic_cast<frmMark_Set&>(dlg);
         Click(d.Picture1);
-        EXPECT_EQ(Edit_Mark_Info.Font.Color, Red);
+        EXPECT_EQ(d.Mark().Font.Color, Red);
         Click(d.cmdOK);
     });
     runner.Then([](QDialog& h) {

@@ -20,6 +20,9 @@ namespace {
 constexpr int32_t Red = 255;
 const int32_t Red_Swatch = 3;  // column 0, row 3
 
+// The working copy the designer (or a part editor) shown edits.
+Line_Pattern& Work(QDialog& d) { return dynamic_cast<Line_Pattern_Window&>(d).Work(); }
+
 class LinePatternPickers : public PickerTest {
 protected:
     void SetUp() override {
@@ -96,7 +99,7 @@ TEST_F(LinePatternPickers, DesignerCancelLeavesTheCallerAsItWas) {
         EXPECT_EQ(d.windowTitle(), "ラインパターン設定");
         Press(Find<QRadioButton>(&d, "optStyle[0]"));
         Press(Find<QCheckBox>(&d, "chkParallelLine"));
-        EXPECT_TRUE(Edit_Line_Pattern.Parallel.On);
+        EXPECT_TRUE(Work(d).Parallel.On);
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
     EXPECT_FALSE(Show_LinePattern_Dialog(p));
@@ -122,16 +125,16 @@ TEST_F(LinePatternPickers, DesignerStylesSwitchesAndSample) {
         Press(Find<QRadioButton>(&d, "optStyle[2]"));
         EXPECT_FALSE(solid->isEnabled());
         EXPECT_FALSE(broken->isEnabled());
-        EXPECT_EQ(Edit_Line_Pattern.Main.Style, -1);
+        EXPECT_EQ(Work(d).Main.Style, -1);
         // Cross parts kept while switched off, back when switched on.
-        Edit_Line_Pattern.Cross.Part[2].Length = 3.5f;
+        Work(d).Cross.Part[2].Length = 3.5f;
         auto* cross = Find<QCheckBox>(&d, "chkXline");
         Press(cross);
-        EXPECT_TRUE(Edit_Line_Pattern.Cross.On);
+        EXPECT_TRUE(Work(d).Cross.On);
         EXPECT_TRUE(Find<QPushButton>(&d, "cmdCrossLineSet")->isEnabled());
         Press(cross);
-        EXPECT_FALSE(Edit_Line_Pattern.Cross.On);
-        EXPECT_EQ(Edit_Line_Pattern.Cross.Part[2].Length, 3.5f);
+        EXPECT_FALSE(Work(d).Cross.On);
+        EXPECT_EQ(Work(d).Cross.Part[2].Length, 3.5f);
         Click(Find<QPushButton>(&d, "cmdOK"));
     });
     EXPECT_TRUE(Show_LinePattern_Dialog(p));
@@ -142,53 +145,53 @@ TEST_F(LinePatternPickers, DesignerStylesSwitchesAndSample) {
 
 TEST_F(LinePatternPickers, DesignerTakesAPresetFromTheList) {
     Scripted_Runner runner;
-    Edit_Line_Pattern = Preset(0);
-    frmMakeLinePattern designer;
+    Line_Pattern work = Preset(0);
+    frmMakeLinePattern designer(work);
     runner.Then([](QDialog& d) {
         EXPECT_FALSE(Find<QPushButton>(&d, "cmdDeatil")->isVisible());
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
     Click(designer.cmdDefLine);
-    EXPECT_EQ(Bytes(Edit_Line_Pattern), Bytes(Preset(0)));
+    EXPECT_EQ(Bytes(work), Bytes(Preset(0)));
     runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, "picLine[8]")); });
     Click(designer.cmdDefLine);
-    EXPECT_EQ(Bytes(Edit_Line_Pattern), Bytes(Set_LinePattern_Color(Preset(8), 0)));
+    EXPECT_EQ(Bytes(work), Bytes(Set_LinePattern_Color(Preset(8), 0)));
     EXPECT_TRUE(designer.chkParallelLine->isChecked());
     EXPECT_TRUE(designer.cmdParallelSet->isEnabled());
 }
 
 TEST_F(LinePatternPickers, SolidEditorWidthsAndLines) {
     Scripted_Runner runner;
-    Edit_Line_Pattern = Preset(0);
-    Edit_Line_Pattern.Main.Width = 0;
-    Edit_Line_Pattern.Parallel.Center.Width = 0.35f;
+    Line_Pattern work = Preset(0);
+    work.Main.Width = 0;
+    work.Parallel.Center.Width = 0.35f;
     {
-        frmMakeLineSolidPattern main(Line_Target::Main);
+        frmMakeLineSolidPattern main(work, Line_Target::Main);
         EXPECT_EQ(main.windowTitle(), "ラインパターン／実線設定");
         EXPECT_EQ(main.cboSize->count(), 15);
         EXPECT_EQ(main.cboSize->currentText(), "最小");
         Choose(main.cboSize, "2.0");
         runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Red_Swatch))); });
         Click(main.picColor);
-        EXPECT_EQ(Edit_Line_Pattern.Main.Color, 0);  // written only on OK
+        EXPECT_EQ(work.Main.Color, 0);  // written only on OK
         Click(main.cmdOK);
     }
-    EXPECT_EQ(Edit_Line_Pattern.Main.Width, 2.0f);
-    EXPECT_EQ(Edit_Line_Pattern.Main.Color, Red);
-    EXPECT_EQ(Edit_Line_Pattern.Parallel.Center.Width, 0.35f);
+    EXPECT_EQ(work.Main.Width, 2.0f);
+    EXPECT_EQ(work.Main.Color, Red);
+    EXPECT_EQ(work.Parallel.Center.Width, 0.35f);
     {
-        frmMakeLineSolidPattern centre(Line_Target::Center);
+        frmMakeLineSolidPattern centre(work, Line_Target::Center);
         EXPECT_EQ(centre.cboSize->currentText(), "0.35");  // not in the list, shown as stored
         Choose(centre.cboSize, "最小");
         Click(centre.cmdOK);
     }
-    EXPECT_EQ(Edit_Line_Pattern.Parallel.Center.Width, 0.0f);
-    EXPECT_EQ(Edit_Line_Pattern.Main.Width, 2.0f);
+    EXPECT_EQ(work.Parallel.Center.Width, 0.0f);
+    EXPECT_EQ(work.Main.Width, 2.0f);
 }
 
 TEST_F(LinePatternPickers, BrokenEditorRows) {
-    Edit_Line_Pattern = Preset(3);
-    frmMakeLineBrokenPattern d(Line_Target::Main);
+    Line_Pattern work = Preset(3);
+    frmMakeLineBrokenPattern d(work, Line_Target::Main);
     d.show();
     Process_Events();
     Shot(&d, "line_broken.png");
@@ -206,19 +209,19 @@ TEST_F(LinePatternPickers, BrokenEditorRows) {
     EXPECT_FALSE(d.picPartsCol[1]->isVisible());
     EXPECT_TRUE(d.cboPartsLength[1]->isVisible());
     Click(d.cmdOK);
-    EXPECT_FALSE(Edit_Line_Pattern.Main.Broken[0].Use);
-    EXPECT_EQ(Edit_Line_Pattern.Main.Broken[0].Length, 1.7f);
-    EXPECT_TRUE(Edit_Line_Pattern.Main.Broken[1].Use);
-    EXPECT_FALSE(Edit_Line_Pattern.Main.Broken[1].Print);
+    EXPECT_FALSE(work.Main.Broken[0].Use);
+    EXPECT_EQ(work.Main.Broken[0].Length, 1.7f);
+    EXPECT_TRUE(work.Main.Broken[1].Use);
+    EXPECT_FALSE(work.Main.Broken[1].Print);
 }
 
 TEST_F(LinePatternPickers, ParallelEditorCancelUndoesTheCentreLine) {
     Scripted_Runner runner;
-    Edit_Line_Pattern = Preset(8);
-    Edit_Line_Pattern.Parallel.Center.Style = 0;
-    const std::string before = Bytes(Edit_Line_Pattern);
+    Line_Pattern work = Preset(8);
+    work.Parallel.Center.Style = 0;
+    const std::string before = Bytes(work);
     {
-        frmMakeLineParallelPattern d;
+        frmMakeLineParallelPattern d(work);
         EXPECT_EQ(d.cboPartsWidth->count(), 14);
         d.show();
         Process_Events();
@@ -228,31 +231,31 @@ TEST_F(LinePatternPickers, ParallelEditorCancelUndoesTheCentreLine) {
             Click(Find<QPushButton>(&s, "cmdOK"));
         });
         Click(d.cmdSolidSet);
-        EXPECT_EQ(Edit_Line_Pattern.Parallel.Center.Width, 3.0f);
-        EXPECT_EQ(Edit_Line_Pattern.Main.Width, Preset(8).Main.Width);  // the main line untouched
+        EXPECT_EQ(work.Parallel.Center.Width, 3.0f);
+        EXPECT_EQ(work.Main.Width, Preset(8).Main.Width);  // the main line untouched
         Press(d.optStyle[1]);
-        EXPECT_EQ(Edit_Line_Pattern.Parallel.Center.Style, 1);
+        EXPECT_EQ(work.Parallel.Center.Style, 1);
         EXPECT_TRUE(d.cmdBrokenSet->isEnabled());
         EXPECT_EQ(d.framCenterLinePat->isVisible(), !d.chkCenterLinePat->isChecked());
         Press(d.chkCenterLinePat);
         EXPECT_EQ(d.framCenterLinePat->isVisible(), !d.chkCenterLinePat->isChecked());
         Click(d.cmdCancel);
     }
-    EXPECT_EQ(Bytes(Edit_Line_Pattern), before);
+    EXPECT_EQ(Bytes(work), before);
     {
-        frmMakeLineParallelPattern d;
+        frmMakeLineParallelPattern d(work);
         Choose(d.cboPartsWidth, "2.5");
         Press(d.chkCenterLine);
         Click(d.cmdOK);
     }
-    EXPECT_EQ(Edit_Line_Pattern.Parallel.Distance, 2.5f);
-    EXPECT_EQ(Edit_Line_Pattern.Parallel.Center_On, !Preset(8).Parallel.Center_On);
+    EXPECT_EQ(work.Parallel.Distance, 2.5f);
+    EXPECT_EQ(work.Parallel.Center_On, !Preset(8).Parallel.Center_On);
 }
 
 TEST_F(LinePatternPickers, CrossEditorKeepsAStoredMarkAfterCancel) {
     Scripted_Runner runner;
-    Edit_Line_Pattern = Preset(16);
-    frmMakeLineCrossPattern d;
+    Line_Pattern work = Preset(16);
+    frmMakeLineCrossPattern d(work);
     d.show();
     Process_Events();
     Shot(&d, "line_cross.png");
@@ -273,16 +276,16 @@ TEST_F(LinePatternPickers, CrossEditorKeepsAStoredMarkAfterCancel) {
     });
     Click(d.cmdMark[0]);
     Click(d.cmdCancel);
-    EXPECT_EQ(Edit_Line_Pattern.Cross.Part[0].Mark.Kind, 1);
-    EXPECT_EQ(Edit_Line_Pattern.Cross.Part[0].Mark.Word, "Ab");
-    EXPECT_EQ(Edit_Line_Pattern.Cross.Part[0].Interval, Preset(16).Cross.Part[0].Interval);
-    EXPECT_EQ(Edit_Line_Pattern.Cross.Part[0].Kind, Preset(16).Cross.Part[0].Kind);
+    EXPECT_EQ(work.Cross.Part[0].Mark.Kind, 1);
+    EXPECT_EQ(work.Cross.Part[0].Mark.Word, "Ab");
+    EXPECT_EQ(work.Cross.Part[0].Interval, Preset(16).Cross.Part[0].Interval);
+    EXPECT_EQ(work.Cross.Part[0].Kind, Preset(16).Cross.Part[0].Kind);
 }
 
 TEST_F(LinePatternPickers, EdgeEditorMiterLimit) {
-    Edit_Line_Pattern = Preset(0);
-    Edit_Line_Pattern.Edge = {1, 0, 10};
-    frmMakeLineEdgePattern d;
+    Line_Pattern work = Preset(0);
+    work.Edge = {1, 0, 10};
+    frmMakeLineEdgePattern d(work);
     d.show();
     Process_Events();
     Shot(&d, "line_edge.png");
@@ -295,9 +298,9 @@ TEST_F(LinePatternPickers, EdgeEditorMiterLimit) {
     EXPECT_FALSE(d.txtMiterDir->isEnabled());
     Press(d.optEdge[2]);
     Click(d.cmdOK);
-    EXPECT_EQ(Edit_Line_Pattern.Edge.Cap, 2);
-    EXPECT_EQ(Edit_Line_Pattern.Edge.Join, 1);
-    EXPECT_EQ(Edit_Line_Pattern.Edge.Miter_Limit, 4.5f);
+    EXPECT_EQ(work.Edge.Cap, 2);
+    EXPECT_EQ(work.Edge.Join, 1);
+    EXPECT_EQ(work.Edge.Miter_Limit, 4.5f);
 }
 
 TEST_F(LinePatternPickers, SolidEditorFromTheDesigner) {
