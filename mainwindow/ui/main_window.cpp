@@ -552,7 +552,7 @@ Data_Load_Questions frmSettei::Questions() {
     q.Select_Map_File = [this](std::string& path) {
         std::string name;
         return Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile],
-                                "使用する地図ファイル", "地図ファイル\t*.mpf", path, name);
+                                "使用する地図ファイル", "地図ファイル\t*.mpf\t", path, name);
     };
     q.Ask_Yes_No = [](const std::string& question) {
         MsgBox_Position_Set();

@@ -452,6 +452,22 @@ TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
     EXPECT_TRUE(Take(*w) == before);
 }
 
+// Data naming a map that is not there: the question for the map file lists
+// map files.
+TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
+    auto w = Window("");
+    const std::string csv = dir.filePath("lost.csv").toStdString();
+    std::ofstream(csv) << "MAP,nowhere.mpf\r\nTITLE,人口\r\nUNIT,人\r\nA,1\r\n";
+    files.Dialogs->Answers = {{}};
+    EXPECT_FALSE(w->Open_Data_File(csv));
+    ASSERT_FALSE(files.Dialogs->Requests.empty());
+    const File_Dialog_Request& r = files.Dialogs->Requests.back();
+    EXPECT_EQ(r.Title, "使用する地図ファイル");
+    ASSERT_EQ(r.Filters.size(), 1u);
+    EXPECT_EQ(r.Filters[0].Description, "地図ファイル");
+    EXPECT_EQ(r.Filters[0].Pattern, "*.mpf");
+}
+
 TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     const std::string comment = w->Data().Attr.Data_Info.Comment;
