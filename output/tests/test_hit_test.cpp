@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "attrdata/layer_indexes.h"
+#include "mapdata/projection.h"
 #include "output/hit_test.h"
 #include "output/object_popup.h"
 #include "output/tests/output_fixture.h"
@@ -220,6 +221,21 @@ TEST(HitTest, StatusTextsAndPopup) {
     EXPECT_EQ(t.Panel3, "【リンク】市／");
     t = Location_Information(d.Env(), 150, 40, true, false);
     EXPECT_EQ(t.Panel2, "欠損(人)");
+
+    // On latitude/longitude the position is shown, except beyond a pole.
+    Map_Info& info = d.em.map.Current_Map_Info;
+    info.Coordinate.System = 0;
+    info.Coordinate.Projection = 1;
+    info.Coordinate.Center = {0, 0};
+    float x0 = 0, y0 = 0, x45 = 0, y45 = 0;
+    IdoKedo_to_Zahyo(x0, y0, 10, 0, info);
+    IdoKedo_to_Zahyo(x45, y45, 10, 45, info);
+    t = Location_Information(d.Env(), x45, y45, true, true);
+    EXPECT_EQ(t.Panel1.substr(0, t.Panel1.find("【")), "(北緯45度/東経10度)");
+    for (float lat : {121.4f, -95.0f}) {
+        t = Location_Information(d.Env(), x0, y0 + (y45 - y0) * lat / 45, true, true);
+        EXPECT_EQ(t.Panel1.find("緯"), std::string::npos) << t.Panel1;
+    }
 
     Object_Popup p = Build_Object_Popup(d.Env(), 40, 40);
     ASSERT_TRUE(p.Show);
