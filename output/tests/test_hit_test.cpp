@@ -257,6 +257,13 @@ TEST(HitTest, StatusTextsAndPopup) {
 
     // The search finds drawn objects only.
     EXPECT_EQ(Search_Object(d.Env(), "駅2").Layer, 2);
+    // ... by the map object's other names too, as the data join does.
+    Map_Object& station = d.em.map.Object_Data[size_t(d.em.stations[1])];
+    station.Names[0].Name2 = "Station 2";
+    const Object_Search_Hit by_second = Search_Object(d.Env(), "Station 2");
+    EXPECT_EQ(by_second.Layer, 2);
+    EXPECT_EQ(by_second.Row, 1);
+    EXPECT_EQ(Search_Object(d.Env(), "Station").Layer, -1);  // whole names only
     d.record.Drawn_Object_Flags[size_t(d.em.stations[1])] = false;
     EXPECT_EQ(Search_Object(d.Env(), "駅2").Layer, -1);
     // A straight line object still gets a view of some size.
