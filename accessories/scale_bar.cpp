@@ -1,5 +1,6 @@
 #include "accessories/scale_bar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accessories/accessory_positions.h"
@@ -30,6 +31,32 @@ bool Choose_Scale_Bar_Length(double raw, double& length, int32_t& divisions) {
     return true;
 }
 
+namespace {
+
+// Where the bar's stretch is taken: the bar's own place when it lies on the
+// visible map, otherwise the nearest point of the visible map (the visible
+// rectangle within the map's extent).  A bar set below a world map reads
+// the map's lowest visible latitude, not one past the pole.
+Point_Data Scale_Reference_Point(const Screen_View& view, Point_Data at) {
+    auto range = [](float a, float b, float c, float d, float& lo, float& hi) {
+        lo = std::max(std::min(a, b), std::min(c, d));
+        hi = std::min(std::max(a, b), std::max(c, d));
+        return lo <= hi;
+    };
+    const Rect_Data& v = view.Visible_Rect.X1 != view.Visible_Rect.X2 ? view.Visible_Rect : view.View_Rect;
+    const Rect_Data& e = view.Map_Extent;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    const bool have_extent = e.X1 != e.X2 || e.Y1 != e.Y2;
+    if (!(have_extent ? range(v.X1, v.X2, e.X1, e.X2, x1, x2) && range(v.Y1, v.Y2, e.Y1, e.Y2, y1, y2)
+                      : range(v.X1, v.X2, v.X1, v.X2, x1, x2) && range(v.Y1, v.Y2, v.Y1, v.Y2, y1, y2)))
+        return at;
+    if (std::isfinite(at.X)) at.X = std::clamp(at.X, x1, x2);
+    if (std::isfinite(at.Y)) at.Y = std::clamp(at.Y, y1, y2);
+    return at;
+}
+
+}  // namespace
+
 std::optional<Scale_Bar_Layout> Layout_Scale_Bar(const Map_Draw_Pass& pass, Text_Measure& measure) {
     const Draw_Context& c = pass.Ctx;
     const ScaleBar_Setting& set = pass.Style.Scale_Bar;
@@ -38,7 +65,8 @@ std::optional<Scale_Bar_Layout> Layout_Scale_Bar(const Map_Draw_Pass& pass, Text
     Scale_Bar_Layout l;
     l.Map_Position = Accessory_Map_Point(c, pass.Style.Acc_Base, {set.X, set.Y});
     const Point_Data& at = l.Map_Position;
-    const double k = Get_Projection_Scale(at.X, at.Y, info).value_or(0);
+    const Point_Data ref = Scale_Reference_Point(c.Map_View, at);
+    const double k = Get_Projection_Scale(ref.X, ref.Y, info).value_or(0);
     const double per_unit = static_cast<double>(info.Scale_Value) * k;  // map units per distance unit
     if (!(per_unit > 0) || !std::isfinite(per_unit)) return std::nullopt;
     if (set.Auto == -1) {

@@ -256,9 +256,59 @@ bool Plain_Decimal_Value(std::string_view text, double& value, std::size_t* dot)
     return Plain_Decimal(text, value, dot);
 }
 
+namespace {
+
+// Full-width digits, signs, point, comma and exponent letters, the minus
+// sign and the ideographic space made half-width; false (and `out` left
+// alone) when the text has no character beyond ASCII.
+bool Narrow_Number_Characters(std::string_view text, std::string& out) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    if (i == text.size()) return false;
+    out.assign(text.substr(0, i));
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (rest.size() >= 3 && static_cast<unsigned char>(rest[0]) == 0xEF) {
+            const char32_t cp = char32_t((rest[0] & 0x0F) << 12 | (rest[1] & 0x3F) << 6 | (rest[2] & 0x3F));
+            if ((cp >= 0xFF10 && cp <= 0xFF19) || (cp >= 0xFF0B && cp <= 0xFF0E) || cp == 0xFF25 || cp == 0xFF45) {
+                out += char(cp - 0xFEE0);
+                i += 3;
+                continue;
+            }
+        }
+        if (rest.substr(0, 3) == "\u3000") {
+            out += ' ';
+            i += 3;
+        } else if (rest.substr(0, 3) == "\u2212") {
+            out += '-';
+            i += 3;
+        } else {
+            out += rest[0];
+            ++i;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Is_Data_Number_Text(std::string_view text) {
+    double plain = 0;
+    if (Plain_Decimal_Value(text, plain)) return true;
+    std::string narrow;
+    if (Narrow_Number_Characters(text, narrow)) text = narrow;
+    std::string num(text.size() + 1, '\0');
+    return Gather_Number(text, num.data()) > 0;
+}
+
 double Parse_Data_Number(std::string_view text) {
     double plain = 0;
     if (Plain_Decimal_Value(text, plain)) return plain;
+    std::string narrow;
+    if (Narrow_Number_Characters(text, narrow)) {
+        text = narrow;
+        if (Plain_Decimal_Value(text, plain)) return plain;
+    }
     char small[96];
     std::string large;
     char* num = small;

@@ -21,7 +21,13 @@ struct Line_Origin;
 // blanks, blanks are skipped, reading stops at the first character that
 // cannot continue the number (an exponent part is accepted), and a text that
 // does not start with a number reads as 0.  "1,234" is 1234, "50%" is 50.
+// Full-width digits, signs, points and commas read as their half-width
+// forms: "１２．５" is 12.5, "－３" is -3.
 double Parse_Data_Number(std::string_view text);
+// Whether the lenient reading finds a number at the text's start (an empty
+// text has none): the texts of number columns that are read as 0 without
+// being numbers are those for which this is false.
+bool Is_Data_Number_Text(std::string_view text);
 // The quick road of reading a number: a plain decimal text (an optional
 // sign, digits with at most one point, nothing else, 1 to 15 digits) read
 // as the correctly rounded Double; false, value untouched, for any other

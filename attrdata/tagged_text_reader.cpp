@@ -138,7 +138,7 @@ namespace {
 template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n,
                                                  int32_t m, bool missing_flag, const std::vector<std::string>& titles,
                                                  const std::vector<std::string>& units, Column&& column,
-                                                 const Object_Name_Lookup* places) {
+                                                 const Object_Name_Lookup* places, Not_Number_Cells* not_numbers) {
     Layer_Data& ly = ad.Layers[layer];
     ly.First_Item = ad.Data_Count.DataItem_Num;
     // Room for the n items, but records only for the items that are made
@@ -222,7 +222,19 @@ template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attri
     for (int32_t j = first_column; j < n; ++j) {
         if (role[j] != 0) continue;
         column(j, texts);
+        const int32_t items = ly.Item_Num;
         Add_DataItem_Views(ad, env, layer, title(j), unit(j), texts, missing_flag, &origins[next_origin++]);
+        if (not_numbers && ly.Item_Num > items &&
+            ad.Data_Items[ly.First_Item + ly.Item_Num - 1].Data_Type == Data_Numeric)
+            for (int32_t r = 0; r < m; ++r) {
+                const std::string_view t = texts[r];
+                if (t.empty()) continue;  // missing, or 0 as written
+                // Most texts begin with a digit: only the others are read again.
+                const char c = t[0];
+                if ((c >= '0' && c <= '9') || ((c == '-' || c == '.') && t.size() > 1 && t[1] >= '0' && t[1] <= '9'))
+                    continue;
+                if (!Is_Data_Number_Text(t)) not_numbers->Add(layer, r, title(j), t);
+            }
     }
     unused_room(ad.Byte_Cells);
     unused_room(ad.Integer_Cells);
@@ -388,6 +400,7 @@ private:
     std::string missing_list_;
     int32_t missing_count_ = 0;
     std::string duplicate_list_;
+    Not_Number_Cells not_numbers_;
     int32_t duplicate_count_ = 0;
 };
 
@@ -557,7 +570,7 @@ void Tagged_Reader::Finish_Layer() {
             if (at / rows == k) texts[at % rows] = t;
         std::vector<Row_Table::Cell_Ref>().swap(block[k]);
     };
-    Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_);
+    Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_, &not_numbers_);
 }
 
 void Tagged_Reader::Apply_Dummies(int32_t layer) {
@@ -805,6 +818,7 @@ bool Tagged_Reader::Run() {
             duplicate_list_;
         if (duplicate_count_ > Listed_Names) problems += "\r\n" + more(duplicate_count_);
     }
+    if (not_numbers_.Count > 0) problems += not_numbers_.Text(ad_);
     if (ad_.Data_Info.Layer_Num == 1 && ad_.Layers[0].Shape == Layer_Point && ad_.Layers[0].Object_Num == 1) {
         Warn("点オブジェクトが一つだけのデータは無効です。");
         return false;
@@ -829,15 +843,30 @@ bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Da
     return ok;
 }
 
+void Not_Number_Cells::Add(int32_t layer, int32_t row, const std::string& item, std::string_view text) {
+    if (Count++ < Listed) Cells.push_back({layer, row, item, std::string(text)});
+}
+
+std::string Not_Number_Cells::Text(const Attribute_Data& ad) const {
+    std::string t = "以下のデータは数値ではないため、0として読み込まれました。\r\n\r\n";
+    for (const Cell& c : Cells) {
+        const Layer_Data& ly = ad.Layers[c.Layer];
+        if (ad.Data_Info.Layer_Num > 1) t += ly.Name + "：";
+        t += ad.Layer_Objects[ly.First_Object + c.Row].Name + "　" + c.Item + "：" + c.Text + "\r\n";
+    }
+    if (Count > Listed) t += "ほか" + std::to_string(Count - Listed) + "個\r\n";
+    return t + "\r\n";
+}
+
 void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
                          bool missing_flag, const std::vector<std::string>& titles,
                          const std::vector<std::string>& units, const std::vector<std::vector<std::string>>& columns,
-                         const Object_Name_Lookup* places) {
+                         const Object_Name_Lookup* places, Not_Number_Cells* not_numbers) {
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
         texts.assign(static_cast<std::size_t>(std::max(m, 0)), std::string_view());
         if (j >= static_cast<int32_t>(columns.size())) return;
         const std::vector<std::string>& c = columns[j];
         for (int32_t r = 0; r < m && r < static_cast<int32_t>(c.size()); ++r) texts[r] = c[r];
     };
-    Make_Layer_Items(ad, env, layer, n, m, missing_flag, titles, units, column, places);
+    Make_Layer_Items(ad, env, layer, n, m, missing_flag, titles, units, column, places, not_numbers);
 }

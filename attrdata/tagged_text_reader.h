@@ -138,7 +138,23 @@ bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Da
 // gets its place, arrival and departure items from columns 0, 1 and 2.
 // columns[j][r] is the text of column j in row r.  The grid window and the
 // shapefile reader build layers the same way.
+// The texts of number columns that are no numbers (and so read as 0): the
+// first ones with their layer, row and item, the rest counted.
+struct Not_Number_Cells {
+    static constexpr int32_t Listed = 50;
+    struct Cell {
+        int32_t Layer = 0, Row = 0;
+        std::string Item, Text;
+    };
+    std::vector<Cell> Cells;
+    int32_t Count = 0;
+    void Add(int32_t layer, int32_t row, const std::string& item, std::string_view text);
+    // "以下のデータは数値ではないため、0として読み込まれました。" and a line a
+    // cell: layer (when there are several), object name, item and text.
+    std::string Text(const Attribute_Data& ad) const;
+};
+
 void Set_STRData_To_Cell(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n, int32_t m,
                          bool missing_flag, const std::vector<std::string>& titles,
                          const std::vector<std::string>& units, const std::vector<std::vector<std::string>>& columns,
-                         const Object_Name_Lookup* places = nullptr);
+                         const Object_Name_Lookup* places = nullptr, Not_Number_Cells* not_numbers = nullptr);

@@ -39,7 +39,11 @@ std::vector<File_Filter> Parse_Filter_List(const std::string& filter_list) {
     std::size_t start = 0;
     while (true) {
         const std::size_t tab = filter_list.find('\t', start);
-        if (tab == std::string::npos) break;
+        if (tab == std::string::npos) {
+            // A last pattern without its closing Tab still counts.
+            if (start < filter_list.size()) pieces.push_back(filter_list.substr(start));
+            break;
+        }
         pieces.push_back(filter_list.substr(start, tab - start));
         start = tab + 1;
     }

@@ -1,6 +1,6 @@
 // Files, folders, paths and temporary files.
 //
-// Paths stored by the Windows program use "\" as separator; on this system a
+// Paths stored in settings and data files may use "\" as separator; here a
 // path that does not exist as written is looked up again with "\" read as
 // "/" (Local_Path), so files named in old settings and data files are found.
 //

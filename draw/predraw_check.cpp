@@ -255,8 +255,15 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
     if (mode == 3 && (contour.Kind == 2 || contour.Kind == 3)) mode = 0;
     if (mode == 3 && contour.Kind == 0) {
         const Contour_Line_Set& s = contour.Lines;
-        if (!(s.Interval > 0) || s.Lower > item.Max_Value || s.Upper < item.Min_Value) {
-            report.Error("区分値が不正です。");
+        auto text = [](double v) { return General_Number_Text(v); };
+        if (!(s.Interval > 0)) {
+            report.Error("区分値が不正です。等値線の間隔（" + text(s.Interval) + "）は正の値にしてください。");
+        } else if (s.Lower > item.Max_Value) {
+            report.Error("区分値が不正です。等値線の下限値（" + text(s.Lower) + "）がデータの最大値（" +
+                         text(item.Max_Value) + "）を越えています。");
+        } else if (s.Upper < item.Min_Value) {
+            report.Error("区分値が不正です。等値線の上限値（" + text(s.Upper) + "）がデータの最小値（" +
+                         text(item.Min_Value) + "）を下回っています。");
         } else {
             const double n =
                 std::floor((Get_Max(s.Upper, item.Max_Value) - Get_Min(s.Lower, item.Min_Value)) / s.Interval);
@@ -266,17 +273,23 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         Sort_Isoline_Values(Get_Item_Ref(ad, layer.Current_Item, L), contour, default_line, report);
     } else if ((mode == 0 || mode == 4 || mode == 5 || mode == 6) && item.Data_Type == Data_Numeric) {
         enum { None, Out_Of_Range, Invalid } status = None;
+        double above = 0, below = 0;  // the first pair of bounds out of order
         for (int32_t i = 0; i + 1 < item.Class_Num; ++i) {
             const int64_t k = int64_t(item.First_Class) + i;
             if (k < 0 || k >= int64_t(ad.Classes.size())) break;
             const double bound = ad.Classes[k].Lower_Value;
             if (bound > item.Max_Value || bound < item.Min_Value) status = Out_Of_Range;
-            if (i > 0 && !(bound < ad.Classes[k - 1].Lower_Value)) status = Invalid;
+            if (i > 0 && !(bound < ad.Classes[k - 1].Lower_Value)) {
+                if (status != Invalid) above = ad.Classes[k - 1].Lower_Value, below = bound;
+                status = Invalid;
+            }
         }
         if (status == Out_Of_Range)
             report.Warning("区分値の最小値または最大値の値が、データの最小値～最大値の値を越えています。");
         else if (status == Invalid)
-            report.Error("区分値が不正です");
+            report.Error("区分値が不正です。区分値" + General_Number_Text(above) + "の次の区分値" +
+                         General_Number_Text(below) + "が" + General_Number_Text(above) +
+                         "より小さくありません。区分値は大きい順に並べてください。");
     }
     return result();
 }

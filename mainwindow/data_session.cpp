@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "attrdata/data_file_peek.h"
 #include "attrdata/data_file_reader.h"
+#include "attrdata/data_insert.h"
 #include "common/file_util.h"
 #include "common/recent_files.h"
 #include "draw/predraw_check.h"
@@ -162,6 +164,38 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
         Record_Recent_Data_File(s, d.Data_File_Path, d.Data_File_Name);
         s.Folder_Setting.Folder[Folder_DataFile] = Get_Folder_Name(source.File_Name);
     }
+    return true;
+}
+
+bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, std::string& message) {
+    message.clear();
+    int16_t own_points = 0;
+    const std::string new_map = Get_DataFile_MapName(source.From_Clipboard ? "" : source.File_Name,
+                                                     source.From_Clipboard ? source.Clipboard_Text : "", own_points);
+    Data_File_Set loaded;
+    loaded.Attr = d.Attr;
+    loaded.Map = d.Map;
+    loaded.Output = d.Output;
+    const std::string new_name = source.From_Clipboard ? "Clipboard" : Get_File_Name(source.File_Name);
+    ObjectName_Index_Info kept_index = d.Name_Index;
+    auto load_new = [&](Data_File_Set& out, std::string&) {
+        Data_Load_Outcome outcome;
+        if (!Load_Data_Dispatch(source, out.Attr, out.Map, loader.Host(), outcome)) return false;
+        const int32_t state = out.Attr.Data_Source_State;
+        if (state == Source_Data_File || state == Source_Data_File_Map) out.Output = loader.Take_Output();
+        return true;
+    };
+    const bool ok = Insert_Data_Set(loaded, d.Data_File_Name, new_map, own_points, new_name, load_new, message);
+    // Reading a data file replaces the name index; the map is the same one.
+    d.Name_Index = std::move(kept_index);
+    if (!ok) return false;
+    d.Attr = std::move(loaded.Attr);
+    d.Map = std::move(loaded.Map);
+    d.Output = std::move(loaded.Output);
+    Set_All_Layer_Extent(d.Attr, d.Map, d.Dummy_Extent_Flag, d.Output.Map_View, d.Output.Base_Size);
+    Make_LineKind_ObjGroup_Table(d.Indexes, d.Attr, d.Map);
+    Make_Layer_SpatialIndex(d.Indexes, d.Attr, d.Map, d.Output.Map_View.Map_Extent);
+    Reset_Picture_Holders(d.Pictures, d.Attr.Data_Count.Picture_Num);
     return true;
 }
 

@@ -93,6 +93,17 @@ private:
 // failure the loaded data stay as they were and false is returned.
 bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, Program_Settings& s);
 
+// Inserts a second data set that uses the same map (the file menu's data
+// insertion): the map name the new data give is checked first (refusals in
+// `message`), then the new data are read by the load road into a set of
+// their own and their layers appended after the loaded ones.  The merged
+// data keep the loaded data's path and name (the recent list and caption
+// are not touched); the layer extents, the line-kind table and the spatial
+// indexes are made again and the picture holders resized.  On any refusal
+// or failure the loaded data, their map and pictures stay exactly as they
+// were, source state included.
+bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, std::string& message);
+
 // The data are dropped: no data, no path, source state -1.
 void Discard_Data(Main_Data& d);
 

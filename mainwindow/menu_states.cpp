@@ -105,12 +105,11 @@ const char* const Data_Items[] = {
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
     // The attribute table, the map editor, the importers and exports, the
-    // analysis tools, the synthetic-object window, the legend copy and the
-    // data insertion dialogs.
+    // analysis tools, the synthetic-object window and the legend copy.
     static const std::vector<std::string> items = {
-        "mnuInsertData[0]", "mnuInsertData[1]",   "mnuShapeFileGet",       "mnuShapeFileOut", "mnuDataEditor",
-        "mnuDataShow",      "mnuNewDataEditor",   "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance",
-        "mnuCross",         "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
+        "mnuShapeFileGet",       "mnuShapeFileOut", "mnuDataEditor",      "mnuDataShow", "mnuNewDataEditor",
+        "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance", "mnuCross",    "mnuSyntheticObject",
+        "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
     };
     return items;
 }

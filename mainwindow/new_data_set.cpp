@@ -21,6 +21,8 @@ void Finish_New_Data_Set(const Attribute_Data& ad, const Map_Data& map, Data_Fil
     Make_Layer_SpatialIndex(indexes, ad, map, output.Map_View.Map_Extent);
     Init_New_Data_View_Options(output, st);
     Init_Accessory_Defaults(output, map, st);
+    // The output map's compass is the map's own, as read with the data.
+    output.Map_Accessory.Compass = map.Map_Compass;
     Init_Figure_Background(output, st);
     Reset_Picture_Holders(pictures, ad.Data_Count.Picture_Num);
 }

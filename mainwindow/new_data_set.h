@@ -17,7 +17,7 @@ void Reset_Picture_Holders(Picture_Store& pictures, int32_t picture_num);
 
 // The rest of a new data set's defaults, in their order: the line-kind
 // table and the spatial indexes over the view's map extent, the options a
-// new data set resets, the accessories, the figures and backgrounds, the
-// picture holders.
+// new data set resets, the accessories (the compass is the map's own), the
+// figures and backgrounds, the picture holders.
 void Finish_New_Data_Set(const Attribute_Data& ad, const Map_Data& map, Data_File_Output& output,
                          Layer_Indexes& indexes, Picture_Store& pictures, const Style_Presets& st);

@@ -4,8 +4,8 @@
 // the program is shipped with (mark shapes, tile-service endpoints) and the
 // sample data in the installed data folder "share/zorvela" (or the source
 // tree's data/ and samples/ when run from the build); the user's maps,
-// pictures and image sets in the user's data folder.  The places where the
-// original program used its own folder map as follows:
+// pictures and image sets in the user's data folder.  Folder names that data
+// files, settings and map sets store map as follows:
 //   sample folder ("\SAMPLE")            -> Samples_Folder
 //   map folders ("\Map", "\MAP")         -> User_Folder + "/Map"
 //   scanned map images ("\BitMap")       -> User_Folder + "/BitMap"

@@ -49,6 +49,23 @@ COLORREF To_Colorref(const QColor& c) {
 // The uniform scale of a transform (lengths of pen widths and fonts).
 double Scale_Of(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
 
+// A pen without a brush bitmap names no bitmap: offsets 0 where the sizes
+// are 0 (the writer leaves them pointing past the record, which strict
+// readers refuse).
+bool Clear_Empty_Pen_Bitmaps(QByteArray& emf) {
+    int at = 0;
+    while (at + 8 <= emf.size()) {
+        const uint32_t type = Get_U32(emf, at), size = Get_U32(emf, at + 4);
+        if (size < 8 || at + int64_t(size) > emf.size()) return false;
+        if (type == 95 /* EMR_EXTCREATEPEN */ && size >= 28) {
+            if (Get_U32(emf, at + 16) == 0) Put_U32(emf, at + 12, 0);  // cbBmi -> offBmi
+            if (Get_U32(emf, at + 24) == 0) Put_U32(emf, at + 20, 0);  // cbBits -> offBits
+        }
+        at += int(size);
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t Emf_Frame_Units(int32_t pixels, double dpi) {
@@ -167,7 +184,7 @@ bool Emf_Paint_Engine::end() {
     }
     std::fclose(file_);
     file_ = nullptr;
-    if (ok) ok = Put_Bitmaps(device_.bytes_);
+    if (ok) ok = Clear_Empty_Pen_Bitmaps(device_.bytes_) && Put_Bitmaps(device_.bytes_);
     bitmaps_.clear();
     if (!ok) {
         device_.bytes_.clear();

@@ -368,10 +368,12 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
     if (info.Coordinate.System != -1 && show_position) {
         float a = 0, b = 0;
         Zahyo_to_IdoKedo(a, b, X, Y, info);
-        if (info.Coordinate.System == 0)
-            t.Panel1 = "(" + Get_IdoKedo_String(b, true, decimal_degrees, true) + "/" +
-                       Get_IdoKedo_String(a, false, decimal_degrees, true) + ")";
-        else
+        if (info.Coordinate.System == 0) {
+            // A point off the globe (beyond a pole) has no latitude to show.
+            if (std::fabs(b) <= 90 && std::isfinite(a))
+                t.Panel1 = "(" + Get_IdoKedo_String(b, true, decimal_degrees, true) + "/" +
+                           Get_IdoKedo_String(a, false, decimal_degrees, true) + ")";
+        } else
             t.Panel1 = "(Y" + Single_Text(a) + "/X" + Single_Text(b) + ")";
     }
     if (hit.Row >= 0 && Valid_Layer(ad, hit.Layer)) {

@@ -109,30 +109,42 @@ std::vector<std::pair<std::string, std::string>> Object_Attribute_Rows(const Hit
 
 Object_Search_Hit Search_Object(const Hit_Test_Env& env, const std::string& name) {
     const Attribute_Data& ad = env.Attr;
+    // A map object's names, every entry's first and second: the names the
+    // data join accepts.
+    auto map_name = [&](const Layer_Object& o) {
+        if (o.Kind != 0 || o.Object_Number < 0 || o.Object_Number >= int32_t(env.Map.Object_Data.size())) return false;
+        const Map_Object& m = env.Map.Object_Data[size_t(o.Object_Number)];
+        for (int32_t l = 0; l < m.Name_Num && l < int32_t(m.Names.size()); ++l)
+            if (m.Names[size_t(l)].Name1 == name || m.Names[size_t(l)].Name2 == name) return true;
+        return false;
+    };
     Object_Search_Hit h;
-    for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
-        const Layer_Data& ly = ad.Layers[size_t(L)];
-        for (int32_t i = 0; i < ly.Object_Num; ++i) {
-            const Layer_Object& o = ad.Layer_Objects[size_t(ly.First_Object + i)];
-            if (o.Name != name || !Check_Object_Drawn(env, i, L)) continue;
-            h.Layer = L;
-            h.Row = i;
-            h.Point = o.Symbol_Point;
-            const Rect_Data& v = env.Ctx.Map_View.View_Rect;
-            if (ly.Shape == Layer_Point) {
-                h.Half_Width = (v.X2 - v.X1) / 8;
-                h.Half_Height = (v.Y2 - v.Y1) / 8;
-            } else {
-                // Five times the object's rectangle; a side without length
-                // (a straight line, a single point) takes a quarter of the
-                // view's, as on point layers, so that the view keeps a size.
-                const Rect_Data r = Get_LayerObject_Rect(ad, env.Map, i, L);
-                h.Half_Width = (r.X2 - r.X1) * 5 / 2;
-                h.Half_Height = (r.Y2 - r.Y1) * 5 / 2;
-                if (!(h.Half_Width > 0)) h.Half_Width = (v.X2 - v.X1) / 8;
-                if (!(h.Half_Height > 0)) h.Half_Height = (v.Y2 - v.Y1) / 8;
+    // First the rows' own names, then the map objects' other names.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
+            const Layer_Data& ly = ad.Layers[size_t(L)];
+            for (int32_t i = 0; i < ly.Object_Num; ++i) {
+                const Layer_Object& o = ad.Layer_Objects[size_t(ly.First_Object + i)];
+                if ((pass == 0 ? o.Name != name : !map_name(o)) || !Check_Object_Drawn(env, i, L)) continue;
+                h.Layer = L;
+                h.Row = i;
+                h.Point = o.Symbol_Point;
+                const Rect_Data& v = env.Ctx.Map_View.View_Rect;
+                if (ly.Shape == Layer_Point) {
+                    h.Half_Width = (v.X2 - v.X1) / 8;
+                    h.Half_Height = (v.Y2 - v.Y1) / 8;
+                } else {
+                    // Five times the object's rectangle; a side without length
+                    // (a straight line, a single point) takes a quarter of the
+                    // view's, as on point layers, so that the view keeps a size.
+                    const Rect_Data r = Get_LayerObject_Rect(ad, env.Map, i, L);
+                    h.Half_Width = (r.X2 - r.X1) * 5 / 2;
+                    h.Half_Height = (r.Y2 - r.Y1) * 5 / 2;
+                    if (!(h.Half_Width > 0)) h.Half_Width = (v.X2 - v.X1) / 8;
+                    if (!(h.Half_Height > 0)) h.Half_Height = (v.Y2 - v.Y1) / 8;
+                }
+                return h;
             }
-            return h;
         }
     }
     return h;

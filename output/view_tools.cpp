@@ -1,6 +1,7 @@
 #include "output/view_tools.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "attrdata/layer_rows.h"
@@ -87,8 +88,10 @@ double Measure_Area(const Map_Data& map, const std::vector<Point_Data>& points) 
 }
 
 std::string Measure_Area_Text(const Map_Data& map, const std::vector<Point_Data>& points) {
-    return "面積測定：" + General_Number_Text(float(Measure_Area(map, points))) + map.Current_Map_Info.Scale_Unit +
-           "^2";
+    // Seven significant digits, written out with "," grouping: a large area
+    // reads "10,559,810km^2", not in E notation.
+    const double area = std::strtod(General_Number_Text(float(Measure_Area(map, points))).c_str(), nullptr);
+    return "面積測定：" + Format_Number_Auto(area, -1) + map.Current_Map_Info.Scale_Unit + "^2";
 }
 
 Point_Distance_Item Point_Object_Distances(const Attribute_Data& ad, const Map_Data& map, int32_t layer, float X,

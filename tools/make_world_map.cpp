@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "common/file_util.h"
+#include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
+#include "draw/view_fit.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -156,6 +159,12 @@ int main(int argc, char** argv) {
         extent.Y2 = std::max(extent.Y2, r.Y2);
     }
     info.Extent = extent;
+    // The map's own compass, as a new map gets it: the default mark with the
+    // factory compass shape and size, in the extent's first corner.
+    const Program_Option_Info factory;
+    const Style_Presets styles = Build_Style_Presets(factory.Base_Font);
+    Init_Compass_Setting(map, styles.Default_Mark_Info, styles.Default_Font_Info, factory.Compass_Shape,
+                         factory.Compass_Size);
 
     const std::string folder = argv[2];
     Map_Message_List messages;

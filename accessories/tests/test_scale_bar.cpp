@@ -128,6 +128,20 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
             EXPECT_NEAR(ends[1][1], lat, 1e-4);  // along the parallel
             const double metres = Geod_Distance(ends[0][0], ends[0][1], ends[1][0], ends[1][1]);
             EXPECT_NEAR(metres, l.Length * 1000, l.Length * 1000 * 2e-4) << projection << " " << lat;
+            // Set off the map below its visible part, the bar measures at the
+            // visible map's lowest latitude, with the same ground length.
+            const Point_Data below = To_Map(d.map, 134, lat - 12);
+            s.X = below.X;
+            s.Y = below.Y;
+            const Scale_Bar_Layout off = *Layout_Scale_Bar(d.Pass(), d.measure);
+            const Point_Data edge = To_Map(d.map, 134, lat - 5);
+            const auto edge_ends = Proj_Inverse(projection, {edge, {float(edge.X + off.Ground_Length), edge.Y}});
+            ASSERT_EQ(edge_ends.size(), 2u);
+            EXPECT_NEAR(Geod_Distance(edge_ends[0][0], edge_ends[0][1], edge_ends[1][0], edge_ends[1][1]),
+                        off.Length * 1000, off.Length * 1000 * 2e-4)
+                << projection << " " << lat;
+            s.X = at.X;
+            s.Y = at.Y;
             if (lat == 30) {
                 pixels_at_30 = l.Bar_Pixels / l.Length;
             } else if (projection == 2) {

@@ -83,8 +83,21 @@ TEST(ColumnTyping, LenientNumberReading) {
         {"+3", 3},
         {"1,234,567.5", 1234567.5},
         {"E5", 0},
+        // Full-width forms read as their half-width ones.
+        {"１２．５", 12.5},
+        {"－３", -3},
+        {"＋７", 7},
+        {"１，２３４", 1234},
+        {"　４２", 42},
+        {"１．５Ｅ３", 1500},
+        {"−2", -2},
+        {"５０％", 50},
+        {"不明", 0},
     };
     for (auto [t, v] : cases) EXPECT_DOUBLE_EQ(Parse_Data_Number(t), v) << t;
+    // Which texts hold a number at all: the others are listed as problems.
+    for (const char* t : {"1", "-7.25x", "50%", "１２．５", " 3", "1e", ".5"}) EXPECT_TRUE(Is_Data_Number_Text(t)) << t;
+    for (const char* t : {"", "abc", "不明", "E5", "-", "．", "$5"}) EXPECT_FALSE(Is_Data_Number_Text(t)) << t;
 
     // Texts of any length keep their value (they were cut at 79 characters).
     const std::string zeros(90, '0');

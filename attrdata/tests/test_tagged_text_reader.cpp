@@ -266,6 +266,23 @@ TEST(TaggedReader, DuplicateAndUnknownObjects) {
     EXPECT_EQ(twice.result.Problems, expected);
 }
 
+// Cells of number columns that hold no number read as 0 and are listed;
+// full-width numbers are numbers.
+TEST(TaggedReader, NonNumericCellsAreListed) {
+    Read_Run run;
+    ASSERT_TRUE(run.Read("MAP,japan\r\nMISSING,ON\r\nTITLE,人口,面積\r\nA0,不明,１２．５\r\nA1,3,\r\nA2,4,abc\r\n"));
+    EXPECT_EQ(Get_Data_Value(run.ad, 0, 0, 0), 0);
+    EXPECT_EQ(Get_Data_Value(run.ad, 1, 0, 0), 12.5);
+    EXPECT_TRUE(Check_Missing_Value(run.ad, 1, 1, 0));  // empty: missing, not listed
+    EXPECT_EQ(run.result.Problems,
+              "以下のデータは数値ではないため、0として読み込まれました。\r\n\r\n"
+              "A0　人口：不明\r\nA2　面積：abc\r\n\r\n");
+    // A column of words is a string item: nothing to list.
+    Read_Run words;
+    ASSERT_TRUE(words.Read("MAP,japan\r\nTITLE,名前\r\nUNIT,STR\r\nA0,あ\r\nA1,い\r\n"));
+    EXPECT_TRUE(words.result.Problems.empty()) << words.result.Problems;
+}
+
 TEST(TaggedReader, NamesAreMatchedNormalised) {
     Read_Run run;
     run.host.Maps["JAPAN"].Object_Data[0].Names[0].Name1 = "島田";

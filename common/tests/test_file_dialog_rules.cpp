@@ -13,6 +13,9 @@ TEST(FileDialogRules, FilterList) {
     // A last description without its pattern is ignored.
     f = Parse_Filter_List("CSVファイル\t*.csv\tテキストファイル\t");
     EXPECT_EQ(f.size(), 1u);
+    f = Parse_Filter_List("地図ファイル\t*.mpf");  // without the closing Tab
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].Pattern, "*.mpf");
     f = Parse_Filter_List("データ\t*.zvl;*.zvlm\t");
     EXPECT_EQ(Dialog_Filter_Text(f), "データ(*.zvl *.zvlm)");
     EXPECT_TRUE(Parse_Filter_List("").empty());

@@ -87,7 +87,7 @@ TEST_F(FileUtil, ExistenceTests) {
     EXPECT_FALSE(Make_Folder(Path("no/such/parent")));  // parents are not made
 }
 
-// Paths written by the Windows program use "\"; they must still be found.
+// Paths stored with "\\" separators must still be found.
 TEST_F(FileUtil, BackslashPathsAreFound) {
     fs::create_directories(Path("map/sub"));
     Write("map/sub/a.mpf");

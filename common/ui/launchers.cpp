@@ -6,7 +6,9 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QTranslator>
 
 #include "common/numbers.h"
 #include "common/ui/dialog_runner.h"
@@ -61,6 +63,19 @@ void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<R
         items[i]->setEnabled(menu[i].Enabled);
         if (menu[i].Set_Caption) items[i]->setText(QString::fromStdString(menu[i].Caption));
     }
+}
+
+bool Install_Qt_Translation(QApplication& app) {
+    static QTranslator* translator = nullptr;
+    if (translator) return true;
+    auto* t = new QTranslator(&app);
+    if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
 }
 
 void Apply_UI_Font(QApplication& app) {

@@ -34,3 +34,9 @@ void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<R
 
 // The program's user-interface font: the Japanese Gothic face at 9 points.
 void Apply_UI_Font(QApplication& app);
+
+// Qt's own dialogs and buttons (file dialogs, Yes/No, Cancel, colours, page
+// set-up) speak Japanese: installs Qt's translation "qtbase_ja" from Qt's
+// translation folder.  False when it is not installed (the texts stay
+// English).
+bool Install_Qt_Translation(QApplication& app);

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zorvela");
     Apply_UI_Font(app);
+    Install_Qt_Translation(app);
     Init_Twips_Per_Pixel();
     Install_Grid_Message_Box();
     std::vector<std::string> arguments;

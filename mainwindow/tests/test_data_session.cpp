@@ -85,6 +85,18 @@ TEST_F(Session, TheSampleOpensWithEveryCountryJoined) {
         if (attr.Layer_Objects[r].Name == "日本") japan = r;
     ASSERT_GE(japan, 0);
     EXPECT_EQ(Get_Data_Value(attr, 0, japan, 0), 126529100);
+    // The output map's compass is the sample map's own: shown, with the
+    // factory mark and size, filled black, inside the map.
+    const Compass_Setting& c = d.Output.Map_Accessory.Compass;
+    EXPECT_TRUE(c.Visible);
+    EXPECT_EQ(c.Mark.Shape, 11);
+    EXPECT_EQ(c.Mark.Font.Size, 10);
+    EXPECT_EQ(c.Mark.Fill.Line.Main.Color, 0);
+    EXPECT_FLOAT_EQ(c.Mark.Frame.Main.Width, 0.3f);
+    EXPECT_EQ(c.X, map.Map_Compass.X);
+    EXPECT_EQ(c.Y, map.Map_Compass.Y);
+    const Rect_Data& e = map.Current_Map_Info.Extent;
+    EXPECT_TRUE(c.X > e.X1 && c.X < e.X2 && c.Y > e.Y1 && c.Y < e.Y2);
 }
 
 TEST_F(Session, AFailedLoadLeavesTheLoadedData) {

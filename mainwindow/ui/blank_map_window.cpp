@@ -59,7 +59,7 @@ frmViewer::frmViewer(QWidget* parent) : QDialog(parent) {
     connect(cmdMapReference, &QPushButton::clicked, this, [this] {
         std::string path, name;
         if (!Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile],
-                              "使用する地図ファイル", "地図ファイル\t*.mpf", path, name))
+                              "使用する地図ファイル", "地図ファイル\t*.mpf\t", path, name))
             return;
         Load_Map(path);
     });

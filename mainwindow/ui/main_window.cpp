@@ -340,6 +340,7 @@ void frmSettei::Connect_Menus() {
         Select_And_Open_Data_File();
     });
     on("Get_clip", [this] { Get_Clipboard_Data(); });
+    for (int i = 0; i < 2; ++i) on("mnuInsertData[" + std::to_string(i) + "]", [this, i] { Insert_Data(i); });
     on("mnuMapViewer", [this] {
         activateWindow();
         if (Confirm_Data_Discard(false)) {
@@ -531,7 +532,7 @@ Data_Load_Questions frmSettei::Questions() {
     q.Select_Map_File = [this](std::string& path) {
         std::string name;
         return Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile],
-                                "使用する地図ファイル", "地図ファイル\t*.mpf", path, name);
+                                "使用する地図ファイル", "地図ファイル\t*.mpf\t", path, name);
     };
     q.Ask_Yes_No = [](const std::string& question) {
         MsgBox_Position_Set();
@@ -574,6 +575,43 @@ bool frmSettei::Get_Clipboard_Data() {
     warn.Warning = [](const std::string& t) { MsgBox(t, Box_Buttons::OK, Box_Icon::Exclamation); };
     if (!Check_Clipboard_Text(s.Clipboard_Text, warn)) return false;
     return Open_Data(s);
+}
+
+bool frmSettei::Insert_Data(int index) {
+    activateWindow();
+    if (data_.Attr.Data_Source_State == Source_None) return false;
+    auto warn = [](const std::string& t) { MsgBox(t, Box_Buttons::OK, Box_Icon::Exclamation); };
+    if (data_.Attr.Data_Info.UserPoint_Num != 0) {
+        warn("ユーザー定義点データを使用しているのでこの機能は使えません。");
+        return false;
+    }
+    Data_Load_Source s;
+    if (index == 0) {
+        std::string path, name;
+        std::string& folder = Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile];
+        if (!Open_File_Dialog(this, folder, Data_File_Dialog_Title(true), Data_File_Dialog_Filter(true), path, name))
+            return false;
+        folder = Get_Folder_Name(path);
+        if (!Test_Open(path, false)) return false;
+        s.File_Name = path;
+    } else {
+        s.From_Clipboard = true;
+        s.Clipboard_Text = QApplication::clipboard()->text().toStdString();
+        Data_Load_Host host;
+        host.Warning = warn;
+        if (!Check_Clipboard_Text(s.Clipboard_Text, host)) return false;
+    }
+    Erase_Settei();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
+    std::string message;
+    const bool ok = ::Insert_Data(data_, s, loader, message);
+    QApplication::restoreOverrideCursor();
+    if (!message.empty()) warn(message);
+    // The loaded data are there in either case (merged, or as they were).
+    if (ok) Init_Screen_Set(true);
+    Init_Data_Panels();
+    return ok;
 }
 
 bool frmSettei::Test_Open(const std::string& path, bool with_path) {

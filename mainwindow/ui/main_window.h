@@ -121,6 +121,9 @@ public:
     bool Open_Data_File(const std::string& path);
     // Reads the clipboard text as data.
     bool Get_Clipboard_Data();
+    // The file menu's data insertion (mnuInsertData): 0 from a file, 1 from
+    // the clipboard.
+    bool Insert_Data(int index);
     // The open dialog, then the file.
     bool Select_And_Open_Data_File();
     // A file of the recent list (tested for reading first).

@@ -94,7 +94,13 @@ TEST_F(EmfOutput, HeaderFrameMappingAndRecords) {
         }
         polygons += r.Type == 3 || r.Type == 86 || r.Type == 8 || r.Type == 91;  // polygon, polypolygon (16)
         polylines += r.Type == 4 || r.Type == 87;
-        pens += r.Type == 95;  // EMR_EXTCREATEPEN
+        if (r.Type == 95) {  // EMR_EXTCREATEPEN: no brush bitmap, so no offsets to one
+            ++pens;
+            EXPECT_EQ(U32(r.Body, 8), 0u);   // cbBmi
+            EXPECT_EQ(U32(r.Body, 4), 0u);   // offBmi
+            EXPECT_EQ(U32(r.Body, 16), 0u);  // cbBits
+            EXPECT_EQ(U32(r.Body, 12), 0u);  // offBits
+        }
     }
     EXPECT_TRUE(mapping);
     EXPECT_TRUE(window);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "attrdata/layer_indexes.h"
+#include "mapdata/projection.h"
 #include "output/hit_test.h"
 #include "output/object_popup.h"
 #include "output/tests/output_fixture.h"
@@ -221,6 +222,21 @@ TEST(HitTest, StatusTextsAndPopup) {
     t = Location_Information(d.Env(), 150, 40, true, false);
     EXPECT_EQ(t.Panel2, "欠損(人)");
 
+    // On latitude/longitude the position is shown, except beyond a pole.
+    Map_Info& info = d.em.map.Current_Map_Info;
+    info.Coordinate.System = 0;
+    info.Coordinate.Projection = 1;
+    info.Coordinate.Center = {0, 0};
+    float x0 = 0, y0 = 0, x45 = 0, y45 = 0;
+    IdoKedo_to_Zahyo(x0, y0, 10, 0, info);
+    IdoKedo_to_Zahyo(x45, y45, 10, 45, info);
+    t = Location_Information(d.Env(), x45, y45, true, true);
+    EXPECT_EQ(t.Panel1.substr(0, t.Panel1.find("【")), "(北緯45度/東経10度)");
+    for (float lat : {121.4f, -95.0f}) {
+        t = Location_Information(d.Env(), x0, y0 + (y45 - y0) * lat / 45, true, true);
+        EXPECT_EQ(t.Panel1.find("緯"), std::string::npos) << t.Panel1;
+    }
+
     Object_Popup p = Build_Object_Popup(d.Env(), 40, 40);
     ASSERT_TRUE(p.Show);
     EXPECT_EQ(p.Property_Caption, "セル1の属性データ");
@@ -241,6 +257,13 @@ TEST(HitTest, StatusTextsAndPopup) {
 
     // The search finds drawn objects only.
     EXPECT_EQ(Search_Object(d.Env(), "駅2").Layer, 2);
+    // ... by the map object's other names too, as the data join does.
+    Map_Object& station = d.em.map.Object_Data[size_t(d.em.stations[1])];
+    station.Names[0].Name2 = "Station 2";
+    const Object_Search_Hit by_second = Search_Object(d.Env(), "Station 2");
+    EXPECT_EQ(by_second.Layer, 2);
+    EXPECT_EQ(by_second.Row, 1);
+    EXPECT_EQ(Search_Object(d.Env(), "Station").Layer, -1);  // whole names only
     d.record.Drawn_Object_Flags[size_t(d.em.stations[1])] = false;
     EXPECT_EQ(Search_Object(d.Env(), "駅2").Layer, -1);
     // A straight line object still gets a view of some size.

@@ -72,6 +72,16 @@ TEST(Measure, PlaneLengthAndSquare) {
     const std::vector<Point_Data> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
     EXPECT_EQ(Measure_Length_Text(m.Current_Map_Info, square), "距離測定：3km");
     EXPECT_EQ(Measure_Area_Text(m, square), "面積測定：1km^2");
+    // Large and small areas in fixed notation, seven significant digits.
+    struct Case {
+        float side;
+        const char* text;
+    } cases[] = {{3249585.f, "面積測定：10,559,800km^2"}, {35.5f, "面積測定：0.00126025km^2"},
+                 {1234.5f, "面積測定：1.52399km^2"}};
+    for (const Case& c : cases) {
+        const std::vector<Point_Data> s{{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}};
+        EXPECT_EQ(Measure_Area_Text(m, s), c.text) << c.side;
+    }
     EXPECT_EQ(Measure_Area(m, {{0, 0}, {1000, 0}}), 0);  // fewer than three points
 }
 

@@ -22,6 +22,7 @@ QApplication& Test_App() {
         static char* argv[] = {name, nullptr};
         auto* a = new QApplication(argc, argv);
         Apply_UI_Font(*a);
+        Install_Qt_Translation(*a);
         Twips_Per_Pixel_X = Twips_Per_Pixel_Y = 15;
         return a;
     }();
@@ -171,6 +172,15 @@ bool Compare_Images(const QImage& actual_in, const QImage& reference_in, std::st
     return false;
 }
 
+// A picture that differs from its reference is kept beside the build's
+// outputs ("<build>/screenshots/<reference name>.actual.png"), never in the
+// folder the test happens to run in.
+static void Save_Actual_Shot(const QImage& shot, const QString& ref) {
+    const QString folder = QStringLiteral(ZV_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    shot.save(folder + "/" + QFileInfo(ref).fileName() + ".actual.png");
+}
+
 bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::string& why, double mean_tolerance,
                         double outlier_share) {
     Process_Events();
@@ -201,10 +211,10 @@ bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::
     QImage reference;
     if (!reference.load(ref)) {
         why = "no reference picture " + reference_png + " (run with ZV_UPDATE_SCREENSHOTS=1 to make it)";
-        shot.save(QFileInfo(ref).fileName() + ".actual.png");
+        Save_Actual_Shot(shot, ref);
         return false;
     }
     if (Compare_Images(shot, reference, why, mean_tolerance, outlier_share)) return true;
-    shot.save(QFileInfo(ref).fileName() + ".actual.png");
+    Save_Actual_Shot(shot, ref);
     return false;
 }

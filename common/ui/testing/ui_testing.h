@@ -96,8 +96,8 @@ struct Scripted_Files {
 // the mean difference of all channels at most `mean_tolerance` (0..255)
 // with at most `outlier_share` of the pixels differing by more than 64 in
 // a channel.  With ZV_UPDATE_SCREENSHOTS=1 in the environment the reference
-// is written instead.  A differing picture is saved beside the build as
-// <reference name>.actual.png; `why` says what differed.
+// is written instead.  A differing picture is saved in the build folder as
+// screenshots/<reference name>.actual.png; `why` says what differed.
 bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::string& why,
                         double mean_tolerance = 3.0, double outlier_share = 0.01);
 bool Compare_Images(const QImage& actual, const QImage& reference, std::string& why, double mean_tolerance,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QAbstractButton>
 #include <QLabel>
 
 #include "common/ui/placement.h"
@@ -63,6 +64,30 @@ TEST(FileDialog, OpenManyFolderAndLabel) {
     EXPECT_EQ(label.property("Tag").toString(), "/work/result.csv");
     EXPECT_FALSE(Select_File_to_Label(nullptr, &label, "csv", "/work", "出力", 0));
     EXPECT_EQ(label.text(), "result.csv");  // unchanged after Cancel
+}
+
+// Qt's own file dialog speaks Japanese: its buttons and labels come from
+// Qt's translation.
+TEST(FileDialog, QtDialogButtonsAreJapanese) {
+    Test_App();
+    Scripted_Runner runner;
+    for (auto kind : {File_Dialog_Request::Open, File_Dialog_Request::Save}) {
+        QStringList texts;
+        runner.Then([&](QDialog& d) {
+            for (auto* b : d.findChildren<QAbstractButton*>())
+                if (!b->text().isEmpty()) texts << b->text().remove('&');
+            for (auto* l : d.findChildren<QLabel*>())
+                if (!l->text().isEmpty()) texts << l->text().remove('&');
+            d.reject();
+        });
+        Qt_File_Dialogs qt;
+        EXPECT_TRUE(qt.Ask({kind, nullptr, "/tmp", "題", {}, "", ""}).empty());
+        const QString all = texts.join('|');
+        EXPECT_TRUE(all.contains(QString::fromUtf8("キャンセル"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(kind == File_Dialog_Request::Open ? QString::fromUtf8("開く") : QString::fromUtf8("保存")))
+            << all.toStdString();
+        EXPECT_FALSE(all.contains("Cancel")) << all.toStdString();
+    }
 }
 
 TEST(FileDialog, ColourDialogKeepsWhiteCustomColours) {

@@ -67,6 +67,18 @@ TEST(MessageBox, QtBoxAtTheCursorWithTitleAndButtons) {
     EXPECT_EQ(text, "続けますか？");
     EXPECT_EQ(buttons, 2);
 
+    // Qt's buttons speak Japanese.
+    QStringList texts;
+    runner.Then([&](QDialog& d) {
+        for (QAbstractButton* b : static_cast<QMessageBox&>(d).buttons()) texts << b->text().remove('&');
+        static_cast<QMessageBox&>(d).button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(qt.Show({"保存しますか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question, 0, false}), Box_Answer::Yes);
+    texts.sort();
+    EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8("はい"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8("いいえ"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8("キャンセル"))) << texts.join('|').toStdString();
+
     // Closed by Esc: the cancelling button.
     runner.Then([](QDialog& d) { d.reject(); });
     EXPECT_EQ(qt.Show({"x", Box_Buttons::Yes_No_Cancel, Box_Icon::None, 0, false}), Box_Answer::Cancel);

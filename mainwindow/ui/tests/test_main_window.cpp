@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "attrdata/accessors.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
@@ -450,6 +451,65 @@ TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
     EXPECT_FALSE(w->Open_Data_File(bad));
     EXPECT_FALSE(boxes.Box->Requests.empty());
     EXPECT_TRUE(Take(*w) == before);
+}
+
+// Data insertion from the file menu: a second set on the same map is
+// appended; another map is refused and the loaded data stay.
+TEST_F(Main_Window_Test, DataInsertionThroughTheFileMenu) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    QAction* from_file = w->Menu_Item("mnuInsertData[0]");
+    QAction* from_clipboard = w->Menu_Item("mnuInsertData[1]");
+    ASSERT_TRUE(from_file && from_clipboard);
+    EXPECT_TRUE(from_file->isEnabled());
+    EXPECT_TRUE(from_clipboard->isEnabled());
+
+    const std::string other = dir.filePath("other.csv").toStdString();
+    std::ofstream(other) << "MAP,japan\r\nTITLE,人口\r\nUNIT,人\r\n東京都,1\r\n";
+    const Snapshot before = Take(*w);
+    files.Dialogs->Answers = {{other}};
+    from_file->trigger();
+    EXPECT_EQ(files.Dialogs->Requests.back().Title, "Zorvela用データファイル挿入");
+    EXPECT_EQ(boxes.Box->Texts().back(), "使用する地図ファイルが一致していません。");
+    EXPECT_TRUE(Take(*w) == before);
+
+    const std::string more = dir.filePath("more.csv").toStdString();
+    std::ofstream(more) << "MAP,world\r\nTITLE,指数\r\nUNIT,点\r\n日本,7\r\nカナダ,8\r\n";
+    files.Dialogs->Answers = {{more}};
+    from_file->trigger();
+    const Attribute_Data& ad = w->Data().Attr;
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+    EXPECT_EQ(ad.Layers[0].Name, "world_countries.csv");
+    EXPECT_EQ(ad.Layers[1].Name, "more.csv");
+    EXPECT_EQ(ad.Layers[0].Object_Num, 177);
+    EXPECT_EQ(ad.Layers[1].Object_Num, 2);
+    EXPECT_EQ(Get_Data_Title(ad, 0, 1), "指数");
+    EXPECT_EQ(Get_Data_Value(ad, 0, 1, 1), 8);
+    // The merged data keep the identity of the data loaded first.
+    EXPECT_EQ(w->Data().Data_File_Path, Sample_Csv());
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    EXPECT_EQ(ad.Data_Source_State, Source_Text_File);
+
+    // From the clipboard: tab-separated text of the same map.
+    QApplication::clipboard()->setText(QString::fromUtf8("MAP\tworld\r\nTITLE\t値\r\n日本\t3\r\n"));
+    from_clipboard->trigger();
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 3);
+    EXPECT_EQ(ad.Layers[2].Name, "Clipboard");
+}
+
+// Data naming a map that is not there: the question for the map file lists
+// map files.
+TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
+    auto w = Window("");
+    const std::string csv = dir.filePath("lost.csv").toStdString();
+    std::ofstream(csv) << "MAP,nowhere.mpf\r\nTITLE,人口\r\nUNIT,人\r\nA,1\r\n";
+    files.Dialogs->Answers = {{}};
+    EXPECT_FALSE(w->Open_Data_File(csv));
+    ASSERT_FALSE(files.Dialogs->Requests.empty());
+    const File_Dialog_Request& r = files.Dialogs->Requests.back();
+    EXPECT_EQ(r.Title, "使用する地図ファイル");
+    ASSERT_EQ(r.Filters.size(), 1u);
+    EXPECT_EQ(r.Filters[0].Description, "地図ファイル");
+    EXPECT_EQ(r.Filters[0].Pattern, "*.mpf");
 }
 
 TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
