@@ -48,7 +48,8 @@ bool Check_DataFile_Head(std::string_view head, bool whole, std::string& message
     Read_DataFile_Header(in, cx, h, t);
     if (!in.ok()) return whole ? Fail_Damaged(message, in.Error()) : true;
     // Every data set has a layer: zeros where the header should be are damage.
-    if (h.Layer_Num < 1) return Fail_Damaged(message, "レイヤの数" + std::to_string(h.Layer_Num) + "が正しくありません。");
+    if (h.Layer_Num < 1)
+        return Fail_Damaged(message, "レイヤの数" + std::to_string(h.Layer_Num) + "が正しくありません。");
     return true;
 }
 

@@ -477,8 +477,7 @@ void clsSpatialIndexSearch::rect_pack() {
     // Level 0 takes the spans of 99 in 100 rectangles; each larger span
     // goes to the level whose blocks are at least as wide.
     int32_t fine = 0;
-    for (uint32_t sum = histogram[0]; sum < ordered - ordered / 100; sum += histogram[size_t(++fine)]) {
-    }
+    for (uint32_t sum = histogram[0]; sum < ordered - ordered / 100; sum += histogram[size_t(++fine)]) {}
     auto level_of = [fine](int32_t s) {
         if (s <= fine) return 0;
         int32_t k = 1;
@@ -519,9 +518,8 @@ void clsSpatialIndexSearch::rect_pack() {
     }
 }
 
-template <class F>
-void clsSpatialIndexSearch::for_level_entries(const Rect_Level& level, int32_t c1, int32_t c2, int32_t r1, int32_t r2,
-                                              F&& f) const {
+template <class F> void clsSpatialIndexSearch::for_level_entries(const Rect_Level& level, int32_t c1, int32_t c2,
+                                                                 int32_t r1, int32_t r2, F&& f) const {
     if (level.Entries.empty()) return;
     const size_t side = size_t(level.Side);
     const int32_t b1 = std::max(0, r1 - level.Span) >> level.Shift, b2 = r2 >> level.Shift;
@@ -677,7 +675,8 @@ int32_t clsSpatialIndexSearch::GetRectCross(const Point_Data& P1, const Point_Da
         }
         sort_hits(keys, key_tags, 0, keys.size());
         room(keys.size());
-        for (size_t k = 0; k < keys.size(); ++k) Onumber[found] = int32_t(uint32_t(keys[k])), Tags[found++] = key_tags[k];
+        for (size_t k = 0; k < keys.size(); ++k)
+            Onumber[found] = int32_t(uint32_t(keys[k])), Tags[found++] = key_tags[k];
         for (int32_t col = c1 + 1; col <= c2; ++col) {
             const uint32_t* cs = starts + size_t(col) * side;
             // The first row: those below reach up into it; by object.

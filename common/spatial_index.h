@@ -146,8 +146,8 @@ private:
     };
     struct Rect_Level {
         int32_t Shift = 0;
-        int32_t Side = 0;  // blocks per column
-        int32_t Span = 0;  // the largest span of its rectangles
+        int32_t Side = 0;             // blocks per column
+        int32_t Span = 0;             // the largest span of its rectangles
         std::vector<uint32_t> Start;  // Side x Side + 1 offsets into Entries
         std::vector<Rect_Entry> Entries;
     };
@@ -195,10 +195,10 @@ private:
     // after the build, or with a coordinate that is not a number, or under
     // a negative margin), are sorted into that order.
     std::vector<Rect_Level> rect_levels_;
-    std::vector<int32_t> rect_loose_;      // object numbers, ascending
-    std::vector<uint64_t> rect_slot_;      // per object: level << 32 | entry, or loose / not entered
-    bool rect_ordered_ = true;             // the margin lets a touching rectangle share a window cell
-    std::vector<Rect_Hit> hits_, hits2_;   // query scratch
+    std::vector<int32_t> rect_loose_;     // object numbers, ascending
+    std::vector<uint64_t> rect_slot_;     // per object: level << 32 | entry, or loose / not entered
+    bool rect_ordered_ = true;            // the margin lets a touching rectangle share a window cell
+    std::vector<Rect_Hit> hits_, hits2_;  // query scratch
     std::vector<uint64_t> sort_keys_;
     std::vector<int32_t> sort_tags_;
     int32_t n_ = 0;

@@ -12,8 +12,8 @@ namespace child_peak {
 
 struct Outcome {
     bool Exited = false;
-    int Code = -1;           // what the piece returned
-    long Grown_KB = -1;      // growth of the peak resident size
+    int Code = -1;       // what the piece returned
+    long Grown_KB = -1;  // growth of the peak resident size
 };
 
 // `piece` returns a small exit code (0 for success).

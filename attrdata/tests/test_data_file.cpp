@@ -179,9 +179,7 @@ TEST(DataFile, ZerosAfterTheVersionAreRefusedAsDamaged) {
     // A file of 512 MB: the version, then zeros (a sparse file).  Read in a
     // child process, whose peak resident size shows how much was read.
     const std::string path = rs.dir.path + "/zeros.zvl";
-    {
-        std::ofstream(path, std::ios::binary) << version;
-    }
+    { std::ofstream(path, std::ios::binary) << version; }
     ASSERT_EQ(::truncate(path.c_str(), off_t(512) << 20), 0);
     const child_peak::Outcome out = child_peak::Run([&] {
         Data_File_Set target;

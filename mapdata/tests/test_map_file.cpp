@@ -168,10 +168,14 @@ TEST(MapFile, VersionsAreChecked) {
     struct Case {
         float version;
         const char* message;
-    } cases[] = {{12.0f, MapFile_Too_New_Message}, {100.0f, MapFile_Too_New_Message},
-                 {inf, Not_MapFile_Message},       {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
-                 {10.5f, Not_MapFile_Message},     {0.0f, Not_MapFile_Message},
-                 {-3.0f, Not_MapFile_Message},     {1.5f, Not_MapFile_Message},
+    } cases[] = {{12.0f, MapFile_Too_New_Message},
+                 {100.0f, MapFile_Too_New_Message},
+                 {inf, Not_MapFile_Message},
+                 {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
+                 {10.5f, Not_MapFile_Message},
+                 {0.0f, Not_MapFile_Message},
+                 {-3.0f, Not_MapFile_Message},
+                 {1.5f, Not_MapFile_Message},
                  {-0.5f, Not_MapFile_Message},
                  // Between 0 and 1 is the first layout, which this body is not.
                  {0.5f, Not_MapFile_Message}};
