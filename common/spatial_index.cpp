@@ -491,30 +491,35 @@ void clsSpatialIndexSearch::rect_pack() {
     }
     for (size_t i = 0; i < count; ++i) {
         if (span[i] < 0) continue;
-        Rect_Level& level = rect_levels_[size_t(level_of(span[i]))];
+        span[i] = level_of(span[i]) << 24 | span[i];  // spans are below 2^24: cells are fewer than 2^32
+        Rect_Level& level = rect_levels_[size_t(span[i] >> 24)];
         if (level.Start.empty()) level.Start.assign(size_t(level.Side) * size_t(level.Side) + 1, 0);
-        level.Span = std::max(level.Span, span[i]);
+        level.Span = std::max(level.Span, span[i] & 0xFFFFFF);
         ++level.Start[size_t(col[i] >> level.Shift) * size_t(level.Side) + size_t(row[i] >> level.Shift) + 1];
     }
     for (Rect_Level& level : rect_levels_) {
         for (size_t b = 1; b < level.Start.size(); ++b) level.Start[b] += level.Start[b - 1];
         if (!level.Start.empty()) level.Entries.resize(level.Start.back());
     }
-    std::vector<uint32_t> fill;
-    for (size_t L = 0; L < rect_levels_.size(); ++L) {
+    // Filled in object order, so each block holds its rectangles in that
+    // order; the offsets move on to the block ends as they are filled and
+    // are shifted back after.
+    for (size_t i = 0; i < count; ++i) {
+        if (span[i] < 0) continue;
+        const size_t L = size_t(span[i] >> 24);
         Rect_Level& level = rect_levels_[L];
+        const uint32_t k =
+            level.Start[size_t(col[i] >> level.Shift) * size_t(level.Side) + size_t(row[i] >> level.Shift)]++;
+        level.Entries[k] = {rects_[i], int32_t(i), objects_[i].Tag};
+        rect_slot_[i] = (uint64_t(L) << 32) | k;
+    }
+    for (Rect_Level& level : rect_levels_) {
         if (level.Entries.empty()) {
             level.Start.clear();
             continue;
         }
-        fill.assign(level.Start.begin(), level.Start.end() - 1);
-        for (size_t i = 0; i < count; ++i) {
-            if (span[i] < 0 || size_t(level_of(span[i])) != L) continue;
-            const uint32_t k =
-                fill[size_t(col[i] >> level.Shift) * size_t(level.Side) + size_t(row[i] >> level.Shift)]++;
-            level.Entries[k] = {rects_[i], int32_t(i), objects_[i].Tag};
-            rect_slot_[i] = (uint64_t(L) << 32) | k;
-        }
+        for (size_t b = level.Start.size() - 1; b > 0; --b) level.Start[b] = level.Start[b - 1];
+        level.Start[0] = 0;
     }
 }
 
