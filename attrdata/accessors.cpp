@@ -596,6 +596,50 @@ void Store_Category_Values(Attribute_Data& ad, int32_t item, int32_t layer, cons
     Set_Missing_List(ad, item, layer, missing);
 }
 
+namespace {
+
+// Compensated sums, and the squared deviations taken about the mean, keep
+// the statistics exact to a few units in the last place.
+struct Accurate_Sum {
+    double s = 0, comp = 0;
+    void add(double e) {
+        const double t = s + e;
+        comp += std::fabs(s) >= std::fabs(e) ? (s - t) + e : (e - t) + s;
+        s = t;
+    }
+    double value() const { return s + comp; }
+};
+
+struct Value_Moments {
+    double Sum = 0, Mean = 0, Std_Dev = 0;
+    bool Finite = true;  // no step passed the double range
+};
+
+// The sum, mean and population standard deviation of the values times
+// 2^-shift.
+Value_Moments Moments_of(const std::vector<double>& x, int shift) {
+    const double scale = std::ldexp(1.0, -shift);
+    const double n = static_cast<double>(x.size());
+    Accurate_Sum total;
+    for (double e : x) total.add(e * scale);
+    Value_Moments m;
+    m.Sum = total.value();
+    m.Mean = m.Sum / n;
+    Accurate_Sum deviations, squares;
+    for (double e : x) {
+        const double d = e * scale - m.Mean;
+        deviations.add(d);
+        squares.add(d * d);
+    }
+    const double dsum = deviations.value();
+    const double var = (squares.value() - dsum * dsum / n) / n;
+    m.Finite = std::isfinite(m.Sum) && std::isfinite(var);
+    m.Std_Dev = var > 0 ? std::sqrt(var) : 0;
+    return m;
+}
+
+}  // namespace
+
 void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t rows = ad.Layers[layer].Object_Num;
@@ -636,38 +680,29 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer) {
         it.Valid_Num = 0;
         return;
     }
-    // Compensated sums, and the squared deviations taken about the mean, keep
-    // the statistics exact to a few units in the last place.
-    struct Accurate_Sum {
-        double s = 0, comp = 0;
-        void add(double e) {
-            const double t = s + e;
-            comp += std::fabs(s) >= std::fabs(e) ? (s - t) + e : (e - t) + s;
-            s = t;
-        }
-        double value() const { return s + comp; }
-    };
-    const double n = static_cast<double>(x.size());
     double mx = x[0], mn = x[0];
-    Accurate_Sum total;
-    for (double e : x) mx = std::max(mx, e), mn = std::min(mn, e), total.add(e);
-    const double sum = total.value();
-    const double mean = sum / n;
-    Accurate_Sum deviations, squares;
-    for (double e : x) {
-        const double d = e - mean;
-        deviations.add(d);
-        squares.add(d * d);
+    for (double e : x) mx = std::max(mx, e), mn = std::min(mn, e);
+    // Values whose sum or squared deviations pass the largest double are
+    // taken again scaled down by a power of two, which is exact, and the
+    // results scaled back: a sum beyond the range is then infinite, the
+    // mean and the deviation are right.
+    Value_Moments m = Moments_of(x, 0);
+    if (!m.Finite) {
+        constexpr int shift = 600;
+        m = Moments_of(x, shift);
+        m.Sum = std::ldexp(m.Sum, shift);
+        m.Mean = std::ldexp(m.Mean, shift);
+        m.Std_Dev = std::ldexp(m.Std_Dev, shift);
     }
-    const double dsum = deviations.value();
-    double var = (squares.value() - dsum * dsum / n) / n;
+    const double sum = m.Sum;
+    const double mean = m.Mean;
     it.Max_Value = mx;
     it.Min_Value = mn;
     it.Sum = sum;
     it.Average = mean;
     it.Range = mx - mn;
     it.Valid_Num = static_cast<int32_t>(x.size());
-    it.Std_Dev = var > 0 ? std::sqrt(var) : 0;
+    it.Std_Dev = m.Std_Dev;
 }
 
 bool Add_DataItem(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, const std::string& title,

@@ -1,9 +1,12 @@
 #include "attrdata/data_file_reader.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 
 #include "attrdata/accessors.h"
 #include "mapdata/map_build.h"
@@ -24,6 +27,35 @@ bool Fail_Damaged(std::string& message, const std::string& detail) {
     return Fail_With(message, detail.empty() ? std::string(Damaged_File) : Damaged_File + std::string("\r\n") + detail);
 }
 
+// The start of a file: its version and, for the versions read directly,
+// the header record.  False, with the message, when it shows that the
+// bytes are no data file, a newer one or a damaged one.  A start that
+// holds less than the whole header passes unless it is the whole file.
+bool Check_DataFile_Head(std::string_view head, bool whole, std::string& message) {
+    Binary_Reader in(head);
+    const int16_t v = in.Read_Int16();
+    if (!in.ok() || v < DataFile_First_Version) return Fail_With(message, "Zorvelaデータファイルではありません");
+    if (v > DataFile_Version)
+        return Fail_With(message,
+                         "これは新しいデータファイルの形式なので、このバージョンでは読みこめません。\r\n"
+                         "最新のZorvelaをダウンロードして下さい。");
+    if (v < DataFile_First_Direct) return true;
+    DataFile_Read_Context cx;
+    cx.Version = v;
+    cx.Presets = &Program_Style_Presets;
+    Data_Header h;
+    Data_Totals t;
+    Read_DataFile_Header(in, cx, h, t);
+    if (!in.ok()) return whole ? Fail_Damaged(message, in.Error()) : true;
+    // Every data set has a layer: zeros where the header should be are damage.
+    if (h.Layer_Num < 1)
+        return Fail_Damaged(message, "レイヤの数" + std::to_string(h.Layer_Num) + "が正しくありません。");
+    return true;
+}
+
+// How much of a file is read to check its start before the rest is read.
+constexpr std::size_t Head_Bytes = 1 << 16;
+
 }  // namespace
 
 bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
@@ -37,9 +69,17 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
     }
     std::ifstream f(path, std::ios::binary);
     if (!f || !S_ISREG(sb.st_mode)) return Fail_With(message, "データファイルが読み込めません。");
-    std::string bytes(static_cast<std::size_t>(sb.st_size), '\0');
-    f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (f.gcount() != static_cast<std::streamsize>(bytes.size()))
+    // The start first: a file that is no data file, or whose header is
+    // damaged, is refused before the rest is read into memory.
+    const std::size_t size = static_cast<std::size_t>(sb.st_size);
+    const std::size_t head = std::min(size, Head_Bytes);
+    std::string bytes(head, '\0');
+    f.read(bytes.data(), static_cast<std::streamsize>(head));
+    if (f.gcount() != static_cast<std::streamsize>(head)) return Fail_With(message, "データファイルが読み込めません。");
+    if (!Check_DataFile_Head(bytes, head == size, message)) return false;
+    bytes.resize(size);
+    f.read(bytes.data() + head, static_cast<std::streamsize>(size - head));
+    if (f.gcount() != static_cast<std::streamsize>(size - head))
         return Fail_With(message, "データファイルが読み込めません。");
     return Read_DataFile_Bytes(bytes, message, set, index, data_mapfile_path, env);
 }
@@ -47,13 +87,9 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
 bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
                          std::string& data_mapfile_path, const DataFile_Read_Env& env) {
     message.clear();
+    if (!Check_DataFile_Head(bytes, true, message)) return false;
     Binary_Reader in(bytes);
     const int16_t v = in.Read_Int16();
-    if (!in.ok() || v < DataFile_First_Version) return Fail_With(message, "Zorvelaデータファイルではありません");
-    if (v > DataFile_Version)
-        return Fail_With(message,
-                         "これは新しいデータファイルの形式なので、このバージョンでは読みこめません。\r\n"
-                         "最新のZorvelaをダウンロードして下さい。");
     auto progress = [&](int64_t pos) {
         if (env.Progress) env.Progress("ファイル読込中", int64_t(bytes.size()), pos);
     };

@@ -1,5 +1,6 @@
 #include "attrdata/open_data.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -34,7 +35,16 @@ void Warn(Data_Load_Host& host, const std::string& m) {
     if (host.Warning) host.Warning(m);
 }
 
-bool Read_File_Text(const std::string& path, std::string& text, std::string& error) {
+// How much of a text file is looked at before the rest is read.
+constexpr std::size_t Text_Head_Bytes = 1 << 16;
+
+// Reads a text file for the tagged reader, decoded to UTF-8.  Its start is
+// looked at first: the lines of data hold separators (Tab, comma or blank,
+// in every encoding read), so a longer file whose start holds none is no
+// data and is not read further (`not_data`).  The bytes are decoded in
+// place where their text is already UTF-8.
+bool Read_File_Text(const std::string& path, std::string& text, std::string& error, bool& not_data) {
+    not_data = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "ファイル「" + path + "」を開けません。";
@@ -47,9 +57,20 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
     in.clear();
     in.seekg(0, std::ios::beg);
     if (size >= 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
+        const std::size_t whole = static_cast<std::size_t>(size);
+        const std::size_t head = std::min(whole, Text_Head_Bytes);
+        bytes.resize(head);
+        in.read(bytes.data(), static_cast<std::streamsize>(head));
         bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (whole > head && bytes.size() == head && bytes.find_first_of("\t, ") == std::string::npos) {
+            not_data = true;
+            return false;
+        }
+        if (whole > head && bytes.size() == head) {
+            bytes.resize(whole);
+            in.read(bytes.data() + head, static_cast<std::streamsize>(whole - head));
+            bytes.resize(head + static_cast<std::size_t>(in.gcount()));
+        }
     } else {
         char buf[1 << 16];
         while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<std::size_t>(in.gcount()));
@@ -58,7 +79,7 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
         error = "ファイル「" + path + "」を読み込めません。";
         return false;
     }
-    return Decode_Text_File_Bytes(bytes, text, &error);
+    return Decode_Text_File_Bytes(std::move(bytes), text, &error);
 }
 
 }  // namespace
@@ -90,7 +111,12 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
             text = source.Clipboard_Text;
         } else {
             std::string error;
-            if (!Read_File_Text(source.File_Name, text, error)) {
+            bool not_data = false;
+            if (!Read_File_Text(source.File_Name, text, error, not_data)) {
+                if (not_data) {
+                    Warn(host, "Zorvelaデータではありません。");
+                    return false;
+                }
                 Warn(host, error);
                 Warn(host, "Zorvelaデータとして読み込めませんでした");
                 return false;

@@ -133,6 +133,13 @@ int32_t Object_Name_Lookup::Find(std::string_view name, int32_t date) const {
 
 namespace {
 
+// Room for `total` elements.  The room at least doubles when it grows, so
+// that a text of many layers, each asking for a little more, copies its
+// arrays a few times and not once per layer.
+template <typename V> void Reserve_Room(V& v, std::size_t total) {
+    if (total > v.capacity()) v.reserve(std::max(total, 2 * v.capacity()));
+}
+
 // Makes the data items of a layer whose rows are in place; column(j, texts)
 // gives the texts of column j, one per row.
 template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n,
@@ -145,9 +152,9 @@ template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attri
     // (a link column or an empty one makes none).  The default classes of
     // a numeric item are at most twelve: room for those too, so that the
     // class records are not moved again and again while a wide text loads.
-    ad.Data_Items.reserve(static_cast<std::size_t>(ad.Data_Count.DataItem_Num) + std::max(n, 0) + 1);
-    ad.Classes.reserve(static_cast<std::size_t>(ad.Data_Count.Class_Num) +
-                       12 * static_cast<std::size_t>(std::max(n, 0)) + 1);
+    Reserve_Room(ad.Data_Items, static_cast<std::size_t>(ad.Data_Count.DataItem_Num) + std::max(n, 0) + 1);
+    Reserve_Room(ad.Classes,
+                 static_cast<std::size_t>(ad.Data_Count.Class_Num) + 12 * static_cast<std::size_t>(std::max(n, 0)) + 1);
     auto title = [&](int32_t j) { return j < static_cast<int32_t>(titles.size()) ? titles[j] : std::string(); };
     auto unit = [&](int32_t j) { return j < static_cast<int32_t>(units.size()) ? units[j] : std::string(); };
     std::vector<std::string_view> texts;
@@ -210,7 +217,7 @@ template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attri
     // that is never written takes address space, not memory.  Storages
     // left empty give their room back.
     const std::size_t cells = static_cast<std::size_t>(std::max(m, 0)) * data_titles.size();
-    auto room = [&](auto& storage) { storage.reserve(storage.size() + cells); };
+    auto room = [&](auto& storage) { Reserve_Room(storage, storage.size() + cells); };
     auto unused_room = [](auto& storage) {
         if (storage.size() <= 1) storage.shrink_to_fit();
     };

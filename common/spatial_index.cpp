@@ -99,6 +99,13 @@ void clsSpatialIndexSearch::AddEnd() {
     if (!(cell_h_ > 0) || !std::isfinite(cell_h_)) cell_h_ = 1;
     extra_range_ = std::min(extra_range_, std::min(cell_w_, cell_h_));
 
+    built_ = true;
+    if (obj_type_ == Kind_Rect) {
+        cells_.clear();
+        entries_.clear();
+        rect_pack();
+        return;
+    }
     // The cells in one array: count the entries of each cell, lay the cells
     // out one after the other, then fill them in object order.
     cells_.assign(size_t(n_ + 1) * size_t(n_ + 1), Cell{});
@@ -111,18 +118,11 @@ void clsSpatialIndexSearch::AddEnd() {
         start += c.Count;
     }
     entries_.assign(start, SpatialIndex_Entry{});
-    rect_entries_.assign(obj_type_ == Kind_Rect ? start : 0, Rect_Entry{});
     for (int32_t i = 0; i < object_count_; ++i) {
         if (objects_[size_t(i)].Removed) continue;
-        for_each_cell(i, [&](size_t c, int32_t point) {
-            const uint32_t k = cells_[c].Room++;
-            entries_[k] = {i, point};
-            if (obj_type_ == Kind_Rect) rect_entries_[k] = rect_entry(i, c);
-        });
+        for_each_cell(i, [&](size_t c, int32_t point) { entries_[cells_[c].Room++] = {i, point}; });
     }
     for (Cell& c : cells_) c.Room = c.Count;
-    built_ = true;
-    packed_ = true;
 }
 
 void clsSpatialIndexSearch::Refresh() {
@@ -262,21 +262,8 @@ template <class F> void clsSpatialIndexSearch::for_each_cell(int32_t number, F&&
     }
 }
 
-clsSpatialIndexSearch::Rect_Entry clsSpatialIndexSearch::rect_entry(int32_t number, size_t cell) const {
-    Rect_Entry re;
-    re.Rect = rects_[size_t(number)];
-    re.Object = number;
-    re.Tag = objects_[size_t(number)].Tag;
-    const float e = extra_range_;
-    const size_t side = size_t(n_) + 1;
-    re.First_Col = cell / side == size_t(clamped_index(re.Rect.X1 - e, extent_.X1, cell_w_, n_));
-    re.First_Row = cell % side == size_t(clamped_index(re.Rect.Y1 - e, extent_.Y1, cell_h_, n_));
-    return re;
-}
-
 void clsSpatialIndexSearch::enter(int32_t number) {
-    const bool rect = obj_type_ == Kind_Rect;
-    packed_ = false;
+    if (obj_type_ == Kind_Rect) return rect_enter(number);
     for_each_cell(number, [&](size_t ci, int32_t point) {
         Cell& c = cells_[ci];
         if (c.Count == c.Room) {
@@ -285,20 +272,15 @@ void clsSpatialIndexSearch::enter(int32_t number) {
             const uint32_t start = uint32_t(entries_.size());
             entries_.resize(entries_.size() + room);
             std::copy_n(entries_.begin() + c.Start, c.Count, entries_.begin() + start);
-            if (rect) {
-                rect_entries_.resize(entries_.size());
-                std::copy_n(rect_entries_.begin() + c.Start, c.Count, rect_entries_.begin() + start);
-            }
             c.Start = start;
             c.Room = room;
         }
-        if (rect) rect_entries_[c.Start + c.Count] = rect_entry(number, ci);
         entries_[c.Start + c.Count++] = {number, point};
     });
 }
 
 void clsSpatialIndexSearch::take_out(int32_t number) {
-    packed_ = false;
+    if (obj_type_ == Kind_Rect) return rect_take_out(number);
     for_each_cell(number, [this, number](size_t ci, int32_t) {
         Cell& c = cells_[ci];
         SpatialIndex_Entry* first = entries_.data() + c.Start;
@@ -307,10 +289,6 @@ void clsSpatialIndexSearch::take_out(int32_t number) {
             std::find_if(first, last, [number](const SpatialIndex_Entry& e) { return e.Object == number; });
         if (it == last) return;
         std::copy(it + 1, last, it);
-        if (obj_type_ == Kind_Rect) {
-            Rect_Entry* r = rect_entries_.data() + (it - entries_.data());
-            std::copy(r + 1, rect_entries_.data() + (last - entries_.data()), r);
-        }
         --c.Count;
     });
 }
@@ -438,92 +416,337 @@ int32_t clsSpatialIndexSearch::GetNearestPointNumber(float X, float Y, float Bas
     return int32_t(Onumber.size());
 }
 
+// ---- rectangles --------------------------------------------------------------
+
+namespace {
+
+constexpr uint64_t kNoSlot = ~uint64_t(0);
+constexpr uint64_t kLooseSlot = kNoSlot - 1;
+
+bool has_nan(const Rect_Data& r) {
+    return std::isnan(r.X1) || std::isnan(r.Y1) || std::isnan(r.X2) || std::isnan(r.Y2);
+}
+
+// Whether the rectangle a and the window q touch, as the window query has
+// always tested it (a coordinate that is not a number touches).
+inline bool touches(const Rect_Data& a, const Rect_Data& q) {
+    return !((a.X1 > q.X2) | (a.Y1 > q.Y2) | (a.X2 < q.X1) | (a.Y2 < q.Y1));
+}
+
+}  // namespace
+
+bool clsSpatialIndexSearch::rect_cells(const Rect_Data& r, int32_t& c1, int32_t& c2, int32_t& r1, int32_t& r2) const {
+    const float e = extra_range_;
+    const Rect_Data g{r.X1 - e, r.Y1 - e, r.X2 + e, r.Y2 + e};
+    if (Check_Rect_Relation(g, extent_) == -1) return false;
+    c1 = clamped_index(g.X1, extent_.X1, cell_w_, n_);
+    c2 = clamped_index(g.X2, extent_.X1, cell_w_, n_);
+    r1 = clamped_index(g.Y1, extent_.Y1, cell_h_, n_);
+    r2 = clamped_index(g.Y2, extent_.Y1, cell_h_, n_);
+    return c1 <= c2 && r1 <= r2;
+}
+
+void clsSpatialIndexSearch::rect_pack() {
+    const size_t count = objects_.size();
+    rect_levels_.clear();
+    rect_loose_.clear();
+    rect_slot_.assign(count, kNoSlot);
+    // A touching rectangle shares a window cell, and lies in the scanned
+    // blocks, only when the margin does not shrink it and no coordinate is
+    // NaN; the others are checked one by one.
+    rect_ordered_ = extra_range_ >= 0;
+    std::vector<int32_t> span(count, -1), col(count), row(count);
+    std::vector<uint32_t> histogram(size_t(n_) + 1, 0);
+    uint32_t ordered = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (objects_[i].Removed) continue;
+        const Rect_Data& r = rects_[i];
+        int32_t c1, c2, r1, r2;
+        if (!rect_cells(r, c1, c2, r1, r2)) continue;
+        if (!rect_ordered_ || has_nan(r)) {
+            rect_loose_.push_back(int32_t(i));
+            rect_slot_[i] = kLooseSlot;
+            continue;
+        }
+        span[i] = std::max(c2 - c1, r2 - r1);
+        col[i] = c1;
+        row[i] = r1;
+        ++histogram[size_t(span[i])];
+        ++ordered;
+    }
+    // Level 0 takes the spans of 99 in 100 rectangles; each larger span
+    // goes to the level whose blocks are at least as wide.
+    int32_t fine = 0;
+    for (uint32_t sum = histogram[0]; sum < ordered - ordered / 100; sum += histogram[size_t(++fine)]) {}
+    auto level_of = [fine](int32_t s) {
+        if (s <= fine) return 0;
+        int32_t k = 1;
+        while ((int64_t(1) << k) < s) ++k;
+        return k;
+    };
+    rect_levels_.resize(size_t(level_of(n_)) + 1);
+    for (size_t L = 0; L < rect_levels_.size(); ++L) {
+        rect_levels_[L].Shift = int32_t(L);
+        rect_levels_[L].Side = (n_ >> L) + 1;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (span[i] < 0) continue;
+        span[i] = level_of(span[i]) << 24 | span[i];  // spans are below 2^24: cells are fewer than 2^32
+        Rect_Level& level = rect_levels_[size_t(span[i] >> 24)];
+        if (level.Start.empty()) level.Start.assign(size_t(level.Side) * size_t(level.Side) + 1, 0);
+        level.Span = std::max(level.Span, span[i] & 0xFFFFFF);
+        ++level.Start[size_t(col[i] >> level.Shift) * size_t(level.Side) + size_t(row[i] >> level.Shift) + 1];
+    }
+    for (Rect_Level& level : rect_levels_) {
+        for (size_t b = 1; b < level.Start.size(); ++b) level.Start[b] += level.Start[b - 1];
+        if (!level.Start.empty()) level.Entries.resize(level.Start.back());
+    }
+    // Filled in object order, so each block holds its rectangles in that
+    // order; the offsets move on to the block ends as they are filled and
+    // are shifted back after.
+    for (size_t i = 0; i < count; ++i) {
+        if (span[i] < 0) continue;
+        const size_t L = size_t(span[i] >> 24);
+        Rect_Level& level = rect_levels_[L];
+        const uint32_t k =
+            level.Start[size_t(col[i] >> level.Shift) * size_t(level.Side) + size_t(row[i] >> level.Shift)]++;
+        level.Entries[k] = {rects_[i], int32_t(i), objects_[i].Tag};
+        rect_slot_[i] = (uint64_t(L) << 32) | k;
+    }
+    for (Rect_Level& level : rect_levels_) {
+        if (level.Entries.empty()) {
+            level.Start.clear();
+            continue;
+        }
+        for (size_t b = level.Start.size() - 1; b > 0; --b) level.Start[b] = level.Start[b - 1];
+        level.Start[0] = 0;
+    }
+}
+
+template <class F> void clsSpatialIndexSearch::for_level_entries(const Rect_Level& level, int32_t c1, int32_t c2,
+                                                                 int32_t r1, int32_t r2, F&& f) const {
+    if (level.Entries.empty()) return;
+    const size_t side = size_t(level.Side);
+    const int32_t b1 = std::max(0, r1 - level.Span) >> level.Shift, b2 = r2 >> level.Shift;
+    for (int32_t b = std::max(0, c1 - level.Span) >> level.Shift; b <= c2 >> level.Shift; ++b) {
+        const uint32_t* start = level.Start.data() + size_t(b) * side;
+        for (uint32_t k = start[b1]; k < start[b2 + 1]; ++k)
+            if (level.Entries[k].Object >= 0) f(level.Entries[k]);
+    }
+}
+
+void clsSpatialIndexSearch::rect_enter(int32_t number) {
+    // objects_ already holds the new object; it is the highest number, so
+    // the loose list stays ascending.
+    rect_slot_.resize(objects_.size(), kNoSlot);
+    int32_t c1, c2, r1, r2;
+    if (!rect_cells(rects_[size_t(number)], c1, c2, r1, r2)) return;
+    rect_loose_.push_back(number);
+    rect_slot_[size_t(number)] = kLooseSlot;
+    // Loose rectangles are checked one by one: past a share of the whole,
+    // all are filed again (the grid stays as it is).
+    if (rect_loose_.size() > 64 + objects_.size() / 16) rect_pack();
+}
+
+void clsSpatialIndexSearch::rect_take_out(int32_t number) {
+    const uint64_t slot = rect_slot_[size_t(number)];
+    if (slot == kNoSlot) return;
+    if (slot == kLooseSlot) {
+        const auto it = std::lower_bound(rect_loose_.begin(), rect_loose_.end(), number);
+        if (it != rect_loose_.end() && *it == number) rect_loose_.erase(it);
+    } else {
+        rect_levels_[size_t(slot >> 32)].Entries[size_t(slot & 0xFFFFFFFFu)].Object = -1;
+    }
+    rect_slot_[size_t(number)] = kNoSlot;
+}
+
 int32_t clsSpatialIndexSearch::GetRectIn(float X, float Y, std::vector<int32_t>& Onumber, std::vector<int32_t>& Tags) {
     if (!check_kind(Kind_Rect)) return 0;
-    if (object_count_ == 0) return 0;
-    const SpatialIndex_Entry* en;
-    uint32_t count;
-    if (!query_cell(X, Y, en, count)) return 0;
+    if (object_count_ == 0 || !built_) return 0;
+    int32_t col, row;
+    if (!cell_of(X, Y, col, row)) return 0;
     Onumber.clear();
     Tags.clear();
-    const Rect_Entry* re = rect_entries_.data() + (en - entries_.data());
-    for (uint32_t k = 0; k < count; ++k) {
-        if (Check_Point_in_Rect(X, Y, 0, re[k].Rect)) {
-            Onumber.push_back(en[k].Object);
-            Tags.push_back(re[k].Tag);
-        }
+    // Every rectangle holding the point and entered into its cell, in
+    // object order.
+    hits_.clear();
+    for (const Rect_Level& level : rect_levels_) {
+        for_level_entries(level, col, col, row, row, [&](const Rect_Entry& re) {
+            if (Check_Point_in_Rect(X, Y, 0, re.Rect)) hits_.push_back({uint32_t(re.Object), re.Tag});
+        });
+    }
+    for (int32_t o : rect_loose_) {
+        int32_t c1, c2, r1, r2;
+        const Rect_Data& r = rects_[size_t(o)];
+        if (rect_cells(r, c1, c2, r1, r2) && col >= c1 && col <= c2 && row >= r1 && row <= r2 &&
+            Check_Point_in_Rect(X, Y, 0, r))
+            hits_.push_back({uint32_t(o), objects_[size_t(o)].Tag});
+    }
+    std::sort(hits_.begin(), hits_.end(), [](const Rect_Hit& a, const Rect_Hit& b) { return a.Key < b.Key; });
+    for (const Rect_Hit& h : hits_) {
+        Onumber.push_back(int32_t(uint32_t(h.Key)));
+        Tags.push_back(h.Tag);
     }
     return int32_t(Onumber.size());
 }
 
+uint64_t clsSpatialIndexSearch::rect_key_in(const Rect_Data& r, int32_t object, int32_t c1, int32_t r1) const {
+    const float e = extra_range_;
+    const int32_t col = clamped_index(r.X1 - e, extent_.X1, cell_w_, n_);
+    const int32_t row = clamped_index(r.Y1 - e, extent_.Y1, cell_h_, n_);
+    return rect_key(std::max(c1, col), std::max(r1, row), object);
+}
+
+namespace {
+
+// Sorts a few hits by key, in place.
+void sort_hits(std::vector<uint64_t>& keys, std::vector<int32_t>& tags, size_t from, size_t to) {
+    if (to - from > 24) {
+        std::vector<std::pair<uint64_t, int32_t>> v;
+        for (size_t k = from; k < to; ++k) v.emplace_back(keys[k], tags[k]);
+        std::sort(v.begin(), v.end());
+        for (size_t k = from; k < to; ++k) keys[k] = v[k - from].first, tags[k] = v[k - from].second;
+        return;
+    }
+    for (size_t k = from + 1; k < to; ++k) {
+        const uint64_t key = keys[k];
+        const int32_t tag = tags[k];
+        size_t j = k;
+        for (; j > from && keys[j - 1] > key; --j) keys[j] = keys[j - 1], tags[j] = tags[j - 1];
+        keys[j] = key, tags[j] = tag;
+    }
+}
+
+}  // namespace
+
 int32_t clsSpatialIndexSearch::GetRectCross(const Point_Data& P1, const Point_Data& P2, std::vector<int32_t>& Onumber,
                                             std::vector<int32_t>& Tags) {
     if (!check_kind(Kind_Rect)) return 0;
-    if (object_count_ == 0 || !built_ || cells_.empty()) return 0;
+    if (object_count_ == 0 || !built_) return 0;
     const Rect_Data q = Get_Rect_of_Two_Points(P1, P2);
     if (Check_Rect_Relation(q, extent_) == -1) return 0;
     const int32_t c1 = clamped_index(q.X1, extent_.X1, cell_w_, n_);
     const int32_t c2 = clamped_index(q.X2, extent_.X1, cell_w_, n_);
     const int32_t r1 = clamped_index(q.Y1, extent_.Y1, cell_h_, n_);
     const int32_t r2 = clamped_index(q.Y2, extent_.Y1, cell_h_, n_);
-    // Cells are visited column by column; a rectangle is listed in the
-    // first of its cells the visit reaches, its own first cell unless that
-    // lies before the window's first column or row, so each once, in the
-    // order of that first visit.  Every entry is written out and kept or not
-    // by the tests, without a branch.
-    const Cell* cells = cells_.data();
-    const Rect_Entry* rect_entries = rect_entries_.data();
-    const size_t side = size_t(n_) + 1;
+    // Each rectangle touching the window is listed once, at the first
+    // window cell of its cells in the visit (columns, rows within), and
+    // within a cell in object order: the order of rect_key.  Level 0
+    // answers in that order as it goes: the window's first column with the
+    // rectangles reaching into it from the left, then per column its first
+    // row with those reaching up into it, then the rest of the column,
+    // whose cells hold their rectangles in that order already.
     size_t found = 0;
-    // Reads the entries [begin, end) of column col; those before row_end lie
-    // in the window's first row.
-    auto scan = [&](int32_t col, uint32_t begin, uint32_t row_end, uint32_t end) {
-        if (Onumber.size() < found + (end - begin)) {
-            Onumber.resize(2 * (found + (end - begin)));
-            Tags.resize(Onumber.size());
+    // A window with a bound that is not a number can span no cell at all.
+    const bool cells = c1 <= c2 && r1 <= r2;
+    if (cells && !rect_levels_.empty() && !rect_levels_[0].Entries.empty()) {
+        const Rect_Level& level = rect_levels_[0];
+        const uint32_t* starts = level.Start.data();
+        const Rect_Entry* entries = level.Entries.data();
+        const size_t side = size_t(level.Side);
+        const int32_t reach = level.Span;
+        const int32_t row0 = std::max(0, r1 - reach);
+        // The entries of each column are fetched ahead, their offsets first,
+        // so that the memory waits overlap.
+        for (int32_t col = std::max(0, c1 - reach); col <= c2; ++col) {
+            __builtin_prefetch(starts + size_t(col) * side + size_t(row0));
+            __builtin_prefetch(starts + size_t(col) * side + size_t(r2) + 1);
         }
-        int32_t* on = Onumber.data();
-        int32_t* tg = Tags.data();
-        const bool first_col = col == c1;
-        for (uint32_t k = begin; k < end; ++k) {
-            const Rect_Entry& re = rect_entries[k];
-            const bool first = (first_col | re.First_Col) & ((k < row_end) | re.First_Row);
-            const bool touches =
-                !((re.Rect.X1 > q.X2) | (re.Rect.Y1 > q.Y2) | (re.Rect.X2 < q.X1) | (re.Rect.Y2 < q.Y1));
-            on[found] = re.Object;
-            tg[found] = re.Tag;
-            found += first & touches;
-        }
-    };
-    if (packed_) {
-        // The columns' entries are fetched ahead all at once, their cells
-        // first, so that the memory waits overlap.
-        for (int32_t col = c1; col <= c2; ++col) {
-            __builtin_prefetch(cells + size_t(col) * side + r1);
-            __builtin_prefetch(cells + size_t(col) * side + r2);
-        }
-        for (int32_t col = c1; col <= c2; ++col) {
-            const Cell* column = cells + size_t(col) * side;
-            const char* p = reinterpret_cast<const char*>(rect_entries + column[r1].Start);
-            const char* e = reinterpret_cast<const char*>(rect_entries + column[r2].Start + column[r2].Count);
+        for (int32_t col = std::max(0, c1 - reach); col <= c2; ++col) {
+            const uint32_t* cs = starts + size_t(col) * side;
+            const char* p = reinterpret_cast<const char*>(entries + cs[row0]);
+            const char* e = reinterpret_cast<const char*>(entries + cs[r2 + 1]);
             for (; p < e; p += 64) __builtin_prefetch(p);
         }
-    }
-    for (int32_t col = c1; col <= c2; ++col) {
-        const Cell* column = cells + size_t(col) * side;
-        if (packed_) {
-            // As built, the entries of a column's cells follow each other.
-            scan(col, column[r1].Start, column[r1].Start + column[r1].Count, column[r2].Start + column[r2].Count);
-        } else {
-            for (int32_t row = r1; row <= r2; ++row) {
-                const Cell& c = column[row];
-                scan(col, c.Start, row == r1 ? c.Start + c.Count : c.Start, c.Start + c.Count);
+        auto room = [&](size_t more) {
+            if (Onumber.size() < found + more) {
+                Onumber.resize(2 * (found + more));
+                Tags.resize(Onumber.size());
+            }
+        };
+        // The first column and the first rows: sorted by their keys.
+        std::vector<uint64_t>& keys = sort_keys_;
+        std::vector<int32_t>& key_tags = sort_tags_;
+        keys.clear(), key_tags.clear();
+        for (int32_t col = std::max(0, c1 - reach); col <= c1; ++col) {
+            const uint32_t* cs = starts + size_t(col) * side;
+            for (uint32_t k = cs[row0]; k < cs[r2 + 1]; ++k) {
+                const Rect_Entry& re = entries[k];
+                if (re.Object >= 0 && touches(re.Rect, q)) {
+                    keys.push_back(rect_key_in(re.Rect, re.Object, c1, r1));
+                    key_tags.push_back(re.Tag);
+                }
+            }
+        }
+        sort_hits(keys, key_tags, 0, keys.size());
+        room(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            Onumber[found] = int32_t(uint32_t(keys[k])), Tags[found++] = key_tags[k];
+        for (int32_t col = c1 + 1; col <= c2; ++col) {
+            const uint32_t* cs = starts + size_t(col) * side;
+            // The first row: those below reach up into it; by object.
+            const uint32_t b = cs[row0], m = cs[r1 + 1], end = cs[r2 + 1];
+            room(end - b);
+            int32_t* on = Onumber.data();
+            int32_t* tg = Tags.data();
+            const size_t first = found;
+            for (uint32_t k = b; k < m; ++k) {
+                const Rect_Entry& re = entries[k];
+                on[found] = re.Object;
+                tg[found] = re.Tag;
+                found += touches(re.Rect, q) & (re.Object >= 0);
+            }
+            if (found - first > 1 && r1 > row0) {
+                for (size_t k = first + 1; k < found; ++k) {
+                    const int32_t o = on[k], t = tg[k];
+                    size_t j = k;
+                    for (; j > first && on[j - 1] > o; --j) on[j] = on[j - 1], tg[j] = tg[j - 1];
+                    on[j] = o, tg[j] = t;
+                }
+            }
+            // The rest of the column, written out and kept or not by the
+            // test, without a branch.
+            for (uint32_t k = m; k < end; ++k) {
+                const Rect_Entry& re = entries[k];
+                on[found] = re.Object;
+                tg[found] = re.Tag;
+                found += touches(re.Rect, q) & (re.Object >= 0);
             }
         }
     }
+    // The other levels and the loose rectangles, sorted by key, then merged in.
+    std::vector<Rect_Hit>& extra = hits_;
+    extra.clear();
+    for (size_t L = 1; cells && L < rect_levels_.size(); ++L) {
+        for_level_entries(rect_levels_[L], c1, c2, r1, r2, [&](const Rect_Entry& re) {
+            if (touches(re.Rect, q)) extra.push_back({rect_key_in(re.Rect, re.Object, c1, r1), re.Tag});
+        });
+    }
+    for (size_t k = 0; cells && k < rect_loose_.size(); ++k) {
+        const int32_t o = rect_loose_[k];
+        int32_t a1, a2, b1, b2;
+        const Rect_Data& r = rects_[size_t(o)];
+        if (rect_cells(r, a1, a2, b1, b2) && a2 >= c1 && a1 <= c2 && b2 >= r1 && b1 <= r2 && touches(r, q))
+            extra.push_back({rect_key(std::max(c1, a1), std::max(r1, b1), o), objects_[size_t(o)].Tag});
+    }
+    if (!extra.empty()) {
+        auto by_key = [](const Rect_Hit& a, const Rect_Hit& b) { return a.Key < b.Key; };
+        std::sort(extra.begin(), extra.end(), by_key);
+        // Level 0's answers are in key order already.
+        std::vector<Rect_Hit>& mine = hits2_;
+        mine.resize(found);
+        for (size_t k = 0; k < found; ++k)
+            mine[k] = {rect_key_in(rects_[size_t(Onumber[k])], Onumber[k], c1, r1), Tags[k]};
+        std::vector<Rect_Hit> merged(found + extra.size());
+        std::merge(mine.begin(), mine.end(), extra.begin(), extra.end(), merged.begin(), by_key);
+        found = merged.size();
+        Onumber.resize(found);
+        Tags.resize(found);
+        for (size_t k = 0; k < found; ++k) Onumber[k] = int32_t(uint32_t(merged[k].Key)), Tags[k] = merged[k].Tag;
+    }
     Onumber.resize(found);
     Tags.resize(found);
-    return int32_t(Onumber.size());
+    return int32_t(found);
 }
 
 // ---- removing and retagging ----------------------------------------------------
@@ -533,7 +756,7 @@ void clsSpatialIndexSearch::RemoveObject(int32_t Number) {
     Stored_Object& o = objects_[size_t(Number)];
     if (o.Removed) return;
     o.Removed = true;
-    if (built_ && !cells_.empty()) take_out(Number);
+    if (built_) take_out(Number);
 }
 
 void clsSpatialIndexSearch::RemoveObject_byTag(int32_t TagNumber) {
@@ -548,9 +771,10 @@ void clsSpatialIndexSearch::ChangeTagValue(int32_t ChangeValue, int32_t StartRan
     for (auto& o : objects_) {
         if (o.Tag >= lo && o.Tag <= hi) o.Tag += ChangeValue;
     }
-    // The copies beside the rectangle entries change alike (the entries of a
-    // cell beyond its count are left-overs and may change too).
-    for (Rect_Entry& re : rect_entries_) {
-        if (re.Tag >= lo && re.Tag <= hi) re.Tag += ChangeValue;
+    // The copies beside the rectangle entries change alike.
+    for (Rect_Level& level : rect_levels_) {
+        for (Rect_Entry& re : level.Entries) {
+            if (re.Tag >= lo && re.Tag <= hi) re.Tag += ChangeValue;
+        }
     }
 }

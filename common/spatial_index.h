@@ -132,18 +132,47 @@ private:
         uint32_t Room = 0;
     };
 
-    // Rectangle indexes keep beside every entry the object's number,
-    // rectangle and tag, and whether the entry's cell lies in the object's
-    // first (lowest) column and row, so that the rectangle queries read all
-    // they need from the cells in a row, and a window query lists an object
-    // in the first of its cells it visits.
+    // Rectangles are stored once each, not in every cell they cover, so the
+    // index stays linear in their number whatever their size.  A rectangle's
+    // first cell is the lowest column and row of the cells its box grown by
+    // the margin covers, clamped to the grid, and its span the larger of its
+    // column and row counts less one.  Levels hold rectangles of growing
+    // span: level L files each rectangle under the block of 2^Shift x 2^Shift
+    // cells that holds its first cell, column-major, blocks in object order.
     struct Rect_Entry {
         Rect_Data Rect;
-        int32_t Object = 0;
+        int32_t Object = 0;  // -1 once removed
         int32_t Tag = 0;
-        bool First_Col = false;
-        bool First_Row = false;
     };
+    struct Rect_Level {
+        int32_t Shift = 0;
+        int32_t Side = 0;             // blocks per column
+        int32_t Span = 0;             // the largest span of its rectangles
+        std::vector<uint32_t> Start;  // Side x Side + 1 offsets into Entries
+        std::vector<Rect_Entry> Entries;
+    };
+    // A found rectangle and the place the window query lists it at: the
+    // first window cell of its cells (column, then row) and its number.
+    struct Rect_Hit {
+        uint64_t Key = 0;
+        int32_t Tag = 0;
+    };
+
+    void rect_pack();
+    // Cell range of a rectangle grown by the margin; false when it enters no
+    // cell at all.
+    bool rect_cells(const Rect_Data& r, int32_t& c1, int32_t& c2, int32_t& r1, int32_t& r2) const;
+    // Calls f for every live entry of the level whose first cell may lie
+    // in the columns c1 .. c2 and rows r1 .. r2 or reach into them.
+    template <class F>
+    void for_level_entries(const Rect_Level& level, int32_t c1, int32_t c2, int32_t r1, int32_t r2, F&& f) const;
+    void rect_enter(int32_t number);
+    void rect_take_out(int32_t number);
+    uint64_t rect_key(int32_t col, int32_t row, int32_t object) const {
+        return (uint64_t(uint32_t(col) * uint64_t(n_ + 1) + uint32_t(row)) << 32) | uint32_t(object);
+    }
+    // The key of a rectangle that touches the window of those first cells.
+    uint64_t rect_key_in(const Rect_Data& r, int32_t object, int32_t c1, int32_t r1) const;
 
     bool check_kind(int32_t kind);
     void add_object(int32_t kind, int32_t n, const Point_Data* P, int32_t Tag);
@@ -151,8 +180,6 @@ private:
     // into, in the order of entering.
     template <class F> void for_each_cell(int32_t number, F&& f) const;
     template <class F> void for_each_rect_cell(const Rect_Data& r, int32_t point, F&& f) const;
-    // The rectangle entry of an object in the cell of that index.
-    Rect_Entry rect_entry(int32_t number, size_t cell) const;
     void enter(int32_t number);
     void take_out(int32_t number);
     bool cell_of(float X, float Y, int32_t& col, int32_t& row) const;
@@ -163,7 +190,17 @@ private:
 
     std::vector<Cell> cells_;  // (n + 1) x (n + 1), column-major
     std::vector<SpatialIndex_Entry> entries_;
-    std::vector<Rect_Entry> rect_entries_;  // rectangles only: parallel to entries_
+    // Rectangles: level 0 holds the spans up to its Span and answers in the
+    // window order as it scans; the others, and the loose rectangles (added
+    // after the build, or with a coordinate that is not a number, or under
+    // a negative margin), are sorted into that order.
+    std::vector<Rect_Level> rect_levels_;
+    std::vector<int32_t> rect_loose_;     // object numbers, ascending
+    std::vector<uint64_t> rect_slot_;     // per object: level << 32 | entry, or loose / not entered
+    bool rect_ordered_ = true;            // the margin lets a touching rectangle share a window cell
+    std::vector<Rect_Hit> hits_, hits2_;  // query scratch
+    std::vector<uint64_t> sort_keys_;
+    std::vector<int32_t> sort_tags_;
     int32_t n_ = 0;
     float cell_w_ = 1;
     float cell_h_ = 1;
@@ -174,7 +211,6 @@ private:
     Rect_Data extent_;
     bool fixed_extent_ = false;
     bool built_ = false;
-    bool packed_ = false;  // entries as AddEnd laid them out, cell after cell
     int32_t object_count_ = 0;
     float extra_range_ = 0;
     bool extra_range_flag_ = false;

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +97,7 @@ bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, s
     std::string bytes, text;
     if (!Read_Whole_File(path, bytes, error)) return false;
     std::string message;
-    if (!Decode_Text_File_Bytes(bytes, text, &message)) {
+    if (!Decode_Text_File_Bytes(std::move(bytes), text, &message)) {
         Set_Error(error, "ファイル「" + path + "」: " + message);
         return false;
     }
@@ -146,6 +147,22 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
         return false;
     }
     text = std::move(out);
+    return true;
+}
+
+bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string* error) {
+    const Text_File_Encoding encoding = Detect_Text_Encoding(bytes);
+    // Shift_JIS keeps the bytes 00-7F as they are.
+    bool as_is = false;
+    if (encoding == Text_File_Encoding::UTF8) {
+        const std::size_t bom = std::string_view(bytes).substr(0, 3) == Utf8_Bom ? 3 : 0;
+        as_is = Is_Valid_Utf8(std::string_view(bytes).substr(bom));
+        if (as_is) bytes.erase(0, bom);
+    } else if (encoding == Text_File_Encoding::Shift_JIS) {
+        as_is = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+    if (!as_is) return Decode_Text_File_Bytes(std::string_view(bytes), text, error);
+    text = std::move(bytes);
     return true;
 }
 

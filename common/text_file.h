@@ -38,6 +38,9 @@ Text_File_Encoding Detect_Text_Encoding(std::string_view bytes);
 // The text of a file's bytes as UTF-8 (a byte order mark dropped).  False,
 // with a Japanese message, when the bytes are not valid in their encoding.
 bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error = nullptr);
+// The same, taking the bytes: bytes that are already the UTF-8 text become
+// the text without a copy.
+bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string* error = nullptr);
 
 // Reads every line of a text file.  Without `split` `out` receives the
 // lines and the result is the line count; with it the lines are split as

@@ -22,6 +22,12 @@ constexpr const char* Damaged_Prefix = "地図ファイルが壊れているか�
 }  // namespace
 
 MapFile_Version_Kind Classify_MapFile_Version(float stored, int& version) {
+    // Versions are whole numbers; a stored value between 0 and 1 is the
+    // first layout.  Zero, negatives, NaN and other fractions are no map.
+    if (stored > 0 && stored < 1) {
+        version = 1;
+        return MapFile_Version_Kind::Readable;
+    }
     if (!(stored >= 1 && stored <= 255) || stored != std::floor(stored)) return MapFile_Version_Kind::Not_MapFile;
     version = static_cast<int>(stored);
     return version <= MapFile_Version ? MapFile_Version_Kind::Readable : MapFile_Version_Kind::Newer;
@@ -30,6 +36,7 @@ MapFile_Version_Kind Classify_MapFile_Version(float stored, int& version) {
 bool Map_Reader::Read_MapFile_Header(Map_Data& st) {
     const float stored = in_.Read_Single();
     if (!in_.ok()) return false;
+    below_one_ = stored > 0 && stored < 1;
     switch (Classify_MapFile_Version(stored, version_)) {
     case MapFile_Version_Kind::Not_MapFile: return Fail(Not_MapFile_Message);
     case MapFile_Version_Kind::Newer: return Fail(MapFile_Too_New_Message);
@@ -212,6 +219,7 @@ bool Map_Reader::Finish(Map_Data& st) {
 std::string Map_Reader::Message() const {
     const std::string& e = in_.Error();
     if (e == MapFile_Too_New_Message || e == Not_MapFile_Message) return e;
+    if (below_one_) return Not_MapFile_Message;
     return std::string(Damaged_Prefix) + "\r\n" + e;
 }
 

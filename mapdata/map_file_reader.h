@@ -120,6 +120,9 @@ private:
     const Map_Data& current_;
     const Style_Presets& presets_;
     int version_ = 11;
+    // The stored version lay between 0 and 1: read as version 1, and a file
+    // that does not read as one is no map file rather than a damaged one.
+    bool below_one_ = false;
     // Record counts as stored (without the user points).
     int64_t stored_groups_ = 0, stored_objects_ = 0, stored_line_kinds_ = 0, stored_lines_ = 0;
     // The pools of old versions.

@@ -430,6 +430,53 @@ TEST(Statistics, AgreeWithPythonOnRandomColumns) {
     }
 }
 
+// Values whose sum or squared deviations pass the largest double: the sum is
+// infinite when the true sum is beyond the range and right otherwise, the
+// mean and the deviation right, never NaN.  The oracle sums in long double,
+// whose range holds these sums.
+TEST(Statistics, SumsPastTheDoubleRange) {
+    static_assert(LDBL_MAX_EXP > DBL_MAX_EXP, "the oracle needs a wider long double");
+    const double M = DBL_MAX;
+    const std::vector<std::vector<double>> cases = {
+        {M, M},
+        {M, -M},
+        {M, M, -M},
+        {-M, -M, 1},
+        {1e308, 1e308, 1e308, -1e308},
+        {M, 1, 2},
+        {-M, 0, M, 5e307},
+        {1e200, 1e200, -1e200, 3},
+        {1, 2, 3, 4},
+    };
+    for (const std::vector<double>& v : cases) {
+        Fixture f;
+        std::vector<int32_t> objs(v.size(), -1);
+        const int32_t L = f.Layer("L", Layer_Point, objs);
+        std::vector<std::string> texts;
+        char buf[64];
+        for (double e : v) {
+            std::snprintf(buf, sizeof buf, "%.17g", e);
+            texts.push_back(buf);
+        }
+        const int32_t i = f.Item(L, "v", "", texts);
+        const Data_Item& it = Get_Item_Ref(f.ad, i, L);
+        ASSERT_EQ(it.Valid_Num, int32_t(v.size())) << texts[0];
+        long double sum = 0;
+        for (double e : v) sum += e;
+        const long double mean = sum / v.size();
+        long double squares = 0;
+        for (double e : v) squares += (e - mean) * (e - mean);
+        const double want_sum = double(sum), want_mean = double(mean), want_sd = double(std::sqrt(squares / v.size()));
+        auto near = [](double got, double want) {
+            if (std::isinf(want)) return got == want;
+            return std::fabs(got - want) <= 1e-12 * std::fabs(want);
+        };
+        EXPECT_TRUE(near(it.Sum, want_sum)) << texts[0] << " sum " << it.Sum << " want " << want_sum;
+        EXPECT_TRUE(near(it.Average, want_mean)) << texts[0] << " mean " << it.Average << " want " << want_mean;
+        EXPECT_TRUE(near(it.Std_Dev, want_sd)) << texts[0] << " sd " << it.Std_Dev << " want " << want_sd;
+    }
+}
+
 TEST(Classes, NumericClassRule) {
     Fixture f;
     const int32_t L = f.Layer("L", Layer_Point, {0, 1, 2, 3});

@@ -3,8 +3,13 @@
 #include "test_data_file_fixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <random>
 
+#include "child_peak.h"
 #include "common/text_encoding.h"
 
 using namespace df_test;
@@ -15,6 +20,22 @@ std::string Bytes_Of(const Data_File_Set& s) {
     std::string b, e;
     EXPECT_TRUE(Build_DataFile_Bytes(s, b, e)) << e;
     return b;
+}
+
+const char* const Damaged_Text = "データファイルが壊れているか、途中で切れています。";
+
+// Where the header record of the set's file ends (after the version).
+std::size_t Header_End(const Data_File_Set& s) {
+    Binary_Writer head;
+    Write_DataFile_Header(head, s.Attr.Data_Info, s.Attr.Data_Count);
+    return 2 + head.Size();
+}
+
+// The message of a refused read, or "accepted".
+std::string Refusal_Of(const std::string& bytes, Data_File_Set& target, const DataFile_Read_Env& env) {
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    return Read_DataFile_Bytes(bytes, msg, target, index, mp, env) ? "accepted" : msg;
 }
 
 }  // namespace
@@ -120,20 +141,58 @@ TEST(DataFile, HugeCountsAreRefusedBeforeAllocating) {
     const std::string good = Bytes_Of(s);
     // The layer count (after the version) and the object group count (after
     // the user points; no user points here, so right after the totals).
-    Binary_Writer head;
-    Write_DataFile_Header(head, s.Attr.Data_Info, s.Attr.Data_Count);
-    const std::size_t header_end = 2 + head.Size();
+    const std::size_t header_end = Header_End(s);
     ASSERT_EQ(good.substr(header_end, 4), std::string("\x02\x00\x00\x00", 4));
     for (std::size_t at : {std::size_t(2), header_end}) {
         std::string bad = good;
         const int32_t n = 0x7FFFFFFF;
         bad.replace(at, 4, reinterpret_cast<const char*>(&n), 4);
         Data_File_Set t;
+        const std::string msg = Refusal_Of(bad, t, rs.env);
+        EXPECT_EQ(msg.find(Damaged_Text), 0u) << at << ": " << msg;
+    }
+}
+
+// Zeros where the header's records should be: refused as damaged, and the
+// file is not read into memory beyond its start.
+TEST(DataFile, ZerosAfterTheVersionAreRefusedAsDamaged) {
+    Data_File_Set s = Make_Set(false);
+    Read_Setup rs(s.Map);
+    const std::string good = Bytes_Of(s);
+    const std::string version = good.substr(0, 2);
+    const std::string zeros(1 << 20, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"the version, then zeros", version + zeros},
+        {"version 1264, then zeros", std::string("\xF0\x04", 2) + zeros},
+        {"the whole header, then zeros", good.substr(0, Header_End(s)) + zeros},
+        {"the version and a few zeros", version + std::string(40, '\0')},
+    };
+    for (const Case& c : cases) {
+        Data_File_Set target = Make_Set(false);
+        const std::string before = Bytes_Of(target);
+        EXPECT_EQ(Refusal_Of(c.bytes, target, rs.env).find(Damaged_Text), 0u) << c.what;
+        EXPECT_EQ(Bytes_Of(target), before) << c.what;
+    }
+    // A file of 512 MB: the version, then zeros (a sparse file).  Read in a
+    // child process, whose peak resident size shows how much was read.
+    const std::string path = rs.dir.path + "/zeros.zvl";
+    { std::ofstream(path, std::ios::binary) << version; }
+    ASSERT_EQ(::truncate(path.c_str(), off_t(512) << 20), 0);
+    const child_peak::Outcome out = child_peak::Run([&] {
+        Data_File_Set target;
         ObjectName_Index_Info index;
         std::string msg, mp;
-        EXPECT_FALSE(Read_DataFile_Bytes(bad, msg, t, index, mp, rs.env)) << at;
-        EXPECT_EQ(msg.find("データファイルが壊れているか、途中で切れています。"), 0u) << msg;
-    }
+        if (Read_DataFile(path, msg, target, index, mp, rs.env)) return 1;
+        return msg.find(Damaged_Text) == 0 ? 0 : 2;
+    });
+    ASSERT_TRUE(out.Exited);
+    EXPECT_EQ(out.Code, 0) << "1 accepted, 2 another message";
+    EXPECT_GE(out.Grown_KB, 0);
+    EXPECT_LT(out.Grown_KB, 64 * 1024) << "kB: the file was read into memory";
+    std::remove(path.c_str());
 }
 
 TEST(DataFile, VariantsKeepTheirStoredType) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/open_data.h"
+#include "child_peak.h"
 #include "common/text_encoding.h"
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
@@ -179,6 +182,45 @@ TEST(OpenData, TextFileWithARealMapFile) {
 
     Load_Run missing;
     EXPECT_FALSE(missing.File((dir / "none.csv").string()));
+    std::filesystem::remove_all(dir);
+}
+
+// A large text file without any separator at its start is no data and is
+// not read further: 512 MB of zeros (a sparse file) read in a child process,
+// whose peak resident size shows how much was read.
+TEST(OpenData, LargeFileWithoutSeparatorsIsRefusedFromItsStart) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_zeros_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "zeros.csv").string();
+    Write_File(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t(512) << 20), 0);
+    const child_peak::Outcome out = child_peak::Run([&] {
+        Load_Run run;
+        if (run.File(path)) return 1;
+        return run.host.All_Warnings().find("Zorvelaデータではありません。") == std::string::npos ? 2 : 0;
+    });
+    ASSERT_TRUE(out.Exited);
+    EXPECT_EQ(out.Code, 0) << "1 accepted, 2 another message";
+    EXPECT_GE(out.Grown_KB, 0);
+    EXPECT_LT(out.Grown_KB, 64 * 1024) << "kB: the file was read into memory";
+    std::filesystem::remove_all(dir);
+}
+
+// A text file larger than the part looked at first still loads whole.
+TEST(OpenData, LongTextFileLoadsWhole) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_long_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "long.csv").string();
+    std::string text = "MAP,japan\r\nTITLE,v\r\nA0,1\r\nA1,2\r\n";
+    for (int k = 0; k < 20000; ++k) text += "COMMENT," + std::string(20, 'x') + "\r\n";
+    text += "A2,7\r\n";
+    ASSERT_GT(text.size(), std::size_t(1) << 17);
+    Write_File(path, text);
+    Load_Run run;
+    ASSERT_TRUE(run.File(path)) << run.host.All_Warnings();
+    EXPECT_EQ(Get_Data_Value(run.ad, 0, 2, 0), 7);
     std::filesystem::remove_all(dir);
 }
 

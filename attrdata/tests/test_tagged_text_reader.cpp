@@ -583,6 +583,44 @@ TEST(TaggedReader, ProgressFollowsTheText) {
     EXPECT_FALSE(progress.visible);
 }
 
+// A text of many small layers: the arrays that every layer adds to grow
+// their room geometrically, so they are moved a few times while it loads,
+// not once per layer (which made 1,200 layers take quadratic time).
+TEST(TaggedReader, ManyLayersMoveTheArraysAFewTimes) {
+    constexpr int layers = 1200;
+    struct Watcher : ProgressLabel {
+        const Attribute_Data* ad = nullptr;
+        std::vector<std::size_t> last, last_size;
+        std::vector<int> moves;
+        void Start(const std::string&, int64_t) override {}
+        void Set_Visible(bool) override {}
+        void See(std::size_t k, std::size_t capacity, std::size_t size) {
+            // Room grown under more than a placeholder element: a move.
+            if (capacity > last[k] && last_size[k] > 1) ++moves[k];
+            last[k] = capacity;
+            last_size[k] = size;
+        }
+        void Set_Value(int64_t) override {
+            if (last.empty()) last.assign(9, 0), last_size.assign(9, 0), moves.assign(9, 0);
+            auto see = [&](std::size_t k, const auto& v) { See(k, v.capacity(), v.size()); };
+            see(0, ad->Data_Items), see(1, ad->Classes), see(2, ad->Byte_Cells), see(3, ad->Integer_Cells);
+            see(4, ad->Long_Cells), see(5, ad->Single_Cells), see(6, ad->Double_Cells), see(7, ad->Layers);
+            see(8, ad->Layer_Objects);
+        }
+    } watcher;
+    std::string text = "MAP,japan\r\n";
+    for (int L = 0; L < layers; ++L)
+        text += "LAYER,L" + std::to_string(L) + "\r\nTITLE,v,w\r\nA0,1,2.5\r\nA1,2,3.5\r\nA2,3,4.5\r\n";
+    Read_Run run;
+    watcher.ad = &run.ad;
+    run.host.Host.Progress = &watcher;
+    ASSERT_TRUE(run.Read(text)) << run.host.All_Warnings();
+    ASSERT_EQ(run.ad.Data_Info.Layer_Num, layers);
+    EXPECT_EQ(Get_Data_Value(run.ad, 1, 2, layers - 1), 4.5);
+    ASSERT_FALSE(watcher.moves.empty());
+    for (std::size_t k = 0; k < watcher.moves.size(); ++k) EXPECT_LT(watcher.moves[k], 40) << "array " << k;
+}
+
 TEST(TaggedReader, DamagedTextsNeverBreakTheReader) {
     // Cut and scrambled texts either read or fail; the data built stay consistent.
     const std::string base =

@@ -1,6 +1,7 @@
 // Building and querying the spatial index: AddEnd over many points, and the
 // same-point, nearest-point, nearest-line and rectangle queries per second;
-// window queries beside a GEOS STRtree over the same rectangles.
+// the build of a rectangle index and window queries beside a GEOS STRtree
+// over the same rectangles.
 #include "common/spatial_index.h"
 
 #include <benchmark/benchmark.h>
@@ -189,6 +190,41 @@ void BM_RectCross_vs_GEOS(benchmark::State& state) {
     zv_bench::Set_Ratio(state, ours, [&] { return geos.Run(); });
 }
 BENCHMARK(BM_RectCross_vs_GEOS)->ArgName("window")->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Building the index of the 10^6 rectangles beside building a GEOS STRtree
+// of them (the geometries made beforehand; the tree builds on its first
+// query).
+void BM_RectBuild_vs_GEOS(benchmark::State& state) {
+    const Window_Case& c = window_case(1000);
+    auto ours = [&] {
+        clsSpatialIndexSearch ix;
+        ix.Init(3, false, 0, 0, 0, 0, 0);
+        for (size_t i = 0; i < c.rects.size(); ++i) ix.AddRect(c.rects[i], int32_t(i));
+        ix.AddEnd();
+        return ix.Cell_Max();
+    };
+    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<GEOSGeometry*> geoms;
+    for (const Rect_Data& r : c.rects) geoms.push_back(GEOSGeom_createRectangle_r(h, r.X1, r.Y1, r.X2, r.Y2));
+    GEOSGeometry* probe = GEOSGeom_createRectangle_r(h, 0, 0, 1, 1);
+    auto peer = [&] {
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+        for (size_t i = 0; i < geoms.size(); ++i)
+            GEOSSTRtree_insert_r(h, tree, geoms[i], reinterpret_cast<void*>(intptr_t(i)));
+        int found = 0;
+        GEOSSTRtree_query_r(
+            h, tree, probe, [](void*, void* user) { ++*static_cast<int*>(user); }, &found);
+        GEOSSTRtree_destroy_r(h, tree);
+        return found;
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    state.SetItemsProcessed(state.iterations() * int64_t(c.rects.size()));
+    zv_bench::Set_Ratio(state, ours, peer);
+    GEOSGeom_destroy_r(h, probe);
+    for (auto* g : geoms) GEOSGeom_destroy_r(h, g);
+    GEOS_finish_r(h);
+}
+BENCHMARK(BM_RectBuild_vs_GEOS)->Unit(benchmark::kMillisecond);
 
 void BM_GEOS_STRtree_Windows(benchmark::State& state) {
     const Window_Case& c = window_case(state.range(0));

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
+
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,10 +146,16 @@ Rect_Data rect_of(const SpatialIndex_Object& o) { return Get_Rect_of_Two_Points(
 Ints brute_rect_in(const clsSpatialIndexSearch& ix, float x, float y) {
     Ints r;
     if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return r;
+    // Rectangles whose box grown by the margin misses the extent are in no
+    // cell (the grid reaches a cell beyond the extent).
+    const Rect_Data& ex = ix.Extent();
+    const float e = ix.ExtraRange_Size();
     for (int32_t o = 0; o < ix.Object_Count(); ++o) {
         const auto& ob = ix.Object(o);
         const Rect_Data q = rect_of(ob);
-        if (!ob.Removed && q.X1 <= x && x <= q.X2 && q.Y1 <= y && y <= q.Y2) r.push_back(o);
+        const Rect_Data g{q.X1 - e, q.Y1 - e, q.X2 + e, q.Y2 + e};
+        const bool entered = !(g.X1 > ex.X2 || g.Y1 > ex.Y2 || g.X2 < ex.X1 || g.Y2 < ex.Y1);
+        if (!ob.Removed && entered && q.X1 <= x && x <= q.X2 && q.Y1 <= y && y <= q.Y2) r.push_back(o);
     }
     return r;
 }
@@ -453,6 +465,106 @@ TEST(SpatialIndexRandom, Rectangles) {
     for (int32_t o = 0; o < ix.Object_Count(); ++o) grown.AddRect(rect_of(ix.Object(o)), ix.Object(o).Tag);
     grown.AddEnd();
     check_rects(rng, grown, kQueries / 2);
+}
+
+// The rectangle queries against the cell-by-cell visit alone (a rectangle
+// with a coordinate that is not a number touches every window but is found
+// only in the cells it is entered into).
+void check_rects_in_visit_order(Rng& rng, clsSpatialIndexSearch& ix, int queries) {
+    int hits = 0;
+    for (const auto& q : query_points(rng, ix, queries)) {
+        Ints on, tg;
+        const int32_t k = ix.GetRectIn(q.X, q.Y, on, tg);
+        const Ints b = brute_rect_in(ix, q.X, q.Y);
+        ASSERT_EQ(k, int32_t(b.size()));
+        on.resize(k), tg.resize(k);
+        ASSERT_EQ(on, b);
+        ASSERT_EQ(tg, tags_of(ix, b));
+        const float reach = rng.pick(0, 3) == 0 ? 300 : 40;
+        Point_Data p2{q.X + rng.uni(-reach, reach), q.Y + rng.uni(-reach, reach)};
+        if (rng.pick(0, 20) == 0) p2.X = std::numeric_limits<float>::quiet_NaN();
+        on.clear(), tg.clear();  // a window beside the extent leaves them as they are
+        const int32_t kc = ix.GetRectCross(q, p2, on, tg);
+        ASSERT_EQ(kc, int32_t(on.size()));
+        ASSERT_EQ(on, brute_rect_cross_in_visit_order(ix, Get_Rect_of_Two_Points(q, p2)));
+        ASSERT_EQ(tg, tags_of(ix, on));
+        hits += kc > 0;
+    }
+    EXPECT_GT(hits, queries / 5);
+}
+
+// Rectangles of every size, from points to the whole extent, long and thin
+// ones, some with a coordinate that is not a number, under several margins
+// and with a fixed extent that cuts some off: each query answers as the
+// cell-by-cell visit says, also after many more are added and some removed.
+TEST(SpatialIndexRandom, RectanglesOfEverySize) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float margin;
+        bool fixed;
+    } cases[] = {{0, false}, {6, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "margin " << c.margin << (c.fixed ? " fixed" : ""));
+        Rng rng;
+        clsSpatialIndexSearch ix;
+        if (c.fixed)
+            ix.Init(3, false, 100, 100, 900, 900, 0);
+        else
+            ix.Init(3, false, 0, 0, 0, 0, c.margin);
+        auto add = [&] {
+            const float x = rng.uni(0, 1000), y = rng.uni(0, 1000);
+            const int kind = rng.pick(0, 19);
+            float w = std::exp(rng.uni(-3, 7)), h = std::exp(rng.uni(-3, 7));  // 0.05 .. 1100
+            if (kind == 0) w = h = 0;
+            if (kind == 1) w = 1, h = 900;
+            if (kind == 2) w = 900, h = 1;
+            Rect_Data r{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+            if (kind == 3) r = {-50, -50, 1050, 1050};
+            if (kind == 4 && rng.pick(0, 3) == 0) (rng.pick(0, 1) ? r.X1 : r.Y2) = nan;
+            ix.AddRect(r, rng.pick(0, 20));
+        };
+        for (int k = 0; k < 3000; ++k) add();
+        ix.AddEnd();
+        check_rects_in_visit_order(rng, ix, kQueries / 2);
+        for (int k = 0; k < 1500; ++k) add();  // entered one by one, then filed again
+        for (int k = 0; k < 300; ++k) ix.RemoveObject(rng.pick(0, ix.Object_Count() - 1));
+        check_rects_in_visit_order(rng, ix, kQueries / 2);
+        ix.ChangeTagValue(100, 5, 9);
+        ix.Refresh();
+        check_rects_in_visit_order(rng, ix, kQueries / 2);
+    }
+}
+
+// The index of 20,000 rectangles each covering a hundredth of the extent
+// (a malformed map's area layer) stays within a few megabytes: measured as
+// the growth of the peak resident size of a child process.
+TEST(SpatialIndex, RectangleIndexIsLinearInTheRectangles) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        std::mt19937 gen(3);
+        std::uniform_real_distribution<float> u(0, 900);
+        clsSpatialIndexSearch ix;
+        ix.Init(3, false, 0, 0, 0, 0, 0);
+        for (int i = 0; i < 20000; ++i) {
+            const float x = u(gen), y = u(gen);
+            ix.AddRect({x, y, x + 100, y + 100}, i);
+        }
+        ix.AddEnd();
+        std::vector<int32_t> on, tg;
+        const int32_t found = ix.GetRectCross({450, 450}, {451, 451}, on, tg);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long grown_kb = after.ru_maxrss - before.ru_maxrss;
+        std::fprintf(stderr, "peak grew by %ld kB, %d found\n", grown_kb, int(found));
+        ::_exit(grown_kb < 40 * 1024 && found > 100 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // ---- rules and edge cases -------------------------------------------------------

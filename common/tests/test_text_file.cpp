@@ -163,6 +163,37 @@ TEST(TextFileUtf16, ByteOrderMarkedTextIsRead) {
     }
 }
 
+// Handing the bytes over decodes them as the view does, in every encoding
+// and for bytes that do not decode.
+TEST(TextFileDecode, TakenBytesDecodeAsTheirView) {
+    const std::vector<std::string> inputs = {
+        "",
+        "MAP,japan\r\nA0,1\r\n",
+        "\xEF\xBB\xBFMAP,\xE6\x9D\xB1\xE4\xBA\xAC\r\n",  // UTF-8 with its mark
+        "MAP,\xE6\x9D\xB1\xE4\xBA\xAC\r\n",              // UTF-8
+        "MAP,\x93\x8C\x8B\x9E\r\n",                      // Shift_JIS
+        "\xEF\xBB\xBFMAP,\x93\x8C\r\n",                  // marked UTF-8 that is not
+        std::string("\xFF\xFE"
+                    "M\0A\0P\0,\0"
+                    "\x71\x67",
+                    12),  // UTF-16LE
+        std::string("\xFF\xFE"
+                    "a\0"
+                    "b",
+                    5),              // cut UTF-16
+        std::string("a\0b\x81", 4),  // a lead byte at the end
+    };
+    for (const std::string& bytes : inputs) {
+        std::string by_view = "kept", by_value = "kept", error_view, error_value;
+        const bool ok_view = Decode_Text_File_Bytes(std::string_view(bytes), by_view, &error_view);
+        std::string taken = bytes;
+        const bool ok_value = Decode_Text_File_Bytes(std::move(taken), by_value, &error_value);
+        EXPECT_EQ(ok_value, ok_view) << bytes;
+        EXPECT_EQ(by_value, by_view) << bytes;
+        EXPECT_EQ(error_value, error_view) << bytes;
+    }
+}
+
 TEST_F(TextFile, SplitIntoFieldsAndTables) {
     std::string path = Write("d.csv", Sjis("名前,人口\n\"千代田区\", 66680 \n港区\n"));
     std::vector<std::string> fields;

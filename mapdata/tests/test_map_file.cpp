@@ -137,8 +137,15 @@ TEST(MapFile, TheVersionRule) {
         {255.0f, K::Newer, 255},
         {256.0f, K::Not_MapFile, 0},
         {10.5f, K::Not_MapFile, 0},
-        {0.5f, K::Not_MapFile, 0},
+        {0.5f, K::Readable, 1},
+        {0.999f, K::Readable, 1},
+        {std::numeric_limits<float>::denorm_min(), K::Readable, 1},
+        {std::nextafter(1.0f, 0.0f), K::Readable, 1},
+        {std::nextafter(1.0f, 2.0f), K::Not_MapFile, 0},
+        {1.5f, K::Not_MapFile, 0},
         {0.0f, K::Not_MapFile, 0},
+        {-0.0f, K::Not_MapFile, 0},
+        {-0.5f, K::Not_MapFile, 0},
         {-1.0f, K::Not_MapFile, 0},
         {inf, K::Not_MapFile, 0},
         {-inf, K::Not_MapFile, 0},
@@ -161,10 +168,17 @@ TEST(MapFile, VersionsAreChecked) {
     struct Case {
         float version;
         const char* message;
-    } cases[] = {{12.0f, MapFile_Too_New_Message}, {100.0f, MapFile_Too_New_Message},
-                 {inf, Not_MapFile_Message},       {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
-                 {10.5f, Not_MapFile_Message},     {0.0f, Not_MapFile_Message},
-                 {-3.0f, Not_MapFile_Message}};
+    } cases[] = {{12.0f, MapFile_Too_New_Message},
+                 {100.0f, MapFile_Too_New_Message},
+                 {inf, Not_MapFile_Message},
+                 {std::numeric_limits<float>::quiet_NaN(), Not_MapFile_Message},
+                 {10.5f, Not_MapFile_Message},
+                 {0.0f, Not_MapFile_Message},
+                 {-3.0f, Not_MapFile_Message},
+                 {1.5f, Not_MapFile_Message},
+                 {-0.5f, Not_MapFile_Message},
+                 // Between 0 and 1 is the first layout, which this body is not.
+                 {0.5f, Not_MapFile_Message}};
     for (const Case& c : cases) {
         std::string bytes = good;
         std::memcpy(&bytes[0], &c.version, 4);

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -151,6 +152,25 @@ TEST_F(MapFileVersions, EveryVersionReadsAsTheLayoutsSay) {
         const std::vector<std::string> want = Lines_Of(Read_File(base + ".txt"));
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
+    }
+}
+
+// A stored version between 0 and 1 is the first layout: the version-1
+// file with such a value reads exactly as with 1.0.
+TEST_F(MapFileVersions, VersionsBelowOneReadAsVersion1) {
+    const std::string v1 = Read_File(folder_ + "/v01.mpf");
+    ASSERT_GE(v1.size(), 4u);
+    const std::vector<std::string> want = Lines_Of(Read_File(folder_ + "/v01.txt"));
+    for (float stored : {0.5f, 0.001f, 0.99f}) {
+        SCOPED_TRACE(stored);
+        std::string bytes = v1;
+        std::memcpy(&bytes[0], &stored, 4);
+        Map_Data m = Empty_Map();
+        Binary_Reader in(bytes);
+        std::string why;
+        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why)) << why;
+        EXPECT_EQ(in.Remaining(), 0u);
+        EXPECT_EQ(Dump(m), want);
     }
 }
 
