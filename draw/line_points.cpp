@@ -107,7 +107,8 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
             pool.insert(pool.end(), curve.begin(), curve.begin() + count);
         } else {
             pool.resize(pool.size() + static_cast<size_t>(count));
-            MapPoints_to_ScrPoints(pass.Ctx, count, src, pool.data() + e.First, reversed, true);
+            count = MapPoints_to_ScrPoints(pass.Ctx, count, src, pool.data() + e.First, reversed, true);
+            pool.resize(static_cast<size_t>(e.First + count));
         }
         e.Count = count;
     }
@@ -163,8 +164,9 @@ int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& obje
 int32_t Make_Object_Polygon(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_objects,
                             Screen_Polygon& polygon) {
     polygon.Clear();
-    Loop_Table table;
-    std::vector<Loop_Line> loop_lines;
+    // Scratch reused by every call (nothing here calls back into it).
+    thread_local Loop_Table table;
+    thread_local std::vector<Loop_Line> loop_lines;
     const int32_t loops = Object_Loops(pass, object, layer, map_objects, table, loop_lines);
     if (loops <= 0) return 0;
     return Loops_to_Screen_Polygon(pass, loops, table, loop_lines, polygon);
@@ -191,7 +193,7 @@ int32_t Loops_to_Screen_Polygon(Map_Draw_Pass& pass, int32_t loop_count, const L
 }
 
 bool Fill_Object_Solid(Map_Draw_Pass& pass, int32_t row, int32_t layer, int32_t colour) {
-    Screen_Polygon poly;
+    thread_local Screen_Polygon poly;  // reused by every fill
     if (Make_Object_Polygon(pass, row, layer, false, poly) == 0) return false;
     Fill_PolyPolygon(poly.Points.data(), poly.Part_Count(), poly.Parts.data(), colour, pass.DC);
     return true;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/view_transform.h"
+
 // libEMF's own GDI declarations; they define min and max as macros.
 #include <libEMF/emf.h>
 #undef min
@@ -38,7 +40,7 @@ uint32_t Get_U32(const QByteArray& b, int at) {
 
 LONG To_Long(double v) {
     if (!std::isfinite(v)) return 0;
-    return static_cast<LONG>(std::lround(std::clamp(v, -2.0e9, 2.0e9)));
+    return static_cast<LONG>(Round_Long(std::clamp(v, -2.0e9, 2.0e9)));
 }
 
 COLORREF To_Colorref(const QColor& c) {
@@ -52,8 +54,8 @@ double Scale_Of(const QTransform& t) { return std::sqrt(std::abs(t.determinant()
 }  // namespace
 
 int32_t Emf_Frame_Units(int32_t pixels, double dpi) {
-    if (dpi <= 0) dpi = 96;
-    return static_cast<int32_t>(std::lround(pixels * 2540.0 / dpi));
+    if (!(dpi > 0)) dpi = 96;
+    return Round_Long(pixels * 2540.0 / dpi);
 }
 
 class Emf_Paint_Engine : public QPaintEngine {
