@@ -374,17 +374,25 @@ bool Draw_Canvas::Fill_Direct(const Device_Point* points, const int32_t* counts,
     });
     if (!near) return false;
     if (edges_.empty() || clip.isEmpty()) return true;
-    std::sort(edges_.begin(), edges_.end(), [](const Fill_Edge& a, const Fill_Edge& b) { return a.Y0 < b.Y0; });
-    int32_t y_end = edges_.front().Y1;
-    for (const Fill_Edge& e : edges_) y_end = std::max(y_end, e.Y1);
-    const int32_t top = std::max(edges_.front().Y0, clip.top());
+    int32_t y_begin = edges_.front().Y0, y_end = edges_.front().Y1;
+    for (const Fill_Edge& e : edges_) y_begin = std::min(y_begin, e.Y0), y_end = std::max(y_end, e.Y1);
+    const int32_t top = std::max(y_begin, clip.top());
     const int32_t bottom = std::min(y_end, clip.bottom() + 1);
+    if (top >= bottom) return true;
     const int32_t left = clip.left(), right = clip.right() + 1;
     const uint32_t pixel = 0xff000000u | Rgb_to_QColor(colour).rgb();
     uchar* bits = direct_image_->bits();
     const qsizetype stride = direct_image_->bytesPerLine();
+    // A small fill looks at every edge on every row; a large one keeps the
+    // edges the rows have reached, in the order they begin.
     active_.clear();
     size_t next = 0;
+    if (edges_.size() * static_cast<size_t>(bottom - top) <= 4096) {
+        for (size_t e = 0; e < edges_.size(); ++e) active_.push_back(e);
+        next = edges_.size();
+    } else {
+        std::sort(edges_.begin(), edges_.end(), [](const Fill_Edge& a, const Fill_Edge& b) { return a.Y0 < b.Y0; });
+    }
     for (int32_t y = top; y < bottom; ++y) {
         while (next < edges_.size() && edges_[next].Y0 <= y) active_.push_back(next++);
         crossings_.clear();
@@ -393,6 +401,7 @@ bool Draw_Canvas::Fill_Direct(const Device_Point* points, const int32_t* counts,
             const Fill_Edge& f = edges_[e];
             if (f.Y1 <= y) continue;
             active_[kept++] = e;
+            if (f.Y0 > y) continue;
             // Where the row's centre line meets the edge, in the painter's
             // own 16.16 fixed point: half a pixel to the right of the
             // crossing, the slope truncated and added once per row from the
