@@ -383,45 +383,49 @@ bool Draw_Canvas::Fill_Direct(const Device_Point* points, const int32_t* counts,
     const uint32_t pixel = 0xff000000u | Rgb_to_QColor(colour).rgb();
     uchar* bits = direct_image_->bits();
     const qsizetype stride = direct_image_->bytesPerLine();
-    // A small fill looks at every edge on every row; a large one keeps the
-    // edges the rows have reached, in the order they begin.
-    active_.clear();
-    size_t next = 0;
-    if (edges_.size() * static_cast<size_t>(bottom - top) <= 4096) {
-        for (size_t e = 0; e < edges_.size(); ++e) active_.push_back(e);
-        next = edges_.size();
-    } else {
-        std::sort(edges_.begin(), edges_.end(), [](const Fill_Edge& a, const Fill_Edge& b) { return a.Y0 < b.Y0; });
+    // The crossings of every row in one array, row after row: the rows'
+    // counts from where each edge begins and ends, then every edge's
+    // crossings row by row.
+    const size_t rows = static_cast<size_t>(bottom - top);
+    std::vector<int>& count = starts_;  // free outside Join_Parts
+    count.assign(rows + 1, 0);
+    for (const Fill_Edge& e : edges_) {
+        const int32_t r0 = std::max(e.Y0, top), r1 = std::min(e.Y1, bottom);
+        if (r0 < r1) ++count[static_cast<size_t>(r0 - top)], --count[static_cast<size_t>(r1 - top)];
     }
-    for (int32_t y = top; y < bottom; ++y) {
-        while (next < edges_.size() && edges_[next].Y0 <= y) active_.push_back(next++);
-        crossings_.clear();
-        size_t kept = 0;
-        for (size_t e : active_) {
-            const Fill_Edge& f = edges_[e];
-            if (f.Y1 <= y) continue;
-            active_[kept++] = e;
-            if (f.Y0 > y) continue;
-            // Where the row's centre line meets the edge, in the painter's
-            // own 16.16 fixed point: half a pixel to the right of the
-            // crossing, the slope truncated and added once per row from the
-            // first row scanned; the span starts at the pixel the value
-            // falls in.
-            const int64_t first = std::max<int64_t>(f.Y0, 0);
-            const int64_t x = f.X0 * int64_t(65536) + 32768 + ((f.Slope * (65536 * (first - f.Y0) + 32768)) >> 16) +
-                              (y - first) * f.Slope;
-            crossings_.push_back({static_cast<int32_t>(x >> 16), f.Winding});
-        }
-        active_.resize(kept);
-        std::sort(crossings_.begin(), crossings_.end());
-        uint32_t* row = reinterpret_cast<uint32_t*>(bits + stride * y);
+    std::vector<size_t>& at = active_;  // where each row's next crossing goes
+    at.assign(rows + 1, 0);
+    for (size_t r = 0, run = 0; r < rows; ++r) {
+        run += static_cast<size_t>(count[r]);
+        at[r + 1] = at[r] + run;
+    }
+    crossings_.resize(at[rows]);
+    for (const Fill_Edge& f : edges_) {
+        const int32_t r0 = std::max(f.Y0, top), r1 = std::min(f.Y1, bottom);
+        if (r0 >= r1) continue;
+        // Where the row's centre line meets the edge, in the painter's own
+        // 16.16 fixed point: half a pixel to the right of the crossing, the
+        // slope truncated and added once per row from the first row
+        // scanned; the span starts at the pixel the value falls in.
+        const int64_t first = std::max<int64_t>(f.Y0, 0);
+        int64_t x = f.X0 * int64_t(65536) + 32768 + ((f.Slope * (65536 * (first - f.Y0) + 32768)) >> 16) +
+                    (r0 - first) * f.Slope;
+        for (int32_t y = r0; y < r1; ++y, x += f.Slope)
+            crossings_[at[static_cast<size_t>(y - top)]++] = {static_cast<int32_t>(x >> 16), f.Winding};
+    }
+    // at[r] now marks the end of row r's crossings, the start of row r + 1's.
+    for (size_t r = 0; r < rows; ++r) {
+        auto* c = crossings_.data() + (r == 0 ? 0 : at[r - 1]);
+        const size_t n = static_cast<size_t>(crossings_.data() + at[r] - c);
+        std::sort(c, c + n);
+        uint32_t* row = reinterpret_cast<uint32_t*>(bits + stride * (top + static_cast<qsizetype>(r)));
         int winding = 0;
-        for (size_t k = 0; k + 1 < crossings_.size(); ++k) {
-            winding += rule == Fill_Rule::Winding ? crossings_[k].second : 1;
+        for (size_t k = 0; k + 1 < n; ++k) {
+            winding += rule == Fill_Rule::Winding ? c[k].second : 1;
             const bool inside = rule == Fill_Rule::Winding ? winding != 0 : (winding & 1) != 0;
             if (!inside) continue;
-            const int32_t x0 = std::max(crossings_[k].first, left);
-            const int32_t x1 = std::min(crossings_[k + 1].first, right);
+            const int32_t x0 = std::max(c[k].first, left);
+            const int32_t x1 = std::min(c[k + 1].first, right);
             if (x0 < x1) std::fill(row + x0, row + x1, pixel);
         }
     }

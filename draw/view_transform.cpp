@@ -6,13 +6,23 @@
 
 #include "draw/draw_context.h"
 
-bool Device_Coordinate(double v, int32_t& out) {
-    const double r = std::nearbyint(v);  // default rounding mode: halves to even
-    // NaN fails both comparisons.
+namespace {
+
+// Device_Coordinate, inline for the vertex loop below.
+inline bool Checked_Round(double v, int32_t& out) {
+    // NaN fails the comparison.
+    if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
+    // Adding and taking away 1.5 * 2^52 leaves the nearest integer, halves
+    // to the even one (the default rounding mode), for every |v| < 2^51.
+    const double r = (v + 6755399441055744.0) - 6755399441055744.0;
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
     out = static_cast<int32_t>(r);
     return true;
 }
+
+}  // namespace
+
+bool Device_Coordinate(double v, int32_t& out) { return Checked_Round(v, out); }
 
 int32_t Round_Long(double v) {
     int32_t r = 0;
@@ -114,7 +124,7 @@ int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point
             sy = sy * v.Print_Zoom + v.Print_Offset_Y;
         }
         Device_Point& d = out[written];
-        if (Device_Coordinate(sx, d.X) && Device_Coordinate(sy, d.Y)) ++written;
+        if (Checked_Round(sx, d.X) && Checked_Round(sy, d.Y)) ++written;
     }
     return written;
 }

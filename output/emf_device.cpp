@@ -507,8 +507,8 @@ void Emf_Paint_Engine::drawImage(const QRectF& r, const QImage& image, const QRe
     const QRectF box = transform_.mapRect(r);
     const double k = std::min(1.0, std::max(part.width() / std::max(1.0, r.width() * Scale_Of(transform_)),
                                             part.height() / std::max(1.0, r.height() * Scale_Of(transform_))));
-    const int bw = std::clamp(int(std::ceil(box.width() * k)), 1, 4096);
-    const int bh = std::clamp(int(std::ceil(box.height() * k)), 1, 4096);
+    const int bw = std::clamp(Round_Long(std::ceil(box.width() * k)), 1, 4096);
+    const int bh = std::clamp(Round_Long(std::ceil(box.height() * k)), 1, 4096);
     QImage turned(bw, bh, QImage::Format_ARGB32_Premultiplied);
     turned.fill(Qt::transparent);
     {
