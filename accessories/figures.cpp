@@ -116,8 +116,7 @@ bool Draw_Fig_Line(Map_Draw_Pass& pass, int32_t i) {
     std::vector<Device_Point> d;
     if (f->Spline != -1 || n < 3) {
         d = MapPoints_to_ScrPoints_3D(c, n, p.data(), false);
-        d.resize(static_cast<size_t>(n));
-        if (closed && !Same_Point(p[0], p[n - 1])) d.push_back(d[0]);
+        if (closed && !d.empty() && !Same_Point(p[0], p[n - 1])) d.push_back(d[0]);
     } else {
         int32_t count = n;
         if (closed)

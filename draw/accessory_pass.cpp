@@ -1,6 +1,7 @@
 #include "draw/accessory_pass.h"
 
 #include <QPainter>
+#include <cstring>
 
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
@@ -115,7 +116,22 @@ void Draw_Map_Frame(Map_Draw_Pass& pass) {
 
 void Save_Map_Bits(Map_Draw_Record& record, const QImage& canvas, int slot) {
     if (slot != 0 && slot != 1) return;
-    record.Map_Bits[static_cast<size_t>(slot)] = canvas.copy();
+    QImage& kept = record.Map_Bits[static_cast<size_t>(slot)];
+    if (!canvas.paintingActive()) {
+        // Shared until either side is painted on (copied then, if ever).
+        kept = canvas;
+        return;
+    }
+    // A canvas being painted on is copied now, into the kept image's own
+    // memory when it has the canvas's size and format.
+    if (kept.size() == canvas.size() && kept.format() == canvas.format() && kept.isDetached() &&
+        kept.bytesPerLine() == canvas.bytesPerLine() && kept.constBits() != canvas.constBits()) {
+        std::memcpy(kept.bits(), canvas.constBits(), static_cast<size_t>(canvas.sizeInBytes()));
+        kept.setDotsPerMeterX(canvas.dotsPerMeterX());
+        kept.setDotsPerMeterY(canvas.dotsPerMeterY());
+    } else {
+        kept = canvas.copy();
+    }
 }
 
 bool Restore_Map_Bits(const Map_Draw_Record& record, QImage& canvas, int slot) {

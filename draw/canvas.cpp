@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -14,9 +15,11 @@ namespace {
 // device (a 600 dpi page in metafile units included) lies well inside.
 constexpr int32_t kGuard = 1 << 22;
 
+bool Inside_Guard(const Device_Point& p) { return p.X <= kGuard && p.X >= -kGuard && p.Y <= kGuard && p.Y >= -kGuard; }
+
 bool Needs_Guard(const Device_Point* p, int n) {
     for (int i = 0; i < n; ++i)
-        if (p[i].X > kGuard || p[i].X < -kGuard || p[i].Y > kGuard || p[i].Y < -kGuard) return true;
+        if (!Inside_Guard(p[i])) return true;
     return false;
 }
 
@@ -147,6 +150,21 @@ Draw_Canvas::Draw_Canvas(QPainter& painter, const Draw_Context& context) : paint
     soft_clip_ = engine && (engine->type() == QPaintEngine::SVG || engine->type() >= QPaintEngine::User);
     antialias_was_ = painter_.testRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::Antialiasing, false);
+    QPaintDevice* device = painter_.device();
+    if (device && device->devType() == QInternal::Image && painter_.deviceTransform().isIdentity()) {
+        QImage* image = static_cast<QImage*>(device);
+        const QImage::Format f = image->format();
+        const bool plain =
+            f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+        const QRect whole(0, 0, image->width(), image->height());
+        if (!painter_.hasClipping()) {
+            outer_clip_ = whole;
+        } else {
+            const QRegion clip = painter_.clipRegion();
+            if (clip.rectCount() == 1) outer_clip_ = clip.boundingRect() & whole;
+        }
+        if (plain && image->devicePixelRatio() == 1) direct_image_ = image;
+    }
 }
 
 Draw_Canvas::~Draw_Canvas() {
@@ -167,7 +185,7 @@ Rect_Long_Data Draw_Canvas::Guard_Rect() const { return {-kGuard, -kGuard, kGuar
 QPen Draw_Canvas::Make_Pen(const Device_Pen& pen) const { return To_QPen(pen); }
 
 void Draw_Canvas::Pixel(int32_t x, int32_t y, int32_t color) {
-    if (x > kGuard || x < -kGuard || y > kGuard || y < -kGuard) return;
+    if (!Inside_Guard({x, y})) return;
     QPainterPath path;
     path.addRect(QRectF(x, y, 1, 1));
     if (Soft_Clipped())
@@ -192,7 +210,7 @@ void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_P
     QPolygonF run;
     for (int i = 0; i + 1 < count; ++i) {
         double x1 = points[i].X, y1 = points[i].Y, x2 = points[i + 1].X, y2 = points[i + 1].Y;
-        const bool start_inside = std::abs(x1) <= kGuard && std::abs(y1) <= kGuard;
+        const bool start_inside = Inside_Guard(points[i]);
         if (!Clip_Segment(x1, y1, x2, y2)) {
             if (run.size() > 1) Stroke_Polyline(run, qpen);
             run.clear();
@@ -204,8 +222,7 @@ void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_P
             run << QPointF(x1, y1);
         }
         run << QPointF(x2, y2);
-        const bool end_inside = std::abs(points[i + 1].X) <= kGuard && std::abs(points[i + 1].Y) <= kGuard;
-        if (!end_inside) {
+        if (!Inside_Guard(points[i + 1])) {
             if (run.size() > 1) Stroke_Polyline(run, qpen);
             run.clear();
         }
@@ -297,8 +314,143 @@ void Draw_Canvas::Polygon(const Device_Point* points, int count, std::optional<i
 void Draw_Canvas::Poly_Polygon(const Device_Point* points, const int32_t* counts, int parts, int32_t fill,
                                Fill_Rule rule) {
     if (parts <= 0) return;
+    if (!Soft_Clipped() && Fill_Direct(points, counts, parts, fill, rule)) return;
+    if (!Soft_Clipped() && Join_Parts(points, counts, parts)) {
+        // One polygon straight from the reused buffer, without a path.
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(Rgb_to_QColor(fill));
+        painter_.drawPolygon(joined_.data(), static_cast<int>(joined_.size()), To_Qt(rule));
+        return;
+    }
     QPainterPath path = Parts_Path(points, counts, parts, rule);
     Fill_Path(path, Rgb_to_QColor(fill));
+}
+
+namespace {
+
+// Calls part(first point, count) for every part; false (stopping) when a
+// count is negative or part returns false.
+template <class F> bool For_Each_Part(const Device_Point* points, const int32_t* counts, int parts, F&& part) {
+    int start = 0;
+    for (int i = 0; i < parts; ++i) {
+        const int n = counts[i];
+        if (n < 0 || !part(points + start, n)) return false;
+        start += n;
+    }
+    return true;
+}
+
+// The painter's rasteriser holds coordinates in 16.16 fixed point; fills
+// whose points all lie this close to the origin are filled directly.
+constexpr int32_t kDirect = 16000;
+
+}  // namespace
+
+bool Draw_Canvas::Fill_Direct(const Device_Point* points, const int32_t* counts, int parts, int32_t colour,
+                              Fill_Rule rule) {
+    if (!direct_image_ || !outer_clip_) return false;
+    if (painter_.testRenderHint(QPainter::Antialiasing) || painter_.opacity() != 1.0 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver || !painter_.deviceTransform().isIdentity())
+        return false;
+    QRect clip = *outer_clip_;
+    if (!direct_clips_.empty()) {
+        if (!direct_clips_.back()) return false;
+        clip = *direct_clips_.back();
+    }
+    edges_.clear();
+    const bool near = For_Each_Part(points, counts, parts, [this](const Device_Point* p, int n) {
+        for (int k = 0; k < n; ++k) {
+            const Device_Point& a = p[k];
+            const Device_Point& b = p[k + 1 < n ? k + 1 : 0];
+            // Far-off points take the painter's path (which cuts them).
+            if (a.X < -kDirect || a.X > kDirect || a.Y < -kDirect || a.Y > kDirect) return false;
+            if (a.Y == b.Y) continue;
+            const Device_Point& t = a.Y < b.Y ? a : b;
+            const Device_Point& u = a.Y < b.Y ? b : a;
+            const double slope = double(u.X - t.X) * 64 / (double(u.Y - t.Y) * 64);
+            edges_.push_back({t.X, t.Y, u.Y, static_cast<int32_t>(slope * 65536.), a.Y < b.Y ? 1 : -1});
+        }
+        return true;
+    });
+    if (!near) return false;
+    if (edges_.empty() || clip.isEmpty()) return true;
+    int32_t y_begin = edges_.front().Y0, y_end = edges_.front().Y1;
+    for (const Fill_Edge& e : edges_) y_begin = std::min(y_begin, e.Y0), y_end = std::max(y_end, e.Y1);
+    const int32_t top = std::max(y_begin, clip.top());
+    const int32_t bottom = std::min(y_end, clip.bottom() + 1);
+    if (top >= bottom) return true;
+    const int32_t left = clip.left(), right = clip.right() + 1;
+    const uint32_t pixel = 0xff000000u | Rgb_to_QColor(colour).rgb();
+    uchar* bits = direct_image_->bits();
+    const qsizetype stride = direct_image_->bytesPerLine();
+    // The crossings of every row in one array, row after row: the rows'
+    // counts from where each edge begins and ends, then every edge's
+    // crossings row by row.
+    const size_t rows = static_cast<size_t>(bottom - top);
+    std::vector<int>& count = starts_;  // free outside Join_Parts
+    count.assign(rows + 1, 0);
+    for (const Fill_Edge& e : edges_) {
+        const int32_t r0 = std::max(e.Y0, top), r1 = std::min(e.Y1, bottom);
+        if (r0 < r1) ++count[static_cast<size_t>(r0 - top)], --count[static_cast<size_t>(r1 - top)];
+    }
+    std::vector<size_t>& at = active_;  // where each row's next crossing goes
+    at.assign(rows + 1, 0);
+    for (size_t r = 0, run = 0; r < rows; ++r) {
+        run += static_cast<size_t>(count[r]);
+        at[r + 1] = at[r] + run;
+    }
+    crossings_.resize(at[rows]);
+    for (const Fill_Edge& f : edges_) {
+        const int32_t r0 = std::max(f.Y0, top), r1 = std::min(f.Y1, bottom);
+        if (r0 >= r1) continue;
+        // Where the row's centre line meets the edge, in the painter's own
+        // 16.16 fixed point: half a pixel to the right of the crossing, the
+        // slope truncated and added once per row from the first row
+        // scanned; the span starts at the pixel the value falls in.
+        const int64_t first = std::max<int64_t>(f.Y0, 0);
+        int64_t x = f.X0 * int64_t(65536) + 32768 + ((f.Slope * (65536 * (first - f.Y0) + 32768)) >> 16) +
+                    (r0 - first) * f.Slope;
+        for (int32_t y = r0; y < r1; ++y, x += f.Slope)
+            crossings_[at[static_cast<size_t>(y - top)]++] = {static_cast<int32_t>(x >> 16), f.Winding};
+    }
+    // at[r] now marks the end of row r's crossings, the start of row r + 1's.
+    for (size_t r = 0; r < rows; ++r) {
+        auto* c = crossings_.data() + (r == 0 ? 0 : at[r - 1]);
+        const size_t n = static_cast<size_t>(crossings_.data() + at[r] - c);
+        std::sort(c, c + n);
+        uint32_t* row = reinterpret_cast<uint32_t*>(bits + stride * (top + static_cast<qsizetype>(r)));
+        int winding = 0;
+        for (size_t k = 0; k + 1 < n; ++k) {
+            winding += rule == Fill_Rule::Winding ? c[k].second : 1;
+            const bool inside = rule == Fill_Rule::Winding ? winding != 0 : (winding & 1) != 0;
+            if (!inside) continue;
+            const int32_t x0 = std::max(c[k].first, left);
+            const int32_t x1 = std::min(c[k + 1].first, right);
+            if (x0 < x1) std::fill(row + x0, row + x1, pixel);
+        }
+    }
+    return true;
+}
+
+bool Draw_Canvas::Join_Parts(const Device_Point* points, const int32_t* counts, int parts) {
+    // The parts one after another, each closed on its first point; from the
+    // last part the outline walks back over the first points of the parts
+    // before it.  Every joining edge is thus gone over once in each
+    // direction: its crossings cancel under both fill rules, and the parts
+    // fill as the separate rings of a path would.
+    joined_.clear();
+    starts_.clear();
+    const bool inside = For_Each_Part(points, counts, parts, [this](const Device_Point* p, int n) {
+        if (n == 0) return true;
+        if (Needs_Guard(p, n)) return false;
+        starts_.push_back(static_cast<int>(joined_.size()));
+        for (int k = 0; k < n; ++k) joined_.emplace_back(p[k].X, p[k].Y);
+        if (!(p[n - 1] == p[0])) joined_.emplace_back(p[0].X, p[0].Y);
+        return true;
+    });
+    if (!inside || joined_.empty()) return false;
+    for (size_t k = starts_.size(); k-- > 1;) joined_.push_back(joined_[static_cast<size_t>(starts_[k - 1])]);
+    return true;
 }
 
 namespace {
@@ -367,6 +519,7 @@ void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bott
 void Draw_Canvas::Push_Clip(const Device_Point* points, const int32_t* counts, int parts) {
     QPainterPath path = Parts_Path(points, counts, parts, Fill_Rule::Alternate);
     painter_.save();
+    direct_clips_.push_back(std::nullopt);
     if (soft_clip_)
         soft_clips_.push_back(soft_clips_.empty() ? path : soft_clips_.back().intersected(path));
     else
@@ -377,6 +530,10 @@ void Draw_Canvas::Push_Clip(const Device_Point* points, const int32_t* counts, i
 void Draw_Canvas::Push_Clip_Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     painter_.save();
     const QRect r(left, top, right - left, bottom - top);
+    std::optional<QRect> in_force;
+    if (r.isValid() && outer_clip_ && (direct_clips_.empty() || direct_clips_.back()))
+        in_force = (direct_clips_.empty() ? *outer_clip_ : *direct_clips_.back()) & r;
+    direct_clips_.push_back(in_force);
     if (soft_clip_) {
         QPainterPath path;
         path.addRect(r);
@@ -391,6 +548,7 @@ void Draw_Canvas::Pop_Clip() {
     if (clip_depth_ == 0) return;
     painter_.restore();
     if (soft_clip_ && !soft_clips_.empty()) soft_clips_.pop_back();
+    if (!direct_clips_.empty()) direct_clips_.pop_back();
     --clip_depth_;
 }
 

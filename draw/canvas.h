@@ -124,6 +124,14 @@ private:
     // applied to the geometry before it is drawn.
     bool Soft_Clipped() const { return soft_clip_ && !soft_clips_.empty(); }
     void Fill_Path(const QPainterPath& path, const QColor& colour);
+    // The parts of a multi-part fill as one outline in joined_; false when
+    // a part needs the guard cut (or a count is negative).
+    bool Join_Parts(const Device_Point* points, const int32_t* counts, int parts);
+    // A solid fill of the parts written straight into a screen image (the
+    // pixels whose centres lie inside, as the painter fills them); false
+    // when the painter's state needs the painter (a transform, a clip that
+    // is not a rectangle, blending, antialiasing, another device).
+    bool Fill_Direct(const Device_Point* points, const int32_t* counts, int parts, int32_t colour, Fill_Rule rule);
     void Stroke_Polyline(const QPolygonF& line, const QPen& pen);
     QPainter& painter_;
     const Draw_Context& context_;
@@ -132,6 +140,22 @@ private:
     bool antialias_was_ = false;
     bool soft_clip_ = false;
     std::vector<QPainterPath> soft_clips_;
+    std::vector<QPointF> joined_;  // reused by every multi-part fill
+    std::vector<int> starts_;
+    // The screen image painted on, when it can be written straight.
+    QImage* direct_image_ = nullptr;
+    // Per pushed clip: the clip in force as a device rectangle, or empty
+    // when it is not one.
+    std::vector<std::optional<QRect>> direct_clips_;
+    std::optional<QRect> outer_clip_;  // the clip in force when the canvas began
+    struct Fill_Edge {
+        int32_t X0, Y0, Y1;  // the upper end (X0, Y0), Y0 < Y1
+        int32_t Slope;       // x per row, 16.16
+        int Winding;
+    };
+    std::vector<Fill_Edge> edges_;
+    std::vector<size_t> active_;
+    std::vector<std::pair<int32_t, int>> crossings_;
 };
 
 // The Qt pen for a device pen (exposed for tests of the mapping).

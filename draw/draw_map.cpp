@@ -130,7 +130,14 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
     }
     Set_Visible_Rect(ctx, w, h, printer || metafile ? -1 : 0);
     QImage* screen = target.Kind == Map_Target::Screen ? dynamic_cast<QImage*>(target.Device) : nullptr;
-    if (screen) screen->fill(Qt::white);
+    if (screen) {
+        // A kept picture of the last drawing that still shares the canvas is
+        // let go (this drawing keeps its own), so that clearing the canvas
+        // does not copy it first.
+        for (QImage& kept : record.Map_Bits)
+            if (!kept.isNull() && kept.constBits() == screen->constBits()) kept = QImage();
+        screen->fill(Qt::white);
+    }
 
     QPainter painter;
     if (!painter.begin(target.Device)) {

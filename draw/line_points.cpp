@@ -73,6 +73,20 @@ void Fill_Polygon_Tile(Map_Draw_Pass& pass, const Screen_Polygon& poly, const Re
     Fill_Hatch_Region(x1, y1, x2, y2, poly.Points.data(), poly.Parts.data(), poly.Part_Count(), tile, pass.DC, 0);
 }
 
+// Makes room in the cache's point pool for count more points: the first
+// time it fills up, for the vertices of every line of the map, so that the
+// pool is not moved again and again as the lines are converted.
+void Reserve_Pool(const Map_Draw_Pass& pass, std::vector<Device_Point>& pool, size_t count) {
+    const size_t needed = pool.size() + count;
+    if (needed <= pool.capacity()) return;
+    size_t total = 0;
+    const Map_Data& map = pass.Map;
+    const size_t lines =
+        std::min(map.Line_Data.size(), static_cast<size_t>(std::max(map.Current_Map_Info.Line_Num, 0)));
+    for (size_t l = 0; l < lines; ++l) total += static_cast<size_t>(std::max(map.Line_Data[l].Point_Num, 0));
+    pool.reserve(std::max({needed, total, 2 * pool.capacity()}));
+}
+
 }  // namespace
 
 Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int16_t direction) {
@@ -104,10 +118,13 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
             if (reversed) std::reverse(seq.begin(), seq.end());
             std::vector<Device_Point> curve;
             Spline_Points(pass.Ctx, 0, count, seq, 0.3f, curve);
+            Reserve_Pool(pass, pool, static_cast<size_t>(count));
             pool.insert(pool.end(), curve.begin(), curve.begin() + count);
         } else {
+            Reserve_Pool(pass, pool, static_cast<size_t>(count));
             pool.resize(pool.size() + static_cast<size_t>(count));
-            MapPoints_to_ScrPoints(pass.Ctx, count, src, pool.data() + e.First, reversed, true);
+            count = MapPoints_to_ScrPoints(pass.Ctx, count, src, pool.data() + e.First, reversed, true);
+            pool.resize(static_cast<size_t>(e.First + count));
         }
         e.Count = count;
     }
@@ -163,8 +180,9 @@ int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& obje
 int32_t Make_Object_Polygon(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_objects,
                             Screen_Polygon& polygon) {
     polygon.Clear();
-    Loop_Table table;
-    std::vector<Loop_Line> loop_lines;
+    // Scratch reused by every call (nothing here calls back into it).
+    thread_local Loop_Table table;
+    thread_local std::vector<Loop_Line> loop_lines;
     const int32_t loops = Object_Loops(pass, object, layer, map_objects, table, loop_lines);
     if (loops <= 0) return 0;
     return Loops_to_Screen_Polygon(pass, loops, table, loop_lines, polygon);
@@ -191,7 +209,7 @@ int32_t Loops_to_Screen_Polygon(Map_Draw_Pass& pass, int32_t loop_count, const L
 }
 
 bool Fill_Object_Solid(Map_Draw_Pass& pass, int32_t row, int32_t layer, int32_t colour) {
-    Screen_Polygon poly;
+    thread_local Screen_Polygon poly;  // reused by every fill
     if (Make_Object_Polygon(pass, row, layer, false, poly) == 0) return false;
     Fill_PolyPolygon(poly.Points.data(), poly.Part_Count(), poly.Parts.data(), colour, pass.DC);
     return true;

@@ -1,5 +1,6 @@
 #include "draw/mode_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "attrdata/accessors.h"
@@ -28,6 +29,17 @@ const Line_Pattern* Layer_Line_Pattern(const Map_Draw_Pass& pass, int32_t layer,
     if (lk.Pattern.empty()) return nullptr;
     entry = pass.Pattern_Base[static_cast<size_t>(kind)] + variant;
     return &lk.Pattern[static_cast<size_t>(variant)];
+}
+
+// Whether any pattern of the map's line kinds draws something: when none
+// does, no boundary line can be drawn.
+bool Any_Line_Pattern_Visible(const Map_Data& map) {
+    const size_t kinds =
+        std::min(static_cast<size_t>(std::max(map.Current_Map_Info.LineKind_Num, 0)), map.LineKind_Data.size());
+    for (size_t k = 0; k < kinds; ++k)
+        for (const Line_Pattern& p : map.LineKind_Data[k].Pattern)
+            if (Check_LinePattern_Visible(p)) return true;
+    return false;
 }
 
 }  // namespace
@@ -86,6 +98,7 @@ void Draw_Layer_Object_Boundaries(Map_Draw_Pass& pass, int32_t layer) {
     const Layer_Data& ly = pass.Attr.Layers[layer];
     if (ly.Shape == Layer_Point || ly.Shape == Layer_Trip_Data) return;
     if (ly.Shape == Layer_Line && !pass.Blank_Map) return;  // the line modes draw their lines themselves
+    if (!Any_Line_Pattern_Visible(pass.Map)) return;
     Progress_Scope progress(pass, ly.Object_Num);
     for (int32_t r = 0; r < ly.Object_Num; ++r) {
         if (r % 10 == 0) progress.Set(r);

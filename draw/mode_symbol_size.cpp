@@ -49,8 +49,8 @@ void Draw_Size_Symbol(Map_Draw_Pass& pass, int32_t layer, int32_t row, const Mar
             const Map_Line& ml = pass.Map.Line_Data[static_cast<size_t>(l)];
             const int32_t k = std::clamp(ml.Point_Num, 0, static_cast<int32_t>(ml.Points.size()));
             points.resize(static_cast<size_t>(k));
-            MapPoints_to_ScrPoints(pass.Ctx, k, ml.Points.data(), points.data(), false, true);
-            Draw_Pattern_Line(points.data(), k, pattern, pass.DC, 0);
+            const int32_t drawn = MapPoints_to_ScrPoints(pass.Ctx, k, ml.Points.data(), points.data(), false, true);
+            Draw_Pattern_Line(points.data(), drawn, pattern, pass.DC, 0);
         }
     }
 }

@@ -80,9 +80,9 @@ std::vector<Point_Data> Spline_Map_Points(const Point_Data* p, int32_t count, fl
 namespace {
 
 void Convert(const Draw_Context& c, const std::vector<Point_Data>& curve, std::vector<Device_Point>& out, bool ring) {
-    out.clear();
-    out.reserve(curve.size());
-    for (const Point_Data& q : curve) out.push_back(MapPointData_to_ScrPoint(c, q));
+    out.resize(curve.size());
+    out.resize(static_cast<size_t>(
+        MapPoints_to_ScrPoints(c, static_cast<int32_t>(curve.size()), curve.data(), out.data(), false, true)));
     // The ring closes on the converted first point.
     if (ring && out.size() > 1 && !(out.back() == out.front())) out.back() = out.front();
 }

@@ -1,5 +1,7 @@
 #include "draw/view_fit.h"
 
+#include "draw/view_transform.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -119,7 +121,7 @@ void Init_Compass_Setting(Map_Data& map, const Mark_Info& default_mark, const Fo
     c.Mark.Fill.Line.Main.Color = 0;
     c.Mark.Frame.Main.Width = 0.3f;
     c.Mark.Font.Size = compass_size;
-    c.Mark.Font.Angle = int32_t(std::nearbyint(map.Current_Map_Info.North_Angle));
+    c.Mark.Font.Angle = Round_Long(map.Current_Map_Info.North_Angle);
     c.Font = default_font;
     c.Visible = true;
     const Rect_Data& e = map.Current_Map_Info.Extent;

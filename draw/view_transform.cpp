@@ -1,16 +1,39 @@
 #include "draw/view_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "draw/draw_context.h"
 
+namespace {
+
+// Device_Coordinate, inline for the vertex loop below.
+inline bool Checked_Round(double v, int32_t& out) {
+    // NaN fails the comparison.
+    if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
+    // Adding and taking away 1.5 * 2^52 leaves the nearest integer, halves
+    // to the even one (the default rounding mode), for every |v| < 2^51.
+    const double r = (v + 6755399441055744.0) - 6755399441055744.0;
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+    out = static_cast<int32_t>(r);
+    return true;
+}
+
+}  // namespace
+
+bool Device_Coordinate(double v, int32_t& out) { return Checked_Round(v, out); }
+
 int32_t Round_Long(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);  // default rounding mode: halves to even
-    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(r);
+    int32_t r = 0;
+    if (Device_Coordinate(v, r) || std::isnan(v)) return r;
+    return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
+int32_t Far_Device_Coordinate(double v) {
+    int32_t r = 0;
+    if (Device_Coordinate(v, r)) return std::clamp(r, -kFar_Device, kFar_Device);
+    return v > 0 ? kFar_Device : -kFar_Device;
 }
 
 namespace {
@@ -40,11 +63,11 @@ void Turn_If_On(const Draw_Context& c, float& x, float& y, double z) {
 
 int32_t MapX_to_ScrX(const Draw_Context& c, float x) {
     const Screen_View& v = c.Map_View;
-    return Round_Long(To_Device(c, x, v.View_Rect.X1, v.Offset_X, v.Print_Offset_X));
+    return Far_Device_Coordinate(To_Device(c, x, v.View_Rect.X1, v.Offset_X, v.Print_Offset_X));
 }
 int32_t MapY_to_ScrY(const Draw_Context& c, float y) {
     const Screen_View& v = c.Map_View;
-    return Round_Long(To_Device(c, y, v.View_Rect.Y1, v.Offset_Y, v.Print_Offset_Y));
+    return Far_Device_Coordinate(To_Device(c, y, v.View_Rect.Y1, v.Offset_Y, v.Print_Offset_Y));
 }
 float ScrX_to_MapX(const Draw_Context& c, float sx) {
     const Screen_View& v = c.Map_View;
@@ -85,11 +108,12 @@ Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double 
     return p;
 }
 
-void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
-                            bool reverse, bool turn_3d) {
+int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
+                               bool reverse, bool turn_3d) {
     const Screen_View& v = c.Map_View;
     const bool printing = c.Print_Flag != 0;
     const bool turn = turn_3d && c.View_3D.On == -1;
+    int32_t written = 0;
     for (int32_t i = 0; i < count; ++i) {
         Point_Data p = points[reverse ? count - 1 - i : i];
         if (turn) Turn_If_On(c, p.X, p.Y, 0);
@@ -99,22 +123,27 @@ void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Da
             sx = sx * v.Print_Zoom + v.Print_Offset_X;
             sy = sy * v.Print_Zoom + v.Print_Offset_Y;
         }
-        out[i] = {Round_Long(sx), Round_Long(sy)};
+        Device_Point& d = out[written];
+        if (Checked_Round(sx, d.X) && Checked_Round(sy, d.Y)) ++written;
     }
+    return written;
 }
 
-void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
-                            std::vector<Device_Point>& out, bool reverse) {
+int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
+                               std::vector<Device_Point>& out, bool reverse) {
     if (count < 0) count = 0;
     out.assign(static_cast<size_t>(count) + 1, Device_Point{});
-    MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, false);
+    const int32_t written = MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, false);
+    out.resize(static_cast<size_t>(written) + 1);
+    out.back() = Device_Point{};
+    return written;
 }
 
 std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count, const Point_Data* points,
                                                     bool reverse) {
     if (count < 0) count = 0;
-    std::vector<Device_Point> out(static_cast<size_t>(count) + 1);
-    MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, true);
+    std::vector<Device_Point> out(static_cast<size_t>(count));
+    out.resize(static_cast<size_t>(MapPoints_to_ScrPoints(c, count, points, out.data(), reverse, true)));
     return out;
 }
 

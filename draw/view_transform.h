@@ -22,10 +22,24 @@ struct Device_Point {
     friend bool operator==(const Device_Point&, const Device_Point&) = default;
 };
 
+// The one range-checked cast of a computed device value to an integer: the
+// nearest integer (halves to the even neighbour) in out, or false (out left
+// as it is) when v is NaN or its nearest integer lies beyond the 32-bit range.
+// Every double-to-int device cast goes through here.
+bool Device_Coordinate(double v, int32_t& out);
+
 // Rounds to the nearest integer, halves to the even neighbour.  Values
 // beyond the 32-bit range (far-off points at extreme zoom) saturate at its
 // ends instead of failing; NaN gives 0.
 int32_t Round_Long(double v);
+
+// A single point's device coordinate that cannot be represented (NaN, or
+// beyond the 32-bit range) is put this far off the device, on the side it
+// lies (NaN: the negative side).  Far beyond the canvas guard box, so
+// nothing of it is drawn, and small enough that offsets and differences of
+// two such values stay within the 32-bit range.
+constexpr int32_t kFar_Device = 1 << 29;
+int32_t Far_Device_Coordinate(double v);
 
 // ---- map <-> device ---------------------------------------------------------
 int32_t MapX_to_ScrX(const Draw_Context& c, float x);
@@ -40,16 +54,24 @@ Device_Point MapPoint_to_ScrPoint(const Draw_Context& c, float x, float y);
 Device_Point MapPointData_to_ScrPoint(const Draw_Context& c, const Point_Data& p);
 void MapXYZ_to_ScrXY(const Draw_Context& c, float x, float y, double z, int32_t& sx, int32_t& sy);
 Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double z);
-// count + 1 elements (one spare beyond the count points); reverse reads the
+// The line conversions below skip a vertex whose device coordinates cannot
+// be represented (a damaged coordinate: NaN, or beyond the 32-bit range
+// after the transform): the line runs on from the vertex before it to the
+// one after it.
+//
+// The written points and one spare element beyond them; reverse reads the
 // input from the last point down.  Never turns through the 3-D view.
-void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
-                            std::vector<Device_Point>& out, bool reverse);
-// Writes count device points to out (room for count), every point first
-// turned when turn_3d is set and the 3-D view is on: the map's vertices go
-// to the device in one pass, without a copy.
-void MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
-                            bool reverse, bool turn_3d);
-// As MapPoints_to_ScrPoints, every point first turned when the 3-D view is on.
+// Returns the number of points written.
+int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
+                               std::vector<Device_Point>& out, bool reverse);
+// Writes the device points of the count map points to out (room for count),
+// every point first turned when turn_3d is set and the 3-D view is on: the
+// map's vertices go to the device in one pass, without a copy.  Returns the
+// number written (count less the skipped vertices).
+int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
+                               bool reverse, bool turn_3d);
+// As MapPoints_to_ScrPoints, every point first turned when the 3-D view is
+// on; the vector holds the written points only.
 std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count, const Point_Data* points,
                                                     bool reverse);
 // Always turns, whatever View_3D.On says; x and y become device coordinates.

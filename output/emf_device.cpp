@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/view_transform.h"
+
 // libEMF's own GDI declarations; they define min and max as macros.
 #include <libEMF/emf.h>
 #undef min
@@ -38,7 +40,7 @@ uint32_t Get_U32(const QByteArray& b, int at) {
 
 LONG To_Long(double v) {
     if (!std::isfinite(v)) return 0;
-    return static_cast<LONG>(std::lround(std::clamp(v, -2.0e9, 2.0e9)));
+    return static_cast<LONG>(Round_Long(std::clamp(v, -2.0e9, 2.0e9)));
 }
 
 COLORREF To_Colorref(const QColor& c) {
@@ -69,8 +71,8 @@ bool Clear_Empty_Pen_Bitmaps(QByteArray& emf) {
 }  // namespace
 
 int32_t Emf_Frame_Units(int32_t pixels, double dpi) {
-    if (dpi <= 0) dpi = 96;
-    return static_cast<int32_t>(std::lround(pixels * 2540.0 / dpi));
+    if (!(dpi > 0)) dpi = 96;
+    return Round_Long(pixels * 2540.0 / dpi);
 }
 
 class Emf_Paint_Engine : public QPaintEngine {
@@ -522,8 +524,8 @@ void Emf_Paint_Engine::drawImage(const QRectF& r, const QImage& image, const QRe
     const QRectF box = transform_.mapRect(r);
     const double k = std::min(1.0, std::max(part.width() / std::max(1.0, r.width() * Scale_Of(transform_)),
                                             part.height() / std::max(1.0, r.height() * Scale_Of(transform_))));
-    const int bw = std::clamp(int(std::ceil(box.width() * k)), 1, 4096);
-    const int bh = std::clamp(int(std::ceil(box.height() * k)), 1, 4096);
+    const int bw = std::clamp(Round_Long(std::ceil(box.width() * k)), 1, 4096);
+    const int bh = std::clamp(Round_Long(std::ceil(box.height() * k)), 1, 4096);
     QImage turned(bw, bh, QImage::Format_ARGB32_Premultiplied);
     turned.fill(Qt::transparent);
     {

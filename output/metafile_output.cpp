@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "draw/series_step.h"
+#include "draw/view_transform.h"
 #include "output/emf_device.h"
 
 Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
@@ -45,7 +46,7 @@ Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Dra
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(canvas_width * 100, canvas_height * 100));
         svg.setViewBox(QRect(0, 0, canvas_width * 100, canvas_height * 100));
-        svg.setResolution(int(std::lround((screen_dpi > 0 ? screen_dpi : 96) * 100)));
+        svg.setResolution(Round_Long((screen_dpi > 0 ? screen_dpi : 96) * 100));
         target.Device = &svg;
         out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
     }

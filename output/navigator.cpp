@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "draw/view_fit.h"
+#include "draw/view_transform.h"
 
 void Navigator_View::Fit(const Screen_View& map_view, int32_t picture_width, int32_t picture_height) {
     view_ = map_view;
@@ -15,12 +16,26 @@ void Navigator_View::Fit(const Screen_View& map_view, int32_t picture_width, int
     Fit_Map_to_Screen(float(picture_width), float(picture_height), view_);
 }
 
-int32_t Navigator_View::SphereX(float x) const {
-    return int32_t(std::nearbyint((double(x) - view_.Map_Extent.X1) * view_.View_Scale + view_.Offset_X));
+double Navigator_View::Picture_X(float x) const {
+    return (double(x) - view_.Map_Extent.X1) * view_.View_Scale + view_.Offset_X;
 }
-int32_t Navigator_View::SphereY(float y) const {
-    return int32_t(std::nearbyint((double(y) - view_.Map_Extent.Y1) * view_.View_Scale + view_.Offset_Y));
+double Navigator_View::Picture_Y(float y) const {
+    return (double(y) - view_.Map_Extent.Y1) * view_.View_Scale + view_.Offset_Y;
 }
+
+int32_t Navigator_View::SphereX(float x) const { return Far_Device_Coordinate(Picture_X(x)); }
+int32_t Navigator_View::SphereY(float y) const { return Far_Device_Coordinate(Picture_Y(y)); }
+std::vector<Device_Point> Navigator_View::Picture_Points(const Point_Data* points, int32_t count) const {
+    std::vector<Device_Point> out;
+    out.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) {
+        Device_Point d;
+        if (Device_Coordinate(Picture_X(points[i].X), d.X) && Device_Coordinate(Picture_Y(points[i].Y), d.Y))
+            out.push_back(d);
+    }
+    return out;
+}
+
 double Navigator_View::SphereRX(double px) const {
     return (px - view_.Offset_X) / view_.View_Scale + view_.Map_Extent.X1;
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "draw/view_transform.h"
 #include "viewrecords/screen_view.h"
 
 struct Navigator_Box {
@@ -26,8 +28,13 @@ public:
     int32_t Picture_Width() const { return width_; }
     int32_t Picture_Height() const { return height_; }
 
-    int32_t SphereX(float x) const;  // nearest pixel, halves to even
+    // Nearest pixel, halves to even; a position that cannot be represented
+    // (a damaged coordinate) lies far off the picture.
+    int32_t SphereX(float x) const;
     int32_t SphereY(float y) const;
+    // The picture points of a map line; a vertex whose picture position
+    // cannot be represented is left out.
+    std::vector<Device_Point> Picture_Points(const Point_Data* points, int32_t count) const;
     double SphereRX(double px) const;
     double SphereRY(double py) const;
 
@@ -37,6 +44,8 @@ public:
     Rect_Data Rect_of(const Navigator_Box& box) const;
 
 private:
+    double Picture_X(float x) const;  // unrounded
+    double Picture_Y(float y) const;
     Screen_View view_;
     int32_t width_ = 0;
     int32_t height_ = 0;

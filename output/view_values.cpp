@@ -40,7 +40,7 @@ std::array<Device_Point, 5> View3D_Sample_Points(const Draw_Context& ctx) {
     for (int i = 0; i < 5; ++i) {
         double x = xs[i], y = ys[i];
         Map3D_to_ScrXY(ctx, x, y, 0);
-        out[size_t(i)] = {int32_t(std::lround(x)), int32_t(std::lround(y))};
+        out[size_t(i)] = {Far_Device_Coordinate(x), Far_Device_Coordinate(y)};
     }
     return out;
 }

@@ -15,7 +15,7 @@ packages=(
   # an X server and a clipboard client for the clipboard tests
   xvfb xauth xclip
   # peer libraries the benchmarks compare with
-  libproj-dev libgeos-dev liblz4-dev
+  libproj-dev libgeos-dev liblz4-dev libgdal-dev
   # the enhanced metafile writer
   libemf-dev
 )

@@ -1,20 +1,24 @@
-// The paint mode of 100,000 area objects with 2,000,000 vertices drawn onto
-// a 4000 x 3000 image: cold (every line converted afresh) and with the
-// pass's line point cache warm, beside gdal_rasterize burning the same
-// polygons into an image of the same size (read from a shapefile written
-// once by ogr2ogr).  The gdal run reports the ratios of the two.
+// A choropleth of 100,000 area objects with 2,000,000 vertices drawn onto a
+// 4000 x 3000 image: the whole map drawing (Draw_Map) and the paint mode
+// alone, cold (every line converted afresh) and with the pass's line point
+// cache warm, beside GDAL's rasterizer (GDALRasterizeGeometries) burning the
+// same polygons, in device coordinates, into an in-memory raster of the same
+// size in this process.  Each prints its ratio (GDAL time / ours).
 #include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <gdal_alg.h>
+#include <ogr_api.h>
 
 #include <QImage>
 #include <QPainter>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "attrdata/accessors.h"
 #include "bench_app.h"
+#include "common/bench/bench_ratio.h"
+#include "draw/draw_map.h"
 #include "draw/line_points.h"
 #include "draw/mode_drawers.h"
 #include "draw/mode_frame.h"
@@ -34,8 +38,7 @@ struct Scene {
     Accessory_Setting style;
     Draw_Context ctx;
     int32_t item = 0;
-    std::string shapefile;
-    double cold_seconds = 0, warm_seconds = 0;
+    std::vector<std::vector<Point_Data>> rings;  // map coordinates, closed
 };
 
 // A node of the grid, and the points of an edge between two nodes, slightly
@@ -125,84 +128,27 @@ Scene& Get_Scene() {
     c.Map_View.Print_Zoom = 1;
     c.Map_View.Visible_Rect = {0, -250, kW, kH - 250};
     c.Map_View.Device_Rect = {0, 0, kW, kH};
+    c.Map_View.Map_Extent = c.Map_View.View_Rect;
+    m.Current_Map_Info.Extent = c.Map_View.View_Rect;
 
-    // The same polygons for gdal: GeoJSON in the canvas frame (Y up), as a shapefile.
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zv_map_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    {
-        std::ofstream js(dir / "mesh.geojson");
-        js << "{\"type\":\"FeatureCollection\",\"features\":[";
-        for (int j = 0; j < kRows; ++j)
-            for (int i = 0; i < kCols; ++i) {
-                std::vector<Point_Data> ring;
-                auto append = [&](Point_Data a, Point_Data b) {
-                    const std::vector<Point_Data> e = Edge(a, b);
-                    ring.insert(ring.end(), e.begin(), e.end() - 1);
-                };
-                append(Node(i, j), Node(i + 1, j));
-                append(Node(i + 1, j), Node(i + 1, j + 1));
-                // The stored edges run left to right and top to bottom: reversed here.
-                std::vector<Point_Data> bottom = Edge(Node(i, j + 1), Node(i + 1, j + 1));
-                ring.insert(ring.end(), bottom.rbegin(), bottom.rend() - 1);
-                std::vector<Point_Data> left = Edge(Node(i, j), Node(i, j + 1));
-                ring.insert(ring.end(), left.rbegin(), left.rend());
-                js << (i + j ? "," : "") << "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":"
-                   << "\"Polygon\",\"coordinates\":[[";
-                for (size_t k = 0; k < ring.size(); ++k)
-                    js << (k ? "," : "") << "[" << ring[k].X << "," << -(ring[k].Y + 250) << "]";
-                js << "]]}}";
-            }
-        js << "]}";
-    }
-    s->shapefile = (dir / "mesh.shp").string();
-    const std::string cmd = "ogr2ogr -q -f 'ESRI Shapefile' " + s->shapefile + " " + (dir / "mesh.geojson").string();
-    if (std::system(cmd.c_str()) != 0) s->shapefile.clear();
+    // The rings of the cells, for the peer.
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kCols; ++i) {
+            std::vector<Point_Data> ring;
+            auto append = [&](Point_Data a, Point_Data b) {
+                const std::vector<Point_Data> e = Edge(a, b);
+                ring.insert(ring.end(), e.begin(), e.end() - 1);
+            };
+            append(Node(i, j), Node(i + 1, j));
+            append(Node(i + 1, j), Node(i + 1, j + 1));
+            // The stored edges run left to right and top to bottom: reversed here.
+            std::vector<Point_Data> bottom = Edge(Node(i, j + 1), Node(i + 1, j + 1));
+            ring.insert(ring.end(), bottom.rbegin(), bottom.rend() - 1);
+            std::vector<Point_Data> left = Edge(Node(i, j), Node(i, j + 1));
+            ring.insert(ring.end(), left.rbegin(), left.rend());
+            s->rings.push_back(std::move(ring));
+        }
     return *s;
-}
-
-double Seconds_Since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void BM_Paint_Cold(benchmark::State& state) {
-    Scene& s = Get_Scene();
-    QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    double total = 0;
-    for (auto _ : state) {
-        img.fill(Qt::white);
-        const auto t0 = std::chrono::steady_clock::now();
-        QPainter p(&img);
-        Draw_Canvas dc(p, s.ctx);
-        Map_Draw_Record record;
-        Map_Draw_Pass pass(dc, s.ad, s.map, s.style, record);
-        pass.Begin_Data();
-        Draw_Paint_Mode(pass, 0, 0);
-        total += Seconds_Since(t0);
-    }
-    s.cold_seconds = total / static_cast<double>(state.iterations());
-    state.counters["vertices/s"] =
-        benchmark::Counter(2006500.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_Paint_Warm_Cache(benchmark::State& state) {
-    Scene& s = Get_Scene();
-    QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    Draw_Canvas dc(p, s.ctx);
-    Map_Draw_Record record;
-    Map_Draw_Pass pass(dc, s.ad, s.map, s.style, record);
-    pass.Begin_Data();
-    Draw_Paint_Mode(pass, 0, 0);  // fills the line point cache
-    double total = 0;
-    for (auto _ : state) {
-        std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);  // boundaries again
-        const auto t0 = std::chrono::steady_clock::now();
-        Draw_Paint_Mode(pass, 0, 0);
-        total += Seconds_Since(t0);
-    }
-    s.warm_seconds = total / static_cast<double>(state.iterations());
 }
 
 // The parts of a warm paint drawing: the area polygons of every row (loops
@@ -239,35 +185,152 @@ void BM_Part_Boundaries_Warm(benchmark::State& state) {
     }
 }
 
-void BM_Gdal_Rasterize(benchmark::State& state) {
-    Scene& s = Get_Scene();
-    if (s.shapefile.empty()) {
-        state.SkipWithError("ogr2ogr failed or is missing (gdal-bin)");
-        return;
-    }
-    const std::string out = s.shapefile + ".tif";
-    const std::string cmd = "gdal_rasterize -q -burn 255 -init 0 -ot Byte -ts " + std::to_string(kW) + " " +
-                            std::to_string(kH) + " -te 0 -" + std::to_string(kH) + " " + std::to_string(kW) + " 0 " +
-                            s.shapefile + " " + out;
-    double total = 0;
-    for (auto _ : state) {
-        std::filesystem::remove(out);
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError("gdal_rasterize failed");
-            return;
+// The peer: the cells as OGR polygons in the device coordinates of the
+// view (the same transform as ours), burnt with their class's value into a
+// one-band in-memory raster of the canvas size.
+struct Gdal_Peer {
+    GDALDatasetH raster = nullptr;
+    std::vector<OGRGeometryH> polygons;
+    std::vector<double> burn;
+    Gdal_Peer(const Scene& s, const Draw_Context& view) {
+        GDALAllRegister();
+        raster = GDALCreate(GDALGetDriverByName("MEM"), "", kW, kH, 1, GDT_Byte, nullptr);
+        double pixels[6] = {0, 1, 0, 0, 0, 1};  // coordinates are pixels, y down
+        GDALSetGeoTransform(raster, pixels);
+        for (size_t k = 0; k < s.rings.size(); ++k) {
+            OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+            for (const Point_Data& p : s.rings[k]) {
+                double x = p.X, y = p.Y;
+                Map3D_to_ScrXY(view, x, y, 0);
+                OGR_G_AddPoint_2D(ring, x, y);
+            }
+            OGRGeometryH poly = OGR_G_CreateGeometry(wkbPolygon);
+            OGR_G_AddGeometryDirectly(poly, ring);
+            polygons.push_back(poly);
+            const int32_t r = static_cast<int32_t>(k);
+            burn.push_back(1 + (r * 7 + r / kCols) % 9);
         }
-        total += Seconds_Since(t0);
     }
-    const double gdal = total / static_cast<double>(state.iterations());
-    state.counters["paint_cold/gdal"] = s.cold_seconds / gdal;
-    state.counters["paint_warm/gdal"] = s.warm_seconds / gdal;
+    ~Gdal_Peer() {
+        for (OGRGeometryH g : polygons) OGR_G_DestroyGeometry(g);
+        GDALClose(raster);
+    }
+    void Burn() {
+        GDALFillRaster(GDALGetRasterBand(raster, 1), 0, 0);
+        int band = 1;
+        GDALRasterizeGeometries(raster, 1, &band, static_cast<int>(polygons.size()), polygons.data(), nullptr, nullptr,
+                                burn.data(), nullptr, nullptr, nullptr);
+    }
+};
+
+Gdal_Peer& Peer() {
+    static Gdal_Peer* g = nullptr;
+    if (!g) {
+        Scene& s = Get_Scene();
+        Draw_Context c = s.ctx;
+        c.View_3D.On = 0;
+        g = new Gdal_Peer(s, c);
+    }
+    return *g;
+}
+
+// The ratio to the peer of a drawing of fills only (the boundary lines not
+// drawn, as the peer burns none), and with the one-pixel boundaries.
+template <class F> void Set_Ratios(benchmark::State& state, Scene& s, Gdal_Peer& gdal, F&& ours) {
+    Line_Pattern& boundary = s.map.LineKind_Data[0].Pattern[0];
+    const Line_Pattern drawn = boundary;
+    boundary.Main.Style = -1;
+    zv_bench::Set_Ratio(
+        state, ours, [&] { gdal.Burn(); }, "ratio", 3);
+    boundary = drawn;
+    zv_bench::Set_Ratio(
+        state, ours, [&] { gdal.Burn(); }, "ratio_with_boundaries", 3);
+}
+
+// The whole drawing as the output window asks for it: a plain white
+// background, the layer's item in the paint mode, no accessories.
+struct Map_Drawing {
+    explicit Map_Drawing(Scene& scene) : s(scene) {}
+    Scene& s;
+    QImage img{kW, kH, QImage::Format_ARGB32_Premultiplied};
+    Draw_Context ctx = s.ctx;
+    Map_Draw_Record record;
+    Map_Accessory_Drawer none;
+    Accessory_Setting style = s.style;
+    std::vector<Point_Data> positions{Point_Data{}};
+    bool operator()() {
+        Map_Draw_Data d{s.ad, s.map, style};
+        d.Legend_Positions = &positions;
+        ctx.Map_View = s.ctx.Map_View;
+        return Draw_Map(ctx, Map_Draw_Target{Map_Target::Screen, &img, kW, kH}, d, record, none).Drawn;
+    }
+};
+
+void BM_Draw_Map_vs_GDAL(benchmark::State& state) {
+    Scene& s = Get_Scene();
+    Map_Drawing ours{s};
+    ours();
+    Gdal_Peer gdal(s, ours.ctx);  // the view the drawing fitted
+    for (auto _ : state) ours();
+    Set_Ratios(state, s, gdal, ours);
+}
+
+// Ours alone, fills only (for profiles).
+void BM_Draw_Map_Fills(benchmark::State& state) {
+    Scene& s = Get_Scene();
+    Map_Drawing ours{s};
+    Line_Pattern& boundary = s.map.LineKind_Data[0].Pattern[0];
+    const Line_Pattern drawn = boundary;
+    boundary.Main.Style = -1;
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    boundary = drawn;
+}
+
+void BM_Paint_Cold_vs_GDAL(benchmark::State& state) {
+    Scene& s = Get_Scene();
+    Gdal_Peer& gdal = Peer();
+    QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    auto ours = [&] {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        Draw_Canvas dc(p, s.ctx);
+        Map_Draw_Record record;
+        Map_Draw_Pass pass(dc, s.ad, s.map, s.style, record);
+        pass.Begin_Data();
+        Draw_Paint_Mode(pass, 0, 0);
+    };
+    for (auto _ : state) ours();
+    Set_Ratios(state, s, gdal, ours);
+    state.counters["vertices/s"] =
+        benchmark::Counter(2006500.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Paint_Warm_Cache_vs_GDAL(benchmark::State& state) {
+    Scene& s = Get_Scene();
+    Gdal_Peer& gdal = Peer();
+    Bench_Pass b(s);
+    Map_Draw_Pass& pass = b.pass;
+    pass.Begin_Data();
+    Draw_Paint_Mode(pass, 0, 0);  // fills the line point cache
+    auto ours = [&] {
+        std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);  // boundaries again
+        Draw_Paint_Mode(pass, 0, 0);
+    };
+    for (auto _ : state) ours();
+    Set_Ratios(state, s, gdal, ours);
+}
+
+void BM_Gdal_Rasterize(benchmark::State& state) {
+    Gdal_Peer& gdal = Peer();
+    for (auto _ : state) gdal.Burn();
 }
 
 }  // namespace
 
-BENCHMARK(BM_Paint_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Paint_Warm_Cache)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Draw_Map_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Draw_Map_Fills)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint_Cold_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paint_Warm_Cache_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Part_Polygons_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Part_Boundaries_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Gdal_Rasterize)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -169,3 +169,83 @@ TEST(DrawCanvas, MetafilePointsBackToCanvasPixels) {
 }
 
 }  // namespace
+
+// A fill of several parts covers exactly the pixels Qt's own path fill of
+// the parts as separate rings covers, under both rules, with and without a
+// clip box: rings with holes, overlapping and touching parts, parts reaching
+// over the image's edges, rings given closed and open, parts of one and two
+// points, and empty parts between them.
+TEST(DrawCanvas, MultiPartFillsCoverWhatAPathOfTheirRingsCovers) {
+    uint32_t seed = 7;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    int differing = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Device_Point> points;
+        std::vector<int32_t> counts;
+        const int parts = 1 + next(5);
+        const int32_t spread = round % 4 == 3 ? 60 : 1;  // some rounds reach far beyond the image
+        for (int k = 0; k < parts; ++k) {
+            const int kind = next(6);
+            if (kind == 0) {
+                counts.push_back(0);
+                continue;
+            }
+            const int n = kind == 1 ? 1 + next(2) : 3 + next(9);
+            const int32_t cx = -30 + next(220), cy = -30 + next(180), r = 5 + next(40) * spread;
+            for (int i = 0; i < n; ++i) {
+                const double a = 6.2831853 * i / n + next(100) / 200.0;
+                const double rr = r * (0.4 + next(60) / 100.0);
+                // Every fifth vertex on a diagonal of its neighbour.
+                Device_Point p{Round_Long(cx + rr * std::cos(a)), Round_Long(cy + rr * std::sin(a))};
+                if (i > 0 && next(5) == 0) p = {points.back().X + 7, points.back().Y + 7};
+                points.push_back(p);
+            }
+            int32_t count = n;
+            if (kind == 2 && n >= 3) points.push_back(points[points.size() - static_cast<size_t>(n)]), ++count;
+            counts.push_back(count);
+        }
+        const bool clipped = round % 3 == 1;
+        for (const Fill_Rule rule : {Fill_Rule::Alternate, Fill_Rule::Winding}) {
+            const QImage got = Draw(160, 120, [&](Draw_Canvas& dc) {
+                if (clipped) dc.Push_Clip_Rect(10, 15, 130, 100);
+                dc.Poly_Polygon(points.data(), counts.data(), parts, kRed, rule);
+            });
+            QImage want = White_Image(160, 120);
+            {
+                QPainter p(&want);
+                if (clipped) p.setClipRect(QRect(10, 15, 120, 85));
+                QPainterPath path;
+                path.setFillRule(rule == Fill_Rule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+                size_t at = 0;
+                for (const int32_t n : counts) {
+                    QPolygonF ring;
+                    for (int32_t i = 0; i < n; ++i, ++at) ring << QPointF(points[at].X, points[at].Y);
+                    if (!ring.isEmpty()) path.addPolygon(ring), path.closeSubpath();
+                }
+                p.fillPath(path, QColor(255, 0, 0));
+            }
+            if (!(got == want) && ++differing <= 5)
+                ADD_FAILURE() << "round " << round << (rule == Fill_Rule::Winding ? " winding" : " alternate")
+                              << (clipped ? " clipped" : "");
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Device points at the very ends of the 32-bit range (where saturated far-off
+// coordinates land) are cut to the guard box like any far-off point.
+TEST(DrawCanvas, PointsAtTheEndsOfThe32BitRangeAreCut) {
+    const QImage img = Draw(100, 100, [](Draw_Canvas& dc) {
+        const Device_Point tri[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, 90}, {INT32_MIN, INT32_MAX}};
+        const int32_t count = 3;
+        dc.Poly_Polygon(tri, &count, 1, kBlue, Fill_Rule::Alternate);
+        const Device_Point line[] = {{INT32_MIN, 50}, {50, 50}, {50, INT32_MIN}, {INT32_MAX, INT32_MAX}, {80, 80}};
+        dc.Polyline(line, 5, Device_Pen::Solid(kRed, 1));
+    });
+    EXPECT_EQ(img.pixel(20, 50), kRedRgb);
+    EXPECT_EQ(img.pixel(50, 20), kRedRgb);
+    EXPECT_EQ(img.pixel(5, 95), kBlueRgb);
+}

@@ -208,6 +208,35 @@ TEST(DrawMap, CanvasCopiesWithAndWithoutAccessories) {
     EXPECT_FALSE(Restore_Map_Bits(d.record, img, 2));
 }
 
+// Vertices with damaged coordinates (NaN, infinite, or so large that their
+// device position is past the 32-bit range) are left out of the lines and
+// polygons they belong to: the picture is the one of the map without them,
+// flat and under the 3-D view.
+TEST(DrawMap, DamagedVerticesAreLeftOutOfLinesAndPolygons) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Point_Data> damage = {{nan, 40}, {60, inf}, {1e30f, 5}, {nan, nan}, {-1e30f, -inf}, {5e9f, 1}};
+    for (const bool turned : {false, true}) {
+        Map_Accessory_Drawer none;
+        Driver_Data clean, damaged;
+        for (Driver_Data* d : {&clean, &damaged})
+            if (turned) d->ctx.View_3D.On = -1, d->ctx.View_3D.Angle_X = 20, d->ctx.View_3D.Zoom = 100;
+        // Inside an edge of two cells, and after the first vertex of the hole.
+        for (const int32_t l : {damaged.em.mesh_lines[0], damaged.em.mesh_lines[4], damaged.em.hole_line}) {
+            Map_Line& line = damaged.em.map.Line_Data[l];
+            line.Points.insert(line.Points.begin() + 1, damage.begin(), damage.end());
+            line.Point_Num = static_cast<int32_t>(line.Points.size());
+        }
+        QImage want = White_Image(kW, kH), got = White_Image(kW, kH);
+        ASSERT_TRUE(clean.Draw(want, none).Drawn);
+        ASSERT_TRUE(damaged.Draw(got, none).Drawn);
+        EXPECT_TRUE(want == got) << (turned ? "3-D" : "flat");
+        if (!turned) {
+            EXPECT_TRUE(Is_Colour(got, 50, 50, Class_Colours[0]));  // the cell with the damaged edge
+        }
+    }
+}
+
 TEST(DrawMap, FrameLiesInsideTheVisibleRectangle) {
     Driver_Data d;
     d.style.Map_Frame.Frame_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(255, 0, 255), 0);

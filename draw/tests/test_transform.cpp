@@ -28,6 +28,43 @@ TEST_F(ViewTransform, RoundingIsHalfToEvenAndSaturates) {
     for (const Case& c : cases) EXPECT_EQ(Round_Long(c.v), c.want) << c.v;
 }
 
+// The range-checked cast: nearest, halves to even, up to the ends of the
+// 32-bit range; NaN, infinities and values past the ends fail.
+TEST(DeviceCoordinate, NearestHalvesToEvenWithinThe32BitRange) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        double v;
+        bool ok;
+        int32_t want;
+    } cases[] = {{0.5, true, 0},
+                 {1.5, true, 2},
+                 {-2.5, true, -2},
+                 {-0.4999, true, 0},
+                 {2.4999999, true, 2},
+                 {1234567.5, true, 1234568},
+                 {2147483647.0, true, 2147483647},
+                 {2147483647.4, true, 2147483647},
+                 {2147483647.5, false, 0},
+                 {-2147483648.0, true, -2147483648},
+                 {-2147483648.5, true, -2147483648},
+                 {-2147483648.6, false, 0},
+                 {1e300, false, 0},
+                 {-1e300, false, 0},
+                 {inf, false, 0},
+                 {-inf, false, 0},
+                 {nan, false, 0}};
+    for (const auto& c : cases) {
+        int32_t out = 77;
+        EXPECT_EQ(Device_Coordinate(c.v, out), c.ok) << c.v;
+        EXPECT_EQ(out, c.ok ? c.want : 77) << c.v;
+    }
+    // Single points that cannot be represented lie far off, on their side.
+    EXPECT_EQ(Far_Device_Coordinate(nan), -kFar_Device);
+    EXPECT_EQ(Far_Device_Coordinate(1e12), kFar_Device);
+    EXPECT_EQ(Far_Device_Coordinate(-inf), -kFar_Device);
+    EXPECT_EQ(Far_Device_Coordinate(-12.5), -12);
+}
+
 TEST_F(ViewTransform, SizeByModeTable) {
     Reset_View(ctx, 2, 100);
     EXPECT_EQ(Size_to_Pixel_by_Mode(ctx, 2.5f, 2), 2);

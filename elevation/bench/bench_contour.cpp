@@ -1,13 +1,17 @@
 // Contour lines of an elevation tile (3601 x 3601 nodes, 20 levels) beside
-// gdal_contour on the same grid and levels, run from here: the counters
-// give both wall times and their ratio, and the share of the grid's cells
-// that the block tree let the tracing examine.  Also the frame sides.
+// GDAL's contour generator (GDALContourGenerate) on the same grid and levels
+// in this process, from an in-memory raster into an in-memory layer: the
+// counter "ratio" is GDAL's time over ours; also the share of the grid's
+// cells that the block tree let the tracing examine.  Also the frame sides.
 #include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <gdal_alg.h>
+#include <ogr_api.h>
 
-#include <chrono>
 #include <numeric>
 
 #include "../tests/gdal_contour_oracle.h"
+#include "common/bench/bench_ratio.h"
 
 using namespace contour_test;
 
@@ -27,54 +31,66 @@ Tile& tile() {
     return t;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The best of three gdal_contour runs (GeoPackage output), in seconds; 0
-// when the tool is missing or fails.
-double gdal_seconds(Tile& t, const Temp_Folder& dir) {
-    if (!Gdal_Available() || !Write_GeoTIFF(dir / "grid.tif", t.grid)) return 0;
-    double best = 0;
-    for (int k = 0; k < 3; ++k) {
-        const std::string out = dir / "lines.gpkg";
-        Run("rm -f '" + out + "'");
-        const auto t0 = std::chrono::steady_clock::now();
-        int rc = -1;
-        Run("gdal_contour -q -f GPKG -a elev -fl" + Level_Args(t.levels) + " '" + (dir / "grid.tif") + "' '" + out +
-                "'",
-            &rc);
-        const double s = seconds_since(t0);
-        if (rc != 0) return 0;
-        if (k == 0 || s < best) best = s;
+// The peer: the grid as a one-band in-memory raster (pixel is area, as the
+// tile's nodes), traced into a fresh in-memory layer every run.
+struct Gdal_Contours {
+    GDALDatasetH raster = nullptr;
+    GDALDatasetH store = nullptr;
+    std::vector<double> levels;
+    int64_t features = 0;
+    explicit Gdal_Contours(const Tile& t) {
+        GDALAllRegister();
+        const clsMeshContour& g = t.grid;
+        const int w = g.XMesh_Num(), h = g.YMesh_Num();
+        const double dx = g.Xmesh_Size() / (w - 1), dy = g.YMesh_Size() / (h - 1);
+        raster = GDALCreate(GDALGetDriverByName("MEM"), "", w, h, 1, GDT_Float64, nullptr);
+        double gt[6] = {g.X_plus() - dx / 2, dx, 0, g.Y_Plus() - dy / 2, 0, dy};
+        GDALSetGeoTransform(raster, gt);
+        std::vector<double> row(static_cast<size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = g.GetMeshValue(x, y);
+            if (GDALRasterIO(GDALGetRasterBand(raster, 1), GF_Write, 0, y, w, 1, row.data(), w, 1, GDT_Float64, 0, 0) !=
+                CE_None)
+                break;
+        }
+        for (double L : t.levels) levels.push_back(L + clsMeshContour::Level_Offset);
+        store = GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
     }
-    return best;
-}
+    ~Gdal_Contours() {
+        GDALClose(store);
+        GDALClose(raster);
+    }
+    void Run() {
+        OGRLayerH layer = GDALDatasetCreateLayer(store, "contour", nullptr, wkbLineString, nullptr);
+        OGRFieldDefnH elev = OGR_Fld_Create("elev", OFTReal);
+        OGR_L_CreateField(layer, elev, 0);
+        OGR_Fld_Destroy(elev);
+        GDALContourGenerate(GDALGetRasterBand(raster, 1), 0, 0, static_cast<int>(levels.size()), levels.data(), 0, 0,
+                            layer, -1, 0, nullptr, nullptr);
+        features = OGR_L_GetFeatureCount(layer, 1);
+        GDALDatasetDeleteLayer(store, 0);
+    }
+};
 
 void BM_ContourLines_3601x3601_20Levels(benchmark::State& state) {
     Tile& t = tile();
-    Temp_Folder dir;
-    const double gdal = gdal_seconds(t, dir);
     Contour_Lines out;
-    double best = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    auto ours = [&] {
         t.grid.GetContourLines(t.levels, out);
-        const double s = seconds_since(t0);
-        state.SetIterationTime(s);
-        if (best == 0 || s < best) best = s;
-        benchmark::DoNotOptimize(out.Points.data());
-    }
+        return out.Points.data();
+    };
+    for (auto _ : state) ours();
     const auto& visited = t.grid.Cells_Visited();
     const double examined = double(std::accumulate(visited.begin(), visited.end(), int64_t(0)));
     state.counters["lines"] = double(out.Lines.size());
     state.counters["points"] = double(out.Points.size());
     state.counters["cells_examined_share"] = examined / (3600.0 * 3600.0 * double(t.levels.size()));
-    state.counters["ours_s"] = best;
-    state.counters["gdal_contour_s"] = gdal;
-    state.counters["gdal_over_ours"] = best > 0 ? gdal / best : 0;
+    Gdal_Contours gdal(t);
+    zv_bench::Set_Ratio(
+        state, ours, [&] { gdal.Run(); }, "ratio", 3);
+    state.counters["gdal_lines"] = double(gdal.features);
 }
-BENCHMARK(BM_ContourLines_3601x3601_20Levels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContourLines_3601x3601_20Levels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FrameLines_3601_20Levels(benchmark::State& state) {
     Tile& t = tile();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "attrdata/accessors.h"
 #include "common/numbers.h"
@@ -226,6 +228,40 @@ TEST(Navigator, RoundTripArrowsAndDrag) {
     EXPECT_EQ(box, (Navigator_Box{70, 80, 1, 1}));
     const Rect_Data tiny = nv.Rect_of(box);
     EXPECT_NEAR(tiny.X2 - tiny.X1, pixel, pixel * 1e-3);
+}
+
+// Damaged coordinates (NaN, infinite, far beyond the 32-bit pixel range once
+// scaled) neither reach an out-of-range integer cast nor a drawn line.
+TEST(Navigator, DamagedCoordinatesAreLeftOutOfThePicture) {
+    Screen_View map_view;
+    map_view.Map_Extent = {1000, 2000, 5000, 4000};
+    map_view.View_Rect = map_view.Map_Extent;
+    Navigator_View nv;
+    nv.Fit(map_view, 289, 201);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float far = 1e30f;  // finite, but some 1e28 pixels off
+    const std::vector<Point_Data> line = {{1000, 2000}, {nan, 3000}, {2000, inf}, {far, 2500},
+                                          {3000, -far}, {nan, nan},  {5000, 4000}};
+    const std::vector<Device_Point> clean = nv.Picture_Points(&line[0], 1);
+    const std::vector<Device_Point> last = nv.Picture_Points(&line[6], 1);
+    const std::vector<Device_Point> got = nv.Picture_Points(line.data(), static_cast<int32_t>(line.size()));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], clean[0]);
+    EXPECT_EQ(got[1], last[0]);
+    // A single damaged position lies far off the picture, on its side; the
+    // box over a damaged rectangle has a size that does not overflow.
+    for (float v : {nan, -inf, -far}) {
+        EXPECT_LT(nv.SphereX(v), -1000000) << v;
+        EXPECT_LT(nv.SphereY(v), -1000000) << v;
+    }
+    for (float v : {inf, far}) {
+        EXPECT_GT(nv.SphereX(v), 1000000) << v;
+        EXPECT_GT(nv.SphereY(v), 1000000) << v;
+    }
+    const Navigator_Box b = nv.Box_of({-far, nan, far, inf});
+    EXPECT_GT(b.Width, 0);
+    EXPECT_GT(b.Height, 0);
 }
 
 TEST(View3D, TextValues) {

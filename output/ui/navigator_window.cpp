@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "attrdata/layer_rows.h"
 #include "common/ui/dialog_runner.h"
@@ -78,9 +79,8 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
                 if (l < 0 || size_t(l) >= drawn.size() || drawn[size_t(l)]) continue;
                 drawn[size_t(l)] = true;
                 const Map_Line& line = map.Line_Data[size_t(l)];
-                pts.clear();
-                for (int32_t v = 0; v < line.Point_Num && size_t(v) < line.Points.size(); ++v)
-                    pts.push_back({view_.SphereX(line.Points[size_t(v)].X), view_.SphereY(line.Points[size_t(v)].Y)});
+                pts = view_.Picture_Points(line.Points.data(),
+                                           std::clamp(line.Point_Num, 0, static_cast<int32_t>(line.Points.size())));
                 if (pts.size() > 1) Draw_Pattern_Line(pts.data(), int(pts.size()), Default_Line_Pattern, dc, 2);
             }
         };
