@@ -28,6 +28,10 @@ struct Style_Presets {
 // Builds the defaults and presets with the given base font face.
 Style_Presets Build_Style_Presets(const std::string& base_font);
 
+// Records that are all blank (value-initialised): what a call given no
+// presets uses.
+const Style_Presets& Blank_Style_Presets();
+
 // The program-wide presets; built with an empty face until the main window
 // calls Init_Style_Defaults with the base font of its options.
 extern Style_Presets Program_Style_Presets;
