@@ -47,7 +47,8 @@ struct ObjectName_Index_Info {
     std::vector<int32_t> ObjectName_Table;
 };
 
-// The index of the program-wide map.
+// The index of the program-wide map (mainwindow/program_state.h lists the
+// program-wide records).
 extern ObjectName_Index_Info Current_ObjectName_Index;
 
 // The path of an existing file: as given, with "\" read as "/", or found

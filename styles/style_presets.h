@@ -33,7 +33,9 @@ Style_Presets Build_Style_Presets(const std::string& base_font);
 const Style_Presets& Blank_Style_Presets();
 
 // The program-wide presets; built with an empty face until the main window
-// calls Init_Style_Defaults with the base font of its options.
+// calls Init_Style_Defaults with the base font of its options.  Library calls
+// take presets as an argument or in their context record
+// (mainwindow/program_state.h lists the program-wide records).
 extern Style_Presets Program_Style_Presets;
 void Init_Style_Defaults(const std::string& base_font);
 
