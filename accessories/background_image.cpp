@@ -40,9 +40,19 @@ const Tile_Service* Background_Tile_Service(const BackImage_Setting& back, const
     }
 }
 
+namespace {
+
+// The sources' tile services; none when they name no tables.
+const Tile_Service_Tables& Tables_Of(const Background_Sources& s) {
+    static const Tile_Service_Tables none{};
+    return s.Tile_Services ? *s.Tile_Services : none;
+}
+
+}  // namespace
+
 void Draw_Background_Image(Map_Draw_Pass& pass, const Background_Sources& s) {
     const BackImage_Setting& back = pass.Style.Back_Image;
-    const Tile_Service_Tables& tables = s.Tile_Services ? *s.Tile_Services : Program_Tile_Services;
+    const Tile_Service_Tables& tables = Tables_Of(s);
     BackImage_Setting b = back;
     Convert_Legacy_Back_Image(b, tables);
     switch (b.Kind) {
@@ -59,7 +69,7 @@ void Draw_Background_Image(Map_Draw_Pass& pass, const Background_Sources& s) {
 
 Download_Plan Plan_Background_Downloads(BackImage_Setting& back, const Draw_Context& ctx, const Map_Info& map,
                                         const Background_Sources& s) {
-    const Tile_Service_Tables& tables = s.Tile_Services ? *s.Tile_Services : Program_Tile_Services;
+    const Tile_Service_Tables& tables = Tables_Of(s);
     Convert_Legacy_Back_Image(back, tables);
     if (back.Show != -1 || ctx.View_3D.On == -1) return {};
     const Rect_Data& visible = ctx.Map_View.Visible_Rect;

@@ -30,6 +30,7 @@ struct Legend_Env {
     MissingLegend_Setting Missing;  // working copy: isoline legends hide the missing entry
 
     const Draw_Context& Ctx() const { return Pass.Ctx; }
+    const Style_Presets& Styles() const { return Context_Styles(Pass.Ctx); }
     const Attribute_Data& Attr() const { return Pass.Attr; }
     const LegendStyle_Setting& Style() const { return Pass.Style.Legend_Style; }
     int16_t Comma() const { return Pass.Style.Comma_Flag; }

@@ -100,7 +100,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
     std::string map_path;
     DataFile_Read_Context cx;
     cx.Version = v;
-    cx.Presets = env.Presets ? env.Presets : &Program_Style_Presets;
+    cx.Presets = env.Presets ? env.Presets : &Blank_Style_Presets();
 
     if (v < DataFile_First_Direct) {
         if (!env.Read_Old)
@@ -138,7 +138,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
             if (!Resolve_Data_MapFile(ad.Data_Info.Map_File, map_path, folders, env.Ask)) return false;
             Map_Message_List msgs;
             Compass_Setting compass;
-            if (!Read_MapFile_for_Data(map_path, U, st.Map, folders, env.Rules, st_index, compass, msgs)) {
+            if (!Read_MapFile_for_Data(map_path, U, st.Map, folders, env.Rules, st_index, compass, msgs, *cx.Presets)) {
                 for (const Map_Message& m : msgs) message += m.Text + "\r\n";
                 return Fail_With(message, "地図ファイル " + map_path + " が読み込めません。");
             }

@@ -26,6 +26,8 @@ struct Picture_Store {
     std::vector<QImage> Mask;  // alpha 0 where the picture is transparent
 };
 
+struct Style_Presets;
+
 struct Draw_Context {
     Screen_View Map_View;       // the view the transform maps through
     int16_t Print_Flag = 0;     // -1 while drawing to the printer or a metafile
@@ -42,6 +44,13 @@ struct Draw_Context {
     // size, X to the right and Y downwards.  Read from its file at start-up.
     std::vector<int32_t> Mark_Shape_Table;
     std::vector<int32_t> Mark_Shape_Index;
+    // The default records the drawing builds its own marks, fills and lines
+    // from (Context_Styles); null: the program's presets.
+    const Style_Presets* Styles = nullptr;
 };
+
+// The style presets a drawing with the context takes: Styles, or the
+// program's presets (Program_Style_Presets) when the context names none.
+const Style_Presets& Context_Styles(const Draw_Context& ctx);
 
 extern Draw_Context Current_Draw_Context;

@@ -225,7 +225,8 @@ struct Map_Data {
     ~Map_Data();
 };
 
-// The program-wide loaded map.
+// The program-wide loaded map; library calls take a map as an argument
+// (mainwindow/program_state.h lists the program-wide records).
 extern Map_Data Current_Map;
 
 // ---- consistency check ------------------------------------------------------

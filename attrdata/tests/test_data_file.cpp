@@ -416,3 +416,46 @@ TEST(DataFileHelpers, ChosenMapFileAndKeptObjectNumbers) {
               "ためと考えられます。\r\n"
               "暫定的に東京に置き換えます\r\n属性データ編集で修正するか、地図データを修正してください。\r\n\r\n");
 }
+
+// The writer and the reader take the default records from what they are
+// given: a group without a mark of its own is written with the writer's
+// default mark, and a map group the file holds no mark for gets the reader's.
+// Two presets in one run give two files and two read-back marks.
+TEST(DataFile, DefaultMarkComesFromTheGivenPresets) {
+    Style_Presets a = Build_Style_Presets("ＭＳ ゴシック");
+    Style_Presets b = a;
+    a.Default_Mark_Info.Shape = 3;
+    a.Default_Mark_Info.Word = "甲";
+    b.Default_Mark_Info.Shape = 7;
+    b.Default_Mark_Info.Word = "乙";
+
+    Data_File_Set s = Make_Set(false);
+    s.Attr.ObjectKind_Mark = {Sample_Mark(1)};  // the second group has none
+    Map_Data read_map = s.Map;
+    Add_ObjectKind(read_map, "空港", Shape_Point, -1);  // a group the file knows nothing of
+    Read_Setup rs(read_map);
+
+    std::string bytes_a, bytes_b, e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_a, e, nullptr, a)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_b, e, nullptr, b)) << e;
+    EXPECT_NE(bytes_a, bytes_b);
+
+    const struct {
+        const std::string* bytes;
+        const Style_Presets* reader;
+        const Style_Presets* writer;
+    } cases[] = {{&bytes_a, &b, &a}, {&bytes_b, &a, &b}, {&bytes_a, &a, &a}};
+    for (const auto& c : cases) {
+        rs.env.Presets = c.reader;
+        Data_File_Set back;
+        ObjectName_Index_Info index;
+        std::string msg, map_path;
+        ASSERT_TRUE(Read_DataFile_Bytes(*c.bytes, msg, back, index, map_path, rs.env)) << msg;
+        ASSERT_EQ(back.Attr.ObjectKind_Mark.size(), 3u);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[0].Word, Sample_Mark(1).Word);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[1].Word, c.writer->Default_Mark_Info.Word);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[1].Shape, c.writer->Default_Mark_Info.Shape);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[2].Word, c.reader->Default_Mark_Info.Word);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[2].Shape, c.reader->Default_Mark_Info.Shape);
+    }
+}

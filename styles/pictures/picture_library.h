@@ -20,7 +20,8 @@ struct Picture_Library {
 
 // The library the program's windows work on: the loaded data set and the
 // output window's drawing context; the output window points Places.Output
-// at its figures and settings.
+// at its figures and settings (mainwindow/program_state.h lists the
+// program-wide records).
 extern Picture_Library Current_Picture_Library;
 
 // The file patterns the library reads.
