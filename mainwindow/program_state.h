@@ -98,10 +98,10 @@ extern Mark_Shape_File Program_Mark_Shapes;
 //     and line import dialog.
 //   Read by: the list window (common/ui/message_window).
 
-// Edit_Line_Pattern, Edit_Tile_Pattern, Edit_Font_Info, Edit_Mark_Info,
-// Edit_Hatch_Mark, Font_Name_List, Mark_Shape_Names (styles/edit_records.h):
-// the style pickers' working records and lists.
-//   Written by: the main window at start (Mark_Shape_Names) and the pickers.
+// Font_Name_List, Mark_Shape_Names (styles/edit_records.h): the style
+// pickers' lists (each picker edits its own working copy).
+//   Written by: the main window at start (Mark_Shape_Names) and the font
+//     picker.
 //   Read by: the pickers.
 
 // Twips_Per_Pixel_X, Twips_Per_Pixel_Y (common/twips.h): the screen's twips
