@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "attrdata/accessors.h"
+#include "common/file_util.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "qpak/qpak.h"
@@ -35,8 +36,8 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
             return Fail_With(message, "データファイル " + path + " が見つかりません。");
         return Fail_With(message, "データファイルが読み込めません。");
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f || !S_ISREG(sb.st_mode)) return Fail_With(message, "データファイルが読み込めません。");
+    std::ifstream f;
+    if (!S_ISREG(sb.st_mode) || !Open_Read_Stream(path, f)) return Fail_With(message, "データファイルが読み込めません。");
     std::string bytes(static_cast<std::size_t>(sb.st_size), '\0');
     f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (f.gcount() != static_cast<std::streamsize>(bytes.size()))

@@ -1,9 +1,9 @@
 #include "attrdata/open_data.h"
 
-#include <fstream>
 #include <utility>
 
 #include "attrdata/dataset_init.h"
+#include "common/file_util.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 
@@ -35,30 +35,13 @@ void Warn(Data_Load_Host& host, const std::string& m) {
 }
 
 bool Read_File_Text(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "ファイル「" + path + "」を開けません。";
+    File_Bytes bytes;
+    std::string reason;
+    if (!Read_File_Bytes(path, bytes, &reason)) {
+        error = "ファイル「" + path + "」を開けません。" + reason;
         return false;
     }
-    // At its size in one read; a stream without a size piece by piece.
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    if (size >= 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
-        char buf[1 << 16];
-        while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        error = "ファイル「" + path + "」を読み込めません。";
-        return false;
-    }
-    return Decode_Text_File_Bytes(bytes, text, &error);
+    return Decode_Text_File_Bytes(bytes.View(), text, &error);
 }
 
 }  // namespace
