@@ -1,5 +1,6 @@
 #include "accessories/background_image.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "accessories/rvmap.h"
 #include "accessories/tile_math.h"
 #include "accessories/user_background.h"
+#include "draw/image_io.h"
 #include "mapdata/projection.h"
 
 void Convert_Legacy_Back_Image(BackImage_Setting& b, const Tile_Service_Tables& t) {
@@ -144,7 +146,10 @@ void Draw_Background_Picture(Map_Draw_Pass& pass, const QImage& picture, double 
 }
 
 bool Load_Background_File(const std::string& path, QImage& image) {
-    QImageReader reader(QString::fromStdString(path));
+    QFile file;
+    std::string reason;
+    if (!Open_Image_File(path, file, reason)) return false;
+    QImageReader reader(&file);
     const QByteArray format = reader.format().toLower();
     if (format != "png" && format != "jpeg" && format != "gif" && format != "bmp") return false;
     QImage read;

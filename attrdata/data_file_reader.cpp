@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "attrdata/accessors.h"
+#include "common/file_util.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "qpak/qpak.h"
@@ -67,8 +68,8 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
             return Fail_With(message, "データファイル " + path + " が見つかりません。");
         return Fail_With(message, "データファイルが読み込めません。");
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f || !S_ISREG(sb.st_mode)) return Fail_With(message, "データファイルが読み込めません。");
+    std::ifstream f;
+    if (!S_ISREG(sb.st_mode) || !Open_Read_Stream(path, f)) return Fail_With(message, "データファイルが読み込めません。");
     // The start first: a file that is no data file, or whose header is
     // damaged, is refused before the rest is read into memory.
     const std::size_t size = static_cast<std::size_t>(sb.st_size);

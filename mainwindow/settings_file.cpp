@@ -404,9 +404,9 @@ Ini_Read_Result Read_Settings_Text(const std::string& bytes, Program_Settings& s
 }
 
 Ini_Read_Result Read_Ini_File(const std::string& path, Program_Settings& s, const std::string& program_map_folder) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-    return Read_Settings_Text(bytes, s, program_map_folder);
+    // A settings file that cannot be read (missing, a folder, a FIFO, ...)
+    // leaves the values in force.
+    File_Bytes bytes;
+    if (!Read_File_Bytes(path, bytes)) return {};
+    return Read_Settings_Text(std::string(bytes.View()), s, program_map_folder);
 }

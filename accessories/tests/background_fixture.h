@@ -120,6 +120,7 @@ struct Http_Answer {
     int Cut_At = -1;  // close after this many body bytes (Content-Length still says all)
     int Delay_Ms = 0;
     bool Never = false;  // keep the connection open without a word
+    int Trickle_Ms = 0;  // send the body one byte at a time, this often
 };
 
 // An HTTP/1.1 server on 127.0.0.1 of the test's own: scripted answers by
@@ -176,7 +177,24 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.Status) + (a.Status == 200 ? " OK" : " Error") +
                           "\r\nContent-Type: " + a.Content_Type +
                           "\r\nContent-Length: " + QByteArray::number(a.Body.size()) + "\r\nConnection: close\r\n\r\n";
-        s->write(head + (a.Cut_At >= 0 ? a.Body.left(a.Cut_At) : a.Body));
+        const QByteArray body = a.Cut_At >= 0 ? a.Body.left(a.Cut_At) : a.Body;
+        if (a.Trickle_Ms > 0) {
+            s->write(head);
+            auto* timer = new QTimer(s);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, body, sent] {
+                if (*sent < body.size()) {
+                    s->write(body.mid((*sent)++, 1));
+                    return;
+                }
+                timer->stop();
+                --Open;
+                s->disconnectFromHost();
+            });
+            timer->start(a.Trickle_Ms);
+            return;
+        }
+        s->write(head + body);
         --Open;
         s->disconnectFromHost();
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -294,7 +295,21 @@ TEST(DataFileSave, ReadOnlyTargetIsNotOverwritten) {
     ::mkdir((d.path + "/dir.zvl").c_str(), 0755);  // not a file: never replaced
     EXPECT_FALSE(Save_DataFile(d.path + "/dir.zvl", Make_Set(false), m));
     EXPECT_EQ(m, "上書きできません。");
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    if (::geteuid() == 0) {
+        // Root may write any file: the test runs again as an ordinary user.
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
+                                    "' --gtest_filter=DataFileSave.ReadOnlyTargetIsNotOverwritten 2>&1";
+        FILE* child = ::popen(command.c_str(), "r");
+        ASSERT_NE(child, nullptr);
+        std::string out;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, child)) > 0;) out.append(buf, n);
+        EXPECT_EQ(::pclose(child), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+        return;
+    }
     const std::string p = d.path + "/ro.zvl";
     Write_File(p, "old");
     ::chmod(p.c_str(), 0444);

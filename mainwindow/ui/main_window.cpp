@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 #include "attrdata/accessors.h"
 #include "attrdata/dataset_init.h"
@@ -615,12 +616,12 @@ bool frmSettei::Insert_Data(int index) {
 }
 
 bool frmSettei::Test_Open(const std::string& path, bool with_path) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    const int err = f ? 0 : (errno ? errno : ENOENT);
-    if (f) std::fclose(f);
-    if (!path.empty() && f && !QFileInfo(U(path)).isDir()) return true;
-    const std::string text = File_Error_Text(f ? EISDIR : err);
+    std::string text;
+    const int fd = Open_Read_File(path, &text);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
     if (with_path)
         MsgBox(text + "\r\n" + path, Box_Buttons::OK, Box_Icon::Exclamation);
     else

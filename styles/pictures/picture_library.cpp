@@ -1,5 +1,6 @@
 #include "styles/pictures/picture_library.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
@@ -35,7 +36,10 @@ void Fit_Store(Picture_Library& lib) {
 
 Image_Result Load_Picture_File(const std::string& path, QImage& image) {
     if (Upper_Tail(path, 3) == "PNG") return Load_PNG(path, image);
-    QImageReader reader(QString::fromStdString(path));
+    QFile file;
+    std::string reason;
+    if (!Open_Image_File(path, file, reason)) return {"画像ファイル「" + path + "」を読み込めません。（" + reason + "）"};
+    QImageReader reader(&file);
     if (Upper_Tail(path, 4) == ".DIB") reader.setFormat("bmp");
     QImage img;
     if (!reader.read(&img) || img.isNull())

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "attrdata/accessors.h"
 #include "common/ui/message_box.h"
@@ -103,12 +104,23 @@ TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
             },
             0, 0);
     }
+    // What is named like a data file but is none: a folder, a FIFO (which
+    // would hold a reader until something writes to it), a link loop.
+    const std::string folder = dir.filePath("folder.csv").toStdString();
+    const std::string fifo = dir.filePath("pipe.csv").toStdString();
+    const std::string loop = dir.filePath("loop.csv").toStdString();
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink(loop, loop);
     struct Case {
         std::string line;
         int32_t state;
         std::string box;
     } cases[] = {
         {"\"" + dir.filePath("missing.csv").toStdString() + "\"", Source_None, "ファイルが見つかりません。"},
+        {"\"" + folder + "\"", Source_None, "ファイルではなくフォルダです。"},
+        {"\"" + fifo + "\"", Source_None, "通常のファイルではありません。"},
+        {"\"" + loop + "\"", Source_None, "シンボリックリンクが循環しています。"},
         {"\"" + other + "\"", Source_None, ""},
         {zvlm, Source_Data_File_Map, ""},
         {"\"" + Source_Dir() + "/samples/world.mpf\"", Source_None, "マップエディタはこの版ではまだ使えません。"},
