@@ -7,9 +7,27 @@
 #include "accessories/legend_layout.h"
 #include "attrdata/accessors.h"
 #include "common/sorting_search.h"
+#include "common/text_split.h"
 #include "styles/style_presets.h"
 
 namespace {
+
+// The text one character a line (line breaks of the text dropped): how a
+// title is written downwards with its characters upright.
+std::string Stacked_Text(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = 1;
+        Utf8_Char_At(text, i, &len);
+        if (len == 0) len = 1;
+        const std::string_view c(text.data() + i, std::min(len, text.size() - i));
+        i += c.size();
+        if (c == "\r" || c == "\n") continue;
+        if (!out.empty()) out += "\r\n";
+        out += c;
+    }
+    return out;
+}
 
 constexpr double Two_Pi = 6.283184;
 
@@ -115,8 +133,14 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     const double fh = env.Fh();
     const double L = env.Height(Get_Data_Title(ad, items[0].Item, layer)) * (n + 2);
     const std::string unit = Get_Data_Unit_Paren(ad, items[0].Item, layer);
+    // The titles stand under the chart written downwards, one upright
+    // character a line, as Japanese is written vertically.
     double T = 0;
-    for (const Graph_Item& it : items) T = std::max(T, env.Width(Get_Data_Title(ad, it.Item, layer)));
+    for (const Graph_Item& it : items) {
+        const std::string t = Stacked_Text(Get_Data_Title(ad, it.Item, layer));
+        const double lines = t.empty() ? 0 : 1 + double(std::count(t.begin(), t.end(), '\n'));
+        T = std::max(T, lines * env.Height(t));
+    }
     double a = env.Px(G.Value_Size);
     if (a * 1.5 < L)
         a *= 1.5;
@@ -179,13 +203,11 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     if (zero_line) s.Text(lx, zero_y - fh / 2, "0", 0, 0, env.Font);
 
     H += m + fh / 4;
-    Font_Info upright = env.Font;
-    upright.Angle = 90;
     double u = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (u > i * d) continue;
-        const std::string title = Get_Data_Title(ad, items[i].Item, layer);
-        s.Text(x + d * (bar ? i + 1.5 : i + 1), y + H + env.Width(title) / 2, title, 1, 0, upright);
+        const std::string title = Stacked_Text(Get_Data_Title(ad, items[i].Item, layer));
+        s.Text(x + d * (bar ? i + 1.5 : i + 1), y + H, title, 1, 0, env.Font);
         u += fh;
     }
     l.Out_W = W;
