@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
 
 struct Text_Shape {
     double X = 0, Y = 0;

@@ -8,6 +8,7 @@
 #include "accessories/rvmap.h"
 #include "accessories/tile_math.h"
 #include "accessories/user_background.h"
+#include "draw/canvas.h"
 #include "mapdata/projection.h"
 
 void Convert_Legacy_Back_Image(BackImage_Setting& b, const Tile_Service_Tables& t) {

@@ -9,7 +9,7 @@
 
 #include "draw/canvas.h"
 #include "draw/shape_geometry.h"
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
 
 // The full mark of a compact mark held by a cross part or a mark tiling,
 // filled solid in `colour`.

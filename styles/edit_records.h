@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
 
 extern Line_Pattern Edit_Line_Pattern;  // line pattern presets, designer and part editors
 extern Tile_Pattern Edit_Tile_Pattern;  // fill picker

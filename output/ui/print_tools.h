@@ -10,6 +10,7 @@
 // tools); this class applies it to the window.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <cstdint>

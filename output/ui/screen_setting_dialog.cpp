@@ -12,6 +12,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "draw/canvas.h"
 #include "output/ui/form_controls.h"
 #include "output/ui/print_window.h"
 
