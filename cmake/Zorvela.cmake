@@ -198,7 +198,8 @@ endfunction()
 #   header therefore goes without those warnings; that is why ZV_PCH is on
 #   by default in the sanitizer build only, where the address sanitizer
 #   checks every access as it runs, and the normal build keeps them all.
-set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
+                       -Wno-maybe-uninitialized)
 set(ZV_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
                <functional> <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
 set(ZV_PCH_GUI <QColor> <QFont> <QFontMetrics> <QImage> <QPainter> <QPainterPath> <QString>)
