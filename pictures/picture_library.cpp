@@ -1,4 +1,4 @@
-#include "styles/pictures/picture_library.h"
+#include "pictures/picture_library.h"
 
 #include <QImageReader>
 #include <algorithm>

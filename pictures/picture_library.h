@@ -11,7 +11,7 @@
 
 #include "draw/draw_context.h"
 #include "draw/image_io.h"
-#include "styles/pictures/picture_refs.h"
+#include "pictures/picture_refs.h"
 
 struct Picture_Library {
     Picture_Places Places;  // Places.Attr must be set

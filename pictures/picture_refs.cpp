@@ -1,4 +1,4 @@
-#include "styles/pictures/picture_refs.h"
+#include "pictures/picture_refs.h"
 
 #include <functional>
 

@@ -43,11 +43,11 @@
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/program_startup.h"
 #include "mainwindow/solo_mode.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "styles/ui/arrow_dialog.h"
+#include "pickers/ui/arrow_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "pickers/ui/picker_widgets.h"
 #include "styles/style_records.h"
-#include "styles/ui/picker_widgets.h"
 
 class QCheckBox;
 class QLineEdit;

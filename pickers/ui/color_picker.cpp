@@ -1,4 +1,4 @@
-#include "styles/ui/color_picker.h"
+#include "pickers/ui/color_picker.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/placement.h"
+#include "pickers/ui/picker_widgets.h"
 #include "styles/picker_rules.h"
-#include "styles/ui/picker_widgets.h"
 
 frmColor::frmColor(QWidget* parent) : QDialog(parent) {
     setObjectName("frmColor");

@@ -1,4 +1,4 @@
-#include "styles/ui/font_picker.h"
+#include "pickers/ui/font_picker.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,11 +15,11 @@
 #include "common/ui/placement.h"
 #include "draw/draw_context.h"
 #include "draw/text_draw.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 #include "styles/edit_records.h"
 #include "styles/picker_rules.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
 
 namespace {
 

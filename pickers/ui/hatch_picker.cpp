@@ -1,4 +1,4 @@
-#include "styles/ui/hatch_picker.h"
+#include "pickers/ui/hatch_picker.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,14 +13,14 @@
 #include "draw/draw_context.h"
 #include "draw/pictures.h"
 #include "draw/text_draw.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
+#include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
 #include "styles/picker_rules.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
-#include "styles/ui/picture_dialogs.h"
 
 namespace {
 

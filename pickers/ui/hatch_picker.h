@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pickers/ui/picker_widgets.h"
 #include "styles/style_records.h"
-#include "styles/ui/picker_widgets.h"
 
 class QComboBox;
 class QGroupBox;

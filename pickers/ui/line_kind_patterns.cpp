@@ -1,4 +1,4 @@
-#include "styles/ui/line_kind_patterns.h"
+#include "pickers/ui/line_kind_patterns.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -6,7 +6,7 @@
 
 #include "common/ui/placement.h"
 #include "mapdata/map_data.h"
-#include "styles/ui/line_pattern_dialogs.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 
 frmLpat::frmLpat(const Map_Data& map, QWidget* parent)
     : Picker_Dialog(parent, "frmLpat", "線種ラインパターン設定", 5880, 4920) {

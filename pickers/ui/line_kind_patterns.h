@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mapdata/map_ops.h"
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/picker_widgets.h"
 
 class QPushButton;
 class QScrollBar;

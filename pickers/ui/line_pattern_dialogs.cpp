@@ -1,4 +1,4 @@
-#include "styles/ui/line_pattern_dialogs.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,11 +16,11 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/hatch_picker.h"
 #include "styles/edit_records.h"
 #include "styles/picker_rules.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
 
 namespace {
 

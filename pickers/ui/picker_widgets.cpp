@@ -1,4 +1,4 @@
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/picker_widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

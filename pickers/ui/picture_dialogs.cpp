@@ -1,4 +1,4 @@
-#include "styles/ui/picture_dialogs.h"
+#include "pickers/ui/picture_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +21,8 @@
 #include "draw/pictures.h"
 #include "draw/primitives.h"
 #include "draw/text_draw.h"
+#include "pickers/ui/color_picker.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
 
 std::string Picture_File_Folder;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "styles/pictures/picture_library.h"
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/picker_widgets.h"
+#include "pictures/picture_library.h"
 
 class QCheckBox;
 class QFrame;

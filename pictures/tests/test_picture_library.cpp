@@ -1,6 +1,6 @@
 // Reading picture files against ImageMagick, the masks, adding and deleting
 // pictures, and the library window's arithmetic.
-#include "styles/pictures/picture_library.h"
+#include "pictures/picture_library.h"
 
 #include <gtest/gtest.h>
 

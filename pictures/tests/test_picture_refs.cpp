@@ -1,6 +1,6 @@
 // Where-used texts and the renumbering after a deletion, over every place
 // that can hold a picture reference.
-#include "styles/pictures/picture_refs.h"
+#include "pictures/picture_refs.h"
 
 #include <gtest/gtest.h>
 

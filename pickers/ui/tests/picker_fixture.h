@@ -20,10 +20,10 @@
 #include "common/ui/testing/ui_testing.h"
 #include "draw/draw_context.h"
 #include "mainwindow/startup_tables.h"
+#include "pickers/ui/picker_widgets.h"
 #include "styles/edit_records.h"
 #include "styles/style_codec.h"
 #include "styles/style_presets.h"
-#include "styles/ui/picker_widgets.h"
 
 inline const std::string Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
 

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "picker_fixture.h"
+#include "pickers/ui/arrow_dialog.h"
+#include "pickers/ui/font_picker.h"
 #include "styles/picker_rules.h"
-#include "styles/ui/arrow_dialog.h"
-#include "styles/ui/font_picker.h"
 
 namespace {
 

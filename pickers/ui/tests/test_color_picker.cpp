@@ -1,6 +1,6 @@
 // The colour picker: its palette on screen, the swatch and system dialog
 // choices, Cancel, and the hover highlight.
-#include "styles/ui/color_picker.h"
+#include "pickers/ui/color_picker.h"
 
 #include <QColorDialog>
 #include <QPushButton>

@@ -10,9 +10,9 @@
 #include "draw/draw_context.h"
 #include "draw/marks.h"
 #include "picker_fixture.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/mark_dialogs.h"
 #include "styles/picker_rules.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The line kind patterns window on a small map.
-#include "styles/ui/line_kind_patterns.h"
+#include "pickers/ui/line_kind_patterns.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 
 #include "mapdata/map_data.h"
 #include "picker_fixture.h"
-#include "styles/ui/line_pattern_dialogs.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 
 namespace {
 

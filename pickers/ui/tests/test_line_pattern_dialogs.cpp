@@ -1,6 +1,6 @@
 // The line pattern pickers: presets, designer and part editors, driven as a
 // user does; each checks what reaches the caller's record.
-#include "styles/ui/line_pattern_dialogs.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 
 #include "draw/line_pattern.h"
 #include "picker_fixture.h"
-#include "styles/ui/color_picker.h"
+#include "pickers/ui/color_picker.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The picture library window and the image positioning dialog, on the
 // program's library (the loaded data set and the drawing context's store).
-#include "styles/ui/picture_dialogs.h"
+#include "pickers/ui/picture_dialogs.h"
 
 #include <QCheckBox>
 #include <QClipboard>
