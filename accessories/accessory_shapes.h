@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "draw/canvas.h"
+#include "styles/mark_records.h"
 #include "styles/style_presets.h"
-#include "styles/style_records.h"
 
 struct Text_Shape {
     double X = 0, Y = 0;

@@ -9,6 +9,7 @@
 #include "accessories/rvmap.h"
 #include "accessories/tile_math.h"
 #include "accessories/user_background.h"
+#include "draw/canvas.h"
 #include "draw/image_io.h"
 #include "mapdata/projection.h"
 

@@ -9,18 +9,28 @@
 // table come along, images are shared) and changes the view.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "styles/style_records.h"     // Picture_Info
+#include "styles/picture_records.h"
 #include "viewrecords/screen_view.h"  // Screen_View, View_3D_Setting
+
+class QImage;
 
 // The picture library of a data set as the drawing routines hold it: one
 // Picture_Info and one bitmap per picture, with the transparent colour
-// turned into alpha.
+// turned into alpha.  Its members are made in draw_context.cpp, so that a
+// file which only carries a context needs no Qt Gui header; one that reads
+// the bitmaps includes <QImage>.
 struct Picture_Store {
+    Picture_Store();
+    Picture_Store(const Picture_Store&);
+    Picture_Store(Picture_Store&&) noexcept;
+    Picture_Store& operator=(const Picture_Store&);
+    Picture_Store& operator=(Picture_Store&&) noexcept;
+    ~Picture_Store();
+
     std::vector<Picture_Info> Info;
     std::vector<QImage> Fig;   // the bitmaps at their pixel size
     std::vector<QImage> Mask;  // alpha 0 where the picture is transparent

@@ -9,8 +9,8 @@
 
 #include "draw/canvas.h"
 #include "draw/shape_geometry.h"
+#include "styles/mark_records.h"
 #include "styles/style_presets.h"
-#include "styles/style_records.h"
 
 // The full mark of a compact mark held by a cross part or a mark tiling,
 // filled solid in `colour`, built on the default mark and font of `styles`

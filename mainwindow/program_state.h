@@ -23,7 +23,7 @@
 #include "mainwindow/startup_tables.h"        // Mark_Shape_File
 #include "mapdata/map_data.h"                 // Current_Map
 #include "mapdata/map_load.h"                 // Current_ObjectName_Index
-#include "styles/pictures/picture_library.h"  // Current_Picture_Library
+#include "pictures/picture_library.h"  // Current_Picture_Library
 #include "styles/style_presets.h"             // Program_Style_Presets
 #include "viewrecords/tile_service.h"         // Program_Tile_Services
 
@@ -85,7 +85,7 @@ extern Mark_Shape_File Program_Mark_Shapes;
 //     default); marked stale by the main window when the data change.
 //   Read by: the isoline mode of the next drawing.
 
-// Current_Picture_Library (styles/pictures/picture_library.h): the data
+// Current_Picture_Library (pictures/picture_library.h): the data
 // set's picture list over Current_Attribute_Data, Current_Map and the
 // drawing context's pictures.
 //   Written and read by: the picture dialogs.

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry.h"       // Point_Data, Rect_Data
-#include "mapdata/dates.h"         // Time_Span
-#include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info
+#include "common/geometry.h"  // Point_Data, Rect_Data
+#include "mapdata/dates.h"    // Time_Span
+#include "styles/mark_records.h"
 
 // ---- object groups ----------------------------------------------------------
 

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "styles/style_records.h"
+#include "styles/arrow_records.h"
+#include "styles/mark_records.h"
 
 struct Style_Presets {
     Line_Pattern Default_Line_Pattern;

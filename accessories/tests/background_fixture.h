@@ -24,35 +24,20 @@
 #include "accessories/background_fetch.h"
 #include "attrdata/attribute_data.h"
 #include "common/file_util.h"
+#include "draw/canvas.h"
 #include "draw/map_pass.h"
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
+#include "tests/support/gui_app.h"
+#include "tests/support/shell.h"
 
 namespace bg_test {
 
-inline void Ensure_App() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "background_test";
-    static char* argv[] = {arg0, nullptr};
-    // Kept to the end of the process as the program keeps its own: Qt's
-    // font caches are let go with the process, not in static destruction.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+inline void Ensure_App() { Ensure_Gui_App("background_test"); }
 
-inline std::string Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
+inline std::string Shell(const std::string& cmd) { return Run_Command(cmd); }
 
 inline bool Have_Tool(const std::string& name) { return !Shell("command -v " + name).empty(); }
 

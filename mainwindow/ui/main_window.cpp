@@ -60,9 +60,9 @@
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
+#include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
 #include "styles/style_presets.h"
-#include "styles/ui/picture_dialogs.h"
 
 namespace {
 

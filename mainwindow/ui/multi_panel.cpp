@@ -33,12 +33,12 @@
 #include "mainwindow/multi_sets.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mapdata/ui/time_dialogs.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace {
 

@@ -34,14 +34,14 @@
 #include "output/figure_import.h"
 #include "output/ui/point_line_import_dialog.h"
 #include "output/ui/print_window.h"
-#include "styles/ui/arrow_dialog.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
-#include "styles/ui/picker_widgets.h"
-#include "styles/ui/picture_dialogs.h"
+#include "pickers/ui/arrow_dialog.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
+#include "pickers/ui/picker_widgets.h"
+#include "pickers/ui/picture_dialogs.h"
 
 namespace {
 

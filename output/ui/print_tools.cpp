@@ -26,9 +26,9 @@
 #include "output/ui/set3d_window.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/line_kind_patterns.h"
-#include "styles/ui/picture_dialogs.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/line_kind_patterns.h"
+#include "pickers/ui/picture_dialogs.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 // offers them the window through Print_Tool_Host.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <cstdint>

@@ -28,8 +28,8 @@
 #include "main_window_fixture.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/print_window.h"
+#include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
-#include "styles/ui/picture_dialogs.h"
 
 namespace {
 

@@ -41,10 +41,10 @@
 #include "mainwindow/ui/mode_panel.h"
 #include "mapdata/area.h"
 #include "output/ui/print_window.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/mark_dialogs.h"
 #include "styles/picker_rules.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace {
 

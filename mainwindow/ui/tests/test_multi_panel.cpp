@@ -120,8 +120,10 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     ASSERT_TRUE(Out().isVisible());
     ASSERT_EQ(legends.Legends.size(), 1u);
     // The axis from the largest value down to 0 and the item names; a name
-    // that would overlap its neighbour is left out.
-    EXPECT_EQ(legends.Legends[0], (std::vector<std::string>{"1,600,000,000(人)", "0", "人口", "平均寿命"}));
+    // that would overlap its neighbour is left out.  The names are written
+    // downwards, one upright character a line.
+    EXPECT_EQ(legends.Legends[0],
+              (std::vector<std::string>{"1,600,000,000(人)", "0", "人\r\n口", "平\r\n均\r\n寿\r\n命"}));
 
     // A second dataset, then deleting it shows the first again.
     M().cmdAddDataSet[0]->click();

@@ -29,7 +29,7 @@
 #include "output/ui/tests/window_fixture.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
-#include "styles/ui/line_pattern_dialogs.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 
 namespace {
 
