@@ -66,12 +66,12 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optContorInterval_Click(id);
     });
-    chkDraw_in_Polygon_F = Put<QCheckBox>(p, "chkDraw_in_Polygon_F", nullptr, 60, 700, 2500, 270);
+    chkDraw_in_Polygon_F = Put<QCheckBox>(p, "chkDraw_in_Polygon_F", nullptr, 60, 700, 1740, 270);
     chkDraw_in_Polygon_F->setText(U8("ポリゴン内部のみ"));
-    chkContourSpline = Put<QCheckBox>(p, "chkContourSpline", nullptr, 2560, 700, 1400, 270);
-    chkContourSpline->setText(U8("スプライン"));
-    cboContourDetail = Put<QComboBox>(p, "cboContourDetail", nullptr, 3960, 670, 1140, 330);
-    for (const char* l : {"最も細かい", "細かい", "標準", "粗い", "最も粗い"}) cboContourDetail->addItem(U8(l));
+    chkContourSpline = Put<QCheckBox>(p, "chkContourSpline", nullptr, 1820, 700, 1960, 270);
+    chkContourSpline->setText(U8("等値線を曲線で近似"));
+    cboContourDetail = Put<QComboBox>(p, "cboContourDetail", nullptr, 3780, 670, 1320, 330);
+    for (const char* l : {"非常に細かい", "細かい", "少し細かい", "普通", "粗い"}) cboContourDetail->addItem(U8(l));
     connect(chkDraw_in_Polygon_F, &QCheckBox::clicked, this, [this](bool on) {
         if (Ready()) Current().Settings.Contour_Settings.Inside_Only = on;
     });
