@@ -659,6 +659,11 @@ TEST_F(Mode_Panel_Test, IsolinePageCaptions) {
         details.push_back(P().cboContourDetail->itemText(i).toStdString());
     EXPECT_EQ(details, (std::vector<std::string>{"非常に細かい", "細かい", "少し細かい", "普通", "粗い"}));
     EXPECT_EQ(P().chkContourSpline->text().toStdString(), "等値線を曲線で近似");
+    // The longest entry and the captions are not cut.
+    EXPECT_GE(P().cboContourDetail->width(), P().cboContourDetail->sizeHint().width());
+    EXPECT_GE(P().chkContourSpline->width(), P().chkContourSpline->sizeHint().width());
+    EXPECT_GE(P().chkDraw_in_Polygon_F->width(), P().chkDraw_in_Polygon_F->sizeHint().width());
+    P().cboContourDetail->setCurrentIndex(0);
     P().grab().save(QDir::tempPath() + "/isoline_page.png");
 }
 
