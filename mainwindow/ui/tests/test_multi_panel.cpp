@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -571,6 +572,13 @@ void Expect_Frames(const std::vector<Frame_Case>& cases) {
         for (QWidget* h : c.Holds)
             EXPECT_TRUE(c.Frame->isAncestorOf(h))
                 << h->objectName().toStdString() << " outside " << c.Frame->objectName().toStdString();
+        // The captions written in the frame are not cut.
+        for (const QLabel* l : c.Frame->findChildren<QLabel*>())
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        for (const QAbstractButton* b : c.Frame->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
         const std::vector<std::string> texts = Label_Texts(c.Frame);
         for (const std::string& t : c.Captions)
             EXPECT_TRUE(Has(texts, t)) << t << " missing in " << c.Frame->objectName().toStdString();
