@@ -403,8 +403,10 @@ void Multi_Mode_Panel::Store_Number_Box(QLineEdit* box) {
     if (box == txtMultiMaxValue) kind = Dataset_Box::Graph_Max;
     if (box == txtTanpen[0]) kind = Dataset_Box::Band_Ratio;
     if (box == txtTanpen[1]) kind = Dataset_Box::Axis_Ratio;
-    GraphDataSet& g = Graph();
-    const Value_Edit_Result r = Check_Value_Edit(Ss(box->text()), edit_old_text_, Dataset_Box_Rule(g, kind));
+    const bool label = kind == Dataset_Box::Label_Width;
+    static const GraphDataSet no_graph{};
+    const Value_Edit_Result r =
+        Check_Value_Edit(Ss(box->text()), edit_old_text_, Dataset_Box_Rule(label ? no_graph : Graph(), kind));
     box->setText(Qs(r.Text));
     for (const std::string& m : r.Messages) MsgBox(m, Box_Buttons::OK, Box_Icon::Exclamation);
     // The ratio boxes go back to their old value without a word and let go.
@@ -412,8 +414,14 @@ void Multi_Mode_Panel::Store_Number_Box(QLineEdit* box) {
     if (r.Refused) return;
     const double* v = std::get_if<double>(&r.Value);
     if (!v) return;
+    if (label) {
+        Label().Max_Width = float(*v);
+        Changed();
+        return;
+    }
+    GraphDataSet& g = Graph();
     switch (kind) {
-    case Dataset_Box::Label_Width: Label().Max_Width = float(*v); break;
+    case Dataset_Box::Label_Width: break;
     case Dataset_Box::Graph_Legend: g.Legend_Value[size_t(legend)] = *v; break;
     case Dataset_Box::Graph_Max: g.Max_Value = *v; break;
     case Dataset_Box::Band_Ratio: g.Band_Ratio = float(*v); break;
