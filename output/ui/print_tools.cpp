@@ -371,13 +371,16 @@ void Print_Tools::Build_Popups() {
                                      {"mnuSymbolPoint[1]", "記号表示位置を代表点に戻す"},
                                      {"mnuLabelPoint[0]", "ラベル表示位置の設定"},
                                      {"mnuLabelPoint[1]", "ラベル表示位置を代表点に戻す"}});
-    QMenu* links = m->addMenu(U("ホームページリンク"));
+    QMenu* links = m->addMenu(U("リンク"));
     links->setObjectName("mnuHyperLink");
     links->menuAction()->setObjectName("mnuHyperLink");
     QAction* add = links->addAction(U("リンクの追加・削除・変更"));
     add->setObjectName("mnuAddLink");
     add->setEnabled(false);  // the link editor belongs to the data tools
     links->addSeparator();
+    QAction* first = links->addAction(U("リンク１"));  // replaced by the row's links when the popup opens
+    first->setObjectName("mnuLink[0]");
+    first->setEnabled(false);
     // Figures, the object time window and the synthetic-object window come
     // with their own windows.
     for (const char* name :

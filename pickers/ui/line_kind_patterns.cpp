@@ -21,6 +21,9 @@ frmLpat::frmLpat(const Map_Data& map, QWidget* parent)
         QLabel* caption = Put<QLabel>(picBack, Indexed("Label1", i), "", 120, i * p + 60, 2400, 255);
         caption->setText(Qs(Entries[i].Caption));
         auto* sample = new Sample_Box(picBack, Indexed("picLp", i), 2640, i * p, 2520, h);
+        // On the white list a sunken edge loses its light sides: a plain
+        // dark line draws the whole frame, the sample inside it.
+        sample->setFrameStyle(QFrame::Box | QFrame::Plain);
         sample->Show_Line_Sample(Entries[i].Pattern);
         connect(sample, &Sample_Box::clicked, this, [this, sample, i] {
             // Yellow while its picker is open.

@@ -138,12 +138,27 @@ TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
 // new text figure in figure mode.
 TEST(PrintTools, PopupTextCommandsStartATextFigure) {
     Tool_Window t;
+    // Before the popup first opens, the link menu holds its design item.
+    QMenu* design = t.w.findChild<QMenu*>("mnuHyperLink");
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->findChild<QAction*>("mnuLink[0]")->text().toStdString(), "リンク１");
     const QPoint cell = t.Pixel(60, 60);
     QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
     QMenu* popup = t.w.Tools().Shown_Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->objectName(), "mnuSCR_Menu");
+    // The link menu: "リンク", its first item "ホームページリンク" while the
+    // object has no links.
+    QMenu* links = popup->findChild<QMenu*>("mnuHyperLink");
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->title().toStdString(), "リンク");
+    QAction* link = nullptr;  // the item the menu shows (the replaced one may wait for its deletion)
+    for (QAction* a : links->actions())
+        if (a->objectName() == "mnuLink[0]") link = a;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text().toStdString(), "ホームページリンク");
+    EXPECT_FALSE(link->isEnabled());
     QAction* name = popup->findChild<QAction*>("mnuSCR_ObjName");
     ASSERT_TRUE(name->isEnabled());
     const std::string target = t.w.Tools().Target.Target_Name;

@@ -1,6 +1,8 @@
 // The line kind patterns window on a small map.
 #include "pickers/ui/line_kind_patterns.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -80,6 +82,35 @@ TEST_F(LineKindPatterns, RowsCancelAndOK) {
     EXPECT_EQ(Bytes(map.LineKind_Data[1].Pattern[0]), Bytes(Set_LinePattern_Color(presets[6], 0)));
     EXPECT_EQ(Bytes(map.LineKind_Data[0].Pattern[0]), Bytes(Default_Line_Pattern));
     Forget_Preset_Window();
+}
+
+// Every sample box shows its whole frame: a dark line on each of its four
+// sides, on the white list, and the sample inside the frame.
+TEST_F(LineKindPatterns, SamplesDrawTheirWholeFrame) {
+    Scripted_Runner runner;
+    Map_Data map = Small_Map();
+    runner.Then([](QDialog& d) {
+        for (int i = 0; i < 4; ++i) {
+            auto* b = Find<Sample_Box>(&d, Indexed("picLp", i));
+            ASSERT_NE(b, nullptr);
+            const QImage img = b->grab().toImage();
+            const int w = img.width(), h = img.height();
+            auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+            const struct {
+                const char* Side;
+                int X, Y;
+            } sides[] = {{"top", w / 3, 0}, {"bottom", w / 3, h - 1}, {"left", 0, h / 3}, {"right", w - 1, h / 3}};
+            for (const auto& s : sides) EXPECT_TRUE(dark(s.X, s.Y)) << "row " << i << ", " << s.Side << " side";
+            EXPECT_TRUE(b->contentsRect().contains(QRect(b->contentsRect().topLeft(), b->Image().size())))
+                << "row " << i;
+            EXPECT_LE(b->geometry().right(), b->parentWidget()->width() - 1);
+            EXPECT_LE(b->mapTo(&d, QPoint(b->width(), 0)).x(), Find<QWidget>(&d, "picFrame")->geometry().right() + 1);
+        }
+        d.grab().save(QDir::tempPath() + "/line_kinds_frames.png");
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    EXPECT_FALSE(Show_LineKind_Patterns_Dialog(map));
+    EXPECT_EQ(runner.Shown(), 1);
 }
 
 }  // namespace
