@@ -35,9 +35,13 @@ Window_Place Keep_Frame_On_Screen(double left, double top, double width, double 
 }
 
 Window_Place Frame_Place_Beside(const Screen_Area& other, double width, double height, const Screen_Area& screen) {
-    double left = other.Right();
-    if (left + width > screen.Right()) left = other.Left - width >= screen.Left ? other.Left - width : screen.Right() - width;
-    return Keep_Frame_On_Screen(left, other.Top, width, height, screen);
+    if (other.Right() + width <= screen.Right())
+        return Keep_Frame_On_Screen(other.Right(), other.Top, width, height, screen);
+    if (other.Left - width >= screen.Left) return Keep_Frame_On_Screen(other.Left - width, other.Top, width, height, screen);
+    if (other.Bottom() + height <= screen.Bottom())
+        return Keep_Frame_On_Screen(other.Left, other.Bottom(), width, height, screen);
+    if (other.Top - height >= screen.Top) return Keep_Frame_On_Screen(other.Left, other.Top - height, width, height, screen);
+    return Keep_Frame_On_Screen(screen.Right() - width, other.Top, width, height, screen);
 }
 
 Z_Order Z_Order_from_Mode(int32_t mode) {

@@ -50,8 +50,9 @@ Window_Place Keep_Frame_On_Screen(double left, double top, double width, double 
 
 // A window's frame beside another window's frame `other` (a rectangle in
 // the same unit): right of it, top edges level, when it fits on the screen
-// there; else left of it; else at the screen's right edge.  Kept on the
-// screen (Keep_Frame_On_Screen).
+// there; else left of it; else below it, left edges level; else above it;
+// else at the screen's right edge.  Kept on the screen
+// (Keep_Frame_On_Screen).
 Window_Place Frame_Place_Beside(const Screen_Area& other, double width, double height, const Screen_Area& screen);
 
 // The stacking a window is asked for: 0 always on top, 1 no longer always

@@ -138,7 +138,9 @@ TEST(WindowPlacement, FrameBesideAnother) {
     const Case cases[] = {
         {{100, 50, 800, 600}, 900, 50},     // right of it
         {{1200, 50, 600, 600}, 900, 50},    // no room right: left of it
-        {{200, 50, 1600, 600}, 1620, 50},   // room on neither side: at the right edge
+        {{200, 50, 1600, 600}, 200, 650},   // room on neither side: below it
+        {{200, 450, 1600, 600}, 200, 150},  // nor below: above it
+        {{0, 0, 1800, 1000}, 1620, 0},      // room nowhere: at the right edge
         {{100, 900, 800, 600}, 900, 780},   // low on the screen: raised onto it
         {{100, -40, 800, 600}, 900, 0},     // a frame above the screen: not followed there
     };

@@ -385,27 +385,29 @@ TEST(PrintTools, Set3DWindowTexts) {
 // moved by the user, it stays where it was put.
 TEST(PrintTools, Set3DWindowOpensBesideTheMap) {
     Tool_Window t;
-    t.w.resize(200, 260);  // room beside it on the smallest screen
     t.w.show();
     const QRect screen = t.w.screen()->availableGeometry();
     frmSet3D* s = t.w.Tools().Set3D_Window();
+    enum Side { Right, Left, Below };
     const struct {
-        int left;
-        bool right_of;
-    } cases[] = {{screen.left() + 10, true}, {screen.right() - t.w.frameGeometry().width() - 5, false}};
+        int width, left;
+        Side side;
+    } cases[] = {{200, screen.left() + 10, Right},
+                 {200, screen.right() - 210, Left},
+                 {screen.width() - 60, screen.left() + 10, Below}};  // no room on either side
     for (const auto& c : cases) {
+        t.w.resize(c.width, 260);
         t.w.move(c.left, screen.top() + 40);
         Process_Events();
         t.w.Tools().mnuSet3D_Click();
         ASSERT_TRUE(s->isVisible());
         const QRect map = t.w.frameGeometry(), own = s->frameGeometry();
-        EXPECT_FALSE(own.intersects(map)) << c.left;
-        EXPECT_TRUE(screen.contains(own)) << c.left;
-        EXPECT_EQ(own.top(), map.top()) << c.left;
-        if (c.right_of)
-            EXPECT_EQ(own.left(), map.right() + 1);
-        else
-            EXPECT_EQ(own.right() + 1, map.left());
+        EXPECT_FALSE(own.intersects(map)) << c.side;
+        EXPECT_TRUE(screen.contains(own)) << c.side;
+        const QPoint expected = c.side == Right  ? map.topRight() + QPoint(1, 0)
+                                : c.side == Left ? QPoint(map.left() - own.width(), map.top())
+                                                 : map.bottomLeft() + QPoint(0, 1);
+        EXPECT_EQ(own.topLeft(), expected) << c.side;
         t.w.Tools().mnuSet3D_Click();  // off again
         ASSERT_FALSE(s->isVisible());
     }
