@@ -500,6 +500,7 @@ void frmSettei::Set_Output_Source() {
         Update_Setting_Buttons();
     };
     s.Screen_Settings = &data_.Output.Screen_Setting_List;
+    s.Folders = &Current_Program_Settings.Folder_Setting;
     Print_Window->Set_Source(s);
 }
 

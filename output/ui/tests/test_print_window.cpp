@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/file_util.h"
+#include "common/text_encoding.h"
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
@@ -416,6 +419,25 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
     EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Exclamation);
     EXPECT_EQ(runner.Shown(), 0);
 
+    // The image sets come from the program's kept folder.
+    const std::string sets = Path("sets");
+    for (auto [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/dataset.txt", "1\r\n\"x\",\"ds\"\r\n"},
+             {"/ds/mapinfo.txt", "タイトル=試験\r\n横方向地形図数=4\r\n縦方向地形図数=3\r\n"
+                                 "地形図１枚あたり横方向画像数=2\r\n地形図１枚あたり縦方向画像数=2\r\n"
+                                 "西端経度=139.5\r\n北端緯度=36.0\r\n"},
+             {"/ds/map_tikeizu_info.txt", "0\r\n"},
+             {"/ds/map_watizu_info.txt", "1\r\n\"W2000\",2000,2005,\"x\"\r\n"}}) {
+        std::string sjis;
+        ASSERT_TRUE(Utf8_to_Sjis(text, sjis).ok);
+        fs::create_directories(fs::path(sets + name).parent_path());
+        ASSERT_TRUE(Replace_File(sets + name, sjis));
+    }
+    Folder_Setting_Info folders;
+    folders.Folder[Folder_RVMap] = sets;
+    Print_Window_Source source = Source();
+    source.Folders = &folders;
+    w->Set_Source(source);
     data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
     Draw();
     BackImage_Setting& back = data.style.Back_Image;
@@ -423,6 +445,9 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
     auto choose_osm = [](QDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "背景画像設定");
         EXPECT_TRUE(Find<QCheckBox>(&d, "chkBackImage")->isChecked());
+        auto* list = Find<QListWidget>(&d, "lstRVMapDataset");
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(list->count(), 1);
         Click(Find<QRadioButton>(&d, "optData[9]"));
         Click(Find<QPushButton>(&d, "cmdOk"));
     };
