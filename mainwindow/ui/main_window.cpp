@@ -475,6 +475,7 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     m.StatusBar_Height = float(Print_Window->StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
+    Print_Window->Clear_Picture();  // the old map is not the new data's
     Navigator_Window().SetSphereScreen(data_.Attr, data_.Map, Current_Draw_Context.Map_View);
 }
 
@@ -500,6 +501,7 @@ void frmSettei::Set_Output_Source() {
         Update_Setting_Buttons();
     };
     s.Screen_Settings = &data_.Output.Screen_Setting_List;
+    s.Folders = &Current_Program_Settings.Folder_Setting;
     Print_Window->Set_Source(s);
 }
 
@@ -797,6 +799,9 @@ void frmSettei::Show_Version_Window() {
 
 void frmSettei::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    // Once the window manager has framed it: the title bar stays on the screen.
+    Keep_Window_On_Screen(this);
+    QTimer::singleShot(0, this, [this] { Keep_Window_On_Screen(this); });
     if (!first_scheduled_) {
         first_scheduled_ = true;
         QTimer::singleShot(0, this, [this] { First_Activation(); });

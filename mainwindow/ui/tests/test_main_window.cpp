@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
@@ -85,6 +86,21 @@ TEST_F(Main_Window_Test, CommandLineOpensTheSample) {
     EXPECT_TRUE(w->cmdConditionInfo->isHidden());
     EXPECT_EQ(runner.Shown(), 0);
     for (const std::string& t : boxes.Box->Texts()) ADD_FAILURE() << t;
+}
+
+// The main window's title bar never lies above or left of the screen, where
+// the user could not take hold of it.
+TEST_F(Main_Window_Test, TheTitleBarStaysOnTheScreen) {
+    auto w = Window("");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : {QPoint(screen.left() + 40, screen.top() - 60), QPoint(screen.left() - 80, screen.top() + 20)}) {
+        w->hide();
+        w->move(at);
+        w->show();
+        Process_Events();
+        EXPECT_GE(w->frameGeometry().top(), screen.top()) << at.x() << "," << at.y();
+        EXPECT_GE(w->frameGeometry().left(), screen.left()) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
@@ -561,6 +577,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     EXPECT_EQ(p->Source().Attr, &w->Data().Attr);
     EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
     EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);
+    EXPECT_EQ(p->Source().Folders, &Current_Program_Settings.Folder_Setting);  // the background's image sets
     EXPECT_FALSE(p->Source().Blank_Map);
 
     p->Draw_Current_Data();
@@ -585,7 +602,15 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     files.Dialogs->Answers = {{zvl}};
     w->Menu_Item("mnuSaveDataFile[1]")->trigger();
     ASSERT_EQ(w->Data().Attr.Data_Source_State, Source_Data_File);
+    ASSERT_TRUE(p->Has_Picture());
     ASSERT_TRUE(w->Open_Data_File(Sample_Csv()));
+    // The old map is gone from the output window: nothing of it is read
+    // with the new data's view until it is drawn again.
+    EXPECT_FALSE(p->Has_Picture());
+    EXPECT_EQ(p->Reprint_Flag, -1);
+    p->Draw_Current_Data();
+    Process_Events();
+    EXPECT_TRUE(p->Has_Picture());
     EXPECT_NE(Current_Draw_Context.Map_View.View_Rect.X2, zoomed.X2);  // text data: the whole map
     ASSERT_TRUE(w->Open_Data_File(zvl));
     EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.X1, zoomed.X1);
