@@ -356,6 +356,7 @@ TEST(PrintTools, Set3DWindowTexts) {
     t.w.Tools().mnuSet3D_Click();
     frmSet3D* s = t.w.Tools().Set3D_Window();
     ASSERT_TRUE(s->isVisible());
+    EXPECT_TRUE(Texts_Fit(s));
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示OFF(&3)");
     EXPECT_FALSE(t.w.Menu("mnuPointingFigure")->isEnabled());
     struct Case {
