@@ -143,6 +143,7 @@ TEST_F(Window_Test, MenuTreeAndControls) {
     }
     for (const char* name : {"picMap", "picCover", "picSeries", "StatusBar", "ProgressLabel"})
         EXPECT_NE(Find_Widget(w, name), nullptr) << name;
+    EXPECT_TRUE(Texts_Fit(w));
 }
 
 TEST_F(Window_Test, DrawsTheMapAndLaysItOut) {
