@@ -439,6 +439,7 @@ TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
                                    std::filesystem::copy_options::overwrite_existing);
     auto w = Window(folder + "/world_countries.csv");
     w->show();
+    EXPECT_TRUE(Texts_Fit(w.get()));
     std::string why;
     EXPECT_TRUE(Compare_Screenshot(w.get(), Source_Dir() + "/docs/main_window.png", why)) << why;
 }
