@@ -104,7 +104,7 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
         cmdAddDataSet[size_t(i)] =
             Put<QPushButton>(owners[i], Indexed("cmdAddDataSet", i), "データセット追加", 1600, 0, 1560, 330);
         cmdEraseDataSet[size_t(i)] =
-            Put<QPushButton>(owners[i], Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 3200, 0, 2000, 330);
+            Put<QPushButton>(owners[i], Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 3200, 0, 2020, 330);
         Put<QLabel>(owners[i], "", "タイトル", 0, 420, 900, 255);
         txtMultiTitle[size_t(i)] = Put<QLineEdit>(owners[i], Indexed("txtMultiTitle", i), nullptr, 900, 390, 4320, 300);
         connect(cboMultiDataset[size_t(i)], &QComboBox::activated, this, [this, i](int) { cboMultiDataset_Click(i); });
@@ -240,7 +240,7 @@ void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
                               "オブジェクト名１を優先"};
     for (int i = 0; i < 3; ++i)
         chkLabelDummy[size_t(i)] =
-            Put<QCheckBox>(page, Indexed("chkLabelDummy", i), dummies[i], 0, 2070 + i * 300, 4000);
+            Put<QCheckBox>(page, Indexed("chkLabelDummy", i), dummies[i], 0, 2070 + i * 300, 4080);
     for (int i = 0; i < 4; ++i) {
         cmdLabelFont[size_t(i)] =
             Put<QPushButton>(page, Indexed("cmdLabelFont", i), "フォント", i * 1300, 3000, 1260, 330);
