@@ -276,8 +276,9 @@ Run Uncut_Run(const QWidget* w, const QWidget* window) {
         const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
         if (area && area->viewport() == p) break;
         if (Stack_Page(p)) continue;  // the stack above cuts instead
-        // A tab widget on a page not shown yet has not laid out its stack.
-        if (qobject_cast<const QStackedWidget*>(p) && window->isVisible() && !p->isVisible()) continue;
+        // A tab widget not shown yet (on a page not shown, or in a window
+        // not shown) has not laid out its stack.
+        if (qobject_cast<const QStackedWidget*>(p) && !p->isVisible()) continue;
         r.Left = std::max(r.Left, -x);
         r.Right = std::min(r.Right, p->width() - x);
     }
@@ -436,8 +437,8 @@ public:
     }
 
     void Tabs(QTabBar* bar) {
-        // The bar of a tab widget on a page not shown yet has no place yet.
-        if (window_->isVisible() && !bar->isVisible()) return;
+        // The bar of a tab widget not shown yet has no place yet.
+        if (!bar->isVisible()) return;
         const QFontMetrics fm(bar->font());
         const int pad = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         for (int i = 0; i < bar->count(); ++i) {

@@ -100,8 +100,8 @@ struct Scripted_Files {
 // the control gives it: the contents rectangle less the indicator of check
 // and radio boxes and the frame of buttons, cut further where the control
 // reaches past an ancestor's edge.  Hidden controls are skipped; every page
-// of a stack or tab widget counts as shown (the tabs of a tab widget on a
-// page not shown yet are checked once it shows).  A wrapped label is cut when its
+// of a stack or tab widget counts as shown (tabs are checked once their
+// tab widget has shown: show the window first).  A wrapped label is cut when its
 // lines are taller than it.  Each entry names the control and the widths.
 std::vector<std::string> Clipped_Texts(QWidget* window);
 // Passes when no text of the window is cut; the failure lists them all.

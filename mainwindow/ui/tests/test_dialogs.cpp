@@ -259,6 +259,8 @@ TEST_F(Main_Window_Test, OptionsDialog) {
     Expect_Picture(&shown, "frmCngValue.png");
     shown.SSTab1->setCurrentIndex(1);
     Expect_Picture(&shown, "frmCngValue_editor.png");
+    shown.show();
+    EXPECT_TRUE(Texts_Fit(&shown));
 }
 
 TEST_F(Main_Window_Test, BlankMapWindowThroughTheMainWindow) {

@@ -341,6 +341,7 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
 
 TEST_F(Main_Window_Test, StartDialogueClicks) {
     frmStartDialogue d(Current_Program_Settings.File_History, Web_Site{});
+    EXPECT_TRUE(Texts_Fit(&d));
     d.show();
     Process_Events();
     // A double click on choice 2 does not press OK; on a list row it does.

@@ -599,6 +599,7 @@ TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
     for (const auto& c : cases) {
         t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
         frmSynbolLocSet d({&t.data.ad, &t.data.em.map, &t.data.ctx, 0, &t.w});
+        EXPECT_TRUE(Texts_Fit(&d));
         EXPECT_EQ(d.lblMoji[0]->objectName(), "lblMoji[0]");
         EXPECT_EQ(d.lblMoji[0]->text().toStdString(), c.first) << c.system;
         EXPECT_EQ(d.lblMoji[1]->text().toStdString(), c.second) << c.system;

@@ -526,6 +526,7 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
     QImage canvas = White_Image(400, 300);
     canvas.fill(QColor(40, 160, 60));
     frmPrinter d(session, canvas);
+    EXPECT_TRUE(Texts_Fit(&d));
     const std::pair<const char*, const char*> captions[] = {
         {"framPrinter", "プリンタ"}, {"framPaper", "用紙"}, {"framDir", " 用紙の向き"}, {"framSize", "サイズ"}};
     for (const auto& [name, caption] : captions)
@@ -582,6 +583,7 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
 TEST(SizeDialog, RatioA4AndRefusals) {
     Test_App();
     frmPrintSizeChange d(800, 600);
+    EXPECT_TRUE(Texts_Fit(&d));
     d.show();
     Process_Events();
     EXPECT_TRUE(d.chkTateYoko->isChecked());
