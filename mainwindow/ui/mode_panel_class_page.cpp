@@ -114,18 +114,18 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         QWidget* owner = i == 2 ? framWordMode : framHatchMode;
         const int row = i == 2 ? 0 : (i == 3 ? 2 : i);
         cmdCopyPaint_Hatch[i] =
-            Put<QPushButton>(owner, Indexed("cmdCopyPaint_Hatch", i), hatch[i], 840, 120 + row * 390, 2340, 330);
+            Put<QPushButton>(owner, Indexed("cmdCopyPaint_Hatch", i), hatch[i], 840, 120 + row * 390, 2370, 330);
     }
     cmdTileModeChangeAllColor =
-        Put<QPushButton>(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, 2340, 330);
-    cmdSameMarkSet = Put<QPushButton>(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, 2340, 330);
+        Put<QPushButton>(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, 2370, 330);
+    cmdSameMarkSet = Put<QPushButton>(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, 2370, 330);
     const char* lines[3] = {"全色変更", "ペイントモードの色をコピー", "線幅自動設定"};
     // Below the line buttons the main window's origin-object frame shows
     // when lines start from an object.
     for (int i = 0; i < 3; ++i)
         cmdLineColor[i] =
-            Put<QPushButton>(framODMode, Indexed("cmdLineColor", i), lines[i], 840, 120 + i * 360, 2340, 330);
-    cmdODArrowSet = Put<QPushButton>(framODMode, "cmdODArrowSet", "矢印設定", 840, 120 + 3 * 360, 2340, 330);
+            Put<QPushButton>(framODMode, Indexed("cmdLineColor", i), lines[i], 840, 120 + i * 360, 2370, 330);
+    cmdODArrowSet = Put<QPushButton>(framODMode, "cmdODArrowSet", "矢印設定", 840, 120 + 3 * 360, 2370, 330);
     connect(cmdODArrowSet, &QPushButton::clicked, this, [this] {
         if (Ready() && OD_Arrow_Clicked) OD_Arrow_Clicked();
     });

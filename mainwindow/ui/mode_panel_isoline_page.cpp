@@ -60,8 +60,9 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     const char* kinds[4] = {"等間隔", "一つずつ入力", "ペイントモードで塗分け", "ハッチモードで塗分け"};
     for (int i = 0; i < 4; ++i)
         optContorInterval[i] =
-            Radio(p, g, Indexed("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2250, 60 + (i / 2) * 300, 2200);
-    cmdModeHelp[6] = Put<QPushButton>(p, Indexed("cmdModeHelp", 6), "ヘルプ", 4560, 60, 540, 330);
+            Radio(p, g, Indexed("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2300, 60 + (i / 2) * 300,
+                  i % 2 ? 2100 : 2300);
+    cmdModeHelp[6] = Put<QPushButton>(p, Indexed("cmdModeHelp", 6), "ヘルプ", 4500, 60, 600, 330);
     connect(cmdModeHelp[6], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(6)); });
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optContorInterval_Click(id);

@@ -244,10 +244,10 @@ void frmPrintFigPanel::Build_Pages() {
     Label5_4 = Put<QLabel>(p, Indexed("Label5", 4), "ポイント数:", 1600, 1780, 1700, 255);
     // 6 picture
     p = page();
-    framGazo = Put<QGroupBox>(p, "framGazo", "新規画像", 60, 60, 3300, 2880);
-    cmdGetGazo = Put_Button(framGazo, "cmdGetGazo", "画像選択", 120, 300, 1000, 330);
-    cmdFigGazoPositioning = Put_Button(framGazo, "cmdFigGazoPositioning", "２点位置合せ", 1180, 300, 1000, 330);
-    cmdGazoPositioningIdoKedo = Put_Button(framGazo, "cmdGazoPositioningIdoKedo", "緯経位置合せ", 2240, 300, 1000, 330);
+    framGazo = Put<QGroupBox>(p, "framGazo", "新規画像", 60, 60, 3400, 2880);
+    cmdGetGazo = Put_Button(framGazo, "cmdGetGazo", "画像選択", 120, 300, 880, 330);
+    cmdFigGazoPositioning = Put_Button(framGazo, "cmdFigGazoPositioning", "２点位置合せ", 1030, 300, 1140, 330);
+    cmdGazoPositioningIdoKedo = Put_Button(framGazo, "cmdGazoPositioningIdoKedo", "緯経位置合せ", 2200, 300, 1140, 330);
     Put<QLabel>(framGazo, Indexed("Label5", 5), "回転角度　　　　　°", 120, 780, 2400, 255);
     txtRChange[3] = Put<QLineEdit>(framGazo, Indexed("txtRChange", 3), nullptr, 1100, 760, 800, 300);
     txtRChange[3]->installEventFilter(this);

@@ -25,15 +25,15 @@ frmSet3D::frmSet3D(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSet3D");
     setWindowTitle(QString::fromUtf8("３Ｄ設定"));
     setModal(false);
-    Size_Twips(this, 6300, 2400);
+    Size_Twips(this, 6500, 2400);
     setFixedSize(size());
-    Frame1 = Put<QGroupBox>(this, "Frame1", "角度設定", 120, 60, 3300, 2160);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "角度設定", 120, 60, 3500, 2160);
     for (int i = 0; i < 4; ++i) {
-        auto* label = Put<QLabel>(Frame1, {}, QString::fromUtf8(Captions[i]), 120, 300 + i * 460, 1500, 260);
+        auto* label = Put<QLabel>(Frame1, {}, QString::fromUtf8(Captions[i]), 120, 300 + i * 460, 1740, 260);
         txtTurn[size_t(i)] = Put<QLineEdit>(Frame1, Indexed("txtTurn", i), nullptr, 1000, 270, 500, 300);
         txtTurn[size_t(i)]->move(txtTurn[size_t(i)]->x(), label->y() - 2);
         txtTurn[size_t(i)]->installEventFilter(this);
-        scrTurn[size_t(i)] = Put<QScrollBar>(Frame1, Indexed("scrTurn", i), nullptr, 1700, 300 + i * 460, 1450, 260);
+        scrTurn[size_t(i)] = Put<QScrollBar>(Frame1, Indexed("scrTurn", i), nullptr, 1900, 300 + i * 460, 1450, 260);
         scrTurn[size_t(i)]->setOrientation(Qt::Horizontal);
         scrTurn[size_t(i)]->setRange(i < 3 ? -72 : 0, i < 3 ? 72 : 60);
         scrTurn[size_t(i)]->setSingleStep(1);
@@ -43,7 +43,7 @@ frmSet3D::frmSet3D(QWidget* parent) : QDialog(parent) {
         connect(scrTurn[size_t(i)], &QScrollBar::sliderMoved, this,
                 [this, i](int v) { txtTurn[size_t(i)]->setText(QString::number(5 * v)); });
     }
-    picSet3D = Put<QLabel>(this, "picSet3D", nullptr, 3540, 120, 2640, 2100);
+    picSet3D = Put<QLabel>(this, "picSet3D", nullptr, 3740, 120, 2640, 2100);
 }
 
 void frmSet3D::Set3D_Form_Values(Draw_Context& ctx, int32_t canvas_width, int32_t canvas_height) {

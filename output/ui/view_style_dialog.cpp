@@ -72,8 +72,8 @@ const std::map<QString, Box_Rule>& Box_Rules() {
 }  // namespace
 
 frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent) : QDialog(parent), d_(style_data) {
-    Set_Form(this, "frmPrintViewStyle", QString::fromUtf8("出力画面オプション"), 8400, 6300);
-    SSTab1 = Put<QTabWidget>(this, "SSTab1", nullptr, 60, 60, 8280, 5500);
+    Set_Form(this, "frmPrintViewStyle", QString::fromUtf8("出力画面オプション"), 9000, 6300);
+    SSTab1 = Put<QTabWidget>(this, "SSTab1", nullptr, 60, 60, 8880, 5500);
     const char* pages[6] = {"全般", "背景設定", "凡例設定", "欠損値の凡例", "スケール設定", "トリップデータ"};
     std::array<QWidget*, 6> page{};
     for (int i = 0; i < 6; ++i) {
@@ -86,8 +86,8 @@ frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent
     Build_Page3(page[3]);
     Build_Page4(page[4]);
     Build_Page5(page[5]);
-    Command1 = Put_Button(this, "Command1", "OK", 5640, 5700, 1200, 400);
-    Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 7020, 5700, 1200, 400);
+    Command1 = Put_Button(this, "Command1", "OK", 6240, 5700, 1200, 400);
+    Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 7620, 5700, 1200, 400);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &frmPrintViewStyle::OK);
     connect(Command2, &QPushButton::clicked, this, &frmPrintViewStyle::Cancel);
@@ -101,7 +101,7 @@ frmPrintViewStyle::frmPrintViewStyle(View_Style_Data style_data, QWidget* parent
 
 void frmPrintViewStyle::Build_Page0(QWidget* p) {
     Accessory_Setting& a = d_.Style;
-    QGroupBox* f1 = Put<QGroupBox>(p, "Frame1", "飾り", 120, 120, 3900, 2600);
+    QGroupBox* f1 = Put<QGroupBox>(p, "Frame1", "飾り", 120, 120, 4300, 2600);
     const char* shows[6][2] = {{"chkShow[5]", "地図表示"}, {"chkShow[0]", "タイトル表示"},
                                {"chkShow[3]", "方位表示"}, {"chkShow[4]", "図形表示"},
                                {nullptr, nullptr},         {nullptr, nullptr}};
@@ -110,17 +110,17 @@ void frmPrintViewStyle::Build_Page0(QWidget* p) {
             [this, &a] { Show_Font_Dialog(a.Title.Font, this); });
     connect(Put_Button(f1, "cmdSetCompass", "方位設定", 2100, 1060, 1100, 330), &QPushButton::clicked, this,
             [this, &a] { Show_Compass_Dialog(this, a.Compass, false, d_.Map); });
-    Put<QCheckBox>(f1, "chkSymbol_Line", "記号表示位置とオブジェクト代表点を線で結ぶ", 120, 1820, 3700, 300);
+    Put<QCheckBox>(f1, "chkSymbol_Line", "記号表示位置とオブジェクト代表点を線で結ぶ", 120, 1820, 4100, 300);
     connect(Put_Button(f1, "cmdSymbolLine", "線種設定", 2100, 2160, 1100, 330), &QPushButton::clicked, this,
             [this, &a] {
                 if (Show_LinePattern_Dialog(a.Symbol_Line.Line, this))
                     Control<QCheckBox>("chkSymbol_Line")->setChecked(true);
             });
-    QGroupBox* f9 = Put<QGroupBox>(p, "Frame9", "タイトル等の位置・記号のサイズ", 4200, 120, 3800, 1000);
+    QGroupBox* f9 = Put<QGroupBox>(p, "Frame9", "タイトル等の位置・記号のサイズ", 4600, 120, 4100, 1000);
     Put<QRadioButton>(f9, Indexed("optAccBase", 1), "ウインドウ上に固定", 120, 300, 2400, 260);
     Put<QRadioButton>(f9, Indexed("optAccBase", 0), "地図上に固定", 120, 620, 2400, 260);
     QGroupBox* f10 =
-        Put<QGroupBox>(p, "Frame10", "点線オブジェクト・階級記号・線モードの描画順", 4200, 1220, 3800, 1300);
+        Put<QGroupBox>(p, "Frame10", "点線オブジェクト・階級記号・線モードの描画順", 4600, 1220, 4100, 1300);
     Options(f10, "optPoint_Paint_Order", {"オブジェクトの並び順", "カテゴリーの下位から", "カテゴリーの上位から"}, 120,
             300, 320);
     QGroupBox* f17 = Put<QGroupBox>(p, "Frame17", "総描", 120, 2800, 3900, 1300);
@@ -143,7 +143,7 @@ void frmPrintViewStyle::Build_Page1(QWidget* p) {
     new Sample_Box(f4, "picWakuLine", 1600, 280, 2000, 300);
     Put<QLabel>(f4, {}, "背景", 120, 680, 1400, 260);
     new Sample_Box(f4, Indexed("picBackBack", 0), 1600, 660, 2000, 300);
-    Put<QLabel>(f4, {}, "オブジェクト内部", 120, 1060, 1400, 260);
+    Put<QLabel>(f4, {}, "オブジェクト内部", 120, 1060, 1470, 260);
     new Sample_Box(f4, Indexed("picBackBack", 1), 1600, 1040, 2000, 300);
     Line_Sample("picWakuLine", a.Map_Frame.Frame_Line);
     Tile_Sample("picBackBack[0]", a.Map_Frame.Background);
@@ -182,7 +182,7 @@ void frmPrintViewStyle::Build_Page2(QWidget* p) {
     LegendStyle_Setting& l = a.Legend_Style;
     Put<QCheckBox>(p, Indexed("chkShow", 1), "凡例を表示する", 120, 120, 2400, 300);
     Put<QCheckBox>(p, "chkComma", "桁区切りカンマを表示する", 2700, 120, 3000, 300);
-    SSTabLegend = Put<QTabWidget>(p, "SSTabLegend", nullptr, 60, 500, 8000, 4500);
+    SSTabLegend = Put<QTabWidget>(p, "SSTabLegend", nullptr, 60, 500, 8600, 4500);
     const char* inner[4] = {"凡例の背景・フォント", "階級区分", "記号・円グラフ", " 線種・点ダミーオブジェクトの凡例"};
     std::array<QWidget*, 4> pg{};
     for (int i = 0; i < 4; ++i) SSTabLegend->addTab(pg[size_t(i)] = new QWidget, QString::fromUtf8(inner[i]));
@@ -215,7 +215,7 @@ void frmPrintViewStyle::Build_Page2(QWidget* p) {
     new Sample_Box(f21, "picPaintFrame", 1600, 300, 1600, 300);
     Line_Sample("picPaintFrame", l.Class_Legend.Frame_Line);
     Put<QCheckBox>(f21, "chkClassMarkFrame", "階級記号モードでも表示する", 120, 660, 3500, 300);
-    QGroupBox* f20 = Put<QGroupBox>(pg[1], "Frame20", "凡例の幅（文字の高さとの比）", 5700, 120, 2200, 1000);
+    QGroupBox* f20 = Put<QGroupBox>(pg[1], "Frame20", "凡例の幅（文字の高さとの比）", 5700, 120, 2600, 1000);
     Put_Combo(f20, "cboClassPaintWidth", true, {}, 120, 400, 1500, 300);
     QGroupBox* f6 = Put<QGroupBox>(pg[1], "Frame6", "面形状階級区分オブジェクト間の境界線", 120, 2400, 5400, 800);
     Put<QCheckBox>(f6, "chkClassBoundary", "表示", 120, 320, 1000, 300);
@@ -247,26 +247,26 @@ void frmPrintViewStyle::Build_Page2(QWidget* p) {
 void frmPrintViewStyle::Build_Page3(QWidget* p) {
     MissingLegend_Setting& m = d_.Style.Missing_Legend;
     Put<QCheckBox>(p, "chkMissingPrintFlag", "欠損値を表示", 120, 120, 2000, 300);
-    Put<QLabel>(p, {}, "欠損値の凡例文字", 120, 520, 1800, 260);
-    Put<QLineEdit>(p, "txtMissingWord", nullptr, 2000, 500, 2000, 300);
+    Put<QLabel>(p, {}, "欠損値の凡例文字", 120, 520, 2200, 260);
+    Put<QLineEdit>(p, "txtMissingWord", nullptr, 2400, 500, 2000, 300);
     const char* fills[2] = {"ペイントモードの凡例", "ハッチモードの凡例"};
     for (int i = 0; i < 2; ++i) {
-        Put<QLabel>(p, {}, fills[i], 120, 920 + i * 400, 1800, 260);
-        new Sample_Box(p, Indexed("picMissingLegend", i), 2000, 900 + i * 400, 1600, 300);
+        Put<QLabel>(p, {}, fills[i], 120, 920 + i * 400, 2200, 260);
+        new Sample_Box(p, Indexed("picMissingLegend", i), 2400, 900 + i * 400, 1600, 300);
     }
     Tile_Sample("picMissingLegend[0]", m.Paint_Fill);
     Tile_Sample("picMissingLegend[1]", m.Hatch_Fill);
     const char* marks[4] = {"記号の大きさモードの凡例記号", "記号の数モードの凡例記号", "階級記号モードの凡例記号",
                             "記号の回転モードの凡例記号"};
     for (int i = 0; i < 4; ++i) {
-        Put<QLabel>(p, {}, marks[i], 4200, 120 + i * 400, 2600, 260);
-        Put_Button(p, Indexed("cmdMarkSet", i), "記号設定", 6900, 100 + i * 400, 1000, 330);
+        Put<QLabel>(p, {}, marks[i], 4600, 120 + i * 400, 2600, 260);
+        Put_Button(p, Indexed("cmdMarkSet", i), "記号設定", 7300, 100 + i * 400, 1000, 330);
         Mark_Button(Indexed("cmdMarkSet", i).toUtf8().constData(), m.Marks[size_t(i)]);
     }
-    Put<QLabel>(p, {}, "ラベルモードの凡例文字", 120, 1820, 1800, 260);
-    Put<QLineEdit>(p, "txtLabelMode", nullptr, 2000, 1800, 2000, 300);
-    Put<QLabel>(p, {}, "線形状オブジェクトの凡例", 120, 2220, 1800, 260);
-    new Sample_Box(p, Indexed("picMissingLegend", 2), 2000, 2200, 1600, 300);
+    Put<QLabel>(p, {}, "ラベルモードの凡例文字", 120, 1820, 2200, 260);
+    Put<QLineEdit>(p, "txtLabelMode", nullptr, 2400, 1800, 2000, 300);
+    Put<QLabel>(p, {}, "線形状オブジェクトの凡例", 120, 2220, 2200, 260);
+    new Sample_Box(p, Indexed("picMissingLegend", 2), 2400, 2200, 1600, 300);
     Line_Sample("picMissingLegend[2]", m.Line);
 }
 

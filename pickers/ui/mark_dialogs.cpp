@@ -219,7 +219,9 @@ frmMark_Select::frmMark_Select(QWidget* parent) : Picker_Dialog(parent, "frmMark
         box->setMouseTracking(true);
         box->installEventFilter(this);
         // The caption one screen pixel below its sample.
-        QLabel* caption = Put<QLabel>(this, Indexed("lblCaption", i), "", left, top + H0 + Twips_Per_Pixel_Y, W0, HL);
+        // Its caption as wide as the cell, centred under the sample.
+        QLabel* caption = Put<QLabel>(this, Indexed("lblCaption", i), "", left - (CW - W0) / 2,
+                                      top + H0 + Twips_Per_Pixel_Y, CW, HL);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         caption->setText(i < int(Mark_Shape_Names.size()) ? Qs(Mark_Shape_Names[i]) : QString());
         Mark_Info sample = Default_Mark_Info;

@@ -132,6 +132,7 @@ TEST(BackgroundDialog, ControlsCaptionsAndTheOpeningState) {
     Background_Dialog_Data data = w.Data();
     data.Editor_Visible = true;
     frmWMSImage f(data);
+    EXPECT_TRUE(Texts_Fit(&f));
     EXPECT_EQ(f.windowTitle(), Q("背景画像設定"));
     EXPECT_EQ(f.size(), QSize(560, 548));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());

@@ -1,12 +1,27 @@
 #include "common/ui/testing/ui_testing.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -91,6 +106,8 @@ Scripted_Runner::Scripted_Runner() {
             d.done(QDialog::Rejected);
             return d.result();
         }
+        // Every dialog a test opens is checked for texts cut by their controls.
+        EXPECT_TRUE(Texts_Fit(&d)) << "in the dialog \"" << d.windowTitle().toStdString() << "\"";
         auto script = std::move(scripts_.front());
         scripts_.pop_front();
         script(d);
@@ -217,4 +234,270 @@ bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::
     if (Compare_Images(shot, reference, why, mean_tolerance, outlier_share)) return true;
     Save_Actual_Shot(shot, ref);
     return false;
+}
+
+// ---- texts cut by their controls ------------------------------------------
+
+namespace {
+
+// A run of pixels [Left, Right) across a control, in its own coordinates.
+struct Run {
+    int Left = 0, Right = 0;
+};
+
+// The page of a stack widget counts as shown whichever page is current.
+bool Stack_Page(const QWidget* w) { return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr; }
+
+bool Explicitly_Hidden(const QWidget* w) {
+    return w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
+}
+
+bool Shown_In(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (Explicitly_Hidden(p) && !Stack_Page(p)) return false;
+    return true;
+}
+
+// The part of the control's width that its ancestors up to the window leave
+// uncovered.  A page of a stack is taken at the stack's place (a page not
+// shown yet may keep a stale geometry); a scrolled viewport stops the walk,
+// as what it cuts can be scrolled to.
+Run Uncut_Run(const QWidget* w, const QWidget* window) {
+    Run r{0, w->width()};
+    int x = 0;  // the control's left edge in the current ancestor
+    const QWidget* c = w;
+    for (const QWidget* p = w->parentWidget(); p && c != window; c = p, p = p->parentWidget()) {
+        if (Stack_Page(c)) {
+            const auto* stack = static_cast<const QStackedWidget*>(p);
+            x += stack->currentWidget() ? stack->currentWidget()->x() : 0;
+        } else {
+            x += c->x();
+        }
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (area && area->viewport() == p) break;
+        if (Stack_Page(p)) continue;  // the stack above cuts instead
+        // A tab widget not shown yet (on a page not shown, or in a window
+        // not shown) has not laid out its stack.
+        if (qobject_cast<const QStackedWidget*>(p) && !p->isVisible()) continue;
+        r.Left = std::max(r.Left, -x);
+        r.Right = std::min(r.Right, p->width() - x);
+    }
+    return r;
+}
+
+QString Control_Name(const QWidget* w) {
+    QString name = w->objectName();
+    if (!name.isEmpty()) return name;
+    name = QString::fromLatin1(w->metaObject()->className());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) return p->objectName() + "/" + name;
+    return name;
+}
+
+// The text's run in a room [left, right) by its horizontal alignment.
+Run Aligned(int left, int right, int need, Qt::Alignment align, Qt::LayoutDirection dir) {
+    const Qt::Alignment h = QStyle::visualAlignment(dir, align) & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight) return {right - need, right};
+    if (h & Qt::AlignHCenter) {
+        const int l = left + (right - left - need) / 2;
+        return {l, l + need};
+    }
+    return {left, left + need};
+}
+
+class Text_Walk {
+public:
+    explicit Text_Walk(QWidget* window) : window_(window) {}
+    std::vector<std::string> Found;
+
+    // A text needing `need` px, drawn at `text` inside the control's room
+    // [room_left, room_right).
+    void Check(const QWidget* w, const QString& what, const QString& text, int need, int room_left, int room_right,
+               Run at) {
+        const Run uncut = Uncut_Run(w, window_);
+        const int has = std::min(room_right, uncut.Right) - std::max(room_left, uncut.Left);
+        const bool fits = need <= room_right - room_left && at.Left >= uncut.Left && at.Right <= uncut.Right;
+        if (fits) return;
+        QString line = Control_Name(w) + " (" + QString::fromLatin1(w->metaObject()->className()) + ")";
+        if (!what.isEmpty()) line += " " + what;
+        line += QString(" \"%1\": needs %2 px, has %3 px").arg(text).arg(need).arg(std::max(has, 0));
+        if (has < room_right - room_left) line += QString(" (cut by an ancestor's edge)");
+        Found.push_back(line.toStdString());
+    }
+
+    void Label(QLabel* l) {
+        const QString text = l->text();
+        if (text.isEmpty()) return;
+        const QFontMetrics fm(l->font());
+        QRect room = l->contentsRect();
+        const int m = l->margin();
+        room.adjust(m, m, -m, -m);
+        int indent = l->indent();
+        if (indent < 0) indent = l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (align & Qt::AlignLeft) room.setLeft(room.left() + indent);
+        if (align & Qt::AlignRight) room.setRight(room.right() - indent);
+        const bool rich =
+            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        int need = 0, tall = 0;
+        if (rich) {
+            QTextDocument doc;
+            doc.setDefaultFont(l->font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(text);
+            if (l->wordWrap()) {
+                doc.setTextWidth(room.width());
+                tall = int(doc.size().height() + 0.999);
+                need = int(std::min(doc.idealWidth(), doc.size().width()) + 0.999);
+            } else {
+                need = int(doc.idealWidth() + 0.999);
+            }
+        } else {
+            const int flags = l->buddy() ? Qt::TextShowMnemonic : 0;
+            if (l->wordWrap()) {
+                const QRect b = fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags | Qt::TextWordWrap, text);
+                need = b.width();
+                tall = b.height();
+            } else {
+                need = fm.size(flags, text).width();
+            }
+        }
+        Check(l, {}, text, need, room.left(), room.right() + 1,
+              Aligned(room.left(), room.right() + 1, need, l->alignment(), l->layoutDirection()));
+        if (l->wordWrap() && tall > room.height())
+            Found.push_back((Control_Name(l) + QString(" (QLabel) \"%1\": wrapped lines need %2 px of height, has %3 px")
+                                                     .arg(text)
+                                                     .arg(tall)
+                                                     .arg(room.height()))
+                                 .toStdString());
+    }
+
+    static int Icon_Room(const QAbstractButton* b) {
+        return b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    }
+
+    // The style's description of a button with its text and icon.
+    static QStyleOptionButton Button_Option(const QAbstractButton* b) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        return opt;
+    }
+
+    void Push_Button(QPushButton* b) {
+        if (b->text().isEmpty()) return;
+        QStyleOptionButton opt = Button_Option(b);
+        if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        if (b->menu()) opt.features |= QStyleOptionButton::HasMenu;
+        if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        int need = QFontMetrics(b->font()).size(Qt::TextShowMnemonic, b->text()).width() + Icon_Room(b);
+        if (b->menu()) need += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
+        Check(b, {}, b->text(), need, room.left(), room.right() + 1,
+              Aligned(room.left(), room.right() + 1, need, Qt::AlignHCenter, b->layoutDirection()));
+    }
+
+    void Check_Box(QAbstractButton* b, QStyle::SubElement contents) {
+        if (b->text().isEmpty()) return;
+        const QStyleOptionButton opt = Button_Option(b);
+        const QRect room = b->style()->subElementRect(contents, &opt, b);
+        const int need = QFontMetrics(b->font()).size(Qt::TextShowMnemonic, b->text()).width() + Icon_Room(b);
+        Check(b, {}, b->text(), need, room.left(), room.right() + 1,
+              Aligned(room.left(), room.right() + 1, need, Qt::AlignLeft, b->layoutDirection()));
+    }
+
+    void Tool_Button(QToolButton* b) {
+        if (b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
+        if (!b->icon().isNull() && b->toolButtonStyle() == Qt::ToolButtonFollowStyle) return;
+        const int fw = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        int need = QFontMetrics(b->font()).size(Qt::TextShowMnemonic, b->text()).width();
+        if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) need += Icon_Room(b);
+        Check(b, {}, b->text(), need, fw, b->width() - fw,
+              Aligned(fw, b->width() - fw, need, Qt::AlignHCenter, b->layoutDirection()));
+    }
+
+    void Group_Box(QGroupBox* g) {
+        if (g->title().isEmpty()) return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const int need = QFontMetrics(g->font()).size(Qt::TextShowMnemonic, g->title()).width();
+        Check(g, QStringLiteral("title"), g->title(), need, label.left(), g->width(),
+              {label.left(), label.left() + need});
+    }
+
+    void Tabs(QTabBar* bar) {
+        // The bar of a tab widget not shown yet has no place yet.
+        if (!bar->isVisible()) return;
+        const QFontMetrics fm(bar->font());
+        const int pad = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i) || bar->tabText(i).isEmpty()) continue;
+            const QRect tab = bar->tabRect(i);
+            int need = fm.size(Qt::TextShowMnemonic, bar->tabText(i)).width() + pad;
+            if (!bar->tabIcon(i).isNull()) need += bar->iconSize().width() + 4;
+            for (auto side : {QTabBar::LeftSide, QTabBar::RightSide})
+                if (QWidget* extra = bar->tabButton(i, side)) need += extra->width();
+            const Run in_bar{std::max(tab.left(), 0), std::min(tab.right() + 1, bar->width())};
+            Check(bar, QString("tab %1").arg(i), bar->tabText(i), need, in_bar.Left, in_bar.Right,
+                  Aligned(tab.left(), tab.right() + 1, std::min(need, tab.width()), Qt::AlignHCenter,
+                          bar->layoutDirection()));
+        }
+    }
+
+    void Walk() {
+        window_->ensurePolished();
+        for (QLayout* l : window_->findChildren<QLayout*>()) l->activate();
+        if (window_->layout()) window_->layout()->activate();
+        QList<QWidget*> all = window_->findChildren<QWidget*>();
+        all.prepend(window_);
+        for (QWidget* w : all) {
+            if (!Shown_In(w, window_)) continue;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                Label(l);
+            else if (auto* b = qobject_cast<QPushButton*>(w))
+                Push_Button(b);
+            else if (auto* c = qobject_cast<QCheckBox*>(w))
+                Check_Box(c, QStyle::SE_CheckBoxContents);
+            else if (auto* r = qobject_cast<QRadioButton*>(w))
+                Check_Box(r, QStyle::SE_RadioButtonContents);
+            else if (auto* t = qobject_cast<QToolButton*>(w))
+                Tool_Button(t);
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                Group_Box(g);
+            else if (auto* bar = qobject_cast<QTabBar*>(w))
+                Tabs(bar);
+        }
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+std::vector<std::string> Clipped_Texts(QWidget* window) {
+    if (!window) throw std::invalid_argument("Clipped_Texts: no window");
+    Text_Walk walk(window);
+    walk.Walk();
+    return walk.Found;
+}
+
+::testing::AssertionResult Texts_Fit(QWidget* window) {
+    const std::vector<std::string> found = Clipped_Texts(window);
+    if (found.empty()) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "texts cut in " << Control_Name(window).toStdString() << ":";
+    for (const std::string& f : found) failure << "\n  " << f;
+    return failure;
 }

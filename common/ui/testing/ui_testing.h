@@ -8,7 +8,8 @@
 //
 // Controls are found by their objectName (control arrays as "name[i]").
 // Every modal show made while a runner is installed is shown, handed to the
-// next script and then, if the script left it open, rejected; a modal show
+// next script (after checking that no text of it is cut, see Texts_Fit)
+// and then, if the script left it open, rejected; a modal show
 // without a script fails the test.  Message boxes and file dialogs are
 // answered from queues and recorded.
 #pragma once
@@ -22,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/ui/file_dialog.h"
 #include "common/ui/message_box.h"
@@ -90,6 +93,19 @@ struct Scripted_Files {
     ~Scripted_Files();
     Scripted_File_Dialogs* Dialogs;
 };
+
+// Texts cut by their controls: every caption, label, button, tab and
+// check box, radio button or group box title of the window and its
+// descendants whose text (in the control's own font) is wider than the room
+// the control gives it: the contents rectangle less the indicator of check
+// and radio boxes and the frame of buttons, cut further where the control
+// reaches past an ancestor's edge.  Hidden controls are skipped; every page
+// of a stack or tab widget counts as shown (tabs are checked once their
+// tab widget has shown: show the window first).  A wrapped label is cut when its
+// lines are taller than it.  Each entry names the control and the widths.
+std::vector<std::string> Clipped_Texts(QWidget* window);
+// Passes when no text of the window is cut; the failure lists them all.
+::testing::AssertionResult Texts_Fit(QWidget* window);
 
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and

@@ -49,6 +49,7 @@ TEST(MessageWindow, ModelessTextCopiesAndCloses) {
     EXPECT_EQ(w->Text(), "地図情報\r\n\r\n一行目\r\n二行目");
     std::string why;
     EXPECT_TRUE(Compare_Screenshot(w, Shots + "message_text.png", why)) << why;
+    EXPECT_TRUE(Texts_Fit(w));
 
     // A second message replaces the first.
     Show_Message("別の内容", "次", false);

@@ -158,6 +158,7 @@ TEST_F(Main_Window_Test, VersionWindowControls) {
     EXPECT_EQ(about.cmdNew->toolTip().toStdString(), "Zorvelaのホームページで最新バージョンをチェックします");
     Dialog_Cancel = -1;
     about.show();
+    EXPECT_TRUE(Texts_Fit(&about));
     Click(about.cmdOK);
     EXPECT_EQ(Dialog_Cancel, 0);
     EXPECT_FALSE(about.isVisible());
@@ -258,6 +259,8 @@ TEST_F(Main_Window_Test, OptionsDialog) {
     Expect_Picture(&shown, "frmCngValue.png");
     shown.SSTab1->setCurrentIndex(1);
     Expect_Picture(&shown, "frmCngValue_editor.png");
+    shown.show();
+    EXPECT_TRUE(Texts_Fit(&shown));
 }
 
 TEST_F(Main_Window_Test, BlankMapWindowThroughTheMainWindow) {

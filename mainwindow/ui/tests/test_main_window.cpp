@@ -369,6 +369,7 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
 
 TEST_F(Main_Window_Test, StartDialogueClicks) {
     frmStartDialogue d(Current_Program_Settings.File_History, Web_Site{});
+    EXPECT_TRUE(Texts_Fit(&d));
     d.show();
     Process_Events();
     // A double click on choice 2 does not press OK; on a list row it does.
@@ -467,6 +468,7 @@ TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
                                    std::filesystem::copy_options::overwrite_existing);
     auto w = Window(folder + "/world_countries.csv");
     w->show();
+    EXPECT_TRUE(Texts_Fit(w.get()));
     std::string why;
     EXPECT_TRUE(Compare_Screenshot(w.get(), Source_Dir() + "/docs/main_window.png", why)) << why;
 }

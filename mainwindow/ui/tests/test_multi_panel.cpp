@@ -111,6 +111,10 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     EXPECT_FALSE(w->Mode_Panel->isVisible());
     EXPECT_EQ(Ad().Layers[0].Layer_Display_Type, 1);
     EXPECT_FALSE(w->tabLayerMode->isTabEnabled(3));  // an area layer: no movement page
+    for (QRadioButton* kind : M().optMultiMode) {
+        kind->click();
+        EXPECT_TRUE(Texts_Fit(w.get())) << kind->text().toStdString();
+    }
     M().optMultiMode[3]->click();
     const std::vector<std::string> titles = {"人口", "面積", "平均寿命"};
     for (size_t s = 0; s < titles.size(); ++s) Slot(int(s), Item_Of(Ad(), titles[s]));
@@ -152,6 +156,7 @@ TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);  // a second symbol entry of the same item is allowed
     OverLay_Panel& o = *w->OverLay_Page;
+    EXPECT_TRUE(Texts_Fit(w.get()));
     ASSERT_EQ(o.ListViewOverLay->topLevelItemCount(), 3);
     // Drawing order: the paint entry first.
     EXPECT_EQ(o.ListViewOverLay->topLevelItem(0)->text(2).toStdString(), "ペイント");
@@ -189,6 +194,7 @@ TEST_F(Multi_Panel_Test, SeriesSetSteppedForwardAndBack) {
     QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
     EXPECT_EQ(boxes.Box->Texts().back(), "「1連続表示データセット」にセットしました。");
     Series_Panel& s = *w->Series_Page;
+    EXPECT_TRUE(Texts_Fit(w.get()));
     ASSERT_EQ(s.ListViewSeries->topLevelItemCount(), 2);
     EXPECT_EQ(s.ListViewSeries->topLevelItem(1)->text(3).toStdString(), "平均寿命");
     Total_Tab(2);

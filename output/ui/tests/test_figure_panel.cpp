@@ -57,6 +57,7 @@ struct Panel_Test : ::testing::Test {
 TEST_F(Panel_Test, ControlsAndFigureMode) {
     Start_Figure_Mode(*w);
     frmPrintFigPanel& p = Panel();
+    EXPECT_TRUE(Texts_Fit(&p));
     EXPECT_EQ(p.windowTitle(), QString::fromUtf8("図形編集パネル"));
     EXPECT_EQ(p.width(), 3570 / 15);
     const char* modes[8] = {"文字", "線１", "線２", "円1", "円2", "点", "画像", "図指定"};

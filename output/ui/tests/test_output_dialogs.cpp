@@ -71,6 +71,7 @@ struct Dialog_Test : ::testing::Test {
 
 TEST_F(Dialog_Test, SeriesDialogControls) {
     frmSeries_Fileout d("人口", 3, "/tmp", nullptr);
+    EXPECT_TRUE(Texts_Fit(&d));
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("連続表示ファイル出力"));
     EXPECT_EQ(d.txtBaseFile->text(), QString::fromUtf8("人口"));
     EXPECT_EQ(d.cboKomaTime->count(), 10);
@@ -203,6 +204,7 @@ TEST_F(Dialog_Test, PointLineImportDialog) {
     lat.Coordinate.Datum = 1;
     {
         frmPrintFig_PointLineAdd d(lat, "35.5\t139.7\r\n", nullptr);
+        EXPECT_TRUE(Texts_Fit(&d));
         EXPECT_TRUE(d.optMethod[1]->isChecked());
         EXPECT_EQ(d.optMethod[1]->text(), QString::fromUtf8("クリップボードから"));
         EXPECT_EQ(d.optSort[0]->text(), QString::fromUtf8("緯度－経度"));

@@ -372,6 +372,7 @@ TEST(PrintTools, Set3DWindowTexts) {
     t.w.Tools().mnuSet3D_Click();
     frmSet3D* s = t.w.Tools().Set3D_Window();
     ASSERT_TRUE(s->isVisible());
+    EXPECT_TRUE(Texts_Fit(s));
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示OFF(&3)");
     EXPECT_FALSE(t.w.Menu("mnuPointingFigure")->isEnabled());
     struct Case {
@@ -653,6 +654,7 @@ TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
     for (const auto& c : cases) {
         t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
         frmSynbolLocSet d({&t.data.ad, &t.data.em.map, &t.data.ctx, 0, &t.w});
+        EXPECT_TRUE(Texts_Fit(&d));
         EXPECT_EQ(d.lblMoji[0]->objectName(), "lblMoji[0]");
         EXPECT_EQ(d.lblMoji[0]->text().toStdString(), c.first) << c.system;
         EXPECT_EQ(d.lblMoji[1]->text().toStdString(), c.second) << c.system;

@@ -149,6 +149,7 @@ TEST_F(Window_Test, MenuTreeAndControls) {
     }
     for (const char* name : {"picMap", "picCover", "picSeries", "StatusBar", "ProgressLabel"})
         EXPECT_NE(Find_Widget(w, name), nullptr) << name;
+    EXPECT_TRUE(Texts_Fit(w));
 }
 
 TEST_F(Window_Test, DrawsTheMapAndLaysItOut) {
@@ -719,6 +720,7 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
     QImage canvas = White_Image(400, 300);
     canvas.fill(QColor(40, 160, 60));
     frmPrinter d(session, canvas);
+    EXPECT_TRUE(Texts_Fit(&d));
     const std::pair<const char*, const char*> captions[] = {
         {"framPrinter", "プリンタ"}, {"framPaper", "用紙"}, {"framDir", " 用紙の向き"}, {"framSize", "サイズ"}};
     for (const auto& [name, caption] : captions)
@@ -775,6 +777,7 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
 TEST(SizeDialog, RatioA4AndRefusals) {
     Test_App();
     frmPrintSizeChange d(800, 600);
+    EXPECT_TRUE(Texts_Fit(&d));
     d.show();
     Process_Events();
     EXPECT_TRUE(d.chkTateYoko->isChecked());

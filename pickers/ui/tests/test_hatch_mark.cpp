@@ -34,6 +34,7 @@ TEST_F(HatchPicker, FramesPerKindAndSolidFill) {
     t.Spacing = 1.5f;
     t.Line = Set_LinePattern_Color(t.Line, Red);
     frmHatchSelecter d(t);
+    EXPECT_TRUE(Texts_Fit(&d));
     d.show();
     Process_Events();
     EXPECT_EQ(d.windowTitle(), "ハッチ設定");

@@ -147,6 +147,7 @@ TEST_F(LinePatternPickers, DesignerTakesAPresetFromTheList) {
     Scripted_Runner runner;
     Line_Pattern work = Preset(0);
     frmMakeLinePattern designer(work);
+    EXPECT_TRUE(Texts_Fit(&designer));
     runner.Then([](QDialog& d) {
         EXPECT_FALSE(Find<QPushButton>(&d, "cmdDeatil")->isVisible());
         Click(Find<QPushButton>(&d, "cmdCancel"));
@@ -167,6 +168,7 @@ TEST_F(LinePatternPickers, SolidEditorWidthsAndLines) {
     work.Parallel.Center.Width = 0.35f;
     {
         frmMakeLineSolidPattern main(work, Line_Target::Main);
+        EXPECT_TRUE(Texts_Fit(&main));
         EXPECT_EQ(main.windowTitle(), "ラインパターン／実線設定");
         EXPECT_EQ(main.cboSize->count(), 15);
         EXPECT_EQ(main.cboSize->currentText(), "最小");
@@ -192,6 +194,7 @@ TEST_F(LinePatternPickers, SolidEditorWidthsAndLines) {
 TEST_F(LinePatternPickers, BrokenEditorRows) {
     Line_Pattern work = Preset(3);
     frmMakeLineBrokenPattern d(work, Line_Target::Main);
+    EXPECT_TRUE(Texts_Fit(&d));
     d.show();
     Process_Events();
     Shot(&d, "line_broken.png");

@@ -65,6 +65,7 @@ TEST_F(PictureLibraryWindow, ThumbnailsAndScrolling) {
     {
         frmPictureSelecter d(Current_Picture_Library);
         EXPECT_FALSE(d.VScroll->isVisibleTo(&d));
+        EXPECT_TRUE(Texts_Fit(&d));
     }
     Add(3);
     Add_Picture(Current_Picture_Library, Picture(300, 100, qRgb(255, 0, 0)));  // picture 9, wide

@@ -1,6 +1,8 @@
 // The window variants under the offscreen platform: the dialog appears with
 // its texts while the work runs, the caller's events keep flowing, the cancel
 // button stops the work, and the owner window is disabled and restored.
+#include "common/ui/launchers.h"
+#include "common/ui/testing/ui_testing.h"
 #include "qpak/qpak.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,9 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        auto* a = new QApplication(argc, argv);
+        Apply_UI_Font(*a);  // the program's font, so that texts are measured as shown
+        return a;
     }();
     return *app;
 }
@@ -61,6 +65,7 @@ struct Seen {
     double bar_drawn = -1;  // share of the bar in the highlight colour at the last look
     double bar_done = -1;   // share of the work done then
     int ticks = 0;
+    std::vector<std::string> cut;  // texts cut by their controls, as first seen
 };
 
 // Runs op while a timer watches the dialog; when press_cancel is set the
@@ -77,6 +82,7 @@ int32_t Watch(const std::function<int32_t()>& op, Seen& seen, QWidget* owner, bo
         QDialog* d = Find_Dialog();
         if (!d) return;
         auto* kb = d->findChild<QLabel*>("qpak_progress_kb");
+        if (seen.cut.empty()) seen.cut = Clipped_Texts(d);
         if (!seen.dialog) {
             seen.dialog = true;
             seen.title = d->windowTitle();
@@ -128,6 +134,7 @@ TEST(QpakWindow, CompressShowsProgressAndMatchesPlainCompress) {
         seen, &owner, false, &block);
     ASSERT_EQ(rc, QPAK_OK);
     EXPECT_EQ(len, plain_len);
+    EXPECT_EQ(seen.cut, std::vector<std::string>{});
     // The bar was filled in proportion to the work done (to within the
     // progress steps not yet drawn at that moment).
     EXPECT_GT(seen.bar_done, 0.0);
