@@ -5,6 +5,8 @@
 #include "accessories/accessory_positions.h"
 #include "attrdata/accessors.h"
 #include "common/numbers.h"
+#include "draw/accessory_defaults.h"
+#include "draw/view_transform.h"
 #include "draw/tile_pattern.h"
 
 namespace {
@@ -129,6 +131,75 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
     std::optional<Legend_Layout> l = Data_Item_Legend(env, e, x, y, r, w);
     if (l && !title.empty()) l->Shapes.Text(x, y, title, 0, 0, env.Font);
     return l;
+}
+
+Legend_Box Get_Legend_Box(const Legend_Layout& l) {
+    const double w = std::max(l.W, l.Result_W()), h = std::max(l.H, l.Result_H());
+    return {l.X - l.Margin, l.Y - l.Margin, l.X + w + l.Margin, l.Y + h + l.Margin};
+}
+
+void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
+    const Draw_Context& c = pass.Ctx;
+    if (!pass.Legend_Positions || c.Print_Flag == -1 || c.Metafile_Flag == -1) return;
+    std::vector<Point_Data>& positions = *pass.Legend_Positions;
+    const int32_t n = static_cast<int32_t>(std::min(pass.Record.Legend_Settings.size(), positions.size()));
+    Legend_Env env(pass, measure);
+    struct Placed {
+        int32_t Index;
+        double Dx, Dy;  // from the legend's corner to its box's corner
+        double W, H;    // of the box
+    };
+    std::vector<Placed> stack;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!Legend_At_Default_Place(pass.Legend_Default_Places, i)) continue;
+        const std::optional<Legend_Layout> l = Layout_Legend(env, i);
+        if (!l) continue;
+        const Legend_Box b = Get_Legend_Box(*l);
+        stack.push_back({i, b.X1 - l->X, b.Y1 - l->Y, b.X2 - b.X1, b.Y2 - b.Y1});
+    }
+    if (stack.empty()) return;
+
+    const Rect_Long_Data& d = c.Map_View.Device_Rect;
+    const double gap = std::max(2.0, std::ceil(env.Px(1)));
+    const double top = d.Top + gap, bottom = d.Bottom - gap, left = d.Left + gap, right = d.Right - gap;
+    // Where the first legend's default place puts its box.
+    const Point_Data first = Default_Legend_Place(c.Map_View, pass.Style.Acc_Base, 0);
+    const double start_x = MapX_to_ScrX(c, first.X) + stack.front().Dx;
+    const double start_y = MapY_to_ScrY(c, first.Y) + stack.front().Dy;
+
+    // Columns: each as many legends as fit one below the other.
+    std::vector<std::pair<size_t, size_t>> columns;  // [begin, end) of stack
+    for (size_t k = 0; k < stack.size();) {
+        size_t e = k + 1;
+        double height = stack[k].H;
+        while (e < stack.size() && height + gap + stack[e].H <= bottom - top) height += gap + stack[e++].H;
+        columns.emplace_back(k, e);
+        k = e;
+    }
+    double column_right = right;
+    for (size_t col = 0; col < columns.size(); ++col) {
+        const auto [b, e] = columns[col];
+        double width = 0, height = -gap;
+        for (size_t k = b; k < e; ++k) width = std::max(width, stack[k].W), height += gap + stack[k].H;
+        double x = col == 0 ? std::min(start_x, right - width) : column_right - width;
+        x = std::max(x, left);
+        double y = col == 0 ? std::min(start_y, bottom - height) : start_y;
+        if (col > 0) y = std::min(y, bottom - height);
+        y = std::max(y, top);
+        column_right = x - gap;
+        for (size_t k = b; k < e; ++k) {
+            const Placed& p = stack[k];
+            const float sx = static_cast<float>(std::round(x - p.Dx)), sy = static_cast<float>(std::round(y - p.Dy));
+            Point_Data m{ScrX_to_MapX(c, sx), ScrY_to_MapY(c, sy)};
+            if (pass.Style.Acc_Base == -1) {
+                const Rect_Data& v = c.Map_View.Visible_Rect;
+                m.X = v.X2 != v.X1 ? (m.X - v.X1) / (v.X2 - v.X1) : 0;
+                m.Y = v.Y2 != v.Y1 ? (m.Y - v.Y1) / (v.Y2 - v.Y1) : 0;
+            }
+            positions[static_cast<size_t>(p.Index)] = m;
+            y += p.H + gap;
+        }
+    }
 }
 
 bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index) {

@@ -120,3 +120,19 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index);
 // Draws the legend when its box is not wholly outside the view; a screen
 // drawing records its size (map units) in the entry.  True when drawn.
 bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index);
+
+// The legend's box on the canvas: the measured legend with its margin.
+struct Legend_Box {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+Legend_Box Get_Legend_Box(const Legend_Layout& l);
+
+// On a screen drawing, the legends still at their default places
+// (pass.Legend_Default_Places) are stacked: in the order of the entries,
+// one below the other with a gap, the first where the default place puts
+// it, a legend that does not fit below the one before it starting a new
+// column to the left; every column is pulled inside the canvas.  Their
+// places are written back into pass.Legend_Positions (map points or
+// fractions of the view, as the accessories are kept).  Legends the user
+// put somewhere stay there.
+void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure);
