@@ -6,8 +6,8 @@
 #include "attrdata/accessors.h"
 #include "common/numbers.h"
 #include "draw/accessory_defaults.h"
-#include "draw/view_transform.h"
 #include "draw/tile_pattern.h"
+#include "draw/view_transform.h"
 
 namespace {
 
@@ -32,23 +32,23 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     switch (e.Mode) {
     case 0:
         if (ad.Layers[layer].Shape == Layer_Line)
-            return Layout_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
-        return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 0);
-    case 1: return Layout_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
-    case 2: return Layout_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
+            return Draw_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
+        return Draw_Area_Legend(env, x, y, r, w, unit, layer, item, 0);
+    case 1: return Draw_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
+    case 2: return Draw_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
     case 3: {
         const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
         if (kind != 2 && kind != 3) return std::nullopt;
         // Isoline bands never show a missing-value entry.
         const int16_t shown = env.Missing.Show;
         env.Missing.Show = 0;
-        std::optional<Legend_Layout> l = Layout_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
+        std::optional<Legend_Layout> l = Draw_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
         env.Missing.Show = shown;
         return l;
     }
-    case 4: return Layout_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
-    case 5: return Layout_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
-    case 6: return Layout_Lines_Legend(env, x, y, r, w, unit, layer, item);
+    case 4: return Draw_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
+    case 5: return Draw_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
+    case 6: return Draw_Lines_Legend(env, x, y, r, w, unit, layer, item, std::vector<Line_Pattern>{});
     default: return std::nullopt;  // symbol rotation has no legend
     }
 }
@@ -84,15 +84,18 @@ Legend_Layout Start_Layout(const Legend_Env& env, double x, double y) {
     return l;
 }
 
-double Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double y, double value,
-                          const std::string& unit, int unit_flag, bool draw) {
+double Draw_Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double y, double value,
+                               const std::string& unit, int unit_flag, bool draw) {
     std::string text = Format_Number_Auto(value, env.Comma());
     if (unit_flag == 0) text += unit;
     if (draw) shapes.Text(x, y, text, 0, 0, env.Font);
     return env.Width(text);
 }
 
-std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
+namespace {
+
+// The dispatcher: the entry's place and title, then the drawer of its kind.
+std::optional<Legend_Layout> Dispatch_Legend(Legend_Env& env, int32_t index) {
     Map_Draw_Pass& pass = env.Pass;
     const std::vector<Legend_Setting>& list = pass.Record.Legend_Settings;
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return std::nullopt;
@@ -105,12 +108,15 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
     p = Accessory_Map_Point(pass.Ctx, pass.Style.Acc_Base, p);
     const double x = MapX_to_ScrX(pass.Ctx, p.X), y = MapY_to_ScrY(pass.Ctx, p.Y);
 
-    if (e.LineKind_Flag) return Layout_LineKind_Legend(env, x, y);
-    if (e.Dummy_Flag) return Layout_Dummy_Point_Legend(env, x, y);
+    env.Title.clear();
+    env.Title_X = x;
+    env.Title_Y = y;
+    if (e.LineKind_Flag) return Draw_LineKind_Legend(env, x, y);
+    if (e.Dummy_Flag) return Draw_Dummy_Point_Legend(env, x, y);
     if (e.Kind == 1) {
         if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
-        if (e.Mode == 0) return Layout_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
-        if (e.Mode == 1) return Layout_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Mode == 0) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Mode == 1) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
         return std::nullopt;
     }
     if (e.Kind != 0) return std::nullopt;
@@ -128,8 +134,17 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
         }
         r = (n + 0.5) * line_height;
     }
-    std::optional<Legend_Layout> l = Data_Item_Legend(env, e, x, y, r, w);
-    if (l && !title.empty()) l->Shapes.Text(x, y, title, 0, 0, env.Font);
+    env.Title = title;
+    return Data_Item_Legend(env, e, x, y, r, w);
+}
+
+}  // namespace
+
+std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
+    const bool paint = env.Paint;
+    env.Paint = false;
+    std::optional<Legend_Layout> l = Dispatch_Legend(env, index);
+    env.Paint = paint;
     return l;
 }
 
@@ -204,19 +219,27 @@ void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
 
 bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index) {
     Legend_Env env(pass, measure);
-    const std::optional<Legend_Layout> l = Layout_Legend(env, index);
-    if (!l) return false;
+    env.Entry = index;
+    return Dispatch_Legend(env, index).has_value();
+}
+
+std::optional<Legend_Layout> Finish_Legend(Legend_Env& env, std::optional<Legend_Layout> l) {
+    if (!l) return l;
+    if (!env.Title.empty()) l->Shapes.Text(env.Title_X, env.Title_Y, env.Title, 0, 0, env.Font);
+    if (!env.Paint) return l;
+    Map_Draw_Pass& pass = env.Pass;
     const Rect_Long_Data box{Round_Long(l->X), Round_Long(l->Y), Round_Long(l->X + l->W), Round_Long(l->Y + l->H)};
-    if (Check_Rect_Relation_Long(box, pass.Ctx.Map_View.Device_Rect) == -1) return false;
+    if (Check_Rect_Relation_Long(box, pass.Ctx.Map_View.Device_Rect) == -1) return std::nullopt;
     const double m = l->Margin;
     Draw_Tile_Box(Round_Long(l->X - m), Round_Long(l->Y - m), Round_Long(l->X + l->W + m), Round_Long(l->Y + l->H + m),
                   0, l->Frame, l->Background, pass.DC, 0);
     Draw_Shapes(l->Shapes, pass.DC);
-    if (pass.Ctx.Print_Flag != -1 && pass.Ctx.Metafile_Flag != -1) {
-        Legend_Setting& e = pass.Record.Legend_Settings[static_cast<size_t>(index)];
+    if (env.Entry >= 0 && static_cast<size_t>(env.Entry) < pass.Record.Legend_Settings.size() &&
+        pass.Ctx.Print_Flag != -1 && pass.Ctx.Metafile_Flag != -1) {
+        Legend_Setting& e = pass.Record.Legend_Settings[static_cast<size_t>(env.Entry)];
         const float scale = pass.Ctx.Map_View.View_Scale > 0 ? pass.Ctx.Map_View.View_Scale : 1;
         e.Box_Width = static_cast<float>(l->Result_W() / scale);
         e.Box_Height = static_cast<float>(l->Result_H() / scale);
     }
-    return true;
+    return l;
 }

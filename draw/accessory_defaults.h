@@ -23,8 +23,7 @@
 // every legend of default_places (when given) is marked as standing at its
 // default place, so that the drawing stacks them (Place_Default_Legends).
 void Init_Accessory_Position(Draw_Context& c, Accessory_Setting& acc, std::vector<Point_Data>& legends,
-                             int32_t canvas_width, int32_t canvas_height,
-                             std::vector<bool>* default_places = nullptr);
+                             int32_t canvas_width, int32_t canvas_height, std::vector<bool>* default_places = nullptr);
 
 // The default place of legend k (map coordinates): at the east edge of the
 // Map_Extent, from the middle downwards by a fiftieth of its height; with

@@ -1,7 +1,7 @@
 // The legend dispatcher: which entries get a legend, the place, the title
 // wrapped above the content, the visibility test and the recorded size.
-#include "accessory_fixture.h"
 #include "accessories/standard_drawer.h"
+#include "accessory_fixture.h"
 #include "draw/accessory_defaults.h"
 #include "draw/accessory_pass.h"
 
@@ -220,7 +220,8 @@ TEST(LegendDispatch, OverlayLegendsAtTheirDefaultPlacesAreStackedInsideTheCanvas
         int16_t acc_base;
     };
     for (const Case c : {Case{600, 500, 0}, Case{600, 500, -1}, Case{500, 260, 0}, Case{500, 260, -1}}) {
-        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
+        const std::string what =
+            std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
         Overlay_Drawing d(c.w, c.h, c.acc_base);
         d.Draw_Accessory_Pass();
         const std::vector<Legend_Box> first = d.Boxes();

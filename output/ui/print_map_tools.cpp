@@ -100,8 +100,7 @@ void Pointer_Tool::Move_Accessory(Point_Data off) {
     case Hit_Scale_Bar: a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y; break;
     case Hit_Legend:
         if (std::vector<Point_Data>* l = host_.Source().Legend_Positions;
-            l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size())
-        {
+            l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size()) {
             (*l)[size_t(d.Drag_Legend_Index)] = {d.Saved_Legend_Position.X + off.X, d.Saved_Legend_Position.Y + off.Y};
             // Put by the user: no longer stacked with the default legends.
             Leave_Default_Legend_Place(host_.Source().Legend_Default_Places, d.Drag_Legend_Index);
