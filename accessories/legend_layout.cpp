@@ -148,9 +148,35 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index) {
     return l;
 }
 
-Legend_Box Get_Legend_Box(const Legend_Layout& l) {
+Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l) {
     const double w = std::max(l.W, l.Result_W()), h = std::max(l.H, l.Result_H());
-    return {l.X - l.Margin, l.Y - l.Margin, l.X + w + l.Margin, l.Y + h + l.Margin};
+    Legend_Box b{l.X - l.Margin, l.Y - l.Margin, l.X + w + l.Margin, l.Y + h + l.Margin};
+    auto take = [&b](double x1, double y1, double x2, double y2) {
+        b = {std::min(b.X1, x1), std::min(b.Y1, y1), std::max(b.X2, x2), std::max(b.Y2, y2)};
+    };
+    for (const Accessory_Shape& shape : l.Shapes.Items) {
+        if (const Text_Shape* t = std::get_if<Text_Shape>(&shape)) {
+            double tw = 0, th = 0;
+            for (size_t from = 0; from <= t->Text.size();) {
+                const size_t end = std::min(t->Text.find("\r\n", from), t->Text.size());
+                const std::string line = t->Text.substr(from, end - from);
+                tw = std::max(tw, env.Width(line, t->Font));
+                th += env.Height(line.empty() ? std::string(" ") : line, t->Font);
+                from = end + 2;
+            }
+            const double x = t->X - tw * t->H_Align / 2, y = t->Y - th * t->V_Align / 2;
+            take(x, y, x + tw, y + th);
+        } else if (const Mark_Shape* m = std::get_if<Mark_Shape>(&shape)) {
+            take(m->X - m->Radius, m->Y - m->Radius, m->X + m->Radius, m->Y + m->Radius);
+        } else if (const Box_Shape* r = std::get_if<Box_Shape>(&shape)) {
+            if (r->Angle == 0) take(r->X1, r->Y1, r->X2, r->Y2);
+        } else if (const Fan_Shape* f = std::get_if<Fan_Shape>(&shape)) {
+            take(f->X - f->Radius, f->Y - f->Radius, f->X + f->Radius, f->Y + f->Radius);
+        } else if (const Line_Shape* p = std::get_if<Line_Shape>(&shape)) {
+            for (const Device_Point& q : p->Points) take(q.X, q.Y, q.X, q.Y);
+        }
+    }
+    return b;
 }
 
 void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
@@ -169,7 +195,7 @@ void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
         if (!Legend_At_Default_Place(pass.Legend_Default_Places, i)) continue;
         const std::optional<Legend_Layout> l = Layout_Legend(env, i);
         if (!l) continue;
-        const Legend_Box b = Get_Legend_Box(*l);
+        const Legend_Box b = Get_Legend_Box(env, *l);
         stack.push_back({i, b.X1 - l->X, b.Y1 - l->Y, b.X2 - b.X1, b.Y2 - b.Y1});
     }
     if (stack.empty()) return;

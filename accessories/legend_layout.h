@@ -160,11 +160,13 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index);
 // drawing records its size (map units) in the entry.  True when drawn.
 bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index);
 
-// The legend's box on the canvas: the measured legend with its margin.
+// The legend's box on the canvas: the measured legend with its margin,
+// widened to every shape of it (a text measured line by line with env's
+// text measuring, a mark by its radius).
 struct Legend_Box {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
-Legend_Box Get_Legend_Box(const Legend_Layout& l);
+Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l);
 
 // On a screen drawing, the legends still at their default places
 // (pass.Legend_Default_Places) are stacked: in the order of the entries,

@@ -159,7 +159,10 @@ struct Overlay_Drawing : Test_Drawing {
         s.Legend_Value = {0, 6000, 3000, 1000, 0};
         const int32_t life = Add_Test_Item(layer, "平均寿命", "歳", {"80", "70", "60"}, 0);
         Set_Classes(layer, life, {75, 65, 0});
-        for (auto [item, mode] : {std::pair{density, 0}, {people, 1}, {life, 0}})
+        // No unit and one-digit bounds: the missing-value word is its widest line.
+        const int32_t index = Add_Test_Item(layer, "指数", "", {"1", "", "0"}, 0);
+        Set_Classes(layer, index, {1, 0});
+        for (auto [item, mode] : {std::pair{density, 0}, {people, 1}, {life, 0}, {index, 0}})
             record.Legend_Settings.push_back(Item_Entry(layer, item, int16_t(mode), Get_Data_Title(ad, item, layer)));
         Style().OverLay_Title_F = -1;
         Style().OverLay_Title_Width = 200;
@@ -173,25 +176,26 @@ struct Overlay_Drawing : Test_Drawing {
         Standard_Accessory_Drawer drawer(measure, Program_Tile_Services);
         Draw_Accessories(Pass(), drawer, false);
     }
-    // The boxes of the legends where they stand now, each checked to hold
-    // its texts and marks.
-    std::vector<Legend_Box> Boxes() {
+    // The boxes of the legends where they stand now; every text and mark
+    // checked to lie inside the canvas (but those of the legend put_out).
+    std::vector<Legend_Box> Boxes(int32_t put_out = -1) {
         std::vector<Legend_Box> boxes;
         for (int32_t i = 0; i < int32_t(record.Legend_Settings.size()); ++i) {
             const std::optional<Legend_Layout> l = Layout_Legend(Env(), i);
             EXPECT_TRUE(l) << i;
             if (!l) continue;
-            const Legend_Box b = Get_Legend_Box(*l);
+            const Legend_Box b = Get_Legend_Box(Env(), *l);
+            boxes.push_back(b);
+            if (i == put_out) continue;
             for (const Text_Shape* t : l->Shapes.Texts()) {
-                EXPECT_GE(t->X, b.X1 - 0.5) << t->Text;
-                EXPECT_LE(t->X + Env().Width(t->Text), b.X2 + 0.5) << t->Text;
-                EXPECT_LE(t->Y + Env().Height(t->Text), b.Y2 + 0.5) << t->Text;
+                EXPECT_GE(t->X, 0) << t->Text;
+                EXPECT_LE(t->X + Env().Width(t->Text), image.width()) << t->Text;
+                EXPECT_LE(t->Y + Env().Height(t->Text), image.height()) << t->Text;
             }
             for (const Mark_Shape* m : l->Shapes.All<Mark_Shape>()) {
-                EXPECT_GE(m->X - m->Radius, b.X1 - 0.5) << "legend " << i;
-                EXPECT_LE(m->X + m->Radius, b.X2 + 0.5) << "legend " << i;
+                EXPECT_GE(m->X - m->Radius, 0) << "legend " << i;
+                EXPECT_LE(m->X + m->Radius, image.width()) << "legend " << i;
             }
-            boxes.push_back(b);
         }
         return boxes;
     }
@@ -218,14 +222,18 @@ TEST(LegendDispatch, OverlayLegendsAtTheirDefaultPlacesAreStackedInsideTheCanvas
     struct Case {
         int w, h;
         int16_t acc_base;
+        int32_t class_captions;  // 0 at the bounds, 1 separated (a range a row)
     };
-    for (const Case c : {Case{600, 500, 0}, Case{600, 500, -1}, Case{500, 260, 0}, Case{500, 260, -1}}) {
-        const std::string what =
-            std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
+    for (const Case c : {Case{600, 500, 0, 0}, Case{600, 500, -1, 0}, Case{500, 260, 0, 0}, Case{500, 260, -1, 0},
+                         Case{600, 500, 0, 1}, Case{500, 260, -1, 1}}) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " +
+                                 std::to_string(c.acc_base) + " captions " + std::to_string(c.class_captions);
         Overlay_Drawing d(c.w, c.h, c.acc_base);
+        d.Style().Legend_Style.Class_Legend.Display_Method = c.class_captions;
+        d.Style().Missing_Legend.Show = -1;
         d.Draw_Accessory_Pass();
         const std::vector<Legend_Box> first = d.Boxes();
-        ASSERT_EQ(first.size(), 3u) << what;
+        ASSERT_EQ(first.size(), 4u) << what;
         Expect_Apart_And_Inside(first, c.w, c.h, what);
         // A second drawing leaves them where the first put them.
         const std::vector<Point_Data> placed = d.out.Legend_Positions;
@@ -249,8 +257,8 @@ TEST(LegendDispatch, ALegendTheUserPutStaysWhereItWasPut) {
         EXPECT_FLOAT_EQ(d.out.Legend_Positions[1].Y, put.Y);
     }
     // The others still stand apart and inside.
-    std::vector<Legend_Box> boxes = d.Boxes();
-    ASSERT_EQ(boxes.size(), 3u);
+    std::vector<Legend_Box> boxes = d.Boxes(1);
+    ASSERT_EQ(boxes.size(), 4u);
     boxes.erase(boxes.begin() + 1);
     Expect_Apart_And_Inside(boxes, 600, 500, "after the drag");
     // Without the default flags every legend stays at its stored place.

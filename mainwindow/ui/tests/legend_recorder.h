@@ -17,7 +17,7 @@ struct Legend_Recorder : Standard_Accessory_Drawer {
         std::vector<std::string> texts;
         if (const auto layout = Layout_Legend(env, entry)) {
             for (const Text_Shape* t : layout->Shapes.Texts()) texts.push_back(t->Text);
-            Boxes.push_back(Get_Legend_Box(*layout));
+            Boxes.push_back(Get_Legend_Box(env, *layout));
         }
         Legends.push_back(texts);
         Standard_Accessory_Drawer::Draw_Legend(pass, entry);
