@@ -77,8 +77,8 @@ void Draw_Shapes(const Shape_List& shapes, Draw_Canvas& dc) {
     }
 }
 
-Tile_Pattern Solid_Tile(int32_t colour) {
-    Tile_Pattern t = Default_Tile_Pattern;
+Tile_Pattern Solid_Tile(int32_t colour, const Style_Presets& styles) {
+    Tile_Pattern t = styles.Default_Tile_Pattern;
     t.Kind = 8;
     t.Line = Set_LinePattern_Color(t.Line, colour);
     return t;

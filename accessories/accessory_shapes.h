@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
+#include "styles/style_presets.h"
 
 struct Text_Shape {
     double X = 0, Y = 0;
@@ -83,5 +84,6 @@ struct Shape_List {
 // Draws the shapes in their order (an empty text draws nothing).
 void Draw_Shapes(const Shape_List& shapes, Draw_Canvas& dc);
 
-// A solid fill of the colour (the start-up default tile, solid).
-Tile_Pattern Solid_Tile(int32_t colour);
+// A solid fill of the colour (the default tile of `styles`, solid; the
+// drawing passes its context's, Context_Styles).
+Tile_Pattern Solid_Tile(int32_t colour, const Style_Presets& styles = Program_Style_Presets);

@@ -162,6 +162,14 @@ QNetworkRequest Make_Request(const std::string& url, int timeout_ms) {
     return request;
 }
 
+// Stops a download that has not finished by its deadline, however steadily
+// its bytes arrive (the transfer timeout only counts pauses).
+void Set_Deadline(QNetworkReply* reply, int deadline_ms) {
+    QTimer::singleShot(std::max(deadline_ms, 1), reply, [reply] {
+        if (reply->isRunning()) reply->abort();
+    });
+}
+
 bool Http_Ok(QNetworkReply* reply) {
     return reply->error() == QNetworkReply::NoError &&
            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
@@ -172,6 +180,7 @@ bool Http_Ok(QNetworkReply* reply) {
 void Background_Prefetch::Start(const Download_Item& item) {
     QNetworkReply* reply = net_->get(Make_Request(item.Url, limits_.Timeout_Ms));
     running_[reply] = Running{item, {}, false};
+    Set_Deadline(reply, limits_.Deadline_Ms);
     auto too_large = [this, reply](int64_t size) {
         const auto it = running_.find(reply);
         if (it == running_.end() || size <= it->second.Item.Max_Bytes) return false;
@@ -216,6 +225,7 @@ void Background_Prefetch::Done(QNetworkReply* reply) {
 void Background_Prefetch::Start_Probe() {
     probe_ = net_->get(Make_Request(probe_url_, limits_.Timeout_Ms));
     QNetworkReply* reply = probe_;
+    Set_Deadline(reply, limits_.Deadline_Ms);
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > Probe_Max_Bytes) reply->abort();
     });

@@ -10,7 +10,8 @@
 //
 // Every downloaded body must be a whole image (PNG, JPEG, GIF or BMP that
 // decodes, PNG and JPEG and GIF with their end markers) of an HTTP 200
-// answer within the size cap and the time limit; it is written through a
+// answer within the size cap and the time limits (a pause between bytes,
+// and a deadline for the whole download); it is written through a
 // temporary file in the target's folder and renamed, so a file is there
 // whole or not at all.  Anything else (a missing tile, a cut or oversized
 // body, an error page) leaves no file and counts as failed; a failed
@@ -64,6 +65,7 @@ public:
         int Connections = 4;         // downloads at the same time
         int Timeout_Ms = 15000;      // without a byte arriving
         int Retry_After_Ms = 60000;  // a failed address is left alone this long
+        int Deadline_Ms = 60000;     // for the whole of one download, however it trickles
     };
 
     explicit Background_Prefetch(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "accessories/background_image.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include "accessories/rvmap.h"
 #include "accessories/tile_math.h"
 #include "accessories/user_background.h"
+#include "draw/canvas.h"
+#include "draw/image_io.h"
 #include "mapdata/projection.h"
 
 void Convert_Legacy_Back_Image(BackImage_Setting& b, const Tile_Service_Tables& t) {
@@ -40,9 +43,19 @@ const Tile_Service* Background_Tile_Service(const BackImage_Setting& back, const
     }
 }
 
+namespace {
+
+// The sources' tile services; none when they name no tables.
+const Tile_Service_Tables& Tables_Of(const Background_Sources& s) {
+    static const Tile_Service_Tables none{};
+    return s.Tile_Services ? *s.Tile_Services : none;
+}
+
+}  // namespace
+
 void Draw_Background_Image(Map_Draw_Pass& pass, const Background_Sources& s) {
     const BackImage_Setting& back = pass.Style.Back_Image;
-    const Tile_Service_Tables& tables = s.Tile_Services ? *s.Tile_Services : Program_Tile_Services;
+    const Tile_Service_Tables& tables = Tables_Of(s);
     BackImage_Setting b = back;
     Convert_Legacy_Back_Image(b, tables);
     switch (b.Kind) {
@@ -59,7 +72,7 @@ void Draw_Background_Image(Map_Draw_Pass& pass, const Background_Sources& s) {
 
 Download_Plan Plan_Background_Downloads(BackImage_Setting& back, const Draw_Context& ctx, const Map_Info& map,
                                         const Background_Sources& s) {
-    const Tile_Service_Tables& tables = s.Tile_Services ? *s.Tile_Services : Program_Tile_Services;
+    const Tile_Service_Tables& tables = Tables_Of(s);
     Convert_Legacy_Back_Image(back, tables);
     if (back.Show != -1 || ctx.View_3D.On == -1) return {};
     const Rect_Data& visible = ctx.Map_View.Visible_Rect;
@@ -134,7 +147,10 @@ void Draw_Background_Picture(Map_Draw_Pass& pass, const QImage& picture, double 
 }
 
 bool Load_Background_File(const std::string& path, QImage& image) {
-    QImageReader reader(QString::fromStdString(path));
+    QFile file;
+    std::string reason;
+    if (!Open_Image_File(path, file, reason)) return false;
+    QImageReader reader(&file);
     const QByteArray format = reader.format().toLower();
     if (format != "png" && format != "jpeg" && format != "gif" && format != "bmp") return false;
     QImage read;

@@ -44,10 +44,10 @@ enum : int32_t {
 
 // What the background drawers draw from besides the setting.
 struct Background_Sources {
-    const Tile_Service_Tables* Tile_Services = &Program_Tile_Services;
-    Tile_Cache* Tiles = nullptr;        // the run's tile cache; null: no tiles
-    const RVMap* Image_Sets = nullptr;  // the image-set folder; null: none
-    int32_t BackImageSpeed = 3;         // the option of the same name
+    const Tile_Service_Tables* Tile_Services = &Program_Tile_Services;  // null: no tile services
+    Tile_Cache* Tiles = nullptr;                                        // the run's tile cache; null: no tiles
+    const RVMap* Image_Sets = nullptr;                                  // the image-set folder; null: none
+    int32_t BackImageSpeed = 3;                                         // the option of the same name
 };
 
 // Turns an older kind into the kind drawn: 0 becomes 7 with tile set 0, 1

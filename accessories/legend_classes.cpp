@@ -37,7 +37,7 @@ std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, doubl
     for (int32_t i = 0; i < n; ++i) {
         const double t = y + r + i * p + u;
         const Class_Data& c = Class_At(ad, layer, item, i);
-        s.Box(x, t, x + bw + 1, t + bh, frame, fill_kind == 0 ? Solid_Tile(c.Color) : c.Tile);
+        s.Box(x, t, x + bw + 1, t + bh, frame, fill_kind == 0 ? Solid_Tile(c.Color, env.Styles()) : c.Tile);
     }
     const double cx = x + bw + m.Digit_Width / 2;
     if (Captions_Per_Row(env, layer, item)) {
@@ -62,8 +62,8 @@ std::optional<Legend_Layout> Layout_LineLayer_Paint_Legend(Legend_Env& env, doub
     const Mark_Info& mark = ad.Layers[layer].Object_Mark;
     std::vector<Line_Pattern> lines;
     for (int32_t i = 0; i < Legend_Class_Count(ad, layer, item); ++i) {
-        Line_Pattern p =
-            Set_LinePattern_Color_Width(Default_Line_Pattern, Class_At(ad, layer, item, i).Color, mark.Font.Size);
+        Line_Pattern p = Set_LinePattern_Color_Width(env.Styles().Default_Line_Pattern,
+                                                     Class_At(ad, layer, item, i).Color, mark.Font.Size);
         p.Edge = mark.Frame.Edge;
         lines.push_back(p);
     }
@@ -171,7 +171,7 @@ std::optional<Legend_Layout> Layout_Class_Symbol_Legend(Legend_Env& env, double 
 
     Shape_List& s = l.Shapes;
     const bool framed = st.Class_Legend.ClassMark_Frame == -1;
-    const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255));
+    const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255), env.Styles());
     const Line_Pattern& frame = st.Class_Legend.Frame_Line;
     for (int32_t i = 0; i < n; ++i) {
         const double t = y + r + u + i * (h + g);

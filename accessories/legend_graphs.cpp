@@ -7,9 +7,27 @@
 #include "accessories/legend_layout.h"
 #include "attrdata/accessors.h"
 #include "common/sorting_search.h"
+#include "common/text_split.h"
 #include "styles/style_presets.h"
 
 namespace {
+
+// The text one character a line (line breaks of the text dropped): how a
+// title is written downwards with its characters upright.
+std::string Stacked_Text(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = 1;
+        Utf8_Char_At(text, i, &len);
+        if (len == 0) len = 1;
+        const std::string_view c(text.data() + i, std::min(len, text.size() - i));
+        i += c.size();
+        if (c == "\r" || c == "\n") continue;
+        if (!out.empty()) out += "\r\n";
+        out += c;
+    }
+    return out;
+}
 
 constexpr double Two_Pi = 6.283184;
 
@@ -49,8 +67,8 @@ int32_t Sorted_Legend_Values(const GraphDataSet& g, std::vector<double>& values)
     return k;
 }
 
-Line_Pattern Dashed_Line(int32_t colour) {
-    Line_Pattern p = Set_LinePattern_Color(Default_Line_Pattern, colour);
+Line_Pattern Dashed_Line(int32_t colour, const Style_Presets& styles) {
+    Line_Pattern p = Set_LinePattern_Color(styles.Default_Line_Pattern, colour);
     p.Main.Style = 1;
     p.Main.Broken[0].Use = true;
     p.Main.Broken[0].Print = true;
@@ -73,7 +91,7 @@ void Size_Circle_Scale(Legend_Env& env, Shape_List& shapes, double x, double y, 
     mark.Fill = fill;
     mark.Frame = outline;
     mark.Font.Background.Kind = 7;
-    mark.Font.Frame = Blank_Line_Pattern;
+    mark.Font.Frame = env.Styles().Blank_Line_Pattern;
     mark.Picture = -1;
     const double fh = env.Fh();
     const double c = values.empty() ? 0 : env.Radius(size, values[0], maximum);
@@ -116,8 +134,14 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     const double fh = env.Fh();
     const double L = env.Height(Get_Data_Title(ad, items[0].Item, layer)) * (n + 2);
     const std::string unit = Get_Data_Unit_Paren(ad, items[0].Item, layer);
+    // The titles stand under the chart written downwards, one upright
+    // character a line, as Japanese is written vertically.
     double T = 0;
-    for (const Graph_Item& it : items) T = std::max(T, env.Width(Get_Data_Title(ad, it.Item, layer)));
+    for (const Graph_Item& it : items) {
+        const std::string t = Stacked_Text(Get_Data_Title(ad, it.Item, layer));
+        const double lines = t.empty() ? 0 : 1 + double(std::count(t.begin(), t.end(), '\n'));
+        T = std::max(T, lines * env.Height(t));
+    }
     double a = env.Px(G.Value_Size);
     if (a * 1.5 < L)
         a *= 1.5;
@@ -147,7 +171,7 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     bool zero_line = false;
     double zero_y = 0;
     if (axis) {
-        const Line_Pattern dashed = Dashed_Line(G.Frame_Line.Main.Color);
+        const Line_Pattern dashed = Dashed_Line(G.Frame_Line.Main.Color, env.Styles());
         const int64_t steps = static_cast<int64_t>(std::floor(span / G.Axis_Interval + 1e-9));
         for (int64_t i = 0; i <= steps && i <= 10000; ++i) {
             const double v = G.Axis_Min + static_cast<double>(i) * G.Axis_Interval;
@@ -180,13 +204,11 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     if (zero_line) s.Text(lx, zero_y - fh / 2, "0", 0, 0, env.Font);
 
     H += m + fh / 4;
-    Font_Info upright = env.Font;
-    upright.Angle = 90;
     double u = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (u > i * d) continue;
-        const std::string title = Get_Data_Title(ad, items[i].Item, layer);
-        s.Text(x + d * (bar ? i + 1.5 : i + 1), y + H + env.Width(title) / 2, title, 1, 0, upright);
+        const std::string title = Stacked_Text(Get_Data_Title(ad, items[i].Item, layer));
+        s.Text(x + d * (bar ? i + 1.5 : i + 1), y + H, title, 1, 0, env.Font);
         u += fh;
     }
     l.Out_W = W;
@@ -207,7 +229,7 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
     std::vector<double> values;
     const int32_t k = Sorted_Legend_Values(G, values);
     const bool sized = G.Size_Mode == 1;
-    const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255));
+    const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255), env.Styles());
     const double S = env.Px(G.Max_Size);
     auto side = [&](double v) { return 2 * env.Radius(G.Max_Size, v, G.Max_Value); };
     auto label_width = [&](int32_t i) {
@@ -245,7 +267,7 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
     if (sized && !band) {
         Size_Circle_Scale(env, s, x, y, G.Max_Value, values, unit, G.Max_Size, G.Share_Line, white, H, W, true);
     } else if (sized) {
-        const Tile_Pattern grey = Solid_Tile(RGB_Value(210, 210, 210));
+        const Tile_Pattern grey = Solid_Tile(RGB_Value(210, 210, 210), env.Styles());
         const Line_Pattern& leader = env.Style().Symbol_Legend.Legend_Line;
         double yy = H;
         for (int32_t i = 0; i < k; ++i) {
@@ -302,7 +324,7 @@ std::optional<Legend_Layout> Layout_Pie_Sample_Legend(Legend_Env& env, double x,
     if (N == 0) return std::nullopt;
     const double fh = env.Fh();
     const std::string unit = Get_Data_Unit_Paren(ad, items[0].Item, layer);
-    const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255));
+    const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255), env.Styles());
     std::vector<double> values;
     double H = 0, W = 0, hs = H, ws = W, c = 0;
     const bool sized = G.Size_Mode == 1;

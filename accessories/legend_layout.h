@@ -38,6 +38,7 @@ struct Legend_Env {
     double Title_X = 0, Title_Y = 0;
 
     const Draw_Context& Ctx() const { return Pass.Ctx; }
+    const Style_Presets& Styles() const { return Context_Styles(Pass.Ctx); }
     const Attribute_Data& Attr() const { return Pass.Attr; }
     const LegendStyle_Setting& Style() const { return Pass.Style.Legend_Style; }
     int16_t Comma() const { return Pass.Style.Comma_Flag; }

@@ -120,8 +120,8 @@ std::optional<Legend_Layout> Layout_Symbol_Size_Legend(Legend_Env& env, double x
     } else {
         for (int32_t i = 0; i < k; ++i) {
             if (line) {
-                Line_Pattern p = Set_LinePattern_Color_Width(Default_Line_Pattern, mark.Fill.Line.Main.Color,
-                                                             static_cast<float>(width_pct(s[i])));
+                Line_Pattern p = Set_LinePattern_Color_Width(
+                    env.Styles().Default_Line_Pattern, mark.Fill.Line.Main.Color, static_cast<float>(width_pct(s[i])));
                 p.Edge = mark.Frame.Edge;
                 const double c = y + yy + std::max(px(s[i]), fh) / 2;
                 Sample_Line(sh, x, x + cw, c, p, px(s[i]));
@@ -138,9 +138,10 @@ std::optional<Legend_Layout> Layout_Symbol_Size_Legend(Legend_Env& env, double x
         const double rn = fh / 2.2;
         if (line) {
             const float lw = st.Font.Size / 5;
-            const Line_Pattern pos = Set_LinePattern_Color_Width(Default_Line_Pattern, mark.Fill.Line.Main.Color, lw);
+            const Line_Pattern pos =
+                Set_LinePattern_Color_Width(env.Styles().Default_Line_Pattern, mark.Fill.Line.Main.Color, lw);
             const Line_Pattern neg =
-                Set_LinePattern_Color_Width(Default_Line_Pattern, set.Negative_Tile.Line.Main.Color, lw);
+                Set_LinePattern_Color_Width(env.Styles().Default_Line_Pattern, set.Negative_Tile.Line.Main.Color, lw);
             sh.Line(x + rn, y + yy, x + cw - rn, y + yy, pos, 1);
             sh.Line(x + rn, y + yy + 2.5 * rn, x + cw - rn, y + yy + 2.5 * rn, neg, 1);
             sh.Text(x + cw, y + yy - fh / 2, st.Symbol_Legend.Positive_Word, 0, 0, env.Font);

@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
+#include "draw/canvas.h"
 #include "mapdata/datum.h"
 
 namespace {

@@ -106,15 +106,16 @@ std::optional<Scale_Bar_Layout> Layout_Scale_Bar(const Map_Draw_Pass& pass, Text
     Shape_List& s = l.Shapes;
     s.Items.emplace_back(Box_Shape{box.Left, box.Top, box.Right, box.Bottom, 0, set.Frame_Line, set.Background});
     const int32_t colour = set.Font.Color;
-    const Tile_Pattern fill = Solid_Tile(colour);
-    const Line_Pattern outline = Set_LinePattern_Color_Width(Default_Line_Pattern, colour, 0);
+    const Style_Presets& styles = Context_Styles(pass.Ctx);
+    const Tile_Pattern fill = Solid_Tile(colour, styles);
+    const Line_Pattern outline = Set_LinePattern_Color_Width(styles.Default_Line_Pattern, colour, 0);
     if (set.Bar_Style == 1) {
-        const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255));
+        const Tile_Pattern white = Solid_Tile(RGB_Value(255, 255, 255), styles);
         for (int32_t i = 1; i <= D; ++i)
             s.Box(x0 + (i - 1) * b / D, y + fs, x0 + i * b / D, y + 1.5 * fs - 1, outline, i % 2 == 1 ? fill : white);
     } else {
         s.Box(x0, y + 1.4 * fs, x0 + b, y + 1.5 * fs, outline, fill);
-        const Line_Pattern tick = Set_LinePattern_Color_Width(Default_Line_Pattern, colour, 0.1f);
+        const Line_Pattern tick = Set_LinePattern_Color_Width(styles.Default_Line_Pattern, colour, 0.1f);
         for (int32_t i = 1; i <= D + 1; ++i) {
             const double tx = x0 + (i - 1) * b / D;
             s.Line(tx, y + fs, tx, y + 1.5 * fs - 1, tick);

@@ -7,10 +7,8 @@
 #include "accessories/scale_bar.h"
 #include "accessories/title_text.h"
 
-Standard_Accessory_Drawer::Standard_Accessory_Drawer()
-    : own_measure_(std::make_unique<Canvas_Text_Measure>()),
-      measure_(own_measure_.get()),
-      services_(&Program_Tile_Services) {}
+Standard_Accessory_Drawer::Standard_Accessory_Drawer(const Tile_Service_Tables& services)
+    : own_measure_(std::make_unique<Canvas_Text_Measure>()), measure_(own_measure_.get()), services_(&services) {}
 
 Standard_Accessory_Drawer::Standard_Accessory_Drawer(Text_Measure& measure, const Tile_Service_Tables& services)
     : measure_(&measure), services_(&services) {}

@@ -13,8 +13,9 @@
 
 class Standard_Accessory_Drawer : public Map_Accessory_Drawer {
 public:
-    // Texts measured with the canvas's fonts and the program's tile services.
-    Standard_Accessory_Drawer();
+    // Texts measured with the canvas's fonts and credits from services (by
+    // default the program's tile services).
+    explicit Standard_Accessory_Drawer(const Tile_Service_Tables& services = Program_Tile_Services);
     // Texts measured by measure (kept by the caller) and credits from services.
     Standard_Accessory_Drawer(Text_Measure& measure, const Tile_Service_Tables& services);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/font_records.h"
 
 class Text_Measure {
 public:

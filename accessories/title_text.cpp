@@ -97,7 +97,7 @@ Shape_List Layout_Header_Text(const Map_Draw_Pass& pass) {
     const double x = MapX_to_ScrX(c, v.X1) + Size_to_Pixel(c, 1), y = MapY_to_ScrY(c, v.Y1) + Size_to_Pixel(c, 1);
     // Ten times over itself: devices that smooth text darken its edges, and
     // the header has always been printed so.
-    for (int i = 0; i < 10; ++i) s.Text(x, y, text, 0, 0, Default_Font_Info);
+    for (int i = 0; i < 10; ++i) s.Text(x, y, text, 0, 0, Context_Styles(pass.Ctx).Default_Font_Info);
     return s;
 }
 
@@ -115,7 +115,7 @@ Shape_List Layout_Background_Credit(const Map_Draw_Pass& pass, const Tile_Servic
     const BackImage_Setting& back = pass.Style.Back_Image;
     if (back.Show == 0) return s;
     const Draw_Context& c = pass.Ctx;
-    Font_Info font = Default_Font_Info;
+    Font_Info font = Context_Styles(c).Default_Font_Info;
     double x = 10, y = 15;
     int size_mode = 2;
     if (main_window_visible) {

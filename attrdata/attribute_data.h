@@ -494,7 +494,8 @@ struct Attribute_Data {
     ~Attribute_Data();
 };
 
-// The program-wide loaded data set.
+// The program-wide loaded data set; library calls take a data set as an
+// argument (mainwindow/program_state.h lists the program-wide records).
 extern Attribute_Data Current_Attribute_Data;
 
 // Empties the data set: every array holds one blank element and every count is

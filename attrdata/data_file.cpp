@@ -167,22 +167,11 @@ struct In_Archive {
 };
 
 // The preset records of the reader, or blank records without presets.
-const Line_Pattern& Def_Line(const Style_Presets* p) {
-    static const Line_Pattern blank;
-    return p ? p->Default_Line_Pattern : blank;
-}
-const Line_Pattern& Preset_Line(const Style_Presets* p, int i) {
-    static const Line_Pattern blank;
-    return p ? p->LinePattern_Preset[i] : blank;
-}
-const Tile_Pattern& Def_Tile(const Style_Presets* p) {
-    static const Tile_Pattern blank;
-    return p ? p->Default_Tile_Pattern : blank;
-}
-const Font_Info& Def_Font(const Style_Presets* p) {
-    static const Font_Info blank;
-    return p ? p->Default_Font_Info : blank;
-}
+const Style_Presets& Presets_Or_Blank(const Style_Presets* p) { return p ? *p : Blank_Style_Presets(); }
+const Line_Pattern& Def_Line(const Style_Presets* p) { return Presets_Or_Blank(p).Default_Line_Pattern; }
+const Line_Pattern& Preset_Line(const Style_Presets* p, int i) { return Presets_Or_Blank(p).LinePattern_Preset[i]; }
+const Tile_Pattern& Def_Tile(const Style_Presets* p) { return Presets_Or_Blank(p).Default_Tile_Pattern; }
+const Font_Info& Def_Font(const Style_Presets* p) { return Presets_Or_Blank(p).Default_Font_Info; }
 BackImage_Setting Old_BackImage_Setting() {
     BackImage_Setting b;
     b.Show = 0, b.Kind = 7, b.Transparency = 50, b.Timing = 1, b.Tile_Set = 0, b.Image_Set = 0, b.Image_Period = 0;
@@ -849,7 +838,8 @@ std::vector<int32_t> Map_File_ObjectGroups(const Map_Data& map, const std::vecto
 }
 
 bool Write_DataFile_Sections(Binary_Writer& out, const Attribute_Data& ad, const Map_Data& map,
-                             const Data_File_Output& o, const std::vector<std::string>& packed_pictures) {
+                             const Data_File_Output& o, const std::vector<std::string>& packed_pictures,
+                             const Style_Presets& presets) {
     Out_Archive a{out};
     const Map_Info& mi = map.Current_Map_Info;
     const int32_t G = mi.ObjectKind_Num;
@@ -868,7 +858,7 @@ bool Write_DataFile_Sections(Binary_Writer& out, const Attribute_Data& ad, const
     a.list(ad.Layers, ad.Data_Info.Layer_Num, 0, "レイヤ", [&](const Layer_Data& l) { io_layer(a, l); });
     // 8 group marks
     for (int32_t g = 0; g < G; ++g)
-        a.mark(g < int32_t(ad.ObjectKind_Mark.size()) ? ad.ObjectKind_Mark[g] : Program_Style_Presets.Default_Mark_Info,
+        a.mark(g < int32_t(ad.ObjectKind_Mark.size()) ? ad.ObjectKind_Mark[g] : presets.Default_Mark_Info,
                "オブジェクトグループの記号");
     // 9 line kinds
     a.i32(mi.LineKind_Num);
@@ -923,7 +913,7 @@ bool Read_DataFile_Sections(Binary_Reader& in, DataFile_Read_Context& cx, Attrib
     const int16_t v = cx.Version;
     const Map_Info& mi = map.Current_Map_Info;
     const int32_t G = std::min<int32_t>(mi.ObjectKind_Num, int32_t(map.ObjectKind_Data.size()));
-    const Mark_Info& default_mark = cx.Presets->Default_Mark_Info;
+    const Mark_Info& default_mark = Presets_Or_Blank(cx.Presets).Default_Mark_Info;
 
     // 6 object groups; each has its point mark in section 8.
     const int32_t SG = in.Read_Int32();

@@ -71,14 +71,18 @@ struct Data_File_Set {
 // ---- section codec ---------------------------------------------------------
 // Writes sections 6 to 61 (everything after the map) from the model.  False
 // with out.Error() naming the field when a text is too long or a count does
-// not fit its array.
+// not fit its array.  An object group without a mark of its own is written
+// with the default mark of `presets`, the mark the reader gives a group the
+// file has no mark for (DataFile_Read_Context::Presets).
 bool Write_DataFile_Sections(Binary_Writer& out, const Attribute_Data& ad, const Map_Data& map,
-                             const Data_File_Output& o, const std::vector<std::string>& packed_pictures);
+                             const Data_File_Output& o, const std::vector<std::string>& packed_pictures,
+                             const Style_Presets& presets);
 
 // What the reader passes to the section reader and gets back.
 struct DataFile_Read_Context {
     int16_t Version = DataFile_Version;
-    const Style_Presets* Presets = &Program_Style_Presets;
+    // The default records and line presets (the reader's DataFile_Read_Env::Presets).
+    const Style_Presets* Presets = nullptr;
     // Section 3 of 1264-1267 files: the counts the 1275 totals lack.
     int32_t Old_Synthetic_Member_Num = 0;
     int32_t Old_Dummy_Num = 0;

@@ -5,6 +5,7 @@
 
 #include "attrdata/tagged_text_reader.h"
 #include "common/binary_io.h"
+#include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -92,13 +93,13 @@ std::string Get_DataFile_MapName(const std::string& path, const std::string& tex
         return {};
     }
     if (ext == "CSV" || ext == "TXT" || ext == "PRN") {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) return {};
+        std::ifstream f;
+        if (!Open_Read_Stream(path, f)) return {};
         return Peek_Tagged(Text_File_Head(f), own_points);
     }
     if (ext != "ZVL") return {};
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return {};
+    std::ifstream f;
+    if (!Open_Read_Stream(path, f)) return {};
     std::string bytes(128 * 1024, '\0');
     f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(f.gcount()));

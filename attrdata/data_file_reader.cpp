@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "attrdata/accessors.h"
+#include "common/file_util.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "qpak/qpak.h"
@@ -67,8 +68,8 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
             return Fail_With(message, "データファイル " + path + " が見つかりません。");
         return Fail_With(message, "データファイルが読み込めません。");
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f || !S_ISREG(sb.st_mode)) return Fail_With(message, "データファイルが読み込めません。");
+    std::ifstream f;
+    if (!S_ISREG(sb.st_mode) || !Open_Read_Stream(path, f)) return Fail_With(message, "データファイルが読み込めません。");
     // The start first: a file that is no data file, or whose header is
     // damaged, is refused before the rest is read into memory.
     const std::size_t size = static_cast<std::size_t>(sb.st_size);
@@ -100,7 +101,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
     std::string map_path;
     DataFile_Read_Context cx;
     cx.Version = v;
-    cx.Presets = env.Presets ? env.Presets : &Program_Style_Presets;
+    cx.Presets = env.Presets ? env.Presets : &Blank_Style_Presets();
 
     if (v < DataFile_First_Direct) {
         if (!env.Read_Old)
@@ -138,7 +139,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
             if (!Resolve_Data_MapFile(ad.Data_Info.Map_File, map_path, folders, env.Ask)) return false;
             Map_Message_List msgs;
             Compass_Setting compass;
-            if (!Read_MapFile_for_Data(map_path, U, st.Map, folders, env.Rules, st_index, compass, msgs)) {
+            if (!Read_MapFile_for_Data(map_path, U, st.Map, folders, env.Rules, st_index, compass, msgs, *cx.Presets)) {
                 for (const Map_Message& m : msgs) message += m.Text + "\r\n";
                 return Fail_With(message, "地図ファイル " + map_path + " が読み込めません。");
             }

@@ -52,7 +52,7 @@ std::string Pack_Picture(const std::string& raw) {
 }  // namespace
 
 bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::string& error,
-                          std::vector<std::string>* unencodable) {
+                          std::vector<std::string>* unencodable, const Style_Presets& presets) {
     const Attribute_Data& ad = set.Attr;
     const Map_Data& map = set.Map;
     Binary_Writer out;
@@ -79,7 +79,7 @@ bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::str
         std::max(0, std::min<int32_t>(ad.Data_Count.Picture_Num, int32_t(set.Output.Picture_Pixels.size())));
     std::vector<std::string> packed(static_cast<std::size_t>(std::max(ad.Data_Count.Picture_Num, 0)));
     for (int32_t i = 0; i < P; ++i) packed[i] = Pack_Picture(set.Output.Picture_Pixels[i]);
-    if (out.ok()) Write_DataFile_Sections(out, ad, map, set.Output, packed);
+    if (out.ok()) Write_DataFile_Sections(out, ad, map, set.Output, packed, presets);
     if (!out.ok()) {
         error = out.Error();
         return false;
@@ -89,7 +89,8 @@ bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::str
     return true;
 }
 
-bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::string& message) {
+bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::string& message,
+                   const Style_Presets& presets) {
     message.clear();
     struct stat sb {};
     if (::stat(path.c_str(), &sb) == 0 && (!S_ISREG(sb.st_mode) || ::access(path.c_str(), W_OK) != 0)) {
@@ -98,7 +99,7 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
     }
     std::string bytes, error;
     std::vector<std::string> unencodable;
-    if (!Build_DataFile_Bytes(set, bytes, error, &unencodable)) {
+    if (!Build_DataFile_Bytes(set, bytes, error, &unencodable, presets)) {
         message = error + "\r\n" + path + "を保存できませんでした。";
         return false;
     }
@@ -114,7 +115,7 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
 bool Save_DataFile_As(
     const Data_File_Set& set,
     const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-    std::string& path, std::string& name, std::string& message) {
+    std::string& path, std::string& name, std::string& message, const Style_Presets& presets) {
     DataFile_Save_Request r;
     if (set.Attr.Data_Info.Map_Attached) {
         r.Title = "地図ファイル付属形式でデータファイル保存";
@@ -126,5 +127,5 @@ bool Save_DataFile_As(
         r.Extension = "zvl";
     }
     if (!ask || !ask(r, path, name)) return false;
-    return Save_DataFile(path, set, message);
+    return Save_DataFile(path, set, message, presets);
 }

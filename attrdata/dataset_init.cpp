@@ -24,11 +24,6 @@ template <typename T> void Grow_List(std::vector<T>& list, int32_t index) {
     if (static_cast<size_t>(index) >= list.size()) list.resize(static_cast<size_t>(index) + 50);
 }
 
-const Style_Presets& Blank_Styles() {
-    static const Style_Presets blank{};
-    return blank;
-}
-
 }  // namespace
 
 void Init_LabelDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t layer, int32_t n) {
@@ -155,7 +150,7 @@ void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& st, int32_t la
 }
 
 void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env) {
-    const Style_Presets& st = env.Styles ? *env.Styles : Blank_Styles();
+    const Style_Presets& st = env.Styles ? *env.Styles : Blank_Style_Presets();
     Data_Header& h = ad.Data_Info;
     h.Total_Mode = 0;
     h.Current_Layer = 0;

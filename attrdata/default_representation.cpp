@@ -190,8 +190,7 @@ std::vector<Line_Origin> Find_Line_Origins(const Attribute_Data& ad, const std::
 
 void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, int32_t item, int32_t layer,
                                 const Line_Origin* origin) {
-    static const Style_Presets blank_styles{};
-    const Style_Presets& st = env.Styles ? *env.Styles : blank_styles;
+    const Style_Presets& st = env.Styles ? *env.Styles : Blank_Style_Presets();
     {
         const Data_Item& it = Get_Item_Ref(ad, item, layer);
         if (it.Data_Type == Data_String || it.Valid_Num == 0) return;

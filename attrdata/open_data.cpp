@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "attrdata/dataset_init.h"
+#include "common/file_util.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 
@@ -45,9 +46,10 @@ constexpr std::size_t Text_Head_Bytes = 1 << 16;
 // place where their text is already UTF-8.
 bool Read_File_Text(const std::string& path, std::string& text, std::string& error, bool& not_data) {
     not_data = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "ファイル「" + path + "」を開けません。";
+    std::ifstream in;
+    std::string reason;
+    if (!Open_Read_Stream(path, in, &reason)) {
+        error = "ファイル「" + path + "」を開けません。" + reason;
         return false;
     }
     // At its size in one read; a stream without a size piece by piece.

@@ -38,6 +38,10 @@
 # Every target links zv_warnings (the warning flags, and -Werror with
 # ZV_WERROR).
 
+# Test programs are compiled lightly in the optimised build (see
+# zv_add_test_program).
+set(ZV_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
+
 add_library(zv_warnings INTERFACE)
 target_compile_options(zv_warnings INTERFACE
   -Wall -Wextra -Wno-unused-parameter -Wshadow -Wdangling-else
@@ -76,6 +80,7 @@ function(zv_add_library name)
   endif()
   if(sources)
     add_library(${name} STATIC ${sources})
+    set_property(GLOBAL APPEND PROPERTY ZV_PCH_TARGETS ${name})
     zv_offer_headers(${name} PUBLIC ${headers})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} zv_warnings)
   else()
@@ -94,10 +99,11 @@ function(zv_add_test_program name)
   file(GLOB fixtures CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   zv_offer_headers(${name} PRIVATE ${fixtures})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings)
+  set_property(GLOBAL APPEND PROPERTY ZV_PCH_TEST_TARGETS ${name})
   # Test code itself is compiled lightly in the optimised build: its fixtures
   # are large and it runs briefly, while the libraries under test keep their
   # full optimisation.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g0>)
+  target_compile_options(${name} PRIVATE ${ZV_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${name} PRIVATE
     ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
@@ -131,5 +137,162 @@ function(zv_add_benches prefix)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main zv_warnings
                           $<TARGET_NAME_IF_EXISTS:zv_bench_ratio>)
     target_compile_definitions(${target} PRIVATE ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY ZV_PCH_TARGETS ${target})
+  endforeach()
+endfunction()
+
+# zv_without_widgets(<target>)
+#   Takes Qt Widgets out of a headless library's reach.  Qt's include root is
+#   on every Qt target's path, so <QtWidgets/QWidget> would be found without
+#   linking Qt6::Widgets; a folder of stand-ins, ahead of Qt's on the
+#   target's own path, turns every such include into a compile error.  The
+#   test <target>_without_widgets compiles an include of <QtWidgets/QWidget>
+#   with the target's include path and expects that error.
+set(ZV_NO_WIDGETS_MESSAGE "Qt Widgets are out of reach of this headless library: windows go in a ui/ folder")
+function(zv_without_widgets target)
+  set(stand_ins ${CMAKE_BINARY_DIR}/include/zv_no_widgets)
+  if(NOT EXISTS ${stand_ins}/QtWidgets/QWidget)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    get_target_property(dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+    set(widgets_dir "")
+    foreach(dir ${dirs})
+      if(dir MATCHES "/QtWidgets$")
+        set(widgets_dir ${dir})
+      endif()
+    endforeach()
+    file(GLOB names RELATIVE ${widgets_dir} ${widgets_dir}/*)
+    foreach(name ${names} QtWidgets)
+      file(WRITE ${stand_ins}/QtWidgets/${name} "#error \"${ZV_NO_WIDGETS_MESSAGE}\"\n")
+    endforeach()
+  endif()
+  target_include_directories(${target} BEFORE PRIVATE ${stand_ins})
+  if(ZV_BUILD_TESTS)
+    set(probe_source ${CMAKE_BINARY_DIR}/zv_widgets_probe.cpp)
+    if(NOT EXISTS ${probe_source})
+      file(WRITE ${probe_source} "#include <QtWidgets/QWidget>\n")
+    endif()
+    add_library(${target}_widgets_probe OBJECT EXCLUDE_FROM_ALL ${probe_source})
+    # The target's own include path, ahead of what its links bring (Qt's root).
+    target_include_directories(${target}_widgets_probe PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_link_libraries(${target}_widgets_probe PRIVATE ${target})
+    add_test(NAME ${target}_without_widgets
+             COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target}_widgets_probe)
+    set_tests_properties(${target}_without_widgets PROPERTIES PASS_REGULAR_EXPRESSION "out of reach of this headless library")
+  endif()
+endfunction()
+
+# zv_precompile_headers()
+#   Called once every target is defined.  Each library, test and benchmark
+#   built by the functions above gets a precompiled header of the standard
+#   library, and of as much of Qt as it links already: Qt Gui for a target
+#   that reaches Qt6::Gui, Qt Widgets as well for one that reaches
+#   Qt6::Widgets (so a precompiled header never widens what a layer sees).
+#   The headers are built once per kind by small donor targets and reused
+#   (REUSE_FROM), one set for the libraries and benchmarks and one for the
+#   test programs, whose optimisation flags differ.  Off with ZV_PCH=OFF.
+#
+#   GCC 12 forgets that the headers of a precompiled header are system
+#   headers, so the false alarms of its flow warnings (-Warray-bounds,
+#   -Wstringop-overflow, ...) inside the inlined standard library, hidden
+#   for ordinary includes, become errors.  A target with a precompiled
+#   header therefore goes without those warnings; that is why ZV_PCH is on
+#   by default in the sanitizer build only, where the address sanitizer
+#   checks every access as it runs, and the normal build keeps them all.
+set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
+                       -Wno-maybe-uninitialized)
+set(ZV_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+               <functional> <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
+set(ZV_PCH_GUI <QColor> <QFont> <QFontMetrics> <QImage> <QPainter> <QPainterPath> <QString>)
+set(ZV_PCH_WIDGETS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QLabel> <QLineEdit>
+                   <QListWidget> <QPushButton> <QRadioButton> <QScrollBar> <QWidget>)
+
+# Sets <out> to widgets, gui or std: how much of Qt <target> reaches.
+function(zv_qt_reach target out)
+  get_property(known GLOBAL PROPERTY ZV_QT_REACH_${target} SET)
+  if(known)
+    get_property(reach GLOBAL PROPERTY ZV_QT_REACH_${target})
+    set(${out} ${reach} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY ZV_QT_REACH_${target} std)
+  set(reach std)
+  if(target STREQUAL "Qt6::Widgets")
+    set(reach widgets)
+  elseif(target STREQUAL "Qt6::Gui")
+    set(reach gui)
+  else()
+    set(links "")
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(own ${target} LINK_LIBRARIES)
+      if(own)
+        list(APPEND links ${own})
+      endif()
+    endif()
+    get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND links ${iface})
+    endif()
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(TARGET ${link})
+        zv_qt_reach(${link} sub)
+        if(sub STREQUAL "widgets" OR (sub STREQUAL "gui" AND reach STREQUAL "std"))
+          set(reach ${sub})
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY ZV_QT_REACH_${target} ${reach})
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+function(zv_pch_donor name reach options)
+  set(source ${CMAKE_BINARY_DIR}/zv_pch_donor.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The precompiled headers are built with this file.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PRIVATE zv_warnings)
+  target_compile_options(${name} PRIVATE ${options} ${ZV_PCH_NO_WARNINGS})
+  set(headers ${ZV_PCH_STD})
+  if(reach STREQUAL "gui" OR reach STREQUAL "widgets")
+    target_link_libraries(${name} PRIVATE Qt6::Gui)
+    list(APPEND headers ${ZV_PCH_GUI})
+  endif()
+  if(reach STREQUAL "widgets")
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    list(APPEND headers ${ZV_PCH_WIDGETS})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+function(zv_precompile_headers)
+  if(NOT ZV_PCH)
+    return()
+  endif()
+  get_property(libs GLOBAL PROPERTY ZV_PCH_TARGETS)
+  get_property(tests GLOBAL PROPERTY ZV_PCH_TEST_TARGETS)
+  foreach(kind lib test)
+    if(kind STREQUAL "lib")
+      set(targets ${libs})
+      set(options "")
+    else()
+      set(targets ${tests})
+      set(options ${ZV_TEST_COMPILE_OPTIONS})
+    endif()
+    foreach(target ${targets})
+      get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+      if(pic)
+        continue()
+      endif()
+      zv_qt_reach(${target} reach)
+      set(donor zv_pch_${kind}_${reach})
+      if(NOT TARGET ${donor})
+        zv_pch_donor(${donor} ${reach} "${options}")
+      endif()
+      target_precompile_headers(${target} REUSE_FROM ${donor})
+      target_compile_options(${target} PRIVATE ${ZV_PCH_NO_WARNINGS})
+    endforeach()
   endforeach()
 endfunction()

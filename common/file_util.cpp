@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@ std::string error_text(int err) {
     case EACCES:
     case EPERM:
     case EROFS: return "書き込みできません。";
+    case EISDIR: return "ファイルではなくフォルダです。";
+    case ELOOP: return "シンボリックリンクが循環しています。";
     case EBUSY:
     case ETXTBSY: return "ファイルは既に開かれています。";
     case ENOSPC:
@@ -32,7 +35,25 @@ std::string error_text(int err) {
     case EIO: return "ディスクの読み書きに失敗しました。";
     case ENAMETOOLONG: return "パス名が長すぎます。";
     case EINVAL: return "パス名が無効です。";
+    case EMFILE:
+    case ENFILE: return "開いているファイルが多すぎます。";
     default: return "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(err) + "）。";
+    }
+}
+
+// The texts for a failed read: what kept the file from being read.
+std::string read_error_text(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: return "ファイルを読み込む権限がありません。";
+    case ENXIO:
+    case ENODEV:
+    case ESPIPE: return Not_Regular_File_Text;
+    case EIO: return "ファイルの読み込み中に入出力エラーが起きました。";
+    case EOVERFLOW:
+    case EFBIG: return "ファイルが大きすぎて読み込めません。";
+    case ENOMEM: return "メモリが足りません。";
+    default: return err == 0 ? "ファイルを読み込めませんでした。" : error_text(err);
     }
 }
 
@@ -41,6 +62,14 @@ void set_message(std::string* message, std::string text) {
 }
 
 bool stat_path(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+// Why a file that opened cannot be read as a file: a folder, or something
+// that is no regular file (a FIFO, a device, a socket); empty for a file.
+std::string not_a_file_text(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return error_text(EISDIR);
+    if (!S_ISREG(st.st_mode)) return Not_Regular_File_Text;
+    return {};
+}
 
 // Upper-cases ASCII letters and the full-width Latin letters (U+FF41..U+FF5A).
 std::string upper_case(const std::string& s) {
@@ -68,6 +97,59 @@ size_t extension_dot(const std::string& path) {
         if (is_separator(path[i])) break;
     }
     return std::string::npos;
+}
+
+// The temporary file a replacement of `name` writes beside it: "." + name
+// + "." + the six characters of mkstemps + ".zvtmp", a name no one else's
+// file has by chance.
+constexpr std::size_t Temp_Unique = 6;
+constexpr std::string_view Temp_Tail = ".zvtmp";
+std::string temp_pattern(const std::string& name) {
+    return "." + name + "." + std::string(Temp_Unique, 'X') + std::string(Temp_Tail);
+}
+
+bool is_temp_of(const std::string& entry, const std::string& name) {
+    const std::string head = "." + name + ".";
+    if (entry.size() != head.size() + Temp_Unique + Temp_Tail.size() || entry.compare(0, head.size(), head) != 0 ||
+        entry.compare(entry.size() - Temp_Tail.size(), Temp_Tail.size(), Temp_Tail) != 0)
+        return false;
+    const auto unique = entry.begin() + static_cast<std::ptrdiff_t>(head.size());
+    return std::all_of(unique, unique + Temp_Unique, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes what replacements of `name` in `folder` left behind when they
+// were killed.  A replacement holds a lock on its temporary file while it
+// runs, so a file still being written by another save is kept; so is
+// anything that is not a regular file of the pattern.
+void remove_leftovers(const std::string& folder, const std::string& name) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(d))
+        if (is_temp_of(e->d_name, name)) found.emplace_back(e->d_name);
+    ::closedir(d);
+    for (const std::string& entry : found) {
+        const std::string path = folder + entry;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat held, now;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+// Makes a rename in the folder last: the folder's entry is written to disk.
+int sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // A file system that cannot sync folders has nothing more to write.
+    return err == EINVAL || err == EROFS ? 0 : err;
 }
 
 std::string temp_folder() {
@@ -170,16 +252,60 @@ std::string Get_Temp_FileName(std::string* message) {
 
 std::string File_Error_Text(int err) { return error_text(err); }
 
-bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message, size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string File_Read_Error_Text(int err) { return read_error_text(err); }
+
+int Open_Read_File(const std::string& path, std::string* message) {
+    const std::string local = Local_Path(path);
+    // Without waiting: a FIFO opened for reading blocks until a writer comes.
+    const int fd = local.empty() ? -1 : ::open(local.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        set_message(message, error_text(errno));
-        return false;
+        int err = local.empty() ? ENOENT : errno;
+        // A missing folder on the way is told as a path that is not there.
+        if (err == ENOENT && local.find('/') != std::string::npos) {
+            const std::string folder = local.substr(0, local.rfind('/'));
+            struct stat st;
+            if (!folder.empty() && !stat_path(folder, st)) err = ENOTDIR;
+        }
+        set_message(message, read_error_text(err));
+        return -1;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::string refused = ::fstat(fd, &st) != 0 ? read_error_text(errno) : not_a_file_text(st);
+    if (refused.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refused = read_error_text(errno);
+    if (!refused.empty()) {
         ::close(fd);
-        set_message(message, error_text(ENOENT));
+        set_message(message, refused);
+        return -1;
+    }
+    return fd;
+}
+
+bool Open_Read_Stream(const std::string& path, std::ifstream& in, std::string* message) {
+    if (in.is_open()) in.close();
+    in.clear();
+    const int fd = Open_Read_File(path, message);
+    if (fd < 0) return false;
+    // The stream opens the very file that was checked, through its descriptor.
+    in.open("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+    const int err = errno;
+    ::close(fd);
+    if (!in.is_open()) {
+        in.clear();
+        set_message(message, read_error_text(err));
+        return false;
+    }
+    return true;
+}
+
+bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message, size_t limit) {
+    const int fd = Open_Read_File(path, message);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        set_message(message, read_error_text(err));
         return false;
     }
     const size_t want = std::min(static_cast<size_t>(st.st_size), limit);
@@ -209,7 +335,7 @@ bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* me
     }
     ::close(fd);
     if (done < want) {
-        set_message(message, err != 0 ? error_text(err) : "ファイルを最後まで読めませんでした。");
+        set_message(message, err != 0 ? read_error_text(err) : "ファイルを最後まで読めませんでした。");
         return false;
     }
     bytes.Data = std::move(data);
@@ -246,10 +372,15 @@ bool File_Replacer::Open(const std::string& path, std::string* message) {
     const size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    fd_ = ::mkstemp(pattern.data());
+    remove_leftovers(folder, name);
+    std::string pattern = folder + temp_pattern(name);
+    fd_ = ::mkstemps(pattern.data(), static_cast<int>(Temp_Tail.size()));
     if (fd_ < 0) return Fail(errno == ENOENT ? ENOTDIR : errno, message);  // the folder is missing
     temp_ = pattern;
+    folder_ = folder;
+    // Held until the file is renamed or removed: a later save's clean-up
+    // leaves the file of a save that is still running alone.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 
@@ -277,11 +408,17 @@ bool File_Replacer::Commit(std::string* message) {
         mode = 0666 & ~mask;
     }
     if (::fchmod(fd_, mode) != 0) return Fail(errno, message);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return Fail(errno, message);
+    // Renamed while the lock is held, closed afterwards.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno, message);
     temp_.clear();
+    const int fd = fd_;
+    fd_ = -1;
+    int err = ::close(fd) == 0 ? 0 : errno;
+    if (err == 0) err = sync_folder(folder_);
+    if (err != 0) {
+        set_message(message, error_text(err));
+        return false;
+    }
     return true;
 }
 

@@ -75,23 +75,42 @@ struct File_Bytes {
     std::string_view View() const { return {Data.get(), Size}; }
 };
 
+// Opens a file the user named, for reading.  Only a regular file is
+// opened: a folder, a FIFO, a device or a socket is refused at once (never
+// waiting for a writer or a device), with its Japanese reason in *message,
+// as is a file that cannot be opened.  Every reading of a user-named file
+// goes through here.  The descriptor (the caller closes it), or -1.
+int Open_Read_File(const std::string& path, std::string* message = nullptr);
+// The same into a stream (binary); false, the stream closed, on failure.
+bool Open_Read_Stream(const std::string& path, std::ifstream& in, std::string* message = nullptr);
+
 // Reads a regular file from its start, at most `limit` bytes.  False with
 // the error's Japanese text in *message when it cannot be read.
 bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message = nullptr,
                      std::size_t limit = SIZE_MAX);
 
+// The reason given for a path that names something other than a regular
+// file or a folder (a FIFO, a device, a socket).
+inline constexpr const char* Not_Regular_File_Text = "通常のファイルではありません。";
+
 // The Japanese text the user sees for the error number of a failed file
-// operation.
+// operation (a write, or one that both reads and writes).
 std::string File_Error_Text(int err);
+// The same for a failed read: what kept the file from being read (not
+// found, no permission to read, a folder, a symbolic-link loop, ...).
+std::string File_Read_Error_Text(int err);
 
 // Writes a file anew so that it is never left half written: the bytes go to
-// a new temporary file in the target's folder, which is flushed to disk and
+// a new temporary file in the target's folder (hidden: "." + the target's
+// name + "." + six letters or digits + ".zvtmp"), which is flushed to disk and
 // only then renamed over the target.  The new file keeps the old file's
 // permissions (a new file gets the usual ones under the umask); a symbolic
 // link is followed, so its target is replaced and the link kept.  Until
 // Commit the old file is untouched; a replacer that is destroyed without a
-// successful Commit removes its temporary file.  Failures give the error's
-// Japanese text in *message.
+// successful Commit removes its temporary file, and the temporary files a
+// killed save of the same target left behind are removed at the next Open.
+// After the rename the folder is flushed too, so the new name lasts.
+// Failures give the error's Japanese text in *message.
 class File_Replacer {
 public:
     File_Replacer() = default;
@@ -106,7 +125,7 @@ public:
 private:
     void Discard();
     bool Fail(int err, std::string* message);
-    std::string target_, temp_;
+    std::string target_, temp_, folder_;
     int fd_ = -1;
 };
 

@@ -20,6 +20,8 @@ struct Message_List_Header_Data {
 // One row per element, one text per column.
 using Message_List_Rows = std::vector<std::vector<std::string>>;
 
+// The table of the list window (mainwindow/program_state.h lists the
+// program-wide records).
 extern std::vector<Message_List_Header_Data> Message_List_Header;
 extern Message_List_Rows Message_List_Data;
 

@@ -77,8 +77,49 @@ enum Folder_Slot : int32_t {
     Folder_Slot_Num = 30,
 };
 
-// The settings key of each folder slot, upper-cased; empty for slots 1 and 28.
-extern const std::array<const char*, Folder_Slot_Num> Folder_Slot_Key;
+// A folder key of the settings file: the slot it fills, the key as the file
+// writes it (the reader compares keys upper-cased) and whether its line
+// counts toward the reader's used-before count (Ini_Read_Result::Key_Count).
+struct Folder_Key_Info {
+    int32_t Slot;
+    const char* Key;
+    bool Counted;
+};
+
+// The settings keys of the folder slots, in the order the settings file
+// writes them; slots 1 (the map folder rule, key MapFolder) and 28 have none.
+// The land condition, ASTER GDEM, ETOPO5 and census small-area folders are
+// read and written but not counted.
+inline constexpr std::array<Folder_Key_Info, 28> Folder_Keys = {{
+    {Folder_DataFile, "DataFile", true},
+    {Folder_MapFile, "MapFile", true},
+    {Folder_OldMapFile, "OldMapFile", true},
+    {Folder_MapGazoFile, "MapGazoFile", true},
+    {5, "SuchiTizu2500", true},
+    {6, "SuchiTizu2500XML", true},
+    {7, "SuchiTizu25000", true},
+    {8, "SuchiTizu250Mesh", true},
+    {9, "SuchiTizu50Mesh", true},
+    {10, "SuchiTizu1kMesh", true},
+    {11, "SuchiTizu200000", true},
+    {14, "SuchiTizu25000GyoseiXML", true},
+    {12, "SuchiTizu25000kukandatakiban", true},
+    {13, "SuchiTizu25000TotiJoken", false},
+    {15, "SuchiTizu500MAN", true},
+    {16, "SuchiTizu5000LANDUSE", true},
+    {22, "KOKUDO", true},
+    {23, "KOKUDO_XML", true},
+    {24, "SHAPE", true},
+    {25, "E00", true},
+    {26, "KIBANTIZU", true},
+    {21, "KIBANMESH", true},
+    {17, "SRTM30PLUS", true},
+    {18, "SRTM3", true},
+    {19, "ASTERGDEM", false},
+    {20, "ETOPO5", false},
+    {29, "TOKEIGIS", false},
+    {Folder_RVMap, "RVMAP", true},
+}};
 
 struct Folder_Setting_Info {
     // The last folder used by each file dialog and importer (some importers

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -20,24 +21,22 @@ void Set_Error(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-std::string Cannot_Open(const std::string& path) { return "ファイル「" + path + "」を開けません。"; }
+// Opens a file to read; false with the reason the user sees.
+bool Open_Source(const std::string& path, std::ifstream& in, std::string* error) {
+    std::string reason;
+    if (Open_Read_Stream(path, in, &reason)) return true;
+    Set_Error(error, "ファイル「" + path + "」を開けません。" + reason);
+    return false;
+}
 
 bool Read_Whole_File(const std::string& path, std::string& bytes, std::string* error) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        Set_Error(error, Cannot_Open(path));
+    File_Bytes file;
+    std::string reason;
+    if (!Read_File_Bytes(path, file, &reason)) {
+        Set_Error(error, "ファイル「" + path + "」を開けません。" + reason);
         return false;
     }
-    bytes.clear();
-    std::vector<char> buf(1 << 16);
-    while (in.read(buf.data(), std::streamsize(buf.size())) || in.gcount() > 0)
-        bytes.append(buf.data(), std::size_t(in.gcount()));
-    if (in.bad()) {
-        Set_Error(error, "ファイル「" + path + "」を読み込めません。");
-        return false;
-    }
+    bytes.assign(file.View());
     return true;
 }
 
@@ -105,12 +104,31 @@ bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, s
     return true;
 }
 
+// UTF-16 written without a byte order mark: Shift_JIS and UTF-8 text holds
+// no NUL byte, while UTF-16 holds one in every unit of an ASCII character,
+// always on the same side of the unit (the second byte little-endian, the
+// first big-endian).  The NULs decide the order when they all fall on one
+// side and the bytes read as UTF-16 in that order.
+std::optional<Text_File_Encoding> Utf16_Without_Mark(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes.find('\0') == std::string_view::npos) return std::nullopt;
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++(i % 2 == 0 ? even : odd);
+    if ((even == 0) == (odd == 0)) return std::nullopt;  // no NUL, or NULs on both sides
+    const bool big_endian = even > 0;
+    std::string text;
+    std::size_t bad = 0;
+    if (!Utf16_to_Utf8(bytes, big_endian, text, bad)) return std::nullopt;
+    return big_endian ? Text_File_Encoding::UTF16BE : Text_File_Encoding::UTF16LE;
+}
+
 }  // namespace
 
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
     if (bytes.substr(0, 2) == "\xFF\xFE") return Text_File_Encoding::UTF16LE;
     if (bytes.substr(0, 2) == "\xFE\xFF") return Text_File_Encoding::UTF16BE;
     if (bytes.substr(0, 3) == Utf8_Bom) return Text_File_Encoding::UTF8;
+    if (const auto order = Utf16_Without_Mark(bytes)) return *order;
     bool non_ascii = false;
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -123,9 +141,10 @@ Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
 bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error) {
     const Text_File_Encoding encoding = Detect_Text_Encoding(bytes);
     if (encoding == Text_File_Encoding::UTF16LE || encoding == Text_File_Encoding::UTF16BE) {
+        const std::size_t mark = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ? 2 : 0;
         std::size_t bad = 0;
-        if (!Utf16_to_Utf8(bytes.substr(2), encoding == Text_File_Encoding::UTF16BE, text, bad)) {
-            Set_Error(error, "UTF-16のファイルですが、" + std::to_string(bad + 2) +
+        if (!Utf16_to_Utf8(bytes.substr(mark), encoding == Text_File_Encoding::UTF16BE, text, bad)) {
+            Set_Error(error, "UTF-16のファイルですが、" + std::to_string(bad + mark) +
                                  "バイト目にUTF-16として読めない文字があります。");
             return false;
         }
@@ -183,8 +202,8 @@ int32_t Read_Text_File(const std::string& path, String_Table& table, std::string
 }
 
 std::string Get_LineEnd_Code(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
+    std::ifstream in;
+    if (!Open_Read_Stream(path, in)) return "";
     bool after_cr = false;
     for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
         if (after_cr) return c == '\n' ? "\r\n" : "\r";
@@ -215,13 +234,9 @@ bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& lin
 
 bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target, ProgressLabel* progress,
                                bool lf_to_crlf, std::string* error, std::size_t* replaced) {
-    std::error_code ec;
     std::ifstream in;
-    if (!std::filesystem::is_directory(source, ec)) in.open(source, std::ios::binary);
-    if (!in.is_open()) {
-        Set_Error(error, Cannot_Open(source));
-        return false;
-    }
+    if (!Open_Source(source, in, error)) return false;
+    std::error_code ec;
     auto total = std::filesystem::file_size(source, ec);
     if (ec) total = 0;
 
@@ -310,13 +325,8 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
 
 std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted, std::string* error) {
     std::string code = Get_LineEnd_Code(path);
-    std::error_code ec;
     std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        Set_Error(error, Cannot_Open(path));
-        return "";
-    }
+    if (!Open_Source(path, in, error)) return "";
     std::string first_line;
     Line_Input_byCode(in, code, first_line);
     in.close();

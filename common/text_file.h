@@ -4,7 +4,8 @@
 //
 // Files are Shift_JIS (CP932) unless they are detected as UTF-8 (a byte
 // order mark, or valid UTF-8 with non-ASCII bytes) or UTF-16 (a byte order
-// mark, as a spreadsheet's Unicode text has); text in memory is UTF-8.
+// mark, as a spreadsheet's Unicode text has, or NUL bytes on one side of
+// the units); text in memory is UTF-8.
 // A file without any CR has LF line ends; otherwise CR-LF or CR ends a line
 // and a bare LF stays in its line (as in a quoted cell of a spreadsheet's
 // CSV), so both forms of a file read the same.
@@ -31,8 +32,11 @@ public:
 enum class Text_File_Encoding { Shift_JIS, UTF8, UTF16LE, UTF16BE };
 
 // UTF-16 when the bytes start with a UTF-16 byte order mark (FF FE little-
-// endian, FE FF big-endian); else Shift_JIS unless they start with a UTF-8
-// byte order mark or are valid UTF-8 holding non-ASCII bytes.
+// endian, FE FF big-endian), or, without a mark, when they hold NUL bytes
+// (Shift_JIS and UTF-8 text has none) all at odd offsets (little-endian) or
+// all at even offsets (big-endian) and read as UTF-16 in that order; else
+// Shift_JIS unless they start with a UTF-8 byte order mark or are valid
+// UTF-8 holding non-ASCII bytes.
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes);
 
 // The text of a file's bytes as UTF-8 (a byte order mark dropped).  False,

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+// The screen's twips per pixel (mainwindow/program_state.h lists the
+// program-wide records).
 extern float Twips_Per_Pixel_X;
 extern float Twips_Per_Pixel_Y;
 

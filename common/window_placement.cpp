@@ -28,6 +28,22 @@ Window_Place Form_Place_Center(double form_width, double form_height, const Scre
     return {screen.Left + (screen.Width - form_width) / 2, screen.Top + (screen.Height - form_height) / 2};
 }
 
+Window_Place Keep_Frame_On_Screen(double left, double top, double width, double height, const Screen_Area& screen) {
+    left = std::max(std::min(left, screen.Right() - width), screen.Left);
+    top = std::max(std::min(top, screen.Bottom() - height), screen.Top);
+    return {left, top};
+}
+
+Window_Place Frame_Place_Beside(const Screen_Area& other, double width, double height, const Screen_Area& screen) {
+    if (other.Right() + width <= screen.Right())
+        return Keep_Frame_On_Screen(other.Right(), other.Top, width, height, screen);
+    if (other.Left - width >= screen.Left) return Keep_Frame_On_Screen(other.Left - width, other.Top, width, height, screen);
+    if (other.Bottom() + height <= screen.Bottom())
+        return Keep_Frame_On_Screen(other.Left, other.Bottom(), width, height, screen);
+    if (other.Top - height >= screen.Top) return Keep_Frame_On_Screen(other.Left, other.Top - height, width, height, screen);
+    return Keep_Frame_On_Screen(screen.Right() - width, other.Top, width, height, screen);
+}
+
 Z_Order Z_Order_from_Mode(int32_t mode) {
     switch (mode) {
     case 0: return Z_Order::Topmost;

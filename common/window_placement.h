@@ -42,6 +42,19 @@ Window_Place Form_Place_at_Cursor(double cursor_x, double cursor_y, double form_
 // A form centred on the screen; nothing is clamped.
 Window_Place Form_Place_Center(double form_width, double form_height, const Screen_Area& screen);
 
+// A window's frame (its title bar included) at (left, top) moved as little
+// as it takes to lie on the screen: right and bottom edges inside where the
+// frame fits, and the top-left corner never left of or above the screen, so
+// the title bar can always be reached.
+Window_Place Keep_Frame_On_Screen(double left, double top, double width, double height, const Screen_Area& screen);
+
+// A window's frame beside another window's frame `other` (a rectangle in
+// the same unit): right of it, top edges level, when it fits on the screen
+// there; else left of it; else below it, left edges level; else above it;
+// else at the screen's right edge.  Kept on the screen
+// (Keep_Frame_On_Screen).
+Window_Place Frame_Place_Beside(const Screen_Area& other, double width, double height, const Screen_Area& screen);
+
 // The stacking a window is asked for: 0 always on top, 1 no longer always
 // on top, 2 top of the ordinary windows, 3 bottom; any other mode acts as 2.
 enum class Z_Order { Topmost = 0, Not_Topmost = 1, Top = 2, Bottom = 3 };

@@ -117,6 +117,7 @@ void Draw_Map_Frame(Map_Draw_Pass& pass) {
 
 void Save_Map_Bits(Map_Draw_Record& record, const QImage& canvas, int slot) {
     if (slot != 0 && slot != 1) return;
+    if (record.Map_Bits.size() < 2) record.Map_Bits.resize(2);
     QImage& kept = record.Map_Bits[static_cast<size_t>(slot)];
     if (!canvas.paintingActive()) {
         // Shared until either side is painted on (copied then, if ever).
@@ -136,7 +137,7 @@ void Save_Map_Bits(Map_Draw_Record& record, const QImage& canvas, int slot) {
 }
 
 bool Restore_Map_Bits(const Map_Draw_Record& record, QImage& canvas, int slot) {
-    if (slot != 0 && slot != 1) return false;
+    if ((slot != 0 && slot != 1) || record.Map_Bits.size() != 2) return false;
     const QImage& saved = record.Map_Bits[static_cast<size_t>(slot)];
     if (saved.isNull() || saved.size() != canvas.size()) return false;
     QPainter p(&canvas);

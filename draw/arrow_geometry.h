@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "styles/style_records.h"
+#include "styles/arrow_records.h"
+#include "styles/line_records.h"
 
 struct Draw_Context;  // draw/draw_context.h
 

@@ -9,22 +9,34 @@
 // table come along, images are shared) and changes the view.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "styles/style_records.h"     // Picture_Info
+#include "styles/picture_records.h"
 #include "viewrecords/screen_view.h"  // Screen_View, View_3D_Setting
+
+class QImage;
 
 // The picture library of a data set as the drawing routines hold it: one
 // Picture_Info and one bitmap per picture, with the transparent colour
-// turned into alpha.
+// turned into alpha.  Its members are made in draw_context.cpp, so that a
+// file which only carries a context needs no Qt Gui header; one that reads
+// the bitmaps includes <QImage>.
 struct Picture_Store {
+    Picture_Store();
+    Picture_Store(const Picture_Store&);
+    Picture_Store(Picture_Store&&) noexcept;
+    Picture_Store& operator=(const Picture_Store&);
+    Picture_Store& operator=(Picture_Store&&) noexcept;
+    ~Picture_Store();
+
     std::vector<Picture_Info> Info;
     std::vector<QImage> Fig;   // the bitmaps at their pixel size
     std::vector<QImage> Mask;  // alpha 0 where the picture is transparent
 };
+
+struct Style_Presets;
 
 struct Draw_Context {
     Screen_View Map_View;       // the view the transform maps through
@@ -42,6 +54,13 @@ struct Draw_Context {
     // size, X to the right and Y downwards.  Read from its file at start-up.
     std::vector<int32_t> Mark_Shape_Table;
     std::vector<int32_t> Mark_Shape_Index;
+    // The default records the drawing builds its own marks, fills and lines
+    // from (Context_Styles); null: the program's presets.
+    const Style_Presets* Styles = nullptr;
 };
+
+// The style presets a drawing with the context takes: Styles, or the
+// program's presets (Program_Style_Presets) when the context names none.
+const Style_Presets& Context_Styles(const Draw_Context& ctx);
 
 extern Draw_Context Current_Draw_Context;

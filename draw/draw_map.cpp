@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "attrdata/accessors.h"
+#include "draw/canvas.h"
 #include "draw/dataset_drawers.h"
 #include "draw/map_base.h"
 #include "draw/mode_drawers.h"

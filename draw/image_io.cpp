@@ -1,5 +1,8 @@
 #include "draw/image_io.h"
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/file_util.h"
 #include "draw/draw_context.h"
 #include "draw/view_transform.h"
 
@@ -17,7 +21,10 @@ Image_Result Failed(const char* what, const std::string& path, const QString& re
 }
 
 Image_Result Load(const std::string& path, QImage& box, const char* format) {
-    QImageReader reader(QString::fromStdString(path), format);
+    QFile file;
+    std::string reason;
+    if (!Open_Image_File(path, file, reason)) return Failed("を読み込めません。", path, QString::fromStdString(reason));
+    QImageReader reader(&file, format);
     reader.setDecideFormatFromContent(false);
     QImage img;
     if (!reader.read(&img) || img.isNull()) return Failed("を読み込めません。", path, reader.errorString());
@@ -41,8 +48,20 @@ Image_Result Save(const QImage& box, const std::string& path, const char* format
 
 }  // namespace
 
+bool Open_Image_File(const std::string& path, QFile& file, std::string& reason) {
+    const int fd = Open_Read_File(path, &reason);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    reason = File_Read_Error_Text(0);
+    return false;
+}
+
 Image_Result Get_Image_File_Size(const std::string& path, int32_t& width, int32_t& height) {
-    QImageReader reader(QString::fromStdString(path));
+    QFile file;
+    std::string reason;
+    if (!Open_Image_File(path, file, reason)) return Failed("を読み込めません。", path, QString::fromStdString(reason));
+    QImageReader reader(&file);
     const QByteArray fmt = reader.format().toLower();
     if (!fmt.isEmpty() && fmt != "bmp" && fmt != "jpeg" && fmt != "jpg" && fmt != "png" && fmt != "gif")
         return {"画像ファイル「" + path + "」はBMP、JPEG、PNG、GIFのいずれでもありません。"};

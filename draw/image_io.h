@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <string>
 
+class QFile;
 struct Draw_Context;
 
+// Opens an image file the user named for reading, by the rule of every
+// read (Open_Read_File): only a regular file.  False with the Japanese
+// reason otherwise.
+bool Open_Image_File(const std::string& path, QFile& file, std::string& reason);
+
 // The outcome of reading or writing an image file: no error on success,
-// else a Japanese message naming the file, with the image library's own
-// reason in brackets.
+// else a Japanese message naming the file, with the reason in brackets (why
+// the file could not be opened, or the image library's own reason).
 struct Image_Result {
     std::string Error;
     bool Ok() const { return Error.empty(); }

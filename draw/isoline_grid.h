@@ -31,7 +31,8 @@ struct Isoline_Grid {
     bool Isoline_Grid_Stale = true;
 };
 
-// The program's grid, for the output window's drawings.
+// The program's grid, for the output window's drawings
+// (mainwindow/program_state.h lists the program-wide records).
 extern Isoline_Grid Current_Isoline_Grid;
 
 // Makes the next isoline drawing build the grid afresh: the start-drawing

@@ -9,7 +9,7 @@
 
 #include "common/geometry.h"
 #include "draw/view_transform.h"
-#include "styles/style_records.h"
+#include "styles/line_records.h"
 
 // One dash of a broken line: a polyline (two points, more when it bends round
 // vertices) drawn with the pen of broken part `Part` (0..5).

@@ -109,7 +109,7 @@ void Draw_Cross_Parts(const Device_Point* pts, int n, const Line_Pattern& lp, Dr
                          Round_Long(pl.Y + L / 2), c.Color, Device_Pen::None());
             break;
         case 3: {
-            const Mark_Info mark = Cross_Mark_to_Mark_Info(c.Mark, c.Color);
+            const Mark_Info mark = Cross_Mark_to_Mark_Info(c.Mark, c.Color, Context_Styles(dc.Context()));
             Draw_Mark(pl.X, pl.Y, L / 2, mark, dc, mode);
             break;
         }

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/line_records.h"
 
 // True when the pattern draws anything: a main line, cross parts, or a
 // parallel line with its fill.

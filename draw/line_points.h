@@ -11,7 +11,7 @@
 
 #include "draw/map_pass.h"
 #include "mapdata/polygon.h"
-#include "styles/style_records.h"
+#include "styles/tile_records.h"
 
 // A device polygon: the parts' points one after another and the parts' sizes.
 struct Screen_Polygon {

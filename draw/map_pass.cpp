@@ -1,13 +1,22 @@
 #include "draw/map_pass.h"
 
+#include <QImage>
 #include <algorithm>
 
 #include "attrdata/accessors.h"
+#include "draw/canvas.h"
 #include "mapdata/map_ops.h"
 
 namespace {
 Draw_Progress No_Progress;
 }
+
+Map_Draw_Record::Map_Draw_Record() = default;
+Map_Draw_Record::Map_Draw_Record(const Map_Draw_Record&) = default;
+Map_Draw_Record::Map_Draw_Record(Map_Draw_Record&&) noexcept = default;
+Map_Draw_Record& Map_Draw_Record::operator=(const Map_Draw_Record&) = default;
+Map_Draw_Record& Map_Draw_Record::operator=(Map_Draw_Record&&) noexcept = default;
+Map_Draw_Record::~Map_Draw_Record() = default;
 
 Map_Draw_Pass::Map_Draw_Pass(Draw_Canvas& dc, const Attribute_Data& ad, const Map_Data& map,
                              const Accessory_Setting& style, Map_Draw_Record& record)

@@ -9,19 +9,22 @@
 // one per drawing with its loaded data, a test with data of its own.
 #pragma once
 
-#include <QImage>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "attrdata/attribute_data.h"
-#include "draw/canvas.h"
+#include "draw/draw_context.h"
 #include "draw/isoline_grid.h"
 #include "draw/legend_settings.h"
+#include "draw/view_transform.h"  // Device_Point
 #include "mapdata/map_data.h"
 #include "viewrecords/accessory_records.h"
 #include "viewrecords/figure_records.h"
+
+class Draw_Canvas;
+class QImage;
 
 // Which pattern of its line kind a line is drawn with in a layer: 0 the
 // kind's own pattern, k >= 1 the kind's variant k for an object group.  The
@@ -110,7 +113,17 @@ struct Drawn_Size {
 
 // What a drawing leaves for the output window.  The drawn-object flags stay
 // from the last drawing that drew data; the rest is made anew each time.
+//
+// Its members are made in map_pass.cpp, so that the files which read a
+// record need no Qt Gui header for the kept bitmaps.
 struct Map_Draw_Record {
+    Map_Draw_Record();
+    Map_Draw_Record(const Map_Draw_Record&);
+    Map_Draw_Record(Map_Draw_Record&&) noexcept;
+    Map_Draw_Record& operator=(const Map_Draw_Record&);
+    Map_Draw_Record& operator=(Map_Draw_Record&&) noexcept;
+    ~Map_Draw_Record();
+
     std::vector<bool> Drawn_Object_Flags;       // per map object
     std::vector<bool> Drawn_Synthetic_Flags;    // per synthetic object
     std::vector<bool> Used_LinePattern_Flags;   // per line-kind pattern entry, kind by kind
@@ -141,8 +154,9 @@ struct Map_Draw_Record {
     std::string Series_Title;
     double Last_Draw_Time = 0;  // seconds
     // The canvas without accessories (0) and the finished map (1), kept by
-    // screen drawings for the output window to restore.
-    std::array<QImage, 2> Map_Bits;
+    // screen drawings for the output window to restore (Save_Map_Bits and
+    // Restore_Map_Bits, draw/accessory_pass.h); empty until the first.
+    std::vector<QImage> Map_Bits;
 };
 
 // The few program options the drawing reads (the rest of them, the thinnest

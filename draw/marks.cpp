@@ -56,7 +56,7 @@ bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
         Rotate_Point(px, py, -angle);
         return Device_Point{Round_Long(px / 100 + x), Round_Long(py / 100 + y)};
     };
-    Tile_Pattern no_fill = Default_Tile_Pattern;
+    Tile_Pattern no_fill = Context_Styles(dc.Context()).Default_Tile_Pattern;
     no_fill.Kind = 7;
     const int32_t prims = rd.Next();
     for (int32_t p = 0; p < prims && rd.ok; ++p) {
@@ -117,9 +117,9 @@ bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
 
 }  // namespace
 
-Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& cm, int32_t colour) {
-    Mark_Info m = Default_Mark_Info;
-    m.Font = Default_Font_Info;
+Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& cm, int32_t colour, const Style_Presets& styles) {
+    Mark_Info m = styles.Default_Mark_Info;
+    m.Font = styles.Default_Font_Info;
     m.Kind = cm.Kind;
     m.Shape = cm.Shape;
     m.Word = cm.Word;

@@ -9,11 +9,14 @@
 
 #include "draw/canvas.h"
 #include "draw/shape_geometry.h"
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
+#include "styles/style_presets.h"
 
 // The full mark of a compact mark held by a cross part or a mark tiling,
-// filled solid in `colour`.
-Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& mark, int32_t colour);
+// filled solid in `colour`, built on the default mark and font of `styles`
+// (the drawing passes its context's, Context_Styles).
+Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& mark, int32_t colour,
+                                  const Style_Presets& styles = Program_Style_Presets);
 
 // Draws the mark centred at the device point; size is the half size in pixels.
 // A shape the table does not hold, or holds damaged, is reported on the canvas.

@@ -77,7 +77,7 @@ void Draw_Share_Graph(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
     SortingSearch sort;
     sort.Set_Data_Double(n, totals);
     const bool by_total = g.Size_Mode != 0;
-    Mark_Info circle = Default_Mark_Info;
+    Mark_Info circle = Context_Styles(pass.Ctx).Default_Mark_Info;
     circle.Kind = 0;
     circle.Shape = 0;
     circle.Frame = g.Share_Line;

@@ -95,7 +95,7 @@ void Draw_Gazo_Mark(int32_t index, double x, double y, double size, double angle
         dc.Image(Round_Long(x - Round_Long(W) / 2.0), Round_Long(y - Round_Long(H) / 2.0), Round_Long(W), Round_Long(H),
                  pictures.Fig[index], true);
     }
-    Tile_Pattern none = Blank_Tile_Pattern;
+    Tile_Pattern none = Context_Styles(dc.Context()).Blank_Tile_Pattern;
     none.Kind = 7;
     Draw_Tile_Box(Round_Long(x - W / 2), Round_Long(y - H / 2), Round_Long(x + W / 2), Round_Long(y + H / 2),
                   Round_Long(angle), frame, none, dc, size_mode);

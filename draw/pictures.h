@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/line_records.h"
+#include "styles/picture_records.h"
 
 // Rebuilds the mask of picture index from its bitmap and transparent colour.
 void Make_Gazo_Mask(Picture_Store& pictures, int32_t index);

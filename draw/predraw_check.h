@@ -11,7 +11,7 @@
 
 #include "attrdata/attribute_data.h"
 #include "mapdata/map_data.h"
-#include "styles/style_records.h"
+#include "styles/line_records.h"
 #include "viewrecords/screen_view.h"
 
 // Whether a line pattern draws anything: Check_LinePattern_Visible of

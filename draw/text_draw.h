@@ -14,7 +14,7 @@
 #include <string>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/font_records.h"
 
 // Installed family for a stored face name (the name itself when installed,
 // else the table's substitute, else the Japanese Gothic face).

@@ -11,7 +11,7 @@
 
 #include "common/text_wrap.h"
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/font_records.h"
 
 // Measures texts in a Qt font on a device (the canvas's).
 class QFont_Measurer : public Text_Measurer {

@@ -76,7 +76,7 @@ void Hatch_Box(float x1, float y1, float x2, float y2, float s, const Tile_Patte
     case 9: {
         const int32_t e = Size_to_Pixel_by_Mode(dc.Context(), tile.Line.Main.Width, mode);
         const float size = static_cast<float>(std::max(e, 1) / 2);
-        const Mark_Info mark = Cross_Mark_to_Mark_Info(tile.Mark, tile.Line.Main.Color);
+        const Mark_Info mark = Cross_Mark_to_Mark_Info(tile.Mark, tile.Line.Main.Color, Context_Styles(dc.Context()));
         for (const Point_Data& p : Make_Dot_Grid(x1, y1, x2, y2, s, &view)) Draw_Mark(p.X, p.Y, size, mark, dc, mode);
         break;
     }

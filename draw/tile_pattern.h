@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "draw/canvas.h"
-#include "styles/style_records.h"
+#include "styles/tile_records.h"
 
 // Fills a multi-part polygon (parts one after another in the point list).
 void Fill_Tile_Polygon(const Device_Point* points, const int32_t* part_counts, int32_t parts, const Tile_Pattern& tile,

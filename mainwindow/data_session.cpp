@@ -56,12 +56,12 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
     host_.Select_Map_File = q_.Select_Map_File;
     host_.MapFile_Folder = folders_.MapFile_Folder;
     host_.Name_Rules = Rules_Of(s_);
-    host_.Styles = &Program_Style_Presets;
+    host_.Styles = d_.Styles;
     host_.AutoModeDistinction = static_cast<int16_t>(s_.Program_Option.AutoModeDistinction);
     host_.Read_Map = [this](std::string& path, Map_Data& map, int32_t user_points) {
         Map_Message_List messages;
         std::string tried = path;
-        bool ok = Read_MapFile(tried, user_points, map, folders_, messages);
+        bool ok = Read_MapFile(tried, user_points, map, folders_, messages, *d_.Styles);
         if (!ok) {
             // The maps the program is shipped with stand where the
             // program's own map folder was.
@@ -69,7 +69,7 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
             if (!bundled.empty()) {
                 Map_Message_List again;
                 MapFile_Folders only{places_.Samples_Folder, 0, ""};
-                if (Read_MapFile(bundled, user_points, map, only, again)) {
+                if (Read_MapFile(bundled, user_points, map, only, again, *d_.Styles)) {
                     tried = bundled;
                     ok = true;
                     messages.clear();
@@ -94,6 +94,7 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
         DataFile_Read_Env env;
         env.Rules = host_.Name_Rules;
         env.Base_Font = s_.Program_Option.Base_Font;
+        env.Presets = d_.Styles;
         Data_File_Set set;
         ObjectName_Index_Info index;
         std::string map_path;
@@ -153,7 +154,7 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
                 if (loader.Host().Warning) loader.Host().Warning(r.Box_Text);
                 if (loader.Host().Show_Message) loader.Host().Show_Message("", r.Window_Text);
             }
-        Finish_New_Data_Set(d.Attr, d.Map, d.Output, d.Indexes, d.Pictures, Program_Style_Presets);
+        Finish_New_Data_Set(d.Attr, d.Map, d.Output, d.Indexes, d.Pictures, *d.Styles);
     }
     if (source.From_Clipboard) {
         d.Data_File_Path = Clipboard_Data_Path;
@@ -224,7 +225,7 @@ Save_Outcome Save_Data(
     set.Map = d.Map;
     set.Output = d.Output;
     if (kind == Save_Kind::Overwrite && has_file) {
-        out.Saved = Save_DataFile(d.Data_File_Path, set, out.Message);
+        out.Saved = Save_DataFile(d.Data_File_Path, set, out.Message, *d.Styles);
     } else {
         out.Asked = true;
         std::string path, name;
@@ -233,7 +234,7 @@ Save_Outcome Save_Data(
             asked_ok = ask && ask(r, p, n);
             return asked_ok;
         };
-        out.Saved = Save_DataFile_As(set, ask_and_note, path, name, out.Message);
+        out.Saved = Save_DataFile_As(set, ask_and_note, path, name, out.Message, *d.Styles);
         if (out.Saved) {
             d.Data_File_Path = path;
             d.Data_File_Name = name;

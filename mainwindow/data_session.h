@@ -22,6 +22,7 @@
 #include "mainwindow/program_places.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_load.h"
+#include "styles/style_presets.h"
 
 struct Main_Data {
     Attribute_Data& Attr;
@@ -39,6 +40,9 @@ struct Main_Data {
     std::string Data_MapFile_Path;
     // Dummy objects count in the map extent (text data turn it on).
     int16_t Dummy_Extent_Flag = 0;
+    // The default records and presets that loading, a new data set's
+    // defaults and saving take.
+    const Style_Presets* Styles = &Program_Style_Presets;
 
     Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures);
 };

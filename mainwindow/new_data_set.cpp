@@ -1,5 +1,6 @@
 #include "mainwindow/new_data_set.h"
 
+#include <QImage>
 #include <algorithm>
 
 #include "attrdata/output_defaults.h"

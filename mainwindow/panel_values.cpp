@@ -96,6 +96,34 @@ Value_Edit_Rule Value_Box_Rule(const Data_Item& it, Value_Box box, int32_t index
     return r;
 }
 
+Value_Edit_Rule Dataset_Box_Rule(const GraphDataSet& g, Dataset_Box box) {
+    Value_Edit_Rule r;
+    // Ratios must be above 0: the least positive number is the inclusive bound.
+    const double above_zero = std::nextafter(0.0, 1.0);
+    switch (box) {
+    case Dataset_Box::Label_Width:
+        r.Upper = 50;
+        r.Upper_Message = "数値が大きすぎます";
+        r.Lower = 0;
+        r.Lower_Message = "数値が小さすぎます";
+        break;
+    case Dataset_Box::Graph_Legend:
+        r.Lower = 0;
+        r.Lower_Message = "負の値は使えません";
+        break;
+    case Dataset_Box::Graph_Max:
+        r.Lower = g.Share_Settings[0];  // the largest row total of the chosen items
+        r.Lower_Message = "最大サイズの値は選択データ合計の最大値よりも大きくなければなりません";
+        break;
+    case Dataset_Box::Band_Ratio:
+        r.Upper = 1;
+        r.Lower = above_zero;
+        break;
+    case Dataset_Box::Axis_Ratio: r.Lower = above_zero; break;
+    }
+    return r;
+}
+
 namespace {
 
 double* Contour_Field(Contour_Line_Set& l, int32_t index) {

@@ -57,6 +57,19 @@ void Store_Value_Box(Attribute_Data& ad, int32_t layer, int32_t item, Value_Box 
 // The field's text as the box shows it (numbers in their general form).
 std::string Value_Box_Text(const Attribute_Data& ad, int32_t layer, int32_t item, Value_Box box, int32_t index);
 
+// ---- the number boxes of the graph and label datasets --------------------------------------
+
+enum class Dataset_Box {
+    Label_Width,   // txtLabelWidth: maximum label width, percent
+    Graph_Legend,  // txtMultiHanVal(i), i 0..2
+    Graph_Max,     // txtMultiMaxValue: the value the maximum size stands for
+    Band_Ratio,    // txtTanpen(0): above 0 and at most 1, else the old value silently
+    Axis_Ratio,    // txtTanpen(1): above 0, else the old value silently
+};
+
+// The rule of the box; the graph's largest row total bounds its maximum value.
+Value_Edit_Rule Dataset_Box_Rule(const GraphDataSet& g, Dataset_Box box);
+
 // ---- message window texts -------------------------------------------------------------------
 
 // "統計値表示": the item's summary, lines ending in CR LF.

@@ -12,13 +12,8 @@
 
 #include "common/program_settings.h"
 #include "mainwindow/program_places.h"
+#include "mainwindow/program_state.h"  // Current_Program_Settings, Program_Mark_Shapes
 #include "mainwindow/startup_tables.h"
-
-struct Draw_Context;
-
-// The program's settings and built-in shapes while it runs.
-extern Program_Settings Current_Program_Settings;
-extern Mark_Shape_File Program_Mark_Shapes;
 
 // Tells whether a font face can be used here (installed, or drawn through
 // a substitute).

@@ -49,40 +49,6 @@ std::string One_Line(const std::string& text) {
     return out;
 }
 
-struct Folder_Key {
-    const char* Written;
-    int32_t Slot;
-};
-// The folder keys after "MapFile=", in the order they are written.
-constexpr Folder_Key Written_Folders[] = {
-    {"OldMapFile", 3},
-    {"MapGazoFile", 4},
-    {"SuchiTizu2500", 5},
-    {"SuchiTizu2500XML", 6},
-    {"SuchiTizu25000", 7},
-    {"SuchiTizu250Mesh", 8},
-    {"SuchiTizu50Mesh", 9},
-    {"SuchiTizu1kMesh", 10},
-    {"SuchiTizu200000", 11},
-    {"SuchiTizu25000GyoseiXML", 14},
-    {"SuchiTizu25000kukandatakiban", 12},
-    {"SuchiTizu25000TotiJoken", 13},
-    {"SuchiTizu500MAN", 15},
-    {"SuchiTizu5000LANDUSE", 16},
-    {"KOKUDO", 22},
-    {"KOKUDO_XML", 23},
-    {"SHAPE", 24},
-    {"E00", 25},
-    {"KIBANTIZU", 26},
-    {"KIBANMESH", 21},
-    {"SRTM30PLUS", 17},
-    {"SRTM3", 18},
-    {"ASTERGDEM", 19},
-    {"ETOPO5", 20},
-    {"TOKEIGIS", 29},
-    {"RVMAP", 27},
-};
-
 // ---- reading ---------------------------------------------------------------
 
 // The lines of the file as UTF-8; a line whose bytes are not text is empty
@@ -175,36 +141,11 @@ std::optional<int16_t> Flag_Value(const std::string& line) {
     return std::nullopt;
 }
 
-// The directory and recent-file keys that are counted.
+// The folder keys and the two recent-file keys are counted.
 bool Counted_Key(const std::string& key) {
-    static const char* const keys[] = {"DATAFILE",
-                                       "MAPFILE",
-                                       "OLDMAPFILE",
-                                       "MAPGAZOFILE",
-                                       "SUCHITIZU2500",
-                                       "SUCHITIZU2500XML",
-                                       "SUCHITIZU25000",
-                                       "SUCHITIZU250MESH",
-                                       "SUCHITIZU1KMESH",
-                                       "SUCHITIZU50MESH",
-                                       "SUCHITIZU200000",
-                                       "SUCHITIZU500MAN",
-                                       "SUCHITIZU5000LANDUSE",
-                                       "KOKUDO",
-                                       "KOKUDO_XML",
-                                       "SUCHITIZU25000KUKANDATAKIBAN",
-                                       "SUCHITIZU25000GYOSEIXML",
-                                       "SHAPE",
-                                       "E00",
-                                       "KIBANTIZU",
-                                       "KIBANMESH",
-                                       "SRTM30PLUS",
-                                       "SRTM3",
-                                       "RVMAP",
-                                       "FILECAREER",
-                                       "MAPFILECAREER"};
-    for (const char* k : keys)
-        if (key == k) return true;
+    if (key == "FILECAREER" || key == "MAPFILECAREER") return true;
+    for (const Folder_Key_Info& k : Folder_Keys)
+        if (k.Counted && key == Upper_Ascii(k.Key)) return true;
     return false;
 }
 
@@ -321,9 +262,9 @@ private:
 
     void Take(const std::string& key, const std::string& value) {
         Program_Option_Info& o = s_.Program_Option;
-        for (int32_t i = 0; i < Folder_Slot_Num; ++i)
-            if (*Folder_Slot_Key[i] && key == Folder_Slot_Key[i]) {
-                s_.Folder_Setting.Folder[i] = value;
+        for (const Folder_Key_Info& k : Folder_Keys)
+            if (key == Upper_Ascii(k.Key)) {
+                s_.Folder_Setting.Folder[k.Slot] = value;
                 return;
             }
         if (key == "MAPFOLDER") return Number_Into(value, s_.Folder_Setting.MapFolder);
@@ -393,10 +334,10 @@ std::string Format_Settings_File(const Program_Settings& s, const std::string& p
     const Folder_Setting_Info& f = s.Folder_Setting;
 
     line("[Directory]");
-    text("DataFile", f.Folder[Folder_DataFile]);
-    line("MapFolder=", num(f.MapFolder));
-    text("MapFile", f.MapFolder == 0 ? program_map_folder : f.Folder[Folder_MapFile]);
-    for (const Folder_Key& k : Written_Folders) text(k.Written, f.Folder[k.Slot]);
+    for (const Folder_Key_Info& k : Folder_Keys) {
+        if (k.Slot == Folder_MapFile) line("MapFolder=", num(f.MapFolder));
+        text(k.Key, k.Slot == Folder_MapFile && f.MapFolder == 0 ? program_map_folder : f.Folder[k.Slot]);
+    }
     line("");
     line("[FileHistory]");
     line("FileCareer=10");
@@ -463,9 +404,9 @@ Ini_Read_Result Read_Settings_Text(const std::string& bytes, Program_Settings& s
 }
 
 Ini_Read_Result Read_Ini_File(const std::string& path, Program_Settings& s, const std::string& program_map_folder) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-    return Read_Settings_Text(bytes, s, program_map_folder);
+    // A settings file that cannot be read (missing, a folder, a FIFO, ...)
+    // leaves the values in force.
+    File_Bytes bytes;
+    if (!Read_File_Bytes(path, bytes)) return {};
+    return Read_Settings_Text(std::string(bytes.View()), s, program_map_folder);
 }

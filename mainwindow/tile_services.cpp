@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/file_util.h"
 #include "common/text_encoding.h"
 
 namespace {
@@ -145,13 +146,14 @@ Tile_Endpoint_Config Parse_Tile_Endpoint_Config(const std::string& text, std::st
 }
 
 bool Read_Tile_Endpoint_Config(const std::string& path, Tile_Endpoint_Config& config, std::string* problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    File_Bytes bytes;
+    std::string reason;
+    if (!Read_File_Bytes(path, bytes, &reason)) {
         config = {};
-        if (problems) *problems = "背景地図の設定ファイル「" + path + "」がありません。\r\n";
+        if (problems) *problems = "背景地図の設定ファイル「" + path + "」を読み込めません。" + reason + "\r\n";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(bytes.View());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!Is_Valid_Utf8(text)) {
         config = {};

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
 
@@ -30,7 +31,8 @@ std::string Web_Address(std::string v) {
 
 Web_Site Read_Web_Site(const Program_Places& places) {
     Web_Site w;
-    std::ifstream in(Data_File_Path(places, "web_site.ini"));
+    std::ifstream in;
+    Open_Read_Stream(Data_File_Path(places, "web_site.ini"), in);
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t eq = line.find('=');

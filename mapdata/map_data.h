@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry.h"       // Point_Data, Rect_Data
-#include "mapdata/dates.h"         // Time_Span
-#include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info
+#include "common/geometry.h"  // Point_Data, Rect_Data
+#include "mapdata/dates.h"    // Time_Span
+#include "styles/mark_records.h"
 
 // ---- object groups ----------------------------------------------------------
 
@@ -225,7 +225,8 @@ struct Map_Data {
     ~Map_Data();
 };
 
-// The program-wide loaded map.
+// The program-wide loaded map; library calls take a map as an argument
+// (mainwindow/program_state.h lists the program-wide records).
 extern Map_Data Current_Map;
 
 // ---- consistency check ------------------------------------------------------

@@ -18,7 +18,7 @@ bool Get_MapFile_Coordinate_Info(const std::string& path, Coordinate_Info& info,
     Binary_Reader in(bytes.View());
     const Map_Data blank;
     Map_Data header;
-    Map_Reader reader(in, 0, blank, Program_Style_Presets);
+    Map_Reader reader(in, 0, blank, Blank_Style_Presets());  // the header holds no styles
     if (!reader.Read_Header_Only(header, bytes.File_Size, message)) return false;
     Coordinate_Info c;
     if (reader.Version() >= 10) {

@@ -120,7 +120,7 @@ bool Find_MapFile(std::string& name, const MapFile_Folders& folders) {
 }
 
 bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
-                  Map_Message_List& messages) {
+                  Map_Message_List& messages, const Style_Presets& presets) {
     bool from_program_map = false;
     std::string found = Resolve_File_Path(path);
     if (found.empty()) found = Search_MapFile_in_Folder_Tree(folders.MapFile_Folder, path);
@@ -145,7 +145,7 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
     }
     Binary_Reader in(bytes.View());
     std::string why;
-    if (!Read_MapFile_Body(in, user_points, map, why)) {
+    if (!Read_MapFile_Body(in, user_points, map, why, presets)) {
         if (why == MapFile_Too_New_Message) {
             messages.push_back({Map_Message_Icon::Warning, why});
             messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。"});
@@ -159,8 +159,8 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
 
 bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
                            const Name_Match_Rules& rules, ObjectName_Index_Info& index, Compass_Setting& print_compass,
-                           Map_Message_List& messages) {
-    if (!Read_MapFile(path, user_points, map, folders, messages)) return false;
+                           Map_Message_List& messages, const Style_Presets& presets) {
+    if (!Read_MapFile(path, user_points, map, folders, messages, presets)) return false;
     Make_ObjectName_Index(map, rules, index);
     print_compass = map.Map_Compass;
     return true;

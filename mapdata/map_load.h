@@ -18,6 +18,7 @@
 #include "common/object_name.h"
 #include "common/sorting_search.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 
 // Where map files are looked for.
 struct MapFile_Folders {
@@ -46,7 +47,8 @@ struct ObjectName_Index_Info {
     std::vector<int32_t> ObjectName_Table;
 };
 
-// The index of the program-wide map.
+// The index of the program-wide map (mainwindow/program_state.h lists the
+// program-wide records).
 extern ObjectName_Index_Info Current_ObjectName_Index;
 
 // The path of an existing file: as given, with "\" read as "/", or found
@@ -71,15 +73,16 @@ bool Find_MapFile(std::string& name, const MapFile_Folders& folders);
 // the map folder follows the last map, in the program's MAP folder; with
 // that flag the map folder moves to the folder of a file read from outside
 // it.  On failure `map` is unchanged and the messages say why (a newer
-// format, no map file at all, a damaged or incomplete file).
+// format, no map file at all, a damaged or incomplete file).  Old line
+// styles are converted with the line presets of `presets`.
 bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
-                  Map_Message_List& messages);
+                  Map_Message_List& messages, const Style_Presets& presets = Program_Style_Presets);
 
 // Read_MapFile, then on success the name index of the map and a copy of
 // its compass for the output window.
 bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
                            const Name_Match_Rules& rules, ObjectName_Index_Info& index, Compass_Setting& print_compass,
-                           Map_Message_List& messages);
+                           Map_Message_List& messages, const Style_Presets& presets = Program_Style_Presets);
 
 // Saves the map as a version-11 file.  The map is written to a temporary
 // file in the same folder that then replaces the old file, so a failed save

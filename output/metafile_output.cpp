@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 
+#include "common/file_util.h"
 #include "draw/series_step.h"
 #include "draw/view_transform.h"
 #include "output/emf_device.h"
@@ -61,10 +61,9 @@ Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Dra
 }
 
 bool Write_Output_File(const std::string& path, const QByteArray& bytes, std::string& error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = "ファイル「" + path + "」に書き込めません。（" + file.errorString().toStdString() + "）";
-        file.cancelWriting();
+    std::string reason;
+    if (!Replace_File(path, std::string_view(bytes.constData(), std::size_t(bytes.size())), &reason)) {
+        error = "ファイル「" + path + "」に書き込めません。（" + reason + "）";
         return false;
     }
     return true;

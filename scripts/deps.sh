@@ -14,6 +14,8 @@ packages=(
   chromium
   # an X server and a clipboard client for the clipboard tests
   xvfb xauth xclip
+  # dropping root's rights for permission cases, and watching system calls
+  util-linux strace
   # peer libraries the benchmarks compare with
   libproj-dev libgeos-dev liblz4-dev libgdal-dev
   # the enhanced metafile writer

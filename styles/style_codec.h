@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/binary_io.h"
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
 
 void Write_Line_Pattern(Binary_Writer& out, const Line_Pattern& p, std::string_view owner);
 void Write_Tile_Pattern(Binary_Writer& out, const Tile_Pattern& t, std::string_view owner);

@@ -262,6 +262,11 @@ Style_Presets Build_Style_Presets(const std::string& base_font) {
     return s;
 }
 
+const Style_Presets& Blank_Style_Presets() {
+    static const Style_Presets blank{};
+    return blank;
+}
+
 void Init_Style_Defaults(const std::string& base_font) { Program_Style_Presets = Build_Style_Presets(base_font); }
 
 int32_t Get_Standard_Color(int32_t n) {

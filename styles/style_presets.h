@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "styles/style_records.h"
+#include "styles/arrow_records.h"
+#include "styles/mark_records.h"
 
 struct Style_Presets {
     Line_Pattern Default_Line_Pattern;
@@ -28,8 +29,14 @@ struct Style_Presets {
 // Builds the defaults and presets with the given base font face.
 Style_Presets Build_Style_Presets(const std::string& base_font);
 
+// Records that are all blank (value-initialised): what a call given no
+// presets uses.
+const Style_Presets& Blank_Style_Presets();
+
 // The program-wide presets; built with an empty face until the main window
-// calls Init_Style_Defaults with the base font of its options.
+// calls Init_Style_Defaults with the base font of its options.  Library calls
+// take presets as an argument or in their context record
+// (mainwindow/program_state.h lists the program-wide records).
 extern Style_Presets Program_Style_Presets;
 void Init_Style_Defaults(const std::string& base_font);
 

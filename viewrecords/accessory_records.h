@@ -11,7 +11,7 @@
 #include <string>
 
 #include "mapdata/map_data.h"  // Compass_Setting
-#include "styles/style_records.h"
+#include "styles/mark_records.h"
 #include "viewrecords/figure_records.h"  // Fig_Counts
 #include "viewrecords/screen_view.h"     // View_3D_Setting
 

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry.h"       // Point_Data, Rect_Data
-#include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info
+#include "common/geometry.h"  // Point_Data, Rect_Data
+#include "styles/arrow_records.h"
+#include "styles/mark_records.h"
 
 // The counts of all lists and the visibility switch.
 struct Fig_Counts {

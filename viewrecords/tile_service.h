@@ -31,7 +31,9 @@ struct Tile_Service_Tables {
     std::array<int32_t, 11> Old_Tile_Index_Map{5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 11};
 };
 
-// The program's tables, built at start-up.
+// The program's tables, built at start-up; the background drawing takes
+// tables as an argument (mainwindow/program_state.h lists the program-wide
+// records).
 inline Tile_Service_Tables Program_Tile_Services;
 
 // The row a request names for row `y` counted from the north at zoom z: the

@@ -24,23 +24,17 @@
 #include "common/text_split.h"
 #include "mapdata/map_build.h"
 #include "styles/style_presets.h"
+#include "tests/support/gui_app.h"
+#include "tests/support/shell.h"
 
 // Layout values are worked out in single precision as the drawing does.
 #define EXPECT_PX(a, b) EXPECT_NEAR((a), (b), 1e-3)
 
 namespace acc_test {
 
-inline void Ensure_Gui_App() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "accessories_test";
-    static char* argv[] = {arg0, nullptr};
-    // Kept to the end of the process as the program keeps its own: Qt's
-    // font caches are let go with the process, not in static destruction.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+using ::Ensure_Gui_App;
+using ::Run_Command;
+using ::Temp_Dir;
 
 class Fixed_Measure final : public Text_Measure {
 public:
@@ -196,21 +190,6 @@ inline Legend_Setting Item_Entry(int32_t layer, int32_t item, int16_t mode, cons
     e.Mode = mode;
     e.Title = title;
     return e;
-}
-
-inline std::string Run_Command(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
-
-inline std::string Temp_Dir() {
-    const char* t = std::getenv("TMPDIR");
-    return t ? t : "/tmp";
 }
 
 // A file name of this test process in the temporary folder.

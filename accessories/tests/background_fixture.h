@@ -24,35 +24,20 @@
 #include "accessories/background_fetch.h"
 #include "attrdata/attribute_data.h"
 #include "common/file_util.h"
+#include "draw/canvas.h"
 #include "draw/map_pass.h"
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
+#include "tests/support/gui_app.h"
+#include "tests/support/shell.h"
 
 namespace bg_test {
 
-inline void Ensure_App() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "background_test";
-    static char* argv[] = {arg0, nullptr};
-    // Kept to the end of the process as the program keeps its own: Qt's
-    // font caches are let go with the process, not in static destruction.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+inline void Ensure_App() { Ensure_Gui_App("background_test"); }
 
-inline std::string Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
+inline std::string Shell(const std::string& cmd) { return Run_Command(cmd); }
 
 inline bool Have_Tool(const std::string& name) { return !Shell("command -v " + name).empty(); }
 
@@ -120,6 +105,7 @@ struct Http_Answer {
     int Cut_At = -1;  // close after this many body bytes (Content-Length still says all)
     int Delay_Ms = 0;
     bool Never = false;  // keep the connection open without a word
+    int Trickle_Ms = 0;  // send the body one byte at a time, this often
 };
 
 // An HTTP/1.1 server on 127.0.0.1 of the test's own: scripted answers by
@@ -176,7 +162,24 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.Status) + (a.Status == 200 ? " OK" : " Error") +
                           "\r\nContent-Type: " + a.Content_Type +
                           "\r\nContent-Length: " + QByteArray::number(a.Body.size()) + "\r\nConnection: close\r\n\r\n";
-        s->write(head + (a.Cut_At >= 0 ? a.Body.left(a.Cut_At) : a.Body));
+        const QByteArray body = a.Cut_At >= 0 ? a.Body.left(a.Cut_At) : a.Body;
+        if (a.Trickle_Ms > 0) {
+            s->write(head);
+            auto* timer = new QTimer(s);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, body, sent] {
+                if (*sent < body.size()) {
+                    s->write(body.mid((*sent)++, 1));
+                    return;
+                }
+                timer->stop();
+                --Open;
+                s->disconnectFromHost();
+            });
+            timer->start(a.Trickle_Ms);
+            return;
+        }
+        s->write(head + body);
         --Open;
         s->disconnectFromHost();
     }

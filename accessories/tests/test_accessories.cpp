@@ -105,6 +105,37 @@ TEST(MapTitle, TextOfTheDisplayMeasuredByLines) {
     EXPECT_FALSE(Layout_Title(d.Pass(), d.measure));
 }
 
+// The header text and the credit take their font from the drawing
+// context's presets: two contexts with other presets give two fonts in one
+// run, and a context naming none takes the program's.
+TEST(HeaderAndCredit, FontFromTheContextPresets) {
+    Style_Presets a = Build_Style_Presets("IPAGothic");
+    Style_Presets b = Build_Style_Presets("IPAMincho");
+    b.Default_Font_Info.Size = 7;
+    Tile_Service_Tables services;
+    services.Tile_Service_OSM.Credit = "(C)OpenStreetMap contributors";
+    const struct {
+        const Style_Presets* styles;
+        std::string face;
+    } cases[] = {{&a, "IPAGothic"}, {&b, "IPAMincho"}, {nullptr, "ＭＳ ゴシック"}, {&a, "IPAGothic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        Test_Drawing d;
+        d.ctx.Styles = c.styles;
+        d.Pass().Options.Header_Text = "資料：国勢調査";
+        const Shape_List header = Layout_Header_Text(d.Pass());
+        ASSERT_FALSE(header.Texts().empty());
+        EXPECT_EQ(header.Texts()[0]->Font.Face, c.face);
+        const Style_Presets& expected = c.styles ? *c.styles : Program_Style_Presets;
+        EXPECT_FLOAT_EQ(header.Texts()[0]->Font.Size, expected.Default_Font_Info.Size);
+        d.Style().Back_Image.Show = -1;
+        d.Style().Back_Image.Kind = 9;
+        const Shape_List credit = Layout_Background_Credit(d.Pass(), services, false);
+        ASSERT_FALSE(credit.Texts().empty());
+        EXPECT_EQ(credit.Texts()[0]->Font.Face, c.face);
+    }
+}
+
 TEST(HeaderAndCredit, PlacesAndTexts) {
     Test_Drawing d;
     EXPECT_TRUE(Layout_Header_Text(d.Pass()).Items.empty());

@@ -92,6 +92,41 @@ TEST(BackgroundFetch, FaultyAnswersLeaveNoFileAndAreNotAskedAgainAtOnce) {
     EXPECT_EQ(server.Requests["/missing.png"], 2);
 }
 
+// A server that sends a byte every fifth of a second never lets the
+// transfer timeout fire; the deadline of the download ends it.
+TEST(BackgroundFetch, ATricklingServerIsCutOffAtTheDeadline) {
+    Loopback_Server server;
+    const QByteArray png = Png_Bytes(Solid(64, 64, Qt::green));
+    Http_Answer trickle{200, png, "image/png"};
+    trickle.Trickle_Ms = 200;
+    server.Answer("/slow.png", trickle);
+    server.Answer("/probe", trickle);
+    QTemporaryDir dir;
+    Background_Prefetch prefetch;
+    Background_Prefetch::Limits limits{4, 1000, 60000};
+    limits.Deadline_Ms = 1500;
+    prefetch.Set_Limits(limits);
+    ASSERT_GT(png.size(), 50);  // more than ten seconds of trickling
+
+    Download_Plan plan;
+    plan.Items.push_back({server.Base() + "slow.png", Temp_Path(dir, "slow.png")});
+    ASSERT_EQ(prefetch.Request(plan), 1);
+    Finish_Count f = Wait_For(prefetch, 8000);
+    EXPECT_EQ(f.Signals, 1);
+    EXPECT_EQ(f.Failed, 1);
+    EXPECT_FALSE(prefetch.Busy());
+    EXPECT_TRUE(Files_In(dir).isEmpty());
+
+    // The probe of an image server has the same deadline.
+    plan.Probe_Url = server.Base() + "probe";
+    plan.Items = {{server.Base() + "other.png", Temp_Path(dir, "other.png")}};
+    ASSERT_EQ(prefetch.Request(plan), 1);
+    f = Wait_For(prefetch, 8000);
+    EXPECT_EQ(f.Signals, 1);
+    EXPECT_EQ(f.Failed, 1);
+    EXPECT_EQ(server.Requests["/other.png"], 0);
+}
+
 TEST(BackgroundFetch, ConnectionsAreBoundedAndRunSideBySide) {
     Loopback_Server server;
     server.Delay_All_Ms = 60;

@@ -237,6 +237,14 @@ TEST(GraphLegends, BarsOfTheAveragesInSlotOrder) {
     EXPECT_NE(l.Shapes.Find_Text("30(億円)"), nullptr);
     EXPECT_PX(l.H, 10 + 60 + 5 + 40);
     EXPECT_PX(l.Margin, 10);
+    // The titles under the chart are written downwards, characters upright.
+    const Text_Shape* title = l.Shapes.Find_Text("農\r\n業");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Font.Angle, 0);
+    EXPECT_EQ(title->H_Align, 1);
+    EXPECT_EQ(title->V_Align, 0);
+    EXPECT_PX(title->X, 12 * 1.5);
+    EXPECT_EQ(l.Shapes.Find_Text("農業"), nullptr);
 }
 
 TEST(GraphLegends, ZeroLineAndBrokenAxes) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -294,7 +295,21 @@ TEST(DataFileSave, ReadOnlyTargetIsNotOverwritten) {
     ::mkdir((d.path + "/dir.zvl").c_str(), 0755);  // not a file: never replaced
     EXPECT_FALSE(Save_DataFile(d.path + "/dir.zvl", Make_Set(false), m));
     EXPECT_EQ(m, "上書きできません。");
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    if (::geteuid() == 0) {
+        // Root may write any file: the test runs again as an ordinary user.
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
+                                    "' --gtest_filter=DataFileSave.ReadOnlyTargetIsNotOverwritten 2>&1";
+        FILE* child = ::popen(command.c_str(), "r");
+        ASSERT_NE(child, nullptr);
+        std::string out;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, child)) > 0;) out.append(buf, n);
+        EXPECT_EQ(::pclose(child), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+        return;
+    }
     const std::string p = d.path + "/ro.zvl";
     Write_File(p, "old");
     ::chmod(p.c_str(), 0444);
@@ -415,4 +430,47 @@ TEST(DataFileHelpers, ChosenMapFileAndKeptObjectNumbers) {
               "那覇は地図ファイル中に見つかりません。\r\nこの属性データファイルを保存した後に、地図ファイルが修正された"
               "ためと考えられます。\r\n"
               "暫定的に東京に置き換えます\r\n属性データ編集で修正するか、地図データを修正してください。\r\n\r\n");
+}
+
+// The writer and the reader take the default records from what they are
+// given: a group without a mark of its own is written with the writer's
+// default mark, and a map group the file holds no mark for gets the reader's.
+// Two presets in one run give two files and two read-back marks.
+TEST(DataFile, DefaultMarkComesFromTheGivenPresets) {
+    Style_Presets a = Build_Style_Presets("ＭＳ ゴシック");
+    Style_Presets b = a;
+    a.Default_Mark_Info.Shape = 3;
+    a.Default_Mark_Info.Word = "甲";
+    b.Default_Mark_Info.Shape = 7;
+    b.Default_Mark_Info.Word = "乙";
+
+    Data_File_Set s = Make_Set(false);
+    s.Attr.ObjectKind_Mark = {Sample_Mark(1)};  // the second group has none
+    Map_Data read_map = s.Map;
+    Add_ObjectKind(read_map, "空港", Shape_Point, -1);  // a group the file knows nothing of
+    Read_Setup rs(read_map);
+
+    std::string bytes_a, bytes_b, e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_a, e, nullptr, a)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_b, e, nullptr, b)) << e;
+    EXPECT_NE(bytes_a, bytes_b);
+
+    const struct {
+        const std::string* bytes;
+        const Style_Presets* reader;
+        const Style_Presets* writer;
+    } cases[] = {{&bytes_a, &b, &a}, {&bytes_b, &a, &b}, {&bytes_a, &a, &a}};
+    for (const auto& c : cases) {
+        rs.env.Presets = c.reader;
+        Data_File_Set back;
+        ObjectName_Index_Info index;
+        std::string msg, map_path;
+        ASSERT_TRUE(Read_DataFile_Bytes(*c.bytes, msg, back, index, map_path, rs.env)) << msg;
+        ASSERT_EQ(back.Attr.ObjectKind_Mark.size(), 3u);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[0].Word, Sample_Mark(1).Word);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[1].Word, c.writer->Default_Mark_Info.Word);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[1].Shape, c.writer->Default_Mark_Info.Shape);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[2].Word, c.reader->Default_Mark_Info.Word);
+        EXPECT_EQ(back.Attr.ObjectKind_Mark[2].Shape, c.reader->Default_Mark_Info.Shape);
+    }
 }

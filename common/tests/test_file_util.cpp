@@ -1,7 +1,10 @@
 #include "common/file_util.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +12,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Started with ZV_REPLACE_TARGET set, the test program replaces that file
+// once and ends before any test runs (ReplacementSyncsTheFolderAfterTheRename
+// watches it so under strace).
+[[maybe_unused]] const bool replace_once_and_exit = [] {
+    if (const char* target = std::getenv("ZV_REPLACE_TARGET")) ::_exit(Replace_File(target, "new") ? 0 : 1);
+    return false;
+}();
 
 // A fresh folder per test, removed afterwards.
 class FileUtil : public ::testing::Test {
@@ -328,7 +340,171 @@ TEST_F(FileUtil, UnfinishedReplacementLeavesTheOldFile) {
     EXPECT_EQ(message, "パスが見つかりません。");
 }
 
+// Runs `body` in a child process that is killed after ten seconds, so a
+// call that waits for ever fails the test instead of stopping the suite.
+// With `as_nobody` the child first drops root's rights.  The child's exit
+// code (0 for what the body calls success), or -1 when it had to be killed.
+int In_Child(const std::function<bool()>& body, bool as_nobody = false) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(10);
+        if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every way a user-named file may fail to be read, and what the user reads.
+TEST_F(FileUtil, ReadsSayWhyAFileCannotBeRead) {
+    Write("a.csv", "data");
+    fs::create_directory(Path("sub"));
+    fs::create_symlink(Path("loop1"), Path("loop2"));
+    fs::create_symlink(Path("loop2"), Path("loop1"));
+    ASSERT_EQ(::mkfifo(Path("pipe.csv").c_str(), 0644), 0);
+    Write("secret.csv", "data");
+    ::chmod(Path("secret.csv").c_str(), 0);
+    ::chmod(dir_.c_str(), 0755);
+    struct Case {
+        std::string path;
+        std::string want;
+    };
+    const Case cases[] = {
+        {Path("missing.csv"), "ファイルが見つかりません。"},
+        {Path("no/such.csv"), "パスが見つかりません。"},
+        {Path("a.csv/x"), "パスが見つかりません。"},
+        {Path("sub"), "ファイルではなくフォルダです。"},
+        {Path("loop1"), "シンボリックリンクが循環しています。"},
+        {Path("pipe.csv"), "通常のファイルではありません。"},
+        {"/dev/null", "通常のファイルではありません。"},
+        {"", "ファイルが見つかりません。"},
+        {Path(std::string(5000, 'n')), "パス名が長すぎます。"},
+    };
+    for (const Case& c : cases) {
+        // In a child: a FIFO without a writer must not hold the reader.
+        const int code = In_Child([&] {
+            File_Bytes b;
+            std::string message, stream_message;
+            std::ifstream in;
+            const bool refused = !Read_File_Bytes(c.path, b, &message) && !Open_Read_Stream(c.path, in, &stream_message);
+            return refused && message == c.want && stream_message == c.want;
+        });
+        EXPECT_EQ(code, 0) << c.path.substr(0, 80) << " should give " << c.want;
+    }
+    // A file without read permission, tried without root's rights.
+    EXPECT_EQ(In_Child(
+                  [&] {
+                      File_Bytes b;
+                      std::string message;
+                      return !Read_File_Bytes(Path("secret.csv"), b, &message) &&
+                             message == "ファイルを読み込む権限がありません。";
+                  },
+                  ::geteuid() == 0),
+              0);
+    // The file itself still reads, through both ways.
+    File_Bytes b;
+    ASSERT_TRUE(Read_File_Bytes(Path("a.csv"), b));
+    EXPECT_EQ(b.View(), "data");
+    std::ifstream in;
+    ASSERT_TRUE(Open_Read_Stream(Path("a.csv"), in));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "data");
+}
+
+// Temporary files a killed save left beside its target go at the next save
+// of that file; other files stay, as does the file of a save still running.
+TEST_F(FileUtil, LeftoversOfKilledSavesAreRemovedAtTheNextSave) {
+    Write("a.txt", "old");
+    const std::vector<std::string> leftovers = {".a.txt.Ab3dE9.zvtmp", ".a.txt.zzzzzz.zvtmp"};
+    for (const std::string& name : leftovers) Write(name, "half");
+    const std::vector<std::string> kept = {
+        ".a.txt.Ab3dE.zvtmp", ".a.txt.Ab3dE9x.zvtmp", ".a.txt.Ab-dE9.zvtmp", "a.txt.Ab3dE9.zvtmp",
+        ".b.txt.Ab3dE9.zvtmp", ".a.txt.Ab3dE9.zvtmpx", ".a.txt.Ab3dE9", ".a.txt.backup", ".a.txt.bak"};
+    for (const std::string& name : kept) Write(name, "keep");
+    fs::create_directory(Path(".a.txt.Folder.zvtmp"));
+    fs::create_symlink(Path("a.txt"), Path(".a.txt.Linked.zvtmp"));
+
+    // A save that is still writing: its file stays through another save.
+    File_Replacer running;
+    ASSERT_TRUE(running.Open(Path("a.txt")));
+    ASSERT_TRUE(running.Write("running"));
+    std::string message;
+    ASSERT_TRUE(Replace_File(Path("a.txt"), "new", &message)) << message;
+    EXPECT_EQ(Content(Path("a.txt")), "new");
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const std::string& name : kept) EXPECT_EQ(Content(Path(name)), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(Path(".a.txt.Folder.zvtmp")));
+    EXPECT_TRUE(fs::is_symlink(Path(".a.txt.Linked.zvtmp")));
+    ASSERT_TRUE(running.Commit(&message)) << message;
+    EXPECT_EQ(Content(Path("a.txt")), "running");
+    EXPECT_EQ(Entries(dir_), 1 + int(kept.size()) + 2);
+}
+
+// A save that is killed at any moment leaves the old or the new file, and
+// nothing of it once the next save has run.
+TEST_F(FileUtil, KilledSavesLeaveNothingAfterTheNextSave) {
+    const std::string big(1 << 20, 'n');
+    Write("a.txt", "old");
+    for (int k = 0; k < 20; ++k) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) Replace_File(Path("a.txt"), big);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 1500 * k));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string now = Content(Path("a.txt"));
+        EXPECT_TRUE(now == "old" || now == big) << now.size();
+    }
+    ASSERT_TRUE(Replace_File(Path("a.txt"), "last"));
+    EXPECT_EQ(Entries(dir_), 1);
+    EXPECT_EQ(Content(Path("a.txt")), "last");
+}
+
+// The folder is flushed after the rename, so the new name lasts a crash.
+TEST_F(FileUtil, ReplacementSyncsTheFolderAfterTheRename) {
+    Write("a.txt", "old");
+    const std::string log = Path("trace.log");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "strace -f -qq -e trace=rename,renameat,renameat2,fsync,openat -o '" + log + "' '" +
+                                self + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(("ZV_REPLACE_TARGET='" + Path("a.txt") + "' " + command).c_str()), 0);
+    const std::string trace = Content(log);
+    const size_t rename = trace.find("rename");
+    ASSERT_NE(rename, std::string::npos) << trace;
+    // After the rename: the folder opened as a folder, and an fsync.
+    const size_t folder = trace.find("O_DIRECTORY", rename);
+    ASSERT_NE(folder, std::string::npos) << trace.substr(rename);
+    EXPECT_NE(trace.find("fsync(", folder), std::string::npos) << trace.substr(rename);
+    EXPECT_EQ(Content(Path("a.txt")), "new");
+}
+
 }  // namespace
+
+TEST(FileErrorText, ReadErrorsSayWhatHappened) {
+    struct Case {
+        int err;
+        const char* want;
+    };
+    const Case cases[] = {
+        {ENOENT, "ファイルが見つかりません。"},
+        {ENOTDIR, "パスが見つかりません。"},
+        {EACCES, "ファイルを読み込む権限がありません。"},
+        {EPERM, "ファイルを読み込む権限がありません。"},
+        {EISDIR, "ファイルではなくフォルダです。"},
+        {ELOOP, "シンボリックリンクが循環しています。"},
+        {ENXIO, "通常のファイルではありません。"},
+        {ENODEV, "通常のファイルではありません。"},
+        {EIO, "ファイルの読み込み中に入出力エラーが起きました。"},
+        {EMFILE, "開いているファイルが多すぎます。"},
+        {ENAMETOOLONG, "パス名が長すぎます。"},
+        {EOVERFLOW, "ファイルが大きすぎて読み込めません。"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(File_Read_Error_Text(c.err), c.want) << c.err;
+    // Writes keep their own texts; a folder or a loop is told as such there too.
+    EXPECT_EQ(File_Error_Text(EISDIR), "ファイルではなくフォルダです。");
+    EXPECT_EQ(File_Error_Text(ELOOP), "シンボリックリンクが循環しています。");
+}
 
 TEST(FileErrorText, WriteErrorsAreJapanese) {
     EXPECT_EQ(File_Error_Text(ENOSPC), "ディスクの空き容量が不足しています。");

@@ -194,6 +194,41 @@ TEST(TextFileDecode, TakenBytesDecodeAsTheirView) {
     }
 }
 
+TEST_F(TextFile, Utf16WithoutAByteOrderMarkIsRead) {
+    // What iconv writes for UTF-16LE and UTF-16BE: no byte order mark.
+    const std::string utf8 = "名前,人口\r\n千代田区,66680\r\n港区,260486\r\n";
+    const std::string source = Write("utf8.csv", utf8);
+    for (const char* order : {"UTF-16LE", "UTF-16BE"}) {
+        const std::string path = (dir_ / (std::string(order) + ".csv")).string();
+        Shell("iconv -f UTF-8 -t " + std::string(order) + " '" + source + "' > '" + path + "'");
+        const std::string bytes = Read(path);
+        ASSERT_EQ(bytes.size() % 2, 0u) << order;
+        EXPECT_EQ(Detect_Text_Encoding(bytes), order == std::string("UTF-16LE") ? Text_File_Encoding::UTF16LE
+                                                                                 : Text_File_Encoding::UTF16BE);
+        std::string text, error;
+        ASSERT_TRUE(Decode_Text_File_Bytes(bytes, text, &error)) << order << ": " << error;
+        EXPECT_EQ(text, utf8) << order;
+        String_Table t;
+        ASSERT_EQ(Read_Text_File(path, t, &error), 3) << order << ": " << error;
+        EXPECT_EQ(t.Cell(1, 0), "千代田区") << order;
+        EXPECT_EQ(t.Cell(2, 1), "260486") << order;
+    }
+    // NUL bytes on both sides of the units, or an odd length, are no UTF-16.
+    struct Case {
+        std::string bytes;
+        Text_File_Encoding want;
+    };
+    const Case cases[] = {
+        {std::string("a\0b\0", 4), Text_File_Encoding::UTF16LE},
+        {std::string("\0a\0b", 4), Text_File_Encoding::UTF16BE},
+        {std::string("a\0\0b", 4), Text_File_Encoding::Shift_JIS},
+        {std::string("a\0b", 3), Text_File_Encoding::Shift_JIS},
+        {std::string("a\0\x01\xDC", 4), Text_File_Encoding::Shift_JIS},  // a lone low surrogate
+        {Sjis("東京都"), Text_File_Encoding::Shift_JIS},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Detect_Text_Encoding(c.bytes), c.want) << testing::PrintToString(c.bytes);
+}
+
 TEST_F(TextFile, SplitIntoFieldsAndTables) {
     std::string path = Write("d.csv", Sjis("名前,人口\n\"千代田区\", 66680 \n港区\n"));
     std::vector<std::string> fields;

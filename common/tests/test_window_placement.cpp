@@ -106,4 +106,49 @@ TEST(WheelSteps, NotchesAndTouchpadSteps) {
     EXPECT_EQ(w.Add(-60), -1);
 }
 
+TEST(WindowPlacement, FrameKeptOnTheScreen) {
+    // A 1920 x 1080 screen below a 30-pixel panel; a 400 x 300 frame.
+    const Screen_Area s{0, 30, 1920, 1050};
+    struct Case {
+        double left, top, to_left, to_top;
+    };
+    const Case cases[] = {
+        {100, 200, 100, 200},    // on the screen: stays
+        {100, 10, 100, 30},      // title bar above the screen: brought below the panel
+        {-50, -20, 0, 30},       // above and left
+        {1700, 900, 1520, 780},  // past the right and bottom edges
+    };
+    for (const Case& c : cases) {
+        const Window_Place p = Keep_Frame_On_Screen(c.left, c.top, 400, 300, s);
+        EXPECT_EQ(p.Left, c.to_left) << c.left << "," << c.top;
+        EXPECT_EQ(p.Top, c.to_top) << c.left << "," << c.top;
+    }
+    // Larger than the screen: the top-left corner (the title bar) on it.
+    const Window_Place big = Keep_Frame_On_Screen(-10, -10, 3000, 2000, s);
+    EXPECT_EQ(big.Left, 0);
+    EXPECT_EQ(big.Top, 30);
+}
+
+TEST(WindowPlacement, FrameBesideAnother) {
+    const Screen_Area s{0, 0, 1920, 1080};
+    struct Case {
+        Screen_Area other;
+        double left, top;
+    };
+    const Case cases[] = {
+        {{100, 50, 800, 600}, 900, 50},     // right of it
+        {{1200, 50, 600, 600}, 900, 50},    // no room right: left of it
+        {{200, 50, 1600, 600}, 200, 650},   // room on neither side: below it
+        {{200, 450, 1600, 600}, 200, 150},  // nor below: above it
+        {{0, 0, 1800, 1000}, 1620, 0},      // room nowhere: at the right edge
+        {{100, 900, 800, 600}, 900, 780},   // low on the screen: raised onto it
+        {{100, -40, 800, 600}, 900, 0},     // a frame above the screen: not followed there
+    };
+    for (const Case& c : cases) {
+        const Window_Place p = Frame_Place_Beside(c.other, 300, 300, s);
+        EXPECT_EQ(p.Left, c.left) << c.other.Left << "," << c.other.Top;
+        EXPECT_EQ(p.Top, c.top) << c.other.Left << "," << c.other.Top;
+    }
+}
+
 }  // namespace

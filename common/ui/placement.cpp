@@ -53,6 +53,23 @@ void Form_Center(QWidget* form) {
     form->move(int(p.Left), int(p.Top));
 }
 
+void Keep_Window_On_Screen(QWidget* window) {
+    const QRect f = window->frameGeometry();
+    const Window_Place p =
+        Keep_Frame_On_Screen(f.left(), f.top(), f.width(), f.height(), Available_Screen_Area(f.center()));
+    if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window->move(int(p.Left), int(p.Top));
+}
+
+void Place_Beside_Window(QWidget* window, const QWidget* other) {
+    const QRect o = other->frameGeometry();
+    // A window not shown yet has no frame: it will get one like the other's.
+    const QSize size = window->isVisible() ? window->frameGeometry().size()
+                                           : window->size() + (o.size() - other->size());
+    const Window_Place p = Frame_Place_Beside({double(o.left()), double(o.top()), double(o.width()), double(o.height())},
+                                              size.width(), size.height(), Available_Screen_Area(o.center()));
+    window->move(int(p.Left), int(p.Top));
+}
+
 void Set_Window_ZOrder(QWidget* form, int32_t mode) {
     const bool visible = form->isVisible();
     switch (Z_Order_from_Mode(mode)) {

@@ -40,6 +40,13 @@ void Form_Position_at_Cursor(QWidget* form, int16_t centre);
 // A form centred on its screen.
 void Form_Center(QWidget* form);
 
+// Moves a top-level window so that its frame lies on the available area of
+// the screen it is on (Keep_Frame_On_Screen).
+void Keep_Window_On_Screen(QWidget* window);
+// Moves a top-level window beside another one's frame, on the screen
+// (Frame_Place_Beside).
+void Place_Beside_Window(QWidget* window, const QWidget* other);
+
 // Mode 0 always on top, 1 no longer always on top, 2 raised to the top of
 // the ordinary windows (and activated), 3 lowered to the bottom; any other
 // mode acts as 2.

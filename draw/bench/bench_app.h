@@ -6,14 +6,11 @@
 
 #include "draw/draw_context.h"
 #include "styles/style_presets.h"
+#include "tests/support/gui_app.h"
 
 inline void Start_Bench_App() {
     if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "bench";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
+    Ensure_Gui_App("bench");
     Init_Style_Defaults("ＭＳ ゴシック");
 }
 

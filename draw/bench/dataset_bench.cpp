@@ -9,6 +9,7 @@
 
 #include "attrdata/accessors.h"
 #include "bench_app.h"
+#include "draw/canvas.h"
 #include "draw/dataset_drawers.h"
 #include "draw/trip_draw.h"
 #include "mapdata/dates.h"

@@ -13,6 +13,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/class_division.h"
 #include "bench_app.h"
+#include "draw/canvas.h"
 #include "draw/mode_drawers.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"

@@ -25,6 +25,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
 #include "styles/style_presets.h"
+#include "tests/support/mesh_grid.h"
 
 namespace {
 
@@ -63,55 +64,10 @@ Scene& Get_Scene() {
     Start_Bench_App();
     s = new Scene;
     Map_Data& m = s->map;
-    Clear_MapData(m);
-    Line_Pattern boundary;
-    Add_LineKind(m, "境界", boundary, -1);
-    Add_ObjectKind(m, "メッシュ", Shape_Polygon, -1);
-    m.ObjectKind_Data[0].Use_LineKind.assign(1, true);
-    const int32_t lines = (kRows + 1) * kCols + (kCols + 1) * kRows;
-    m.Line_Data.resize(static_cast<size_t>(lines) + 1);
-    auto add_line = [&](Point_Data a, Point_Data b) {
-        const int32_t n = m.Current_Map_Info.Line_Num++;
-        Map_Line& l = m.Line_Data[n];
-        Init_Line(l);
-        l.Points = Edge(a, b);
-        l.Point_Num = kEdgePoints;
-        return n;
-    };
-    std::vector<int32_t> h((kRows + 1) * kCols), v((kCols + 1) * kRows);
-    for (int j = 0; j <= kRows; ++j)
-        for (int i = 0; i < kCols; ++i) h[j * kCols + i] = add_line(Node(i, j), Node(i + 1, j));
-    for (int i = 0; i <= kCols; ++i)
-        for (int j = 0; j < kRows; ++j) v[i * kRows + j] = add_line(Node(i, j), Node(i, j + 1));
-    m.Object_Data.resize(static_cast<size_t>(kCols) * kRows + 1);
-    for (int j = 0; j < kRows; ++j)
-        for (int i = 0; i < kCols; ++i) {
-            const int32_t n = m.Current_Map_Info.Object_Num++;
-            Map_Object& o = m.Object_Data[n];
-            Init_Object(o);
-            o.Kind = 0;
-            o.Shape = Shape_Polygon;
-            o.Names[0].Name1 = "c" + std::to_string(n);
-            for (int32_t l : {h[j * kCols + i], v[(i + 1) * kRows + j], h[(j + 1) * kCols + i], v[i * kRows + j]})
-                o.Element.push_back(Object_Element{l, 0, {}});
-            o.Element_Num = 4;
-        }
-    Set_All_Object_Rect(m);
-    for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
+    Make_Mesh_Grid(m, kCols, kRows, Node, Edge);
 
     Attribute_Data& ad = s->ad;
-    Redim_HAIRETU_Majar(ad, false);
-    Attribute_Env env{&m, &Program_Style_Presets, 1};
-    const int32_t n = m.Current_Map_Info.Object_Num;
-    Add_Layer(ad, env, "メッシュ", Layer_Area, -1, n, 0);
-    std::vector<std::string> texts(static_cast<size_t>(n));
-    for (int32_t r = 0; r < n; ++r) {
-        Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(r)];
-        o.Object_Number = r;
-        o.Name = m.Object_Data[r].Names[0].Name1;
-        texts[r] = "k" + std::to_string((r * 7 + r / kCols) % 9);
-    }
-    Add_DataItem(ad, env, 0, "区分", "CAT", texts, true);
+    Add_Mesh_Layer(ad, m, "区分", "CAT", [](int32_t r) { return "k" + std::to_string((r * 7 + r / kCols) % 9); });
     const Data_Item& it = ad.Data_Items[0];
     for (int32_t c = 0; c < it.Class_Num; ++c)
         ad.Classes[it.First_Class + c].Color = static_cast<int32_t>(0x203040 + c * 0x141008);

@@ -19,6 +19,8 @@
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/mode_styles.h"
+#include "draw/canvas.h"
+#include "draw/draw_map.h"
 #include "draw/map_pass.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_build.h"
@@ -299,6 +301,28 @@ struct Engine_Data {
         Add_Engine_Layer(ad, em.map, "駅", Layer_Point, em.stations);
         Add_Engine_Layer(ad, em.map, "県", Layer_Area, {em.prefecture});
         ad.ObjectKind_Mark.assign(4, Default_Mark_Info);
+    }
+};
+
+// The mesh painted in three classes on its layer dated 1 January 1990, with a
+// thick black frame, figures and a legend position: the map that the
+// driver's tests and the output tests draw whole.
+struct Class_Map_Data : Engine_Data {
+    int32_t item = 0;
+    Figure_Lists figures;
+    std::vector<Point_Data> positions{Point_Data{}};
+    Class_Map_Data() {
+        ad.Layers[0].Date = Make_Date(1990, 1, 1);
+        item = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
+        ad.Data_Info.Current_Layer = 0;
+        ad.Layers[0].Current_Item = item;
+        style.Map_Frame.Frame_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
+    }
+    Map_Draw_Data Data() {
+        Map_Draw_Data d{ad, em.map, style};
+        d.Figures = &figures;
+        d.Legend_Positions = &positions;
+        return d;
     }
 };
 

@@ -38,21 +38,9 @@ struct Recording_Drawer : Map_Accessory_Drawer {
     void Draw_Header_Text(Map_Draw_Pass& p) override { calls.push_back("ヘッダ:" + p.Options.Header_Text); }
 };
 
-struct Driver_Data : Engine_Data {
-    int32_t item;
-    Figure_Lists figures;
-    std::vector<Point_Data> positions{Point_Data{}};
-    Driver_Data() {
-        ad.Layers[0].Date = Make_Date(1990, 1, 1);
-        item = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
-        ad.Data_Info.Current_Layer = 0;
-        ad.Layers[0].Current_Item = item;
-        style.Map_Frame.Frame_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
-    }
+struct Driver_Data : Class_Map_Data {
     Map_Draw_Data Data() {
-        Map_Draw_Data d{ad, em.map, style};
-        d.Figures = &figures;
-        d.Legend_Positions = &positions;
+        Map_Draw_Data d = Class_Map_Data::Data();
         d.Options.Header_Text = "見出し";
         return d;
     }

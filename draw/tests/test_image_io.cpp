@@ -65,7 +65,7 @@ TEST_F(ImageFiles, FailuresSayWhyAndLeaveTheTargetAlone) {
          "に書き込めません。（No such file or directory）"},
         {Save_PNG(QImage(), Path("empty.png")), Path("empty.png"), "に書き込む画像がありません。"},
         {Load_PNG(Path("text.png"), keep), Path("text.png"), "を読み込めません。（Unable to read image data）"},
-        {Load_JPG(Path("nothing.jpg"), keep), Path("nothing.jpg"), "を読み込めません。（File not found）"},
+        {Load_JPG(Path("nothing.jpg"), keep), Path("nothing.jpg"), "を読み込めません。（ファイルが見つかりません。）"},
         {Get_Image_File_Size(Path("text.png"), w, h), Path("text.png"),
          "を読み込めません。（Unsupported image format）"},
     };

@@ -11,16 +11,8 @@
 #include "draw/draw_context.h"
 #include "draw/view_transform.h"
 #include "styles/style_presets.h"
-
-// Fonts need the GUI application object; the tests draw headless.
-inline void Ensure_Gui_App() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "draw_test";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication app(argc, argv);
-}
+#include "tests/support/gui_app.h"  // Ensure_Gui_App
+#include "tests/support/shell.h"    // Run_Command, Temp_Dir
 
 // A plain view (scale device units per map unit, origin at 0, 4000 x 3000
 // device rectangle) with screen output; the rest of the context stays.
@@ -52,21 +44,6 @@ inline QImage White_Image(int w, int h) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     return img;
-}
-
-inline std::string Temp_Dir() {
-    const char* t = std::getenv("TMPDIR");
-    return t ? t : "/tmp";
-}
-
-inline std::string Run_Command(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
 }
 
 // Normalised RMSE of two same-sized image files after a slight blur, which

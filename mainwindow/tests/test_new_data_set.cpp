@@ -3,6 +3,8 @@
 // per-load indexes and picture holders.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "attrdata/accessors.h"
 #include "attrdata/dataset_init.h"
 #include "mainwindow/new_data_set.h"

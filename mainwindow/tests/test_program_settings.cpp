@@ -2,6 +2,9 @@
 // files, the settings file over them, folders of other machines and the
 // base font check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "common/object_name.h"
 #include "common/text_encoding.h"
@@ -9,6 +12,7 @@
 #include "mainwindow/program_startup.h"
 #include "mainwindow/settings_file.h"
 #include "mainwindow/tests/settings_fixture.h"
+#include "mainwindow/update_check.h"
 #include "styles/style_presets.h"
 #include "viewrecords/tile_service.h"
 
@@ -160,6 +164,36 @@ TEST(ProgramStart, BuildsEverythingTheWindowsNeed) {
     EXPECT_EQ(Current_Draw_Context.View_3D.Zoom, 100);
     EXPECT_EQ(Program_Tile_Services.Tile_Service_List.size(), 16u);
     EXPECT_EQ(Program_Tile_Services.Tile_Service_OSM.Base_Address, "https://tile.openstreetmap.org/");
+}
+
+// A settings file or table that is a folder, a FIFO or a link loop never
+// stops the start: the program starts with the values in force.
+TEST(ProgramStart, UnreadableSettingsAndTablesNeverStopTheStart) {
+    using Make = void (*)(const std::string&);
+    const std::pair<const char*, Make> kinds[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); }},
+    };
+    for (const auto& [what, make] : kinds) {
+        Temp_Places t;
+        make(Settings_File_Path(t.places));
+        const std::string data = t.Root() + "/data";
+        std::filesystem::copy(t.places.Data_Folder, data, std::filesystem::copy_options::recursive);
+        t.places.Data_Folder = data;
+        for (const char* table : {"tile_services.ini", "web_site.ini", "MarkShape.csv"}) {
+            std::filesystem::remove(data + "/" + table);
+            make(data + "/" + table);
+        }
+        Program_Settings expected;
+        Init_Program_Settings(expected, Temp_Places().places);
+        const Program_Start_Result r = Start_Program(t.places);
+        EXPECT_TRUE(r.First_Use) << what;
+        EXPECT_EQ(Current_Program_Settings.Program_Option, expected.Program_Option) << what;
+        EXPECT_NE(r.Message.find("tile_services.ini"), std::string::npos) << what;
+        EXPECT_NE(r.Message.find("MarkShape.csv"), std::string::npos) << what;
+        EXPECT_EQ(Read_Web_Site(t.places).Site, "") << what;
+    }
 }
 
 TEST(ProgramStart, StartsWithoutItsTablesAndSaysSo) {

@@ -446,3 +446,31 @@ TEST(SettingsWriter, AnInterruptedWriteKeepsTheOldFile) {
     for (const auto& e : std::filesystem::directory_iterator(t.Root())) files += e.is_regular_file();
     EXPECT_EQ(files, 1);  // no temporary file left behind
 }
+
+// The land condition, ASTER GDEM, ETOPO5 and census small-area folders are
+// read into their slots but their lines do not count toward the used-before
+// count; the other folder keys do.
+TEST(SettingsReader, FoldersReadButNotCounted) {
+    struct Case {
+        const char* key;
+        int32_t slot;
+        int32_t counted;
+    };
+    const Case cases[] = {
+        {"SuchiTizu25000TotiJoken", 13, 0},
+        {"ASTERGDEM", 19, 0},
+        {"ETOPO5", 20, 0},
+        {"TOKEIGIS", 29, 0},
+        {"SRTM3", 18, 1},
+        {"SuchiTizu25000kukandatakiban", 12, 1},
+        {"KIBANMESH", 21, 1},
+        {"RVMAP", 27, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Program_Settings s = Start_Settings(Fixed_Places());
+        const Ini_Read_Result r = Read_Settings_Text(Sjis_File({std::string(c.key) + "=/srv/フォルダ"}), s, Map_Folder);
+        EXPECT_EQ(s.Folder_Setting.Folder[c.slot], "/srv/フォルダ");
+        EXPECT_EQ(r.Key_Count, c.counted);
+    }
+}

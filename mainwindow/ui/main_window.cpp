@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 #include "attrdata/accessors.h"
 #include "attrdata/dataset_init.h"
@@ -59,9 +60,9 @@
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
+#include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
 #include "styles/style_presets.h"
-#include "styles/ui/picture_dialogs.h"
 
 namespace {
 
@@ -474,6 +475,7 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     m.StatusBar_Height = float(Print_Window->StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
+    Print_Window->Clear_Picture();  // the old map is not the new data's
     Navigator_Window().SetSphereScreen(data_.Attr, data_.Map, Current_Draw_Context.Map_View);
 }
 
@@ -500,6 +502,7 @@ void frmSettei::Set_Output_Source() {
         Update_Setting_Buttons();
     };
     s.Screen_Settings = &data_.Output.Screen_Setting_List;
+    s.Folders = &Current_Program_Settings.Folder_Setting;
     Print_Window->Set_Source(s);
 }
 
@@ -616,12 +619,12 @@ bool frmSettei::Insert_Data(int index) {
 }
 
 bool frmSettei::Test_Open(const std::string& path, bool with_path) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    const int err = f ? 0 : (errno ? errno : ENOENT);
-    if (f) std::fclose(f);
-    if (!path.empty() && f && !QFileInfo(U(path)).isDir()) return true;
-    const std::string text = File_Error_Text(f ? EISDIR : err);
+    std::string text;
+    const int fd = Open_Read_File(path, &text);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
     if (with_path)
         MsgBox(text + "\r\n" + path, Box_Buttons::OK, Box_Icon::Exclamation);
     else
@@ -797,6 +800,9 @@ void frmSettei::Show_Version_Window() {
 
 void frmSettei::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    // Once the window manager has framed it: the title bar stays on the screen.
+    Keep_Window_On_Screen(this);
+    QTimer::singleShot(0, this, [this] { Keep_Window_On_Screen(this); });
     if (!first_scheduled_) {
         first_scheduled_ = true;
         QTimer::singleShot(0, this, [this] { First_Activation(); });

@@ -23,8 +23,8 @@
 #include "mainwindow/ui/multi_panel.h"
 #include "mainwindow/ui/set_panels.h"
 #include "output/ui/symbol_location_dialog.h"
+#include "pickers/ui/arrow_dialog.h"
 #include "styles/style_presets.h"
-#include "styles/ui/arrow_dialog.h"
 
 void frmSettei::Build_Multi_Panels(QWidget* central) {
     Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);

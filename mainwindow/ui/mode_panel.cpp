@@ -46,10 +46,6 @@
 #include "mainwindow/solo_mode.h"
 #include "mainwindow/ui/mode_panel_parts.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace solo_panel {
 

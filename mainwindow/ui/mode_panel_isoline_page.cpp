@@ -48,10 +48,10 @@
 #include "mainwindow/solo_mode.h"
 #include "mainwindow/ui/mode_panel_parts.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
 
 using namespace solo_panel;
 
@@ -66,12 +66,12 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optContorInterval_Click(id);
     });
-    chkDraw_in_Polygon_F = Put<QCheckBox>(p, "chkDraw_in_Polygon_F", nullptr, 60, 700, 2500, 270);
+    chkDraw_in_Polygon_F = Put<QCheckBox>(p, "chkDraw_in_Polygon_F", nullptr, 60, 700, 2400, 270);
     chkDraw_in_Polygon_F->setText(U8("ポリゴン内部のみ"));
-    chkContourSpline = Put<QCheckBox>(p, "chkContourSpline", nullptr, 2560, 700, 1400, 270);
-    chkContourSpline->setText(U8("スプライン"));
-    cboContourDetail = Put<QComboBox>(p, "cboContourDetail", nullptr, 3960, 670, 1140, 330);
-    for (const char* l : {"最も細かい", "細かい", "標準", "粗い", "最も粗い"}) cboContourDetail->addItem(U8(l));
+    chkContourSpline = Put<QCheckBox>(p, "chkContourSpline", nullptr, 60, 1020, 2400, 270);
+    chkContourSpline->setText(U8("等値線を曲線で近似"));
+    cboContourDetail = Put<QComboBox>(p, "cboContourDetail", nullptr, 3300, 670, 1800, 330);
+    for (const char* l : {"非常に細かい", "細かい", "少し細かい", "普通", "粗い"}) cboContourDetail->addItem(U8(l));
     connect(chkDraw_in_Polygon_F, &QCheckBox::clicked, this, [this](bool on) {
         if (Ready()) Current().Settings.Contour_Settings.Inside_Only = on;
     });
@@ -94,7 +94,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
             Changed();
         });
     };
-    framRegular = Put<QGroupBox>(p, "framRegular", "", 60, 1080, 5040, 3300);
+    framRegular = Put<QGroupBox>(p, "framRegular", "", 60, 1380, 5040, 3000);
     const char* heads[2] = {"通常の等値線", "上のうち強調する等値線"};
     for (int k = 0; k < 2; ++k) {
         Put<QLabel>(framRegular, {}, heads[k], 120, 120 + k * 1000, 2600, 255);
@@ -118,7 +118,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     line_box(framRegular, picConLinePat[2], Indexed("picConLinePat", 2), 3800, 2400,
              [this, lines]() -> Line_Pattern& { return lines().Strong_Line; });
 
-    framIrregular = Put<QGroupBox>(p, "framIrregular", "", 60, 1080, 5040, 3300);
+    framIrregular = Put<QGroupBox>(p, "framIrregular", "", 60, 1380, 5040, 3000);
     for (int i = 0; i < 10; ++i) {
         const double x = 120 + (i / 5) * 2500, y = 120 + (i % 5) * 390;
         txtIrContourval[i] = Number(framIrregular, Value_Box::Single_Contour, i, x, y, 1100);
@@ -138,7 +138,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
         Changed();
     });
 
-    framContourPaintHatch = Put<QGroupBox>(p, "framContourPaintHatch", "", 60, 1080, 5040, 3300);
+    framContourPaintHatch = Put<QGroupBox>(p, "framContourPaintHatch", "", 60, 1380, 5040, 3000);
     Put<QLabel>(framContourPaintHatch, {}, "通常の等値線", 120, 120, 2600, 255);
     line_box(framContourPaintHatch, picConLinePat[3], Indexed("picConLinePat", 3), 120, 420,
              [this, lines]() -> Line_Pattern& { return lines().Line; });

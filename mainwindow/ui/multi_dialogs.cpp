@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,8 +127,9 @@ bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int
 // ---- series bulk-add ------------------------------------------------------------------------------
 
 frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialog(parent), ad_(ad) {
-    Set_Form(this, "frmSeriesModeSet", QString::fromUtf8("連続表示データセットに追加"), 6600, 7800);
-    tabData = Put<QTabWidget>(this, "tabData", nullptr, 120, 120, 6360, 4920);
+    Set_Form(this, "frmSeriesModeSet", QString::fromUtf8("連続表示データセットに追加"), 6600, 7320);
+    Frame4 = Put<QGroupBox>(this, "Frame4", "設定するデータ", 120, 60, 6360, 5220);
+    tabData = Put<QTabWidget>(Frame4, "tabData", nullptr, 120, 270, 6120, 4860);
     const char* tabs[5] = {"単独表示", "グラフ表示", "ラベル表示", "移動表示", "重ね合わせ"};
     const bool several = ad.Data_Info.Layer_Num >= 2;
     for (int t = 0; t < 5; ++t) {
@@ -135,41 +137,46 @@ frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialo
         tabData->addTab(page, QString::fromUtf8(tabs[t]));
         double top = 120;
         if (t < 4) {
-            cboLayer[size_t(t)] = Put<QComboBox>(page, Indexed("cboLayer", t), nullptr, 240, 120, 4000);
-            cboLayer[size_t(t)]->setVisible(several && t < 3);
-            if (several) top = 600;
+            // With one layer there is nothing to choose: the lists take the room.
+            QGroupBox* f = Put<QGroupBox>(page, Indexed("framLayer", t), "レイヤ", 120, 60, 3600, 660);
+            framLayer[size_t(t)] = f;
+            cboLayer[size_t(t)] = Put<QComboBox>(f, Indexed("cboLayer", t), nullptr, 120, 250, 3360);
+            f->setVisible(several && t < 3);
+            if (several) top = 920;
             connect(cboLayer[size_t(t)], &QComboBox::activated, this, [this, t](int) { cboLayer_Click(t); });
         }
         if (t == 3) continue;
-        lstData[size_t(t)] = Multi_List(page, Indexed("lstData", t), 120, top, t == 0 ? 3600 : 6000, 3600 - top);
-        auto* all = Put<QPushButton>(page, Indexed("cmdAllSelect", t), "全て選択", 120, 3840, 1200);
-        auto* none = Put<QPushButton>(page, Indexed("cmdAllNonSelect", t), "全て非選択", 1440, 3840, 1200);
+        lstData[size_t(t)] = Multi_List(page, Indexed("lstData", t), 120, top, t == 0 ? 3600 : 5760, 3750 - top);
+        auto* all = Put<QPushButton>(page, Indexed("cmdAllSelect", t), "全て選択", 120, 3900, 1200);
+        auto* none = Put<QPushButton>(page, Indexed("cmdAllNonSelect", t), "全て非選択", 1440, 3900, 1200);
         QListWidget* l = lstData[size_t(t)];
         connect(all, &QPushButton::clicked, this, [l] { Select_All(l, true); });
         connect(none, &QPushButton::clicked, this, [l] { Select_All(l, false); });
     }
     connect(lstData[0], &QListWidget::itemSelectionChanged, this, [this] { Unselect_Star_Items(lstData[0]); });
+    Frame3 = Put<QGroupBox>(tabData->widget(0), "Frame3", "表示モード", 3840, 60, 2100, 3000);
     auto* modes = new QButtonGroup(this);
     for (int m = 0; m < 8; ++m) {
-        optP_H_W[size_t(m)] = Put<QRadioButton>(tabData->widget(0), Indexed("optP_H_W", m), Solo_Mode_Name[size_t(m)],
-                                                3840, 600 + m * 330, 2200, 300);
+        optP_H_W[size_t(m)] = Put<QRadioButton>(Frame3, Indexed("optP_H_W", m), Solo_Mode_Name[size_t(m)], 120,
+                                                270 + m * 330, 1900, 300);
         modes->addButton(optP_H_W[size_t(m)], m);
     }
     optP_H_W[0]->setChecked(true);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "設定先連続表示データセット", 120, 5400, 6360, 1110);
     auto* dest = new QButtonGroup(this);
-    optDest[0] = Put<QRadioButton>(this, "optDest[0]", "既存のデータセット", 240, 5220, 2200, 300);
-    cboDest = Put<QComboBox>(this, "cboDest", nullptr, 2500, 5190, 3900);
-    optDest[1] = Put<QRadioButton>(this, "optDest[1]", "新しいデータセット", 240, 5640, 2200, 300);
-    Put<QLabel>(this, "", "タイトル：", 2500, 5670, 1000, 255);
-    txtDest = Put<QLineEdit>(this, "txtDest", nullptr, 3500, 5610, 2900, 300);
+    optDest[0] = Put<QRadioButton>(Frame1, "optDest[0]", "既存のデータセット", 120, 300, 2200, 300);
+    cboDest = Put<QComboBox>(Frame1, "cboDest", nullptr, 2380, 270, 3860);
+    optDest[1] = Put<QRadioButton>(Frame1, "optDest[1]", "新しいデータセット", 120, 690, 2200, 300);
+    Put<QLabel>(Frame1, "", "タイトル：", 2380, 720, 1000, 255);
+    txtDest = Put<QLineEdit>(Frame1, "txtDest", nullptr, 3400, 690, 2840, 300);
     dest->addButton(optDest[0], 0);
     dest->addButton(optDest[1], 1);
     connect(dest, &QButtonGroup::idClicked, this, [this](int i) {
         cboDest->setEnabled(i == 0);
         txtDest->setEnabled(i == 1);
     });
-    cmdOk = Put<QPushButton>(this, "cmdOk", "OK", 3960, 7200, 1200);
-    cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 5280, 7200, 1200);
+    cmdOk = Put<QPushButton>(this, "cmdOk", "OK", 3960, 6720, 1200);
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 5280, 6720, 1200);
     connect(cmdOk, &QPushButton::clicked, this, &frmSeriesModeSet::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -12,6 +12,7 @@
 #include "mainwindow/data_session.h"
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -62,6 +63,10 @@ public:
     explicit frmSeriesModeSet(Attribute_Data& ad, QWidget* parent = nullptr);
     QTabWidget* tabData;
     std::array<QComboBox*, 4> cboLayer{};
+    std::array<QGroupBox*, 4> framLayer{};  // "レイヤ"
+    QGroupBox* Frame4;                      // "設定するデータ"
+    QGroupBox* Frame3;                      // "表示モード"
+    QGroupBox* Frame1;                      // "設定先連続表示データセット"
     std::array<QListWidget*, 5> lstData{};  // 0 items, 1 graph, 2 label, 3 movement, 4 overlay sets
     std::array<QRadioButton*, 8> optP_H_W{};
     std::array<QRadioButton*, 2> optDest{};

@@ -3,6 +3,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -31,14 +34,15 @@
 #include "draw/tile_pattern.h"
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/multi_sets.h"
+#include "mainwindow/panel_values.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mapdata/ui/time_dialogs.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
 #include "styles/style_presets.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace {
 
@@ -91,7 +95,7 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Pages = new QStackedWidget;
     Pages->setObjectName("Multi_Pages");
-    Size_Twips(Pages, 5220, 5460);
+    Size_Twips(Pages, 5220, 7080);
     scroll_->setWidget(Pages);
     auto* graph = new QWidget(Pages);
     auto* label = new QWidget(Pages);
@@ -99,14 +103,17 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
     for (QWidget* p : {graph, label, trip}) Pages->addWidget(p);
     // Dataset choice of each page: index 0 graph, 1 movement, 2 label.
     QWidget* owners[3] = {graph, trip, label};
+    const char* set_frames[3] = {"グラフデータセット", "移動データセット", "ラベルデータセット"};
     for (int i = 0; i < 3; ++i) {
-        cboMultiDataset[size_t(i)] = Put<QComboBox>(owners[i], Indexed("cboMultiDataset", i), nullptr, 0, 0, 1560, 330);
+        QGroupBox* f = Put<QGroupBox>(owners[i], Indexed("framGraphData", i), set_frames[i], 0, 0, 5220, 1020);
+        framGraphData[size_t(i)] = f;
+        cboMultiDataset[size_t(i)] = Put<QComboBox>(f, Indexed("cboMultiDataset", i), nullptr, 120, 240, 2100, 330);
+        Put<QLabel>(f, "", "タイトル", 2340, 280, 780, 255);
+        txtMultiTitle[size_t(i)] = Put<QLineEdit>(f, Indexed("txtMultiTitle", i), nullptr, 3120, 255, 1980, 300);
         cmdAddDataSet[size_t(i)] =
-            Put<QPushButton>(owners[i], Indexed("cmdAddDataSet", i), "データセット追加", 1600, 0, 1560, 330);
+            Put<QPushButton>(f, Indexed("cmdAddDataSet", i), "データセット追加", 120, 630, 2100, 330);
         cmdEraseDataSet[size_t(i)] =
-            Put<QPushButton>(owners[i], Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 3200, 0, 2000, 330);
-        Put<QLabel>(owners[i], "", "タイトル", 0, 420, 900, 255);
-        txtMultiTitle[size_t(i)] = Put<QLineEdit>(owners[i], Indexed("txtMultiTitle", i), nullptr, 900, 390, 4320, 300);
+            Put<QPushButton>(f, Indexed("cmdEraseDataSet", i), "現在のデータセット削除", 2340, 630, 2760, 330);
         connect(cboMultiDataset[size_t(i)], &QComboBox::activated, this, [this, i](int) { cboMultiDataset_Click(i); });
         connect(cmdAddDataSet[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdAddDataSet_Click(i); });
         connect(cmdEraseDataSet[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdEraseDataSet_Click(i); });
@@ -129,13 +136,13 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
 // ---- building ------------------------------------------------------------------------------
 
 void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
-    Options(optMultiMode, page, "optMultiMode", {"円グラフ", "帯グラフ", "折れ線グラフ", "棒グラフ"}, 0, 780, 1300, 0,
+    Options(optMultiMode, page, "optMultiMode", {"円グラフ", "帯グラフ", "折れ線グラフ", "棒グラフ"}, 0, 1080, 1300, 0,
             1260, [this](int k) { optMultiMode_Click(k); });
-    Place_Twips(optMultiMode[1], 1150, 780, 1150, 330);
-    Place_Twips(optMultiMode[2], 2300, 780, 1650, 330);
-    Place_Twips(optMultiMode[3], 3950, 780, 1250, 330);
+    Place_Twips(optMultiMode[1], 1150, 1080, 1150, 330);
+    Place_Twips(optMultiMode[2], 2300, 1080, 1650, 330);
+    Place_Twips(optMultiMode[3], 3950, 1080, 1250, 330);
     for (int s = 0; s < 12; ++s) {
-        const double x = (s % 2) * 2620, y = 1140 + (s / 2) * 330;
+        const double x = (s % 2) * 2620, y = 1440 + (s / 2) * 330;
         picMultiDataColor[size_t(s)] = Put<QPushButton>(page, Indexed("picMultiDataColor", s), nullptr, x, y, 420, 300);
         lblMultiDataName[size_t(s)] =
             Put<QPushButton>(page, Indexed("lblMultiDataName", s), "なし", x + 440, y, 2140, 300);
@@ -148,14 +155,35 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
             }
         });
     }
-    cmdBouGraphHatch = Put<QPushButton>(page, "cmdBouGraphHatch", "同一ハッチに設定", 0, 3180, 1800, 330);
+    cmdBouGraphHatch = Put<QPushButton>(page, "cmdBouGraphHatch", "同一ハッチに設定", 0, 3480, 1800, 330);
     connect(cmdBouGraphHatch, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdBouGraphHatch_Click);
-    Options(optMultiSize, page, "optMultiSize", {"固定", "可変"}, 0, 3600, 1000, 0, 960, [this](int k) {
-        if (!filling_) Graph().Size_Mode = int16_t(k);
+    // The frames of pie and band graphs and those of line and bar graphs
+    // share their places: only one family shows at a time.
+    const double top = 3870, pitch = 720;
+    const struct {
+        const char* Caption;
+        double Left, Top, Width;
+    } frames[9] = {
+        {"線種", 2640, top, 2580},        {"帯グラフ表示", 0, top + 3 * pitch, 5220},
+        {"最大サイズ", 0, top, 2580},     {"サイズ", 0, top, 2580},
+        {"最大サイズの値", 0, top + pitch, 5220}, {nullptr, 0, top + pitch, 5220},
+        {"枠", 0, top + 2 * pitch, 5220}, {nullptr, 0, top + 2 * pitch, 5220},
+        {"線種", 2640, top, 2580},
+    };
+    for (int f = 0; f < 9; ++f)
+        framMultiSet[size_t(f)] = Put<QGroupBox>(page, Indexed("framMultiSet", f), frames[f].Caption, frames[f].Left,
+                                                 frames[f].Top, frames[f].Width, 660);
+    QGroupBox* size_frame = framMultiSet[2];
+    auto* size_spin = Put<QSpinBox>(size_frame, Indexed("txtCircleBlockMaxSize", 2), nullptr, 120, 270, 780, 300);
+    Options(optMultiSize, size_frame, "optMultiSize", {"固定", "可変"}, 1000, 270, 780, 0, 760, [this](int k) {
+        if (filling_) return;
+        Graph().Size_Mode = int16_t(k);
+        const auto on = std::find_if(optMultiMode.begin(), optMultiMode.end(), [](auto* r) { return r->isChecked(); });
+        Show_Graph_Frames(on == optMultiMode.end() ? 0 : int(on - optMultiMode.begin()));
         Changed();
     });
-    Options(optMultiMaxValue, page, "optMultiMaxValue", {"選択データの最大値", "ユーザ設定"}, 0, 3960, 2200, 0, 2160,
-            [this](int k) {
+    Options(optMultiMaxValue, framMultiSet[4], "optMultiMaxValue", {"選択データの最大値", "ユーザ設定"}, 120, 270,
+            2100, 0, 2060, [this](int k) {
                 if (filling_) return;
                 GraphDataSet& g = Graph();
                 g.Max_Value_Mode = int16_t(k);
@@ -164,43 +192,49 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
                 txtMultiMaxValue->setText(Qs(General_Number_Text(g.Max_Value)));
                 Changed();
             });
-    txtMultiMaxValue = Put<QLineEdit>(page, "txtMultiMaxValue", nullptr, 4400, 3930, 820, 300);
-    connect(txtMultiMaxValue, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_) Graph().Max_Value = txtMultiMaxValue->text().toDouble();
+    Place_Twips(optMultiMaxValue[1], 2220, 270, 1400, 300);
+    txtMultiMaxValue = Put<QLineEdit>(framMultiSet[4], "txtMultiMaxValue", nullptr, 3660, 240, 1440, 300);
+    const char* legend_captions[3] = {"凡例値１：", "凡例値２：", "凡例値３："};
+    for (int i = 0; i < 3; ++i) {
+        Put<QLabel>(framMultiSet[7], "", legend_captions[i], 120 + i * 1700, 300, 960, 255);
+        txtMultiHanVal[size_t(i)] =
+            Put<QLineEdit>(framMultiSet[7], Indexed("txtMultiHanVal", i), nullptr, 1060 + i * 1700, 270, 620, 300);
+    }
+    Options(optTateYoko, framMultiSet[1], "optTateYoko", {"縦", "横"}, 120, 270, 640, 0, 600, [this](int k) {
+        if (!filling_) Graph().Band_Direction = int16_t(k);
         Changed();
     });
-    Put<QLabel>(page, "", "凡例値", 0, 4350, 900, 255);
-    // Sizes, ratios, lines and the frame of the graphs.
+    Put<QLabel>(framMultiSet[1], "", "長辺：短辺", 1500, 300, 1200, 255);
+    Put<QLabel>(framMultiSet[1], "", "１：", 2760, 300, 360, 255);
+    txtTanpen[0] = Put<QLineEdit>(framMultiSet[1], Indexed("txtTanpen", 0), nullptr, 3120, 270, 800, 300);
+    auto* value_spin = Put<QSpinBox>(framMultiSet[3], Indexed("txtCircleBlockMaxSize", 3), nullptr, 120, 270, 780, 300);
+    Put<QLabel>(framMultiSet[5], "", "縦：横＝　１：", 120, 300, 1500, 255);
+    txtTanpen[1] = Put<QLineEdit>(framMultiSet[5], Indexed("txtTanpen", 1), nullptr, 1680, 270, 800, 300);
+    picMultiBoaderColor[0] = Put<QPushButton>(framMultiSet[8], Indexed("picMultiBoaderColor", 0), nullptr, 120, 270,
+                                              1200, 300);
+    picMultiBoaderColor[1] = Put<QPushButton>(framMultiSet[0], Indexed("picMultiBoaderColor", 1), nullptr, 120, 270,
+                                              1200, 300);
+    Put<QLabel>(framMultiSet[6], "", "内部色：", 120, 300, 900, 255);
+    picWakuInColor = Put<QPushButton>(framMultiSet[6], "picWakuInColor", nullptr, 1020, 270, 800, 300);
+    Put<QLabel>(framMultiSet[6], "", "枠線：", 2100, 300, 700, 255);
+    picWakuLineColor = Put<QPushButton>(framMultiSet[6], "picWakuLineColor", nullptr, 2820, 270, 800, 300);
+    txtCircleBlockMaxSize[2] = size_spin;
+    txtCircleBlockMaxSize[3] = value_spin;
     for (int i = 2; i < 4; ++i) {
-        auto* spin = Put<QSpinBox>(page, Indexed("txtCircleBlockMaxSize", i), nullptr, (i - 2) * 2620, 4740, 900, 300);
+        QSpinBox* spin = txtCircleBlockMaxSize[size_t(i)];
         spin->setRange(0, 100);
-        txtCircleBlockMaxSize[size_t(i)] = spin;
         connect(spin, &QSpinBox::valueChanged, this, [this, i](int v) {
             if (filling_) return;
             (i == 2 ? Graph().Max_Size : Graph().Value_Size) = float(v);
             Changed();
         });
-        txtTanpen[size_t(i - 2)] =
-            Put<QLineEdit>(page, Indexed("txtTanpen", i - 2), nullptr, (i - 2) * 2620 + 960, 4740, 700, 300);
-        connect(txtTanpen[size_t(i - 2)], &QLineEdit::editingFinished, this, [this, i] {
-            if (filling_) return;
-            (i == 2 ? Graph().Band_Ratio : Graph().Value_Ratio) = txtTanpen[size_t(i - 2)]->text().toFloat();
-            Changed();
-        });
-        picMultiBoaderColor[size_t(i - 2)] = Put<QPushButton>(page, Indexed("picMultiBoaderColor", i - 2), nullptr,
-                                                              (i - 2) * 2620 + 1720, 4740, 800, 300);
-        connect(picMultiBoaderColor[size_t(i - 2)], &QPushButton::clicked, this, [this, i] {
-            Line_Pattern& p = i == 2 ? Graph().Share_Line : Graph().Value_Line;
+    }
+    for (int i = 0; i < 2; ++i)
+        connect(picMultiBoaderColor[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            Line_Pattern& p = i == 0 ? Graph().Share_Line : Graph().Value_Line;
             if (Show_LinePattern_Dialog(p, this)) Show_Graph_Samples();
             Changed();
         });
-    }
-    Options(optTateYoko, page, "optTateYoko", {"縦", "横"}, 0, 5100, 700, 0, 660, [this](int k) {
-        if (!filling_) Graph().Band_Direction = int16_t(k);
-        Changed();
-    });
-    picWakuInColor = Put<QPushButton>(page, "picWakuInColor", nullptr, 2620, 5100, 800, 300);
-    picWakuLineColor = Put<QPushButton>(page, "picWakuLineColor", nullptr, 3480, 5100, 800, 300);
     connect(picWakuInColor, &QPushButton::clicked, this, [this] {
         if (Show_Hatch_Dialog(Graph().Frame_Tile, this)) Show_Graph_Samples();
         Changed();
@@ -209,62 +243,58 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
         if (Show_LinePattern_Dialog(Graph().Frame_Line, this)) Show_Graph_Samples();
         Changed();
     });
-    for (int i = 0; i < 3; ++i) {
-        txtMultiHanVal[size_t(i)] =
-            Put<QLineEdit>(page, Indexed("txtMultiHanVal", i), nullptr, 900 + i * 1440, 4320, 1380, 300);
-        connect(txtMultiHanVal[size_t(i)], &QLineEdit::editingFinished, this, [this, i] {
-            if (!filling_) Graph().Legend_Value[size_t(i)] = txtMultiHanVal[size_t(i)]->text().toDouble();
-            Changed();
-        });
-    }
+    for (QLineEdit* box : {txtMultiMaxValue, txtMultiHanVal[0], txtMultiHanVal[1], txtMultiHanVal[2], txtTanpen[0],
+                           txtTanpen[1]})
+        Number_Box(box);
 }
 
 void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
-    Put<QLabel>(page, "", "最大幅", 0, 810, 900, 255);
-    txtLabelWidth = Put<QLineEdit>(page, "txtLabelWidth", nullptr, 900, 780, 800, 300);
-    connect(txtLabelWidth, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_) Label().Max_Width = txtLabelWidth->text().toFloat();
-        Changed();
-    });
-    chkLabelMark = Put<QCheckBox>(page, "chkLabelMark", "表示位置に記号を表示", 1900, 780, 2200);
-    cmdLabelMark = Put<QPushButton>(page, "cmdLabelMark", "記号設定", 4160, 760, 1060, 330);
+    auto* width = Put<QGroupBox>(page, "framLabelWidth", "最大幅", 0, 1080, 1600, 660);
+    txtLabelWidth = Put<QLineEdit>(width, "txtLabelWidth", nullptr, 120, 270, 900, 300);
+    Put<QLabel>(width, "", "％", 1080, 300, 360, 255);
+    Number_Box(txtLabelWidth);
+    chkLabelMark = Put<QCheckBox>(page, "chkLabelMark", "表示位置に記号を表示", 1700, 1200, 2400);
+    cmdLabelMark = Put<QPushButton>(page, "cmdLabelMark", "記号設定", 4160, 1160, 1060, 330);
     const char* prints[4] = {"単位を表示する", "オブジェクト名を表示する", "データ項目を表示する",
                              "データ項目名を表示する"};
     for (int i = 0; i < 4; ++i)
         chkLabelPrint[size_t(i)] =
-            Put<QCheckBox>(page, Indexed("chkLabelPrint", i), prints[i], (i % 2) * 2620, 1170 + (i / 2) * 300, 2600);
+            Put<QCheckBox>(page, Indexed("chkLabelPrint", i), prints[i], (i % 2) * 2620, 1800 + (i / 2) * 300, 2600);
     for (int i = 0; i < 2; ++i)
         chkTurnLabelData[size_t(i)] =
-            Put<QCheckBox>(page, Indexed("chkTurnLabelData", i), "最大幅を越えたら折り返す", i * 2620, 1770, 2600);
+            Put<QCheckBox>(page, Indexed("chkTurnLabelData", i), "最大幅を越えたら折り返す", i * 2620, 2400, 2600);
     const char* dummies[3] = {"ダミーオブジェクトのオブジェクト名", "ダミーオブジェクトグループのオブジェクト名",
                               "オブジェクト名１を優先"};
     for (int i = 0; i < 3; ++i)
         chkLabelDummy[size_t(i)] =
-            Put<QCheckBox>(page, Indexed("chkLabelDummy", i), dummies[i], 0, 2070 + i * 300, 4000);
+            Put<QCheckBox>(page, Indexed("chkLabelDummy", i), dummies[i], 0, 2700 + i * 300, 5200);
     for (int i = 0; i < 4; ++i) {
         cmdLabelFont[size_t(i)] =
-            Put<QPushButton>(page, Indexed("cmdLabelFont", i), "フォント", i * 1300, 3000, 1260, 330);
+            Put<QPushButton>(page, Indexed("cmdLabelFont", i), "フォント", i * 1300, 3660, 1260, 330);
         connect(cmdLabelFont[size_t(i)], &QPushButton::clicked, this, [this, i] {
             LabelDataSet& b = Label();
             Font_Info* fonts[4] = {&b.Data_Font, &b.Name_Font, &b.Dummy_Font, &b.DummyGroup_Font};
             if (Show_Font_Dialog(*fonts[i], this)) Changed();
         });
     }
-    lstLabelPrintData = Put<QListWidget>(page, "lstLabelPrintData", nullptr, 0, 3420, 3900, 1500);
-    cmdLabelDataAdd = Put<QPushButton>(page, "cmdLabelDataAdd", "追加", 4000, 3420, 1220, 330);
-    cmdLabelDataErase = Put<QPushButton>(page, "cmdLabelDataErase", "消去", 4000, 3780, 1220, 330);
+    lstLabelPrintData = Put<QListWidget>(page, "lstLabelPrintData", nullptr, 0, 4080, 3900, 1500);
+    cmdLabelDataAdd = Put<QPushButton>(page, "cmdLabelDataAdd", "追加", 4000, 4080, 1220, 330);
+    cmdLabelDataErase = Put<QPushButton>(page, "cmdLabelDataErase", "消去", 4000, 4440, 1220, 330);
     for (int i = 0; i < 2; ++i) {
         cmdLabelArrow[size_t(i)] =
-            Put<QPushButton>(page, Indexed("cmdLabelArrow", i), i ? "↓" : "↑", 4000 + i * 620, 4140, 600, 330);
+            Put<QPushButton>(page, Indexed("cmdLabelArrow", i), i ? "↓" : "↑", 4000 + i * 620, 4800, 600, 330);
         connect(cmdLabelArrow[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdLabelArrow_Click(i); });
     }
-    picLabelWaku = Put<QPushButton>(page, "picLabelWaku", nullptr, 0, 5000, 800, 300);
-    for (int i = 0; i < 2; ++i)
-        picLabelBackColor[size_t(i)] =
-            Put<QPushButton>(page, Indexed("picLabelBackColor", i), nullptr, 900 + i * 900, 5000, 800, 300);
-    cboFontFringeLine = Put<QComboBox>(page, "cboFontFringeLine", nullptr, 2760, 5000, 1500, 300);
+    Put<QLabel>(page, "", "線種", 0, 5700, 900, 255);
+    picLabelWaku = Put<QPushButton>(page, "picLabelWaku", nullptr, 0, 5970, 900, 300);
+    Put<QLabel>(page, "", "オブジェクト名背景", 1020, 5700, 1800, 255);
+    picLabelBackColor[0] = Put<QPushButton>(page, Indexed("picLabelBackColor", 0), nullptr, 1020, 5970, 1500, 300);
+    Put<QLabel>(page, "", "データ項目背景", 2940, 5700, 1600, 255);
+    picLabelBackColor[1] = Put<QPushButton>(page, Indexed("picLabelBackColor", 1), nullptr, 2940, 5970, 1500, 300);
+    auto* fringe = Put<QGroupBox>(page, "framFontFringe", "文字の縁取り", 0, 6390, 3200, 660);
+    cboFontFringeLine = Put<QComboBox>(fringe, "cboFontFringeLine", nullptr, 120, 270, 1800, 300);
     for (const char* t : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(QString::fromUtf8(t));
-    picFontFringeColor = Put<QPushButton>(page, "picFontFringeColor", nullptr, 4320, 5000, 600, 300);
+    picFontFringeColor = Put<QPushButton>(fringe, "picFontFringeColor", nullptr, 2040, 270, 800, 300);
     connect(picLabelWaku, &QPushButton::clicked, this, [this] {
         if (Show_LinePattern_Dialog(Label().Frame_Line, this)) Show_Label_Samples();
         Changed();
@@ -310,13 +340,13 @@ void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
 
 void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     Options(optTripGraphMode, page, "optTripGraphMode",
-            {"白地図", "移動主体定義レイヤのデータ項目を利用", "現在のレイヤのデータ項目を利用"}, 0, 780, 0, 300, 5000,
+            {"白地図", "移動主体定義レイヤのデータ項目を利用", "現在のレイヤのデータ項目を利用"}, 0, 1080, 0, 300, 5000,
             [this](int k) {
                 if (!filling_) Trip().Graph_Mode = k;
                 Changed();
             });
-    cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 1710, 2400, 330);
-    Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 2760, 1710, 1250, 0, 1200,
+    cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 2010, 2400, 330);
+    Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 2760, 2010, 1250, 0, 1200,
             [this](int k) {
                 if (!filling_) Trip().Definition_Drawing = k;
                 Changed();
@@ -326,37 +356,103 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
         Changed();
     });
     const char* frames[2] = {"滞在データ", "移動データ"};
+    std::array<QGroupBox*, 2> frame{};
     for (int i = 0; i < 2; ++i) {
-        Put<QLabel>(page, "", frames[i], 0, 2160 + i * 420, 1100, 255);
+        frame[size_t(i)] =
+            Put<QGroupBox>(page, Indexed("framTripData", i), frames[i], 0, 2430 + i * 720, 5220, 660);
         cboTripData[size_t(i)] =
-            Put<QComboBox>(page, Indexed("cboTripData", i), nullptr, 1100, 2130 + i * 420, 1600, 330);
+            Put<QComboBox>(frame[size_t(i)], Indexed("cboTripData", i), nullptr, 120, 240, 2400, 330);
         connect(cboTripData[size_t(i)], &QComboBox::activated, this, [this, i](int k) {
             if (filling_) return;
             (i == 0 ? Trip().Stay_Item : Trip().Move_Item) = k;
             Changed();
         });
     }
-    Options(optTripStayDataMode, page, "optTripStayDataMode", {"ペイント", "線"}, 2760, 2130, 1250, 0, 1200,
+    Options(optTripStayDataMode, frame[0], "optTripStayDataMode", {"ペイント", "線"}, 2760, 270, 1250, 0, 1200,
             [this](int k) {
                 if (!filling_) Trip().Stay_Drawing = k;
                 Changed();
             });
-    Options(optTripMoveDataMode, page, "optTripMoveDataMode", {"ペイント", "線"}, 2760, 2550, 1250, 0, 1200,
+    Options(optTripMoveDataMode, frame[1], "optTripMoveDataMode", {"ペイント", "線"}, 2760, 270, 1250, 0, 1200,
             [this](int k) {
                 if (!filling_) Trip().Move_Drawing = k;
                 Changed();
             });
-    lblTripPrintStart = Put<QLabel>(page, "lblTripPrintStart", nullptr, 0, 3060, 2700, 255);
-    lblTripPrintEnd = Put<QLabel>(page, "lblTripPrintEnd", nullptr, 0, 3360, 2700, 255);
+    lblTripPrintStart = Put<QLabel>(page, "lblTripPrintStart", nullptr, 0, 3960, 2700, 255);
+    lblTripPrintEnd = Put<QLabel>(page, "lblTripPrintEnd", nullptr, 0, 4260, 2700, 255);
     const char* periods[2] = {"表示期間設定", "既定に戻す"};
     for (int i = 0; i < 2; ++i) {
         cmdTripPrintDuration[size_t(i)] =
-            Put<QPushButton>(page, Indexed("cmdTripPrintDuration", i), periods[i], 2760 + i * 1240, 3060, 1220, 330);
+            Put<QPushButton>(page, Indexed("cmdTripPrintDuration", i), periods[i], 2760 + i * 1240, 3960, 1220, 330);
         connect(cmdTripPrintDuration[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { cmdTripPrintDuration_Click(i); });
     }
-    cmdLimitSubjects = Put<QPushButton>(page, "cmdLimitSubjects", "移動主体表示設定", 0, 3780, 2200, 330);
+    cmdLimitSubjects = Put<QPushButton>(page, "cmdLimitSubjects", "移動主体表示設定", 0, 4680, 2200, 330);
     connect(cmdLimitSubjects, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdLimitSubjects_Click);
+}
+
+// ---- number boxes ----------------------------------------------------------------------------
+
+void Multi_Mode_Panel::Number_Box(QLineEdit* box) { box->installEventFilter(this); }
+
+void Multi_Mode_Panel::Store_Number_Box(QLineEdit* box) {
+    Dataset_Box kind = Dataset_Box::Label_Width;
+    int legend = -1;
+    for (int i = 0; i < 3; ++i)
+        if (box == txtMultiHanVal[size_t(i)]) kind = Dataset_Box::Graph_Legend, legend = i;
+    if (box == txtMultiMaxValue) kind = Dataset_Box::Graph_Max;
+    if (box == txtTanpen[0]) kind = Dataset_Box::Band_Ratio;
+    if (box == txtTanpen[1]) kind = Dataset_Box::Axis_Ratio;
+    const bool label = kind == Dataset_Box::Label_Width;
+    static const GraphDataSet no_graph{};
+    const Value_Edit_Result r =
+        Check_Value_Edit(Ss(box->text()), edit_old_text_, Dataset_Box_Rule(label ? no_graph : Graph(), kind));
+    box->setText(Qs(r.Text));
+    for (const std::string& m : r.Messages) MsgBox(m, Box_Buttons::OK, Box_Icon::Exclamation);
+    // The ratio boxes go back to their old value without a word and let go.
+    if (r.Refused && !r.Messages.empty()) QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    if (r.Refused) return;
+    const double* v = std::get_if<double>(&r.Value);
+    if (!v) return;
+    if (label) {
+        Label().Max_Width = float(*v);
+        Changed();
+        return;
+    }
+    GraphDataSet& g = Graph();
+    switch (kind) {
+    case Dataset_Box::Label_Width: break;
+    case Dataset_Box::Graph_Legend: g.Legend_Value[size_t(legend)] = *v; break;
+    case Dataset_Box::Graph_Max: g.Max_Value = *v; break;
+    case Dataset_Box::Band_Ratio: g.Band_Ratio = float(*v); break;
+    case Dataset_Box::Axis_Ratio: g.Value_Ratio = float(*v); break;
+    }
+    Changed();
+}
+
+bool Multi_Mode_Panel::eventFilter(QObject* o, QEvent* e) {
+    auto* box = qobject_cast<QLineEdit*>(o);
+    if (!box) return QWidget::eventFilter(o, e);
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        // Another window taking the focus and popups leave the edit going.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return QWidget::eventFilter(o, e);
+    }
+    if (e->type() == QEvent::FocusIn) {
+        edit_box_ = box;
+        edit_old_text_ = Ss(box->text());
+    } else if (e->type() == QEvent::FocusOut && box == edit_box_) {
+        edit_box_ = nullptr;
+        if (isVisible() && !filling_) Store_Number_Box(box);
+    } else if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const auto at = std::find(txtMultiHanVal.begin(), txtMultiHanVal.end(), box);
+        if ((key != Qt::Key_Up && key != Qt::Key_Down) || at == txtMultiHanVal.end()) return false;
+        const size_t i = size_t(at - txtMultiHanVal.begin()), n = txtMultiHanVal.size();
+        txtMultiHanVal[key == Qt::Key_Up ? (i + n - 1) % n : (i + 1) % n]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void Multi_Mode_Panel::resizeEvent(QResizeEvent* e) {
@@ -454,9 +550,10 @@ void Multi_Mode_Panel::Show_Graph() {
     const GraphDataSet& g = Graph();
     txtMultiTitle[0]->setText(Qs(g.Title));
     Show_Graph_Slots();
-    Check(optMultiMode[g.Graph_Kind == 0 ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2)]);
-    cmdBouGraphHatch->setVisible(g.Graph_Kind == 1 && g.Bar_Flag != 0);
+    const int kind = g.Graph_Kind == 0 ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2);
+    Check(optMultiMode[size_t(kind)]);
     Check(optMultiSize[g.Size_Mode == 1 ? 1 : 0]);
+    Show_Graph_Frames(kind);
     Check(optMultiMaxValue[g.Max_Value_Mode == 1 ? 1 : 0]);
     txtMultiMaxValue->setEnabled(g.Max_Value_Mode == 1);
     txtMultiMaxValue->setText(Qs(General_Number_Text(g.Max_Value)));
@@ -467,6 +564,19 @@ void Multi_Mode_Panel::Show_Graph() {
     txtTanpen[1]->setText(Qs(General_Number_Text(g.Value_Ratio)));
     Check(optTateYoko[g.Band_Direction == 1 ? 1 : 0]);
     Show_Graph_Samples();
+}
+
+void Multi_Mode_Panel::Show_Graph_Frames(int kind) {
+    // Per frame, the graph kinds (pie, band, line, bar) it shows for.
+    static const char* const kinds[9] = {"0011", "0100", "1100", "0011", "1100", "0011", "0011", "1100", "1100"};
+    const bool fixed = optMultiSize[0]->isChecked();
+    for (size_t f = 0; f < framMultiSet.size(); ++f) {
+        bool on = kinds[f][kind] == '1';
+        if (kind < 2 && fixed && (f == 4 || f == 7)) on = false;  // a fixed size needs no maximum value
+        framMultiSet[f]->setVisible(on);
+    }
+    for (QPushButton* b : picMultiDataColor) b->setVisible(kind != 2);  // line graphs draw no fills
+    cmdBouGraphHatch->setVisible(kind == 3);
 }
 
 void Multi_Mode_Panel::Show_Graph_Samples() {
@@ -576,7 +686,7 @@ void Multi_Mode_Panel::optMultiMode_Click(int kind) {
         g.Bar_Flag = int16_t(kind - 2);
         Set_GraphSet_Range(d_.Attr, Layer(), g);
     }
-    cmdBouGraphHatch->setVisible(kind == 3);
+    Show_Graph_Frames(kind);
     Changed();
 }
 

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -42,6 +43,11 @@ public:
     QStackedWidget* Pages;
     // [0] graph, [1] movement, [2] label (the order of the form's arrays).
     std::array<QComboBox*, 3> cboMultiDataset{};
+    // "グラフデータセット", "移動データセット", "ラベルデータセット".
+    std::array<QGroupBox*, 3> framGraphData{};
+    // The graph settings' frames; each shows for the graph kinds of its
+    // pattern (Graph_Frame_Kinds).
+    std::array<QGroupBox*, 9> framMultiSet{};
     std::array<QPushButton*, 3> cmdAddDataSet{};
     std::array<QPushButton*, 3> cmdEraseDataSet{};
     std::array<QLineEdit*, 3> txtMultiTitle{};
@@ -103,6 +109,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // The number boxes: the old text kept on focus in, the box checked on
+    // focus out; Up and Down step through the graph legend boxes.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Build_Graph_Page(QWidget* page);
@@ -117,6 +126,10 @@ private:
     void Show_Label_Item_List(int select);
     void Show_Trip_Period();
     void Changed();
+    // The frames of the graph kind (0 pie, 1 band, 2 line, 3 bar) shown.
+    void Show_Graph_Frames(int kind);
+    void Number_Box(QLineEdit* box);
+    void Store_Number_Box(QLineEdit* box);
     int32_t Layer() const;
     GraphDataSet& Graph();
     LabelDataSet& Label();
@@ -125,4 +138,6 @@ private:
     Main_Data& d_;
     QScrollArea* scroll_;   // the pages scroll when the panel is lower than they are
     bool filling_ = false;  // MultiMode_Set is filling the controls
+    QLineEdit* edit_box_ = nullptr;
+    std::string edit_old_text_;  // the box's text when it got the focus
 };

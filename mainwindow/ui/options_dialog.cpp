@@ -21,10 +21,10 @@
 #include "common/ui/placement.h"
 #include "draw/draw_context.h"
 #include "mainwindow/program_startup.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/mark_dialogs.h"
+#include "pickers/ui/picker_widgets.h"
 #include "styles/style_presets.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/mark_dialogs.h"
-#include "styles/ui/picker_widgets.h"
 
 namespace {
 

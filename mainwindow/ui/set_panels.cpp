@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
@@ -36,6 +37,18 @@ void Select_Row(QTreeWidget* t, int row) {
         t->setCurrentItem(i);
         i->setSelected(true);
     }
+}
+
+// The list refilled with one row per entry; every column then fits its
+// header and its texts.
+void Fill_List(QTreeWidget* t, int32_t rows, const std::function<std::vector<std::string>(int32_t)>& texts_of) {
+    t->clear();
+    for (int32_t e = 0; e < rows; ++e) {
+        QStringList texts;
+        for (const std::string& text : texts_of(e)) texts << Qs(text);
+        t->addTopLevelItem(new QTreeWidgetItem(texts));
+    }
+    for (int c = 0; c < t->columnCount(); ++c) t->resizeColumnToContents(c);
 }
 
 bool Yes_No(const std::string& question) {
@@ -148,13 +161,8 @@ void OverLay_Panel::cboOverLayDataSet_Click() {
 }
 
 void OverLay_Panel::Show_OverLay_List() {
-    ListViewOverLay->clear();
-    const OverLay_Set& s = d_.Attr.OverLay_Sets[static_cast<size_t>(Set())];
-    for (int32_t e = 0; e < s.Num; ++e) {
-        QStringList texts;
-        for (const std::string& t : OverLay_Entry_Texts(d_.Attr, Set(), e)) texts << Qs(t);
-        ListViewOverLay->addTopLevelItem(new QTreeWidgetItem(texts));
-    }
+    Fill_List(ListViewOverLay, d_.Attr.OverLay_Sets[static_cast<size_t>(Set())].Num,
+              [this](int32_t e) { return OverLay_Entry_Texts(d_.Attr, Set(), e); });
 }
 
 void OverLay_Panel::Show_OverLay_Legend(int row) {
@@ -259,12 +267,8 @@ void Series_Panel::cboSeriesDataSet_Click() {
     const int i = cboSeriesDataSet->currentIndex();
     if (i < 0 || i >= d_.Attr.Data_Info.Series_Set_Num) return;
     d_.Attr.Data_Info.Current_Series_Set = i;
-    ListViewSeries->clear();
-    for (int32_t e = 0; e < d_.Attr.Series_Sets[static_cast<size_t>(i)].Num; ++e) {
-        QStringList texts;
-        for (const std::string& t : Series_Entry_Texts(d_.Attr, i, e)) texts << Qs(t);
-        ListViewSeries->addTopLevelItem(new QTreeWidgetItem(texts));
-    }
+    Fill_List(ListViewSeries, d_.Attr.Series_Sets[static_cast<size_t>(i)].Num,
+              [this, i](int32_t e) { return Series_Entry_Texts(d_.Attr, i, e); });
     txtSeriesTitle->setText(Qs(d_.Attr.Series_Sets[static_cast<size_t>(i)].Title));
     if (Update_Setting_Status) Update_Setting_Status();
 }

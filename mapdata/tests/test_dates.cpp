@@ -60,7 +60,7 @@ TEST(Dates, EveryDayAgainstCivilCalendar) {
         // The texts on every seventh day of the year (which still meets every
         // day of every month over the years), to keep the sanitizer build fast.
         if (doy % 7 == 0) {
-            char text[16];
+            char text[32];
             std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d", y, m, d, hh, mi);
             if (DateTime_to_String(serial) != text) fail(ymd, "DateTime_to_String");
             if (String_to_DateTime(text) != serial) fail(ymd, "String_to_DateTime");

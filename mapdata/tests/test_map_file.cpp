@@ -13,6 +13,7 @@
 
 #include "map_fixtures.h"
 #include "mapdata/map_file.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ bool Read_Bytes(const std::string& bytes, Map_Data& m, std::string* why = nullpt
     const bool ok = Read_MapFile_Body(r, user_points, m, message);
     if (why) *why = message;
     return ok;
-}
-
-std::string Run_Command(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
 }
 
 void Put_Int32(std::string& s, std::size_t at, int32_t v) { std::memcpy(&s[at], &v, 4); }

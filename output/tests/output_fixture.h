@@ -29,24 +29,8 @@ struct Title_Drawer : Map_Accessory_Drawer {
     }
 };
 
-struct Output_Data : Engine_Data {
-    int32_t item = 0;
-    Figure_Lists figures;
-    std::vector<Point_Data> positions{Point_Data{}};
+struct Output_Data : Class_Map_Data {
     Title_Drawer drawer;
-    Output_Data() {
-        ad.Layers[0].Date = Make_Date(1990, 1, 1);
-        item = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
-        ad.Data_Info.Current_Layer = 0;
-        ad.Layers[0].Current_Item = item;
-        style.Map_Frame.Frame_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
-    }
-    Map_Draw_Data Data() {
-        Map_Draw_Data d{ad, em.map, style};
-        d.Figures = &figures;
-        d.Legend_Positions = &positions;
-        return d;
-    }
     QImage Screen(int w = kW, int h = kH) {
         QImage img = White_Image(w, h);
         Map_Draw_Data d = Data();

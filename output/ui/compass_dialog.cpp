@@ -7,8 +7,8 @@
 
 #include "common/ui/desktop_open.h"
 #include "common/ui/message_box.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/mark_dialogs.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/mark_dialogs.h"
 
 namespace {
 // Text boxes top to bottom hold north, south, east, west; the record keeps

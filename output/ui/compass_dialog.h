@@ -7,7 +7,7 @@
 #include <array>
 
 #include "mapdata/map_data.h"
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/picker_widgets.h"
 
 class frmCPSSet : public Picker_Dialog {
     Q_OBJECT

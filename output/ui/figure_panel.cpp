@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,19 +35,42 @@
 #include "output/figure_import.h"
 #include "output/ui/point_line_import_dialog.h"
 #include "output/ui/print_window.h"
-#include "styles/ui/arrow_dialog.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
-#include "styles/ui/picker_widgets.h"
-#include "styles/ui/picture_dialogs.h"
+#include "pickers/ui/arrow_dialog.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
+#include "pickers/ui/picker_widgets.h"
+#include "pickers/ui/picture_dialogs.h"
 
 namespace {
 
 QString U(const std::string& s) { return QString::fromStdString(s); }
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The map-drag button's picture: four arrows out of a centre, the sign of
+// moving the map in every direction.
+QIcon Map_Drag_Picture(int side) {
+    side = std::max(side, 12);
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double c = side / 2.0, reach = side / 2.0 - 1, head = side / 5.0;
+    p.setPen(QPen(QColor(40, 40, 40), std::max(1.5, side / 12.0), Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(QColor(40, 40, 40));
+    for (int k = 0; k < 4; ++k) {
+        p.save();
+        p.translate(c, c);
+        p.rotate(90.0 * k);
+        p.drawLine(QPointF(0, 0), QPointF(reach - head / 2, 0));
+        const QPointF tip[3] = {QPointF(reach, 0), QPointF(reach - head, -head / 1.6), QPointF(reach - head, head / 1.6)};
+        p.drawPolygon(tip, 3);
+        p.restore();
+    }
+    return QIcon(picture);
+}
 
 // Text sizes as the canvas draws them.
 class Canvas_Metrics final : public Figure_Text_Metrics {
@@ -247,6 +271,8 @@ void frmPrintFigPanel::Build_Commands() {
     cmdTopBottom[1] = Put_Button(framCommand, Indexed("cmdTopBottom", 1), "後ろへ", 1170, 460, 1050, 360);
     cmdMapDrag = Put_Button(framCommand, "cmdMapDrag", "", 2280, 460, 1050, 360);
     cmdMapDrag->setToolTip(U("地図をドラッグして移動します"));
+    cmdMapDrag->setIcon(Map_Drag_Picture(cmdMapDrag->height() - 8));
+    cmdMapDrag->setIconSize(QSize(cmdMapDrag->height() - 8, cmdMapDrag->height() - 8));
     cmdFig_Obj_Select = Put_Button(framCommand, "cmdFig_Obj_Select", "図形モード終了", 60, 860, 2160, 360);
     cmdHelp = Put_Button(framCommand, "cmdHelp", "ﾍﾙﾌﾟ", 2280, 860, 1050, 360);
 
@@ -797,30 +823,34 @@ bool frmPrintFigPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (enter &&
             (watched == txtHankei || std::find(txtRChange.begin(), txtRChange.end(), watched) != txtRChange.end())) {
-            window_.picMap->setFocus();
+            // As Tab: the value is taken and the focus goes on within the panel.
+            Apply_Number_Box(watched);
+            focusNextChild();
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut) {
-        Figure_Editor& e = *editor_;
-        const double u = e.Env().Scale_Value;
-        if (e.Fig_Mode == 5 && (watched == txtRChange[0] || watched == txtRChange[1] || watched == txtRChange[2])) {
-            const double v = Lenient_Number_Value(static_cast<QLineEdit*>(watched)->text().toStdString());
-            if (watched == txtRChange[0])
-                e.Circle().Radius_Red = float(v * u);
-            else if (watched == txtRChange[1])
-                e.Circle().Radius_Blue = float(v * u);
-            else
-                e.Circle().Angle = float(v);
-            Redraw();
-        } else if (e.Fig_Mode == 8 && watched == txtRChange[3]) {
-            e.Image().Angle = Round_Long(Lenient_Number_Value(txtRChange[3]->text().toStdString()));
-            Redraw();
-        } else if (watched == txtHankei) {
-            Redraw();
-        }
-    }
+    if (event->type() == QEvent::FocusOut) Apply_Number_Box(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+void frmPrintFigPanel::Apply_Number_Box(QObject* box) {
+    Figure_Editor& e = *editor_;
+    const double u = e.Env().Scale_Value;
+    if (e.Fig_Mode == 5 && (box == txtRChange[0] || box == txtRChange[1] || box == txtRChange[2])) {
+        const double v = Lenient_Number_Value(static_cast<QLineEdit*>(box)->text().toStdString());
+        if (box == txtRChange[0])
+            e.Circle().Radius_Red = float(v * u);
+        else if (box == txtRChange[1])
+            e.Circle().Radius_Blue = float(v * u);
+        else
+            e.Circle().Angle = float(v);
+        Redraw();
+    } else if (e.Fig_Mode == 8 && box == txtRChange[3]) {
+        e.Image().Angle = Round_Long(Lenient_Number_Value(txtRChange[3]->text().toStdString()));
+        Redraw();
+    } else if (box == txtHankei) {
+        Redraw();
+    }
 }
 
 void frmPrintFigPanel::keyPressEvent(QKeyEvent* e) {

@@ -137,6 +137,9 @@ private:
     void Status(const std::string& text) override;
     bool Image_Points(int32_t picture, Point_Data& a, Point_Data& b) override;
 
+    // What a number box holds goes into the edited figure (on leaving it
+    // and on Enter), which is then drawn again.
+    void Apply_Number_Box(QObject* box);
     void Build_Pages();
     void Build_Commands();
     void Connect_Properties();

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "accessories/rvmap.h"
+#include "accessories/ui/background_dialog.h"
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/mode_styles.h"
@@ -26,9 +28,9 @@
 #include "output/ui/set3d_window.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/line_kind_patterns.h"
-#include "styles/ui/picture_dialogs.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/line_kind_patterns.h"
+#include "pickers/ui/picture_dialogs.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ const char* const View_Items[] = {"mnuReprint",      "mnuViewSize", "mnuRange", 
 Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     setObjectName("Print_Tools");
     w_.picMap->Before_Event = [this] {
-        if (!w_.Ready() || w_.Drawing()) return false;
+        if (!w_.Ready() || w_.Drawing() || !w_.Has_Picture()) return false;
         Sync_Tool();  // the window's mode may have been set from outside
         return true;
     };
@@ -67,10 +69,9 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     on("mnuDistance[1]", [this] { mnuDistance_Click(1); });
     on("mnuArea", [this] { mnuArea_Click(); });
     on("mnuSearchObject", [this] { mnuSearchObject_Click(); });
+    on("mnuWMSBackImage", [this] { mnuWMSBackImage_Click(); });
     // Windows of later work stay closed.
-    for (const char* name : {"mnuChangeDummyObjectGroup", "mnuWMSBackImage", "mnuSaveWeb", "mnuSaveKML",
-                             "mnuSaveGoogleMaps", "mnuTileMapOut"})
-        if (QAction* a = w_.Menu(name)) a->setEnabled(false);
+    if (QAction* a = w_.Menu("mnuChangeDummyObjectGroup")) a->setEnabled(false);
     set3d_ = new frmSet3D(&w_);
     connect(set3d_, &frmSet3D::Closed_By_User, this, [this] {
         w_.Context().View_3D.On = 0;
@@ -335,6 +336,37 @@ void Print_Tools::mnuSearchObject_Click() {
     }
 }
 
+void Print_Tools::mnuWMSBackImage_Click() {
+    if (!w_.Ready()) return;
+    if (w_.Source().Map->Current_Map_Info.Coordinate.System != 0) {
+        Show_MsgBox("緯度経度座標系の地図ファイルの場合でないと使用できません。", 1);
+        return;
+    }
+    if (Background_Dialog()) w_.Re_Mapping();
+}
+
+bool Print_Tools::Background_Dialog() {
+    if (!w_.Ready()) return false;
+    const Print_Window_Source& s = w_.Source();
+    Folder_Setting_Info& folders = s.Folders ? *s.Folders : own_folders_;
+    if (!s.Image_Sets && !own_image_sets_) {  // read once from the kept folder; unusable is no error here
+        own_image_sets_ = std::make_unique<RVMap>();
+        const std::string& folder = folders.Folder[Folder_RVMap];
+        if (!folder.empty()) own_image_sets_->GetRVMapData(folder);
+    }
+    bool editor_visible = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        editor_visible |= top->objectName() == "frmMapEditor" && top->isVisible();
+    Background_Dialog_Data data{s.Style->Back_Image,
+                                folders,
+                                s.Image_Sets ? *s.Image_Sets : *own_image_sets_,
+                                s.Tile_Services ? *s.Tile_Services : Program_Tile_Services,
+                                s.Map->Current_Map_Info,
+                                w_.Context().Map_View.Map_Extent,
+                                editor_visible};
+    return Show_Background_Dialog(data, &w_);
+}
+
 // ---- popups --------------------------------------------------------------------
 
 void Print_Tools::Build_Popups() {
@@ -371,13 +403,16 @@ void Print_Tools::Build_Popups() {
                                      {"mnuSymbolPoint[1]", "記号表示位置を代表点に戻す"},
                                      {"mnuLabelPoint[0]", "ラベル表示位置の設定"},
                                      {"mnuLabelPoint[1]", "ラベル表示位置を代表点に戻す"}});
-    QMenu* links = m->addMenu(U("ホームページリンク"));
+    QMenu* links = m->addMenu(U("リンク"));
     links->setObjectName("mnuHyperLink");
     links->menuAction()->setObjectName("mnuHyperLink");
     QAction* add = links->addAction(U("リンクの追加・削除・変更"));
     add->setObjectName("mnuAddLink");
     add->setEnabled(false);  // the link editor belongs to the data tools
     links->addSeparator();
+    QAction* first = links->addAction(U("リンク１"));  // replaced by the row's links when the popup opens
+    first->setObjectName("mnuLink[0]");
+    first->setEnabled(false);
     // Figures, the object time window and the synthetic-object window come
     // with their own windows.
     for (const char* name :

@@ -10,12 +10,15 @@
 // offers them the window through Print_Tool_Host.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/program_settings.h"
 #include "output/hit_test.h"
 #include "output/object_popup.h"
 #include "output/ui/print_map_tools.h"
@@ -24,6 +27,7 @@
 class QMenu;
 class frmPrint;
 class frmSet3D;
+class RVMap;
 
 class Print_Tools : public QObject, private Print_Tool_Host {
     Q_OBJECT
@@ -44,6 +48,11 @@ public:
     void mnuDistance_Click(int index);
     void mnuArea_Click();
     void mnuSearchObject_Click();
+    // The background image menu: refuses maps without latitude/longitude,
+    // else the background dialog and a redraw after OK.
+    void mnuWMSBackImage_Click();
+    // The background image dialog over the window's style; true after OK.
+    bool Background_Dialog();
     void Accessory_Command(const QString& name) override;
     void Popup_Command(const QString& name);
 
@@ -116,4 +125,8 @@ private:
     std::vector<std::pair<QString, bool>> saved_menus_;
     std::vector<std::pair<QString, bool>> saved_view_items_;
     frmSet3D* set3d_ = nullptr;
+    // The background dialog's folders and image sets when the window is
+    // given none.
+    Folder_Setting_Info own_folders_;
+    std::unique_ptr<RVMap> own_image_sets_;
 };

@@ -21,6 +21,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "common/ui/wheel_mouse.h"
 #include "draw/image_io.h"
 #include "draw/predraw_check.h"
@@ -42,6 +43,16 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 QString U(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const Save_Failed = "保存できませんでした。";
+
+const std::pair<const char*, const char*> Unbuilt_Exports[] = {{"mnuSaveWeb", "Webページとして保存(&W)"},
+                                                               {"mnuSaveKML", "KML形式で保存(&K)"},
+                                                               {"mnuSaveGoogleMaps", "Googleマップに出力(&G)"},
+                                                               {"mnuTileMapOut", "タイルマップ作成(&T)"}};
+
+// The failure of a save with the reason the writer gave.
+void Save_Failed_Box(const std::string& reason) {
+    Show_MsgBox(reason.empty() ? std::string(Save_Failed) : std::string(Save_Failed) + "\r\n" + reason, 2);
+}
 
 }  // namespace
 
@@ -127,6 +138,10 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     cmdBack->setToolTip(U("背景画像を表示します"));
     cmdBack->resize(TwipsX(330), TwipsY(300));
     connect(cmdBack, &QPushButton::clicked, this, &frmPrint::cmdBack_Click);
+    cmdBack->setContextMenuPolicy(Qt::CustomContextMenu);  // the right button opens the settings
+    connect(cmdBack, &QPushButton::customContextMenuRequested, this, [this] {
+        if (Ready()) cmdBack_Settings();
+    });
     cmdInit = new QPushButton(U("初期化"), inner);
     cmdInit->setObjectName("cmdInit");
     cmdInit->hide();  // pressed by code only
@@ -175,10 +190,9 @@ void frmPrint::Build_Menus() {
             &frmPrint::mnuSaveMetaFile_Click);
     connect(Add_Item(file, "mnuSaveAsWorldFile", "ワールドファイル付きで画像保存(&D)"), &QAction::triggered, this,
             &frmPrint::mnuSaveAsWorldFile_Click);
-    Add_Item(file, "mnuSaveWeb", "Webページとして保存(&W)");
-    Add_Item(file, "mnuSaveKML", "KML形式で保存(&K)");
-    Add_Item(file, "mnuSaveGoogleMaps", "Googleマップに出力(&G)");
-    Add_Item(file, "mnuTileMapOut", "タイルマップ作成(&T)");
+    // The web, KML, online-map and tile exports have no writer yet: their
+    // items stay disabled whatever the display allows.
+    for (auto [name, caption] : Unbuilt_Exports) Add_Item(file, name, caption)->setEnabled(false);
     connect(Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)"), &QAction::triggered, this,
             [this] { Show_Series_Fileout(*this); });
 
@@ -231,7 +245,7 @@ void frmPrint::Build_Menus() {
         if (Mouse_Mode == 2)
             Figure_Panel(*this).End_Figure_Mode();
         else
-            Start_Figure_Mode(*this);
+            mnuPointingFigure_Click();
     });
     connect(bar_item("mnuPrinter", "印刷(&P)"), &QAction::triggered, this, &frmPrint::mnuPrinter_Click);
     connect(bar_item("mnuHelp", "ヘルプ(&H)"), &QAction::triggered, this, [this] { Show_Help(this, 456); });
@@ -240,6 +254,16 @@ void frmPrint::Build_Menus() {
 void frmPrint::Set_Source(const Print_Window_Source& source) {
     source_ = source;
     picMap->Set_Transform(&Context());
+    if (!Ready()) Clear_Picture();
+}
+
+void frmPrint::Clear_Picture() {
+    if (!canvas_.isNull()) canvas_.fill(Qt::white);
+    record_ = Map_Draw_Record{};
+    has_picture_ = false;
+    Reprint_Flag = -1;
+    for (QLabel* l : Status_Panels) l->clear();
+    picMap->update();
 }
 
 Draw_Context& frmPrint::Context() const { return source_.Context ? *source_.Context : Current_Draw_Context; }
@@ -334,17 +358,21 @@ void frmPrint::showEvent(QShowEvent* e) {
 }
 
 void frmPrint::Store_Position() {
+    // The place is the frame's top-left corner (pos() and move() both mean
+    // it), the size the window's own: a window manager's frame around it
+    // neither moves nor grows the window from one opening to the next.
     Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
-    const QRect g = geometry();
-    p.Left = float(g.x() * Twips_Per_Pixel_X);
-    p.Top = float(g.y() * Twips_Per_Pixel_Y);
-    p.Width = float(g.width() * Twips_Per_Pixel_X);
-    p.Height = float(g.height() * Twips_Per_Pixel_Y);
+    p.Left = float(pos().x() * Twips_Per_Pixel_X);
+    p.Top = float(pos().y() * Twips_Per_Pixel_Y);
+    p.Width = float(width() * Twips_Per_Pixel_X);
+    p.Height = float(height() * Twips_Per_Pixel_Y);
 }
 
 void frmPrint::Place_Window(const Print_Window_Position& p) {
     tag_first_ = true;
-    setGeometry(TwipsX(p.Left), TwipsY(p.Top), std::max(1, TwipsX(p.Width)), std::max(1, TwipsY(p.Height)));
+    resize(std::max(1, TwipsX(p.Width)), std::max(1, TwipsY(p.Height)));
+    move(TwipsX(p.Left), TwipsY(p.Top));
+    Keep_Window_On_Screen(this);
     Arrange();
     tag_first_ = false;
 }
@@ -385,6 +413,7 @@ bool frmPrint::Draw_Now() {
         ++drawings_;
         Last_Draw_Time = record_.Last_Draw_Time;
         if (result.Drawn) Reprint_Flag = 0;
+        has_picture_ = result.Drawn;
     } while (redraw_pending_);
     QApplication::restoreOverrideCursor();
     drawing_ = false;
@@ -498,10 +527,6 @@ void frmPrint::Set_Print_Menu_Enabled() {
     if (!Ready()) return;
     const Print_Menu_State m = Print_Menu_Enabled(
         Current_Display_Settings(*source_.Attr, *source_.Map, source_.Blank_Map, Context().View_3D.On == -1));
-    Menu("mnuSaveWeb")->setEnabled(m.Save_Web);
-    Menu("mnuSaveKML")->setEnabled(m.Save_KML);
-    Menu("mnuSaveGoogleMaps")->setEnabled(m.Save_Google_Maps);
-    Menu("mnuTileMapOut")->setEnabled(m.Tile_Map_Out);
     Menu("mnuSaveAsWorldFile")->setEnabled(m.Save_As_World_File);
     Menu("mnuSeries_Fileout")->setEnabled(m.Series_Fileout);
     picSeries->setVisible(m.Series_Visible);
@@ -558,18 +583,19 @@ void frmPrint::mnuSaveMetaFile_Click() {
             const Metafile_Output m = Draw_Map_Metafile(
                 ext == "EMF" ? Metafile_Kind::EMF : Metafile_Kind::SVG, Context(), d, record_, Drawer(),
                 canvas_.width(), canvas_.height(), 1440.0 / Twips_Per_Pixel_X, nullptr, source_.Attr);
-            std::string error;
+            std::string error = m.Error;
             ok = m.Ok() && Write_Output_File(path, m.Bytes, error);
-            if (!ok) Show_MsgBox(Save_Failed, 2);
+            if (!ok) Save_Failed_Box(error);
         } else if (ext == "BMP") {
             std::string error;
             ok = Save_BMP(canvas_, path, error);
             if (!ok) Error_Message(error);
         } else if (ext == "PNG" || ext == "JPG" || ext == "JPEG") {
-            ok = ext == "PNG" ? Save_PNG(canvas_, path).Ok() : Save_JPG(canvas_, path, 80).Ok();
-            if (!ok) Show_MsgBox(Save_Failed, 2);
+            const Image_Result r = ext == "PNG" ? Save_PNG(canvas_, path) : Save_JPG(canvas_, path, 80);
+            ok = r.Ok();
+            if (!ok) Save_Failed_Box(r.Error);
         } else {
-            Show_MsgBox(Save_Failed, 2);
+            Save_Failed_Box("拡張子「" + ext + "」の画像形式には保存できません。");
         }
         if (ok) Show_MsgBox(path + "を保存しました。", 0);
     }
@@ -590,7 +616,7 @@ void frmPrint::mnuSaveAsWorldFile_Click() {
         Output_Folder() = Get_Folder_Name(path);
         const World_File_Save s = Save_PNG_With_World_File(canvas_, Context(), source_.Map->Current_Map_Info, path);
         if (!s.Image_Error.empty())
-            Show_MsgBox(Save_Failed, 2);
+            Save_Failed_Box(s.Image_Error);
         else if (!s.World_Error.empty())
             Error_Message(s.World_Error);
         else
@@ -650,6 +676,17 @@ void frmPrint::mnuPrinter_Click() {
 }
 
 void frmPrint::mnuReprint_Click() { Re_Mapping(); }
+
+void frmPrint::mnuPointingFigure_Click() {
+    if (!Ready() || Refused(Output_Command::Figure_Mode)) return;
+    if (source_.Style->Fig_Counts.Fig_Visible != -1) {
+        MsgBox_Position_Set();
+        Show_MsgBox("図形が非表示になっています。\r\n［オプション］＞［オプション］＞［飾り設定］で図形を表示にチェックしてください。",
+                    0);
+        return;
+    }
+    Start_Figure_Mode(*this);
+}
 
 QWidget* New_Instance_Window(const QImage& picture, const QString& caption, QWidget* owner) {
     auto* w = new QLabel(owner, Qt::Window);
@@ -755,13 +792,18 @@ void frmPrint::cmdPrintAll_Click() {
 void frmPrint::cmdBack_Click() {
     if (!Ready()) return;
     BackImage_Setting& back = source_.Style->Back_Image;
-    // The background settings window belongs to the background images; here
-    // the button switches a shown background off.
+    // A shown background is switched off; a hidden one opens its settings.
     if (back.Show == -1) {
         back.Show = 0;
         Re_Mapping();
+    } else {
+        cmdBack_Settings();
     }
     picMap->setFocus();
+}
+
+void frmPrint::cmdBack_Settings() {
+    if (tools_->Background_Dialog()) Re_Mapping();
 }
 
 void frmPrint::Wheel_Zoom(int vector) {

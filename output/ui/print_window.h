@@ -26,7 +26,9 @@
 #include "draw/ui/map_canvas.h"
 #include "output/metafile_output.h"
 #include "output/output_rules.h"
+#include "common/program_settings.h"
 #include "output/ui/view_style_dialog.h"
+#include "viewrecords/tile_service.h"
 #include "viewrecords/screen_setting_records.h"
 
 class QAction;
@@ -35,6 +37,7 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QStatusBar;
+class RVMap;
 class clsWheelMouse;
 class Print_Tools;
 struct Print_Session;
@@ -68,6 +71,13 @@ struct Print_Window_Source {
     std::function<void(int32_t layer)> Item_Added;
     // The data set's screen setting snapshots (Attr's Screen_Setting_Num of them).
     std::vector<Screen_Setting_Info>* Screen_Settings = nullptr;
+    // What the background image dialog reads besides the style: the
+    // program's folders (the image-set folder), the image sets loaded from
+    // it and the tile services.  Null: ones of the window's own (the
+    // services: the program's).
+    Folder_Setting_Info* Folders = nullptr;
+    RVMap* Image_Sets = nullptr;
+    const Tile_Service_Tables* Tile_Services = nullptr;
 };
 
 class frmPrint : public QMainWindow {
@@ -86,6 +96,12 @@ public:
     void Re_Mapping();
     // cmdInit: resets the mouse state.
     void Press_Init();
+    // New data arrived (or the data went): the picture of the old ones is
+    // wiped and marked stale, and the mouse tools rest until the next
+    // drawing, so nothing reads the old map with the new view.
+    void Clear_Picture();
+    // Whether the canvas holds a drawing of the data the window shows.
+    bool Has_Picture() const { return has_picture_; }
     // Menus that depend on the display settings.
     void Set_Print_Menu_Enabled();
 
@@ -119,12 +135,17 @@ public:
     void mnuSaveAsWorldFile_Click();
     void mnuPrinter_Click();
     void mnuReprint_Click();
+    // Figure mode on, unless the picture is stale or the figures are hidden.
+    void mnuPointingFigure_Click();
     void mnuInstance_Click();
     void mnuViewSize_Click();
     void mnuDaen_Click();
     void cmdSeries_Click(int index);
     void cmdPrintAll_Click();
     void cmdBack_Click();
+    // The background button's right click: the background image dialog, and
+    // a redraw after OK.
+    void cmdBack_Settings();
     // One wheel notch: +1 away from the user (zoom in), -1 towards.
     void Wheel_Zoom(int vector);
 
@@ -197,6 +218,7 @@ private:
     std::vector<QAction*> actions_;
     bool tag_first_ = true;  // the window places itself or is loading
     bool drawing_ = false;
+    bool has_picture_ = false;
     bool redraw_pending_ = false;
     int32_t drawings_ = 0;
     Print_Tools* tools_ = nullptr;  // a child of the window

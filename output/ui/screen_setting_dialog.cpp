@@ -13,6 +13,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "draw/canvas.h"
 #include "output/ui/print_window.h"
 
 namespace {

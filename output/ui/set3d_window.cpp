@@ -57,6 +57,8 @@ void frmSet3D::Set3D_Form_Values(Draw_Context& ctx, int32_t canvas_width, int32_
     int32_t w = canvas_width, h = canvas_height;
     View3D_Sample_Size(w, h, Frame1->width(), Frame1->height());
     picSet3D->setGeometry(picSet3D->x(), Frame1->y() + Frame1->height() / 2 - h / 2, std::max(w, 1), std::max(h, 1));
+    // Opened beside the map it turns, never over it; moved by the user it stays.
+    if (isHidden() && parentWidget()) Place_Beside_Window(this, parentWidget()->window());
     show();
     for (int i = 0; i < 4; ++i) {
         const int16_t v = Field(ctx.View_3D, i);

@@ -11,7 +11,7 @@
 #include "attrdata/attribute_data.h"
 #include "draw/draw_context.h"
 #include "mapdata/map_data.h"
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/picker_widgets.h"
 
 class QComboBox;
 class frmPrint;

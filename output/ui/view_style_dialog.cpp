@@ -25,11 +25,11 @@
 #include "mapdata/ui/idokedo_dialogs.h"
 #include "output/ui/compass_dialog.h"
 #include "output/view_values.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/line_pattern_dialogs.h"
-#include "styles/ui/mark_dialogs.h"
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/line_pattern_dialogs.h"
+#include "pickers/ui/mark_dialogs.h"
+#include "pickers/ui/picker_widgets.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
+#include "draw/canvas.h"
 #include "draw/view_fit.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"

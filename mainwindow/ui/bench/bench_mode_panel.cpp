@@ -23,6 +23,7 @@
 #include "mapdata/map_rect.h"
 #include "output/ui/print_window.h"
 #include "styles/style_presets.h"
+#include "tests/support/mesh_grid.h"
 
 namespace {
 
@@ -31,56 +32,11 @@ constexpr int Cols = 400, Rows = 250;
 // The grid as loaded data of the program.
 void Load_Grid(Main_Data& d) {
     Map_Data& m = d.Map;
-    Clear_MapData(m);
-    Add_LineKind(m, "境界", Line_Pattern{}, -1);
-    Add_ObjectKind(m, "メッシュ", Shape_Polygon, -1);
-    m.ObjectKind_Data[0].Use_LineKind.assign(1, true);
-    m.Line_Data.resize(size_t((Rows + 1) * Cols + (Cols + 1) * Rows) + 1);
-    auto edge = [&](float x0, float y0, float x1, float y1) {
-        const int32_t n = m.Current_Map_Info.Line_Num++;
-        Map_Line& l = m.Line_Data[size_t(n)];
-        Init_Line(l);
-        l.Points = {{x0, y0}, {x1, y1}};
-        l.Point_Num = 2;
-        return n;
-    };
-    std::vector<int32_t> across(size_t((Rows + 1) * Cols)), down(size_t((Cols + 1) * Rows));
-    for (int j = 0; j <= Rows; ++j)
-        for (int i = 0; i < Cols; ++i) across[size_t(j * Cols + i)] = edge(i * 10.f, j * 10.f, i * 10.f + 10, j * 10.f);
-    for (int i = 0; i <= Cols; ++i)
-        for (int j = 0; j < Rows; ++j) down[size_t(i * Rows + j)] = edge(i * 10.f, j * 10.f, i * 10.f, j * 10.f + 10);
-    m.Object_Data.resize(size_t(Cols * Rows) + 1);
-    for (int j = 0; j < Rows; ++j)
-        for (int i = 0; i < Cols; ++i) {
-            const int32_t n = m.Current_Map_Info.Object_Num++;
-            Map_Object& o = m.Object_Data[size_t(n)];
-            Init_Object(o);
-            o.Shape = Shape_Polygon;
-            o.Names[0].Name1 = "c" + std::to_string(n);
-            o.Center[0] = {i * 10.0f + 5, j * 10.0f + 5};
-            for (int32_t l : {across[size_t(j * Cols + i)], down[size_t((i + 1) * Rows + j)],
-                              across[size_t((j + 1) * Cols + i)], down[size_t(i * Rows + j)]})
-                o.Element.push_back(Object_Element{l, 0, {}});
-            o.Element_Num = 4;
-        }
-    Set_All_Object_Rect(m);
-    for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
+    Make_Mesh_Grid(m, Cols, Rows);
     m.Current_Map_Info.Extent = {0, 0, Cols * 10, Rows * 10};
 
     Attribute_Data& ad = d.Attr;
-    Redim_HAIRETU_Majar(ad, false);
-    Attribute_Env env{&m, &Program_Style_Presets, 1};
-    const int32_t n = m.Current_Map_Info.Object_Num;
-    Add_Layer(ad, env, "メッシュ", Layer_Area, -1, n, 0);
-    std::vector<std::string> texts(static_cast<size_t>(n));
-    for (int32_t r = 0; r < n; ++r) {
-        Layer_Object& o = ad.Layer_Objects[size_t(r)];
-        o.Object_Number = r;
-        o.Name = m.Object_Data[size_t(r)].Names[0].Name1;
-        o.Symbol_Point = o.Label_Point = {m.Object_Data[size_t(r)].Center[0].X, m.Object_Data[size_t(r)].Center[0].Y};
-        texts[size_t(r)] = std::to_string(std::fmod(r * 7.31, 997.0));
-    }
-    Add_DataItem(ad, env, 0, "値", "", texts, true);
+    Add_Mesh_Layer(ad, m, "値", "", [](int32_t r) { return std::to_string(std::fmod(r * 7.31, 997.0)); });
     ad.Data_Source_State = Source_Text_File;
     d.Output = Data_File_Output{};
     d.Output.Map_View.Map_Extent = d.Output.Map_View.View_Rect = m.Current_Map_Info.Extent;

@@ -31,8 +31,8 @@
 #include "mainwindow/ui/blank_map_window.h"
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/start_dialogue.h"
-#include "styles/ui/font_picker.h"
-#include "styles/ui/picker_widgets.h"
+#include "pickers/ui/font_picker.h"
+#include "pickers/ui/picker_widgets.h"
 
 namespace {
 

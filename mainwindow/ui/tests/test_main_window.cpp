@@ -15,11 +15,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "attrdata/accessors.h"
 #include "common/ui/message_box.h"
@@ -27,8 +29,8 @@
 #include "main_window_fixture.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/print_window.h"
+#include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
-#include "styles/ui/picture_dialogs.h"
 
 namespace {
 
@@ -86,6 +88,21 @@ TEST_F(Main_Window_Test, CommandLineOpensTheSample) {
     for (const std::string& t : boxes.Box->Texts()) ADD_FAILURE() << t;
 }
 
+// The main window's title bar never lies above or left of the screen, where
+// the user could not take hold of it.
+TEST_F(Main_Window_Test, TheTitleBarStaysOnTheScreen) {
+    auto w = Window("");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : {QPoint(screen.left() + 40, screen.top() - 60), QPoint(screen.left() - 80, screen.top() + 20)}) {
+        w->hide();
+        w->move(at);
+        w->show();
+        Process_Events();
+        EXPECT_GE(w->frameGeometry().top(), screen.top()) << at.x() << "," << at.y();
+        EXPECT_GE(w->frameGeometry().left(), screen.left()) << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
     const std::string other = dir.filePath("notes.xyz").toStdString();
     std::ofstream(other) << "x";
@@ -103,12 +120,23 @@ TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
             },
             0, 0);
     }
+    // What is named like a data file but is none: a folder, a FIFO (which
+    // would hold a reader until something writes to it), a link loop.
+    const std::string folder = dir.filePath("folder.csv").toStdString();
+    const std::string fifo = dir.filePath("pipe.csv").toStdString();
+    const std::string loop = dir.filePath("loop.csv").toStdString();
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink(loop, loop);
     struct Case {
         std::string line;
         int32_t state;
         std::string box;
     } cases[] = {
         {"\"" + dir.filePath("missing.csv").toStdString() + "\"", Source_None, "ファイルが見つかりません。"},
+        {"\"" + folder + "\"", Source_None, "ファイルではなくフォルダです。"},
+        {"\"" + fifo + "\"", Source_None, "通常のファイルではありません。"},
+        {"\"" + loop + "\"", Source_None, "シンボリックリンクが循環しています。"},
         {"\"" + other + "\"", Source_None, ""},
         {zvlm, Source_Data_File_Map, ""},
         {"\"" + Source_Dir() + "/samples/world.mpf\"", Source_None, "マップエディタはこの版ではまだ使えません。"},
@@ -549,6 +577,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     EXPECT_EQ(p->Source().Attr, &w->Data().Attr);
     EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
     EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);
+    EXPECT_EQ(p->Source().Folders, &Current_Program_Settings.Folder_Setting);  // the background's image sets
     EXPECT_FALSE(p->Source().Blank_Map);
 
     p->Draw_Current_Data();
@@ -573,7 +602,15 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     files.Dialogs->Answers = {{zvl}};
     w->Menu_Item("mnuSaveDataFile[1]")->trigger();
     ASSERT_EQ(w->Data().Attr.Data_Source_State, Source_Data_File);
+    ASSERT_TRUE(p->Has_Picture());
     ASSERT_TRUE(w->Open_Data_File(Sample_Csv()));
+    // The old map is gone from the output window: nothing of it is read
+    // with the new data's view until it is drawn again.
+    EXPECT_FALSE(p->Has_Picture());
+    EXPECT_EQ(p->Reprint_Flag, -1);
+    p->Draw_Current_Data();
+    Process_Events();
+    EXPECT_TRUE(p->Has_Picture());
     EXPECT_NE(Current_Draw_Context.Map_View.View_Rect.X2, zoomed.X2);  // text data: the whole map
     ASSERT_TRUE(w->Open_Data_File(zvl));
     EXPECT_EQ(Current_Draw_Context.Map_View.View_Rect.X1, zoomed.X1);

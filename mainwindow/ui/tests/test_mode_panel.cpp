@@ -4,7 +4,9 @@
 // statistics module on the sample's values.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -41,10 +43,10 @@
 #include "mainwindow/ui/mode_panel.h"
 #include "mapdata/area.h"
 #include "output/ui/print_window.h"
+#include "pickers/ui/color_picker.h"
+#include "pickers/ui/hatch_picker.h"
+#include "pickers/ui/mark_dialogs.h"
 #include "styles/picker_rules.h"
-#include "styles/ui/color_picker.h"
-#include "styles/ui/hatch_picker.h"
-#include "styles/ui/mark_dialogs.h"
 
 namespace {
 
@@ -647,6 +649,22 @@ TEST_F(Mode_Panel_Test, KeysWrapBetweenClassRowsAndScrollWithThem) {
     }
     EXPECT_TRUE(line->styleSheet().isEmpty());
     EXPECT_FALSE(line->icon().isNull());
+}
+
+TEST_F(Mode_Panel_Test, IsolinePageCaptions) {
+    Open_Item("人口密度", false);
+    P().tabSoloMode->setCurrentIndex(2);
+    std::vector<std::string> details;
+    for (int i = 0; i < P().cboContourDetail->count(); ++i)
+        details.push_back(P().cboContourDetail->itemText(i).toStdString());
+    EXPECT_EQ(details, (std::vector<std::string>{"非常に細かい", "細かい", "少し細かい", "普通", "粗い"}));
+    EXPECT_EQ(P().chkContourSpline->text().toStdString(), "等値線を曲線で近似");
+    // The longest entry and the captions are not cut.
+    EXPECT_GE(P().cboContourDetail->width(), P().cboContourDetail->sizeHint().width());
+    EXPECT_GE(P().chkContourSpline->width(), P().chkContourSpline->sizeHint().width());
+    EXPECT_GE(P().chkDraw_in_Polygon_F->width(), P().chkDraw_in_Polygon_F->sizeHint().width());
+    P().cboContourDetail->setCurrentIndex(0);
+    P().grab().save(QDir::tempPath() + "/isoline_page.png");
 }
 
 TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {

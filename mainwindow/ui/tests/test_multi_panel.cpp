@@ -6,15 +6,20 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +30,7 @@
 #include "attrdata/dataset_init.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/ui/pickers.h"
+#include "common/numbers.h"
 #include "legend_recorder.h"
 #include "main_window_fixture.h"
 #include "mainwindow/multi_sets.h"
@@ -122,8 +128,10 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     ASSERT_TRUE(Out().isVisible());
     ASSERT_EQ(legends.Legends.size(), 1u);
     // The axis from the largest value down to 0 and the item names; a name
-    // that would overlap its neighbour is left out.
-    EXPECT_EQ(legends.Legends[0], (std::vector<std::string>{"1,600,000,000(人)", "0", "人口", "平均寿命"}));
+    // that would overlap its neighbour is left out.  The names are written
+    // downwards, one upright character a line.
+    EXPECT_EQ(legends.Legends[0],
+              (std::vector<std::string>{"1,600,000,000(人)", "0", "人\r\n口", "平\r\n均\r\n寿\r\n命"}));
 
     // A second dataset, then deleting it shows the first again.
     M().cmdAddDataSet[0]->click();
@@ -576,4 +584,252 @@ TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
     EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
     EXPECT_EQ(Get_Data_Value(ad, 2, 1, 2), 6);
     EXPECT_EQ(w->cboLayer_Menu->count(), 3);
+}
+
+namespace {
+
+// A picture of the page in the temporary folder, to look at.
+void Save_Shot(QWidget* w, const char* name) { w->grab().save(QDir::tempPath() + "/" + name); }
+
+std::vector<std::string> Label_Texts(const QWidget* w) {
+    std::vector<std::string> texts;
+    for (const QLabel* l : w->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
+    return texts;
+}
+
+// A frame's title, the controls inside it and the captions written in it.
+struct Frame_Case {
+    QGroupBox* Frame;
+    std::string Title;
+    std::vector<QWidget*> Holds;
+    std::vector<std::string> Captions;
+};
+
+void Expect_Frames(const std::vector<Frame_Case>& cases) {
+    for (const Frame_Case& c : cases) {
+        ASSERT_NE(c.Frame, nullptr) << c.Title;
+        EXPECT_EQ(c.Frame->title().toStdString(), c.Title) << c.Frame->objectName().toStdString();
+        for (QWidget* h : c.Holds)
+            EXPECT_TRUE(c.Frame->isAncestorOf(h))
+                << h->objectName().toStdString() << " outside " << c.Frame->objectName().toStdString();
+        // The captions written in the frame are not cut.
+        for (const QLabel* l : c.Frame->findChildren<QLabel*>())
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        for (const QAbstractButton* b : c.Frame->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        const std::vector<std::string> texts = Label_Texts(c.Frame);
+        for (const std::string& t : c.Captions)
+            EXPECT_TRUE(Has(texts, t)) << t << " missing in " << c.Frame->objectName().toStdString();
+    }
+}
+
+// Two frames shown together never cover each other, and each lies inside
+// its page.
+void Expect_Apart(const std::vector<QGroupBox*>& frames) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i]->isHidden()) continue;
+        EXPECT_TRUE(frames[i]->parentWidget()->rect().contains(frames[i]->geometry()))
+            << frames[i]->objectName().toStdString();
+        for (size_t j = i + 1; j < frames.size(); ++j) {
+            if (frames[j]->isHidden() || frames[i]->parentWidget() != frames[j]->parentWidget()) continue;
+            EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry()))
+                << frames[i]->objectName().toStdString() << " over " << frames[j]->objectName().toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(Multi_Panel_Test, FramesAndCaptionsOfThePages) {
+    Open();
+    Layer_Tab(1);
+    Multi_Mode_Panel& m = M();
+    const auto& f = m.framMultiSet;
+    std::vector<Frame_Case> cases = {
+        {f[0], "線種", {m.picMultiBoaderColor[1]}, {}},
+        {f[1], "帯グラフ表示", {m.optTateYoko[0], m.optTateYoko[1], m.txtTanpen[0]}, {"長辺：短辺", "１："}},
+        {f[2], "最大サイズ", {m.txtCircleBlockMaxSize[2], m.optMultiSize[0], m.optMultiSize[1]}, {}},
+        {f[3], "サイズ", {m.txtCircleBlockMaxSize[3]}, {}},
+        {f[4], "最大サイズの値", {m.optMultiMaxValue[0], m.optMultiMaxValue[1], m.txtMultiMaxValue}, {}},
+        {f[5], "", {m.txtTanpen[1]}, {"縦：横＝　１："}},
+        {f[6], "枠", {m.picWakuInColor, m.picWakuLineColor}, {"内部色：", "枠線："}},
+        {f[7], "", {m.txtMultiHanVal[0], m.txtMultiHanVal[1], m.txtMultiHanVal[2]}, {"凡例値１：", "凡例値２：", "凡例値３："}},
+        {f[8], "線種", {m.picMultiBoaderColor[0]}, {}},
+        {m.findChild<QGroupBox*>("framLabelWidth"), "最大幅", {m.txtLabelWidth}, {"％"}},
+        {m.findChild<QGroupBox*>("framFontFringe"), "文字の縁取り", {m.cboFontFringeLine, m.picFontFringeColor}, {}},
+        {m.findChild<QGroupBox*>("framTripData[0]"), "滞在データ",
+         {m.cboTripData[0], m.optTripStayDataMode[0], m.optTripStayDataMode[1]}, {}},
+        {m.findChild<QGroupBox*>("framTripData[1]"), "移動データ",
+         {m.cboTripData[1], m.optTripMoveDataMode[0], m.optTripMoveDataMode[1]}, {}},
+    };
+    const char* sets[3] = {"グラフデータセット", "移動データセット", "ラベルデータセット"};
+    for (size_t i = 0; i < 3; ++i)
+        cases.push_back({m.framGraphData[i], sets[i], {m.cboMultiDataset[i], m.txtMultiTitle[i]}, {"タイトル"}});
+    Expect_Frames(cases);
+    const std::vector<std::string> label_page = Label_Texts(m.Pages->widget(1));
+    for (const char* t : {"線種", "オブジェクト名背景", "データ項目背景"}) EXPECT_TRUE(Has(label_page, t)) << t;
+
+    // Each graph kind shows its own frames, side by side.
+    const std::vector<QGroupBox*> all(f.begin(), f.end());
+    const struct {
+        int Kind;
+        bool Variable;
+        std::string Shown;  // one digit per frame
+    } kinds[] = {
+        {0, true, "001010011"}, {0, false, "001000001"}, {1, true, "011010011"},
+        {2, true, "100101100"}, {3, true, "100101100"},
+    };
+    for (const auto& k : kinds) {
+        m.optMultiMode[size_t(k.Kind)]->click();
+        m.optMultiSize[k.Variable ? 1 : 0]->click();
+        std::string shown;
+        for (QGroupBox* g : all) shown += g->isHidden() ? '0' : '1';
+        EXPECT_EQ(shown, k.Shown) << "kind " << k.Kind;
+        Expect_Apart(all);
+        EXPECT_EQ(m.picMultiDataColor[0]->isHidden(), k.Kind == 2);
+    }
+    m.optMultiMode[0]->click();
+    m.optMultiSize[1]->click();
+    w->resize(w->width(), 1000);
+    Process_Events();
+    Save_Shot(m.Pages->widget(0), "multi_graph.png");
+    m.optMultiMode[3]->click();
+    Save_Shot(m.Pages->widget(0), "multi_bar.png");
+    Layer_Tab(2);
+    Save_Shot(m.Pages->widget(1), "multi_label.png");
+    m.Pages->setCurrentIndex(2);  // an area layer has no movement page: shown for the picture only
+    Save_Shot(m.Pages->widget(2), "multi_trip.png");
+    m.Pages->setCurrentIndex(1);
+}
+
+TEST_F(Multi_Panel_Test, NumberBoxesRefuseValuesOutOfBounds) {
+    Open();
+    Layer_Tab(2);
+    Multi_Mode_Panel& m = M();
+    LabelDataSet& b = Ad().Label_DataSets[static_cast<size_t>(m.Shown_LabelSet)];
+    GraphDataSet& g = Ad().Graph_DataSets[static_cast<size_t>(m.Shown_GraphSet)];
+    const float width = b.Max_Width;
+    // Typed, then the focus leaves the box: the message, the old text, the
+    // field unchanged and the focus back in the box for a refusal.
+    auto enter = [&](QLineEdit* box, const char* text, QWidget* next) {
+        boxes.Box->Requests.clear();
+        Focus(box);
+        box->setText(QString::fromUtf8(text));
+        Focus(next);
+        Process_Events();
+    };
+    const struct {
+        const char* Text;
+        std::vector<std::string> Messages;
+        float Stored;
+    } widths[] = {
+        {"60", {"数値が大きすぎます"}, width},
+        {"-1", {"数値が小さすぎます"}, width},
+        {"50", {}, 50.0f},
+        {"３０", {}, 30.0f},
+    };
+    for (const auto& c : widths) {
+        enter(m.txtLabelWidth, c.Text, m.cmdLabelMark);
+        EXPECT_EQ(boxes.Box->Texts(), c.Messages) << c.Text;
+        EXPECT_EQ(b.Max_Width, c.Stored) << c.Text;
+        EXPECT_EQ(m.txtLabelWidth->text().toStdString(), General_Number_Text(c.Stored)) << c.Text;
+        EXPECT_EQ(m.txtLabelWidth->hasFocus(), !c.Messages.empty()) << c.Text;
+    }
+
+    Layer_Tab(1);
+    m.optMultiMode[0]->click();
+    m.optMultiSize[1]->click();
+    m.optMultiMaxValue[1]->click();
+    enter(m.txtMultiHanVal[1], "-5", m.cmdAddDataSet[0]);
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"負の値は使えません"});
+    enter(m.txtMultiHanVal[1], "250", m.cmdAddDataSet[0]);
+    EXPECT_EQ(g.Legend_Value[1], 250);
+    g.Share_Settings[0] = 1000;  // the largest row total
+    enter(m.txtMultiMaxValue, "999", m.cmdAddDataSet[0]);
+    EXPECT_EQ(boxes.Box->Texts(),
+              std::vector<std::string>{"最大サイズの値は選択データ合計の最大値よりも大きくなければなりません"});
+    enter(m.txtMultiMaxValue, "1000", m.cmdAddDataSet[0]);
+    EXPECT_EQ(g.Max_Value, 1000);
+    // The ratios go back to their old value without a word.
+    g.Band_Ratio = 0.5f;
+    m.optMultiMode[1]->click();
+    m.txtTanpen[0]->setText("0.5");
+    for (const char* t : {"1.5", "0"}) {
+        enter(m.txtTanpen[0], t, m.cmdAddDataSet[0]);
+        EXPECT_TRUE(boxes.Box->Texts().empty());
+        EXPECT_EQ(g.Band_Ratio, 0.5f) << t;
+        EXPECT_EQ(m.txtTanpen[0]->text().toStdString(), "0.5");
+    }
+    enter(m.txtTanpen[0], "1", m.cmdAddDataSet[0]);
+    EXPECT_EQ(g.Band_Ratio, 1.0f);
+    m.optMultiMode[2]->click();
+    enter(m.txtTanpen[1], "3", m.cmdAddDataSet[0]);
+    EXPECT_EQ(g.Value_Ratio, 3.0f);
+
+    // Up and Down step round the three legend boxes.
+    m.optMultiMode[0]->click();
+    Focus(m.txtMultiHanVal[0]);
+    const struct {
+        int Key;
+        size_t Then;
+    } steps[] = {{Qt::Key_Up, 2}, {Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 0}, {Qt::Key_Down, 1}};
+    for (const auto& s : steps) {
+        Key(QApplication::focusWidget(), s.Key);
+        EXPECT_EQ(QApplication::focusWidget(), m.txtMultiHanVal[s.Then]);
+    }
+}
+
+TEST_F(Multi_Panel_Test, SeriesBulkAddFrames) {
+    Open();
+    ASSERT_EQ(Ad().Data_Info.Layer_Num, 1);
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& f = static_cast<frmSeriesModeSet&>(d);
+        std::vector<Frame_Case> cases = {
+            {f.Frame4, "設定するデータ", {f.tabData}, {}},
+            {f.Frame3, "表示モード", {f.optP_H_W[0], f.optP_H_W[7]}, {}},
+            {f.Frame1, "設定先連続表示データセット", {f.optDest[0], f.cboDest, f.optDest[1], f.txtDest}, {"タイトル："}},
+        };
+        for (size_t t = 0; t < 4; ++t) cases.push_back({f.framLayer[t], "レイヤ", {f.cboLayer[t]}, {}});
+        Expect_Frames(cases);
+        // One layer: no layer frames, the lists start at the top.
+        for (size_t t = 0; t < 4; ++t) EXPECT_TRUE(f.framLayer[t]->isHidden());
+        EXPECT_LT(f.lstData[0]->y(), f.framLayer[0]->y() + f.framLayer[0]->height());
+        Expect_Apart({f.Frame4, f.Frame1});
+        EXPECT_FALSE(f.Frame3->geometry().intersects(f.lstData[0]->geometry()));
+        Save_Shot(&d, "series_bulk_add.png");
+        d.reject();
+    });
+    w->Menu_Item("mnuSetSeriesmode")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+}
+
+TEST_F(Multi_Panel_Test, ListColumnsFitTheirTexts) {
+    Open();
+    // A long title, wider than a column's first width.
+    Get_Item_Ref(Ad(), Item_Of(Ad(), "平均寿命"), 0).Title = "平均寿命（男女別・都道府県別・二千二十年国勢調査）";
+    Choose_Item("人口密度", 0);
+    QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    const std::string long_title = "平均寿命（男女別・都道府県別・二千二十年国勢調査）";
+    Choose_Item(long_title, 0);
+    QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
+    Choose_Item(long_title, 1);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    for (QTreeWidget* t : {w->Series_Page->ListViewSeries, w->OverLay_Page->ListViewOverLay}) {
+        ASSERT_EQ(t->topLevelItemCount(), 2);
+        const QFontMetrics fm(t->font());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            int widest = t->header()->fontMetrics().horizontalAdvance(t->headerItem()->text(c));
+            for (int r = 0; r < t->topLevelItemCount(); ++r)
+                widest = std::max(widest, fm.horizontalAdvance(t->topLevelItem(r)->text(c)));
+            EXPECT_GE(t->columnWidth(c), widest) << t->objectName().toStdString() << " column " << c;
+        }
+    }
+    Total_Tab(2);
+    Save_Shot(w->Series_Page, "series_list.png");
+    Total_Tab(1);
+    Save_Shot(w->OverLay_Page, "overlay_list.png");
 }

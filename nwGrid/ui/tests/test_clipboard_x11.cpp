@@ -1,7 +1,7 @@
 // The clipboard seen by another X program: a copy read back with xclip has
 // Tab between cells and CR-LF after every row, and text that xclip puts on
 // the clipboard pastes into the grid.  The test runs itself again under
-// xvfb-run on the X11 platform; without xvfb-run or xclip it is skipped.
+// xvfb-run on the X11 platform, so it needs no display of its own.
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,12 @@ namespace {
 
 bool In_Child() { return qEnvironmentVariableIsSet("NWGRID_X11_CHILD"); }
 
-TEST(ClipboardX11, XclipReadsAndWritesTheGridsText) {
-    if (In_Child()) GTEST_SKIP() << "the child runs the other test";
-    QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    QString xclip = QStandardPaths::findExecutable("xclip");
-    if (xvfb.isEmpty() || xclip.isEmpty()) GTEST_SKIP() << "xvfb-run or xclip is not installed";
+// Runs ClipboardX11.InTheXServer of this program again under xvfb-run on
+// the X11 platform and expects it to pass there.
+void Expect_Pass_In_The_X_Server() {
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
+    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NWGRID_X11_CHILD", "1");
@@ -26,7 +27,10 @@ TEST(ClipboardX11, XclipReadsAndWritesTheGridsText) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     const char* self = std::getenv("NWGRID_SELF");
-    child.start(xvfb, {"-a", self ? QString(self) : QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
+    // Tests of several programs start X servers side by side: each looks for
+    // a free display from a number of its own.
+    const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
+    child.start(xvfb, {"-a", "-n", first_display, self ? QString(self) : QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
                        "--gtest_filter=ClipboardX11.InTheXServer"});
     ASSERT_TRUE(child.waitForFinished(120000));
     QByteArray out = child.readAll();
@@ -34,8 +38,15 @@ TEST(ClipboardX11, XclipReadsAndWritesTheGridsText) {
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
+TEST(ClipboardX11, XclipReadsAndWritesTheGridsText) {
+    if (In_Child()) GTEST_SKIP() << "the child runs the other test";
+    Expect_Pass_In_The_X_Server();
+}
+
+// In the X server of xvfb-run; started anywhere else, it starts that server
+// and runs there.
 TEST(ClipboardX11, InTheXServer) {
-    if (!In_Child()) GTEST_SKIP() << "runs under xvfb-run only";
+    if (!In_Child()) return Expect_Pass_In_The_X_Server();
     auto g = Make_Grid({{"A", 5, 10}});
     g->GridData(0, 1, 2, "東京");
     QTest::mousePress(Surface(*g), Qt::LeftButton, Qt::NoModifier, Cell_Centre(*g, 0, 1));

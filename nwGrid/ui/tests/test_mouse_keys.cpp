@@ -203,7 +203,8 @@ TEST(MouseKeys, DraggingBelowTheSurfaceAutoScrolls) {
     QTest::mousePress(Surface(*g), Qt::LeftButton, Qt::NoModifier, Cell_Centre(*g, 1, 2));
     QTest::mouseMove(Surface(*g), QPoint(200, Surface(*g)->height() + 12));
     EXPECT_TRUE(c.TimerMouse->isActive());
-    QTest::qWait(60);
+    // The timer scrolls on its own; wait for its first steps.
+    (void)QTest::qWaitFor([&] { return Shown(*g).TopRow > 0 && Shown(*g).SelEndY > 10; }, 5000);
     EXPECT_GT(Shown(*g).TopRow, 0);
     EXPECT_GT(Shown(*g).SelEndY, 10);
     QTest::mouseMove(Surface(*g), Cell_Centre(*g, 2, Shown(*g).TopRow + 2));

@@ -16,6 +16,7 @@
 #include "output/metafile_output.h"
 #include "output/tests/output_fixture.h"
 #include "output/ui/print_window.h"
+#include "tests/support/mesh_grid.h"
 
 using namespace output_test;
 
@@ -82,66 +83,24 @@ Grid& Get_Grid() {
     g = new Grid;
     constexpr int cols = 400, rows = 250, per_edge = 10;
     Map_Data& m = g->map;
-    Clear_MapData(m);
-    Add_LineKind(m, "境界", Line_Pattern{}, -1);
-    Add_ObjectKind(m, "メッシュ", Shape_Polygon, -1);
-    m.ObjectKind_Data[0].Use_LineKind.assign(1, true);
     auto node = [](int i, int j) {
         return Point_Data{float(i * 10 + 2 * std::sin(i * 1.3 + j * 0.7)),
                           float(j * 10 + 2 * std::cos(i * 0.9 + j * 1.1))};
     };
-    m.Line_Data.resize(size_t((rows + 1) * cols + (cols + 1) * rows) + 1);
-    auto edge = [&](Point_Data a, Point_Data b) {
-        const int32_t n = m.Current_Map_Info.Line_Num++;
-        Map_Line& l = m.Line_Data[size_t(n)];
-        Init_Line(l);
-        l.Points.assign(1, a);
+    auto edge = [](Point_Data a, Point_Data b) {
+        std::vector<Point_Data> p(1, a);
         for (int k = 1; k < per_edge - 1; ++k) {
             const float t = float(k) / (per_edge - 1), bulge = 0.5f * std::sin(t * 3.14159f);
-            l.Points.push_back({a.X + (b.X - a.X) * t + bulge, a.Y + (b.Y - a.Y) * t - bulge});
+            p.push_back({a.X + (b.X - a.X) * t + bulge, a.Y + (b.Y - a.Y) * t - bulge});
         }
-        l.Points.push_back(b);
-        l.Point_Num = per_edge;
-        return n;
+        p.push_back(b);
+        return p;
     };
-    std::vector<int32_t> across(size_t((rows + 1) * cols)), down(size_t((cols + 1) * rows));
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i < cols; ++i) across[size_t(j * cols + i)] = edge(node(i, j), node(i + 1, j));
-    for (int i = 0; i <= cols; ++i)
-        for (int j = 0; j < rows; ++j) down[size_t(i * rows + j)] = edge(node(i, j), node(i, j + 1));
-    m.Object_Data.resize(size_t(cols * rows) + 1);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i) {
-            const int32_t n = m.Current_Map_Info.Object_Num++;
-            Map_Object& o = m.Object_Data[size_t(n)];
-            Init_Object(o);
-            o.Kind = 0;
-            o.Shape = Shape_Polygon;
-            o.Names[0].Name1 = "c" + std::to_string(n);
-            o.Center[0] = {i * 10.0f + 5, j * 10.0f + 5};
-            for (int32_t l : {across[size_t(j * cols + i)], down[size_t((i + 1) * rows + j)],
-                              across[size_t((j + 1) * cols + i)], down[size_t(i * rows + j)]})
-                o.Element.push_back(Object_Element{l, 0, {}});
-            o.Element_Num = 4;
-        }
-    Set_All_Object_Rect(m);
-    for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
+    Make_Mesh_Grid(m, cols, rows, node, edge);
     m.Current_Map_Info.Extent = {-5, -5, cols * 10 + 5, rows * 10 + 5};
 
     Attribute_Data& ad = g->ad;
-    Redim_HAIRETU_Majar(ad, false);
-    Attribute_Env env{&m, &Program_Style_Presets, 1};
-    const int32_t n = m.Current_Map_Info.Object_Num;
-    Add_Layer(ad, env, "メッシュ", Layer_Area, -1, n, 0);
-    std::vector<std::string> texts(static_cast<size_t>(n));
-    for (int32_t r = 0; r < n; ++r) {
-        Layer_Object& o = ad.Layer_Objects[size_t(r)];
-        o.Object_Number = r;
-        o.Name = m.Object_Data[size_t(r)].Names[0].Name1;
-        o.Symbol_Point = o.Label_Point = {m.Object_Data[size_t(r)].Center[0].X, m.Object_Data[size_t(r)].Center[0].Y};
-        texts[size_t(r)] = "k" + std::to_string((r * 7 + r / cols) % 9);
-    }
-    Add_DataItem(ad, env, 0, "区分", "CAT", texts, true);
+    Add_Mesh_Layer(ad, m, "区分", "CAT", [](int32_t r) { return "k" + std::to_string((r * 7 + r / cols) % 9); });
     ad.Data_Info.Current_Layer = 0;
     ad.Layers[0].Current_Item = 0;
     g->style = Plain_Style();

@@ -1,7 +1,7 @@
 // The copy command seen by another X program: xclip lists an image target
 // and the vector targets, the image it reads is the canvas pixel for pixel,
 // and the metafile target holds an EMF.  The test runs itself again under
-// xvfb-run on the X11 platform; without xvfb-run or xclip it is skipped.
+// xvfb-run on the X11 platform, so it needs no display of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,18 +31,22 @@ QByteArray Xclip(const QStringList& args) {
     return p.readAllStandardOutput();
 }
 
-TEST(ClipboardX11, CopyOffersTheCanvasAndTheMetafile) {
-    if (In_Child()) GTEST_SKIP() << "the child runs the other test";
+// Runs ClipboardX11.InTheXServer of this program again under xvfb-run on
+// the X11 platform and expects it to pass there.
+void Expect_Pass_In_The_X_Server() {
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    const QString xclip = QStandardPaths::findExecutable("xclip");
-    if (xvfb.isEmpty() || xclip.isEmpty()) GTEST_SKIP() << "xvfb-run or xclip is not installed";
+    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
+    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZV_OUTPUT_X11_CHILD", "1");
     env.insert("QT_QPA_PLATFORM", "xcb");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfb, {"-a", QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
+    // Tests of several programs start X servers side by side: each looks for
+    // a free display from a number of its own.
+    const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
+    child.start(xvfb, {"-a", "-n", first_display, QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
                        "--gtest_filter=ClipboardX11.InTheXServer"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QByteArray out = child.readAll();
@@ -50,8 +54,15 @@ TEST(ClipboardX11, CopyOffersTheCanvasAndTheMetafile) {
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
+TEST(ClipboardX11, CopyOffersTheCanvasAndTheMetafile) {
+    if (In_Child()) GTEST_SKIP() << "the child runs the other test";
+    Expect_Pass_In_The_X_Server();
+}
+
+// In the X server of xvfb-run; started anywhere else, it starts that server
+// and runs there.
 TEST(ClipboardX11, InTheXServer) {
-    if (!In_Child()) GTEST_SKIP() << "runs under xvfb-run only";
+    if (!In_Child()) return Expect_Pass_In_The_X_Server();
     Test_App();
     Output_Data data;
     frmPrint w;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -199,6 +200,72 @@ TEST_F(Panel_Test, TheEllipseOpensForDeforming) {
     EXPECT_EQ(p.tabFigure->currentIndex(), 3);
     EXPECT_TRUE(p.framCircleSecond->isVisibleTo(&p));
     EXPECT_EQ(Check_Figure_Lists(data.figures, counts()), "");
+}
+
+// Figure mode from the menu refuses a stale picture and hidden figures, each
+// with its message, and stays off.
+TEST_F(Panel_Test, FigureModeRefusesAStalePictureAndHiddenFigures) {
+    Scripted_Boxes boxes;
+    const struct {
+        int16_t reprint, visible;
+        const char* text;
+        Box_Icon icon;
+    } cases[] = {
+        {-1, -1, "もう一度描画してから図形モードにしてください。", Box_Icon::Exclamation},
+        {0, 0,
+         "図形が非表示になっています。\r\n［オプション］＞［オプション］＞［飾り設定］で図形を表示にチェックしてください。",
+         Box_Icon::None},
+    };
+    for (const auto& c : cases) {
+        w->Reprint_Flag = c.reprint;
+        counts().Fig_Visible = c.visible;
+        w->Menu("mnuPointingFigure")->trigger();
+        EXPECT_EQ(w->Mouse_Mode, 0) << c.text;
+        ASSERT_FALSE(boxes.Box->Requests.empty()) << c.text;
+        EXPECT_EQ(boxes.Box->Texts().back(), c.text);
+        EXPECT_EQ(boxes.Box->Requests.back().Icon, c.icon) << c.text;
+        EXPECT_EQ(w->findChild<frmPrintFigPanel*>("frmPrintFigPanel"), nullptr);
+    }
+    // Drawn anew with the figures shown, it starts.
+    w->Re_Mapping();
+    counts().Fig_Visible = -1;
+    const size_t before = boxes.Box->Requests.size();
+    w->Menu("mnuPointingFigure")->trigger();
+    EXPECT_EQ(w->Mouse_Mode, 2);
+    EXPECT_EQ(boxes.Box->Requests.size(), before);
+}
+
+// Enter in a number box takes its value as Tab does: the ellipse's red
+// radius and angle change and the focus stays in the panel.
+TEST_F(Panel_Test, EnterInANumberBoxAppliesItsValue) {
+    Scripted_Boxes boxes;
+    w->mnuDaen_Click();
+    frmPrintFigPanel& p = Panel();
+    ASSERT_EQ(p.Editor().Fig_Mode, 5);
+    const float unit = p.Editor().Env().Scale_Value;
+    Focus(p.txtRChange[0]);
+    p.txtRChange[0]->setText("2.5");
+    QTest::keyClick(p.txtRChange[0], Qt::Key_Return);
+    EXPECT_FLOAT_EQ(p.Editor().Circle().Radius_Red, 2.5f * unit);
+    EXPECT_NE(p.focusWidget(), p.txtRChange[0]);  // gone on, as with Tab
+    p.txtRChange[2]->setText("30");
+    QTest::keyClick(p.txtRChange[2], Qt::Key_Enter);
+    EXPECT_FLOAT_EQ(p.Editor().Circle().Angle, 30.0f);
+}
+
+// The map-drag button shows a picture (it has no caption) that is not blank.
+TEST_F(Panel_Test, TheMapDragButtonHasAPicture) {
+    Start_Figure_Mode(*w);
+    auto* b = Find<QPushButton>(&Panel(), "cmdMapDrag");
+    ASSERT_FALSE(b->icon().isNull());
+    const QImage picture = b->icon().pixmap(b->iconSize()).toImage();
+    ASSERT_FALSE(picture.isNull());
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 128 && qGray(picture.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, picture.width() * picture.height() / 10);
+    EXPECT_LT(b->iconSize().height(), b->height());
 }
 
 }  // namespace

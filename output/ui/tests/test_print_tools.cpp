@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,7 +30,7 @@
 #include "output/ui/tests/window_fixture.h"
 #include "output/ui/view_style_dialog.h"
 #include "output/view_tools.h"
-#include "styles/ui/line_pattern_dialogs.h"
+#include "pickers/ui/line_pattern_dialogs.h"
 
 namespace {
 
@@ -138,12 +139,27 @@ TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
 // new text figure in figure mode.
 TEST(PrintTools, PopupTextCommandsStartATextFigure) {
     Tool_Window t;
+    // Before the popup first opens, the link menu holds its design item.
+    QMenu* design = t.w.findChild<QMenu*>("mnuHyperLink");
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->findChild<QAction*>("mnuLink[0]")->text().toStdString(), "リンク１");
     const QPoint cell = t.Pixel(60, 60);
     QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
     QMenu* popup = t.w.Tools().Shown_Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->objectName(), "mnuSCR_Menu");
+    // The link menu: "リンク", its first item "ホームページリンク" while the
+    // object has no links.
+    QMenu* links = popup->findChild<QMenu*>("mnuHyperLink");
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->title().toStdString(), "リンク");
+    QAction* link = nullptr;  // the item the menu shows (the replaced one may wait for its deletion)
+    for (QAction* a : links->actions())
+        if (a->objectName() == "mnuLink[0]") link = a;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text().toStdString(), "ホームページリンク");
+    EXPECT_FALSE(link->isEnabled());
     QAction* name = popup->findChild<QAction*>("mnuSCR_ObjName");
     ASSERT_TRUE(name->isEnabled());
     const std::string target = t.w.Tools().Target.Target_Name;
@@ -377,6 +393,45 @@ TEST(PrintTools, Set3DWindowTexts) {
     EXPECT_EQ(t.data.ctx.View_3D.On, 0);
     EXPECT_EQ(t.w.Menu("mnuSet3D")->text().toStdString(), "3D表示ON");
     EXPECT_TRUE(t.w.Menu("mnuPointingFigure")->isEnabled());
+}
+
+// The 3-D settings window opens beside the output window, never over the
+// map, and on the screen: right of it when there is room, else left of it;
+// moved by the user, it stays where it was put.
+TEST(PrintTools, Set3DWindowOpensBesideTheMap) {
+    Tool_Window t;
+    t.w.show();
+    const QRect screen = t.w.screen()->availableGeometry();
+    frmSet3D* s = t.w.Tools().Set3D_Window();
+    enum Side { Right, Left, Below };
+    const struct {
+        int width, left;
+        Side side;
+    } cases[] = {{200, screen.left() + 10, Right},
+                 {200, screen.right() - 210, Left},
+                 {screen.width() - 60, screen.left() + 10, Below}};  // no room on either side
+    for (const auto& c : cases) {
+        t.w.resize(c.width, 260);
+        t.w.move(c.left, screen.top() + 40);
+        Process_Events();
+        t.w.Tools().mnuSet3D_Click();
+        ASSERT_TRUE(s->isVisible());
+        const QRect map = t.w.frameGeometry(), own = s->frameGeometry();
+        EXPECT_FALSE(own.intersects(map)) << c.side;
+        EXPECT_TRUE(screen.contains(own)) << c.side;
+        const QPoint expected = c.side == Right  ? map.topRight() + QPoint(1, 0)
+                                : c.side == Left ? QPoint(map.left() - own.width(), map.top())
+                                                 : map.bottomLeft() + QPoint(0, 1);
+        EXPECT_EQ(own.topLeft(), expected) << c.side;
+        t.w.Tools().mnuSet3D_Click();  // off again
+        ASSERT_FALSE(s->isVisible());
+    }
+    // Shown and moved by the user: a new value keeps its place.
+    t.w.Tools().mnuSet3D_Click();
+    s->move(screen.left() + 3, screen.top() + 5);
+    Process_Events();
+    s->Set3D_Form_Values(t.data.ctx, t.w.Canvas_Width(), t.w.Canvas_Height());
+    EXPECT_EQ(s->frameGeometry().topLeft(), QPoint(screen.left() + 3, screen.top() + 5));
 }
 
 // The accessory settings as the data file writer stores them.

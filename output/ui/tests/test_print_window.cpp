@@ -6,12 +6,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
@@ -19,6 +22,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/file_util.h"
+#include "common/text_encoding.h"
+#include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/print_dialog.h"
@@ -282,13 +288,201 @@ TEST_F(Window_Test, ImagesAreTheCanvasPixels) {
     EXPECT_EQ(std::string(head + 40, 4), " EMF");
     EXPECT_TRUE(fs::file_size(Path("map.svg")) > 1000);
     // A folder that cannot be written: the failure, no success message.
-    files.Dialogs->Answers.push_back({Path("no/such/map.png")});
+    // The message says so and gives the writer's reason: the file named and
+    // the system's words for what went wrong.
+    for (const char* name : {"no/such/map.png", "no/such/map.jpg", "no/such/map.emf", "no/such/map.svg"}) {
+        files.Dialogs->Answers.push_back({Path(name)});
+        w->mnuSaveMetaFile_Click();
+        const std::string text = boxes.Box->Texts().back();
+        EXPECT_EQ(text.rfind("保存できませんでした。\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find(Path(name)), std::string::npos) << text;
+        EXPECT_NE(text.find("（"), std::string::npos) << text;
+        EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Critical) << name;
+    }
+    // A kind the window does not write.
+    files.Dialogs->Answers.push_back({Path("map.gif")});
     w->mnuSaveMetaFile_Click();
-    EXPECT_EQ(boxes.Box->Texts().back(), "保存できませんでした。");
-    EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Critical);
-    files.Dialogs->Answers.push_back({Path("no/such/map.emf")});
+    EXPECT_EQ(boxes.Box->Texts().back(), "保存できませんでした。\r\n拡張子「GIF」の画像形式には保存できません。");
+    EXPECT_FALSE(fs::exists(Path("map.gif")));
+}
+
+// The web, KML, online-map and tile exports have no writer: whatever the
+// display allows, the menu-state update leaves them disabled, while the
+// items that work follow the display.
+TEST_F(Window_Test, ExportsWithoutAWriterStayDisabled) {
+    const struct {
+        int32_t system;
+        bool world_file;
+    } cases[] = {{-1, false}, {0, true}};
+    for (const auto& c : cases) {
+        data.em.map.Current_Map_Info.Coordinate.System = c.system;
+        Draw();
+        w->Set_Print_Menu_Enabled();
+        for (const char* name : {"mnuSaveWeb", "mnuSaveKML", "mnuSaveGoogleMaps", "mnuTileMapOut"})
+            EXPECT_FALSE(w->Menu(name)->isEnabled()) << name << " " << c.system;
+        EXPECT_EQ(w->Menu("mnuSaveAsWorldFile")->isEnabled(), c.world_file) << c.system;
+        EXPECT_TRUE(w->Menu("mnuSaveMetaFile")->isEnabled());
+    }
+}
+
+// A world-file PNG that cannot be written names the file and the reason.
+TEST_F(Window_Test, WorldFileSaveFailureGivesTheReason) {
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    Draw();
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    files.Dialogs->Answers.push_back({Path("no/such/geo.png")});
+    w->mnuSaveAsWorldFile_Click();
+    ASSERT_EQ(boxes.Box->Texts().size(), 1u);
+    const std::string text = boxes.Box->Texts()[0];
+    EXPECT_EQ(text.rfind("保存できませんでした。\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find(Path("no/such/geo.png")), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(Path("no/such/geo.pngw")));
+}
+
+// New data: the old picture goes, the hover reads nothing off it and the
+// outputs ask for a drawing, until the window draws again.
+TEST_F(Window_Test, NewDataClearTheOldPicture) {
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};  // the hover shows the place
+    Draw();
+    ASSERT_TRUE(w->Has_Picture());
+    const QPoint at(w->picMap->width() / 2, w->picMap->height() / 2);
+    QTest::mouseMove(w->picMap, at);
+    ASSERT_FALSE(w->Status_Panels[0]->text().isEmpty());  // the old map's place
+    // Another data set arrives with its own view.
+    data.ctx.Map_View.View_Rect.X1 += 1000;
+    data.ctx.Map_View.View_Rect.X2 += 1000;
+    w->Clear_Picture();
+    EXPECT_FALSE(w->Has_Picture());
+    const QImage& c = w->Map_Canvas();
+    EXPECT_EQ(Count_Colour(c, qRgb(255, 255, 255)), int64_t(c.width()) * c.height());
+    for (QLabel* l : w->Status_Panels) EXPECT_TRUE(l->text().isEmpty());
+    QTest::mouseMove(w->picMap, at + QPoint(5, 5));
+    for (QLabel* l : w->Status_Panels) EXPECT_TRUE(l->text().isEmpty());
+    Scripted_Boxes boxes;
+    Scripted_Files files;
     w->mnuSaveMetaFile_Click();
-    EXPECT_EQ(boxes.Box->Texts().back(), "保存できませんでした。");
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"もう一度描画してから保存してください。"});
+    EXPECT_TRUE(files.Dialogs->Requests.empty());
+    // Drawn again: the hover works once more.
+    w->Re_Mapping();
+    EXPECT_TRUE(w->Has_Picture());
+    QTest::mouseMove(w->picMap, at);
+    EXPECT_FALSE(w->Status_Panels[0]->text().isEmpty());
+    // Data taken away: nothing left to show either.
+    w->Set_Source(Print_Window_Source{});
+    EXPECT_FALSE(w->Has_Picture());
+    EXPECT_EQ(Count_Colour(c, qRgb(255, 255, 255)), int64_t(c.width()) * c.height());
+}
+
+// The window keeps its frame's place: saved and reopened any number of
+// times it neither creeps nor grows, and a place off the screen is brought
+// back so that its title bar can be reached.
+TEST_F(Window_Test, ReopensWhereItWas) {
+    Draw();
+    w->move(130, 90);
+    Process_Events();
+    const QRect frame = w->frameGeometry();
+    const QSize size = w->size();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(w->close());
+        Process_Events();
+        const Print_Window_Position& p = data.ctx.Map_View.Print_Window_Pos;
+        EXPECT_EQ(TwipsX(p.Left), frame.left());
+        EXPECT_EQ(TwipsY(p.Top), frame.top());
+        Draw();
+        EXPECT_EQ(w->frameGeometry(), frame) << round;
+        EXPECT_EQ(w->size(), size) << round;
+    }
+    // Stored above and left of the screen: placed on it.
+    const QRect screen = w->screen()->availableGeometry();
+    w->close();
+    Process_Events();
+    data.ctx.Map_View.Print_Window_Pos.Left = float((screen.left() - 300) * Twips_Per_Pixel_X);
+    data.ctx.Map_View.Print_Window_Pos.Top = float((screen.top() - 200) * Twips_Per_Pixel_Y);
+    Draw();
+    EXPECT_EQ(w->frameGeometry().topLeft(), screen.topLeft());
+}
+
+// The background image dialog from the output window: the menu refuses a
+// map without latitude/longitude; on one with them it opens the dialog and
+// draws after OK only; the background button switches a shown background
+// off and opens the dialog for a hidden one, its right click always.
+TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
+    Draw();
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    QAction* menu = w->Menu("mnuWMSBackImage");
+    ASSERT_TRUE(menu->isEnabled());
+    menu->trigger();
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"緯度経度座標系の地図ファイルの場合でないと使用できません。"});
+    EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Exclamation);
+    EXPECT_EQ(runner.Shown(), 0);
+
+    // The image sets come from the program's kept folder.
+    const std::string sets = Path("sets");
+    for (auto [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/dataset.txt", "1\r\n\"x\",\"ds\"\r\n"},
+             {"/ds/mapinfo.txt", "タイトル=試験\r\n横方向地形図数=4\r\n縦方向地形図数=3\r\n"
+                                 "地形図１枚あたり横方向画像数=2\r\n地形図１枚あたり縦方向画像数=2\r\n"
+                                 "西端経度=139.5\r\n北端緯度=36.0\r\n"},
+             {"/ds/map_tikeizu_info.txt", "0\r\n"},
+             {"/ds/map_watizu_info.txt", "1\r\n\"W2000\",2000,2005,\"x\"\r\n"}}) {
+        std::string sjis;
+        ASSERT_TRUE(Utf8_to_Sjis(text, sjis).ok);
+        fs::create_directories(fs::path(sets + name).parent_path());
+        ASSERT_TRUE(Replace_File(sets + name, sjis));
+    }
+    Folder_Setting_Info folders;
+    folders.Folder[Folder_RVMap] = sets;
+    Print_Window_Source source = Source();
+    source.Folders = &folders;
+    w->Set_Source(source);
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    Draw();
+    BackImage_Setting& back = data.style.Back_Image;
+    back.Show = 0;
+    auto choose_osm = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "背景画像設定");
+        EXPECT_TRUE(Find<QCheckBox>(&d, "chkBackImage")->isChecked());
+        auto* list = Find<QListWidget>(&d, "lstRVMapDataset");
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(list->count(), 1);
+        Click(Find<QRadioButton>(&d, "optData[9]"));
+        Click(Find<QPushButton>(&d, "cmdOk"));
+    };
+    auto cancel = [](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); };
+    int drawn = w->Drawings_Made();
+    runner.Then(cancel);
+    menu->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(w->Drawings_Made(), drawn);  // cancelled: no drawing
+    EXPECT_EQ(back.Show, 0);
+    runner.Then(choose_osm);
+    menu->trigger();
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(back.Kind, 9);
+    EXPECT_EQ(back.Show, -1);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 1);
+    // The button: shown, so switched off and drawn; hidden, so the dialog.
+    ASSERT_TRUE(w->cmdBack->isVisible());
+    w->cmdBack->click();
+    EXPECT_EQ(back.Show, 0);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 2);
+    EXPECT_EQ(runner.Shown(), 2);
+    runner.Then(choose_osm);
+    w->cmdBack->click();
+    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_EQ(back.Show, -1);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 3);
+    // The right button opens the settings of a shown background.
+    runner.Then(cancel);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(3, 3), w->cmdBack->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(w->cmdBack, &right);
+    EXPECT_EQ(runner.Shown(), 4);
+    EXPECT_EQ(back.Show, -1);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 3);
+    EXPECT_EQ(boxes.Box->Texts().size(), 1u);  // nothing refused on the way
 }
 
 TEST_F(Window_Test, WorldFileBesideThePng) {
@@ -483,7 +677,7 @@ TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
     EXPECT_EQ(w->Canvas_Width(), 240);
     EXPECT_EQ(w->Canvas_Height(), 400);
     EXPECT_EQ(w->Map_Canvas().size(), QSize(240, 400));
-    EXPECT_EQ(w->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(0, 0));  // the title bar too
     // Closing in figure mode is refused.
     Scripted_Boxes boxes;
     w->Mouse_Mode = 2;

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Prints the include graph between the source folders and checks its layers.
+
+Each source folder belongs to one layer of LAYERS (a file belongs to the
+longest folder of the table its path starts with).  A folder may include the
+headers of its own layer or of a lower one; an include of a higher layer is an
+upward arrow.  Tests and benchmarks of a folder form a node of their own on top
+of everything, with tests/ (what the tests of several folders share): they
+may include any folder, but no library may include them.
+The graph between folders must be free of cycles as well.
+
+    python3 scripts/include_graph.py [source root]
+
+prints one line per arrow, "from -> to (files)", the upward arrows and cycles
+it found, and exits with status 1 when there is any.
+"""
+import os
+import re
+import sys
+
+# Bottom to top.  One line per layer; the folders of a line are side by side.
+LAYERS = [
+    ["common"],
+    ["styles", "qpak", "nwGrid", "elevation"],
+    ["mapdata"],
+    ["viewrecords"],
+    ["attrdata"],
+    ["draw"],
+    ["pictures", "accessories", "output"],
+    ["mainwindow", "tools"],
+    # The windows: each over its folder's library and the common window layer.
+    ["nwGrid/ui"],
+    ["common/ui"],
+    ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui"],
+    ["output/ui"],
+    ["mainwindow/ui"],
+    ["mainwindow/app"],
+]
+TEST_PARTS = {"tests", "bench"}
+SKIPPED_DIRS = {"node_modules", "samples", "data", "docs"}
+SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+LEVEL = {folder: level for level, line in enumerate(LAYERS) for folder in line}
+TOP = len(LAYERS)
+
+
+def node_of(path):
+    """The graph node of a source path relative to the root, or None."""
+    parts = path.split("/")
+    if parts[0] == "tests":  # what the tests of several folders share
+        return "tests (tests)"
+    best = None
+    for n in range(len(parts) - 1, 0, -1):
+        prefix = "/".join(parts[:n])
+        if prefix in LEVEL:
+            best = prefix
+            break
+    if best is None:
+        return None
+    rest = parts[len(best.split("/")):-1]
+    if any(p in TEST_PARTS for p in rest):
+        return best + " (tests)"
+    return best
+
+
+def level_of(node):
+    return TOP if node.endswith(" (tests)") else LEVEL[node]
+
+
+def source_files(root):
+    for dirpath, dirnames, filenames in os.walk(root):
+        rel = os.path.relpath(dirpath, root)
+        dirnames[:] = sorted(
+            d for d in dirnames
+            if not d.startswith(".") and not d.startswith("build") and
+            not (rel == "." and d in SKIPPED_DIRS) and d not in ("node_modules",))
+        for f in sorted(filenames):
+            if SOURCE.search(f):
+                yield os.path.normpath(os.path.join(rel, f))
+
+
+def resolve(root, including, target):
+    """The path relative to the root of an included header, or None."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), target))
+    if not beside.startswith("..") and os.path.exists(os.path.join(root, beside)):
+        return beside
+    if os.path.exists(os.path.join(root, target)):
+        return os.path.normpath(target)
+    return None
+
+
+def find_cycles(nodes, arrows):
+    """Every cycle as a list of nodes (one per strongly connected part)."""
+    index, low, stack, on, cycles = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in sorted(arrows.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            part = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                part.append(w)
+                if w == v:
+                    break
+            if len(part) > 1:
+                cycles.append(sorted(part))
+
+    for v in sorted(nodes):
+        if v not in index:
+            visit(v)
+    return cycles
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    files, unplaced = {}, []
+    for path in source_files(root):
+        if "/" not in path:
+            continue
+        node = node_of(path)
+        if node is None:
+            unplaced.append(path)
+        else:
+            files[path] = node
+    edges = {}
+    for path, a in files.items():
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for target in INCLUDE.findall(text):
+            header = resolve(root, path, target)
+            if header is None or header not in files:
+                continue
+            b = files[header]
+            if b != a:
+                edges.setdefault((a, b), []).append(path)
+    arrows = {}
+    for (a, b) in edges:
+        arrows.setdefault(a, set()).add(b)
+    faults = []
+    for (a, b), paths in sorted(edges.items()):
+        print(f"{a} -> {b} ({len(paths)})")
+        if b.endswith(" (tests)") and not a.endswith(" (tests)"):
+            faults.append(f"library includes tests: {a} -> {b}: {', '.join(sorted(paths))}")
+        elif level_of(b) > level_of(a):
+            faults.append(f"upward arrow: {a} -> {b}: {', '.join(sorted(paths))}")
+    for cycle in find_cycles(set(files.values()), arrows):
+        faults.append("cycle between: " + ", ".join(cycle))
+    for path in unplaced:
+        faults.append(f"folder without a layer (add it to LAYERS): {path}")
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Checks that include_graph.py fails on the faults it is there to catch."""
+import os
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "include_graph.py")
+
+# (what, {file: text}, expected status, text expected on stderr)
+CASES = [
+    ("downward arrows pass", {"common/a.h": "", "draw/b.h": '#include "common/a.h"\n'}, 0, ""),
+    ("upward arrow", {"common/a.h": '#include "draw/b.h"\n', "draw/b.h": ""}, 1, "upward arrow: common -> draw"),
+    ("cycle in one layer", {"styles/a.h": '#include "qpak/b.h"\n', "qpak/b.h": '#include "styles/a.h"\n'}, 1,
+     "cycle between: qpak, styles"),
+    ("library including a test fixture", {"draw/a.cpp": '#include "draw/tests/f.h"\n', "draw/tests/f.h": ""}, 1,
+     "library includes tests"),
+    ("tests may include any library", {"common/tests/t.cpp": '#include "mainwindow/ui/w.h"\n',
+                                       "mainwindow/ui/w.h": ""}, 0, ""),
+    ("folder without a layer", {"newfolder/a.h": ""}, 1, "folder without a layer"),
+]
+
+failed = 0
+for what, tree, status, message in CASES:
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in tree.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        if run.returncode != status or message not in run.stderr:
+            failed += 1
+            print(f"FAIL {what}: status {run.returncode}, stderr {run.stderr!r}")
+        else:
+            print(f"ok   {what}")
+sys.exit(1 if failed else 0)
