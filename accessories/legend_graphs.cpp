@@ -108,7 +108,8 @@ void Size_Circle_Scale(Legend_Env& env, Shape_List& shapes, double x, double y, 
         const double t = y + g - ri;
         const double label_y = std::max(t, next_label);
         width = std::max(
-            width, Legend_Value_Label(env, shapes, x + 3 * R, label_y - fh / 2, v, unit, i == 0 ? 0 : 1, draw) + 3 * R);
+            width,
+            Draw_Legend_Value_Label(env, shapes, x + 3 * R, label_y - fh / 2, v, unit, i == 0 ? 0 : 1, draw) + 3 * R);
         if (draw) {
             const Line_Pattern& leader = env.Style().Symbol_Legend.Legend_Line;
             const double elbow = x + R * (2.7 - 0.19 * static_cast<double>(i));
@@ -149,8 +150,8 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
     const double m = G.Value_Ratio > 0 ? a / G.Value_Ratio : a;
 
     Shape_List none;
-    const double max_label = Legend_Value_Label(env, none, 0, 0, G.Axis_Max, unit, 0, false);
-    const double min_label = Legend_Value_Label(env, none, 0, 0, G.Axis_Min, unit, 1, false);
+    const double max_label = Draw_Legend_Value_Label(env, none, 0, 0, G.Axis_Max, unit, 0, false);
+    const double min_label = Draw_Legend_Value_Label(env, none, 0, 0, G.Axis_Min, unit, 1, false);
     double H = 0, W = 0;
     Legend_Layout l = Start_Layout(env, x, y);
     l.W = std::max({W, max_label + a, min_label + a});
@@ -198,8 +199,8 @@ std::optional<Legend_Layout> Layout_Line_Bar_Legend(Legend_Env& env, double x, d
             s.Line(graph[i - 1].X, graph[i - 1].Y, graph[i].X, graph[i].Y, G.Value_Line);
     }
     const double lx = x + a + 0.2 * fh;
-    W = std::max(W, Legend_Value_Label(env, s, lx, y + H, G.Axis_Max, unit, 0, true) + a);
-    W = std::max(W, Legend_Value_Label(env, s, lx, y + H + m, G.Axis_Min, unit, 1, true) + a);
+    W = std::max(W, Draw_Legend_Value_Label(env, s, lx, y + H, G.Axis_Max, unit, 0, true) + a);
+    W = std::max(W, Draw_Legend_Value_Label(env, s, lx, y + H + m, G.Axis_Min, unit, 1, true) + a);
     if (zero_line) s.Text(lx, zero_y - fh / 2, "0", 0, 0, env.Font);
 
     H += m + fh / 4;
@@ -233,7 +234,7 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
     auto side = [&](double v) { return 2 * env.Radius(G.Max_Size, v, G.Max_Value); };
     auto label_width = [&](int32_t i) {
         Shape_List none;
-        return Legend_Value_Label(env, none, 0, 0, values[i], unit, i == 0 ? 0 : 1, false);
+        return Draw_Legend_Value_Label(env, none, 0, 0, values[i], unit, i == 0 ? 0 : 1, false);
     };
 
     double H = 0, W = 0, scale_h = H, scale_w = W;
@@ -275,7 +276,8 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
                 s.Box(x, y + yy, x + ls + 1, y + yy + sv + 1, G.Share_Line, grey);
                 yy += 1.1 * sv;
                 W = std::max(
-                    W, Legend_Value_Label(env, s, x + fh / 2, y + yy, values[i], unit, i == 0 ? 0 : 1, true) + fh / 2);
+                    W, Draw_Legend_Value_Label(env, s, x + fh / 2, y + yy, values[i], unit, i == 0 ? 0 : 1, true) +
+                           fh / 2);
                 yy += 1.5 * fh;
             } else {
                 const double xr = x + G.Band_Ratio * S, base = y + fh / 2 + S, top = base - ls;
@@ -283,10 +285,10 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
                 s.Box(xr - sv - 1, top, xr, base + 1, G.Share_Line, grey);
                 double lw;
                 if (top >= y + i * fh + fh / 2) {
-                    lw = Legend_Value_Label(env, s, xl, top - fh / 2, values[i], unit, i == 0 ? 0 : 1, true);
+                    lw = Draw_Legend_Value_Label(env, s, xl, top - fh / 2, values[i], unit, i == 0 ? 0 : 1, true);
                     s.Line(xr, top, xl, top, leader);
                 } else {
-                    lw = Legend_Value_Label(env, s, xl, y + i * fh, values[i], unit, i == 0 ? 0 : 1, true);
+                    lw = Draw_Legend_Value_Label(env, s, xl, y + i * fh, values[i], unit, i == 0 ? 0 : 1, true);
                     const double xe = xr + (xl - xr) * (k + 1 - i) / (k + 1), yl = y + i * fh + fh / 2;
                     s.Line(xr, top, xe, top, leader);
                     s.Line(xe, top, xe, yl, leader);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessories/accessory_shapes.h"
@@ -28,6 +29,13 @@ struct Legend_Env {
     Text_Measure& Measure;
     Font_Info Font;                 // working copy of the legend font
     MissingLegend_Setting Missing;  // working copy: isoline legends hide the missing entry
+    // What a Draw_X_Legend does with the layout it makes: add the title
+    // (when there is one, at Title_X, Title_Y), then, with Paint, draw the
+    // legend and, for an entry (Entry >= 0), record its size.
+    bool Paint = true;
+    int32_t Entry = -1;
+    std::string Title;
+    double Title_X = 0, Title_Y = 0;
 
     const Draw_Context& Ctx() const { return Pass.Ctx; }
     const Style_Presets& Styles() const { return Context_Styles(Pass.Ctx); }
@@ -69,10 +77,15 @@ Legend_Layout Start_Layout(const Legend_Env& env, double x, double y);
 // Formats the value (grouped by the legend comma setting), appends the unit
 // when unit_flag is 0, adds the text at (x, y), left and top aligned in the
 // legend font, when draw is set, and returns the text's width.
-double Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double y, double value,
-                          const std::string& unit, int unit_flag, bool draw);
+double Draw_Legend_Value_Label(Legend_Env& env, Shape_List& shapes, double x, double y, double value,
+                               const std::string& unit, int unit_flag, bool draw);
 
 // ---- the drawers ---------------------------------------------------------------
+// Each legend kind has its drawer Draw_X_Legend: it lays the legend out with
+// Layout_X_Legend (the layout half, which draws nothing), adds the title and
+// draws it (Finish_Legend).  It returns the layout, or nullopt when there is
+// no such legend or, painting, its box lies wholly outside the view.
+//
 // r and w: the title's height and width.  fill_kind 0 paint, 1 hatch.
 std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, double y, double r, double w,
                                                 const std::string& unit, int32_t layer, int32_t item, int fill_kind);
@@ -99,6 +112,32 @@ std::optional<Legend_Layout> Layout_Pie_Band_Legend(Legend_Env& env, double x, d
 std::optional<Legend_Layout> Layout_Pie_Sample_Legend(Legend_Env& env, double x, double y, int32_t layer,
                                                       int32_t dataset);
 
+// ---- the drawers of the kinds (lay out, add the title, draw) -----------------
+// Adds env's title to the layout and, with env.Paint, draws it: nothing
+// when its box lies wholly outside the view, else the background box and
+// the shapes, and a screen drawing records the size (map units) of the
+// entry env.Entry.
+std::optional<Legend_Layout> Finish_Legend(Legend_Env& env, std::optional<Legend_Layout> layout);
+
+// The drawer of one legend kind: its layout half, then Finish_Legend; it
+// takes the arguments of the layout half.
+template <auto Layout> struct Legend_Drawer {
+    template <class... Args> std::optional<Legend_Layout> operator()(Legend_Env& env, Args&&... args) const {
+        return Finish_Legend(env, Layout(env, std::forward<Args>(args)...));
+    }
+};
+inline constexpr Legend_Drawer<&Layout_Area_Legend> Draw_Area_Legend{};
+inline constexpr Legend_Drawer<&Layout_LineLayer_Paint_Legend> Draw_LineLayer_Paint_Legend{};
+inline constexpr Legend_Drawer<&Layout_Lines_Legend> Draw_Lines_Legend{};
+inline constexpr Legend_Drawer<&Layout_Symbol_Size_Legend> Draw_Symbol_Size_Legend{};
+inline constexpr Legend_Drawer<&Layout_Symbol_Count_Legend> Draw_Symbol_Count_Legend{};
+inline constexpr Legend_Drawer<&Layout_Class_Symbol_Legend> Draw_Class_Symbol_Legend{};
+inline constexpr Legend_Drawer<&Layout_LineKind_Legend> Draw_LineKind_Legend{};
+inline constexpr Legend_Drawer<&Layout_Dummy_Point_Legend> Draw_Dummy_Point_Legend{};
+inline constexpr Legend_Drawer<&Layout_Line_Bar_Legend> Draw_Line_Bar_Legend{};
+inline constexpr Legend_Drawer<&Layout_Pie_Band_Legend> Draw_Pie_Band_Legend{};
+inline constexpr Legend_Drawer<&Layout_Pie_Sample_Legend> Draw_Pie_Sample_Legend{};
+
 // The five sample values of the item's symbol-size settings, largest first,
 // and how many of them from the first are above 0.
 int32_t Get_Legend_Sample_Values(const Attribute_Data& ad, int32_t layer, int32_t item, std::vector<double>& values);
@@ -121,3 +160,21 @@ std::optional<Legend_Layout> Layout_Legend(Legend_Env& env, int32_t index);
 // Draws the legend when its box is not wholly outside the view; a screen
 // drawing records its size (map units) in the entry.  True when drawn.
 bool Draw_Legend(Map_Draw_Pass& pass, Text_Measure& measure, int32_t index);
+
+// The legend's box on the canvas: the measured legend with its margin,
+// widened to every shape of it (a text measured line by line with env's
+// text measuring, a mark by its radius).
+struct Legend_Box {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l);
+
+// On a screen drawing, the legends still at their default places
+// (pass.Legend_Default_Places) are stacked: in the order of the entries,
+// one below the other with a gap, the first where the default place puts
+// it, a legend that does not fit below the one before it starting a new
+// column to the left; every column is pulled inside the canvas.  Their
+// places are written back into pass.Legend_Positions (map points or
+// fractions of the view, as the accessories are kept).  Legends the user
+// put somewhere stay there.
+void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure);

@@ -46,6 +46,11 @@ struct Data_File_Output {
     Accessory_Setting Map_Accessory;  // figure counts and 3-D view included
     // Map_Accessory.Legend_Style.Position_Num of them used (1 to begin with).
     std::vector<Point_Data> Legend_Positions{Point_Data{}};
+    // Per legend position, kept in memory only (never written to a file):
+    // the legend still stands at the place the program gave it, so the
+    // drawing may stack it below the legends before it.  A dragged legend
+    // is false; an index past the end follows the one before it.
+    std::vector<bool> Legend_Default_Places;
     Figure_Lists Figures;
     std::vector<Screen_Setting_Info> Screen_Setting_List;  // Data_Count.Screen_Setting_Num used
     // One entry per picture of Picture_List: width * height * 3 bytes, blue,

@@ -6,16 +6,14 @@
 #include "draw/view_transform.h"
 
 void Init_Accessory_Position(Draw_Context& c, Accessory_Setting& acc, std::vector<Point_Data>& legends,
-                             int32_t canvas_width, int32_t canvas_height) {
+                             int32_t canvas_width, int32_t canvas_height, std::vector<bool>* default_places) {
     Screen_View& view = c.Map_View;
     const Rect_Data e = view.Map_Extent;
     const float w = e.X2 - e.X1, h = e.Y2 - e.Y1;
     const int32_t n = std::max(acc.Legend_Style.Position_Num, 0);
     legends.resize(std::max<std::size_t>(legends.size(), std::size_t(n)));
-    for (int32_t k = 0; k < n; ++k) {
-        legends[k].X = e.X2;
-        legends[k].Y = (e.Y1 + e.Y2) / 2 + (1 - k) * h / 50;
-    }
+    for (int32_t k = 0; k < n; ++k) legends[k] = Default_Legend_Place(view, 0, k);
+    if (default_places) default_places->assign(legends.size(), true);
     acc.Title.X = (e.X1 + e.X2) / 2;
     acc.Title.Y = e.Y2 + h / 20;
     acc.Scale_Bar.X = e.X1 + 4 * w / 5;
@@ -51,6 +49,36 @@ void Accessory_Position_to_Ratio(const Screen_View& view, Accessory_Setting& acc
         legends[k].X = ratio(legends[k].X, v.X1, w, 0.8f);
         legends[k].Y = ratio(legends[k].Y, v.Y1, h, 0.8f);
     }
+}
+
+Point_Data Default_Legend_Place(const Screen_View& view, int16_t acc_base, int32_t k) {
+    const Rect_Data& e = view.Map_Extent;
+    const float h = e.Y2 - e.Y1;
+    Point_Data p{e.X2, (e.Y1 + e.Y2) / 2 + (1 - k) * h / 50};
+    if (acc_base == -1) {
+        const Rect_Data& v = view.Visible_Rect;
+        auto held = [](float value, float origin, float size) {
+            const float r = size != 0 ? (value - origin) / size : 0.0f;
+            return origin + size * Limit_Value(r, 0.1f, 0.8f);
+        };
+        p = {held(p.X, v.X1, v.X2 - v.X1), held(p.Y, v.Y1, v.Y2 - v.Y1)};
+    }
+    return p;
+}
+
+bool Legend_At_Default_Place(const std::vector<bool>* default_places, int32_t k) {
+    if (!default_places || default_places->empty() || k < 0) return false;
+    return size_t(k) < default_places->size() ? (*default_places)[size_t(k)] : default_places->back();
+}
+
+void Leave_Default_Legend_Place(std::vector<bool>* default_places, int32_t k) {
+    if (!default_places || k < 0) return;
+    if (size_t(k) >= default_places->size()) {
+        // The legends between keep what they stand for now.
+        const bool last = !default_places->empty() && default_places->back();
+        default_places->resize(size_t(k) + 1, last);
+    }
+    (*default_places)[size_t(k)] = false;
 }
 
 std::string Get_Layer_Caption(const Attribute_Data& ad, int32_t layer, int16_t two_lines) {

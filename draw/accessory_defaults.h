@@ -19,9 +19,24 @@
 // unless it lies far (three tenths) outside the extent, then brought a
 // tenth inside.  Then Visible_Rect is refreshed from the canvas corners and,
 // when the accessories are fixed to the window (Acc_Base -1), the places are
-// turned into fractions of it.  `legends` is sized to the legend count.
+// turned into fractions of it.  `legends` is sized to the legend count;
+// every legend of default_places (when given) is marked as standing at its
+// default place, so that the drawing stacks them (Place_Default_Legends).
 void Init_Accessory_Position(Draw_Context& c, Accessory_Setting& acc, std::vector<Point_Data>& legends,
-                             int32_t canvas_width, int32_t canvas_height);
+                             int32_t canvas_width, int32_t canvas_height, std::vector<bool>* default_places = nullptr);
+
+// The default place of legend k (map coordinates): at the east edge of the
+// Map_Extent, from the middle downwards by a fiftieth of its height; with
+// the accessories fixed to the window (acc_base -1) held at the fraction
+// of the Visible_Rect Accessory_Position_to_Ratio keeps legends in.
+Point_Data Default_Legend_Place(const Screen_View& view, int16_t acc_base, int32_t k);
+
+// Whether legend k stands at its default place: its flag, or past the end
+// of the flags the flag of the last one (legends added by a drawing are
+// placed after the one before them); none without flags.
+bool Legend_At_Default_Place(const std::vector<bool>* default_places, int32_t k);
+// Legend k was put by the user: it stays where it is from now on.
+void Leave_Default_Legend_Place(std::vector<bool>* default_places, int32_t k);
 
 // The places of title, scale bar, compass and legends (map coordinates) as
 // fractions of the context's Visible_Rect, each held between 0.1 and its

@@ -92,6 +92,7 @@ void Draw_Accessories(Map_Draw_Pass& pass, Map_Accessory_Drawer& drawer, bool un
     drawer.Draw_Compass(pass);
     if (!pass.Blank_Map) {
         drawer.Draw_Title(pass);
+        drawer.Place_Default_Legends(pass);
         for (int32_t i = 0; i < static_cast<int32_t>(pass.Record.Legend_Settings.size()); ++i)
             drawer.Draw_Legend(pass, i);
     }

@@ -156,6 +156,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         pass.Blank_Map = data.Blank_Map;
         pass.Figures = data.Figures;
         pass.Legend_Positions = data.Legend_Positions;
+        pass.Legend_Default_Places = data.Legend_Default_Places;
         pass.Options = data.Options;
         pass.Series_Step = data.Series_Step;
         if (data.Isoline) pass.Isoline = data.Isoline;

@@ -41,6 +41,9 @@ struct Map_Draw_Data {
     Accessory_Setting& Style;
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
+    // Which legends still stand at their default places (stacked by the
+    // drawing, which writes their places back); null: none.
+    std::vector<bool>* Legend_Default_Places = nullptr;
     const Layer_LineKind_Table* LineKind_Table = nullptr;
     bool Blank_Map = false;  // the main window's blank-map display
     int32_t Series_Step = 0;

@@ -186,6 +186,9 @@ public:
     // append positions.  Null: none.
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
+    // Which legends stand at their default places (see Data_File_Output);
+    // null: every legend stays at its stored place.
+    std::vector<bool>* Legend_Default_Places = nullptr;
     Map_Draw_Options Options;
     // The grid the isoline items are traced over, kept between drawings.
     Isoline_Grid* Isoline = &Current_Isoline_Grid;

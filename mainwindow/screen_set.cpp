@@ -29,8 +29,8 @@ Screen_Set_Result Init_Screen_Set(Main_Data& d, Draw_Context& ctx, bool keep_vie
     if (keep_view) v.View_Rect = requested;
     Fit_Map_to_Screen(float(r.Canvas_Width), float(r.Canvas_Height), v);
     if (!keep_view)
-        Init_Accessory_Position(ctx, d.Output.Map_Accessory, d.Output.Legend_Positions, r.Canvas_Width,
-                                r.Canvas_Height);
+        Init_Accessory_Position(ctx, d.Output.Map_Accessory, d.Output.Legend_Positions, r.Canvas_Width, r.Canvas_Height,
+                                &d.Output.Legend_Default_Places);
     return r;
 }
 

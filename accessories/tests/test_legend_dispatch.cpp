@@ -1,6 +1,9 @@
 // The legend dispatcher: which entries get a legend, the place, the title
 // wrapped above the content, the visibility test and the recorded size.
+#include "accessories/standard_drawer.h"
 #include "accessory_fixture.h"
+#include "draw/accessory_defaults.h"
+#include "draw/accessory_pass.h"
 
 using namespace acc_test;
 
@@ -133,4 +136,136 @@ TEST(LegendDispatch, EmptyLegendsDrawTheirBoxOnly) {
     for (int y = 40; y < 60; ++y)
         for (int x = 40; x < 70; ++x) dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 0);  // the frame of the empty line-kind legend
+}
+
+// The legends of an overlay set left at their default places: drawn by the
+// accessory pass, they are stacked so that no box covers another and every
+// box, with all its texts and marks, lies inside the canvas; a legend the
+// user put somewhere stays there.
+namespace {
+
+struct Overlay_Drawing : Test_Drawing {
+    int32_t layer = -1;
+    std::vector<bool> defaults;
+    Overlay_Drawing(int w, int h, int16_t acc_base) : Test_Drawing(w, h) {
+        layer = Add_Test_Layer("市町村", Layer_Area, 3);
+        const int32_t density = Add_Test_Item(layer, "人口密度", "人/km2", {"5", "60", ""}, 0);
+        Set_Classes(layer, density, {100, 50, 10, 0});
+        const int32_t people = Add_Test_Item(layer, "人口", "人", {"500", "6000", "150"}, 1);
+        MarkSize_Setting& s = Get_Item_Ref(ad, people, layer).Settings.Size_Settings;
+        s.Mark = Default_Mark_Info;
+        s.Mark.Font.Size = 20;
+        s.Max_Value = 6000;
+        s.Legend_Value = {0, 6000, 3000, 1000, 0};
+        const int32_t life = Add_Test_Item(layer, "平均寿命", "歳", {"80", "70", "60"}, 0);
+        Set_Classes(layer, life, {75, 65, 0});
+        // No unit and one-digit bounds: the missing-value word is its widest line.
+        const int32_t index = Add_Test_Item(layer, "指数", "", {"1", "", "0"}, 0);
+        Set_Classes(layer, index, {1, 0});
+        for (auto [item, mode] : {std::pair{density, 0}, {people, 1}, {life, 0}, {index, 0}})
+            record.Legend_Settings.push_back(Item_Entry(layer, item, int16_t(mode), Get_Data_Title(ad, item, layer)));
+        Style().OverLay_Title_F = -1;
+        Style().OverLay_Title_Width = 200;
+        Style().Legend_Style.Font.Size = 12;
+        Style().Acc_Base = acc_base;
+        Style().Legend_Style.Position_Num = int32_t(record.Legend_Settings.size());
+        Init_Accessory_Position(ctx, Style(), out.Legend_Positions, w, h, &defaults);
+    }
+    void Draw_Accessory_Pass() {
+        Pass().Legend_Default_Places = &defaults;
+        Standard_Accessory_Drawer drawer(measure, Program_Tile_Services);
+        Draw_Accessories(Pass(), drawer, false);
+    }
+    // The boxes of the legends where they stand now; every text and mark
+    // checked to lie inside the canvas (but those of the legend put_out).
+    std::vector<Legend_Box> Boxes(int32_t put_out = -1) {
+        std::vector<Legend_Box> boxes;
+        for (int32_t i = 0; i < int32_t(record.Legend_Settings.size()); ++i) {
+            const std::optional<Legend_Layout> l = Layout_Legend(Env(), i);
+            EXPECT_TRUE(l) << i;
+            if (!l) continue;
+            const Legend_Box b = Get_Legend_Box(Env(), *l);
+            boxes.push_back(b);
+            if (i == put_out) continue;
+            for (const Text_Shape* t : l->Shapes.Texts()) {
+                EXPECT_GE(t->X, 0) << t->Text;
+                EXPECT_LE(t->X + Env().Width(t->Text), image.width()) << t->Text;
+                EXPECT_LE(t->Y + Env().Height(t->Text), image.height()) << t->Text;
+            }
+            for (const Mark_Shape* m : l->Shapes.All<Mark_Shape>()) {
+                EXPECT_GE(m->X - m->Radius, 0) << "legend " << i;
+                EXPECT_LE(m->X + m->Radius, image.width()) << "legend " << i;
+            }
+        }
+        return boxes;
+    }
+};
+
+void Expect_Apart_And_Inside(const std::vector<Legend_Box>& boxes, int w, int h, const std::string& what) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Legend_Box& a = boxes[i];
+        EXPECT_GE(a.X1, 0) << what << " legend " << i;
+        EXPECT_GE(a.Y1, 0) << what << " legend " << i;
+        EXPECT_LE(a.X2, w) << what << " legend " << i;
+        EXPECT_LE(a.Y2, h) << what << " legend " << i;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Legend_Box& b = boxes[j];
+            const bool apart = a.X2 <= b.X1 || b.X2 <= a.X1 || a.Y2 <= b.Y1 || b.Y2 <= a.Y1;
+            EXPECT_TRUE(apart) << what << ": legends " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+}  // namespace
+
+TEST(LegendDispatch, OverlayLegendsAtTheirDefaultPlacesAreStackedInsideTheCanvas) {
+    struct Case {
+        int w, h;
+        int16_t acc_base;
+        int32_t class_captions;  // 0 at the bounds, 1 separated (a range a row)
+    };
+    for (const Case c : {Case{600, 500, 0, 0}, Case{600, 500, -1, 0}, Case{500, 260, 0, 0}, Case{500, 260, -1, 0},
+                         Case{600, 500, 0, 1}, Case{500, 260, -1, 1}}) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " +
+                                 std::to_string(c.acc_base) + " captions " + std::to_string(c.class_captions);
+        Overlay_Drawing d(c.w, c.h, c.acc_base);
+        d.Style().Legend_Style.Class_Legend.Display_Method = c.class_captions;
+        d.Style().Missing_Legend.Show = -1;
+        d.Draw_Accessory_Pass();
+        const std::vector<Legend_Box> first = d.Boxes();
+        ASSERT_EQ(first.size(), 4u) << what;
+        Expect_Apart_And_Inside(first, c.w, c.h, what);
+        // A second drawing leaves them where the first put them.
+        const std::vector<Point_Data> placed = d.out.Legend_Positions;
+        d.Draw_Accessory_Pass();
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_FLOAT_EQ(d.out.Legend_Positions[i].X, placed[i].X) << what;
+            EXPECT_FLOAT_EQ(d.out.Legend_Positions[i].Y, placed[i].Y) << what;
+        }
+    }
+}
+
+TEST(LegendDispatch, ALegendTheUserPutStaysWhereItWasPut) {
+    Overlay_Drawing d(600, 500, 0);
+    d.Draw_Accessory_Pass();
+    // The second legend dragged to the top-left corner, then off the canvas.
+    for (const Point_Data put : {Point_Data{10, 10}, Point_Data{580, 490}}) {
+        d.out.Legend_Positions[1] = put;
+        Leave_Default_Legend_Place(&d.defaults, 1);
+        d.Draw_Accessory_Pass();
+        EXPECT_FLOAT_EQ(d.out.Legend_Positions[1].X, put.X);
+        EXPECT_FLOAT_EQ(d.out.Legend_Positions[1].Y, put.Y);
+    }
+    // The others still stand apart and inside.
+    std::vector<Legend_Box> boxes = d.Boxes(1);
+    ASSERT_EQ(boxes.size(), 4u);
+    boxes.erase(boxes.begin() + 1);
+    Expect_Apart_And_Inside(boxes, 600, 500, "after the drag");
+    // Without the default flags every legend stays at its stored place.
+    const std::vector<Point_Data> stored = d.out.Legend_Positions;
+    d.defaults.clear();
+    d.out.Legend_Positions[0] = {300, 250};
+    d.Draw_Accessory_Pass();
+    EXPECT_FLOAT_EQ(d.out.Legend_Positions[0].X, 300);
+    EXPECT_FLOAT_EQ(d.out.Legend_Positions[2].Y, stored[2].Y);
 }

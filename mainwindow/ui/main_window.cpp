@@ -486,6 +486,7 @@ void frmSettei::Set_Output_Source() {
     s.Style = &data_.Output.Map_Accessory;
     s.Figures = &data_.Output.Figures;
     s.Legend_Positions = &data_.Output.Legend_Positions;
+    s.Legend_Default_Places = &data_.Output.Legend_Default_Places;
     s.LineKind_Table = &data_.LineKind_Table;
     s.Blank_Map = data_.Attr.Data_Source_State == Source_Blank_Map || Draw_State.BlankMap_Flag == -1;
     s.Drawer = Draw_State.Drawer;

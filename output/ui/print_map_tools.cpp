@@ -67,6 +67,8 @@ QPoint Print_Tool::To_Canvas(Point_Data p) const {
 void Pointer_Tool::Start(const Map_Mouse_Event& e) {
     if (Right(e)) return;
     host_.Set_Mouse_Mode2(int16_t(Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save)));
+    Legend_Was_Default_ = host_.Mouse_Mode2() == Hit_Legend &&
+                          Legend_At_Default_Place(host_.Source().Legend_Default_Places, Drag_Save.Drag_Legend_Index);
     if (host_.Mouse_Mode2() == 0) {  // off every accessory: the map drag takes the gesture
         host_.Set_Mouse_Mode(7);
         host_.Set_Cursor(Qt::ClosedHandCursor);
@@ -100,8 +102,11 @@ void Pointer_Tool::Move_Accessory(Point_Data off) {
     case Hit_Scale_Bar: a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y; break;
     case Hit_Legend:
         if (std::vector<Point_Data>* l = host_.Source().Legend_Positions;
-            l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size())
+            l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size()) {
             (*l)[size_t(d.Drag_Legend_Index)] = {d.Saved_Legend_Position.X + off.X, d.Saved_Legend_Position.Y + off.Y};
+            // Put by the user: no longer stacked with the default legends.
+            Leave_Default_Legend_Place(host_.Source().Legend_Default_Places, d.Drag_Legend_Index);
+        }
         break;
     default: break;
     }
@@ -113,7 +118,12 @@ void Pointer_Tool::Put_Back_Accessory() {
     case Hit_Title: a.Title = Drag_Save.Saved_Title; break;
     case Hit_Compass: a.Compass = Drag_Save.Saved_Compass; break;
     case Hit_Scale_Bar: a.Scale_Bar = Drag_Save.Saved_Scale_Bar; break;
-    case Hit_Legend: Move_Accessory({0, 0}); break;
+    case Hit_Legend:
+        Move_Accessory({0, 0});
+        if (std::vector<bool>* flags = host_.Source().Legend_Default_Places;
+            flags && Legend_Was_Default_ && size_t(Drag_Save.Drag_Legend_Index) < flags->size())
+            (*flags)[size_t(Drag_Save.Drag_Legend_Index)] = true;
+        break;
     default: break;
     }
 }

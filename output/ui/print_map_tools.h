@@ -97,6 +97,8 @@ private:
     void Put_Back_Accessory();
     void Draw_Dragged_Accessory();
     OD_Hit& od_;
+    // The dragged legend stood at its default place (given back on a cancel).
+    bool Legend_Was_Default_ = false;
 };
 
 // Mode 1: each click zooms in (Mouse_Mode2 0) or out (1) around its point;

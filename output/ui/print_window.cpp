@@ -283,6 +283,7 @@ Map_Draw_Data frmPrint::Draw_Data() {
     Map_Draw_Data d{*source_.Attr, *source_.Map, *source_.Style};
     d.Figures = source_.Figures;
     d.Legend_Positions = source_.Legend_Positions ? source_.Legend_Positions : &own_positions_;
+    d.Legend_Default_Places = source_.Legend_Positions ? source_.Legend_Default_Places : nullptr;
     d.LineKind_Table = source_.LineKind_Table;
     d.Blank_Map = source_.Blank_Map;
     d.Series_Step = source_.Series_Step ? *source_.Series_Step : 0;
@@ -480,6 +481,7 @@ void frmPrint::Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) {
         pass.Blank_Map = d.Blank_Map;
         pass.Figures = d.Figures;
         pass.Legend_Positions = d.Legend_Positions;
+        pass.Legend_Default_Places = d.Legend_Default_Places;
         pass.Options = d.Options;
         pass.Series_Step = d.Series_Step;
         draw(pass);
@@ -728,7 +730,8 @@ View_Style_Data frmPrint::Style_Data() {
                            *source_.Attr,
                            source_.Legend_Positions ? *source_.Legend_Positions : own_positions_,
                            canvas_.width(),
-                           canvas_.height()};
+                           canvas_.height(),
+                           source_.Legend_Positions ? source_.Legend_Default_Places : nullptr};
 }
 
 void frmPrint::mnuDaen_Click() {

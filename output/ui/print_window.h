@@ -51,6 +51,7 @@ struct Print_Window_Source {
     Accessory_Setting* Style = nullptr;
     Figure_Lists* Figures = nullptr;
     std::vector<Point_Data>* Legend_Positions = nullptr;
+    std::vector<bool>* Legend_Default_Places = nullptr;  // null: legends stay where they are stored
     const Layer_LineKind_Table* LineKind_Table = nullptr;
     Map_Accessory_Drawer* Drawer = nullptr;      // null: the program's accessory drawer
     Draw_Context* Context = nullptr;             // null: Current_Draw_Context

@@ -521,7 +521,8 @@ void frmPrintViewStyle::OK() {
     } else if (a.Acc_Base == -1) {
         a.Compass = d_.Map.Map_Compass;
         a.Acc_Base = 0;
-        Init_Accessory_Position(d_.Ctx, a, d_.Legend_Positions, d_.Canvas_Width, d_.Canvas_Height);
+        Init_Accessory_Position(d_.Ctx, a, d_.Legend_Positions, d_.Canvas_Width, d_.Canvas_Height,
+                                d_.Legend_Default_Places);
         v.View_Rect = v.Map_Extent;
     }
     a.Comma_Flag = Flag(Control<QCheckBox>("chkComma"));

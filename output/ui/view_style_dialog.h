@@ -37,6 +37,8 @@ struct View_Style_Data {
     std::vector<Point_Data>& Legend_Positions;
     int32_t Canvas_Width = 0;
     int32_t Canvas_Height = 0;
+    // Marked when the accessories go back to their default places; null: none kept.
+    std::vector<bool>* Legend_Default_Places = nullptr;
 };
 
 class frmPrintViewStyle : public QDialog {

@@ -96,6 +96,7 @@ struct Multi_Panel_Test : Main_Window_Test {
     }
     void Draw() {
         legends.Legends.clear();
+        legends.Boxes.clear();
         QTest::mouseClick(w->cmdPrintGo, Qt::LeftButton);
         QApplication::processEvents();
     }
@@ -184,6 +185,43 @@ TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {
     EXPECT_EQ(o.ListViewOverLay->topLevelItem(1)->text(3).toStdString(), "非表示");
     Draw();
     EXPECT_EQ(legends.Legends.size(), 1u);
+}
+
+// An overlay of three items of the sample: the legends the program placed
+// stand one beside or below the other, each whole on the canvas.
+TEST_F(Multi_Panel_Test, OverLayLegendsStandApartOnTheCanvas) {
+    Open();
+    Choose_Item("人口密度", 0);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    Choose_Item("人口", 1);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    Choose_Item("平均寿命", 5);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    Total_Tab(1);
+    Draw();
+    ASSERT_TRUE(Out().isVisible());
+    const QImage& canvas = Out().Map_Canvas();
+    ASSERT_EQ(legends.Boxes.size(), 3u);
+    for (size_t i = 0; i < legends.Boxes.size(); ++i) {
+        const Legend_Box& a = legends.Boxes[i];
+        EXPECT_GE(a.X1, 0) << i;
+        EXPECT_GE(a.Y1, 0) << i;
+        EXPECT_LE(a.X2, canvas.width()) << i;
+        EXPECT_LE(a.Y2, canvas.height()) << i;
+        for (size_t j = i + 1; j < legends.Boxes.size(); ++j) {
+            const Legend_Box& b = legends.Boxes[j];
+            EXPECT_TRUE(a.X2 <= b.X1 || b.X2 <= a.X1 || a.Y2 <= b.Y1 || b.Y2 <= a.Y1) << i << " and " << j;
+        }
+    }
+    // Drawn again, they stay.
+    const std::vector<Legend_Box> first = legends.Boxes;
+    Draw();
+    ASSERT_EQ(legends.Boxes.size(), 3u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NEAR(legends.Boxes[i].X1, first[i].X1, 1) << i;
+        EXPECT_NEAR(legends.Boxes[i].Y1, first[i].Y1, 1) << i;
+    }
+    Out().grab().save(QDir::temp().filePath("zorvela_overlay_legends.png"));
 }
 
 TEST_F(Multi_Panel_Test, SeriesSetSteppedForwardAndBack) {

@@ -262,3 +262,38 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
 }
 
 }  // namespace
+
+// A legend the program placed, dragged by the user, is no longer stacked
+// with the default legends; a drag cancelled by the right button leaves it
+// as it was.
+TEST(MapTools, ADraggedLegendLeavesTheDefaultPlaces) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    std::vector<bool> defaults{true};
+    h.source.Legend_Default_Places = &defaults;
+    h.data.style.Acc_Base = 0;
+    h.data.style.Legend_Style.Visible = -1;
+    Legend_Setting legend;
+    legend.Box_Width = legend.Box_Height = 40 / h.data.ctx.Map_View.View_Scale;
+    h.data.record.Legend_Settings = {legend};
+    const QPoint corner(300, 100);
+    h.data.positions = {h.At_Pixel(corner).Map};
+    Pointer_Tool pointer(h, f.gesture, f.od);
+    const QPoint from = corner + QPoint(10, 10), to = from + QPoint(-50, 30);
+    for (Qt::MouseButton release : {Qt::RightButton, Qt::LeftButton}) {
+        const Point_Data before = h.data.positions[0];
+        pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+        ASSERT_EQ(h.mode2, Hit_Legend);
+        pointer.Move(h.At_Pixel(to));
+        EXPECT_FALSE(defaults[0]);
+        pointer.Release(h.At_Pixel(to, release));
+        if (release == Qt::RightButton) {
+            EXPECT_TRUE(defaults[0]);
+            EXPECT_EQ(h.data.positions[0].X, before.X);
+        } else {
+            EXPECT_FALSE(defaults[0]);
+            EXPECT_NEAR(h.Pixel(h.data.positions[0]).x(), corner.x() - 50, 1);
+            EXPECT_NEAR(h.Pixel(h.data.positions[0]).y(), corner.y() + 30, 1);
+        }
+    }
+}
