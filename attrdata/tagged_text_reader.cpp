@@ -372,7 +372,7 @@ private:
     }
     bool Next_Line_Fields(std::vector<std::string_view>& cells);
     bool Map_From_Tag(const std::string& value);
-    bool Ask_Map();
+    bool Ask_Map(bool map_row = false);
     bool Load_Map(std::string& path);
     void Begin_Layer(const std::string& name, int32_t kind);
     void Finish_Layer();
@@ -445,10 +445,16 @@ bool Tagged_Reader::Map_From_Tag(const std::string& raw) {
     return Load_Map(path);
 }
 
-bool Tagged_Reader::Ask_Map() {
+bool Tagged_Reader::Ask_Map(bool map_row) {
     Warn("使用する地図ファイルを指定して下さい。");
     std::string path;
-    if (!host_.Select_Map_File || !host_.Select_Map_File(path)) return false;
+    if (!host_.Select_Map_File || !host_.Select_Map_File(path)) {
+        // Without a MAP row the text is most likely not laid out as data.
+        if (!map_row)
+            Warn("データにMAPの行がありません。一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）"
+                 "の行を置いてください。");
+        return false;
+    }
     std::string title = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
     ad_.Data_Info.Map_File = Remove_MapFile_Extension(title);
     return Load_Map(path);
@@ -724,7 +730,8 @@ bool Tagged_Reader::Run() {
         if (tag == "MAP") {
             if (map_loaded_) {
                 Warn("MAPタグは一カ所しかつけることはできません。");
-            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(std::string(cells[1]))) && !Ask_Map()) {
+            } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(std::string(cells[1]))) &&
+                       !Ask_Map(true)) {
                 return false;
             }
         } else if (tag == "TITLE" || tag == "UNIT") {

@@ -354,6 +354,17 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
         EXPECT_EQ(run.ad.Data_Info.Map_File, "Japan") << c.name;
         EXPECT_EQ(run.result.Map_Path, "/elsewhere/Japan.mpf") << c.name;
     }
+    // The question cancelled: a text without a MAP row is told which rows
+    // data need; a MAP row naming a map that is not there is not.
+    for (const Case& c : cases) {
+        Read_Run run;
+        EXPECT_FALSE(run.Read(c.text)) << c.name;
+        const bool no_map_row = c.text.rfind("MAP", 0) != 0;
+        EXPECT_EQ(run.host.Has_Warning("データにMAPの行がありません。一列目にMAP（地図ファイル名）、TITLE（データ項目名）、"
+                                       "UNIT（単位）の行を置いてください。"),
+                  no_map_row)
+            << c.name << run.host.All_Warnings();
+    }
     Read_Run twice;
     ASSERT_TRUE(twice.Read("MAP,japan\r\nMAP,other\r\nA0,1\r\nA1,2\r\n"));
     EXPECT_TRUE(twice.host.Has_Warning("MAPタグは一カ所しかつけることはできません。"));
