@@ -44,12 +44,10 @@ Point_Data Scale_Reference_Point(const Screen_View& view, Point_Data at) {
         return lo <= hi;
     };
     const Rect_Data& v = view.Visible_Rect.X1 != view.Visible_Rect.X2 ? view.Visible_Rect : view.View_Rect;
-    const Rect_Data& e = view.Map_Extent;
+    const Rect_Data& m = view.Map_Extent;
+    const Rect_Data& e = m.X1 != m.X2 || m.Y1 != m.Y2 ? m : v;  // no extent: the visible rectangle alone
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    const bool have_extent = e.X1 != e.X2 || e.Y1 != e.Y2;
-    if (!(have_extent ? range(v.X1, v.X2, e.X1, e.X2, x1, x2) && range(v.Y1, v.Y2, e.Y1, e.Y2, y1, y2)
-                      : range(v.X1, v.X2, v.X1, v.X2, x1, x2) && range(v.Y1, v.Y2, v.Y1, v.Y2, y1, y2)))
-        return at;
+    if (!range(v.X1, v.X2, e.X1, e.X2, x1, x2) || !range(v.Y1, v.Y2, e.Y1, e.Y2, y1, y2)) return at;
     if (std::isfinite(at.X)) at.X = std::clamp(at.X, x1, x2);
     if (std::isfinite(at.Y)) at.Y = std::clamp(at.Y, y1, y2);
     return at;
