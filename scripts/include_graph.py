@@ -27,11 +27,13 @@ LAYERS = [
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output"],
+    ["webexport"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
     ["nwGrid/ui"],
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui"],
+    ["webexport/ui"],
     ["output/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app"],
