@@ -36,6 +36,8 @@
 #include "output/ui/size_dialog.h"
 #include "output/world_file.h"
 #include "styles/style_presets.h"
+#include "webexport/ui/export_windows.h"
+#include "accessories/legend_image.h"
 
 namespace {
 
@@ -44,9 +46,7 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const Save_Failed = "保存できませんでした。";
 
-const std::pair<const char*, const char*> Unbuilt_Exports[] = {{"mnuSaveWeb", "Webページとして保存(&W)"},
-                                                               {"mnuSaveKML", "KML形式で保存(&K)"},
-                                                               {"mnuSaveGoogleMaps", "Googleマップに出力(&G)"},
+const std::pair<const char*, const char*> Unbuilt_Exports[] = {{"mnuSaveGoogleMaps", "Googleマップに出力(&G)"},
                                                                {"mnuTileMapOut", "タイルマップ作成(&T)"}};
 
 // The failure of a save with the reason the writer gave.
@@ -190,8 +190,12 @@ void frmPrint::Build_Menus() {
             &frmPrint::mnuSaveMetaFile_Click);
     connect(Add_Item(file, "mnuSaveAsWorldFile", "ワールドファイル付きで画像保存(&D)"), &QAction::triggered, this,
             &frmPrint::mnuSaveAsWorldFile_Click);
-    // The web, KML, online-map and tile exports have no writer yet: their
-    // items stay disabled whatever the display allows.
+    connect(Add_Item(file, "mnuSaveWeb", "Webページとして保存(&W)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveWeb_Click);
+    connect(Add_Item(file, "mnuSaveKML", "KML形式で保存(&K)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveKML_Click);
+    // The online-map and tile exports have no writer yet: their items stay
+    // disabled whatever the display allows.
     for (auto [name, caption] : Unbuilt_Exports) Add_Item(file, name, caption)->setEnabled(false);
     connect(Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)"), &QAction::triggered, this,
             [this] { Show_Series_Fileout(*this); });
@@ -528,6 +532,8 @@ void frmPrint::Set_Print_Menu_Enabled() {
     const Print_Menu_State m = Print_Menu_Enabled(
         Current_Display_Settings(*source_.Attr, *source_.Map, source_.Blank_Map, Context().View_3D.On == -1));
     Menu("mnuSaveAsWorldFile")->setEnabled(m.Save_As_World_File);
+    Menu("mnuSaveWeb")->setEnabled(m.Save_Web);
+    Menu("mnuSaveKML")->setEnabled(m.Save_KML);
     Menu("mnuSeries_Fileout")->setEnabled(m.Series_Fileout);
     picSeries->setVisible(m.Series_Visible);
     Menu("mnuAnalysis")->setEnabled(m.Analysis);
@@ -544,6 +550,35 @@ bool frmPrint::Refused(Output_Command command) {
     MsgBox_Position_Set();
     Show_MsgBox(text, 1);
     return true;
+}
+
+Web_Export_Window_Source frmPrint::Web_Source() {
+    Web_Export_Window_Source w{Web_Export_Source{*source_.Attr, *source_.Map, Context(), *source_.Style,
+                                                 source_.Attr->Data_Info.Current_Layer},
+                               canvas_, {}, &Output_Folder()};
+    w.Save_Legend = [this](const std::string& path) {
+        static const std::vector<Point_Data> none;
+        double width = 0, height = 0;
+        return Save_Legend_PNG(Context(), canvas_, *source_.Style, record_.Legend_Settings,
+                               source_.Legend_Positions ? *source_.Legend_Positions : none, path, width, height)
+            .Ok();
+    };
+    return w;
+}
+
+void frmPrint::mnuSaveWeb_Click() {
+    if (!Ready() || Refused(Output_Command::Save_Web)) return;
+    const Attribute_Data& ad = *source_.Attr;
+    if (ad.Layers[std::size_t(ad.Data_Info.Current_Layer)].Shape == Layer_Line) {
+        Show_MsgBox("線形状のレイヤはWeb形式で保存できません。", 1);
+        return;
+    }
+    Show_Html_FileOut(this, Web_Source());
+}
+
+void frmPrint::mnuSaveKML_Click() {
+    if (!Ready() || Refused(Output_Command::Save_KML)) return;
+    Show_KML_FileOut(this, Web_Source());
 }
 
 void frmPrint::mnuClip_Click() {

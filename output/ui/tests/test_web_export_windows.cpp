@@ -1,0 +1,122 @@
+// The web exports opened from the output window: the clickable HTML map
+// and KML windows over the drawn map, their refusals, and the files they
+// write.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "common/text_encoding.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "window_fixture.h"
+
+using namespace output_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Web_Window_Test : Open_Window_Test {
+    const char* Name() const override { return "zv_web_windows"; }
+    void Prepare(Print_Window_Source&) override {
+        // Latitude/longitude on the world datum in Mercator projection.
+        data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 2, {135, 0}};
+    }
+    static void Keep_Shot(QDialog& d, const char* name) {
+        if (const char* k = std::getenv("ZV_SHOT")) d.grab().save(QString::fromStdString(std::string(k) + "/" + name));
+    }
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(Web_Window_Test, KmlFromTheOutputWindow) {
+    w->Set_Print_Menu_Enabled();
+    ASSERT_TRUE(w->Menu("mnuSaveKML")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/mesh.kml";
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "kml_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("KML出力"));
+        EXPECT_TRUE(Find<QCheckBox>(&d, "chkLegend")->isChecked());          // paint mode
+        EXPECT_FALSE(Find<QGroupBox>(&d, "framPoint")->isEnabled());         // polygons
+        EXPECT_EQ(Find<QComboBox>(&d, "cboPolyOutline")->currentIndex(), 1);
+        EXPECT_EQ(Find<QComboBox>(&d, "cboAltiData")->itemText(0).toStdString(), "*:区分");
+        Click(Find<QPushButton>(&d, "cmdOK"));  // no path yet
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Find<QRadioButton>(&d, "optAltitude[1]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));  // a category item gives no heights
+        Find<QRadioButton>(&d, "optAltitude[0]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    boxes.Box->Answers = {Box_Answer::OK, Box_Answer::OK, Box_Answer::Yes};
+    w->mnuSaveKML_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"出力ファイルを指定してください。",
+                                        "カテゴリーデータ・文字列データは高さデータに設定できません。",
+                                        path + "を保存しました。\r\nこのファイルを開きますか？"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
+    const std::string kml = Read(path);
+    EXPECT_NE(kml.find("<name>区分</name>"), std::string::npos);
+    EXPECT_NE(kml.find("<href>mesh_legend.png</href>"), std::string::npos);
+    EXPECT_EQ(Run_Command("xmllint --noout '" + path + "' 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(Run_Command("identify -format %m '" + folder + "/mesh_legend.png'"), "PNG");
+    // While the picture is stale the window does not open.
+    w->Reprint_Flag = -1;
+    w->mnuSaveKML_Click();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(), "もう一度描画してから保存してください。");
+}
+
+TEST_F(Web_Window_Test, ClickableMapFromTheOutputWindow) {
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/mesh.html";
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "html_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Webページとして保存"));
+        EXPECT_FALSE(Find<QCheckBox>(&d, "chkLink")->isEnabled());  // no object has a link
+        EXPECT_TRUE(Find<QCheckBox>(&d, "chkTableOut")->isChecked());
+        EXPECT_TRUE(Find<QListWidget>(&d, "lstData")->item(0)->isSelected());  // the current item
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Find<QRadioButton>(&d, "optJyoken[1]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    w->mnuSaveWeb_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{path + "を保存しました。"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(folder, w->Image_Save_Folder());
+    std::string page;
+    ASSERT_TRUE(Sjis_to_Utf8(Read(path), page).ok);
+    EXPECT_NE(page.find("var ObJNum =  9 ;"), std::string::npos);
+    EXPECT_NE(page.find("<AREA  onClick=\"Msg2(event,0)\" SHAPE=polygon COORDS="), std::string::npos);
+    EXPECT_EQ(Run_Command("identify -format '%wx%h' '" + folder + "/mesh_map.png'"),
+              std::to_string(w->Canvas_Width()) + "x" + std::to_string(w->Canvas_Height()));
+    // A line layer is refused.
+    data.ad.Data_Info.Current_Layer = 1;
+    w->mnuSaveWeb_Click();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(), "線形状のレイヤはWeb形式で保存できません。");
+}
