@@ -29,6 +29,11 @@ const { chromium } = require('playwright-core');
       const url = route.request().url();
       if (url.startsWith('file:') || url.startsWith('data:')) return route.continue();
       out.outside.push(url);
+      // Tiles of the background get a blank image, as when a server sends
+      // nothing to see; anything else is cut off.
+      if (route.request().resourceType() === 'image')
+        return route.fulfill({status: 200, contentType: 'image/png', body: Buffer.from(
+          'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=', 'base64')});
       return route.abort();
     });
     page.on('pageerror', e => out.errors.push(String(e && e.message || e)));
