@@ -37,6 +37,7 @@
 #include "output/world_file.h"
 #include "styles/style_presets.h"
 #include "webexport/ui/export_windows.h"
+#include "webexport/ui/webmap_window.h"
 #include "accessories/legend_image.h"
 
 namespace {
@@ -46,8 +47,7 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const Save_Failed = "保存できませんでした。";
 
-const std::pair<const char*, const char*> Unbuilt_Exports[] = {{"mnuSaveGoogleMaps", "Googleマップに出力(&G)"},
-                                                               {"mnuTileMapOut", "タイルマップ作成(&T)"}};
+const std::pair<const char*, const char*> Unbuilt_Exports[] = {{"mnuTileMapOut", "タイルマップ作成(&T)"}};
 
 // The failure of a save with the reason the writer gave.
 void Save_Failed_Box(const std::string& reason) {
@@ -194,8 +194,10 @@ void frmPrint::Build_Menus() {
             &frmPrint::mnuSaveWeb_Click);
     connect(Add_Item(file, "mnuSaveKML", "KML形式で保存(&K)"), &QAction::triggered, this,
             &frmPrint::mnuSaveKML_Click);
-    // The online-map and tile exports have no writer yet: their items stay
-    // disabled whatever the display allows.
+    connect(Add_Item(file, "mnuSaveGoogleMaps", "Googleマップに出力(&G)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveGoogleMaps_Click);
+    // The tile export has no writer yet: its item stays disabled whatever
+    // the display allows.
     for (auto [name, caption] : Unbuilt_Exports) Add_Item(file, name, caption)->setEnabled(false);
     connect(Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)"), &QAction::triggered, this,
             [this] { Show_Series_Fileout(*this); });
@@ -534,6 +536,7 @@ void frmPrint::Set_Print_Menu_Enabled() {
     Menu("mnuSaveAsWorldFile")->setEnabled(m.Save_As_World_File);
     Menu("mnuSaveWeb")->setEnabled(m.Save_Web);
     Menu("mnuSaveKML")->setEnabled(m.Save_KML);
+    Menu("mnuSaveGoogleMaps")->setEnabled(m.Save_Google_Maps);
     Menu("mnuSeries_Fileout")->setEnabled(m.Series_Fileout);
     picSeries->setVisible(m.Series_Visible);
     Menu("mnuAnalysis")->setEnabled(m.Analysis);
@@ -579,6 +582,11 @@ void frmPrint::mnuSaveWeb_Click() {
 void frmPrint::mnuSaveKML_Click() {
     if (!Ready() || Refused(Output_Command::Save_KML)) return;
     Show_KML_FileOut(this, Web_Source());
+}
+
+void frmPrint::mnuSaveGoogleMaps_Click() {
+    if (!Ready() || Refused(Output_Command::Save_Google_Maps)) return;
+    Show_GoogleMaps_FileOut(this, Web_Source());
 }
 
 void frmPrint::mnuClip_Click() {

@@ -137,6 +137,7 @@ public:
     // The web exports over the current layer as the window shows it.
     void mnuSaveWeb_Click();
     void mnuSaveKML_Click();
+    void mnuSaveGoogleMaps_Click();
     void mnuPrinter_Click();
     void mnuReprint_Click();
     // Figure mode on, unless the picture is stale or the figures are hidden.

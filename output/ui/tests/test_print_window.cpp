@@ -307,9 +307,9 @@ TEST_F(Window_Test, ImagesAreTheCanvasPixels) {
     EXPECT_FALSE(fs::exists(Path("map.gif")));
 }
 
-// The web page and KML items follow the display settings; the online-map
-// and tile exports have no writer yet and stay disabled whatever the
-// display allows, while the items that work follow the display.
+// The web page, KML and web map items follow the display settings; the
+// tile export has no writer yet and stays disabled whatever the display
+// allows, while the items that work follow the display.
 TEST_F(Window_Test, ExportsFollowTheDisplayAndThoseWithoutAWriterStayDisabled) {
     const struct {
         int32_t system;
@@ -319,8 +319,8 @@ TEST_F(Window_Test, ExportsFollowTheDisplayAndThoseWithoutAWriterStayDisabled) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
         w->Set_Print_Menu_Enabled();
-        for (const char* name : {"mnuSaveGoogleMaps", "mnuTileMapOut"})
-            EXPECT_FALSE(w->Menu(name)->isEnabled()) << name << " " << c.system;
+        EXPECT_FALSE(w->Menu("mnuTileMapOut")->isEnabled()) << c.system;
+        EXPECT_EQ(w->Menu("mnuSaveGoogleMaps")->isEnabled(), c.kml) << c.system;
         EXPECT_TRUE(w->Menu("mnuSaveWeb")->isEnabled()) << c.system;
         EXPECT_EQ(w->Menu("mnuSaveKML")->isEnabled(), c.kml) << c.system;
         EXPECT_EQ(w->Menu("mnuSaveAsWorldFile")->isEnabled(), c.world_file) << c.system;

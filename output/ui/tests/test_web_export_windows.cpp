@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ struct Web_Window_Test : Open_Window_Test {
     void Prepare(Print_Window_Source&) override {
         // Latitude/longitude on the world datum in Mercator projection.
         data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 2, {135, 0}};
+        Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, 0);
     }
     static void Keep_Shot(QDialog& d, const char* name) {
         if (const char* k = std::getenv("ZV_SHOT")) d.grab().save(QString::fromStdString(std::string(k) + "/" + name));
@@ -119,4 +121,72 @@ TEST_F(Web_Window_Test, ClickableMapFromTheOutputWindow) {
     w->mnuSaveWeb_Click();
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(boxes.Box->Texts().back(), "線形状のレイヤはWeb形式で保存できません。");
+}
+
+TEST_F(Web_Window_Test, WebMapPageFromTheOutputWindow) {
+    w->Set_Print_Menu_Enabled();
+    ASSERT_TRUE(w->Menu("mnuSaveGoogleMaps")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/pop.html";
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "webmap_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Googleマップへ出力"));
+        auto* tabs = Find<QTabBar>(&d, "tabLayer");
+        ASSERT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->tabText(0).toStdString(), "1:メッシュ");
+        auto* paint = Find<QListWidget>(&d, "lstMappingData[0]");
+        auto* mark = Find<QListWidget>(&d, "lstMappingData[1]");
+        auto* order = Find<QListWidget>(&d, "lstLayerZorder");
+        EXPECT_EQ(mark->item(0)->text().toStdString(), "*:区分");
+        EXPECT_TRUE(Find<QGroupBox>(&d, "frameLine")->isVisibleTo(&d));
+        EXPECT_EQ(Find<QComboBox>(&d, "cboToka")->currentText().toStdString(), "80%");
+        Click(Find<QPushButton>(&d, "cmdOK"));  // no path
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Click(Find<QPushButton>(&d, "cmdOK"));  // nothing chosen
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        EXPECT_EQ(order->count(), 1);
+        mark->setCurrentRow(0);
+        mark->item(0)->setSelected(true);  // a mark item ends its choice as a paint item
+        EXPECT_FALSE(paint->item(0)->isSelected());
+        EXPECT_EQ(order->count(), 1);
+        Click(Find<QPushButton>(&d, "cmdAllNonSelect[2]"));
+        EXPECT_EQ(order->count(), 0);
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        tabs->setCurrentIndex(2);
+        EXPECT_FALSE(Find<QGroupBox>(&d, "frameLine")->isVisibleTo(&d));
+        EXPECT_FALSE(paint->item(0)->isSelected());
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        ASSERT_EQ(order->count(), 2);
+        EXPECT_EQ(order->item(1)->text().toStdString(), "3:駅");
+        order->setCurrentRow(1);
+        Click(Find<QPushButton>(&d, "cmdlayerZorder[0]"));
+        EXPECT_EQ(order->item(0)->text().toStdString(), "3:駅");
+        Click(Find<QPushButton>(&d, "cmdlayerZorder[0]"));  // already first
+        EXPECT_EQ(order->item(0)->text().toStdString(), "3:駅");
+        tabs->setCurrentIndex(0);
+        EXPECT_TRUE(paint->item(0)->isSelected());  // kept while another tab showed
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(3);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    boxes.Box->Answers = {Box_Answer::OK, Box_Answer::OK, Box_Answer::No};
+    w->mnuSaveGoogleMaps_Click();
+    // (the answers: two warnings, then No to opening the page)
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"出力ファイルを指定してください。", "出力するデータを指定してください。",
+                                        path + "を保存しました。\r\nこのファイルを開きますか？"}));
+    EXPECT_TRUE(opened.empty());
+    const std::string data_script = Read(folder + "/pop_data.js");
+    EXPECT_NE(data_script.find("overMap.maxZoom = 12;"), std::string::npos);
+    EXPECT_NE(data_script.find("layIniData[0].name = '駅';"), std::string::npos);
+    EXPECT_NE(data_script.find("layIniData[1].name = 'メッシュ';"), std::string::npos);
+    EXPECT_NE(data_script.find("layIniData[1].encodedPoints = ["), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder + "/zorvela_web/zorvela_viewer.js"));
+    EXPECT_NE(Read(path).find("src='pop_data.js'"), std::string::npos);
 }
