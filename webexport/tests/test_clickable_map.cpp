@@ -50,7 +50,8 @@ struct Clickable_Test : ::testing::Test {
         const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
         EXPECT_FALSE(j.isEmpty()) << out;
         EXPECT_TRUE(j["errors"].toArray().isEmpty()) << out;
-        EXPECT_TRUE(j["outside"].toArray().isEmpty()) << out;
+        EXPECT_TRUE(j["outside"].toArray().isEmpty()) << out;  // nothing leaves the machine
+        EXPECT_TRUE(j["failed"].toArray().isEmpty()) << out;
         return j;
     }
 };

@@ -1,7 +1,7 @@
 // Opens a local page in headless Chromium (Debian's, through playwright-core)
 // with the network cut off, runs the steps of a JSON file on it and prints
-// one JSON object: the script errors, the requests that left the machine
-// and the result of every step.
+// one JSON object: the script errors, the requests that left the machine,
+// the local files that were missing and the result of every step.
 //   node run_page.js <page path> <steps.json>
 // Steps: {"wait": "css selector"}, {"hover": [x, y]}, {"click": [x, y]},
 // {"eval": "expression"} (its value is the step's result), {"shot": "png path"}.
@@ -15,7 +15,7 @@ const { chromium } = require('playwright-core');
   const page_path = path.resolve(process.argv[2]);
   const steps = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-chromium-'));
-  const out = { errors: [], outside: [], results: [] };
+  const out = { errors: [], outside: [], failed: [], results: [] };
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
@@ -37,7 +37,12 @@ const { chromium } = require('playwright-core');
       return route.abort();
     });
     page.on('pageerror', e => out.errors.push(String(e && e.message || e)));
-    page.on('console', m => { if (m.type() === 'error') out.errors.push('console: ' + m.text()); });
+    // Files that are not there (tiles outside an exported range) are listed
+    // apart from the script errors.
+    page.on('console', m => {
+      if (m.type() === 'error' && !/^Failed to load resource/.test(m.text())) out.errors.push('console: ' + m.text());
+    });
+    page.on('requestfailed', r => { if (r.url().startsWith('file:')) out.failed.push(r.url()); });
     await page.goto('file://' + page_path, { waitUntil: 'load' });
     for (const s of steps) {
       if (s.wait) { await page.waitForSelector(s.wait, { timeout: 5000 }); out.results.push(true); }
