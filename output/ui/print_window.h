@@ -138,6 +138,11 @@ public:
     void mnuSaveWeb_Click();
     void mnuSaveKML_Click();
     void mnuSaveGoogleMaps_Click();
+    // The tile pyramid, drawn block by block through Render_Block.
+    void mnuTileMapOut_Click();
+    // The map of a rectangle edge to edge into the image (its size), without
+    // scale bar, title, legend and compass; the window's view stays.
+    bool Render_Block(const Rect_Data& rect, QImage& image);
     void mnuPrinter_Click();
     void mnuReprint_Click();
     // Figure mode on, unless the picture is stale or the figures are hidden.

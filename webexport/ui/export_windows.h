@@ -28,6 +28,9 @@ struct Web_Export_Window_Source {
     QImage Canvas;                                          // the drawn map
     std::function<bool(const std::string& path)> Save_Legend;  // the legend picture of the drawn map
     std::string* Image_Folder = nullptr;                    // the folder of saved images (read and updated)
+    // The map of a rectangle drawn edge to edge without scale bar, title,
+    // legend and compass, into an image of the given size.
+    std::function<bool(const Rect_Data& rect, QImage& image)> Render_Block;
 };
 
 class frmHtml_FileOut : public QDialog {

@@ -307,10 +307,9 @@ TEST_F(Window_Test, ImagesAreTheCanvasPixels) {
     EXPECT_FALSE(fs::exists(Path("map.gif")));
 }
 
-// The web page, KML and web map items follow the display settings; the
-// tile export has no writer yet and stays disabled whatever the display
-// allows, while the items that work follow the display.
-TEST_F(Window_Test, ExportsFollowTheDisplayAndThoseWithoutAWriterStayDisabled) {
+// The web page, KML, web map and tile map items follow the display
+// settings, as the other items do.
+TEST_F(Window_Test, ExportsFollowTheDisplay) {
     const struct {
         int32_t system;
         bool world_file, kml;
@@ -319,7 +318,7 @@ TEST_F(Window_Test, ExportsFollowTheDisplayAndThoseWithoutAWriterStayDisabled) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
         w->Set_Print_Menu_Enabled();
-        EXPECT_FALSE(w->Menu("mnuTileMapOut")->isEnabled()) << c.system;
+        EXPECT_EQ(w->Menu("mnuTileMapOut")->isEnabled(), c.kml) << c.system;
         EXPECT_EQ(w->Menu("mnuSaveGoogleMaps")->isEnabled(), c.kml) << c.system;
         EXPECT_TRUE(w->Menu("mnuSaveWeb")->isEnabled()) << c.system;
         EXPECT_EQ(w->Menu("mnuSaveKML")->isEnabled(), c.kml) << c.system;

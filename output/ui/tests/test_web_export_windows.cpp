@@ -190,3 +190,68 @@ TEST_F(Web_Window_Test, WebMapPageFromTheOutputWindow) {
     EXPECT_TRUE(fs::exists(folder + "/zorvela_web/zorvela_viewer.js"));
     EXPECT_NE(Read(path).find("src='pop_data.js'"), std::string::npos);
 }
+
+TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
+    w->Set_Print_Menu_Enabled();
+    ASSERT_TRUE(w->Menu("mnuTileMapOut")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string out = folder + "/tiles";
+    fs::create_directories(out);
+    const Rect_Data before = w->Context().Map_View.View_Rect;
+    const int drawings = w->Drawings_Made();
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "tile_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("タイルマップ作成"));
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMinZoomLevel")->currentText(), "8");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMaxZoomLevel")->currentText(), "15");
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optOutRange[1]")->isChecked());
+        EXPECT_FALSE(Find<QPushButton>(&d, "cmdStop")->isVisibleTo(&d));
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(QString::fromStdString(out));
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(7);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(6);
+        Click(Find<QPushButton>(&d, "cmdPreCount"));  // levels the wrong way round
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(5);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(8);
+        Click(Find<QPushButton>(&d, "cmdPreCount"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->mnuTileMapOut_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "最大ズームレベルは最小ズームレベルよりも大きく設定して下さい。");
+    EXPECT_EQ(texts[2], "タイルマップを出力しました。");
+    const std::size_t at = texts[1].find("ファイルが生成されます。");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t files = 0, coloured = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        if (e.is_regular_file() && e.path().extension() == ".png" &&
+            e.path().string().find("zorvela_web") == std::string::npos) {
+            ++files;
+            QImage tile(QString::fromStdString(e.path().string()));
+            EXPECT_EQ(tile.size(), QSize(256, 256));
+            bool any = false;
+            for (int y = 0; y < 256 && !any; y += 4)
+                for (int x = 0; x < 256 && !any; x += 4) any = (tile.pixel(x, y) & 0xffffff) != 0xffffff;
+            coloured += any;
+        }
+    EXPECT_EQ(std::to_string(files), texts[1].substr(0, at));
+    EXPECT_GT(coloured, 0u);
+    EXPECT_TRUE(fs::exists(out + "/leaflet_sample.html"));
+    EXPECT_TRUE(fs::exists(out + "/zorvela_web/leaflet/leaflet.js"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), out);
+    // The window's view is as before, and the map was drawn again.
+    EXPECT_EQ(w->Context().Map_View.View_Rect.X2, before.X2);
+    EXPECT_EQ(w->Context().Map_View.View_Rect.Y2, before.Y2);
+    EXPECT_GT(w->Drawings_Made(), drawings);
+    // Another coordinate system is refused.
+    data.em.map.Current_Map_Info.Coordinate.Projection = 0;
+    w->mnuTileMapOut_Click();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(),
+              "タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に限られ"
+              "ます。");
+}
