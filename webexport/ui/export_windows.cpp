@@ -50,13 +50,6 @@ void Put_Select_Buttons(QWidget* parent, QListWidget* list, QPushButton*& all, Q
     QObject::connect(none, &QPushButton::clicked, parent, [list] { List_Select_All(list, false); });
 }
 
-void Set_Swatch(QPushButton* swatch, int32_t colour) {
-    swatch->setStyleSheet(QString("background-color: rgb(%1,%2,%3);")
-                              .arg(colour & 0xff)
-                              .arg((colour >> 8) & 0xff)
-                              .arg((colour >> 16) & 0xff));
-}
-
 }  // namespace
 
 // ---- the clickable HTML map ----------------------------------------------------
@@ -187,7 +180,7 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
     cboPolyOutline->setCurrentIndex(1);
     Put<QLabel>(fo, "Label9", "色", 2100, 300, 400, 270);
     picPolyLineColor = Put_Button(fo, "picPolyLineColor", "", 2520, 270, 600, 330);
-    Set_Swatch(picPolyLineColor, Outline_Color);
+    Set_Color_Swatch(picPolyLineColor, Outline_Color);
     picPolyLineColor->setVisible(shape != Layer_Line);
     connect(picPolyLineColor, &QPushButton::clicked, this, &frmKMLFileout::Show_Color);
 
@@ -220,7 +213,7 @@ void frmKMLFileout::Show_Color() {
     int32_t c = Outline_Color;
     if (!Choose_Color(this, c)) return;
     Outline_Color = c;
-    Set_Swatch(picPolyLineColor, c);
+    Set_Color_Swatch(picPolyLineColor, c);
 }
 
 void frmKMLFileout::cmdOK_Click() {

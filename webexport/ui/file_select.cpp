@@ -30,3 +30,10 @@ File_Select::File_Select(QWidget* parent, const char* caption, const std::string
 
 std::string File_Select::Path() const { return Ss(Text->text().trimmed()); }
 void File_Select::Set_Path(const std::string& path) { Text->setText(Qs(path)); }
+
+void Set_Color_Swatch(QPushButton* swatch, int32_t colour) {
+    swatch->setStyleSheet(QString("background-color: rgb(%1,%2,%3);")
+                              .arg(colour & 0xff)
+                              .arg((colour >> 8) & 0xff)
+                              .arg((colour >> 16) & 0xff));
+}

@@ -1,12 +1,18 @@
-// The output-file box of the export windows: a caption, the path and a
-// button that opens the save dialog for the box's extension.
+// The controls the export windows share: the output-file box (a caption,
+// the path and a button that opens the save dialog for the box's
+// extension) and the colour box.
 #pragma once
 
 #include <QGroupBox>
 #include <string>
 
+#include <cstdint>
+
 class QLineEdit;
 class QPushButton;
+
+// A colour box (a flat button) showing a colour value 0x00BBGGRR.
+void Set_Color_Swatch(QPushButton* swatch, int32_t colour);
 
 class File_Select : public QGroupBox {
     Q_OBJECT

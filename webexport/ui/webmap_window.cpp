@@ -79,7 +79,7 @@ frmGoogleMapsFileOut::frmGoogleMapsFileOut(const Web_Export_Window_Source& sourc
         int32_t c = Swatch_Color;
         if (!Choose_Color(this, c)) return;
         Swatch_Color = c;
-        picPolyLineColor->setStyleSheet(QString("background-color: rgb(%1,%2,%3);").arg(c & 0xff).arg((c >> 8) & 0xff).arg((c >> 16) & 0xff));
+        Set_Color_Swatch(picPolyLineColor, c);
     });
 
     QGroupBox* whole = Put<QGroupBox>(this, "Frame4", "全体設定", 7200, 60, 4320, 6060);
@@ -164,10 +164,7 @@ void frmGoogleMapsFileOut::tabLayer_Click(int index) {
     cboToka->setCurrentIndex(l.Transparency);
     cboPolyOutline->setCurrentIndex(l.Outline_Width);
     Swatch_Color = l.Outline_Color;
-    picPolyLineColor->setStyleSheet(QString("background-color: rgb(%1,%2,%3);")
-                                        .arg(Swatch_Color & 0xff)
-                                        .arg((Swatch_Color >> 8) & 0xff)
-                                        .arg((Swatch_Color >> 16) & 0xff));
+    Set_Color_Swatch(picPolyLineColor, Swatch_Color);
     chkLayerVisible->setChecked(l.Layer_Visible);
     chkLegendVisible->setChecked(l.Legend_Visible);
     quiet_ = false;
