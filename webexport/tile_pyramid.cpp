@@ -1,8 +1,10 @@
 #include "webexport/tile_pyramid.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "common/file_util.h"
 #include "draw/image_io.h"
@@ -26,8 +28,29 @@ std::string Tile_Path(const Tile_Pyramid_Request& r, int32_t z, int64_t x, int64
            (r.Jpeg ? ".jpg" : ".png");
 }
 
+// A tile is encoded in memory and written to a temporary file renamed over
+// the tile: thousands of tiles, so without the flush to the disk that a
+// document's save makes.
 bool Save_Tile(const Tile_Pyramid_Request& r, const QImage& img, const std::string& path) {
-    return (r.Jpeg ? Save_JPG(img, path, 80) : Save_PNG(img, path)).Ok();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, r.Jpeg ? "JPEG" : "PNG", r.Jpeg ? 80 : -1)) return false;
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.constData(), bytes.size()) || !out.flush()) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (!ec) return true;
+    fs::remove(temp, ec);
+    return false;
 }
 
 }  // namespace
