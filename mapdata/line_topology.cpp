@@ -198,6 +198,7 @@ void Count_Line_Use(Map_Data& map) {
 
 int32_t Get_Objects_Using_Line(const Map_Data& map, int32_t line, std::vector<int32_t>& result) {
     result.assign(11, 0);
+    if (!Line_Exists(map, line)) return 0;
     int32_t found = 0;
     const int32_t objects = std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size()));
     for (int32_t o = 0; o < objects; ++o) {

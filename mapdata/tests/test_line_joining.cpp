@@ -526,3 +526,44 @@ TEST(CleanUp, DeletingLinesAndObjects) {
     EXPECT_EQ(m.Object_Data[1].Shape, Shape_Point);
     EXPECT_MAP_VALID(m);
 }
+
+// Lines of no or one vertex, a vertex count beyond the stored vertices,
+// elements naming lines that do not exist and counts beyond the lists: every
+// operation finishes, keeps the foreign references as they were and
+// renumbers the real ones.
+TEST(CleanUp, BadInputGivesAClearResult) {
+    Map_Data m = Line_Map();
+    Line(m, {});                           // 0
+    Line(m, {{1, 1}});                     // 1
+    Line(m, {{0, 0}, {1, 0}, {2, 0}});     // 2
+    Line(m, {{2, 0}, {3, 0}});             // 3
+    Line(m, {{0, 0}, {1, 0}, {2, 0}});     // 4: a copy of 2
+    m.Line_Data[1].Point_Num = 40;         // more than it holds
+    Add_Test_Object(m, 0, "壊れ", {99, 2, -5, 4, 3}, -1, -1, Shape_Line);
+    Count_Line_Use(m);
+    EXPECT_EQ(m.Line_Data[2].Use_Num, 1);
+    Check_Line_Connection(m, nullptr);
+    EXPECT_EQ(m.Line_Data[1].End_Connect, 3);  // its one vertex is first and last
+    std::vector<int32_t> users;
+    EXPECT_EQ(Get_Objects_Using_Line(m, 99, users), 0);
+    EXPECT_FALSE(Divide_Line(m, 1, 1));
+    Delete_Same_Lines(m);
+    ASSERT_EQ(m.Current_Map_Info.Line_Num, 4);
+    EXPECT_EQ(Object_Lines(m, 0), (std::vector<int32_t>{99, 2, -5, 2, 3}));
+    Join_All(m);  // 2 and 3 are used by the same object alike
+    ASSERT_EQ(m.Current_Map_Info.Line_Num, 3);
+    EXPECT_EQ(Object_Lines(m, 0), (std::vector<int32_t>{99, 2, -5, 2}));
+    Delete_Invalid_Lines(m);
+    ASSERT_EQ(m.Current_Map_Info.Line_Num, 1);
+    EXPECT_EQ(Object_Lines(m, 0), (std::vector<int32_t>{99, 0, -5, 0}));
+    EXPECT_EQ(m.Line_Data[0].Point_Num, 4);
+    Delete_Lines(m, INT32_MAX, {0, 0, 12}, true, true);
+    EXPECT_EQ(m.Current_Map_Info.Line_Num, 0);
+    EXPECT_EQ(Object_Lines(m, 0), (std::vector<int32_t>{99, -5}));
+    Delete_Objects(m, INT32_MAX, {-1, 5});
+    EXPECT_EQ(m.Current_Map_Info.Object_Num, 1);
+    Delete_Objects(m, 2, {0, 0});
+    EXPECT_EQ(m.Current_Map_Info.Object_Num, 0);
+    Delete_Same_Lines(m);
+    Delete_Empty_Objects(m);
+}
