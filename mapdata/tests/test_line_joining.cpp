@@ -547,6 +547,12 @@ TEST(CleanUp, BadInputGivesAClearResult) {
     std::vector<int32_t> users;
     EXPECT_EQ(Get_Objects_Using_Line(m, 99, users), 0);
     EXPECT_FALSE(Divide_Line(m, 1, 1));
+    {
+        Map_Data divided = m;
+        ASSERT_TRUE(Divide_Line(divided, 2, 1));  // the object's shape and rectangle come from its real lines
+        EXPECT_EQ(Object_Lines(divided, 0), (std::vector<int32_t>{99, 2, -5, 4, 3, 5}));
+        EXPECT_EQ(divided.Object_Data[0].Rect.X2, 3);
+    }
     Delete_Same_Lines(m);
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 4);
     EXPECT_EQ(Object_Lines(m, 0), (std::vector<int32_t>{99, 2, -5, 2, 3}));
