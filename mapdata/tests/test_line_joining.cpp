@@ -573,3 +573,39 @@ TEST(CleanUp, BadInputGivesAClearResult) {
     Delete_Same_Lines(m);
     Delete_Empty_Objects(m);
 }
+
+// Random lines with repeated vertices, one-point lines and lines of one point
+// repeated: after Delete_Invalid_Lines every line has two or more vertices,
+// none repeated, and the lines cover what they covered (GEOS union).
+TEST(CleanUp, InvalidLinesGoOnRandomMaps) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> c(0, 9), len(1, 6);
+    std::bernoulli_distribution repeat(0.3);
+    std::vector<std::string> in;
+    for (int round = 0; round < 10; ++round) {
+        Map_Data m = Line_Map();
+        for (int i = 0; i < 40; ++i) {
+            std::vector<Point_Data> p;
+            const int n = len(rng);
+            for (int k = 0; k < n; ++k) {
+                if (!p.empty() && repeat(rng))
+                    p.push_back(p.back());
+                else
+                    p.push_back({float(c(rng)), float(c(rng))});
+            }
+            Line(m, p);
+        }
+        const std::string before = Wkt_Lines(m, All_Lines(m));
+        Delete_Invalid_Lines(m);
+        EXPECT_MAP_VALID(m);
+        for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) {
+            const std::vector<Point_Data> p = Points_of(m, l);
+            ASSERT_GE(p.size(), 2u);
+            for (size_t k = 1; k < p.size(); ++k) EXPECT_FALSE(Same_Point(p[k], p[k - 1]));
+        }
+        in.push_back(before + "\t" + Wkt_Lines(m, All_Lines(m)));
+    }
+    const auto out = Run_Shapely("union_equal", in);
+    ASSERT_EQ(out.size(), in.size());
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], "1") << in[i];
+}
