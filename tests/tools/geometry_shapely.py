@@ -13,12 +13,37 @@ Commands (one case per input line unless said otherwise):
              -> per group: the number of polygons polygonize builds and the
              number of their interior rings
   ring_area  "x1 y1 x2 y2 ..." (a closed ring) -> its area
+  union_equal "WKT<TAB>WKT" -> "1" when the unions of the two are equal
+             point sets, else "0"
+  overlaps   a WKT multilinestring -> the number of pairs of its lines that
+             share a piece of positive length
+  merge_same "WKT<TAB>WKT" (lines, joined lines) -> "1" when line_merge of
+             the first gives the lines of the second (each line up to
+             direction, a ring also up to its first vertex), else
+             "0 <merged count> <given count>"
+  vertex_gap "WKT<TAB>WKT" (line, thinned line) -> the largest distance of a
+             vertex of the first from the second
 """
 import sys
 
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon
-from shapely.ops import polygonize
+from shapely.ops import linemerge, polygonize, unary_union
+
+
+def canonical(line):
+    """The vertices of a line up to direction (and, for a ring, up to its
+    first vertex), as a tuple."""
+    c = list(line.coords)
+    if len(c) > 2 and c[0] == c[-1]:
+        ring = c[:-1]
+        k = ring.index(min(ring))
+        fwd = ring[k:] + ring[:k]
+        back = list(reversed(fwd))
+        back = back[-1:] + back[:-1]
+        best = min(fwd, back)
+        return tuple(best + best[:1])
+    return tuple(min(c, list(reversed(c))))
 
 
 def main():
@@ -68,6 +93,35 @@ def main():
         for line in lines:
             v = [float(t) for t in line.split()]
             out.append(repr(Polygon(list(zip(v[0::2], v[1::2]))).area))
+    elif cmd == "union_equal":
+        for line in lines:
+            a, b = (unary_union(wkt.loads(t)) for t in line.split("\t"))
+            out.append("1" if a.equals(b) or (a.is_empty and b.is_empty) else "0")
+    elif cmd == "overlaps":
+        for line in lines:
+            g = list(wkt.loads(line).geoms)
+            box = [x.bounds for x in g]
+            n = 0
+            for i in range(len(g)):
+                for j in range(i + 1, len(g)):
+                    a, b = box[i], box[j]
+                    if a[0] > b[2] or b[0] > a[2] or a[1] > b[3] or b[1] > a[3]:
+                        continue
+                    if g[i].intersection(g[j]).length > 0:
+                        n += 1
+            out.append(str(n))
+    elif cmd == "merge_same":
+        for line in lines:
+            a, b = (wkt.loads(t) for t in line.split("\t"))
+            merged = linemerge(a)
+            ref = [merged] if merged.geom_type == "LineString" else list(merged.geoms)
+            mine = list(b.geoms)
+            same = sorted(canonical(g) for g in ref) == sorted(canonical(g) for g in mine)
+            out.append("1" if same else "0 %d %d" % (len(ref), len(mine)))
+    elif cmd == "vertex_gap":
+        for line in lines:
+            a, b = (wkt.loads(t) for t in line.split("\t"))
+            out.append(repr(max(Point(c).distance(b) for c in a.coords)))
     else:
         sys.exit("unknown command " + cmd)
     sys.stdout.write("\n".join(out) + "\n")
