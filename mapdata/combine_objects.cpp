@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/text_split.h"
@@ -16,6 +18,7 @@ const char* const No_Objects_Message = "結合するオブジェクトが指定�
 const char* const Bad_Object_Message = "存在しないオブジェクトが指定されています。";
 const char* const Twice_Message = "同じオブジェクトが複数回指定されています。";
 const char* const Bad_Reference_Header = "以下のオブジェクトは存在しないラインまたはオブジェクトを参照しています。";
+const char* const Bad_Count_Header = "以下のオブジェクトは記録の数が正しくありません。";
 const char* const No_Kept_Message = "編入先オブジェクトを指定してください。";
 const char* const No_Center_Message = "新設オブジェクトの代表点を設定してください";
 const char* const Aggregated_Time_Header = "以下のオブジェクトは時間設定がなされています。";
@@ -33,8 +36,9 @@ std::string Name_List(const Map_Data& map, const std::vector<int32_t>& list) {
     std::string text;
     for (int32_t i : list) {
         const Map_Object& o = map.Object_Data[static_cast<std::size_t>(i)];
-        if (o.Name_Num > 0) {
-            const Object_Name_Time& n = o.Names[static_cast<std::size_t>(o.Name_Num - 1)];
+        const int32_t names = std::min<int32_t>(o.Name_Num, static_cast<int32_t>(o.Names.size()));
+        if (names > 0) {
+            const Object_Name_Time& n = o.Names[static_cast<std::size_t>(names - 1)];
             text += Get_ObjectName_String(n.Name1, n.Name2);
         }
         text += CrLf;
@@ -42,9 +46,16 @@ std::string Name_List(const Map_Data& map, const std::vector<int32_t>& list) {
     return text;
 }
 
-// True when every element reference of the object, and of its members and
-// their members, names a line or an object of the map.
-bool References_Exist(const Map_Data& map, int32_t object, std::vector<char>& checked) {
+template <typename T> bool Count_Fits(int32_t count, const std::vector<T>& v) {
+    return count >= 0 && count <= static_cast<int32_t>(std::min<std::size_t>(v.size(), INT32_MAX));
+}
+
+// What is wrong with the object, its members and their members, as far as
+// combining reads them: a record count beyond its records, or an element
+// naming a line or an object the map does not have.
+enum class Object_Problem { None, Count, Reference };
+
+Object_Problem Check_Object_Records(const Map_Data& map, int32_t object, std::vector<char>& checked) {
     const Map_Info& h = map.Current_Map_Info;
     std::vector<int32_t> todo{object};
     while (!todo.empty()) {
@@ -53,15 +64,25 @@ bool References_Exist(const Map_Data& map, int32_t object, std::vector<char>& ch
         if (checked[static_cast<std::size_t>(i)]) continue;
         checked[static_cast<std::size_t>(i)] = 1;
         const Map_Object& o = map.Object_Data[static_cast<std::size_t>(i)];
-        if (o.Kind < 0 || o.Kind >= h.ObjectKind_Num) return false;
+        if (o.Kind < 0 || o.Kind >= h.ObjectKind_Num) return Object_Problem::Reference;
+        if (!Count_Fits(o.Name_Num, o.Names) || !Count_Fits(o.Center_Num, o.Center) ||
+            !Count_Fits(o.Succession_Num, o.Succession) || !Count_Fits(o.Element_Num, o.Element))
+            return Object_Problem::Count;
         const bool aggregated = Aggregated_Group(map, o.Kind);
         for (int32_t e = 0; e < o.Element_Num; ++e) {
-            const int32_t n = o.Element[static_cast<std::size_t>(e)].Number;
-            if (n < 0 || n >= (aggregated ? h.Object_Num : h.Line_Num)) return false;
-            if (aggregated) todo.push_back(n);
+            const Object_Element& el = o.Element[static_cast<std::size_t>(e)];
+            if (!Count_Fits(el.Span_Num, el.Span)) return Object_Problem::Count;
+            const int32_t n = el.Number;
+            if (n < 0 || n >= (aggregated ? h.Object_Num : h.Line_Num)) return Object_Problem::Reference;
+            if (aggregated) {
+                todo.push_back(n);
+            } else {
+                const Map_Line& l = map.Line_Data[static_cast<std::size_t>(n)];
+                if (!Count_Fits(l.Point_Num, l.Points) || !Count_Fits(l.Kind_Num, l.Kind)) return Object_Problem::Count;
+            }
         }
     }
-    return true;
+    return Object_Problem::None;
 }
 
 // The checks of a list every combination needs.
@@ -84,16 +105,21 @@ bool Check_List(const Map_Data& map, int32_t count, const std::vector<int32_t>& 
         }
         listed[static_cast<std::size_t>(o)] = 1;
     }
-    std::vector<int32_t> bad;
+    std::vector<int32_t> bad_counts, bad_references;
     for (int32_t i = 0; i < count; ++i) {
         std::vector<char> checked(static_cast<std::size_t>(n), 0);
-        if (!References_Exist(map, objects[static_cast<std::size_t>(i)], checked))
-            bad.push_back(objects[static_cast<std::size_t>(i)]);
+        const int32_t o = objects[static_cast<std::size_t>(i)];
+        switch (Check_Object_Records(map, o, checked)) {
+        case Object_Problem::Count: bad_counts.push_back(o); break;
+        case Object_Problem::Reference: bad_references.push_back(o); break;
+        case Object_Problem::None: break;
+        }
     }
-    if (!bad.empty()) {
-        message = std::string(Bad_Reference_Header) + CrLf + CrLf + Name_List(map, bad);
-        return false;
-    }
+    for (const auto& [bad, header] : {std::pair{&bad_counts, Bad_Count_Header}, {&bad_references, Bad_Reference_Header}})
+        if (!bad->empty()) {
+            message = std::string(header) + CrLf + CrLf + Name_List(map, *bad);
+            return false;
+        }
     return true;
 }
 

@@ -43,8 +43,9 @@ struct Combine_Objects_Setting {
 // - a date is given and a listed object does not exist the day before;
 // - the list is empty, names an object twice or an object that does not
 //   exist, a listed object (or a member, nested members included) refers to
-//   a line or object that does not exist, or the kept position that the
-//   choices need is missing.
+//   a line or object that does not exist or counts more records than it
+//   holds (so do the lines it names), or the kept position that the choices
+//   need is missing.
 // Without a date the objects are taken as they are at every date.
 bool Combine_Objects(Map_Data& map, Edit_Object_State& state, int32_t count, const std::vector<int32_t>& objects,
                      const Combine_Objects_Setting& setting, std::string& message);

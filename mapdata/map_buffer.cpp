@@ -335,13 +335,17 @@ bool Set_IdoKedo_by_Rect(Map_Data& map, const Rect_Data& L, const Rect_Data& R) 
         X = float(x);
         Y = float(y);
     };
-    for (int32_t i = 0; i < h.Line_Num; ++i) {
-        Map_Line& l = map.Line_Data[static_cast<std::size_t>(i)];
-        for (int32_t p = 0; p < l.Point_Num; ++p) convert(l.Points[p].X, l.Points[p].Y);
+    // Counts beyond their arrays (a damaged map) convert what is there.
+    auto upto = [](int32_t count, std::size_t size) {
+        return static_cast<std::size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(size)));
+    };
+    for (std::size_t i = 0; i < upto(h.Line_Num, map.Line_Data.size()); ++i) {
+        Map_Line& l = map.Line_Data[i];
+        for (std::size_t p = 0; p < upto(l.Point_Num, l.Points.size()); ++p) convert(l.Points[p].X, l.Points[p].Y);
     }
-    for (int32_t i = 0; i < h.Object_Num; ++i) {
-        Map_Object& o = map.Object_Data[static_cast<std::size_t>(i)];
-        for (int32_t c = 0; c < o.Center_Num; ++c) convert(o.Center[c].X, o.Center[c].Y);
+    for (std::size_t i = 0; i < upto(h.Object_Num, map.Object_Data.size()); ++i) {
+        Map_Object& o = map.Object_Data[i];
+        for (std::size_t c = 0; c < upto(o.Center_Num, o.Center.size()); ++c) convert(o.Center[c].X, o.Center[c].Y);
     }
     h.Scale_Value = 1;
     h.Scale_Unit = "km";

@@ -264,6 +264,31 @@ std::vector<Point_Data> Merge_Points(const Map_Info& h0, const Map_Info& h1, con
     return m.Line_Data[1].Points;
 }
 
+TEST(MapBuffer, CoordinatesThatStayAsTheyAre) {
+    // Into a map without a system slot 1's coordinates are kept (they
+    // cannot be placed), and so they are between plane maps of one zone and
+    // datum.
+    struct Case {
+        Coordinate_Info c0, c1;
+    } cases[] = {
+        {{-1, -1, 0, 0, {}}, {0, 1, 0, 0, {135, 35}}},
+        {{-1, -1, 0, 0, {}}, {1, 0, 9, -1, {}}},
+        {{1, 1, 9, -1, {}}, {1, 1, 9, -1, {}}},
+    };
+    const std::vector<Point_Data> pts{{-35000.5f, -12000.25f}, {81234.75f, 4321.5f}};
+    for (const Case& c : cases) {
+        Map_Info h0, h1;
+        h0.Coordinate = c.c0;
+        h1.Coordinate = c.c1;
+        const std::vector<Point_Data> merged = Merge_Points(h0, h1, pts);
+        ASSERT_EQ(merged.size(), pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_EQ(merged[i].X, pts[i].X);
+            EXPECT_EQ(merged[i].Y, pts[i].Y);
+        }
+    }
+}
+
 // cs2cs's latitude/longitude for each input line "a b".
 std::vector<std::vector<double>> Cs2cs(const std::string& args, const std::vector<std::string>& lines) {
     return coords_test::Run_Tool("cs2cs -f %.12f " + args, lines);
@@ -489,7 +514,13 @@ TEST(MapBuffer, SetIdoKedoByRect) {
         Zahyo_to_IdoKedo(lon, lat, double(e.p.X), double(e.p.Y), h);
         EXPECT_NEAR(lon, e.lon, 1e-5);
         EXPECT_NEAR(lat, e.lat, 1e-5);
-    }
+    }    // Counts beyond their arrays convert what is there.
+    Map_Data damaged = Small_Map("", 2);
+    damaged.Line_Data[0].Point_Num = 1000;
+    damaged.Object_Data[1].Center_Num = -3;
+    damaged.Current_Map_Info.Line_Num = 50;
+    EXPECT_TRUE(Set_IdoKedo_by_Rect(damaged, L, R));
+    EXPECT_EQ(damaged.Object_Data[1].Center[0].X, 1.5f);
 }
 
 }  // namespace
