@@ -55,14 +55,15 @@ template <typename T> bool Count_Fits(int32_t count, const std::vector<T>& v) {
 // naming a line or an object the map does not have.
 enum class Object_Problem { None, Count, Reference };
 
-Object_Problem Check_Object_Records(const Map_Data& map, int32_t object, std::vector<char>& checked) {
+// `seen` marks the objects already checked for this one with its number.
+Object_Problem Check_Object_Records(const Map_Data& map, int32_t object, std::vector<int32_t>& seen) {
     const Map_Info& h = map.Current_Map_Info;
     std::vector<int32_t> todo{object};
     while (!todo.empty()) {
         const int32_t i = todo.back();
         todo.pop_back();
-        if (checked[static_cast<std::size_t>(i)]) continue;
-        checked[static_cast<std::size_t>(i)] = 1;
+        if (seen[static_cast<std::size_t>(i)] == object) continue;
+        seen[static_cast<std::size_t>(i)] = object;
         const Map_Object& o = map.Object_Data[static_cast<std::size_t>(i)];
         if (o.Kind < 0 || o.Kind >= h.ObjectKind_Num) return Object_Problem::Reference;
         if (!Count_Fits(o.Name_Num, o.Names) || !Count_Fits(o.Center_Num, o.Center) ||
@@ -106,10 +107,10 @@ bool Check_List(const Map_Data& map, int32_t count, const std::vector<int32_t>& 
         listed[static_cast<std::size_t>(o)] = 1;
     }
     std::vector<int32_t> bad_counts, bad_references;
+    std::vector<int32_t> seen(static_cast<std::size_t>(n), -1);
     for (int32_t i = 0; i < count; ++i) {
-        std::vector<char> checked(static_cast<std::size_t>(n), 0);
         const int32_t o = objects[static_cast<std::size_t>(i)];
-        switch (Check_Object_Records(map, o, checked)) {
+        switch (Check_Object_Records(map, o, seen)) {
         case Object_Problem::Count: bad_counts.push_back(o); break;
         case Object_Problem::Reference: bad_references.push_back(o); break;
         case Object_Problem::None: break;
@@ -170,7 +171,8 @@ std::string Combined_DefAttr(const Map_Data& map, const Object_Kind& group, int3
         return m < static_cast<int32_t>(v.size()) ? v[static_cast<std::size_t>(m)] : std::string();
     };
     std::string text;
-    for (int32_t m = 0; m < group.DefAttr_Num; ++m) {
+    const int32_t items = std::min<int32_t>(group.DefAttr_Num, static_cast<int32_t>(group.DefAttr.size()));
+    for (int32_t m = 0; m < items; ++m) {
         if (m > 0) text += '\t';
         const std::string unit = Upper_Ascii(group.DefAttr[static_cast<std::size_t>(m)].Unit);
         if (unit == "CAT" || unit == "STR") {

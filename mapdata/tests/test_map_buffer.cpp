@@ -204,6 +204,39 @@ TEST(MapBuffer, MergeRenumbersSlotOnesReferences) {
     EXPECT_EQ(Bytes(b.Slot[1]), Bytes(c));
 }
 
+TEST(MapBuffer, RandomMergesStayConsistent) {
+    // Two random maps with periods, spare slots, aggregated groups and mesh
+    // levels, merged with and without joining: the result passes the
+    // consistency check, every entry is there until groups and kinds join,
+    // and the map file reader takes the written result back unchanged.
+    for (uint32_t seed = 20; seed < 28; ++seed) {
+        const Map_Data a = Random_Map(seed), c = Random_Map(seed + 50, 30, 45);
+        for (bool join : {false, true}) {
+            MapData_Buffer b;
+            MapData_to_Buffer(a, b, 0);
+            MapData_to_Buffer(c, b, 1);
+            b.Slot[1].Current_Map_Info.Coordinate.System = -1;
+            Map_Data m;
+            std::string message;
+            ASSERT_TRUE(Combine_MapData_Buffer(m, b, join, {1, 2, 0.6, 0.8, 1.5, -3, 4}, false, message)) << message;
+            EXPECT_MAP_VALID(m);
+            const Map_Info &h = m.Current_Map_Info, &ha = a.Current_Map_Info, &hc = c.Current_Map_Info;
+            EXPECT_EQ(h.Object_Num, ha.Object_Num + hc.Object_Num);
+            EXPECT_EQ(h.Line_Num, ha.Line_Num + hc.Line_Num);
+            EXPECT_LE(h.ObjectKind_Num, ha.ObjectKind_Num + hc.ObjectKind_Num);
+            EXPECT_LE(h.LineKind_Num, ha.LineKind_Num + hc.LineKind_Num);
+            if (join) {
+                EXPECT_LT(h.ObjectKind_Num, ha.ObjectKind_Num + hc.ObjectKind_Num);  // "集成" twice
+            }
+            Map_Data back;
+            const std::string bytes = Bytes(m);
+            Binary_Reader r(bytes);
+            ASSERT_TRUE(Read_MapFile_Body(r, 0, back, message)) << message;
+            EXPECT_EQ(Bytes(back), bytes);
+        }
+    }
+}
+
 TEST(MapBuffer, TransformWithoutCoordinateSystem) {
     struct Case {
         Zahyo_Transform t;
