@@ -100,3 +100,4 @@ void BM_Merge_Tokyo_into_JGD_vs_PROJ(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Merge_Tokyo_into_JGD_vs_PROJ)->Unit(benchmark::kMillisecond);
+
