@@ -296,6 +296,26 @@ TEST(CombineObjects, RefusalsNameTheObjects) {
     EXPECT_TRUE(Combine_Objects(g.map, state, 3, {0, 1, 2}, At_Date(date, 0, 0), message)) << message;
 }
 
+TEST(CombineObjects, WithoutADateTheObjectsCountAtEveryDate) {
+    // Named for periods, but with lines of one kind and no use periods: a
+    // combination without a date is allowed in normal editing and takes the
+    // objects as they are at any date (none of them exists on "day 0").
+    Grid g(2, 1);
+    g.map.Current_Map_Info.Time_Mode = true;
+    g.map.Object_Data[0].Names[0] = {"東", "", D(1950, 4, 1), -1};
+    g.map.Object_Data[1].Names[0] = {"西", "", D(1960, 1, 1), D(1999, 3, 31)};
+    Edit_Object_State state;
+    Combine_Objects_Setting s = At_Date(-1, 0, -1);
+    s.Use_Given_Names = true;
+    s.Name1 = "東西";
+    std::string message;
+    ASSERT_TRUE(Combine_Objects(g.map, state, 2, {0, 1}, s, message)) << message;
+    EXPECT_EQ(g.map.Edit_Object.Element_Num, 6);
+    EXPECT_EQ(g.map.Edit_Object.Names[0].Name1, "東西");
+    EXPECT_EQ(g.map.Edit_Object.Names[0].Start, -1);
+    EXPECT_EQ(g.map.Object_Data[0].Names[0].End, -1);  // nothing ends without a date
+}
+
 TEST(CombineObjects, KeptObjectTakesTheOthersInFromTheDate) {
     Grid g(2, 1);
     Map_Data& m = g.map;
