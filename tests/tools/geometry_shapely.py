@@ -8,6 +8,11 @@ Commands (one case per input line unless said otherwise):
   segcross   "ax1 ay1 ax2 ay2 bx1 by1 bx2 by2" -> "P x y" (single point),
              "N" (no common point) or "O" (overlap)
   area       a WKT polygon or multipolygon -> its area
+  union_check groups separated by lines holding "--" of lines "S <WKT>"
+             (source polygons) and "R <WKT>" (rings of a result, filled by
+             the even-odd rule) -> per group: "U E D", the area of the
+             unary_union of the sources, of the result and of their
+             symmetric difference
   within     "x y<TAB>WKT" -> "1" inside, "0" outside, "B" on the boundary
   polygonize groups of WKT linestrings separated by lines holding "--"
              -> per group: the number of polygons polygonize builds and the
@@ -46,6 +51,16 @@ def canonical(line):
     return tuple(min(c, list(reversed(c))))
 
 
+def inside_ring(p, ring):
+    """Ray casting: whether the point lies inside the closed ring."""
+    x, y = p.x, p.y
+    inside = False
+    for (x1, y1), (x2, y2) in zip(ring, ring[1:]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
 def main():
     cmd = sys.argv[1]
     lines = sys.stdin.read().splitlines()
@@ -65,6 +80,25 @@ def main():
     elif cmd == "area":
         for line in lines:
             out.append(repr(wkt.loads(line).area))
+    elif cmd == "union_check":
+        groups, cur = [], []
+        for line in lines + ["--"]:
+            if line.strip() == "--":
+                if cur:
+                    groups.append(cur)
+                cur = []
+            elif line.strip():
+                cur.append((line[0], wkt.loads(line[2:])))
+        for g in groups:
+            union = unary_union([p for k, p in g if k == "S"])
+            rings = [list(p.exterior.coords) for k, p in g if k == "R"]
+            # The even-odd fill of the rings, which may touch themselves at
+            # a vertex: the faces of the noded rings that lie inside an odd
+            # number of them.
+            faces = polygonize(unary_union([LineString(r) for r in rings]))
+            result = unary_union([f for f in faces
+                                  if sum(inside_ring(f.representative_point(), r) for r in rings) % 2 == 1])
+            out.append("%r %r %r" % (union.area, result.area, union.symmetric_difference(result).area))
     elif cmd == "within":
         for line in lines:
             xy, shape = line.split("\t")
