@@ -1,10 +1,12 @@
 // Plentor's cutting core on a generated file of 1,000,000 Shift_JIS lines,
 // beside a plain byte copy of the same file (read and written in the same
-// blocks): both throughputs, and the ratio copy time / cut time.
+// blocks): both throughputs, and the ratio copy time / cut time (best of
+// three rounds each).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -55,17 +57,20 @@ void BM_FixedLengthCut(benchmark::State& state) {
                           {41, 5, "県", ""},    {46, 12, "比", ""}};
     auto ours = [&] { return Convert_Fixed_Length(in, Temp("zv_bench_fixed.csv"), layout, 1).Rows; };
     auto copy = [&] { return Copy_File(in, Temp("zv_bench_fixed.copy")); };
-    double cut_s = 0, copy_s = 0;
-    for (auto _ : state) {
-        zv_bench::Set_Ratio(state, ours, copy, "ratio", 3);
-        cut_s = zv_bench::Seconds_of(ours);
-        copy_s = zv_bench::Seconds_of(copy);
-    }
+    double cut_s = 1e300, copy_s = 1e300;
+    for (auto _ : state)
+        for (int round = 0; round < 3; ++round) {
+            cut_s = std::min(cut_s, zv_bench::Seconds_of(ours));
+            copy_s = std::min(copy_s, zv_bench::Seconds_of(copy));
+        }
+    state.counters["ratio"] = copy_s / cut_s;
     std::ifstream f(in, std::ios::binary | std::ios::ate);
     const double mb = double(f.tellg()) / (1 << 20);
     state.counters["cut_MB_per_s"] = mb / cut_s;
     state.counters["copy_MB_per_s"] = mb / copy_s;
-    std::printf("1,000,000 lines, %.1f MB: cut %.0f MB/s, byte copy %.0f MB/s\n", mb, mb / cut_s, mb / copy_s);
+    std::printf("1,000,000 lines, %.1f MB: cut %.0f MB/s (output flushed to disk before the rename), "
+                "plain byte copy %.0f MB/s; ratio (copy time / cut time) %.2f\n",
+                mb, mb / cut_s, mb / copy_s, copy_s / cut_s);
 }
 BENCHMARK(BM_FixedLengthCut)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -150,7 +150,10 @@ void frmTestCut::Build() {
         Set_Label_Tag(l, "");
     }
 
-    auto* fraPreview = Put<QGroupBox>(this, "fraPreview", "データのプレビュー", T(8), T(70), T(704), T(204));
+    fraPreview = Put<QGroupBox>(this, "fraPreview", "データのプレビュー", T(8), T(70), T(704), T(204));
+    // The mouse over the frame but off the canvas: no position.
+    fraPreview->setMouseTracking(true);
+    fraPreview->installEventFilter(this);
     Put<QLabel>(fraPreview, "Label1", "読み込み開始行：", T(10), T(24), T(112), T(22));
     txtReadFirstLine = Put<QLineEdit>(fraPreview, "txtReadFirstLine", "1", T(124), T(22), T(60), T(24));
     lblPosition = Put<QLabel>(fraPreview, "lblPosition", "", T(200), T(24), T(120), T(22));
@@ -229,6 +232,11 @@ void frmTestCut::Build() {
     picDataPreview->Pressed = [this](int32_t p) { Mark(p, true, false); };
     picDataPreview->Moved = [this](int32_t p) { Mark(p, false, false); };
     picDataPreview->Released = [this](int32_t p) { Mark(p, false, true); };
+}
+
+bool frmTestCut::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fraPreview && event->type() == QEvent::MouseMove) lblPosition->setText("");
+    return QWidget::eventFilter(watched, event);
 }
 
 int32_t frmTestCut::Get_Selected_Column() const {

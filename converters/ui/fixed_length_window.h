@@ -60,6 +60,9 @@ public:
     void Read_Preview(double first_line);
     Preview_Canvas* Canvas() const { return picDataPreview; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Build();
     void Show_Column_List();
@@ -86,6 +89,7 @@ private:
     QLabel* lblLoadSetFileName = nullptr;
     QLabel* lblSaveSetFileName = nullptr;
     QLineEdit* txtReadFirstLine = nullptr;
+    QWidget* fraPreview = nullptr;
     QWidget* picOuter = nullptr;
     Preview_Canvas* picDataPreview = nullptr;
     QScrollBar* HScroll = nullptr;

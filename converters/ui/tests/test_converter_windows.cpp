@@ -16,11 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <fstream>
 #include <iterator>
 
 #include "../../tests/land_price_fixture.h"
 #include "common/text_encoding.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/testing/ui_testing.h"
 #include "converters/cut_layout_file.h"
 #include "converters/ui/converter_window_parts.h"
@@ -276,6 +278,9 @@ TEST(PlentorWindow, DraggingOverThePreviewMarksTheCells) {
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(x_of(3), y));
     QTest::mouseMove(canvas, QPoint(x_of(6), y));
     EXPECT_EQ(Find<QLabel>(&w, "lblPosition")->text(), "6");
+    QTest::mouseMove(Find_Widget(&w, "fraPreview"), QPoint(4, 4));
+    EXPECT_EQ(Find<QLabel>(&w, "lblPosition")->text(), "");
+    QTest::mouseMove(canvas, QPoint(x_of(6), y));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(x_of(6), y));
     EXPECT_EQ(w.Layout.Cut_Columns[0].Start, 3);
     EXPECT_EQ(w.Layout.Cut_Columns[0].Width, 4);
@@ -425,4 +430,23 @@ TEST(PlentorDialogs, EqualIntervalColumns) {
     });
     Click(Find<QPushButton>(&w, "cmdInterval"));
     EXPECT_EQ(w.Layout.Cut_Columns.size(), 4u);
+}
+
+TEST(ConverterWindows, HelpOpensTheExplanationTexts) {
+    Test_App();
+    std::vector<QUrl> opened;
+    Install_Url_Opener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    QTemporaryDir dir;
+    frmKokudoLandPrice tivarel({dir.path().toStdString()});
+    frmTestCut plentor;
+    Click(Find<QPushButton>(&tivarel, "cmdHelp"));
+    Click(Find<QPushButton>(&plentor, "cmdHelp"));
+    Install_Url_Opener({});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QString::fromUtf8("Tivarelの説明.txt")));
+    EXPECT_TRUE(opened[1].toLocalFile().endsWith(QString::fromUtf8("Plentorの説明.txt")));
+    for (const QUrl& u : opened) EXPECT_TRUE(QFile::exists(u.toLocalFile())) << u.toString().toStdString();
 }
