@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -66,6 +67,17 @@ struct Tivarel_Setup {
 
 QListWidget* List(QWidget* w, const char* name) { return Find<QListWidget>(w, name); }
 
+// Every control of the table is there, with its caption (a frame's title).
+template <std::size_t N>
+void Expect_Captions(QWidget* w, const std::pair<const char*, const char*> (&controls)[N]) {
+    for (const auto& [name, caption] : controls) {
+        QWidget* c = Find_Widget(w, name);
+        ASSERT_NE(c, nullptr) << name;
+        const QVariant text = c->property(qobject_cast<QGroupBox*>(c) ? "title" : "text");
+        EXPECT_EQ(text.toString().toStdString(), caption) << name;
+    }
+}
+
 std::vector<std::string> Items(QListWidget* l) {
     std::vector<std::string> out;
     for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
@@ -89,12 +101,7 @@ TEST(TivarelWindow, StartsFromTheSettingsFileWithItsControls) {
         {"cmdKojiLandPriceFile", "設定"},    {"cmdCSVRelease", "解除"},       {"lblCSVOut", "未設定"},
         {"cmdOK", "変換"},                   {"cmdHelp", "解説"},             {"cmdEnd", "終了"},
     };
-    for (const auto& [name, caption] : controls) {
-        QWidget* c = Find_Widget(&w, name);
-        ASSERT_NE(c, nullptr) << name;
-        const QVariant text = c->property("text");
-        EXPECT_EQ(text.toString().toStdString(), caption) << name;
-    }
+    Expect_Captions(&w, controls);
     EXPECT_TRUE(Find<QCheckBox>(&w, "chkPLP")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>(&w, "chkAAC")->isChecked());
     EXPECT_TRUE(Texts_Fit(&w));
@@ -216,6 +223,18 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
     frmTestCut w;
     w.show();
     EXPECT_EQ(w.windowTitle().toStdString().rfind("固定長テキストファイル→CSVファイル変換 Ver", 0), 0u);
+    const std::pair<const char*, const char*> controls[] = {
+        {"fraRead", "読み込み固定長テキストファイル"}, {"cmdReadFile", "参照"}, {"lblReadFile", "未設定"},
+        {"fraWrite", "出力CSVファイル"}, {"cmdWriteFile", "参照"}, {"lblWiteFile", "未設定"},
+        {"fraPreview", "データのプレビュー"}, {"Label1", "読み込み開始行："}, {"txtReadFirstLine", "1"},
+        {"fraCut", "切り出し設定"}, {"Label2", "開始位置："}, {"Label3", "長さ："}, {"Label4", "タイトル："},
+        {"Label5", "単位："}, {"cmdAdd", "追加"}, {"cmdDelete", "消去"}, {"cmdUpDown[0]", "↑"},
+        {"cmdUpDown[1]", "↓"}, {"cmdDeleteAll", "全て消去"}, {"cmdSort", "開始位置でソート"},
+        {"cmdInterval", "等間隔で設定"}, {"cmdLimitation", "取得データの限定"}, {"cmdSaveSet", "切り出し設定保存"},
+        {"cmdLoadSet", "切り出し設定読み込み"}, {"cmdOK", "変換"}, {"cmdEnd", "終了"}, {"cmdHelp", "解説"},
+    };
+    Expect_Captions(&w, controls);
+    EXPECT_EQ(Plentor_Caption(1, 2, 5), "固定長テキストファイル→CSVファイル変換 Ver1.25");
     Scripted_Boxes boxes;
     Scripted_Files files;
     files.Dialogs->Answers.push_back({s.input});
@@ -354,6 +373,15 @@ TEST(PlentorDialogs, RecordConditions) {
     Scripted_Runner runner;
     runner.Then([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "限定");
+        const std::pair<const char*, const char*> controls[] = {
+            {"optAnd_Or[0]", "AND"}, {"optAnd_Or[1]", "OR"}, {"cmdDelete", "消去"}, {"fraSet", "設定"},
+            {"cmdAdd", "追加"}, {"fraPos", "位置"}, {"Label2", "開始位置："}, {"Label3", "長さ："},
+            {"fraCond", "条件"}, {"Label4", "条件："}, {"Label1", "条件値："}, {"cmdOK", "OK"},
+            {"cmdCancel", "キャンセル"},
+        };
+        Expect_Captions(&d, controls);
+        EXPECT_EQ(Find<QComboBox>(&d, "cboNumber")->itemText(4), "第５段階");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboCondition")->itemText(4), "より大きい");
         Save_Shot(&d, "plentor_limitation.png");
         Find<QComboBox>(&d, "cboNumber")->setCurrentIndex(1);
         Click(Find<QRadioButton>(&d, "optAnd_Or[1]"));
@@ -404,6 +432,13 @@ TEST(PlentorDialogs, EqualIntervalColumns) {
     Scripted_Runner runner;
     runner.Then([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "等間隔で設定");
+        const std::pair<const char*, const char*> controls[] = {
+            {"Label2", "開始位置："}, {"Label3", "１ブロックの長さ："}, {"Label1", "抽出間隔："},
+            {"Label6", "回　　　数："}, {"Label4", "ベースタイトル："}, {"Label5", "単　　位："},
+            {"chkInterval", "抽出間隔は１ブロックの長さに設定"}, {"chkTitle", "順番に番号を付ける"},
+            {"cmdOK", "OK"}, {"cmdCancel", "キャンセル"},
+        };
+        Expect_Captions(&d, controls);
         EXPECT_TRUE(Find<QCheckBox>(&d, "chkInterval")->isChecked());
         EXPECT_FALSE(Find<QLineEdit>(&d, "txtInterval")->isEnabled());
         Save_Shot(&d, "plentor_interval.png");
