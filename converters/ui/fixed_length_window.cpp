@@ -77,8 +77,12 @@ void Preview_Canvas::Draw(QPainter& p) const {
     if (Layout) {
         for (std::size_t i = 0; i < Layout->Cut_Columns.size(); ++i) {
             const Cut_Column& col = Layout->Cut_Columns[i];
-            const int x1 = static_cast<int>(std::nearbyint(c * (col.Start - 1) - 1));
-            const int x2 = static_cast<int>(std::nearbyint(c * col.Width + x1 + 1));
+            // Kept near the canvas, so that any start and width a field holds
+            // stays a pixel position.
+            auto pixel = [&](double x) { return static_cast<int>(std::clamp(std::nearbyint(x), -2.0, width() + 2.0)); };
+            const double left = std::nearbyint(c * (double(col.Start) - 1) - 1);
+            const int x1 = pixel(left);
+            const int x2 = pixel(c * double(col.Width) + left + 1);
             if (x2 <= x1) continue;
             const QRect box(x1, -1, x2 - x1, height() + 1);
             p.fillRect(box, int32_t(i) == Selected ? QColor(155, 155, 255) : QColor(255, 255, 255));

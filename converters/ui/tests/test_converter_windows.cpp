@@ -323,6 +323,14 @@ TEST(PlentorWindow, DraggingOverThePreviewMarksTheCells) {
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(x_of(2), y));
     EXPECT_EQ(w.Layout.Cut_Columns[0].Start, 8);
     EXPECT_EQ(w.Layout.Cut_Columns[0].Width, 1);
+    // Columns of any start and width the fields accept draw without fault.
+    for (const Cut_Column& odd : {Cut_Column{INT32_MAX, INT32_MAX, "", ""}, Cut_Column{-5, -3, "", ""},
+                                  Cut_Column{INT32_MIN, INT32_MAX, "", ""}}) {
+        w.Layout.Cut_Columns.push_back(odd);
+        QPainter q(&image);
+        canvas->Draw(q);
+    }
+    w.Layout.Cut_Columns.resize(1);
     EXPECT_TRUE(Texts_Fit(&w));
     Save_Shot(&w, "plentor_window.png");
 }
