@@ -373,12 +373,17 @@ TEST(PlentorWindow, LayoutFileRoundTripAndBadFiles) {
     EXPECT_EQ(Find<QLineEdit>(&other, "txtReadFirstLine")->text(), "2");
 }
 
-TEST(PlentorDialogs, RecordConditions) {
+// Plentor's window with its dialogs' shows and message boxes scripted.
+class PlentorDialogs : public ::testing::Test {
+protected:
+    void SetUp() override { w.show(); }
     Plentor_Setup s;
     frmTestCut w;
-    w.show();
     Scripted_Boxes boxes;
     Scripted_Runner runner;
+};
+
+TEST_F(PlentorDialogs, RecordConditions) {
     runner.Then([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "限定");
         const std::pair<const char*, const char*> controls[] = {
@@ -432,12 +437,7 @@ TEST(PlentorDialogs, RecordConditions) {
     EXPECT_EQ(runner.Shown(), 3);
 }
 
-TEST(PlentorDialogs, EqualIntervalColumns) {
-    Plentor_Setup s;
-    frmTestCut w;
-    w.show();
-    Scripted_Boxes boxes;
-    Scripted_Runner runner;
+TEST_F(PlentorDialogs, EqualIntervalColumns) {
     runner.Then([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "等間隔で設定");
         const std::pair<const char*, const char*> controls[] = {
