@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -27,6 +28,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
+#include "mainwindow/menu_states.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
@@ -626,3 +628,24 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(p->Source().Attr, nullptr);
 }
+
+#ifdef ZV_PROGRAM_DIR
+TEST(MainWindowAddIns, TheConverterProgramsStandBesideTheProgram) {
+    // The add-in items look for their programs in Zorvela's own folder, as
+    // the window does at every data state change: the two converters are
+    // built there, so their items are enabled.
+    Main_Menu_Inputs in;
+    for (std::size_t i = 0; i < AddIn_Program_Files.size(); ++i)
+        in.AddIn_Present[i] =
+            QFileInfo(QString::fromUtf8(ZV_PROGRAM_DIR) + "/" + QString::fromUtf8(AddIn_Program_Files[i])).isExecutable();
+    EXPECT_STREQ(AddIn_Program_Files[0], "Plentor");
+    EXPECT_STREQ(AddIn_Program_Files[3], "Tivarel");
+    EXPECT_TRUE(in.AddIn_Present[0]);
+    EXPECT_TRUE(in.AddIn_Present[3]);
+    std::map<std::string, bool> enabled;
+    for (const auto& [name, on] : Main_Menu_Enabling(in)) enabled[name] = on;
+    EXPECT_TRUE(enabled["mnuAddIn"]);
+    EXPECT_TRUE(enabled["mnuAddInSub[0]"]);
+    EXPECT_TRUE(enabled["mnuAddInSub[3]"]);
+}
+#endif
