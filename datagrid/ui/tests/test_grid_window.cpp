@@ -288,3 +288,98 @@ TEST_F(Grid_Window_Test, DefaultAttributesComeIntoTheSheetAndSearchFindsCells) {
     EXPECT_EQ(g.GridData(0, 0, 3).toStdString(), "");
     EXPECT_EQ(g.GridData(0, 0, 1).toStdString(), "20");
 }
+
+TEST_F(Grid_Window_Test, AnotherMapFileIsTakenOnlyWhenItWasRead) {
+    Load();
+    Scripted_Files files;
+    bool read_ok = false;
+    std::vector<std::string> read;
+    Grid_Window_Host h = Host();
+    h.Read_Map = [&](const std::string& path) {
+        read.push_back(path);
+        return read_ok;
+    };
+    frmGrid w(h, Grid_Mode::Edit);
+    w.show();
+    Process_Events();
+    // A refused file: the label and the data keep the loaded map's name.
+    boxes.Box->Answers = {Box_Answer::Yes};
+    files.Dialogs->Answers = {{"/maps/NEW.mpf"}};
+    w.cmdMapReference_Click();
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Text,
+              "地図ファイルを変更すると属性データにも影響する可能性があります。\r\nよろしいですか？");
+    ASSERT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Title, "使用する地図ファイル");
+    EXPECT_EQ(read, std::vector<std::string>{"/maps/NEW.mpf"});
+    EXPECT_EQ(w.lblMapName->text().toStdString(), "JAPAN");
+    EXPECT_EQ(attr.Data_Info.Map_File, "JAPAN");
+    EXPECT_FALSE(w.Map_Changed());
+    // Not a map file.
+    boxes.Box->Answers = {Box_Answer::Yes};
+    files.Dialogs->Answers = {{"/maps/NEW.csv"}};
+    w.cmdMapReference_Click();
+    EXPECT_EQ(boxes.Box->Requests.back().Text, "フォルダが違うか、地図ファイルでありません。");
+    EXPECT_EQ(read.size(), 1u);
+    // A map read: its name without ".mpf" in the label and the data.
+    read_ok = true;
+    boxes.Box->Answers = {Box_Answer::Yes};
+    files.Dialogs->Answers = {{"/maps/ABC.mpf"}};
+    w.cmdMapReference_Click();
+    EXPECT_EQ(w.lblMapName->text().toStdString(), "ABC");
+    EXPECT_EQ(attr.Data_Info.Map_File, "ABC");
+    EXPECT_TRUE(w.Map_Changed());
+    EXPECT_TRUE(w.Data_Changed());
+    // Cancel after a map change drops the data, which no longer fit the map.
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w.cmdCancel_Click();
+    EXPECT_EQ(attr.Data_Source_State, Source_None);
+    EXPECT_EQ(cancelled_map, 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Grid_Window_Test, PeriodsOfSheetsAndSheetsOfObjectGroups) {
+    Load();
+    auto w = Open(Grid_Mode::Edit);
+    boxes.Box->Requests.clear();
+    w->cmdTimeSet_Click();
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "この地図ファイルは時期を設定する必要はありません。");
+    map.Current_Map_Info.Time_Mode = true;
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            Type(Find<QWidget>(&d, "txtYear[0]"), "2010");
+            Click(Find<QWidget>(&d, "cmdOK"));
+        });
+        w->cmdTimeSet_Click();
+    }
+    EXPECT_EQ(w->Grid->LayerData(0, 2).toStdString(), "20100001");
+    EXPECT_EQ(w->lblTimeSet->text().toStdString(), "2010/1/1");
+    EXPECT_TRUE(w->Data_Changed());
+    // A sheet of the object group with default attributes, at a date.
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            EXPECT_EQ(Find<QComboBox>(&d, "cboList")->count(), 1);
+            Click(Find<QWidget>(&d, "cmdOK"));
+        });
+        runner.Then([](QDialog& d) {
+            Type(Find<QWidget>(&d, "txtYear[0]"), "2000");
+            Click(Find<QWidget>(&d, "cmdOK"));
+        });
+        boxes.Box->Requests.clear();
+        w->mnuAddDefAttObjectGroup_Click();
+    }
+    ASSERT_FALSE(boxes.Box->Requests.empty());
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "レイヤの時期を指定してください。");
+    nwGrid& g = *w->Grid;
+    ASSERT_EQ(g.LayerMax(), 2);
+    EXPECT_EQ(g.LayerName(1).toStdString(), "市区町村");
+    EXPECT_EQ(g.Layer(), 1);
+    EXPECT_EQ(g.LayerData(1, 2).toStdString(), "20000001");
+    EXPECT_EQ(g.FixedXSData(1, 1, 4).toStdString(), "A4");
+    EXPECT_EQ(g.GridData(1, 0, 4).toStdString(), "40");
+    EXPECT_EQ(g.FixedYSData(1, 1, 1).toStdString(), "ｶﾃｺﾞﾘｰﾃﾞｰﾀ");
+    EXPECT_EQ(w->lblTimeSet->text().toStdString(), "2000/1/1");
+}
