@@ -244,3 +244,50 @@ TEST(GridCommit, CellsUsersGetWrongAreKeptAndReported) {
     EXPECT_EQ(Get_Data_String(ad, 1, 0, 0), long_text);
     EXPECT_EQ(Get_Data_String(ad, 1, 1, 0), "改行\r\nあり");
 }
+
+TEST(GridCommit, ASheetOfSyntheticObjectsKeepsItsRowsAndTheirMembersAreRelinked) {
+    Grid_Fixture f;
+    f.Add("合成", {"A0", "A1"}, {{"v", "", {"1", "2"}}});
+    ASSERT_EQ(Commit_Grid(f.Input(), f.Target).Outcome, Grid_Commit_Result::Stage::Done);
+    // Row 1 becomes a synthetic object of A1 and a vanished object.
+    Attribute_Data& ad = f.Target;
+    ad.Data_Source_State = Source_Data_File;
+    SyntheticObject so;
+    so.Name = "A1+Z";
+    so.Member_Num = 2;
+    so.Shape = Layer_Area;  // made of areas
+    so.Members = {{1, "A1", true}, {-1, "Z", false}};
+    ad.Synthetic_Objects.assign(2, SyntheticObject{});
+    ad.Synthetic_Objects[0] = so;
+    ad.Data_Count.Synthetic_Num = 1;
+    ad.Layers[0].Synthetic_Num = 1;
+    ad.Layers[0].First_Synthetic = 0;
+    Layer_Object& row = ad.Layer_Objects[ad.Layers[0].First_Object + 1];
+    row.Kind = 1;
+    row.Object_Number = 0;
+    row.Name = "A1+Z";
+    ASSERT_TRUE(Check_Attribute_Data(ad).empty());
+    f.Snapshot = ad;
+    f.Book = Fill_Grid_From_Data(ad);
+    ASSERT_TRUE(f.Book.Sheets[0].Names_Fixed);
+    EXPECT_TRUE(Is_Synthetic_Sheet(f.Book.Sheets[0], f.Snapshot));
+    f.Book.Sheets[0].Cell(0, 1) = "20";
+    const Grid_Commit_Result c = Commit_Grid(f.Input(), f.Target);
+    ASSERT_EQ(c.Outcome, Grid_Commit_Result::Stage::Done) << c.Message;
+    EXPECT_EQ(f.Target.Data_Count.Synthetic_Num, 1);
+    EXPECT_EQ(f.Target.Layers[0].Synthetic_Num, 1);
+    EXPECT_EQ(Get_LayerObject_Kind(f.Target, 1, 0), 1);
+    EXPECT_EQ(Get_LayerObject_Code(f.Target, 1, 0), 0);
+    EXPECT_EQ(f.Target.Synthetic_Objects[0].Name, "A1+Z");
+    EXPECT_EQ(Get_Data_Value(f.Target, 0, 1, 0), 20);
+    EXPECT_TRUE(Check_Attribute_Data(f.Target).empty());
+    // After a map change the members are looked up again; the one missing
+    // keeps its place under a marked name and is reported.
+    const std::string text = Relink_Synthetic_Objects(f.Snapshot, f.Names);
+    EXPECT_EQ(text, "合成オブジェクトを構成するオブジェクト「Z」が見つかりませんでした。\r\n\r\n");
+    const SyntheticObject& relinked = f.Snapshot.Synthetic_Objects[0];
+    EXPECT_EQ(relinked.Members[0].Object_Number, f.Names.Find("A1", -1));
+    EXPECT_EQ(relinked.Members[1].Name, "不明のオブジェクト:Z");
+    EXPECT_FALSE(relinked.Members[1].Present);
+    ASSERT_EQ(relinked.Members.size(), 2u);
+}

@@ -166,8 +166,10 @@ void frmGrid::Set_Enabled_By_Mode() {
 }
 
 void frmGrid::Put_Sheet(int32_t i, const Grid_Sheet& s, bool editable) {
+    // The rows of a layer of synthetic objects are its objects': neither
+    // their names nor their number may change.
     const bool names = editable && !s.Names_Fixed;
-    Grid->AddLayer(U(s.Name), i, std::max(s.Xsize, 1), std::max(s.Ysize, 1), 2, 1, 4, 2, editable, editable, editable,
+    Grid->AddLayer(U(s.Name), i, std::max(s.Xsize, 1), std::max(s.Ysize, 1), 2, 1, 4, 2, editable, editable, names,
                    editable, names, editable, false);
     for (int k = 0; k < 3; ++k) Grid->LayerData(i, k, U(s.Layer_Data[static_cast<size_t>(k)]));
     Grid->FixedXSWidth(i, 0, 50);
@@ -534,6 +536,8 @@ void frmGrid::cmdCancel_Click() {
     }
     Finish(false);
 }
+
+void frmGrid::Unload() { Finish(false); }
 
 void frmGrid::Finish(bool) {
     closing_ = true;

@@ -91,6 +91,8 @@ public:
     bool Data_Changed() const { return data_changed_; }
     bool Map_Changed() const { return map_changed_; }
 
+    // Closes without asking (other data are being loaded).
+    void Unload();
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdMapReference_Click();

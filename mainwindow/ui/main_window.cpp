@@ -551,6 +551,8 @@ Data_Load_Questions frmSettei::Questions() {
 }
 
 bool frmSettei::Open_Data(const Data_Load_Source& source) {
+    // Loading other data closes the attribute table.
+    if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
@@ -610,6 +612,7 @@ bool frmSettei::Insert_Data(int index) {
         host.Warning = warn;
         if (!Check_Clipboard_Text(s.Clipboard_Text, host)) return false;
     }
+    if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
@@ -675,6 +678,7 @@ bool frmSettei::Confirm_Data_Discard(bool visible_after) {
 }
 
 void frmSettei::Show_Blank_Map() {
+    if (grid_window_) grid_window_->Unload();
     frmViewer viewer(this);
     Dialog_Cancel = -1;
     Run_Modal(viewer);

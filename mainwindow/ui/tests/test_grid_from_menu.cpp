@@ -126,6 +126,12 @@ TEST_F(Grid_Menu_Test, CancelLeavesTheDataByteForByteAndViewingKeepsTheMainWindo
     Process_Events();
     EXPECT_EQ(w->Grid_Window(), nullptr);
     EXPECT_EQ(Bytes(), bytes);
+    // Loading data while the table is shown closes it.
+    g = Table("mnuDataShow");
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(w->Open_Data_File(Sample_Csv()));
+    Process_Events();
+    EXPECT_EQ(w->Grid_Window(), nullptr);
 }
 
 TEST_F(Grid_Menu_Test, NewDataFromTheMenuAskFirstAndBecomeGridData) {
