@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -114,6 +115,7 @@ void frmGrid::Build() {
     std::vector<std::string> kinds(Data_Kind_Texts.begin(), Data_Kind_Texts.end());
     cboDataKind = Put_Combo(c, "cboDataKind", false, kinds, 0, 0, 1500, 330);
     cboDataKind->hide();
+    cboDataKind->installEventFilter(this);
     Set_Combo_DropWidth(cboDataKind);
     Set_Combo_DropWidth(cboLayerData);
     Size_Twips(this, 12480, 9000);
@@ -325,6 +327,19 @@ void frmGrid::Open_DataKind_Picker(int layer, int x, int y, const QString& value
     QTimer::singleShot(0, cboDataKind, [this] {
         if (cboDataKind->isVisible()) cboDataKind->showPopup();
     });
+}
+
+bool frmGrid::eventFilter(QObject* watched, QEvent* e) {
+    // The picker leaves when it loses the focus (not to its own list): the
+    // header cell takes the entry it shows.
+    if (watched == cboDataKind && e->type() == QEvent::FocusOut && cboDataKind->isVisible() &&
+        !cboDataKind->view()->isVisible()) {
+        if (cboDataKind->currentIndex() >= 0)
+            Data_Kind_Chosen(cboDataKind->currentText());
+        else
+            cboDataKind->hide();
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void frmGrid::Data_Kind_Chosen(const QString& text) {

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QUrl>
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/tagged_fixture.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
 #include "datagrid/ui/grid_window.h"
@@ -382,4 +384,48 @@ TEST_F(Grid_Window_Test, PeriodsOfSheetsAndSheetsOfObjectGroups) {
     EXPECT_EQ(g.GridData(1, 0, 4).toStdString(), "40");
     EXPECT_EQ(g.FixedYSData(1, 1, 1).toStdString(), "ｶﾃｺﾞﾘｰﾃﾞｰﾀ");
     EXPECT_EQ(w->lblTimeSet->text().toStdString(), "2000/1/1");
+}
+
+TEST_F(Grid_Window_Test, AClickOnAKindCaptionOpensThePickerAndHelpOpensItsTopic) {
+    attr.Data_Source_State = Source_None;
+    auto w = Open(Grid_Mode::New_Data);
+    nwGrid& g = *w->Grid;
+    Click_Cell(g, 2, -3);  // header row 1 of column 2
+    ASSERT_TRUE(w->cboDataKind->isVisible());
+    EXPECT_EQ(w->cboDataKind->currentText().toStdString(), "通常のデータ");
+    const int index = w->cboDataKind->findText(QString::fromUtf8("文字データ"));
+    w->cboDataKind->setCurrentIndex(index);
+    emit w->cboDataKind->activated(index);
+    emit w->cboDataKind->textActivated(w->cboDataKind->currentText());
+    EXPECT_FALSE(w->cboDataKind->isVisible());
+    EXPECT_EQ(g.FixedYSData(0, 2, 3).toStdString(), "STR");
+    EXPECT_EQ(g.FixedYSData(0, 2, 1).toStdString(), "文字データ");
+
+    std::vector<QUrl> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+    Click(w->cmdHelp);
+    Install_Url_Opener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].fragment().toStdString(), "topic-224");
+}
+
+TEST_F(Grid_Window_Test, ThePickerLeavesWhenItLosesTheFocus) {
+    attr.Data_Source_State = Source_None;
+    auto w = Open(Grid_Mode::New_Data);
+    w->activateWindow();
+    nwGrid& g = *w->Grid;
+    g.FixedYSData(0, 0, 3, "cat");
+    emit g.ClickFixedYS2(0, 0, 1, "ｶﾃｺﾞﾘｰﾃﾞｰﾀ", 10, 60, 80, 20);
+    ASSERT_TRUE(w->cboDataKind->isVisible());
+    w->cboDataKind->setCurrentIndex(0);  // shown, not chosen
+    w->cmdCancel->setFocus();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w->cboDataKind, &out);
+    EXPECT_FALSE(w->cboDataKind->isVisible());
+    EXPECT_EQ(g.FixedYSData(0, 0, 3).toStdString(), "");  // "通常のデータ" clears "cat"
+    EXPECT_EQ(g.FixedYSData(0, 0, 1).toStdString(), "通常のデータ");
 }
