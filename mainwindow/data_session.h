@@ -51,6 +51,11 @@ struct Main_Data {
 // name index and the drawing context's pictures.
 Main_Data& Program_Data();
 
+// The name matching rules of the settings.
+Name_Match_Rules Rules_Of(const Program_Settings& s);
+// The map reader's messages as one text, one line each.
+std::string Join_Messages(const Map_Message_List& list);
+
 // The path recorded for clipboard data.
 extern const char* const Clipboard_Data_Path;
 

@@ -27,12 +27,13 @@ LAYERS = [
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output"],
+    ["datagrid"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
     ["nwGrid/ui"],
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
-    ["output/ui"],
+    ["output/ui", "datagrid/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]

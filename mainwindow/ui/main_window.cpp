@@ -42,10 +42,12 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "datagrid/ui/grid_window.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/blank_map_data.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/data_information.h"
+#include "mainwindow/grid_session.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/new_data_set.h"
 #include "mainwindow/program_startup.h"
@@ -350,6 +352,9 @@ void frmSettei::Connect_Menus() {
         }
     });
     for (int i = 0; i < 3; ++i) on("mnuSaveDataFile[" + std::to_string(i) + "]", [this, i] { Save_Data_File(i); });
+    on("mnuDataEditor", [this] { Open_Grid_Window(1); });
+    on("mnuDataShow", [this] { Open_Grid_Window(2); });
+    on("mnuNewDataEditor", [this] { Open_Grid_Window(0); });
     on("mnuInfo", [this] { Data_Information(); });
     on("mnuComment", [this] { Data_Comment(); });
     on("mnuZVL_END", [this] { Unload_Main(true); });
@@ -546,6 +551,8 @@ Data_Load_Questions frmSettei::Questions() {
 }
 
 bool frmSettei::Open_Data(const Data_Load_Source& source) {
+    // Loading other data closes the attribute table.
+    if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
@@ -605,6 +612,7 @@ bool frmSettei::Insert_Data(int index) {
         host.Warning = warn;
         if (!Check_Clipboard_Text(s.Clipboard_Text, host)) return false;
     }
+    if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
@@ -670,6 +678,7 @@ bool frmSettei::Confirm_Data_Discard(bool visible_after) {
 }
 
 void frmSettei::Show_Blank_Map() {
+    if (grid_window_) grid_window_->Unload();
     frmViewer viewer(this);
     Dialog_Cancel = -1;
     Run_Modal(viewer);
@@ -700,6 +709,77 @@ void frmSettei::Show_Blank_Map() {
     Init_Data_Panels();
     setWindowTitle("Zorvela");
     if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
+}
+
+frmGrid* frmSettei::Grid_Window() const { return grid_window_.data(); }
+
+bool frmSettei::Open_Grid_Window(int mode) {
+    if (grid_window_) {
+        grid_window_->raise();
+        grid_window_->activateWindow();
+        return false;
+    }
+    Attribute_Data& ad = data_.Attr;
+    const Grid_Mode m = mode == 0 ? Grid_Mode::New_Data : mode == 1 ? Grid_Mode::Edit : Grid_Mode::View;
+    if (m != Grid_Mode::New_Data && ad.Data_Source_State == Source_None) return false;
+    if (m == Grid_Mode::New_Data && ad.Data_Source_State != Source_None) {
+        MsgBox_Position_Set();
+        if (MsgBox("現在の属性データは破棄されます。よろしいですか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question) !=
+            Box_Answer::Yes)
+            return false;
+    }
+    if (m != Grid_Mode::View) {
+        Print_Window->hide();
+        if (m == Grid_Mode::New_Data) {
+            Erase_Settei();
+            Discard_Data(data_);
+            Print_Window->Set_Source(Print_Window_Source{});
+            setWindowTitle("Zorvela");
+        }
+    }
+    Grid_Window_Host host;
+    host.Attr = &ad;
+    host.Map = &data_.Map;
+    host.Env = Grid_Attribute_Env(data_, Current_Program_Settings);
+    host.Rules = Rules_Of(Current_Program_Settings);
+    host.Map_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile];
+    host.Read_Map = [this](const std::string& path) {
+        std::string message;
+        const bool ok = Read_Grid_Map(data_, Current_Program_Settings, path, message);
+        if (!message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+        return ok;
+    };
+    host.Committed = [this](const Grid_Commit_Result& r, bool new_data, bool map_changed) {
+        Complete_Grid_Commit(data_, Current_Program_Settings, r, new_data, map_changed);
+        Grid_Committed(new_data, map_changed);
+    };
+    host.Map_Change_Cancelled = [this] {
+        Erase_Settei();
+        Print_Window->Set_Source(Print_Window_Source{});
+    };
+    host.Closed = [this] {
+        show();
+        if (grid_window_) grid_window_->deleteLater();
+    };
+    auto* w = new frmGrid(host, m, nullptr);
+    grid_window_ = w;
+    Add_Satellite_Window(w);
+    if (m == Grid_Mode::View) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        w->resize(int(screen.width() * 0.8), int(screen.height() * 0.8));
+        Form_Center(w);
+        w->show();
+    } else {
+        hide();
+        w->showMaximized();
+    }
+    return true;
+}
+
+void frmSettei::Grid_Committed(bool new_data, bool) {
+    Init_Screen_Set(!new_data);
+    Init_Data_Panels();
+    setWindowTitle(U(Main_Window_Caption(data_)));
 }
 
 void frmSettei::Save_Data_File(int32_t index) {
@@ -864,6 +944,7 @@ void frmSettei::Run_Start_Dialogue() {
         else
             Test_Open("", true);
         break;
+    case 3: Open_Grid_Window(0); break;
     case 4: Show_Blank_Map(); break;
     default: break;
     }

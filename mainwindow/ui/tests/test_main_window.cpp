@@ -362,7 +362,7 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
         EXPECT_EQ(d.lstLatestData->currentRow(), clip ? -1 : 0);
         EXPECT_EQ(d.lstLatestData->count(), 10);
         EXPECT_EQ(d.windowTitle().toStdString(), "地理情報分析支援システム Zorvela ");
-        EXPECT_FALSE(d.optAttribute[3]->isEnabled());
+        EXPECT_TRUE(d.optAttribute[3]->isEnabled());  // new data in the attribute table
         EXPECT_FALSE(d.optAttribute[6]->isEnabled());
         EXPECT_TRUE(d.optAttribute[4]->isEnabled());
     }
