@@ -4,12 +4,14 @@
 // shared text check; a modal dialog is checked by the scripted runner as it
 // shows, a window that stays open by the case itself).
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
 #include <functional>
 
 #include "attrdata/ui/pickers.h"
@@ -50,7 +52,6 @@ struct Every_Window_Test : Main_Window_Test {
     }
     // The output window draws the single item again.
     void Redraw() {
-        Total_Tab(0);
         Layer_Tab(0);
         p->Draw_Current_Data();
         Process_Events();
@@ -61,10 +62,12 @@ struct Every_Window_Test : Main_Window_Test {
     void Button(const char* name) {
         auto* b = Find<QPushButton>(w.get(), name);
         ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << name << " cannot be pressed";
         b->click();
     }
     // The single-item panel on a page with one of its mode options chosen.
     QWidget* Solo_Mode(int tab, const char* option) {
+        Layer_Tab(0);
         w->Mode_Panel->tabSoloMode->setCurrentIndex(tab);
         Find<QRadioButton>(w.get(), option)->click();
         Process_Events();
@@ -73,6 +76,7 @@ struct Every_Window_Test : Main_Window_Test {
     // A page of the layer display tabs (single item, graph, label) or of the
     // total mode tabs (per layer, overlay, series).
     QWidget* Layer_Tab(int i) {
+        Total_Tab(0);
         w->tabLayerMode->setCurrentIndex(i);
         emit w->tabLayerMode->tabBarClicked(i);
         Process_Events();
@@ -115,16 +119,19 @@ struct Window_Case {
     // null when it showed modal dialogs (checked by the runner).
     std::function<QWidget*(Every_Window_Test&)> open;
     int modal = 0;  // the modal dialogs it shows
+    // Closes a window that holds the others back (the figure panel, whose
+    // mode disables the main window).
+    std::function<void(Every_Window_Test&)> close;
 };
 
 std::vector<Window_Case> Cases() {
     using T = Every_Window_Test;
     std::vector<Window_Case> cases;
     auto modal = [&](std::string name, std::function<void(T&)> open, int count = 1) {
-        cases.push_back({std::move(name), [open](T& t) -> QWidget* { return open(t), nullptr; }, count});
+        cases.push_back({std::move(name), [open](T& t) -> QWidget* { return open(t), nullptr; }, count, {}});
     };
-    auto window = [&](std::string name, std::function<QWidget*(T&)> open) {
-        cases.push_back({std::move(name), std::move(open), 0});
+    auto window = [&](std::string name, std::function<QWidget*(T&)> open, std::function<void(T&)> close = {}) {
+        cases.push_back({std::move(name), std::move(open), 0, std::move(close)});
     };
 
     // The main window: each page of the single-item panel in each mode,
@@ -278,10 +285,13 @@ std::vector<Window_Case> Cases() {
         t.Object_Popup("ブラジル", "mnuSCR_Property");
         return Message_Window();
     });
-    window("figure panel (mnuPointingFigure)", [](T& t) -> QWidget* {
-        t.Output_Menu("mnuPointingFigure");
-        return &Figure_Panel(*t.p);
-    });
+    window(
+        "figure panel (mnuPointingFigure)",
+        [](T& t) -> QWidget* {
+            t.Output_Menu("mnuPointingFigure");
+            return &Figure_Panel(*t.p);
+        },
+        [](T& t) { Figure_Panel(*t.p).End_Figure_Mode(); });
     modal("point and line import", [](T& t) {
         std::string text;
         int32_t sort = 0;
@@ -293,6 +303,21 @@ std::vector<Window_Case> Cases() {
         t.Output_Menu("mnuSet3D");
         return t.p->Tools().Set3D_Window();
     });
+    // The movement page, with movement data of two subjects loaded.
+    window("movement panel", [](T& t) -> QWidget* {
+        const std::string csv = t.dir.filePath("trips.csv").toStdString();
+        std::ofstream(csv) << "MAP,world\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nA,30\r\nB,40\r\n"
+                              "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発,人数\r\n"
+                              "A,日本,200001010000,200001020000,1\r\nA,カナダ,200001030000,200001040000,2\r\n"
+                              "B,ブラジル,200001010000,200001050000,3\r\n";
+        if (!t.w->Open_Data_File(csv)) return nullptr;
+        emit t.w->cboLayer_Menu->activated(1);
+        Process_Events();
+        EXPECT_TRUE(t.w->tabLayerMode->isTabEnabled(3));
+        return t.Layer_Tab(3);
+    });
+    modal("movement subjects (cmdLimitSubjects)", [](T& t) { t.Button("cmdLimitSubjects"); });
+    modal("movement display period (cmdTripPrintDuration[0])", [](T& t) { t.Button("cmdTripPrintDuration[0]"); });
     // Last: the start dialogue of a main window started without a file, and
     // the blank map's question, answered Yes, which lets the data go.
     modal("start dialogue", [](T& t) { t.Window("", true); });
@@ -319,6 +344,7 @@ TEST_F(Every_Window_Test, NoTextIsCutInAnyWindow) {
             EXPECT_TRUE(shown->isVisible()) << c.name;
             EXPECT_TRUE(Texts_Fit(shown)) << c.name;
         }
+        if (c.close) c.close(*this);
     }
 }
 
