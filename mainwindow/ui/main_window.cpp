@@ -243,23 +243,23 @@ void frmSettei::Build_Panel() {
     auto* central = new QWidget(this);
     central->setObjectName("Form");
     setCentralWidget(central);
-    Size_Twips(central, 5700, 8520);
+    Size_Twips(central, 5700 + Solo_Mode_Panel::Extra_Width, 8520);
     central->setFixedSize(central->size());
 
-    TabTotalMode = Put<QTabBar>(central, "TabTotalMode", nullptr, 120, 120, 5460, 360);
+    TabTotalMode = Put<QTabBar>(central, "TabTotalMode", nullptr, 120, 120, 5460 + Solo_Mode_Panel::Extra_Width, 360);
     for (const char* t : {"データ表示", "重ね合わせ表示", "連続表示"}) TabTotalMode->addTab(QString::fromUtf8(t));
 
-    framTopCargo = Put<QFrame>(central, "framTopCargo", nullptr, 120, 480, 5460, 7200);
+    framTopCargo = Put<QFrame>(central, "framTopCargo", nullptr, 120, 480, 5460 + Solo_Mode_Panel::Extra_Width, 7200);
     framTopCargo->setFrameShape(QFrame::StyledPanel);
 
-    FramLayer = Put<QGroupBox>(framTopCargo, "FramLayer", "レイヤ", 120, 60, 5220, 720);
-    cboLayer_Menu = Put<QComboBox>(FramLayer, "cboLayer_Menu", nullptr, 120, 270, 4980, 330);
+    FramLayer = Put<QGroupBox>(framTopCargo, "FramLayer", "レイヤ", 120, 60, Solo_Mode_Panel::Width, 720);
+    cboLayer_Menu = Put<QComboBox>(FramLayer, "cboLayer_Menu", nullptr, 120, 270, 4980 + Solo_Mode_Panel::Extra_Width, 330);
 
     lblData_menu = Put<QLabel>(framTopCargo, "lblData_menu", "データ項目", 120, 840, 1800, 255);
-    cboData_menu = Put<QComboBox>(framTopCargo, "cboData_menu", nullptr, 120, 1080, 5220, 330);
+    cboData_menu = Put<QComboBox>(framTopCargo, "cboData_menu", nullptr, 120, 1080, Solo_Mode_Panel::Width, 330);
     for (QComboBox* c : {cboLayer_Menu, cboData_menu}) Set_Combo_ListCount(c, 16);
 
-    tabLayerMode = Put<QTabBar>(framTopCargo, "tabLayerMode", nullptr, 120, 1560, 5220, 360);
+    tabLayerMode = Put<QTabBar>(framTopCargo, "tabLayerMode", nullptr, 120, 1560, Solo_Mode_Panel::Width, 360);
     for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"})
         tabLayerMode->addTab(QString::fromUtf8(t));
 
@@ -286,14 +286,14 @@ void frmSettei::Build_Panel() {
     cmdMessage->hide();
     cmdConditionInfo = Put<QPushButton>(central, "cmdConditionInfo", "検", 3300, 7800, 540, 540);
     cmdConditionInfo->hide();
-    cmdBlancMap = Put<QPushButton>(central, "cmdBlancMap", "白地図", 3960, 7800, 1620, 540);
+    cmdBlancMap = Put<QPushButton>(central, "cmdBlancMap", "白地図", 3960 + Solo_Mode_Panel::Extra_Width, 7800, 1620, 540);
     Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
     Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
     Mode_Panel->Data_Items_Changed = [this] { Init_Settei_Menu(); };
     Mode_Panel->Inner_Data_Clicked = [this](int index) { return cmdInnerData_Click(index); };
     Mode_Panel->OD_Arrow_Clicked = [this] { cmdODArrowSet_Click(); };
     FrameODObject->setParent(Mode_Panel->framODMode);
-    Place_Twips(FrameODObject, 840, 1530, 2340, 870);
+    Place_Twips(FrameODObject, 840, 1530, 2340 + Solo_Mode_Panel::Extra_Width, 870);
     Mode_Panel->OD_Object_Shown = [this](bool shown) { FrameODObject->setVisible(shown); };
     Build_Multi_Panels(central);
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
@@ -422,13 +422,13 @@ void frmSettei::Init_Settei_Menu() {
     Place_Twips(cboODObject[0], 60, several ? 550 : 250, 2220, 300);
     // With one layer the data-item chooser takes the layer chooser's place.
     Place_Twips(lblData_menu, 120, several ? 840 : 120, 1800, 255);
-    Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);
+    Place_Twips(cboData_menu, 120, several ? 1080 : 360, Solo_Mode_Panel::Width, 330);
     const double tabs = several ? 1560 : 840;
-    Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
-    Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 6660 - tabs - 420);
+    Place_Twips(tabLayerMode, 120, tabs, Solo_Mode_Panel::Width, 360);
+    Place_Twips(Mode_Panel, 120, tabs + 420, Solo_Mode_Panel::Width, 6660 - tabs - 420);
     // The full width of the frame: its pages are as wide as the single-item
     // panel, with the room of their scroll bar beside them.
-    Place_Twips(Multi_Panel, 0, tabs + 420, 5460, 6660 - tabs - 420);
+    Place_Twips(Multi_Panel, 0, tabs + 420, 5460 + Solo_Mode_Panel::Extra_Width, 6660 - tabs - 420);
     Refill_Multi_Panels();
     cboData_menu->setCurrentIndex(layer.Current_Item);
     Mode_Panel->Data_Item_Chosen(layer.Current_Item);

@@ -102,7 +102,9 @@ struct Scripted_Files {
 // reaches past an ancestor's edge.  Hidden controls are skipped; every page
 // of a stack or tab widget counts as shown (tabs are checked once their
 // tab widget has shown: show the window first).  A wrapped label is cut when its
-// lines are taller than it.  Each entry names the control and the widths.
+// lines are taller than it.  The cells, headings and row headings of a grid
+// control's shown layer are cut when a line of their text is wider than the
+// column leaves it.  Each entry names the control and the widths.
 std::vector<std::string> Clipped_Texts(QWidget* window);
 // Passes when no text of the window is cut; the failure lists them all.
 ::testing::AssertionResult Texts_Fit(QWidget* window);

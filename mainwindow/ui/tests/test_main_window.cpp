@@ -544,6 +544,49 @@ TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
     EXPECT_EQ(r.Filters[0].Pattern, "*.mpf");
 }
 
+// A data text that cannot be read says why: the map file its MAP row names
+// that is not there, and which of the MAP, TITLE and UNIT rows it lacks.
+// A text with its MAP row and rows of data but no TITLE or UNIT row is
+// read, its items untitled.
+TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const Snapshot before = Take(*w);
+    const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
+    const std::string failed = "Zorvelaデータとして読み込めませんでした\r\n\r\n";
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string last_box;  // empty: the text is read
+    };
+    const Case cases[] = {
+        {"map file not there", "MAP,nowhere\r\nTITLE,人口\r\nUNIT,人\r\n日本,1\r\n",
+         failed + "地図ファイル nowhere.MPF が見つかりません。"},
+        {"map file not there, no UNIT", "MAP,lost.mpf\r\nTITLE,人口\r\n日本,1\r\n",
+         failed + "地図ファイル lost.mpf が見つかりません。\r\nデータにUNITの行がありません。" + advice},
+        {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAP、TITLE、UNITの行がありません。" + advice},
+        {"no MAP row", "TITLE,人口\r\nUNIT,人\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
+        {"a heading row instead of TITLE and UNIT", "MAP,world\r\n名前,人口\r\nAtlantis,1\r\n",
+         failed + "データにTITLE、UNITの行がありません。" + advice},
+        {"MAP row and data rows only", "MAP,world\r\n日本,1\r\nカナダ,2\r\n", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string csv = dir.filePath(QString("case%1.csv").arg(n++)).toStdString();
+        std::ofstream(csv) << c.text;
+        boxes.Box->Requests.clear();
+        files.Dialogs->Answers = {{}};  // the map file question is cancelled
+        const bool read = w->Open_Data_File(csv);
+        EXPECT_EQ(read, c.last_box.empty()) << c.name;
+        if (c.last_box.empty()) {
+            EXPECT_EQ(w->Data().Attr.Layers[0].Object_Num, 2) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(boxes.Box->Requests.empty()) << c.name;
+        EXPECT_EQ(boxes.Box->Texts().back(), c.last_box) << c.name;
+        EXPECT_TRUE(Take(*w) == before) << c.name;  // the loaded data stay
+    }
+}
+
 TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     const std::string comment = w->Data().Attr.Data_Info.Comment;
