@@ -1,5 +1,6 @@
 #include "mainwindow/ui/main_window.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -766,7 +767,10 @@ bool frmSettei::Open_Grid_Window(int mode) {
     Add_Satellite_Window(w);
     if (m == Grid_Mode::View) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        w->resize(int(screen.width() * 0.8), int(screen.height() * 0.8));
+        // Four fifths of the screen, but not less than the window's own
+        // design where the screen has room for it.
+        w->resize(std::min(screen.width(), std::max(int(screen.width() * 0.8), w->width())),
+                  std::min(screen.height(), std::max(int(screen.height() * 0.8), w->height())));
         Form_Center(w);
         w->show();
     } else {

@@ -309,7 +309,7 @@ Run Aligned(int left, int right, int need, Qt::Alignment align, Qt::LayoutDirect
 
 class Text_Walk {
 public:
-    explicit Text_Walk(QWidget* window) : window_(window) {}
+    Text_Walk(QWidget* window, Text_Check check) : window_(window), check_(check) {}
     std::vector<std::string> Found;
 
     // A text needing `need` px, drawn at `text` inside the control's room
@@ -481,10 +481,12 @@ public:
             const int w = g->GridWidth(L, x);
             for (int32_t r = 0; r < g->FixedYsNum(L); ++r)
                 cell(QString("heading (%1, %2)").arg(x).arg(r), g->FixedYSData(L, x, r), w);
-            for (int32_t y = 0; y < Y; ++y) cell(QString("cell (%1, %2)").arg(x).arg(y), g->GridData(L, x, y), w);
+            if (check_ == Text_Check::All)
+                for (int32_t y = 0; y < Y; ++y) cell(QString("cell (%1, %2)").arg(x).arg(y), g->GridData(L, x, y), w);
         }
-        for (int32_t c = 0; c < g->FixedXsNum(L); ++c)
-            for (int32_t y = 0; y < Y; ++y)
+        if (check_ == Text_Check::All)
+            for (int32_t c = 0; c < g->FixedXsNum(L); ++c)
+                for (int32_t y = 0; y < Y; ++y)
                 cell(QString("row heading (%1, %2)").arg(c).arg(y), g->FixedXSData(L, c, y), g->FixedXSWidth(L, c));
     }
 
@@ -517,19 +519,20 @@ public:
 
 private:
     QWidget* window_;
+    Text_Check check_;
 };
 
 }  // namespace
 
-std::vector<std::string> Clipped_Texts(QWidget* window) {
+std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check) {
     if (!window) throw std::invalid_argument("Clipped_Texts: no window");
-    Text_Walk walk(window);
+    Text_Walk walk(window, check);
     walk.Walk();
     return walk.Found;
 }
 
-::testing::AssertionResult Texts_Fit(QWidget* window) {
-    const std::vector<std::string> found = Clipped_Texts(window);
+::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check) {
+    const std::vector<std::string> found = Clipped_Texts(window, check);
     if (found.empty()) return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "texts cut in " << Control_Name(window).toStdString() << ":";

@@ -145,6 +145,10 @@ TEST(TextFit, GridCellsHeadingsAndRowHeadingsNarrowerThanTheirTextAreReported) {
                                 [&](const std::string& f) { return f.find(c.where) != std::string::npos; }))
             << c.where;
         EXPECT_EQ(found.size(), 1u) << c.where;
+        // A data sheet's cells and row headings are left out; its column
+        // headings are not.
+        const auto headings = Clipped_Texts(&form, Text_Check::Not_Grid_Cells);
+        EXPECT_EQ(headings.size(), std::string(c.where).rfind("heading", 0) == 0 ? 1u : 0u) << c.where;
         c.width(need);
     }
 }

@@ -124,7 +124,9 @@ TEST_F(Grid_Window_Test, TheThreeModesEnableWhatTheyAllow) {
         // The side panel stands right of the grid, 490 twips below its top.
         EXPECT_EQ(w->picTimeSet->x(), g.x() + g.width());
         EXPECT_EQ(w->picTimeSet->y(), g.y() + 490 / 15);
-        EXPECT_TRUE(Texts_Fit(w.get()));
+        // The sheet's cells hold the data: only the window's own texts and
+        // the headings must fit.
+        EXPECT_TRUE(Texts_Fit(w.get(), Text_Check::Not_Grid_Cells));
         Shot(*w, m.shot);
         // Activating again rebuilds nothing.
         g.GridData(0, 0, 0, "77");

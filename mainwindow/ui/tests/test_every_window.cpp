@@ -17,6 +17,7 @@
 #include "attrdata/ui/pickers.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_window.h"
+#include "datagrid/ui/grid_window.h"
 #include "draw/view_transform.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/mode_panel.h"
@@ -122,6 +123,7 @@ struct Window_Case {
     // Closes a window that holds the others back (the figure panel, whose
     // mode disables the main window).
     std::function<void(Every_Window_Test&)> close;
+    Text_Check check = Text_Check::All;
 };
 
 std::vector<Window_Case> Cases() {
@@ -130,8 +132,9 @@ std::vector<Window_Case> Cases() {
     auto modal = [&](std::string name, std::function<void(T&)> open, int count = 1) {
         cases.push_back({std::move(name), [open](T& t) -> QWidget* { return open(t), nullptr; }, count, {}});
     };
-    auto window = [&](std::string name, std::function<QWidget*(T&)> open, std::function<void(T&)> close = {}) {
-        cases.push_back({std::move(name), std::move(open), 0, std::move(close)});
+    auto window = [&](std::string name, std::function<QWidget*(T&)> open, std::function<void(T&)> close = {},
+                      Text_Check check = Text_Check::All) {
+        cases.push_back({std::move(name), std::move(open), 0, std::move(close), check});
     };
 
     // The main window: each page of the single-item panel in each mode,
@@ -187,6 +190,26 @@ std::vector<Window_Case> Cases() {
         int32_t layer = 0, item = 0;
         Select_Layer_Data(Program_Data().Attr, layer, item, 0, "", -1, -1, -1, -1);
     });
+    // The attribute table viewing and editing the sample (its cells hold the
+    // data: only its own texts and the headings must fit), closed unchanged.
+    for (const char* item : {"mnuDataShow", "mnuDataEditor"})
+        window(
+            std::string("attribute table (") + item + ")",
+            [item](T& t) -> QWidget* {
+                t.Main_Menu(item);
+                auto* g = static_cast<QWidget*>(t.w->Grid_Window());
+                // The test screen (800 x 600) is narrower than the window's
+                // design: give it the room a desktop screen gives.
+                if (g) g->showNormal(), g->resize(1000, 700);
+                return g;
+            },
+            [](T& t) {
+                if (auto* g = static_cast<QWidget*>(t.w->Grid_Window())) g->close();
+                Process_Events();
+                t.p->show();
+                t.Redraw();
+            },
+            Text_Check::Not_Grid_Cells);
     modal("list choice", [](T&) { Select_from_List(2, {"一", "二"}, "選択", 0); });
     modal("line thinning dialog", [](T&) {
         float distance = 1, area = 1;
@@ -342,7 +365,7 @@ TEST_F(Every_Window_Test, NoTextIsCutInAnyWindow) {
         if (c.modal == 0) {
             ASSERT_NE(shown, nullptr) << c.name;
             EXPECT_TRUE(shown->isVisible()) << c.name;
-            EXPECT_TRUE(Texts_Fit(shown)) << c.name;
+            EXPECT_TRUE(Texts_Fit(shown, c.check)) << c.name;
         }
         if (c.close) c.close(*this);
     }
