@@ -361,8 +361,11 @@ TEST_P(OldDataFileVersions, DamagedCopiesAreRefusedWithoutTouchingLoadedData) {
             << "cut at " << n << ": " << msg;
     }
     EXPECT_TRUE(Same_Bytes(Bytes_Of(target), before));
+    // ZV_MUTATION_ROUNDS runs a longer loop by hand.
+    const char* rounds_text = std::getenv("ZV_MUTATION_ROUNDS");
+    const int rounds = rounds_text ? std::atoi(rounds_text) : 300;
     std::mt19937 rnd{uint32_t(v)};
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < rounds; ++k) {
         std::string b = bytes;
         const int changes = 1 + int(rnd() % 3);
         for (int c = 0; c < changes; ++c) b[2 + rnd() % (b.size() - 2)] = char(rnd());
