@@ -410,3 +410,42 @@ TEST(OldDataFile, VersionsBeforeTheOldestAreRefused) {
     EXPECT_FALSE(Read_DataFile_Bytes(b, msg, t, index, mp, rs.env));
     EXPECT_NE(msg.find("Zorvelaデータファイルではありません"), std::string::npos) << msg;
 }
+
+// What an old file says about its map: a saved date that differs
+// (1238-1247), a changed number of line kinds, a map that is not there.
+TEST(OldDataFile, MapWarningsAndAMissingMap) {
+    {
+        Old_Setup rs;
+        const std::string path = rs.dir.path + "/d.zvl";
+        ASSERT_EQ(std::system(("python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' 1240 '" + path + "'").c_str()), 0);
+        Loaded r = Load(path, rs);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(r.message.find("地図ファイルが新しくなっています\r\nエラーが発生する危険があります。\r\n"), 0u) << r.message;
+        EXPECT_NE(r.message.find("の更新日:2001/01/01 0:00:00\r\n"), std::string::npos) << r.message;
+    }
+    {
+        Map_Data m = Make_Map();
+        Add_LineKind(m, "鉄道", Line_Pattern{}, -1);
+        Old_Setup rs;
+        Map_Message_List ml;
+        ASSERT_TRUE(Save_MapFile(rs.Map_Path(), m, ml));
+        Loaded r = Load(Encode(1251, rs), rs);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(r.message,
+                  "地図ファイルが変更されており、線種の設定が変化しています。\r\n"
+                  "描画して線種の設定を確認してください。\r\n\r\n");
+        EXPECT_EQ(r.set.Map.LineKind_Data[0].Pattern[0].Main.Color, 0x0000FF);  // the stored one
+        EXPECT_EQ(r.set.Map.LineKind_Data[1].Name, "鉄道");                     // keeps its own
+    }
+    for (int v : {1240, 1250, 1251, 1263}) {
+        Old_Setup rs;
+        const std::string path = Encode(v, rs);
+        std::remove(rs.Map_Path().c_str());
+        Data_File_Set target = Make_Set(false);
+        ObjectName_Index_Info index;
+        std::string mp, msg;
+        EXPECT_FALSE(Read_DataFile(path, msg, target, index, mp, rs.env)) << v;
+        EXPECT_NE(msg.find("地図ファイル 日本地図 が見つかりません。"), std::string::npos) << v << msg;
+        EXPECT_EQ(target.Attr.Layers[0].Name, "人口") << v;
+    }
+}
