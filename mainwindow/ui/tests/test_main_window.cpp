@@ -25,6 +25,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/test_data_file_fixture.h"
+#include "common/twips.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
@@ -652,6 +653,10 @@ TEST_F(Main_Window_Test, AnOldDataFileOpensByEveryRoad) {
     };
     auto w = Window("\"" + v1240 + "\"");
     loaded(*w, v1240);
+    // The stored place (width 0, top 50) fitted to this screen: 0.7 of its width.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_FLOAT_EQ(w->Data().Output.Map_View.Print_Window_Pos.Width, 0.7f * float(screen.width() * Twips_Per_Pixel_X));
+    EXPECT_EQ(w->Data().Output.Map_View.Print_Window_Pos.Top, 50.0f);
     EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
     EXPECT_EQ(Title(*w), "Zorvela－" + v1240);
 
