@@ -276,13 +276,16 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
         EXPECT_EQ(o.Figures.Fig_Point_Points[0].X, 2.0f);
         ASSERT_EQ(ad.Data_Count.Picture_Num, 1);
         EXPECT_EQ(ad.Picture_List[0].Width, 2);
-        EXPECT_EQ(ad.Picture_List[0].Height, 2);
-        const char px[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};
-        EXPECT_EQ(o.Picture_Pixels[0], std::string(px, 12));
-        // 10 % of the base size sqrt(5 x 10), centred.
+        EXPECT_EQ(ad.Picture_List[0].Height, 4);
+        const char px[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
+        EXPECT_EQ(o.Picture_Pixels[0], std::string(px, 24));
+        // 10 % of the base size sqrt(5 x 10) for the width, centred; the
+        // size is that of the longer side.
         const Fig_Image_Info& fi = o.Figures.Fig_Image[0];
-        EXPECT_NEAR(fi.X, 1 + std::sqrt(50.0) * 0.1 / 2, 1e-5);
-        EXPECT_EQ(fi.Size, 10.0f);
+        const double S = std::sqrt(50.0) * 0.1;
+        EXPECT_NEAR(fi.X, 1 + S / 2, 1e-5);
+        EXPECT_NEAR(fi.Y, 1 + S, 1e-5);
+        EXPECT_EQ(fi.Size, 20.0f);
         EXPECT_EQ(fi.Picture, 0);
     }
 

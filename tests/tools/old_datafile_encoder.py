@@ -17,7 +17,7 @@ The file names the map "日本地図" (objects 東京, 大阪, 名古屋, 札幌
 - layer 1 "面積", areas 札幌, 福岡 (from 1255 also the synthetic object
   "合成"), item "面積" (km2: 12.5, 7, 3);
 - a curve on cell 1 with control points (0, 0) and (10, 4) from 1249 on;
-- figures: up to 1236 two texts, later one of each kind with a 2 x 2 picture;
+- figures: up to 1236 two texts, later one of each kind with a 2 x 4 picture;
 - the output window and accessory settings of the version.
 """
 import os
@@ -505,7 +505,8 @@ def new_lists(o):
                     c += 1
 
 
-PIXELS = bytes([10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0])  # 2 x 2, blue green red, top row first
+# 2 x 4 pixels, blue green red, top row first
+PIXELS = bytes([10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0])
 
 
 def packed(data):
@@ -560,15 +561,15 @@ def figures(o):
     else:
         o.i32(0x00FF00, 0), o.f32(2.5), o.i16(0, 6), o.s(''), o.s('ＭＳ ゴシック')
     o.f32(2, 2)
-    # image of 2 x 2 pixels, 10 % of the base size, at (1, 1)
+    # image of 2 x 4 pixels, 10 % of the base size, at (1, 1)
     if v >= 1245:
         o.f32(1, 1, 10), o.line(0, 0, 0), o.i16(0)
-        o.i32(2, 2)
+        o.i32(2, 4)
         if v >= 1261:
             p = packed(PIXELS)
             o.i32(len(p)), o.raw(p)
         else:
-            for k in range(4):
+            for k in range(8):
                 o.raw(PIXELS[3 * k:3 * k + 3] + b'\0')
     else:
         if v >= 1240:
@@ -577,7 +578,7 @@ def figures(o):
             o.f32(1, 1, 10), o.zeros(4), o.line(0, 0, 0)
         else:
             o.f32(1, 1, 10), o.zeros(4), o.i16(6, 0)
-        o.i32(0, 2, 2, 6), o.i16(1, 24), o.i32(0)
+        o.i32(0, 2, 4, 6), o.i16(1, 24), o.i32(0)
         o.raw(PIXELS)
 
 
