@@ -91,9 +91,9 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     EXPECT_EQ(L0.Dummy_Objects[0].Point.X, 5.0f);
 
     // Rows: map objects re-found by name; from 1255 a synthetic object row.
-    ASSERT_EQ(L0.Object_Num, 3);
-    const char* names[] = {"東京", "大阪", "名古屋"};
-    for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(L0.Object_Num, 4);
+    const char* names[] = {"東京", "大阪", "名古屋", "札幌"};
+    for (int k = 0; k < 4; ++k) {
         const Layer_Object& lo = ad.Layer_Objects[L0.First_Object + k];
         EXPECT_EQ(lo.Name, names[k]);
         EXPECT_EQ(lo.Object_Number, k + 1);
@@ -134,10 +134,12 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     EXPECT_EQ(d0.Mapping_Mode, 0);  // mode 7 of the old model
     EXPECT_EQ(d0.Mode_Enable, "11111111");
     EXPECT_EQ(d1.Data_Type, Data_Category);
-    EXPECT_EQ(d1.Class_Num, v <= 1236 ? 3 : 2);  // stored without the category flag
-    EXPECT_EQ(Get_Data_Value(ad, 1, 0, 0), 0);
-    EXPECT_EQ(Get_Data_Value(ad, 1, 1, 0), 1);
-    EXPECT_EQ(Get_Data_Value(ad, 1, 2, 0), 0);
+    // Up to 1236 the values 5, 3, 5, 7 of a "CAT" item become categories.
+    EXPECT_EQ(d1.Class_Num, v <= 1236 ? 4 : 3);  // stored without the category flag
+    EXPECT_EQ(Get_Data_Values(ad, 1, 0), (std::vector<double>{0, 1, 0, 2}));
+    EXPECT_EQ(d1.Max_Value, 2);
+    EXPECT_EQ(d1.Min_Value, 0);
+    EXPECT_EQ(d1.Range, 2);
     EXPECT_EQ(Get_Data_Value(ad, 0, 1, 1), 7);
     if (v >= 1255) {
         EXPECT_EQ(Get_Data_Value(ad, 0, 2, 1), 3);

@@ -10,10 +10,10 @@ store its modification time, which is written as the reader renders it.
 
 The file names the map "日本地図" (objects 東京, 大阪, 名古屋, 札幌, 福岡,
 仙台 after one user point "基準点") and holds:
-- layer 0 "人口", points 東京, 大阪, 名古屋, dummy object 仙台, items
-  "人口" (人: 100, 200, 300, the third missing from 1241 on) and "種別"
-  (CAT: up to 1236 the values 5, 3, 5 without the category flag, later
-  0, 1, 0 with it), a share graph of items 1 and 2, overlay choices;
+- layer 0 "人口", points 東京, 大阪, 名古屋, 札幌, dummy object 仙台, items
+  "人口" (人: 100, 200, 300, 400, the third missing from 1241 on) and
+  "種別" (CAT: up to 1236 the values 5, 3, 5, 7 without the category flag,
+  later 0, 1, 0, 2 with it), a share graph of items 1 and 2, overlay choices;
 - layer 1 "面積", areas 札幌, 福岡 (from 1255 also the synthetic object
   "合成"), item "面積" (km2: 12.5, 7, 3);
 - a curve on cell 1 with control points (0, 0) and (10, 4) from 1249 on;
@@ -63,7 +63,7 @@ class Out(datafile_encoder.Out):
 
 LAYERS = [
     # name, kind, map object numbers (after the user point), items
-    ('人口', 0, [1, 2, 3], [('人口', '人', [100.0, 200.0, 300.0]), ('種別', 'CAT', None)]),
+    ('人口', 0, [1, 2, 3, 4], [('人口', '人', [100.0, 200.0, 300.0, 400.0]), ('種別', 'CAT', None)]),
     ('面積', 2, [4, 5], [('面積', 'km2', [12.5, 7.0])]),
 ]
 NAMES = {1: '東京', 2: '大阪', 3: '名古屋', 4: '札幌', 5: '福岡', 6: '仙台'}
@@ -79,7 +79,7 @@ def layer_rows(v, li):
 def item_values(v, li, j):
     title, unit, values = LAYERS[li][3][j]
     if values is None:
-        values = [5.0, 3.0, 5.0] if v <= 1236 else [0.0, 1.0, 0.0]
+        values = [5.0, 3.0, 5.0, 7.0] if v <= 1236 else [0.0, 1.0, 0.0, 2.0]
     values = list(values)
     if li == 1 and v >= 1255:
         values.append(3.0)
@@ -96,7 +96,7 @@ def is_cat(v, li, j):
 
 
 def class_base(li, j):
-    return [[3, 1], [0]][li][j]
+    return [[3, 2], [0]][li][j]
 
 
 def class_count(v, li, j):
