@@ -91,6 +91,10 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
         env.Rules = host_.Name_Rules;
         env.Base_Font = s_.Program_Option.Base_Font;
         env.Presets = d_.Styles;
+        if (q_.Screen_Width_Twips > 0 && q_.Screen_Height_Twips > 0) {
+            env.Screen_Width_Twips = q_.Screen_Width_Twips;
+            env.Screen_Height_Twips = q_.Screen_Height_Twips;
+        }
         Data_File_Set set;
         ObjectName_Index_Info index;
         std::string map_path;

@@ -548,6 +548,9 @@ Data_Load_Questions frmSettei::Questions() {
         MsgBox_Position_Set();
         return MsgBox(question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    q.Screen_Width_Twips = int32_t(screen.width() * Twips_Per_Pixel_X);
+    q.Screen_Height_Twips = int32_t(screen.height() * Twips_Per_Pixel_Y);
     return q;
 }
 

@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 
 #include "attrdata/accessors.h"
+#include "attrdata/tests/test_data_file_fixture.h"
+#include "common/twips.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
@@ -692,3 +694,49 @@ TEST(MainWindowAddIns, TheConverterProgramsStandBesideTheProgram) {
     EXPECT_TRUE(enabled["mnuAddInSub[3]"]);
 }
 #endif
+
+// A data file of an old version opens like a current one from the command
+// line, the open dialog, the recent list and by drop.
+TEST_F(Main_Window_Test, AnOldDataFileOpensByEveryRoad) {
+    const std::string map_folder = places.User_Folder + "/Map";
+    std::filesystem::create_directories(map_folder);
+    Map_Message_List m;
+    ASSERT_TRUE(Save_MapFile(map_folder + "/日本地図.mpf", df_test::Make_Map(), m));
+    auto old_file = [&](int v) {
+        const std::string path = dir.filePath(QString("old%1.ZVL").arg(v)).toStdString();
+        const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + std::to_string(v) +
+                                " '" + path + "' '" + map_folder + "/日本地図.mpf'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return path;
+    };
+    const std::string v1240 = old_file(1240), v1263 = old_file(1263);
+    auto loaded = [](frmSettei& w, const std::string& path) {
+        EXPECT_EQ(w.Data().Attr.Data_Source_State, Source_Data_File) << path;
+        EXPECT_EQ(w.Data().Data_File_Path, path);
+        ASSERT_EQ(w.Data().Attr.Data_Info.Layer_Num, 2) << path;
+        EXPECT_EQ(w.Data().Attr.Layers[0].Name, "人口");
+        EXPECT_EQ(Get_Data_Value(w.Data().Attr, 0, 1, 0), 200);
+    };
+    auto w = Window("\"" + v1240 + "\"");
+    loaded(*w, v1240);
+    // The stored place (width 0, top 50) fitted to this screen: 0.7 of its width.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_FLOAT_EQ(w->Data().Output.Map_View.Print_Window_Pos.Width, 0.7f * float(screen.width() * Twips_Per_Pixel_X));
+    EXPECT_EQ(w->Data().Output.Map_View.Print_Window_Pos.Top, 50.0f);
+    EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
+    EXPECT_EQ(Title(*w), "Zorvela－" + v1240);
+
+    files.Dialogs->Answers = {{v1263}};
+    ASSERT_TRUE(w->Select_And_Open_Data_File());
+    loaded(*w, v1263);
+
+    ASSERT_TRUE(w->Open_Recent_File(1));
+    loaded(*w, v1240);
+
+    auto* file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(QString::fromStdString(v1263))});
+    Drop(*w, file);
+    delete file;
+    loaded(*w, v1263);
+    EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
+}
