@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "mapdata/map_file.h"
+#include "qpak/qpak.h"
 #include "styles/style_codec.h"
 
 namespace {
@@ -138,32 +139,7 @@ struct In_Archive {
         items.assign(static_cast<std::size_t>(count) + 1, T{});
         for (int32_t i = 0; i < count && ok(); ++i) each(items[i]);
     }
-    void variant(Data_Variant& x, int16_t& type) {
-        const int16_t t = r.Read_Int16();
-        type = t;
-        switch (t) {
-        case 0:
-        case 1: x = std::monostate{}; break;
-        case 2: x = double(r.Read_Int16()); break;
-        case 3: x = double(r.Read_Int32()); break;
-        case 4: x = double(r.Read_Single()); break;
-        case 5:
-        case 7: x = r.Read_Double(); break;
-        case 6: {
-            const uint32_t lo = static_cast<uint32_t>(r.Read_Int32());
-            const int64_t hi = r.Read_Int32();
-            x = double(static_cast<int64_t>(static_cast<uint64_t>(hi) << 32 | lo)) / 10000.0;
-            break;
-        }
-        case 8: x = r.Read_String(); break;
-        case 11: x = r.Read_Int16() ? -1.0 : 0.0; break;
-        case 17: x = double(r.Read_Byte()); break;
-        default:
-            if (ok())
-                fail("データファイルが壊れています（値の型 " + std::to_string(t) + "、位置 " +
-                     std::to_string(r.Position() - 2) + "）。");
-        }
-    }
+    void variant(Data_Variant& x, int16_t& type) { Read_DataFile_Variant(r, x, type); }
 };
 
 // The preset records of the reader, or blank records without presets.
@@ -1100,4 +1076,46 @@ std::string Check_DataFile_References(const Attribute_Data& ad, const Data_File_
         if (ad.Search_Condition_Sets[i].Layer < 0 || ad.Search_Condition_Sets[i].Layer >= ad.Data_Info.Layer_Num)
             return "検索条件" + std::to_string(i + 1) + "のレイヤが範囲外です";
     return {};
+}
+
+void Read_DataFile_Variant(Binary_Reader& r, Data_Variant& x, int16_t& type) {
+    const int16_t t = r.Read_Int16();
+    type = t;
+    switch (t) {
+    case 0:
+    case 1: x = std::monostate{}; break;
+    case 2: x = double(r.Read_Int16()); break;
+    case 3: x = double(r.Read_Int32()); break;
+    case 4: x = double(r.Read_Single()); break;
+    case 5:
+    case 7: x = r.Read_Double(); break;
+    case 6: {
+        const uint32_t lo = static_cast<uint32_t>(r.Read_Int32());
+        const int64_t hi = r.Read_Int32();
+        x = double(static_cast<int64_t>(static_cast<uint64_t>(hi) << 32 | lo)) / 10000.0;
+        break;
+    }
+    case 8: x = r.Read_String(); break;
+    case 11: x = r.Read_Int16() ? -1.0 : 0.0; break;
+    case 17: x = double(r.Read_Byte()); break;
+    default:
+        if (r.ok())
+            r.Fail("データファイルが壊れています（値の型 " + std::to_string(t) + "、位置 " +
+                   std::to_string(r.Position() - 2) + "）。");
+    }
+}
+
+bool Expand_Picture_Pixels(const std::string& packed, int32_t width, int32_t height, std::string& pixels) {
+    pixels.clear();
+    if (width < 0 || height < 0) return false;
+    const int64_t n = int64_t(width) * height * 3;
+    // A stream cannot unpack to more than 255 bytes per 4 stored bytes, so a
+    // larger picture size is damage, not a picture.
+    const bool plausible = n <= int64_t(packed.size()) * 64 + 16 && n <= INT32_MAX && packed.size() <= INT32_MAX;
+    if (!plausible) return false;
+    pixels.assign(std::size_t(n), '\0');
+    const bool ok = packed.size() >= 4 && QPAK_GetExpandSize(packed.data()) == n &&
+                    QPAK_ExpandChecked(packed.data(), int32_t(packed.size()), pixels.data(), int32_t(n)) == QPAK_OK;
+    if (!ok) pixels.assign(std::size_t(n), '\xFF');
+    return ok;
 }

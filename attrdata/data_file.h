@@ -109,6 +109,15 @@ bool Read_DataFile_Sections(Binary_Reader& in, DataFile_Read_Context& cx, Attrib
 // figures, search condition layers.  "" when they are all in range.
 std::string Check_DataFile_References(const Attribute_Data& ad, const Data_File_Output& o);
 
+// A Variant field: Int16 type and its value (Empty, a number or a text).
+// An unknown type fails the reader.
+void Read_DataFile_Variant(Binary_Reader& in, Data_Variant& x, int16_t& type);
+
+// The pixels of a picture stored packed: width * height * 3 bytes.  False
+// when the stream is damaged: `pixels` is then white when the size is
+// believable for the stream, else empty.
+bool Expand_Picture_Pixels(const std::string& packed, int32_t width, int32_t height, std::string& pixels);
+
 // Stored groups matched to the map's: for each stored group the first map
 // group of the same shape and name, else -1.
 std::vector<int32_t> Map_File_ObjectGroups(const Map_Data& map, const std::vector<std::string>& names,

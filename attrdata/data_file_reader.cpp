@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "attrdata/accessors.h"
+#include "attrdata/old_data_file.h"
 #include "common/file_util.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
-#include "qpak/qpak.h"
 
 namespace {
 
@@ -104,11 +104,12 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
     cx.Presets = env.Presets ? env.Presets : &Blank_Style_Presets();
 
     if (v < DataFile_First_Direct) {
-        if (!env.Read_Old)
-            return Fail_With(message, "このバージョン（" + std::to_string(v) + "）のデータファイルは読み込めません。");
-        if (!env.Read_Old(in, v, st, message)) return false;
-        Make_ObjectName_Index(st.Map, env.Rules, st_index);
-        map_path = st.Attr.Data_Info.Map_File;
+        const Old_Read_Result r = Read_Old_DataFile(in, v, env, st, st_index, map_path, cx.Message);
+        if (r == Old_Read_Result::Map_Missing) {
+            message += cx.Message;
+            return false;
+        }
+        if (r == Old_Read_Result::Damaged) return Fail_Damaged(message, in.Error());
     } else {
         progress(0);
         Attribute_Data& ad = st.Attr;
@@ -151,24 +152,11 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
             const std::string& s = cx.Packed_Pictures[i];
             if (s.empty()) continue;
             const Picture_Info& p = ad.Picture_List[i];
-            const int64_t n = int64_t(p.Width) * p.Height * 3;
-            // A stream cannot unpack to more than 255 bytes per 4 stored
-            // bytes, so a larger picture size is damage, not a picture.
-            const bool plausible = n <= int64_t(s.size()) * 64 + 16 && n <= INT32_MAX && s.size() <= INT32_MAX;
             std::string pixels;
-            bool ok = false;
-            if (plausible) {
-                pixels.assign(std::size_t(n), '\0');
-                ok = QPAK_GetExpandSize(s.data()) == n &&
-                     QPAK_ExpandChecked(s.data(), int32_t(s.size()), pixels.data(), int32_t(n)) == QPAK_OK;
-            }
-            if (!ok) {
+            if (!Expand_Picture_Pixels(s, p.Width, p.Height, pixels)) {
                 // The damaged picture is kept blank (white), or empty when its size is not believable.
                 cx.Message += "画像" + std::to_string(i + 1) + "のデータが壊れています。\r\n";
-                if (plausible) {
-                    pixels.assign(std::size_t(n), '\xFF');
-                } else {
-                    pixels.clear();
+                if (pixels.empty()) {
                     st.Attr.Picture_List[i].Width = 0;
                     st.Attr.Picture_List[i].Height = 0;
                 }
@@ -181,7 +169,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
 
     // The arrays must agree with each other before the final steps use them.
     // The values of a 1264-1267 file are all Doubles until they are typed.
-    const bool untyped = v >= DataFile_First_Direct && v <= 1267;
+    const bool untyped = v <= 1267;
     if (!Check_Attribute_Data(st.Attr, untyped).empty()) return Fail_Damaged(message, "");
     const std::string bad = Check_DataFile_References(st.Attr, st.Output);
     if (!bad.empty()) return Fail_Damaged(message, bad);

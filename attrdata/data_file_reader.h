@@ -1,5 +1,5 @@
-// Reading a binary data file of versions 1264 to 1275 (older versions go to
-// the old-version reader given in the environment).
+// Reading a binary data file of versions 1234 to 1275 (versions up to 1263
+// through the old-version reader, attrdata/old_data_file.h).
 //
 // The file is read into a staging data set and put in place of the caller's
 // only when it was read whole and its arrays agree with each other, so a
@@ -26,8 +26,10 @@ struct DataFile_Read_Env {
     // the stored faces are kept and substituted only when drawing).
     std::function<bool(const std::string& face)> Font_Exists;
     std::string Base_Font;
-    // Reader of versions 1234-1263: the open file just after the version.
-    std::function<bool(Binary_Reader& in, int16_t version, Data_File_Set& set, std::string& message)> Read_Old;
+    // The screen in twips: the output window placement stored by files of
+    // versions 1234 to 1263 is fitted to it.
+    int32_t Screen_Width_Twips = 15360;
+    int32_t Screen_Height_Twips = 11520;
     // Progress: caption, maximum and current position in bytes.
     std::function<void(const std::string& caption, int64_t max, int64_t pos)> Progress;
 };

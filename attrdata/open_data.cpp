@@ -98,7 +98,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
                         Data_Load_Outcome& outcome) {
     Attribute_Data staging;
     Map_Data staging_map;
-    std::string problems;
+    std::string problems, failure;
     bool ok = false;
     int32_t state = Source_None;
     outcome = Data_Load_Outcome{};
@@ -133,6 +133,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
         Tagged_Read_Result result;
         ok = Read_Tagged_Data(lines, delimiter, staging, staging_map, host, result);
         problems = result.Problems;
+        failure = result.Failure;
         if (ok) {
             state = source.From_Clipboard ? Source_Clipboard : Source_Text_File;
             outcome.Map_Path = result.Map_Path;
@@ -151,7 +152,8 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
         ad = std::move(staging);
         map = std::move(staging_map);
     } else {
-        Warn(host, "Zorvelaデータとして読み込めませんでした");
+        // What the text lacks, below the message, when the reader can tell.
+        Warn(host, "Zorvelaデータとして読み込めませんでした" + (failure.empty() ? "" : "\r\n\r\n" + failure));
     }
     if (!problems.empty() && host.Show_Message) host.Show_Message("データに問題があります", problems);
     return ok;

@@ -10,6 +10,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/default_representation.h"
 #include "attrdata/trip_check.h"
+#include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
 #include "mapdata/dates.h"
@@ -365,14 +366,23 @@ public:
     }
 
     bool Run();
+    // Why a failed reading failed when the reader has not said it: the map
+    // file its MAP row names that is not there, and the rows among MAP,
+    // TITLE and UNIT that the text lacks.
+    std::string Failure() const;
 
 private:
     void Warn(const std::string& m) {
         if (host_.Warning) host_.Warning(m);
     }
+    // A stop the reader (or the check it ran) has told the reason of.
+    bool Stopped() {
+        explained_ = true;
+        return false;
+    }
     bool Next_Line_Fields(std::vector<std::string_view>& cells);
     bool Map_From_Tag(const std::string& value);
-    bool Ask_Map(bool map_row = false);
+    bool Ask_Map();
     bool Load_Map(std::string& path);
     void Begin_Layer(const std::string& name, int32_t kind);
     void Finish_Layer();
@@ -395,6 +405,9 @@ private:
     Object_Name_Lookup& names_ = result_.Names;
 
     bool map_loaded_ = false;
+    bool explained_ = false;
+    std::string map_row_file_;  // the file the MAP row names, when it could not be read
+    bool map_row_file_found_ = false;
     int32_t layer_index_ = -1;
     std::string layer_name_;
     int32_t layer_kind_ = 0;
@@ -442,19 +455,17 @@ bool Tagged_Reader::Map_From_Tag(const std::string& raw) {
         ad_.Data_Info.Map_File = raw;
         path = folder + "/" + value + ".MPF";
     }
-    return Load_Map(path);
+    const std::string asked = path;
+    if (Load_Map(path)) return true;
+    map_row_file_ = Get_File_Name(asked);
+    map_row_file_found_ = !Resolve_File_Path(asked).empty();
+    return false;
 }
 
-bool Tagged_Reader::Ask_Map(bool map_row) {
+bool Tagged_Reader::Ask_Map() {
     Warn("使用する地図ファイルを指定して下さい。");
     std::string path;
-    if (!host_.Select_Map_File || !host_.Select_Map_File(path)) {
-        // Without a MAP row the text is most likely not laid out as data.
-        if (!map_row)
-            Warn("データにMAPの行がありません。一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）"
-                 "の行を置いてください。");
-        return false;
-    }
+    if (!host_.Select_Map_File || !host_.Select_Map_File(path)) return false;
     std::string title = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
     ad_.Data_Info.Map_File = Remove_MapFile_Extension(title);
     return Load_Map(path);
@@ -731,7 +742,7 @@ bool Tagged_Reader::Run() {
             if (map_loaded_) {
                 Warn("MAPタグは一カ所しかつけることはできません。");
             } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(std::string(cells[1]))) &&
-                       !Ask_Map(true)) {
+                       !Ask_Map()) {
                 return false;
             }
         } else if (tag == "TITLE" || tag == "UNIT") {
@@ -755,16 +766,16 @@ bool Tagged_Reader::Run() {
             ad_.Data_Info.Comment += Cell(cells, 1) + "\r\n";
         } else if (tag == "DUMMY_GROUP") {
             if (!map_loaded_ && !Ask_Map()) return false;
-            if (!Read_DummyGroup_Block(cells)) return false;
+            if (!Read_DummyGroup_Block(cells)) return Stopped();
         } else if (tag == "DEFINITION") {
             if (map_loaded_) {
                 // The points take the first object numbers, which the map's objects already hold.
                 Warn("「DEFINITION」は「MAP」より前に記述してください。");
-                return false;
+                return Stopped();
             }
-            if (!Read_Definition_Block()) return false;
+            if (!Read_Definition_Block()) return Stopped();
         } else if (tag == "DUMMY") {
-            if (!Read_Dummy_Block(cells)) return false;
+            if (!Read_Dummy_Block(cells)) return Stopped();
         } else if (tag == "END") {
         } else if (tag == "LAYER") {
             if (!map_loaded_ && !Ask_Map()) return false;
@@ -779,7 +790,7 @@ bool Tagged_Reader::Run() {
                 for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
                     if (ad_.Layers[i].Shape == Layer_Trip_Definition) {
                         Warn("移動主体定義レイヤは１つしか設定できません。");
-                        return false;
+                        return Stopped();
                     }
                 kind = Layer_Trip_Definition;
             } else if (word == "TRIP") {
@@ -788,7 +799,7 @@ bool Tagged_Reader::Run() {
             Begin_Layer(Cell(cells, 1), kind);
         } else if (tag == "TIME") {
             if (layer_index_ == -1) layer_index_ = 0;
-            if (!Read_Time(cells)) return false;
+            if (!Read_Time(cells)) return Stopped();
         } else {
             if (layer_index_ == -1 && !map_loaded_) return false;
             if (layer_index_ >= 0 && map_loaded_ && map_.Current_Map_Info.Time_Mode &&
@@ -796,7 +807,7 @@ bool Tagged_Reader::Run() {
                 Warn(
                     "この地図ファイルは、時空間モードで作成されています。\r\n\r\n"
                     "レイヤごとに TIMEタグを 使用して属性データの時期を指定してください。");
-                return false;
+                return Stopped();
             }
             if (!map_loaded_ && !Ask_Map()) return false;
             if (layer_index_ == -1) layer_index_ = 0;
@@ -818,7 +829,7 @@ bool Tagged_Reader::Run() {
     std::string trip;
     if (!Check_Trip_Data(ad_, trip)) {
         problems += "移動データに問題があります。\r\n\r\n" + trip + "\r\n\r\n";
-        return false;
+        return Stopped();
     }
     auto more = [](int32_t count) { return "ほか" + std::to_string(count - Listed_Names) + "オブジェクト\r\n"; };
     if (missing_count_ > 0) {
@@ -835,7 +846,7 @@ bool Tagged_Reader::Run() {
     if (not_numbers_.Count > 0) problems += not_numbers_.Text(ad_);
     if (ad_.Data_Info.Layer_Num == 1 && ad_.Layers[0].Shape == Layer_Point && ad_.Layers[0].Object_Num == 1) {
         Warn("点オブジェクトが一つだけのデータは無効です。");
-        return false;
+        return Stopped();
     }
     bool ok = ad_.Data_Info.Layer_Num > 0;
     for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
@@ -846,6 +857,28 @@ bool Tagged_Reader::Run() {
     return ok;
 }
 
+std::string Tagged_Reader::Failure() const {
+    if (explained_) return {};
+    std::string why;
+    if (!map_loaded_ && !map_row_file_.empty())
+        why += "地図ファイル " + map_row_file_ + (map_row_file_found_ ? " を読み込めませんでした。" : " が見つかりません。");
+    // The whole text is looked through: the reading may have stopped before
+    // the rows it lacks would have come.
+    bool seen[3] = {false, false, false};
+    const char* const tags[3] = {"MAP", "TITLE", "UNIT"};
+    Tagged_Line_Reader all{std::string(lines_.Text())};
+    Tagged_Line line;
+    while (Next_Tagged_Line(all, kind_, line))
+        for (int i = 0; i < 3; ++i) seen[i] = seen[i] || line.Tag == tags[i];
+    std::string missing;
+    for (int i = 0; i < 3; ++i)
+        if (!seen[i]) missing += (missing.empty() ? "" : "、") + std::string(tags[i]);
+    if (!missing.empty())
+        why += (why.empty() ? "" : "\r\n") + ("データに" + missing + "の行がありません。") +
+               "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
+    return why;
+}
+
 }  // namespace
 
 bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
@@ -853,6 +886,7 @@ bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Da
     result = Tagged_Read_Result{};
     Tagged_Reader reader(lines, delimiter, ad, map, host, result);
     const bool ok = reader.Run();
+    if (!ok) result.Failure = reader.Failure();
     if (host.Progress) host.Progress->Set_Visible(false);
     return ok;
 }

@@ -28,8 +28,6 @@ std::string Main_Window_Caption(const Main_Data& d) {
     return "Zorvela－" + d.Data_File_Path;
 }
 
-namespace {
-
 Name_Match_Rules Rules_Of(const Program_Settings& s) {
     Name_Match_Rules r;
     r.WordCompatible = s.WordCompatible;
@@ -42,8 +40,6 @@ std::string Join_Messages(const Map_Message_List& list) {
     for (const Map_Message& m : list) text += (text.empty() ? "" : "\r\n") + m.Text;
     return text;
 }
-
-}  // namespace
 
 Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places& places, Data_Load_Questions questions)
     : d_(d), s_(s), places_(places), q_(std::move(questions)) {
@@ -95,6 +91,10 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
         env.Rules = host_.Name_Rules;
         env.Base_Font = s_.Program_Option.Base_Font;
         env.Presets = d_.Styles;
+        if (q_.Screen_Width_Twips > 0 && q_.Screen_Height_Twips > 0) {
+            env.Screen_Width_Twips = q_.Screen_Width_Twips;
+            env.Screen_Height_Twips = q_.Screen_Height_Twips;
+        }
         Data_File_Set set;
         ObjectName_Index_Info index;
         std::string map_path;

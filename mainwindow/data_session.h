@@ -51,6 +51,11 @@ struct Main_Data {
 // name index and the drawing context's pictures.
 Main_Data& Program_Data();
 
+// The name matching rules of the settings.
+Name_Match_Rules Rules_Of(const Program_Settings& s);
+// The map reader's messages as one text, one line each.
+std::string Join_Messages(const Map_Message_List& list);
+
 // The path recorded for clipboard data.
 extern const char* const Clipboard_Data_Path;
 
@@ -63,6 +68,10 @@ struct Data_Load_Questions {
     std::function<void(const std::string& title, const std::string& text)> Show_Message;  // message window
     std::function<bool(std::string& path)> Select_Map_File;  // open dialog, false cancelled
     std::function<bool(const std::string& question)> Ask_Yes_No;
+    // The screen in twips: data files before version 1264 stored the output
+    // window's place for the screen they were made on (0: 1024 x 768).
+    int32_t Screen_Width_Twips = 0;
+    int32_t Screen_Height_Twips = 0;
 };
 
 // The load host of the attribute readers over the settings and places: map

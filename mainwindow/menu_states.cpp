@@ -104,12 +104,11 @@ const char* const Data_Items[] = {
 }  // namespace
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
-    // The attribute table, the map editor, the importers and exports, the
+    // The map editor, the importers and exports, the
     // analysis tools, the synthetic-object window and the legend copy.
     static const std::vector<std::string> items = {
-        "mnuShapeFileGet",       "mnuShapeFileOut", "mnuDataEditor",      "mnuDataShow", "mnuNewDataEditor",
-        "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance", "mnuCross",    "mnuSyntheticObject",
-        "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
+        "mnuShapeFileGet",    "mnuShapeFileOut", "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance",
+        "mnuCross",           "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
     };
     return items;
 }

@@ -70,18 +70,23 @@ float Get_PointInterval(const Map_Data& map, int32_t n, const std::vector<int32_
     return to_distance_unit(info, lengths[mid]);
 }
 
+int32_t Drop_Repeated_Vertices(std::vector<Point_Data>& points, int32_t n) {
+    n = std::max(0, std::min(n, int32_t(points.size())));
+    int32_t kept = n == 0 ? 0 : 1;
+    for (int32_t i = 1; i < n; ++i)
+        if (!Same_Point(points[size_t(i)], points[size_t(kept - 1)])) points[size_t(kept++)] = points[size_t(i)];
+    points.resize(size_t(kept));
+    return n - kept;
+}
+
 int32_t Remove_SamePoint_Line(Map_Data& map, int32_t line) {
-    map.Edit_Line = map.Line_at(line);
-    Map_Line& e = map.Edit_Line;
-    const int32_t pn = vertex_count(e);
-    if (pn == 0) return 0;
-    const std::vector<Point_Data> stored = e.Points;
-    std::vector<Point_Data> kept{stored[0]};
-    for (int32_t i = 1; i < pn; ++i) {
-        if (!Same_Point(stored[i], stored[i - 1])) kept.push_back(stored[i]);
-    }
-    const int32_t dropped = pn - int32_t(kept.size());
+    const Map_Line& l = map.Line_at(line);
+    const int32_t pn = vertex_count(l);
+    std::vector<Point_Data> kept(l.Points.begin(), l.Points.begin() + pn);
+    const int32_t dropped = Drop_Repeated_Vertices(kept, pn);
+    map.Edit_Line = l;
     if (dropped == 0) return 0;
+    Map_Line& e = map.Edit_Line;
     e.Points = std::move(kept);
     e.Point_Num = int32_t(e.Points.size());
     if (line >= 0) Set_Line_from_Buffer(map, line);

@@ -25,6 +25,10 @@ float Get_Point_Object_Distance(const Map_Data& map, int32_t object, int32_t dat
 // on.  0 when no segment is sampled.
 float Get_PointInterval(const Map_Data& map, int32_t n, const std::vector<int32_t>& lines);
 
+// Drops from the first n points every point equal to the one before it and
+// shortens the vector to the points kept; returns the number dropped.
+int32_t Drop_Repeated_Vertices(std::vector<Point_Data>& points, int32_t n);
+
 // Drops every vertex equal to the one before it.  The line goes through
 // Edit_Line, which keeps the result.  Returns the number of vertices
 // dropped; with none dropped the line is left untouched.

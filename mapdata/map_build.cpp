@@ -55,6 +55,16 @@ void Clear_MapData(Map_Data& map) {
     map.Map_Precision.Direction_Precision = 0;
 }
 
+void Replace_MapData(Map_Data& map, Map_Data&& staging) {
+    map.Current_Map_Info = std::move(staging.Current_Map_Info);
+    map.Map_Precision = staging.Map_Precision;
+    map.Map_Compass = std::move(staging.Map_Compass);
+    map.ObjectKind_Data = std::move(staging.ObjectKind_Data);
+    map.Object_Data = std::move(staging.Object_Data);
+    map.LineKind_Data = std::move(staging.LineKind_Data);
+    map.Line_Data = std::move(staging.Line_Data);
+}
+
 void Redim_Object_Data(Map_Data& map, int32_t n) {
     if (static_cast<int64_t>(map.Object_Data.size()) - 1 < n)
         map.Object_Data.resize(static_cast<std::size_t>(int64_t{n} + 101));

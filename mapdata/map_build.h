@@ -25,6 +25,11 @@
 // Projection, Center and the compass keep their values.
 void Clear_MapData(Map_Data& map);
 
+// Puts the header, precision, compass and the four arrays of a map built
+// apart (a staging map that has passed its checks) in place of the map's;
+// the map's working copies and user point count stay.
+void Replace_MapData(Map_Data& map, Map_Data&& staging);
+
 // When the object array holds fewer than n+1 slots it grows (contents kept)
 // to n+101 slots.
 void Redim_Object_Data(Map_Data& map, int32_t n);

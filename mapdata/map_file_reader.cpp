@@ -263,13 +263,7 @@ bool Read_MapFile_Body(Binary_Reader& in, int32_t user_points, Map_Data& map, st
     Map_Data staging;
     Map_Reader reader(in, user_points, map, presets);
     if (!reader.Read(staging, message)) return false;
-    map.Current_Map_Info = std::move(staging.Current_Map_Info);
-    map.Map_Precision = staging.Map_Precision;
-    map.Map_Compass = std::move(staging.Map_Compass);
-    map.ObjectKind_Data = std::move(staging.ObjectKind_Data);
-    map.Object_Data = std::move(staging.Object_Data);
-    map.LineKind_Data = std::move(staging.LineKind_Data);
-    map.Line_Data = std::move(staging.Line_Data);
+    Replace_MapData(map, std::move(staging));
     map.UserPoint_Num = user_points;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "mapdata/map_rect.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "mapdata/time_query.h"
@@ -44,8 +45,11 @@ void Set_Object_Rect(Map_Data& map, int32_t object) {
         }
     } else {
         for (int32_t e = 0; e < o.Element_Num; ++e) {
-            const Map_Line& l = map.Line_Data[o.Element[e].Number];
-            for (int32_t k = 0; k < l.Point_Num; ++k) add_point(l.Points[k].X, l.Points[k].Y);
+            const int32_t line = o.Element[e].Number;
+            if (line < 0 || line >= map.Current_Map_Info.Line_Num) continue;  // names no line
+            const Map_Line& l = map.Line_Data[line];
+            const int32_t n = std::min(l.Point_Num, static_cast<int32_t>(l.Points.size()));
+            for (int32_t k = 0; k < n; ++k) add_point(l.Points[k].X, l.Points[k].Y);
         }
     }
     o.Rect = r;

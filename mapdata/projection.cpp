@@ -22,101 +22,131 @@ inline float Max_of(float a, float b) { return a > b ? a : b; }
 
 }  // namespace
 
-void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude, const Map_Info& map) {
+namespace {
+
+// Both directions compute in double.  `Narrow` is the type the inverse
+// formulas hold their intermediate latitude or ratio in: Single for the
+// stored-precision conversions, double for the chained ones.  The outputs
+// are written only for a known system and projection.
+bool To_Zahyo(double& X, double& Y, double longitude, double latitude, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (c.System == System_None) {
         X = longitude;
         Y = latitude;
-        return;
+        return true;
     }
     if (c.System == System_Plane) {
         X = longitude;
         Y = -latitude;
-        return;
+        return true;
     }
-    if (c.System != System_LatLong) return;
+    if (c.System != System_LatLong) return false;
 
-    const double dl = double(longitude) - double(c.Center.X);
+    const double dl = longitude - double(c.Center.X);
     double phi = latitude;
     switch (c.Projection) {
     case Sanson:
-        X = float(dl * Pi / 180 * R * std::cos(Rad(phi)));
-        Y = float(-R * phi * Pi / 180);
-        break;
+        X = dl * Pi / 180 * R * std::cos(Rad(phi));
+        Y = -R * phi * Pi / 180;
+        return true;
     case Equirectangular:
-        X = float(dl * R * Pi / 180);
-        Y = float(-R * phi * Pi / 180);
-        break;
+        X = dl * R * Pi / 180;
+        Y = -R * phi * Pi / 180;
+        return true;
     case Mercator:
-        X = float(dl * Pi / 180 * R);
-        if (latitude >= Mercator_Limit) phi = Mercator_Limit;
-        if (latitude <= -Mercator_Limit) phi = -Mercator_Limit;
-        Y = float(-R * std::log(std::tan(Rad(phi / 2 + 45))));
-        break;
+        X = dl * Pi / 180 * R;
+        if (latitude >= double(Mercator_Limit)) phi = Mercator_Limit;
+        if (latitude <= -double(Mercator_Limit)) phi = -Mercator_Limit;
+        Y = -R * std::log(std::tan(Rad(phi / 2 + 45)));
+        return true;
     case Miller:
-        X = float(dl * Pi / 180 * R);
-        Y = float(-R * std::log(std::tan(Rad(2 * phi / 5 + 45))) * 1.25);
-        break;
+        X = dl * Pi / 180 * R;
+        Y = -R * std::log(std::tan(Rad(2 * phi / 5 + 45))) * 1.25;
+        return true;
     case Lambert:
-        X = float(dl * Pi / 180 * R);
-        Y = float(-R * std::sin(Rad(phi)));
-        break;
-    default: break;
+        X = dl * Pi / 180 * R;
+        Y = -R * std::sin(Rad(phi));
+        return true;
+    default: return false;
     }
 }
 
-void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y, const Map_Info& map) {
+template <typename Narrow>
+bool To_IdoKedo(double& longitude, double& latitude, double x, double y, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (c.System == System_None) {
-        longitude = X;
-        latitude = Y;
-        return;
+        longitude = x;
+        latitude = y;
+        return true;
     }
     if (c.System == System_Plane) {
-        longitude = X;
-        latitude = -Y;
-        return;
+        longitude = x;
+        latitude = -y;
+        return true;
     }
-    if (c.System != System_LatLong) return;
+    if (c.System != System_LatLong) return false;
 
     const double l0 = c.Center.X;
-    const double x = X, y = Y;
     switch (c.Projection) {
     case Sanson: {
-        const float phi = float(-y / R * 180 / Pi);
+        const Narrow phi = Narrow(-y / R * 180 / Pi);
         latitude = phi;
-        longitude = float(l0 + x * 180 / (R * Pi * std::cos(Rad(phi))));
-        break;
+        longitude = l0 + x * 180 / (R * Pi * std::cos(Rad(phi)));
+        return true;
     }
     case Equirectangular:
-        latitude = float(-y / R * 180 / Pi);
-        longitude = float(l0 + x * 180 / (R * Pi));
-        break;
+        latitude = -y / R * 180 / Pi;
+        longitude = l0 + x * 180 / (R * Pi);
+        return true;
     case Mercator: {
-        longitude = float(l0 + x * 180 / (R * Pi));
-        const float t = float(std::exp(-y / R));
-        latitude = float(2 * std::atan(double(t)) * 180 / Pi - 90);
-        break;
+        longitude = l0 + x * 180 / (R * Pi);
+        const Narrow t = Narrow(std::exp(-y / R));
+        latitude = 2 * std::atan(double(t)) * 180 / Pi - 90;
+        return true;
     }
     case Miller: {
-        longitude = float(l0 + x * 180 / (R * Pi));
-        const float t = float(std::exp(-y / (R * 1.25)));
-        latitude = float(std::atan(double(t)) * 5 / 2 * 180 / Pi - 112.5);
-        break;
+        longitude = l0 + x * 180 / (R * Pi);
+        const Narrow t = Narrow(std::exp(-y / (R * 1.25)));
+        latitude = std::atan(double(t)) * 5 / 2 * 180 / Pi - 112.5;
+        return true;
     }
     case Lambert: {
-        longitude = float(l0 + x * 180 / (R * Pi));
-        const float s = float(-y / R);
+        longitude = l0 + x * 180 / (R * Pi);
+        const Narrow s = Narrow(-y / R);
         if (s >= 1)
             latitude = 90;
         else if (s <= -1)
             latitude = -90;
         else
-            latitude = float(std::atan(s / std::sqrt(1 - double(s) * s)) * 180 / Pi);
-        break;
+            latitude = std::atan(s / std::sqrt(1 - double(s) * s)) * 180 / Pi;
+        return true;
     }
-    default: break;
+    default: return false;
     }
+}
+
+}  // namespace
+
+void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude, const Map_Info& map) {
+    double x = 0, y = 0;
+    if (!To_Zahyo(x, y, longitude, latitude, map)) return;
+    X = float(x);
+    Y = float(y);
+}
+
+void IdoKedo_to_Zahyo(double& X, double& Y, double longitude, double latitude, const Map_Info& map) {
+    To_Zahyo(X, Y, longitude, latitude, map);
+}
+
+void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y, const Map_Info& map) {
+    double lon = 0, lat = 0;
+    if (!To_IdoKedo<float>(lon, lat, X, Y, map)) return;
+    longitude = float(lon);
+    latitude = float(lat);
+}
+
+void Zahyo_to_IdoKedo(double& longitude, double& latitude, double X, double Y, const Map_Info& map) {
+    To_IdoKedo<double>(longitude, latitude, X, Y, map);
 }
 
 Point_Data Zahyo_to_IdoKedo_Point(const Point_Data& p, const Map_Info& map) {

@@ -30,6 +30,12 @@ void IdoKedo_to_Zahyo(float& X, float& Y, float longitude, float latitude, const
 // rectangular map).  Unknown codes leave the outputs as they were.
 void Zahyo_to_IdoKedo(float& longitude, float& latitude, float X, float Y, const Map_Info& map);
 
+// The same two conversions kept in double throughout, for a chain of
+// conversions (map to map through a datum shift) that narrows to Single only
+// when it stores the result.
+void IdoKedo_to_Zahyo(double& X, double& Y, double longitude, double latitude, const Map_Info& map);
+void Zahyo_to_IdoKedo(double& longitude, double& latitude, double X, double Y, const Map_Info& map);
+
 // The same with a point record: X longitude, Y latitude.  Unknown codes give
 // the input point back.
 Point_Data Zahyo_to_IdoKedo_Point(const Point_Data& p, const Map_Info& map);

@@ -86,6 +86,8 @@ int32_t Get_LineRef_Line_at_Time(const Object_Element& element, int32_t date) {
 }
 
 int32_t Get_LineKind_at_Time(const Map_Data& map, int32_t line, int32_t date) {
+    if (line < 0 || line >= map.Current_Map_Info.Line_Num || line >= static_cast<int32_t>(map.Line_Data.size()))
+        return -1;
     const Map_Line& l = map.Line_Data[line];
     if (l.Kind_Num < 1) return -1;
     if (date == -1) return l.Kind[0].Kind;
@@ -99,13 +101,15 @@ int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int
     const Map_Object& o = map.Object_at(object);
     list.assign(static_cast<std::size_t>(std::max(o.Element_Num, 0)) + 1, Object_Line_Item{});
     if (date == -1) {
-        // Every element, as it stands; the line records are read only for
-        // their kinds.
+        // Every element that names a line, as it stands; the line records
+        // are read only for their kinds.
+        int32_t n = 0;
         for (int32_t e = 0; e < o.Element_Num; ++e) {
             const int32_t line = o.Element[e].Number;
-            list[e] = {line, kinds ? Get_LineKind_at_Time(map, line, -1) : 0};
+            if (line < 0 || line >= map.Current_Map_Info.Line_Num) continue;
+            list[n++] = {line, kinds ? Get_LineKind_at_Time(map, line, -1) : 0};
         }
-        return std::max(o.Element_Num, 0);
+        return n;
     }
     if (object != -1 && !Check_Object_Exist_at_Time(map, object, date)) return 0;
     const bool time_mode = map.Current_Map_Info.Time_Mode;

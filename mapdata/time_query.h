@@ -53,13 +53,15 @@ bool Get_CenterPoint_at_Time(const Map_Data& map, int32_t object, int32_t date, 
 
 // The element's Number when it is in use at the date, else -1.
 int32_t Get_LineRef_Line_at_Time(const Object_Element& element, int32_t date);
-// The line's kind at the date (its first kind for -1), or -1.
+// The line's kind at the date (its first kind for -1), or -1 (also for a
+// line that does not exist).
 int32_t Get_LineKind_at_Time(const Map_Data& map, int32_t line, int32_t date);
 // The lines of an object of a normal group at the date.  Accepts -1 (no
 // existence test).  In time-space mode a line whose kind at the date the
 // group may not use is skipped.  Returns the count.  A caller that needs
 // only the lines passes kinds = false: at date -1, where the kinds choose
-// no line, they are then not read and Kind is left 0.
+// no line, they are then not read and Kind is left 0.  Elements naming a
+// line that does not exist are passed over at every date.
 int32_t Get_Normal_Object_Lines_at_Time(const Map_Data& map, int32_t object, int32_t date,
                                         std::vector<Object_Line_Item>& list, bool kinds = true);
 // The lines of any object at the date: an aggregated object gives the lines

@@ -17,7 +17,7 @@ packages=(
   # dropping root's rights for permission cases, and watching system calls
   util-linux strace
   # peer libraries the benchmarks compare with
-  libproj-dev libgeos-dev liblz4-dev libgdal-dev
+  libproj-dev libgeos-dev liblz4-dev libgdal-dev libsqlite3-dev libxml2-dev
   # the enhanced metafile writer
   libemf-dev
 )

@@ -21,22 +21,22 @@ import sys
 # Bottom to top.  One line per layer; the folders of a line are side by side.
 LAYERS = [
     ["common"],
-    ["styles", "qpak", "nwGrid", "elevation"],
+    ["styles", "qpak", "nwGrid", "elevation", "converters"],
     ["mapdata"],
     ["viewrecords"],
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output"],
-    ["webexport"],
+    ["datagrid", "webexport"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
     ["nwGrid/ui"],
     ["common/ui"],
-    ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui"],
+    ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
     ["webexport/ui"],
-    ["output/ui"],
+    ["output/ui", "datagrid/ui"],
     ["mainwindow/ui"],
-    ["mainwindow/app"],
+    ["mainwindow/app", "converters/app"],
 ]
 TEST_PARTS = {"tests", "bench"}
 SKIPPED_DIRS = {"node_modules", "samples", "data", "docs"}

@@ -19,6 +19,7 @@ using namespace tagged_test;
 namespace {
 
 const std::string Good_Text = "MAP,japan\r\nTITLE,v\r\nA0,1\r\nA1,2\r\n";
+const std::string Tag_Advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
 
 struct Load_Run {
     Scripted_Host host;
@@ -104,8 +105,11 @@ TEST(OpenData, FailedLoadKeepsTheLoadedData) {
     const std::vector<Case> cases = {
         {"no separator anywhere", "\r\nMAP\r\nEND\r\n", "Zorvelaデータではありません。"},
         {"DUMMY without END", Good_Text + "DUMMY,A3\r\n", "Zorvelaデータとして読み込めませんでした"},
-        {"rows only", "A0,1\r\nA1,2\r\n", "Zorvelaデータとして読み込めませんでした"},
-        {"map cannot be found", "MAP,nowhere\r\nA0,1\r\n", "Zorvelaデータとして読み込めませんでした"},
+        {"rows only", "A0,1\r\nA1,2\r\n",
+         "Zorvelaデータとして読み込めませんでした\r\n\r\nデータにMAP、TITLE、UNITの行がありません。" + Tag_Advice},
+        {"map cannot be found", "MAP,nowhere\r\nA0,1\r\n",
+         "Zorvelaデータとして読み込めませんでした\r\n\r\n地図ファイル nowhere.MPF が見つかりません。\r\n"
+         "データにTITLE、UNITの行がありません。" + Tag_Advice},
     };
     for (const Case& c : cases) {
         Load_Run run;

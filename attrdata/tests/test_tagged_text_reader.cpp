@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
@@ -354,17 +355,33 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
         EXPECT_EQ(run.ad.Data_Info.Map_File, "Japan") << c.name;
         EXPECT_EQ(run.result.Map_Path, "/elsewhere/Japan.mpf") << c.name;
     }
-    // The question cancelled: a text without a MAP row is told which rows
-    // data need; a MAP row naming a map that is not there is not.
-    for (const Case& c : cases) {
+    // The question cancelled: the failure names the map file the MAP row
+    // names and the rows among MAP, TITLE and UNIT the text lacks.
+    const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
+    const std::string failures[] = {
+        "データにMAP、UNITの行がありません。" + advice,
+        "データにMAP、TITLE、UNITの行がありません。" + advice,
+        "データにUNITの行がありません。" + advice,
+        "地図ファイル nowhere.MPF が見つかりません。\r\nデータにTITLE、UNITの行がありません。" + advice,
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         Read_Run run;
-        EXPECT_FALSE(run.Read(c.text)) << c.name;
-        const bool no_map_row = c.text.rfind("MAP", 0) != 0;
-        EXPECT_EQ(run.host.Has_Warning("データにMAPの行がありません。一列目にMAP（地図ファイル名）、TITLE（データ項目名）、"
-                                       "UNIT（単位）の行を置いてください。"),
-                  no_map_row)
-            << c.name << run.host.All_Warnings();
+        EXPECT_FALSE(run.Read(cases[i].text)) << cases[i].name;
+        EXPECT_EQ(run.result.Failure, failures[i]) << cases[i].name;
     }
+    // A reason the reader gave itself is not followed by guesses.
+    Read_Run told;
+    EXPECT_FALSE(told.Read("MAP,japan\r\nTITLE,v\r\nA0,1\r\nDUMMY,A1\r\n"));
+    EXPECT_TRUE(told.host.Has_Warning("「DUMMY」に対応する「END」が記述されていません。"));
+    EXPECT_EQ(told.result.Failure, "");
+    // A MAP row naming a map that is there but cannot be read.
+    const std::filesystem::path broken = std::filesystem::path(testing::TempDir()) / "broken_map";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "bad.mpf") << "not a map";
+    Read_Run unreadable;
+    unreadable.host.Host.MapFile_Folder = broken.string();
+    EXPECT_FALSE(unreadable.Read("MAP,bad.mpf\r\nTITLE,v\r\nUNIT,u\r\nA0,1\r\n"));
+    EXPECT_EQ(unreadable.result.Failure, "地図ファイル bad.mpf を読み込めませんでした。");
     Read_Run twice;
     ASSERT_TRUE(twice.Read("MAP,japan\r\nMAP,other\r\nA0,1\r\nA1,2\r\n"));
     EXPECT_TRUE(twice.host.Has_Warning("MAPタグは一カ所しかつけることはできません。"));

@@ -81,7 +81,7 @@ Box_Answer Default_Answer(const Box_Request& request) {
 void MsgBox_Position_Set() { Position_Armed() = true; }
 
 Box_Answer MsgBox(const std::string& text, Box_Buttons buttons, Box_Icon icon, int32_t default_button) {
-    Box_Request r{text, buttons, icon, default_button, Position_Armed()};
+    Box_Request r{text, buttons, icon, default_button, Position_Armed(), ""};
     Position_Armed() = false;
     return Current_Message_Box().Show(r);
 }
@@ -106,7 +106,7 @@ void Get_Cursor_Position(float& x, float& y) {
 
 Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
     QMessageBox box;
-    box.setWindowTitle(QString::fromUtf8(Product_Name));
+    box.setWindowTitle(QString::fromStdString(request.Title.empty() ? std::string(Product_Name) : request.Title));
     box.setText(QString::fromStdString(request.Text));
     switch (request.Icon) {
     case Box_Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;

@@ -22,6 +22,7 @@ struct Box_Request {
     Box_Icon Icon = Box_Icon::None;
     int32_t Default_Button = 0;  // 0 the first button, 1 the second, 2 the third
     bool At_Cursor = false;      // next to the mouse cursor, else where the system puts it
+    std::string Title;           // the box's title; empty: the product name
 };
 
 class Message_Box {

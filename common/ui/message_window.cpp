@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTreeWidget>
 #include <array>
 
@@ -57,6 +59,10 @@ Message_List_Rows Area(const QList<QStringList>& columns) {
 }
 
 constexpr double Content_Left = 120, Content_Top = 240;
+
+// The grid draws a cell's text 2 px inside it and cuts a text that does not
+// leave 4 px: a column is a text's width and this much wide.
+constexpr int Grid_Cell_Padding = 6;
 
 }  // namespace
 
@@ -156,7 +162,32 @@ void frmMessage::Fill_Grid(const std::string& caption, const std::string& table)
     for (std::size_t r = 0; r < t.Rows.size(); ++r)
         for (std::size_t c = 0; c < t.Rows[r].size(); ++c)
             if (!t.Rows[r][c].empty()) Grid->GridData(0, int32_t(c), int32_t(r), QString::fromStdString(t.Rows[r][c]));
+    // Every column as wide as its longest text (titles and values with
+    // their units), and the row numbers' column as wide as the last number.
+    const QWidget* surface = Grid->findChild<QWidget*>(QStringLiteral("picGrid"));
+    const QFontMetrics fm(surface ? surface->font() : Grid->font());
+    auto room = [&fm](const QString& text) {
+        int widest = 0;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        return widest + Grid_Cell_Padding;
+    };
+    for (int32_t x = 0; x < columns; ++x) {
+        int need = Grid->GridWidth(0, x);
+        for (int32_t y = 0; y < rows; ++y) need = std::max(need, room(Grid->GridData(0, x, y)));
+        Grid->GridWidth(0, x, need);
+    }
+    Grid->FixedXSWidth(0, 0, std::max(Grid->FixedXSWidth(0, 0), room(QString::number(rows))));
     Grid->Show();
+}
+
+int frmMessage::Grid_Width_Needed() const {
+    if (Grid->LayerMax() == 0) return 0;
+    int w = 0;
+    for (int32_t x = 0; x < Grid->FixedXsNum(0); ++x) w += Grid->FixedXSWidth(0, x);
+    for (int32_t x = 0; x < Grid->Xsize(0); ++x) w += Grid->GridWidth(0, x);
+    // The vertical scroll bar and the frame around the cells.
+    return w + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
 }
 
 void frmMessage::Show_Rows() {
@@ -244,6 +275,11 @@ std::string Show_Message_Grid(const std::string& caption, const std::string& tab
     frmMessage& w = New_Window(caption);
     Show_Only(w, w.Grid);
     w.Fill_Grid(caption, table);
+    // As wide as its columns (at most half the screen), never narrower than
+    // its design width.
+    const Screen_Area screen = Available_Screen_Area(w.geometry().center());
+    const int width = std::min(w.Grid_Width_Needed(), int(screen.Width / 2)) + 2 * w.Grid->x();
+    w.resize(std::max(width, TwipsX(5580)), w.height());
     return Show_Message_Window(modal);
 }
 

@@ -40,7 +40,10 @@ public:
     // A Tab / CR LF table in the grid, one layer named with the caption,
     // one fixed row and column (the numbers), nothing editable.  A table
     // without rows or columns shows one empty cell.
+    // Each column is as wide as its longest text.
     void Fill_Grid(const std::string& caption, const std::string& table);
+    // The width the grid's columns, the row numbers and the scroll bar take.
+    int Grid_Width_Needed() const;
 
     // The text the copy button puts on the clipboard.
     std::string Copy_Text() const;

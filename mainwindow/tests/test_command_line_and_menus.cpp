@@ -70,7 +70,8 @@ TEST(MenuStates, TableForEveryDataState) {
         EXPECT_EQ(m["mnuSaveDataFile[1]"], r.save1) << r.state;
         EXPECT_EQ(m["mnuSaveDataFile[2]"], r.save2) << r.state;
         for (const char* on : {"mnuFile_info", "mnuInfo", "mnuComment", "mnuClipOut", "mnuAnalysis", "mnuGetMenseki",
-                               "mnuObjectLength", "mnuReplaceObjectName", "mnuFile_read", "Get_clip", "mnuOption"})
+                               "mnuObjectLength", "mnuReplaceObjectName", "mnuFile_read", "Get_clip", "mnuOption",
+                               "mnuDataE", "mnuDataEditor", "mnuDataShow", "mnuNewDataEditor"})
             EXPECT_TRUE(m[on]) << on << " in state " << r.state;
     }
     auto none = Menus(Source_None);
@@ -80,7 +81,8 @@ TEST(MenuStates, TableForEveryDataState) {
           "mnuDataEditor", "mnuDataShow", "mnuInsertData_Info"})
         EXPECT_FALSE(none[off]) << off;
     for (const char* on : {"mnuFile", "mnuFile_read", "Get_clip", "mnuMapViewer", "mnuZVL_END", "mnuOption", "mnuHelp",
-                           "mnuHelpSelecter[1]", "mnuHelpSelecter[2]", "mnuVersion", "mnuHomePage[4]"})
+                           "mnuHelpSelecter[1]", "mnuHelpSelecter[2]", "mnuVersion", "mnuHomePage[4]", "mnuDataE",
+                           "mnuNewDataEditor"})
         EXPECT_TRUE(none[on]) << on;
 }
 

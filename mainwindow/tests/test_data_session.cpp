@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "attrdata/accessors.h"
+#include "attrdata/data_file_writer.h"
+#include "datagrid/grid_commit.h"
+#include "datagrid/sheet_book.h"
 #include "mainwindow/data_session.h"
+#include "mainwindow/grid_session.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/program_startup.h"
 #include "mainwindow/screen_set.h"
@@ -51,6 +56,22 @@ const std::string Sample = ZV_SOURCE_DIR "/samples/world_countries.csv";
 bool Same(const Rect_Data& a, const Rect_Data& b) {
     return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
 }
+
+// The attribute table's OK the main window's way, without windows.
+struct Grid_Session : Session {
+    std::string Bytes() {
+        Data_File_Set set{d.Attr, d.Map, d.Output};
+        std::string bytes, error;
+        EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error)) << error;
+        return bytes;
+    }
+    // The table's OK over the book as the window would run it.
+    Grid_Commit_Result Commit(const Sheet_Book& book, const Attribute_Data& snapshot, bool new_data) {
+        Grid_Commit_Result r = Commit_Sheets(book, snapshot, d.Map, Rules_Of(s), Grid_Attribute_Env(d, s), d.Attr);
+        if (r.Outcome == Grid_Commit_Result::Stage::Done) Complete_Grid_Commit(d, s, r, new_data, false);
+        return r;
+    }
+};
 
 auto Answer(const std::string& path, int* asked = nullptr) {
     return [path, asked](const DataFile_Save_Request&, std::string& p, std::string& n) {
@@ -244,4 +265,92 @@ TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
     EXPECT_NEAR(again.Map_View.Sample_Scale, whole_kept, whole_kept * 1e-5);
     EXPECT_GT(again.Map_View.View_Scale, again.Map_View.Sample_Scale * 1.5f);  // the quarter fills the canvas
     EXPECT_EQ(d.Output.Map_Accessory.Title.X, 12.5f);
+}
+
+TEST_F(Grid_Session, TheSampleGoesThroughTheSheetsAndOkUnchanged) {
+    ASSERT_TRUE(Open(Sample));
+    const Attribute_Data before = d.Attr;
+    const std::string bytes = Bytes();
+    const Sheet_Book book = Fill_Grid_From_Data(d.Attr);
+    ASSERT_EQ(book.Sheets.size(), 1u);
+    EXPECT_EQ(book.Missing_Choice, 0);  // the sample has missing values
+    const Grid_Commit_Result r = Commit(book, before, false);
+    ASSERT_EQ(r.Outcome, Grid_Commit_Result::Stage::Done) << r.Message;
+    EXPECT_TRUE(r.Not_Number_Text.empty());
+    EXPECT_EQ(r.Layer_Source, std::vector<int32_t>{0});
+    const Attribute_Data& after = d.Attr;
+    EXPECT_EQ(after.Data_Source_State, Source_Text_File);
+    ASSERT_EQ(after.Data_Info.Layer_Num, before.Data_Info.Layer_Num);
+    for (int32_t L = 0; L < before.Data_Info.Layer_Num; ++L) {
+        const Layer_Data &a = before.Layers[L], &b = after.Layers[L];
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.Shape, b.Shape);
+        EXPECT_EQ(a.Date, b.Date);
+        ASSERT_EQ(a.Object_Num, b.Object_Num);
+        ASSERT_EQ(a.Item_Num, b.Item_Num);
+        for (int32_t r0 = 0; r0 < a.Object_Num; ++r0) {
+            const Layer_Object &x = before.Layer_Objects[a.First_Object + r0], &y = after.Layer_Objects[b.First_Object + r0];
+            EXPECT_EQ(x.Name, y.Name);
+            EXPECT_EQ(x.Object_Number, y.Object_Number);
+            EXPECT_EQ(x.URL_Name, y.URL_Name);
+            EXPECT_EQ(x.URL_Address, y.URL_Address);
+        }
+        for (int32_t j = 0; j < a.Item_Num; ++j) {
+            EXPECT_EQ(Get_Data_Title(before, j, L), Get_Data_Title(after, j, L));
+            EXPECT_EQ(Get_Data_Unit(before, j, L), Get_Data_Unit(after, j, L));
+            EXPECT_EQ(Get_Data_Kind(before, j, L), Get_Data_Kind(after, j, L));
+            EXPECT_EQ(Get_Data_StorageType(before, j, L), Get_Data_StorageType(after, j, L));
+            for (int32_t r0 = 0; r0 < a.Object_Num; ++r0) {
+                EXPECT_EQ(Check_Missing_Value(before, j, r0, L), Check_Missing_Value(after, j, r0, L));
+                EXPECT_EQ(Get_Data_Value(before, j, r0, L), Get_Data_Value(after, j, r0, L)) << j << " " << r0;
+            }
+        }
+    }
+    const std::vector<std::string> problems = Check_Attribute_Data(after);
+    EXPECT_TRUE(problems.empty()) << problems[0];
+    EXPECT_FALSE(after.Data_Info.Comment.empty());  // the data's comment is not the sheets' to drop
+    EXPECT_EQ(after.Data_Info.Comment, before.Data_Info.Comment);
+    const std::string again = Bytes();
+    EXPECT_EQ(again.size(), bytes.size());
+    const auto diff = std::mismatch(again.begin(), again.end(), bytes.begin(), bytes.end());
+    EXPECT_TRUE(diff.first == again.end()) << "the data files differ from byte " << (diff.first - again.begin());
+}
+
+TEST_F(Grid_Session, NewDataTypedInTheTableBecomeGridData) {
+    ASSERT_TRUE(Open(Sample));  // the map stays loaded for the new data
+    const std::string map_name = d.Attr.Data_Info.Map_File;
+    Discard_Data(d);
+    Attribute_Data snapshot;  // new data: nothing as opened
+    Sheet_Book book;
+    book.Sheets.push_back(New_Grid_Sheet("新しいレイヤ"));
+    Grid_Sheet& sh = book.Sheets[0];
+    sh.Titles[0] = "人口";
+    sh.Names[0] = "日本";
+    sh.Names[1] = "中華人民共和国";
+    sh.Cell(0, 0) = "125";
+    sh.Cell(0, 1) = "1400";
+    const Grid_Commit_Result r = Commit(book, snapshot, true);
+    ASSERT_EQ(r.Outcome, Grid_Commit_Result::Stage::Done) << r.Message;
+    EXPECT_EQ(d.Attr.Data_Source_State, Source_Grid);
+    EXPECT_EQ(d.Attr.Data_Info.Map_File, map_name);
+    EXPECT_EQ(d.Attr.Data_Info.Layer_Num, 1);
+    EXPECT_EQ(d.Attr.Layers[0].Object_Num, 2);
+    EXPECT_EQ(d.Attr.Layers[0].Shape, Layer_Area);
+    EXPECT_EQ(Get_Data_Value(d.Attr, 0, 1, 0), 1400);
+    EXPECT_TRUE(Check_Attribute_Data(d.Attr).empty());
+    EXPECT_TRUE(Check_Attribute_References(d.Attr, d.Map).empty());
+}
+
+TEST_F(Grid_Session, AMapFileThatCannotBeReadChangesNothing) {
+    ASSERT_TRUE(Open(Sample));
+    const int32_t objects = d.Map.Current_Map_Info.Object_Num;
+    const std::string bad = dir.filePath("broken.mpf").toStdString();
+    std::ofstream(bad, std::ios::binary) << "not a map";
+    std::string message;
+    EXPECT_FALSE(Read_Grid_Map(d, s, bad, message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(d.Map.Current_Map_Info.Object_Num, objects);
+    EXPECT_NE(d.Data_MapFile_Path, bad);
+    EXPECT_TRUE(Read_Grid_Map(d, s, ZV_SOURCE_DIR "/samples/world.mpf", message)) << message;
+    EXPECT_EQ(d.Map.Current_Map_Info.Object_Num, objects);
 }

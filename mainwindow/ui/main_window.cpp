@@ -1,5 +1,6 @@
 #include "mainwindow/ui/main_window.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -42,10 +43,12 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "datagrid/ui/grid_window.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/blank_map_data.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/data_information.h"
+#include "mainwindow/grid_session.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/new_data_set.h"
 #include "mainwindow/program_startup.h"
@@ -241,23 +244,23 @@ void frmSettei::Build_Panel() {
     auto* central = new QWidget(this);
     central->setObjectName("Form");
     setCentralWidget(central);
-    Size_Twips(central, 5700, 8520);
+    Size_Twips(central, 5700 + Solo_Mode_Panel::Extra_Width, 8520);
     central->setFixedSize(central->size());
 
-    TabTotalMode = Put<QTabBar>(central, "TabTotalMode", nullptr, 120, 120, 5460, 360);
+    TabTotalMode = Put<QTabBar>(central, "TabTotalMode", nullptr, 120, 120, 5460 + Solo_Mode_Panel::Extra_Width, 360);
     for (const char* t : {"データ表示", "重ね合わせ表示", "連続表示"}) TabTotalMode->addTab(QString::fromUtf8(t));
 
-    framTopCargo = Put<QFrame>(central, "framTopCargo", nullptr, 120, 480, 5460, 7200);
+    framTopCargo = Put<QFrame>(central, "framTopCargo", nullptr, 120, 480, 5460 + Solo_Mode_Panel::Extra_Width, 7200);
     framTopCargo->setFrameShape(QFrame::StyledPanel);
 
-    FramLayer = Put<QGroupBox>(framTopCargo, "FramLayer", "レイヤ", 120, 60, 5220, 720);
-    cboLayer_Menu = Put<QComboBox>(FramLayer, "cboLayer_Menu", nullptr, 120, 270, 4980, 330);
+    FramLayer = Put<QGroupBox>(framTopCargo, "FramLayer", "レイヤ", 120, 60, Solo_Mode_Panel::Width, 720);
+    cboLayer_Menu = Put<QComboBox>(FramLayer, "cboLayer_Menu", nullptr, 120, 270, 4980 + Solo_Mode_Panel::Extra_Width, 330);
 
     lblData_menu = Put<QLabel>(framTopCargo, "lblData_menu", "データ項目", 120, 840, 1800, 255);
-    cboData_menu = Put<QComboBox>(framTopCargo, "cboData_menu", nullptr, 120, 1080, 5220, 330);
+    cboData_menu = Put<QComboBox>(framTopCargo, "cboData_menu", nullptr, 120, 1080, Solo_Mode_Panel::Width, 330);
     for (QComboBox* c : {cboLayer_Menu, cboData_menu}) Set_Combo_ListCount(c, 16);
 
-    tabLayerMode = Put<QTabBar>(framTopCargo, "tabLayerMode", nullptr, 120, 1560, 5220, 360);
+    tabLayerMode = Put<QTabBar>(framTopCargo, "tabLayerMode", nullptr, 120, 1560, Solo_Mode_Panel::Width, 360);
     for (const char* t : {"単独表示", "グラフ表示", "ラベル表示", "移動表示"})
         tabLayerMode->addTab(QString::fromUtf8(t));
 
@@ -284,14 +287,14 @@ void frmSettei::Build_Panel() {
     cmdMessage->hide();
     cmdConditionInfo = Put<QPushButton>(central, "cmdConditionInfo", "検", 3300, 7800, 540, 540);
     cmdConditionInfo->hide();
-    cmdBlancMap = Put<QPushButton>(central, "cmdBlancMap", "白地図", 3960, 7800, 1620, 540);
+    cmdBlancMap = Put<QPushButton>(central, "cmdBlancMap", "白地図", 3960 + Solo_Mode_Panel::Extra_Width, 7800, 1620, 540);
     Mode_Panel = new Solo_Mode_Panel(data_, framTopCargo);
     Mode_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
     Mode_Panel->Data_Items_Changed = [this] { Init_Settei_Menu(); };
     Mode_Panel->Inner_Data_Clicked = [this](int index) { return cmdInnerData_Click(index); };
     Mode_Panel->OD_Arrow_Clicked = [this] { cmdODArrowSet_Click(); };
     FrameODObject->setParent(Mode_Panel->framODMode);
-    Place_Twips(FrameODObject, 840, 1530, 2340, 870);
+    Place_Twips(FrameODObject, 840, 1530, 2340 + Solo_Mode_Panel::Extra_Width, 870);
     Mode_Panel->OD_Object_Shown = [this](bool shown) { FrameODObject->setVisible(shown); };
     Build_Multi_Panels(central);
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
@@ -350,6 +353,9 @@ void frmSettei::Connect_Menus() {
         }
     });
     for (int i = 0; i < 3; ++i) on("mnuSaveDataFile[" + std::to_string(i) + "]", [this, i] { Save_Data_File(i); });
+    on("mnuDataEditor", [this] { Open_Grid_Window(1); });
+    on("mnuDataShow", [this] { Open_Grid_Window(2); });
+    on("mnuNewDataEditor", [this] { Open_Grid_Window(0); });
     on("mnuInfo", [this] { Data_Information(); });
     on("mnuComment", [this] { Data_Comment(); });
     on("mnuZVL_END", [this] { Unload_Main(true); });
@@ -417,13 +423,13 @@ void frmSettei::Init_Settei_Menu() {
     Place_Twips(cboODObject[0], 60, several ? 550 : 250, 2220, 300);
     // With one layer the data-item chooser takes the layer chooser's place.
     Place_Twips(lblData_menu, 120, several ? 840 : 120, 1800, 255);
-    Place_Twips(cboData_menu, 120, several ? 1080 : 360, 5220, 330);
+    Place_Twips(cboData_menu, 120, several ? 1080 : 360, Solo_Mode_Panel::Width, 330);
     const double tabs = several ? 1560 : 840;
-    Place_Twips(tabLayerMode, 120, tabs, 5220, 360);
-    Place_Twips(Mode_Panel, 120, tabs + 420, 5220, 6660 - tabs - 420);
+    Place_Twips(tabLayerMode, 120, tabs, Solo_Mode_Panel::Width, 360);
+    Place_Twips(Mode_Panel, 120, tabs + 420, Solo_Mode_Panel::Width, 6660 - tabs - 420);
     // The full width of the frame: its pages are as wide as the single-item
     // panel, with the room of their scroll bar beside them.
-    Place_Twips(Multi_Panel, 0, tabs + 420, 5460, 6660 - tabs - 420);
+    Place_Twips(Multi_Panel, 0, tabs + 420, 5460 + Solo_Mode_Panel::Extra_Width, 6660 - tabs - 420);
     Refill_Multi_Panels();
     cboData_menu->setCurrentIndex(layer.Current_Item);
     Mode_Panel->Data_Item_Chosen(layer.Current_Item);
@@ -542,10 +548,15 @@ Data_Load_Questions frmSettei::Questions() {
         MsgBox_Position_Set();
         return MsgBox(question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    q.Screen_Width_Twips = int32_t(screen.width() * Twips_Per_Pixel_X);
+    q.Screen_Height_Twips = int32_t(screen.height() * Twips_Per_Pixel_Y);
     return q;
 }
 
 bool frmSettei::Open_Data(const Data_Load_Source& source) {
+    // Loading other data closes the attribute table.
+    if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
@@ -605,6 +616,7 @@ bool frmSettei::Insert_Data(int index) {
         host.Warning = warn;
         if (!Check_Clipboard_Text(s.Clipboard_Text, host)) return false;
     }
+    if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
@@ -670,6 +682,7 @@ bool frmSettei::Confirm_Data_Discard(bool visible_after) {
 }
 
 void frmSettei::Show_Blank_Map() {
+    if (grid_window_) grid_window_->Unload();
     frmViewer viewer(this);
     Dialog_Cancel = -1;
     Run_Modal(viewer);
@@ -700,6 +713,80 @@ void frmSettei::Show_Blank_Map() {
     Init_Data_Panels();
     setWindowTitle("Zorvela");
     if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
+}
+
+frmGrid* frmSettei::Grid_Window() const { return grid_window_.data(); }
+
+bool frmSettei::Open_Grid_Window(int mode) {
+    if (grid_window_) {
+        grid_window_->raise();
+        grid_window_->activateWindow();
+        return false;
+    }
+    Attribute_Data& ad = data_.Attr;
+    const Grid_Mode m = mode == 0 ? Grid_Mode::New_Data : mode == 1 ? Grid_Mode::Edit : Grid_Mode::View;
+    if (m != Grid_Mode::New_Data && ad.Data_Source_State == Source_None) return false;
+    if (m == Grid_Mode::New_Data && ad.Data_Source_State != Source_None) {
+        MsgBox_Position_Set();
+        if (MsgBox("現在の属性データは破棄されます。よろしいですか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question) !=
+            Box_Answer::Yes)
+            return false;
+    }
+    if (m != Grid_Mode::View) {
+        Print_Window->hide();
+        if (m == Grid_Mode::New_Data) {
+            Erase_Settei();
+            Discard_Data(data_);
+            Print_Window->Set_Source(Print_Window_Source{});
+            setWindowTitle("Zorvela");
+        }
+    }
+    Grid_Window_Host host;
+    host.Attr = &ad;
+    host.Map = &data_.Map;
+    host.Env = Grid_Attribute_Env(data_, Current_Program_Settings);
+    host.Rules = Rules_Of(Current_Program_Settings);
+    host.Map_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile];
+    host.Read_Map = [this](const std::string& path) {
+        std::string message;
+        const bool ok = Read_Grid_Map(data_, Current_Program_Settings, path, message);
+        if (!message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+        return ok;
+    };
+    host.Committed = [this](const Grid_Commit_Result& r, bool new_data, bool map_changed) {
+        Complete_Grid_Commit(data_, Current_Program_Settings, r, new_data, map_changed);
+        Grid_Committed(new_data, map_changed);
+    };
+    host.Map_Change_Cancelled = [this] {
+        Erase_Settei();
+        Print_Window->Set_Source(Print_Window_Source{});
+    };
+    host.Closed = [this] {
+        show();
+        if (grid_window_) grid_window_->deleteLater();
+    };
+    auto* w = new frmGrid(host, m, nullptr);
+    grid_window_ = w;
+    Add_Satellite_Window(w);
+    if (m == Grid_Mode::View) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Four fifths of the screen, but not less than the window's own
+        // design where the screen has room for it.
+        w->resize(std::min(screen.width(), std::max(int(screen.width() * 0.8), w->width())),
+                  std::min(screen.height(), std::max(int(screen.height() * 0.8), w->height())));
+        Form_Center(w);
+        w->show();
+    } else {
+        hide();
+        w->showMaximized();
+    }
+    return true;
+}
+
+void frmSettei::Grid_Committed(bool new_data, bool) {
+    Init_Screen_Set(!new_data);
+    Init_Data_Panels();
+    setWindowTitle(U(Main_Window_Caption(data_)));
 }
 
 void frmSettei::Save_Data_File(int32_t index) {
@@ -864,6 +951,7 @@ void frmSettei::Run_Start_Dialogue() {
         else
             Test_Open("", true);
         break;
+    case 3: Open_Grid_Window(0); break;
     case 4: Show_Blank_Map(); break;
     default: break;
     }

@@ -33,6 +33,7 @@ class QMimeData;
 class QPushButton;
 class QTabBar;
 class frmPrint;
+class frmGrid;
 class Solo_Mode_Panel;
 class Multi_Mode_Panel;
 class OverLay_Panel;
@@ -132,6 +133,12 @@ public:
     bool Confirm_Data_Discard(bool visible_after);
     void Show_Blank_Map();
     void Save_Data_File(int32_t index);
+    // The attribute table: 0 new data ("属性データ新規作成", after the
+    // question when data are loaded), 1 editing, 2 viewing the loaded data.
+    // False when nothing was opened.
+    bool Open_Grid_Window(int mode);
+    // The table while it is open (null otherwise).
+    frmGrid* Grid_Window() const;
 
     // ---- the first activation ----
     // Done once per run: the command line, else the start dialogue.
@@ -197,6 +204,8 @@ private:
     bool closing_asked_ = false;
     bool shut_down_ = false;
     QPointer<QWidget> start_dialogue_;
+    QPointer<frmGrid> grid_window_;
+    void Grid_Committed(bool new_data, bool map_changed);
     std::string setting_message_;
 };
 

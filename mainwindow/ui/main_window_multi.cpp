@@ -33,14 +33,14 @@ void frmSettei::Build_Multi_Panels(QWidget* central) {
     OverLay_Page = new OverLay_Panel(data_, central);
     Series_Page = new Series_Panel(data_, central);
     for (QWidget* p : {static_cast<QWidget*>(OverLay_Page), static_cast<QWidget*>(Series_Page)}) {
-        Place_Twips(p, 120, 480, 5460, 7200);
+        Place_Twips(p, 120, 480, 5460 + Solo_Mode_Panel::Extra_Width, 7200);
         p->hide();
     }
     OverLay_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
     Series_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
     cmdOverLay_Set = Put<QPushButton>(framTopCargo, "cmdOverLay_Set", "重ね合わせセット", 120, 6720, 2500, 390);
     cmdSeriesSet[0] =
-        Put<QPushButton>(framTopCargo, Indexed("cmdSeriesSet", 0), "連続表示セット", 2840, 6720, 2500, 390);
+        Put<QPushButton>(framTopCargo, Indexed("cmdSeriesSet", 0), "連続表示セット", 2840 + Solo_Mode_Panel::Extra_Width, 6720, 2500, 390);
     cmdSeriesSet[1] =
         Put<QPushButton>(OverLay_Page, Indexed("cmdSeriesSet", 1), "連続表示セット", 120, 6720, 2500, 390);
     for (int i = 0; i < 2; ++i) {

@@ -99,9 +99,12 @@ void Mark_Paint_Box(QPushButton* b, int32_t colour) {
 
 using namespace solo_panel;
 
+const double Solo_Mode_Panel::Extra_Width = solo_panel::Extra_Width;
+const double Solo_Mode_Panel::Width = 5220 + solo_panel::Extra_Width;
+
 Solo_Mode_Panel::Solo_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWidget(parent), d_(main_data) {
     setObjectName("SoloModePanel");
-    tabSoloMode = Put<QTabWidget>(this, "tabSoloMode", nullptr, 0, 0, 5220, 5100);
+    tabSoloMode = Put<QTabWidget>(this, "tabSoloMode", nullptr, 0, 0, Width, 5100);
     const char* pages[3] = {"階級区分", "記号", "等値線"};
     for (int i = 0; i < 3; ++i) {
         auto* page = new QWidget;

@@ -31,6 +31,10 @@ class Solo_Mode_Panel : public QWidget {
     Q_OBJECT
 public:
     Solo_Mode_Panel(Main_Data& main_data, QWidget* parent);
+    // The panel's width in twips, and how much wider than its design
+    // (5220 twips) that is; the main window around it widens as much.
+    static const double Width;
+    static const double Extra_Width;
 
     // Run after every change that the settings check may see.
     std::function<void()> Update_Setting_Buttons;

@@ -56,6 +56,11 @@
 
 using namespace solo_panel;
 
+namespace {
+// The buttons beside the class samples of the mode frames.
+constexpr double Button_Width = 2370 + Extra_Width;
+}  // namespace
+
 void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
     const char* modes[4] = {"ペイント", "ハッチ", "階級記号", "線"};
@@ -64,7 +69,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         if (on) optP_H_W_Click(id);
     });
 
-    framDivNum = Put<QFrame>(p, "framDivNum", nullptr, 60, 390, 5040, 390);
+    framDivNum = Put<QFrame>(p, "framDivNum", nullptr, 60, 390, 5040 + Extra_Width, 390);
     cboClassifyMethod = Put<QComboBox>(framDivNum, "cboClassifyMethod", nullptr, 0, 30, 1600, 330);
     for (const char* m : {"自由設定", "分位数", "面積分位数", "標準偏差", "等間隔"}) cboClassifyMethod->addItem(U8(m));
     Put<QLabel>(framDivNum, {}, "階級数", 1720, 70, 700, 255);
@@ -90,10 +95,10 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         if (go && go->isEnabled() && go->isVisible()) go->setFocus();
     });
 
-    framPaintMode = Put<QGroupBox>(p, "framPaintMode", "", 1860, top - 60, 3240, rows_h + 60);
-    framHatchMode = Put<QGroupBox>(p, "framHatchMode", "", 1860, top - 60, 3240, rows_h + 60);
-    framWordMode = Put<QGroupBox>(p, "framWordMode", "", 1860, top - 60, 3240, rows_h + 60);
-    framODMode = Put<QGroupBox>(p, "framODMode", "", 1860, top - 60, 3240, rows_h + 60);
+    framPaintMode = Put<QGroupBox>(p, "framPaintMode", "", 1860, top - 60, 3240 + Extra_Width, rows_h + 60);
+    framHatchMode = Put<QGroupBox>(p, "framHatchMode", "", 1860, top - 60, 3240 + Extra_Width, rows_h + 60);
+    framWordMode = Put<QGroupBox>(p, "framWordMode", "", 1860, top - 60, 3240 + Extra_Width, rows_h + 60);
+    framODMode = Put<QGroupBox>(p, "framODMode", "", 1860, top - 60, 3240 + Extra_Width, rows_h + 60);
     QGroupBox* mode_frames[4] = {framPaintMode, framHatchMode, framWordMode, framODMode};
     for (int k = 0; k < 4; ++k) {
         auto* view =
@@ -104,7 +109,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     auto* cs = new QButtonGroup(framPaintMode);
     const char* sets[4] = {"２色グラデーション", "３色グラデーション", "単独設定", "複数グラデーション"};
     for (int i = 0; i < 4; ++i)
-        optColorSet[i] = Radio(framPaintMode, cs, Indexed("optColorSet", i), sets[i], i, 840, 120 + i * 330, 2340);
+        optColorSet[i] = Radio(framPaintMode, cs, Indexed("optColorSet", i), sets[i], i, 840, 120 + i * 330, 2340 + Extra_Width);
     connect(cs, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optColorSet_Click(id);
     });
@@ -114,23 +119,23 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
         QWidget* owner = i == 2 ? framWordMode : framHatchMode;
         const int row = i == 2 ? 0 : (i == 3 ? 2 : i);
         cmdCopyPaint_Hatch[i] =
-            Put<QPushButton>(owner, Indexed("cmdCopyPaint_Hatch", i), hatch[i], 840, 120 + row * 390, 2370, 330);
+            Put<QPushButton>(owner, Indexed("cmdCopyPaint_Hatch", i), hatch[i], 840, 120 + row * 390, Button_Width, 330);
     }
     cmdTileModeChangeAllColor =
-        Put<QPushButton>(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, 2370, 330);
-    cmdSameMarkSet = Put<QPushButton>(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, 2370, 330);
+        Put<QPushButton>(framHatchMode, "cmdTileModeChangeAllColor", "全色変更", 840, 120 + 3 * 390, Button_Width, 330);
+    cmdSameMarkSet = Put<QPushButton>(framWordMode, "cmdSameMarkSet", "同一記号に設定", 840, 120 + 390, Button_Width, 330);
     const char* lines[3] = {"全色変更", "ペイントモードの色をコピー", "線幅自動設定"};
     // Below the line buttons the main window's origin-object frame shows
     // when lines start from an object.
     for (int i = 0; i < 3; ++i)
         cmdLineColor[i] =
-            Put<QPushButton>(framODMode, Indexed("cmdLineColor", i), lines[i], 840, 120 + i * 360, 2370, 330);
-    cmdODArrowSet = Put<QPushButton>(framODMode, "cmdODArrowSet", "矢印設定", 840, 120 + 3 * 360, 2370, 330);
+            Put<QPushButton>(framODMode, Indexed("cmdLineColor", i), lines[i], 840, 120 + i * 360, Button_Width, 330);
+    cmdODArrowSet = Put<QPushButton>(framODMode, "cmdODArrowSet", "矢印設定", 840, 120 + 3 * 360, Button_Width, 330);
     connect(cmdODArrowSet, &QPushButton::clicked, this, [this] {
         if (Ready() && OD_Arrow_Clicked) OD_Arrow_Clicked();
     });
     cmdInnerData[2] =
-        Put<QPushButton>(framWordMode, "cmdInnerData[2]", "内部データ（設定なし）", 840, 120 + 2 * 390, 2340, 330);
+        Put<QPushButton>(framWordMode, "cmdInnerData[2]", "内部データ（設定なし）", 840, 120 + 2 * 390, Button_Width, 330);
     connect(cmdInnerData[2], &QPushButton::clicked, this, [this] { cmdInnerData_Click(2); });
 
     // The layer's point mark (point layers) in the paint and hatch frames.
@@ -138,7 +143,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     const double mark_top[2] = {1480, 1640};
     for (int k = 0; k < 2; ++k) {
         framPointShapeMark[k] =
-            Put<QGroupBox>(mark_owners[k], Indexed("framPointShapeMark", k), nullptr, 840, mark_top[k], 2340, 500);
+            Put<QGroupBox>(mark_owners[k], Indexed("framPointShapeMark", k), nullptr, 840, mark_top[k], 2340 + Extra_Width, 500);
         framPointShapeMark[k]->setTitle(U8("表示記号設定"));
         picPoinsShape[k] = Put<QPushButton>(framPointShapeMark[k], Indexed("picPoinsShape", k), "", 120, 180, 900, 300);
         connect(picPoinsShape[k], &QPushButton::clicked, this, [this] {
@@ -148,7 +153,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     }
     // The width and line ends of the line objects (line layers).
     FramePaintModeMaxSize =
-        Put<QGroupBox>(framPaintMode, "FramePaintModeMaxSize", "線オブジェクトサイズ", 840, 1440, 2340, 700);
+        Put<QGroupBox>(framPaintMode, "FramePaintModeMaxSize", "線オブジェクトサイズ", 840, 1440, 2340 + Extra_Width, 700);
     txtLineObjectSize = Number(FramePaintModeMaxSize, Value_Box::Line_Object_Size, 0, 120, 240, 700);
     txtLineObjectSize->setObjectName("txtLineObjectSize");
     Put<QLabel>(FramePaintModeMaxSize, {}, "％", 840, 280, 240, 255);
@@ -161,18 +166,18 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
                        static_cast<QWidget*>(FramePaintModeMaxSize)})
         w->hide();
 
-    cmdModeHelp[0] = Put<QPushButton>(p, Indexed("cmdModeHelp", 0), "ヘルプ", 4320, 420, 780, 330);
+    cmdModeHelp[0] = Put<QPushButton>(p, Indexed("cmdModeHelp", 0), "ヘルプ", 4320 + Extra_Width, 420, 780, 330);
     cmdModeHelp[1] = Put<QPushButton>(framDivNum, Indexed("cmdModeHelp", 1), "ヘルプ", 3420, 30, 780, 330);
     for (int i : {0, 1})
         connect(cmdModeHelp[i], &QPushButton::clicked, this, [this, i] { Show_Help(window(), Mode_Help_Topic(i)); });
 
     const double b = 2100;
     cmdFrequency =
-        Put<QPushButton>(framPaintMode->parentWidget(), "cmdFrequency", "度数分布表", 2700, top + b + 240, 2400, 300);
-    cmdCategorize = Put<QPushButton>(p, "cmdCategorize", "カテゴリーデータ化", 2700, top + b + 570, 2400, 300);
-    cmdCategorySort = Put<QPushButton>(p, "cmdCategorySort", "並べ替え", 2700, top + b + 570, 2400, 300);
-    cmdShowData = Put<QPushButton>(p, "cmdShowData", "データ値表示", 2700, top + b + 900, 2400, 300);
-    cmdShowStatistics = Put<QPushButton>(p, "cmdShowStatistics", "統計値表示", 2700, top + b + 1230, 2400, 300);
+        Put<QPushButton>(framPaintMode->parentWidget(), "cmdFrequency", "度数分布表", 2700 + Extra_Width, top + b + 240, 2400, 300);
+    cmdCategorize = Put<QPushButton>(p, "cmdCategorize", "カテゴリーデータ化", 2700 + Extra_Width, top + b + 570, 2400, 300);
+    cmdCategorySort = Put<QPushButton>(p, "cmdCategorySort", "並べ替え", 2700 + Extra_Width, top + b + 570, 2400, 300);
+    cmdShowData = Put<QPushButton>(p, "cmdShowData", "データ値表示", 2700 + Extra_Width, top + b + 900, 2400, 300);
+    cmdShowStatistics = Put<QPushButton>(p, "cmdShowStatistics", "統計値表示", 2700 + Extra_Width, top + b + 1230, 2400, 300);
     cmdShowStatistics->setToolTip(U8("データ項目の合計値などを表示します"));
     for (QWidget* w : {static_cast<QWidget*>(cmdFrequency), static_cast<QWidget*>(cmdCategorize),
                        static_cast<QWidget*>(cmdCategorySort), static_cast<QWidget*>(cmdShowData),

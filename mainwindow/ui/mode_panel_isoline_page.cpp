@@ -62,7 +62,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
         optContorInterval[i] =
             Radio(p, g, Indexed("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2300, 60 + (i / 2) * 300,
                   i % 2 ? 2100 : 2300);
-    cmdModeHelp[6] = Put<QPushButton>(p, Indexed("cmdModeHelp", 6), "ヘルプ", 4500, 60, 600, 330);
+    cmdModeHelp[6] = Put<QPushButton>(p, Indexed("cmdModeHelp", 6), "ヘルプ", 4500 + Extra_Width, 60, 600, 330);
     connect(cmdModeHelp[6], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(6)); });
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optContorInterval_Click(id);
@@ -71,7 +71,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     chkDraw_in_Polygon_F->setText(U8("ポリゴン内部のみ"));
     chkContourSpline = Put<QCheckBox>(p, "chkContourSpline", nullptr, 60, 1020, 2400, 270);
     chkContourSpline->setText(U8("等値線を曲線で近似"));
-    cboContourDetail = Put<QComboBox>(p, "cboContourDetail", nullptr, 3300, 670, 1800, 330);
+    cboContourDetail = Put<QComboBox>(p, "cboContourDetail", nullptr, 3300 + Extra_Width, 670, 1800, 330);
     for (const char* l : {"非常に細かい", "細かい", "少し細かい", "普通", "粗い"}) cboContourDetail->addItem(U8(l));
     connect(chkDraw_in_Polygon_F, &QCheckBox::clicked, this, [this](bool on) {
         if (Ready()) Current().Settings.Contour_Settings.Inside_Only = on;
@@ -95,7 +95,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
             Changed();
         });
     };
-    framRegular = Put<QGroupBox>(p, "framRegular", "", 60, 1380, 5040, 3000);
+    framRegular = Put<QGroupBox>(p, "framRegular", "", 60, 1380, 5040 + Extra_Width, 3000);
     const char* heads[2] = {"通常の等値線", "上のうち強調する等値線"};
     for (int k = 0; k < 2; ++k) {
         Put<QLabel>(framRegular, {}, heads[k], 120, 120 + k * 1000, 2600, 255);
@@ -119,7 +119,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     line_box(framRegular, picConLinePat[2], Indexed("picConLinePat", 2), 3800, 2400,
              [this, lines]() -> Line_Pattern& { return lines().Strong_Line; });
 
-    framIrregular = Put<QGroupBox>(p, "framIrregular", "", 60, 1380, 5040, 3000);
+    framIrregular = Put<QGroupBox>(p, "framIrregular", "", 60, 1380, 5040 + Extra_Width, 3000);
     for (int i = 0; i < 10; ++i) {
         const double x = 120 + (i / 5) * 2500, y = 120 + (i % 5) * 390;
         txtIrContourval[i] = Number(framIrregular, Value_Box::Single_Contour, i, x, y, 1100);
@@ -139,7 +139,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
         Changed();
     });
 
-    framContourPaintHatch = Put<QGroupBox>(p, "framContourPaintHatch", "", 60, 1380, 5040, 3000);
+    framContourPaintHatch = Put<QGroupBox>(p, "framContourPaintHatch", "", 60, 1380, 5040 + Extra_Width, 3000);
     Put<QLabel>(framContourPaintHatch, {}, "通常の等値線", 120, 120, 2600, 255);
     line_box(framContourPaintHatch, picConLinePat[3], Indexed("picConLinePat", 3), 120, 420,
              [this, lines]() -> Line_Pattern& { return lines().Line; });

@@ -20,6 +20,11 @@ class QWidget;
 namespace solo_panel {
 
 inline constexpr int Row_Twips = 360;
+// How much wider than the 5220 twips of its design the panel is: room for
+// the longest caption of the class page's mode frames,
+// "ペイントモードの色を内部色に設定", in the IPA fonts.  Every page's
+// full-width frames and the controls on their right take it.
+inline constexpr double Extra_Width = 720;
 inline constexpr int Visible_Rows = 10;
 // The drag of a category name box carries its row.
 inline constexpr const char* Category_Row_Format = "application/x-zorvela-category-row";

@@ -63,7 +63,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optMark_Block_Click(id);
     });
-    framMarkSet = Put<QGroupBox>(p, "framMarkSet", "", 60, 330, 5040, 1020);
+    framMarkSet = Put<QGroupBox>(p, "framMarkSet", "", 60, 330, 5040 + Extra_Width, 1020);
     picMark = Put<QPushButton>(framMarkSet, "picMark", "", 840, 60, 900, 900);
     connect(picMark, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
@@ -88,8 +88,8 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
         }
         Show_Mode_Samples();
     });
-    cmdStayMark = Put<QPushButton>(framMarkSet, "cmdStayMark", "非3Dモード時の記号設定", 2880, 360, 2100, 330);
-    cmdInnerData[0] = Put<QPushButton>(framMarkSet, "cmdInnerData[0]", "内部データ（設定なし）", 2880, 660, 2100, 330);
+    cmdStayMark = Put<QPushButton>(framMarkSet, "cmdStayMark", "非3Dモード時の記号設定", 2880 + Extra_Width, 360, 2100, 330);
+    cmdInnerData[0] = Put<QPushButton>(framMarkSet, "cmdInnerData[0]", "内部データ（設定なし）", 2880 + Extra_Width, 660, 2100, 330);
     connect(cmdInnerData[0], &QPushButton::clicked, this, [this] { cmdInnerData_Click(0); });
     connect(cmdStayMark, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
@@ -97,7 +97,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     });
 
     // Symbol sizes of line layers are line widths.
-    framLineShape = Put<QGroupBox>(p, "framLineShape", "", 60, 330, 5040, 1020);
+    framLineShape = Put<QGroupBox>(p, "framLineShape", "", 60, 330, 5040 + Extra_Width, 1020);
     framLineShapeSet = Put<QGroupBox>(framLineShape, "framLineShapeSet", "", 600, 60, 2880, 900);
     Put<QLabel>(framLineShapeSet, {}, "最大線幅", 120, 120, 1000, 255);
     cboLineShapeSize = Put<QComboBox>(framLineShapeSet, "cboLineShapeSize", nullptr, 120, 420, 780, 330);
@@ -121,7 +121,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     connect(cmdLineShapeEdgePattern[1], &QPushButton::clicked, this, [this] {
         if (Ready()) Show_Line_Edge_Dialog(Current().Settings.Size_Settings.Mark.Frame, this);
     });
-    framMinusColorLine = Put<QGroupBox>(framLineShape, "framMinusColorLine", "負の値の線色", 3120, 60, 1800, 900);
+    framMinusColorLine = Put<QGroupBox>(framLineShape, "framMinusColorLine", "負の値の線色", 3120 + Extra_Width, 60, 1800, 900);
     picMinusColorLine = Put<QPushButton>(framMinusColorLine, "picMinusColorLine", "", 300, 420, 900, 330);
     connect(picMinusColorLine, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
@@ -132,7 +132,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     });
     framLineShape->hide();
 
-    framMark = Put<QGroupBox>(p, "framMark", "", 60, 1380, 5040, 3300);
+    framMark = Put<QGroupBox>(p, "framMark", "", 60, 1380, 5040 + Extra_Width, 3300);
     for (int i = 0; i < 5; ++i) {
         const std::string caption = "凡例値" +
                                     std::string(i == 0   ? "１"
@@ -160,7 +160,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
         txtCircleModeMaxValue->setText(U(General_Number_Text(Current().Settings.Size_Settings.Max_Value)));
     });
 
-    framBlock = Put<QGroupBox>(p, "framBlock", "", 60, 1380, 5040, 3300);
+    framBlock = Put<QGroupBox>(p, "framBlock", "", 60, 1380, 5040 + Extra_Width, 3300);
     Put<QLabel>(framBlock, {}, "１記号当たりの値", 120, 300, 1800, 255);
     txtBlock_Value = Number(framBlock, Value_Box::Block_Value, 0, 1980, 260, 1800);
     txtBlock_Value->setObjectName("txtBlock_Value");
@@ -185,7 +185,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
         if (Ready()) Current().Settings.Count_Settings.Overlap = i;
     });
 
-    framTurn = Put<QGroupBox>(p, "framTurn", "", 60, 1380, 5040, 3300);
+    framTurn = Put<QGroupBox>(p, "framTurn", "", 60, 1380, 5040 + Extra_Width, 3300);
     auto* tg = new QButtonGroup(framTurn);
     optTurnDirection[0] = Radio(framTurn, tg, Indexed("optTurnDirection", 0), "反時計回り", 0, 120, 300, 1800);
     optTurnDirection[1] = Radio(framTurn, tg, Indexed("optTurnDirection", 1), "時計回り", 1, 2000, 300, 1800);

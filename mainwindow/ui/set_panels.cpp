@@ -15,12 +15,16 @@
 #include "common/ui/placement.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/multi_sets.h"
+#include "mainwindow/ui/mode_panel.h"
 #include "styles/style_presets.h"
 
 namespace {
 
+// As much wider than their design as the main window's panel.
+const double Extra = Solo_Mode_Panel::Extra_Width;
+
 QTreeWidget* List_View(QWidget* parent, const char* name, const QStringList& headers, double y, double h) {
-    auto* t = Put<QTreeWidget>(parent, name, nullptr, 120, y, 5220, h);
+    auto* t = Put<QTreeWidget>(parent, name, nullptr, 120, y, 5220 + Extra, h);
     t->setRootIsDecorated(false);
     t->setHeaderLabels(headers);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,8 +80,8 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
     cmdEraseOverLayDataSet =
         Put<QPushButton>(this, "cmdEraseOverLayDataSet", "現在のデータセット削除", 3320, 120, 2020);
     Put<QLabel>(this, "", "タイトル", 120, 540, 900, 255);
-    txtOverLayTitle = Put<QLineEdit>(this, "txtOverLayTitle", nullptr, 1020, 510, 3000, 300);
-    chkAlwaysOver = Put<QCheckBox>(this, "chkAlwaysOver", "常に重ねる", 4100, 510, 1240, 300);
+    txtOverLayTitle = Put<QLineEdit>(this, "txtOverLayTitle", nullptr, 1020, 510, 3000 + Extra, 300);
+    chkAlwaysOver = Put<QCheckBox>(this, "chkAlwaysOver", "常に重ねる", 4100 + Extra, 510, 1240, 300);
     ListViewOverLay = List_View(this, "ListViewOverLay",
                                 {QString::fromUtf8("レイヤ"), QString::fromUtf8("データ項目"),
                                  QString::fromUtf8("表示モード"), QString::fromUtf8("凡例")},
@@ -93,8 +97,8 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
             Select_Row(ListViewOverLay, b + (i == 0 ? -1 : 1));
         });
     }
-    cmdErase = Put<QPushButton>(this, "cmdErase", "消去", 3360, 4560, 900);
-    Command1 = Put<QPushButton>(this, "Command1", "全て消去", 4300, 4560, 1040);
+    cmdErase = Put<QPushButton>(this, "cmdErase", "消去", 3360 + Extra, 4560, 900);
+    Command1 = Put<QPushButton>(this, "Command1", "全て消去", 4300 + Extra, 4560, 1040);
 
     connect(cboOverLayDataSet, &QComboBox::activated, this, [this](int) { cboOverLayDataSet_Click(); });
     connect(txtOverLayTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -198,7 +202,7 @@ Series_Panel::Series_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pare
     cmdAddSeriesDataSet = Put<QPushButton>(this, "cmdAddSeriesDataSet", "データセット追加", 1720, 120, 1560);
     cmdEraseSeriesDataSet = Put<QPushButton>(this, "cmdEraseSeriesDataSet", "現在のデータセット削除", 3320, 120, 2020);
     Put<QLabel>(this, "", "タイトル", 120, 540, 900, 255);
-    txtSeriesTitle = Put<QLineEdit>(this, "txtSeriesTitle", nullptr, 1020, 510, 4320, 300);
+    txtSeriesTitle = Put<QLineEdit>(this, "txtSeriesTitle", nullptr, 1020, 510, 4320 + Extra, 300);
     ListViewSeries = List_View(this, "ListViewSeries",
                                {QString::fromUtf8("番号"), QString::fromUtf8("レイヤ"), QString::fromUtf8("表示モード"),
                                 QString::fromUtf8("データ項目")},
@@ -218,8 +222,8 @@ Series_Panel::Series_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pare
             Select_Row(ListViewSeries, (a + (i == 0 ? -1 : 1) + n) % n);
         });
     }
-    cmdEraseOneSeries = Put<QPushButton>(this, "cmdEraseOneSeries", "消去", 3360, 4560, 900);
-    cmdEraseAllSeries = Put<QPushButton>(this, "cmdEraseAllSeries", "全て消去", 4300, 4560, 1040);
+    cmdEraseOneSeries = Put<QPushButton>(this, "cmdEraseOneSeries", "消去", 3360 + Extra, 4560, 900);
+    cmdEraseAllSeries = Put<QPushButton>(this, "cmdEraseAllSeries", "全て消去", 4300 + Extra, 4560, 1040);
 
     connect(cboSeriesDataSet, &QComboBox::activated, this, [this](int) { cboSeriesDataSet_Click(); });
     connect(txtSeriesTitle, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -1,6 +1,7 @@
 // Loops and areas over a generated mesh of 100,000 square polygons whose
-// sides are shared lines, the containment depth of an object made of many
-// islands, and the ring search around clicked points.
+// sides are shared lines, combining a block of 10,000 of them into one
+// object beside GEOS's union of the same squares, the containment depth of
+// an object made of many islands, and the ring search around clicked points.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -10,6 +11,8 @@
 #include "common/bench/bench_ratio.h"
 #include "common/spatial_index.h"
 #include "mapdata/area.h"
+#include "mapdata/combine_objects.h"
+#include "mapdata/edit_object.h"
 #include "mapdata/map_build.h"
 #include "mapdata/polygon.h"
 #include "mapdata/ring_search.h"
@@ -168,6 +171,40 @@ void BM_MeshAreas_vs_GEOS(benchmark::State& state) {
         state, ours, [&] { return geos.Build_and_Areas(); }, "ratio_with_build");
 }
 BENCHMARK(BM_MeshAreas_vs_GEOS)->Unit(benchmark::kMillisecond);
+
+// The 100 x 100 cells at one corner of the mesh combined into one object
+// (its outline, representative point and attribute values), beside GEOS's
+// unary union of the same squares as prepared polygons.
+void BM_Combine_Block_vs_GEOS_union(benchmark::State& state) {
+    constexpr int kBlock = 100;
+    Map_Data m = mesh();
+    std::vector<int32_t> list;
+    for (int i = 0; i < kBlock; ++i)
+        for (int j = 0; j < kBlock; ++j) list.push_back(i * kSide + j);
+    Edit_Object_State edit;
+    auto ours = [&] {
+        New_Object_DataSet(m, edit);
+        Combine_Objects_DefAttr(m, int32_t(list.size()), list, -1);
+        return m.Edit_Object.Element_Num;
+    };
+    Geos_Mesh geos(m);
+    std::vector<GEOSGeometry*> block;
+    for (int32_t o : list) block.push_back(GEOSGeom_clone_r(geos.h, geos.polygons[size_t(o)]));
+    GEOSGeometry* all = GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, block.data(), unsigned(block.size()));
+    auto peer = [&] {
+        GEOSGeometry* u = GEOSUnaryUnion_r(geos.h, all);
+        double a = 0;
+        GEOSArea_r(geos.h, u, &a);
+        GEOSGeom_destroy_r(geos.h, u);
+        return a;
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+    state.SetItemsProcessed(state.iterations() * int64_t(list.size()));
+    if (m.Edit_Object.Element_Num != 4 * kBlock) state.SkipWithError("the outline is not the block's border");
+    zv_bench::Set_Ratio(state, ours, peer);
+    GEOSGeom_destroy_r(geos.h, all);
+}
+BENCHMARK(BM_Combine_Block_vs_GEOS_union)->Unit(benchmark::kMillisecond);
 
 void BM_MeshInnerPoints(benchmark::State& state) {
     const Map_Data& m = mesh();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_file.h"  // ProgressLabel
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 
@@ -175,3 +176,13 @@ inline Map_Data Random_Map(uint32_t seed, int32_t objects = 40, int32_t lines = 
     }
     return m;
 }
+
+// A progress label that writes down what it is told.
+struct Progress_Recorder : ProgressLabel {
+    std::vector<std::string> calls;
+    void Start(const std::string& caption, int64_t maximum) override {
+        calls.push_back("start " + caption + " " + std::to_string(maximum));
+    }
+    void Set_Value(int64_t v) override { calls.push_back("value " + std::to_string(v)); }
+    void Set_Visible(bool v) override { calls.push_back(v ? "show" : "hide"); }
+};

@@ -40,8 +40,9 @@ QFont Grid_Font() {
     return f;
 }
 
-// Design width of a layer tab in twips.
-constexpr int32_t Tab_Width_Twips = 1200;
+// Design width of a layer tab in twips: room for a name of seven Japanese
+// characters ("新しいレイヤ1") in the IPA fonts.
+constexpr int32_t Tab_Width_Twips = 1800;
 
 Box_Answer Qt_Message_Box(QWidget* parent, const QString& text, Box_Buttons buttons, bool exclamation) {
     QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton,

@@ -8,17 +8,57 @@ Commands (one case per input line unless said otherwise):
   segcross   "ax1 ay1 ax2 ay2 bx1 by1 bx2 by2" -> "P x y" (single point),
              "N" (no common point) or "O" (overlap)
   area       a WKT polygon or multipolygon -> its area
+  union_check groups separated by lines holding "--" of lines "S <WKT>"
+             (source polygons) and "R <WKT>" (rings of a result, filled by
+             the even-odd rule) -> per group: "U E D", the area of the
+             unary_union of the sources, of the result and of their
+             symmetric difference
   within     "x y<TAB>WKT" -> "1" inside, "0" outside, "B" on the boundary
   polygonize groups of WKT linestrings separated by lines holding "--"
              -> per group: the number of polygons polygonize builds and the
              number of their interior rings
   ring_area  "x1 y1 x2 y2 ..." (a closed ring) -> its area
+  union_equal "WKT<TAB>WKT" -> "1" when the unions of the two are equal
+             point sets, else "0"
+  overlaps   a WKT multilinestring -> the number of pairs of its lines that
+             share a piece of positive length
+  merge_same "WKT<TAB>WKT" (lines, joined lines) -> "1" when line_merge of
+             the first gives the lines of the second (each line up to
+             direction, a ring also up to its first vertex), else
+             "0 <merged count> <given count>"
+  vertex_gap "WKT<TAB>WKT" (line, thinned line) -> the largest distance of a
+             vertex of the first from the second
 """
 import sys
 
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon
-from shapely.ops import polygonize
+from shapely.ops import linemerge, polygonize, unary_union
+
+
+def canonical(line):
+    """The vertices of a line up to direction (and, for a ring, up to its
+    first vertex), as a tuple."""
+    c = list(line.coords)
+    if len(c) > 2 and c[0] == c[-1]:
+        ring = c[:-1]
+        k = ring.index(min(ring))
+        fwd = ring[k:] + ring[:k]
+        back = list(reversed(fwd))
+        back = back[-1:] + back[:-1]
+        best = min(fwd, back)
+        return tuple(best + best[:1])
+    return tuple(min(c, list(reversed(c))))
+
+
+def inside_ring(p, ring):
+    """Ray casting: whether the point lies inside the closed ring."""
+    x, y = p.x, p.y
+    inside = False
+    for (x1, y1), (x2, y2) in zip(ring, ring[1:]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
 
 
 def main():
@@ -40,6 +80,25 @@ def main():
     elif cmd == "area":
         for line in lines:
             out.append(repr(wkt.loads(line).area))
+    elif cmd == "union_check":
+        groups, cur = [], []
+        for line in lines + ["--"]:
+            if line.strip() == "--":
+                if cur:
+                    groups.append(cur)
+                cur = []
+            elif line.strip():
+                cur.append((line[0], wkt.loads(line[2:])))
+        for g in groups:
+            union = unary_union([p for k, p in g if k == "S"])
+            rings = [list(p.exterior.coords) for k, p in g if k == "R"]
+            # The even-odd fill of the rings, which may touch themselves at
+            # a vertex: the faces of the noded rings that lie inside an odd
+            # number of them.
+            faces = polygonize(unary_union([LineString(r) for r in rings]))
+            result = unary_union([f for f in faces
+                                  if sum(inside_ring(f.representative_point(), r) for r in rings) % 2 == 1])
+            out.append("%r %r %r" % (union.area, result.area, union.symmetric_difference(result).area))
     elif cmd == "within":
         for line in lines:
             xy, shape = line.split("\t")
@@ -68,6 +127,35 @@ def main():
         for line in lines:
             v = [float(t) for t in line.split()]
             out.append(repr(Polygon(list(zip(v[0::2], v[1::2]))).area))
+    elif cmd == "union_equal":
+        for line in lines:
+            a, b = (unary_union(wkt.loads(t)) for t in line.split("\t"))
+            out.append("1" if a.equals(b) or (a.is_empty and b.is_empty) else "0")
+    elif cmd == "overlaps":
+        for line in lines:
+            g = list(wkt.loads(line).geoms)
+            box = [x.bounds for x in g]
+            n = 0
+            for i in range(len(g)):
+                for j in range(i + 1, len(g)):
+                    a, b = box[i], box[j]
+                    if a[0] > b[2] or b[0] > a[2] or a[1] > b[3] or b[1] > a[3]:
+                        continue
+                    if g[i].intersection(g[j]).length > 0:
+                        n += 1
+            out.append(str(n))
+    elif cmd == "merge_same":
+        for line in lines:
+            a, b = (wkt.loads(t) for t in line.split("\t"))
+            merged = linemerge(a)
+            ref = [merged] if merged.geom_type == "LineString" else list(merged.geoms)
+            mine = list(b.geoms)
+            same = sorted(canonical(g) for g in ref) == sorted(canonical(g) for g in mine)
+            out.append("1" if same else "0 %d %d" % (len(ref), len(mine)))
+    elif cmd == "vertex_gap":
+        for line in lines:
+            a, b = (wkt.loads(t) for t in line.split("\t"))
+            out.append(repr(max(Point(c).distance(b) for c in a.coords)))
     else:
         sys.exit("unknown command " + cmd)
     sys.stdout.write("\n".join(out) + "\n")

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -28,6 +29,7 @@
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/launchers.h"
+#include "nwGrid/ui/nw_grid.h"
 
 QApplication& Test_App() {
     static QApplication* app = [] {
@@ -307,7 +309,7 @@ Run Aligned(int left, int right, int need, Qt::Alignment align, Qt::LayoutDirect
 
 class Text_Walk {
 public:
-    explicit Text_Walk(QWidget* window) : window_(window) {}
+    Text_Walk(QWidget* window, Text_Check check) : window_(window), check_(check) {}
     std::vector<std::string> Found;
 
     // A text needing `need` px, drawn at `text` inside the control's room
@@ -455,6 +457,39 @@ public:
         }
     }
 
+    // The cells of the grid's shown layer: the grid draws a text 2 px
+    // inside its cell and cuts it unless 4 px are left (each line of a text
+    // with line breaks on its own).
+    void Grid(nwGrid* g) {
+        if (g->LayerMax() == 0) return;
+        const int32_t L = g->Layer();
+        const QWidget* surface = g->findChild<QWidget*>(QStringLiteral("picGrid"));
+        const QFontMetrics fm(surface ? surface->font() : g->font());
+        auto cell = [&](const QString& where, const QString& text, int width) {
+            for (const QString& line : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")))) {
+                const int need = fm.horizontalAdvance(line) + 5;
+                if (line.isEmpty() || need <= width) continue;
+                Found.push_back((Control_Name(g) + QString(" (nwGrid) %1 \"%2\": needs %3 px, has %4 px")
+                                                      .arg(where, line)
+                                                      .arg(need)
+                                                      .arg(width))
+                                    .toStdString());
+            }
+        };
+        const int32_t X = g->Xsize(L), Y = g->Ysize(L);
+        for (int32_t x = 0; x < X; ++x) {
+            const int w = g->GridWidth(L, x);
+            for (int32_t r = 0; r < g->FixedYsNum(L); ++r)
+                cell(QString("heading (%1, %2)").arg(x).arg(r), g->FixedYSData(L, x, r), w);
+            if (check_ == Text_Check::All)
+                for (int32_t y = 0; y < Y; ++y) cell(QString("cell (%1, %2)").arg(x).arg(y), g->GridData(L, x, y), w);
+        }
+        if (check_ == Text_Check::All)
+            for (int32_t c = 0; c < g->FixedXsNum(L); ++c)
+                for (int32_t y = 0; y < Y; ++y)
+                cell(QString("row heading (%1, %2)").arg(c).arg(y), g->FixedXSData(L, c, y), g->FixedXSWidth(L, c));
+    }
+
     void Walk() {
         window_->ensurePolished();
         for (QLayout* l : window_->findChildren<QLayout*>()) l->activate();
@@ -477,24 +512,27 @@ public:
                 Group_Box(g);
             else if (auto* bar = qobject_cast<QTabBar*>(w))
                 Tabs(bar);
+            else if (auto* grid = qobject_cast<nwGrid*>(w))
+                Grid(grid);
         }
     }
 
 private:
     QWidget* window_;
+    Text_Check check_;
 };
 
 }  // namespace
 
-std::vector<std::string> Clipped_Texts(QWidget* window) {
+std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check) {
     if (!window) throw std::invalid_argument("Clipped_Texts: no window");
-    Text_Walk walk(window);
+    Text_Walk walk(window, check);
     walk.Walk();
     return walk.Found;
 }
 
-::testing::AssertionResult Texts_Fit(QWidget* window) {
-    const std::vector<std::string> found = Clipped_Texts(window);
+::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check) {
+    const std::vector<std::string> found = Clipped_Texts(window, check);
     if (found.empty()) return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "texts cut in " << Control_Name(window).toStdString() << ":";

@@ -102,10 +102,17 @@ struct Scripted_Files {
 // reaches past an ancestor's edge.  Hidden controls are skipped; every page
 // of a stack or tab widget counts as shown (tabs are checked once their
 // tab widget has shown: show the window first).  A wrapped label is cut when its
-// lines are taller than it.  Each entry names the control and the widths.
-std::vector<std::string> Clipped_Texts(QWidget* window);
+// lines are taller than it.  The cells, headings and row headings of a grid
+// control's shown layer are cut when a line of their text is wider than the
+// column leaves it.  Each entry names the control and the widths.
+// Text_Check::Not_Grid_Cells leaves out the cells and row headings of grid
+// controls whose values are the user's data (a data sheet shows a long value
+// or object name cut until its column is widened, as any sheet does); the
+// column headings are still checked.
+enum class Text_Check { All, Not_Grid_Cells };
+std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check = Text_Check::All);
 // Passes when no text of the window is cut; the failure lists them all.
-::testing::AssertionResult Texts_Fit(QWidget* window);
+::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check = Text_Check::All);
 
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and

@@ -61,7 +61,7 @@ TEST(MessageBox, QtBoxAtTheCursorWithTitleAndButtons) {
     });
     QCursor::setPos(100, 100);
     Qt_Message_Box qt;
-    EXPECT_EQ(qt.Show({"続けますか？", Box_Buttons::Yes_No, Box_Icon::Question, 0, true}), Box_Answer::No);
+    EXPECT_EQ(qt.Show({"続けますか？", Box_Buttons::Yes_No, Box_Icon::Question, 0, true, ""}), Box_Answer::No);
     EXPECT_EQ(place, QPoint(105, 105));
     EXPECT_EQ(title, "Zorvela");
     EXPECT_EQ(text, "続けますか？");
@@ -73,15 +73,20 @@ TEST(MessageBox, QtBoxAtTheCursorWithTitleAndButtons) {
         for (QAbstractButton* b : static_cast<QMessageBox&>(d).buttons()) texts << b->text().remove('&');
         static_cast<QMessageBox&>(d).button(QMessageBox::Yes)->click();
     });
-    EXPECT_EQ(qt.Show({"保存しますか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question, 0, false}), Box_Answer::Yes);
+    EXPECT_EQ(qt.Show({"保存しますか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question, 0, false, ""}), Box_Answer::Yes);
     texts.sort();
     EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8("はい"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8("いいえ"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.join('|').contains(QString::fromUtf8("キャンセル"))) << texts.join('|').toStdString();
 
-    // Closed by Esc: the cancelling button.
-    runner.Then([](QDialog& d) { d.reject(); });
-    EXPECT_EQ(qt.Show({"x", Box_Buttons::Yes_No_Cancel, Box_Icon::None, 0, false}), Box_Answer::Cancel);
+    // Closed by Esc: the cancelling button; a box of another program (a
+    // converter) carries that program's title.
+    runner.Then([&](QDialog& d) {
+        title = d.windowTitle();
+        d.reject();
+    });
+    EXPECT_EQ(qt.Show({"x", Box_Buttons::Yes_No_Cancel, Box_Icon::None, 0, false, "変換"}), Box_Answer::Cancel);
+    EXPECT_EQ(title, QString::fromUtf8("変換"));
 }
 
 TEST(MessageBox, CursorInTwips) {

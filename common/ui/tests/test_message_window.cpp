@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
 #include "common/ui/testing/ui_testing.h"
@@ -287,6 +289,38 @@ TEST(MessageWindow, ModalGridOkCloseBoxCopyAndLayout) {
     });
     Show_Message_Grid("空", "表\r\n", true);
     EXPECT_EQ(Dialog_Cancel, -1);
+}
+
+// Columns as wide as their longest texts (a data item's title, a value with
+// its unit): nothing is cut, short columns keep their
+// width, and the window widens to show the columns, at most to half the
+// screen.
+TEST(MessageWindow, GridColumnsFitTheirTexts) {
+    Test_App();
+    struct Case {
+        const char* name;
+        std::string table;
+        bool wider;  // the window widens beyond its design width
+    };
+    const Case cases[] = {
+        {"short", "項目\t値\r\n人口\t12\r\n\r\n", false},
+        {"units", "データ項目\t値\r\n人口密度（2020年国勢調査）\t123,456,789.12345人/km2\r\n\r\n", true},
+        {"very wide", "項目\t" + std::string(300, 'W') + "\r\n\r\n", true},
+    };
+    for (const Case& c : cases) {
+        Show_Message_Grid("日本", c.table, false);
+        frmMessage* w = Message_Window();
+        ASSERT_NE(w, nullptr) << c.name;
+        Process_Events();
+        EXPECT_TRUE(Texts_Fit(w)) << c.name;
+        EXPECT_EQ(w->width() > TwipsX(5580), c.wider) << c.name << " " << w->width();
+        const QRect screen = w->screen()->availableGeometry();
+        EXPECT_LE(w->width(), screen.width() / 2 + 2 * w->Grid->x()) << c.name;
+        if (!c.wider) {
+            EXPECT_EQ(w->Grid->GridWidth(0, 1), 100) << c.name;  // the grid's own width
+        }
+        delete w;
+    }
 }
 
 TEST(MessageWindow, GridAsksThroughTheProgramsMessageBox) {

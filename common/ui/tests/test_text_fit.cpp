@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "common/ui/testing/ui_testing.h"
+#include "nwGrid/ui/nw_grid.h"
 
 namespace {
 
@@ -104,6 +105,52 @@ TEST(TextFit, AControlReachingPastItsFrameIsCutThereAndTabsTooNarrowAreReported)
     EXPECT_TRUE(Names(found, "lblInFrame"));
     EXPECT_TRUE(std::any_of(found.begin(), found.end(),
                             [](const std::string& f) { return f.find("tab 1") != std::string::npos; }));
+}
+
+// A grid's cells, column headings and row headings are checked against
+// their column's width: the grid cuts a text that leaves less than 4 px of
+// the 2 px margins on each side.
+TEST(TextFit, GridCellsHeadingsAndRowHeadingsNarrowerThanTheirTextAreReported) {
+    Test_App();
+    QWidget form;
+    form.resize(600, 300);
+    auto* grid = new nwGrid(&form);
+    grid->setObjectName("nwGrid");
+    grid->setGeometry(0, 0, 600, 300);
+    grid->AddLayer("表", 0, 2, 2, 1, 1, 2, 1, false, false, false, false, false, false, false);
+    grid->GridData(0, 0, 0, Long);
+    grid->GridData(0, 1, 1, "12");
+    grid->FixedYSData(0, 1, 1, Long);
+    grid->FixedXSData(0, 0, 1, Long);
+    grid->Show();
+    form.show();
+    Process_Events();
+    const QFontMetrics fm(Find(&form, "picGrid")->font());
+    const int need = fm.horizontalAdvance(Long) + 5;
+    struct Case {
+        const char* where;
+        std::function<void(int)> width;  // sets the width of the column the text stands in
+    };
+    const Case cases[] = {
+        {"cell (0, 0)", [&](int w) { grid->GridWidth(0, 0, w); }},
+        {"heading (1, 1)", [&](int w) { grid->GridWidth(0, 1, w); }},
+        {"row heading (0, 1)", [&](int w) { grid->FixedXSWidth(0, 0, w); }},
+    };
+    for (const Case& c : cases) c.width(need);
+    EXPECT_EQ(Clipped_Texts(&form), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        c.width(need - 1);
+        const auto found = Clipped_Texts(&form);
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                                [&](const std::string& f) { return f.find(c.where) != std::string::npos; }))
+            << c.where;
+        EXPECT_EQ(found.size(), 1u) << c.where;
+        // A data sheet's cells and row headings are left out; its column
+        // headings are not.
+        const auto headings = Clipped_Texts(&form, Text_Check::Not_Grid_Cells);
+        EXPECT_EQ(headings.size(), std::string(c.where).rfind("heading", 0) == 0 ? 1u : 0u) << c.where;
+        c.width(need);
+    }
 }
 
 }  // namespace

@@ -20,13 +20,17 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sys/stat.h>
 
 #include "attrdata/accessors.h"
+#include "attrdata/tests/test_data_file_fixture.h"
+#include "common/twips.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
+#include "mainwindow/menu_states.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
@@ -360,7 +364,7 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
         EXPECT_EQ(d.lstLatestData->currentRow(), clip ? -1 : 0);
         EXPECT_EQ(d.lstLatestData->count(), 10);
         EXPECT_EQ(d.windowTitle().toStdString(), "地理情報分析支援システム Zorvela ");
-        EXPECT_FALSE(d.optAttribute[3]->isEnabled());
+        EXPECT_TRUE(d.optAttribute[3]->isEnabled());  // new data in the attribute table
         EXPECT_FALSE(d.optAttribute[6]->isEnabled());
         EXPECT_TRUE(d.optAttribute[4]->isEnabled());
     }
@@ -542,6 +546,49 @@ TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
     EXPECT_EQ(r.Filters[0].Pattern, "*.mpf");
 }
 
+// A data text that cannot be read says why: the map file its MAP row names
+// that is not there, and which of the MAP, TITLE and UNIT rows it lacks.
+// A text with its MAP row and rows of data but no TITLE or UNIT row is
+// read, its items untitled.
+TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const Snapshot before = Take(*w);
+    const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
+    const std::string failed = "Zorvelaデータとして読み込めませんでした\r\n\r\n";
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string last_box;  // empty: the text is read
+    };
+    const Case cases[] = {
+        {"map file not there", "MAP,nowhere\r\nTITLE,人口\r\nUNIT,人\r\n日本,1\r\n",
+         failed + "地図ファイル nowhere.MPF が見つかりません。"},
+        {"map file not there, no UNIT", "MAP,lost.mpf\r\nTITLE,人口\r\n日本,1\r\n",
+         failed + "地図ファイル lost.mpf が見つかりません。\r\nデータにUNITの行がありません。" + advice},
+        {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAP、TITLE、UNITの行がありません。" + advice},
+        {"no MAP row", "TITLE,人口\r\nUNIT,人\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
+        {"a heading row instead of TITLE and UNIT", "MAP,world\r\n名前,人口\r\nAtlantis,1\r\n",
+         failed + "データにTITLE、UNITの行がありません。" + advice},
+        {"MAP row and data rows only", "MAP,world\r\n日本,1\r\nカナダ,2\r\n", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string csv = dir.filePath(QString("case%1.csv").arg(n++)).toStdString();
+        std::ofstream(csv) << c.text;
+        boxes.Box->Requests.clear();
+        files.Dialogs->Answers = {{}};  // the map file question is cancelled
+        const bool read = w->Open_Data_File(csv);
+        EXPECT_EQ(read, c.last_box.empty()) << c.name;
+        if (c.last_box.empty()) {
+            EXPECT_EQ(w->Data().Attr.Layers[0].Object_Num, 2) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(boxes.Box->Requests.empty()) << c.name;
+        EXPECT_EQ(boxes.Box->Texts().back(), c.last_box) << c.name;
+        EXPECT_TRUE(Take(*w) == before) << c.name;  // the loaded data stay
+    }
+}
+
 TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     const std::string comment = w->Data().Attr.Data_Info.Comment;
@@ -625,4 +672,71 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     w->Menu_Item("mnuMapViewer")->trigger();
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(p->Source().Attr, nullptr);
+}
+
+#ifdef ZV_PROGRAM_DIR
+TEST(MainWindowAddIns, TheConverterProgramsStandBesideTheProgram) {
+    // The add-in items look for their programs in Zorvela's own folder, as
+    // the window does at every data state change: the two converters are
+    // built there, so their items are enabled.
+    Main_Menu_Inputs in;
+    for (std::size_t i = 0; i < AddIn_Program_Files.size(); ++i)
+        in.AddIn_Present[i] =
+            QFileInfo(QString::fromUtf8(ZV_PROGRAM_DIR) + "/" + QString::fromUtf8(AddIn_Program_Files[i])).isExecutable();
+    EXPECT_STREQ(AddIn_Program_Files[0], "Plentor");
+    EXPECT_STREQ(AddIn_Program_Files[3], "Tivarel");
+    EXPECT_TRUE(in.AddIn_Present[0]);
+    EXPECT_TRUE(in.AddIn_Present[3]);
+    std::map<std::string, bool> enabled;
+    for (const auto& [name, on] : Main_Menu_Enabling(in)) enabled[name] = on;
+    EXPECT_TRUE(enabled["mnuAddIn"]);
+    EXPECT_TRUE(enabled["mnuAddInSub[0]"]);
+    EXPECT_TRUE(enabled["mnuAddInSub[3]"]);
+}
+#endif
+
+// A data file of an old version opens like a current one from the command
+// line, the open dialog, the recent list and by drop.
+TEST_F(Main_Window_Test, AnOldDataFileOpensByEveryRoad) {
+    const std::string map_folder = places.User_Folder + "/Map";
+    std::filesystem::create_directories(map_folder);
+    Map_Message_List m;
+    ASSERT_TRUE(Save_MapFile(map_folder + "/日本地図.mpf", df_test::Make_Map(), m));
+    auto old_file = [&](int v) {
+        const std::string path = dir.filePath(QString("old%1.ZVL").arg(v)).toStdString();
+        const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + std::to_string(v) +
+                                " '" + path + "' '" + map_folder + "/日本地図.mpf'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return path;
+    };
+    const std::string v1240 = old_file(1240), v1263 = old_file(1263);
+    auto loaded = [](frmSettei& w, const std::string& path) {
+        EXPECT_EQ(w.Data().Attr.Data_Source_State, Source_Data_File) << path;
+        EXPECT_EQ(w.Data().Data_File_Path, path);
+        ASSERT_EQ(w.Data().Attr.Data_Info.Layer_Num, 2) << path;
+        EXPECT_EQ(w.Data().Attr.Layers[0].Name, "人口");
+        EXPECT_EQ(Get_Data_Value(w.Data().Attr, 0, 1, 0), 200);
+    };
+    auto w = Window("\"" + v1240 + "\"");
+    loaded(*w, v1240);
+    // The stored place (width 0, top 50) fitted to this screen: 0.7 of its width.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_FLOAT_EQ(w->Data().Output.Map_View.Print_Window_Pos.Width, 0.7f * float(screen.width() * Twips_Per_Pixel_X));
+    EXPECT_EQ(w->Data().Output.Map_View.Print_Window_Pos.Top, 50.0f);
+    EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
+    EXPECT_EQ(Title(*w), "Zorvela－" + v1240);
+
+    files.Dialogs->Answers = {{v1263}};
+    ASSERT_TRUE(w->Select_And_Open_Data_File());
+    loaded(*w, v1263);
+
+    ASSERT_TRUE(w->Open_Recent_File(1));
+    loaded(*w, v1240);
+
+    auto* file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(QString::fromStdString(v1263))});
+    Drop(*w, file);
+    delete file;
+    loaded(*w, v1263);
+    EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
 }

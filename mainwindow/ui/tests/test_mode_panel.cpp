@@ -182,13 +182,7 @@ TEST_F(Mode_Panel_Test, NoTextIsCutOnAnyPageOrModeFrame) {
         for (size_t i = 0; i < page.count; ++i) {
             page.options[i]->click();
             Process_Events();
-            // Left to do: in the word mode "ペイントモードの色を内部色に設定" needs
-            // 192 px, and beside the class samples the frame leaves a button at
-            // most 161 px within the panel's width; it needs a wider panel.
-            std::vector<std::string> cut;
-            for (const std::string& c : Clipped_Texts(w.get()))
-                if (c.rfind("cmdCopyPaint_Hatch[2] ", 0) != 0) cut.push_back(c);
-            EXPECT_EQ(cut, std::vector<std::string>{})
+            EXPECT_EQ(Clipped_Texts(w.get()), std::vector<std::string>{})
                 << "page " << page.tab << ", " << page.options[i]->text().toStdString();
         }
     }

@@ -1,0 +1,15 @@
+// Plentor: fixed-length text files to CSV by a column layout.  No command
+// line, no settings kept between runs.
+#include <QApplication>
+
+#include "common/ui/launchers.h"
+#include "converters/ui/fixed_length_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Apply_UI_Font(app);
+    Install_Qt_Translation(app);
+    frmTestCut window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,19 @@
+// Tivarel: land-price XML files of the national land numerical information
+// to one CSV of the tagged attribute format.  No command line.
+#include <QApplication>
+#include <QStandardPaths>
+
+#include "common/ui/launchers.h"
+#include "converters/ui/land_price_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Apply_UI_Font(app);
+    Install_Qt_Translation(app);
+    Tivarel_Places places;
+    places.Settings_Folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/Zorvela";
+    frmKokudoLandPrice window(places);
+    window.show();
+    return app.exec();
+}

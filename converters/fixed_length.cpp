@@ -1,0 +1,310 @@
+#include "converters/fixed_length.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+
+#include "common/file_util.h"
+#include "common/numbers.h"
+#include "common/sorting_search.h"
+#include "common/text_encoding.h"
+
+const std::array<const char*, 6> Limit_Kind_Caption = {"未満", "以下", "等しい", "以上", "より大きい", "以外"};
+
+std::string_view Cut_Field(std::string_view record, int32_t start, int32_t width) {
+    if (width <= 0) return {};
+    int64_t first = int64_t(start) - 1;
+    int64_t last = first + width;  // exclusive
+    if (first < 0) first = 0;
+    if (last > static_cast<int64_t>(record.size())) last = static_cast<int64_t>(record.size());
+    if (first >= last) return {};
+    std::string_view f = record.substr(static_cast<size_t>(first), static_cast<size_t>(last - first));
+    while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
+    while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+    return f;
+}
+
+int32_t Field_Number(std::string_view text) {
+    const double x = Lenient_Number_Value(text);
+    if (!std::isfinite(x) || std::fabs(x) > 2147483647.0) return 0;
+    return Round_to_Long(x);
+}
+
+namespace {
+
+bool Ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool Condition_Holds(const Limit_Condition& c, std::string_view record) {
+    const std::string_view field = Cut_Field(record, c.Start, c.Width);
+    int cmp;
+    if (Ascii(field))
+        cmp = Compare_Utf16_Order(field, c.Value);
+    else
+        cmp = Compare_Utf16_Order(Sjis_to_Utf8_Lenient(field), c.Value);
+    switch (c.Kind) {
+        case 0: return cmp < 0;
+        case 1: return cmp <= 0;
+        case 2: return cmp == 0;
+        case 3: return cmp >= 0;
+        case 4: return cmp > 0;
+        case 5: return cmp != 0;
+        default: return false;
+    }
+}
+
+// A cell of the output in Shift_JIS: quoted when it holds a comma, a
+// double quote (which no cell can hold for the tagged reader) as "＂".
+void Append_Cell(std::string& out, std::string_view cell) {
+    const bool quote = cell.find(',') != std::string_view::npos;
+    if (quote) out += '"';
+    if (cell.find('"') == std::string_view::npos) {
+        out.append(cell);
+    } else {
+        for (char c : cell) {
+            if (c == '"')
+                out += "\x81\x68";
+            else
+                out += c;
+        }
+    }
+    if (quote) out += '"';
+}
+
+void Append_Row(std::string& out, const Cut_Layout& layout, std::string_view record) {
+    bool first = true;
+    for (const Cut_Column& col : layout.Cut_Columns) {
+        if (!first) out += ',';
+        first = false;
+        Append_Cell(out, Cut_Field(record, col.Start, col.Width));
+    }
+    out += "\r\n";
+}
+
+// Splits `text` into records (CR LF or CR ends one; a bare LF stays in it).
+// The part after the last CR is left unread (the returned offset) unless
+// `final`; a CR at the very end waits for the next block (its LF).
+template <class F> std::size_t For_Each_Record(std::string_view text, bool final, F&& f) {
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t cr = text.find('\r', pos);
+        if (cr == std::string_view::npos) break;
+        if (cr + 1 == text.size() && !final) break;
+        f(text.substr(pos, cr - pos));
+        pos = cr + 1;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    if (final && pos < text.size()) {
+        f(text.substr(pos));
+        pos = text.size();
+    }
+    return pos;
+}
+
+int64_t Lines_to_Skip(double first_line) {
+    const double n = first_line - 1;
+    if (!(n > 0)) return 0;
+    if (n > 9e18) return INT64_MAX;
+    return static_cast<int64_t>(std::nearbyint(n));
+}
+
+bool Any_Condition(const Cut_Layout& layout) {
+    for (const Limit_Stage& s : layout.Limit_Stages)
+        if (s.Count > 0 || s.Mode != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Check_Limitation(const Cut_Layout& layout, std::string_view record) {
+    for (int32_t s = 0; s < Limit_Stage_Count; ++s) {
+        const Limit_Stage& stage = layout.Limit_Stages[static_cast<size_t>(s)];
+        const bool and_mode = stage.Mode == 0;
+        bool r = and_mode;
+        const int32_t count = std::clamp(stage.Count, 0, Limit_Slot_Count);
+        for (int32_t k = 0; k < count; ++k) {
+            const bool t = Condition_Holds(layout.Limit_Conditions[static_cast<size_t>(s)][static_cast<size_t>(k)], record);
+            if (!and_mode && t) {
+                r = true;
+                break;
+            }
+            if (and_mode && !t) {
+                r = false;
+                break;
+            }
+        }
+        if (!r) return false;
+    }
+    return true;
+}
+
+void Cut_Records(std::string_view text, const Cut_Layout& layout, std::string& out) {
+    const bool test = Any_Condition(layout);
+    For_Each_Record(text, true, [&](std::string_view record) {
+        if (!test || Check_Limitation(layout, record)) Append_Row(out, layout, record);
+    });
+}
+
+namespace {
+
+void Append_Header(std::string& out, const Cut_Layout& layout, bool titles) {
+    bool first = true;
+    for (const Cut_Column& col : layout.Cut_Columns) {
+        if (!first) out += ',';
+        first = false;
+        Append_Cell(out, Utf8_to_Sjis_Lenient(titles ? col.Title : col.Unit));
+    }
+    out += "\r\n";
+}
+
+bool Same_File(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+Convert_Outcome Convert_Fixed_Length(const std::string& input, const std::string& output, const Cut_Layout& layout,
+                                     double first_line, const std::function<void(int64_t, int64_t)>& progress) {
+    Convert_Outcome result;
+    if (Same_File(input, Local_Path(output))) {
+        result.Message = "読み込むファイルと同じファイルには出力できません。";
+        return result;
+    }
+    const int fd = Open_Read_File(input, &result.Message);
+    if (fd < 0) return result;
+    File_Replacer out;
+    if (!out.Open(output, &result.Message)) {
+        ::close(fd);
+        return result;
+    }
+    const int64_t size = std::max<int64_t>(0, ::lseek(fd, 0, SEEK_END));
+    ::lseek(fd, 0, SEEK_SET);
+
+    std::string rows;
+    Append_Header(rows, layout, true);
+    Append_Header(rows, layout, false);
+
+    const bool test = Any_Condition(layout);
+    int64_t skip = Lines_to_Skip(first_line);
+    int64_t read_total = 0;
+    std::string buf;
+    constexpr std::size_t Chunk = 1 << 20;
+    bool ok = true;
+    for (bool eof = false; !eof && ok;) {
+        const std::size_t old = buf.size();
+        buf.resize(old + Chunk);
+        ssize_t got;
+        do got = ::read(fd, buf.data() + old, Chunk);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            result.Message = File_Read_Error_Text(errno);
+            ok = false;
+            break;
+        }
+        buf.resize(old + static_cast<std::size_t>(got));
+        eof = got == 0;
+        read_total += got;
+        const std::size_t used = For_Each_Record(buf, eof, [&](std::string_view record) {
+            if (skip > 0) {
+                --skip;
+                return;
+            }
+            if (!test || Check_Limitation(layout, record)) {
+                Append_Row(rows, layout, record);
+                ++result.Rows;
+            }
+        });
+        buf.erase(0, used);
+        if (rows.size() >= Chunk) {
+            ok = out.Write(rows, &result.Message);
+            rows.clear();
+        }
+        if (progress) progress(std::min(read_total / 128 * 128, size), size);
+    }
+    ::close(fd);
+    if (ok) ok = out.Write(rows, &result.Message) && out.Commit(&result.Message);
+    result.Done = ok;
+    return result;
+}
+
+std::vector<std::string> Read_Preview_Lines(const std::string& path, double first_line, int32_t count) {
+    std::vector<std::string> lines;
+    const int64_t skip = Lines_to_Skip(first_line);
+    const int fd = Open_Read_File(path);
+    if (fd < 0) return lines;
+    std::string buf;
+    constexpr std::size_t Chunk = 1 << 16;
+    int64_t seen = 0;
+    for (bool eof = false; !eof && static_cast<int32_t>(lines.size()) < count;) {
+        const std::size_t old = buf.size();
+        buf.resize(old + Chunk);
+        ssize_t got;
+        do got = ::read(fd, buf.data() + old, Chunk);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) got = 0;
+        buf.resize(old + static_cast<std::size_t>(got));
+        eof = got == 0;
+        const std::size_t used = For_Each_Record(buf, eof, [&](std::string_view record) {
+            if (seen++ < skip || static_cast<int32_t>(lines.size()) >= count) return;
+            lines.emplace_back(record);
+        });
+        buf.erase(0, used);
+        // A line longer than any preview could show is cut off here.
+        if (buf.size() > (std::size_t(4) << 20)) {
+            if (seen++ >= skip) lines.push_back(buf);
+            buf.clear();
+        }
+    }
+    ::close(fd);
+    return lines;
+}
+
+std::string Append_Interval_Columns(Cut_Layout& layout, double start, double width, double interval, double count,
+                                    const std::string& base_title, const std::string& unit, bool numbering) {
+    // The count is rounded first, so that the columns written and the count
+    // added agree.
+    const double n = std::isfinite(count) ? std::nearbyint(count) : 0;
+    std::string message;
+    if (!(n >= 1)) message += "回数を指定してください。";
+    if (!(start >= 1)) message += "開始位置を指定してください。";
+    if (!(width >= 1)) message += "１ブロックの長さを指定してください。";
+    if (!(interval >= 1)) message += "抽出間隔を指定してください。";
+    if (!message.empty()) return message;
+    auto whole = [](double v) { return std::fabs(v) > 2147483647.0 ? 0 : Round_to_Long(v); };
+    const int32_t k = static_cast<int32_t>(std::min(n, 100000.0));
+    for (int32_t i = 0; i < k; ++i) {
+        Cut_Column c;
+        c.Start = whole(start + i * interval);
+        c.Width = whole(width);
+        c.Title = numbering ? base_title + std::to_string(i + 1) : base_title;
+        c.Unit = unit;
+        layout.Cut_Columns.push_back(std::move(c));
+    }
+    return {};
+}
+
+bool Add_Limit_Condition(Cut_Layout& layout, int32_t stage, const Limit_Condition& condition) {
+    if (stage < 0 || stage >= Limit_Stage_Count) return false;
+    Limit_Stage& s = layout.Limit_Stages[static_cast<size_t>(stage)];
+    const int32_t k = std::clamp(s.Count, 0, Limit_Slot_Count);
+    if (k >= Limit_Slot_Count) return false;
+    layout.Limit_Conditions[static_cast<size_t>(stage)][static_cast<size_t>(k)] = condition;
+    if (condition.Value.empty() || condition.Start <= 0 || condition.Width <= 0 || condition.Kind < 0) return false;
+    s.Count = k + 1;
+    return true;
+}
+
+void Delete_Limit_Condition(Cut_Layout& layout, int32_t stage, int32_t j) {
+    if (stage < 0 || stage >= Limit_Stage_Count) return;
+    Limit_Stage& s = layout.Limit_Stages[static_cast<size_t>(stage)];
+    if (j < 0 || j >= s.Count || j >= Limit_Slot_Count) return;
+    auto& slots = layout.Limit_Conditions[static_cast<size_t>(stage)];
+    for (int32_t k = j; k + 1 < Limit_Slot_Count; ++k) slots[static_cast<size_t>(k)] = slots[static_cast<size_t>(k) + 1];
+    --s.Count;
+}

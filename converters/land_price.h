@@ -1,0 +1,113 @@
+// Land-price XML files of the national land numerical information (data
+// kind L01, public land prices; L02, prefectural land-price surveys): the
+// data folder's scan, the file names, and the reading of one file into the
+// points the CSV writer turns into rows.
+//
+// A file is read line by line as it streams in (any size in bounded
+// memory); elements are recognised by fixed tag texts found inside a line,
+// as the published files lay them out one element per line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Progress_Display;
+
+// ---- tables ------------------------------------------------------------------------
+
+// The prefecture names by code: 1 北海道 .. 47 沖縄県, 48 全国 (index 0 empty).
+extern const std::array<const char*, 49> Pref_Name;
+// The zoning texts of the files and the names the CSV shows, by index.
+extern const std::array<const char*, 17> Zoning_Short;
+extern const std::array<const char*, 17> Zoning_Name;
+// The attribute tags of a record, by tag index (0 .. 13) and data kind.
+inline constexpr int32_t Attr_Tag_Count = 14;
+const char* Attr_Tag(int32_t index, bool l01);
+
+// ---- the data folder ---------------------------------------------------------------
+
+inline constexpr int32_t Pref_Code_Count = 49;  // 0 any prefecture, 1 .. 47, 48 the whole country
+inline constexpr int32_t Year_Slot_Count = 102;  // year index 0 .. 100 (1983 + index), 101 any year
+inline constexpr int32_t Any_Year = 101;
+
+struct LandPrice_Scan {
+    // Data_Exist[code][year index].
+    std::array<std::array<bool, Year_Slot_Count>, Pref_Code_Count> Data_Exist{};
+    std::vector<std::string> Pref_Items;  // "13:東京都", by code
+    std::vector<std::string> Year_Items;  // "2005年", by year
+    // Names of the kind that do not follow "K-yy.xml" or "K-yy_pp.xml"
+    // with a prefecture code 01 .. 48: not read.
+    std::vector<std::string> Skipped;
+};
+
+// The year index of a two-digit year: 83 .. 99 give 0 .. 16 (1983 ..
+// 1999), 00 .. 82 give 17 .. 99 (2000 .. 2082).
+int32_t Year_Index_of(int32_t yy);
+
+// The files of the data kind ("L01" or "L02") in the folder, names
+// compared without case; an empty or missing folder gives empty lists.
+LandPrice_Scan Scan_Data_Folder(const std::string& folder, const std::string& kind);
+
+// "<kind>-<yy>_<pp>.xml", or "<kind>-<yy>.xml" for the whole country (48).
+std::string LandPrice_File_Name(const std::string& kind, int32_t pref_code, int32_t year);
+
+// ---- one file ----------------------------------------------------------------------
+
+struct LandPrice_File {
+    int32_t Pref_Code = 0;
+    int32_t Year = 0;
+    std::string File_Name;
+    int32_t First_Point = 0;
+    int32_t Point_Count = 0;
+};
+
+struct LandPrice_Position {
+    std::string Id;
+    double Latitude = 0;
+    double Longitude = 0;
+};
+
+struct LandPrice_Point {
+    bool New_Series = false;  // set by the writer
+    int32_t Series = 0;       // set by the writer
+    double Latitude = 0;
+    double Longitude = 0;
+    std::string Position_Id;
+    int32_t Price = 0;  // yen per square metre
+    int32_t Admin_Code = 0;
+    std::string Address;
+    int32_t Area = 0;  // square metres
+    std::string Current_Use;
+    std::string Structure;
+    bool Water = false;
+    bool Gas = false;
+    bool Sewerage = false;
+    int32_t Station_Distance = 0;  // metres
+    std::string Zoning_Name;
+    std::string Other_Zoning;
+    int32_t Coverage = 0;    // percent
+    int32_t Floor_Ratio = 0;  // percent
+    int32_t Change = 0;       // set by the writer
+    float Change_Rate = 0;    // set by the writer
+    bool Has_Change_Rate = false;  // false when the previous price was 0
+};
+
+// Tivarel's text helpers: the text between the first `open` and the last
+// `close` (empty when either is missing or the close comes first), one
+// leading "_" dropped; and the two numbers of a coordinate element (the
+// text between the first ">" and the last "<", split at its first blank).
+std::string Get_Text_Between(std::string_view line, std::string_view open, std::string_view close);
+void Get_Zahyo_from_Tag(std::string_view line, double& latitude, double& longitude);
+// The address as the CSV shows it: ideographic spaces deleted, full-width
+// digits and hyphen-minus made half-width.
+std::string Normalize_Address(std::string_view text);
+
+// Reads one file, appending its points (and joining each to its
+// position); progress "<file name>変換中" while it reads.  False with a
+// Japanese message when the file cannot be read.  A file that ends inside
+// an element keeps what was read; `problem` then says so.
+bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::vector<LandPrice_Point>& points,
+                         Progress_Display* progress, std::string& problem);

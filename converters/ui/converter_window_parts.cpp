@@ -1,0 +1,72 @@
+#include "converters/ui/converter_window_parts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVariant>
+
+#include "common/file_util.h"
+#include "common/ui/file_dialog.h"
+
+Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons, Box_Icon icon) {
+    Box_Request r;
+    r.Text = text;
+    r.Buttons = buttons;
+    r.Icon = icon;
+    r.Title = title;
+    return Current_Message_Box().Show(r);
+}
+
+std::string Label_Tag(const QLabel* label) { return label->property("Tag").toString().toStdString(); }
+
+void Set_Label_Tag(QLabel* label, const std::string& path) {
+    label->setProperty("Tag", QString::fromStdString(path));
+}
+
+bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
+                          const std::string& initial_path, const std::string& title, bool save) {
+    const std::string filter = extension + "ファイル\t*." + extension + "\t";
+    const std::string folder = Folder_Exist(initial_path) ? initial_path : Get_Folder_Name(initial_path);
+    std::string path, name;
+    bool chosen;
+    if (save) {
+        path = Label_Tag(label);
+        chosen = Save_File_Dialog(owner, folder, title, filter, extension, path, name);
+    } else {
+        chosen = Open_File_Dialog(owner, folder, title, filter, path, name);
+    }
+    if (!chosen || path.empty()) return false;
+    if (path.find('.') == std::string::npos) path += "." + extension;
+    label->setText(QString::fromStdString(Get_File_Name(path)));
+    Set_Label_Tag(label, path);
+    return true;
+}
+
+void Widget_Progress_View::Show_State(const Progress_Bar_State& s) {
+    caption_->setText(QString::fromStdString(s.Caption));
+    caption_->setVisible(s.Caption_Visible);
+    bar_->setRange(s.Min, s.Max);
+    bar_->setValue(s.Value);
+    bar_->setVisible(s.Bar_Visible);
+    bar_->repaint();
+    caption_->repaint();
+}
+
+void Widget_Progress_View::Let_Repaint() { QCoreApplication::processEvents(); }
+
+std::string Converter_Program_Folder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string Converter_Data_File(const std::string& name) {
+    const std::string here = Converter_Program_Folder();
+    for (const std::string& folder : {here, here + "/../share/zorvela", std::string(ZV_SOURCE_TREE) + "/data"}) {
+        const std::string path = folder + "/" + name;
+        if (QFileInfo(QString::fromStdString(path)).isFile()) return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    }
+    return here + "/" + name;
+}
+
+void Select_All_Edit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    selectAll();
+}

@@ -1,0 +1,61 @@
+// What the two converter windows share: message boxes with the program's
+// own title, the file choice into a label (the label's caption the file's
+// name, its "Tag" property the full path), the progress bar and caption
+// of a task, and the places of the programs' files.
+#pragma once
+
+#include <string>
+
+#include "common/ui/message_box.h"
+#include "converters/converter_progress.h"
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+// A box through the program-wide message box, titled `title`.
+Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons = Box_Buttons::OK,
+                         Box_Icon icon = Box_Icon::None);
+
+// The label's full path ("" when none is chosen) and setting it.
+std::string Label_Tag(const QLabel* label);
+void Set_Label_Tag(QLabel* label, const std::string& path);
+
+// The open or save dialog for one extension ("<ext>ファイル", "*.<ext>"),
+// starting in the initial folder (or the folder of an initial file); the
+// save dialog proposes the label's file.  A chosen path without any "."
+// gets "." and the extension.  The label then shows the file's name and
+// holds the path; false, nothing changed, when cancelled.
+bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
+                          const std::string& initial_path, const std::string& title, bool save);
+
+// The progress bar and caption label of a window as the progress display
+// paints them.
+class Widget_Progress_View : public Progress_View {
+public:
+    Widget_Progress_View(QProgressBar* bar, QLabel* caption) : bar_(bar), caption_(caption) {}
+    void Show_State(const Progress_Bar_State& state) override;
+    void Let_Repaint() override;
+
+private:
+    QProgressBar* bar_;
+    QLabel* caption_;
+};
+
+// A file that comes with the programs (the explanation texts): beside the
+// program, in the installed data folder, or in the source tree's data/.
+std::string Converter_Data_File(const std::string& name);
+
+// The folder of the program.
+std::string Converter_Program_Folder();
+
+#include <QLineEdit>
+
+// A text field that selects its whole text when it gets the focus.
+class Select_All_Edit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+};

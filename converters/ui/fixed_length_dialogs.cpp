@@ -1,0 +1,202 @@
+#include "converters/ui/fixed_length_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "common/numbers.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
+#include "converters/ui/converter_window_parts.h"
+
+namespace {
+
+constexpr double T(double pixels) { return pixels * 15; }
+
+void Warn(const std::string& text) { Converter_Box(Plentor_Title, text, Box_Buttons::OK, Box_Icon::Exclamation); }
+
+std::string Text_of(const QLineEdit* e) { return e->text().toStdString(); }
+
+}  // namespace
+
+// ---- frmLimitation ----------------------------------------------------------------------
+
+frmLimitation::frmLimitation(Cut_Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout), copy_(layout) {
+    Set_Form(this, "frmLimitation", "限定", T(440), T(404));
+    cboNumber = Put_Combo(this, "cboNumber", false, {"第１段階", "第２段階", "第３段階", "第４段階", "第５段階"}, T(10),
+                          T(12), T(130), T(24));
+    auto* fraMode = Put<QGroupBox>(this, "fraMode", "", T(150), T(4), T(180), T(36));
+    Put_Array<QRadioButton>(optAnd_Or, fraMode, "optAnd_Or", {"AND", "OR"}, T(12), T(8), T(70), T(22), T(80), 0);
+    ListView = Put<QTreeWidget>(this, "ListView", "", T(10), T(46), T(420), T(150));
+    ListView->setHeaderLabels({"開始位置", "長さ", "条件値", "条件"});
+    ListView->setRootIsDecorated(false);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* cmdDelete = Put_Button(this, "cmdDelete", "消去", T(350), T(202), T(80), T(26));
+
+    auto* fraSet = Put<QGroupBox>(this, "fraSet", "設定", T(10), T(232), T(420), T(126));
+    auto* fraPos = Put<QGroupBox>(fraSet, "fraPos", "位置", T(8), T(20), T(150), T(96));
+    Put<QLabel>(fraPos, "Label2", "開始位置：", T(8), T(24), T(70), T(22));
+    txtStartPosition = Put<Select_All_Edit>(fraPos, "txtStartPosition", "", T(80), T(22), T(60), T(24));
+    Put<QLabel>(fraPos, "Label3", "長さ：", T(8), T(58), T(70), T(22));
+    txtWidth = Put<Select_All_Edit>(fraPos, "txtWidth", "", T(80), T(56), T(60), T(24));
+    auto* fraCond = Put<QGroupBox>(fraSet, "fraCond", "条件", T(166), T(20), T(160), T(96));
+    Put<QLabel>(fraCond, "Label4", "条件：", T(8), T(24), T(56), T(22));
+    std::vector<std::string> kinds(Limit_Kind_Caption.begin(), Limit_Kind_Caption.end());
+    cboCondition = Put_Combo(fraCond, "cboCondition", false, kinds, T(64), T(22), T(88), T(24));
+    Put<QLabel>(fraCond, "Label1", "条件値：", T(8), T(58), T(56), T(22));
+    txtCondition = Put<QLineEdit>(fraCond, "txtCondition", "", T(64), T(56), T(88), T(24));
+    auto* cmdAdd = Put_Button(fraSet, "cmdAdd", "追加", T(334), T(88), T(78), T(28));
+
+    auto* cmdOK = Put_Button(this, "cmdOK", "OK", T(250), T(366), T(86), T(30));
+    auto* cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", T(344), T(366), T(86), T(30));
+
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        group->addButton(optAnd_Or[size_t(i)], i);
+        connect(optAnd_Or[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            layout_.Limit_Stages[static_cast<size_t>(Current_Stage())].Mode = i;
+        });
+    }
+    connect(cboNumber, &QComboBox::currentIndexChanged, this, [this] { Stage_Changed(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { Add(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = 0;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    cboNumber->setCurrentIndex(0);
+    Stage_Changed();
+}
+
+int32_t frmLimitation::Current_Stage() const { return std::clamp(cboNumber->currentIndex(), 0, Limit_Stage_Count - 1); }
+
+void frmLimitation::Stage_Changed() {
+    const int32_t mode = layout_.Limit_Stages[static_cast<size_t>(Current_Stage())].Mode;
+    // A mode other than AND and OR (from a layout file) shows neither.
+    auto* group = optAnd_Or[0]->group();
+    if (group) group->setExclusive(false);
+    optAnd_Or[0]->setChecked(mode == 0);
+    optAnd_Or[1]->setChecked(mode == 1);
+    if (group) group->setExclusive(true);
+    Show_Condition_List();
+    Clear_Condition_Fields();
+}
+
+void frmLimitation::Show_Condition_List() {
+    ListView->clear();
+    const int32_t s = Current_Stage();
+    const int32_t count = std::clamp(layout_.Limit_Stages[static_cast<size_t>(s)].Count, 0, Limit_Slot_Count);
+    for (int32_t k = 0; k < count; ++k) {
+        const Limit_Condition& c = layout_.Limit_Conditions[static_cast<size_t>(s)][static_cast<size_t>(k)];
+        const QString kind = c.Kind >= 0 && c.Kind < 6 ? QString::fromUtf8(Limit_Kind_Caption[size_t(c.Kind)]) : "";
+        new QTreeWidgetItem(ListView, {QString::number(c.Start), QString::number(c.Width),
+                                       QString::fromStdString(c.Value), kind});
+    }
+}
+
+void frmLimitation::Clear_Condition_Fields() {
+    txtStartPosition->clear();
+    txtWidth->clear();
+    txtCondition->clear();
+    cboCondition->setCurrentIndex(-1);
+}
+
+void frmLimitation::Add() {
+    const int32_t s = Current_Stage();
+    if (layout_.Limit_Stages[static_cast<size_t>(s)].Count >= Limit_Slot_Count) {
+        Warn("１つの段階に設定できる条件は10個までです。");
+        return;
+    }
+    Limit_Condition c;
+    c.Start = Field_Number(Text_of(txtStartPosition));
+    c.Width = Field_Number(Text_of(txtWidth));
+    c.Value = Text_of(txtCondition);
+    c.Kind = cboCondition->currentIndex();
+    if (!Add_Limit_Condition(layout_, s, c)) {
+        Warn("値を設定してください。");
+        return;
+    }
+    Show_Condition_List();
+    Clear_Condition_Fields();
+}
+
+void frmLimitation::Delete() {
+    const QModelIndexList rows = ListView->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return;
+    Delete_Limit_Condition(layout_, Current_Stage(), rows.first().row());
+    Show_Condition_List();
+}
+
+void frmLimitation::Cancel() {
+    layout_.Limit_Stages = copy_.Limit_Stages;
+    layout_.Limit_Conditions = copy_.Limit_Conditions;
+    Dialog_Cancel = -1;
+    reject();
+}
+
+// ---- frmIntervalSet -----------------------------------------------------------------------
+
+frmIntervalSet::frmIntervalSet(Cut_Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
+    Set_Form(this, "frmIntervalSet", "等間隔で設定", T(360), T(300));
+    struct Row {
+        QLineEdit** field;
+        const char* label_name;
+        const char* caption;
+        const char* name;
+        bool select_all;
+    } rows[] = {
+        {&txtStartPosition, "Label2", "開始位置：", "txtStartPosition", true},
+        {&txtWidth, "Label3", "１ブロックの長さ：", "txtWidth", true},
+        {&txtInterval, "Label1", "抽出間隔：", "txtInterval", true},
+        {&txtRepeat, "Label6", "回　　　数：", "txtRepeat", true},
+        {&txtTitle, "Label4", "ベースタイトル：", "txtTitle", false},
+        {&txtUnit, "Label5", "単　　位：", "txtUnit", false},
+    };
+    int k = 0;
+    for (const Row& r : rows) {
+        Put<QLabel>(this, r.label_name, r.caption, T(12), T(14 + 32 * k), T(120), T(22));
+        *r.field = r.select_all ? Put<Select_All_Edit>(this, r.name, "", T(136), T(12 + 32 * k), T(120), T(24))
+                                : Put<QLineEdit>(this, r.name, "", T(136), T(12 + 32 * k), T(210), T(24));
+        ++k;
+    }
+    chkInterval = Put<QCheckBox>(this, "chkInterval", "抽出間隔は１ブロックの長さに設定", T(12), T(206), T(330), T(22));
+    chkTitle = Put<QCheckBox>(this, "chkTitle", "順番に番号を付ける", T(12), T(230), T(330), T(22));
+    auto* cmdOK = Put_Button(this, "cmdOK", "OK", T(168), T(262), T(86), T(30));
+    auto* cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", T(262), T(262), T(86), T(30));
+    chkInterval->setChecked(true);
+    chkTitle->setChecked(true);
+    Tie_Interval();
+    connect(chkInterval, &QCheckBox::toggled, this, [this] { Tie_Interval(); });
+    connect(txtWidth, &QLineEdit::textChanged, this, [this] { Tie_Interval(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        reject();
+    });
+}
+
+void frmIntervalSet::Tie_Interval() {
+    const bool tied = chkInterval->isChecked();
+    txtInterval->setEnabled(!tied);
+    if (tied) txtInterval->setText(txtWidth->text());
+}
+
+void frmIntervalSet::OK() {
+    auto number = [](const QLineEdit* e) { return Lenient_Number_Value(e->text().toStdString()); };
+    const std::string message =
+        Append_Interval_Columns(layout_, number(txtStartPosition), number(txtWidth), number(txtInterval),
+                                number(txtRepeat), Text_of(txtTitle), Text_of(txtUnit), chkTitle->isChecked());
+    if (!message.empty()) {
+        Warn(message);
+        return;
+    }
+    Converter_Box(Plentor_Title, "等間隔で設定しました。");
+    Dialog_Cancel = 0;
+    accept();
+}
