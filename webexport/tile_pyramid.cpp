@@ -35,7 +35,10 @@ bool Save_Tile(const Tile_Pyramid_Request& r, const QImage& img, const std::stri
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!img.save(&buffer, r.Jpeg ? "JPEG" : "PNG", r.Jpeg ? 80 : -1)) return false;
+    // Three bytes a pixel: the PNG writer takes them as they are, twice as
+    // fast as from 32-bit pixels.
+    if (!img.convertToFormat(QImage::Format_RGB888).save(&buffer, r.Jpeg ? "JPEG" : "PNG", r.Jpeg ? 80 : -1))
+        return false;
     const std::string temp = path + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
