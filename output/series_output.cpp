@@ -3,25 +3,11 @@
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "common/file_util.h"
+#include "common/markup_escape.h"
 #include "common/numbers.h"
 #include "common/text_encoding.h"
 
 namespace {
-
-std::string Html_Escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // A file name inside a single-quoted script string and a single-quoted
 // attribute: percent-encoded where it could end either.

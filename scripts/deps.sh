@@ -10,8 +10,8 @@ packages=(
   # outside tools the tests compare with
   proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy
   imagemagick librsvg2-bin poppler-utils emf2svg inkscape
-  # a browser for the generated web pages
-  chromium
+  # a browser for the generated web pages, and an XML checker for KML
+  chromium libxml2-utils
   # an X server and a clipboard client for the clipboard tests
   xvfb xauth xclip
   # dropping root's rights for permission cases, and watching system calls
@@ -31,7 +31,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # Node.js and npm remake the bundled sample from its npm packages (the test
-# that compares the remade files with the committed ones needs them).
+# that compares the remade files with the committed ones needs them); the web
+# export tests install their npm packages (playwright-core, @mapbox/polyline,
+# leaflet) into the build folder themselves (webexport/tests/js).
 if ! command -v npm >/dev/null; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm

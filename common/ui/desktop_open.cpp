@@ -1,5 +1,7 @@
 #include "common/ui/desktop_open.h"
 
+#include <filesystem>
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -32,6 +34,17 @@ void Show_Help(QWidget*, int32_t topic) {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(c.Location));
     url.setFragment(QString::fromStdString(Help_Topic_Anchor(topic)));
     Open_Url(url);
+}
+
+bool Open_Folder(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        Error_Message("パスが見つかりません。");
+        return false;
+    }
+    if (Open_Url(QUrl::fromLocalFile(QString::fromStdString(folder)))) return true;
+    Error_Message("ファイルを開けません。");
+    return false;
 }
 
 bool Open_by_Association(const std::string& target) {

@@ -28,3 +28,8 @@ void Show_Help(QWidget* window, int32_t topic);
 // message box (exclamation icon, at the system's place) saying why it was
 // refused or failed.
 bool Open_by_Association(const std::string& target);
+
+// Shows a folder the user chose in the desktop's file browser (a folder an
+// export has just written, not a target from data).  False after a message
+// box when it is not an existing folder or the desktop refuses.
+bool Open_Folder(const std::string& folder);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <tuple>
 
 #include "accessories/standard_drawer.h"
 #include "attrdata/accessors.h"
@@ -36,6 +37,10 @@
 #include "output/ui/size_dialog.h"
 #include "output/world_file.h"
 #include "styles/style_presets.h"
+#include "webexport/ui/export_windows.h"
+#include "webexport/ui/webmap_window.h"
+#include "webexport/ui/tile_window.h"
+#include "accessories/legend_image.h"
 
 namespace {
 
@@ -44,10 +49,6 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const Save_Failed = "保存できませんでした。";
 
-const std::pair<const char*, const char*> Unbuilt_Exports[] = {{"mnuSaveWeb", "Webページとして保存(&W)"},
-                                                               {"mnuSaveKML", "KML形式で保存(&K)"},
-                                                               {"mnuSaveGoogleMaps", "Googleマップに出力(&G)"},
-                                                               {"mnuTileMapOut", "タイルマップ作成(&T)"}};
 
 // The failure of a save with the reason the writer gave.
 void Save_Failed_Box(const std::string& reason) {
@@ -190,9 +191,14 @@ void frmPrint::Build_Menus() {
             &frmPrint::mnuSaveMetaFile_Click);
     connect(Add_Item(file, "mnuSaveAsWorldFile", "ワールドファイル付きで画像保存(&D)"), &QAction::triggered, this,
             &frmPrint::mnuSaveAsWorldFile_Click);
-    // The web, KML, online-map and tile exports have no writer yet: their
-    // items stay disabled whatever the display allows.
-    for (auto [name, caption] : Unbuilt_Exports) Add_Item(file, name, caption)->setEnabled(false);
+    connect(Add_Item(file, "mnuSaveWeb", "Webページとして保存(&W)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveWeb_Click);
+    connect(Add_Item(file, "mnuSaveKML", "KML形式で保存(&K)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveKML_Click);
+    connect(Add_Item(file, "mnuSaveGoogleMaps", "Googleマップに出力(&G)"), &QAction::triggered, this,
+            &frmPrint::mnuSaveGoogleMaps_Click);
+    connect(Add_Item(file, "mnuTileMapOut", "タイルマップ作成(&T)"), &QAction::triggered, this,
+            &frmPrint::mnuTileMapOut_Click);
     connect(Add_Item(file, "mnuSeries_Fileout", "連続表示モードのファイル出力(&C)"), &QAction::triggered, this,
             [this] { Show_Series_Fileout(*this); });
 
@@ -528,6 +534,10 @@ void frmPrint::Set_Print_Menu_Enabled() {
     const Print_Menu_State m = Print_Menu_Enabled(
         Current_Display_Settings(*source_.Attr, *source_.Map, source_.Blank_Map, Context().View_3D.On == -1));
     Menu("mnuSaveAsWorldFile")->setEnabled(m.Save_As_World_File);
+    Menu("mnuSaveWeb")->setEnabled(m.Save_Web);
+    Menu("mnuSaveKML")->setEnabled(m.Save_KML);
+    Menu("mnuSaveGoogleMaps")->setEnabled(m.Save_Google_Maps);
+    Menu("mnuTileMapOut")->setEnabled(m.Tile_Map_Out);
     Menu("mnuSeries_Fileout")->setEnabled(m.Series_Fileout);
     picSeries->setVisible(m.Series_Visible);
     Menu("mnuAnalysis")->setEnabled(m.Analysis);
@@ -544,6 +554,79 @@ bool frmPrint::Refused(Output_Command command) {
     MsgBox_Position_Set();
     Show_MsgBox(text, 1);
     return true;
+}
+
+Web_Export_Window_Source frmPrint::Web_Source() {
+    Web_Export_Window_Source w{Web_Export_Source{*source_.Attr, *source_.Map, Context(), *source_.Style,
+                                                 source_.Attr->Data_Info.Current_Layer},
+                               canvas_, {}, &Output_Folder(), {}};
+    w.Render_Block = [this](const Rect_Data& rect, QImage& image) { return Render_Block(rect, image); };
+    w.Save_Legend = [this](const std::string& path) {
+        static const std::vector<Point_Data> none;
+        double width = 0, height = 0;
+        return Save_Legend_PNG(Context(), canvas_, *source_.Style, record_.Legend_Settings,
+                               source_.Legend_Positions ? *source_.Legend_Positions : none, path, width, height)
+            .Ok();
+    };
+    return w;
+}
+
+void frmPrint::mnuSaveWeb_Click() {
+    if (!Ready() || Refused(Output_Command::Save_Web)) return;
+    const Attribute_Data& ad = *source_.Attr;
+    if (ad.Layers[std::size_t(ad.Data_Info.Current_Layer)].Shape == Layer_Line) {
+        Show_MsgBox("線形状のレイヤはWeb形式で保存できません。", 1);
+        return;
+    }
+    Show_Html_FileOut(this, Web_Source());
+}
+
+void frmPrint::mnuSaveKML_Click() {
+    if (!Ready() || Refused(Output_Command::Save_KML)) return;
+    Show_KML_FileOut(this, Web_Source());
+}
+
+void frmPrint::mnuSaveGoogleMaps_Click() {
+    if (!Ready() || Refused(Output_Command::Save_Google_Maps)) return;
+    Show_GoogleMaps_FileOut(this, Web_Source());
+}
+
+void frmPrint::mnuTileMapOut_Click() {
+    if (!Ready()) return;
+    const Coordinate_Info& c = source_.Map->Current_Map_Info.Coordinate;
+    if (c.System != 0 || c.Datum != 1 || c.Projection != 2) {
+        Show_MsgBox("タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に"
+                    "限られます。",
+                    1);
+        return;
+    }
+    if (Refused(Output_Command::Tile_Map)) return;
+    if (Show_TileMap_Out(this, Web_Source())) Re_Mapping();
+}
+
+bool frmPrint::Render_Block(const Rect_Data& rect, QImage& image) {
+    // A copy of the view and of the accessories' flags: the window's own
+    // drawing stays as it is.
+    Draw_Context& ctx = Context();
+    const Screen_View saved = ctx.Map_View;
+    Accessory_Setting& style = *source_.Style;
+    const auto flags = std::make_tuple(style.Scale_Bar.Visible, style.Title.Visible, style.Compass.Visible,
+                                       style.Legend_Style.Visible);
+    style.Scale_Bar.Visible = style.Title.Visible = style.Legend_Style.Visible = 0;
+    style.Compass.Visible = false;
+    Screen_View& v = ctx.Map_View;
+    v.Margin_Left = v.Margin_Top = v.Margin_Right = v.Margin_Bottom = 0;
+    v.View_Rect = rect;
+    Fit_Map_to_Screen(float(image.width()), float(image.height()), v);
+    image.fill(Qt::white);
+    Map_Draw_Data d = Draw_Data();
+    Map_Draw_Record record;
+    const Map_Draw_Result result = Draw_Output_Map(
+        ctx, Map_Draw_Target{Map_Target::Screen, &image, image.width(), image.height()}, d, record, Drawer(), nullptr,
+        source_.Attr);
+    ctx.Map_View = saved;
+    std::tie(style.Scale_Bar.Visible, style.Title.Visible, style.Compass.Visible, style.Legend_Style.Visible) = flags;
+    return result.Drawn;
 }
 
 void frmPrint::mnuClip_Click() {

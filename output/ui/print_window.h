@@ -41,6 +41,7 @@ class RVMap;
 class clsWheelMouse;
 class Print_Tools;
 struct Print_Session;
+struct Web_Export_Window_Source;
 
 // What the output window draws from: the main window's data set and
 // settings.  Pointers stay owned by the caller and must outlive the window
@@ -133,6 +134,15 @@ public:
     void mnuClip_Click();
     void mnuSaveMetaFile_Click();
     void mnuSaveAsWorldFile_Click();
+    // The web exports over the current layer as the window shows it.
+    void mnuSaveWeb_Click();
+    void mnuSaveKML_Click();
+    void mnuSaveGoogleMaps_Click();
+    // The tile pyramid, drawn block by block through Render_Block.
+    void mnuTileMapOut_Click();
+    // The map of a rectangle edge to edge into the image (its size), without
+    // scale bar, title, legend and compass; the window's view stays.
+    bool Render_Block(const Rect_Data& rect, QImage& image);
     void mnuPrinter_Click();
     void mnuReprint_Click();
     // Figure mode on, unless the picture is stale or the figures are hidden.
@@ -194,6 +204,7 @@ protected:
 
 private:
     class Progress;
+    Web_Export_Window_Source Web_Source();
     void Build_Menus();
     QAction* Add_Item(QMenu* menu, const char* name, const char* caption);
     void Arrange();

@@ -29,43 +29,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Dialog_Test : ::testing::Test {
-    struct App_First {
-        App_First() { Test_App(); }
-    } app_first;
-    Output_Data data;
-    std::string folder;
-    frmPrint* w = nullptr;
-    fs::path dir;
+struct Dialog_Test : Open_Window_Test {
     int32_t step = 0;
-    std::vector<QUrl> opened;
-    void SetUp() override {
-        dir = fs::path(Temp_Dir()) / ("zv_output_dialogs_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        folder = dir.string();
+    const char* Name() const override { return "zv_output_dialogs"; }
+    void Prepare(Print_Window_Source& s) override {
         data.ad.Data_Info.Total_Mode = 2;
         data.ad.Data_Info.Current_Series_Set = 0;
         data.ad.Data_Info.Series_Set_Num = 1;
         data.ad.Series_Sets[0] = {"連続", 3, 0};
         data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, 0});
-        w = new frmPrint;
-        Print_Window_Source s = Window_Source(data);
-        s.Output_Folder = &folder;
         s.Series_Step = &step;
-        w->Set_Source(s);
-        w->resize(360, 400);
-        w->Draw_Current_Data();
-        Process_Events();
-        Install_Url_Opener([this](const QUrl& u) {
-            opened.push_back(u);
-            return true;
-        });
-    }
-    void TearDown() override {
-        Install_Url_Opener({});
-        delete w;
-        fs::remove_all(dir);
     }
 };
 

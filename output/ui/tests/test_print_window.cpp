@@ -307,20 +307,21 @@ TEST_F(Window_Test, ImagesAreTheCanvasPixels) {
     EXPECT_FALSE(fs::exists(Path("map.gif")));
 }
 
-// The web, KML, online-map and tile exports have no writer: whatever the
-// display allows, the menu-state update leaves them disabled, while the
-// items that work follow the display.
-TEST_F(Window_Test, ExportsWithoutAWriterStayDisabled) {
+// The web page, KML, web map and tile map items follow the display
+// settings, as the other items do.
+TEST_F(Window_Test, ExportsFollowTheDisplay) {
     const struct {
         int32_t system;
-        bool world_file;
-    } cases[] = {{-1, false}, {0, true}};
+        bool world_file, kml;
+    } cases[] = {{-1, false, false}, {0, true, true}};
     for (const auto& c : cases) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
         w->Set_Print_Menu_Enabled();
-        for (const char* name : {"mnuSaveWeb", "mnuSaveKML", "mnuSaveGoogleMaps", "mnuTileMapOut"})
-            EXPECT_FALSE(w->Menu(name)->isEnabled()) << name << " " << c.system;
+        EXPECT_EQ(w->Menu("mnuTileMapOut")->isEnabled(), c.kml) << c.system;
+        EXPECT_EQ(w->Menu("mnuSaveGoogleMaps")->isEnabled(), c.kml) << c.system;
+        EXPECT_TRUE(w->Menu("mnuSaveWeb")->isEnabled()) << c.system;
+        EXPECT_EQ(w->Menu("mnuSaveKML")->isEnabled(), c.kml) << c.system;
         EXPECT_EQ(w->Menu("mnuSaveAsWorldFile")->isEnabled(), c.world_file) << c.system;
         EXPECT_TRUE(w->Menu("mnuSaveMetaFile")->isEnabled());
     }

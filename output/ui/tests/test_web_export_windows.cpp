@@ -1,0 +1,257 @@
+// The web exports opened from the output window: the clickable HTML map
+// and KML windows over the drawn map, their refusals, and the files they
+// write.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "common/text_encoding.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "window_fixture.h"
+
+using namespace output_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Web_Window_Test : Open_Window_Test {
+    const char* Name() const override { return "zv_web_windows"; }
+    void Prepare(Print_Window_Source&) override {
+        // Latitude/longitude on the world datum in Mercator projection.
+        data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 2, {135, 0}};
+        Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, 0);
+    }
+    static void Keep_Shot(QDialog& d, const char* name) {
+        if (const char* k = std::getenv("ZV_SHOT")) d.grab().save(QString::fromStdString(std::string(k) + "/" + name));
+    }
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(Web_Window_Test, KmlFromTheOutputWindow) {
+    w->Set_Print_Menu_Enabled();
+    ASSERT_TRUE(w->Menu("mnuSaveKML")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/mesh.kml";
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "kml_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("KML出力"));
+        EXPECT_TRUE(Find<QCheckBox>(&d, "chkLegend")->isChecked());          // paint mode
+        EXPECT_FALSE(Find<QGroupBox>(&d, "framPoint")->isEnabled());         // polygons
+        EXPECT_EQ(Find<QComboBox>(&d, "cboPolyOutline")->currentIndex(), 1);
+        EXPECT_EQ(Find<QComboBox>(&d, "cboAltiData")->itemText(0).toStdString(), "*:区分");
+        Click(Find<QPushButton>(&d, "cmdOK"));  // no path yet
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Find<QRadioButton>(&d, "optAltitude[1]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));  // a category item gives no heights
+        Find<QRadioButton>(&d, "optAltitude[0]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    boxes.Box->Answers = {Box_Answer::OK, Box_Answer::OK, Box_Answer::Yes};
+    w->mnuSaveKML_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"出力ファイルを指定してください。",
+                                        "カテゴリーデータ・文字列データは高さデータに設定できません。",
+                                        path + "を保存しました。\r\nこのファイルを開きますか？"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
+    const std::string kml = Read(path);
+    EXPECT_NE(kml.find("<name>区分</name>"), std::string::npos);
+    EXPECT_NE(kml.find("<href>mesh_legend.png</href>"), std::string::npos);
+    EXPECT_EQ(Run_Command("xmllint --noout '" + path + "' 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(Run_Command("identify -format %m '" + folder + "/mesh_legend.png'"), "PNG");
+    // While the picture is stale the window does not open.
+    w->Reprint_Flag = -1;
+    w->mnuSaveKML_Click();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(), "もう一度描画してから保存してください。");
+}
+
+TEST_F(Web_Window_Test, ClickableMapFromTheOutputWindow) {
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/mesh.html";
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "html_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Webページとして保存"));
+        EXPECT_FALSE(Find<QCheckBox>(&d, "chkLink")->isEnabled());  // no object has a link
+        EXPECT_TRUE(Find<QCheckBox>(&d, "chkTableOut")->isChecked());
+        EXPECT_TRUE(Find<QListWidget>(&d, "lstData")->item(0)->isSelected());  // the current item
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Find<QRadioButton>(&d, "optJyoken[1]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    w->mnuSaveWeb_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{path + "を保存しました。"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(folder, w->Image_Save_Folder());
+    std::string page;
+    ASSERT_TRUE(Sjis_to_Utf8(Read(path), page).ok);
+    EXPECT_NE(page.find("var ObJNum =  9 ;"), std::string::npos);
+    EXPECT_NE(page.find("<AREA  onClick=\"Msg2(event,0)\" SHAPE=polygon COORDS="), std::string::npos);
+    EXPECT_EQ(Run_Command("identify -format '%wx%h' '" + folder + "/mesh_map.png'"),
+              std::to_string(w->Canvas_Width()) + "x" + std::to_string(w->Canvas_Height()));
+    // A line layer is refused.
+    data.ad.Data_Info.Current_Layer = 1;
+    w->mnuSaveWeb_Click();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(), "線形状のレイヤはWeb形式で保存できません。");
+}
+
+TEST_F(Web_Window_Test, WebMapPageFromTheOutputWindow) {
+    w->Set_Print_Menu_Enabled();
+    ASSERT_TRUE(w->Menu("mnuSaveGoogleMaps")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/pop.html";
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "webmap_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Googleマップへ出力"));
+        auto* tabs = Find<QTabBar>(&d, "tabLayer");
+        ASSERT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->tabText(0).toStdString(), "1:メッシュ");
+        auto* paint = Find<QListWidget>(&d, "lstMappingData[0]");
+        auto* mark = Find<QListWidget>(&d, "lstMappingData[1]");
+        auto* order = Find<QListWidget>(&d, "lstLayerZorder");
+        EXPECT_EQ(mark->item(0)->text().toStdString(), "*:区分");
+        EXPECT_TRUE(Find<QGroupBox>(&d, "frameLine")->isVisibleTo(&d));
+        EXPECT_EQ(Find<QComboBox>(&d, "cboToka")->currentText().toStdString(), "80%");
+        Click(Find<QPushButton>(&d, "cmdOK"));  // no path
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Click(Find<QPushButton>(&d, "cmdOK"));  // nothing chosen
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        EXPECT_EQ(order->count(), 1);
+        mark->setCurrentRow(0);
+        mark->item(0)->setSelected(true);  // a mark item ends its choice as a paint item
+        EXPECT_FALSE(paint->item(0)->isSelected());
+        EXPECT_EQ(order->count(), 1);
+        Click(Find<QPushButton>(&d, "cmdAllNonSelect[2]"));
+        EXPECT_EQ(order->count(), 0);
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        tabs->setCurrentIndex(2);
+        EXPECT_FALSE(Find<QGroupBox>(&d, "frameLine")->isVisibleTo(&d));
+        EXPECT_FALSE(paint->item(0)->isSelected());
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        ASSERT_EQ(order->count(), 2);
+        EXPECT_EQ(order->item(1)->text().toStdString(), "3:駅");
+        order->setCurrentRow(1);
+        Click(Find<QPushButton>(&d, "cmdlayerZorder[0]"));
+        EXPECT_EQ(order->item(0)->text().toStdString(), "3:駅");
+        Click(Find<QPushButton>(&d, "cmdlayerZorder[0]"));  // already first
+        EXPECT_EQ(order->item(0)->text().toStdString(), "3:駅");
+        tabs->setCurrentIndex(0);
+        EXPECT_TRUE(paint->item(0)->isSelected());  // kept while another tab showed
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(3);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    boxes.Box->Answers = {Box_Answer::OK, Box_Answer::OK, Box_Answer::No};
+    w->mnuSaveGoogleMaps_Click();
+    // (the answers: two warnings, then No to opening the page)
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{"出力ファイルを指定してください。", "出力するデータを指定してください。",
+                                        path + "を保存しました。\r\nこのファイルを開きますか？"}));
+    EXPECT_TRUE(opened.empty());
+    const std::string data_script = Read(folder + "/pop_data.js");
+    EXPECT_NE(data_script.find("overMap.maxZoom = 12;"), std::string::npos);
+    EXPECT_NE(data_script.find("layIniData[0].name = '駅';"), std::string::npos);
+    EXPECT_NE(data_script.find("layIniData[1].name = 'メッシュ';"), std::string::npos);
+    EXPECT_NE(data_script.find("layIniData[1].encodedPoints = ["), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder + "/zorvela_web/zorvela_viewer.js"));
+    EXPECT_NE(Read(path).find("src='pop_data.js'"), std::string::npos);
+}
+
+TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
+    w->Set_Print_Menu_Enabled();
+    ASSERT_TRUE(w->Menu("mnuTileMapOut")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string out = folder + "/tiles";
+    fs::create_directories(out);
+    const Rect_Data before = w->Context().Map_View.View_Rect;
+    const int drawings = w->Drawings_Made();
+    runner.Then([&](QDialog& d) {
+        Keep_Shot(d, "tile_window.png");
+        EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("タイルマップ作成"));
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMinZoomLevel")->currentText(), "8");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMaxZoomLevel")->currentText(), "15");
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optOutRange[1]")->isChecked());
+        EXPECT_FALSE(Find<QPushButton>(&d, "cmdStop")->isVisibleTo(&d));
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(QString::fromStdString(out));
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(7);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(6);
+        Click(Find<QPushButton>(&d, "cmdPreCount"));  // levels the wrong way round
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(5);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(8);
+        Click(Find<QPushButton>(&d, "cmdPreCount"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->mnuTileMapOut_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "最大ズームレベルは最小ズームレベルよりも大きく設定して下さい。");
+    EXPECT_EQ(texts[2], "タイルマップを出力しました。");
+    const std::size_t at = texts[1].find("ファイルが生成されます。");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t files = 0, coloured = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        if (e.is_regular_file() && e.path().extension() == ".png" &&
+            e.path().string().find("zorvela_web") == std::string::npos) {
+            ++files;
+            QImage tile(QString::fromStdString(e.path().string()));
+            EXPECT_EQ(tile.size(), QSize(256, 256));
+            bool any = false;
+            for (int y = 0; y < 256 && !any; y += 4)
+                for (int x = 0; x < 256 && !any; x += 4) any = (tile.pixel(x, y) & 0xffffff) != 0xffffff;
+            coloured += any;
+        }
+    EXPECT_EQ(std::to_string(files), texts[1].substr(0, at));
+    EXPECT_GT(coloured, 0u);
+    EXPECT_TRUE(fs::exists(out + "/leaflet_sample.html"));
+    EXPECT_TRUE(fs::exists(out + "/zorvela_web/leaflet/leaflet.js"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), out);
+    // The window's view is as before, and the map was drawn again.
+    EXPECT_EQ(w->Context().Map_View.View_Rect.X2, before.X2);
+    EXPECT_EQ(w->Context().Map_View.View_Rect.Y2, before.Y2);
+    EXPECT_GT(w->Drawings_Made(), drawings);
+    // Another coordinate system is refused.
+    data.em.map.Current_Map_Info.Coordinate.Projection = 0;
+    w->mnuTileMapOut_Click();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts().back(),
+              "タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に限られ"
+              "ます。");
+}

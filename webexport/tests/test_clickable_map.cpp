@@ -1,0 +1,148 @@
+// The clickable HTML map: the page's script arrays, its Shift_JIS text, and
+// in headless Chromium the image map's areas at the objects' inner points,
+// the data boxes and the table of all objects; names that would break the
+// page unescaped stay names.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "browser.h"
+#include "common/text_encoding.h"
+#include "web_fixture.h"
+#include "webexport/clickable_map.h"
+
+using namespace web_test;
+
+namespace {
+
+struct Clickable_Test : ::testing::Test {
+    Web_Data d;
+    std::string dir = Test_Folder("html");
+    std::string path = dir + "/page.html";
+    Clickable_Options o;
+    std::vector<std::string> questions, warnings;
+    bool answer = true;
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(int32_t layer) {
+        std::string message;
+        QImage canvas(800, 800, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        const bool ok = Clickable_Map(
+            d.Source(layer), o, canvas, path,
+            [this](const std::string& q) {
+                questions.push_back(q);
+                return answer;
+            },
+            [this](const std::string& w) { warnings.push_back(w); }, message);
+        EXPECT_TRUE(ok) << message;
+        std::string utf8;
+        EXPECT_TRUE(Sjis_to_Utf8(Read_Text(path), utf8).ok);
+        return utf8;
+    }
+    Device_Point Pixel(Deg g) const {
+        const Point_Data p = To_Map(d.map, g);
+        return MapPoint_to_ScrPoint(d.ctx, p.X, p.Y);
+    }
+    QJsonObject Browse(const std::string& steps) {
+        const std::string out = Run_Page(path, steps, dir);
+        const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+        EXPECT_FALSE(j.isEmpty()) << out;
+        EXPECT_TRUE(j["errors"].toArray().isEmpty()) << out;
+        EXPECT_TRUE(j["outside"].toArray().isEmpty()) << out;  // nothing leaves the machine
+        EXPECT_TRUE(j["failed"].toArray().isEmpty()) << out;
+        return j;
+    }
+};
+
+std::string Hover_Box(Device_Point p) {
+    return "{\"hover\": [" + std::to_string(p.X + 8) + ", " + std::to_string(p.Y + 8) +
+           "]}, {\"eval\": \"document.getElementById('box').innerText\"}";
+}
+
+}  // namespace
+
+TEST_F(Clickable_Test, TheScriptArraysCountEveryObjectAndEscapeTheirNames) {
+    o.Items = {d.cat, d.num};
+    o.Table_Out_F = false;
+    const std::string page = Write(d.area);
+    EXPECT_TRUE(fs::exists(dir + "/page_map.png"));
+    EXPECT_NE(page.find("var DTNum =  2 ;\r\nvar ObJNum =  3 ;\r\nvar LinkNum = -1 ;\r\n"), std::string::npos);
+    EXPECT_NE(page.find("objName[0]=\"港&quot;区&#39;&lt;b&gt;&amp;amp;\";"), std::string::npos);
+    EXPECT_NE(page.find("objName[1]=\"新宿\\\\区\\r\\n二行目\";"), std::string::npos);
+    EXPECT_NE(page.find("objData[0][1]=\" 120 \";"), std::string::npos);
+    EXPECT_NE(page.find("objData[1][1]=\"不明\";"), std::string::npos);
+    EXPECT_NE(page.find("DataUnit[1]=\"(人)\";"), std::string::npos);
+    EXPECT_NE(page.find("<IMG SRC=\"page_map.png\" USEMAP=\"#mapdata\" > "), std::string::npos);
+    EXPECT_EQ(page.find("データ一覧表示"), std::string::npos);
+    // Two separate parts give two areas, each after its own comment; a hole none.
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = page.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<!--渋谷]]&gt;区-->\r\n<AREA "), 2u);
+    std::size_t areas = 0;
+    for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) ++areas;
+    EXPECT_EQ(areas, 4u);
+    // With the click option only, a TITLE with the escaped name and no mouse-over.
+    o.Cursor_f = false;
+    const std::string click = Write(d.area);
+    EXPECT_NE(click.find("<AREA  onClick=\"Msg2(event,0)\" SHAPE=polygon COORDS="), std::string::npos);
+    EXPECT_NE(click.find(" TITLE=\"港&quot;区&#39;&lt;b&gt;&amp;amp;\">"), std::string::npos);
+    EXPECT_EQ(click.find("onMouseOver"), std::string::npos);
+}
+
+TEST_F(Clickable_Test, InChromiumTheAreasHitTheirObjectsAndTheBoxesShowTheirData) {
+    if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
+    o.Items = {d.cat};
+    const std::string page = Write(d.area);
+    const Device_Point p0 = Pixel({139.74, 35.65}), p1 = Pixel({139.64, 35.67}), p2 = Pixel({139.68, 35.62});
+    const QJsonObject j = Browse("[" + Hover_Box(p0) + ", " + Hover_Box(p1) + ", " + Hover_Box(p2) +
+                                 ", {\"click\": [" + std::to_string(p0.X + 8) + ", " + std::to_string(p0.Y + 8) +
+                                 "]}, {\"eval\": \"document.getElementById('box2').innerText\"},"
+                                 " {\"eval\": \"CenterOpen(); new1.document.body.innerText\"}]");
+    const QJsonArray r = j["results"].toArray();
+    ASSERT_EQ(r.size(), 9);
+    EXPECT_EQ(r[1].toString().toStdString(), Cell_Names[0] + "\n区分： a]]>\n");
+    EXPECT_EQ(r[3].toString().toStdString(), "新宿\\区 二行目\n区分： b\n");  // the line break shows as a space
+    EXPECT_EQ(r[5].toString().toStdString(), "渋谷]]>区\n区分： a]]>\n");
+    EXPECT_NE(r[7].toString().toStdString().find("閉じる"), std::string::npos);
+    EXPECT_NE(r[7].toString().toStdString().find(Cell_Names[0]), std::string::npos);
+    const std::string table = r[8].toString().toStdString();
+    for (const std::string& name : {Cell_Names[0], std::string("渋谷]]>区"), std::string("区分")})
+        EXPECT_NE(table.find(name), std::string::npos) << table;
+}
+
+TEST_F(Clickable_Test, StationsAreCirclesAndLinksAreCopiedOnlyWhenAllowed) {
+    if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
+    const std::string local = Test_Folder("html_links") + "/案内.txt";
+    std::ofstream(local) << "guide";
+    Layer_Object& tokyo = d.ad.Layer_Objects[std::size_t(d.ad.Layers[d.station].First_Object)];
+    tokyo.URL_Name = "案内\t危険\tサイト";
+    tokyo.URL_Address = local + "\tjavascript:alert(1)\thttps://example.org/a?b=1&c='2'";
+    o.Items = {1};
+    o.Links = true;
+    answer = false;
+    std::string page = Write(d.station);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir + "/案内.txt"));
+    EXPECT_NE(page.find("objLinkAddress[0][0]=\"" + Js_Double(local) + "\";"), std::string::npos);
+    EXPECT_NE(page.find("objLinkAddress[0][1]=\"\";"), std::string::npos);
+    EXPECT_NE(page.find("var LinkNum =  3 ;"), std::string::npos);
+    answer = true;
+    page = Write(d.station);
+    EXPECT_EQ(Read_Text(dir + "/案内.txt"), "guide");
+    EXPECT_NE(page.find("objLinkAddress[0][0]=\"案内.txt\";"), std::string::npos);
+    EXPECT_NE(page.find("SHAPE=circle COORDS="), std::string::npos);
+    const Device_Point p = Pixel(d.station_points[0]);
+    const QJsonObject j = Browse("[{\"hover\": [" + std::to_string(p.X + 8) + ", " + std::to_string(p.Y + 8) +
+                                 "]}, {\"eval\": \"document.getElementById('box').innerHTML\"}]");
+    const std::string box = j["results"].toArray()[1].toString().toStdString();
+    EXPECT_NE(box.find("東京駅"), std::string::npos) << box;
+    EXPECT_NE(box.find("href=\"案内.txt\""), std::string::npos) << box;
+    EXPECT_NE(box.find("href=\"https://example.org/a?b=1&amp;c='2'\""), std::string::npos) << box;
+    EXPECT_EQ(box.find("javascript"), std::string::npos) << box;
+    fs::remove_all(fs::path(local).parent_path());
+}

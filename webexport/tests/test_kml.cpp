@@ -1,0 +1,273 @@
+// The KML document, read back by GDAL's KML driver and checked by xmllint:
+// one layer per folder, the map's coordinates, the styles' colours and
+// widths, the missing class, symbols and the texts that need escaping.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "common/file_util.h"
+#include "mapdata/map_geometry.h"
+#include "web_fixture.h"
+#include "webexport/kml_document.h"
+
+using namespace web_test;
+
+namespace {
+
+struct Ogr_Feature {
+    std::string Name, Description, Geometry;
+    std::vector<std::vector<double>> Rings;  // lon, lat pairs flattened per ring
+};
+using Ogr_Layers = std::vector<std::pair<std::string, std::vector<Ogr_Feature>>>;
+
+// ogrinfo's reading of a file: layers in order with their features.
+Ogr_Layers Read_With_Ogr(const std::string& path) {
+    Ogr_Layers layers;
+    std::istringstream in(Run_Command("ogrinfo -ro -al -q '" + path + "' 2>&1"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Layer name: ", 0) == 0) {
+            layers.push_back({line.substr(12), {}});
+        } else if (line.rfind("OGRFeature(", 0) == 0 && !layers.empty()) {
+            layers.back().second.push_back({});
+        } else if (!layers.empty() && !layers.back().second.empty()) {
+            Ogr_Feature& f = layers.back().second.back();
+            if (line.rfind("  Name (String) = ", 0) == 0) f.Name = line.substr(18);
+            else if (line.rfind("  description (String) = ", 0) == 0) f.Description = line.substr(25);
+            else if (std::regex_search(line, std::regex("^  (MULTI)?(POLYGON|LINESTRING|POINT)"))) {
+                f.Geometry = line.substr(2, line.find(' ', 2) - 2);
+                // Rings and lines are the innermost parenthesised runs.
+                std::regex run("\\(([^()]*)\\)");
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), run); it != std::sregex_iterator(); ++it) {
+                    std::vector<double> v;
+                    std::istringstream nums(std::regex_replace((*it)[1].str(), std::regex(","), " "));
+                    double d;
+                    while (nums >> d) v.push_back(d);
+                    f.Rings.push_back(v);
+                }
+            }
+        }
+    }
+    return layers;
+}
+
+struct Kml_Test : ::testing::Test {
+    Web_Data d;
+    std::string dir = Test_Folder("kml");
+    std::string path = dir + "/map.kml";
+    KML_Options o;
+    void TearDown() override { fs::remove_all(dir); }
+    bool Write(int32_t layer) {
+        std::string message;
+        const bool ok = KML_Map(d.Source(layer), o, path, [](const std::string& p) {
+            return Replace_File(p, "png");
+        }, message);
+        EXPECT_TRUE(ok) << message;
+        return ok;
+    }
+    // The map's own vertices of an area object in world degrees, ring by ring.
+    std::vector<Point_Data> World_Ring(int32_t line) const {
+        std::vector<Point_Data> pts;
+        Get_Line_Points(d.map, line, 2, 1, pts);
+        return pts;
+    }
+};
+
+bool Xml_Valid(const std::string& path) { return Run_Command("xmllint --noout '" + path + "' 2>&1; echo $?") == "0\n"; }
+
+// Each ring read back holds the map's vertices (any start, either way round)
+// within 1e-6 degree.
+void Expect_Same_Ring(const std::vector<double>& got, std::vector<Point_Data> want) {
+    ASSERT_EQ(got.size(), want.size() * 2);
+    want.pop_back();
+    const std::size_t n = want.size();
+    bool found = false;
+    for (int dir = 0; dir < 2 && !found; ++dir)
+        for (std::size_t start = 0; start < n && !found; ++start) {
+            bool all = true;
+            for (std::size_t k = 0; k < n && all; ++k) {
+                const Point_Data& w = want[(dir == 0 ? start + k : start + n - k) % n];
+                all = std::abs(got[2 * k] - w.X) <= 1e-6 && std::abs(got[2 * k + 1] - w.Y) <= 1e-6;
+            }
+            found = all;
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+TEST_F(Kml_Test, PaintedAreasReadBackOneLayerPerFolderWithTheMapsCoordinates) {
+    if (!Have_Tool("ogrinfo") || !Have_Tool("xmllint")) GTEST_FAIL() << "ogrinfo and xmllint are needed";
+    o.Name_Items = {d.num};
+    ASSERT_TRUE(Write(d.area));
+    const std::string text = Read_Text(path);
+    EXPECT_EQ(text.substr(0, 3), Utf8_Bom);
+    EXPECT_NE(text.find("<color>C8FFFFFF</color>\r\n<width>1</width>"), std::string::npos);
+    EXPECT_TRUE(Xml_Valid(path));
+    const Ogr_Layers layers = Read_With_Ogr(path);
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(layers[0].first, "a]]>");
+    EXPECT_EQ(layers[1].first, "b");
+    EXPECT_EQ(layers[2].first, "オブジェクト名");
+    ASSERT_EQ(layers[0].second.size(), 2u);
+    ASSERT_EQ(layers[1].second.size(), 1u);
+    // Names with quotes, markup and a line break come back as they were.
+    EXPECT_EQ(layers[0].second[0].Name, Cell_Names[0]);
+    EXPECT_EQ(layers[0].second[1].Name, Cell_Names[2]);
+    EXPECT_EQ(layers[1].second[0].Name.substr(0, 10), "新宿\\区");
+    EXPECT_EQ(layers[0].second[0].Description, "区分: a]]><br>");
+    // One ring; a ring with its hole; two separate parts.
+    EXPECT_EQ(layers[0].second[0].Geometry, "POLYGON");
+    EXPECT_EQ(layers[1].second[0].Geometry, "POLYGON");
+    EXPECT_EQ(layers[0].second[1].Geometry, "MULTIPOLYGON");
+    ASSERT_EQ(layers[0].second[0].Rings.size(), 1u);
+    Expect_Same_Ring(layers[0].second[0].Rings[0], World_Ring(0));
+    ASSERT_EQ(layers[1].second[0].Rings.size(), 2u);
+    Expect_Same_Ring(layers[1].second[0].Rings[0], World_Ring(1));
+    Expect_Same_Ring(layers[1].second[0].Rings[1], World_Ring(2));
+    ASSERT_EQ(layers[0].second[1].Rings.size(), 2u);
+    Expect_Same_Ring(layers[0].second[1].Rings[0], World_Ring(3));
+    Expect_Same_Ring(layers[0].second[1].Rings[1], World_Ring(4));
+    // The placed degrees survive the map's single-precision coordinates.
+    EXPECT_NEAR(layers[0].second[0].Rings[0][0], 139.70, 2e-5);
+    // Name labels: points at the symbol positions, with the chosen item.
+    ASSERT_EQ(layers[2].second.size(), 3u);
+    EXPECT_EQ(layers[2].second[0].Geometry, "POINT");
+    EXPECT_NEAR(layers[2].second[0].Rings[0][0], 139.73, 2e-5);
+    EXPECT_NEAR(layers[2].second[0].Rings[0][1], 35.63, 2e-5);
+    EXPECT_EQ(layers[2].second[1].Description, "区分: b<br><br>人口: 不明(人)<BR>");
+}
+
+TEST_F(Kml_Test, RoadsAreLineStringsAndStationsSymbolOutlines) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    o.Object_Name = false;
+    ASSERT_TRUE(Write(d.road));
+    EXPECT_TRUE(Xml_Valid(path));
+    Ogr_Layers layers = Read_With_Ogr(path);
+    ASSERT_EQ(layers.size(), 2u);
+    ASSERT_EQ(layers[0].second.size(), 1u);
+    EXPECT_EQ(layers[0].second[0].Geometry, "LINESTRING");
+    ASSERT_EQ(layers[0].second[0].Rings.size(), 1u);
+    const std::vector<Point_Data> line = World_Ring(5);
+    ASSERT_EQ(layers[0].second[0].Rings[0].size(), line.size() * 2);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        EXPECT_NEAR(layers[0].second[0].Rings[0][2 * k], line[k].X, 1e-6);
+        EXPECT_NEAR(layers[0].second[0].Rings[0][2 * k + 1], line[k].Y, 1e-6);
+    }
+    EXPECT_NE(Read_Text(path).find("<Style id=\"LineCol0\">"), std::string::npos);
+
+    // Stations: one outline per shape around the station, of the mark's size.
+    for (int shape = 0; shape < 5; ++shape) {
+        o.Symbol_Shape = shape;
+        ASSERT_TRUE(Write(d.station));
+        EXPECT_TRUE(Xml_Valid(path));
+        layers = Read_With_Ogr(path);
+        ASSERT_EQ(layers.size(), 2u) << shape;
+        ASSERT_EQ(layers[0].second.size(), 2u) << shape;
+        const std::vector<double>& ring = layers[0].second[0].Rings.at(0);
+        double w = 1e9, e = -1e9, s = 1e9, n = -1e9;
+        for (std::size_t k = 0; k < ring.size(); k += 2)
+            w = std::min(w, ring[k]), e = std::max(e, ring[k]), s = std::min(s, ring[k + 1]), n = std::max(n, ring[k + 1]);
+        EXPECT_NEAR((w + e) / 2, 139.7671, 2e-5) << shape;
+        EXPECT_NEAR((s + n) / 2, 35.6812, 2e-5) << shape;
+        EXPECT_GT(e - w, 1e-4) << shape;
+        EXPECT_EQ(ring.size(), shape == 0 ? 2u * 33 : shape <= 2 ? 10u : 8u) << shape;
+    }
+}
+
+TEST_F(Kml_Test, StylesFollowTheOpacityAndOutlineChoices) {
+    struct Case {
+        int32_t alpha, width;
+        const char *line, *poly, *outline;
+    } cases[] = {{0, 0, "<color>00FFFFFF</color>\r\n<width>0</width>", "<color>00", "<outline>0</outline>"},
+                 {255, 3, "<color>FFFFFFFF</color>\r\n<width>3</width>", "<color>FF", "<outline>1</outline>"},
+                 {200, 1, "<color>C8FFFFFF</color>\r\n<width>1</width>", "<color>C8", "<outline>1</outline>"}};
+    for (const Case& c : cases) {
+        o.Alpha = c.alpha;
+        o.Outline_Width = c.width;
+        o.Legend = true;
+        ASSERT_TRUE(Write(d.area));
+        const std::string text = Read_Text(path);
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.alpha;
+        EXPECT_NE(text.find(std::string("<PolyStyle>\r\n") + c.poly), std::string::npos) << c.alpha;
+        EXPECT_NE(text.find(c.outline), std::string::npos) << c.alpha;
+        char legend[64];
+        std::snprintf(legend, sizeof legend, "<color>%02XFFFFFF</color>", c.alpha);
+        EXPECT_NE(text.find(std::string("<href>map_legend.png</href>\r\n</Icon>\r\n") + legend), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(dir + "/map_legend.png"));
+}
+
+TEST_F(Kml_Test, MissingValuesGetAnOutlinedClassOfTheirOwnWhenShown) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    d.ad.Layers[d.area].Current_Item = d.num;
+    for (int16_t show : {int16_t(0), int16_t(-1)}) {
+        d.style.Missing_Legend.Show = show;
+        ASSERT_TRUE(Write(d.area));
+        const Ogr_Layers layers = Read_With_Ogr(path);
+        const std::string text = Read_Text(path);
+        const int32_t classes = Get_Data_ClassCount(d.ad, d.num, d.area);
+        if (show == -1) {
+            ASSERT_EQ(int32_t(layers.size()), classes + 2);
+            EXPECT_EQ(layers[std::size_t(classes)].first, "欠損値");
+            ASSERT_EQ(layers[std::size_t(classes)].second.size(), 1u);
+            EXPECT_EQ(layers[std::size_t(classes)].second[0].Description, "人口: 不明(人)<br>");
+            EXPECT_NE(text.find("<color>C8000000</color>\r\n<fill>0</fill>"), std::string::npos);
+            EXPECT_EQ(layers.back().second.size(), 3u);  // the name labels take it too
+        } else {
+            ASSERT_EQ(int32_t(layers.size()), classes + 1);
+            EXPECT_EQ(layers.back().second.size(), 2u);
+            EXPECT_EQ(text.find("<fill>0</fill>"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Kml_Test, SymbolSizesFollowTheValuesAndZeroHasNoOutline) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    d.ad.Layers[d.area].Current_Item = d.size;
+    o.Object_Name = false;
+    o.Altitude_Mode = 1;
+    o.Height_Item = d.num;
+    ASSERT_TRUE(Write(d.area));
+    EXPECT_TRUE(Xml_Valid(path));
+    const std::string text = Read_Text(path);
+    EXPECT_NE(text.find("<Style id=\"PolyColPlus\">"), std::string::npos);
+    EXPECT_NE(text.find("<Style id=\"PolyColMinus\">"), std::string::npos);
+    EXPECT_NE(text.find("<altitudeMode>relativeToGround</altitudeMode>"), std::string::npos);
+    // The largest height is 120: the first object stands at Max_Height.
+    EXPECT_NE(text.find(",50000\r\n"), std::string::npos);
+    const Ogr_Layers layers = Read_With_Ogr(path);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers[0].first, "記号の大きさ");
+    ASSERT_EQ(layers[0].second.size(), 3u);
+    // Radii grow with the square root of the value: 30 against |-12|.
+    auto width = [&](int k) {
+        const std::vector<double>& r = layers[0].second[std::size_t(k)].Rings.at(0);
+        double lo = 1e9, hi = -1e9;
+        for (std::size_t i = 0; i < r.size(); i += 3) lo = std::min(lo, r[i]), hi = std::max(hi, r[i]);
+        return hi - lo;
+    };
+    EXPECT_NEAR(width(0) / width(1), std::sqrt(30.0 / 12.0), 0.02);
+    EXPECT_TRUE(layers[0].second[2].Rings.empty());  // value 0: no geometry
+    EXPECT_NE(text.find("<styleUrl>#PolyColMinus</styleUrl>"), std::string::npos);
+    // Without negative values there is no minus style, and 0 takes the plus style.
+    Get_Item_Ref(d.ad, d.size, d.area).Min_Value = 0;
+    ASSERT_TRUE(Write(d.area));
+    EXPECT_EQ(Read_Text(path).find("PolyColMinus\">"), std::string::npos);
+}
+
+TEST_F(Kml_Test, ZoomingInLeavesOutObjectsOutOfViewAndAFailedWriteLeavesNoFile) {
+    const Point_Data nw = To_Map(d.map, {139.695, 35.67}), se = To_Map(d.map, {139.80, 35.57});
+    d.ctx.Map_View.Visible_Rect = {nw.X, nw.Y, se.X, se.Y};
+    ASSERT_TRUE(Write(d.area));
+    const std::string text = Read_Text(path);
+    EXPECT_NE(text.find(Xml_Escape(Cell_Names[0])), std::string::npos);
+    EXPECT_EQ(text.find("渋谷"), std::string::npos);
+    EXPECT_NE(text.find("<Folder>\r\n<name>b</name>\r\n"), std::string::npos);  // empty folders stay
+    std::string message;
+    EXPECT_FALSE(KML_Map(d.Source(d.area), o, dir + "/no/such/map.kml", {}, message));
+    EXPECT_NE(message.find(dir + "/no/such/map.kml"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir + "/no"));
+}

@@ -1,0 +1,210 @@
+// The web map page: the encoded paths against the published algorithm and
+// @mapbox/polyline, the data script evaluated in node, and the page with
+// its viewer in headless Chromium (classes painted, legends, pop-ups).
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "browser.h"
+#include "mapdata/map_geometry.h"
+#include "mapdata/polygon.h"
+#include "web_fixture.h"
+#include "webexport/encoded_paths.h"
+#include "webexport/webmap_script.h"
+
+using namespace web_test;
+
+TEST(Encoded_Paths, ValuesEncodeAsThePublishedAlgorithm) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{38.5f, "_p~iF"},  {-120.2f, "~ps|U"}, {0, "?"}, {-0.000004f, "?"}, {2.2f, "_ulL"},
+                 {-0.00015f, "\\\\"}, {0.00001f, "A"},   {-0.00001f, "@"}};
+    for (const auto& c : cases) EXPECT_EQ(Encode_Polyline_Value(c.value), c.text) << c.value;
+    const struct {
+        double x;
+        int32_t n;
+    } rounding[] = {{2.5, 2}, {-3.5, -4}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.4999, 1}};
+    for (const auto& r : rounding) EXPECT_EQ(Round_Half_Even(r.x), r.n) << r.x;
+    // The published example's path, latitude first.
+    EXPECT_EQ(Encode_Path({{-120.2f, 38.5f}, {-120.95f, 40.7f}, {-126.453f, 43.252f}}), "_p~iF~ps|U_ulLnnqC_mqNvxq`@");
+    // A long line of small steps stays within 1e-5 degree of its vertices.
+    std::vector<Point_Data> line;
+    for (int k = 0; k < 2000; ++k) line.push_back({139.0f + k * 0.0000137f, 35.0f + k * 0.0000093f});
+    const std::string text = Encode_Path(line);
+    double lat = 0, lon = 0;
+    std::size_t at = 0, k = 0;
+    auto next = [&]() {
+        int32_t result = 0, shift = 0, b;
+        do {
+            b = text[at++] - 63;
+            result |= (b & 0x1f) << shift;
+            shift += 5;
+        } while (b >= 0x20);
+        return (result & 1) ? ~(result >> 1) : (result >> 1);
+    };
+    while (at < text.size()) {
+        lat += next(), lon += next();
+        EXPECT_NEAR(lat / 1e5, line[k].Y, 0.5000001e-5) << k;
+        EXPECT_NEAR(lon / 1e5, line[k].X, 0.5000001e-5) << k;
+        ++k;
+    }
+    EXPECT_EQ(k, line.size());
+}
+
+namespace {
+
+struct WebMap_Test : ::testing::Test {
+    Web_Data d;
+    std::string dir = Test_Folder("webmap");
+    std::string path = dir + "/pop.html";
+    WebMap_Settings s = Default_WebMap_Settings(d.ad);
+    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override {
+        s.Layers[std::size_t(d.area)].Paint[std::size_t(d.cat)] = true;
+        s.Layers[std::size_t(d.area)].Paint[std::size_t(d.num)] = true;
+        s.Layers[std::size_t(d.area)].Mark[std::size_t(d.size)] = true;
+        s.Layers[std::size_t(d.area)].Click[std::size_t(d.num)] = true;
+        s.Layers[std::size_t(d.area)].Click[std::size_t(d.cat)] = true;
+        s.Layers[std::size_t(d.road)].Paint[0] = true;
+        s.Layers[std::size_t(d.station)].Paint[0] = true;
+        s.Layers[std::size_t(d.station)].Outline_Color = RGB_Color(255, 0, 0);
+        s.Order = {d.area, d.road, d.station};
+        s.Title = "人口<地図>";
+    }
+    void Write() {
+        std::string message;
+        ASSERT_TRUE(Google_Map(d.Source(d.area), s, path, WebMap_Viewer_Folder(), message)) << message;
+    }
+};
+
+// The map's own vertices of a ring or line, in world degrees.
+std::vector<Point_Data> World_Line(const Map_Data& map, int32_t line) {
+    std::vector<Point_Data> pts;
+    Get_Line_Points(map, line, 2, 1, pts);
+    return pts;
+}
+
+}  // namespace
+
+TEST_F(WebMap_Test, TheDataScriptEvaluatesAndItsPathsDecodeToTheMap) {
+    if (!Have_Tool("node")) GTEST_FAIL() << "node is needed";
+    Write();
+    const std::string data = dir + "/pop_data.js";
+    ASSERT_TRUE(fs::exists(data));
+    EXPECT_TRUE(fs::exists(dir + "/zorvela_web/leaflet/leaflet.js"));
+    EXPECT_TRUE(fs::exists(dir + "/zorvela_web/leaflet/LICENSE"));
+    EXPECT_EQ(Run_Command("node --check '" + data + "' 2>&1; echo $?"), "0\n");
+    const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js '" + data + "'");
+    const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    ASSERT_FALSE(j.isEmpty()) << out;
+    const QJsonObject om = j["overMap"].toObject();
+    EXPECT_EQ(om["layerNum"].toInt(), 3);
+    EXPECT_EQ(om["maxZoom"].toInt(), -1);
+    EXPECT_EQ(om["mapWidth"].toInt(), 650);
+    EXPECT_EQ(om["screenMissingValueStrings"].toString().toStdString(), "不明");
+    const QJsonArray layers = j["layIniData"].toArray();
+    ASSERT_EQ(layers.size(), 3);
+    for (int z = 0; z < 3; ++z) EXPECT_EQ(layers[z].toObject()["zindex"].toInt(), z);
+    const QJsonObject area = layers[0].toObject();
+    EXPECT_DOUBLE_EQ(area["opacity"].toDouble(), 0.8);
+    EXPECT_EQ(area["shape"].toString(), "polygon");
+    EXPECT_EQ(area["obj_Num"].toInt(), 3);
+    const QJsonArray sel = area["selectedMappingData"].toArray();
+    ASSERT_EQ(sel.size(), 3);
+    EXPECT_EQ(sel[0].toString().toStdString(), "区分\tCAT\tpaint");
+    EXPECT_EQ(sel[1].toString().toStdString(), "人口\t(人)\tpaint");
+    EXPECT_EQ(sel[2].toString().toStdString(), "増減\t\tmark");
+    // Rows: name, first path, path count, position (a mark item), the
+    // mapping values (missing as a line feed), the click items.
+    const QJsonArray rows = area["objData"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const std::string row0 = rows[0].toString().toStdString();
+    EXPECT_EQ(row0.substr(0, Cell_Names[0].size() + 5), Cell_Names[0] + "\t0\t1\t");
+    EXPECT_EQ(rows[1].toString().toStdString().substr(0, Cell_Names[1].size()), Cell_Names[1]);
+    EXPECT_NE(rows[1].toString().toStdString().find("\t\n\t"), std::string::npos);
+    EXPECT_NE(rows[0].toString().toStdString().find("\ta]]>"), std::string::npos);
+    // Paths: each object's rings decode to its lines within 1e-5 degree, and
+    // the hole winds against its outer ring.
+    const QJsonArray decoded = area["decoded"].toArray();
+    ASSERT_EQ(decoded.size(), 5);
+    auto ring_area = [](const QJsonArray& r) {
+        double a = 0;
+        for (int i = 0, j2 = r.size() - 1; i < r.size(); j2 = i++) {
+            const QJsonArray p = r[i].toArray(), q = r[j2].toArray();
+            a += (q[1].toDouble() - p[1].toDouble()) * (q[0].toDouble() + p[0].toDouble());
+        }
+        return a;
+    };
+    for (int k = 0; k < 5; ++k) {
+        const QJsonArray ring = decoded[k].toArray();
+        std::vector<Point_Data> want = World_Line(d.map, k);
+        ASSERT_EQ(ring.size(), int(want.size())) << k;
+        if ((ring_area(ring) > 0) != (Get_Loop_Direction(int32_t(want.size()), want) == 1))
+            std::reverse(want.begin(), want.end());
+        for (int i = 0; i < ring.size(); ++i) {
+            EXPECT_NEAR(ring[i].toArray()[0].toDouble(), want[std::size_t(i)].Y, 1e-5) << k << " " << i;
+            EXPECT_NEAR(ring[i].toArray()[1].toDouble(), want[std::size_t(i)].X, 1e-5) << k << " " << i;
+        }
+    }
+    EXPECT_GT(ring_area(decoded[1].toArray()) * ring_area(decoded[2].toArray()), -1e300);
+    EXPECT_LT(ring_area(decoded[1].toArray()) * ring_area(decoded[2].toArray()), 0);  // outer and hole
+    EXPECT_GT(ring_area(decoded[3].toArray()) * ring_area(decoded[4].toArray()), 0);  // two outer parts
+    // Roads: one path per line; stations: no paths, positions in the rows.
+    const QJsonObject road = layers[1].toObject();
+    ASSERT_EQ(road["decoded"].toArray().size(), 2);
+    EXPECT_EQ(road["lineColor"].toString(), "#000000");
+    const QJsonObject station = layers[2].toObject();
+    EXPECT_FALSE(station.contains("encodedPoints"));
+    EXPECT_EQ(station["lineColor"].toString(), "#FF0000");
+    EXPECT_EQ(station["objData"].toArray()[0].toString().toStdString(), "東京駅\t139.7671\t35.6812\t0");
+    // The page escapes its title.
+    const std::string page = Read_Text(path);
+    EXPECT_NE(page.find("<title>人口&lt;地図&gt;</title>"), std::string::npos);
+    EXPECT_NE(page.find("<script type='text/javascript' src='pop_data.js'></script>"), std::string::npos);
+}
+
+TEST_F(WebMap_Test, InChromiumThePageShowsTheClassesLegendsAndPopups) {
+    if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
+    Write();
+    const std::string shot = dir + "/page.png";
+    const std::string out = Run_Page(
+        path,
+        "[{\"wait\": \"#zv-legend table\"},"
+        " {\"eval\": \"Array.from(document.querySelectorAll('#mapcanvas path.leaflet-interactive')).map(p => "
+        "p.getAttribute('fill')).join(',')\"},"
+        " {\"eval\": \"document.getElementById('zv-legend').innerText\"},"
+        " {\"eval\": \"document.querySelector('.leaflet-control-attribution').innerText\"},"
+        " {\"eval\": \"(function(){var m = zvViewer.map, p = m.latLngToContainerPoint([35.65, 139.74]), r = "
+        "document.getElementById('mapcanvas').getBoundingClientRect(); return [Math.round(r.left + p.x), "
+        "Math.round(r.top + p.y)];})()\"},"
+        " {\"shot\": \"" + shot + "\"}]",
+        dir);
+    const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    ASSERT_FALSE(j.isEmpty()) << out;
+    EXPECT_TRUE(j["errors"].toArray().isEmpty()) << out;
+    const QJsonArray r = j["results"].toArray();
+    ASSERT_EQ(r.size(), 6) << out;
+    const std::string fills = r[1].toString().toStdString();
+    const std::string a = Color_to_Html(Class_Colours[0]), b = Color_to_Html(Class_Colours[1]);
+    EXPECT_NE(fills.find(a), std::string::npos) << fills;
+    EXPECT_NE(fills.find(b), std::string::npos) << fills;
+    const std::string legend = r[2].toString().toStdString();
+    for (const char* caption : {"区", "区分", "a]]>", "b", "道路", "国道", "駅", "JR"})
+        EXPECT_NE(legend.find(caption), std::string::npos) << caption << " in " << legend;
+    EXPECT_NE(r[3].toString().toStdString().find("OpenStreetMap"), std::string::npos);
+    if (const char* keep = std::getenv("ZV_SHOT")) fs::copy_file(shot, std::string(keep) + "/webmap.png", fs::copy_options::overwrite_existing);
+    const QJsonArray at = r[4].toArray();
+    const std::string click = Run_Page(path,
+                                       "[{\"wait\": \"#zv-legend table\"}, {\"click\": [" +
+                                           std::to_string(at[0].toInt()) + ", " + std::to_string(at[1].toInt()) +
+                                           "]}, {\"eval\": \"document.querySelector('.leaflet-popup-content').innerText\"}]",
+                                       dir);
+    const QJsonObject c = QJsonDocument::fromJson(QByteArray::fromStdString(click)).object();
+    EXPECT_TRUE(c["errors"].toArray().isEmpty()) << click;
+    const std::string popup = c["results"].toArray()[2].toString().toStdString();
+    EXPECT_NE(popup.find(Cell_Names[0]), std::string::npos) << click;
+    EXPECT_NE(popup.find("人口: 120(人)"), std::string::npos) << click;
+}

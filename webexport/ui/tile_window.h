@@ -1,0 +1,43 @@
+// The tile map window frmTileMapOut ("タイルマップ作成"): the folder, the
+// zoom levels, the range (the view or the whole map) and the image format
+// of the tile pyramid, its count, and the export with its stop button.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "webexport/tile_pyramid.h"
+#include "webexport/ui/export_windows.h"
+
+class frmTileMapOut : public QDialog {
+    Q_OBJECT
+public:
+    frmTileMapOut(const Web_Export_Window_Source& source, QWidget* parent = nullptr);
+    QLineEdit* FolderSelectBox = nullptr;
+    QPushButton* FolderSelect_Button = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* cboMinZoomLevel = nullptr;
+    QComboBox* cboMaxZoomLevel = nullptr;
+    std::array<QRadioButton*, 2> optOutRange{};
+    std::array<QRadioButton*, 2> optImageFileExt{};
+    QPushButton* cmdPreCount = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QLabel* ProgressLabel = nullptr;
+    bool Stop_Flag = false;
+    bool Exported = false;
+
+    void cmdOK_Click();
+    void cmdPreCount_Click();
+    // The request as the controls stand; false (after the warning) when the
+    // levels are the wrong way round.
+    bool Request(Tile_Pyramid_Request& r);
+
+private:
+    const Web_Export_Window_Source& s_;
+};
+
+// The output window's "タイルマップ作成"; true when tiles were written.
+bool Show_TileMap_Out(QWidget* owner, const Web_Export_Window_Source& source);
