@@ -26,14 +26,14 @@ LAYERS = [
     ["viewrecords"],
     ["attrdata"],
     ["draw"],
-    ["pictures", "accessories", "output"],
+    ["pictures", "accessories", "output", "editor"],
     ["datagrid"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
     ["nwGrid/ui"],
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
-    ["output/ui", "datagrid/ui"],
+    ["output/ui", "datagrid/ui", "editor/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]
