@@ -269,16 +269,17 @@ void frmMapEditor::Build_Tool_Strip() {
     }
     button(cmdNew, "cmdNew", "新規ｵﾌﾞｼﾞｪｸﾄ", "新規のラインまたはオブジェクトを作成", 1400);
     button(cmdSel, "cmdSel", "複数選択", "複数のラインまたはエブジェクトを選択", 1000);
-    lblMX = Put<QLabel>(picWork, "lblMX", "", left, 0, 2400, 225);
-    lblMY = Put<QLabel>(picWork, "lblMY", "", left, 225, 2400, 225);
-    left += 2430;
-    ProgressLabel_Caption = Put<QLabel>(picWork, "ProgressLabel", "", left, 0, 2400, 225);
-    ProgressLabel_Bar = Put<QProgressBar>(picWork, "ProgressBar", nullptr, left, 225, 2400, 225);
+    const int strip = left;
+    // The coordinates and the progress of long commands on a second row.
+    lblMX = Put<QLabel>(picWork, "lblMX", "", 60, 480, 2400, 270);
+    lblMY = Put<QLabel>(picWork, "lblMY", "", 2520, 480, 2400, 270);
+    ProgressLabel_Caption = Put<QLabel>(picWork, "ProgressLabel", "", 5040, 480, 3000, 270);
+    ProgressLabel_Bar = Put<QProgressBar>(picWork, "ProgressBar", nullptr, 8100, 510, 2400, 210);
     ProgressLabel_Bar->setTextVisible(false);
     ProgressLabel_Caption->hide();
     ProgressLabel_Bar->hide();
-    picWork->setFixedHeight(int(std::round(450 / 15.0)) + 2);
-    picWork->setMinimumWidth(int(std::round((left + 2430) / 15.0)));
+    picWork->setFixedHeight(int(std::round(780 / 15.0)));
+    setMinimumWidth(int(std::round(strip / 15.0)));
     connect(cmdPrintAll, &QPushButton::clicked, this, [this] { cmdPrintAll_Click(); });
     connect(cmdMapDrag, &QPushButton::clicked, this, [this] { cmdMapDrag_Click(); });
     for (int i = 0; i < 2; ++i) connect(cndExpand[i], &QPushButton::clicked, this, [this, i] { cndExpand_Click(i); });
@@ -665,7 +666,13 @@ void frmMapEditor::mnuFileCareer_Click(int index) {
     Set_TimeSpaceMode(map_.Current_Map_Info.Time_Mode);
 }
 
-bool frmMapEditor::MapFile_Read(const std::string& path_in, const std::string& name) {
+bool frmMapEditor::MapFile_Read(const std::string& path, const std::string& name) {
+    return Read_Into_Editor(path, &name);
+}
+
+void frmMapEditor::Open_Command_Line_Map(const std::string& path) { Read_Into_Editor(path, nullptr); }
+
+bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::string* recent_name) {
     Busy_Cursor busy;
     std::string path = path_in;
     MapFile_Folders scratch;
@@ -676,8 +683,8 @@ bool frmMapEditor::MapFile_Read(const std::string& path_in, const std::string& n
         MsgBox(m.Text, Box_Buttons::OK, m.Icon == Map_Message_Icon::Error ? Box_Icon::Critical : Box_Icon::Exclamation);
     if (ok) {
         MapFile_Path = path;
-        if (env_.Settings) {
-            Add_FileCareer(env_.Settings->File_History, path, name, Recent_Map_File);
+        if (env_.Settings && recent_name) {
+            Add_FileCareer(env_.Settings->File_History, path, *recent_name, Recent_Map_File);
             Set_FileCareer_Menu();
         }
         MapEdit_Start();
@@ -692,22 +699,6 @@ bool frmMapEditor::MapFile_Read(const std::string& path_in, const std::string& n
         picMap->update();
     }
     return ok;
-}
-
-void frmMapEditor::Open_Command_Line_Map(const std::string& path_in) {
-    std::string path = path_in;
-    MapFile_Folders scratch;
-    Map_Message_List messages;
-    const bool ok = Read_MapFile(path, 0, map_, env_.Folders ? *env_.Folders : scratch, messages);
-    for (const Map_Message& m : messages) MsgBox(m.Text, Box_Buttons::OK, Box_Icon::Exclamation);
-    if (ok) {
-        MapFile_Path = path;
-        MapEdit_Start();
-    } else {
-        picWork->hide();
-        State_.Mouse_Mode = Mode_No_Map;
-        Set_Save_Enabled(false);
-    }
 }
 
 void frmMapEditor::mnuSaveMapFile_Click(int index) {
@@ -765,4 +756,25 @@ void frmMapEditor::closeEvent(QCloseEvent* e) {
         if (w != this && w->property("Tag").toString() == "MED") w->close();
     e->accept();
     if (env_.Closed) env_.Closed();
+}
+
+std::string frmMapEditor::mnuFileCareer_Caption(int i) const {
+    return i >= 0 && size_t(i) < mnuFileCareer.size() ? mnuFileCareer[size_t(i)]->text().toStdString() : "";
+}
+
+void frmMapEditor::cmdNodePrint_Click() {
+    State_.NodePrint_F = !State_.NodePrint_F;
+    cmdNodePrint->setText(QString::fromUtf8(State_.NodePrint_F ? "端点非表示" : "端点表示"));
+    EditMapping(false);
+}
+
+void frmMapEditor::cmdPrintObjectName_Click() {
+    State_.Obj_Name_F = !State_.Obj_Name_F;
+    cmdPrintObjectName->setText(QString::fromUtf8(State_.Obj_Name_F ? "オブジェクト名非表示" : "オブジェクト名表示"));
+    EditMapping(false);
+}
+
+void frmMapEditor::cmdN_A_Click() {
+    State_.Targets.ObjGroupType = State_.Targets.ObjGroupType == ObjGroup_Normal ? ObjGroup_Aggregated : ObjGroup_Normal;
+    EditMapping(false);
 }

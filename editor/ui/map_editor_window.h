@@ -79,6 +79,7 @@ public:
     void m_CWheel_MouseWheel(int step, QPoint pixel);
 
     QAction* Menu_Item(const QString& name) const;
+    std::string mnuFileCareer_Caption(int i) const;
     Map_Canvas_View* Canvas() const { return picMap; }
     const QImage& Map_Picture() const { return picture_; }
     const Draw_Context& Context() const { return ctx_; }
@@ -133,6 +134,8 @@ private:
     void Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) override;
     void Wheel_Step(int step, QPoint pixel) override { m_CWheel_MouseWheel(step, pixel); }
 
+    // Reads a map file; a recent-file entry is made when a name is given.
+    bool Read_Into_Editor(const std::string& path, const std::string* recent_name);
     void Build_Menus();
     void Build_Tool_Strip();
     void Reset_Editor_Screen();
