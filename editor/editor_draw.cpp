@@ -34,7 +34,14 @@ int32_t Draw_Editor_Map(Draw_Canvas& dc, const Map_Data& map, const Editor_Displ
             if (l.Edit_Target != targets || l.Point_Num < 2 || !Overlaps(l.Rect, visible)) continue;
             const int32_t n = std::min<int32_t>(l.Point_Num, int32_t(l.Points.size()));
             points.resize(size_t(n) + 1);
-            const int32_t m = MapPoints_to_ScrPoints(c, n, l.Points.data(), points.data(), false, false);
+            int32_t m = MapPoints_to_ScrPoints(c, n, l.Points.data(), points.data(), false, false);
+            // Vertices falling on the pixel of the one before add nothing
+            // to a one-pixel line: a zoomed-out map draws a fraction of them.
+            int32_t kept = m > 0 ? 1 : 0;
+            for (int32_t k = 1; k < m; ++k)
+                if (!(points[size_t(k)] == points[size_t(kept - 1)])) points[size_t(kept++)] = points[size_t(k)];
+            if (kept == 1 && m >= 2) points[size_t(kept++)] = points[size_t(m - 1)];
+            m = kept;
             if (m >= 2) {
                 Draw_Polyline_Solid(m, points.data(), colour, 0, dc);
                 ++drawn;

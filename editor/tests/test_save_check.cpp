@@ -2,6 +2,8 @@
 // whether a file is written; the round trip open -> save as -> reopen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <deque>
@@ -251,5 +253,60 @@ TEST(SaveCheck, OpenSaveAsReopenIsIdenticalAndASecondSaveByteIdentical) {
     std::string again = target.string();
     ASSERT_TRUE(Save_Map_Command(back, again, name, false, q, Name_Match_Rules{}, nullptr, nullptr));
     EXPECT_EQ(Bytes(target), bytes1);
+    fs::remove_all(dir);
+}
+
+// A save killed at any moment (kill -9 of the saving process) leaves the
+// old file whole or the new one complete, never a mix.
+TEST(SaveCheck, ASaveKilledMidwayLeavesTheOldFileWhole) {
+    const fs::path dir = Temp_Dir();
+    const fs::path target = dir / "killed.mpf";
+    Map_Data small = Good_Map();
+    bool saved = false;
+    Save(small, target, {}, saved);
+    ASSERT_TRUE(saved);
+    const std::string old_bytes = Bytes(target);
+    // A large map takes long enough to write that the kill lands midway.
+    Map_Data big = Good_Map();
+    Map_Line& l = big.Line_Data[0];
+    l.Points.clear();
+    for (int i = 0; i < 400000; ++i) l.Points.push_back({float(i % 1000), float(i / 1000)});
+    l.Points.push_back(l.Points.front());
+    l.Point_Num = int32_t(l.Points.size());
+    Set_Line_Rect(big, 0);
+    int old_seen = 0, new_seen = 0;
+    for (int delay_us : {0, 2000, 5000, 10000, 20000, 40000, 80000}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Map_Data m = big;
+            bool ok = false;
+            Save(m, target, {}, ok);
+            _exit(ok ? 0 : 1);
+        }
+        usleep(useconds_t(delay_us));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = Bytes(target);
+        if (now == old_bytes) {
+            ++old_seen;
+            continue;
+        }
+        ++new_seen;
+        std::string path = target.string();
+        Map_Data back;
+        MapFile_Folders folders;
+        Map_Message_List messages;
+        ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages)) << delay_us;
+        EXPECT_EQ(back.Line_Data[0].Point_Num, l.Point_Num);
+        // The next round starts from the small file again.
+        Map_Data again = Good_Map();
+        Save(again, target, {}, saved);
+    }
+    // Some kills landed before the rename, and the old file survived them.
+    EXPECT_GT(old_seen, 0);
+    RecordProperty("kept_old", old_seen);
+    RecordProperty("complete_new", new_seen);
     fs::remove_all(dir);
 }
