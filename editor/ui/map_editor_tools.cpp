@@ -13,6 +13,19 @@ bool Editor_Tool::Wheel(const Map_Wheel_Event& e) {
     return true;
 }
 
+bool Editor_Tool::Begin_Gesture(const Map_Mouse_Event& e) {
+    Map_Editor_State& s = host_.State();
+    if (s.Mouse_Mode == Mode_No_Map || s.MouseDownFlag) return false;
+    if (e.Modifiers == Qt::ShiftModifier) {
+        host_.Begin_Shift_Drag(e);
+        return false;
+    }
+    s.MouseDownFlag = true;
+    s.MouseDown_X = e.Map.X;
+    s.MouseDown_Y = e.Map.Y;
+    return true;
+}
+
 // ---- zoom --------------------------------------------------------------------
 
 void Editor_Zoom_Tool::Press(const Map_Mouse_Event& e) {
@@ -87,12 +100,8 @@ void Editor_Drag_Tool::Paint(QPainter& p) {
 // ---- idle mode -------------------------------------------------------------------
 
 void Editor_Idle_Tool::Press(const Map_Mouse_Event& e) {
+    if (!Begin_Gesture(e)) return;
     Map_Editor_State& s = host_.State();
-    if (s.Mouse_Mode == Mode_No_Map || s.MouseDownFlag) return;
-    if (e.Modifiers == Qt::ShiftModifier) return host_.Begin_Shift_Drag(e);
-    s.MouseDownFlag = true;
-    s.MouseDown_X = e.Map.X;
-    s.MouseDown_Y = e.Map.Y;
     // The start of a range rectangle.
     s.DragX = e.Map.X;
     s.DragY = e.Map.Y;
@@ -147,12 +156,8 @@ void Editor_Idle_Tool::Paint(QPainter& p) {
 // ---- scale line ------------------------------------------------------------------
 
 void Editor_Scale_Tool::Press(const Map_Mouse_Event& e) {
+    if (!Begin_Gesture(e)) return;
     Map_Editor_State& s = host_.State();
-    if (s.MouseDownFlag) return;
-    if (e.Modifiers == Qt::ShiftModifier) return host_.Begin_Shift_Drag(e);
-    s.MouseDownFlag = true;
-    s.MouseDown_X = e.Map.X;
-    s.MouseDown_Y = e.Map.Y;
     a_ = b_ = e.Pixel;
     shown_ = true;
     s.Mouse_Mode2 = 1;
@@ -186,4 +191,18 @@ void Editor_Scale_Tool::Paint(QPainter& p) {
     if (!shown_) return;
     p.setPen(QPen(Qt::red, 1));
     p.drawLine(a_, b_);
+}
+
+// ---- reference points ------------------------------------------------------------
+
+void Editor_Point_Tool::Press(const Map_Mouse_Event& e) {
+    Begin_Gesture(e);
+}
+
+void Editor_Point_Tool::Release(const Map_Mouse_Event& e) {
+    Map_Editor_State& s = host_.State();
+    if (!s.MouseDownFlag) return;
+    s.MouseDownFlag = false;
+    host_.Reference_Click(e.Map, e.Button);
+    host_.Update_Canvas();
 }

@@ -43,6 +43,10 @@ public:
     virtual void Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) = 0;
     // One wheel step (-1 or +1) at the pixel.
     virtual void Wheel_Step(int step, QPoint pixel) = 0;
+    // A mouse-up of the two-point modes (9: latitude and longitude).
+    virtual void Reference_Click(Point_Data p, Qt::MouseButton button) = 0;
+    // The reference points placed so far, drawn over the map.
+    virtual void Paint_Reference_Points(QPainter& p) = 0;
 };
 
 // What every mode shares: the wheel (one step per 120 eighths of a degree,
@@ -54,6 +58,9 @@ public:
     void Deactivate() override { wheel_rest_ = 0; }
 
 protected:
+    // A press that starts a gesture of the mode: false when the map is
+    // empty, a gesture runs already, or Shift hands it to the map drag.
+    bool Begin_Gesture(const Map_Mouse_Event& e);
     Editor_Tool_Host& host_;
     int wheel_rest_ = 0;
 };
@@ -117,4 +124,15 @@ public:
 private:
     bool shown_ = false;
     QPoint a_, b_;
+};
+
+// Mode 9: the two reference points of the latitude/longitude setting,
+// placed at each mouse-up.
+class Editor_Point_Tool : public Editor_Tool {
+public:
+    using Editor_Tool::Editor_Tool;
+    void Press(const Map_Mouse_Event& e) override;
+    void Move(const Map_Mouse_Event& e) override { host_.Show_Coordinates(e.Map); }
+    void Release(const Map_Mouse_Event& e) override;
+    void Paint(QPainter& p) override { host_.Paint_Reference_Points(p); }
 };

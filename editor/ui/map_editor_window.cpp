@@ -31,7 +31,11 @@
 #include "editor/editor_draw.h"
 #include "editor/two_point.h"
 #include "editor/ui/editor_dialogs.h"
+#include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_rect.h"
+#include "mapdata/ui/idokedo_dialogs.h"
+#include "styles/style_presets.h"
 #include "mapdata/time_query.h"
 #include "output/ui/compass_dialog.h"
 
@@ -135,7 +139,8 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
       zoom_tool_(*this),
       drag_tool_(*this),
       idle_tool_(*this),
-      scale_tool_(*this) {
+      scale_tool_(*this),
+      point_tool_(*this) {
     setObjectName("frmMapEditor");
     setProperty("Tag", "MapEditor");
     setWindowTitle(QString::fromUtf8("マップエディタ"));
@@ -219,6 +224,8 @@ void frmMapEditor::Build_Menus() {
     scale->menuAction()->setObjectName("mnuScaleIdokedo");
     a = item(scale, "mnuScaleIdokedoSet[0]", "スケール設定(&S)");
     connect(a, &QAction::triggered, this, [this] { mnuScaleIdokedoSet_Click(0); });
+    a = item(scale, "mnuScaleIdokedoSet[1]", "緯度経度設定(&I)");
+    connect(a, &QAction::triggered, this, [this] { mnuScaleIdokedoSet_Click(1); });
     QMenu* info = set->addMenu(QString::fromUtf8("地図情報(&I)"));
     info->menuAction()->setObjectName("mnuMapInfo");
     a = item(info, "mnuMapDetail", "地図の精度(&D)");
@@ -462,6 +469,7 @@ Map_Tool* frmMapEditor::Current_Tool() {
     if (expand_mode_ != 0) return &zoom_tool_;
     if (map_drag_mode_) return &drag_tool_;
     if (State_.Mouse_Mode == Mode_Scale_Two_Points) return &scale_tool_;
+    if (State_.Mouse_Mode == Mode_IdoKedo_Two_Points) return &point_tool_;
     return &idle_tool_;
 }
 
@@ -570,7 +578,6 @@ void frmMapEditor::mnuMultiSelect_Click(int index) {
 // ---- scale by two points -------------------------------------------------------
 
 void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
-    if (index != 0) return;
     const Map_Info& info = map_.Current_Map_Info;
     if (info.Coordinate.System != -1) {
         MsgBox_Position_Set();
@@ -580,6 +587,19 @@ void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
         MsgBox_Position_Set();
         if (MsgBox("すでにスケールが設定してありますが、設定を変更しますか？", Box_Buttons::Yes_No) != Box_Answer::Yes)
             return;
+    }
+    if (index == 1) {
+        if (info.North_Angle != 0) {
+            MsgBox("北が上になるように地図を回転させてください。");
+            return;
+        }
+        MsgBox("画面上で２地点を指定した後、その地点の緯度と経度を入力して下さい。");
+        State_.Mouse_Mode = Mode_IdoKedo_Two_Points;
+        State_.Mouse_Mode2 = 0;
+        EnableOff();
+        RefPoints = {};
+        setCursor(Qt::CrossCursor);
+        return;
     }
     MsgBox("画面上で２地点を指定した後、その実際の距離を入力して下さい。");
     State_.Mouse_Mode = Mode_Scale_Two_Points;
@@ -612,6 +632,82 @@ void frmMapEditor::Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) {
     map_.Map_Precision.Direction_Precision = 0;
     Show_MsgBox("スケールを設定しました。\r\n　スケール値：" + General_Number_Text(scale) + "\r\n　スケール単位：" + unit,
                 0);
+}
+
+void frmMapEditor::Paint_Reference_Points(QPainter& p) {
+    p.save();
+    const QColor red(255, 0, 0);  // light red of the 16-colour palette
+    p.setPen(red);
+    p.setBrush(red);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    for (const TwoPoint_RefPoint& r : RefPoints) {
+        if (r.Index == -1) continue;
+        const QPoint c = picMap->To_Pixel({r.X, r.Y});
+        p.drawEllipse(c, 3, 3);
+        const QString name = U(r.Name);
+        const int w = p.fontMetrics().horizontalAdvance(name);
+        const int below = int(std::lround(State_.Std_Dis / 2 * ctx_.Map_View.View_Scale));
+        p.drawText(c.x() - w / 2, c.y() + below + p.fontMetrics().ascent(), name);
+    }
+    p.restore();
+}
+
+void frmMapEditor::Reference_Click(Point_Data m, Qt::MouseButton button) {
+    if (State_.Mouse_Mode != Mode_IdoKedo_Two_Points) return;
+    auto end_tool = [this] {
+        State_.Mouse_Mode = Mode_Idle;
+        State_.Mouse_Mode2 = 0;
+        RefPoints = {};
+        unsetCursor();
+        EnableOn();
+        picMap->update();
+    };
+    if (button == Qt::RightButton) {
+        State_.Mouse_Mode2 = 1 - State_.Mouse_Mode2;
+        RefPoints[size_t(State_.Mouse_Mode2)].Index = -1;
+        if (RefPoints[0].Index == -1 && RefPoints[1].Index == -1) end_tool();
+        return;
+    }
+    const int k = State_.Mouse_Mode2;
+    RefPoints[size_t(k)] = {k, k == 0 ? "A" : "B", m.X, m.Y};
+    State_.Mouse_Mode2 = k == 0 ? 1 : 0;
+    picMap->repaint();
+    if (RefPoints[0].Index == -1 || RefPoints[1].Index == -1) return;
+    unsetCursor();
+    IdoKedo_Set_by_TwoPoints();
+    end_tool();
+}
+
+void frmMapEditor::IdoKedo_Set_by_TwoPoints() {
+    Map_Info& info = map_.Current_Map_Info;
+    float latA = 0, lonA = 0, latB = 0, lonB = 0;
+    int32_t datum = info.Coordinate.Datum == 0 ? 0 : 1;
+    if (!Input_IdoKedo_Points(latA, lonA, latB, lonB, datum, true, "地点A", "地点B")) return;
+    Rect_Data degrees;
+    // Two points on one vertical or one horizontal give no degrees per map
+    // unit: the map stays as it is.
+    if (!IdoKedo_Rect_From_Two_Points(RefPoints[0], RefPoints[1], lonA, latA, lonB, latB, info.Extent, degrees)) {
+        MsgBox("２地点の位置が縦または横に並んでいるため、緯度経度を設定できません。", Box_Buttons::OK,
+               Box_Icon::Exclamation);
+        return;
+    }
+    const int32_t old_datum = info.Coordinate.Datum;
+    info.Coordinate.Datum = datum;
+    if (!Set_IdoKedo_by_Rect(map_, degrees, info.Extent)) {
+        info.Coordinate.Datum = old_datum;
+        return;
+    }
+    for (int32_t i = 0; i < info.Line_Num; ++i) Set_Line_Rect(map_, i);
+    info.North_Angle = 0;
+    Rect_Data extent;
+    if (Get_Map_Rect(map_, extent)) info.Extent = extent;
+    const Program_Option_Info& o = env_.Settings ? env_.Settings->Program_Option : Program_Option_Info{};
+    Init_Compass_Setting(map_, Program_Style_Presets.Default_Mark_Info, Program_Style_Presets.Default_Font_Info,
+                         o.Compass_Shape, o.Compass_Size);
+    Set_All_Object_Rect(map_);
+    MapEdit_Start();
 }
 
 void frmMapEditor::mnuMapDetail_Click() {

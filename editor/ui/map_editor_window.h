@@ -18,6 +18,7 @@
 #include "draw/draw_context.h"
 #include "editor/editor_state.h"
 #include "editor/save_check.h"
+#include "editor/two_point.h"
 #include "editor/ui/map_editor_tools.h"
 #include "mapdata/map_load.h"
 
@@ -49,6 +50,8 @@ public:
     // The public variables shared with the editing panel and the dialogs.
     Map_Editor_State State_;
     std::string MapFile_Path;
+    // The reference points A and B of the two-point tools.
+    TwoPoint_RefPoints RefPoints;
 
     // Form_Load step 5: a map file named on the command line (no recent-file
     // entry).
@@ -133,6 +136,9 @@ private:
     void Pick(const Map_Mouse_Event& e) override {}
     void Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) override;
     void Wheel_Step(int step, QPoint pixel) override { m_CWheel_MouseWheel(step, pixel); }
+    void Reference_Click(Point_Data p, Qt::MouseButton button) override;
+    void Paint_Reference_Points(QPainter& p) override;
+    void IdoKedo_Set_by_TwoPoints();
 
     // Reads a map file; a recent-file entry is made when a name is given.
     bool Read_Into_Editor(const std::string& path, const std::string* recent_name);
@@ -157,6 +163,7 @@ private:
     Editor_Drag_Tool drag_tool_;
     Editor_Idle_Tool idle_tool_;
     Editor_Scale_Tool scale_tool_;
+    Editor_Point_Tool point_tool_;
     int expand_mode_ = 0;
     bool map_drag_mode_ = false;
     bool drawing_ = false;

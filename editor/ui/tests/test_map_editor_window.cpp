@@ -25,6 +25,8 @@
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/map_editor_window.h"
 #include "mapdata/map_build.h"
+#include "mapdata/projection.h"
+#include "mapdata/ui/idokedo_dialogs.h"
 
 namespace {
 
@@ -257,6 +259,52 @@ TEST_F(Editor_Test, ScaleByTwoPoints) {
     QTest::mouseRelease(Canvas(), Qt::RightButton, {}, QPoint(300, 100));
     EXPECT_EQ(w->State_.Mouse_Mode, 0);
     EXPECT_EQ(map.Current_Map_Info.Scale_Value, scale);
+}
+
+TEST_F(Editor_Test, LatitudeLongitudeByTwoPoints) {
+    Open_World();
+    map.Current_Map_Info.Coordinate.System = -1;
+    map.Current_Map_Info.Scale_Value = 0;
+    // A right click after A removes it and ends the tool.
+    w->Menu_Item("mnuScaleIdokedoSet[1]")->trigger();
+    EXPECT_EQ(w->State_.Mouse_Mode, 9);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(w->RefPoints[0].Name, "A");
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, QPoint(300, 300));
+    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    // A and B placed: the dialog at once; its degrees make the map a
+    // latitude/longitude map whose A and B convert back to them.
+    w->Menu_Item("mnuScaleIdokedoSet[1]")->trigger();
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& s = static_cast<frmIdoKedoSet&>(d);
+        s.Ido1 = 40;
+        s.Kedo1 = 130;
+        s.Ido2 = 30;
+        s.Kedo2 = 145;
+        Click(s.cmdOk);
+    });
+    const QPoint pa(300, 200), pb(700, 450);
+    const Point_Data a = w->Canvas()->To_Map(pa), b = w->Canvas()->To_Map(pb);
+    const Rect_Data old_extent = map.Current_Map_Info.Extent;
+    // Point objects at A and B follow the conversion.
+    const int32_t g = Add_ObjectKind(map, "基準", Shape_Point, -1);
+    Add_PointObject(map, g, "A", "", a.X, a.Y);
+    Add_PointObject(map, g, "B", "", b.X, b.Y);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, pa);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, pb);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_NE(map.Current_Map_Info.Extent.X1, old_extent.X1);
+    const int32_t n = map.Current_Map_Info.Object_Num;
+    for (const auto& [object, lat, lon] : {std::tuple{n - 2, 40.0, 130.0}, std::tuple{n - 1, 30.0, 145.0}}) {
+        double lo = 0, la = 0;
+        const CenterPoint_Time& c = map.Object_Data[object].Center[0];
+        Zahyo_to_IdoKedo(lo, la, double(c.X), double(c.Y), map.Current_Map_Info);
+        EXPECT_NEAR(lo, lon, 1e-3);
+        EXPECT_NEAR(la, lat, 1e-3);
+    }
 }
 
 TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
