@@ -127,6 +127,22 @@ TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
     w->grab().save("/tmp/zv_map_editor_world.png");
 }
 
+TEST_F(Editor_Test, DisplaySwitchesTurnTheirCaptions) {
+    Open_World();
+    EXPECT_TRUE(w->cmdN_A->isHidden());  // no aggregated group in the world map
+    Click(w->cmdNodePrint);
+    EXPECT_TRUE(w->State_.NodePrint_F);
+    EXPECT_EQ(w->cmdNodePrint->text().toStdString(), "端点非表示");
+    const bool names = w->State_.Obj_Name_F;
+    Click(w->cmdPrintObjectName);
+    EXPECT_NE(w->State_.Obj_Name_F, names);
+    EXPECT_EQ(w->cmdPrintObjectName->text().toStdString(), names ? "オブジェクト名表示" : "オブジェクト名非表示");
+    // Line editing captions the new-item button for lines.
+    Click(w->optSelecter[0]);
+    EXPECT_EQ(w->cmdNew->text().toStdString(), "新規ライン");
+    EXPECT_TRUE(Texts_Fit(w.get()));
+}
+
 TEST_F(Editor_Test, WheelZoomsAroundThePointerAndStepsAddUp) {
     Open_World();
     const QPoint at(300, 200);
@@ -215,8 +231,12 @@ TEST_F(Editor_Test, CompassDragStoresItsMapPosition) {
     const QPoint centre = c->geometry().center();
     EXPECT_NEAR(map.Map_Compass.X, w->Canvas()->To_Map(centre).X, (View().X2 - View().X1) / 100);
     EXPECT_NEAR(map.Map_Compass.Y, w->Canvas()->To_Map(centre).Y, (View().X2 - View().X1) / 100);
-    // The precision dialog's "方位を表示しない" hides it at once.
+    // The right button opens the compass dialog.
     Scripted_Runner runner;
+    runner.Then([](QDialog& d) { d.reject(); });
+    QTest::mouseClick(c, Qt::RightButton, {}, grab);
+    EXPECT_EQ(runner.Shown(), 1);
+    // The precision dialog's "方位を表示しない" hides it at once.
     runner.Then([](QDialog& d) {
         Click(Find<QRadioButton>(&d, "optMapDirection[1]"));
         Click(Find<QPushButton>(&d, "Command7"));
@@ -384,7 +404,8 @@ TEST(ScaleInputDialog, NormalisesRefusesAndClosesAsCancel) {
     EXPECT_EQ(Dialog_Cancel, -1);
     EXPECT_FALSE(d.isVisible());
     d.grab().save("/tmp/zv_scale_input.png");
-    frmMapEditorOption o(*new Map_Precision_Info{});
+    Map_Precision_Info precision;
+    frmMapEditorOption o(precision);
     o.show();
     EXPECT_TRUE(Texts_Fit(&o));
     o.grab().save("/tmp/zv_map_precision.png");
