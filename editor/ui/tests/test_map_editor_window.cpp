@@ -366,6 +366,27 @@ TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + copy);
 }
 
+TEST_F(Editor_Test, ATruncatedMapOnTheCommandLineLeavesNoMap) {
+    const std::string cut = dir.filePath("cut.mpf").toStdString();
+    const std::string whole = Bytes(World());
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 3);
+    Make();
+    w->Open_Command_Line_Map(cut);
+    EXPECT_EQ(w->State_.Mouse_Mode, -1);
+    EXPECT_TRUE(w->picWork->isHidden());
+    EXPECT_FALSE(w->Menu_Item("mnuSaveMapFile[0]")->isEnabled());
+    ASSERT_FALSE(boxes.Box->Requests.empty());
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
+    EXPECT_EQ(Bytes(cut).size(), whole.size() / 3);
+    // Zoomed in with the end points shown, for a look.
+    w->Open_Command_Line_Map(World());
+    Click(w->cmdNodePrint);
+    Wheel({560, 200}, 120);
+    Wheel({560, 200}, 120);
+    Wheel({560, 200}, 120);
+    w->grab().save("/tmp/zv_map_editor_zoomed.png");
+}
+
 TEST_F(Editor_Test, NewMapAsksAndEmptiesAndTimeModeSwitches) {
     Open_World();
     EXPECT_FALSE(w->State_.TimeSpaceMode_Flag);
