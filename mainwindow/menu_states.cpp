@@ -104,10 +104,10 @@ const char* const Data_Items[] = {
 }  // namespace
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
-    // The map editor, the importers and exports, the
+    // The importers and exports, the
     // analysis tools, the synthetic-object window and the legend copy.
     static const std::vector<std::string> items = {
-        "mnuShapeFileGet",    "mnuShapeFileOut", "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance",
+        "mnuShapeFileGet",    "mnuShapeFileOut",    "mnuBaffer",       "mnuMesure_Distance",
         "mnuCross",           "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
     };
     return items;

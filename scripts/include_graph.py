@@ -26,7 +26,7 @@ LAYERS = [
     ["viewrecords"],
     ["attrdata"],
     ["draw"],
-    ["pictures", "accessories", "output"],
+    ["pictures", "accessories", "output", "editor"],
     ["datagrid", "webexport"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
@@ -34,7 +34,7 @@ LAYERS = [
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
     ["webexport/ui"],
-    ["output/ui", "datagrid/ui"],
+    ["output/ui", "datagrid/ui", "editor/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]

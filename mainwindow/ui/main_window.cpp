@@ -61,6 +61,7 @@
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "editor/ui/map_editor_window.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
@@ -198,6 +199,8 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
 }
 
 frmSettei::~frmSettei() {
+    // The editor works on this window's map.
+    delete map_editor_.data();
     delete Print_Window;
     if (the_main_window == this) the_main_window = nullptr;
 }
@@ -345,6 +348,9 @@ void frmSettei::Connect_Menus() {
     });
     on("Get_clip", [this] { Get_Clipboard_Data(); });
     for (int i = 0; i < 2; ++i) on("mnuInsertData[" + std::to_string(i) + "]", [this, i] { Insert_Data(i); });
+    on("mnuMapEditor", [this] {
+        if (Confirm_Data_Discard(false)) Open_Map_Editor();
+    });
     on("mnuMapViewer", [this] {
         activateWindow();
         if (Confirm_Data_Discard(false)) {
@@ -681,6 +687,33 @@ bool frmSettei::Confirm_Data_Discard(bool visible_after) {
     return true;
 }
 
+frmMapEditor* frmSettei::Map_Editor() const { return map_editor_; }
+
+void frmSettei::Open_Map_Editor(const std::string& map_path) {
+    if (!map_editor_) {
+        Program_Settings& s = Current_Program_Settings;
+        editor_folders_.MapFile_Folder = s.Folder_Setting.Folder[Folder_MapFile];
+        if (editor_folders_.MapFile_Folder.empty() || s.Folder_Setting.MapFolder == 0)
+            editor_folders_.MapFile_Folder = Program_Map_Folder(places_);
+        editor_folders_.MapFolder = s.Folder_Setting.MapFolder;
+        Map_Editor_Env env;
+        env.Map = &data_.Map;
+        env.Settings = &s;
+        env.Folders = &editor_folders_;
+        env.Rules = Rules_Of(s);
+        env.Draw = &Current_Draw_Context;
+        env.Closed = [this] {
+            show();
+            if (map_editor_) map_editor_->deleteLater();
+        };
+        map_editor_ = new frmMapEditor(std::move(env));
+        map_editor_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    hide();
+    map_editor_->show();
+    if (!map_path.empty()) map_editor_->Open_Command_Line_Map(map_path);
+}
+
 void frmSettei::Show_Blank_Map() {
     if (grid_window_) grid_window_->Unload();
     frmViewer viewer(this);
@@ -910,7 +943,8 @@ void frmSettei::First_Activation() {
             path = QFileInfo(U(path)).absoluteFilePath().toStdString();
             switch (Command_Line_Kind(path)) {
             case Command_Line_Target::Map_Editor:
-                MsgBox("マップエディタはこの版ではまだ使えません。", Box_Buttons::OK, Box_Icon::Exclamation);
+                Command_Line.clear();
+                Open_Map_Editor(path);
                 break;
             case Command_Line_Target::Data:
                 Command_Line.clear();
@@ -953,6 +987,9 @@ void frmSettei::Run_Start_Dialogue() {
         break;
     case 3: Open_Grid_Window(0); break;
     case 4: Show_Blank_Map(); break;
+    case 6:
+        if (Confirm_Data_Discard(false)) Open_Map_Editor();
+        break;
     default: break;
     }
 }
@@ -1023,6 +1060,9 @@ void frmSettei::Drop_Data(const QMimeData& dropped) {
             if (Is_Data_File_Extension(path)) {
                 Hide_Start_Dialogue();
                 Open_Data_File(path);
+            } else if (Command_Line_Kind(path) == Command_Line_Target::Map_Editor) {
+                Hide_Start_Dialogue();
+                if (Confirm_Data_Discard(false)) Open_Map_Editor(path);
             }
         }
     } else if (m->hasText()) {

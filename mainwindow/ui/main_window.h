@@ -39,6 +39,8 @@ class Multi_Mode_Panel;
 class OverLay_Panel;
 class Series_Panel;
 
+class frmMapEditor;
+
 class frmSettei : public QMainWindow {
     Q_OBJECT
 public:
@@ -132,6 +134,10 @@ public:
     // True when the loaded data may be and have been discarded.
     bool Confirm_Data_Discard(bool visible_after);
     void Show_Blank_Map();
+    // The map editor, created on first use; a map file named on the command
+    // line or dropped is opened in it.  The main window hides while it runs.
+    void Open_Map_Editor(const std::string& map_path = "");
+    frmMapEditor* Map_Editor() const;
     void Save_Data_File(int32_t index);
     // The attribute table: 0 new data ("属性データ新規作成", after the
     // question when data are loaded), 1 editing, 2 viewing the loaded data.
@@ -205,6 +211,8 @@ private:
     bool shut_down_ = false;
     QPointer<QWidget> start_dialogue_;
     QPointer<frmGrid> grid_window_;
+    QPointer<frmMapEditor> map_editor_;
+    MapFile_Folders editor_folders_;
     void Grid_Committed(bool new_data, bool map_changed);
     std::string setting_message_;
 };

@@ -19,6 +19,7 @@
 #include "common/ui/message_window.h"
 #include "datagrid/ui/grid_window.h"
 #include "draw/view_transform.h"
+#include "editor/ui/map_editor_window.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
@@ -347,6 +348,22 @@ std::vector<Window_Case> Cases() {
     modal("blank map window (mnuMapViewer)", [](T& t) {
         t.boxes.Box->Answers = {Box_Answer::Yes};
         t.Main_Menu("mnuMapViewer");
+    });
+    // The map editor from the main window's menu, with the bundled world
+    // map, and its dialogs; closing it shows the main window again.
+    window("map editor (mnuMapEditor) with the world map", [](T& t) -> QWidget* {
+        t.boxes.Box->Answers = {Box_Answer::Yes};
+        t.Main_Menu("mnuMapEditor");
+        frmMapEditor* e = t.w->Map_Editor();
+        if (!e || !e->MapFile_Read(Source_Dir() + "/samples/world.mpf", "world.mpf")) return nullptr;
+        Process_Events();
+        return e;
+    });
+    modal("map precision (mnuMapDetail)", [](T& t) {
+        t.w->Map_Editor()->Menu_Item("mnuMapDetail")->trigger();
+        t.boxes.Box->Answers = {Box_Answer::Yes};
+        t.w->Map_Editor()->close();
+        EXPECT_TRUE(t.w->isVisible());
     });
     return cases;
 }

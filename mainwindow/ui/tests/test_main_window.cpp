@@ -32,6 +32,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "editor/ui/map_editor_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
@@ -75,7 +76,7 @@ TEST_F(Main_Window_Test, CommandLineOpensTheSample) {
     EXPECT_EQ(w->mnuFileCareer[0]->text().toStdString(), "world_countries.csv (&1)");
     EXPECT_TRUE(w->Menu_Item("mnuSaveDataFile[0]")->isEnabled());
     EXPECT_TRUE(w->Menu_Item("mnuInfo")->isEnabled());
-    EXPECT_FALSE(w->Menu_Item("mnuMapEditor")->isEnabled());
+    EXPECT_TRUE(w->Menu_Item("mnuMapEditor")->isEnabled());
     EXPECT_FALSE(w->framTopCargo->isHidden());
     EXPECT_FALSE(w->TabTotalMode->isHidden());
     EXPECT_EQ(w->cboData_menu->count(), 4);
@@ -143,7 +144,7 @@ TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
         {"\"" + loop + "\"", Source_None, "シンボリックリンクが循環しています。"},
         {"\"" + other + "\"", Source_None, ""},
         {zvlm, Source_Data_File_Map, ""},
-        {"\"" + Source_Dir() + "/samples/world.mpf\"", Source_None, "マップエディタはこの版ではまだ使えません。"},
+        {"\"" + Source_Dir() + "/samples/world.mpf\"", Source_None, ""},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -167,6 +168,43 @@ TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
             EXPECT_TRUE(w->framTopCargo->isHidden());
             EXPECT_FALSE(w->Menu_Item("mnuSave")->isEnabled());
         }
+    }
+}
+
+// A map file on the command line, the menu item and the start dialogue's
+// choice open the map editor.
+TEST_F(Main_Window_Test, TheMapEditorOpensFromTheCommandLineTheMenuAndTheStartDialogue) {
+    const std::string world = Source_Dir() + "/samples/world.mpf";
+    {
+        Scripted_Runner runner;
+        auto w = Window("\"" + world + "\"");
+        ASSERT_NE(w->Map_Editor(), nullptr);
+        EXPECT_TRUE(w->Map_Editor()->isVisible());
+        EXPECT_EQ(w->Map_Editor()->windowTitle().toStdString(), "マップエディタ／" + world);
+        EXPECT_TRUE(w->Map_Editor()->optSelecter[1]->isChecked());
+        EXPECT_EQ(w->Map_Editor()->State_.Mouse_Mode, 0);
+        EXPECT_EQ(runner.Shown(), 0);
+    }
+    {
+        auto w = Window("\"" + Sample_Csv() + "\"");
+        w->show();
+        boxes.Box->Answers = {Box_Answer::Yes};  // the data go
+        w->Menu_Item("mnuMapEditor")->trigger();
+        ASSERT_NE(w->Map_Editor(), nullptr);
+        EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+        EXPECT_FALSE(w->isVisible());
+        // The map of the data is in memory: the editor shows it.
+        EXPECT_EQ(w->Map_Editor()->State_.Mouse_Mode, 0);
+    }
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            Click(Find<QRadioButton>(&d, "optAttribute[6]"));
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        auto w = Window("", true);
+        ASSERT_NE(w->Map_Editor(), nullptr);
+        EXPECT_TRUE(w->Map_Editor()->isVisible());
     }
 }
 
@@ -309,6 +347,16 @@ TEST_F(Main_Window_Test, DropsAndTheClipboard) {
     EXPECT_EQ(boxes.Box->Requests.size(), 1u);
     EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
     delete map;
+    // A dropped map file opens in the map editor; the main window hides
+    // until the editor closes.
+    ASSERT_NE(w->Map_Editor(), nullptr);
+    EXPECT_EQ(w->Map_Editor()->windowTitle().toStdString(), "マップエディタ／" + Source_Dir() + "/samples/world.mpf");
+    EXPECT_FALSE(w->isVisible());
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Map_Editor()->close();
+    EXPECT_EQ(boxes.Box->Texts().back(), "マップエディタを終了します。");
+    EXPECT_TRUE(w->isVisible());
+    boxes.Box->Requests.resize(1);
 
     const QString text = QString::fromUtf8("MAP,world\r\nTITLE,値\r\n日本,1\r\n中国,2\r\n");
     auto* t = new QMimeData;
@@ -365,7 +413,8 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
         EXPECT_EQ(d.lstLatestData->count(), 10);
         EXPECT_EQ(d.windowTitle().toStdString(), "地理情報分析支援システム Zorvela ");
         EXPECT_TRUE(d.optAttribute[3]->isEnabled());  // new data in the attribute table
-        EXPECT_FALSE(d.optAttribute[6]->isEnabled());
+        EXPECT_FALSE(d.optAttribute[5]->isEnabled());  // shapefiles
+        EXPECT_TRUE(d.optAttribute[6]->isEnabled());   // the map editor
         EXPECT_TRUE(d.optAttribute[4]->isEnabled());
     }
     QApplication::clipboard()->clear();

@@ -1,0 +1,85 @@
+#include "editor/editor_draw.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "draw/canvas.h"
+#include "draw/line_pattern.h"
+#include "draw/primitives.h"
+#include "mapdata/time_query.h"
+
+namespace {
+
+bool Overlaps(const Rect_Data& a, const Rect_Data& b) {
+    return !(a.X2 < b.X1 || a.X1 > b.X2 || a.Y2 < b.Y1 || a.Y1 > b.Y2);
+}
+
+}  // namespace
+
+int32_t Draw_Editor_Map(Draw_Canvas& dc, const Map_Data& map, const Editor_Display& display,
+                        const MapEditor_Option_Info& options) {
+    const Draw_Context& c = dc.Context();
+    Rect_Data visible = c.Map_View.Visible_Rect;
+    if (visible.X1 > visible.X2) std::swap(visible.X1, visible.X2);
+    if (visible.Y1 > visible.Y2) std::swap(visible.Y1, visible.Y2);
+    const Map_Info& info = map.Current_Map_Info;
+    std::vector<Device_Point> points;
+    int32_t drawn = 0;
+    // Lines that are not edit targets first, so that targets lie on top.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool targets = pass == 1;
+        const int32_t colour = targets ? options.Target_Line_Color : options.Other_Line_Color;
+        for (int32_t i = 0; i < info.Line_Num; ++i) {
+            const Map_Line& l = map.Line_Data[size_t(i)];
+            if (l.Edit_Target != targets || l.Point_Num < 2 || !Overlaps(l.Rect, visible)) continue;
+            const int32_t n = std::min<int32_t>(l.Point_Num, int32_t(l.Points.size()));
+            points.resize(size_t(n) + 1);
+            int32_t m = MapPoints_to_ScrPoints(c, n, l.Points.data(), points.data(), false, false);
+            // Vertices falling on the pixel of the one before add nothing
+            // to a one-pixel line: a zoomed-out map draws a fraction of them.
+            int32_t kept = m > 0 ? 1 : 0;
+            for (int32_t k = 1; k < m; ++k)
+                if (!(points[size_t(k)] == points[size_t(kept - 1)])) points[size_t(kept++)] = points[size_t(k)];
+            if (kept == 1 && m >= 2) points[size_t(kept++)] = points[size_t(m - 1)];
+            m = kept;
+            if (m >= 2) {
+                Draw_Polyline_Solid(m, points.data(), colour, 0, dc);
+                ++drawn;
+            }
+        }
+    }
+    if (display.Nodes) {
+        for (int32_t i = 0; i < info.Line_Num; ++i) {
+            const Map_Line& l = map.Line_Data[size_t(i)];
+            if (l.Point_Num < 1 || l.Points.empty() || !Overlaps(l.Rect, visible)) continue;
+            const Point_Data ends[2] = {l.Points.front(), l.Points[size_t(std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())) - 1)]};
+            Device_Point d[3];
+            const int32_t m = MapPoints_to_ScrPoints(c, 2, ends, d, false, false);
+            Draw_Point_Squares(m, d, 2, 0xFFFFFF, l.End_Connect == 0 ? 0x0000FF : 0xFF0000, 1, 0, dc);
+        }
+    }
+    if (display.Object_Names) {
+        QPainter& p = dc.Painter();
+        p.save();
+        QFont f = p.font();
+        f.setPixelSize(std::clamp(options.Object_Name_Size, 5, 20) + 2);
+        p.setFont(f);
+        p.setPen(Rgb_to_QColor(options.Object_Name_Color));
+        int32_t shown = 0;
+        for (int32_t i = 0; i < info.Object_Num && shown < options.Max_Name_Count; ++i) {
+            float x = 0, y = 0;
+            if (!Get_CenterPoint_at_Time(map, i, display.Date, x, y)) continue;
+            if (x < visible.X1 || x > visible.X2 || y < visible.Y1 || y > visible.Y2) continue;
+            std::string n1, n2, full;
+            Get_Object_Name_at_Time(map, i, display.Date, n1, n2, full);
+            if (n1.empty()) continue;
+            const Device_Point d = MapPoint_to_ScrPoint(c, x, y);
+            const QString text = QString::fromStdString(n1);
+            const int w = p.fontMetrics().horizontalAdvance(text);
+            p.drawText(d.X - w / 2, d.Y - 2, text);
+            ++shown;
+        }
+        p.restore();
+    }
+    return drawn;
+}

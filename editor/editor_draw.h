@@ -1,0 +1,24 @@
+// Drawing the map being edited onto a canvas of the drawing engine: the
+// lines in the colours of the editor options by edit-target state, the
+// line end points and the object names as the display switches say.  The
+// canvas carries the editor's own drawing context, so the screen picture
+// and any other device the editor draws on agree.
+#pragma once
+
+#include <cstdint>
+
+#include "common/program_settings.h"
+#include "mapdata/map_data.h"
+
+class Draw_Canvas;
+
+struct Editor_Display {
+    bool Object_Names = true;  // Obj_Name_F
+    bool Nodes = false;        // NodePrint_F
+    int32_t Date = -1;         // the date names are taken at (-1 any)
+};
+
+// Draws the map with the canvas's view (its Visible_Rect limits what is
+// drawn).  Returns the number of lines drawn.
+int32_t Draw_Editor_Map(Draw_Canvas& dc, const Map_Data& map, const Editor_Display& display,
+                        const MapEditor_Option_Info& options);

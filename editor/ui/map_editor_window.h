@@ -1,0 +1,178 @@
+// The map editor window frmMapEditor: the map being edited drawn on the map
+// canvas with the editor's own drawing context, the tool strip, the view
+// tools (whole view, zoom tool, wheel, map drag), the range popup, the
+// compass drag, the scale by two points, the map file commands with the
+// checks before saving, the map precision and the time-space switch.
+#pragma once
+
+#include <QMainWindow>
+#include <QImage>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/object_name.h"
+#include "common/program_settings.h"
+#include "draw/draw_context.h"
+#include "editor/editor_state.h"
+#include "editor/save_check.h"
+#include "editor/two_point.h"
+#include "editor/ui/map_editor_tools.h"
+#include "mapdata/map_load.h"
+
+class Map_Canvas_View;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QProgressBar;
+class frmSclInput;
+class Compass_Picture;
+
+// What the editor works on, owned by the program.
+struct Map_Editor_Env {
+    Map_Data* Map = nullptr;  // the map being edited
+    Program_Settings* Settings = nullptr;
+    MapFile_Folders* Folders = nullptr;
+    Name_Match_Rules Rules;
+    const Draw_Context* Draw = nullptr;  // the program's context: mark shapes and fonts come from it
+    std::function<void()> Closed;        // the editor closed: the main window shows again
+};
+
+class frmMapEditor : public QMainWindow, private Editor_Tool_Host {
+public:
+    explicit frmMapEditor(Map_Editor_Env env, QWidget* parent = nullptr);
+    ~frmMapEditor() override;
+
+    // The public variables shared with the editing panel and the dialogs.
+    Map_Editor_State State_;
+    std::string MapFile_Path;
+    // The reference points A and B of the two-point tools.
+    TwoPoint_RefPoints RefPoints;
+
+    // Form_Load step 5: a map file named on the command line (no recent-file
+    // entry).
+    void Open_Command_Line_Map(const std::string& path);
+    // Loads a map file (Part of the file commands): true when it was read.
+    bool MapFile_Read(const std::string& path, const std::string& name);
+    void EditMapping(bool check_line_object_index);
+    void EnableOff();
+    void EnableOn();
+
+    // Menu and button handlers.
+    void mnuNew_Click();
+    void mnuReadMapFile_Click();
+    void mnuFileCareer_Click(int index);
+    void mnuSaveMapFile_Click(int index);
+    void mnuTimeMode_Click();
+    void mnuMultiSelect_Click(int index);
+    void mnuScaleIdokedoSet_Click(int index);
+    void mnuMapDetail_Click();
+    void cmdPrintAll_Click();
+    void cndExpand_Click(int index);
+    void cmdMapDrag_Click();
+    void cmdNodePrint_Click();
+    void cmdPrintObjectName_Click();
+    void cmdN_A_Click();
+    void optSelecter_Click(int index);
+    // One wheel step (-1 or +1) with the pointer at the picture pixel.
+    void m_CWheel_MouseWheel(int step, QPoint pixel);
+
+    QAction* Menu_Item(const QString& name) const;
+    std::string mnuFileCareer_Caption(int i) const;
+    Map_Canvas_View* Canvas() const { return picMap; }
+    const QImage& Map_Picture() const { return picture_; }
+    const Draw_Context& Context() const { return ctx_; }
+    QMenu* Range_Menu() const { return mnuRangeMenu; }
+    frmSclInput& Scale_Dialog();
+    int Expand_Mode_Value() const { return expand_mode_; }
+    bool Map_Drag_Mode() const { return map_drag_mode_; }
+    QWidget* Compass() const;
+
+    QWidget* picWork;
+    Map_Canvas_View* picMap;
+    QPushButton* cmdBack;
+    QPushButton* cmdPrintAll;
+    QPushButton* cmdMapDrag;
+    QPushButton* cndExpand[2];
+    QPushButton* cmdN_A;
+    QPushButton* cmdNodePrint;
+    QPushButton* cmdPrintObjectName;
+    QPushButton* cmdEditedSelect;
+    QPushButton* cboMoveSphere;
+    QPushButton* cmdReDraw;
+    QRadioButton* optSelecter[2];
+    QPushButton* cmdNew;
+    QPushButton* cmdSel;
+    QLabel* lblMX;
+    QLabel* lblMY;
+    QLabel* ProgressLabel_Caption;
+    QProgressBar* ProgressLabel_Bar;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    friend class Compass_Picture;
+    // Editor_Tool_Host
+    Map_Editor_State& State() override { return State_; }
+    Rect_Data& View_Rect() override { return ctx_.Map_View.View_Rect; }
+    Point_Data To_Map(QPoint pixel) const override;
+    const QImage& Picture() const override { return picture_; }
+    void Redraw() override { EditMapping(false); }
+    void Update_Canvas() override;
+    void Show_Coordinates(Point_Data p) override;
+    int Expand_Mode() const override { return expand_mode_; }
+    void Zoom_Tool_Off() override;
+    void Zoom_At(Point_Data p, int mode) override;
+    void Press_Map_Drag() override { cmdMapDrag_Click(); }
+    void Begin_Shift_Drag(const Map_Mouse_Event& e) override;
+    void Show_Range_Menu(const QRect& range, QPoint at) override;
+    void Pick(const Map_Mouse_Event& e) override {}
+    void Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) override;
+    void Wheel_Step(int step, QPoint pixel) override { m_CWheel_MouseWheel(step, pixel); }
+    void Reference_Click(Point_Data p, Qt::MouseButton button) override;
+    void Paint_Reference_Points(QPainter& p) override;
+    void IdoKedo_Set_by_TwoPoints();
+
+    // Reads a map file; a recent-file entry is made when a name is given.
+    bool Read_Into_Editor(const std::string& path, const std::string* recent_name);
+    void Build_Menus();
+    void Build_Tool_Strip();
+    void Reset_Editor_Screen();
+    void MapEdit_Start();
+    void Set_TimeSpaceMode(bool on);
+    void Set_FileCareer_Menu();
+    void Set_Save_Enabled(bool on);
+    void CompassMark_Print();
+    void Compass_Position_Set();
+    void Layout_Picture();
+    Map_Tool* Current_Tool();
+    bool Has_Map() const;
+
+    Map_Editor_Env env_;
+    Map_Data& map_;
+    Draw_Context ctx_;
+    QImage picture_;
+    Editor_Zoom_Tool zoom_tool_;
+    Editor_Drag_Tool drag_tool_;
+    Editor_Idle_Tool idle_tool_;
+    Editor_Scale_Tool scale_tool_;
+    Editor_Point_Tool point_tool_;
+    int expand_mode_ = 0;
+    bool map_drag_mode_ = false;
+    bool drawing_ = false;
+    bool loading_ = true;
+    bool minimized_ = false;
+    Rect_Data range_map_;
+    std::vector<QAction*> mnuFileCareer;
+    QMenu* mnuRangeMenu = nullptr;
+    Compass_Picture* picCompass = nullptr;
+    std::unique_ptr<frmSclInput> scale_dialog_;
+    std::unique_ptr<::ProgressLabel> progress_;
+};
