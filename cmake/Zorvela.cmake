@@ -189,15 +189,20 @@ endfunction()
 #   Qt6::Widgets (so a precompiled header never widens what a layer sees).
 #   The headers are built once per kind by small donor targets and reused
 #   (REUSE_FROM), one set for the libraries and benchmarks and one for the
-#   test programs, whose optimisation flags differ.  Off with ZV_PCH=OFF.
+#   test programs, whose optimisation flags differ and whose set holds
+#   GoogleTest as well.  ZV_PCH gives the libraries and benchmarks theirs,
+#   ZV_PCH_TESTS (or ZV_PCH) the test programs.
 #
 #   GCC 12 forgets that the headers of a precompiled header are system
 #   headers, so the false alarms of its flow warnings (-Warray-bounds,
 #   -Wstringop-overflow, ...) inside the inlined standard library, hidden
 #   for ordinary includes, become errors.  A target with a precompiled
-#   header therefore goes without those warnings; that is why ZV_PCH is on
-#   by default in the sanitizer build only, where the address sanitizer
-#   checks every access as it runs, and the normal build keeps them all.
+#   header therefore goes without those warnings.  That is why the libraries
+#   have theirs (ZV_PCH) by default in the sanitizer build only, where the
+#   address sanitizer checks every access as it runs, and keep every warning
+#   in the normal build; the test programs, half of the compile time, have
+#   theirs in both builds, and their accesses are checked as they run in
+#   the sanitizer build.
 set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
                        -Wno-maybe-uninitialized)
 set(ZV_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
@@ -247,14 +252,14 @@ function(zv_qt_reach target out)
   set(${out} ${reach} PARENT_SCOPE)
 endfunction()
 
-function(zv_pch_donor name reach options)
+function(zv_pch_donor name reach kind options)
   set(source ${CMAKE_BINARY_DIR}/zv_pch_donor.cpp)
   if(NOT EXISTS ${source})
     file(WRITE ${source} "// The precompiled headers are built with this file.\n")
   endif()
   add_library(${name} OBJECT ${source})
   target_link_libraries(${name} PRIVATE zv_warnings)
-  target_compile_options(${name} PRIVATE ${options} ${ZV_PCH_NO_WARNINGS})
+  target_compile_options(${name} PRIVATE ${options})
   set(headers ${ZV_PCH_STD})
   if(reach STREQUAL "gui" OR reach STREQUAL "widgets")
     target_link_libraries(${name} PRIVATE Qt6::Gui)
@@ -264,16 +269,34 @@ function(zv_pch_donor name reach options)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
     list(APPEND headers ${ZV_PCH_WIDGETS})
   endif()
+  if(kind STREQUAL "test")
+    # Every test program links GoogleTest.
+    target_link_libraries(${name} PRIVATE GTest::gtest)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
   target_precompile_headers(${name} PRIVATE ${headers})
+  zv_pch_flags(${name})
+endfunction()
+
+# ccache caches a compilation with a precompiled header only when the
+# preprocessor may read it (-fpch-preprocess; without -E the flag does
+# nothing) and its macros and time stamps may differ (CCACHE_SLOPPINESS,
+# set with the compiler launcher).
+function(zv_pch_flags target)
+  target_compile_options(${target} PRIVATE ${ZV_PCH_NO_WARNINGS} $<$<BOOL:${CCACHE_PROGRAM}>:-fpch-preprocess>)
 endfunction()
 
 function(zv_precompile_headers)
-  if(NOT ZV_PCH)
-    return()
-  endif()
   get_property(libs GLOBAL PROPERTY ZV_PCH_TARGETS)
   get_property(tests GLOBAL PROPERTY ZV_PCH_TEST_TARGETS)
-  foreach(kind lib test)
+  set(kinds "")
+  if(ZV_PCH)
+    list(APPEND kinds lib)
+  endif()
+  if(ZV_PCH OR ZV_PCH_TESTS)
+    list(APPEND kinds test)
+  endif()
+  foreach(kind ${kinds})
     if(kind STREQUAL "lib")
       set(targets ${libs})
       set(options "")
@@ -289,10 +312,10 @@ function(zv_precompile_headers)
       zv_qt_reach(${target} reach)
       set(donor zv_pch_${kind}_${reach})
       if(NOT TARGET ${donor})
-        zv_pch_donor(${donor} ${reach} "${options}")
+        zv_pch_donor(${donor} ${reach} ${kind} "${options}")
       endif()
       target_precompile_headers(${target} REUSE_FROM ${donor})
-      target_compile_options(${target} PRIVATE ${ZV_PCH_NO_WARNINGS})
+      zv_pch_flags(${target})
     endforeach()
   endforeach()
 endfunction()

@@ -7,19 +7,6 @@
 
 namespace {
 
-SpatialIndex_Message_Handler& message_handler() {
-    static SpatialIndex_Message_Handler handler;
-    return handler;
-}
-
-void show_message(const std::string& text, bool exclamation) {
-    if (message_handler()) {
-        message_handler()(text, exclamation);
-    } else {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-}
-
 const char* const kMsgPointsOnly = "点以外はできません。";
 const char* const kMsgLinesOnly = "線以外はできません。";
 const char* const kMsgRectsOnly = "四角以外はできません。";
@@ -36,7 +23,15 @@ int32_t clamped_index(float v, float origin, float size, int32_t n) {
 
 }  // namespace
 
-void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler) { message_handler() = std::move(handler); }
+clsSpatialIndexSearch::clsSpatialIndexSearch(SpatialIndex_Message_Handler messages) : messages_(std::move(messages)) {}
+
+void clsSpatialIndexSearch::show_message(const std::string& text, bool exclamation) const {
+    if (messages_) {
+        messages_(text, exclamation);
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+}
 
 // ---- building ----------------------------------------------------------------
 

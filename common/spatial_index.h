@@ -20,11 +20,10 @@
 #include <string>
 #include <vector>
 
-// Receives the messages the index shows when it is misused (an operation of
+// Receives the messages an index shows when it is misused (an operation of
 // another object kind).  `exclamation` tells whether the box carries the
 // exclamation icon.  Without a handler the messages go to standard error.
 using SpatialIndex_Message_Handler = std::function<void(const std::string& text, bool exclamation)>;
-void Set_SpatialIndex_Message_Handler(SpatialIndex_Message_Handler handler);
 
 // A view of one stored object, valid until the next object is added.  A
 // rectangle is stored as its two corner points.
@@ -48,6 +47,10 @@ public:
     static constexpr int32_t Kind_Point = 1;
     static constexpr int32_t Kind_Line = 2;
     static constexpr int32_t Kind_Rect = 3;
+
+    // `messages` receives this index's misuse messages (see
+    // SpatialIndex_Message_Handler).
+    explicit clsSpatialIndexSearch(SpatialIndex_Message_Handler messages = {});
 
     // Starts a new empty index.  When any of X1, Y1, x2, y2 is non-zero the
     // extent is fixed to their rectangle grown by ExtraRange_Size; otherwise
@@ -174,6 +177,7 @@ private:
     // The key of a rectangle that touches the window of those first cells.
     uint64_t rect_key_in(const Rect_Data& r, int32_t object, int32_t c1, int32_t r1) const;
 
+    void show_message(const std::string& text, bool exclamation) const;
     bool check_kind(int32_t kind);
     void add_object(int32_t kind, int32_t n, const Point_Data* P, int32_t Tag);
     // Calls f(cell index, point number) for every cell the object is entered
@@ -215,4 +219,5 @@ private:
     float extra_range_ = 0;
     bool extra_range_flag_ = false;
     int32_t chunk_ = 0;
+    SpatialIndex_Message_Handler messages_;
 };

@@ -7,10 +7,6 @@
 #include "draw/canvas.h"
 #include "mapdata/map_ops.h"
 
-namespace {
-Draw_Progress No_Progress;
-}
-
 Map_Draw_Record::Map_Draw_Record() = default;
 Map_Draw_Record::Map_Draw_Record(const Map_Draw_Record&) = default;
 Map_Draw_Record::Map_Draw_Record(Map_Draw_Record&&) noexcept = default;
@@ -20,7 +16,7 @@ Map_Draw_Record::~Map_Draw_Record() = default;
 
 Map_Draw_Pass::Map_Draw_Pass(Draw_Canvas& dc, const Attribute_Data& ad, const Map_Data& map,
                              const Accessory_Setting& style, Map_Draw_Record& record)
-    : DC(dc), Ctx(dc.Context()), Attr(ad), Map(map), Style(style), Record(record), Progress(&No_Progress) {
+    : DC(dc), Ctx(dc.Context()), Attr(ad), Map(map), Style(style), Record(record) {
     Begin_Pass();
 }
 

@@ -169,6 +169,9 @@ class Map_Draw_Pass {
 public:
     Map_Draw_Pass(Draw_Canvas& dc, const Attribute_Data& ad, const Map_Data& map, const Accessory_Setting& style,
                   Map_Draw_Record& record);
+    // Progress may point into the pass itself.
+    Map_Draw_Pass(const Map_Draw_Pass&) = delete;
+    Map_Draw_Pass& operator=(const Map_Draw_Pass&) = delete;
 
     Draw_Canvas& DC;
     const Draw_Context& Ctx;
@@ -180,7 +183,9 @@ public:
     bool Blank_Map = false;  // the main window's blank-map display
     Overlay_Placement Overlay;
     int32_t Series_Step = 0;  // the entry of the series set on show (output window)
-    Draw_Progress* Progress;
+    // The progress display: the caller's, or the pass's own that shows nothing.
+    Draw_Progress Silent_Progress;
+    Draw_Progress* Progress = &Silent_Progress;
     // Figures and legend positions of the data set; the accessory pass reads
     // the figures and marks those drawn under the data, the legend settings
     // append positions.  Null: none.

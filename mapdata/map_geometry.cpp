@@ -7,11 +7,6 @@
 
 namespace {
 
-MapXY_to_ScrXY_Function& screen_transform() {
-    static MapXY_to_ScrXY_Function transform;
-    return transform;
-}
-
 int32_t vertex_count(const Map_Line& l) {
     return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
 }
@@ -55,10 +50,8 @@ bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, fl
     return Check_Point_in_Rect(X, Y, 0, o.Rect);
 }
 
-void Set_MapXY_to_ScrXY(MapXY_to_ScrXY_Function transform) { screen_transform() = std::move(transform); }
-
 int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t direction,
-                        std::vector<Point_Data>& points) {
+                        std::vector<Point_Data>& points, const MapXY_to_ScrXY_Function& to_screen) {
     const Map_Line& l = map.Line_at(line);
     const int32_t n = vertex_count(l);
     points.resize(size_t(n));
@@ -67,7 +60,7 @@ int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t
         Point_Data p = l.Points[direction == 1 ? i : n - 1 - i];
         switch (mode) {
         case 1:
-            if (screen_transform()) p = screen_transform()(p);
+            if (to_screen) p = to_screen(p);
             break;
         case 2: {
             const Point_Data ll = Zahyo_to_IdoKedo_Point(p, info);

@@ -32,20 +32,18 @@ bool Check_Point_in_Lines(const Map_Data& map, float X, float Y, int32_t n, cons
 // whenever its shape is not a point.  The date is not used.
 bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, float Y, int32_t date);
 
-// Maps a map point to the device point of the current view (the drawing
-// engine's MapXY_to_ScrXY).
+// Maps a map point to the device point of a view (the drawing engine's
+// MapXY_to_ScrXY over the caller's drawing context).
 using MapXY_to_ScrXY_Function = std::function<Point_Data(const Point_Data&)>;
-// The transform `Get_Line_Points` uses for mode 1; without one, mode 1 gives
-// the stored coordinates.  The drawing engine installs its transform here.
-void Set_MapXY_to_ScrXY(MapXY_to_ScrXY_Function transform);
 
 // The vertices of a line (-1: Edit_Line): `points` is sized to its vertex
 // count and filled in stored order for direction 1, reversed for any other
-// direction.  Mode 0 stored X/Y; 1 device points of the current view;
-// 2 longitude/latitude on the world geodetic datum; 3 longitude/latitude on
-// the map's own datum.  Returns the vertex count.
+// direction.  Mode 0 stored X/Y; 1 device points through `to_screen` (the
+// stored coordinates when the caller gives none); 2 longitude/latitude on
+// the world geodetic datum; 3 longitude/latitude on the map's own datum.
+// Returns the vertex count.
 int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t direction,
-                        std::vector<Point_Data>& points);
+                        std::vector<Point_Data>& points, const MapXY_to_ScrXY_Function& to_screen = {});
 
 // True when the line's first and last vertex are equal (False for a line
 // without vertices).

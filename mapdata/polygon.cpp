@@ -323,14 +323,15 @@ int32_t Get_Loop_Point_Count(const Map_Data& map, int32_t loop, const Loop_Table
 }
 
 int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind, const Loop_Table& table,
-                        const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& points, bool keep_repeats) {
+                        const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& points, bool keep_repeats,
+                        const MapXY_to_ScrXY_Function& to_screen) {
     points.resize(size_t(Get_Loop_Point_Count(map, loop, table, loop_lines)));
     const Loop_Table_Entry& t = table[size_t(loop)];
     int32_t written = 0;
     std::vector<Point_Data> line_points;
     for (int32_t k = 0; k < t.Num; ++k) {
         const Loop_Line& e = loop_lines[t.Start + k];
-        const int32_t n = Get_Line_Points(map, e.Line, point_kind, e.Direction, line_points);
+        const int32_t n = Get_Line_Points(map, e.Line, point_kind, e.Direction, line_points, to_screen);
         for (int32_t i = 0; i < n; ++i) {
             if (!keep_repeats && written > 0 && Same_Point(points[written - 1], line_points[i])) continue;
             points[written++] = line_points[i];

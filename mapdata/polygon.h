@@ -14,6 +14,7 @@
 
 #include "common/geometry.h"
 #include "mapdata/map_data.h"
+#include "mapdata/map_geometry.h"
 #include "mapdata/time_query.h"
 
 // One loop of a loop table: where its lines begin in the loop line list and
@@ -66,12 +67,14 @@ int32_t Get_Loop_Point_Count(const Map_Data& map, int32_t loop, const Loop_Table
                              const std::vector<Loop_Line>& loop_lines);
 
 // The points of one loop in running order, in the point kind of
-// Get_Line_Points (0 stored, 1 screen, 2 and 3 latitude/longitude).  Without
+// Get_Line_Points (0 stored, 1 screen through `to_screen`, 2 and 3
+// latitude/longitude).  Without
 // keep_repeats a point equal to the one written before is skipped, so joints
 // occur once and the sequence ends with a repeat of its first point.  The
 // output is sized to Get_Loop_Point_Count; returns the points written.
 int32_t Get_Loop_Points(const Map_Data& map, int32_t loop, int32_t point_kind, const Loop_Table& table,
-                        const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& points, bool keep_repeats);
+                        const std::vector<Loop_Line>& loop_lines, std::vector<Point_Data>& points, bool keep_repeats,
+                        const MapXY_to_ScrXY_Function& to_screen = {});
 
 // Winding of the n points of a loop: 1 counterclockwise in a Y-up frame
 // (clockwise on the drawn map, whose Y grows southward), -1 otherwise.  A

@@ -18,17 +18,17 @@ namespace {
 
 using Ints = std::vector<int32_t>;
 
-// Collects the misuse messages instead of printing them.
+// Collects the misuse messages of the indexes it is given to instead of
+// printing them.
 struct MessageCapture {
     std::vector<std::string> texts;
     std::vector<bool> icons;
-    MessageCapture() {
-        Set_SpatialIndex_Message_Handler([this](const std::string& t, bool icon) {
+    SpatialIndex_Message_Handler Handler() {
+        return [this](const std::string& t, bool icon) {
             texts.push_back(t);
             icons.push_back(icon);
-        });
+        };
     }
-    ~MessageCapture() { Set_SpatialIndex_Message_Handler(nullptr); }
 };
 
 // ---- the brute-force oracle ----------------------------------------------------
@@ -806,18 +806,18 @@ TEST(SpatialIndex, WrongKindMessages) {
     Ints a, b, c;
     int32_t pn = 5, tg = 5;
     float d = 5, x = 5, y = 5;
-    clsSpatialIndexSearch lines;
+    clsSpatialIndexSearch lines(cap.Handler());
     lines.Init(2, false, 0, 0, 0, 0, 1);
     lines.AddPoint({0, 0}, 1);
     EXPECT_EQ(lines.Object_Count(), 0);
     EXPECT_EQ(lines.GetSamePointNumber(0, 0, pn, tg), 0);
     EXPECT_EQ(lines.GetRectIn(0, 0, a, b), 0);
-    clsSpatialIndexSearch pts;
+    clsSpatialIndexSearch pts(cap.Handler());
     pts.Init(1, true, 0, 0, 0, 0, 1);
     pts.AddLine({{0, 0}, {1, 1}}, 1);
     EXPECT_EQ(pts.GetNearestLineNumber(0, 0, 1, pn, tg, d, x, y), 0);
     EXPECT_EQ(pts.GetSamePointNumberAlley(0, 0, a, b, c), 0);
-    clsSpatialIndexSearch bare;
+    clsSpatialIndexSearch bare(cap.Handler());
     bare.Init(1, false, 0, 0, 0, 0, 1);
     EXPECT_EQ(bare.GetNearestPointNumber(0, 0, 1, a, b, c), 0);
     EXPECT_EQ(pn, 5);

@@ -75,11 +75,9 @@ TEST(MapGeometry, LinePointsInEachForm) {
     Get_Line_Points(m, l, 2, 1, world);
     EXPECT_GT(std::fabs(world[0].X - own[0].X), 1e-3);
 
-    // Screen form through the installed transform, stored form without one.
+    // Screen form through the caller's transform, stored form without one.
     Get_Line_Points(m, l, 1, 1, out);
     EXPECT_TRUE(Same_Point(out[0], pts[0]));
-    Set_MapXY_to_ScrXY([](const Point_Data& p) { return Point_Data{p.X * 2, p.Y + 1}; });
-    Get_Line_Points(m, l, 1, 1, out);
+    Get_Line_Points(m, l, 1, 1, out, [](const Point_Data& p) { return Point_Data{p.X * 2, p.Y + 1}; });
     EXPECT_FLOAT_EQ(out[1].X, pts[1].X * 2);
-    Set_MapXY_to_ScrXY(nullptr);
 }

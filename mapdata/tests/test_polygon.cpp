@@ -205,6 +205,10 @@ TEST(ObjectLoops, LoopPointsAndDirection) {
     EXPECT_TRUE(Same_Point(p[3], Point_Data{0, 1}));
     EXPECT_TRUE(Same_Point(p[4], Point_Data{0, 0}));
     EXPECT_EQ(Get_Loop_Points(m, 0, 0, t, ll, p, true), 6);
+    // Screen points come through the caller's transform.
+    ASSERT_EQ(Get_Loop_Points(m, 0, 1, t, ll, p, false, [](const Point_Data& q) { return Point_Data{q.X + 10, q.Y}; }),
+              5);
+    EXPECT_TRUE(Same_Point(p[2], Point_Data{11, 1}));
     EXPECT_EQ(Get_Loop_Direction(5, square(0, 0, 1)), 1);
     Pts rev = square(0, 0, 1);
     std::reverse(rev.begin(), rev.end());
