@@ -33,7 +33,9 @@ LAYERS = [
     ["nwGrid/ui"],
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
-    ["output/ui", "datagrid/ui"],
+    # The data tools' windows are opened by the output window.
+    ["datagrid/ui"],
+    ["output/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]

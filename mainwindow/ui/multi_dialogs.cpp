@@ -14,8 +14,10 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_indexes.h"
+#include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
+#include "datagrid/ui/layer_object_windows.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -341,6 +343,8 @@ void frmTimeSeriesSummingUp::cmdOK_Click() {
     }
     MsgBox(r.Synthetic_Made > 0 ? "必要に応じて合成オブジェクトに名前を付けてください。"
                                 : "合成オブジェクトは作成されませんでした。");
+    if (r.Synthetic_Made > 0)
+        Show_SyntheticObject_Window(d_.Attr, Get_SyntheticObject_LayerIndex(d_.Attr, r.New_Layer), -1, this);
     accept();
 }
 
