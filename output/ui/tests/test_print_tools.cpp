@@ -15,10 +15,12 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
 #include "attrdata/layer_indexes.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/compass_dialog.h"
@@ -731,3 +733,63 @@ TEST(SymbolLocationDialog, LabelPositionsFromItemsAndTheClosingMessage) {
 }
 
 }  // namespace
+
+// The popup's link editor writes the object's links; the links then open
+// only web addresses and existing documents.
+TEST(PrintTools, PopupLinkEditorAndOpeningTheLinks) {
+    Tool_Window t;
+    Scripted_Runner runner;
+    Scripted_Boxes boxes;
+    std::vector<std::string> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u.toString().toStdString());
+        return true;
+    });
+    const QPoint cell = t.Pixel(60, 60);
+    auto popup = [&] {
+        QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+        QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+        QMenu* m = t.w.Tools().Shown_Popup();
+        EXPECT_NE(m, nullptr);
+        if (m) m->close();
+        return m;
+    };
+    QMenu* m = popup();
+    ASSERT_NE(m, nullptr);
+    QAction* add = m->findChild<QAction*>("mnuAddLink");
+    ASSERT_TRUE(add->isEnabled());
+    const std::string name = t.w.Tools().Target.Target_Name;
+    runner.Then([](QDialog& d) {
+        auto text = [&](const char* n, const char* s) { Find<QLineEdit>(&d, n)->setText(QString::fromUtf8(s)); };
+        text("txtLinkName", "県庁");
+        text("txtURL", "https://example.jp/");
+        for (auto [n, a] : {std::pair{"シェル", "/bin/sh"}, {"ない", "/no/such.pdf"}, {"台本", "javascript:alert(1)"}}) {
+            Click(Find<QPushButton>(&d, "cmdAdd"));
+            text("txtLinkName", n);
+            text("txtURL", a);
+        }
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    add->trigger();
+    ASSERT_EQ(runner.Titles.size(), 1u);
+    EXPECT_EQ(runner.Titles[0].toStdString(), name + "のリンク編集");
+    const Object_Hit hit = t.w.Tools().Target.Target;
+    EXPECT_EQ(Get_LayerObject(t.data.ad, hit.Row, hit.Layer).URL_Address,
+              "https://example.jp/\t/bin/sh\t/no/such.pdf\tjavascript:alert(1)");
+
+    m = popup();
+    ASSERT_NE(m, nullptr);
+    std::vector<std::string> captions;
+    for (int i = 0; i < 4; ++i) {
+        QAction* link = nullptr;
+        for (QAction* a : m->findChild<QMenu*>("mnuHyperLink")->actions())
+            if (a->objectName() == QString("mnuLink[%1]").arg(i)) link = a;
+        ASSERT_NE(link, nullptr) << i;
+        captions.push_back(link->text().toStdString());
+        link->trigger();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"県庁へリンク", "シェルへリンク", "ないへリンク", "台本へリンク"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.jp/"}));
+    EXPECT_EQ(boxes.Box->Requests.size(), 3u);  // each refusal says why
+    Install_Url_Opener({});
+}
