@@ -220,6 +220,12 @@ TEST(LegendCopy, DestinationsOfTheSourceTypeOnly) {
     Copy_Legend_Settings(f.ad, L, n1, L, {n1, n2, c1, s1}, modes, false);
     EXPECT_EQ(Get_Item_Ref(f.ad, n2, L).Settings.Size_Settings.Max_Value, 42);
     EXPECT_NE(Get_Item_Ref(f.ad, c1, L).Settings.Size_Settings.Max_Value, 42);
+    // The class-symbol mode brings the class symbols' inner data along.
+    Get_Item_Ref(f.ad, n1, L).Settings.ClassMark_Settings = {true, 1, 1};
+    modes[5] = true;
+    Copy_Legend_Settings(f.ad, L, n1, L, {n2}, modes, false);
+    EXPECT_TRUE(Get_Item_Ref(f.ad, n2, L).Settings.ClassMark_Settings.Flag);
+    EXPECT_EQ(Get_Item_Ref(f.ad, n2, L).Settings.ClassMark_Settings.Inner_Mode, 1);
     Get_Item_Ref(f.ad, s1, L).Settings.Size_Settings.Max_Value = 7;
     Copy_Legend_Settings(f.ad, L, s1, L, {n1, n2}, modes, false);
     EXPECT_EQ(Get_Item_Ref(f.ad, n2, L).Settings.Size_Settings.Max_Value, 42);

@@ -20,6 +20,7 @@
 #include "datagrid/ui/layer_object_windows.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/placement.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -103,9 +104,16 @@ frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
             MsgBox("データ項目を選択してください。", Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
+        Dialog_Cancel = 0;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmInnerData::reject() {
+    // Cancel and the close box alike.
+    Dialog_Cancel = -1;
+    QDialog::reject();
 }
 
 bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int32_t button, std::string& caption,
@@ -118,7 +126,8 @@ bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int
     d.chkInnerData->setChecked(s->Flag);
     d.optInnerMode[s->Inner_Mode == 1 ? 1 : 0]->setChecked(true);
     d.optInnerMode[1]->setEnabled(Inner_Hatch_Allowed(ad, layer, item, button));
-    if (Run_Modal(d) != QDialog::Accepted) return false;
+    Form_Position_at_Cursor(&d, 0);
+    if (Run_Modal(d) != QDialog::Accepted || Dialog_Cancel != 0) return false;
     s->Data_Item = d.cboData->currentIndex();
     s->Flag = d.chkInnerData->isChecked();
     s->Inner_Mode = d.optInnerMode[1]->isChecked() ? 1 : 0;

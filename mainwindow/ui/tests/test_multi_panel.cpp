@@ -446,6 +446,9 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     runner.Then([this](QDialog& d) {
         auto& f = static_cast<frmInnerData&>(d);
         EXPECT_FALSE(f.optInnerMode[1]->isEnabled());
+        // No inner data yet: the first item, the box as stored.
+        EXPECT_EQ(f.cboData->currentIndex(), 0);
+        EXPECT_FALSE(f.chkInnerData->isChecked());
         const int k = Item_Of(Ad(), "人口密度");
         f.cboData->setCurrentIndex(k);
         emit f.cboData->activated(k);
@@ -459,6 +462,16 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     cancel.Then([](QDialog& d) { static_cast<frmInnerData&>(d).cmdCancel->click(); });
     EXPECT_EQ(w->cmdInnerData_Click(0), "");
     EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    // The close box cancels, whatever an earlier dialog left in
+    // Dialog_Cancel.
+    cancel.Then([](QDialog& d) {
+        static_cast<frmInnerData&>(d).chkInnerData->setChecked(false);
+        Dialog_Cancel = 0;
+        d.close();
+    });
+    EXPECT_EQ(w->cmdInnerData_Click(0), "");
+    EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    EXPECT_EQ(Dialog_Cancel, -1);
     // The panel shows the setting when the item is chosen again, and its
     // button opens the same dialog.
     Choose_Item("人口", 1);

@@ -793,3 +793,37 @@ TEST(PrintTools, PopupLinkEditorAndOpeningTheLinks) {
     EXPECT_EQ(boxes.Box->Requests.size(), 3u);  // each refusal says why
     Install_Url_Opener({});
 }
+
+// "時空間変化" on a synthetic object opens the synthetic objects with its
+// layer and the object chosen.
+TEST(PrintTools, PopupTimeSeriesOfASyntheticObjectOpensTheSyntheticObjects) {
+    Tool_Window t;
+    Scripted_Runner runner;
+    const QPoint cell = t.Pixel(60, 60);
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+    ASSERT_NE(t.w.Tools().Shown_Popup(), nullptr);
+    t.w.Tools().Shown_Popup()->close();
+    EXPECT_FALSE(t.w.Tools().Shown_Popup()->findChild<QAction*>("mnuSCR_TimeSeries")->isEnabled());  // a map object
+    const Object_Hit hit = t.w.Tools().Target.Target;
+    Attribute_Data& ad = t.data.ad;
+    // The row becomes the second synthetic object of its layer.
+    ad.Synthetic_Objects.assign(2, SyntheticObject{});
+    ad.Synthetic_Objects[0].Name = "一";
+    ad.Synthetic_Objects[1].Name = "二";
+    ad.Layers[size_t(hit.Layer)].First_Synthetic = 0;
+    ad.Layers[size_t(hit.Layer)].Synthetic_Num = 2;
+    ad.Data_Count.Synthetic_Num = 2;
+    Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(hit.Layer)].First_Object + hit.Row)];
+    o.Kind = 1;
+    o.Object_Number = 1;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "合成オブジェクト");
+        EXPECT_EQ(Find<QListWidget>(&d, "lstSyntheticObject")->currentRow(), 1);
+        Find<QLineEdit>(&d, "txtSynObjName")->setText(QString::fromUtf8("二番"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    t.w.Tools().Popup_Command("mnuSCR_TimeSeries");
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(o.Name, "二番");
+}
