@@ -827,3 +827,37 @@ TEST(PrintTools, PopupTimeSeriesOfASyntheticObjectOpensTheSyntheticObjects) {
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(o.Name, "二番");
 }
+
+// The view options' thinning button opens the tolerance window on the
+// stored values without the explanation line; OK there ticks thinning.
+TEST(ViewStyleDialog, ThinningButtonOpensTheToleranceWindow) {
+    Tool_Window t;
+    t.data.style.Thinning.Point_Distance = 123.456f;
+    t.data.style.Thinning.Loop_Area = 2;
+    t.data.style.Thinning.On = 0;
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto* b = Find<QPushButton>(&d, "cmdThinningPoint");
+        ASSERT_TRUE(b->isEnabled());
+        Click(b);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "ポイント・小ループ間引き設定");
+        EXPECT_FALSE(Find<QLabel>(&d, "lblExplanation")->isVisible());
+        auto* spacing = Find<QLineEdit>(&d, "txtSize[0]");
+        EXPECT_EQ(spacing->text(), "123.46");
+        // Entering a box selects its whole text.
+        Focus(spacing);
+        Process_Events();
+        EXPECT_EQ(spacing->selectedText(), "123.46");
+        spacing->setText("0.5");
+        Find<QLineEdit>(&d, "txtSize[1]")->setText("3");
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    EXPECT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(t.data.style.Thinning.Point_Distance, 0.5f);
+    EXPECT_EQ(t.data.style.Thinning.Loop_Area, 3.0f);
+    EXPECT_EQ(t.data.style.Thinning.On, -1);
+}
