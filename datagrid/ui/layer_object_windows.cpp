@@ -117,6 +117,7 @@ bool Show_SyntheticObject_Window(Attribute_Data& ad, int32_t layer_place, int32_
     frmSyntheticObject d(ad, owner);
     if (layer_place >= 0 && layer_place < d.cboLayer->count()) d.cboLayer->setCurrentIndex(layer_place);
     if (object >= 0 && object < d.lstSyntheticObject->count()) d.lstSyntheticObject->setCurrentRow(object);
+    Form_Position_at_Cursor(&d, 0);
     Dialog_Cancel = -1;
     Run_Modal(d);
     return Dialog_Cancel == 0;
@@ -203,6 +204,7 @@ bool Show_AddLink_Dialog(Attribute_Data& ad, int32_t layer, int32_t object, cons
     frmAddLink d(ad, layer, object, owner);
     d.setWindowTitle(Qs(name + "のリンク編集"));
     d.Data_Folder = data_folder;
+    Form_Position_at_Cursor(&d, 0);
     Dialog_Cancel = -1;
     Run_Modal(d);
     return Dialog_Cancel == 0;
@@ -375,6 +377,7 @@ bool frmChangeDummyObjectGroup::eventFilter(QObject* watched, QEvent* event) {
 
 bool Show_ChangeDummyObjectGroup_Dialog(Dummy_Window_Data& data, QWidget* owner, bool* extent_changed) {
     frmChangeDummyObjectGroup d(data, owner);
+    Form_Position_at_Cursor(&d, 0);
     Dialog_Cancel = -1;
     Run_Modal(d);
     if (extent_changed) *extent_changed = Dialog_Cancel == 0 && d.Extent_Changed;
@@ -507,6 +510,7 @@ void frmCopyLegendSet::OK_Click() {
 bool Show_CopyLegendSet_Dialog(Attribute_Data& ad, int32_t current_layer, QWidget* owner,
                                Layer_Row_Areas row_areas) {
     frmCopyLegendSet d(ad, current_layer, std::move(row_areas), owner);
+    Form_Position_at_Cursor(&d, 0);
     Dialog_Cancel = -1;
     Run_Modal(d);
     return Dialog_Cancel == 0;

@@ -35,6 +35,13 @@ std::vector<std::string> Entries(QListWidget* l) {
 
 template <class T> T* F(QDialog& d, const char* name) { return Find<T>(&d, name); }
 
+// A left-button release on the widget (a click on a picture box).
+void Release_On(QWidget* w) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 // Two layers, the first with two synthetic objects.
 struct Data : attr_test::Fixture {
     Data() {
@@ -247,9 +254,7 @@ TEST(DummyObjectWindow, GroupsObjectsMarksAndCancel) {
         Click(F<QPushButton>(d, "cmdDelete"));
         EXPECT_EQ(Entries(objects), (std::vector<std::string>{"A1", "P1"}));
         F<QLabel>(d, "picPointMark")->setFocus();
-        QApplication::sendEvent(F<QLabel>(d, "picPointMark"),
-                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        Release_On(F<QLabel>(d, "picPointMark"));
         Shot(d, "dummy_objects");
         Click(F<QPushButton>(d, "cmdCancel"));
     });
@@ -268,9 +273,7 @@ TEST(DummyObjectWindow, GroupsObjectsMarksAndCancel) {
 
     // OK with only a mark changed: the mark is kept, the extent unchanged.
     runner.Then([](QDialog& d) {
-        QApplication::sendEvent(F<QLabel>(d, "picPointMark"),
-                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        Release_On(F<QLabel>(d, "picPointMark"));
         Click(F<QPushButton>(d, "cmdOK"));
     });
     bool extent_changed = true;
