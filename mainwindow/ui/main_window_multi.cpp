@@ -20,6 +20,7 @@
 #include "attrdata/layer_indexes.h"
 #include "mainwindow/data_session.h"
 #include "mainwindow/program_state.h"
+#include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/mark_dialogs.h"
 #include <QImage>
@@ -239,8 +240,13 @@ void frmSettei::Change_Dummy_Objects() {
     Make_LineKind_ObjGroup_Table(data_.Indexes, ad, data_.Map);
     Make_Layer_SpatialIndex(data_.Indexes, ad, data_.Map, data_.Map.Current_Map_Info.Extent);
     if (extent_changed) {
-        Set_All_Layer_Extent(ad, data_.Map, data_.Dummy_Extent_Flag, data_.Output.Map_View, data_.Output.Base_Size);
+        // The shown extent with or without the dummy objects: the whole
+        // new extent is shown from the start, the navigator refitted.
         Print_Window->Press_Init();
+        Set_All_Layer_Extent(ad, data_.Map, data_.Dummy_Extent_Flag, Current_Draw_Context.Map_View,
+                             Current_Draw_Context.Base_Size);
+        Store_Screen_View(data_, Current_Draw_Context);
+        Navigator_Window().SetSphereScreen(ad, data_.Map, Current_Draw_Context.Map_View);
     }
     Print_Window->Re_Mapping();
 }

@@ -2,6 +2,7 @@
 // and menus, the file flows, drag and drop, minimising, the close question
 // and the orderly end.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
@@ -787,5 +788,17 @@ TEST_F(Main_Window_Test, LayerObjectWindowsFromTheirItems) {
     }
     ASSERT_EQ(ad.Layers[0].Dummy_Objects.size(), 2u);
     EXPECT_EQ(ad.Layers[0].Dummy_Objects[1].Name, second);
-    EXPECT_EQ(runner.Shown(), 3);
+    // Counting the dummy objects in the shown extent resets the view to the
+    // whole extent.
+    const int16_t flag = w->Data().Dummy_Extent_Flag;
+    runner.Then([](QDialog& d) {
+        Click(Find<QCheckBox>(&d, "chkDummy_Size"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    dummy->trigger();
+    EXPECT_EQ(w->Data().Dummy_Extent_Flag, flag == -1 ? 0 : -1);
+    const Screen_View& v = Current_Draw_Context.Map_View;
+    EXPECT_EQ(v.View_Rect.X1, v.Map_Extent.X1);
+    EXPECT_EQ(v.View_Rect.X2, v.Map_Extent.X2);
+    EXPECT_EQ(runner.Shown(), 4);
 }
