@@ -153,7 +153,9 @@ void frmSettei::Connect_Multi_Menus() {
             MsgBox("合成オブジェクトは作成されていません。", Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
-        Show_SyntheticObject_Window(data_.Attr, -1, -1, this);
+        // Renamed objects show their new names on the map at once.
+        if (Show_SyntheticObject_Window(data_.Attr, -1, -1, this) && Print_Window->Has_Picture())
+            Print_Window->Re_Mapping();
     });
     on("mnuLegendSetCopy", [this] {
         Attribute_Data& ad = data_.Attr;
