@@ -104,11 +104,10 @@ const char* const Data_Items[] = {
 }  // namespace
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
-    // The importers and exports, the
-    // analysis tools, the synthetic-object window and the legend copy.
+    // The importers and exports and the analysis tools.
     static const std::vector<std::string> items = {
-        "mnuShapeFileGet",    "mnuShapeFileOut",    "mnuBaffer",       "mnuMesure_Distance",
-        "mnuCross",           "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
+        "mnuShapeFileGet", "mnuShapeFileOut",       "mnuBaffer",       "mnuMesure_Distance",
+        "mnuCross",        "mnuLayerObjectCombine", "mnuConditionSet",
     };
     return items;
 }

@@ -33,8 +33,9 @@ LAYERS = [
     ["nwGrid/ui"],
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
-    ["webexport/ui"],
-    ["output/ui", "datagrid/ui", "editor/ui"],
+    # The data tools' windows and the web exports' are opened by the output window.
+    ["webexport/ui", "datagrid/ui"],
+    ["output/ui", "editor/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]

@@ -95,7 +95,9 @@ TEST(MenuStates, AnalysisFollowsTheLayerKindAndLaterWindowsStayOff) {
     // Submenus whose every item waits are off too; those with one item on stay.
     EXPECT_TRUE(m["mnuSymbol"]);
     EXPECT_TRUE(m["mnuSetSeriesmode"]);
-    EXPECT_FALSE(m["mnuTimeSeries"]);
+    EXPECT_TRUE(m["mnuTimeSeries"]);  // its synthetic objects item is on
+    EXPECT_TRUE(m["mnuSyntheticObject"]);
+    EXPECT_TRUE(m["mnuLegendSetCopy"]);
     EXPECT_FALSE(m["mnuShape"]);
     EXPECT_TRUE(m["mnuGetObjectSize"]);
     EXPECT_TRUE(m["mnuEdit"]);

@@ -3,18 +3,23 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
 #include "attrdata/accessors.h"
+#include "attrdata/class_division.h"
 #include "attrdata/data_file_writer.h"
 #include "datagrid/grid_commit.h"
+#include "datagrid/layer_objects.h"
 #include "datagrid/sheet_book.h"
 #include "mainwindow/data_session.h"
 #include "mainwindow/grid_session.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/program_startup.h"
 #include "mainwindow/screen_set.h"
+#include "mainwindow/solo_mode.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -353,4 +358,78 @@ TEST_F(Grid_Session, AMapFileThatCannotBeReadChangesNothing) {
     EXPECT_NE(d.Data_MapFile_Path, bad);
     EXPECT_TRUE(Read_Grid_Map(d, s, ZV_SOURCE_DIR "/samples/world.mpf", message)) << message;
     EXPECT_EQ(d.Map.Current_Map_Info.Object_Num, objects);
+}
+
+// The legend copy on the sample over every ordered pair of its items (its
+// numeric items and category items made of their classes, some sharing
+// category names): no object's category name changes, the data stay
+// consistent, and a quantile destination divides its own values.
+TEST_F(Session, LegendCopyKeepsEveryCategoryNameOverEveryPairOfTheSample) {
+    ASSERT_TRUE(Open(Sample));
+    const int32_t L = 0;
+    const Attribute_Env env{&map, &Program_Style_Presets, 1};
+    const int32_t numeric = attr.Layers[L].Item_Num;
+    for (int32_t i = 0; i < numeric; ++i) ASSERT_GE(Make_Category_Item(attr, env, L, i), 0);
+    // Fewer classes on the first item: its second category item shares part
+    // of its names with the first.
+    Set_Class_Number(attr, 0, L, 3);
+    Set_Class_Division(attr, 0, L);
+    ASSERT_GE(Make_Category_Item(attr, env, L, 0), 0);
+    Get_Item_Ref(attr, 1, L).Class_Method = Class_Quantile;
+    const int32_t items = attr.Layers[L].Item_Num;
+    const int32_t rows = attr.Layers[L].Object_Num;
+    auto names = [&](const Attribute_Data& ad) {
+        std::vector<std::vector<std::string>> n(static_cast<size_t>(items));
+        for (int32_t k = 0; k < items; ++k)
+            if (Get_Data_Kind(ad, k, L) == Data_Category)
+                for (int32_t r = 0; r < rows; ++r)
+                    n[size_t(k)].push_back(Check_Missing_Value(ad, k, r, L) ? "(欠損)" : Get_Data_CategoryName(ad, k, r, L));
+        return n;
+    };
+    const auto before = names(attr);
+    std::array<bool, 8> all;
+    all.fill(true);
+    int categories_compared = 0;
+    for (int32_t a = 0; a < items; ++a)
+        for (int32_t t = 0; t < items; ++t) {
+            if (a == t) continue;
+            SCOPED_TRACE(Get_Data_Title(attr, a, L) + " -> " + Get_Data_Title(attr, t, L));
+            Attribute_Data ad = attr;
+            Copy_Legend_Settings(ad, L, a, L, {t}, all, true);
+            EXPECT_EQ(names(ad), before);
+            EXPECT_TRUE(Check_Attribute_Data(ad).empty());
+            const bool both_category = Get_Data_Kind(ad, a, L) == Data_Category && Get_Data_Kind(ad, t, L) == Data_Category;
+            categories_compared += both_category;
+            if (both_category) {
+                // The destination's categories that the source names come
+                // first, in the source's order; its others keep theirs.
+                const Data_Item& src = Get_Item_Ref(ad, a, L);
+                std::vector<std::string> source_names, old_names, now;
+                for (int32_t k = 0; k < src.Class_Num; ++k) source_names.push_back(ad.Classes[src.First_Class + k].Name);
+                const Data_Item& o = Get_Item_Ref(attr, t, L);
+                for (int32_t k = 0; k < o.Class_Num; ++k) old_names.push_back(attr.Classes[o.First_Class + k].Name);
+                const Data_Item& dst = Get_Item_Ref(ad, t, L);
+                for (int32_t k = 0; k < dst.Class_Num; ++k) now.push_back(ad.Classes[dst.First_Class + k].Name);
+                std::vector<std::string> expected;
+                for (const std::string& n : source_names)
+                    if (std::find(old_names.begin(), old_names.end(), n) != old_names.end()) expected.push_back(n);
+                for (const std::string& n : old_names)
+                    if (std::find(source_names.begin(), source_names.end(), n) == source_names.end()) expected.push_back(n);
+                EXPECT_EQ(now, expected);
+            }
+            if (a == 1 && Get_Data_Kind(ad, t, L) == Data_Numeric) {
+                // Quantile bounds from the destination's own values.
+                Attribute_Data own = attr;
+                Set_Class_Number(own, t, L, Get_Item_Ref(attr, 1, L).Class_Num);
+                Get_Item_Ref(own, t, L).Class_Method = Class_Quantile;
+                Set_Class_Division(own, t, L);
+                const Data_Item& got = Get_Item_Ref(ad, t, L);
+                const Data_Item& want = Get_Item_Ref(own, t, L);
+                ASSERT_EQ(got.Class_Num, want.Class_Num);
+                for (int32_t k = 0; k < got.Class_Num; ++k)
+                    EXPECT_EQ(ad.Classes[got.First_Class + k].Lower_Value,
+                              own.Classes[want.First_Class + k].Lower_Value);
+            }
+        }
+    EXPECT_GE(categories_compared, 4);
 }

@@ -175,6 +175,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The output window's dummy object window on the loaded data.
+    void Change_Dummy_Objects();
     void Build_Menus();
     void Build_Panel();
     void Connect_Menus();

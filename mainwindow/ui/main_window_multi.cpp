@@ -14,6 +14,19 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/object_name.h"
+#include "draw/marks.h"
+#include "draw/predraw_check.h"
+#include "attrdata/layer_indexes.h"
+#include "mainwindow/data_session.h"
+#include "mainwindow/program_state.h"
+#include "output/ui/navigator_window.h"
+#include "output/ui/print_window.h"
+#include "pickers/ui/mark_dialogs.h"
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include "datagrid/ui/layer_object_windows.h"
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/position_commands.h"
 #include "mainwindow/screen_set.h"
@@ -135,6 +148,28 @@ void frmSettei::Connect_Multi_Menus() {
         Symbol_To_Label_Positions(data_.Attr, data_.Map, layer(), p);
         MsgBox("ラベル表示位置を設定しました。");
     });
+    on("mnuSyntheticObject", [this] {
+        if (data_.Attr.Data_Count.Synthetic_Num <= 0) {
+            MsgBox("合成オブジェクトは作成されていません。", Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
+        // Renamed objects show their new names on the map at once.
+        if (Show_SyntheticObject_Window(data_.Attr, -1, -1, this) && Print_Window->Has_Picture())
+            Print_Window->Re_Mapping();
+    });
+    on("mnuLegendSetCopy", [this] {
+        Attribute_Data& ad = data_.Attr;
+        auto areas = [this](int32_t L) {
+            std::vector<float> a;
+            const Layer_Data& ly = data_.Attr.Layers[size_t(L)];
+            if (ly.Shape != Layer_Area) return a;
+            for (int32_t r = 0; r < ly.Object_Num; ++r) a.push_back(Get_LayerObject_Area(data_.Attr, data_.Map, r, L));
+            return a;
+        };
+        if (!Show_CopyLegendSet_Dialog(ad, ad.Data_Info.Current_Layer, this, areas)) return;
+        const Layer_Data& ly = ad.Layers[size_t(ad.Data_Info.Current_Layer)];
+        if (ad.Data_Info.Total_Mode == 0 && ly.Layer_Display_Type == 0 && Mode_Panel) Mode_Panel->SoloMode_Set();
+    });
     on("mnuTimeSeries_Go", [this] {
         if (Show_Time_Series_Window(data_, this) >= 0) {
             Init_Settei_Menu();
@@ -178,4 +213,42 @@ std::string frmSettei::cmdInnerData_Click(int index) {
     std::string caption;
     Show_Inner_Data_Dialog(ad, L, ad.Layers[static_cast<size_t>(L)].Current_Item, index, caption, this);
     return caption;
+}
+
+void frmSettei::Change_Dummy_Objects() {
+    Attribute_Data& ad = data_.Attr;
+    const Map_Data& map = data_.Map;
+    std::vector<Layer_Data> work(ad.Layers.begin(),
+                                 ad.Layers.begin() + std::min<int64_t>(ad.Data_Info.Layer_Num, ad.Layers.size()));
+    const Name_Match_Rules rules = Rules_Of(Current_Program_Settings);
+    Dummy_Window_Data d{work, ad.Layers, map, data_.Name_Index, rules, {}, {}, ad.ObjectKind_Mark,
+                        data_.Dummy_Extent_Flag, 0, {}, {}};
+    const int32_t groups = std::min<int64_t>(map.Current_Map_Info.ObjectKind_Num, map.ObjectKind_Data.size());
+    for (int32_t g = 0; g < groups; ++g) {
+        d.Group_Names.push_back(map.ObjectKind_Data[size_t(g)].Name);
+        if (map.ObjectKind_Data[size_t(g)].Shape == Shape_Point) d.Point_Groups.push_back(g);
+    }
+    d.Current_Layer = ad.Data_Info.Current_Layer;
+    d.Edit_Mark = [](Mark_Info& m, QWidget* owner) { return Show_Mark_Dialog(m, owner); };
+    d.Draw_Mark = [](QLabel* box, const Mark_Info& m) {
+        QImage img(box->size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        Draw_Mark_Sample(img, m, Current_Draw_Context);
+        box->setPixmap(QPixmap::fromImage(img));
+    };
+    bool extent_changed = false;
+    if (!Show_ChangeDummyObjectGroup_Dialog(d, Print_Window, &extent_changed)) return;
+    std::copy(work.begin(), work.end(), ad.Layers.begin());
+    Make_LineKind_ObjGroup_Table(data_.Indexes, ad, data_.Map);
+    Make_Layer_SpatialIndex(data_.Indexes, ad, data_.Map, data_.Map.Current_Map_Info.Extent);
+    if (extent_changed) {
+        // The shown extent with or without the dummy objects: the whole
+        // new extent is shown from the start, the navigator refitted.
+        Print_Window->Press_Init();
+        Set_All_Layer_Extent(ad, data_.Map, data_.Dummy_Extent_Flag, Current_Draw_Context.Map_View,
+                             Current_Draw_Context.Base_Size);
+        Store_Screen_View(data_, Current_Draw_Context);
+        Navigator_Window().SetSphereScreen(ad, data_.Map, Current_Draw_Context.Map_View);
+    }
+    Print_Window->Re_Mapping();
 }

@@ -14,10 +14,13 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_indexes.h"
+#include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
+#include "datagrid/ui/layer_object_windows.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/placement.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -101,9 +104,16 @@ frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
             MsgBox("データ項目を選択してください。", Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
+        Dialog_Cancel = 0;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmInnerData::reject() {
+    // Cancel and the close box alike.
+    Dialog_Cancel = -1;
+    QDialog::reject();
 }
 
 bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int32_t button, std::string& caption,
@@ -116,7 +126,8 @@ bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int
     d.chkInnerData->setChecked(s->Flag);
     d.optInnerMode[s->Inner_Mode == 1 ? 1 : 0]->setChecked(true);
     d.optInnerMode[1]->setEnabled(Inner_Hatch_Allowed(ad, layer, item, button));
-    if (Run_Modal(d) != QDialog::Accepted) return false;
+    Form_Position_at_Cursor(&d, 0);
+    if (Run_Modal(d) != QDialog::Accepted || Dialog_Cancel != 0) return false;
     s->Data_Item = d.cboData->currentIndex();
     s->Flag = d.chkInnerData->isChecked();
     s->Inner_Mode = d.optInnerMode[1]->isChecked() ? 1 : 0;
@@ -341,6 +352,8 @@ void frmTimeSeriesSummingUp::cmdOK_Click() {
     }
     MsgBox(r.Synthetic_Made > 0 ? "必要に応じて合成オブジェクトに名前を付けてください。"
                                 : "合成オブジェクトは作成されませんでした。");
+    if (r.Synthetic_Made > 0)
+        Show_SyntheticObject_Window(d_.Attr, Get_SyntheticObject_LayerIndex(d_.Attr, r.New_Layer), -1, this);
     accept();
 }
 

@@ -49,6 +49,9 @@ public:
     std::array<QRadioButton*, 2> optInnerMode{};
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
+
+protected:
+    void reject() override;
 };
 // "内部データ" of the current item: button 0 the symbol modes, 2 the class
 // symbol mode.  False after Cancel (nothing stored); the setting's caption

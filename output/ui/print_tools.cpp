@@ -17,6 +17,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "datagrid/ui/layer_object_windows.h"
 #include "draw/accessory_pass.h"
 #include "draw/predraw_check.h"
 #include "draw/view_fit.h"
@@ -70,8 +71,10 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     on("mnuArea", [this] { mnuArea_Click(); });
     on("mnuSearchObject", [this] { mnuSearchObject_Click(); });
     on("mnuWMSBackImage", [this] { mnuWMSBackImage_Click(); });
-    // Windows of later work stay closed.
-    if (QAction* a = w_.Menu("mnuChangeDummyObjectGroup")) a->setEnabled(false);
+    on("mnuChangeDummyObjectGroup", [this] {
+        if (w_.Source().Change_Dummy_Objects) w_.Source().Change_Dummy_Objects();
+    });
+    if (QAction* a = w_.Menu("mnuChangeDummyObjectGroup")) a->setEnabled(bool(w_.Source().Change_Dummy_Objects));
     set3d_ = new frmSet3D(&w_);
     connect(set3d_, &frmSet3D::Closed_By_User, this, [this] {
         w_.Context().View_3D.On = 0;
@@ -408,7 +411,7 @@ void Print_Tools::Build_Popups() {
     links->menuAction()->setObjectName("mnuHyperLink");
     QAction* add = links->addAction(U("リンクの追加・削除・変更"));
     add->setObjectName("mnuAddLink");
-    add->setEnabled(false);  // the link editor belongs to the data tools
+    connect(add, &QAction::triggered, this, [this] { Popup_Command("mnuAddLink"); });
     links->addSeparator();
     QAction* first = links->addAction(U("リンク１"));  // replaced by the row's links when the popup opens
     first->setObjectName("mnuLink[0]");
@@ -448,7 +451,10 @@ void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
     set("mnuSCR_ObjName_Suchi", Target.ObjName_Suchi);
     set("mnuSCR_Suchi", Target.Suchi);
     set("mnuContour_Value", Target.Contour_Value);
-    set("mnuSCR_TimeSeries", false);
+    // A synthetic object shows its members; the time window of a map
+    // object is not there yet.
+    set("mnuSCR_TimeSeries",
+        Target.TimeSeries && Get_LayerObject_Kind(*w_.Source().Attr, Target.Target.Row, Target.Target.Layer) == 1);
     if (!Target.TimeSeries_Caption.empty())
         m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(U(Target.TimeSeries_Caption));
     set("mnuSymbolPoint[0]", Target.Symbol_Point[0]);
@@ -519,6 +525,15 @@ void Print_Tools::Popup_Command(const QString& name) {
             Show_MsgBox("リンク先の設定が正しくありません", 1);
         else
             Open_by_Association(addresses[i]);
+    } else if (name == "mnuAddLink") {
+        Show_AddLink_Dialog(ad, t.Layer, t.Row, Target.Target_Name,
+                            w_.Source().Folders ? w_.Source().Folders->Folder[Folder_DataFile] : std::string(), &w_);
+    } else if (name == "mnuSCR_TimeSeries") {
+        const Layer_Object o = Get_LayerObject(ad, t.Row, t.Layer);
+        if (o.Kind != 1) return;
+        const int32_t first = ad.Layers[size_t(t.Layer)].First_Synthetic;
+        Show_SyntheticObject_Window(ad, Get_SyntheticObject_LayerIndex(ad, t.Layer), o.Object_Number - first, &w_);
+        w_.Re_Mapping();
     } else if (name == "mnuODLine1") {
         od_bend_.Straighten();
     }

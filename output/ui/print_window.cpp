@@ -259,6 +259,7 @@ void frmPrint::Build_Menus() {
 
 void frmPrint::Set_Source(const Print_Window_Source& source) {
     source_ = source;
+    if (QAction* a = Menu("mnuChangeDummyObjectGroup")) a->setEnabled(bool(source_.Change_Dummy_Objects));
     picMap->Set_Transform(&Context());
     if (!Ready()) Clear_Picture();
 }

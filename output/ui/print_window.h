@@ -79,6 +79,9 @@ struct Print_Window_Source {
     Folder_Setting_Info* Folders = nullptr;
     RVMap* Image_Sets = nullptr;
     const Tile_Service_Tables* Tile_Services = nullptr;
+    // "ダミーオブジェクト・グループ変更": the owner of the data opens the
+    // dummy object window and redraws; empty leaves the item disabled.
+    std::function<void()> Change_Dummy_Objects;
 };
 
 class frmPrint : public QMainWindow {

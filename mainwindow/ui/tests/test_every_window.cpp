@@ -164,7 +164,8 @@ std::vector<Window_Case> Cases() {
                                       {"symbol places from data items", "mnuSymbolLocationSet"},
                                       {"label places from data items", "mnuLabelLocationSet"},
                                       {"series bulk-add dialog", "mnuSetSeriesmode"},
-                                      {"attribute data comment", "mnuComment"}};
+                                      {"attribute data comment", "mnuComment"},
+                                      {"legend settings copy", "mnuLegendSetCopy"}};
     for (const Menu_Dialog& m : main_menus)
         modal(std::string(m.dialog) + " (" + m.item + ")", [m](T& t) { t.Main_Menu(m.item); });
     window("frequency table (cmdFrequency)", [](T& t) {
@@ -287,7 +288,8 @@ std::vector<Window_Case> Cases() {
                                         {"picture library", "mnuPictureViwer"},
                                         {"view options, every page", "mnuSetAccesary"},
                                         {"print dialog", "mnuPrinter"},
-                                        {"object search", "mnuSearchObject"}};
+                                        {"object search", "mnuSearchObject"},
+                                        {"dummy objects and groups", "mnuChangeDummyObjectGroup"}};
     for (const Menu_Dialog& m : output_menus)
         modal(std::string(m.dialog) + " (" + m.item + ")", [m](T& t) {
             t.Redraw();  // a picture older than the view is not printed
@@ -304,6 +306,23 @@ std::vector<Window_Case> Cases() {
     window("reference window (mnuInstance)", [](T& t) -> QWidget* {
         t.Output_Menu("mnuInstance");
         return t.p->Instances.back();
+    });
+    modal("object links (popup mnuAddLink)", [](T& t) { t.Object_Popup("ブラジル", "mnuAddLink"); });
+    modal("synthetic objects (mnuSyntheticObject)", [](T& t) {
+        // One synthetic object of two countries for the while.
+        Attribute_Data& ad = t.w->Data().Attr;
+        const Attribute_Data kept = ad;
+        SyntheticObject s;
+        s.Name = "南米二国";
+        s.Start_Date = s.End_Date = -1;
+        s.Members = {{0, "ブラジル", true}, {1, "アルゼンチン", true}};
+        s.Member_Num = 2;
+        ad.Synthetic_Objects.assign(1, s);
+        ad.Layers[0].First_Synthetic = 0;
+        ad.Layers[0].Synthetic_Num = 1;
+        ad.Data_Count.Synthetic_Num = 1;
+        t.Main_Menu("mnuSyntheticObject");
+        ad = kept;
     });
     window("object attributes (popup mnuSCR_Property)", [](T& t) {
         t.Object_Popup("ブラジル", "mnuSCR_Property");

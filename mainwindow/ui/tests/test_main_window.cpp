@@ -2,6 +2,7 @@
 // and menus, the file flows, drag and drop, minimising, the close question
 // and the orderly end.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -788,4 +790,64 @@ TEST_F(Main_Window_Test, AnOldDataFileOpensByEveryRoad) {
     delete file;
     loaded(*w, v1263);
     EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
+}
+
+// The layer-object windows from the items that open them: the legend copy
+// and the synthetic objects from the main menu, the dummy objects from the
+// output window's view menu.
+TEST_F(Main_Window_Test, LayerObjectWindowsFromTheirItems) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    Attribute_Data& ad = w->Data().Attr;
+    for (const char* item : {"mnuSyntheticObject", "mnuLegendSetCopy"})
+        EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
+    w->Menu_Item("mnuSyntheticObject")->trigger();  // none yet: a message instead
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"合成オブジェクトは作成されていません。"}));
+
+    Scripted_Runner runner;
+    // Legend copy: the symbol size settings of the first item onto the second.
+    Get_Item_Ref(ad, 0, 0).Mode_Enable = "01000000";
+    Get_Item_Ref(ad, 0, 0).Settings.Size_Settings.Max_Value = 4242;
+    ad.Layers[0].Current_Item = 0;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "凡例設定コピー");
+        EXPECT_FALSE(Find<QGroupBox>(&d, "FramLayer[0]")->isVisible());  // one layer
+        Find<QListWidget>(&d, "lstPaste")->item(1)->setSelected(true);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuLegendSetCopy")->trigger();
+    EXPECT_EQ(Get_Item_Ref(ad, 1, 0).Settings.Size_Settings.Max_Value, 4242);
+    EXPECT_EQ(boxes.Box->Texts().back(), "凡例設定をコピーしました。");
+
+    // Dummy objects: two added in the window reach the layer after OK,
+    // none after Cancel.
+    QAction* dummy = w->Print_Window->Menu("mnuChangeDummyObjectGroup");
+    ASSERT_TRUE(dummy->isEnabled());
+    const std::string first = Get_LayerObject(ad, 0, 0).Name, second = Get_LayerObject(ad, 1, 0).Name;
+    for (bool ok : {false, true}) {
+        runner.Then([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle().toStdString(), "ダミーオブジェクト・グループ変更");
+            Find<QLineEdit>(&d, "txtDummy")->setText(QString::fromStdString(first));
+            Click(Find<QPushButton>(&d, "cmdAdd"));
+            Find<QLineEdit>(&d, "txtDummy")->setText(QString::fromStdString(second));
+            Click(Find<QPushButton>(&d, "cmdAdd"));
+            Click(Find<QPushButton>(&d, ok ? "cmdOK" : "cmdCancel"));
+        });
+        dummy->trigger();
+        EXPECT_EQ(ad.Layers[0].Dummy_Num, ok ? 2 : 0);
+    }
+    ASSERT_EQ(ad.Layers[0].Dummy_Objects.size(), 2u);
+    EXPECT_EQ(ad.Layers[0].Dummy_Objects[1].Name, second);
+    // Counting the dummy objects in the shown extent resets the view to the
+    // whole extent.
+    const int16_t flag = w->Data().Dummy_Extent_Flag;
+    runner.Then([](QDialog& d) {
+        Click(Find<QCheckBox>(&d, "chkDummy_Size"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    dummy->trigger();
+    EXPECT_EQ(w->Data().Dummy_Extent_Flag, flag == -1 ? 0 : -1);
+    const Screen_View& v = Current_Draw_Context.Map_View;
+    EXPECT_EQ(v.View_Rect.X1, v.Map_Extent.X1);
+    EXPECT_EQ(v.View_Rect.X2, v.Map_Extent.X2);
+    EXPECT_EQ(runner.Shown(), 4);
 }

@@ -446,6 +446,9 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     runner.Then([this](QDialog& d) {
         auto& f = static_cast<frmInnerData&>(d);
         EXPECT_FALSE(f.optInnerMode[1]->isEnabled());
+        // No inner data yet: the first item, the box as stored.
+        EXPECT_EQ(f.cboData->currentIndex(), 0);
+        EXPECT_FALSE(f.chkInnerData->isChecked());
         const int k = Item_Of(Ad(), "人口密度");
         f.cboData->setCurrentIndex(k);
         emit f.cboData->activated(k);
@@ -459,6 +462,16 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     cancel.Then([](QDialog& d) { static_cast<frmInnerData&>(d).cmdCancel->click(); });
     EXPECT_EQ(w->cmdInnerData_Click(0), "");
     EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    // The close box cancels, whatever an earlier dialog left in
+    // Dialog_Cancel.
+    cancel.Then([](QDialog& d) {
+        static_cast<frmInnerData&>(d).chkInnerData->setChecked(false);
+        Dialog_Cancel = 0;
+        d.close();
+    });
+    EXPECT_EQ(w->cmdInnerData_Click(0), "");
+    EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
+    EXPECT_EQ(Dialog_Cancel, -1);
     // The panel shows the setting when the item is chosen again, and its
     // button opens the same dialog.
     Choose_Item("人口", 1);
@@ -574,8 +587,17 @@ TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
         }
         f.cmdOK->click();
     });
+    // At its end the synthetic objects window opens on the new layer, where
+    // the new objects are named.
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "合成オブジェクト");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboLayer")->currentText().toStdString(), "新しいレイヤ1");
+        EXPECT_EQ(Find<QLineEdit>(&d, "txtSynObjName")->text().toStdString(), "合成/A/B/C");
+        Find<QLineEdit>(&d, "txtSynObjName")->setText(QString::fromUtf8("三町合併"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
     w->Menu_Item("mnuTimeSeries_Go")->trigger();
-    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(runner.Shown(), 2);
     const std::vector<std::string> texts = boxes.Box->Texts();
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[0], "レイヤは二つ以上選択してください。");
@@ -585,7 +607,7 @@ TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
     ASSERT_EQ(ad.Data_Info.Layer_Num, 3);
     const Layer_Data& ly = ad.Layers[2];
     ASSERT_EQ(ly.Object_Num, 2);
-    EXPECT_EQ(ad.Layer_Objects[size_t(ly.First_Object)].Name, "合成/A/B/C");
+    EXPECT_EQ(ad.Layer_Objects[size_t(ly.First_Object)].Name, "三町合併");
     EXPECT_EQ(Get_Data_Value(ad, 1, 0, 2), 30);
     EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
     EXPECT_EQ(Get_Data_Value(ad, 2, 1, 2), 6);

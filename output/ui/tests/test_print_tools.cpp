@@ -15,10 +15,12 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
 #include "attrdata/layer_indexes.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/compass_dialog.h"
@@ -731,3 +733,131 @@ TEST(SymbolLocationDialog, LabelPositionsFromItemsAndTheClosingMessage) {
 }
 
 }  // namespace
+
+// The popup's link editor writes the object's links; the links then open
+// only web addresses and existing documents.
+TEST(PrintTools, PopupLinkEditorAndOpeningTheLinks) {
+    Tool_Window t;
+    Scripted_Runner runner;
+    Scripted_Boxes boxes;
+    std::vector<std::string> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u.toString().toStdString());
+        return true;
+    });
+    const QPoint cell = t.Pixel(60, 60);
+    auto popup = [&] {
+        QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+        QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+        QMenu* m = t.w.Tools().Shown_Popup();
+        EXPECT_NE(m, nullptr);
+        if (m) m->close();
+        return m;
+    };
+    QMenu* m = popup();
+    ASSERT_NE(m, nullptr);
+    QAction* add = m->findChild<QAction*>("mnuAddLink");
+    ASSERT_TRUE(add->isEnabled());
+    const std::string name = t.w.Tools().Target.Target_Name;
+    runner.Then([](QDialog& d) {
+        auto text = [&](const char* n, const char* s) { Find<QLineEdit>(&d, n)->setText(QString::fromUtf8(s)); };
+        text("txtLinkName", "県庁");
+        text("txtURL", "https://example.jp/");
+        for (auto [n, a] : {std::pair{"シェル", "/bin/sh"}, {"ない", "/no/such.pdf"}, {"台本", "javascript:alert(1)"}}) {
+            Click(Find<QPushButton>(&d, "cmdAdd"));
+            text("txtLinkName", n);
+            text("txtURL", a);
+        }
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    add->trigger();
+    ASSERT_EQ(runner.Titles.size(), 1u);
+    EXPECT_EQ(runner.Titles[0].toStdString(), name + "のリンク編集");
+    const Object_Hit hit = t.w.Tools().Target.Target;
+    EXPECT_EQ(Get_LayerObject(t.data.ad, hit.Row, hit.Layer).URL_Address,
+              "https://example.jp/\t/bin/sh\t/no/such.pdf\tjavascript:alert(1)");
+
+    m = popup();
+    ASSERT_NE(m, nullptr);
+    std::vector<std::string> captions;
+    for (int i = 0; i < 4; ++i) {
+        QAction* link = nullptr;
+        for (QAction* a : m->findChild<QMenu*>("mnuHyperLink")->actions())
+            if (a->objectName() == QString("mnuLink[%1]").arg(i)) link = a;
+        ASSERT_NE(link, nullptr) << i;
+        captions.push_back(link->text().toStdString());
+        link->trigger();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"県庁へリンク", "シェルへリンク", "ないへリンク", "台本へリンク"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.jp/"}));
+    EXPECT_EQ(boxes.Box->Requests.size(), 3u);  // each refusal says why
+    Install_Url_Opener({});
+}
+
+// "時空間変化" on a synthetic object opens the synthetic objects with its
+// layer and the object chosen.
+TEST(PrintTools, PopupTimeSeriesOfASyntheticObjectOpensTheSyntheticObjects) {
+    Tool_Window t;
+    Scripted_Runner runner;
+    const QPoint cell = t.Pixel(60, 60);
+    QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+    QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+    ASSERT_NE(t.w.Tools().Shown_Popup(), nullptr);
+    t.w.Tools().Shown_Popup()->close();
+    EXPECT_FALSE(t.w.Tools().Shown_Popup()->findChild<QAction*>("mnuSCR_TimeSeries")->isEnabled());  // a map object
+    const Object_Hit hit = t.w.Tools().Target.Target;
+    Attribute_Data& ad = t.data.ad;
+    // The row becomes the second synthetic object of its layer.
+    ad.Synthetic_Objects.assign(2, SyntheticObject{});
+    ad.Synthetic_Objects[0].Name = "一";
+    ad.Synthetic_Objects[1].Name = "二";
+    ad.Layers[size_t(hit.Layer)].First_Synthetic = 0;
+    ad.Layers[size_t(hit.Layer)].Synthetic_Num = 2;
+    ad.Data_Count.Synthetic_Num = 2;
+    Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(hit.Layer)].First_Object + hit.Row)];
+    o.Kind = 1;
+    o.Object_Number = 1;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "合成オブジェクト");
+        EXPECT_EQ(Find<QListWidget>(&d, "lstSyntheticObject")->currentRow(), 1);
+        Find<QLineEdit>(&d, "txtSynObjName")->setText(QString::fromUtf8("二番"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    t.w.Tools().Popup_Command("mnuSCR_TimeSeries");
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(o.Name, "二番");
+}
+
+// The view options' thinning button opens the tolerance window on the
+// stored values without the explanation line; OK there ticks thinning.
+TEST(ViewStyleDialog, ThinningButtonOpensTheToleranceWindow) {
+    Tool_Window t;
+    t.data.style.Thinning.Point_Distance = 123.456f;
+    t.data.style.Thinning.Loop_Area = 2;
+    t.data.style.Thinning.On = 0;
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto* b = Find<QPushButton>(&d, "cmdThinningPoint");
+        ASSERT_TRUE(b->isEnabled());
+        Click(b);
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "ポイント・小ループ間引き設定");
+        EXPECT_FALSE(Find<QLabel>(&d, "lblExplanation")->isVisible());
+        auto* spacing = Find<QLineEdit>(&d, "txtSize[0]");
+        EXPECT_EQ(spacing->text(), "123.46");
+        // Entering a box selects its whole text.
+        Focus(spacing);
+        Process_Events();
+        EXPECT_EQ(spacing->selectedText(), "123.46");
+        spacing->setText("0.5");
+        Find<QLineEdit>(&d, "txtSize[1]")->setText("3");
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    EXPECT_TRUE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(t.data.style.Thinning.Point_Distance, 0.5f);
+    EXPECT_EQ(t.data.style.Thinning.Loop_Area, 3.0f);
+    EXPECT_EQ(t.data.style.Thinning.On, -1);
+}
