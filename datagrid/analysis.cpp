@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "attrdata/accessors.h"
+#include "attrdata/dataset_init.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "common/numbers.h"
@@ -404,6 +405,7 @@ std::string Combine_Layers(Attribute_Data& ad, const Attribute_Env& env, const C
         for (const auto& [row, text] : cells[col]) texts[static_cast<size_t>(row)] = text;
         Add_DataItem(ad, env, N, heads[col].first, heads[col].second, texts, true);
     }
+    if (env.Styles) Init_Layer_DataSets(ad, *env.Styles, N);
     return "";
 }
 

@@ -107,8 +107,7 @@ const std::vector<std::string>& Main_Menu_Awaiting_Items() {
     // The map editor, the importers and exports, the
     // analysis tools, the synthetic-object window and the legend copy.
     static const std::vector<std::string> items = {
-        "mnuShapeFileGet",    "mnuShapeFileOut", "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance",
-        "mnuCross",           "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
+        "mnuShapeFileGet", "mnuShapeFileOut", "mnuMapEditor", "mnuSyntheticObject", "mnuConditionSet", "mnuLegendSetCopy",
     };
     return items;
 }
