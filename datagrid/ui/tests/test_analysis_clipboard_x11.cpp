@@ -8,12 +8,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTest>
 
 #include "common/ui/testing/ui_testing.h"
 #include "datagrid/tests/analysis_fixture.h"
@@ -24,30 +21,10 @@ namespace {
 bool In_Child() { return qEnvironmentVariableIsSet("ZV_ANALYSIS_X11_CHILD"); }
 
 void Expect_Pass_In_The_X_Server() {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
-    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZV_ANALYSIS_X11_CHILD", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString first_display = QString::number(300 + QCoreApplication::applicationPid() % 20000);
-    child.start(xvfb, {"-a", "-n", first_display, QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
-                       "--gtest_filter=AnalysisClipboardX11.InTheXServer"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    Expect_Pass_Under_Xvfb("ZV_ANALYSIS_X11_CHILD", "AnalysisClipboardX11.InTheXServer");
 }
 
-QByteArray Xclip_Text() {
-    QProcess read;
-    read.start("xclip", {"-selection", "clipboard", "-o"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return read.state() == QProcess::NotRunning; }, 10000));
-    return read.readAllStandardOutput();
-}
+QByteArray Xclip_Text() { return Run_Xclip({"-selection", "clipboard", "-o"}); }
 
 }  // namespace
 
