@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "attrdata/accessors.h"
@@ -13,6 +14,7 @@
 #include "mapdata/distance.h"
 #include "mapdata/line_distance.h"
 #include "mapdata/line_topology.h"
+#include "mapdata/projection.h"
 #include "mapdata/time_query.h"
 
 namespace {
@@ -61,6 +63,97 @@ std::string Buffer_Input_Check(const Attribute_Data& ad, const Buffer_Settings& 
     return msg;
 }
 
+namespace {
+
+// The rows of a layer as points: the representative point, and whether the
+// row has one; line rows are measured to their lines instead.
+struct Row_Points {
+    std::vector<float> X, Y;
+    std::vector<char> Has, Line;
+    Row_Points(const Attribute_Data& ad, const Map_Data& map, int32_t layer) {
+        const size_t n = static_cast<size_t>(Layer_Of(ad, layer).Object_Num);
+        X.resize(n);
+        Y.resize(n);
+        Has.resize(n);
+        Line.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            const int32_t row = static_cast<int32_t>(r);
+            Has[r] = Get_LayerObject_Point(ad, map, X[r], Y[r], row, layer);
+            Line[r] = Get_LayerObject_Shape(ad, map, row, layer) == Shape_Line;
+        }
+    }
+};
+
+// A uniform grid of the target points that gives, for a source point, every
+// target within the buffer distance and perhaps a few more (the exact test
+// decides): on a latitude/longitude map over points on the unit sphere,
+// whose chord grows with the great-circle distance; elsewhere over the map
+// coordinates.  Targets that are line rows or have no point are left to
+// every source's exact test.
+class Buffer_Grid {
+public:
+    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d) : sphere_(info.Coordinate.System == 0), info_(info) {
+        if (sphere_) {
+            const double angle = std::min(3.14159265358979, double(d) / 6370.0);
+            cell_ = 2 * std::sin(angle / 2) * 1.001 + 1e-9;
+        } else {
+            cell_ = double(d) * (info.Scale_Value != 0 ? info.Scale_Value : 1) * 1.000001 + 1e-9;
+        }
+        for (size_t j = 0; j < t.X.size(); ++j) {
+            if (t.Line[j]) {
+                always_.push_back(static_cast<int32_t>(j));
+                continue;
+            }
+            if (!t.Has[j]) continue;
+            double p[3];
+            Place(t.X[j], t.Y[j], p);
+            cells_[Key(Cell(p[0]), Cell(p[1]), Cell(p[2]))].push_back(static_cast<int32_t>(j));
+        }
+    }
+    // The candidates of a source point, in row order.
+    void Candidates(float x, float y, std::vector<int32_t>& out) const {
+        out = always_;
+        double p[3];
+        Place(x, y, p);
+        const int64_t cx = Cell(p[0]), cy = Cell(p[1]), cz = Cell(p[2]);
+        const int dz = sphere_ ? 1 : 0;
+        for (int64_t i = cx - 1; i <= cx + 1; ++i)
+            for (int64_t j = cy - 1; j <= cy + 1; ++j)
+                for (int64_t k = cz - dz; k <= cz + dz; ++k) {
+                    auto it = cells_.find(Key(i, j, k));
+                    if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+                }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    void Place(float x, float y, double* p) const {
+        if (!sphere_) {
+            p[0] = x;
+            p[1] = y;
+            p[2] = 0;
+            return;
+        }
+        float lon = x, lat = y;
+        Zahyo_to_IdoKedo(lon, lat, x, y, info_);
+        const double la = double(lat) * 3.14159265358979 / 180, lo = double(lon) * 3.14159265358979 / 180;
+        p[0] = std::cos(la) * std::cos(lo);
+        p[1] = std::cos(la) * std::sin(lo);
+        p[2] = std::sin(la);
+    }
+    int64_t Cell(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+    static int64_t Key(int64_t i, int64_t j, int64_t k) {
+        return ((i & 0x1FFFFF) << 42) | ((j & 0x1FFFFF) << 21) | (k & 0x1FFFFF);
+    }
+    bool sphere_;
+    const Map_Info& info_;
+    double cell_ = 1;
+    std::unordered_map<int64_t, std::vector<int32_t>> cells_;
+    std::vector<int32_t> always_;
+};
+
+}  // namespace
+
 bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffer_Settings& s,
                       Analysis_Progress* progress, Buffer_Result& result) {
     result = Buffer_Result{};
@@ -79,13 +172,27 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
     std::vector<float> tx, ty;
     std::vector<char> has_point;
     std::vector<Rect_Data> trect;
-    if (s.Method == 1) {
+    // Method 0: the points of both layers once; a row without a point (not
+    // a line row) is related to nothing.
+    std::optional<Row_Points> sp, tp;
+    std::optional<Buffer_Grid> grid;
+    // Method 1: the target rows by the X of their points, to take only
+    // those inside a source's rectangle.
+    std::vector<int32_t> by_x;
+    if (s.Method == 0) {
+        sp.emplace(ad, map, src);
+        tp.emplace(ad, map, tgt);
+        if (s.Prefilter) grid.emplace(*tp, map.Current_Map_Info, s.Distance);
+    } else if (s.Method == 1) {
         tx.resize(static_cast<size_t>(m));
         ty.resize(static_cast<size_t>(m));
         has_point.resize(static_cast<size_t>(m));
         for (int32_t j = 0; j < m; ++j)
             has_point[static_cast<size_t>(j)] =
                 Get_LayerObject_Point(ad, map, tx[static_cast<size_t>(j)], ty[static_cast<size_t>(j)], j, tgt);
+        for (int32_t j = 0; j < m; ++j)
+            if (has_point[static_cast<size_t>(j)]) by_x.push_back(j);
+        std::sort(by_x.begin(), by_x.end(), [&](int32_t a, int32_t b) { return tx[size_t(a)] < tx[size_t(b)]; });
     } else if (s.Method == 2) {
         trect.resize(static_cast<size_t>(m));
         for (int32_t j = 0; j < m; ++j) trect[static_cast<size_t>(j)] = Get_LayerObject_Rect(ad, map, j, tgt);
@@ -98,6 +205,7 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
     if (clip_wanted) clip = "バッファ" + D + K + CrLf + "\t含まれるオブジェクト数\t含まれるオブジェクト" + CrLf;
     if (progress) progress->Start("集計中", n);
     std::vector<Aggregate_Cell> cells(items.size());
+    std::vector<int32_t> candidates;
     for (int32_t i = 0; i < n; ++i) {
         if (progress && !progress->Step(i)) {
             progress->Finish();
@@ -120,13 +228,32 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
                     break;
                 }
         } else {
-            for (int32_t j = 0; j < m; ++j) {
+            const size_t si = static_cast<size_t>(i);
+            candidates.clear();
+            if (s.Method == 0 && !sp->Line[si] && !sp->Has[si]) {
+                // No point to measure from: related to nothing.
+            } else if (s.Method == 0 && grid && !sp->Line[si]) {
+                grid->Candidates(sp->X[si], sp->Y[si], candidates);
+            } else if (s.Method == 1 && s.Prefilter) {
+                const Rect_Data r = Get_LayerObject_Rect(ad, map, i, src);
+                auto lo = std::lower_bound(by_x.begin(), by_x.end(), r.X1,
+                                           [&](int32_t a, float v) { return tx[size_t(a)] < v; });
+                for (auto it = lo; it != by_x.end() && tx[size_t(*it)] <= r.X2; ++it)
+                    if (ty[size_t(*it)] >= r.Y1 && ty[size_t(*it)] <= r.Y2) candidates.push_back(*it);
+                std::sort(candidates.begin(), candidates.end());
+            } else {
+                for (int32_t j = 0; j < m; ++j) candidates.push_back(j);
+            }
+            for (int32_t j : candidates) {
+                const size_t sj = static_cast<size_t>(j);
                 bool related;
                 if (s.Method == 0) {
-                    related = Get_LayerObject_Distance(ad, map, i, j, src, tgt) <= s.Distance;
+                    // The distance runs from a point to lines or between two
+                    // points: the points it needs must be there.
+                    const bool points = tp->Line[sj] ? sp->Has[si] : sp->Line[si] ? tp->Has[sj] : sp->Has[si] && tp->Has[sj];
+                    related = points && Get_LayerObject_Distance(ad, map, i, j, src, tgt) <= s.Distance;
                 } else {
-                    related = has_point[static_cast<size_t>(j)] &&
-                              Check_Point_in_LayerObject(ad, map, i, src, tx[static_cast<size_t>(j)], ty[static_cast<size_t>(j)]);
+                    related = has_point[sj] && Check_Point_in_LayerObject(ad, map, i, src, tx[sj], ty[sj]);
                 }
                 if (!related) continue;
                 rel.push_back(j);

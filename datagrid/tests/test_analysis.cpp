@@ -192,6 +192,55 @@ TEST(Buffer_Analysis, InsideAndContainingAgreeWithShapelyCovers) {
     }
 }
 
+// The grid and rectangle prefilters give the same rows as testing every
+// pair, on a latitude/longitude map (around the date line too) and a plane
+// map.
+TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
+    for (int32_t system : {0, -1}) {
+        Map_Fixture f;
+        f.map.Current_Map_Info.Coordinate.System = system;
+        f.map.Current_Map_Info.Coordinate.Projection = 1;
+        f.map.Current_Map_Info.Coordinate.Center = {180, 40};
+        f.map.Current_Map_Info.Scale_Value = 0.5f;
+        std::mt19937 rng(system + 9);
+        std::vector<int32_t> a, b;
+        for (int k = 0; k < 400; ++k) {
+            a.push_back(f.Point("a" + std::to_string(k), float(rng() % 3000) / 100 - 15, float(rng() % 2000) / 100 + 30));
+            b.push_back(f.Point("b" + std::to_string(k), float(rng() % 3000) / 100 - 15, float(rng() % 2000) / 100 + 30));
+        }
+        const int32_t A = f.Layer("甲", Layer_Point, a), B = f.Layer("乙", Layer_Point, b);
+        for (float d : {30.0f, 150.0f, 0.8f}) {
+            Buffer_Settings s{A, B, 0, d, true, false, false, 0, {}};
+            Buffer_Result fast, slow;
+            ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, fast));
+            s.Prefilter = false;
+            ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, slow));
+            EXPECT_EQ(fast.Related, slow.Related) << system << " " << d;
+            size_t pairs = 0;
+            for (const auto& r : slow.Related) pairs += r.size();
+            if (d > 1) {
+                EXPECT_GT(pairs, 50u) << system << " " << d;
+            }
+        }
+    }
+    // Inside areas: the rectangle filter against every pair.
+    Map_Fixture f;
+    std::vector<int32_t> areas, points;
+    std::mt19937 rng(3);
+    for (int k = 0; k < 30; ++k) {
+        const float x = float(rng() % 90), y = float(rng() % 90), w = float(5 + rng() % 20);
+        areas.push_back(f.Polygon("q" + std::to_string(k), {{x, y}, {x + w, y}, {x + w / 2, y + w}}, {x + w / 2, y + 1}));
+    }
+    for (int k = 0; k < 500; ++k) points.push_back(f.Point("p" + std::to_string(k), float(rng() % 1000) / 10, float(rng() % 1000) / 10));
+    const int32_t A = f.Layer("面", Layer_Area, areas), P = f.Layer("点", Layer_Point, points);
+    Buffer_Settings s{A, P, 1, 0, true, false, false, 0, {}};
+    Buffer_Result fast, slow;
+    ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, fast));
+    s.Prefilter = false;
+    ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, slow));
+    EXPECT_EQ(fast.Related, slow.Related);
+}
+
 // ---- distances ---------------------------------------------------------------------
 
 TEST(Distance_Measurement, LatitudeLongitudeDistancesAgreeWithGeod) {
