@@ -67,22 +67,40 @@ namespace {
 
 // The rows of a layer as points: the representative point, and whether the
 // row has one; line rows are measured to their lines instead.
+// On a latitude/longitude map also the points' longitudes and latitudes,
+// as the distance of two points converts them.
 struct Row_Points {
-    std::vector<float> X, Y;
+    std::vector<float> X, Y, Lon, Lat;
     std::vector<char> Has, Line;
     Row_Points(const Attribute_Data& ad, const Map_Data& map, int32_t layer) {
         const size_t n = static_cast<size_t>(Layer_Of(ad, layer).Object_Num);
+        const Map_Info& info = map.Current_Map_Info;
         X.resize(n);
         Y.resize(n);
+        Lon.resize(n);
+        Lat.resize(n);
         Has.resize(n);
         Line.resize(n);
         for (size_t r = 0; r < n; ++r) {
             const int32_t row = static_cast<int32_t>(r);
             Has[r] = Get_LayerObject_Point(ad, map, X[r], Y[r], row, layer);
             Line[r] = Get_LayerObject_Shape(ad, map, row, layer) == Shape_Line;
+            Lon[r] = X[r];
+            Lat[r] = Y[r];
+            if (info.Coordinate.System == 0) Zahyo_to_IdoKedo(Lon[r], Lat[r], X[r], Y[r], info);
         }
     }
 };
+
+// The distance of two point rows as Get_LayerObject_Distance gives it (the
+// same conversions of the same points).
+float Point_Rows_Distance(const Row_Points& a, size_t i, const Row_Points& b, size_t j, const Map_Info& info) {
+    if (info.Coordinate.System == 0)
+        return static_cast<float>(Get_Sphere_Distance(a.Lat[i], a.Lon[i], b.Lat[j], b.Lon[j]));
+    double d = Get_Distance(a.X[i], a.Y[i], b.X[j], b.Y[j]);
+    if (info.Scale_Value != 0) d /= info.Scale_Value;
+    return static_cast<float>(d);
+}
 
 // A uniform grid of the target points that gives, for a source point, every
 // target within the buffer distance and perhaps a few more (the exact test
@@ -92,13 +110,17 @@ struct Row_Points {
 // every source's exact test.
 class Buffer_Grid {
 public:
-    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d) : sphere_(info.Coordinate.System == 0), info_(info) {
+    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d) : sphere_(info.Coordinate.System == 0) {
         if (sphere_) {
             const double angle = std::min(3.14159265358979, double(d) / 6370.0);
-            cell_ = 2 * std::sin(angle / 2) * 1.001 + 1e-9;
+            reach_ = 2 * std::sin(angle / 2) * 1.001 + 1e-9;
         } else {
-            cell_ = double(d) * (info.Scale_Value != 0 ? info.Scale_Value : 1) * 1.000001 + 1e-9;
+            reach_ = double(d) * (info.Scale_Value != 0 ? info.Scale_Value : 1) * 1.000001 + 1e-9;
         }
+        // Cells twice the reach: a point's neighbourhood spans at most two
+        // cells along each axis.
+        cell_ = 2 * reach_;
+        std::vector<std::pair<int64_t, int32_t>> placed;
         for (size_t j = 0; j < t.X.size(); ++j) {
             if (t.Line[j]) {
                 always_.push_back(static_cast<int32_t>(j));
@@ -106,37 +128,53 @@ public:
             }
             if (!t.Has[j]) continue;
             double p[3];
-            Place(t.X[j], t.Y[j], p);
-            cells_[Key(Cell(p[0]), Cell(p[1]), Cell(p[2]))].push_back(static_cast<int32_t>(j));
+            Place(t, j, p);
+            placed.emplace_back(Key(Cell(p[0]), Cell(p[1]), Cell(p[2])), static_cast<int32_t>(j));
+        }
+        // The rows cell by cell (ascending within a cell), and an
+        // open-addressing table from a cell to its run of rows.
+        std::sort(placed.begin(), placed.end());
+        size_t cap = 16;
+        while (cap < placed.size() * 2) cap *= 2;
+        mask_ = cap - 1;
+        slots_.assign(cap, Slot{});
+        rows_.reserve(placed.size());
+        for (size_t a = 0; a < placed.size();) {
+            size_t e = a;
+            while (e < placed.size() && placed[e].first == placed[a].first) rows_.push_back(placed[e++].second);
+            size_t h = Hash(placed[a].first);
+            while (slots_[h].Used) h = (h + 1) & mask_;
+            slots_[h] = Slot{placed[a].first, static_cast<int32_t>(a), static_cast<int32_t>(e), true};
+            a = e;
         }
     }
     // The candidates of a source point, in row order.
-    void Candidates(float x, float y, std::vector<int32_t>& out) const {
-        out = always_;
+    void Candidates(const Row_Points& src, size_t row, std::vector<int32_t>& out) const {
+        out.assign(always_.begin(), always_.end());
         double p[3];
-        Place(x, y, p);
-        const int64_t cx = Cell(p[0]), cy = Cell(p[1]), cz = Cell(p[2]);
-        const int dz = sphere_ ? 1 : 0;
-        for (int64_t i = cx - 1; i <= cx + 1; ++i)
-            for (int64_t j = cy - 1; j <= cy + 1; ++j)
-                for (int64_t k = cz - dz; k <= cz + dz; ++k) {
-                    auto it = cells_.find(Key(i, j, k));
-                    if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        Place(src, row, p);
+        for (int64_t i = Cell(p[0] - reach_); i <= Cell(p[0] + reach_); ++i)
+            for (int64_t j = Cell(p[1] - reach_); j <= Cell(p[1] + reach_); ++j)
+                for (int64_t k = Cell(p[2] - reach_); k <= Cell(p[2] + reach_); ++k) {
+                    const int64_t key = Key(i, j, k);
+                    for (size_t h = Hash(key); slots_[h].Used; h = (h + 1) & mask_)
+                        if (slots_[h].Key == key) {
+                            out.insert(out.end(), rows_.begin() + slots_[h].First, rows_.begin() + slots_[h].End);
+                            break;
+                        }
                 }
         std::sort(out.begin(), out.end());
     }
 
 private:
-    void Place(float x, float y, double* p) const {
+    void Place(const Row_Points& r, size_t i, double* p) const {
         if (!sphere_) {
-            p[0] = x;
-            p[1] = y;
+            p[0] = r.X[i];
+            p[1] = r.Y[i];
             p[2] = 0;
             return;
         }
-        float lon = x, lat = y;
-        Zahyo_to_IdoKedo(lon, lat, x, y, info_);
-        const double la = double(lat) * 3.14159265358979 / 180, lo = double(lon) * 3.14159265358979 / 180;
+        const double la = double(r.Lat[i]) * 3.14159265358979 / 180, lo = double(r.Lon[i]) * 3.14159265358979 / 180;
         p[0] = std::cos(la) * std::cos(lo);
         p[1] = std::cos(la) * std::sin(lo);
         p[2] = std::sin(la);
@@ -146,9 +184,16 @@ private:
         return ((i & 0x1FFFFF) << 42) | ((j & 0x1FFFFF) << 21) | (k & 0x1FFFFF);
     }
     bool sphere_;
-    const Map_Info& info_;
-    double cell_ = 1;
-    std::unordered_map<int64_t, std::vector<int32_t>> cells_;
+    struct Slot {
+        int64_t Key = 0;
+        int32_t First = 0, End = 0;
+        bool Used = false;
+    };
+    size_t Hash(int64_t key) const { return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
+    double reach_ = 1, cell_ = 2;
+    size_t mask_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<int32_t> rows_;
     std::vector<int32_t> always_;
 };
 
@@ -233,7 +278,7 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
             if (s.Method == 0 && !sp->Line[si] && !sp->Has[si]) {
                 // No point to measure from: related to nothing.
             } else if (s.Method == 0 && grid && !sp->Line[si]) {
-                grid->Candidates(sp->X[si], sp->Y[si], candidates);
+                grid->Candidates(*sp, si, candidates);
             } else if (s.Method == 1 && s.Prefilter) {
                 const Rect_Data r = Get_LayerObject_Rect(ad, map, i, src);
                 auto lo = std::lower_bound(by_x.begin(), by_x.end(), r.X1,
@@ -251,7 +296,9 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
                     // The distance runs from a point to lines or between two
                     // points: the points it needs must be there.
                     const bool points = tp->Line[sj] ? sp->Has[si] : sp->Line[si] ? tp->Has[sj] : sp->Has[si] && tp->Has[sj];
-                    related = points && Get_LayerObject_Distance(ad, map, i, j, src, tgt) <= s.Distance;
+                    related = points && (sp->Line[si] || tp->Line[sj]
+                                             ? Get_LayerObject_Distance(ad, map, i, j, src, tgt)
+                                             : Point_Rows_Distance(*sp, si, *tp, sj, map.Current_Map_Info)) <= s.Distance;
                 } else {
                     related = has_point[sj] && Check_Point_in_LayerObject(ad, map, i, src, tx[sj], ty[sj]);
                 }

@@ -216,6 +216,12 @@ TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
             s.Prefilter = false;
             ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, slow));
             EXPECT_EQ(fast.Related, slow.Related) << system << " " << d;
+            // Both as the distance of two rows tells.
+            std::vector<std::vector<int32_t>> rows(a.size());
+            for (int32_t i = 0; i < int32_t(a.size()); ++i)
+                for (int32_t j = 0; j < int32_t(b.size()); ++j)
+                    if (Get_LayerObject_Distance(f.ad, f.map, i, j, A, B) <= d) rows[size_t(i)].push_back(j);
+            EXPECT_EQ(slow.Related, rows) << system << " " << d;
             size_t pairs = 0;
             for (const auto& r : slow.Related) pairs += r.size();
             if (d > 1) {
