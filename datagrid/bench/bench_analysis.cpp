@@ -34,6 +34,7 @@
 #include "common/bench/bench_ratio.h"
 #include "common/numbers.h"
 #include "datagrid/analysis.h"
+#include "datagrid/tests/analysis_fixture.h"
 #include "mapdata/distance.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
@@ -43,39 +44,19 @@ namespace {
 
 constexpr double Pi = 3.14159265358979;
 
-struct Bench_Data {
-    Map_Data map;
-    Attribute_Data ad;
-    Attribute_Env env{&map, nullptr, 1};
+// The analysis tests' small map, grown large.
+struct Bench_Data : analysis_test::Map_Fixture {
     explicit Bench_Data(bool lat_long) {
-        Clear_MapData(map);
-        Add_LineKind(map, "境界", Line_Pattern{}, -1);
-        Add_ObjectKind(map, "面", Shape_Polygon, -1);
-        Add_ObjectKind(map, "点", Shape_Point, -1);
-        map.ObjectKind_Data[0].Use_LineKind.assign(1, true);
-        map.Current_Map_Info.Scale_Value = 1;
-        map.Current_Map_Info.Scale_Unit = "km";
         map.Current_Map_Info.Coordinate.System = lat_long ? 0 : -1;
         map.Current_Map_Info.Coordinate.Projection = 1;
         map.Current_Map_Info.Coordinate.Center = {135, 35};
-    }
-    int32_t Layer(int16_t kind, const std::vector<int32_t>& objects) {
-        const int32_t L = ad.Data_Info.Layer_Num;
-        Add_Layer(ad, env, "L" + std::to_string(L), kind, -1, int32_t(objects.size()), 0);
-        for (size_t r = 0; r < objects.size(); ++r) {
-            Layer_Object& lo = ad.Layer_Objects[size_t(ad.Layers[size_t(L)].First_Object) + r];
-            lo.Object_Number = objects[r];
-            lo.Name = "o" + std::to_string(objects[r]);
-        }
-        return L;
     }
     std::vector<int32_t> Points(int n, std::mt19937& rng, float x0, float y0, float w, float h) {
         std::vector<int32_t> out;
         std::uniform_real_distribution<float> ux(x0, x0 + w), uy(y0, y0 + h);
         for (int i = 0; i < n; ++i) {
-            Add_PointObject(map, 1, "p" + std::to_string(i), "", ux(rng), uy(rng));
-            map.Object_Data.back().Shape = Shape_Point;
-            out.push_back(map.Current_Map_Info.Object_Num - 1);
+            const float x = ux(rng), y = uy(rng);
+            out.push_back(Point("p" + std::to_string(i), x, y));
         }
         return out;
     }
@@ -88,15 +69,37 @@ struct Bench_Data {
     }
 };
 
+// A GEOS STRtree of points, each tagged by its index.
+struct Geos_Points {
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+    std::vector<GEOSGeometry*> geoms;
+    template <class XY> Geos_Points(size_t n, XY xy) {
+        for (size_t j = 0; j < n; ++j) {
+            double x, y;
+            xy(j, x, y);
+            geoms.push_back(GEOSGeom_createPointFromXY_r(h, x, y));
+            GEOSSTRtree_insert_r(h, tree, geoms.back(), reinterpret_cast<void*>(intptr_t(j)));
+        }
+    }
+    ~Geos_Points() {
+        GEOSSTRtree_destroy_r(h, tree);
+        for (GEOSGeometry* g : geoms) GEOSGeom_destroy_r(h, g);
+        GEOS_finish_r(h);
+    }
+    void Query(const GEOSGeometry* g, std::vector<int32_t>& hits) {
+        hits.clear();
+        GEOSSTRtree_query_r(
+            h, tree, g, [](void* item, void* ctx) { static_cast<std::vector<int32_t>*>(ctx)->push_back(int32_t(intptr_t(item))); },
+            &hits);
+    }
+};
+
 double Haversine_Km(double lon1, double lat1, double lon2, double lat2) {
     const double p1 = lat1 * Pi / 180, p2 = lat2 * Pi / 180, dl = (lon2 - lon1) * Pi / 180;
     const double a = std::sin((p2 - p1) / 2), b = std::sin(dl / 2);
     return 2 * 6370 * std::asin(std::min(1.0, std::sqrt(a * a + std::cos(p1) * std::cos(p2) * b * b)));
 }
-
-struct Query_Context {
-    std::vector<int32_t>* hits;
-};
 
 void BM_Buffer_Points(benchmark::State& state) {
     Bench_Data b(true);
@@ -104,7 +107,7 @@ void BM_Buffer_Points(benchmark::State& state) {
     // Map coordinates of about 8 x 8 degrees around the projection centre.
     const std::vector<int32_t> s = b.Points(10000, rng, -400, -400, 800, 800);
     const std::vector<int32_t> t = b.Points(10000, rng, -400, -400, 800, 800);
-    const int32_t S = b.Layer(Layer_Point, s), T = b.Layer(Layer_Point, t);
+    const int32_t S = b.Layer("L", Layer_Point, s), T = b.Layer("L", Layer_Point, t);
     const float d = 5;
     Buffer_Settings set{S, T, 0, d, true, false, false, 0, {}};
     int64_t ours_total = 0, peer_total = 0;
@@ -119,30 +122,18 @@ void BM_Buffer_Points(benchmark::State& state) {
         // From the same map points as ours.
         for (size_t i = 0; i < s.size(); ++i) b.Lon_Lat(s[i], slon[i], slat[i]);
         for (size_t i = 0; i < t.size(); ++i) b.Lon_Lat(t[i], tlon[i], tlat[i]);
-        GEOSContextHandle_t h = GEOS_init_r();
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
-        std::vector<GEOSGeometry*> pts;
-        for (size_t j = 0; j < t.size(); ++j) {
-            pts.push_back(GEOSGeom_createPointFromXY_r(h, tlon[j], tlat[j]));
-            GEOSSTRtree_insert_r(h, tree, pts.back(), reinterpret_cast<void*>(intptr_t(j)));
-        }
+        Geos_Points tree(t.size(), [&](size_t j, double& x, double& y) { x = tlon[j], y = tlat[j]; });
         peer_total = 0;
         std::vector<int32_t> hits;
         for (size_t i = 0; i < s.size(); ++i) {
             const double dlat = d / 6370.0 * 180 / Pi * 1.001;
             const double dlon = dlat / std::cos(std::min(89.0, std::fabs(slat[i]) + dlat) * Pi / 180);
             GEOSGeometry* win =
-                GEOSGeom_createRectangle_r(h, slon[i] - dlon, slat[i] - dlat, slon[i] + dlon, slat[i] + dlat);
-            hits.clear();
-            GEOSSTRtree_query_r(
-                h, tree, win, [](void* item, void* ctx) { static_cast<std::vector<int32_t>*>(ctx)->push_back(int32_t(intptr_t(item))); },
-                &hits);
+                GEOSGeom_createRectangle_r(tree.h, slon[i] - dlon, slat[i] - dlat, slon[i] + dlon, slat[i] + dlat);
+            tree.Query(win, hits);
             for (int32_t j : hits) peer_total += Haversine_Km(slon[i], slat[i], tlon[size_t(j)], tlat[size_t(j)]) <= d;
-            GEOSGeom_destroy_r(h, win);
+            GEOSGeom_destroy_r(tree.h, win);
         }
-        GEOSSTRtree_destroy_r(h, tree);
-        for (GEOSGeometry* g : pts) GEOSGeom_destroy_r(h, g);
-        GEOS_finish_r(h);
     };
     for (auto _ : state) ours();
     zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
@@ -165,29 +156,12 @@ void BM_Buffer_Inside(benchmark::State& state) {
                 const double a = 2 * Pi * v / 1000, r = 7 + 2.5 * std::sin(7 * a);
                 ring.push_back({float(x0 + r * std::cos(a)), float(y0 + r * std::sin(a))});
             }
+            polys.push_back(b.Polygon("a" + std::to_string(polys.size()), ring, {x0, y0}));
             ring.push_back(ring.front());
-            const int32_t l = b.map.Current_Map_Info.Line_Num++;
-            b.map.Line_Data.resize(size_t(l + 1));
-            Init_Line(b.map.Line_Data[size_t(l)]);
-            b.map.Line_Data[size_t(l)].Points = ring;
-            b.map.Line_Data[size_t(l)].Point_Num = int32_t(ring.size());
-            Set_Line_Rect(b.map, l);
-            const int32_t n = b.map.Current_Map_Info.Object_Num++;
-            b.map.Object_Data.resize(size_t(n + 1));
-            Map_Object& o = b.map.Object_Data[size_t(n)];
-            Init_Object(o);
-            o.Kind = 0;
-            o.Shape = Shape_Polygon;
-            o.Names[0].Name1 = "a" + std::to_string(n);
-            o.Center[0] = {x0, y0};
-            o.Element.push_back(Object_Element{l, 0, {}});
-            o.Element_Num = 1;
-            polys.push_back(n);
             rings.push_back(ring);
         }
     const std::vector<int32_t> pts = b.Points(100000, rng, 0, 0, 1000, 800);
-    Set_All_Object_Rect(b.map);
-    const int32_t A = b.Layer(Layer_Area, polys), P = b.Layer(Layer_Point, pts);
+    const int32_t A = b.Layer("L", Layer_Area, polys), P = b.Layer("L", Layer_Point, pts);
     Buffer_Settings set{A, P, 1, 0, true, false, false, 0, {}};
     int64_t ours_total = 0, peer_total = 0;
     auto ours = [&] {
@@ -197,32 +171,23 @@ void BM_Buffer_Inside(benchmark::State& state) {
         for (const auto& rel : r.Related) ours_total += int64_t(rel.size());
     };
     auto peer = [&] {
-        GEOSContextHandle_t h = GEOS_init_r();
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
-        std::vector<GEOSGeometry*> points;
-        for (size_t j = 0; j < pts.size(); ++j) {
+        Geos_Points tree(pts.size(), [&](size_t j, double& x, double& y) {
             const auto& c = b.map.Object_Data[size_t(pts[j])].Center[0];
-            points.push_back(GEOSGeom_createPointFromXY_r(h, c.X, c.Y));
-            GEOSSTRtree_insert_r(h, tree, points.back(), points.back());
-        }
+            x = c.X, y = c.Y;
+        });
+        GEOSContextHandle_t h = tree.h;
         peer_total = 0;
-        std::vector<GEOSGeometry*> hits;
+        std::vector<int32_t> hits;
         for (const auto& ring : rings) {
             GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(ring.size()), 2);
             for (size_t k = 0; k < ring.size(); ++k) GEOSCoordSeq_setXY_r(h, seq, unsigned(k), ring[k].X, ring[k].Y);
             GEOSGeometry* poly = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
             const GEOSPreparedGeometry* prep = GEOSPrepare_r(h, poly);
-            hits.clear();
-            GEOSSTRtree_query_r(
-                h, tree, poly, [](void* item, void* ctx) { static_cast<std::vector<GEOSGeometry*>*>(ctx)->push_back(static_cast<GEOSGeometry*>(item)); },
-                &hits);
-            for (GEOSGeometry* p : hits) peer_total += GEOSPreparedCovers_r(h, prep, p) == 1;
+            tree.Query(poly, hits);
+            for (int32_t j : hits) peer_total += GEOSPreparedCovers_r(h, prep, tree.geoms[size_t(j)]) == 1;
             GEOSPreparedGeom_destroy_r(h, prep);
             GEOSGeom_destroy_r(h, poly);
         }
-        GEOSSTRtree_destroy_r(h, tree);
-        for (GEOSGeometry* g : points) GEOSGeom_destroy_r(h, g);
-        GEOS_finish_r(h);
     };
     for (auto _ : state) ours();
     zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
@@ -236,7 +201,7 @@ void BM_Distance_Matrix(benchmark::State& state) {
     std::mt19937 rng(3);
     const std::vector<int32_t> rows = b.Points(50000, rng, -800, -800, 1600, 1600);
     const std::vector<int32_t> origins = b.Points(200, rng, -800, -800, 1600, 1600);
-    const int32_t L = b.Layer(Layer_Point, rows), O = b.Layer(Layer_Point, origins);
+    const int32_t L = b.Layer("L", Layer_Point, rows), O = b.Layer("L", Layer_Point, origins);
     Distance_Settings set;
     set.Layer = L;
     set.Page = 0;
@@ -276,7 +241,7 @@ void BM_Cross_Table(benchmark::State& state) {
     Bench_Data b(false);
     std::mt19937 rng(4);
     const std::vector<int32_t> objs = b.Points(100000, rng, 0, 0, 100, 100);
-    const int32_t L = b.Layer(Layer_Point, objs);
+    const int32_t L = b.Layer("L", Layer_Point, objs);
     std::vector<std::vector<int>> cats(10, std::vector<int>(objs.size()));
     std::vector<double> vals(objs.size());
     for (int c = 0; c < 10; ++c) {

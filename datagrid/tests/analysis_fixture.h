@@ -51,14 +51,15 @@ struct Map_Fixture {
         o.Center[0] = {center.X, center.Y};
         o.Element.push_back(Object_Element{l, 0, {}});
         o.Element_Num = 1;
-        Set_All_Object_Rect(map);
+        Set_Object_Rect(map, n);
         return n;
     }
     int32_t Point(const std::string& name, float x, float y) {
         Add_PointObject(map, 1, name, "", x, y);
-        map.Object_Data.back().Shape = Shape_Point;
-        Set_All_Object_Rect(map);
-        return map.Current_Map_Info.Object_Num - 1;
+        const int32_t n = map.Current_Map_Info.Object_Num - 1;
+        map.Object_Data[static_cast<size_t>(n)].Shape = Shape_Point;
+        Set_Object_Rect(map, n);
+        return n;
     }
     // A layer whose rows are the objects, named as the map names them.
     int32_t Layer(const std::string& name, int16_t kind, const std::vector<int32_t>& objects, int32_t date = -1) {
