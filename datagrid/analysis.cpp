@@ -14,6 +14,7 @@
 #include "mapdata/distance.h"
 #include "mapdata/line_distance.h"
 #include "mapdata/line_topology.h"
+#include "mapdata/map_geometry.h"
 #include "mapdata/projection.h"
 #include "mapdata/time_query.h"
 
@@ -121,13 +122,14 @@ public:
         // cells along each axis.
         cell_ = 2 * reach_;
         std::vector<std::pair<int64_t, int32_t>> placed;
+        p3_.resize(t.X.size() * 3);
         for (size_t j = 0; j < t.X.size(); ++j) {
             if (t.Line[j]) {
                 always_.push_back(static_cast<int32_t>(j));
                 continue;
             }
             if (!t.Has[j]) continue;
-            double p[3];
+            double* p = &p3_[j * 3];
             Place(t, j, p);
             placed.emplace_back(Key(Cell(p[0]), Cell(p[1]), Cell(p[2])), static_cast<int32_t>(j));
         }
@@ -159,7 +161,14 @@ public:
                     const int64_t key = Key(i, j, k);
                     for (size_t h = Hash(key); slots_[h].Used; h = (h + 1) & mask_)
                         if (slots_[h].Key == key) {
-                            out.insert(out.end(), rows_.begin() + slots_[h].First, rows_.begin() + slots_[h].End);
+                            // Only the rows within reach of the point (a
+                            // chord or plane distance, with its margin).
+                            for (int32_t r = slots_[h].First; r < slots_[h].End; ++r) {
+                                const int32_t row_j = rows_[size_t(r)];
+                                const double* q = &p3_[size_t(row_j) * 3];
+                                const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+                                if (dx * dx + dy * dy + dz * dz <= reach_ * reach_) out.push_back(row_j);
+                            }
                             break;
                         }
                 }
@@ -194,7 +203,69 @@ private:
     size_t mask_ = 0;
     std::vector<Slot> slots_;
     std::vector<int32_t> rows_;
+    std::vector<double> p3_;  // the targets' placed points
     std::vector<int32_t> always_;
+};
+
+// The edges of an area map object at a date, sorted into bands of Y, for
+// many inside tests against the same object: each test looks only at the
+// edges of its band and takes the same crossings, by the same arithmetic,
+// as Check_Point_in_Object.
+class Area_Edges {
+public:
+    Area_Edges(const Map_Data& map, int32_t object, int32_t date) : map_(map), object_(object) {
+        const Map_Object& o = map.Object_Data[static_cast<size_t>(object)];
+        if (o.Shape == Shape_Point) return;
+        std::vector<Object_Line_Item> items;
+        const int32_t n = Get_Object_Lines_at_Time(map, object, date, items);
+        y0_ = o.Rect.Y1;
+        const float h = o.Rect.Y2 - o.Rect.Y1;
+        int32_t edges = 0;
+        for (int32_t k = 0; k < n && size_t(k) < items.size(); ++k) edges += Vertices(map.Line_at(items[size_t(k)].Line));
+        bands_.resize(static_cast<size_t>(std::clamp(edges / 8, 1, 4096)));
+        step_ = h > 0 ? h / float(bands_.size()) : 1;
+        for (int32_t k = 0; k < n && size_t(k) < items.size(); ++k) {
+            const int32_t line = items[size_t(k)].Line;
+            const Map_Line& l = map.Line_at(line);
+            const int32_t pn = Vertices(l);
+            for (int32_t i = 0; i + 1 < pn; ++i) {
+                const float ya = std::min(l.Points[size_t(i)].Y, l.Points[size_t(i + 1)].Y);
+                const float yb = std::max(l.Points[size_t(i)].Y, l.Points[size_t(i + 1)].Y);
+                for (size_t b = Band(ya); b <= Band(yb); ++b) bands_[b].push_back({line, i});
+            }
+        }
+    }
+    bool Inside(float X, float Y) const {
+        if (bands_.empty() || !Check_Point_in_Object_Rect(map_, object_, X, Y, -1)) return false;
+        xs_.clear();
+        for (const Edge& e : bands_[Band(Y)]) {
+            const Map_Line& l = map_.Line_at(e.Line);
+            if (!(l.Rect.Y1 <= Y && Y <= l.Rect.Y2)) continue;
+            const auto& p = l.Points;
+            const size_t i = static_cast<size_t>(e.Index);
+            if ((p[i].Y <= Y && Y < p[i + 1].Y) || (p[i + 1].Y <= Y && Y < p[i].Y))
+                xs_.push_back(p[i].X + (p[i].X - p[i + 1].X) / (p[i].Y - p[i + 1].Y) * (Y - p[i].Y));
+        }
+        std::sort(xs_.begin(), xs_.end());
+        for (size_t i = 0; i + 1 < xs_.size(); i += 2)
+            if (xs_[i] <= X && X <= xs_[i + 1]) return true;
+        return false;
+    }
+
+private:
+    struct Edge {
+        int32_t Line, Index;
+    };
+    static int32_t Vertices(const Map_Line& l) { return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size()))); }
+    size_t Band(float y) const {
+        const float b = (y - y0_) / step_;
+        return b <= 0 ? 0 : std::min(bands_.size() - 1, static_cast<size_t>(b));
+    }
+    const Map_Data& map_;
+    int32_t object_;
+    float y0_ = 0, step_ = 1;
+    std::vector<std::vector<Edge>> bands_;
+    mutable std::vector<float> xs_;
 };
 
 }  // namespace
@@ -289,6 +360,12 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
             } else {
                 for (int32_t j = 0; j < m; ++j) candidates.push_back(j);
             }
+            // An area map object with several candidates: its edges once.
+            std::optional<Area_Edges> edges;
+            if (s.Method == 1 && s.Prefilter && candidates.size() > 4 && Get_LayerObject_Kind(ad, i, src) == 0) {
+                const int32_t code = Get_LayerObject_Code(ad, i, src);
+                if (code >= 0 && code < map.Current_Map_Info.Object_Num) edges.emplace(map, code, Layer_Of(ad, src).Date);
+            }
             for (int32_t j : candidates) {
                 const size_t sj = static_cast<size_t>(j);
                 bool related;
@@ -300,7 +377,8 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
                                              ? Get_LayerObject_Distance(ad, map, i, j, src, tgt)
                                              : Point_Rows_Distance(*sp, si, *tp, sj, map.Current_Map_Info)) <= s.Distance;
                 } else {
-                    related = has_point[sj] && Check_Point_in_LayerObject(ad, map, i, src, tx[sj], ty[sj]);
+                    related = has_point[sj] && (edges ? edges->Inside(tx[sj], ty[sj])
+                                                      : Check_Point_in_LayerObject(ad, map, i, src, tx[sj], ty[sj]));
                 }
                 if (!related) continue;
                 rel.push_back(j);
