@@ -26,6 +26,7 @@
 #include "datagrid/analysis.h"
 #include "draw/accessory_defaults.h"
 #include "mapdata/dates.h"
+#include "mapdata/ui/time_dialogs.h"
 
 // ---- the progress row ---------------------------------------------------------------
 
@@ -258,6 +259,20 @@ frmGetDistance::frmGetDistance(Analysis_Host host, QWidget* parent) : QDialog(pa
     cmdAdd[0] = Put_Button(f3, "cmdAdd[0]", "クリップボードから追加", 100, 1030, 2400, 380);
     cmdDelete[0] = Put_Button(p2, "cmdDelete[0]", "削除", 3900, 1650, 2400, 380);
     cmdDelete[1] = Put_Button(p2, "cmdDelete[1]", "すべて削除", 3900, 2080, 2400, 380);
+    // The origins' date, on a time-space map only; the list gives it room.
+    framTime = Put<QGroupBox>(p2, "framTime", "時期設定", 100, 2650, 3600, 650);
+    cmdTimeSet = Put_Button(framTime, "cmdTimeSet", "設定", 120, 230, 900, 350);
+    lblTimeSet = Put<QLabel>(framTime, "lblTimeSet", "未設定", 1150, 250, 2300, 330);
+    const bool time_space = host_.Map->Current_Map_Info.Time_Mode;
+    framTime->setVisible(time_space);
+    if (time_space) Place_Twips(lstMapObject, 100, 100, 3600, 2500);
+    connect(cmdTimeSet, &QPushButton::clicked, this, [this] {
+        int32_t date = Origin_Date;
+        if (Set_Date_by_Dialog(date) && date != Origin_Date) {
+            Origin_Date = date;
+            lblTimeSet->setText(Qs(Get_Date_String(date)));
+        }
+    });
     auto* fg = Put<QGroupBox>(this, "framGetMode", "距離取得方法", 120, 4400, 7560, 1000);
     optGetMode[1] = Put<QRadioButton>(fg, "optGetMode[1]", "選択したオブジェクトそれぞれとの距離を取得", 120, 250, 6300, 330);
     optGetMode[0] = Put<QRadioButton>(fg, "optGetMode[0]", "選択したオブジェクトからの距離のうち、最も近い距離を取得", 120,
@@ -378,8 +393,12 @@ bool frmGetDistance::Run() {
             if (lstDummyObject->item(i)->isSelected())
                 s.Origins.push_back({ld.Dummy_Objects[size_t(i)].Object_Number, ld.Dummy_Objects[size_t(i)].Name});
     } else {
-        if (lstMapObject->count() > 0 && time_space && Origin_Date == -1) {
-            Show_MsgBox("時期を設定してください。", 1);
+        if (time_space && Origin_Date == -1) {
+            Show_MsgBox("時期を指定してください。", 1);
+            return false;
+        }
+        if (lstMapObject->count() == 0) {
+            Show_MsgBox("オブジェクトを指定してください。", 1);
             return false;
         }
         s.Origin_Date = time_space ? Origin_Date : -1;
@@ -391,12 +410,12 @@ bool frmGetDistance::Run() {
             else s.Origins.push_back({o, name});
         }
         if (!missing.empty()) {
-            Show_Message("次のオブジェクトが見つかりません。\r\n" + missing, "距離測定", false);
+            Show_Message(missing, "以下のオブジェクトが見つかりません", false);
             return false;
         }
     }
     if (s.Origins.empty()) {
-        Show_MsgBox("距離取得元のオブジェクトを選択してください。", 1);
+        Show_MsgBox("オブジェクトを選択してください。", 1);
         return false;
     }
     if (s.Nearest && !optGetMode[0]->isEnabled()) s.Nearest = false;

@@ -104,6 +104,9 @@ public:
     QLineEdit* txtObjectName;
     QPushButton* cmdAdd[2];
     QPushButton* cmdDelete[2];
+    QGroupBox* framTime;
+    QPushButton* cmdTimeSet;
+    QLabel* lblTimeSet;
     QRadioButton* optGetMode[2];
     QRadioButton* optOutput[3];
     QPushButton* cmdOK;

@@ -18,6 +18,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "datagrid/analysis.h"
+#include "common/ui/message_window.h"
 #include "datagrid/ui/analysis_windows.h"
 #include "main_window_fixture.h"
 
@@ -94,7 +95,16 @@ TEST_F(Analysis_Menu_Test, DistanceToTheNearestOfTwoCountriesAndToTheClipboard) 
         auto& g = dynamic_cast<frmGetDistance&>(d);
         EXPECT_EQ(g.windowTitle().toStdString(), "距離測定");
         EXPECT_EQ(g.ssTab->currentIndex(), 2);
+        Click(g.cmdOK);  // no names yet
+        g.txtObjectName->setText("どこにもない国");
+        Click(g.cmdAdd[1]);
+        Click(g.cmdOK);  // a name no object bears
+        ASSERT_NE(Message_Window(), nullptr);
+        EXPECT_TRUE(Message_Window()->windowTitle().contains("以下のオブジェクトが見つかりません"));
+        Click(g.cmdDelete[1]);
+        EXPECT_EQ(g.lstMapObject->count(), 0);
         g.ssTab->setCurrentIndex(0);
+        Click(g.cmdOK);  // nothing selected
         EXPECT_FALSE(g.optGetMode[0]->isEnabled());
         g.lstObject->item(1)->setSelected(true);
         g.lstObject->item(2)->setSelected(true);
@@ -103,6 +113,10 @@ TEST_F(Analysis_Menu_Test, DistanceToTheNearestOfTwoCountriesAndToTheClipboard) 
         Click(g.cmdOK);
     });
     Trigger("mnuMesure_Distance");
+    const std::vector<std::string> refusals = boxes.Box->Texts();
+    ASSERT_GE(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], "オブジェクトを指定してください。");
+    EXPECT_EQ(refusals[1], "オブジェクトを選択してください。");
     ASSERT_EQ(Items(), before + 2);
     EXPECT_EQ(Get_Data_Title(ad(), before, 0), "最も近いオブジェクト");
     EXPECT_EQ(Get_Data_Title(ad(), before + 1, 0), "最も近いオブジェクトとの距離");
