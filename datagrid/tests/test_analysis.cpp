@@ -428,11 +428,17 @@ TEST(Combine_Layers, RefusalsChangeNothing) {
         EXPECT_EQ(Combine_Layers(f.ad, f.env, {c.layers, c.uni, "x"}), c.msg);
         EXPECT_EQ(f.ad.Data_Info.Layer_Num, before + (c.msg.empty() ? 1 : 0));
     }
-    // The intersection of two layers without a common object makes nothing.
-    const int32_t L4 = f.Layer("四", Layer_Point, {b});
+    // The intersection of two layers without a common object makes nothing,
+    // also when the first lists its object twice (an object is in a layer
+    // once however many rows name it).
+    const int32_t L4 = f.Layer("四", Layer_Point, {b}), L5 = f.Layer("五", Layer_Point, {a, a});
     const int32_t before = f.ad.Data_Info.Layer_Num;
     EXPECT_EQ(Combine_Layers(f.ad, f.env, {{L1, L4}, false, "x"}), "新しいレイヤにはオブジェクトが作成されません。");
+    EXPECT_EQ(Combine_Layers(f.ad, f.env, {{L5, L4}, false, "x"}), "新しいレイヤにはオブジェクトが作成されません。");
     EXPECT_EQ(f.ad.Data_Info.Layer_Num, before);
+    // In a union the first layer's two rows of one object stay two rows.
+    EXPECT_EQ(Combine_Layers(f.ad, f.env, {{L5, L4}, true, "x"}), "");
+    EXPECT_EQ(f.ad.Layers[size_t(before)].Object_Num, 3);
 }
 
 // ---- cross tabulation ---------------------------------------------------------------------

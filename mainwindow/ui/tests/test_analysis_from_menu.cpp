@@ -176,6 +176,8 @@ TEST_F(Analysis_Menu_Test, CrossTableGoesToTheClipboardAndTheMessageGrid) {
     s.Kind_Caption = "平均値";
     EXPECT_EQ(text, Cross_Table_Text(ad(), s));
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text);
+    ASSERT_NE(Message_Window(), nullptr);
+    EXPECT_TRUE(Message_Window()->windowTitle().contains("クロス集計"));
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "データ項目集計");
 }
 
