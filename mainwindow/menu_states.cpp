@@ -104,10 +104,9 @@ const char* const Data_Items[] = {
 }  // namespace
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
-    // The importers and exports and the analysis tools.
+    // The shapefile reading and output and the search settings.
     static const std::vector<std::string> items = {
-        "mnuShapeFileGet", "mnuShapeFileOut",       "mnuBaffer",       "mnuMesure_Distance",
-        "mnuCross",        "mnuLayerObjectCombine", "mnuConditionSet",
+        "mnuShapeFileGet", "mnuShapeFileOut", "mnuConditionSet",
     };
     return items;
 }

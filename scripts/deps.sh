@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   # outside tools the tests compare with
-  proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy
+  proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy datamash
   imagemagick librsvg2-bin poppler-utils emf2svg inkscape
   # a browser for the generated web pages, and an XML checker for KML
   chromium libxml2-utils

@@ -43,6 +43,9 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "attrdata/layer_indexes.h"
+#include "datagrid/ui/analysis_windows.h"
+#include "mapdata/map_load.h"
 #include "datagrid/ui/grid_window.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/blank_map_data.h"
@@ -369,6 +372,8 @@ void frmSettei::Connect_Menus() {
     on("mnuGetMenseki", [this] { Measure(true); });
     on("mnuObjectLength", [this] { Measure(false); });
     on("mnuReplaceObjectName", [this] { Replace_Object_Name(); });
+    for (const char* item : {"mnuBaffer", "mnuMesure_Distance", "mnuCross", "mnuLayerObjectCombine"})
+        on(item, [this, item] { Open_Analysis(item); });
     for (int i = 0; i < 6; ++i) on("mnuAddInSub[" + std::to_string(i) + "]", [this, i] { Start_AddIn(i); });
     on("mnuOption", [this] { Show_Options(); });
     on("mnuHelpSelecter[1]", [this] { Show_Help(this, 0); });
@@ -871,6 +876,47 @@ void frmSettei::Replace_Object_Name() {
     Refill_Object_List();
     QApplication::restoreOverrideCursor();
     Show_MsgBox("オブジェクト名を入れ替えました。", 0);
+}
+
+void frmSettei::Open_Analysis(const std::string& item) {
+    Analysis_Host host;
+    host.Attr = &data_.Attr;
+    host.Map = &data_.Map;
+    host.Env = Attribute_Env{&data_.Map, &Program_Style_Presets,
+                             static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
+    const Name_Match_Rules rules{Current_Program_Settings.WordCompatible,
+                                 Current_Program_Settings.Program_Option.SinKyuCharacter};
+    host.Object_By_Name = [this, rules](const std::string& name, int32_t date) {
+        return Get_ObjectNumber_by_Name(data_.Name_Index, rules, name, date);
+    };
+    host.Items_Added = [this](int32_t) { Init_Settei_Menu(); };
+    host.Layer_Added = [this](int32_t) {
+        Make_LineKind_ObjGroup_Table(data_.Indexes, data_.Attr, data_.Map);
+        Make_Layer_SpatialIndex(data_.Indexes, data_.Attr, data_.Map, data_.Output.Map_View.Map_Extent);
+        Init_Settei_Menu();
+        Refill_Multi_Panels();
+        Set_Menu_Enabled();
+    };
+    if (item == "mnuBaffer") {
+        std::vector<std::string> warnings;
+        if (!Check_Map_Scale(data_.Map, warnings)) {
+            for (const std::string& w : warnings) Show_MsgBox(w, 1);
+            return;
+        }
+        frmBuffer dialog(host, this);
+        Run_Modal(dialog);
+    } else if (item == "mnuMesure_Distance") {
+        frmGetDistance dialog(host, this);
+        Run_Modal(dialog);
+    } else if (item == "mnuCross") {
+        frmCross dialog(host, this);
+        Run_Modal(dialog);
+    } else if (data_.Attr.Data_Info.Layer_Num < 2) {
+        Show_MsgBox("レイヤが一つしかありません。", 1);
+    } else {
+        frmLayerObjectCombine dialog(host, this);
+        Run_Modal(dialog);
+    }
 }
 
 void frmSettei::Copy_Data_To_Clipboard() {

@@ -194,6 +194,9 @@ private:
     void Measure(bool area);
     void Replace_Object_Name();
     void Copy_Data_To_Clipboard();
+    // The analysis menu's buffer, distance, cross table and layer
+    // combining dialogs.
+    void Open_Analysis(const std::string& item);
     void Show_Options();
     void Start_AddIn(int32_t index);
     void Set_Output_Source();

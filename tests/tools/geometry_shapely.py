@@ -14,6 +14,7 @@ Commands (one case per input line unless said otherwise):
              unary_union of the sources, of the result and of their
              symmetric difference
   within     "x y<TAB>WKT" -> "1" inside, "0" outside, "B" on the boundary
+  covers     "x y<TAB>WKT" -> "1" when the shape covers the point, else "0"
   polygonize groups of WKT linestrings separated by lines holding "--"
              -> per group: the number of polygons polygonize builds and the
              number of their interior rings
@@ -109,6 +110,11 @@ def main():
                 out.append("B")
             else:
                 out.append("1" if g.contains(p) else "0")
+    elif cmd == "covers":
+        for line in lines:
+            xy, shape = line.split("\t")
+            x, y = (float(t) for t in xy.split())
+            out.append("1" if wkt.loads(shape).covers(Point(x, y)) else "0")
     elif cmd == "polygonize":
         groups, cur = [], []
         for line in lines:

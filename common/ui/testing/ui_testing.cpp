@@ -13,7 +13,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -538,4 +540,36 @@ std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check) {
     failure << "texts cut in " << Control_Name(window).toStdString() << ":";
     for (const std::string& f : found) failure << "\n  " << f;
     return failure;
+}
+
+void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter) {
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
+    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(child_variable, "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Tests of several programs start X servers side by side: each looks for
+    // a free display from a number of its own.
+    const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
+    child.start(xvfb, {"-a", "-n", first_display, QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
+                       "--gtest_filter=" + filter});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+QByteArray Run_Xclip(const QStringList& args) {
+    QProcess p;
+    p.start("xclip", args);
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return p.readAllStandardOutput();
 }

@@ -125,3 +125,12 @@ bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::
                         double mean_tolerance = 3.0, double outlier_share = 0.01);
 bool Compare_Images(const QImage& actual, const QImage& reference, std::string& why, double mean_tolerance,
                     double outlier_share);
+
+// ---- the clipboard as another X program sees it ----
+// The clipboard tests run themselves again under xvfb-run on the X11
+// platform: this runs the test `filter` of this program there, with the
+// environment variable `child_variable` set, and expects it to pass.
+void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter);
+// What xclip writes for the arguments while the events run; empty when it
+// does not finish in 10 s.
+QByteArray Run_Xclip(const QStringList& args);

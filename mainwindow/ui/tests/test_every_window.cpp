@@ -165,7 +165,10 @@ std::vector<Window_Case> Cases() {
                                       {"label places from data items", "mnuLabelLocationSet"},
                                       {"series bulk-add dialog", "mnuSetSeriesmode"},
                                       {"attribute data comment", "mnuComment"},
-                                      {"legend settings copy", "mnuLegendSetCopy"}};
+                                      {"legend settings copy", "mnuLegendSetCopy"},
+                                      {"buffer analysis", "mnuBaffer"},
+                                      {"distance measurement", "mnuMesure_Distance"},
+                                      {"cross tabulation", "mnuCross"}};
     for (const Menu_Dialog& m : main_menus)
         modal(std::string(m.dialog) + " (" + m.item + ")", [m](T& t) { t.Main_Menu(m.item); });
     window("frequency table (cmdFrequency)", [](T& t) {

@@ -20,39 +20,11 @@ namespace {
 
 bool In_Child() { return qEnvironmentVariableIsSet("ZV_OUTPUT_X11_CHILD"); }
 
-QByteArray Xclip(const QStringList& args) {
-    QProcess p;
-    p.start("xclip", args);
-    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return {};
-    }
-    return p.readAllStandardOutput();
-}
+QByteArray Xclip(const QStringList& args) { return Run_Xclip(args); }
 
 // Runs ClipboardX11.InTheXServer of this program again under xvfb-run on
 // the X11 platform and expects it to pass there.
-void Expect_Pass_In_The_X_Server() {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
-    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZV_OUTPUT_X11_CHILD", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    // Tests of several programs start X servers side by side: each looks for
-    // a free display from a number of its own.
-    const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
-    child.start(xvfb, {"-a", "-n", first_display, QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
-                       "--gtest_filter=ClipboardX11.InTheXServer"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-}
+void Expect_Pass_In_The_X_Server() { Expect_Pass_Under_Xvfb("ZV_OUTPUT_X11_CHILD", "ClipboardX11.InTheXServer"); }
 
 TEST(ClipboardX11, CopyOffersTheCanvasAndTheMetafile) {
     if (In_Child()) GTEST_SKIP() << "the child runs the other test";
