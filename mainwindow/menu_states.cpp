@@ -108,7 +108,7 @@ const std::vector<std::string>& Main_Menu_Awaiting_Items() {
     // analysis tools, the synthetic-object window and the legend copy.
     static const std::vector<std::string> items = {
         "mnuShapeFileGet",    "mnuShapeFileOut", "mnuMapEditor",          "mnuBaffer",       "mnuMesure_Distance",
-        "mnuCross",           "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuConditionSet", "mnuLegendSetCopy",
+        "mnuCross",           "mnuSyntheticObject", "mnuLayerObjectCombine", "mnuLegendSetCopy",
     };
     return items;
 }
