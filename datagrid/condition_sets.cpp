@@ -81,8 +81,8 @@ bool Delete_Condition(Condition_Set_Copy& c, int32_t stage, int32_t k) {
     Search_Condition_Stage& st = c.Stages[stage];
     const int32_t n = std::min(st.Condition_Num, Condition_Slot_Count);
     if (k < 0 || k >= n) return false;
-    auto& slots = c.Conditions[stage];
-    for (int32_t j = k; j < Condition_Slot_Count - 1; ++j) slots[j] = slots[j + 1];
+    auto& entries = c.Conditions[stage];
+    for (int32_t j = k; j < Condition_Slot_Count - 1; ++j) entries[j] = entries[j + 1];
     st.Condition_Num = n - 1;
     return true;
 }

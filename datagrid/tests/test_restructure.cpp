@@ -18,6 +18,7 @@ namespace {
 struct Item_Spec {
     std::string title;
     std::vector<std::string> values;
+    std::string unit = "";
 };
 struct Layer_Spec {
     std::string name;
@@ -37,7 +38,7 @@ void Build(Fixture& f, const std::vector<Layer_Spec>& layers) {
         std::vector<int32_t> objects;
         for (size_t r = 0; r < rows; ++r) objects.push_back(static_cast<int32_t>(r));
         const int32_t L = f.Layer(l.name, l.kind, objects);
-        for (const Item_Spec& it : l.items) f.Item(L, it.title, "", it.values);
+        for (const Item_Spec& it : l.items) f.Item(L, it.title, it.unit, it.values);
     }
     Init_New_Data_Set(f.ad, f.env);
 }
@@ -78,6 +79,10 @@ struct Old_Data : Fixture {
         ad.Data_Info.Current_Layer = 1;
         ad.Layers[0].Current_Item = 2;
         Get_Item_Ref(ad, 0, 0).Settings.Paint_Settings.Start_Color = 0x123456;
+        // The symbol of A's row 1 (map object 1) moved by the user.
+        Layer_Object& moved = ad.Layer_Objects[ad.Layers[0].First_Object + 1];
+        moved.Symbol_Point = {5, 6};
+        moved.Label_Point = {7, 8};
     }
 };
 
@@ -159,6 +164,11 @@ TEST(Restructure, EachEditGivesTheExpectedRecords) {
             EXPECT_EQ(ad.Label_DataSets[ad.Layers[c.a].Label.First].Data_Items, c.label);
             EXPECT_EQ(ad.Layers[c.a].Layer_Display_Type, 1);
             EXPECT_EQ(ad.Layers[c.a].Current_Item, c.a_current);
+            // The moved symbol stays where it was put; the others follow the map.
+            const Layer_Object* rows = &ad.Layer_Objects[ad.Layers[c.a].First_Object];
+            EXPECT_EQ(rows[1].Symbol_Point.X, 5);
+            EXPECT_EQ(rows[1].Label_Point.Y, 8);
+            EXPECT_EQ(rows[2].Symbol_Point.X, 0);
             // a0 keeps its colours wherever it went.
             for (int32_t j = 0; j < ad.Layers[c.a].Item_Num; ++j)
                 EXPECT_EQ(Get_Item_Ref(ad, j, c.a).Settings.Paint_Settings.Start_Color == 0x123456,
@@ -183,4 +193,64 @@ TEST(Restructure, EachEditGivesTheExpectedRecords) {
         EXPECT_EQ(ad.Data_Info.Current_Layer, c.current_layer);
         now.Expect_Consistent();
     }
+}
+
+TEST(ItemMapping, OldItemsFoundByTitleThenBySignature) {
+    auto same = [](const char* v) { return std::vector<std::string>(4, v); };
+    struct Case {
+        const char* what;
+        std::vector<Layer_Spec> old_layers;
+        Layer_Spec edited;  // continues old layer 0
+        std::vector<std::pair<int32_t, int32_t>> expected;  // (old layer, old item) per new item
+    } cases[] = {
+        {"retitled, same values: deviation 0",
+         {{"A", Layer_Point, {{"x", {"1", "2", "3", "4"}}, {"y", {"10", "20", "30", "40"}}}}},
+         {"A", Layer_Point, {{"x2", {"1", "2", "3", "4"}}}},
+         {{0, 0}}},
+        {"a tie goes to the item of the same title, also in another layer",
+         {{"A", Layer_Point, {{"p", same("5")}}}, {"B", Layer_Point, {{"q", same("5")}}}},
+         {"A", Layer_Point, {{"q", same("5")}}},
+         {{1, 0}}},
+        {"an item taken by its title is not given again by its values",
+         {{"A", Layer_Point, {{"x", same("7")}}}},
+         {"A", Layer_Point, {{"x", same("7")}, {"z", same("7")}}},
+         {{0, 0}, {-1, -1}}},
+        {"a deviation of 0.3 is accepted",
+         {{"A", Layer_Point, {{"b", same("14")}, {"a", same("13")}}}},
+         {"A", Layer_Point, {{"n", same("10")}}},
+         {{0, 1}}},
+        {"a deviation of 0.4 is not", {{"A", Layer_Point, {{"b", same("14")}}}}, {"A", Layer_Point, {{"n", same("10")}}},
+         {{-1, -1}}},
+        {"an average of 0 compares the old averages raised by one",
+         {{"A", Layer_Point, {{"a", same("0.5")}, {"b", same("0.25")}}}},
+         {"A", Layer_Point, {{"n", {"-1", "1", "-1", "1"}}}},
+         {{0, 1}}},
+        {"a string item is matched among string items only, by its mean length",
+         {{"A", Layer_Point, {{"n", same("2")}, {"s", same("ab"), "STR"}}}},
+         {"A", Layer_Point, {{"t", same("cd"), "STR"}}},
+         {{0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture old, now;
+        Build(old, c.old_layers);
+        Build(now, {c.edited});
+        const Item_Source_Table t = Match_Old_Data_Items(Make_Item_Match_Input(old.ad, now.ad, {0}));
+        ASSERT_EQ(t.size(), 1u);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const Old_Item_Ref& r : t[0]) got.push_back({r.Layer, r.Item});
+        EXPECT_EQ(got, c.expected);
+    }
+    // A sheet made in the window continues nothing.
+    Fixture old, now;
+    Build(old, {A});
+    Build(now, {A});
+    const Item_Source_Table t = Match_Old_Data_Items(Make_Item_Match_Input(old.ad, now.ad, {-1}));
+    for (const Old_Item_Ref& r : t[0]) EXPECT_EQ(r.Layer, -1);
+    // An old item given to three new ones is listed twice.
+    const Item_Source_Table three = {{{0, 1}, {0, 1}, {0, 1}, {0, 0}}};
+    EXPECT_EQ(Duplicate_Old_Items(three, old.ad), "a1\r\na1\r\n");
+    EXPECT_EQ(Duplicate_Old_Items({{{0, 0}, {0, 1}, {-1, -1}, {-1, -1}}}, old.ad), "");
+    // Bad references are ignored, never read.
+    EXPECT_EQ(Duplicate_Old_Items({{{5, 0}, {0, 99}, {-1, 3}}}, old.ad), "");
 }
