@@ -13,6 +13,7 @@
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
 #include "attrdata/tagged_text_reader.h"  // Object_Name_Lookup, Not_Number_Cells
+#include "datagrid/restructure.h"  // Item_Source_Table
 #include "datagrid/sheet_book.h"
 #include "draw/predraw_check.h"  // Shape_Mix_Report
 #include "mapdata/map_data.h"
@@ -58,6 +59,11 @@ struct Grid_Commit_Result {
     // layers: per new layer the layer of the data as opened that it
     // continues (-1 for a layer made in the window).
     std::vector<int32_t> Layer_Source;
+    // Edited data, once the user confirmed it: per new layer and item the
+    // old item it continues; and the data as opened, valid while the
+    // result is handed on.
+    Item_Source_Table Item_Source;
+    const Attribute_Data* Snapshot = nullptr;
 };
 
 // "地図ファイルを設定してください。" first (new data without a map file),

@@ -2,6 +2,7 @@
 
 #include "attrdata/dataset_init.h"
 #include "datagrid/grid_tools.h"
+#include "datagrid/restructure.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/new_data_set.h"
 
@@ -31,7 +32,7 @@ bool Read_Grid_Map(Main_Data& d, Program_Settings& s, const std::string& path, s
     return true;
 }
 
-bool Complete_Grid_Commit(Main_Data& d, const Program_Settings& s, const Grid_Commit_Result&, bool new_data,
+bool Complete_Grid_Commit(Main_Data& d, const Program_Settings& s, const Grid_Commit_Result& result, bool new_data,
                           bool map_changed) {
     const Attribute_Env env = Grid_Attribute_Env(d, s);
     // The rebuild gave every layer its default datasets; the defaults of a
@@ -54,6 +55,18 @@ bool Complete_Grid_Commit(Main_Data& d, const Program_Settings& s, const Grid_Co
     const int32_t current = d.Attr.Data_Info.Current_Layer;
     Init_New_Data_Set(d.Attr, env);
     if (current >= 0 && current < d.Attr.Data_Info.Layer_Num) d.Attr.Data_Info.Current_Layer = current;
+    if (result.Snapshot) {
+        // The settings of the data as opened follow their items.
+        Display_Carry_Input in;
+        in.Old = result.Snapshot;
+        in.Map = &d.Map;
+        in.Layer_Source = result.Layer_Source;
+        in.Items = result.Item_Source;
+        in.Map_Changed = map_changed;
+        in.Figures = &d.Output.Figures.Fig_Index;
+        in.Fig_Num = d.Output.Map_Accessory.Fig_Counts.Fig_Num;
+        Restore_Display_Settings(d.Attr, in);
+    }
     const bool changed = Fit_Accessories_To_Map(d.Attr, d.Map, d.Dummy_Extent_Flag, d.Output);
     if (map_changed) d.Attr.ObjectKind_Mark.assign(d.Attr.ObjectKind_Mark.size(), d.Styles->Default_Mark_Info);
     Make_LineKind_ObjGroup_Table(d.Indexes, d.Attr, d.Map);

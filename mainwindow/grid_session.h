@@ -20,9 +20,9 @@ bool Read_Grid_Map(Main_Data& d, Program_Settings& s, const std::string& path, s
 // After a successful OK of the table (the rebuilt data are in d.Attr).  New
 // data get the defaults of a new data set and the source state 0 (grid);
 // edited data keep their source state, the view is refitted to their extent
-// and the accessories brought near it.  The mapping settings of edited data
-// are those of new items until they are carried over from the data as
-// opened (the result's Layer_Source says which layer continues which).
+// and the accessories brought near it, and the display settings of the data
+// as opened are carried over to the items and layers that continue them
+// (the result's Layer_Source and Item_Source).
 // True when the map extent changed.
 bool Complete_Grid_Commit(Main_Data& d, const Program_Settings& s, const Grid_Commit_Result& result, bool new_data,
                           bool map_changed);

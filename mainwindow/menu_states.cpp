@@ -104,9 +104,10 @@ const char* const Data_Items[] = {
 }  // namespace
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
-    // The shapefile reading and output and the search settings.
+    // The shapefile reading and output.
     static const std::vector<std::string> items = {
-        "mnuShapeFileGet", "mnuShapeFileOut", "mnuConditionSet",
+        "mnuShapeFileGet",
+        "mnuShapeFileOut",
     };
     return items;
 }

@@ -206,6 +206,18 @@ inline ::testing::AssertionResult Same_Bytes(const std::string& a, const std::st
                                          << i;
 }
 
+// The set written to bytes and read back into `back`.
+inline ::testing::AssertionResult Write_And_Read(const Data_File_Set& s, const DataFile_Read_Env& env,
+                                                 std::string& bytes, Data_File_Set& back) {
+    std::string e;
+    if (!Build_DataFile_Bytes(s, bytes, e)) return ::testing::AssertionFailure() << "write: " << e;
+    ObjectName_Index_Info index;
+    std::string msg, map_path;
+    if (!Read_DataFile_Bytes(bytes, msg, back, index, map_path, env))
+        return ::testing::AssertionFailure() << "read: " << msg;
+    return ::testing::AssertionSuccess();
+}
+
 // A scratch folder removed at the end of the test.
 struct Temp_Dir {
     std::string path;

@@ -82,12 +82,9 @@ TEST(DataInsert, ThreePlusTwoLayersGiveFiveWithShiftedReferences) {
 TEST(DataInsert, MergedSetSavesAndReadsBack) {
     Data_File_Set m = Merge_Data_Sets(Layers_Set(3, "A"), Layers_Set(2, "B"));
     Read_Setup rs(m.Map);
-    std::string bytes, e;
-    ASSERT_TRUE(Build_DataFile_Bytes(m, bytes, e)) << e;
+    std::string bytes;
     Data_File_Set back;
-    ObjectName_Index_Info index;
-    std::string msg, mp;
-    ASSERT_TRUE(Read_DataFile_Bytes(bytes, msg, back, index, mp, rs.env)) << msg;
+    ASSERT_TRUE(Write_And_Read(m, rs.env, bytes, back));
     EXPECT_EQ(back.Attr.Data_Info.Layer_Num, 5);
 }
 

@@ -128,8 +128,9 @@ void frmGet_Layer_Data::reject() { cmdCancel->click(); }
 
 bool Select_Layer_Data(const Attribute_Data& ad, int32_t& layer, int32_t& item, int16_t layer_fixed,
                        const std::string& extra, int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
-                       int32_t excluded_item) {
+                       int32_t excluded_item, const std::string& caption) {
     frmGet_Layer_Data d;
+    if (!caption.empty()) d.setWindowTitle(QString::fromStdString(caption));
     d.setProperty("Tag", QStringLiteral("Load"));
     if (layer_fixed == -1) {
         d.lblLayer->hide();

@@ -68,10 +68,11 @@ protected:
 // Asks for a layer and a data item.  True when the user chose one; then the
 // layer (unless layer_fixed is -1) and the item are written back, -1 for the
 // extra entry (given first in the lists when `extra` is not empty).  False,
-// nothing written, after Cancel.
+// nothing written, after Cancel.  A caption, when given, replaces the
+// picker's own.
 bool Select_Layer_Data(const Attribute_Data& ad, int32_t& layer, int32_t& item, int16_t layer_fixed,
                        const std::string& extra, int16_t accept_numeric, int16_t accept_category, int16_t accept_string,
-                       int32_t excluded_item);
+                       int32_t excluded_item, const std::string& caption = "");
 
 // Lays out the default-attribute definition table on the grid's layer:
 // columns are the data items, fixed rows 1 the kind, 2 the title, 3 the unit

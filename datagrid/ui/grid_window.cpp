@@ -24,6 +24,7 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "datagrid/grid_tools.h"
+#include "datagrid/ui/restructure_windows.h"
 #include "mapdata/dates.h"
 #include "mapdata/ui/time_dialogs.h"
 #include "nwGrid/ui/nw_grid.h"
@@ -505,7 +506,7 @@ void frmGrid::cmdOK_Click() {
     const bool new_data = ad.Data_Source_State == Source_None;
     const Sheet_Book book = Read_Book();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Grid_Commit_Result r =
+    Grid_Commit_Result r =
         Commit_Sheets(book, snapshot_, *host_.Map, host_.Rules, host_.Env, ad, map_changed_,
                       [this](const std::string& caption, int32_t value, int32_t max) {
                           ProgressLabel->setText(U(caption) + QString(" %1/%2").arg(value).arg(max));
@@ -532,6 +533,11 @@ void frmGrid::cmdOK_Click() {
         }
         return;
     case Stage::Done: break;
+    }
+    if (!new_data) {
+        // Which old item each column continues, as the user confirms it.
+        r.Item_Source = Map_Old_Data_Items(this, snapshot_, ad, r.Layer_Source);
+        r.Snapshot = &snapshot_;
     }
     if (host_.Committed) host_.Committed(r, new_data, map_changed_);
     if (!r.Not_Number_Text.empty()) Show_Message(r.Not_Number_Text, "", false);

@@ -47,6 +47,7 @@
 #include "datagrid/ui/analysis_windows.h"
 #include "mapdata/map_load.h"
 #include "datagrid/ui/grid_window.h"
+#include "datagrid/ui/restructure_windows.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/blank_map_data.h"
 #include "mainwindow/command_line.h"
@@ -365,6 +366,10 @@ void frmSettei::Connect_Menus() {
     on("mnuDataEditor", [this] { Open_Grid_Window(1); });
     on("mnuDataShow", [this] { Open_Grid_Window(2); });
     on("mnuNewDataEditor", [this] { Open_Grid_Window(0); });
+    on("mnuConditionSet", [this] {
+        Show_Condition_Sets(this, data_.Attr);
+        Update_Setting_Buttons();
+    });
     on("mnuInfo", [this] { Data_Information(); });
     on("mnuComment", [this] { Data_Comment(); });
     on("mnuZVL_END", [this] { Unload_Main(true); });

@@ -8,7 +8,9 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
+#include "common/ui/testing/ui_testing.h"
 #include "nwGrid/ui/nw_grid.h"
 
 namespace grid_typing {
@@ -48,6 +50,16 @@ inline ::testing::AssertionResult Type_Into_Cell(nwGrid& g, int32_t x, int32_t y
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClick(box, Qt::Key_Escape);
     return ::testing::AssertionSuccess();
+}
+
+// The next modal show is the item mapping of OK on edited data: `check`
+// looks at it, then its OK is pressed.
+inline void Accept_Item_Mapping(Scripted_Runner& runner, std::function<void(QDialog&)> check = {}) {
+    runner.Then([check](QDialog& d) {
+        EXPECT_EQ(d.objectName().toStdString(), "frmGridDataRefference");
+        if (check) check(d);
+        Click(Find<QWidget>(&d, "cmdOK"));
+    });
 }
 
 }  // namespace grid_typing

@@ -229,7 +229,11 @@ TEST_F(Grid_Window_Test, BadCellsGiveTheCheckMessagesAndKeepEverything) {
     EXPECT_EQ(g.GridData(0, 2, 3).toStdString(), "丁");
     g.FixedYSData(0, 2, 2, "区分");
     g.FixedYSData(0, 2, 3, "CAT");
-    w->cmdOK_Click();
+    {
+        Scripted_Runner runner;
+        Accept_Item_Mapping(runner);
+        w->cmdOK_Click();
+    }
     EXPECT_EQ(committed, 1);
     EXPECT_EQ(closed, 1);
     ASSERT_EQ(attr.Layers[0].Object_Num, 3);

@@ -18,6 +18,7 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_window.h"
 #include "datagrid/ui/grid_window.h"
+#include "datagrid/ui/restructure_windows.h"
 #include "draw/view_transform.h"
 #include "editor/ui/map_editor_window.h"
 #include "main_window_fixture.h"
@@ -215,6 +216,15 @@ std::vector<Window_Case> Cases() {
                 t.Redraw();
             },
             Text_Check::Not_Grid_Cells);
+    modal("search condition list (mnuConditionSet)", [](T& t) { t.Main_Menu("mnuConditionSet"); });
+    modal("search condition editor (cmdAdd)", [](T& t) {
+        frmLimitationDataSet list(t.w->Data().Attr, t.w.get());
+        list.cmdAdd_Click();
+    });
+    modal("item mapping of edited data", [](T& t) {
+        const Attribute_Data& ad = t.w->Data().Attr;
+        Map_Old_Data_Items(t.w.get(), ad, ad, {0});
+    });
     modal("list choice", [](T&) { Select_from_List(2, {"一", "二"}, "選択", 0); });
     modal("line thinning dialog", [](T&) {
         float distance = 1, area = 1;

@@ -74,8 +74,12 @@ TEST_F(Grid_Menu_Test, ValueAndTitleTypedInThenOkAndTheMapShowsTheNewClass) {
     ASSERT_TRUE(Type_Into_Cell(grid, 0, -2, "総人口"));
     EXPECT_EQ(grid.FixedYSData(0, 0, 2).toStdString(), "総人口");
     EXPECT_TRUE(g->Data_Changed());
-    QTest::mouseClick(g->cmdOK, Qt::LeftButton);
-    Process_Events();
+    {
+        Scripted_Runner runner;
+        Accept_Item_Mapping(runner);
+        QTest::mouseClick(g->cmdOK, Qt::LeftButton);
+        Process_Events();
+    }
     EXPECT_EQ(w->Grid_Window(), nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(Get_Data_Title(ad, 0, 0), "総人口");
