@@ -59,6 +59,7 @@ std::string Buffer_Input_Check(const Attribute_Data& ad, const Buffer_Settings& 
     std::string msg;
     if (s.Method == 0 && !(s.Distance > 0)) msg += std::string("バッファ距離を指定してください。") + CrLf;
     if (s.Aggregate && s.Items.empty()) msg += std::string("集計データ項目が選択されていません。") + CrLf;
+    if (Is_Time_Series_Layer(ad, s.Target_Layer)) msg += std::string(Time_Series_Layer_Refusal) + CrLf;
     if (s.Method == 2 && Layer_Of(ad, s.Target_Layer).Shape != Layer_Area)
         msg += std::string("検索対象レイヤは面形状のものを指定してください。") + CrLf;
     return msg;
@@ -572,8 +573,14 @@ std::string Value_Text(const Attribute_Data& ad, int32_t item, int32_t row, int3
 
 }  // namespace
 
+bool Is_Time_Series_Layer(const Attribute_Data& ad, int32_t layer) {
+    return layer >= 0 && layer < ad.Data_Info.Layer_Num && ad.Layers[size_t(layer)].Synthetic_Num > 0;
+}
+
 std::string Check_Combine_Layers(const Attribute_Data& ad, const Combine_Settings& s) {
     if (s.Layers.empty()) return "集計するレイヤを複数選択してください。";
+    for (int32_t L : s.Layers)
+        if (Is_Time_Series_Layer(ad, L)) return Time_Series_Layer_Refusal;
     const size_t k = s.Layers.size();
     for (size_t i = 0; i + 1 < k; ++i)
         for (size_t j = i; j < k; ++j) {

@@ -98,6 +98,11 @@ bool Measure_Distances(const Attribute_Data& ad, const Map_Data& map, const Dist
 
 // ---- combining layers ------------------------------------------------------------
 
+// A layer made by time-series summing: it holds the synthetic objects the
+// summing made.  Buffers and layer combining refuse such layers.
+bool Is_Time_Series_Layer(const Attribute_Data& ad, int32_t layer);
+inline constexpr const char* Time_Series_Layer_Refusal = "時系列集計されたレイヤは指定できません。";
+
 struct Combine_Settings {
     std::vector<int32_t> Layers;  // in list order
     bool Union = true;            // else only the objects of every layer

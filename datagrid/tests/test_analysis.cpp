@@ -439,6 +439,20 @@ TEST(Combine_Layers, RefusalsChangeNothing) {
     // In a union the first layer's two rows of one object stay two rows.
     EXPECT_EQ(Combine_Layers(f.ad, f.env, {{L5, L4}, true, "x"}), "");
     EXPECT_EQ(f.ad.Layers[size_t(before)].Object_Num, 3);
+    // A layer made by time-series summing (it holds synthetic objects) can
+    // be neither combined nor a buffer's target.
+    const int32_t L6 = f.Layer("六", Layer_Point, {a});
+    f.ad.Layers[size_t(L6)].Synthetic_Num = 1;
+    EXPECT_TRUE(Is_Time_Series_Layer(f.ad, L6));
+    EXPECT_FALSE(Is_Time_Series_Layer(f.ad, L1));
+    EXPECT_FALSE(Is_Time_Series_Layer(f.ad, -1));
+    const int32_t now = f.ad.Data_Info.Layer_Num;
+    EXPECT_EQ(Combine_Layers(f.ad, f.env, {{L1, L6}, true, "x"}), "時系列集計されたレイヤは指定できません。");
+    EXPECT_EQ(f.ad.Data_Info.Layer_Num, now);
+    Buffer_Settings bs;
+    bs.Target_Layer = L6;
+    bs.Distance = 1;
+    EXPECT_EQ(Buffer_Input_Check(f.ad, bs), "時系列集計されたレイヤは指定できません。\r\n");
 }
 
 // ---- cross tabulation ---------------------------------------------------------------------

@@ -163,7 +163,17 @@ frmBuffer::frmBuffer(Analysis_Host host, QWidget* parent) : QDialog(parent), hos
     Set_Layer_List(ad, cboHandledLayer);
     lblScaleUnit->setText(Qs(host_.Map->Current_Map_Info.Scale_Unit));
     auto fill_items = [this] {
-        Set_DataItem_List(*host_.Attr, cboHandledLayer->currentIndex(), lstRegistData, -1, -1, 0, 0, -1);
+        const Attribute_Data& a = *host_.Attr;
+        const int32_t chosen = cboHandledLayer->currentIndex();
+        if (Is_Time_Series_Layer(a, chosen)) {
+            Show_MsgBox(Time_Series_Layer_Refusal, 1);
+            for (int32_t k = 0; k < a.Data_Info.Layer_Num; ++k)
+                if (!Is_Time_Series_Layer(a, k)) {
+                    cboHandledLayer->setCurrentIndex(k);  // refills the list
+                    return;
+                }
+        }
+        Set_DataItem_List(a, chosen, lstRegistData, -1, -1, 0, 0, -1);
     };
     connect(cboHandledLayer, &QComboBox::currentIndexChanged, this, fill_items);
     cboHandledLayer->setCurrentIndex(L);
@@ -555,8 +565,12 @@ frmLayerObjectCombine::frmLayerObjectCombine(Analysis_Host host, QWidget* parent
         const Layer_Data& ld = ad.Layers[size_t(i)];
         std::string text = ld.Name;
         if (ld.Date != -1) text += "【" + Get_Date_String(ld.Date) + "】";
+        const bool summed = Is_Time_Series_Layer(ad, i);
+        if (summed) text += "*";
         auto* it = new QListWidgetItem(Qs(text), lstLayer);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        // A layer made by time-series summing cannot be checked.
+        it->setFlags(summed ? (it->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled))
+                            : (it->flags() | Qt::ItemIsUserCheckable));
         it->setCheckState(Qt::Unchecked);
     }
     txtNewLayerName->setText(Qs(Get_New_Layer_Name(ad)));

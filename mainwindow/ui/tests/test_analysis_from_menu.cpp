@@ -216,4 +216,30 @@ TEST_F(Analysis_Menu_Test, CombiningLayersMakesANewLayerOfBoth) {
     const std::vector<std::string> t = boxes.Box->Texts();
     EXPECT_NE(std::find(t.begin(), t.end(), "集計するレイヤを複数選択してください。"), t.end());
     EXPECT_EQ(t.back(), "集計が終了しました。\r\n結果は新しいレイヤ1に入っています。");
+
+    // The second layer as if time-series summing had made it: the combining
+    // dialog lists it with "*" and cannot check it; the buffer dialog refuses
+    // it as the target and goes back to the first layer.
+    ad().Layers[1].Synthetic_Num = 1;
+    runner.Then([](QDialog& d) {
+        auto& c = dynamic_cast<frmLayerObjectCombine&>(d);
+        EXPECT_EQ(c.lstLayer->item(1)->text().toStdString(), "十国*");
+        EXPECT_FALSE(c.lstLayer->item(1)->flags() & Qt::ItemIsUserCheckable);
+        EXPECT_TRUE(c.lstLayer->item(0)->flags() & Qt::ItemIsUserCheckable);
+        Click(c.cmdCancel);
+    });
+    Trigger("mnuLayerObjectCombine");
+    runner.Then([&](QDialog& d) {
+        auto& b = dynamic_cast<frmBuffer&>(d);
+        b.cboHandledLayer->setCurrentIndex(1);
+        Process_Events();
+        EXPECT_EQ(boxes.Box->Texts().back(), "時系列集計されたレイヤは指定できません。");
+        EXPECT_EQ(b.cboHandledLayer->currentIndex(), 0);
+        EXPECT_EQ(b.lstRegistData->count(), ad().Layers[0].Item_Num);
+        Click(b.Command3);
+    });
+    Trigger("mnuBaffer");
+    EXPECT_EQ(runner.Shown(), 3);  // the first combining and these two
+    ad().Layers[1].Synthetic_Num = 0;
+    EXPECT_EQ(ad().Data_Info.Layer_Num, 3);
 }
