@@ -176,8 +176,12 @@ frmBuffer::frmBuffer(Analysis_Host host, QWidget* parent) : QDialog(parent), hos
         Set_DataItem_List(a, chosen, lstRegistData, -1, -1, 0, 0, -1);
     };
     connect(cboHandledLayer, &QComboBox::currentIndexChanged, this, fill_items);
-    cboHandledLayer->setCurrentIndex(L);
-    fill_items();
+    // Choosing the current layer fills the item list (and refuses a layer
+    // made by time-series summing) once, as a click on the list does.
+    if (cboHandledLayer->currentIndex() == L)
+        fill_items();
+    else
+        cboHandledLayer->setCurrentIndex(L);
     connect(lstRegistData, &QListWidget::itemSelectionChanged, this, [this] { Unselect_Star_Items(lstRegistData); });
     for (QRadioButton* o : optBufferMode) connect(o, &QRadioButton::toggled, this, [this] { Refresh(); });
     connect(chkObjectData, &QCheckBox::toggled, this, [this] { Refresh(); });
