@@ -850,9 +850,50 @@ void frmMapEditor::closeEvent(QCloseEvent* e) {
     }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->property("Tag").toString() == "MED") w->close();
+    med_windows_.clear();
     e->accept();
     if (env_.Closed) env_.Closed();
 }
+
+// ---- the import menu and the editor's windows -----------------------------------
+
+Map_Import_Env frmMapEditor::Import_Env() { return Map_Import_Env{&map_, env_.Settings}; }
+
+bool frmMapEditor::Run_Import(const std::function<bool()>& show, bool check_addable) {
+    std::string message;
+    if (check_addable && !Check_Data_Addable(map_, message)) {
+        MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+        return false;
+    }
+    if (!show()) return false;
+    MapFile_Path.clear();
+    Unload_Med_Window("frmSearch_Object");
+    MapEdit_Start();
+    const std::string& comment = map_.Current_Map_Info.Comment;
+    if (!comment.empty()) Show_Message(comment, "", false);
+    return true;
+}
+
+void frmMapEditor::Bind_Menu_Command(const QString& name, std::function<void()> command) {
+    QAction* a = Menu_Item(name);
+    if (!a) return;
+    connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    a->setEnabled(true);
+    bound_commands_.insert(name);
+}
+
+bool frmMapEditor::Is_Bound(const QString& name) const { return bound_commands_.count(name) > 0; }
+
+QWidget* frmMapEditor::Med_Window(const std::string& key, const std::function<QWidget*()>& make) {
+    std::unique_ptr<QWidget>& w = med_windows_[key];
+    if (!w) {
+        w.reset(make());
+        w->setProperty("Tag", "MED");
+    }
+    return w.get();
+}
+
+void frmMapEditor::Unload_Med_Window(const std::string& key) { med_windows_.erase(key); }
 
 std::string frmMapEditor::mnuFileCareer_Caption(int i) const {
     return i >= 0 && size_t(i) < mnuFileCareer.size() ? mnuFileCareer[size_t(i)]->text().toStdString() : "";

@@ -9,7 +9,9 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
 #include "editor/editor_state.h"
+#include "editor/import_session.h"
 #include "editor/save_check.h"
 #include "editor/two_point.h"
 #include "editor/ui/map_editor_tools.h"
@@ -80,6 +83,26 @@ public:
     void optSelecter_Click(int index);
     // One wheel step (-1 or +1) with the pointer at the picture pixel.
     void m_CWheel_MouseWheel(int step, QPoint pixel);
+
+    // What the windows of the import menu work on.
+    Map_Import_Env Import_Env();
+    // An import from the import menu: unless check_addable is off,
+    // Check_Data_Addable refuses with its message; then `show` runs the
+    // import's window and returns true when it closed with OK (the map is
+    // then the imported one, merged through Import_Session).  After OK the
+    // file name is emptied, the "MED" window "frmSearch_Object" is closed,
+    // editing restarts on the new map and its comment, when there is one,
+    // goes to the message window.  Returns whether the import took place.
+    bool Run_Import(const std::function<bool()>& show, bool check_addable = true);
+    // Connects the menu item to its command and enables it.
+    void Bind_Menu_Command(const QString& name, std::function<void()> command);
+    // Whether a command was bound to the item.
+    bool Is_Bound(const QString& name) const;
+    // A window tagged "MED" of the editor: made by `make` on first use, kept
+    // between uses, deleted when the editor closes.
+    QWidget* Med_Window(const std::string& key, const std::function<QWidget*()>& make);
+    // Deletes the "MED" window of the key when it exists.
+    void Unload_Med_Window(const std::string& key);
 
     QAction* Menu_Item(const QString& name) const;
     std::string mnuFileCareer_Caption(int i) const;
@@ -175,4 +198,6 @@ private:
     Compass_Picture* picCompass = nullptr;
     std::unique_ptr<frmSclInput> scale_dialog_;
     std::unique_ptr<::ProgressLabel> progress_;
+    std::map<std::string, std::unique_ptr<QWidget>> med_windows_;
+    std::set<QString> bound_commands_;
 };

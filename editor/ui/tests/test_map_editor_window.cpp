@@ -431,3 +431,44 @@ TEST(ScaleInputDialog, NormalisesRefusesAndClosesAsCancel) {
     EXPECT_TRUE(Texts_Fit(&o));
     o.grab().save("/tmp/zv_map_precision.png");
 }
+
+TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
+    Open_World();
+    const Map_Info before = map.Current_Map_Info;
+    const Map_Import_Env env = w->Import_Env();
+    ASSERT_EQ(env.Map, &map);
+    // A failing import: the map is as it was, the file name stays.
+    EXPECT_FALSE(w->Run_Import([&] {
+        Import_Session s(*env.Map);
+        Add_ObjectKind(*env.Map, "途中", Shape_Point, -1);
+        return false;
+    }));
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, before.Object_Num);
+    EXPECT_EQ(map.Current_Map_Info.ObjectKind_Num, before.ObjectKind_Num);
+    EXPECT_EQ(w->MapFile_Path, World());
+    // A point object merged into the world map: no file name, editing restarted.
+    EXPECT_TRUE(w->Run_Import([&] {
+        Import_Session s(*env.Map);
+        Map_Data& m = s.Map();
+        m.Current_Map_Info.Coordinate = before.Coordinate;
+        m.Current_Map_Info.Comment = "取り込み試験";
+        Add_ObjectKind(m, "地点", Shape_Point, -1);
+        Add_PointObject(m, 0, "東京", "", 139.7f, 35.7f);
+        Finish_Imported_Map(m, {}, settings.Program_Option, nullptr);
+        std::string message;
+        return s.Commit(message);
+    }));
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, before.Object_Num + 1);
+    EXPECT_TRUE(w->MapFile_Path.empty());
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");
+    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    // A plane rectangular map with data takes no import: the window is not shown.
+    map.Current_Map_Info.Coordinate.System = 1;
+    boxes.Box->Requests.clear();
+    bool shown = false;
+    EXPECT_FALSE(w->Run_Import([&] { return shown = true; }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "座標系の設定していない地図データおよび平面直角座標系の地図データ上には追加できません。");
+    map.Current_Map_Info.Coordinate.System = 0;
+}
