@@ -18,6 +18,7 @@
 #include "common/numbers.h"
 #include "common/recent_files.h"
 #include "common/text_file.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/launchers.h"
@@ -31,6 +32,7 @@
 #include "editor/editor_draw.h"
 #include "editor/two_point.h"
 #include "editor/ui/editor_dialogs.h"
+#include "editor/ui/editor_menus.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
@@ -184,61 +186,27 @@ frmSclInput& frmMapEditor::Scale_Dialog() {
 // ---- menus and the tool strip ------------------------------------------------
 
 void frmMapEditor::Build_Menus() {
-    auto item = [this](QMenu* m, const char* name, const char* caption) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(name);
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu(QString::fromUtf8("ファイル(&F)"));
-    file->setObjectName("mnuFile");
-    file->menuAction()->setObjectName("mnuFile");
-    QAction* a = item(file, "mnuNew", "新規作成(&N)");
-    a->setShortcut(QKeySequence("Ctrl+N"));
-    connect(a, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    a = item(file, "mnuReadMapFile", "地図ファイル読み込み(&O)");
-    a->setShortcut(QKeySequence("Ctrl+O"));
-    connect(a, &QAction::triggered, this, [this] { mnuReadMapFile_Click(); });
-    a = item(file, "mnuSaveMapFile[0]", "地図ファイル保存(&S)");
-    a->setShortcut(QKeySequence("Ctrl+S"));
-    connect(a, &QAction::triggered, this, [this] { mnuSaveMapFile_Click(0); });
-    a = item(file, "mnuSaveMapFile[1]", "名前を付けて地図ファイル保存(&A)");
-    connect(a, &QAction::triggered, this, [this] { mnuSaveMapFile_Click(1); });
-    file->addSeparator();
-    a = item(file, "mnuMapEditorEnd", "マップエディタの終了(&X)");
-    connect(a, &QAction::triggered, this, [this] { close(); });
-    file->addSeparator();
+    const std::vector<QMenu*> popups = Build_Editor_Menus(*this);
+    for (QMenu* m : popups)
+        if (m->objectName() == "mnuRangeMenu") mnuRangeMenu = m;
+    Bind_Menu_Command("mnuNew", [this] { mnuNew_Click(); });
+    Bind_Menu_Command("mnuReadMapFile", [this] { mnuReadMapFile_Click(); });
+    for (int i = 0; i < 2; ++i) Bind_Menu_Command(Indexed("mnuSaveMapFile", i), [this, i] { mnuSaveMapFile_Click(i); });
+    Bind_Menu_Command("mnuMapEditorEnd", [this] { close(); });
+    QMenu* file = findChild<QMenu*>("mnuFile");
     for (int i = 0; i < File_History_Num; ++i) {
-        QAction* r = item(file, "", "");
+        QAction* r = file->addAction(QString());
         r->setObjectName(Indexed("mnuFileCareer", i));
         connect(r, &QAction::triggered, this, [this, i] { mnuFileCareer_Click(i); });
         mnuFileCareer.push_back(r);
     }
-    QMenu* mode = menuBar()->addMenu(QString::fromUtf8("時空間モード(&T)"));
-    mode->menuAction()->setObjectName("mnuEditMode");
-    a = item(mode, "mnuTimeMode", "時空間モード(&T)");
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this] { mnuTimeMode_Click(); });
-    QMenu* set = menuBar()->addMenu(QString::fromUtf8("設定(&S)"));
-    set->menuAction()->setObjectName("mnuSet");
-    QMenu* scale = set->addMenu(QString::fromUtf8("スケール・緯度経度設定"));
-    scale->menuAction()->setObjectName("mnuScaleIdokedo");
-    a = item(scale, "mnuScaleIdokedoSet[0]", "スケール設定(&S)");
-    connect(a, &QAction::triggered, this, [this] { mnuScaleIdokedoSet_Click(0); });
-    a = item(scale, "mnuScaleIdokedoSet[1]", "緯度経度設定(&I)");
-    connect(a, &QAction::triggered, this, [this] { mnuScaleIdokedoSet_Click(1); });
-    QMenu* info = set->addMenu(QString::fromUtf8("地図情報(&I)"));
-    info->menuAction()->setObjectName("mnuMapInfo");
-    a = item(info, "mnuMapDetail", "地図の精度(&D)");
-    connect(a, &QAction::triggered, this, [this] { mnuMapDetail_Click(); });
-
-    mnuRangeMenu = new QMenu(this);
-    mnuRangeMenu->setObjectName("mnuRangeMenu");
-    const char* range[3] = {"拡大表示", "複数ライン選択", "複数オブジェクト選択"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* r = mnuRangeMenu->addAction(QString::fromUtf8(range[i]));
-        r->setObjectName(Indexed("mnuMultiSelect", i));
-        connect(r, &QAction::triggered, this, [this, i] { mnuMultiSelect_Click(i); });
-    }
+    Bind_Menu_Command("mnuTimeMode", [this] { mnuTimeMode_Click(); });
+    Menu_Item("mnuTimeMode")->setCheckable(true);
+    for (int i = 0; i < 2; ++i)
+        Bind_Menu_Command(Indexed("mnuScaleIdokedoSet", i), [this, i] { mnuScaleIdokedoSet_Click(i); });
+    Bind_Menu_Command("mnuMapDetail", [this] { mnuMapDetail_Click(); });
+    Bind_Menu_Command("mnyHelp", [this] { Show_Help(this, 466); });
+    for (int i = 0; i < 3; ++i) Bind_Menu_Command(Indexed("mnuMultiSelect", i), [this, i] { mnuMultiSelect_Click(i); });
     connect(mnuRangeMenu, &QMenu::aboutToHide, this, [this] { idle_tool_.Hide_Range(); });
 }
 
@@ -304,9 +272,13 @@ void frmMapEditor::Set_FileCareer_Menu() {
     ::Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(env_.Settings->File_History, Recent_Map_File));
 }
 
+void frmMapEditor::Set_Item_Enabled(const QString& name, bool on) {
+    if (QAction* a = Menu_Item(name)) a->setEnabled(on && !a->property("zv_awaiting").toBool());
+}
+
 void frmMapEditor::Set_Save_Enabled(bool on) {
-    for (const char* n : {"mnuSaveMapFile[0]", "mnuSaveMapFile[1]", "mnuMapInfo"})
-        if (QAction* a = Menu_Item(n)) a->setEnabled(on);
+    for (const char* n : {"mnuSaveMapFile[0]", "mnuSaveMapFile[1]", "InsertMapFile", "mnuShapeFileOut", "mnuMapInfo"})
+        Set_Item_Enabled(n, on);
 }
 
 // ---- states --------------------------------------------------------------------
@@ -316,8 +288,7 @@ bool frmMapEditor::Has_Map() const { return Check_MapData_Exists(map_); }
 void frmMapEditor::Reset_Editor_Screen() {
     idle_tool_.Hide_Range();
     EnableOff();
-    for (const char* n : {"mnuFile"})
-        if (QAction* a = Menu_Item(n)) a->setEnabled(true);
+    for (const char* n : {"mnuImportData", "mnuFile"}) Set_Item_Enabled(n, true);
     Set_Save_Enabled(false);
     setWindowTitle(QString::fromUtf8("マップエディタ"));
     cmdPrintObjectName->setText(QString::fromUtf8(State_.Obj_Name_F ? "オブジェクト名非表示" : "オブジェクト名表示"));
@@ -366,15 +337,15 @@ void frmMapEditor::MapEdit_Start() {
 }
 
 void frmMapEditor::EnableOff() {
-    for (const char* n : {"mnuFile", "mnuSet", "mnuEditMode"})
-        if (QAction* a = Menu_Item(n)) a->setEnabled(false);
+    for (const char* n : {"mnuEdit", "mnuFile", "mnuSet", "mnuEditMode", "mnuImportData"}) Set_Item_Enabled(n, false);
+    cmdNew->setEnabled(false);
+    cmdSel->setEnabled(false);
     for (int i = 0; i < 2; ++i)
         if (!optSelecter[i]->isChecked()) optSelecter[i]->setEnabled(false);
 }
 
 void frmMapEditor::EnableOn() {
-    for (const char* n : {"mnuFile", "mnuSet", "mnuEditMode"})
-        if (QAction* a = Menu_Item(n)) a->setEnabled(true);
+    for (const char* n : {"mnuEdit", "mnuFile", "mnuSet", "mnuEditMode", "mnuImportData"}) Set_Item_Enabled(n, true);
     for (QRadioButton* o : optSelecter) o->setEnabled(true);
 }
 
@@ -879,6 +850,7 @@ void frmMapEditor::Bind_Menu_Command(const QString& name, std::function<void()> 
     if (!a) return;
     connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
     a->setEnabled(true);
+    a->setProperty("zv_awaiting", QVariant());
     bound_commands_.insert(name);
 }
 

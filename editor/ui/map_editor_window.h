@@ -172,6 +172,8 @@ private:
     void Set_TimeSpaceMode(bool on);
     void Set_FileCareer_Menu();
     void Set_Save_Enabled(bool on);
+    // Enables or disables a menu item; one still waiting for its command stays disabled.
+    void Set_Item_Enabled(const QString& name, bool on);
     void CompassMark_Print();
     void Compass_Position_Set();
     void Layout_Picture();

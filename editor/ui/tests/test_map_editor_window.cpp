@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "draw/ui/map_canvas.h"
 #include "draw/view_transform.h"
 #include "editor/ui/editor_dialogs.h"
+#include "editor/ui/editor_menus.h"
 #include "editor/ui/map_editor_window.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
@@ -471,4 +473,45 @@ TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
     ASSERT_EQ(boxes.Box->Requests.size(), 1u);
     EXPECT_EQ(boxes.Box->Requests[0].Text, "座標系の設定していない地図データおよび平面直角座標系の地図データ上には追加できません。");
     map.Current_Map_Info.Coordinate.System = 0;
+}
+
+TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
+    Open_World();
+    // Every row of the tables is an item of the window under its parent, in order.
+    for (const auto* table : {&Editor_Menu_Bar(), &Editor_Popup_Menus()}) {
+        std::vector<QString> parents;
+        for (const Editor_Menu_Row& r : *table) {
+            parents.resize(size_t(r.Depth));
+            QAction* a = w->Menu_Item(r.Name);
+            ASSERT_NE(a, nullptr) << r.Name;
+            if (QString::fromUtf8(r.Caption) == "-") {
+                EXPECT_TRUE(a->isSeparator()) << r.Name;
+            } else if (r.Depth > 0 || table == &Editor_Menu_Bar()) {
+                EXPECT_EQ(a->text().toStdString(), r.Caption) << r.Name;
+            }
+            EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.Shortcut))) << r.Name;
+            if (!parents.empty()) {
+                // A submenu's own action belongs to the submenu.
+                auto* menu = qobject_cast<QMenu*>(a->menu() ? a->menu()->parent() : a->parent());
+                ASSERT_NE(menu, nullptr) << r.Name;
+                EXPECT_EQ(menu->objectName(), parents.back()) << r.Name;
+            }
+            parents.push_back(QString::fromUtf8(r.Name));
+        }
+    }
+    // The bar holds the six menus of the table and no popup.
+    QStringList bar;
+    for (QAction* a : w->menuBar()->actions()) bar << a->objectName();
+    EXPECT_EQ(bar, QStringList({"mnuFile", "mnuEdit", "mnuImportData", "mnuEditMode", "mnuSet", "mnyHelp"}));
+    // Items without their command yet stay disabled whatever the state.
+    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[5]")->isEnabled());
+    w->EnableOff();
+    w->EnableOn();
+    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[5]")->isEnabled());
+    EXPECT_TRUE(w->Menu_Item("mnuEdit")->isEnabled());
+    bool ran = false;
+    w->Bind_Menu_Command("mnuSuchiTizuData[5]", [&] { ran = true; });
+    EXPECT_TRUE(w->Menu_Item("mnuSuchiTizuData[5]")->isEnabled());
+    w->Menu_Item("mnuSuchiTizuData[5]")->trigger();
+    EXPECT_TRUE(ran);
 }
