@@ -18,6 +18,7 @@
 #include "common/object_name.h"
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
+#include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editor/import_session.h"
 #include "editor/save_check.h"
@@ -45,7 +46,7 @@ struct Map_Editor_Env {
     std::function<void()> Closed;        // the editor closed: the main window shows again
 };
 
-class frmMapEditor : public QMainWindow, private Editor_Tool_Host {
+class frmMapEditor : public QMainWindow, public Map_Editor_Host, private Editor_Tool_Host {
 public:
     explicit frmMapEditor(Map_Editor_Env env, QWidget* parent = nullptr);
     ~frmMapEditor() override;
@@ -61,9 +62,16 @@ public:
     void Open_Command_Line_Map(const std::string& path);
     // Loads a map file (Part of the file commands): true when it was read.
     bool MapFile_Read(const std::string& path, const std::string& name);
-    void EditMapping(bool check_line_object_index);
-    void EnableOff();
-    void EnableOn();
+    // Map_Editor_Host
+    Map_Data& Edited_Map() override { return map_; }
+    Map_Editor_State& Editor_State() override { return State_; }
+    Program_Settings* Editor_Settings() override { return env_.Settings; }
+    std::string& Edited_Map_Path() override { return MapFile_Path; }
+    void EditMapping(bool check_line_object_index) override;
+    void MapEdit_Start() override;
+    void EnableOff() override;
+    void EnableOn() override;
+    QWidget* Editor_Window() override { return this; }
 
     // Menu and button handlers.
     void mnuNew_Click();
@@ -168,7 +176,6 @@ private:
     void Build_Menus();
     void Build_Tool_Strip();
     void Reset_Editor_Screen();
-    void MapEdit_Start();
     void Set_TimeSpaceMode(bool on);
     void Set_FileCareer_Menu();
     void Set_Save_Enabled(bool on);

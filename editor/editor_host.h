@@ -1,0 +1,33 @@
+// What the editing panel and the editor's dialogs use of the map editor
+// window, as an interface the window implements, so that they are built and
+// tested below it.
+#pragma once
+
+#include <string>
+
+struct Map_Data;
+struct Map_Editor_State;
+struct Program_Settings;
+class QWidget;
+
+class Map_Editor_Host {
+public:
+    virtual ~Map_Editor_Host() = default;
+    // The map being edited and the window's shared variables.
+    virtual Map_Data& Edited_Map() = 0;
+    virtual Map_Editor_State& Editor_State() = 0;
+    // The program's settings (options, remembered folders); may be null.
+    virtual Program_Settings* Editor_Settings() = 0;
+    // The path of the map file being edited ("" for a new or imported map).
+    virtual std::string& Edited_Map_Path() = 0;
+    // Redraws the map; with true the edit targets and the indexes are
+    // worked out again first.
+    virtual void EditMapping(bool check_line_object_index) = 0;
+    // Starts editing on the map in memory (after it was replaced).
+    virtual void MapEdit_Start() = 0;
+    // Locks and unlocks the menus and the line/object switch during an edit.
+    virtual void EnableOff() = 0;
+    virtual void EnableOn() = 0;
+    // The editor window, as the owner of dialogs.
+    virtual QWidget* Editor_Window() = 0;
+};
