@@ -52,7 +52,8 @@ public:
     // Bytes held.
     std::size_t Bytes() const { return state_.capacity() + class_.capacity(); }
 
-    std::size_t Index(int32_t x, int32_t y) const { return std::size_t(y) * std::size_t(w_) + std::size_t(x); }
+    // Column by column, as every step scans the raster.
+    std::size_t Index(int32_t x, int32_t y) const { return std::size_t(x) * std::size_t(h_) + std::size_t(y); }
     std::vector<uint8_t> state_, class_;
     int32_t w_, h_;
     // Whether the run was cancelled (the steps stop early).

@@ -5,6 +5,7 @@
 #include "common/ui/message_box.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
+#include "geominput/ui/digitiser_windows.h"
 #include "geominput/ui/geominput_windows.h"
 #include "mapdata/map_data.h"
 #include "mapdata/projection.h"
@@ -77,6 +78,20 @@ void Make_Mesh(frmMapEditor& w) {
     MsgBox("メッシュオブジェクトを作成しました。");
 }
 
+void Map_Scan(frmMapEditor& w) {
+    std::string message;
+    if (!Check_Data_Addable(w.Edited_Map(), message)) {
+        MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+        return;
+    }
+    frmMapScan d(w.Import_Env(), [] { return QApplication::clipboard()->image(); }, &w);
+    Run_Modal(d);
+    if (Dialog_Cancel != 0) return;
+    w.Edited_Map_Path() = d.Result_Map_File_Name();
+    w.Unload_Med_Window("frmSearch_Object");
+    w.MapEdit_Start();
+}
+
 }  // namespace
 
 void Bind_GeomInput_Commands(frmMapEditor& w) {
@@ -85,4 +100,5 @@ void Bind_GeomInput_Commands(frmMapEditor& w) {
     w.Bind_Menu_Command("mnuGetLine", [&w] { Line_Import(w); });
     w.Bind_Menu_Command("mnuProjectionConvert", [&w] { Projection_Convert(w); });
     w.Bind_Menu_Command("mnuMakeMeshObjectBase", [&w] { Make_Mesh(w); });
+    w.Bind_Menu_Command("mnuMapScan", [&w] { Map_Scan(w); });
 }

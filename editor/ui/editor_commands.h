@@ -5,6 +5,6 @@
 
 class frmMapEditor;
 
-// Point objects and lines from tables, the projection conversion and the
-// grid-square mesh maker.
+// Point objects and lines from tables, the projection conversion, the
+// grid-square mesh maker and the scanned-map digitiser.
 void Bind_GeomInput_Commands(frmMapEditor& editor);

@@ -3,7 +3,8 @@
 // in this process through the embedded Python interpreter ("ratio" =
 // skeletonize's time / our thinning's), the whole trace (thinning, tracing
 // and clean-up) in seconds, and the raster's bytes per pixel and the peak
-// memory of the run.
+// memory of the run (the whole trace runs first, before the interpreter
+// loads).
 #include <Python.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -49,6 +50,24 @@ double Peak_MiB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+void BM_Digitiser_Whole_Trace(benchmark::State& state) {
+    for (auto _ : state) {
+        Scan_Raster r = Random_Scan();
+        const double before = Peak_MiB();
+        Map_Data map;
+        Clear_MapData(map);
+        const auto t0 = std::chrono::steady_clock::now();
+        Convert_Scan_Image(r, map, Digitiser_Options{});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["trace_s"] = seconds;
+        state.counters["raster_bytes_per_pixel"] = double(r.Bytes()) / (double(Side) * Side);
+        state.counters["peak_MiB"] = Peak_MiB();
+        state.counters["peak_MiB_before_trace"] = before;
+        state.counters["lines"] = map.Current_Map_Info.Line_Num;
+    }
+}
+BENCHMARK(BM_Digitiser_Whole_Trace)->Unit(benchmark::kSecond)->Iterations(1);
+
 void BM_Digitiser_Thinning_vs_Skeletonize(benchmark::State& state) {
     const Scan_Raster scan = Random_Scan();
     Py_Initialize();
@@ -59,7 +78,7 @@ void BM_Digitiser_Thinning_vs_Skeletonize(benchmark::State& state) {
     PyDict_SetItemString(globals, "raw", view);
     const std::string setup = "import numpy as np\nfrom skimage.morphology import skeletonize\n"
                               "a = np.frombuffer(raw, dtype=np.uint8).reshape(" +
-                              std::to_string(Side) + ", " + std::to_string(Side) + ").astype(bool)\n";
+                              std::to_string(Side) + ", " + std::to_string(Side) + ").T.astype(bool)\n";
     Py_XDECREF(PyRun_String(setup.c_str(), Py_file_input, globals, globals));
     if (PyErr_Occurred()) {
         PyErr_Print();
@@ -82,23 +101,5 @@ void BM_Digitiser_Thinning_vs_Skeletonize(benchmark::State& state) {
     Py_Finalize();
 }
 BENCHMARK(BM_Digitiser_Thinning_vs_Skeletonize)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_Digitiser_Whole_Trace(benchmark::State& state) {
-    for (auto _ : state) {
-        Scan_Raster r = Random_Scan();
-        const double before = Peak_MiB();
-        Map_Data map;
-        Clear_MapData(map);
-        const auto t0 = std::chrono::steady_clock::now();
-        Convert_Scan_Image(r, map, Digitiser_Options{});
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["trace_s"] = seconds;
-        state.counters["raster_bytes_per_pixel"] = double(r.Bytes()) / (double(Side) * Side);
-        state.counters["peak_MiB"] = Peak_MiB();
-        state.counters["peak_MiB_before_trace"] = before;
-        state.counters["lines"] = map.Current_Map_Info.Line_Num;
-    }
-}
-BENCHMARK(BM_Digitiser_Whole_Trace)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

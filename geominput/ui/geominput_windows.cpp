@@ -16,6 +16,7 @@
 #include "common/program_settings.h"
 #include "common/text_file.h"
 #include "common/ui/desktop_open.h"
+#include "geominput/ui/bar_progress.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
@@ -47,29 +48,6 @@ std::string Datum_Label(int32_t datum) {
     return std::string("※地図ファイルの測地系／") + name;
 }
 
-// The progress label of the mesh maker: a caption over a bar.
-class Label_Progress : public ProgressLabel {
-public:
-    Label_Progress(QLabel* caption, QProgressBar* bar) : caption_(caption), bar_(bar) {}
-    void Start(const std::string& caption, int64_t maximum) override {
-        caption_->setText(U(caption));
-        bar_->setRange(0, int(std::min<int64_t>(maximum, 1 << 30)));
-        bar_->setValue(0);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void Set_Value(int64_t value) override {
-        bar_->setValue(int(std::min<int64_t>(value, bar_->maximum())));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void Set_Visible(bool visible) override {
-        caption_->setVisible(visible);
-        bar_->setVisible(visible);
-    }
-
-private:
-    QLabel* caption_;
-    QProgressBar* bar_;
-};
 
 }  // namespace
 
@@ -329,7 +307,7 @@ frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, const std::string& clipboard_tex
         Put_Button(this, "cmdMakeMesh_From_ClipBoard", "クリップボードのデータから作成", 2640, 2040, 3600, 420);
     ProgressLabel_Caption = Put<QLabel>(this, "ProgressLabel", nullptr, 120, 3060, 3000, 300);
     auto* bar = Put<QProgressBar>(this, "ProgressLabel_Bar", nullptr, 3240, 3060, 3000, 300);
-    progress_ = std::make_unique<Label_Progress>(ProgressLabel_Caption, bar);
+    progress_ = std::make_unique<Bar_Progress>(ProgressLabel_Caption, bar, false);
     progress_->Set_Visible(false);
     cmdOK = Put_Button(this, "cmdOK", "作成", 1440, 3600, 1500, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 3060, 3600, 1500, 420);

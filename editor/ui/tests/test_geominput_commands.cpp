@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
+#include <QSlider>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
+#include "geominput/ui/digitiser_windows.h"
 #include "geominput/ui/geominput_windows.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
@@ -265,4 +268,105 @@ TEST_F(GeomInput_Commands, MeshObjectsOverTheMapAndFromTheClipboard) {
     Menu("mnuMakeMeshObjectBase");
     EXPECT_EQ(boxes.Box->Texts().back(), "２次メッシュではないメッシュが含まれています。\r\n53394");
     EXPECT_EQ(Bytes_of(map), before);
+}
+
+namespace {
+
+// Two strokes crossing and a dot, with one grey pixel: a colour image.
+QImage Scan_Picture(bool grey) {
+    QImage img(60, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int x = 5; x < 55; ++x)
+        for (int y = 19; y < 22; ++y) img.setPixel(x, y, qRgb(0, 0, 0));
+    for (int y = 5; y < 35; ++y)
+        for (int x = 29; x < 32; ++x) img.setPixel(x, y, qRgb(0, 0, 0));
+    img.setPixel(10, 10, qRgb(0, 0, 0));
+    if (grey) img.setPixel(50, 35, qRgb(100, 100, 100));
+    return img;
+}
+
+}  // namespace
+
+TEST_F(GeomInput_Commands, TheDigitiserTracesAnImageIntoAnEmptyEditor) {
+    Map_Editor_Env env;
+    env.Map = &map;
+    env.Settings = &settings;
+    env.Folders = &folders;
+    w = std::make_unique<frmMapEditor>(std::move(env));
+    w->show();
+    Scripted_Runner run;
+    run.Then([this](QDialog& d) {
+           auto& f = dynamic_cast<frmMapScan&>(d);
+           EXPECT_FALSE(f.cmdOK->isEnabled());
+           Click(f.cmdConv);  // no image
+           ASSERT_TRUE(f.Add_Image(Scan_Picture(true), "", "Clipboard"));
+           EXPECT_TRUE(f.cmdTwoValue->isEnabled());
+           Click(f.cmdConv);  // not black and white
+           Click(f.cmdTwoValue);
+           EXPECT_FALSE(f.cmdTwoValue->isEnabled());
+           f.txtMapScanCutLineLength->setText("2.5");  // rounds to 2
+           Click(f.cmdConv);
+           EXPECT_EQ(settings.MapEditor_Option.Scan_Cut_Line_Length, 2);
+           EXPECT_TRUE(f.cmdOK->isEnabled());
+           f.Working_Picture().save("/tmp/zv_frmMapScan_result.png");
+           d.grab().save("/tmp/zv_frmMapScan.png");
+           Click(f.cmdOK);
+       })
+        .Then([](QDialog& d) {
+            auto& t = dynamic_cast<frmMapScanSiroKuro&>(d);
+            EXPECT_EQ(t.HscrTwoValue->value(), 255);
+            t.HscrTwoValue->setValue(128);  // the grey pixel turns black
+            d.grab().save("/tmp/zv_frmMapScanSiroKuro.png");
+            Click(t.cmdOK);
+        });
+    Menu("mnuMapScan");
+    const auto texts = boxes.Box->Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "画像がありません。");
+    EXPECT_EQ(texts[1], "白黒二値画像になっていないものがあります。");
+    EXPECT_EQ(texts[2].substr(0, texts[2].find("\r\n")), "処理を終了しました｡");
+    // The cross: four arms from one node; the dot: a point object.
+    EXPECT_EQ(map.Current_Map_Info.Line_Num, 4);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);  // the dot and the former grey pixel
+    EXPECT_EQ(map.LineKind_Data[0].Name, "線種1");
+    EXPECT_EQ(map.ObjectKind_Data[0].Name, "オブジェクト1");
+    EXPECT_EQ(w->MapFile_Path, "");  // a clipboard image names no file
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");
+}
+
+TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {
+    Make();
+    const std::string before = Bytes_of(map);
+    Scripted_Runner run;
+    run.Then([&](QDialog& d) {
+        auto& f = dynamic_cast<frmMapScan&>(d);
+        ASSERT_TRUE(f.Add_Image(Scan_Picture(false), "scan.mpf", "scan.png"));
+        Click(f.cmdConv);  // a map with data needs the corners' latitude and longitude
+        f.Set_Georeference(36, 139, 35.5f, 140, 1);
+        Click(f.cmdConv);
+        EXPECT_EQ(map.Current_Map_Info.Line_Num, 4);
+        Click(f.cmdConv);
+        EXPECT_EQ(map.Current_Map_Info.Line_Num, 4);  // the second run starts afresh
+        Click(f.cmdCancel);
+    });
+    Menu("mnuMapScan");
+    EXPECT_EQ(boxes.Box->Texts().front(), "地図の緯度経度を設定してください。");
+    EXPECT_EQ(Bytes_of(map), before);
+    // The same with OK merges the traced lines, placed by the corners, into the map.
+    Scripted_Runner ok;
+    ok.Then([&](QDialog& d) {
+        auto& f = dynamic_cast<frmMapScan&>(d);
+        f.Add_Image(Scan_Picture(false), "scan.mpf", "scan.png");
+        f.Set_Georeference(36, 139, 35.5f, 140, 1);
+        Click(f.cmdConv);
+        Click(f.cmdOK);
+    });
+    Menu("mnuMapScan");
+    ASSERT_EQ(map.Current_Map_Info.Line_Num, 5);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+    float lon = 0, lat = 0;
+    const Map_Line& arm = map.Line_Data[1];
+    Zahyo_to_IdoKedo(lon, lat, arm.Points[0].X, arm.Points[0].Y, map.Current_Map_Info);
+    EXPECT_NEAR(lon, 139 + 30.0 / 59, 0.02);  // the node at pixel (30, 20)
+    EXPECT_NEAR(lat, 36 - 0.5 * 20 / 39, 0.02);
 }
