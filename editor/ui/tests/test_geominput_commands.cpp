@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QSlider>
 #include <QLineEdit>
@@ -353,14 +354,35 @@ TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {
     EXPECT_EQ(boxes.Box->Texts().front(), "地図の緯度経度を設定してください。");
     EXPECT_EQ(Bytes_of(map), before);
     // The same with OK merges the traced lines, placed by the corners, into the map.
+    // The corners entered through the latitude/longitude dialog.
     Scripted_Runner ok;
+    auto point = [&](float lat, float lon) {
+        ok.Then([lat, lon](QDialog& e) {
+            EXPECT_EQ(e.objectName(), "frmIdoKedoInput60");
+            Find<QLineEdit>(&e, "txtIdo10")->setText(QString::number(lat));
+            Find<QLineEdit>(&e, "txtKedo10")->setText(QString::number(lon));
+            Click(Find<QPushButton>(&e, "cmdOk"));
+        });
+    };
     ok.Then([&](QDialog& d) {
-        auto& f = dynamic_cast<frmMapScan&>(d);
-        f.Add_Image(Scan_Picture(false), "scan.mpf", "scan.png");
-        f.Set_Georeference(36, 139, 35.5f, 140, 1);
-        Click(f.cmdConv);
-        Click(f.cmdOK);
-    });
+          auto& f = dynamic_cast<frmMapScan&>(d);
+          f.Add_Image(Scan_Picture(false), "scan.mpf", "scan.png");
+          Click(f.cmdIdoKedo);
+          Click(f.cmdConv);
+          Click(f.cmdOK);
+      })
+        .Then([&](QDialog& e) {
+            EXPECT_EQ(Find<QGroupBox>(&e, "framIdoKedo[0]")->title().toStdString(), "最初の地図の左上");
+            EXPECT_EQ(Find<QGroupBox>(&e, "framIdoKedo[1]")->title().toStdString(), "右下");
+            EXPECT_TRUE(Find<QGroupBox>(&e, "framSokutikei")->isEnabled());
+            Click(Find<QRadioButton>(&e, "optValueType[1]"));
+            point(36, 139);
+            Click(Find<QPushButton>(&e, "cmdSet1"));
+            point(35.5f, 140);
+            Click(Find<QPushButton>(&e, "cmdSet2"));
+            Click(Find<QRadioButton>(&e, "optSokutikei[1]"));
+            Click(Find<QPushButton>(&e, "cmdOk"));
+        });
     Menu("mnuMapScan");
     ASSERT_EQ(map.Current_Map_Info.Line_Num, 5);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
