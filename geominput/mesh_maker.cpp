@@ -282,6 +282,13 @@ int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rec
             if (c >= 0 && r >= 0 && c < double(cols) && r < double(rows)) taken[std::size_t(int64_t(r) * cols + int64_t(c))] = true;
         }
     }
+    // The parts of the finer levels against the outline, over the whole
+    // fine grid at once (the rows of parts share their crossings).
+    const int64_t fine_cols = cols * divide;
+    std::vector<bool> fine;
+    if (level > 2)
+        fine = Check_Cells_in_Outline(map, outline, x0, y0, fine_cols, rows * divide, w / double(divide),
+                                      h / double(divide));
     Cell_Grid cells;
     for (int64_t r = 0; r < rows; ++r)
         for (int64_t c = 0; c < cols; ++c) {
@@ -292,11 +299,9 @@ int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rec
                 if (Is_New_Code(t, base)) cells[{r, c}].Code = base;
                 continue;
             }
-            const std::vector<bool> sub = Check_Cells_in_Outline(map, outline, x0 + w * double(c), y0 + h * double(r),
-                                                                 divide, divide, w / double(divide), h / double(divide));
             for (int64_t i = 0; i < divide; ++i)
                 for (int64_t j = 0; j < divide; ++j) {
-                    if (!sub[std::size_t(i * divide + j)]) continue;
+                    if (!fine[std::size_t((r * divide + i) * fine_cols + c * divide + j)]) continue;
                     const std::string code = base + Sub_Digits(level, int32_t(i), int32_t(j));
                     if (Is_New_Code(t, code)) cells[{r * divide + i, c * divide + j}].Code = code;
                 }

@@ -126,6 +126,15 @@ TEST(MeshMaker, SecondLevelOverARectangle) {
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 25);
 }
 
+TEST(MeshMaker, AWestEdgeOnABoundaryStartsOneSquareFurtherWest) {
+    Map_Data m = LatLong_Map();
+    std::string msg;
+    ASSERT_GT(Make_Mesh_in_Rect(m, 1, Mesh_Point, Rect_Data{139.875f, 35.6f, 140.0f, 35.7f}, {}, -1, nullptr, msg), 0);
+    float lon = 0, lat = 0;
+    Zahyo_to_IdoKedo(lon, lat, m.Object_Data[0].Center[0].X, m.Object_Data[0].Center[0].Y, m.Current_Map_Info);
+    EXPECT_NEAR(lon, 139.75 + 0.0625, 1e-4);
+}
+
 TEST(MeshMaker, ShapesAndSubdivisions) {
     struct Case {
         int32_t level, shape;
