@@ -26,6 +26,7 @@ void Point_Import(frmMapEditor& w) {
     Run_Modal(d);
     if (Dialog_Cancel != 0) return;
     if (d.New_Group) w.Unload_Med_Window("frmSearch_Object");
+    w.Fit_Map_Extent(false);
     w.EditMapping(true);
     MsgBox(std::to_string(map.Current_Map_Info.Object_Num - before) + "ポイントのオブジェクトを読み込みました。");
 }
@@ -36,6 +37,7 @@ void Line_Import(frmMapEditor& w) {
     frmLineAdd d(map, Clipboard_Text(), &w);
     Run_Modal(d);
     if (Dialog_Cancel != 0) return;
+    w.Fit_Map_Extent(true);
     w.EditMapping(true);
     MsgBox(std::to_string(map.Current_Map_Info.Line_Num - before) + "本のラインを読み込みました。");
 }
@@ -74,6 +76,7 @@ void Make_Mesh(frmMapEditor& w) {
     }
     const Rect_Data rect = Get_IdoKedo_Rect(map.Current_Map_Info.Extent, map.Current_Map_Info);
     if (!Show_MakeMesh_Dialog(&w, map, rect, polygons, true, s.Targets.Time, Clipboard_Text())) return;
+    w.Fit_Map_Extent(true);
     w.EditMapping(true);
     MsgBox("メッシュオブジェクトを作成しました。");
 }

@@ -462,6 +462,11 @@ void frmMapEditor::Show_Coordinates(Point_Data p) {
     }
 }
 
+void frmMapEditor::Fit_Map_Extent(bool show_all) {
+    ctx_.Map_View.Map_Extent = map_.Current_Map_Info.Extent;
+    if (show_all) ctx_.Map_View.View_Rect = ctx_.Map_View.Map_Extent;
+}
+
 void frmMapEditor::cmdPrintAll_Click() {
     ctx_.Map_View.View_Rect = ctx_.Map_View.Map_Extent;
     EditMapping(false);

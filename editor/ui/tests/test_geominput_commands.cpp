@@ -163,7 +163,7 @@ TEST_F(GeomInput_Commands, AnExistingGroupOfAnotherShapeAsksFirstAndARefusedTabl
 
 TEST_F(GeomInput_Commands, LinesFromTheClipboardWithAPreview) {
     Make();
-    QApplication::clipboard()->setText("35.6\t139.2\r\n35.7\t139.3\r\n\t\r\n35.8\t139.4\r\n35.9\t139.5\r\n");
+    QApplication::clipboard()->setText("35.6\t139.2\r\n35.7\t139.3\r\n\t\r\n35.8\t139.4\r\n35.9\t141.5\r\n");
     Scripted_Runner run;
     std::string preview_title;
     run.Then([](QDialog& d) {
@@ -185,6 +185,9 @@ TEST_F(GeomInput_Commands, LinesFromTheClipboardWithAPreview) {
     EXPECT_EQ(boxes.Box->Texts().back(), "2本のラインを読み込みました。");
     ASSERT_EQ(map.Current_Map_Info.Line_Num, 3);
     EXPECT_EQ(map.LineKind_Data[1].Name, "道");
+    // The view shows the whole grown map.
+    EXPECT_EQ(w->Context().Map_View.Map_Extent.X2, map.Current_Map_Info.Extent.X2);
+    EXPECT_GE(w->Context().Map_View.View_Rect.X2, map.Line_Data[2].Rect.X2);
     EXPECT_EQ(map.Line_Data[2].Kind[0].Kind, 1);
 }
 
