@@ -23,7 +23,7 @@ std::vector<Object_Search_Row> Search_Object_Names(const Map_Data& map, const Na
     const std::string prefix = q + "*", contained = "*" + q + "*";
     const Map_Info& info = map.Current_Map_Info;
     const int32_t objects = std::min(info.Object_Num, int32_t(map.Object_Data.size()));
-    std::vector<bool> listed(size_t(std::max(objects, 0)), false);
+    std::vector<bool> listed(static_cast<size_t>(std::max(objects, 0)), false);
     std::vector<Object_Search_Row> rows;
     auto matches = [&](int pass, const std::string& n) {
         if (pass == 0) return n == q;
