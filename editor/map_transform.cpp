@@ -54,6 +54,9 @@ bool Convert_Map_Datum(Map_Data& map, int32_t mode, std::string& message) {
     Map_Info& h = map.Current_Map_Info;
     const int16_t ellipsoid = h.Coordinate.Datum == 0 ? 1 : 2;
     std::vector<Point_Data> ll;  // longitude, latitude of every point, in order
+    size_t count = 0;
+    For_Each_Point(map, [&](float&, float&) { ++count; });
+    ll.reserve(count);
     bool failed = false;
     For_Each_Point(map, [&](float& x, float& y) {
         if (failed) return;
