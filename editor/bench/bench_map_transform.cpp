@@ -76,18 +76,11 @@ const char* const Sanson_Tokyo_to_JGD =
     "+step +proj=helmert +x=-146.414 +y=507.337 +z=680.507 "
     "+step +inv +proj=cart +ellps=GRS80 +step +proj=sinu +R=6370000 +lon_0=138";
 
-void BM_Convert_Map_Datum_vs_PROJ(benchmark::State& state) {
-    Map_Data m = Walk_Map(10000, 100, 0.5f, 1);
-    const Xy in = Points_of(m, 1000);
+// Times `ours` on the map and PROJ's `definition` on its points.
+template <class Ours> void Versus_Proj(benchmark::State& state, const Xy& in, const std::string& definition, Ours ours) {
     PJ_CONTEXT* ctx = proj_context_create();
-    PJ* pj = proj_create(ctx, Sanson_Tokyo_to_JGD);
+    PJ* pj = proj_create(ctx, definition.c_str());
     if (!pj) state.SkipWithError("PROJ refused the definition");
-    auto ours = [&] {
-        std::string message;
-        m.Current_Map_Info.Coordinate.Datum = 0;
-        if (!Convert_Map_Datum(m, Convert_Tokyo_to_JGD, message)) state.SkipWithError(message.c_str());
-        return m.Line_Data[0].Points[0].X;
-    };
     auto peer = [&] { return Proj_Run(pj, in); };
     for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * int64_t(in.x.size()));
@@ -95,31 +88,31 @@ void BM_Convert_Map_Datum_vs_PROJ(benchmark::State& state) {
     proj_destroy(pj);
     proj_context_destroy(ctx);
 }
+
+void BM_Convert_Map_Datum_vs_PROJ(benchmark::State& state) {
+    Map_Data m = Walk_Map(10000, 100, 0.5f, 1);
+    Versus_Proj(state, Points_of(m, 1000), Sanson_Tokyo_to_JGD, [&] {
+        std::string message;
+        m.Current_Map_Info.Coordinate.Datum = 0;
+        if (!Convert_Map_Datum(m, Convert_Tokyo_to_JGD, message)) state.SkipWithError(message.c_str());
+        return m.Line_Data[0].Points[0].X;
+    });
+}
 BENCHMARK(BM_Convert_Map_Datum_vs_PROJ)->Unit(benchmark::kMillisecond);
 
 void BM_Rotate_Map_North_vs_PROJ(benchmark::State& state) {
     Map_Data m = Walk_Map(10000, 100, 0.5f, 2);
-    const Xy in = Points_of(m, 1);
     const float cx = 10, cy = -4000;
     const double a = 3.141592 * 30 / 180, s = std::sin(a), c = std::cos(a);
     const std::string affine = "+proj=affine +xoff=" + std::to_string(cx - cx * c + cy * s) +
                                " +yoff=" + std::to_string(cy - cx * s - cy * c) + " +s11=" + std::to_string(c) +
                                " +s12=" + std::to_string(-s) + " +s21=" + std::to_string(s) + " +s22=" +
                                std::to_string(c);
-    PJ_CONTEXT* ctx = proj_context_create();
-    PJ* pj = proj_create(ctx, affine.c_str());
-    if (!pj) state.SkipWithError("PROJ refused the definition");
-    auto ours = [&] {
+    Versus_Proj(state, Points_of(m, 1), affine, [&] {
         m.Current_Map_Info.North_Angle = 30;
         Rotate_Map_North(m, cx, cy);
         return m.Line_Data[0].Points[0].X;
-    };
-    auto peer = [&] { return Proj_Run(pj, in); };
-    for (auto _ : state) benchmark::DoNotOptimize(ours());
-    state.SetItemsProcessed(state.iterations() * int64_t(in.x.size()));
-    if (pj) zv_bench::Set_Ratio(state, ours, peer);
-    proj_destroy(pj);
-    proj_context_destroy(ctx);
+    });
 }
 BENCHMARK(BM_Rotate_Map_North_vs_PROJ)->Unit(benchmark::kMillisecond);
 
