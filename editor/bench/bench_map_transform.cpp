@@ -2,7 +2,8 @@
 // lines of 100) beside PROJ's C API on the same points in this process:
 // the Tokyo to JGD2000 conversion (inverse Sanson, geocentric shift,
 // Sanson) and the turn to north up (an affine step); and the thinning of
-// 500,000 vertices beside GEOS's simplification of the same lines.
+// 500,000 vertices of a plane map beside GEOS's simplification of the same
+// lines.
 // Counter "ratio" = the peer's time / ours.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -117,9 +118,11 @@ void BM_Rotate_Map_North_vs_PROJ(benchmark::State& state) {
 BENCHMARK(BM_Rotate_Map_North_vs_PROJ)->Unit(benchmark::kMillisecond);
 
 void BM_Thin_Map_Lines_vs_GEOS(benchmark::State& state) {
-    const Map_Data start = Walk_Map(1000, 500, 0.5f, 3);
+    // Plane distances, as GEOS measures them.
+    Map_Data start = Walk_Map(1000, 500, 0.5f, 3);
+    start.Current_Map_Info.Coordinate.System = -1;
     const std::vector<int32_t> lines = Edit_Target_Lines(start);
-    constexpr double kSpacing = 1.0;  // km, the map's scale is 1 km per unit
+    constexpr double kSpacing = 1.0;  // the map's scale is 1 km per unit
     GEOSContextHandle_t h = GEOS_init_r();
     std::vector<GEOSGeometry*> geoms;
     for (int32_t l = 0; l < start.Current_Map_Info.Line_Num; ++l) {

@@ -452,3 +452,24 @@ TEST_F(Commands_Test, MapJoinByTwoPairsKeepsBothMaps) {
     EXPECT_EQ(back.Object_Data[2].Names[0].Start, Make_Date(1990, 1, 1));
     EXPECT_EQ(back.Line_Data[size_t(m1.Current_Map_Info.Line_Num)].Kind[0].Start, Make_Date(2000, 1, 1));
 }
+
+TEST_F(Commands_Test, BoundItemsAreOnAndTheRestWait) {
+    map = Squares({"a"});
+    Make();
+    for (const char* item :
+         {"InsertMapFile", "mnuMapCombine", "mnuSearch_Object", "mnuSearch_Object_by_Number", "mnuChangeAllObjectName",
+          "mnuCombineSameNameObjecs", "mnuSearch_Line", "mnuThinningPoint", "mnuCopyBitMap", "mnuCompassset",
+          "mnuMapKaiten", "mnuConvert_Tokyo97toITRF94", "mnuConvert_ITRF94toTokyo97", "mnuConvert_XY2IdoKedo",
+          "mnuIdokedoMove", "mnuReplace_ITRF94_Tokyo97", "mnuMapInformation", "mnuFMapComment"})
+        EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
+    // Their windows come with the editor's dialogs and the editing panel.
+    for (const char* item : {"mnuCenterPSet", "mnuAutoTimeObjectSet", "mnuCancelLine", "mnuAllLineObjectSelect"})
+        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
+    // The time lists follow the time-space mode.
+    EXPECT_FALSE(w->Menu_Item("mnuSuccesionView")->isEnabled());
+    Trigger("mnuTimeMode");
+    EXPECT_TRUE(w->Menu_Item("mnuSuccesionView")->isEnabled());
+    // The copy puts the map picture on the clipboard.
+    Trigger("mnuCopyBitMap");
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), w->Map_Picture().size());
+}
