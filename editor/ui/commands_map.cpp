@@ -116,7 +116,7 @@ private:
 
 void Map_Commands::InsertMapFile_Click() {
     std::string path, name;
-    const MapFile_Folders* folders = e_.Env().Folders;
+    MapFile_Folders* folders = e_.Env().Folders;
     if (!Open_File_Dialog(&e_, folders ? folders->MapFile_Folder : "", "地図ファイルの挿入", "地図ファイル\t*.mpf\t",
                           path, name))
         return;
@@ -147,7 +147,7 @@ void Map_Commands::InsertMapFile_Click() {
     Import_Session session(map_);
     MapFile_Folders scratch;
     Map_Message_List messages;
-    const bool read = Read_MapFile(path, 0, map_, folders ? *const_cast<MapFile_Folders*>(folders) : scratch, messages);
+    const bool read = Read_MapFile(path, 0, map_, folders ? *folders : scratch, messages);
     for (const Map_Message& m : messages) Warn(m.Text);
     if (!read) return;
     if (dx != 0 || dy != 0) {

@@ -64,6 +64,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void reject() override { Command2_Click(); }
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
