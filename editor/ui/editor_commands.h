@@ -1,10 +1,14 @@
-// The commands that other folders' windows bring to the map editor's menus:
-// one binding function per subsystem, called by frmMapEditor's constructor
-// right after its menus are built.
+// The commands of the map editor's menus, bound by subsystem: each binds
+// its items to frmMapEditor (Bind_Menu_Command) in one function called
+// from the editor's constructor.
 #pragma once
 
 class frmMapEditor;
 
+// The whole-map object commands, the datum and coordinate conversions, the
+// shift, rotation and thinning, the map information and time lists, the
+// object search and the map join.
+void Bind_Map_Commands(frmMapEditor& editor);
 // Point objects and lines from tables, the projection conversion, the
 // grid-square mesh maker and the scanned-map digitiser.
 void Bind_GeomInput_Commands(frmMapEditor& editor);

@@ -36,8 +36,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
-
 // The standard palette entries of the drawn result.
 QColor Palette(int i) {
     static const QRgb colours[14] = {qRgb(0, 0, 0),     qRgb(0, 0, 128),   qRgb(0, 128, 0),     qRgb(0, 128, 128),
@@ -156,7 +154,7 @@ frmMapScan::frmMapScan(Map_Import_Env env, std::function<QImage()> clipboard_ima
     // Enter in a box keeps its numeric characters, made half-width.
     for (QLineEdit* box : {txtMapScanConnectSpace, txtMapScanCutLineLength, txtMapScanMaximumObjectLineLength})
         connect(box, &QLineEdit::returnPressed, this,
-                [box] { box->setText(U(To_Hankaku_Number(Ss(box->text())))); });
+                [box] { box->setText(Qs(To_Hankaku_Number(Ss(box->text())))); });
     connect(cmdAdd[0], &QPushButton::clicked, this, [this] { Add_From_File(); });
     connect(cmdAdd[1], &QPushButton::clicked, this, [this] { Add_From_Clipboard(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Image(); });
@@ -195,9 +193,9 @@ void frmMapScan::Add_From_File() {
     if (!Open_File_Dialog(this, folder, "画像データ読み込み", "画像ファイル\t*.bmp;*.dib;*.GIF;*.JPG;*.ico;*.png\t", path,
                           name))
         return;
-    const QFileInfo info(U(path));
+    const QFileInfo info(Qs(path));
     if (env_.Settings) env_.Settings->Folder_Setting.Folder[Folder_MapGazoFile] = Ss(info.absolutePath());
-    QImageReader reader(U(path));
+    QImageReader reader(Qs(path));
     reader.setDecideFormatFromContent(true);
     const QImage img = reader.read();
     if (img.isNull()) {
@@ -222,7 +220,7 @@ void frmMapScan::Refresh_List() {
     for (const Scan_Image& s : images_) {
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(s.Picture.scaled(
                                              120, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
-                                         U(s.Caption), lstImages);
+                                         Qs(s.Caption), lstImages);
         (void)item;
     }
     lstImages->setCurrentRow(current_);

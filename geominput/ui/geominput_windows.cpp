@@ -33,8 +33,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
-
 void Warn(const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
 
 // The hourglass for the life of the object.
@@ -71,12 +69,12 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard
     connect(FileSelect_Button, &QPushButton::clicked, this, [this] {
         std::string path, name;
         if (!Open_File_Dialog(this, "", "", "CSVファイル\t*.csv\t", path, name)) return;
-        FileSelect->setText(U(path));
+        FileSelect->setText(Qs(path));
         optMethod[0]->setChecked(true);
     });
     auto* sort = Put<QGroupBox>(this, "framSort", "並び順", 120, 1440, 5460, 960);
     for (int i = 0; i < 2; ++i)
-        optSort[size_t(i)] = Put<QRadioButton>(sort, Indexed("optSort", i), U(Table_Sort_Caption(i, kind, points)),
+        optSort[size_t(i)] = Put<QRadioButton>(sort, Indexed("optSort", i), Qs(Table_Sort_Caption(i, kind, points)),
                                                120, 270 + i * 330, 5200, 300);
     auto* group = Put<QGroupBox>(this, "framGroup", points ? "オブジェクトグループ" : "線種", 120, 2460, 5460, 1380);
     optGroup[0] = Put<QRadioButton>(group, Indexed("optGroup", 0), points ? "新規オブジェクトグループ" : "新規線種",
@@ -98,7 +96,7 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard
         cboGroup->setEnabled(optGroup[1]->isChecked());
     };
     connect(optGroup[0], &QRadioButton::toggled, this, enable);
-    lblZahyo = Put<QLabel>(this, "lblZahyo", U(Datum_Label(info.Coordinate.Datum)), 120, 3960, 5460, 300);
+    lblZahyo = Put<QLabel>(this, "lblZahyo", Qs(Datum_Label(info.Coordinate.Datum)), 120, 3960, 5460, 300);
     cmdPreview = Put_Button(this, "cmdPreview", "プレビュー", 120, 4500, 1300, 420);
     cmdOk = Put_Button(this, "cmdOk", "取り込み", 1520, 4500, 1300, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2920, 4500, 1300, 420);
@@ -228,7 +226,7 @@ frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_I
     setFixedSize(size());
     const Coordinate_Info& c = map.Current_Map_Info.Coordinate;
     auto* now = Put<QGroupBox>(this, "framGenzai", "現在の投影法", 120, 60, 2760, 660);
-    lblGenzai = Put<QLabel>(now, "lblGenzai", U(Get_Projection_Name(c.Projection)), 120, 270, 2500, 300);
+    lblGenzai = Put<QLabel>(now, "lblGenzai", Qs(Get_Projection_Name(c.Projection)), 120, 270, 2500, 300);
     auto* to = Put<QGroupBox>(this, "framProjection", "変換後の投影法", 120, 840, 2760, 2100);
     Put_Array<QRadioButton>(optProjection, to, "optProjection",
                             {"サンソン図法", "正距円筒図法", "メルカトル図法", "ミラー図法", "ランベルト正積円筒図法"}, 120,
@@ -237,7 +235,7 @@ frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_I
     auto* centre = Put<QGroupBox>(this, "framCenterX", "中央経線の設定", 3000, 60, 3000, 2880);
     Put_Array<QRadioButton>(optCenterX, centre, "optCenterX", {nullptr, "地図の中央", "指定"}, 120, 270, 2760, 300, 0,
                             420);
-    optCenterX[0]->setText(U("変更なし(" + General_Number_Text(c.Center.X) + "度)"));
+    optCenterX[0]->setText(Qs("変更なし(" + General_Number_Text(c.Center.X) + "度)"));
     optCenterX[0]->setChecked(true);
     txtCenterX = Put<QLineEdit>(centre, "txtCenterX", nullptr, 480, 1560, 1500, 330);
     Put<QLabel>(centre, "lblCenterXUnit", "度", 2040, 1590, 600, 300);
