@@ -54,6 +54,7 @@ inline Map_Data Dialog_Map() {
     m.Object_Data[3].Center[0] = {1, 1, -1, -1};
     for (int i = 0; i < h.Line_Num; ++i) Set_Line_Rect(m, i);
     Set_All_Object_Rect(m);
+    Get_Map_Rect(m, h.Extent);
     return m;
 }
 
