@@ -1,6 +1,7 @@
 // The default attribute windows: the table of every group, the values of
 // the object being edited or of several objects, and the display choice.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -31,6 +32,15 @@ void Lay_Out_Layer(nwGrid& grid, int32_t L) {
     for (int32_t x = 0; x < grid.Xsize(L); ++x) units << grid.FixedYSData(L, x, 3);
     Set_DefAttr_Grid(grid, L);
     for (int32_t x = 0; x < grid.Xsize(L); ++x) grid.FixedYSData(L, x, 3, units[x]);
+}
+
+// Row headings as wide as the longest object name.
+void Fit_Row_Names(nwGrid& grid, int32_t L) {
+    const QWidget* surface = grid.findChild<QWidget*>("picGrid");
+    const QFontMetrics fm(surface ? surface->font() : grid.font());
+    int widest = 0;
+    for (int32_t r = 0; r < grid.Ysize(L); ++r) widest = std::max(widest, fm.horizontalAdvance(grid.FixedXSData(L, 1, r)));
+    grid.FixedXSWidth(L, 1, std::max(grid.FixedXSWidth(L, 1), widest + 12));
 }
 
 // Writes a sheet's headers, row names and cells into the grid layer.
@@ -119,6 +129,7 @@ private:
                             false, true, false, true, false);
             Sheet_To_Layer(*grid_, g, s);
             Lay_Out_Layer(*grid_, g);
+            Fit_Row_Names(*grid_, g);
         }
         grid_->TabVisible(true);
         grid_->TabClickEnabled(true);
@@ -225,7 +236,7 @@ public:
         items_ = std::min<int32_t>(k.DefAttr_Num, int32_t(k.DefAttr.size()));
         single_ = objects.empty();
         Set_Form(this, single_ ? "frmMED_ObjDefAttr" : "frmMED_MultiObjDefAttr",
-                 QString::fromUtf8(single_ ? "初期属性入力" : "複数オブジェクト初期属性入力"), single_ ? 4000 : 8400,
+                 QString::fromUtf8(single_ ? "初期属性入力" : "複数オブジェクト初期属性入力"), single_ ? 5400 : 8400,
                  single_ ? 4200 : 5400);
         grid_ = new nwGrid(this);
         grid_->setObjectName("nwGrid");
@@ -235,12 +246,12 @@ public:
             const Map_Object& o = map.Edit_Object;
             Put<QLabel>(this, "lblObjName", nullptr, 1440, 150, 2400, 270)
                 ->setText(Qs(o.Names.empty() ? std::string() : o.Names[0].Name1));
-            Place_Twips(grid_, 120, 480, 3760, 2925);
+            Place_Twips(grid_, 120, 480, 5160, 2925);
         } else {
             Place_Twips(grid_, 120, 120, 8160, 4500);
             buttons = Put<QWidget>(this, "picOKFRame", nullptr, 5600, 4740, 2800, 495);
         }
-        const double top = single_ ? 3600 : 60, left = single_ ? 1160 : 0;
+        const double top = single_ ? 3600 : 60, left = single_ ? 2560 : 0;
         auto* ok = Put_Button(buttons, "cmdOk", "OK", left, top, 1100, 375);
         auto* cancel = Put_Button(buttons, "cmdCancel", "キャンセル", left + 1160, top, 1100, 375);
         connect(ok, &QPushButton::clicked, this, [this] { OK(); });
@@ -282,6 +293,7 @@ private:
                 const std::vector<std::string> v = DefAttr_Values(o.DefAttr_Data, items_);
                 for (int32_t j = 0; j < items_; ++j) grid_->GridData(0, j, int32_t(r), Qs(v[size_t(j)]));
             }
+            Fit_Row_Names(*grid_, 0);
         }
         grid_->Show();
     }
@@ -393,14 +405,16 @@ bool Show_DefAttr_Data(Map_Editor_Host& host) {
 bool Show_Object_DefAttr(Map_Editor_Host& host) {
     const Map_Data& map = host.Edited_Map();
     const int32_t g = map.Edit_Object.Kind;
-    if (g < 0 || g >= map.Current_Map_Info.ObjectKind_Num) return false;
+    if (g < 0 || g >= map.Current_Map_Info.ObjectKind_Num || map.ObjectKind_Data[size_t(g)].DefAttr_Num < 1) return false;
     frmMED_ObjDefAttr d(host, g, {});
     return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_Multi_Object_DefAttr(Map_Editor_Host& host, int32_t group, const std::vector<int32_t>& objects) {
     const Map_Data& map = host.Edited_Map();
-    if (group < 0 || group >= map.Current_Map_Info.ObjectKind_Num || objects.empty()) return false;
+    if (group < 0 || group >= map.Current_Map_Info.ObjectKind_Num || objects.empty() ||
+        map.ObjectKind_Data[size_t(group)].DefAttr_Num < 1)
+        return false;
     for (int32_t o : objects)
         if (o < 0 || o >= map.Current_Map_Info.Object_Num) return false;
     frmMED_ObjDefAttr d(host, group, objects);

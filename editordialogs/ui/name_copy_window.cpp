@@ -80,7 +80,7 @@ public:
         });
         lstList_ = Put<QListWidget>(this, "lstList", nullptr, 3360, 120, 4320, 4200);
         lstList_->setSelectionMode(QAbstractItemView::MultiSelection);
-        lblCaution_ = Put<QLabel>(this, "lblCaution", nullptr, 3360, 4020, 4320, 300);
+        lblCaution_ = Put<QLabel>(this, "lblCaution", nullptr, 3360, 3780, 4320, 540);
         lblCaution_->setWordWrap(true);
         lblCaution_->hide();
         for (int i = 0; i < 2; ++i) {

@@ -29,10 +29,11 @@ bool Show_CenterPoint_Set(Map_Editor_Host& host);
 // after OK.
 bool Show_DefAttr_Data(Map_Editor_Host& host);
 // frmMED_ObjDefAttr: the values of the object being edited (Edit_Object);
-// true after OK.
+// true after OK.  Not shown (false) when its group has no item.
 bool Show_Object_DefAttr(Map_Editor_Host& host);
 // frmMED_MultiObjDefAttr: the values of several objects of one group, in
-// the order given; true after OK.
+// the order given; true after OK.  Not shown (false) for a group without
+// items or an object the map does not have.
 bool Show_Multi_Object_DefAttr(Map_Editor_Host& host, int32_t group, const std::vector<int32_t>& objects);
 // frmMED_DefAttrShow: which default value the editor writes beside the
 // objects; true after OK (the editor then redraws).

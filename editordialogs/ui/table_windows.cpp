@@ -51,6 +51,11 @@ QTreeWidget* Put_Report(QWidget* parent, const char* name, const QStringList& co
     return list;
 }
 
+// Columns as wide as their widest text (never narrower than the title).
+void Fit_Columns(QTreeWidget* list) {
+    for (int i = 0; i + 1 < list->columnCount(); ++i) list->resizeColumnToContents(i);
+}
+
 // Rows not taken, listed in the message window.
 void Show_Bad_Rows(const std::string& rows) {
     if (!rows.empty())
@@ -119,6 +124,7 @@ private:
                 cells << Qs(General_Number_Text(row.Latitude)) << Qs(General_Number_Text(row.Longitude));
             lstResult_->addTopLevelItem(new QTreeWidgetItem(cells));
         }
+        Fit_Columns(lstResult_);
         if (reading_.Usable == 0)
             MsgBox(reading_.Message, Box_Buttons::OK, Box_Icon::Exclamation);
         Show_Bad_Rows(reading_.Failures);
@@ -182,6 +188,7 @@ private:
         lstResult_->clear();
         for (const AggrClip_Row& row : reading_.Rows)
             lstResult_->addTopLevelItem(new QTreeWidgetItem({Qs(row.Source), Qs(row.Aggregate), Qs(row.Status)}));
+        Fit_Columns(lstResult_);
         cmdOK_->setEnabled(reading_.Ready());
         if (reading_.Entries.empty()) MsgBox(reading_.Message, Box_Buttons::OK, Box_Icon::Exclamation);
         Show_Bad_Rows(reading_.Bad_Rows);

@@ -22,6 +22,7 @@
 #include "editor/ui/map_editor_window.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"
+#include "mapdata/dates.h"
 #include "mapdata/map_load.h"
 #include "nwGrid/ui/nw_grid.h"
 
@@ -359,7 +360,7 @@ TEST_F(Panel_Dialog_Test, MemberPeriods) {
     Map_Object& o = host.Map.Edit_Object;
     Init_Object(o);
     o.Kind = 2;
-    o.Element = {{0, 0, {}}, {1, 1, {{-1, 19991231 - 9999}}}};
+    o.Element = {{0, 0, {}}, {1, 1, {{-1, Make_Date(1999, 12, 31)}}}};
     o.Element_Num = 2;
     EXPECT_FALSE(Show_Member_Periods(host, 5));
     // "期間設定" on the empty list adds an open period, then opens the period dialog.
@@ -389,7 +390,7 @@ TEST_F(Panel_Dialog_Test, MemberPeriods) {
     EXPECT_NE(boxes.Box->Texts().back().find("開始時期が未設定にできるのは最初の時期だけです。\r\n"), std::string::npos)
         << ::testing::PrintToString(boxes.Box->Texts());
     ASSERT_EQ(o.Element[0].Span_Num, 1);
-    EXPECT_EQ(o.Element[0].Span[0].End, 19991231 - 9999);
+    EXPECT_EQ(o.Element[0].Span[0].End, Make_Date(1999, 12, 31));
 }
 
 TEST_F(Panel_Dialog_Test, AggregatedObjectChoice) {
