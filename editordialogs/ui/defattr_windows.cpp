@@ -131,8 +131,9 @@ private:
             Lay_Out_Layer(*grid_, g);
             Fit_Row_Names(*grid_, g);
         }
+        // Tabs switch sheets; their menu stays off, so that sheet n stays group n.
         grid_->TabVisible(true);
-        grid_->TabClickEnabled(true);
+        grid_->TabClickEnabled(false);
         grid_->Show();
         changed_ = false;
     }
@@ -377,6 +378,10 @@ private:
         cboData_->setCurrentIndex(-1);
     }
     void OK() {
+        if (cboObk_->count() == 0) {  // a map without groups: nothing to choose, nothing changes
+            reject();
+            return;
+        }
         DefAttr_Show_Choice c{optVisible_[1]->isChecked(), cboObk_->currentIndex(), cboData_->currentIndex()};
         std::string message;
         if (!Check_DefAttr_Show(c, message)) {

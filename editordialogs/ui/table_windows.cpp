@@ -223,7 +223,9 @@ std::unique_ptr<Clipboard_Access> Install_Dialog_Clipboard(std::unique_ptr<Clipb
 
 bool Show_CenterPoint_Set(Map_Editor_Host& host) {
     frmMED_CenterPointSet d(host);
-    return Run_Modal(d) == QDialog::Accepted;
+    const bool ok = Run_Modal(d) == QDialog::Accepted;
+    Dialog_Cancel = ok ? 0 : -1;
+    return ok;
 }
 
 bool Show_AggrObj_Clip_Set(Map_Editor_Host& host) {
