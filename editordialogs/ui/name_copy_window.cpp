@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "editor/editor_host.h"
@@ -23,9 +25,10 @@ namespace {
 
 class frmCopyObjectName : public QDialog {
 public:
-    frmCopyObjectName(Map_Editor_Host& host, int32_t date) : QDialog(host.Editor_Window()), host_(host), date_(date) {
+    frmCopyObjectName(const Map_Data& map, const Name_Match_Rules& rules, const Name_Copy_Opening& opening,
+                      QWidget* parent)
+        : QDialog(parent), map_(map), rules_(rules), date_(opening.Date) {
         Set_Form(this, "frmCopyObjectName", QString::fromUtf8("オブジェクト名コピー"), 7800, 6480);
-        const Map_Data& map = host.Edited_Map();
         auto* groups = Put<QGroupBox>(this, "Frame_Group", "グループ", 120, 60, 3120, 2760);
         lstObjectKind_ = Put<QListWidget>(groups, "lstObjectKind", nullptr, 120, 270, 2880, 1980);
         lstObjectKind_->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -72,6 +75,7 @@ public:
         lblObjTime_ = Put<QLabel>(FramObjTime_, "lblObjTime", nullptr, 120, 280, 1800, 270);
         auto* time = Put_Button(FramObjTime_, "cmdObjTimeSet", "設定", 2240, 240, 760, 330);
         FramObjTime_->setVisible(map.Current_Map_Info.Time_Mode);
+        FramObjTime_->setEnabled(opening.Date_Frame_Enabled);
         lblObjTime_->setText(Qs(Get_Date_String(date_)));
         connect(time, &QPushButton::clicked, this, [this] {
             Set_Date_by_Dialog(date_);
@@ -96,6 +100,7 @@ public:
         for (int k = 0; k < 3; ++k) {
             auto* b = Put_Button(this, Indexed("cmdCopy", k), copies[k], 3360, 4800 + k * 420, 3000, 375);
             connect(b, &QPushButton::clicked, this, [this, k] { Copy(k); });
+            b->setVisible(k < 2 || opening.Both_Names);
         }
         auto* end = Put_Button(this, "cmdEnd", "終了", 6480, 5880, 1200, 375);
         connect(end, &QPushButton::clicked, this, &QDialog::reject);
@@ -106,6 +111,11 @@ public:
     }
 
 protected:
+    // The list follows the map whenever the window is activated again.
+    void changeEvent(QEvent* e) override {
+        QDialog::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Refresh();
+    }
     void showEvent(QShowEvent* e) override {
         QDialog::showEvent(e);
         Refresh();
@@ -137,7 +147,7 @@ private:
         f.Date = date_;
         for (int i = 0; i < lstObjectKind_->count(); ++i) f.Groups.push_back(lstObjectKind_->item(i)->isSelected());
         for (int i = 0; i < 3; ++i) f.Shapes[size_t(i)] = chkShape_[i]->isChecked();
-        list_ = Collect_Object_Names(host_.Edited_Map(), host_.Name_Rules(), f);
+        list_ = Collect_Object_Names(map_, rules_, f);
         lstList_->clear();
         for (const Name_Copy_Row& r : list_.Rows) lstList_->addItem(Qs(Name_Copy_Display(r, f.Target)));
         lblCaution_->setText(Qs(list_.Caution));
@@ -151,7 +161,8 @@ private:
         Dialog_Clipboard().Set_Text(Name_Copy_Text(list_.Rows, selected, k));
     }
 
-    Map_Editor_Host& host_;
+    const Map_Data& map_;
+    const Name_Match_Rules& rules_;
     int32_t date_;
     QListWidget *lstObjectKind_, *lstList_;
     QCheckBox* chkShape_[3];
@@ -166,11 +177,17 @@ private:
 
 }  // namespace
 
+QDialog* Make_Object_Name_Copy(const Map_Data& map, const Name_Match_Rules& rules, const Name_Copy_Opening& opening,
+                              QWidget* parent) {
+    return new frmCopyObjectName(map, rules, opening, parent);
+}
+
 void Show_Object_Name_Copy(Map_Editor_Host& host) {
     const Map_Data& map = host.Edited_Map();
     const Map_Editor_State& st = host.Editor_State();
     // At the editor's date while its time-space mode is on.
-    const int32_t date = map.Current_Map_Info.Time_Mode && st.TimeSpaceMode_Flag ? st.Targets.Time : -1;
-    frmCopyObjectName d(host, date);
-    Run_Modal(d);
+    Name_Copy_Opening opening;
+    opening.Date = map.Current_Map_Info.Time_Mode && st.TimeSpaceMode_Flag ? st.Targets.Time : -1;
+    std::unique_ptr<QDialog> d(Make_Object_Name_Copy(map, host.Name_Rules(), opening, host.Editor_Window()));
+    Run_Modal(*d);
 }

@@ -15,6 +15,9 @@
 #include "editordialogs/line_kinds_names.h"
 
 class Map_Editor_Host;
+class QDialog;
+class QWidget;
+struct Name_Match_Rules;
 
 // The clipboard the dialogs read and write: the system clipboard until
 // another is installed (tests install a scripted one).  Install returns the
@@ -57,3 +60,14 @@ bool Show_LineKind_Change(Map_Editor_Host& host, const std::vector<int32_t>& obj
 // frmCopyObjectName: object names to the clipboard, from the editor (its
 // date when its time-space mode is on).
 void Show_Object_Name_Copy(Map_Editor_Host& host);
+// The same window over any loaded map, for the openers beside the editor:
+// the date listed, whether the date may be changed and whether the button
+// of both names is there.  The caller shows it (modal or modeless) and owns
+// it; the map and the rules must outlive it.
+struct Name_Copy_Opening {
+    int32_t Date = -1;
+    bool Date_Frame_Enabled = true;
+    bool Both_Names = true;
+};
+QDialog* Make_Object_Name_Copy(const Map_Data& map, const Name_Match_Rules& rules, const Name_Copy_Opening& opening,
+                              QWidget* parent);

@@ -479,3 +479,24 @@ TEST_F(Panel_Dialog_Test, ValuesOfSeveralObjects) {
     EXPECT_FALSE(Show_Multi_Object_DefAttr(host, 0, {0}));
     EXPECT_EQ(host.Map.Object_Data[0].DefAttr_Data, "1\t市");
 }
+
+TEST(Name_Copy_Opening_Test, OpenersBesideTheEditor) {
+    Test_App();
+    Map_Data map = Dialog_Map();
+    map.Current_Map_Info.Time_Mode = true;
+    map.Object_Data[1].Names[0].Start = Make_Date(2001, 1, 1);
+    const Name_Match_Rules rules;
+    Name_Copy_Opening opening;
+    opening.Date = Make_Date(2000, 1, 1);
+    opening.Date_Frame_Enabled = false;
+    opening.Both_Names = false;
+    std::unique_ptr<QDialog> d(Make_Object_Name_Copy(map, rules, opening, nullptr));
+    d->show();
+    Process_Events();
+    EXPECT_TRUE(Find<QGroupBox>(d.get(), "FramObjTime")->isVisible());
+    EXPECT_FALSE(Find<QGroupBox>(d.get(), "FramObjTime")->isEnabled());
+    EXPECT_EQ(Find<QLabel>(d.get(), "lblObjTime")->text().toStdString(), "2000/1/1");
+    EXPECT_FALSE(Find<QPushButton>(d.get(), "cmdCopy[2]")->isVisible());
+    EXPECT_EQ(Find<QListWidget>(d.get(), "lstList")->count(), 3);  // 乙町 is named from 2001 only
+    EXPECT_TRUE(Texts_Fit(d.get()));
+}
