@@ -14,7 +14,7 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-int32_t Read_Clip_Table(std::string_view text, String_Table& table) {
+int32_t Read_Clip_Table(std::string_view text, String_Table& table, int32_t max_columns, int32_t* full_width) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;
     std::string field;
@@ -80,11 +80,14 @@ int32_t Read_Clip_Table(std::string_view text, String_Table& table) {
     if (pending) end_row();
     int32_t width = 0;
     for (const auto& r : rows) width = std::max<int32_t>(width, int32_t(r.size()));
+    if (full_width) *full_width = width;
     table = String_Table{};
     if (rows.empty()) return 0;
-    table.Resize(int32_t(rows.size()), width);
+    const int32_t kept = std::min(width, std::max(max_columns, 1));
+    table.Resize(int32_t(rows.size()), kept);
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) table.Cell(int32_t(r), int32_t(c)) = rows[r][c];
+        for (size_t c = 0; c < rows[r].size() && c < size_t(kept); ++c)
+            table.Cell(int32_t(r), int32_t(c)) = std::move(rows[r][c]);
     return int32_t(rows.size());
 }
 
@@ -97,12 +100,13 @@ const std::string& Clip_Cell(const String_Table& table, int32_t row, int32_t col
 bool Read_Clip_Rows(std::string_view text, int32_t columns, const char* empty_message, String_Table& table,
                     std::vector<int32_t>& rows, std::string& message) {
     rows.clear();
-    const int32_t lines = Read_Clip_Table(text, table);
+    int32_t width = 0;
+    const int32_t lines = Read_Clip_Table(text, table, columns, &width);
     if (lines == 0) {
         message = empty_message;
         return false;
     }
-    if (table.Dim2 < columns) {
+    if (width < columns) {
         message = "横方向のデータが足りません。";
         return false;
     }

@@ -4,6 +4,7 @@
 // spreadsheet or a text editor.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +27,11 @@ public:
 // ends inside belong to the field); every field is trimmed of blanks.  The
 // table is as wide as its widest row, shorter rows padded with empty cells.
 // A final line end adds no empty row.  Returns the row count (0 for an
-// empty text, the table then empty).
-int32_t Read_Clip_Table(std::string_view text, String_Table& table);
+// empty text, the table then empty).  Only the first `max_columns` columns
+// are kept (so that a few very wide rows cannot make a table of rows times
+// width cells); `width`, when given, receives the widest row's field count.
+int32_t Read_Clip_Table(std::string_view text, String_Table& table, int32_t max_columns = INT32_MAX,
+                        int32_t* width = nullptr);
 
 // The rows of a clipboard table that the dialogs read: the table, then the
 // numbers of its rows whose first two cells are not both empty.  False with

@@ -36,6 +36,15 @@ TEST(ClipTable, LineEndsAndQuotedCellsReadAlike) {
               (std::vector<std::vector<std::string>>{{"a\tb", "x\r\ny", "say \"hi\""}, {"z", "", ""}}));
     EXPECT_EQ(Rows("\"unclosed\tq\r\n"), (std::vector<std::vector<std::string>>{{"\"unclosed", "q"}}));
     EXPECT_TRUE(Rows("").empty());
+    // Many rows and one very wide row: only the columns asked for are kept.
+    std::string wide(200000, '\t');
+    for (int i = 0; i < 200000; ++i) wide += "a\r\n";
+    String_Table t;
+    int32_t width = 0;
+    EXPECT_EQ(Read_Clip_Table(wide, t, 3, &width), 200000);
+    EXPECT_EQ(width, 200001);
+    EXPECT_EQ(t.Dim2, 3);
+    EXPECT_EQ(t.Cell(1, 0), "a");
     EXPECT_EQ(Rows("\r\n").size(), 1u);
 }
 
