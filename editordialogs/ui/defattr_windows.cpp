@@ -1,6 +1,8 @@
 // The default attribute windows: the table of every group, the values of
 // the object being edited or of several objects, and the display choice.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QDialog>
 #include <QGroupBox>
@@ -110,6 +112,12 @@ public:
         connect(cmdArea_, &QPushButton::clicked, this, [this] { Area(); });
         connect(cmdPointGet_, &QPushButton::clicked, this, [this] { Points(); });
         connect(grid_, &nwGrid::ChangeData, this, [this] { changed_ = true; });
+        // Half the screen, centred.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize half = screen->availableGeometry().size() / 2;
+            resize(std::max(width(), half.width()), std::max(height(), half.height()));
+        }
+        Form_Center(this);
         connect(grid_, &nwGrid::ChangeFixedYS, this, [this] {
             Lay_Out_Layer(*grid_, grid_->Layer());
             grid_->Refresh();

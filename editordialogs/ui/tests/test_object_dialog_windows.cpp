@@ -177,8 +177,20 @@ TEST_F(Editor_Dialog_Test, DefaultAttributeTableFromTheMenu) {
     EXPECT_EQ(map.Object_Data[2].DefAttr_Data, "");  // the open object has no area
     EXPECT_EQ(map.ObjectKind_Data[1].DefAttr_Num, 0);
 
-    // A changed value and Cancel: the question, No keeps the dialog, Yes leaves without writing.
+    // Only the computed columns: Cancel asks nothing and writes nothing.
     const std::string before = Map_Bytes(map);
+    boxes.Box->Requests.clear();
+    runner.Then([&](QDialog& d) {
+        In<nwGrid>(d, "nwGrid")->Layer(0);
+        Click(In<QPushButton>(d, "cmdPointGet"));
+        Click(In<QPushButton>(d, "cmdCancel"));
+        EXPECT_FALSE(d.isVisible());
+    });
+    Menu("mnuDefAttDataEdit");
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"代表点を取得しました。"});
+    EXPECT_EQ(Map_Bytes(map), before);
+
+    // A changed value and Cancel: the question, No keeps the dialog, Yes leaves without writing.
     boxes.Box->Answers = {Box_Answer::No, Box_Answer::Yes};
     runner.Then([&](QDialog& d) {
         auto* grid = In<nwGrid>(d, "nwGrid");
