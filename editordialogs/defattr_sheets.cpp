@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "mapdata/area.h"
 #include "mapdata/dates.h"
+#include "mapdata/polygon.h"
 #include "mapdata/projection.h"
 #include "mapdata/time_query.h"
 
@@ -142,8 +143,12 @@ bool Add_Area_Column(const Map_Data& map, DefAttr_Sheet& s, int32_t date, int32_
     const std::string unit = info.Coordinate.System == 0 ? std::string("km") : info.Scale_Unit;
     s.Columns[size_t(column)].Unit = unit + "^2";
     for (size_t r = 0; r < s.Objects.size(); ++r) {
+        // An object whose lines do not close has no area, a single open
+        // line included (the loop chaining takes one line as a loop).
         float x = 0, y = 0;
-        const float a = Get_Object_Area_at_Time(map, s.Objects[r], &x, &y, date);
+        const float a = Make_Object_Loops(map, s.Objects[r], date) > 0
+                            ? Get_Object_Area_at_Time(map, s.Objects[r], &x, &y, date)
+                            : -1;
         s.Cells[r][size_t(column)] = a == -1 ? std::string() : Area_Text(a);
     }
     return true;

@@ -108,6 +108,13 @@ TEST(DefAttrSheets, ComputedColumns) {
     EXPECT_EQ(s[0].Columns[0].Unit, "km^2");
     EXPECT_FALSE(s[0].Cells[0][0].empty());
     EXPECT_EQ(s[0].Cells[2][0], "");  // the open triangle has no closed loop
+    // Nor has an object of one open line.
+    Map_Data single = Dialog_Map();
+    single.Object_Data[2].Element_Num = 1;
+    std::vector<DefAttr_Sheet> one = Load_DefAttr_Sheets(single);
+    ASSERT_TRUE(Add_Area_Column(single, one[0], -1, column, message));
+    EXPECT_EQ(one[0].Cells[2][0], "");
+    EXPECT_EQ(one[0].Cells[0][0], s[0].Cells[0][0]);
     ASSERT_TRUE(Add_Area_Column(m, s[0], 20000001, column, message));
     EXPECT_EQ(column, 1);
     EXPECT_EQ(s[0].Columns[1].Title, "面積(2000/1/1)");
