@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Map_Data;
+struct Name_Match_Rules;
 struct Map_Editor_State;
 struct Program_Settings;
 class QWidget;
@@ -20,6 +21,8 @@ public:
     virtual Map_Editor_State& Editor_State() = 0;
     // The program's settings (options, remembered folders); may be null.
     virtual Program_Settings* Editor_Settings() = 0;
+    // The rules object names are matched by.
+    virtual const Name_Match_Rules& Name_Rules() = 0;
     // The path of the map file being edited ("" for a new or imported map).
     virtual std::string& Edited_Map_Path() = 0;
     // Redraws the map; with true the edit targets and the indexes are

@@ -9,3 +9,7 @@ class frmMapEditor;
 // shift, rotation and thinning, the map information and time lists, the
 // object search and the map join.
 void Bind_Map_Commands(frmMapEditor& editor);
+// The object dialogs: representative points, default attribute data and
+// its display, aggregated objects from a table, the name copy and the
+// object popup's default values.
+void Bind_Object_Dialog_Commands(frmMapEditor& editor);

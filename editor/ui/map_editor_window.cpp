@@ -155,6 +155,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     setCentralWidget(central);
     Build_Menus();
     Bind_Map_Commands(*this);
+    Bind_Object_Dialog_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
@@ -400,6 +401,10 @@ void frmMapEditor::EditMapping(bool check) {
         d.Object_Names = State_.Obj_Name_F;
         d.Nodes = State_.NodePrint_F;
         d.Date = State_.Targets.Time_F ? State_.Targets.Time : -1;
+        if (State_.DefAttr_Visible) {
+            d.DefAttr_Group = State_.DefAttr_Obk;
+            d.DefAttr_Item = State_.DefAttr_AttrNum;
+        }
         Draw_Editor_Map(dc, map_, d, env_.Settings ? env_.Settings->MapEditor_Option : MapEditor_Option_Info{});
     }
     CompassMark_Print();

@@ -66,6 +66,7 @@ public:
     Map_Data& Edited_Map() override { return map_; }
     Map_Editor_State& Editor_State() override { return State_; }
     Program_Settings* Editor_Settings() override { return env_.Settings; }
+    const Name_Match_Rules& Name_Rules() override { return env_.Rules; }
     std::string& Edited_Map_Path() override { return MapFile_Path; }
     void EditMapping(bool check_line_object_index) override;
     void MapEdit_Start() override;
