@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/geometry.h"
+
 struct Map_Data;
 struct Map_Editor_State;
 struct Program_Settings;
@@ -30,4 +32,8 @@ public:
     virtual void EnableOn() = 0;
     // The editor window, as the owner of dialogs.
     virtual QWidget* Editor_Window() = 0;
+    // The map rectangle the editor's view shows.
+    virtual Rect_Data Visible_Map_Rect() = 0;
+    // Centres the view on a map point, redraws and marks the point.
+    virtual void Show_Map_Point(Point_Data p) = 0;
 };
