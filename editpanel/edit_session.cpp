@@ -64,7 +64,9 @@ void Edit_Session::Set_Mode(int32_t mode) {
 void Edit_Session::LineIndexMake() {
     Map_Data& m = Map();
     const Rect_Data& e = m.Current_Map_Info.Extent;
-    const float s = 3 * Std();
+    // The margin is also the farthest an index query reaches: wide enough
+    // for split-and-node, which searches 5 x Std_Dis around a line end.
+    const float s = 5 * Std();
     EditLine_Index = clsSpatialIndexSearch();
     OtherLine_Index = clsSpatialIndexSearch();
     EditLine_Index.Init(clsSpatialIndexSearch::Kind_Line, true, e.X1, e.Y1, e.X2, e.Y2, s);
