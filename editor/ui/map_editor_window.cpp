@@ -420,6 +420,8 @@ void frmMapEditor::EditMapping(bool check) {
     CompassMark_Print();
     cmdPrintAll->show();
     drawing_ = false;
+    // An edit that began or ended changes the mode: its tool shows at once.
+    picMap->Set_Tool(Current_Tool());
     picMap->update();
 }
 
