@@ -21,6 +21,7 @@
 #include "datagrid/ui/restructure_windows.h"
 #include "draw/view_transform.h"
 #include "editor/ui/map_editor_window.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
@@ -391,6 +392,17 @@ std::vector<Window_Case> Cases() {
         Process_Events();
         return e;
     });
+    // The editing panel with the first object taken into editing (its
+    // stacked pages are all checked), then cancelled.
+    window(
+        "editing panel (an object picked in the map editor)",
+        [](T& t) -> QWidget* {
+            frmMapEditorPanel* p = t.w->Map_Editor()->Panel();
+            p->Object_Select(0);
+            Process_Events();
+            return p;
+        },
+        [](T& t) { t.w->Map_Editor()->Panel()->cmdObjectCancel_Click(); });
     modal("map precision (mnuMapDetail)", [](T& t) {
         t.w->Map_Editor()->Menu_Item("mnuMapDetail")->trigger();
         t.boxes.Box->Answers = {Box_Answer::Yes};
