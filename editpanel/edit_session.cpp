@@ -1179,6 +1179,12 @@ void Edit_Session::MultiLinePointCopy(int32_t mf) {
 
 // ---- names ---------------------------------------------------------------------
 
+int32_t Panel_Left_beside_Extent(int32_t e1, int32_t e2, int32_t panel_width, int32_t screen_width) {
+    int32_t left = screen_width / 2 > e1 ? e2 + panel_width / 10 : int32_t(e1 - 1.1 * panel_width);
+    if (left > screen_width - panel_width) left = screen_width - panel_width;
+    return std::max(0, left);
+}
+
 bool Name_Needs_IME(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         size_t len = 1;

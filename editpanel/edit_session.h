@@ -176,6 +176,11 @@ private:
     Panel_Port& port_;
 };
 
+// The panel's left edge beside an extent whose left and right edges lie at
+// screen x e1 and e2: right of it when e1 lies left of the screen's middle,
+// else left of it, kept inside the screen.
+int32_t Panel_Left_beside_Extent(int32_t e1, int32_t e2, int32_t panel_width, int32_t screen_width);
+
 // True when the text needs the input method on: a character above U+0100.
 bool Name_Needs_IME(const std::string& text);
 // The rows (name 1, name 2) of a clipboard name list: one per non-empty

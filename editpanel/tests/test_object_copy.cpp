@@ -376,6 +376,22 @@ TEST_F(Objects, NamesFromTheClipboardGoToClickedObjects) {
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Idle);
 }
 
+TEST(Panel_Place, BesideTheExtentInsideTheScreen) {
+    struct Case {
+        int32_t e1, e2, left;
+    };
+    // Panel 200 wide on a screen 1000 wide.
+    const Case cases[] = {
+        {100, 300, 320},   // left of the middle: right of the extent, a tenth of the panel away
+        {600, 800, 380},   // right of it: 1.1 panel widths left of the extent
+        {500, 520, 280},   // on the middle: left of the extent
+        {100, 779, 799},   // just inside the screen's right edge
+        {100, 950, 800},   // would leave the screen on the right
+        {-300, -100, 0},   // would leave it on the left
+    };
+    for (const Case& c : cases) EXPECT_EQ(Panel_Left_beside_Extent(c.e1, c.e2, 200, 1000), c.left) << c.e1 << " " << c.e2;
+}
+
 TEST_F(Objects, NameBoxesAreTrimmed) {
     Grid_Map();
     s.Object_Select(0);

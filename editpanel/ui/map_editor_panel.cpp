@@ -454,9 +454,7 @@ void frmMapEditorPanel::Place_Panel_beside_Extent(float x1, float x2) {
     const int e1 = ed->mapToGlobal(QPoint(int(tool_.To_Pixel({x1, 0}).x()), 0)).x();
     const int e2 = ed->mapToGlobal(QPoint(int(tool_.To_Pixel({x2, 0}).x()), 0)).x();
     const QRect screen = ed->screen() ? ed->screen()->geometry() : QRect(0, 0, 1920, 1080);
-    int left = screen.width() / 2 > e1 ? e2 + width() / 10 : int(e1 - 1.1 * width());
-    left = std::clamp(left, 0, std::max(0, screen.width() - width()));
-    move(left, y());
+    move(screen.left() + Panel_Left_beside_Extent(e1 - screen.left(), e2 - screen.left(), width(), screen.width()), y());
 }
 
 void frmMapEditorPanel::Panel_Position_LeftTop() {

@@ -7,6 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +71,18 @@ struct Panel_Test : ::testing::Test {
     QWidget* Canvas() { return w->Canvas(); }
     QPoint Pixel(Point_Data p) { return {MapX_to_ScrX(w->Context(), p.X), MapY_to_ScrY(w->Context(), p.Y)}; }
     Point_Data Map_At(QPoint p) { return w->Canvas()->To_Map(p); }
+    // An object whose representative point the editor picks at its pixel.
+    int32_t Pickable_Object() {
+        for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i) {
+            const Map_Object& o = map.Object_Data[size_t(i)];
+            const QPoint px = Pixel({o.Center[0].X, o.Center[0].Y});
+            if (!o.Edit_Target || !Canvas()->rect().adjusted(40, 40, -40, -40).contains(px)) continue;
+            const Point_Data at = Map_At(px);
+            if (Panel().Session().NearCore(at.X, at.Y, 3 * w->State_.Std_Dis, true, false) == i) return i;
+        }
+        return -1;
+    }
+    QPoint Object_Pixel(int32_t n) { return Pixel({map.Object_Data[size_t(n)].Center[0].X, map.Object_Data[size_t(n)].Center[0].Y}); }
     // A line whose middle vertex the editor will pick at its own pixel.
     int32_t Pickable_Line(int32_t& vertex) {
         for (int32_t l = 0; l < map.Current_Map_Info.Line_Num; ++l) {
@@ -154,18 +170,10 @@ TEST_F(Panel_Test, EscCancelsAnEditAndLeavesTheMapByteForByte) {
 
 TEST_F(Panel_Test, PickAnObjectRegisterAndCancel) {
     ASSERT_TRUE(w->optSelecter[1]->isChecked());
-    // An object whose representative point the editor picks.
-    int32_t n = -1;
-    for (int32_t i = 0; i < map.Current_Map_Info.Object_Num && n < 0; ++i) {
-        const Map_Object& o = map.Object_Data[size_t(i)];
-        const QPoint px = Pixel({o.Center[0].X, o.Center[0].Y});
-        if (!o.Edit_Target || !Canvas()->rect().adjusted(40, 40, -40, -40).contains(px)) continue;
-        const Point_Data at = Map_At(px);
-        if (Panel().Session().NearCore(at.X, at.Y, 3 * w->State_.Std_Dis, true, false) == i) n = i;
-    }
+    const int32_t n = Pickable_Object();
     ASSERT_GE(n, 0);
     const std::string name = map.Object_Data[size_t(n)].Names[0].Name1;
-    const QPoint at = Pixel({map.Object_Data[size_t(n)].Center[0].X, map.Object_Data[size_t(n)].Center[0].Y});
+    const QPoint at = Object_Pixel(n);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
     Process_Events();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
@@ -222,4 +230,60 @@ TEST_F(Panel_Test, EveryPageFitsItsTexts) {
         EXPECT_TRUE(Texts_Fit(&Panel())) << "page " << page;
         Panel().grab().save(QString("/tmp/zv_panel_page%1.png").arg(page));
     }
+}
+
+TEST_F(Panel_Test, RightClickOnAVertexOpensTheVertexPopup) {
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    const QPoint at = Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    const int32_t n = map.Edit_Line.Point_Num;
+    std::string shown;
+    std::vector<bool> enabled;
+    QTimer::singleShot(0, [&] {
+        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        shown = m->objectName().toStdString();
+        for (int i = 0; i < 7; ++i) enabled.push_back(w->Menu_Item(QString("mnuLineMenu4[%1]").arg(i))->isEnabled());
+        w->Menu_Item("mnuLineMenu4[0]")->trigger();
+        m->close();
+    });
+    QTest::mousePress(Canvas(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, at);
+    Process_Events();
+    EXPECT_EQ(shown, "mnuLineMenu");
+    // An inner vertex of a stored line: delete, split and the nearest vertex.
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false, false, false, true}));
+    EXPECT_EQ(map.Edit_Line.Point_Num, n - 1);
+    EXPECT_FALSE(w->State_.MouseDownFlag);
+    QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
+    EXPECT_EQ(map.Line_Data[size_t(l)].Point_Num, n);
+}
+
+TEST_F(Panel_Test, NamesFromTheClipboardByClicks) {
+    const int32_t n = Pickable_Object();
+    ASSERT_GE(n, 0);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("試験の名前\tしけん\r\n\r\n二つ目\r\n"));
+    w->Menu_Item("mnuSet_Object_Name")->trigger();
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Names_From_Clipboard);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), 4);
+    ASSERT_EQ(Panel().lstObjectName->count(), 2);
+    EXPECT_EQ(Panel().lstObjectName->item(0)->text().toStdString(), "試験の名前/しけん");
+    EXPECT_FALSE(w->Menu_Item("mnuEdit")->isEnabled());
+    Panel().grab().save("/tmp/zv_panel_names.png");
+    Panel().lstObjectName->setCurrentRow(0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
+    Process_Events();
+    EXPECT_EQ(map.Object_Data[size_t(n)].Names[0].Name1, "試験の名前");
+    EXPECT_EQ(map.Object_Data[size_t(n)].Names[0].Name2, "しけん");
+    EXPECT_EQ(Panel().lstObjectName->currentRow(), 1);
+    QTest::mouseClick(Panel().Command5, Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_TRUE(w->Menu_Item("mnuEdit")->isEnabled());
 }
