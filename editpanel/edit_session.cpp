@@ -934,15 +934,25 @@ void Edit_Session::Split_Line() {
         w.Kind[0].Kind = Chosen_LineKind;
     EditLine_Index.RemoveObject_byTag(n);
     OtherLine_Index.RemoveObject_byTag(n);
+    // The lines at the stored line's old ends, at the working copy's ends
+    // and at the split vertex get their end states again afterwards.
+    std::vector<Point_Data> ends;
+    for (const Map_Line* l : {&m.Line_Data[size_t(n)], &w}) {
+        const int32_t c = Vertex_Count(*l);
+        if (c > 0) ends.push_back(l->Points[0]), ends.push_back(l->Points[size_t(c - 1)]);
+    }
+    ends.push_back(w.Points[size_t(Selected_Point)]);
     Set_Line_from_Buffer(m, n);
     if (!Divide_Line(m, n, Selected_Point)) return;
     const int32_t added = m.Current_Map_Info.Line_Num - 1;
     for (int32_t t : {n, added}) {
         const Map_Line& l = m.Line_Data[size_t(t)];
         EditLine_Index.AddLine(Vertex_Count(l), l.Points.data(), t);
+        // The stored parts may reach past the map's extent: it grows.
+        Extend_Rect_by_Rect(l.Rect, m.Current_Map_Info.Extent);
     }
     EditLine_Index.Refresh();
-    Update_Touching_Lines({m.Line_Data[size_t(n)].Points.back()}, -1);
+    Update_Touching_Lines(ends, -1);
     Selected_Point = -1;
     Line_Page_Info();
 }
@@ -1021,6 +1031,7 @@ void Edit_Session::LineDivide_and_Node(float min_dis) {
     Map_Line& s = m.Line_Data[size_t(n)];
     s.End_Connect = int16_t(Get_Line_Connect_Type(m, n, 0));
     m.Edit_Line.End_Connect = s.End_Connect;
+    Extend_Rect_by_Rect(s.Rect, m.Current_Map_Info.Extent);
     EditLine_Index.AddLine(Vertex_Count(s), s.Points.data(), n);
     EditLine_Index.Refresh();
     // The lines that now meet the moved ends (and the parts of split lines)
@@ -1085,6 +1096,7 @@ void Edit_Session::Command3(int32_t index) {
     if (Selected_Line.empty()) return;
     if (index == 0) {
         for (int32_t l : Selected_Line) {
+            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
             const Map_Line& x = m.Line_Data[size_t(l)];
             const int32_t k = x.Kind.empty() ? -1 : x.Kind[0].Kind;
             if (k >= 0 && k < m.Current_Map_Info.LineKind_Num && m.LineKind_Data[size_t(k)].Mesh != -1) {
@@ -1102,6 +1114,7 @@ void Edit_Session::Command3(int32_t index) {
         if (c < 0 || c >= m.Current_Map_Info.LineKind_Num) return;
         if (!port_.Yes("選択したラインを" + names[size_t(c)] + "に線種を変更します。" + CRLF + "よろしいですか？")) return;
         for (int32_t l : Selected_Line) {
+            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
             Map_Line& x = m.Line_Data[size_t(l)];
             for (int32_t i = 0; i < x.Kind_Num && i < int32_t(x.Kind.size()); ++i) x.Kind[size_t(i)].Kind = c;
         }

@@ -153,6 +153,22 @@ TEST_F(Lines, SplitStoresBothPartsAndTheObjectsUseBoth) {
     EXPECT_INVARIANTS(m);
 }
 
+TEST_F(Lines, SplitAfterMovingAnEndUpdatesTheLinesThatMetIt) {
+    Grid_Map();
+    m.Line_Data[0].Points = {{0, 0}, {5, 0}, {10, 0}};
+    m.Line_Data[0].Point_Num = 3;
+    Settle(m);
+    s.LineIndexMake();
+    s.Line_Select(0);
+    m.Edit_Line.Points[2] = {10, -2};  // off the node with lines 1 and 8
+    s.Selected_Point = 1;
+    s.LineMenu4(1);
+    ASSERT_EQ(m.Current_Map_Info.Line_Num, 13);
+    EXPECT_TRUE(Same_Point(m.Line_Data[12].Points[1], {10, -2}));
+    EXPECT_EQ(m.Current_Map_Info.Extent.Y1, -2);
+    EXPECT_INVARIANTS(m);
+}
+
 TEST_F(Lines, RegisterKeepsTouchingLinesObjectsIndexesAndExtent) {
     Grid_Map();
     // Move the right end of line 0 (bottom of the lower left square) off

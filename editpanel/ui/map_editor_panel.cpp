@@ -535,7 +535,9 @@ void frmMapEditorPanel::Sync() {
 }
 
 void frmMapEditorPanel::cmdObjectRegist_Click() {
-    for (int i = 0; i < 2; ++i) session_.Name_Box_Left(i, txtName[size_t(i)]->text().toStdString());
+    // A name still being typed counts (Enter leaves the focus in the box).
+    if (!host_.Editor_State().TimeSpaceMode_Flag)
+        for (int i = 0; i < 2; ++i) session_.Name_Box_Left(i, txtName[size_t(i)]->text().toStdString());
     session_.cmdObjectRegist();
     Sync();
 }
@@ -607,7 +609,7 @@ void frmMapEditorPanel::Show_Popup(Panel_Popup popup) {
 bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 2; ++i) {
         QLineEdit* t = txtName[size_t(i)];
-        if (watched != t || session_.Page != Page_Object) continue;
+        if (watched != t || session_.Page != Page_Object || host_.Editor_State().TimeSpaceMode_Flag) continue;
         if (event->type() == QEvent::FocusIn) {
             t->selectAll();
             if (!t->text().isEmpty()) t->setAttribute(Qt::WA_InputMethodEnabled, Name_Needs_IME(t->text().toStdString()));
