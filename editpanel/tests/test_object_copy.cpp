@@ -3,6 +3,7 @@
 // the property text; the names from a clipboard list.
 #include <gtest/gtest.h>
 
+#include "mapdata/dates.h"
 #include "mapdata/time_query.h"
 #include "session_fixture.h"
 
@@ -322,6 +323,34 @@ TEST_F(Objects, PropertyTexts) {
     EXPECT_EQ(s.Object_Property_Text(),
               "オブジェクト番号：1\r\nオブジェクト名：\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n"
               "形状：点\r\n\r\n初期属性データ：なし\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(Objects, PropertyTextInTimeSpaceMode) {
+    Grid_Map();
+    host.state.TimeSpaceMode_Flag = true;
+    m.Object_Data[0].Names[0] = {"左下", "", 20000001, 20050365};
+    m.Object_Data[0].Succession = {{1, 20060001}};
+    m.Object_Data[0].Succession_Num = 1;
+    Add_Test_Object(m, 1, "右", {}, 20060001, -1);
+    Add_Test_Object(m, 1, "北", {}, 19900001, 20050365);
+    m.Object_Data[2].Succession = {{0, 20060001}};
+    m.Object_Data[2].Succession_Num = 1;
+    Settle(m);
+    s.Object_Select(0);
+    EXPECT_EQ(s.Object_Page.Name_Times, std::vector<std::string>{Get_ObjectNameTime_String(m.Edit_Object.Names[0])});
+    const std::string date = Get_Date_String(20060001);
+    EXPECT_EQ(s.Object_Property_Text(),
+              "オブジェクト番号：0\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n形状：面\r\n\r\n"
+              "初期属性データ：なし\r\n\r\n"
+              "オブジェクト名の設定数：1\r\n" + Get_ObjectNameTime_String(m.Edit_Object.Names[0]) + "\r\n\r\n" +
+              "代表点の設定数：1\r\n" + Get_CenterPointTime_String(m.Edit_Object.Center[0], 0) + "\r\n\r\n" +
+              "オブジェクトの継承先:1\r\n" + date + "　右へ継承\r\n\r\n" +
+              "オブジェクトの編入:\r\n" + date + "　北を編入\r\n\r\n" +
+              "\r\n使用ライン数：4\r\n使用ライン番号:\r\n0 2 6 8\r\n\r\n\r\n");
+    // The line page lists the kind entries.
+    s.cmdObjectCancel();
+    s.Line_Select(0);
+    EXPECT_EQ(s.Line_Page.Kind_Times, std::vector<std::string>{Get_LineKindTime_String(m, m.Edit_Line.Kind[0])});
 }
 
 // ---- names ---------------------------------------------------------------------
