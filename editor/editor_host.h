@@ -3,7 +3,9 @@
 // tested below it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/geometry.h"
 
@@ -32,8 +34,16 @@ public:
     virtual void EnableOn() = 0;
     // The editor window, as the owner of dialogs.
     virtual QWidget* Editor_Window() = 0;
-    // The map rectangle the editor's view shows.
-    virtual Rect_Data Visible_Map_Rect() = 0;
+    // The editor's object picker (frmSearch_Object) shown modally: a date
+    // other than -1 is fixed for the search, only objects of the group type
+    // (0 normal, 1 aggregated) are searched, one or several are chosen.  True
+    // after OK with the chosen object numbers, ascending.
+    virtual bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
+        return false;
+    }
+    // The map rectangle the editor's view shows (the map's extent where no
+    // view is kept).
+    virtual Rect_Data Visible_Map_Rect();
     // Centres the view on a map point, redraws and marks the point.
-    virtual void Show_Map_Point(Point_Data p) = 0;
+    virtual void Show_Map_Point(Point_Data p) {}
 };

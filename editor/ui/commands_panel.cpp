@@ -18,4 +18,7 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
     editor.Bind_Menu_Command("mnuRegObject", [panel] { panel->cmdObjectRegist_Click(); });
     editor.Bind_Menu_Command("mnuCancelObject", [panel] { panel->cmdObjectCancel_Click(); });
     editor.Bind_Menu_Command("mnuSet_Object_Name", [panel] { panel->Set_Object_Name_from_Clipboard(); });
+    // An object or a line found by the searches goes into editing.
+    editor.Object_Select = [panel](int32_t n) { panel->Object_Select(n); };
+    editor.Line_Select = [panel](int32_t n) { panel->Line_Select(n); };
 }

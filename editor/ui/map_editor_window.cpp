@@ -33,6 +33,7 @@
 #include "editor/ui/editor_commands.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
+#include "editor/ui/editor_commands.h"
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_menus.h"
 #include "mapdata/map_buffer.h"
@@ -156,6 +157,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     setCentralWidget(central);
     panel_ = new frmMapEditorPanel(*this, this);
     Build_Menus();
+    Bind_Map_Commands(*this);
     Bind_Panel_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -371,6 +373,9 @@ void frmMapEditor::optSelecter_Click(int index) {
 
 void frmMapEditor::Set_TimeSpaceMode(bool on) {
     if (QAction* a = Menu_Item("mnuTimeMode")) a->setChecked(on);
+    for (const char* n : {"mnuSuccesionView", "mnuObjectNameChangeView"}) Set_Item_Enabled(n, on);
+    // The search window's date frame and group list follow the map and mode.
+    Unload_Med_Window("frmSearch_Object");
     State_.TimeSpaceMode_Flag = on;
 }
 
@@ -461,6 +466,11 @@ void frmMapEditor::CompassMark_Print() {
         picCompass->move(0, picMap->height());
     }
     picCompass->setPixmap(QPixmap::fromImage(box));
+}
+
+void frmMapEditor::Refresh_Compass() {
+    Compass_Position_Set();
+    CompassMark_Print();
 }
 
 void frmMapEditor::Compass_Position_Set() {

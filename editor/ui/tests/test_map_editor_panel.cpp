@@ -287,3 +287,16 @@ TEST_F(Panel_Test, NamesFromTheClipboardByClicks) {
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_TRUE(w->Menu_Item("mnuEdit")->isEnabled());
 }
+
+TEST_F(Panel_Test, FoundObjectsAndLinesGoIntoEditing) {
+    ASSERT_TRUE(w->Object_Select && w->Line_Select);
+    w->Line_Select(0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    EXPECT_EQ(Panel().Session().Edit_Line_Number, 0);
+    QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
+    w->Object_Select(1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    EXPECT_EQ(Panel().Session().Obj.Edit_Object_Number, 1);
+    QTest::keyClick(&Panel(), Qt::Key_Escape);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+}
