@@ -15,17 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 
 #include "common/binary_io.h"
-#include "common/ui/testing/ui_testing.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_transform.h"
-#include "editor/ui/map_editor_window.h"
+#include "editor_window_fixture.h"
 #include "editpanel/ui/map_editor_panel.h"
-#include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 
 namespace {
@@ -36,30 +33,13 @@ std::string Map_Bytes(const Map_Data& map) {
     return w.Bytes();
 }
 
-struct Panel_Test : ::testing::Test {
-    Map_Data map;
-    Program_Settings settings;
-    MapFile_Folders folders;
-    Scripted_Boxes boxes;
-    Scripted_Files files;
-    QTemporaryDir dir;
+struct Panel_Test : Editor_Window_Test {
     std::string copy;
-    std::unique_ptr<frmMapEditor> w;
     void SetUp() override {
-        Test_App();
-        Clear_MapData(map);
-        Initialize_Option(settings);
-        folders.MapFile_Folder = dir.path().toStdString();
+        Editor_Window_Test::SetUp();
         copy = dir.filePath("world.mpf").toStdString();
         std::filesystem::copy_file(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf", copy);
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1200, 720);
-        w->show();
-        Process_Events();
+        Make();
         ASSERT_TRUE(w->MapFile_Read(copy, "world.mpf"));
         Process_Events();
     }
