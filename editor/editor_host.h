@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"
+
 struct Map_Data;
 struct Name_Match_Rules;
 struct Map_Editor_State;
@@ -42,4 +44,9 @@ public:
     virtual bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
         return false;
     }
+    // The map rectangle the editor's view shows (the map's extent where no
+    // view is kept).
+    virtual Rect_Data Visible_Map_Rect();
+    // Centres the view on a map point, redraws and marks the point.
+    virtual void Show_Map_Point(Point_Data p) {}
 };

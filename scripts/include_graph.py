@@ -27,7 +27,7 @@ LAYERS = [
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output", "editor"],
-    ["datagrid", "webexport", "elevation/maps", "editordialogs"],
+    ["datagrid", "webexport", "elevation/maps", "editordialogs", "editpanel"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
     ["nwGrid/ui"],
@@ -35,6 +35,7 @@ LAYERS = [
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
     # The data tools' windows and the web exports' are opened by the output window.
     ["webexport/ui", "datagrid/ui", "elevation/ui", "editordialogs/ui"],
+    ["editpanel/ui"],
     ["output/ui", "editor/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],

@@ -13,3 +13,6 @@ void Bind_Map_Commands(frmMapEditor& editor);
 // its display, aggregated objects from a table, the name copy and the
 // object popup's default values.
 void Bind_Object_Dialog_Commands(frmMapEditor& editor);
+// The editing panel's items: the line popups, the object command popup and
+// the names from a clipboard list.
+void Bind_Panel_Commands(frmMapEditor& editor);

@@ -23,6 +23,7 @@
 #include "editor/ui/map_editor_window.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/map_build.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
@@ -434,6 +435,17 @@ std::vector<Window_Case> Cases() {
         LineKind_Change_Answer answer;
         Show_LineKind_Change(*t.w->Map_Editor(), {0, 1}, answer);
     });
+    // The editing panel with the first object taken into editing (its
+    // stacked pages are all checked), then cancelled.
+    window(
+        "editing panel (an object picked in the map editor)",
+        [](T& t) -> QWidget* {
+            frmMapEditorPanel* p = t.w->Map_Editor()->Panel();
+            p->Object_Select(0);
+            Process_Events();
+            return p;
+        },
+        [](T& t) { t.w->Map_Editor()->Panel()->cmdObjectCancel_Click(); });
     modal("map precision (mnuMapDetail)", [](T& t) {
         t.w->Map_Editor()->Menu_Item("mnuMapDetail")->trigger();
         t.boxes.Box->Answers = {Box_Answer::Yes};
