@@ -18,6 +18,7 @@
 #include "common/binary_io.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
+#include "editor/ui/tests/editor_window_fixture.h"
 #include "editor/ui/map_editor_window.h"
 #include "geominput/ui/digitiser_windows.h"
 #include "geominput/ui/geominput_windows.h"
@@ -34,17 +35,7 @@ std::string Bytes_of(const Map_Data& m) {
     return w.Bytes();
 }
 
-struct GeomInput_Commands : ::testing::Test {
-    Map_Data map;
-    Program_Settings settings;
-    MapFile_Folders folders;
-    Scripted_Boxes boxes;
-    std::unique_ptr<frmMapEditor> w;
-    void SetUp() override {
-        Test_App();
-        Clear_MapData(map);
-        Initialize_Option(settings);
-    }
+struct GeomInput_Commands : Editor_Window_Test {
     // A Sanson map over Kanto: one line and one polygon of it.
     void Make(int32_t system = 0) {
         Map_Info& h = map.Current_Map_Info;
@@ -75,14 +66,7 @@ struct GeomInput_Commands : ::testing::Test {
         Set_Line_Rect(map, 0);
         Set_All_Object_Rect(map);
         Get_Map_Rect(map, h.Extent);
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1000, 700);
-        w->show();
-        Process_Events();
+        Editor_Window_Test::Make();
     }
     void Menu(const char* name) {
         QAction* a = w->Menu_Item(name);
@@ -292,12 +276,7 @@ QImage Scan_Picture(bool grey) {
 }  // namespace
 
 TEST_F(GeomInput_Commands, TheDigitiserTracesAnImageIntoAnEmptyEditor) {
-    Map_Editor_Env env;
-    env.Map = &map;
-    env.Settings = &settings;
-    env.Folders = &folders;
-    w = std::make_unique<frmMapEditor>(std::move(env));
-    w->show();
+    Editor_Window_Test::Make();  // no map
     Scripted_Runner run;
     run.Then([this](QDialog& d) {
            auto& f = dynamic_cast<frmMapScan&>(d);
