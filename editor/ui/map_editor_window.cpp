@@ -30,6 +30,7 @@
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
 #include "editor/editor_draw.h"
+#include "editor/ui/editor_commands.h"
 #include "editor/two_point.h"
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_menus.h"
@@ -153,6 +154,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     Build_Menus();
+    Bind_Topology_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
@@ -262,9 +264,10 @@ void frmMapEditor::Build_Tool_Strip() {
     connect(cmdNodePrint, &QPushButton::clicked, this, [this] { cmdNodePrint_Click(); });
     connect(cmdPrintObjectName, &QPushButton::clicked, this, [this] { cmdPrintObjectName_Click(); });
     connect(cmdReDraw, &QPushButton::clicked, this, [this] { EditMapping(true); });
-    // The background image, the edit-target dialog, the display navigator
-    // and the editing panel's buttons come with the editing panel.
-    for (QPushButton* b : {cmdBack, cmdEditedSelect, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
+    connect(cmdEditedSelect, &QPushButton::clicked, this, [this] { Open_Edit_Targets(*this); });
+    // The background image, the display navigator and the editing panel's
+    // buttons come with the editing panel.
+    for (QPushButton* b : {cmdBack, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
 void frmMapEditor::Set_FileCareer_Menu() {

@@ -112,6 +112,8 @@ public:
     // Deletes the "MED" window of the key when it exists.
     void Unload_Med_Window(const std::string& key);
 
+    // The progress label of the tool strip.
+    ::ProgressLabel* Progress_Label() const { return progress_.get(); }
     QAction* Menu_Item(const QString& name) const;
     std::string mnuFileCareer_Caption(int i) const;
     Map_Canvas_View* Canvas() const { return picMap; }
