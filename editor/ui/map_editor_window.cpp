@@ -41,6 +41,7 @@
 #include "styles/style_presets.h"
 #include "mapdata/time_query.h"
 #include "output/ui/compass_dialog.h"
+#include "output/ui/navigator_window.h"
 
 namespace {
 
@@ -265,9 +266,10 @@ void frmMapEditor::Build_Tool_Strip() {
     connect(cmdPrintObjectName, &QPushButton::clicked, this, [this] { cmdPrintObjectName_Click(); });
     connect(cmdReDraw, &QPushButton::clicked, this, [this] { EditMapping(true); });
     connect(cmdEditedSelect, &QPushButton::clicked, this, [this] { Open_Edit_Targets(*this); });
-    // The background image, the display navigator and the editing panel's
-    // buttons come with the editing panel.
-    for (QPushButton* b : {cmdBack, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
+    connect(cboMoveSphere, &QPushButton::clicked, this, [this] { cboMoveSphere_Click(); });
+    // The background image and the editing panel's buttons come with the
+    // editing panel.
+    for (QPushButton* b : {cmdBack, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
 void frmMapEditor::Set_FileCareer_Menu() {
@@ -858,6 +860,14 @@ void frmMapEditor::Bind_Menu_Command(const QString& name, std::function<void()> 
 }
 
 bool frmMapEditor::Is_Bound(const QString& name) const { return bound_commands_.count(name) > 0; }
+
+void frmMapEditor::cboMoveSphere_Click() {
+    // The editor's own navigator, kept between uses: the output window's
+    // picture stays that of its data.
+    auto* nav = static_cast<frmSphere*>(Med_Window("frmSphere", [] { return new frmSphere; }));
+    nav->MapeditorWindow(map_, ctx_.Map_View);
+    if (Show_Navigator(this, *nav, ctx_.Map_View)) EditMapping(false);
+}
 
 QWidget* frmMapEditor::Med_Window(const std::string& key, const std::function<QWidget*()>& make) {
     std::unique_ptr<QWidget>& w = med_windows_[key];

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,7 @@ TEST_F(Topology_Commands, CutAtCrossingsAsksCutsAndReports) {
     EXPECT_EQ(map.Current_Map_Info.Line_Num, 4);
     EXPECT_EQ(map.Line_Data[0].End_Connect, 1);  // ends recounted: each piece meets three others at the crossing
     EXPECT_EQ(Bytes(path), on_disk);             // undone by not saving
+    w->grab().save("/tmp/zv_editor_cut.png");
 
     // No crossing left.
     EXPECT_EQ(Run("mnuCutLine_by_CrossPoint").back(), "交差しているラインはありませんでした。");
@@ -275,6 +277,40 @@ TEST_F(Topology_Commands, EditTargetDialogChoosesAggregatedObjectsAndDates) {
     Process_Events();
     EXPECT_TRUE(w->State_.Targets.Time_F);
     EXPECT_EQ(w->State_.Targets.Time, -1);
+}
+
+TEST_F(Topology_Commands, DisplayNavigatorFromTheToolStrip) {
+    Open({{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, {{0, 0}, {100, 100}}});
+    ASSERT_TRUE(w->cboMoveSphere->isEnabled());
+    // A zoomed view, so that the box can move.
+    Rect_Data& view = const_cast<Rect_Data&>(w->Context().Map_View.View_Rect);
+    view = {10, 10, 40, 40};
+    w->EditMapping(false);
+    const Rect_Data before = w->Context().Map_View.View_Rect;
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("表示範囲の設定"));
+        // The edited map's lines are in the picture.
+        const QImage picture = Find<QLabel>(&d, "picScr")->pixmap().toImage();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(drawn, 100);
+        d.grab().save("/tmp/zv_editor_navigator.png");
+        Click(Find<QPushButton>(&d, "cmdArrow[2]"));  // to the right
+        Click(Find<QPushButton>(&d, "Command1"));
+    });
+    Click(w->cboMoveSphere);
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_GT(w->Context().Map_View.View_Rect.X1, before.X1);
+
+    // Cancel leaves the view.
+    const Rect_Data moved = w->Context().Map_View.View_Rect;
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); });
+    Click(w->cboMoveSphere);
+    Process_Events();
+    EXPECT_EQ(w->Context().Map_View.View_Rect.X1, moved.X1);
 }
 
 }  // namespace
