@@ -130,6 +130,21 @@ void Cut_Line_at_Points(Map_Data& map, int32_t line, std::vector<Line_Cut_Point>
     for (size_t k = 1; k < pieces.size(); ++k) Append_Line_Copy(map, line, std::move(pieces[k]));
 }
 
+// Whether a segment of the line has a bounding box meeting the rectangle:
+// a point the line shares with another lies on such a segment for the
+// intersection of their rectangles.
+bool Segment_Meets_Rect(const Map_Line& l, const Rect_Data& r) {
+    const int32_t n = Line_Vertex_Count(l);
+    for (int32_t k = 0; k + 1 < n; ++k) {
+        const Point_Data& a = l.Points[size_t(k)];
+        const Point_Data& b = l.Points[size_t(k + 1)];
+        if (std::max(a.X, b.X) >= r.X1 && std::min(a.X, b.X) <= r.X2 && std::max(a.Y, b.Y) >= r.Y1 &&
+            std::min(a.Y, b.Y) <= r.Y2)
+            return true;
+    }
+    return false;
+}
+
 // ---- shared stretches ------------------------------------------------------------
 
 // The vertices of one line as the stretch walk sees them.
@@ -304,13 +319,16 @@ void CutLine_by_CrossPoint(Map_Data& map, std::vector<int16_t>& flags, bool same
         return Line_Vertex_Count(map.Line_Data[size_t(x)]) > Line_Vertex_Count(map.Line_Data[size_t(y)]);
     });
 
-    // The rectangles of the work list, tagged with their positions.  A piece
-    // lies inside the line it was cut from, so the rectangle a line had when
-    // it was entered still covers it.
+    // The rectangles of the lines as they came, tagged with their positions;
+    // a piece lies inside the line it was cut from, so the pieces of a line
+    // are found through the line's rectangle.
     clsSpatialIndexSearch index;
     index.Init(clsSpatialIndexSearch::Kind_Rect, false, 0, 0, 0, 0, 0);
     for (size_t k = 0; k < work.size(); ++k) index.AddRect(map.Line_Data[size_t(work[k])].Rect, int32_t(k));
     index.AddEnd();
+    std::vector<int32_t> origin(work.size());               // work list position -> first line's position
+    std::vector<std::vector<int32_t>> pieces(work.size());  // first line's position -> its pieces' positions
+    for (size_t k = 0; k < work.size(); ++k) origin[k] = int32_t(k), pieces[k] = {int32_t(k)};
 
     std::vector<int32_t> found, tags, candidates;
     std::vector<Line_Cut_Point> cuts_d, cuts_h;
@@ -325,15 +343,21 @@ void CutLine_by_CrossPoint(Map_Data& map, std::vector<int16_t>& flags, bool same
         const int32_t k = index.GetRectCross({r.X1, r.Y1}, {r.X2, r.Y2}, found, tags);
         candidates.clear();
         for (int32_t c = 0; c < k; ++c)
-            if (tags[size_t(c)] >= 0 && size_t(tags[size_t(c)]) < length && size_t(tags[size_t(c)]) != m)
-                candidates.push_back(tags[size_t(c)]);
+            for (int32_t p : pieces[size_t(tags[size_t(c)])])
+                if (size_t(p) < length && size_t(p) != m &&
+                    Check_Rect_Relation(map.Line_Data[size_t(work[size_t(p)])].Rect, r) != -1)
+                    candidates.push_back(p);
         std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         const int32_t f = First_Kind(map.Line_Data[size_t(d)]);
         for (int32_t p : candidates) {
             const int32_t h = work[size_t(p)];
             if (h == d) continue;
             if (!same_kind_cut && First_Kind(map.Line_Data[size_t(h)]) == f) continue;
+            const Map_Line& ld = map.Line_Data[size_t(d)];
+            const Map_Line& lh = map.Line_Data[size_t(h)];
+            if (Check_Rect_Relation(ld.Rect, lh.Rect) == -1) continue;
+            const Rect_Data both = Get_Rect_Intersect(ld.Rect, lh.Rect);
+            if (!Segment_Meets_Rect(ld, both) || !Segment_Meets_Rect(lh, both)) continue;
             int32_t count_d = 0, count_h = 0;
             if (!Get_Line_CrossPoints(map, d, h, count_d, count_h, cuts_d, cuts_h)) continue;
             const int32_t before = map.Current_Map_Info.Line_Num;
@@ -342,6 +366,7 @@ void CutLine_by_CrossPoint(Map_Data& map, std::vector<int16_t>& flags, bool same
                 Cut_Line_at_Points(map, d, cuts_d);
                 Add_NewLines_to_Users(map, d, c);
             }
+            const int32_t middle = map.Current_Map_Info.Line_Num;
             if (count_h > 0) {
                 const int32_t c = map.Current_Map_Info.Line_Num;
                 Cut_Line_at_Points(map, h, cuts_h);
@@ -349,10 +374,13 @@ void CutLine_by_CrossPoint(Map_Data& map, std::vector<int16_t>& flags, bool same
             }
             const int32_t after = map.Current_Map_Info.Line_Num;
             if (int32_t(flags.size()) < after) flags.resize(size_t(after), Topology_Not_Target);
+            // The pieces of d come first, then those of h.
             for (int32_t l = before; l < after; ++l) {
                 flags[size_t(l)] = Topology_Target;
+                const int32_t from = l < middle ? origin[m] : origin[size_t(p)];
+                origin.push_back(from);
+                pieces[size_t(from)].push_back(int32_t(work.size()));
                 work.push_back(l);
-                index.AddRect(map.Line_Data[size_t(l)].Rect, int32_t(work.size() - 1));
             }
         }
     }

@@ -16,6 +16,13 @@ void Bind_Object_Dialog_Commands(frmMapEditor& editor);
 // The editing panel's items: the line popups, the object command popup and
 // the names from a clipboard list.
 void Bind_Panel_Commands(frmMapEditor& editor);
+// The line topology commands of the line menu: cutting at crossings,
+// shared stretches, node joining and line connection.
+void Bind_Topology_Commands(frmMapEditor& editor);
+// The edit-target dialog from the tool strip's button: the line page when
+// lines are being edited; after OK the select-all item of the object popup
+// follows the object type and the map is redrawn with the targets worked out.
+void Open_Edit_Targets(frmMapEditor& editor);
 // Point objects and lines from tables, the projection conversion, the
 // grid-square mesh maker and the scanned-map digitiser.
 void Bind_GeomInput_Commands(frmMapEditor& editor);

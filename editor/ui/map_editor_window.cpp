@@ -44,6 +44,7 @@
 #include "styles/style_presets.h"
 #include "mapdata/time_query.h"
 #include "output/ui/compass_dialog.h"
+#include "output/ui/navigator_window.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Map_Commands(*this);
     Bind_Object_Dialog_Commands(*this);
     Bind_Panel_Commands(*this);
+    Bind_Topology_Commands(*this);
     Bind_GeomInput_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -280,9 +282,10 @@ void frmMapEditor::Build_Tool_Strip() {
         EnableOff();
         panel_->New_Obj_Line(optSelecter[0]->isChecked());
     });
-    // The background image, the edit-target dialog, the display navigator
-    // and the multi selection come later.
-    for (QPushButton* b : {cmdBack, cmdEditedSelect, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
+    connect(cmdEditedSelect, &QPushButton::clicked, this, [this] { Open_Edit_Targets(*this); });
+    connect(cboMoveSphere, &QPushButton::clicked, this, [this] { cboMoveSphere_Click(); });
+    // The background image and the multi selection come later.
+    for (QPushButton* b : {cmdBack, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
 void frmMapEditor::Set_FileCareer_Menu() {
@@ -927,6 +930,14 @@ void frmMapEditor::Bind_Menu_Command(const QString& name, std::function<void()> 
 }
 
 bool frmMapEditor::Is_Bound(const QString& name) const { return bound_commands_.count(name) > 0; }
+
+void frmMapEditor::cboMoveSphere_Click() {
+    // The editor's own navigator, kept between uses: the output window's
+    // picture stays that of its data.
+    auto* nav = static_cast<frmSphere*>(Med_Window("frmSphere", [] { return new frmSphere; }));
+    nav->MapeditorWindow(map_, ctx_.Map_View);
+    if (Show_Navigator(this, *nav, ctx_.Map_View)) EditMapping(false);
+}
 
 QWidget* frmMapEditor::Med_Window(const std::string& key, const std::function<QWidget*()>& make) {
     std::unique_ptr<QWidget>& w = med_windows_[key];

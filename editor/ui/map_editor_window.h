@@ -93,6 +93,8 @@ public:
     void cmdPrintObjectName_Click();
     void cmdN_A_Click();
     void optSelecter_Click(int index);
+    // The display navigator over the edited map; after OK the view moves.
+    void cboMoveSphere_Click();
     // One wheel step (-1 or +1) with the pointer at the picture pixel.
     void m_CWheel_MouseWheel(int step, QPoint pixel);
 
