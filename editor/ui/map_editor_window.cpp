@@ -31,6 +31,7 @@
 #include "draw/view_fit.h"
 #include "editor/editor_draw.h"
 #include "editor/two_point.h"
+#include "editor/ui/editor_commands.h"
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_menus.h"
 #include "mapdata/map_buffer.h"
@@ -153,6 +154,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     Build_Menus();
+    Bind_Elevation_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
