@@ -320,3 +320,35 @@ TEST_F(Elevation_Windows, SRTM30DivisionFromTheEditor) {
     for (const auto& e : std::filesystem::directory_iterator(out)) n += e.path().extension() == ".srtm30zvl";
     EXPECT_EQ(n, 1800);
 }
+
+TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto& m = dynamic_cast<frmMeshIndexMap&>(d);
+        EXPECT_GT(m.Index().File().Cells.size(), 1000u);
+        // Tokyo's primary square is on the index.
+        float x = 0, y = 0;
+        for (const Mesh_Index_Cell& c : m.Index().File().Cells)
+            if (c.Code == "5339") x = (c.Outline[0].X + c.Outline[1].X) / 2, y = (c.Outline[0].Y + c.Outline[2].Y) / 2;
+        ASSERT_NE(x, 0);
+        const QPoint p(m.Index().View.MapX(x), m.Index().View.MapY(y));
+        QTest::mouseClick(m.picMap, Qt::LeftButton, {}, p);
+        m.grab().save("/tmp/zv_mesh_index_shipped.png");
+        Click(m.cmdOK);
+    });
+    Selected_Mesh_List.clear();
+    Selected_Mesh_Num = 0;
+    ASSERT_TRUE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary));
+    EXPECT_EQ(Selected_Mesh_List, (std::vector<Mesh_Sheet>{{"5339", ""}}));
+
+    runner.Then([&](QDialog& d) {
+        auto& w = dynamic_cast<frmSRTMRange&>(d);
+        EXPECT_GT(w.World().Info().Line_Num, 100);
+        Drag(w, {35.5f, 139.5f}, {33.5f, 141.5f});
+        w.grab().save("/tmp/zv_world_range_shipped.png");
+        Click(w.cmdOK);
+    });
+    World_Range range;
+    ASSERT_TRUE(Show_World_Range(nullptr, range));
+    EXPECT_EQ(range, (World_Range{36, 139, 33, 142, true}));
+}
