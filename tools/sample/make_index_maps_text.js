@@ -12,6 +12,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const decodeArcs = require("./topo_arcs.js");
 
 const modules = process.argv[2];
 const out = process.argv[3];
@@ -19,16 +20,7 @@ const need = (p) => JSON.parse(fs.readFileSync(path.join(modules, p), "utf8"));
 
 // The rings of a TopoJSON land object in degrees.
 function rings(topo) {
-  const [sx, sy] = topo.transform.scale;
-  const [tx, ty] = topo.transform.translate;
-  const arcs = topo.arcs.map((arc) => {
-    let x = 0, y = 0;
-    return arc.map(([dx, dy]) => {
-      x += dx;
-      y += dy;
-      return [+(x * sx + tx).toFixed(5), +(y * sy + ty).toFixed(5)];
-    });
-  });
+  const arcs = decodeArcs(topo, 5);
   const result = [];
   for (const g of topo.objects.land.geometries) {
     const polygons = g.type === "Polygon" ? [g.arcs] : g.type === "MultiPolygon" ? g.arcs : [];
