@@ -124,6 +124,11 @@ SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std:
     for (size_t i = 0; i < names.size(); ++i) {
         if (files) files->Set_Value(int64_t(i));
         if (Upper(Get_Extension(names[i])) != Upper(extension)) continue;
+        int32_t north = 0, west = 0;
+        if (!Get_IdoKedo_Value_WENS(Remove_Extension(names[i]), north, west)) {
+            out.Skipped.push_back(names[i]);
+            continue;
+        }
         any = true;
         if (!Divide_SRTM30_File(folder, names[i], out_folder, sub, out.Message, &out.Written)) {
             out.Ok = false;
@@ -133,6 +138,10 @@ SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std:
     }
     if (files) files->Set_Visible(false);
     if (!any) out.Ok = false;
+    if (!out.Skipped.empty() && out.Message.empty()) {
+        out.Message = "以下のファイルは名前の初めに北西の隅（E100N40 のような形）がないため分割しませんでした。";
+        for (const std::string& n : out.Skipped) out.Message += "\n" + n;
+    }
     if (out.Ok) {
         // The new names last once the folder is on disk.
         const int fd = ::open(out_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

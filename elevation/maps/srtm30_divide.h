@@ -31,10 +31,12 @@ struct SRTM30_Divide_Outcome {
     int32_t Sources = 0;    // source files divided
     int32_t Written = 0;    // divided files made
     std::string Message;    // what went wrong
+    std::vector<std::string> Skipped;  // names without a corner, left alone
 };
 
 // Divides every file of the folder whose extension is `extension` (any
-// case), in name order; stops at the first failure.  No matching file is
-// a failure too.
+// case), in name order; stops at the first failure.  A file whose name has
+// no corner is skipped and listed (Skipped, and the message).  No file
+// divided is a failure too.
 SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std::string& extension,
                                            const std::string& out_folder, ProgressLabel* files, ProgressLabel* sub);

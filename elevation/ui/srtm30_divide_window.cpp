@@ -42,6 +42,7 @@ void frmSRTM30Divide::Convert() {
     const SRTM30_Divide_Outcome out = Divide_SRTM30_Folder(FolderSelectBox->Folder(), extension,
                                                            OutFolderSelectBox->Folder(), ProgressLabel, ProgressLabelsub);
     if (out.Ok) {
+        if (!out.Skipped.empty()) MsgBox(out.Message, Box_Buttons::OK, Box_Icon::Exclamation);
         MsgBox("変換が終了しました。");
         accept();
         return;

@@ -42,9 +42,12 @@ TEST(SRTM30Divide, SourceTileEqualsGdalWindowsSquareBySquare) {
                                          "PIXELTYPE SIGNEDINT\nULXMAP 100.00416666667\nULYMAP 39.99583333333\n"
                                          "XDIM 0.00833333333333\nYDIM 0.00833333333333\n";
     ASSERT_TRUE(Write_File(in / "W180S60.srtm", "plus files are skipped"));
+    ASSERT_TRUE(Write_File(in / "readme.dem", "a name without a corner is left alone"));
     const SRTM30_Divide_Outcome r = Divide_SRTM30_Folder(in.path, "DEM", out.path, nullptr, nullptr);
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.Sources, 1);
+    EXPECT_EQ(r.Skipped, (std::vector<std::string>{"readme.dem"}));
+    EXPECT_NE(r.Message.find("readme.dem"), std::string::npos) << r.Message;
     EXPECT_EQ(r.Written, 2000);
     EXPECT_EQ(Count_Files(out.path, ".srtm30zvl"), 2000);
     EXPECT_EQ(Count_Files(out.path, ".zvtmp"), 0);
