@@ -317,3 +317,51 @@ TEST(ElevationImport, FailedOrEmptyReadsLeaveTheEditorsMapAsItWas) {
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "東京");
     EXPECT_GT(m.Current_Map_Info.Line_Num, 0);
 }
+
+namespace {
+
+// Border pieces of the map that lie on the meridian.
+int Frames_on_Meridian(const Map_Data& m, float lon) {
+    int n = 0;
+    const Map_Info& info = m.Current_Map_Info;
+    for (int32_t i = 0; i < info.Line_Num; ++i) {
+        const Map_Line& l = m.Line_Data[size_t(i)];
+        if (m.LineKind_Data[size_t(l.Kind[0].Kind)].Name != "等高線領域枠線") continue;
+        float lon0, lat0, lon1, lat1;
+        Zahyo_to_IdoKedo(lon0, lat0, l.Points[0].X, l.Points[0].Y, info);
+        Zahyo_to_IdoKedo(lon1, lat1, l.Points[1].X, l.Points[1].Y, info);
+        n += std::abs(lon0 - lon) < 1e-3 && std::abs(lon1 - lon) < 1e-3;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(ElevationImport, FrameSidesAtTheRangeEdgeAndAcrossTheDateLine) {
+    Temp_Folder dir;
+    for (auto [lat, lon] : std::vector<std::pair<int, int>>{{35, 139}, {35, 140}, {10, 179}, {10, -180}})
+        ASSERT_TRUE(Write_File(dir / (Get_IdoKedo_Strings_NSWE(lat, lon) + ".srtm30zvl"),
+                               SRTM30_Tile_Bytes(lat, lon, [](double, double) { return 150.0; })));
+    clsMeshContour g;
+    auto convert = [&](World_Range range, Map_Data& m) {
+        Clear_MapData(m);
+        Elevation_Request r;
+        r.Source = Elevation_SRTM30;
+        r.Folder = dir.path;
+        r.Levels = {100};
+        r.Range = range;
+        const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+        EXPECT_TRUE(out.Made) << out.Message;
+    };
+    // One tile whose neighbour outside the range has a file: all four sides.
+    Map_Data one;
+    convert(World_Range{35, 139, 36, 140, true}, one);
+    EXPECT_GT(Frames_on_Meridian(one, 140), 0);
+    EXPECT_GT(Frames_on_Meridian(one, 139), 0);
+    // Across the 180th meridian: the tiles at 179 E and 180 W meet without a frame.
+    Map_Data across;
+    convert(World_Range{10, 179, 11, -179, true}, across);
+    EXPECT_EQ(Frames_on_Meridian(across, 180) + Frames_on_Meridian(across, -180), 0);
+    EXPECT_GT(Frames_on_Meridian(across, 179), 0);
+    EXPECT_NEAR(std::abs(across.Current_Map_Info.Coordinate.Center.X), 180, 1e-3) << "the centre of a range across the meridian";
+}
