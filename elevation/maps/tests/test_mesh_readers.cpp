@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/program_settings.h"
 #include "elevation/maps/contour_map.h"
+#include "elevation/maps/elevation_import.h"
 #include "elevation/maps/mesh_readers.h"
 #include "elevation/mesh_contour.h"
 #include "elevation/tests/gdal_contour_oracle.h"
@@ -215,4 +217,27 @@ TEST(MeshElevation, DemFiveListsASecondaryMeshOnlyWhenAllItsFilesAreMissing) {
 
     const Read_Result ten = Read(3, dir.path, {"533945"});
     EXPECT_EQ(ten.missing, "533945\r\n");
+}
+
+TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
+    Temp_Folder dir;
+    ASSERT_TRUE(Write_File(dir / "5339/533945.mem", Mem_Bytes(533945, Ground)));
+    Map_Data m;
+    Clear_MapData(m);
+    Elevation_Request r;
+    r.Source = Elevation_Mesh50;
+    r.Folder = dir.path;
+    r.Levels = {100, 200};
+    r.Meshes = {{"533945", ""}, {"533946", ""}};
+    clsMeshContour g;
+    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    ASSERT_TRUE(out.Made) << out.Message;
+    EXPECT_EQ(out.Missing, dir / "5339/533946.mem" + "\r\n");
+    const Map_Info& info = m.Current_Map_Info;
+    EXPECT_EQ(info.Comment, "数値地図50mメッシュ（標高）より作成");
+    EXPECT_EQ(info.Coordinate.Datum, 0) << "Tokyo datum";
+    EXPECT_EQ(info.Coordinate.Projection, 0) << "Sanson";
+    // The centre of the two meshes' rectangle.
+    EXPECT_FLOAT_EQ(info.Coordinate.Center.X, float(139.625 + 7.5 / 60));
+    EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, float((53 * 8 + 4.5) / 8 / 1.5));
 }
