@@ -29,7 +29,7 @@ frmSRTMRange::frmSRTMRange(QWidget* parent) : Index_Map_Form(world_.View, parent
         connect(cmdSet[size_t(i)], &QPushButton::clicked, this, [this, i] {
             const World_Range& r = world_.Range();
             float lat = float(i == 0 ? r.SRTM_SIdo : r.SRTM_EIdo), lon = float(i == 0 ? r.SRTM_SKedo : r.SRTM_EKedo);
-            if (!Input_IdoKedo(lat, lon, 0, true)) return;
+            if (!Input_IdoKedo(lat, lon, -1, true)) return;
             world_.Set_Corner(i, lat, lon);
             Show_Range_Text();
             Redraw();

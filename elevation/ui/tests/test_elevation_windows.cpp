@@ -285,7 +285,20 @@ TEST_F(Elevation_Windows, WorldRangeDragsAndCancel) {
         // Above the map's top: at most 90.
         Drag(w, {85.5f, 0.5f}, {95.f, 0.5f});
         EXPECT_EQ(w.World().Range().SRTM_EIdo, 90);
+        // The end corner typed in, rounded to whole degrees.
+        Click(w.cmdSet[1]);
+        EXPECT_EQ(w.World().Range().SRTM_EIdo, 33);
+        EXPECT_EQ(w.World().Range().SRTM_EKedo, 142);
+        EXPECT_EQ(w.lblIdo[1]->text(), "北緯33度");
         Click(w.cmdCancel);
+    });
+    runner.Then([](QDialog& d) {
+        QLineEdit* lat = Find<QLineEdit>(&d, "txtIdo10");
+        QLineEdit* lon = Find<QLineEdit>(&d, "txtKedo10");
+        ASSERT_TRUE(lat && lon);
+        lat->setText("33.4");
+        lon->setText("141.6");
+        Click(Find<QPushButton>(&d, "cmdOk"));
     });
     EXPECT_FALSE(Show_World_Range(nullptr, range, world_file));
     EXPECT_EQ(range, (World_Range{10, 10, 11, 11, true})) << "Cancel leaves the caller's range";
