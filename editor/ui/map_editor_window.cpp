@@ -154,6 +154,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     Build_Menus();
+    Bind_Map_Commands(*this);
     Bind_Elevation_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -358,6 +359,9 @@ void frmMapEditor::optSelecter_Click(int index) {
 
 void frmMapEditor::Set_TimeSpaceMode(bool on) {
     if (QAction* a = Menu_Item("mnuTimeMode")) a->setChecked(on);
+    for (const char* n : {"mnuSuccesionView", "mnuObjectNameChangeView"}) Set_Item_Enabled(n, on);
+    // The search window's date frame and group list follow the map and mode.
+    Unload_Med_Window("frmSearch_Object");
     State_.TimeSpaceMode_Flag = on;
 }
 
@@ -427,6 +431,11 @@ void frmMapEditor::CompassMark_Print() {
         picCompass->move(0, picMap->height());
     }
     picCompass->setPixmap(QPixmap::fromImage(box));
+}
+
+void frmMapEditor::Refresh_Compass() {
+    Compass_Position_Set();
+    CompassMark_Print();
 }
 
 void frmMapEditor::Compass_Position_Set() {

@@ -7,16 +7,14 @@
 #include <set>
 
 #include "common/file_util.h"
+#include "common/text_split.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "elevation/maps/contour_map.h"
+#include "elevation/maps/elevation_files.h"
 #include "elevation/mesh_contour.h"
 
 namespace {
-
-std::string Read_Error(const std::string& path, const std::string& why) {
-    return "標高ファイル " + path + " を読み込めません。\n" + why;
-}
 
 // The lines of the bytes, without their CR LF.
 std::vector<std::string_view> Lines_of(std::string_view bytes) {
@@ -40,16 +38,10 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 bool Read_Whole(const std::string& path, File_Bytes& bytes, std::string& message) {
     std::string why;
     if (Read_File_Bytes(path, bytes, &why)) return true;
-    message = Read_Error(path, why);
+    message = Elevation_Read_Error(path, why);
     return false;
 }
 
@@ -124,7 +116,7 @@ bool Read_Mesh_Record_File(const std::string& path, int32_t nX, int32_t nY, std:
     if (!Read_Whole(path, bytes, message)) return false;
     const std::vector<std::string_view> lines = Lines_of(bytes.View());
     if (lines.empty() || lines[0].size() < size_t(225 + nY)) {
-        message = Read_Error(path, "ヘッダの行の有無の欄が足りません（ファイルが壊れているか、種類が違います）。");
+        message = Elevation_Read_Error(path, "ヘッダの行の有無の欄が足りません（ファイルが壊れているか、種類が違います）。");
         return false;
     }
     std::vector<float> v(size_t(nX) * size_t(nY), -99999.f);
@@ -132,12 +124,12 @@ bool Read_Mesh_Record_File(const std::string& path, int32_t nX, int32_t nY, std:
     for (int32_t y = 0; y < nY; ++y) {
         if (lines[0][size_t(225 + y)] != '1') continue;
         if (record >= lines.size()) {
-            message = Read_Error(path, "行 " + std::to_string(y + 1) + " のデータがありません（ファイルが途中で切れています）。");
+            message = Elevation_Read_Error(path, "行 " + std::to_string(y + 1) + " のデータがありません（ファイルが途中で切れています）。");
             return false;
         }
         const std::string_view r = lines[record++];
         if (r.size() < size_t(9 + 5 * nX)) {
-            message = Read_Error(path, std::to_string(record) + "行目のデータが短すぎます。");
+            message = Elevation_Read_Error(path, std::to_string(record) + "行目のデータが短すぎます。");
             return false;
         }
         for (int32_t x = 0; x < nX; ++x)
@@ -169,12 +161,12 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
                     start_y =
                         blank == std::string_view::npos ? 0 : int64_t(Lenient_Number_Value(inner.substr(blank + 1)));
                 }
-            } else if (!closed && Upper(line) == "<GML:TUPLELIST>") {
+            } else if (!closed && Upper_Ascii(line) == "<GML:TUPLELIST>") {
                 in_list = true;
             }
             continue;
         }
-        if (Upper(line) == "</GML:TUPLELIST>") {
+        if (Upper_Ascii(line) == "</GML:TUPLELIST>") {
             closed = true;
             in_list = false;
             continue;
@@ -182,19 +174,19 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
         const size_t comma = line.find(',');
         if (comma == std::string_view::npos) continue;
         if (int64_t(list.size()) >= cells) {
-            message = Read_Error(path, "標高の値がメッシュの数（" + std::to_string(cells) + "）より多くあります。");
+            message = Elevation_Read_Error(path, "標高の値がメッシュの数（" + std::to_string(cells) + "）より多くあります。");
             return false;
         }
         list.push_back(float(Lenient_Number_Value(line.substr(comma + 1))));
     }
     if (!closed) {
-        message = Read_Error(path, in_list ? "標高の値の並びが終わっていません（ファイルが途中で切れています）。"
+        message = Elevation_Read_Error(path, in_list ? "標高の値の並びが終わっていません（ファイルが途中で切れています）。"
                                            : "標高の値の並び（gml:tupleList）がありません。");
         return false;
     }
     const int64_t at = std::clamp<int64_t>(start_y, 0, nY) * nX + std::clamp<int64_t>(start_x, 0, nX);
     if (at + int64_t(list.size()) > cells) {
-        message = Read_Error(path, "標高の値が開始位置からメッシュの終わりまでの数より多くあります。");
+        message = Elevation_Read_Error(path, "標高の値が開始位置からメッシュの終わりまでの数より多くあります。");
         return false;
     }
     std::vector<float> v(size_t(cells), 0.f);
@@ -210,7 +202,7 @@ std::vector<DEM_File> List_DEM_Files(const std::string& folder, int32_t mode) {
     std::vector<DEM_File> out;
     std::set<int32_t> seen;
     for (const std::string& name : names) {
-        const std::string u = Upper(name);
+        const std::string u = Upper_Ascii(name);
         if (u.rfind("FG-GML", 0) != 0 || u.size() < 4 || u.substr(u.size() - 4) != ".XML") continue;
         std::string digits;
         if (mode == 3) {

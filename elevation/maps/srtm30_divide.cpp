@@ -9,16 +9,12 @@
 #include <cstdio>
 
 #include "common/file_util.h"
+#include "common/text_split.h"
 #include "common/text_file.h"
 #include "elevation/maps/tile_names.h"
 #include "elevation/maps/world_readers.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Writes the bytes under a temporary name in the folder, then renames it
 // over the target.
@@ -123,7 +119,7 @@ SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std:
     out.Ok = true;
     for (size_t i = 0; i < names.size(); ++i) {
         if (files) files->Set_Value(int64_t(i));
-        if (Upper(Get_Extension(names[i])) != Upper(extension)) continue;
+        if (Upper_Ascii(Get_Extension(names[i])) != Upper_Ascii(extension)) continue;
         int32_t north = 0, west = 0;
         if (!Get_IdoKedo_Value_WENS(Remove_Extension(names[i]), north, west)) {
             out.Skipped.push_back(names[i]);

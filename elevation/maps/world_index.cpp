@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t Red = 0x0000FF;
+constexpr int32_t Range_Red = 0x0000FF;
 
 Rect_Data Read_Rect(Binary_Reader& r) {
     Rect_Data x;
@@ -234,6 +234,6 @@ void World_Range_Map::Draw_Range(Draw_Canvas& dc, bool translucent) const {
         if (translucent)
             dc.Image(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, red, false, 127.0 / 255);
         else
-            dc.Rectangle(b.Left, b.Top, b.Right + 1, b.Bottom + 1, std::nullopt, Device_Pen{Red, 0, 0});
+            dc.Rectangle(b.Left, b.Top, b.Right + 1, b.Bottom + 1, std::nullopt, Device_Pen{Range_Red, 0, 0});
     }
 }

@@ -7,24 +7,21 @@
 #include "common/file_util.h"
 #include "common/text_file.h"
 #include "elevation/maps/contour_map.h"
+#include "elevation/maps/elevation_files.h"
 #include "elevation/mesh_contour.h"
 
 namespace {
-
-std::string Read_Error(const std::string& path, const std::string& why) {
-    return "標高ファイル " + path + " を読み込めません。\n" + why;
-}
 
 // The first `size` bytes of the file; false with a message when it is
 // shorter.
 bool Read_Exact(const std::string& path, int64_t size, File_Bytes& bytes, std::string& message) {
     std::string why;
     if (!Read_File_Bytes(path, bytes, &why, size_t(size))) {
-        message = Read_Error(path, why);
+        message = Elevation_Read_Error(path, why);
         return false;
     }
     if (int64_t(bytes.Size) < size) {
-        message = Read_Error(path, "ファイルの大きさが " + std::to_string(bytes.File_Size) + " バイトで、必要な " +
+        message = Elevation_Read_Error(path, "ファイルの大きさが " + std::to_string(bytes.File_Size) + " バイトで、必要な " +
                                        std::to_string(size) + " バイトに足りません（途中で切れています）。");
         return false;
     }
@@ -44,27 +41,27 @@ bool ASTER_Strip_Offset(const std::string& path, int64_t& offset, std::string& m
     std::string why;
     const std::string foreign = "3601 × 3601 の16ビット非圧縮のGeoTIFFではありません。";
     if (!Read_File_Bytes(path, head, &why, 8)) {
-        message = Read_Error(path, why);
+        message = Elevation_Read_Error(path, why);
         return false;
     }
     if (head.Size < 8 || std::memcmp(head.Data.get(), "II*\0", 4) != 0) {
-        message = Read_Error(path, foreign);
+        message = Elevation_Read_Error(path, foreign);
         return false;
     }
     const int64_t ifd = LE32(U(head) + 4);
     if (ifd + 2 > head.File_Size) {
-        message = Read_Error(path, "ファイルが途中で切れています。");
+        message = Elevation_Read_Error(path, "ファイルが途中で切れています。");
         return false;
     }
     File_Bytes all;
     if (!Read_File_Bytes(path, all, &why, size_t(std::min<int64_t>(head.File_Size, ifd + 2 + 12 * 64 + 4)))) {
-        message = Read_Error(path, why);
+        message = Elevation_Read_Error(path, why);
         return false;
     }
     const unsigned char* p = U(all);
     const int64_t n = LE16(p + ifd);
     if (ifd + 2 + 12 * n > int64_t(all.Size)) {
-        message = Read_Error(path, "ファイルが途中で切れています。");
+        message = Elevation_Read_Error(path, "ファイルが途中で切れています。");
         return false;
     }
     uint32_t width = 0, height = 0, bits = 0, compression = 1, strip = 0, strips = 0, format = 1, samples = 1;
@@ -86,7 +83,7 @@ bool ASTER_Strip_Offset(const std::string& path, int64_t& offset, std::string& m
     }
     if (width != 3601 || height != 3601 || bits != 16 || compression != 1 || samples != 1 || strips != 1 ||
         (format != 1 && format != 2)) {
-        message = Read_Error(path, foreign);
+        message = Elevation_Read_Error(path, foreign);
         return false;
     }
     offset = strip;
@@ -159,7 +156,7 @@ bool Read_SRTM30_Tile(const std::string& folder, int32_t latitude, int32_t longi
             const std::string path = World_Tile_Path(4, folder, latitude - k, l ? Next_Longitude(longitude) : longitude);
             if (path.empty()) {
                 if (k == 0 && l == 0) {
-                    message = Read_Error(folder + "/" + Get_IdoKedo_Strings_NSWE(latitude, longitude) + "." +
+                    message = Elevation_Read_Error(folder + "/" + Get_IdoKedo_Strings_NSWE(latitude, longitude) + "." +
                                              SRTM30_Tile_Extension,
                                          "ファイルがありません。");
                     return false;
