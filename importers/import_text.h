@@ -1,0 +1,47 @@
+// What the readers of the public map products share: a file read line by
+// line (CR-LF, CR or LF line ends as the file has them) with its byte
+// position for the progress display, the value between delimiters of an
+// element line and the number pair of a coordinate text.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class ProgressLabel;
+
+class Import_Line_Reader {
+public:
+    // False, with "<path>を開けません。", when the file cannot be read.
+    bool Open(const std::string& path, std::string& message);
+    // The next line without its line end; false at the end of the file.
+    bool Next(std::string& line);
+    // Lines read so far (the number of the last line read).
+    int64_t Line_Number() const { return line_number_; }
+    // Bytes read so far and the file's size.
+    int64_t Position();
+    int64_t Size() const { return size_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::ifstream in_;
+    std::string path_;
+    std::string code_;
+    int64_t size_ = 0;
+    int64_t line_number_ = 0;
+};
+
+// The text between the first occurrence of `start` and the last occurrence
+// of `end` after it; empty when either is missing.  With drop_underscore a
+// leading "_" of the result is dropped.
+std::string Get_Inner_Text(std::string_view text, std::string_view start, std::string_view end,
+                           bool drop_underscore = false);
+
+// The two numbers on either side of the first blank of the text between the
+// first ">" and the last "<" (blanks around it trimmed).  False, with both
+// left as they were, when the text has no blank between two numbers.
+bool Get_XY_from_Tag(std::string_view text, double& first, double& second);
+
+// The file name part of a path.
+std::string File_Name_of(const std::string& path);

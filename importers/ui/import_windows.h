@@ -1,0 +1,91 @@
+// The import windows of the public map data, opened from the map editor's
+// import menu and kept (hidden) between uses: frmSuchiTizu500MAN, the
+// 1:5,000,000 general map, and frmSuchiTizu, the 1:25,000 / 1:200,000
+// boundary mesh files.  Show_Import shows a window modally and tells
+// whether it closed with an import done (Dialog_Cancel 0).
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/import_session.h"
+#include "importers/small_scale_map.h"
+
+class QCheckBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class Folder_Select_Box;
+class Progress_Label_Box;
+
+// What both windows share: the modal show and the close box as Cancel.
+class Import_Dialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    // Shown modally; true when it closed with an import done.
+    bool Show_Import();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+class frmSuchiTizu500MAN : public Import_Dialog {
+public:
+    explicit frmSuchiTizu500MAN(Map_Import_Env env, QWidget* parent = nullptr);
+
+    // The layer boxes in the order of SmallScale_Layers.
+    std::array<QCheckBox*, SmallScale_Layer_Num> Layer_Box{};
+    QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
+    Folder_Select_Box* FolderSelectBox;
+    Progress_Label_Box* ProgressLabel;
+    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+
+    void Find_Layer_Files();
+    void cmdOK_Click();
+
+private:
+    Map_Import_Env env_;
+};
+
+// A chosen first-level grid square: its four-digit code and its name.
+using Mesh_Entry = std::pair<std::string, std::string>;
+
+class frmSuchiTizu : public Import_Dialog {
+public:
+    explicit frmSuchiTizu(Map_Import_Env env, QWidget* parent = nullptr);
+
+    // The grid-square index window: given the squares chosen so far, it
+    // lets the user choose again; false when it was cancelled.  Without it
+    // cmdSelectMesh stays disabled.
+    std::function<bool(std::vector<Mesh_Entry>&)> Select_Meshes;
+    // The chosen squares, shown in lstMeshList.
+    void Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes);
+    const std::vector<Mesh_Entry>& Selected_Meshes() const { return meshes_; }
+
+    QPushButton* cmdSelectMesh;
+    QListWidget* lstMeshList;
+    QGroupBox* framObName;
+    std::array<QCheckBox*, 4> chkObject_name{};
+    QGroupBox* framGetAdmin;
+    std::array<QRadioButton*, 2> optMapKind{};
+    Folder_Select_Box* FolderSelectBox;
+    Progress_Label_Box* ProgressLabel;
+    QPushButton *cmdOK, *cmdEnd, *cmdHelp;
+
+    void cmdSelectMesh_Click();
+    void chkObject_name_Click(int index);
+    void optMapKind_Click(int index);
+    void cmdOK_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Map_Import_Env env_;
+    std::vector<Mesh_Entry> meshes_;
+};

@@ -1,0 +1,150 @@
+// The import windows of the public map data, opened from the map editor's
+// import menu under the offscreen platform and driven by their controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "accessories/ui/background_dialog.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "editor/ui/map_editor_window.h"
+#include "importers/tests/importer_fixtures.h"
+#include "importers/ui/import_windows.h"
+#include "mapdata/map_build.h"
+
+namespace {
+
+// A click on a check box's or option button's indicator, where the user clicks.
+void Tick(QAbstractButton* b) {
+    ASSERT_TRUE(b);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+    Process_Events();
+}
+
+std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
+
+struct Import_Window_Test : ::testing::Test {
+    Map_Data map;
+    Program_Settings settings;
+    MapFile_Folders folders;
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    Temp_Folder dir;
+    std::unique_ptr<frmMapEditor> w;
+    void SetUp() override {
+        Test_App();
+        Clear_MapData(map);
+        Initialize_Option(settings);
+        folders.MapFile_Folder = dir.Path.string();
+        Map_Editor_Env env;
+        env.Map = &map;
+        env.Settings = &settings;
+        env.Folders = &folders;
+        w = std::make_unique<frmMapEditor>(std::move(env));
+        w->resize(1000, 700);
+        w->show();
+        Process_Events();
+    }
+};
+
+}  // namespace
+
+TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEditorMenu) {
+    Write_Product(dir);
+    w->Open_Command_Line_Map(World());
+    const int32_t before = map.Current_Map_Info.Object_Num;
+    const std::string before_bytes = Map_Bytes(map);
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[7]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "frmSuchiTizu500MAN");
+        auto* f = static_cast<frmSuchiTizu500MAN*>(&d);
+        for (QCheckBox* b : f->Layer_Box) EXPECT_FALSE(b->isEnabled());  // no folder yet
+        f->FolderSelectBox->Set_Folder(QString::fromStdString(dir.Path.string()));
+        for (int k = 0; k < SmallScale_Layer_Num; ++k)
+            EXPECT_EQ(f->Layer_Box[k]->isEnabled(), k == 0 || k == 1 || k == 8) << k;
+        Tick(Find<QCheckBox>(&d, "chkRoad"));
+        Tick(Find<QCheckBox>(&d, "chkBoundary"));
+        d.grab().save("/tmp/zv_suchitizu500man.png");
+        Click(f->cmdOK);
+        EXPECT_FALSE(d.isVisible());
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, before + 3);
+    EXPECT_TRUE(w->MapFile_Path.empty());
+    EXPECT_EQ(settings.Folder_Setting.Folder[15], dir.Path.string());
+    // The window is kept: the next opening has the folder and the ticks.  A
+    // file cut short: the message, the window open, the map unchanged; then Cancel.
+    const std::string merged = Map_Bytes(map);
+    EXPECT_TRUE(merged != before_bytes);
+    Write_File(dir / "500HL.XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n<道路 id=\"_R1\">\r\n");
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchiTizu500MAN*>(&d);
+        EXPECT_TRUE(f->Layer_Box[8]->isChecked());
+        Click(f->cmdOK);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_FALSE(boxes.Box->Requests.empty());
+        EXPECT_NE(boxes.Box->Requests.back().Text.find("の要素の途中で終わっています"), std::string::npos);
+        Click(f->cmdCancel);
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(Map_Bytes(map), merged);
+}
+
+TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
+    Write_Sjis_File(dir / "5339.mby", Crlf(Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}})));
+    settings.Folder_Setting.Folder[7] = dir.Path.string();
+    settings.Folder_Setting.Folder[11] = "/nowhere";
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[5]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchiTizu*>(&d);
+        EXPECT_EQ(f->FolderSelectBox->Folder().toStdString(), dir.Path.string());
+        EXPECT_TRUE(f->chkObject_name[1]->isChecked());
+        EXPECT_FALSE(f->cmdSelectMesh->isEnabled());  // no grid-square index window
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "取得範囲を指定してください");
+        f->Set_Selected_Meshes({{"5339", "東京"}});
+        EXPECT_EQ(f->lstMeshList->item(0)->text().toStdString(), "5339/東京");
+        Tick(f->optMapKind[1]);  // the 1:200,000 folder, no ".sby" there
+        EXPECT_EQ(f->FolderSelectBox->Folder().toStdString(), "/nowhere");
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "フォルダ内にファイルが見つかりません。");
+        Tick(f->optMapKind[0]);
+        Tick(f->chkObject_name[0]);
+        Tick(f->chkObject_name[2]);
+        EXPECT_EQ(boxes.Box->Texts().back(), "取得できるオブジェクト名は２つまでです。");
+        EXPECT_FALSE(f->chkObject_name[2]->isChecked());
+        Tick(f->chkObject_name[0]);
+        Tick(f->chkObject_name[1]);
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "オブジェクト名を設定してください。");
+        EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
+        Tick(f->chkObject_name[2]);
+        d.grab().save("/tmp/zv_suchitizu_mesh.png");
+        Click(f->cmdOK);
+        EXPECT_FALSE(d.isVisible());
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "千代田区");
+    EXPECT_EQ(map.Current_Map_Info.Comment, "数値地図25000（行政界・海岸線）より作成");
+    EXPECT_EQ(w->windowTitle().toStdString().rfind("マップエディタ", 0), 0u);
+    // The window keeps its squares for the next use.
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(static_cast<frmSuchiTizu*>(&d)->Selected_Meshes().size(), 1u);
+        d.close();
+    });
+    item->trigger();
+    EXPECT_EQ(Dialog_Cancel, -1);
+}
