@@ -6,13 +6,11 @@
 #include <utility>
 
 #include "common/file_util.h"
-#include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "editor/import_session.h"
+#include "importers/import_finish.h"
 #include "importers/import_text.h"
-#include "mapdata/line_topology.h"
-#include "mapdata/area.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "styles/style_presets.h"
@@ -518,19 +516,6 @@ bool Import_SmallScale_Map(const Map_Import_Env& env, const SmallScale_Import_Re
         message = "選択したファイルに読み込めるデータがありませんでした。";
         return false;
     }
-    const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
-    Finish_Imported_Map(map, {true, true, false, false}, options, progress);
-    for (int32_t i = 0; i < info.Object_Num; ++i) {
-        Map_Object& o = map.Object_Data[std::size_t(i)];
-        float x = o.Center[0].X, y = o.Center[0].Y;
-        if (o.Shape == Shape_Line)
-            Get_Object_LinePoint(map, i, x, y);
-        else if (o.Shape == Shape_Polygon)
-            Get_Object_InnerPoint(map, i, x, y, 0);
-        o.Center[0].X = x;
-        o.Center[0].Y = y;
-    }
-    Set_ObjectGroup_LineKind_Link(map, link_text);
-    Finish_Imported_Map(map, {false, false, true, true}, options, progress);
+    Finish_With_Representative_Points(map, link_text, env, progress);
     return session.Commit(message);
 }

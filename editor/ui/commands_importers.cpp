@@ -19,5 +19,6 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
+    Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
 }

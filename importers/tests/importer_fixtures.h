@@ -202,3 +202,83 @@ inline void Write_Product(const Temp_Folder& dir) {
                                         "</都市>"}));
     Write_File(dir / "readme.txt", "x\r\n");
 }
+
+// ---- administrative boundary JPGIS files -------------------------------------
+
+// A JPGIS prefecture file of Tokyo: 千代田区 (a square, and an island of the
+// same code), 中央区 beside it sharing one boundary curve (through an
+// orientable curve), and 大島町 south of latitude 34.83; `encoding` goes
+// into the declaration.
+inline std::string Short_Number(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+inline std::vector<std::string> Gyosei_Tokyo_Lines(const std::string& encoding = "UTF-8") {
+    std::vector<std::string> l = {"<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>",
+                                  "<Dataset xmlns:jps=\"urn:test:jps\">"};
+    auto point = [&](const std::string& id, double lat, double lon) {
+        l.push_back("<jps:GM_Point id=\"" + id + "\">");
+        l.push_back("<DirectPosition.coordinate>" + Short_Number(lat) + " " + Short_Number(lon) +
+                    "</DirectPosition.coordinate>");
+        l.push_back("</jps:GM_Point>");
+    };
+    auto curve = [&](const std::string& id, const std::string& a, std::vector<std::pair<double, double>> inner,
+                     const std::string& b) {
+        l.push_back("<jps:GM_Curve id=\"" + id + "\">");
+        l.push_back("<GM_PointRef.point idref=\"" + a + "\"/>");
+        for (auto [lat, lon] : inner)
+            l.push_back("<DirectPosition.coordinate>" + Short_Number(lat) + " " + Short_Number(lon) +
+                        "</DirectPosition.coordinate>");
+        l.push_back("<GM_PointRef.point idref=\"" + b + "\"/>");
+        l.push_back("</jps:GM_Curve>");
+    };
+    auto surface = [&](const std::string& id, std::vector<std::string> generators) {
+        l.push_back("<jps:GM_Surface id=\"" + id + "\">");
+        for (const auto& g : generators) l.push_back("<GM_CompositeCurve.generator idref=\"" + g + "\"/>");
+        l.push_back("</jps:GM_Surface>");
+    };
+    auto area = [&](const std::string& id, const std::string& s, const std::string& gun, const std::string& cho,
+                    const std::string& code) {
+        l.push_back("<行政区域 id=\"" + id + "\">");
+        l.push_back("<面 idref=\"" + s + "\"/>");
+        l.push_back("<都道府県名>東京都</都道府県名>");
+        l.push_back("<郡市または東京都特別区名>" + gun + "</郡市または東京都特別区名>");
+        l.push_back("<町村または指定都市の区名>" + cho + "</町村または指定都市の区名>");
+        l.push_back("<行政コード>" + code + "</行政コード>");
+        l.push_back("</行政区域>");
+    };
+    auto boundary = [&](const std::string& tag, const std::string& id, const std::string& c, const std::string& item) {
+        l.push_back("<" + tag + " id=\"" + id + "\">");
+        l.push_back("<線 idref=\"" + c + "\"/>");
+        if (!item.empty()) l.push_back("<データ項目>" + item + "</データ項目>");
+        l.push_back("</" + tag + ">");
+    };
+    point("pA", 35.68, 139.76);
+    point("pB", 35.70, 139.76);
+    point("pC", 34.75, 139.36);
+    point("pD", 35.60, 139.70);
+    curve("cA", "pA", {{35.68, 139.74}, {35.70, 139.74}}, "pB");
+    curve("cS", "pB", {}, "pA");
+    curve("cB", "pA", {{35.68, 139.78}, {35.70, 139.78}}, "pB");
+    curve("cC", "pC", {{34.75, 139.40}, {34.70, 139.40}}, "pC");
+    curve("cD", "pD", {{35.60, 139.71}, {35.61, 139.71}}, "pD");
+    l.push_back("<jps:GM_OrientableCurve id=\"oS\">");
+    l.push_back("<GM_OrientablePrimitive.orientation>-</GM_OrientablePrimitive.orientation>");
+    l.push_back("<GM_OrientablePrimitive.primitive idref=\"cS\"/>");
+    l.push_back("</jps:GM_OrientableCurve>");
+    surface("sA", {"cA", "cS"});
+    surface("sB", {"cB", "oS"});
+    surface("sC", {"cC"});
+    surface("sD", {"cD"});
+    area("f1", "sA", "千代田区", "", "13101");
+    area("f2", "sB", "中央区", "", "13102");
+    area("f5", "sC", "", "大島町", "13361");
+    area("f6", "sD", "千代田区", "", "13101");
+    boundary("行政界", "f3", "cS", "4");
+    boundary("行政界", "f7", "cA", "3");
+    boundary("海岸線", "f4", "cB", "");
+    l.push_back("</Dataset>");
+    return l;
+}

@@ -14,6 +14,8 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/prefecture_names.h"
+#include "importers/admin_boundary_xml.h"
 #include "importers/boundary_mesh.h"
 
 namespace {
@@ -38,6 +40,23 @@ bool Run_Disabled(QDialog& w, const std::function<bool(std::string&)>& run) {
     w.setEnabled(true);
     if (!ok && !message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
     return ok;
+}
+
+// The four naming boxes in a frame; a third tick is refused.
+void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
+    for (int i = 0; i < 4; ++i) {
+        boxes[std::size_t(i)] = Put<QCheckBox>(frame, Indexed("chkObject_name", i), Boundary_Name_Options[std::size_t(i)],
+                                               240, 300 + 300 * i, width - 400, 300);
+        QObject::connect(boxes[std::size_t(i)], &QCheckBox::clicked, frame, [&boxes, i] {
+            int ticked = 0;
+            for (QCheckBox* b : boxes) ticked += b->isChecked();
+            if (ticked > 2) {
+                Show_MsgBox("取得できるオブジェクト名は２つまでです。", 1);
+                boxes[std::size_t(i)]->setChecked(false);
+            }
+        });
+    }
+    boxes[1]->setChecked(true);
 }
 
 }  // namespace
@@ -126,11 +145,7 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     cmdSelectMesh = Put_Button(this, "cmdSelectMesh", "取得範囲設定", 120, 120, 2400, 420);
     lstMeshList = Put<QListWidget>(this, "lstMeshList", nullptr, 120, 600, 2400, 3300);
     framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 2700, 60, 4500, 1560);
-    for (int i = 0; i < 4; ++i) {
-        chkObject_name[std::size_t(i)] = Put<QCheckBox>(framObName, Indexed("chkObject_name", i),
-                                                        Boundary_Name_Options[std::size_t(i)], 240, 300 + 300 * i, 4100, 300);
-        connect(chkObject_name[std::size_t(i)], &QCheckBox::clicked, this, [this, i] { chkObject_name_Click(i); });
-    }
+    Put_Naming_Boxes(framObName, chkObject_name, 4500);
     framGetAdmin = Put<QGroupBox>(this, "framGetAdmin", "読みとり数値地図", 2700, 1740, 4500, 960);
     const char* kinds[2] = {"数値地図25000", "数値地図200000"};
     for (int i = 0; i < 2; ++i) {
@@ -154,7 +169,6 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     // Form_Load
     optMapKind[0]->setChecked(true);
     optMapKind_Click(0);
-    chkObject_name[1]->setChecked(true);
     cmdSelectMesh->setEnabled(false);
 }
 
@@ -173,15 +187,6 @@ void frmSuchiTizu::cmdSelectMesh_Click() {
     if (!Select_Meshes) return;
     std::vector<Mesh_Entry> chosen = meshes_;
     if (Select_Meshes(chosen)) Set_Selected_Meshes(chosen);
-}
-
-void frmSuchiTizu::chkObject_name_Click(int index) {
-    int ticked = 0;
-    for (QCheckBox* b : chkObject_name) ticked += b->isChecked();
-    if (ticked > 2) {
-        Show_MsgBox("取得できるオブジェクト名は２つまでです。", 1);
-        chkObject_name[std::size_t(index)]->setChecked(false);
-    }
 }
 
 void frmSuchiTizu::optMapKind_Click(int index) {
@@ -212,3 +217,64 @@ void frmSuchiTizu::cmdOK_Click() {
     hide();
 }
 
+
+// ---- the 25000 administrative boundaries in XML -------------------------------------
+
+namespace {
+constexpr int Folder_SuchiTizu25000GyoseiXML = 14;
+}
+
+frmSuchi25000GyoseiXML::frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
+    Set_Form(this, "frmSuchi25000GyoseiXML", QString::fromUtf8("数値地図25000（行政界・海岸線）平成16年度版以降読み込み"),
+             7320, 4980);
+    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "取得都道府県", 120, 600, 3000, 3300);
+    lstGyousei = Put<QListWidget>(Frame1, "lstGyousei", nullptr, 120, 300, 2760, 2880);
+    lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
+    chkSuibu = Put<QCheckBox>(this, "chkSuibu", "水部データ取得", 3300, 600, 3900, 300);
+    chkSuibu->setChecked(true);
+    framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 3300, 1020, 3900, 1560);
+    Put_Naming_Boxes(framObName, chkObject_name, 3900);
+    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 3420, 1260, 480);
+    cmdOK->setDefault(true);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 3420, 1260, 480);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 3420, 1260, 480);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4080, 7080, 300);
+    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Gyousei_List(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        hide();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 152); });
+    // Form_Load
+    const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu25000GyoseiXML);
+    FolderSelectBox->Set_Folder(Qs(folder ? *folder : std::string()));
+}
+
+void frmSuchi25000GyoseiXML::Set_Gyousei_List() {
+    const Gyosei_XML_Files found = Find_Gyosei_XML_Files(Ss(FolderSelectBox->Folder()));
+    files_ = found.Prefectures;
+    lstGyousei->clear();
+    for (const auto& [code, file] : files_) lstGyousei->addItem(Qs(std::string(Prefecture_Name[std::size_t(code)]) + ":" + file));
+    chkSuibu->setProperty("Tag", Qs(found.Suibu_File));
+    chkSuibu->setEnabled(!found.Suibu_File.empty());
+}
+
+void frmSuchi25000GyoseiXML::cmdOK_Click() {
+    Gyosei_XML_Request request;
+    request.Folder = Ss(FolderSelectBox->Folder());
+    if (std::string* slot = Remembered_Folder(env_, Folder_SuchiTizu25000GyoseiXML)) *slot = request.Folder;
+    for (int i = 0; i < lstGyousei->count(); ++i)
+        if (lstGyousei->item(i)->isSelected()) request.Prefectures.push_back(files_[std::size_t(i)]);
+    if (chkSuibu->isEnabled() && chkSuibu->isChecked()) request.Suibu_File = Ss(chkSuibu->property("Tag").toString());
+    for (int i = 0; i < 4; ++i) request.Naming[std::size_t(i)] = chkObject_name[std::size_t(i)]->isChecked();
+    auto ask_islands = [] {
+        MsgBox_Position_Set();
+        return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
+    };
+    if (!Run_Disabled(*this, [&](std::string& m) { return Import_Gyosei_XML(env_, request, ask_islands, ProgressLabel, m); }))
+        return;
+    Dialog_Cancel = 0;
+    hide();
+}

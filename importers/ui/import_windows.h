@@ -52,6 +52,28 @@ private:
     Map_Import_Env env_;
 };
 
+// The 25000 administrative boundaries in XML (fiscal year 2004 on).
+class frmSuchi25000GyoseiXML : public Import_Dialog {
+public:
+    explicit frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent = nullptr);
+
+    Folder_Select_Box* FolderSelectBox;
+    QGroupBox* Frame1;
+    QListWidget* lstGyousei;
+    QCheckBox* chkSuibu;
+    QGroupBox* framObName;
+    std::array<QCheckBox*, 4> chkObject_name{};
+    Progress_Label_Box* ProgressLabel;
+    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+
+    void Set_Gyousei_List();
+    void cmdOK_Click();
+
+private:
+    Map_Import_Env env_;
+    std::vector<std::pair<int, std::string>> files_;  // the list's prefecture files
+};
+
 // A chosen first-level grid square: its four-digit code and its name.
 using Mesh_Entry = std::pair<std::string, std::string>;
 
@@ -78,7 +100,6 @@ public:
     QPushButton *cmdOK, *cmdEnd, *cmdHelp;
 
     void cmdSelectMesh_Click();
-    void chkObject_name_Click(int index);
     void optMapKind_Click(int index);
     void cmdOK_Click();
 

@@ -148,3 +148,31 @@ TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
     item->trigger();
     EXPECT_EQ(Dialog_Cancel, -1);
 }
+
+TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslandsAndImports) {
+    Write_File(dir / "AC_13.xml", Crlf(Gyosei_Tokyo_Lines()));
+    Write_File(dir / "AC_01.xml", Crlf(Gyosei_Tokyo_Lines()));
+    settings.Folder_Setting.Folder[14] = dir.Path.string();
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[6]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchi25000GyoseiXML*>(&d);
+        ASSERT_EQ(f->lstGyousei->count(), 2);
+        EXPECT_EQ(f->lstGyousei->item(0)->text().toStdString(), "北海道:AC_01.xml");
+        EXPECT_EQ(f->lstGyousei->item(1)->text().toStdString(), "東京都:AC_13.xml");
+        EXPECT_FALSE(f->chkSuibu->isEnabled());
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "都道府県を最低一つは選択してください。");
+        f->lstGyousei->item(1)->setSelected(true);
+        boxes.Box->Answers.push_back(Box_Answer::No);
+        d.grab().save("/tmp/zv_suchi25000_gyosei_xml.png");
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "東京都の伊豆諸島・小笠原諸島を読み込みますか？");
+        EXPECT_FALSE(d.isVisible());
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);  // without 大島町
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "東京都千代田区");
+}
