@@ -12,6 +12,7 @@
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/jpgis.h"
+#include "importers/municipality_names.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/map_build.h"
 #include "styles/style_presets.h"
@@ -140,8 +141,8 @@ void Set_Gyosei_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, 
         if (!f.Attribute[Special_Attr].empty()) {
             name1 = f.Attribute[Special_Attr];
         } else {
-            name1 = Make_Gyosei_Object_Name(modes[0], pref, gun, cho, code);
-            name2 = Make_Gyosei_Object_Name(modes[1], pref, gun, cho, code);
+            name1 = Make_Municipality_Name(modes[0], code, pref, gun, cho);
+            name2 = Make_Municipality_Name(modes[1], code, pref, gun, cho);
         }
         build.Object(group, name1, name2, same, kind_of);
     }
@@ -189,25 +190,6 @@ Gyosei_XML_Files Find_Gyosei_XML_Files(const std::string& folder) {
     return files;
 }
 
-std::string Make_Gyosei_Object_Name(int option, const std::string& pref, const std::string& gun_text,
-                                    const std::string& cho_text, const std::string& code) {
-    // A ward of a designated city: the city and the ward are the town or ward name.
-    std::string gun = gun_text, cho = cho_text;
-    if (Ends_With(gun, "市") && Ends_With(cho, "区")) {
-        cho = gun + cho;
-        gun.clear();
-    }
-    // A city or a special ward of Tokyo has no town or ward name: the city is the municipality.
-    const std::string& municipality = cho.empty() ? gun : cho;
-    switch (option) {
-        case 0: return code;
-        case 1: return pref + gun + cho;
-        case 2: return municipality;
-        case 3: return pref + municipality;
-        default: return {};
-    }
-}
-
 bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& request,
                        const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message) {
     if (request.Prefectures.empty()) {
@@ -244,13 +226,7 @@ bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& requ
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    info.Scale_Unit = "km";
-    info.Scale_Value = 1;
-    info.Comment = "使用した地図データ:数値地図25000（行政界・海岸線）";
-    info.Coordinate.System = 0;
-    info.Coordinate.Datum = 1;
-    info.Coordinate.Projection = 0;
-    info.Coordinate.Center = Get_Rect_Center(rect);
+    Set_LatLong_Header(info, "使用した地図データ:数値地図25000（行政界・海岸線）", 1, Get_Rect_Center(rect));
     std::string link_text;
     Set_Gyosei_Objects(map, data, rect, load_islands, modes, link_text, progress);
     if (!request.Suibu_File.empty()) Set_Suibu_Objects(map, water, rect, link_text, progress);

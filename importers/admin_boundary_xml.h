@@ -23,12 +23,6 @@ struct Gyosei_XML_Files {
 };
 Gyosei_XML_Files Find_Gyosei_XML_Files(const std::string& folder);
 
-// The names of a municipality by naming option (-1 empty, 0 行政コード,
-// 1 prefecture + county or city + town or ward, 2 the municipality, 3
-// prefecture + municipality); a ward of a designated city counts its city.
-std::string Make_Gyosei_Object_Name(int option, const std::string& pref, const std::string& gun,
-                                    const std::string& cho, const std::string& code);
-
 struct Gyosei_XML_Request {
     std::string Folder;
     std::vector<std::pair<int, std::string>> Prefectures;  // the chosen ones, in list order

@@ -9,6 +9,7 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "editor/import_session.h"
+#include "importers/import_finish.h"
 #include "importers/import_text.h"
 #include "mapdata/area.h"
 #include "mapdata/line_joining.h"
@@ -20,10 +21,6 @@
 #include "styles/style_presets.h"
 
 namespace {
-
-bool Ends_With(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // The bytes start..start+width-1 (1-based) of a line; a short line gives
 // what it has.
@@ -205,8 +202,8 @@ private:
             }
         }
         if (skip) return true;
-        const std::string name1 = Make_Boundary_Object_Name(r_.Name_Mode[0], code, pref, city, ward);
-        const std::string name2 = Make_Boundary_Object_Name(r_.Name_Mode[1], code, pref, city, ward);
+        const std::string name1 = Make_Municipality_Name(r_.Name_Mode[0], code, pref, city, ward);
+        const std::string name2 = Make_Municipality_Name(r_.Name_Mode[1], code, pref, city, ward);
         auto found = r_.Objects_by_Name.find(name1);
         if (found != r_.Objects_by_Name.end()) {
             Map_Object& o = map_.Object_Data[std::size_t(found->second)];
@@ -267,27 +264,6 @@ const char* const Boundary_Kind_Names[6] = {"都府県界", "支庁界", "郡市
 
 }  // namespace
 
-std::string Make_Boundary_Object_Name(int option, const std::string& code, const std::string& pref,
-                                      const std::string& city, const std::string& ward) {
-    const bool city_ward = Ends_With(city, "市") && Ends_With(ward, "区");
-    switch (option) {
-        case 0: {
-            std::string c = code;
-            const std::size_t blank = c.find(' ');
-            if (blank != std::string::npos) c[blank] = '0';
-            return c;
-        }
-        case 1: return pref + city + ward;
-        case 2:
-            if (ward.empty()) return city;
-            return city_ward ? city + ward : ward;
-        case 3:
-            if (ward.empty()) return pref + city;
-            return city_ward ? pref + city + ward : pref + ward;
-        default: return {};
-    }
-}
-
 bool Read_Boundary_Mesh_File(Map_Data& map, const std::string& path, const std::string& code,
                              Boundary_Mesh_Reading& reading, std::string& message) {
     if (!Is_Mesh_Code(code)) {
@@ -347,13 +323,8 @@ bool Import_Boundary_Mesh(const Map_Import_Env& env, const Boundary_Mesh_Request
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    info.Comment = std::string(reading.Product == 1 ? "数値地図200000" : "数値地図25000") + "（行政界・海岸線）より作成";
-    info.Scale_Value = 1;
-    info.Scale_Unit = "km";
-    info.Coordinate.System = 0;
-    info.Coordinate.Datum = 0;
-    info.Coordinate.Projection = 0;
-    info.Coordinate.Center = Get_Rect_Center(degrees);
+    Set_LatLong_Header(info, std::string(reading.Product == 1 ? "数値地図200000" : "数値地図25000") + "（行政界・海岸線）より作成",
+                       0, Get_Rect_Center(degrees));
     Add_ObjectKind(map, "市区町村", Shape_Polygon, -1);
     std::string link_text = "市区町村";
     for (int k = 0; k < 6; ++k) {

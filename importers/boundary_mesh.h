@@ -13,18 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "importers/municipality_names.h"
+
 struct Map_Data;
 struct Map_Import_Env;
 class ProgressLabel;
-
-// The four naming boxes, in order.
-inline constexpr std::array<const char*, 4> Boundary_Name_Options = {"行政コード", "都道府県＋郡市＋区町村",
-                                                                     "市区町村名", "都道府県＋市区町村名"};
-
-// The object name of naming option `option` (-1: empty) from a polygon
-// record's administrative code and its three name fields.
-std::string Make_Boundary_Object_Name(int option, const std::string& code, const std::string& pref,
-                                      const std::string& city, const std::string& ward);
 
 // What one read works with: the product (0 ".mby", 1 ".sby"), the naming
 // options of object name 1 and 2, and the objects made so far by name 1.

@@ -31,3 +31,13 @@ void Finish_With_Representative_Points(Map_Data& map, const std::string& link_te
     Set_ObjectGroup_LineKind_Link(map, link_text);
     Finish_Imported_Map(map, {false, false, true, true}, options, progress);
 }
+
+void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center) {
+    info.Scale_Unit = "km";
+    info.Scale_Value = 1;
+    info.Comment = comment;
+    info.Coordinate.System = 0;
+    info.Coordinate.Datum = datum;
+    info.Coordinate.Projection = 0;
+    info.Coordinate.Center = center;
+}

@@ -1,11 +1,20 @@
-// The end of an import run that the importers share.
+// The start and the end of an import run that the importers share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "common/geometry.h"
+
 struct Map_Data;
+struct Map_Info;
 struct Map_Import_Env;
 class ProgressLabel;
+
+// The header of a new latitude/longitude map on the Sanson projection:
+// scale 1 "km", the comment, the datum (0 Tokyo, 1 JGD2000) and the
+// projection centre (longitude, latitude).
+void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
 
 // Line rectangles (north angle 0), end connections, the first
 // representative point of every line object (on its first line) and polygon

@@ -494,14 +494,9 @@ bool Import_SmallScale_Map(const Map_Import_Env& env, const SmallScale_Import_Re
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    info.Scale_Unit = "km";
-    info.Scale_Value = 1;
-    info.Comment = "使用した地図データ:数値地図500万（総合）\r\n\r\n使用したファイル\r\n";
-    info.Coordinate.Datum = 1;
-    info.Coordinate.System = 0;
-    info.Coordinate.Projection = 0;
     const Rect_Data product{105.9086f, 13.5847f, 164.7662f, 56.9781f};
-    info.Coordinate.Center = Get_Rect_Center(product);
+    Set_LatLong_Header(info, "使用した地図データ:数値地図500万（総合）\r\n\r\n使用したファイル\r\n", 1,
+                       Get_Rect_Center(product));
     std::string link_text;
     Layer_Staging staging;
     for (int k = 0; k < SmallScale_Layer_Num; ++k) {

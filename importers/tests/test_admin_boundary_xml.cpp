@@ -182,21 +182,7 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
     EXPECT_EQ(message, "都道府県を最低一つは選択してください。");
 }
 
-TEST(GyoseiXMLImport, NamesAndWaterAreas) {
-    struct Name_Case {
-        const char *Pref, *Gun, *Cho;
-        const char* Names[4];
-    };
-    const Name_Case names[] = {
-        {"神奈川県", "横浜市", "中区", {"14104", "神奈川県横浜市中区", "横浜市中区", "神奈川県横浜市中区"}},
-        {"長野県", "北佐久郡", "軽井沢町", {"14104", "長野県北佐久郡軽井沢町", "軽井沢町", "長野県軽井沢町"}},
-        {"長野県", "松本市", "", {"14104", "長野県松本市", "松本市", "長野県松本市"}},
-    };
-    for (const Name_Case& n : names)
-        for (int option = 0; option < 4; ++option)
-            EXPECT_EQ(Make_Gyosei_Object_Name(option, n.Pref, n.Gun, n.Cho, "14104"), n.Names[option]);
-    EXPECT_EQ(Make_Gyosei_Object_Name(-1, "a", "b", "c", "d"), "");
-
+TEST(GyoseiXMLImport, WaterAreasOfOneNameMakeOneObject) {
     // Water areas: rings of one name make one object of group 水部.
     Temp_Folder dir;
     Write_Tokyo(dir, "AC_13.xml");

@@ -111,9 +111,9 @@ TEST(BoundaryMeshReader, RecordsContinuationsSectionsAndNames) {
     };
     for (const Name_Case& n : names)
         for (int option = 0; option < 4; ++option)
-            EXPECT_EQ(Make_Boundary_Object_Name(option, "14104", n.Pref, n.City, n.Ward), n.Names[option]);
-    EXPECT_EQ(Make_Boundary_Object_Name(0, " 1104", "", "", ""), "01104");
-    EXPECT_EQ(Make_Boundary_Object_Name(-1, "14104", "a", "b", "c"), "");
+            EXPECT_EQ(Make_Municipality_Name(option, "14104", n.Pref, n.City, n.Ward), n.Names[option]);
+    EXPECT_EQ(Make_Municipality_Name(0, " 1104", "", "", ""), "01104");
+    EXPECT_EQ(Make_Municipality_Name(-1, "14104", "a", "b", "c"), "");
     // Names taken from the fixed bytes of a record, through both slots.
     Map_Data named = Mesh_Map();
     Mesh_Section yokohama = Square_Section("14104", "横浜市");

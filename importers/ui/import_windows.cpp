@@ -17,6 +17,7 @@
 #include "common/prefecture_names.h"
 #include "importers/admin_boundary_xml.h"
 #include "importers/boundary_mesh.h"
+#include "importers/municipality_names.h"
 
 namespace {
 
