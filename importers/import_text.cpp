@@ -21,7 +21,11 @@ bool Import_Line_Reader::Open(const std::string& path, std::string& message) {
 }
 
 bool Import_Line_Reader::Next(std::string& line) {
-    if (!Line_Input_byCode(in_, code_, line)) return false;
+    // As Line_Input_byCode reads a line, a buffer at a time: an LF file
+    // ends its lines at LF, any other at CR (and the LF after it).
+    const char end = code_ == "\n" ? '\n' : '\r';
+    if (!std::getline(in_, line, end)) return false;
+    if (end == '\r' && in_.peek() == '\n') in_.get();
     ++line_number_;
     return true;
 }

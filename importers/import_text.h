@@ -15,7 +15,8 @@ class Import_Line_Reader {
 public:
     // False, with "<path>を開けません。", when the file cannot be read.
     bool Open(const std::string& path, std::string& message);
-    // The next line without its line end; false at the end of the file.
+    // The next line without its line end (Line_Input_byCode's rule); false
+    // at the end of the file.
     bool Next(std::string& line);
     // Lines read so far (the number of the last line read).
     int64_t Line_Number() const { return line_number_; }
