@@ -3,7 +3,9 @@
 // tested below it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct Map_Data;
 struct Map_Editor_State;
@@ -30,4 +32,11 @@ public:
     virtual void EnableOn() = 0;
     // The editor window, as the owner of dialogs.
     virtual QWidget* Editor_Window() = 0;
+    // The editor's object picker (frmSearch_Object) shown modally: a date
+    // other than -1 is fixed for the search, only objects of the group type
+    // (0 normal, 1 aggregated) are searched, one or several are chosen.  True
+    // after OK with the chosen object numbers, ascending.
+    virtual bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
+        return false;
+    }
 };

@@ -11,6 +11,7 @@
 #include "common/text_file.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
+#include "importers/import_text.h"
 #include "importers/jpgis.h"
 #include "importers/municipality_names.h"
 #include "mapdata/line_joining.h"
@@ -18,10 +19,6 @@
 #include "styles/style_presets.h"
 
 namespace {
-
-bool Ends_With(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));

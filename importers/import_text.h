@@ -44,5 +44,12 @@ std::string Get_Inner_Text(std::string_view text, std::string_view start, std::s
 // left as they were, when the text has no blank between two numbers.
 bool Get_XY_from_Tag(std::string_view text, double& first, double& second);
 
+// Whether the line holds the text (case-sensitive), and whether a text ends
+// with another.
+inline bool Line_Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+inline bool Ends_With(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
 // The file name part of a path.
 std::string File_Name_of(const std::string& path);

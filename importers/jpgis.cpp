@@ -11,8 +11,6 @@
 
 namespace {
 
-bool Has(const std::string& line, std::string_view word) { return line.find(word) != std::string::npos; }
-
 struct File_Point {
     std::string Id;
     double X = 0, Y = 0;
@@ -63,9 +61,9 @@ private:
         if (in_.Line_Number() == 1) {
             std::string upper = raw;
             for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-            if (Has(upper, "UTF-8"))
+            if (Line_Has(upper, "UTF-8"))
                 utf8_ = true;
-            else if (!Has(raw, "Shift_JIS"))
+            else if (!Line_Has(raw, "Shift_JIS"))
                 return Fail("文字コードがUTF-8でもShift_JISでもないため読み込めません。");
         }
         if (utf8_) {
@@ -99,19 +97,19 @@ private:
             if (++passes % 100 == 0 && progress_) progress_->Set_Value(in_.Position() / 128);
             if (!Next(line)) return error_.empty();
             bool ok = true;
-            if (Has(line, "jps:GM_Point"))
+            if (Line_Has(line, "jps:GM_Point"))
                 ok = Point(line);
-            else if (Has(line, "jps:GM_Curve"))
+            else if (Line_Has(line, "jps:GM_Curve"))
                 ok = Curve(line);
-            else if (Has(line, "jps:GM_Surface"))
+            else if (Line_Has(line, "jps:GM_Surface"))
                 ok = Surface(line);
-            else if (Has(line, "jps:GM_OrientableCurve"))
+            else if (Line_Has(line, "jps:GM_OrientableCurve"))
                 ok = Orientable(line);
-            else if (Has(line, "jps:Record "))
+            else if (Line_Has(line, "jps:Record "))
                 ok = Record(line);
             else
                 for (const JPGIS_Feature_Def& d : defs_)
-                    if (!d.Tag.empty() && Has(line, d.Tag)) {
+                    if (!d.Tag.empty() && Line_Has(line, d.Tag)) {
                         ok = Feature(line, d);
                         break;
                     }
@@ -125,8 +123,8 @@ private:
         std::string line;
         do {
             if (!Inner(line, "jps:GM_Point")) return false;
-            if (Has(line, "DirectPosition.coordinate") && !Coordinate(line, p.X, p.Y)) return false;
-        } while (!Has(line, "</jps:GM_Point>"));
+            if (Line_Has(line, "DirectPosition.coordinate") && !Coordinate(line, p.X, p.Y)) return false;
+        } while (!Line_Has(line, "</jps:GM_Point>"));
         points_.push_back(std::move(p));
         return true;
     }
@@ -138,15 +136,15 @@ private:
         std::string line;
         do {
             if (!Inner(line, "jps:GM_Curve")) return false;
-            if (Has(line, "GM_PointRef.point")) {
+            if (Line_Has(line, "GM_PointRef.point")) {
                 (first ? c.Start : c.End) = Id_of(line);
                 first = false;
-            } else if (Has(line, "DirectPosition.coordinate")) {
+            } else if (Line_Has(line, "DirectPosition.coordinate")) {
                 Point_Data_D p;
                 if (!Coordinate(line, p.X, p.Y)) return false;
                 coordinates_.push_back(p);
             }
-        } while (!Has(line, "</jps:GM_Curve>"));
+        } while (!Line_Has(line, "</jps:GM_Curve>"));
         if (c.End.empty()) c.End = c.Start;
         c.Count = int32_t(coordinates_.size()) - c.First;
         curves_.push_back(std::move(c));
@@ -159,8 +157,8 @@ private:
         std::string line;
         do {
             if (!Inner(line, "jps:GM_Surface")) return false;
-            if (Has(line, "GM_CompositeCurve.generator")) generators_.push_back(Id_of(line));
-        } while (!Has(line, "</jps:GM_Surface>"));
+            if (Line_Has(line, "GM_CompositeCurve.generator")) generators_.push_back(Id_of(line));
+        } while (!Line_Has(line, "</jps:GM_Surface>"));
         s.Count = int32_t(generators_.size()) - s.First;
         surfaces_.push_back(std::move(s));
         return true;
@@ -170,8 +168,8 @@ private:
         std::string target, line;
         do {
             if (!Inner(line, "jps:GM_OrientableCurve")) return false;
-            if (Has(line, "GM_OrientablePrimitive.primitive")) target = Id_of(line);
-        } while (!Has(line, "</jps:GM_OrientableCurve>"));
+            if (Line_Has(line, "GM_OrientablePrimitive.primitive")) target = Id_of(line);
+        } while (!Line_Has(line, "</jps:GM_OrientableCurve>"));
         orientable_[id] = target;
         return true;
     }
@@ -182,19 +180,19 @@ private:
         std::string line;
         do {
             if (!Inner(line, "jps:Record")) return false;
-            if (Has(line, "<jps:Record.attributes>")) {
+            if (Line_Has(line, "<jps:Record.attributes>")) {
                 std::string text;
                 do {
                     if (!Inner(line, "jps:Record.attributes")) return false;
-                    if (Has(line, "AttributeName"))
+                    if (Line_Has(line, "AttributeName"))
                         text += "AttributeName\t" + Get_Inner_Text(line, ">", "<") + "\t";
-                    else if (Has(line, "Any"))
+                    else if (Line_Has(line, "Any"))
                         text += "Any\t" + Get_Inner_Text(line, ">", "<") + "\t";
-                } while (!Has(line, "</jps:Record.attributes>"));
+                } while (!Line_Has(line, "</jps:Record.attributes>"));
                 if (block < r.Blocks.size()) r.Blocks[block] = text;
                 ++block;
             }
-        } while (!Has(line, "</jps:Record>"));
+        } while (!Line_Has(line, "</jps:Record>"));
         records_[r.Id] = std::move(r);
         return true;
     }
@@ -210,18 +208,18 @@ private:
         std::string line;
         do {
             if (!Inner(line, f.Name)) return false;
-            if (!d.Geometry_Tag.empty() && Has(line, d.Geometry_Tag)) {
+            if (!d.Geometry_Tag.empty() && Line_Has(line, d.Geometry_Tag)) {
                 f.Geometry = Id_of(line);
-            } else if (!d.Reference_Tag.empty() && Has(line, d.Reference_Tag)) {
+            } else if (!d.Reference_Tag.empty() && Line_Has(line, d.Reference_Tag)) {
                 f.Record = Id_of(line);
             } else {
                 for (std::size_t i = 0; i < attributes; ++i)
-                    if (Has(line, d.Attribute_Tag[i])) {
+                    if (Line_Has(line, d.Attribute_Tag[i])) {
                         f.Attribute[i] = Get_Inner_Text(line, ">", "<");
                         break;
                     }
             }
-        } while (!Has(line, end));
+        } while (!Line_Has(line, end));
         features_.push_back(std::move(f));
         return true;
     }

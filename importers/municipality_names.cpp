@@ -1,11 +1,6 @@
 #include "importers/municipality_names.h"
 
-namespace {
-bool Ends_With(const std::string& s, const char* tail) {
-    const std::string t = tail;
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-}  // namespace
+#include "importers/import_text.h"
 
 std::string Make_Municipality_Name(int option, const std::string& code, const std::string& pref,
                                    const std::string& city, const std::string& ward) {

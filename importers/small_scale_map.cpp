@@ -57,8 +57,6 @@ constexpr Layer_Keyword Layer_Keywords[] = {
 
 constexpr std::string_view Coordinate_Tag = "<column><direct><coordinate";
 
-bool Has(const std::string& line, std::string_view word) { return line.find(word) != std::string::npos; }
-
 std::string Value_of(const std::string& line) { return Get_Inner_Text(line, ">", "<", true); }
 
 class Layer_Reader {
@@ -80,7 +78,7 @@ public:
                 break;
             }
             for (const Layer_Keyword& k : Layer_Keywords) {
-                if (!Has(line, k.Search)) continue;
+                if (!Line_Has(line, k.Search)) continue;
                 tag_ = k.Tag;
                 end_tag_ = "</" + tag_ + ">";
                 ok = k.Reader == Read_Line ? Line_Element(line) : k.Reader == Read_Point ? Point_Element(line)
@@ -116,7 +114,7 @@ private:
         return false;
     }
     bool Check_Declaration(const std::string& line) {
-        if (!Has(line, "<?xml")) return true;
+        if (!Line_Has(line, "<?xml")) return true;
         std::string encoding = Get_Inner_Text(line, "encoding=\"", "\"");
         if (encoding.empty()) return true;
         std::string upper = encoding;
@@ -125,7 +123,7 @@ private:
         error_ = in_.Path() + "の文字コード「" + encoding + "」は読み込めません（UTF-8のファイルが必要です）。";
         return false;
     }
-    bool Ends(const std::string& line) const { return Has(line, end_tag_); }
+    bool Ends(const std::string& line) const { return Line_Has(line, end_tag_); }
     std::string Identifier(const std::string& line) const { return Get_Inner_Text(line, "\"", "\"", true); }
 
     int32_t New_Part() {
@@ -156,17 +154,17 @@ private:
             std::string line;
             do {
                 if (!Inner(line)) return false;
-                if (Has(line, "名称"))
+                if (Line_Has(line, "名称"))
                     f.Name = Value_of(line);
-                else if (Has(line, "人口区分"))
+                else if (Line_Has(line, "人口区分"))
                     f.Attribute[0] = Value_of(line);
-                else if (Has(line, "人口"))
+                else if (Line_Has(line, "人口"))
                     f.Attribute[1] = Value_of(line);
-                else if (Has(line, "県庁所在地"))
+                else if (Line_Has(line, "県庁所在地"))
                     f.Attribute[2] = Value_of(line);
-                else if (Has(line, "coordinate"))
+                else if (Line_Has(line, "coordinate"))
                     Get_XY_from_Tag(line, f.Latitude, f.Longitude);
-                else if (Has(line, "種別") || Has(line, "標高値") || Has(line, "水深値"))
+                else if (Line_Has(line, "種別") || Line_Has(line, "標高値") || Line_Has(line, "水深値"))
                     f.Attribute[0] = Value_of(line);
             } while (!Ends(line));
         }
@@ -183,11 +181,11 @@ private:
             std::string line;
             do {
                 if (!Inner(line)) return false;
-                if (Has(line, Coordinate_Tag))
+                if (Line_Has(line, Coordinate_Tag))
                     Add_Point(line);
-                else if (Has(line, "種別") || Has(line, "標高値") || Has(line, "水深値"))
+                else if (Line_Has(line, "種別") || Line_Has(line, "標高値") || Line_Has(line, "水深値"))
                     s_.Parts[a].Category = Value_of(line);
-                else if (Has(line, "名称"))
+                else if (Line_Has(line, "名称"))
                     f.Name = Value_of(line);
             } while (!Ends(line));
         }
@@ -202,18 +200,18 @@ private:
         std::string line;
         do {
             if (!Inner(line)) return false;
-            if (Has(line, "<controlPoint")) {
+            if (Line_Has(line, "<controlPoint")) {
                 const int32_t a = New_Part();
                 do {
                     if (!Inner(line)) return false;
-                    if (Has(line, Coordinate_Tag)) Add_Point(line);
-                } while (!Has(line, "controlPoint>"));
+                    if (Line_Has(line, Coordinate_Tag)) Add_Point(line);
+                } while (!Line_Has(line, "controlPoint>"));
                 Close_Part(a);
                 Layer_Feature f;
                 f.Name = name;
                 f.Part = a;
                 s_.Features.push_back(std::move(f));
-            } else if (Has(line, "名称")) {
+            } else if (Line_Has(line, "名称")) {
                 name = Value_of(line) + "(面)";
             }
         } while (!Ends(line));

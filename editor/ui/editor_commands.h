@@ -1,9 +1,14 @@
-// The commands each subsystem binds to the map editor's menu items, one
-// function per subsystem, called by frmMapEditor's constructor after its
-// menus are built.
+// The commands of the map editor's menus, bound by subsystem: each binds
+// its items to frmMapEditor (Bind_Menu_Command) in one function called
+// from the editor's constructor.
 #pragma once
 
 class frmMapEditor;
+
+// The whole-map object commands, the datum and coordinate conversions, the
+// shift, rotation and thinning, the map information and time lists, the
+// object search and the map join.
+void Bind_Map_Commands(frmMapEditor& editor);
 
 // The importers of public map data (importers/ui).
 void Bind_Importer_Commands(frmMapEditor& editor);

@@ -1,5 +1,4 @@
 #include "editor/ui/map_editor_window.h"
-#include "editor/ui/editor_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +31,7 @@
 #include "draw/view_fit.h"
 #include "editor/editor_draw.h"
 #include "editor/two_point.h"
+#include "editor/ui/editor_commands.h"
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_menus.h"
 #include "mapdata/map_buffer.h"
@@ -154,6 +154,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     Build_Menus();
+    Bind_Map_Commands(*this);
     Bind_Importer_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -358,6 +359,9 @@ void frmMapEditor::optSelecter_Click(int index) {
 
 void frmMapEditor::Set_TimeSpaceMode(bool on) {
     if (QAction* a = Menu_Item("mnuTimeMode")) a->setChecked(on);
+    for (const char* n : {"mnuSuccesionView", "mnuObjectNameChangeView"}) Set_Item_Enabled(n, on);
+    // The search window's date frame and group list follow the map and mode.
+    Unload_Med_Window("frmSearch_Object");
     State_.TimeSpaceMode_Flag = on;
 }
 
@@ -427,6 +431,11 @@ void frmMapEditor::CompassMark_Print() {
         picCompass->move(0, picMap->height());
     }
     picCompass->setPixmap(QPixmap::fromImage(box));
+}
+
+void frmMapEditor::Refresh_Compass() {
+    Compass_Position_Set();
+    CompassMark_Print();
 }
 
 void frmMapEditor::Compass_Position_Set() {

@@ -112,6 +112,21 @@ public:
     // Deletes the "MED" window of the key when it exists.
     void Unload_Med_Window(const std::string& key);
 
+    // The view record (its requested rectangle is the editor's current view)
+    // and the progress label of long commands.
+    Screen_View& Editor_View() { return ctx_.Map_View; }
+    ProgressLabel* Progress() { return progress_.get(); }
+    const Map_Editor_Env& Env() const { return env_; }
+    // The compass position taken from the compass picture, and redrawn.
+    void Refresh_Compass();
+    // The object picker frmSearch_Object (the editor's "MED" window).
+    bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) override;
+    // What the editing panel does with a found object, several found objects
+    // and a line found by its number; empty until the panel sets them.
+    std::function<void(int32_t)> Object_Select;
+    std::function<void(const std::vector<int32_t>&)> Multi_Object_Select;
+    std::function<void(int32_t)> Line_Select;
+
     QAction* Menu_Item(const QString& name) const;
     std::string mnuFileCareer_Caption(int i) const;
     Map_Canvas_View* Canvas() const { return picMap; }

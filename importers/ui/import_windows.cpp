@@ -14,6 +14,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "elevation/ui/mesh_index_window.h"
 #include "common/prefecture_names.h"
 #include "importers/admin_boundary_xml.h"
 #include "importers/boundary_mesh.h"
@@ -170,12 +171,6 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     // Form_Load
     optMapKind[0]->setChecked(true);
     optMapKind_Click(0);
-    cmdSelectMesh->setEnabled(false);
-}
-
-void frmSuchiTizu::showEvent(QShowEvent* e) {
-    cmdSelectMesh->setEnabled(bool(Select_Meshes));
-    QDialog::showEvent(e);
 }
 
 void frmSuchiTizu::Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes) {
@@ -185,9 +180,15 @@ void frmSuchiTizu::Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes) {
 }
 
 void frmSuchiTizu::cmdSelectMesh_Click() {
-    if (!Select_Meshes) return;
-    std::vector<Mesh_Entry> chosen = meshes_;
-    if (Select_Meshes(chosen)) Set_Selected_Meshes(chosen);
+    // The index window opens on the squares chosen so far.
+    Selected_Mesh_List.clear();
+    for (const Mesh_Entry& m : meshes_) Selected_Mesh_List.push_back(Mesh_Sheet{m.first, m.second});
+    Selected_Mesh_Num = int32_t(Selected_Mesh_List.size());
+    if (!Show_Mesh_Index_Map(this, Mesh_Kind_Primary, Mesh_Index_File)) return;
+    std::vector<Mesh_Entry> chosen;
+    for (int32_t i = 0; i < Selected_Mesh_Num && i < int32_t(Selected_Mesh_List.size()); ++i)
+        chosen.push_back({Selected_Mesh_List[std::size_t(i)].Code, Selected_Mesh_List[std::size_t(i)].Name});
+    Set_Selected_Meshes(chosen);
 }
 
 void frmSuchiTizu::optMapKind_Click(int index) {

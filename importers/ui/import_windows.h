@@ -81,10 +81,8 @@ class frmSuchiTizu : public Import_Dialog {
 public:
     explicit frmSuchiTizu(Map_Import_Env env, QWidget* parent = nullptr);
 
-    // The grid-square index window: given the squares chosen so far, it
-    // lets the user choose again; false when it was cancelled.  Without it
-    // cmdSelectMesh stays disabled.
-    std::function<bool(std::vector<Mesh_Entry>&)> Select_Meshes;
+    // The index file the grid-square index window reads ("" the program's).
+    std::string Mesh_Index_File;
     // The chosen squares, shown in lstMeshList.
     void Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes);
     const std::vector<Mesh_Entry>& Selected_Meshes() const { return meshes_; }
@@ -102,9 +100,6 @@ public:
     void cmdSelectMesh_Click();
     void optMapKind_Click(int index);
     void cmdOK_Click();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     Map_Import_Env env_;

@@ -13,6 +13,8 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
+#include "editor/ui/tests/editor_window_fixture.h"
+#include "elevation/maps/tests/mesh_index_fixture.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/ui/import_windows.h"
 #include "mapdata/map_build.h"
@@ -28,34 +30,19 @@ void Tick(QAbstractButton* b) {
 
 std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
 
-struct Import_Window_Test : ::testing::Test {
-    Map_Data map;
-    Program_Settings settings;
-    MapFile_Folders folders;
-    Scripted_Boxes boxes;
-    Scripted_Files files;
-    Temp_Folder dir;
-    std::unique_ptr<frmMapEditor> w;
+// The editor over an empty map, and a folder of product files.
+struct Import_Window_Test : Editor_Window_Test {
+    Temp_Folder data;
     void SetUp() override {
-        Test_App();
-        Clear_MapData(map);
-        Initialize_Option(settings);
-        folders.MapFile_Folder = dir.Path.string();
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1000, 700);
-        w->show();
-        Process_Events();
+        Editor_Window_Test::SetUp();
+        Make();
     }
 };
 
 }  // namespace
 
 TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEditorMenu) {
-    Write_Product(dir);
+    Write_Product(data);
     w->Open_Command_Line_Map(World());
     const int32_t before = map.Current_Map_Info.Object_Num;
     const std::string before_bytes = Map_Bytes(map);
@@ -66,7 +53,7 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
         EXPECT_EQ(d.objectName(), "frmSuchiTizu500MAN");
         auto* f = static_cast<frmSuchiTizu500MAN*>(&d);
         for (QCheckBox* b : f->Layer_Box) EXPECT_FALSE(b->isEnabled());  // no folder yet
-        f->FolderSelectBox->Set_Folder(QString::fromStdString(dir.Path.string()));
+        f->FolderSelectBox->Set_Folder(QString::fromStdString(data.Path.string()));
         for (int k = 0; k < SmallScale_Layer_Num; ++k)
             EXPECT_EQ(f->Layer_Box[k]->isEnabled(), k == 0 || k == 1 || k == 8) << k;
         Tick(Find<QCheckBox>(&d, "chkRoad"));
@@ -79,12 +66,12 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(map.Current_Map_Info.Object_Num, before + 3);
     EXPECT_TRUE(w->MapFile_Path.empty());
-    EXPECT_EQ(settings.Folder_Setting.Folder[15], dir.Path.string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[15], data.Path.string());
     // The window is kept: the next opening has the folder and the ticks.  A
     // file cut short: the message, the window open, the map unchanged; then Cancel.
     const std::string merged = Map_Bytes(map);
     EXPECT_TRUE(merged != before_bytes);
-    Write_File(dir / "500HL.XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n<道路 id=\"_R1\">\r\n");
+    Write_File(data / "500HL.XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n<道路 id=\"_R1\">\r\n");
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmSuchiTizu500MAN*>(&d);
         EXPECT_TRUE(f->Layer_Box[8]->isChecked());
@@ -100,19 +87,33 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
 }
 
 TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
-    Write_Sjis_File(dir / "5339.mby", Crlf(Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}})));
-    settings.Folder_Setting.Folder[7] = dir.Path.string();
+    Write_Sjis_File(data / "5339.mby", Crlf(Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}})));
+    settings.Folder_Setting.Folder[7] = data.Path.string();
     settings.Folder_Setting.Folder[11] = "/nowhere";
     QAction* item = w->Menu_Item("mnuSuchiTizuData[5]");
     ASSERT_TRUE(item && item->isEnabled());
     Scripted_Runner runner;
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmSuchiTizu*>(&d);
-        EXPECT_EQ(f->FolderSelectBox->Folder().toStdString(), dir.Path.string());
+        EXPECT_EQ(f->FolderSelectBox->Folder().toStdString(), data.Path.string());
         EXPECT_TRUE(f->chkObject_name[1]->isChecked());
-        EXPECT_FALSE(f->cmdSelectMesh->isEnabled());  // no grid-square index window
         Click(f->cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "取得範囲を指定してください");
+        // The squares chosen on the index map: three, of which one file is there.
+        f->Mesh_Index_File = data / "mesh.dat";
+        ASSERT_TRUE(mesh_index_test::Write_Bytes(f->Mesh_Index_File,
+                                                 Mesh_Index_File_Bytes(mesh_index_test::Small_Index())));
+        runner.Then([&](QDialog& index) {
+            EXPECT_EQ(index.objectName(), "frmMeshIndexMap");
+            Click(Find<QPushButton>(&index, "cmdAllSelect"));
+            Click(Find<QPushButton>(&index, "cmdOK"));
+        });
+        Click(f->cmdSelectMesh);
+        ASSERT_EQ(f->lstMeshList->count(), 3);
+        EXPECT_EQ(f->lstMeshList->item(0)->text().toStdString(), "5339/東京");
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "フォルダ内にファイルが見つかりません。");
+        // The window's model takes the one square whose file is there.
         f->Set_Selected_Meshes({{"5339", "東京"}});
         EXPECT_EQ(f->lstMeshList->item(0)->text().toStdString(), "5339/東京");
         Tick(f->optMapKind[1]);  // the 1:200,000 folder, no ".sby" there
@@ -135,7 +136,7 @@ TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
         EXPECT_FALSE(d.isVisible());
     });
     item->trigger();
-    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(runner.Shown(), 2);  // the window and its index map
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "千代田区");
     EXPECT_EQ(map.Current_Map_Info.Comment, "数値地図25000（行政界・海岸線）より作成");
@@ -150,9 +151,9 @@ TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
 }
 
 TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslandsAndImports) {
-    Write_File(dir / "AC_13.xml", Crlf(Gyosei_Tokyo_Lines()));
-    Write_File(dir / "AC_01.xml", Crlf(Gyosei_Tokyo_Lines()));
-    settings.Folder_Setting.Folder[14] = dir.Path.string();
+    Write_File(data / "AC_13.xml", Crlf(Gyosei_Tokyo_Lines()));
+    Write_File(data / "AC_01.xml", Crlf(Gyosei_Tokyo_Lines()));
+    settings.Folder_Setting.Folder[14] = data.Path.string();
     QAction* item = w->Menu_Item("mnuSuchiTizuData[6]");
     ASSERT_TRUE(item && item->isEnabled());
     Scripted_Runner runner;
