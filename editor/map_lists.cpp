@@ -31,7 +31,7 @@ std::string Name_At(const Map_Data& map, int32_t object, int32_t date) {
     return full;
 }
 
-int32_t Objects_Of(const Map_Data& map) {
+int32_t Listed_Objects(const Map_Data& map) {
     return std::max(0, std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size())));
 }
 
@@ -58,7 +58,7 @@ Message_List_Rows Map_Information_Rows(const Map_Data& map, const std::string& p
     rows.push_back({"時空間モード", h.Time_Mode ? "オン" : "オフ"});
     rows.push_back({"オブジェクトグループ", "オブジェクト数"});
     std::vector<int32_t> per_group(size_t(groups), 0);
-    for (int32_t o = 0; o < Objects_Of(map); ++o) {
+    for (int32_t o = 0; o < Listed_Objects(map); ++o) {
         const int32_t g = map.Object_Data[size_t(o)].Kind;
         if (g >= 0 && g < groups) ++per_group[size_t(g)];
     }
@@ -87,7 +87,7 @@ Message_List_Rows Map_Information_Rows(const Map_Data& map, const std::string& p
 
 Message_List_Rows Name_Change_Rows(const Map_Data& map) {
     std::vector<Dated_Entry> entries;
-    for (int32_t o = 0; o < Objects_Of(map); ++o) {
+    for (int32_t o = 0; o < Listed_Objects(map); ++o) {
         const Map_Object& ob = map.Object_Data[size_t(o)];
         const int32_t m = std::min(ob.Name_Num, int32_t(ob.Names.size()));
         const int32_t successions = std::min(ob.Succession_Num, int32_t(ob.Succession.size()));
@@ -119,7 +119,7 @@ Message_List_Rows Name_Change_Rows(const Map_Data& map) {
 
 Message_List_Rows Succession_Rows(const Map_Data& map) {
     std::vector<Dated_Entry> entries;
-    for (int32_t a = 0; a < Objects_Of(map); ++a) {
+    for (int32_t a = 0; a < Listed_Objects(map); ++a) {
         const Map_Object& ob = map.Object_Data[size_t(a)];
         const int32_t successions = std::min(ob.Succession_Num, int32_t(ob.Succession.size()));
         const int32_t m = std::min(ob.Name_Num, int32_t(ob.Names.size()));
