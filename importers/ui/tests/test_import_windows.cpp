@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
+#include <fstream>
 
 #include "accessories/ui/background_dialog.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
@@ -79,6 +82,17 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
         EXPECT_TRUE(d.isVisible());
         ASSERT_FALSE(boxes.Box->Requests.empty());
         EXPECT_NE(boxes.Box->Requests.back().Text.find("の要素の途中で終わっています"), std::string::npos);
+        // Help opens the page's section of the window's topic.
+        std::vector<QUrl> opened;
+        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
+        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+        Click(f->cmdHelp);
+        Install_Url_Opener({});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-156");
+        std::ifstream page(Help_File_Path);
+        const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+        EXPECT_NE(html.find("<section id=\"topic-156\">\n<h2>数値地図500万（総合）読み込み</h2>"), std::string::npos);
         Click(f->cmdCancel);
     });
     item->trigger();
