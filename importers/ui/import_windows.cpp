@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -31,13 +33,43 @@ std::string* Remembered_Folder(const Map_Import_Env& env, int slot) {
     return env.Settings ? &env.Settings->Folder_Setting.Folder[std::size_t(slot)] : nullptr;
 }
 
+// The window's progress display, repainted while an import works (at most
+// every 50 ms; user input waits until the run ends).
+class Repainting_Progress : public ProgressLabel {
+public:
+    explicit Repainting_Progress(Progress_Label_Box* box) : box_(box) { clock_.start(); }
+    void Start(const std::string& caption, int64_t maximum) override {
+        box_->Start(caption, maximum);
+        Repaint(true);
+    }
+    void Set_Value(int64_t value) override {
+        box_->Set_Value(value);
+        Repaint(false);
+    }
+    void Set_Visible(bool visible) override {
+        box_->Set_Visible(visible);
+        Repaint(true);
+    }
+
+private:
+    void Repaint(bool now) {
+        if (!now && clock_.elapsed() < 50) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        clock_.restart();
+    }
+    Progress_Label_Box* box_;
+    QElapsedTimer clock_;
+};
+
 // Runs an import with the window disabled, so that nothing is pressed while
 // it works; a refusal is shown and the window stays open.
-bool Run_Disabled(QDialog& w, const std::function<bool(std::string&)>& run) {
+bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                  const std::function<bool(ProgressLabel*, std::string&)>& run) {
     w.setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Repainting_Progress progress(box);
     std::string message;
-    const bool ok = run(message);
+    const bool ok = run(&progress, message);
     QGuiApplication::restoreOverrideCursor();
     w.setEnabled(true);
     if (!ok && !message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
@@ -130,8 +162,8 @@ void frmSuchiTizu500MAN::cmdOK_Click() {
         QCheckBox* box = Layer_Box[std::size_t(k)];
         if (box->isEnabled() && box->isChecked()) request.Files[std::size_t(k)] = Ss(box->property("Tag").toString());
     }
-    if (!Run_Disabled(*this, [&](std::string& message) {
-            return Import_SmallScale_Map(env_, request, ProgressLabel, message);
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+            return Import_SmallScale_Map(env_, request, progress, message);
         }))
         return;
     Dialog_Cancel = 0;
@@ -213,7 +245,9 @@ void frmSuchiTizu::cmdOK_Click() {
             MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    if (!Run_Disabled(*this, [&](std::string& m) { return Import_Boundary_Mesh(env_, request, ProgressLabel, m); }))
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+            return Import_Boundary_Mesh(env_, request, progress, m);
+        }))
         return;
     Dialog_Cancel = 0;
     hide();
@@ -275,7 +309,9 @@ void frmSuchi25000GyoseiXML::cmdOK_Click() {
         MsgBox_Position_Set();
         return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
-    if (!Run_Disabled(*this, [&](std::string& m) { return Import_Gyosei_XML(env_, request, ask_islands, ProgressLabel, m); }))
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+            return Import_Gyosei_XML(env_, request, ask_islands, progress, m);
+        }))
         return;
     Dialog_Cancel = 0;
     hide();
