@@ -80,7 +80,7 @@ public:
 
 private:
     bool Fail(const std::string& what) {
-        error_ = in_.Path() + "の" + std::to_string(in_.Line_Number()) + "行目: " + what;
+        error_ = in_.Line_Message(what);
         return false;
     }
     bool Line(std::string& line) {

@@ -30,6 +30,14 @@ bool Import_Line_Reader::Next(std::string& line) {
     return true;
 }
 
+std::string Import_Line_Reader::Line_Message(const std::string& what) const {
+    return path_ + "の" + std::to_string(line_number_) + "行目: " + what;
+}
+
+std::string Import_Line_Reader::Cut_Message(const std::string& tag) const {
+    return path_ + "は「" + tag + "」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。";
+}
+
 int64_t Import_Line_Reader::Position() {
     const auto p = in_.tellg();
     return p < 0 ? size_ : static_cast<int64_t>(p);

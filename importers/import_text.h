@@ -24,6 +24,10 @@ public:
     int64_t Position();
     int64_t Size() const { return size_; }
     const std::string& Path() const { return path_; }
+    // The messages of a broken file: "<path>の<n>行目: " + what, and the
+    // file cut off inside the element of the tag.
+    std::string Line_Message(const std::string& what) const;
+    std::string Cut_Message(const std::string& tag) const;
 
 private:
     std::ifstream in_;

@@ -52,7 +52,7 @@ public:
 
 private:
     bool Fail(const std::string& what) {
-        error_ = in_.Path() + "の" + std::to_string(in_.Line_Number()) + "行目: " + what;
+        error_ = in_.Line_Message(what);
         return false;
     }
     bool Next(std::string& line) {
@@ -78,7 +78,7 @@ private:
     bool Inner(std::string& line, const std::string& tag) {
         if (Next(line)) return true;
         if (error_.empty())
-            error_ = in_.Path() + "は「" + tag + "」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。";
+            error_ = in_.Cut_Message(tag);
         return false;
     }
     std::string Id_of(const std::string& line) const { return prefix_ + Get_Inner_Text(line, "\"", "\""); }

@@ -110,7 +110,7 @@ private:
     bool Inner(std::string& line) {
         if (Next(line)) return true;
         if (error_.empty())
-            error_ = in_.Path() + "は「" + tag_ + "」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。";
+            error_ = in_.Cut_Message(tag_);
         return false;
     }
     bool Check_Declaration(const std::string& line) {
