@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"
+
 struct Map_Data;
+struct Name_Match_Rules;
 struct Map_Editor_State;
 struct Program_Settings;
 class QWidget;
@@ -20,6 +23,8 @@ public:
     virtual Map_Editor_State& Editor_State() = 0;
     // The program's settings (options, remembered folders); may be null.
     virtual Program_Settings* Editor_Settings() = 0;
+    // The rules object names are matched by.
+    virtual const Name_Match_Rules& Name_Rules() = 0;
     // The path of the map file being edited ("" for a new or imported map).
     virtual std::string& Edited_Map_Path() = 0;
     // Redraws the map; with true the edit targets and the indexes are
@@ -39,4 +44,9 @@ public:
     virtual bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
         return false;
     }
+    // The map rectangle the editor's view shows (the map's extent where no
+    // view is kept).
+    virtual Rect_Data Visible_Map_Rect();
+    // Centres the view on a map point, redraws and marks the point.
+    virtual void Show_Map_Point(Point_Data p) {}
 };

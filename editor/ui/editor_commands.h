@@ -9,6 +9,12 @@ class frmMapEditor;
 // shift, rotation and thinning, the map information and time lists, the
 // object search and the map join.
 void Bind_Map_Commands(frmMapEditor& editor);
-
+// The object dialogs: representative points, default attribute data and
+// its display, aggregated objects from a table, the name copy and the
+// object popup's default values.
+void Bind_Object_Dialog_Commands(frmMapEditor& editor);
+// The editing panel's items: the line popups, the object command popup and
+// the names from a clipboard list.
+void Bind_Panel_Commands(frmMapEditor& editor);
 // The importers of public map data (importers/ui).
 void Bind_Importer_Commands(frmMapEditor& editor);
