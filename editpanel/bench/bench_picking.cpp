@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "common/object_name.h"
 #include "common/bench/bench_ratio.h"
 #include "editpanel/edit_session.h"
 #include "mapdata/line_topology.h"
@@ -24,6 +25,8 @@ struct Bench_Host : Map_Editor_Host {
     Map_Data& Edited_Map() override { return map; }
     Map_Editor_State& Editor_State() override { return state; }
     Program_Settings* Editor_Settings() override { return nullptr; }
+    const Name_Match_Rules& Name_Rules() override { return rules; }
+    Name_Match_Rules rules;
     std::string& Edited_Map_Path() override { return path; }
     void EditMapping(bool) override {}
     void MapEdit_Start() override {}

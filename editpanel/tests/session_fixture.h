@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/object_name.h"
 #include "editor/editor_state.h"
 #include "editpanel/edit_session.h"
 #include "mapdata/line_topology.h"
@@ -26,6 +27,8 @@ struct Fake_Host : Map_Editor_Host {
     Map_Data& Edited_Map() override { return map; }
     Map_Editor_State& Editor_State() override { return state; }
     Program_Settings* Editor_Settings() override { return nullptr; }
+    const Name_Match_Rules& Name_Rules() override { return rules; }
+    Name_Match_Rules rules;
     std::string& Edited_Map_Path() override { return path; }
     void EditMapping(bool check) override {
         ++redraws;
