@@ -1,5 +1,6 @@
 // Reading a large JPGIS file of administrative boundaries (ZV_BENCH_MB
-// megabytes, 200 by default, generated in the temporary folder): our line
+// megabytes, 200 by default, generated in the temporary folder and removed
+// afterwards): our line
 // reader against libxml2's xmlTextReader walking every node of the same
 // file in the same process.  Counters: ratio (libxml2 time / ours) and the
 // growth of the resident set while ours reads (MB), which stays with the
@@ -93,6 +94,7 @@ void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
+    std::filesystem::remove(path);
 }
 BENCHMARK(BM_JPGIS_Read_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
 
