@@ -26,3 +26,5 @@ void Open_Edit_Targets(frmMapEditor& editor);
 // Elevation: "等高線取得(&C)" (the elevation import window) and
 // "SRTM30ファイル分割(&S)" (the SRTM30 division window).
 void Bind_Elevation_Commands(frmMapEditor& editor);
+// The importers of public map data (importers/ui).
+void Bind_Importer_Commands(frmMapEditor& editor);

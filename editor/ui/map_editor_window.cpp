@@ -163,6 +163,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Panel_Commands(*this);
     Bind_Topology_Commands(*this);
     Bind_Elevation_Commands(*this);
+    Bind_Importer_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
