@@ -23,6 +23,11 @@ void Bind_Topology_Commands(frmMapEditor& editor);
 // lines are being edited; after OK the select-all item of the object popup
 // follows the object type and the map is redrawn with the targets worked out.
 void Open_Edit_Targets(frmMapEditor& editor);
+// Elevation: "等高線取得(&C)" (the elevation import window) and
+// "SRTM30ファイル分割(&S)" (the SRTM30 division window).
+void Bind_Elevation_Commands(frmMapEditor& editor);
+// The importers of public map data (importers/ui).
+void Bind_Importer_Commands(frmMapEditor& editor);
 // Point objects and lines from tables, the projection conversion, the
 // grid-square mesh maker and the scanned-map digitiser.
 void Bind_GeomInput_Commands(frmMapEditor& editor);

@@ -163,6 +163,8 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Object_Dialog_Commands(*this);
     Bind_Panel_Commands(*this);
     Bind_Topology_Commands(*this);
+    Bind_Elevation_Commands(*this);
+    Bind_Importer_Commands(*this);
     Bind_GeomInput_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -222,6 +224,13 @@ void frmMapEditor::Build_Menus() {
         Bind_Menu_Command(Indexed("mnuScaleIdokedoSet", i), [this, i] { mnuScaleIdokedoSet_Click(i); });
     Bind_Menu_Command("mnuMapDetail", [this] { mnuMapDetail_Click(); });
     Bind_Menu_Command("mnyHelp", [this] { Show_Help(this, 466); });
+    // The options: after OK the map and the compass take the editor's
+    // background colour with the map drawn again.
+    if (env_.Show_Options)
+        Bind_Menu_Command("mnuOption", [this] {
+            if (!env_.Show_Options()) return;
+            EditMapping(true);
+        });
     for (int i = 0; i < 3; ++i) Bind_Menu_Command(Indexed("mnuMultiSelect", i), [this, i] { mnuMultiSelect_Click(i); });
     connect(mnuRangeMenu, &QMenu::aboutToHide, this, [this] { idle_tool_.Hide_Range(); });
 }

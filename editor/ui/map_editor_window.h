@@ -45,6 +45,8 @@ struct Map_Editor_Env {
     Name_Match_Rules Rules;
     const Draw_Context* Draw = nullptr;  // the program's context: mark shapes and fonts come from it
     std::function<void()> Closed;        // the editor closed: the main window shows again
+    // The program's options dialog; true when it closed with OK.
+    std::function<bool()> Show_Options;
 };
 
 class frmMapEditor : public QMainWindow, public Map_Editor_Host, private Editor_Tool_Host {

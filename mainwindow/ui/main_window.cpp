@@ -712,6 +712,10 @@ void frmSettei::Open_Map_Editor(const std::string& map_path) {
         env.Folders = &editor_folders_;
         env.Rules = Rules_Of(s);
         env.Draw = &Current_Draw_Context;
+        env.Show_Options = [this] {
+            Show_Options();
+            return Dialog_Cancel == 0;
+        };
         env.Closed = [this] {
             show();
             if (map_editor_) map_editor_->deleteLater();
