@@ -1,4 +1,5 @@
 #include "editor/ui/map_editor_window.h"
+#include "editor/ui/editor_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,6 +154,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     Build_Menus();
+    Bind_Exchange_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();

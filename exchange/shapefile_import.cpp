@@ -1,0 +1,163 @@
+#include "exchange/shapefile_import.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/file_util.h"
+#include "common/program_settings.h"
+#include "common/text_file.h"
+#include "editor/import_session.h"
+#include "exchange/shapefile_reader.h"
+#include "mapdata/area.h"
+#include "mapdata/line_topology.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+#include "mapdata/map_ops.h"
+#include "mapdata/projection.h"
+#include "styles/style_presets.h"
+
+void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse) {
+    Map_Info& info = map.Current_Map_Info;
+    Coordinate_Info& c = info.Coordinate;
+    c.Datum = Soku == 0 ? 0 : Soku == 1 ? 1 : -1;
+    if (Za == 0) {
+        double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
+        auto take = [&](float x, float y) {
+            x1 = std::min<double>(x1, x);
+            x2 = std::max<double>(x2, x);
+            y1 = std::min<double>(y1, y);
+            y2 = std::max<double>(y2, y);
+        };
+        if (info.Line_Num > 0) {
+            for (int32_t i = 0; i < info.Line_Num; ++i)
+                for (int32_t k = 0; k < map.Line_Data[std::size_t(i)].Point_Num; ++k)
+                    take(map.Line_Data[std::size_t(i)].Points[std::size_t(k)].X, map.Line_Data[std::size_t(i)].Points[std::size_t(k)].Y);
+        } else {
+            for (int32_t i = 0; i < info.Object_Num; ++i) {
+                const Map_Object& o = map.Object_Data[std::size_t(i)];
+                if (o.Shape == Shape_Point && !o.Center.empty()) take(o.Center[0].X, o.Center[0].Y);
+            }
+        }
+        if (x1 > x2) x1 = x2 = y1 = y2 = 0;  // nothing to take a box from
+        c.System = 0;
+        info.Scale_Value = 1.0f;
+        info.Scale_Unit = "km";
+        c.Center = Point_Data{float((x1 + x2) / 2), float((y1 + y2) / 2)};
+        c.Projection = projection;
+        for (int32_t i = 0; i < info.Line_Num; ++i) {
+            Map_Line& l = map.Line_Data[std::size_t(i)];
+            for (int32_t k = 0; k < l.Point_Num; ++k) {
+                Point_Data& p = l.Points[std::size_t(k)];
+                const float lon = p.X, lat = p.Y;
+                IdoKedo_to_Zahyo(p.X, p.Y, lon, lat, info);
+            }
+        }
+        for (int32_t i = 0; i < info.Object_Num; ++i)
+            for (CenterPoint_Time& p : map.Object_Data[std::size_t(i)].Center) {
+                const float lon = p.X, lat = p.Y;
+                IdoKedo_to_Zahyo(p.X, p.Y, lon, lat, info);
+            }
+    } else if (Za == 1) {
+        Reverse_Map_Y(map);
+        c.System = 1;
+        info.Scale_Value = 1000;
+        info.Scale_Unit = "km";
+        c.Zone = int16_t(heimen);
+    } else {
+        if (y_reverse) Reverse_Map_Y(map);
+        c.System = -1;
+        info.Scale_Value = 1;
+        info.Scale_Unit = "";
+    }
+}
+
+std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options) {
+    if (options.Files.empty()) return "シェープファイルを選択してください。";
+    if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
+        return "平面直角座標系の系番号を指定してください。";
+    return "";
+}
+
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+    message = Check_Shapefile_Import_Options(options);
+    if (!message.empty()) return false;
+    if (!Check_Data_Addable(map, message)) return false;
+    Import_Session session(map);
+    Map_Info& info = map.Current_Map_Info;
+    info.Comment = "シェープファイル\r\n\r\n";
+    const bool several = options.Files.size() > 1;
+    struct Read_File {
+        std::string Path;
+        int32_t Group;
+        Shp_Read_Result Shapes;
+    };
+    std::vector<Read_File> read;
+    for (const std::string& path : options.Files) {
+        const int32_t group = info.ObjectKind_Num;
+        const int32_t kind = info.LineKind_Num;
+        Shp_Read_Result shapes;
+        std::string why;
+        if (!Get_Shp_File(map, path, group, kind, several, options.File_Name_Header, shapes, progress, why)) {
+            warnings.push_back(why);
+            continue;
+        }
+        const std::string name = Get_File_Name(path);
+        info.Comment += name + "\r\n";
+        Add_ObjectKind(map, name, shapes.Shape_Kind, -1);
+        if (shapes.Shape_Kind != Shape_Point) {
+            Add_LineKind(map, name, Default_Line_Pattern, -1);
+            Object_Kind& g = map.ObjectKind_Data[std::size_t(group)];
+            if (g.Use_LineKind.size() < std::size_t(kind + 1)) g.Use_LineKind.resize(std::size_t(kind + 1), false);
+            g.Use_LineKind[std::size_t(kind)] = true;
+        }
+        if (shapes.Null_Shapes > 0)
+            warnings.push_back(path + "\n図形のないレコードが" + std::to_string(shapes.Null_Shapes) +
+                               "件あります（属性だけのオブジェクトになります）。");
+        read.push_back({path, group, std::move(shapes)});
+    }
+    if (read.empty()) {
+        message = "読み込めるシェープファイルがありませんでした。";
+        return false;
+    }
+    const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
+    for (int32_t g = 0; g < info.ObjectKind_Num; ++g) {
+        std::vector<bool>& use = map.ObjectKind_Data[std::size_t(g)].Use_LineKind;
+        use.resize(flags, false);
+    }
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("データ変換中", 3);
+    }
+    Zahyo_convert(map, options.Datum, options.System, options.Zone, options.Projection, options.Y_Reverse);
+    if (progress) progress->Set_Value(1);
+    Finish_Imported_Map(map, {}, program, progress);
+    if (progress) progress->Set_Value(2);
+    for (int32_t i = 0; i < info.Object_Num; ++i) {
+        Map_Object& o = map.Object_Data[std::size_t(i)];
+        if (o.Element_Num == 0 || o.Center.empty()) continue;
+        float x = o.Center[0].X, y = o.Center[0].Y;
+        if (o.Shape == Shape_Line) {
+            Get_Object_LinePoint(map, i, x, y);
+        } else if (o.Shape == Shape_Polygon) {
+            if (Get_Object_InnerPoint(map, i, x, y, -1) < 0) Get_Object_LinePoint(map, i, x, y);
+        }
+        o.Center[0].X = x;
+        o.Center[0].Y = y;
+    }
+    if (progress) progress->Set_Visible(false);
+    if (info.LineKind_Num == 0 && !session.Had_Data()) {
+        Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
+        for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
+    }
+    for (const Read_File& f : read) {
+        int32_t surplus = 0;
+        std::string why;
+        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why))
+            warnings.push_back(why);
+        else if (surplus > 0)
+            warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(surplus) +
+                               "行は対応する図形がないため読み込みませんでした。");
+    }
+    return session.Commit(message);
+}

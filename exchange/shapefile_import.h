@@ -1,0 +1,43 @@
+// Importing shapefile sets into the map editor's map, and the coordinate
+// conversion of freshly read map data that the other importers share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Map_Data;
+struct Program_Option_Info;
+class ProgressLabel;
+
+// The coordinates of a freshly read map, converted in place by a datum
+// choice (0 Tokyo, 1 JGD2000, 2 another or unstated) and a coordinate
+// system choice (0 latitude/longitude, 1 plane rectangular of `zone`,
+// 2 other).  Latitude/longitude data are projected by `projection` (0-4 of
+// Coordinate_Info) about the middle of their box; plane rectangular data
+// and, with y_reverse, other data have every Y negated.
+void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse);
+
+struct Shapefile_Import_Options {
+    std::vector<std::string> Files;  // full paths of the .shp files, in import order
+    bool File_Name_Header = true;    // objects named "<file title>.<record>"
+    bool Topology = true;            // make polygon files topological
+    int32_t Datum = 1;               // Soku
+    int32_t System = 0;              // Za
+    int32_t Zone = 0;                // heimen (0: none chosen)
+    int32_t Projection = 3;          // Miller
+    bool Y_Reverse = true;
+};
+
+// The check of the dialog before a run: "" when the options may run, else
+// the message to show.
+std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options);
+
+// Imports the files into the map inside one import session: each readable
+// set becomes an object group (and, for lines and polygons, a line kind)
+// with its table as default attributes; files that cannot be read are
+// skipped with their reason in `warnings`.  When the map held data the
+// result is merged into it.  False, with the reason in `message` and the map
+// exactly as it was, when no file could be read or the merge is refused.
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings);

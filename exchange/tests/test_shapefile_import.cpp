@@ -1,0 +1,187 @@
+// The shapefile import into the editor's map: groups, line kinds, default
+// attributes, the coordinate conversion, the merge into a map holding data,
+// and the map exactly as it was after every refused run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "exchange/shapefile_import.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "mapdata/projection.h"
+#include "mapdata/tests/map_fixtures.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+struct Import_Files {
+    Temp_Folder Dir;
+    std::string Polygons, Points, Multipoint;
+    Import_Files() {
+        Make_Shapefile(Dir.Path, "pref",
+                       "WKT,NAME,POP\n\"POLYGON ((139 35,139 36,140 36,140 35,139 35))\",甲,100\n"
+                       "\"POLYGON ((140 35,140 36,141 36,141 35,140 35))\",乙,200\n",
+                       "-nlt POLYGON -lco ENCODING=CP932");
+        Make_Shapefile(Dir.Path, "town", "WKT,NAME\n\"POINT (139.5 35.5)\",町\n", "-nlt POINT -lco ENCODING=CP932");
+        Make_Shapefile(Dir.Path, "mp", "WKT,NAME\n\"MULTIPOINT ((1 1),(2 2))\",x\n", "-nlt MULTIPOINT");
+        Polygons = Dir / "pref.shp";
+        Points = Dir / "town.shp";
+        Multipoint = Dir / "mp.shp";
+    }
+};
+
+// An import of the files into a new map of their own.
+Map_Data Imported(const std::vector<std::string>& files) {
+    Map_Data map = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = files;
+    std::string message;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    return map;
+}
+
+}  // namespace
+
+TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = {f.Multipoint, f.Polygons};
+    o.File_Name_Header = false;
+    o.Projection = 0;
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("のシェープタイプは読み込めません。"), std::string::npos);
+    const Map_Info& h = map.Current_Map_Info;
+    ASSERT_EQ(h.ObjectKind_Num, 1);
+    EXPECT_EQ(map.ObjectKind_Data[0].Name, "pref.shp");
+    ASSERT_EQ(h.LineKind_Num, 1);
+    EXPECT_TRUE(map.ObjectKind_Data[0].Use_LineKind[0]);
+    EXPECT_EQ(h.Object_Num, 2);
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "1-1");  // several files, no file name
+    EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");
+    EXPECT_EQ(h.Comment, "シェープファイル\r\n\r\npref.shp\r\n");
+    // Latitude/longitude by the Sanson projection about the box's middle.
+    EXPECT_EQ(h.Coordinate.System, 0);
+    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Projection, 0);
+    EXPECT_FLOAT_EQ(h.Coordinate.Center.X, 140);
+    EXPECT_FLOAT_EQ(h.Coordinate.Center.Y, 35.5);
+    float x = 0, y = 0;
+    IdoKedo_to_Zahyo(x, y, 139.0f, 35.0f, h);
+    EXPECT_FLOAT_EQ(map.Line_Data[0].Points[0].X, x);
+    EXPECT_FLOAT_EQ(map.Line_Data[0].Points[0].Y, y);
+    EXPECT_GT(h.Extent.X2, h.Extent.X1);
+}
+
+TEST(ShapefileImport, PlaneRectangularAndOther) {
+    Import_Files f;
+    struct Case {
+        int System;
+        bool Reverse;
+        float Sign;
+        int Kind;
+        float Scale;
+    };
+    for (const Case& c : {Case{1, false, -1, 1, 1000}, Case{2, true, -1, -1, 1}, Case{2, false, 1, -1, 1}}) {
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {f.Points};
+        o.System = c.System;
+        o.Zone = 9;
+        o.Datum = 0;
+        o.Y_Reverse = c.Reverse;
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        const Map_Info& h = map.Current_Map_Info;
+        EXPECT_EQ(h.Coordinate.System, c.Kind);
+        EXPECT_EQ(h.Coordinate.Datum, 0);
+        EXPECT_FLOAT_EQ(h.Scale_Value, c.Scale);
+        if (c.System == 1) {
+            EXPECT_EQ(h.Coordinate.Zone, 9);
+        }
+        EXPECT_FLOAT_EQ(map.Object_Data[0].Center[0].Y, c.Sign * 35.5f);
+        EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "town.1");
+        EXPECT_EQ(h.LineKind_Num, 1);  // "線種1" for a map of points
+        EXPECT_EQ(map.LineKind_Data[0].Name, "線種1");
+    }
+}
+
+TEST(ShapefileImport, MergesIntoALatitudeLongitudeMap) {
+    Import_Files f;
+    Map_Data map = Imported({f.Polygons});
+    Shapefile_Import_Options o;
+    std::string message;
+    std::vector<std::string> warnings;
+    const Coordinate_Info before = map.Current_Map_Info.Coordinate;
+    o.Files = {f.Points};
+    o.Projection = 0;  // the existing map's projection applies
+    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    const Map_Info& h = map.Current_Map_Info;
+    EXPECT_EQ(h.ObjectKind_Num, 2);
+    EXPECT_EQ(h.Object_Num, 3);
+    EXPECT_EQ(map.Object_Data[2].Names[0].Name1, "town.1");
+    EXPECT_EQ(h.Coordinate.Projection, before.Projection);
+    float x = 0, y = 0;
+    IdoKedo_to_Zahyo(x, y, 139.5f, 35.5f, h);
+    EXPECT_NEAR(map.Object_Data[2].Center[0].X, x, 1e-3);
+    EXPECT_NEAR(map.Object_Data[2].Center[0].Y, y, 1e-3);
+}
+
+TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
+    Import_Files f;
+    Map_Data map = Imported({f.Polygons});
+    Shapefile_Import_Options o;
+    std::string message;
+    std::vector<std::string> warnings;
+    const std::string before = Map_Bytes(map);
+    std::filesystem::copy_file(f.Polygons, f.Dir / "cut.shp");
+    std::filesystem::copy_file(f.Dir / "pref.shx", f.Dir / "cut.shx");
+    std::filesystem::resize_file(f.Dir / "cut.shp", 120);
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Files;
+        int System, Zone;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"no file", {}, 0, 0, "シェープファイルを選択してください。"},
+        {"no zone", {f.Points}, 1, 0, "平面直角座標系の系番号を指定してください。"},
+        {"only unreadable files", {f.Multipoint, f.Dir / "cut.shp", f.Dir / "none.shp"}, 0, 0,
+         "読み込めるシェープファイルがありませんでした。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        o.Files = c.Files;
+        o.System = c.System;
+        o.Zone = c.Zone;
+        warnings.clear();
+        EXPECT_FALSE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+        EXPECT_EQ(message, c.Message);
+        EXPECT_EQ(Map_Bytes(map), before);
+    }
+    // A map in plane rectangular coordinates refuses the merge.
+    Map_Data plane = Empty_Map();
+    o.Files = {f.Points};
+    o.System = 1;
+    o.Zone = 9;
+    ASSERT_TRUE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
+    const std::string plane_bytes = Map_Bytes(plane);
+    o.System = 0;
+    EXPECT_FALSE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Map_Bytes(plane), plane_bytes);
+}

@@ -1,0 +1,141 @@
+// The shapefile import dialog driven from the map editor's menu under the
+// offscreen platform: the .prj choice, the file list, the messages that
+// keep it open, and an import that lands in the editor's map.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "common/ui/testing/ui_testing.h"
+#include "editor/ui/map_editor_window.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "exchange/ui/shape_file_dialog.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+struct Dialog_Test : ::testing::Test {
+    Map_Data map;
+    Program_Settings settings;
+    MapFile_Folders folders;
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    Temp_Folder dir;
+    std::unique_ptr<frmMapEditor> w;
+    void SetUp() override {
+        Test_App();
+        Clear_MapData(map);
+        Initialize_Option(settings);
+        Make_Shapefile(dir.Path, "pref",
+                       "WKT,NAME,POP\n\"POLYGON ((139 35,139 36,140 36,140 35,139 35))\",甲,100\n"
+                       "\"POLYGON ((140 35,140 36,141 36,141 35,140 35))\",乙,200\n",
+                       "-nlt POLYGON -lco ENCODING=CP932 -a_srs EPSG:4301");
+        Make_Shapefile(dir.Path, "plane", "WKT,NAME\n\"POINT (-1000 2000)\",a\n",
+                       "-nlt POINT -a_srs EPSG:30169");
+        Map_Editor_Env env;
+        env.Map = &map;
+        env.Settings = &settings;
+        env.Folders = &folders;
+        w = std::make_unique<frmMapEditor>(std::move(env));
+        w->resize(1000, 700);
+        w->show();
+        Process_Events();
+    }
+};
+
+}  // namespace
+
+TEST_F(Dialog_Test, ImportFromTheEditorMenu) {
+    QAction* item = w->Menu_Item("mnuShapeFile");
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    files.Dialogs->Answers.push_back({dir / "pref.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("シェープファイル読み込み"));
+        EXPECT_EQ(Find<QPushButton>(&d, "cmdOK")->text(), QString::fromUtf8("ファイル変換"));
+        // OK without a file keeps the dialog open with its message.
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        ASSERT_FALSE(boxes.Box->Texts().empty());
+        EXPECT_EQ(boxes.Box->Texts().back(), "シェープファイルを選択してください。");
+        EXPECT_TRUE(d.isVisible());
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        EXPECT_EQ(Find<QListWidget>(&d, "lstFile")->count(), 1);
+        // The .prj names the Tokyo datum in latitude/longitude.
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optSokutikei[0]")->isChecked());
+        EXPECT_FALSE(Find<QGroupBox>(&d, "framSokuti")->isEnabled());
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optZahyo[0]")->isChecked());
+        EXPECT_FALSE(Find<QGroupBox>(&d, "FrameZahyo")->isEnabled());
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    item->trigger();
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // Miller, the first choice
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "pref.1");
+    EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");
+    EXPECT_TRUE(w->MapFile_Path.empty());
+}
+
+TEST_F(Dialog_Test, PrjZoneAndEraseAndCancel) {
+    frmShapeFile d;
+    d.Env = w->Import_Env();
+    d.Add_Files({dir / "plane.shp"});
+    EXPECT_TRUE(d.optSokutikei[0]->isChecked());
+    EXPECT_TRUE(d.optZahyo[1]->isChecked());
+    EXPECT_EQ(d.cboHeimenKei->currentText(), "9");
+    EXPECT_FALSE(d.FrameZahyo->isEnabled());
+    EXPECT_FALSE(d.framProjection->isEnabled());
+    d.cmdErase_Click(1);
+    EXPECT_EQ(d.lstFile->count(), 0);
+    EXPECT_TRUE(d.FrameZahyo->isEnabled());
+    EXPECT_TRUE(d.framSokuti->isEnabled());
+    // Plane rectangular without a zone keeps the dialog open.
+    d.Add_Files({dir / "pref.shp"});
+    d.optZahyo[1]->setChecked(true);
+    d.cboHeimenKei->setCurrentIndex(-1);
+    const std::string before = Map_Bytes(map);
+    d.cmdOK_Click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "平面直角座標系の系番号を指定してください。");
+    EXPECT_EQ(Map_Bytes(map), before);
+    // "その他" enables the upside-down box and disables the projection.
+    d.optZahyo[2]->setChecked(true);
+    d.optZahyo_Click(2);
+    EXPECT_TRUE(d.chkY_Reverse->isEnabledTo(d.FrameZahyo));
+    EXPECT_FALSE(d.framProjection->isEnabled());
+}
+
+TEST_F(Dialog_Test, CancelLeavesTheMap) {
+    w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
+    Process_Events();
+    const std::string before = Map_Bytes(map);
+    files.Dialogs->Answers.push_back({dir / "pref.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        // The map holds data: its projection applies.
+        EXPECT_FALSE(Find<QGroupBox>(&d, "framProjection")->isVisible());
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    w->Menu_Item("mnuShapeFile")->trigger();
+    Process_Events();
+    EXPECT_EQ(Map_Bytes(map), before);
+}
