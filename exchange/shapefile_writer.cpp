@@ -66,8 +66,8 @@ void Put_Header(std::string& out, int32_t words, int32_t type, const Box& box) {
 }
 
 // A map point in output coordinates.
-Point_Data Output_Point(const Point_Data& p, const Map_Info& info) {
-    if (info.Coordinate.System == -1) return p;
+Point_Data Output_Point(const Point_Data& p, const Map_Info& info, bool y_reverse) {
+    if (info.Coordinate.System == -1) return y_reverse ? Point_Data{p.X, -p.Y} : p;
     return Zahyo_to_IdoKedo_Point(p, info);
 }
 
@@ -148,7 +148,7 @@ std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector
 }
 
 bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
-                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message) {
+                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message, bool y_reverse) {
     const Map_Info& info = map.Current_Map_Info;
     if (objects.empty()) {
         message = "オブジェクトがありません。";
@@ -199,14 +199,14 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
                 r.Null = true;
                 continue;
             }
-            r.Point = Output_Point(Point_Data{x, y}, info);
+            r.Point = Output_Point(Point_Data{x, y}, info, y_reverse);
             r.Bounds.Add(r.Point.X, r.Point.Y);
         } else if (shape == Shape_Line) {
             const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
             for (int32_t i = 0; i < n; ++i) {
                 const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
                 r.Starts.push_back(int32_t(r.Points.size()));
-                for (int32_t j = 0; j < l.Point_Num; ++j) r.Points.push_back(Output_Point(l.Points[std::size_t(j)], info));
+                for (int32_t j = 0; j < l.Point_Num; ++j) r.Points.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
             }
         } else {
             Loop_Table loops;
@@ -217,7 +217,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             std::vector<Point_Data> pts;
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
-                if (m < 4 || pts[0].X != pts[std::size_t(m - 1)].X || pts[0].Y != pts[std::size_t(m - 1)].Y) n = -1;
+                if (m < 2 || pts[0].X != pts[std::size_t(m - 1)].X || pts[0].Y != pts[std::size_t(m - 1)].Y) n = -1;
             }
             if (n < 0) {
                 std::string n1, n2, full;
@@ -230,8 +230,9 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
+                if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
                 std::vector<Point_Data> out(static_cast<std::size_t>(m));
-                for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info);
+                for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
                 // Outer rings clockwise and holes counter-clockwise in the
                 // written (Y-up) coordinates.
                 const bool hole = depth[std::size_t(i)] % 2 == 1;
@@ -366,4 +367,40 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     if (!write_prj) Delete_File_Exists(base + ".prj");
     if (progress) progress->Set_Visible(false);
     return true;
+}
+
+void Make_Group_Export(const Map_Data& map, int32_t group, int32_t date, std::vector<int32_t>& objects,
+                       Shp_Attribute_Table& table) {
+    objects.clear();
+    table = Shp_Attribute_Table{};
+    if (group < 0 || group >= map.Current_Map_Info.ObjectKind_Num) return;
+    std::vector<int32_t> list;
+    const int32_t n = Get_Group_Objects_at_Time(map, group, date, list);
+    objects.assign(list.begin(), list.begin() + n);
+    const Object_Kind& g = map.ObjectKind_Data[std::size_t(group)];
+    std::vector<std::string> used;
+    table.Names = {Shp_Field_Name("ObjName1", 1, used), Shp_Field_Name("ObjName2", 2, used)};
+    table.Text_Flags = {-1, -1};
+    for (int32_t i = 0; i < g.DefAttr_Num; ++i) {
+        const DefAttr_Item& item = g.DefAttr[std::size_t(i)];
+        std::string unit = item.Unit;
+        for (char& c : unit) c = char(std::toupper(static_cast<unsigned char>(c)));
+        table.Names.push_back(Shp_Field_Name(item.Title, i + 1, used));
+        table.Text_Flags.push_back(unit == "STR" || unit == "CAT" ? -1 : 0);
+    }
+    const std::size_t F = table.Names.size();
+    for (int32_t o : objects) {
+        std::vector<std::string> row(F);
+        std::string full;
+        Get_Object_Name_at_Time(map, o, date, row[0], row[1], full);
+        const std::string& text = map.Object_Data[std::size_t(o)].DefAttr_Data;
+        std::size_t s = 0;
+        for (std::size_t f = 2; f < F && s <= text.size(); ++f) {
+            const std::size_t tab = text.find('\t', s);
+            row[f] = text.substr(s, tab == std::string::npos ? std::string::npos : tab - s);
+            if (tab == std::string::npos) break;
+            s = tab + 1;
+        }
+        table.Rows.push_back(std::move(row));
+    }
 }

@@ -30,8 +30,17 @@ struct Shp_Attribute_Table {
 // クトがありません。"), mixed shapes ("オブジェクトの形状が統一されていませ
 // ん。"), a polygon whose lines do not close ("<name>は面形状になっていませ
 // ん。"), a value the table cannot hold, or a file that cannot be written.
+// With y_reverse a map without coordinate system is written with every Y
+// negated (the map itself is not changed).
 bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
-                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message);
+                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message,
+                    bool y_reverse = false);
+
+// The objects of a group that exist at the date and their table: the fields
+// "ObjName1" and "ObjName2" (character) and one per default attribute item
+// (character when its unit is "STR" or "CAT", else numeric).
+void Make_Group_Export(const Map_Data& map, int32_t group, int32_t date, std::vector<int32_t>& objects,
+                       Shp_Attribute_Table& table);
 
 // The one line of the .prj for the map's system (without CR LF); empty for a
 // datum other than Tokyo and JGD2000 or a zone outside 1-19.

@@ -1,7 +1,9 @@
-// The map editor's shapefile import.
+// The map editor's shapefile import and export.
+#include "common/ui/dialog_runner.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
 #include "exchange/ui/shape_file_dialog.h"
+#include "exchange/ui/shapefile_out_dialog.h"
 
 void Bind_Exchange_Commands(frmMapEditor& editor) {
     editor.Bind_Menu_Command("mnuShapeFile", [&editor] {
@@ -10,5 +12,10 @@ void Bind_Exchange_Commands(frmMapEditor& editor) {
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
             return Show_ShapeFile_Import(*d, editor.Import_Env());
         });
+    });
+    editor.Bind_Menu_Command("mnuShapeFileOut", [&editor] {
+        Program_Settings* s = editor.Editor_Settings();
+        frmShapefileOut d(editor.Edited_Map(), s ? s->Folder_Setting.Folder[24] : std::string());
+        Run_Modal(d);
     });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "exchange/shapefile_reader.h"
 #include "exchange/shapefile_writer.h"
@@ -196,4 +197,28 @@ TEST(ShapefileWriter, ObjectsWithoutGeometryKeepTheirRows) {
     const std::string d = Ogr_Dump(dir / "n.shp");
     EXPECT_NE(d.find("F 1 0\nA ObjName1=二\n"), std::string::npos) << d;
     EXPECT_NE(d.find("A ObjName1=三\nA POP=30"), std::string::npos) << d;
+}
+
+TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = -1;
+    m.ObjectKind_Data[0].Shape = Shape_Point;
+    Add_DefAttr_Item(m, 0, "人口", "");
+    Add_DefAttr_Item(m, 0, "NAMEOFTHEPLACE", "STR");
+    Add_PointObject_DefAttr(m, 0, "甲", 3, 4, "120\t東京");
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table t;
+    Make_Group_Export(m, 0, -1, objects, t);
+    ASSERT_EQ(objects, std::vector<int32_t>{0});
+    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName1", "ObjName2", "Data1", "NAMEOFTHEP"}));
+    EXPECT_EQ(t.Text_Flags, (std::vector<int16_t>{-1, -1, 0, -1}));
+    std::string message;
+    for (bool reverse : {true, false}) {
+        ASSERT_TRUE(Save_ShapeFile(m, dir / "u.shp", objects, -1, t, nullptr, message, reverse)) << message;
+        EXPECT_EQ(Ogr_Dump(dir / "u.shp"), std::string("F 0 1\nP 3 ") + (reverse ? "-4" : "4") +
+                                               "\nA ObjName1=甲\nA ObjName2=\nA Data1=120\nA NAMEOFTHEP=東京\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "u.prj"));
+    }
+    EXPECT_FLOAT_EQ(m.Object_Data[0].Center[0].Y, 4);
 }

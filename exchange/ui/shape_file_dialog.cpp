@@ -18,33 +18,13 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "exchange/shapefile_reader.h"
+#include "exchange/ui/export_progress.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 
 namespace {
 
 constexpr int Folder_Shape = 24;
-
-// The run's progress in the dialog's progress label.
-class Label_Progress : public ::ProgressLabel {
-public:
-    explicit Label_Progress(QLabel* label) : label_(label) {}
-    void Start(const std::string& caption, int64_t maximum) override {
-        caption_ = Qs(caption);
-        maximum_ = maximum > 0 ? maximum : 1;
-        Set_Value(0);
-    }
-    void Set_Value(int64_t value) override {
-        label_->setText(caption_ + QString(" %1%").arg(int(100 * value / maximum_)));
-        label_->repaint();
-    }
-    void Set_Visible(bool visible) override { label_->setVisible(visible); }
-
-private:
-    QLabel* label_;
-    QString caption_;
-    int64_t maximum_ = 1;
-};
 
 }  // namespace
 
@@ -201,7 +181,7 @@ void frmShapeFile::cmdOK_Click() {
         return;
     }
     if (!Env.Map) return;
-    Label_Progress progress(ProgressLabel);
+    Export_Progress progress(ProgressLabel);
     std::vector<std::string> warnings;
     static const Program_Option_Info defaults{};
     const Program_Option_Info& program = Env.Settings ? Env.Settings->Program_Option : defaults;

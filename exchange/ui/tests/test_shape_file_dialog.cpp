@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <filesystem>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -138,4 +140,32 @@ TEST_F(Dialog_Test, CancelLeavesTheMap) {
     w->Menu_Item("mnuShapeFile")->trigger();
     Process_Events();
     EXPECT_EQ(Map_Bytes(map), before);
+}
+
+TEST_F(Dialog_Test, ExportFromTheEditorMenu) {
+    w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
+    Process_Events();
+    QAction* item = w->Menu_Item("mnuShapeFileOut");
+    ASSERT_TRUE(item->isEnabled());
+    const std::string before = Map_Bytes(map);
+    const std::string out = dir / "world.shp";
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("シェープファイル出力"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), "出力ファイルを指定してください。");
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(out));
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), out + "に出力しました。");
+        EXPECT_TRUE(d.isVisible());  // open for another export
+    });
+    item->trigger();
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(Map_Bytes(map), before);
+    // GDAL reads the group's objects back with their names.
+    const std::string info = Run_Command("ogrinfo -ro -al -so " + Quote(out) + " 2>&1");
+    EXPECT_NE(info.find("Feature Count: "), std::string::npos) << info;
+    EXPECT_NE(info.find("ObjName1: String"), std::string::npos) << info;
 }
