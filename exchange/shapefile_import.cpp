@@ -7,7 +7,14 @@
 #include "common/program_settings.h"
 #include "common/text_file.h"
 #include "editor/import_session.h"
+#include "exchange/dbf.h"
 #include "exchange/shapefile_reader.h"
+#include "attrdata/accessors.h"
+#include "attrdata/attribute_data.h"
+#include "attrdata/tagged_text_reader.h"
+#include "common/text_split.h"
+#include "mapdata/time_query.h"
+#include <unordered_map>
 #include "mapdata/area.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
@@ -78,21 +85,23 @@ std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& optio
     return "";
 }
 
-bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
-    message = Check_Shapefile_Import_Options(options);
-    if (!message.empty()) return false;
-    if (!Check_Data_Addable(map, message)) return false;
-    Import_Session session(map);
+namespace {
+
+struct Read_File {
+    std::string Path;
+    int32_t Group;
+    Shp_Read_Result Shapes;
+};
+
+// The map part of both imports, into an emptied map: every readable set
+// becomes a group (and a line kind), the coordinates are converted and the
+// map is finished.  False when no set could be read.
+bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                         bool merging, ProgressLabel* progress, std::string& message,
+                         std::vector<std::string>& warnings, std::vector<Read_File>& read) {
     Map_Info& info = map.Current_Map_Info;
     info.Comment = "シェープファイル\r\n\r\n";
     const bool several = options.Files.size() > 1;
-    struct Read_File {
-        std::string Path;
-        int32_t Group;
-        Shp_Read_Result Shapes;
-    };
-    std::vector<Read_File> read;
     for (const std::string& path : options.Files) {
         const int32_t group = info.ObjectKind_Num;
         const int32_t kind = info.LineKind_Num;
@@ -121,10 +130,7 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
         return false;
     }
     const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
-    for (int32_t g = 0; g < info.ObjectKind_Num; ++g) {
-        std::vector<bool>& use = map.ObjectKind_Data[std::size_t(g)].Use_LineKind;
-        use.resize(flags, false);
-    }
+    for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.resize(flags, false);
     if (progress) {
         progress->Set_Visible(true);
         progress->Start("データ変換中", 3);
@@ -146,10 +152,23 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
         o.Center[0].Y = y;
     }
     if (progress) progress->Set_Visible(false);
-    if (info.LineKind_Num == 0 && !session.Had_Data()) {
+    if (info.LineKind_Num == 0 && !merging) {
         Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
         for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
     }
+    return true;
+}
+
+}  // namespace
+
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+    message = Check_Shapefile_Import_Options(options);
+    if (!message.empty()) return false;
+    if (!Check_Data_Addable(map, message)) return false;
+    Import_Session session(map);
+    std::vector<Read_File> read;
+    if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read)) return false;
     for (const Read_File& f : read) {
         int32_t surplus = 0;
         std::string why;
@@ -160,4 +179,92 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
                                "行は対応する図形がないため読み込みませんでした。");
     }
     return session.Commit(message);
+}
+
+bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                               const Attribute_Env& env_in, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
+                               std::string& message, std::vector<std::string>& warnings) {
+    message = Check_Shapefile_Import_Options(options);
+    if (!message.empty()) return false;
+    Map_Data new_map;
+    Clear_MapData(new_map);
+    std::vector<Read_File> read;
+    if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read)) return false;
+    Attribute_Data new_ad;
+    Attribute_Env env = env_in;
+    env.Map = &new_map;
+    std::string comment;
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("DBFファイル取得データ中", int64_t(read.size()) + 1);
+    }
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        const Read_File& f = read[k];
+        comment += Get_File_Name(f.Path) + "\r\n";
+        if (progress) progress->Set_Value(int64_t(k) + 1);
+        const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");
+        DBF table;
+        std::string why;
+        if (dbf_path.empty()) {
+            warnings.push_back(Remove_Extension(f.Path) + ".dbfが見つかりません。");
+            continue;
+        }
+        if (!table.LoadDBF(dbf_path, &why)) {
+            warnings.push_back(why);
+            continue;
+        }
+        // Rows join their shapes by record number; a row without a shape is left out.
+        std::unordered_map<int32_t, int32_t> by_record;
+        for (std::size_t i = 0; i < f.Shapes.Record_Numbers.size(); ++i)
+            by_record.emplace(f.Shapes.Record_Numbers[i], f.Shapes.First_Object + int32_t(i));
+        std::vector<int32_t> rows, objects;
+        for (int32_t r = 0; r < table.RecordNumber(); ++r) {
+            auto it = by_record.find(r + 1);
+            if (it == by_record.end()) continue;
+            rows.push_back(r);
+            objects.push_back(it->second);
+        }
+        if (int32_t(rows.size()) < table.RecordNumber())
+            warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(table.RecordNumber() - int32_t(rows.size())) +
+                               "行は対応する図形がないため読み込みませんでした。");
+        if (rows.empty()) {
+            warnings.push_back(f.Path + "\n属性テーブルに図形と対応する行がありません。");
+            continue;
+        }
+        const int32_t L = new_ad.Data_Info.Layer_Num;
+        const int32_t m = int32_t(rows.size());
+        Add_Layer(new_ad, env, new_map.ObjectKind_Data[std::size_t(f.Group)].Name, f.Shapes.Shape_Kind, -1, m, 0);
+        const int32_t first = new_ad.Layers[std::size_t(L)].First_Object;
+        for (int32_t r = 0; r < m; ++r) {
+            Layer_Object& lo = new_ad.Layer_Objects[std::size_t(first + r)];
+            lo = Layer_Object{};
+            lo.Object_Number = objects[std::size_t(r)];
+            lo.Name = new_map.Object_Data[std::size_t(objects[std::size_t(r)])].Names[0].Name1;
+            float x = 0, y = 0;
+            Get_CenterPoint_at_Time(new_map, objects[std::size_t(r)], -1, x, y);
+            lo.Symbol_Point = {x, y};
+            lo.Label_Point = lo.Symbol_Point;
+        }
+        const int32_t F = table.FieldNumber();
+        std::vector<std::string> titles, units;
+        std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(F));
+        const std::vector<std::string> kinds = Get_Column_DataType(F, table.RecordNumber(), table.DataValue_Allay());
+        for (int32_t c = 0; c < F; ++c) {
+            titles.push_back(table.FieldName(c));
+            units.push_back(kinds[std::size_t(c)]);
+            columns[std::size_t(c)].reserve(rows.size());
+            for (int32_t r : rows) columns[std::size_t(c)].push_back(table.DataValue(c, r));
+        }
+        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, m, F, false, titles, units, columns);
+    }
+    if (progress) progress->Set_Visible(false);
+    if (new_ad.Data_Info.Layer_Num == 0) {
+        message = "属性データとして読み込めるdBaseファイルがありませんでした。";
+        return false;
+    }
+    new_ad.Data_Info.Comment = comment;
+    new_ad.Data_Source_State = Source_Shapefile;
+    map = std::move(new_map);
+    ad = std::move(new_ad);
+    return true;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 struct Map_Data;
+struct Attribute_Data;
+struct Attribute_Env;
 struct Program_Option_Info;
 class ProgressLabel;
 
@@ -41,3 +43,12 @@ std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& optio
 // exactly as it was, when no file could be read or the merge is refused.
 bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                               ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings);
+
+// The main window's shapefile reading: the sets become a new map (the
+// options' coordinate system) and each readable .dbf an attribute layer of
+// the new data (its group's objects joined by record number, columns typed
+// numeric, category or text).  On success `map` and `ad` are replaced; on
+// any failure they are as they were and `message` says why.
+bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                               const Attribute_Env& env, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
+                               std::string& message, std::vector<std::string>& warnings);

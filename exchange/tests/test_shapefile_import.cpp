@@ -8,6 +8,10 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
+#include "attrdata/accessors.h"
+#include "attrdata/attribute_data.h"
+#include "attrdata/attribute_env.h"
+#include "exchange/layer_export.h"
 #include "exchange/shapefile_import.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
@@ -184,4 +188,59 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
     EXPECT_FALSE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(Map_Bytes(plane), plane_bytes);
+}
+
+TEST(ShapefileImport, DataImportMakesALayerPerTable) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Attribute_Data ad;
+    Shapefile_Import_Options o;
+    o.Files = {f.Polygons, f.Multipoint, f.Points};
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings))
+        << message;
+    EXPECT_EQ(ad.Data_Source_State, Source_Shapefile);
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+    EXPECT_EQ(ad.Layers[0].Name, "pref.shp");
+    EXPECT_EQ(ad.Layers[0].Shape, Layer_Area);
+    EXPECT_EQ(ad.Layers[1].Shape, Layer_Point);
+    EXPECT_EQ(ad.Layers[0].Object_Num, 2);
+    EXPECT_EQ(ad.Layers[0].Item_Num, 2);
+    EXPECT_EQ(Get_Data_Title(ad, 1, 0), "POP");
+    EXPECT_EQ(Get_Data_Kind(ad, 1, 0), 0);
+    EXPECT_EQ(Get_LayerObject_Code(ad, 1, 0), 1);
+    EXPECT_EQ(Get_LayerObject_Code(ad, 0, 1), 2);  // the point file's object follows the two polygons
+    EXPECT_EQ(ad.Data_Info.Comment, "pref.shp\r\ntown.shp\r\n");
+    // A run without any readable file keeps the data as they were.
+    const std::string before = Map_Bytes(map);
+    o.Files = {f.Multipoint};
+    EXPECT_FALSE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings));
+    EXPECT_EQ(Map_Bytes(map), before);
+    EXPECT_EQ(ad.Data_Info.Layer_Num, 2);
+}
+
+// The layer read from a shapefile set goes back out with its values.
+TEST(ShapefileImport, LayerExportWritesTheItemsBack) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Attribute_Data ad;
+    Shapefile_Import_Options o;
+    o.Files = {f.Polygons};
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings));
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table t;
+    Make_Layer_Export(ad, 0, objects, t);
+    EXPECT_EQ(objects, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName", "NAME", "POP"}));
+    EXPECT_EQ(t.Text_Flags, (std::vector<int16_t>{-1, -1, 0}));
+    ASSERT_TRUE(Save_ShapeFile(map, f.Dir / "back.shp", objects, -1, t, nullptr, message)) << message;
+    const std::string d = Ogr_Dump(f.Dir / "back.shp");
+    EXPECT_NE(d.find("A ObjName=pref.1\nA NAME=甲\nA POP=100\n"), std::string::npos) << d;
+    // The polygons come back at their longitudes and latitudes.
+    EXPECT_NE(Ogr_Dump(f.Dir / "back.shp").find("F 0 1\nP "), std::string::npos);
+    EXPECT_EQ(Run_Command("gdalsrsinfo -e " + Quote(f.Dir / "back.prj") + " 2>/dev/null | grep -o 'EPSG:[0-9]*'"),
+              "EPSG:4612\n");
 }
