@@ -137,7 +137,9 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
     }
     Zahyo_convert(map, options.Datum, options.System, options.Zone, options.Projection, options.Y_Reverse);
     if (progress) progress->Set_Value(1);
-    Finish_Imported_Map(map, {}, program, progress);
+    Import_Finish_Options lines_only;
+    lines_only.Object_Rects = lines_only.Extent_And_Compass = false;
+    Finish_Imported_Map(map, lines_only, program, progress);
     if (progress) progress->Set_Value(2);
     for (int32_t i = 0; i < info.Object_Num; ++i) {
         Map_Object& o = map.Object_Data[std::size_t(i)];
@@ -151,6 +153,10 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         o.Center[0].X = x;
         o.Center[0].Y = y;
     }
+    // The objects' rectangles and the extent once every representative point is in place.
+    Import_Finish_Options objects_only;
+    objects_only.Line_Rects = objects_only.Line_Connection = false;
+    Finish_Imported_Map(map, objects_only, program, progress);
     if (progress) progress->Set_Visible(false);
     if (info.LineKind_Num == 0 && !merging) {
         Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
@@ -255,7 +261,7 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
             columns[std::size_t(c)].reserve(rows.size());
             for (int32_t r : rows) columns[std::size_t(c)].push_back(table.DataValue(c, r));
         }
-        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, m, F, false, titles, units, columns);
+        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, F, m, false, titles, units, columns);
     }
     if (progress) progress->Set_Visible(false);
     if (new_ad.Data_Info.Layer_Num == 0) {

@@ -87,7 +87,14 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
     IdoKedo_to_Zahyo(x, y, 139.0f, 35.0f, h);
     EXPECT_FLOAT_EQ(map.Line_Data[0].Points[0].X, x);
     EXPECT_FLOAT_EQ(map.Line_Data[0].Points[0].Y, y);
-    EXPECT_GT(h.Extent.X2, h.Extent.X1);
+    // The extent is the box of the lines (the representative points lie inside).
+    float x2 = 0, y2 = 0, xn = 0, yn = 0;
+    IdoKedo_to_Zahyo(x2, y2, 141.0f, 35.0f, h);
+    IdoKedo_to_Zahyo(xn, yn, 140.0f, 36.0f, h);
+    EXPECT_NEAR(h.Extent.X1, x, 1e-3);
+    EXPECT_NEAR(h.Extent.X2, x2, 1e-3);
+    EXPECT_NEAR(h.Extent.Y1, yn, 1e-3);
+    EXPECT_NEAR(h.Extent.Y2, y, 1e-3);
 }
 
 TEST(ShapefileImport, PlaneRectangularAndOther) {
@@ -205,6 +212,8 @@ TEST(ShapefileImport, DataImportMakesALayerPerTable) {
     EXPECT_EQ(ad.Layers[0].Name, "pref.shp");
     EXPECT_EQ(ad.Layers[0].Shape, Layer_Area);
     EXPECT_EQ(ad.Layers[1].Shape, Layer_Point);
+    EXPECT_EQ(ad.Layers[1].Object_Num, 1);  // one point, one column: rows and columns not swapped
+    EXPECT_EQ(ad.Layers[1].Item_Num, 1);
     EXPECT_EQ(ad.Layers[0].Object_Num, 2);
     EXPECT_EQ(ad.Layers[0].Item_Num, 2);
     EXPECT_EQ(Get_Data_Title(ad, 1, 0), "POP");

@@ -18,7 +18,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "exchange/shapefile_reader.h"
-#include "exchange/ui/export_progress.h"
+#include "exchange/ui/export_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 
@@ -180,12 +180,15 @@ void frmShapeFile::cmdOK_Click() {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    if (!Env.Map) return;
+    const bool data_mode = Tag == "DBFDATA";
+    if (data_mode ? !(Data_Map && Data_Attr && Data_Env) : !Env.Map) return;
     Export_Progress progress(ProgressLabel);
     std::vector<std::string> warnings;
     static const Program_Option_Info defaults{};
     const Program_Option_Info& program = Env.Settings ? Env.Settings->Program_Option : defaults;
-    const bool ok = Run_Shapefile_Map_Import(*Env.Map, o, program, &progress, message, warnings);
+    const bool ok = data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, &progress,
+                                                          message, warnings)
+                              : Run_Shapefile_Map_Import(*Env.Map, o, program, &progress, message, warnings);
     ProgressLabel->hide();
     std::string all;
     for (const std::string& w : warnings) all += w + "\n";
@@ -213,6 +216,21 @@ bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
     d.Env = env;
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     d.framProjection->setVisible(!(env.Map && Check_MapData_Exists(*env.Map)));
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    return Dialog_Cancel == 0;
+}
+
+bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
+                                Program_Settings* settings) {
+    d.Tag = "DBFDATA";
+    d.Env = Map_Import_Env{nullptr, settings};
+    d.Data_Map = &map;
+    d.Data_Attr = &ad;
+    d.Data_Env = &env;
+    d.cmdOK->setText(QString::fromUtf8("読み込み"));
+    d.chkTopology->setChecked(false);
+    d.framProjection->setVisible(true);
     Dialog_Cancel = -1;
     Run_Modal(d);
     return Dialog_Cancel == 0;

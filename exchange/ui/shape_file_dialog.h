@@ -18,13 +18,20 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+struct Attribute_Data;
+struct Attribute_Env;
+struct Map_Data;
 
 class frmShapeFile : public QDialog {
 public:
     explicit frmShapeFile(QWidget* parent = nullptr);
 
-    QString Tag;  // "DBFMAP"
+    QString Tag;  // "DBFMAP" or "DBFDATA"
     Map_Import_Env Env;
+    // "DBFDATA": where the new map and data go, and the data's environment.
+    Map_Data* Data_Map = nullptr;
+    Attribute_Data* Data_Attr = nullptr;
+    const Attribute_Env* Data_Env = nullptr;
 
     QLabel* Label1;
     QListWidget* lstFile;
@@ -68,3 +75,9 @@ private:
 // "ファイル変換", the projection frame hidden when the map holds data.  True
 // when the import ran (the map is then the imported or merged one).
 bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env);
+
+// The main window's shapefile reading: Tag "DBFDATA", OK captioned "読み込
+// み", the topology box cleared and the projection frame shown.  True when
+// `map` and `ad` were replaced by the sets read.
+bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
+                                Program_Settings* settings);

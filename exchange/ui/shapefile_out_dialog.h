@@ -4,41 +4,26 @@
 // open after an export for another one.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
+#include <string>
 
-class File_Select;
-class QCheckBox;
+#include "exchange/ui/export_common.h"
+
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QPushButton;
-struct Map_Data;
 
-class frmShapefileOut : public QDialog {
+class frmShapefileOut : public Shapefile_Out_Dialog {
 public:
     // The map is read only; folder: where the file selector starts.
-    frmShapefileOut(const Map_Data& map, const std::string& folder, QWidget* parent = nullptr);
+    frmShapefileOut(const Map_Data& map, const std::string& folder);
 
     QGroupBox* Frame1;
     QComboBox* cboObjectGroup;
     QGroupBox* framTime;
     QPushButton* cmdTimeSet;
     QLabel* lblTimeSet;
-    QCheckBox* chkY_Reverse;
-    File_Select* FileSelect;
-    QLabel* lblCaption;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-    QPushButton* cmdHelp;
     int32_t Date = -1;
 
     void cmdTimeSet_Click();
-    void cmdOK_Click();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    const Map_Data& map_;
+    void cmdOK_Click() override;
 };
