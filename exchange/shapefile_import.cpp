@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "editor/import_session.h"
 #include "exchange/dbf.h"
+#include "exchange/import_common.h"
 #include "exchange/shapefile_reader.h"
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
@@ -78,6 +79,44 @@ void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int3
     }
 }
 
+void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                             bool merging, ProgressLabel* progress) {
+    Map_Info& info = map.Current_Map_Info;
+    const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
+    for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.resize(flags, false);
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("データ変換中", 3);
+    }
+    Zahyo_convert(map, options.Datum, options.System, options.Zone, options.Projection, options.Y_Reverse);
+    if (progress) progress->Set_Value(1);
+    Import_Finish_Options lines_only;
+    lines_only.Object_Rects = lines_only.Extent_And_Compass = false;
+    Finish_Imported_Map(map, lines_only, program, progress);
+    if (progress) progress->Set_Value(2);
+    for (int32_t i = 0; i < info.Object_Num; ++i) {
+        Map_Object& o = map.Object_Data[std::size_t(i)];
+        if (o.Element_Num == 0 || o.Center.empty()) continue;
+        float x = o.Center[0].X, y = o.Center[0].Y;
+        if (o.Shape == Shape_Line) {
+            Get_Object_LinePoint(map, i, x, y);
+        } else if (o.Shape == Shape_Polygon) {
+            if (Get_Object_InnerPoint(map, i, x, y, -1) < 0) Get_Object_LinePoint(map, i, x, y);
+        }
+        o.Center[0].X = x;
+        o.Center[0].Y = y;
+    }
+    // The objects' rectangles and the extent once every representative point is in place.
+    Import_Finish_Options objects_only;
+    objects_only.Line_Rects = objects_only.Line_Connection = false;
+    Finish_Imported_Map(map, objects_only, program, progress);
+    if (progress) progress->Set_Visible(false);
+    if (info.LineKind_Num == 0 && !merging) {
+        Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
+        for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
+    }
+}
+
 std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options) {
     if (options.Files.empty()) return "シェープファイルを選択してください。";
     if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
@@ -113,13 +152,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         }
         const std::string name = Get_File_Name(path);
         info.Comment += name + "\r\n";
-        Add_ObjectKind(map, name, shapes.Shape_Kind, -1);
-        if (shapes.Shape_Kind != Shape_Point) {
-            Add_LineKind(map, name, Default_Line_Pattern, -1);
-            Object_Kind& g = map.ObjectKind_Data[std::size_t(group)];
-            if (g.Use_LineKind.size() < std::size_t(kind + 1)) g.Use_LineKind.resize(std::size_t(kind + 1), false);
-            g.Use_LineKind[std::size_t(kind)] = true;
-        }
+        Add_Import_Group(map, name, shapes.Shape_Kind);
         if (shapes.Null_Shapes > 0)
             warnings.push_back(path + "\n図形のないレコードが" + std::to_string(shapes.Null_Shapes) +
                                "件あります（属性だけのオブジェクトになります）。");
@@ -129,39 +162,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         message = "読み込めるシェープファイルがありませんでした。";
         return false;
     }
-    const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
-    for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.resize(flags, false);
-    if (progress) {
-        progress->Set_Visible(true);
-        progress->Start("データ変換中", 3);
-    }
-    Zahyo_convert(map, options.Datum, options.System, options.Zone, options.Projection, options.Y_Reverse);
-    if (progress) progress->Set_Value(1);
-    Import_Finish_Options lines_only;
-    lines_only.Object_Rects = lines_only.Extent_And_Compass = false;
-    Finish_Imported_Map(map, lines_only, program, progress);
-    if (progress) progress->Set_Value(2);
-    for (int32_t i = 0; i < info.Object_Num; ++i) {
-        Map_Object& o = map.Object_Data[std::size_t(i)];
-        if (o.Element_Num == 0 || o.Center.empty()) continue;
-        float x = o.Center[0].X, y = o.Center[0].Y;
-        if (o.Shape == Shape_Line) {
-            Get_Object_LinePoint(map, i, x, y);
-        } else if (o.Shape == Shape_Polygon) {
-            if (Get_Object_InnerPoint(map, i, x, y, -1) < 0) Get_Object_LinePoint(map, i, x, y);
-        }
-        o.Center[0].X = x;
-        o.Center[0].Y = y;
-    }
-    // The objects' rectangles and the extent once every representative point is in place.
-    Import_Finish_Options objects_only;
-    objects_only.Line_Rects = objects_only.Line_Connection = false;
-    Finish_Imported_Map(map, objects_only, program, progress);
-    if (progress) progress->Set_Visible(false);
-    if (info.LineKind_Num == 0 && !merging) {
-        Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
-        for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
-    }
+    Finish_Converted_Import(map, options, program, merging, progress);
     return true;
 }
 

@@ -31,6 +31,15 @@ struct Shapefile_Import_Options {
     bool Y_Reverse = true;
 };
 
+// The steps every import of this folder ends its freshly read map with:
+// each group may use every line kind, the coordinates converted by the
+// options, line rectangles and connections, representative points (a point
+// of the first line for line objects, an inner point for polygons), object
+// rectangles, extent and compass; "線種1" when the map has no line kind and
+// nothing is being merged.
+void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                             bool merging, ProgressLabel* progress);
+
 // The check of the dialog before a run: "" when the options may run, else
 // the message to show.
 std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options);

@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "exchange/dbf.h"
+#include "exchange/import_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 
@@ -199,16 +200,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     }
     Map_Info& info = map.Current_Map_Info;
     const int32_t first_line = info.Line_Num;
-    for (auto& pts : lines) {
-        const int32_t n = info.Line_Num;
-        Redim_Line_Data(map, n);
-        Map_Line& l = map.Line_Data[std::size_t(n)];
-        Init_Line(l);
-        l.Point_Num = int32_t(pts.size());
-        l.Points = std::move(pts);
-        l.Kind[0].Kind = line_kind;
-        info.Line_Num = n + 1;
-    }
+    for (auto& pts : lines) Append_Import_Line(map, std::move(pts), line_kind);
     result = Shp_Read_Result{};
     result.Shape_Kind = int16_t(kind);
     result.First_Object = info.Object_Num;
