@@ -17,6 +17,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "exchange/e00_reader.h"
 #include "exchange/shapefile_reader.h"
 #include "exchange/ui/export_common.h"
 #include "mapdata/map_build.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int Folder_Shape = 24;
+constexpr int Folder_E00 = 25;
 
 }  // namespace
 
@@ -86,11 +88,14 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
 }
 
 void frmShapeFile::cmdKojiLandPriceFile_Click() {
-    std::string folder = Env.Settings ? Env.Settings->Folder_Setting.Folder[Folder_Shape] : std::string();
+    const bool e00 = Tag == "E00";
+    const int slot = e00 ? Folder_E00 : Folder_Shape;
+    std::string folder = Env.Settings ? Env.Settings->Folder_Setting.Folder[std::size_t(slot)] : std::string();
     std::string chosen;
     std::vector<std::string> paths, names;
-    if (Open_Files_Dialog(this, folder, "シェープファイル", "SHP", chosen, paths, names) <= 0) return;
-    if (Env.Settings) Env.Settings->Folder_Setting.Folder[Folder_Shape] = chosen;
+    if (Open_Files_Dialog(this, folder, e00 ? "e00ファイル" : "シェープファイル", e00 ? "E00" : "SHP", chosen, paths, names) <= 0)
+        return;
+    if (Env.Settings) Env.Settings->Folder_Setting.Folder[std::size_t(slot)] = chosen;
     Add_Files(paths);
 }
 
@@ -101,7 +106,7 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
         if (i == 0) {
             FrameZahyo->setEnabled(true);
             framSokuti->setEnabled(true);
-            const std::string prj = Shapefile_Companion(paths[i], ".prj");
+            const std::string prj = Tag == "E00" ? std::string() : Shapefile_Companion(paths[i], ".prj");
             if (!prj.empty()) Set_Prj_Option(prj);
         }
     }
@@ -175,7 +180,8 @@ Shapefile_Import_Options frmShapeFile::Options() const {
 
 void frmShapeFile::cmdOK_Click() {
     const Shapefile_Import_Options o = Options();
-    std::string message = Check_Shapefile_Import_Options(o);
+    const bool e00 = Tag == "E00";
+    std::string message = e00 ? Check_E00_Import_Options(o) : Check_Shapefile_Import_Options(o);
     if (!message.empty()) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
@@ -188,6 +194,7 @@ void frmShapeFile::cmdOK_Click() {
     const Program_Option_Info& program = Env.Settings ? Env.Settings->Program_Option : defaults;
     const bool ok = data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, &progress,
                                                           message, warnings)
+                    : e00     ? Run_E00_Map_Import(*Env.Map, o, program, &progress, message, warnings)
                               : Run_Shapefile_Map_Import(*Env.Map, o, program, &progress, message, warnings);
     ProgressLabel->hide();
     std::string all;
@@ -231,6 +238,23 @@ bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& 
     d.cmdOK->setText(QString::fromUtf8("読み込み"));
     d.chkTopology->setChecked(false);
     d.framProjection->setVisible(true);
+    Dialog_Cancel = -1;
+    Run_Modal(d);
+    return Dialog_Cancel == 0;
+}
+
+bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Import_Env& env) {
+    d.Tag = "E00";
+    d.Env = env;
+    d.setWindowTitle(QString::fromUtf8("Export(E00)形式読み込み"));
+    d.Label1->setText(QString::fromUtf8("読み込むe00ファイル"));
+    d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
+    for (QWidget* w : std::initializer_list<QWidget*>{d.chkObjectNameFileName, d.chkTopology, d.framProjection, d.chkY_Reverse})
+        w->hide();
+    if (shapes) {
+        d.cboProjection->setCurrentIndex(shapes->cboProjection->currentIndex());
+        d.chkY_Reverse->setChecked(shapes->chkY_Reverse->isChecked());
+    }
     Dialog_Cancel = -1;
     Run_Modal(d);
     return Dialog_Cancel == 0;

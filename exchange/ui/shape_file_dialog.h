@@ -26,7 +26,7 @@ class frmShapeFile : public QDialog {
 public:
     explicit frmShapeFile(QWidget* parent = nullptr);
 
-    QString Tag;  // "DBFMAP" or "DBFDATA"
+    QString Tag;  // "DBFMAP", "DBFDATA" or "E00"
     Map_Import_Env Env;
     // "DBFDATA": where the new map and data go, and the data's environment.
     Map_Data* Data_Map = nullptr;
@@ -75,6 +75,13 @@ private:
 // "ファイル変換", the projection frame hidden when the map holds data.  True
 // when the import ran (the map is then the imported or merged one).
 bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env);
+
+// The map editor's E00 import, "Export(E00)形式読み込み": the same list and
+// coordinate panel for e00 files; the projection of latitude/longitude data
+// and the upside-down choice for "その他" are those of the shapefile
+// dialog `shapes` (its first choices when it was never shown).  True when
+// the import ran.
+bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Import_Env& env);
 
 // The main window's shapefile reading: Tag "DBFDATA", OK captioned "読み込
 // み", the topology box cleared and the projection frame shown.  True when

@@ -169,3 +169,29 @@ TEST_F(Dialog_Test, ExportFromTheEditorMenu) {
     EXPECT_NE(info.find("Feature Count: "), std::string::npos) << info;
     EXPECT_NE(info.find("ObjName1: String"), std::string::npos) << info;
 }
+
+TEST_F(Dialog_Test, E00FromTheEditorMenu) {
+    QAction* item = w->Menu_Item("mnuE00");
+    ASSERT_TRUE(item && item->isEnabled());
+    const std::string path = dir / "lab.e00";
+    Write_Bytes(path, "EXP  0 /TMP/L.E00\nLAB  2\n         1         0 1.3950000E+02 3.5500000E+01\n"
+                      " 1.3950000E+02 3.5500000E+01 1.3950000E+02 3.5500000E+01\n"
+                      "        -1         0 0.0000000E+00 0.0000000E+00\nEOS\n");
+    files.Dialogs->Answers.push_back({path});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Export(E00)形式読み込み"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), "e00ファイルを選択してください。");
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        EXPECT_FALSE(Find<QCheckBox>(&d, "chkTopology")->isVisible());
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    item->trigger();
+    Process_Events();
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
+    EXPECT_EQ(map.ObjectKind_Data[0].Name, "lab.e00");
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // the shapefile dialog's Miller
+    EXPECT_EQ(map.Current_Map_Info.Comment, "e00ファイル\r\n\r\nlab.e00\r\n");
+}
