@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
@@ -72,9 +73,7 @@ void Put_Text_Bytes(std::string& out, std::string_view sjis, std::size_t width, 
     if (!right) out.append(width - cut.size(), fill);
 }
 
-std::string Numeric_Text(const std::string& value, int32_t decimals) {
-    double v = Lenient_Number_Value(value);
-    if (!std::isfinite(v)) v = 0;
+std::string Numeric_Text(double v, int32_t decimals) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
@@ -163,20 +162,45 @@ void DBF::DataValueSet_Allay(const String_Table& DataV) {
     values_ = DataV;
 }
 
-void DBF::Set_Field_Size() {
+bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date) {
+    // Every text converted once (repeated values once per table), every
+    // number read once; widths and decimals from those.
+    std::vector<std::vector<std::string>> sjis(static_cast<std::size_t>(field_num_));
+    std::vector<std::vector<double>> numbers(static_cast<std::size_t>(field_num_));
     for (int32_t f = 0; f < field_num_; ++f) {
         DBF_Field& d = fields_[std::size_t(f)];
         if (d.Text_Flag) {
+            std::unordered_map<std::string, std::string> seen;
+            auto& col = sjis[std::size_t(f)];
+            col.resize(std::size_t(record_num_));
             std::size_t w = 0;
-            for (int32_t r = 0; r < record_num_; ++r) w = std::max(w, Sjis_ByteLength(values_.Cell(f, r)));
-            d.Width = uint8_t(std::clamp<std::size_t>(w, 1, 255));
+            for (int32_t r = 0; r < record_num_; ++r) {
+                const std::string& v = values_.Cell(f, r);
+                const bool ascii = std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                if (ascii) {
+                    col[std::size_t(r)] = v;
+                } else {
+                    auto it = seen.find(v);
+                    if (it == seen.end()) it = seen.emplace(v, Utf8_to_Sjis_Lenient(v)).first;
+                    col[std::size_t(r)] = it->second;
+                }
+                if (col[std::size_t(r)].size() > 254) {
+                    if (message) *message = "フィールド「" + d.Name + "」の値が254バイトを超えるため書き出せません。";
+                    return false;
+                }
+                w = std::max(w, col[std::size_t(r)].size());
+            }
+            d.Width = uint8_t(std::max<std::size_t>(w, 1));
             d.Decimals = 0;
         } else {
+            auto& col = numbers[std::size_t(f)];
+            col.resize(std::size_t(record_num_));
             int32_t I = 0, D = 0;
             double m = 0;
             for (int32_t r = 0; r < record_num_; ++r) {
                 double v = Lenient_Number_Value(values_.Cell(f, r));
                 if (!std::isfinite(v)) v = 0;
+                col[std::size_t(r)] = v;
                 int32_t id = 0, dd = 0;
                 Get_Digit_Count(v, id, dd);
                 I = std::max(I, id);
@@ -186,31 +210,12 @@ void DBF::Set_Field_Size() {
             if (I == 0) I = 1;
             if (m < 0) ++I;
             if (D > 0) ++I;
-            d.Width = uint8_t(std::clamp(I + D, 1, 255));
-            d.Decimals = uint8_t(std::clamp(D, 0, 255));
-        }
-    }
-}
-
-bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date) {
-    // Values too long for a field of 254 bytes are refused before anything.
-    for (int32_t f = 0; f < field_num_; ++f) {
-        for (int32_t r = 0; r < record_num_; ++r) {
-            const bool text = fields_[std::size_t(f)].Text_Flag != 0;
-            const std::size_t n = text ? Sjis_ByteLength(values_.Cell(f, r)) : 0;
-            if (n > 254) {
-                if (message)
-                    *message = "フィールド「" + fields_[std::size_t(f)].Name + "」の値が254バイトを超えるため書き出せません。";
+            if (I + D > 254) {
+                if (message) *message = "フィールド「" + d.Name + "」の数値の桁数が大きすぎるため書き出せません。";
                 return false;
             }
-        }
-    }
-    Set_Field_Size();
-    for (int32_t f = 0; f < field_num_; ++f) {
-        const DBF_Field& d = fields_[std::size_t(f)];
-        if (!d.Text_Flag && d.Width > 254) {
-            if (message) *message = "フィールド「" + d.Name + "」の数値の桁数が大きすぎるため書き出せません。";
-            return false;
+            d.Width = uint8_t(I + D);
+            d.Decimals = uint8_t(D);
         }
     }
     const uint32_t header_len = 32u * uint32_t(field_num_) + 33u;
@@ -244,9 +249,9 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
         for (int32_t f = 0; f < field_num_; ++f) {
             const DBF_Field& d = fields_[std::size_t(f)];
             if (d.Text_Flag)
-                Put_Text_Bytes(out, Utf8_to_Sjis_Lenient(values_.Cell(f, r)), d.Width, ' ', false);
+                Put_Text_Bytes(out, sjis[std::size_t(f)][std::size_t(r)], d.Width, ' ', false);
             else
-                Put_Text_Bytes(out, Numeric_Text(values_.Cell(f, r), d.Decimals), d.Width, ' ', true);
+                Put_Text_Bytes(out, Numeric_Text(numbers[std::size_t(f)][std::size_t(r)], d.Decimals), d.Width, ' ', true);
         }
     }
     out.push_back(0x1A);

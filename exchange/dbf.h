@@ -72,7 +72,6 @@ public:
 
 private:
     void Check_Field(int32_t f) const;
-    void Set_Field_Size();
     int32_t field_num_ = 0;
     int32_t record_num_ = 0;
     std::vector<DBF_Field> fields_;
