@@ -195,3 +195,14 @@ TEST_F(Dialog_Test, E00FromTheEditorMenu) {
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // the shapefile dialog's Miller
     EXPECT_EQ(map.Current_Map_Info.Comment, "e00ファイル\r\n\r\nlab.e00\r\n");
 }
+
+TEST_F(Dialog_Test, PrjOfAnUnknownSystemIsReported) {
+    Make_Shapefile(dir.Path, "uk", "WKT,NAME\n\"POINT (400000 300000)\",a\n", "-nlt POINT -a_srs EPSG:27700");
+    frmShapeFile d;
+    d.Env = w->Import_Env();
+    d.Add_Files({dir / "uk.shp"});
+    ASSERT_FALSE(boxes.Box->Texts().empty());
+    EXPECT_NE(boxes.Box->Texts().back().find("の座標系はこのシステムでは判別できません。"), std::string::npos);
+    EXPECT_TRUE(d.FrameZahyo->isEnabled());  // the user chooses
+    EXPECT_TRUE(d.framSokuti->isEnabled());
+}
