@@ -58,7 +58,7 @@ struct OMark {
     std::string Word, Face;
 };
 
-constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t Old_White = 0xFFFFFF;
 
 // ---- the staging model ----------------------------------------------------------
 
@@ -854,7 +854,7 @@ void Old_Reader::Read_Class_Hatches(Old_Item& d) {
     for (int i = 0; i < std::min(n, 10); ++i) {
         OTile& t = classes[std::size_t(c + i)].Hatch;
         t.Kind = kind[i], t.Line.Color = colour[i], t.Density = dens[i], t.Line.Width = float(width[i]) * 0.1f;
-        t.Back = White, t.Flag = 0;
+        t.Back = Old_White, t.Flag = 0;
     }
 }
 
@@ -998,7 +998,7 @@ void Old_Reader::Read_Graph_Settings(Old_Layer& L) {
         const float w = F32();
         in.Skip(8);
         b.Fill_B = def_tile;
-        b.Fill_B.Kind = 8, b.Fill_B.Flag = -1, b.Fill_B.Line.Color = White, b.Fill_B.Line.Width = w * 0.3f;
+        b.Fill_B.Kind = 8, b.Fill_B.Flag = -1, b.Fill_B.Line.Color = Old_White, b.Fill_B.Line.Width = w * 0.3f;
         if (w == 0) b.Fill_B.Line.Code = 5;
         b.Line_B = def_line;
     };
@@ -1564,7 +1564,7 @@ void Old_Reader::Read_Texts_1236() {
         x.Drawn = I16() != 0 ? -1 : 0;
         t.Font.Bold = 0;
         t.Flag = -1;
-        t.Back = Tile_Colour(White);
+        t.Back = Tile_Colour(Old_White);
         t.Frame = Line_Of(0, 5);
     }
 }
@@ -1833,9 +1833,9 @@ void Old_Reader::Read_Accessory_Settings() {
     miss = Old_Missing{};
     if (v <= 1240) {
         miss.Fill1 = def_tile, miss.Fill1.Kind = 6;
-        miss.Fill2 = Tile_Colour(White);
+        miss.Fill2 = Tile_Colour(Old_White);
         miss.Mark1 = def_mark, miss.Mark1.Shape = 6;
-        miss.Mark2 = def_mark, miss.Mark2.Shape = 6, miss.Mark2.Fill.Line.Color = White;
+        miss.Mark2 = def_mark, miss.Mark2.Shape = 6, miss.Mark2.Fill.Line.Color = Old_White;
         miss.Font = def_font;
     } else {
         if (v >= 1259) miss.Shown = I16();
@@ -1904,7 +1904,7 @@ bool Old_Reader::Read_View_Settings() {
     } else {
         generic(acc1);
         generic(acc2);
-        acc2.Flag = 0, acc2.Back = Tile_Colour(White), acc2.Frame = Line_Of(0, 5);
+        acc2.Flag = 0, acc2.Back = Tile_Colour(Old_White), acc2.Frame = Line_Of(0, 5);
         compass.Shown = I16() != 0 ? -1 : 0;
         compass.X = F32(), compass.Y = F32(), compass.Shape = I16();
         in.Skip(4);
@@ -2073,7 +2073,7 @@ bool Old_Reader::Convert() {
     a.Scale_Bar.Visible = acc1.Shown, a.Scale_Bar.X = acc1.X, a.Scale_Bar.Y = acc1.Y, a.Scale_Bar.Font = Conv_Font(acc1.Font);
     a.Scale_Bar.Bar_Style = 0, a.Scale_Bar.Auto = -1, a.Scale_Bar.Distance = 0, a.Scale_Bar.Divisions = 2;
     a.Scale_Bar.Background = P.Default_Tile_Pattern;
-    a.Scale_Bar.Background.Line = Set_LinePattern_Color(a.Scale_Bar.Background.Line, White);
+    a.Scale_Bar.Background.Line = Set_LinePattern_Color(a.Scale_Bar.Background.Line, Old_White);
     a.Scale_Bar.Frame_Line = P.Default_Line_Pattern;
     a.Title.Visible = acc2.Shown, a.Title.X = acc2.X, a.Title.Y = acc2.Y;
     a.Title.Font = Conv_Font_Framed(acc2.Font, acc2.Flag, acc2.Back, acc2.Frame);
@@ -2392,11 +2392,11 @@ bool Old_Reader::Convert() {
     for (std::size_t k = 0; k < f_image.size(); ++k) {
         Picture_Info& p = ad.Picture_List[k];
         p = pictures[k];
-        p.Transparent = false, p.Inner_Color_On = false, p.Transparent_Color = White, p.Inner_Color = White;
+        p.Transparent = false, p.Inner_Color_On = false, p.Transparent_Color = Old_White, p.Inner_Color = Old_White;
         const Old_Fig_Image& s = f_image[k];
         Fig_Image_Info& x = f.Fig_Image[k];
         x.Under_Map = s.Flag, x.Border_Line = Conv_Line(s.Frame, true, true), x.Picture = int32_t(k);
-        x.Inner_Color_On = 0, x.Inner_Color = White, x.Angle = 0;
+        x.Inner_Color_On = 0, x.Inner_Color = Old_White, x.Angle = 0;
         const float w = float(p.Width), hh = float(p.Height);
         const float S = base_size * s.Size / 100.0f;
         const float ratio = w > 0 ? hh / w : 1.0f;

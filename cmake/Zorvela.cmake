@@ -80,6 +80,10 @@ function(zv_add_library name)
   endif()
   if(sources)
     add_library(${name} STATIC ${sources})
+    # Batches of sources compile as one (ZV_UNITY): the headers of a batch
+    # are read once.  So names local to a source file (anonymous namespaces,
+    # static functions) must not clash between the files of a folder.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZV_UNITY} UNITY_BUILD_BATCH_SIZE 8)
     set_property(GLOBAL APPEND PROPERTY ZV_PCH_TARGETS ${name})
     zv_offer_headers(${name} PUBLIC ${headers})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} zv_warnings)

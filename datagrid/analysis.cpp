@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const CrLf = "\r\n";
+const char* const Line_End = "\r\n";
 
 const Layer_Data& Layer_Of(const Attribute_Data& ad, int32_t L) { return ad.Layers[static_cast<size_t>(L)]; }
 
@@ -57,11 +57,11 @@ std::string Buffer_Distance_Text(float d) { return General_Number_Text(d); }
 
 std::string Buffer_Input_Check(const Attribute_Data& ad, const Buffer_Settings& s) {
     std::string msg;
-    if (s.Method == 0 && !(s.Distance > 0)) msg += std::string("バッファ距離を指定してください。") + CrLf;
-    if (s.Aggregate && s.Items.empty()) msg += std::string("集計データ項目が選択されていません。") + CrLf;
-    if (Is_Time_Series_Layer(ad, s.Target_Layer)) msg += std::string(Time_Series_Layer_Refusal) + CrLf;
+    if (s.Method == 0 && !(s.Distance > 0)) msg += std::string("バッファ距離を指定してください。") + Line_End;
+    if (s.Aggregate && s.Items.empty()) msg += std::string("集計データ項目が選択されていません。") + Line_End;
+    if (Is_Time_Series_Layer(ad, s.Target_Layer)) msg += std::string(Time_Series_Layer_Refusal) + Line_End;
     if (s.Method == 2 && Layer_Of(ad, s.Target_Layer).Shape != Layer_Area)
-        msg += std::string("検索対象レイヤは面形状のものを指定してください。") + CrLf;
+        msg += std::string("検索対象レイヤは面形状のものを指定してください。") + Line_End;
     return msg;
 }
 
@@ -319,7 +319,7 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
     std::vector<std::vector<std::string>> values(items.size(), std::vector<std::string>(static_cast<size_t>(n)));
     result.Related.resize(static_cast<size_t>(n));
     std::string clip;
-    if (clip_wanted) clip = "バッファ" + D + K + CrLf + "\t含まれるオブジェクト数\t含まれるオブジェクト" + CrLf;
+    if (clip_wanted) clip = "バッファ" + D + K + Line_End + "\t含まれるオブジェクト数\t含まれるオブジェクト" + Line_End;
     if (progress) progress->Start("集計中", n);
     std::vector<Aggregate_Cell> cells(items.size());
     std::vector<int32_t> candidates;
@@ -390,7 +390,7 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
         if (clip_wanted) {
             clip += Get_LayerObject_StoredName(ad, i, src) + "\t" + std::to_string(rel.size()) + "\t";
             for (int32_t j : rel) clip += Get_LayerObject_StoredName(ad, j, tgt) + "\t";
-            clip += CrLf;
+            clip += Line_End;
         }
         counts[static_cast<size_t>(i)] = std::to_string(rel.size());
         for (size_t l = 0; l < items.size(); ++l) {
@@ -499,11 +499,11 @@ bool Measure_Distances(const Attribute_Data& ad, const Map_Data& map, const Dist
         if (s.Clipboard) {
             std::string t;
             for (const Distance_Origin& o : s.Origins) t += "\t" + o.Name + "との距離";
-            t += CrLf;
+            t += Line_End;
             for (int32_t i = 0; i < m; ++i) {
                 t += Get_LayerObject_StoredName(ad, i, L);
                 for (int32_t k = 0; k < n; ++k) t += "\t" + Distance_Text(matrix[static_cast<size_t>(k)][static_cast<size_t>(i)]);
-                t += CrLf;
+                t += Line_End;
             }
             result.Clip_Text = std::move(t);
         } else {
@@ -537,10 +537,10 @@ bool Measure_Distances(const Attribute_Data& ad, const Map_Data& map, const Dist
             if (found) dists[static_cast<size_t>(i)] = General_Number_Text(best);
         }
         if (s.Clipboard) {
-            std::string t = std::string("\t最も近いオブジェクトとの距離") + CrLf + CrLf;
+            std::string t = std::string("\t最も近いオブジェクトとの距離") + Line_End + Line_End;
             for (int32_t i = 0; i < m; ++i)
                 t += Get_LayerObject_StoredName(ad, i, L) + "\t" + names[static_cast<size_t>(i)] + "\t" +
-                     dists[static_cast<size_t>(i)] + CrLf;
+                     dists[static_cast<size_t>(i)] + Line_End;
             result.Clip_Text = std::move(t);
         } else {
             result.Items.push_back({"最も近いオブジェクト", "CAT", std::move(names), true});
@@ -765,8 +765,8 @@ std::string Check_Cross_Settings(const Attribute_Data& ad, const Cross_Settings&
         if (s.Horizontal.empty()) return "横方向のデータ項目を選択してください。";
         std::string titles;
         for (int32_t h : s.Horizontal)
-            if (Get_Data_Kind(ad, h, s.Layer) != 0) titles += Get_Data_Title(ad, h, s.Layer) + CrLf;
-        if (!titles.empty()) return std::string("横方向のデータ項目にカテゴリーデータが含まれています。") + CrLf + titles;
+            if (Get_Data_Kind(ad, h, s.Layer) != 0) titles += Get_Data_Title(ad, h, s.Layer) + Line_End;
+        if (!titles.empty()) return std::string("横方向のデータ項目にカテゴリーデータが含まれています。") + Line_End + titles;
     }
     return "";
 }
@@ -820,24 +820,24 @@ std::string Cross_Table_Text(const Attribute_Data& ad, const Cross_Settings& s) 
                         if (cx < W && cy < H) table[cx][cy][z] = r[x][y][z];
                     }
         }
-    std::string t = s.Mode_Caption + CrLf;
+    std::string t = s.Mode_Caption + Line_End;
     if (s.Add_Mode == 3)
-        t += "集計データ項目\t" + Get_Data_Title(ad, s.Add_Data, L) + CrLf + "集計内容\t" + s.Kind_Caption + CrLf;
+        t += "集計データ項目\t" + Get_Data_Title(ad, s.Add_Data, L) + Line_End + "集計内容\t" + s.Kind_Caption + Line_End;
     else if (s.Add_Mode == 2)
-        t += "集計内容\t" + s.Kind_Caption + CrLf;
+        t += "集計内容\t" + s.Kind_Caption + Line_End;
     std::vector<std::string> z_caps;
     if (s.Z_Item >= 0) z_caps = Get_Class_Captions(ad, s.Z_Item, L, -1);
     for (int32_t z = 0; z < nz; ++z) {
         if (s.Z_Item >= 0)
             t += Get_Data_Title(ad, s.Z_Item, L) + ":" +
-                 (static_cast<size_t>(z) < z_caps.size() ? z_caps[static_cast<size_t>(z)] : std::string()) + CrLf;
+                 (static_cast<size_t>(z) < z_caps.size() ? z_caps[static_cast<size_t>(z)] : std::string()) + Line_End;
         for (size_t y = 0; y < H; ++y) {
             for (size_t x = 0; x < W; ++x) t += table[x][y][static_cast<size_t>(z)] + "\t";
-            t += CrLf;
+            t += Line_End;
         }
-        t += CrLf;
+        t += Line_End;
     }
     if (s.Condition)
-        t += std::string("属性検索条件") + CrLf + CrLf + Get_Condition_Caption(ad, L) + Get_Condition_Info(ad, L);
+        t += std::string("属性検索条件") + Line_End + Line_End + Get_Condition_Caption(ad, L) + Get_Condition_Info(ad, L);
     return t;
 }

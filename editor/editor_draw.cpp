@@ -16,6 +16,21 @@ bool Overlaps(const Rect_Data& a, const Rect_Data& b) {
 
 }  // namespace
 
+std::string DefAttr_Display_Value(const Map_Data& map, int32_t object, int32_t group, int32_t item) {
+    const Map_Info& info = map.Current_Map_Info;
+    if (object < 0 || object >= info.Object_Num || group < 0 || group >= info.ObjectKind_Num || item < 0) return {};
+    const Map_Object& o = map.Object_Data[size_t(object)];
+    const Object_Kind& k = map.ObjectKind_Data[size_t(group)];
+    if (o.Kind != group || item >= std::min<int32_t>(k.DefAttr_Num, int32_t(k.DefAttr.size()))) return {};
+    size_t start = 0;
+    for (int32_t i = 0; i < item; ++i) {
+        const size_t tab = o.DefAttr_Data.find('\t', start);
+        if (tab == std::string::npos) return {};
+        start = tab + 1;
+    }
+    return o.DefAttr_Data.substr(start, o.DefAttr_Data.find('\t', start) - start);
+}
+
 int32_t Draw_Editor_Map(Draw_Canvas& dc, const Map_Data& map, const Editor_Display& display,
                         const MapEditor_Option_Info& options) {
     const Draw_Context& c = dc.Context();
@@ -58,25 +73,41 @@ int32_t Draw_Editor_Map(Draw_Canvas& dc, const Map_Data& map, const Editor_Displ
             Draw_Point_Squares(m, d, 2, 0xFFFFFF, l.End_Connect == 0 ? 0x0000FF : 0xFF0000, 1, 0, dc);
         }
     }
-    if (display.Object_Names) {
+    const bool values = display.DefAttr_Group >= 0 && display.DefAttr_Item >= 0;
+    if (display.Object_Names || values) {
         QPainter& p = dc.Painter();
         p.save();
-        QFont f = p.font();
-        f.setPixelSize(std::clamp(options.Object_Name_Size, 5, 20) + 2);
-        p.setFont(f);
-        p.setPen(Rgb_to_QColor(options.Object_Name_Color));
+        QFont name_font = p.font();
+        name_font.setPixelSize(std::clamp(options.Object_Name_Size, 5, 20) + 2);
+        QFont value_font = p.font();
+        value_font.setPixelSize(std::clamp(options.DefAttr_Size, 5, 20) + 2);
         int32_t shown = 0;
         for (int32_t i = 0; i < info.Object_Num && shown < options.Max_Name_Count; ++i) {
+            const std::string value =
+                values ? DefAttr_Display_Value(map, i, display.DefAttr_Group, display.DefAttr_Item) : std::string();
+            if (!display.Object_Names && value.empty()) continue;
             float x = 0, y = 0;
             if (!Get_CenterPoint_at_Time(map, i, display.Date, x, y)) continue;
             if (x < visible.X1 || x > visible.X2 || y < visible.Y1 || y > visible.Y2) continue;
             std::string n1, n2, full;
-            Get_Object_Name_at_Time(map, i, display.Date, n1, n2, full);
-            if (n1.empty()) continue;
+            if (display.Object_Names) Get_Object_Name_at_Time(map, i, display.Date, n1, n2, full);
+            if (n1.empty() && value.empty()) continue;
             const Device_Point d = MapPoint_to_ScrPoint(c, x, y);
-            const QString text = QString::fromStdString(n1);
-            const int w = p.fontMetrics().horizontalAdvance(text);
-            p.drawText(d.X - w / 2, d.Y - 2, text);
+            // The name centred on the point, the value after it.
+            int right = d.X;
+            if (!n1.empty()) {
+                p.setFont(name_font);
+                p.setPen(Rgb_to_QColor(options.Object_Name_Color));
+                const QString text = QString::fromStdString(n1);
+                const int w = p.fontMetrics().horizontalAdvance(text);
+                p.drawText(d.X - w / 2, d.Y - 2, text);
+                right = d.X - w / 2 + w + 3;
+            }
+            if (!value.empty()) {
+                p.setFont(value_font);
+                p.setPen(Rgb_to_QColor(options.DefAttr_Color));
+                p.drawText(right, d.Y - 2, QString::fromStdString(value));
+            }
             ++shown;
         }
         p.restore();

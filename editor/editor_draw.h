@@ -1,11 +1,13 @@
 // Drawing the map being edited onto a canvas of the drawing engine: the
 // lines in the colours of the editor options by edit-target state, the
-// line end points and the object names as the display switches say.  The
+// line end points, the object names and one default attribute value of
+// the objects of a chosen group as the display switches say.  The
 // canvas carries the editor's own drawing context, so the screen picture
 // and any other device the editor draws on agree.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/program_settings.h"
 #include "mapdata/map_data.h"
@@ -16,7 +18,16 @@ struct Editor_Display {
     bool Object_Names = true;  // Obj_Name_F
     bool Nodes = false;        // NodePrint_F
     int32_t Date = -1;         // the date names are taken at (-1 any)
+    // The default value written beside the objects of one group (DefAttr_Visible,
+    // DefAttr_Obk, DefAttr_AttrNum); no value while the group is -1.
+    int32_t DefAttr_Group = -1;
+    int32_t DefAttr_Item = -1;
 };
+
+// Value `item` of the object's default attribute text, when the object is
+// of the group, the group has the item and the text that many values; else
+// empty.
+std::string DefAttr_Display_Value(const Map_Data& map, int32_t object, int32_t group, int32_t item);
 
 // Draws the map with the canvas's view (its Visible_Rect limits what is
 // drawn).  Returns the number of lines drawn.

@@ -3,9 +3,14 @@
 // tested below it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "common/geometry.h"
 
 struct Map_Data;
+struct Name_Match_Rules;
 struct Map_Editor_State;
 struct Program_Settings;
 class QWidget;
@@ -18,6 +23,8 @@ public:
     virtual Map_Editor_State& Editor_State() = 0;
     // The program's settings (options, remembered folders); may be null.
     virtual Program_Settings* Editor_Settings() = 0;
+    // The rules object names are matched by.
+    virtual const Name_Match_Rules& Name_Rules() = 0;
     // The path of the map file being edited ("" for a new or imported map).
     virtual std::string& Edited_Map_Path() = 0;
     // Redraws the map; with true the edit targets and the indexes are
@@ -30,4 +37,16 @@ public:
     virtual void EnableOn() = 0;
     // The editor window, as the owner of dialogs.
     virtual QWidget* Editor_Window() = 0;
+    // The editor's object picker (frmSearch_Object) shown modally: a date
+    // other than -1 is fixed for the search, only objects of the group type
+    // (0 normal, 1 aggregated) are searched, one or several are chosen.  True
+    // after OK with the chosen object numbers, ascending.
+    virtual bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
+        return false;
+    }
+    // The map rectangle the editor's view shows (the map's extent where no
+    // view is kept).
+    virtual Rect_Data Visible_Map_Rect();
+    // Centres the view on a map point, redraws and marks the point.
+    virtual void Show_Map_Point(Point_Data p) {}
 };

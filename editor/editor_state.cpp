@@ -1,5 +1,7 @@
 #include "editor/editor_state.h"
 
+#include "editor/editor_host.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,3 +124,5 @@ bool Switch_Time_Mode(const Map_Data& map, bool current, std::vector<std::string
         warnings.push_back("オブジェクトの使用するラインに時間設定があるため、時空間モードから抜けることはできません。");
     return true;
 }
+
+Rect_Data Map_Editor_Host::Visible_Map_Rect() { return Edited_Map().Current_Map_Info.Extent; }

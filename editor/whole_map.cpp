@@ -1,6 +1,8 @@
 #include "editor/whole_map.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "mapdata/combine_objects.h"
 #include "mapdata/edit_object.h"
@@ -27,65 +29,82 @@ bool First_Names(const Map_Object& o, const std::string*& n1, const std::string*
 
 }  // namespace
 
+// Objects are taken in order; each is combined with every later object of
+// its names and group type.  A run whose objects lie in several groups is
+// not combined, but the run from a later one of them on may be, so the
+// objects combined for a name are the longest tail of its run that lies in
+// one group.  The combinations are independent of each other (they share
+// no object), so all are built first, the combined objects then deleted at
+// once and the results appended in the order of their first objects: the
+// map the one-by-one procedure leaves, without its quadratic cost.
 int32_t CombineSameNameObjecs(Map_Data& map, std::string& message) {
     message.clear();
-    int32_t merges = 0;
-    int32_t j = 0;
-    while (j < map.Current_Map_Info.Object_Num) {
-        const Map_Object& oj = map.Object_Data[size_t(j)];
-        const std::string *a1 = nullptr, *a2 = nullptr;
-        const int32_t type = Group_Type_Of(map, oj);
-        if (type < 0 || !First_Names(oj, a1, a2)) {
-            ++j;
-            continue;
+    const int32_t objects = std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size()));
+    // The runs: objects of one group type and one pair of names.
+    std::map<std::tuple<int32_t, std::string, std::string>, std::vector<int32_t>> runs;
+    std::vector<const std::vector<int32_t>*> order;
+    for (int32_t o = 0; o < objects; ++o) {
+        const Map_Object& ob = map.Object_Data[size_t(o)];
+        const std::string *n1 = nullptr, *n2 = nullptr;
+        const int32_t type = Group_Type_Of(map, ob);
+        if (type < 0 || !First_Names(ob, n1, n2)) continue;
+        auto key = *n1 < *n2 ? std::make_tuple(type, *n1, *n2) : std::make_tuple(type, *n2, *n1);
+        std::vector<int32_t>& run = runs[std::move(key)];
+        if (run.empty()) order.push_back(&run);
+        run.push_back(o);
+    }
+    struct Combined {
+        int32_t First;
+        Map_Object Object;
+    };
+    std::vector<Combined> results;
+    std::vector<int32_t> doomed;
+    for (const std::vector<int32_t>* run : order) {
+        // The longest tail of the run in one group.
+        size_t from = run->size() - 1;
+        const int32_t group = map.Object_Data[size_t(run->back())].Kind;
+        while (from > 0 && map.Object_Data[size_t((*run)[from - 1])].Kind == group) --from;
+        for (; from + 1 < run->size(); ++from) {
+            const std::vector<int32_t> list(run->begin() + std::ptrdiff_t(from), run->end());
+            const Map_Object& first = map.Object_Data[size_t(list[0])];
+            Edit_Object_State state;
+            state.Edit_ObjGroupType = Group_Type_Of(map, first);
+            state.Last_ObjGroup = group;
+            New_Object_DataSet(map, state);
+            if (!Combine_Objects_DefAttr(map, int32_t(list.size()), list, -1)) continue;
+            Map_Object e = map.Edit_Object;
+            if (e.Names.empty()) e.Names.resize(1);
+            e.Name_Num = std::max(e.Name_Num, 1);
+            e.Names[0] = first.Names[0];  // the names and their period
+            results.push_back({list[0], std::move(e)});
+            doomed.insert(doomed.end(), list.begin(), list.end());
+            break;
         }
-        std::vector<int32_t> list{j};
-        for (int32_t l = j + 1; l < map.Current_Map_Info.Object_Num; ++l) {
-            const Map_Object& ol = map.Object_Data[size_t(l)];
-            const std::string *b1 = nullptr, *b2 = nullptr;
-            if (Group_Type_Of(map, ol) != type || !First_Names(ol, b1, b2)) continue;
-            if ((*a1 == *b1 && *a2 == *b2) || (*a1 == *b2 && *a2 == *b1)) list.push_back(l);
-        }
-        const int32_t count = int32_t(list.size());
-        if (count == 1 || !Check_Same_ObjGroup(map, count, list)) {
-            ++j;
-            continue;
-        }
-        const std::string name1 = *a1, name2 = *a2;
-        const int32_t start = oj.Names[0].Start, end = oj.Names[0].End;
-        const int32_t group = oj.Kind;
-
-        Edit_Object_State state;
-        state.Edit_ObjGroupType = type;
-        state.Last_ObjGroup = group;
-        New_Object_DataSet(map, state);
-        if (!Combine_Objects_DefAttr(map, count, list, -1)) {
-            ++j;
-            continue;
-        }
-        Delete_Objects(map, count, list);
+    }
+    if (results.empty()) return 0;
+    std::sort(results.begin(), results.end(), [](const Combined& a, const Combined& b) { return a.First < b.First; });
+    std::sort(doomed.begin(), doomed.end());
+    Delete_Objects(map, int32_t(doomed.size()), doomed);
+    for (Combined& r : results) {
         Map_Object& e = map.Edit_Object;
-        if (type == ObjGroup_Aggregated) {
+        e = std::move(r.Object);
+        if (Group_Type_Of(map, e) == ObjGroup_Aggregated) {
             // The members move down as the combined objects go; a member
-            // that was itself one of them goes with it.
+            // that was combined itself goes with it.
             std::vector<Object_Element> kept;
             for (Object_Element el : e.Element) {
-                if (std::binary_search(list.begin(), list.end(), el.Number)) continue;
-                el.Number -= int32_t(std::lower_bound(list.begin(), list.end(), el.Number) - list.begin());
+                if (std::binary_search(doomed.begin(), doomed.end(), el.Number)) continue;
+                el.Number -= int32_t(std::lower_bound(doomed.begin(), doomed.end(), el.Number) - doomed.begin());
                 kept.push_back(el);
             }
             e.Element = kept;
             e.Element_Num = int32_t(kept.size());
         }
         e.Shape = int16_t(Get_Object_Shape_at_Time(map, -1, nullptr, nullptr, -1));
-        if (e.Names.empty()) e.Names.resize(1);
-        e.Name_Num = std::max(e.Name_Num, 1);
-        e.Names[0] = Object_Name_Time{name1, name2, start, end};
         Regist_Object(map, map.Current_Map_Info.Object_Num);
-        message += name1 + "\t" + name2 + "\r\n";
-        ++merges;
+        message += e.Names[0].Name1 + "\t" + e.Names[0].Name2 + "\r\n";
     }
-    return merges;
+    return int32_t(results.size());
 }
 
 std::string Change_All_Object_Name(Map_Data& map, const std::vector<std::vector<std::string>>& rows) {

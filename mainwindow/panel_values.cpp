@@ -15,10 +15,10 @@ const char* const CrLf = "\r\n";
 
 double Number_Of(const std::string& t) { return Lenient_Number_Value(To_Hankaku_Number(t)); }
 
-std::string Number_Text(double v) { return General_Number_Text(v); }
+std::string Panel_Number_Text(double v) { return General_Number_Text(v); }
 
 std::string Variant_Text(const Data_Variant& v) {
-    if (const double* d = std::get_if<double>(&v)) return Number_Text(*d);
+    if (const double* d = std::get_if<double>(&v)) return Panel_Number_Text(*d);
     if (const std::string* s = std::get_if<std::string>(&v)) return *s;
     return "";
 }
@@ -48,7 +48,7 @@ Value_Edit_Result Check_Value_Edit(const std::string& text, const std::string& o
     }
     const double v = Number_Of(t);
     r.Value = v;
-    r.Text = Number_Text(v);
+    r.Text = Panel_Number_Text(v);
     return r;
 }
 
@@ -181,17 +181,17 @@ std::string Value_Box_Text(const Attribute_Data& ad, int32_t layer, int32_t item
     switch (box) {
     case Value_Box::Class_Bound:
         return index >= 0 && index < it.Class_Num
-                   ? Number_Text(ad.Classes[static_cast<size_t>(it.First_Class + index)].Lower_Value)
+                   ? Panel_Number_Text(ad.Classes[static_cast<size_t>(it.First_Class + index)].Lower_Value)
                    : "";
-    case Value_Box::Block_Value: return Number_Text(m.Count_Settings.Value);
+    case Value_Box::Block_Value: return Panel_Number_Text(m.Count_Settings.Value);
     case Value_Box::Size_Legend:
-        return index >= 0 && index < 5 ? Number_Text(m.Size_Settings.Legend_Value[static_cast<size_t>(index)]) : "";
-    case Value_Box::Size_Max: return Number_Text(m.Size_Settings.Max_Value);
-    case Value_Box::Turn_Value: return Number_Text(m.Turn_Settings.Turn_Value);
+        return index >= 0 && index < 5 ? Panel_Number_Text(m.Size_Settings.Legend_Value[static_cast<size_t>(index)]) : "";
+    case Value_Box::Size_Max: return Panel_Number_Text(m.Size_Settings.Max_Value);
+    case Value_Box::Turn_Value: return Panel_Number_Text(m.Turn_Settings.Turn_Value);
     case Value_Box::Contour_Value: {
         Contour_Line_Set l = m.Contour_Settings.Lines;
         const double* f = Contour_Field(l, index);
-        return f ? Number_Text(*f) : "";
+        return f ? Panel_Number_Text(*f) : "";
     }
     case Value_Box::Strong_Contour: return Variant_Text(m.Contour_Settings.Lines.Strong_Value);
     case Value_Box::Single_Contour:
@@ -218,12 +218,12 @@ std::string Statistics_Text(const Attribute_Data& ad, int32_t layer, int32_t ite
     case Data_Numeric:
         s += std::string("データ種別：通常のデータ") + CrLf;
         s += "単位：" + it.Unit + CrLf;
-        s += "最大値：" + Number_Text(it.Max_Value) + CrLf;
-        s += "最小値：" + Number_Text(it.Min_Value) + CrLf;
-        s += "合計値：" + Number_Text(it.Sum) + CrLf;
-        s += "平均値：" + Number_Text(it.Average) + CrLf;
-        s += "中央値：" + Number_Text(Get_Data_Median(ad, item, layer)) + CrLf;
-        s += "標準偏差：" + Number_Text(it.Std_Dev) + CrLf + CrLf;
+        s += "最大値：" + Panel_Number_Text(it.Max_Value) + CrLf;
+        s += "最小値：" + Panel_Number_Text(it.Min_Value) + CrLf;
+        s += "合計値：" + Panel_Number_Text(it.Sum) + CrLf;
+        s += "平均値：" + Panel_Number_Text(it.Average) + CrLf;
+        s += "中央値：" + Panel_Number_Text(Get_Data_Median(ad, item, layer)) + CrLf;
+        s += "標準偏差：" + Panel_Number_Text(it.Std_Dev) + CrLf + CrLf;
         s += "データ型：" + storage_name + CrLf;
         break;
     case Data_Category:

@@ -1,5 +1,7 @@
 #include "mapdata/crossing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -34,9 +36,7 @@ bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2,
             std::swap(AX1, BX1), std::swap(AY1, BY1), std::swap(AX2, BX2), std::swap(AY2, BY2);
         }
         if (Check_Between(AX1, BX1, BX2) != 1) return false;
-        const float m = (BY2 - BY1) / (BX2 - BX1);
-        const float c = BY1 - m * BX1;
-        const float cy = c + m * AX1;
+        const float cy = float(double(BY1) + (double(AX1) - BX1) * (double(BY2) - BY1) / (double(BX2) - BX1));
         if (Check_Between(cy, AY1, AY2) == -1 || Check_Between(cy, BY1, BY2) == -1) return false;
         X = AX1;
         Y = cy;
@@ -48,21 +48,21 @@ bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2,
             std::swap(AX1, BX1), std::swap(AY1, BY1), std::swap(AX2, BX2), std::swap(AY2, BY2);
         }
         if (Check_Between(AY1, BY1, BY2) == -1) return false;
-        const float m = (BY2 - BY1) / (BX2 - BX1);
-        const float c = BY1 - m * BX1;
-        const float cx = (AY1 - c) / m;
+        const float cx = float(double(BX1) + (double(AY1) - BY1) * (double(BX2) - BX1) / (double(BY2) - BY1));
         if (Check_Between(cx, AX1, AX2) == -1 || Check_Between(cx, BX1, BX2) == -1) return false;
         X = cx;
         Y = AY1;
         return true;
     }
-    const float ma = (AY2 - AY1) / (AX2 - AX1);
-    const float mb = (BY2 - BY1) / (BX2 - BX1);
-    if (ma == mb) return false;
-    const float ca = AY1 - AX1 * ma;
-    const float cb = BY1 - BX1 * mb;
-    const float cx = (cb - ca) / (ma - mb);
-    const float cy = ca + cx * ma;
+    // In double precision from the segments' directions (the products of
+    // two Singles are exact), then rounded to Single once.
+    const double ax = double(AX2) - AX1, ay = double(AY2) - AY1;
+    const double bx = double(BX2) - BX1, by = double(BY2) - BY1;
+    const double det = ax * by - ay * bx;
+    if (det == 0) return false;
+    const double t = ((double(BX1) - AX1) * by - (double(BY1) - AY1) * bx) / det;
+    const float cx = float(AX1 + t * ax);
+    const float cy = float(AY1 + t * ay);
     if (same(cx, cy, AX1, AY1) || same(cx, cy, AX2, AY2) || same(cx, cy, BX1, BY1) || same(cx, cy, BX2, BY2))
         return false;
     if (Check_Between(cx, AX1, AX2) == -1 || Check_Between(cy, AY1, AY2) == -1 || Check_Between(cx, BX1, BX2) == -1 ||
@@ -79,7 +79,14 @@ bool Check_Point_on_Segment(float PX, float PY, float X1, float Y1, float X2, fl
     if (X1 == X2) return Check_Between(PY, Y1, Y2) != -1 && PX == X1;
     if (Check_Between(PX, X1, X2) == -1) return false;
     const float sy = Y1 + (PX - X1) * (Y2 - Y1) / (X2 - X1);
-    return seven_digits(PY) == seven_digits(sy);
+    if (seven_digits(PY) == seven_digits(sy)) return true;
+    // A segment whose ends are themselves rounded crossing points passes the
+    // point within about a unit of the last place of its coordinates.
+    const double dx = double(X2) - X1, dy = double(Y2) - Y1;
+    const double cross = dx * (double(PY) - Y1) - dy * (double(PX) - X1);
+    const double ux = std::ldexp(std::max({std::abs(double(X1)), std::abs(double(X2)), std::abs(double(PX))}), -23);
+    const double uy = std::ldexp(std::max({std::abs(double(Y1)), std::abs(double(Y2)), std::abs(double(PY))}), -23);
+    return std::abs(cross) <= ux * std::abs(dy) + uy * std::abs(dx);
 }
 
 bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, int32_t& count_a, int32_t& count_b,

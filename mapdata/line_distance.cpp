@@ -4,12 +4,9 @@
 
 #include "mapdata/distance.h"
 #include "mapdata/map_build.h"
+#include "mapdata/line_topology.h"
 
 namespace {
-
-int32_t vertex_count(const Map_Line& l) {
-    return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
-}
 
 // Map units to the map's distance unit; a map without a scale keeps its units.
 float to_distance_unit(const Map_Info& info, double d) {
@@ -28,7 +25,7 @@ float Get_Point_Lines_Distance(const Map_Data& map, float X, float Y, int32_t n,
     double best = 0;
     for (int32_t k = 0; k < n; ++k) {
         const Map_Line& l = map.Line_at(lines[k].Line);
-        const int32_t pn = vertex_count(l);
+        const int32_t pn = Line_Vertex_Count(l);
         for (int32_t i = 0; i + 1 < pn; ++i) {
             float nx = 0, ny = 0;
             double d = Get_Point_Segment_Distance(X, Y, l.Points[i].X, l.Points[i].Y, l.Points[i + 1].X,
@@ -57,7 +54,7 @@ float Get_PointInterval(const Map_Data& map, int32_t n, const std::vector<int32_
     std::vector<double> lengths;
     for (int32_t k = 0; k < n; ++k) {
         const Map_Line& l = map.Line_at(lines[k]);
-        const int32_t pn = vertex_count(l);
+        const int32_t pn = Line_Vertex_Count(l);
         for (int32_t i = 0; i <= pn - 2; i += step) {
             const Point_Data& a = l.Points[i];
             const Point_Data& b = l.Points[i + 1];
@@ -81,7 +78,7 @@ int32_t Drop_Repeated_Vertices(std::vector<Point_Data>& points, int32_t n) {
 
 int32_t Remove_SamePoint_Line(Map_Data& map, int32_t line) {
     const Map_Line& l = map.Line_at(line);
-    const int32_t pn = vertex_count(l);
+    const int32_t pn = Line_Vertex_Count(l);
     std::vector<Point_Data> kept(l.Points.begin(), l.Points.begin() + pn);
     const int32_t dropped = Drop_Repeated_Vertices(kept, pn);
     map.Edit_Line = l;

@@ -4,14 +4,7 @@
 
 #include "mapdata/map_data.h"
 #include "mapdata/projection.h"
-
-namespace {
-
-int32_t vertex_count(const Map_Line& l) {
-    return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
-}
-
-}  // namespace
+#include "mapdata/line_topology.h"
 
 int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n, const std::vector<int32_t>& lines,
                     std::vector<float>& cross_x) {
@@ -22,7 +15,7 @@ int32_t Get_Cross_X(const Map_Data& map, float X, float Y, int32_t n, const std:
         const Map_Line& l = map.Line_at(lines[k]);
         if (!(l.Rect.Y1 <= Y && Y <= l.Rect.Y2)) continue;
         const auto& p = l.Points;
-        const int32_t pn = vertex_count(l);
+        const int32_t pn = Line_Vertex_Count(l);
         for (int32_t i = 0; i + 1 < pn; ++i) {
             if ((p[i].Y <= Y && Y < p[i + 1].Y) || (p[i + 1].Y <= Y && Y < p[i].Y)) {
                 xs.push_back(p[i].X + (p[i].X - p[i + 1].X) / (p[i].Y - p[i + 1].Y) * (Y - p[i].Y));
@@ -53,7 +46,7 @@ bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, fl
 int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t direction,
                         std::vector<Point_Data>& points, const MapXY_to_ScrXY_Function& to_screen) {
     const Map_Line& l = map.Line_at(line);
-    const int32_t n = vertex_count(l);
+    const int32_t n = Line_Vertex_Count(l);
     points.resize(size_t(n));
     const Map_Info& info = map.Current_Map_Info;
     for (int32_t i = 0; i < n; ++i) {
@@ -78,7 +71,7 @@ int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t
 
 bool Check_Line_Loop(const Map_Data& map, int32_t line) {
     const Map_Line& l = map.Line_at(line);
-    const int32_t n = vertex_count(l);
+    const int32_t n = Line_Vertex_Count(l);
     if (n == 0) return false;
     return Same_PointRec(l.Points[0], l.Points[size_t(n - 1)]);
 }

@@ -9,17 +9,14 @@
 #include "common/spatial_index.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_geometry.h"
+#include "mapdata/line_topology.h"
 
 namespace {
 
-int32_t vertex_count(const Map_Line& l) {
-    return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
-}
-
-Point_Data first_point(const Map_Line& l) { return vertex_count(l) > 0 ? l.Points[0] : Point_Data{}; }
+Point_Data first_point(const Map_Line& l) { return Line_Vertex_Count(l) > 0 ? l.Points[0] : Point_Data{}; }
 
 Point_Data last_point(const Map_Line& l) {
-    const int32_t n = vertex_count(l);
+    const int32_t n = Line_Vertex_Count(l);
     return n > 0 ? l.Points[size_t(n - 1)] : Point_Data{};
 }
 
@@ -318,7 +315,7 @@ int32_t Get_Loop_Point_Count(const Map_Data& map, int32_t loop, const Loop_Table
                              const std::vector<Loop_Line>& loop_lines) {
     int32_t total = 0;
     const Loop_Table_Entry& t = table[size_t(loop)];
-    for (int32_t k = 0; k < t.Num; ++k) total += vertex_count(map.Line_at(loop_lines[t.Start + k].Line));
+    for (int32_t k = 0; k < t.Num; ++k) total += Line_Vertex_Count(map.Line_at(loop_lines[t.Start + k].Line));
     return total;
 }
 
@@ -404,7 +401,7 @@ std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_
     for (int32_t j = 0; j < loop_count; ++j) {
         if (lines_of[j].empty()) continue;
         const Map_Line& l = map.Line_at(lines_of[j][0]);
-        const int32_t vn = vertex_count(l);
+        const int32_t vn = Line_Vertex_Count(l);
         if (vn == 0) continue;
         const Point_Data p1 = l.Points[0];
         const Point_Data p2 = l.Points[vn > 1 ? 1 : 0];

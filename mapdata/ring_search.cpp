@@ -1,4 +1,5 @@
 #include "mapdata/ring_search.h"
+#include "mapdata/line_topology.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +8,6 @@ namespace {
 
 // How often the vertical is shifted before a persisting tie is given up.
 constexpr int kMaxShifts = 20;
-
-int32_t vertex_count(const Map_Line& l) {
-    return std::max(0, std::min<int32_t>(l.Point_Num, int32_t(l.Points.size())));
-}
 
 bool kind_accepted(const Map_Data& map, const Map_Line& l, int32_t group) {
     if (l.Kind.empty() || group < 0 || group >= int32_t(map.ObjectKind_Data.size())) return false;
@@ -50,7 +47,7 @@ bool Find_Line_above_Point(const Map_Data& map, float X, float Y, int32_t& line,
             if (x < l.Rect.X1 || x > l.Rect.X2 || l.Rect.Y1 > Y) continue;
             if (!usable(map, l, group)) continue;
             const auto& p = l.Points;
-            const int32_t pn = vertex_count(l);
+            const int32_t pn = Line_Vertex_Count(l);
             bool has = false;
             Candidate best{0, n, 0};
             for (int32_t i = 0; i + 1 < pn; ++i) {
@@ -96,7 +93,7 @@ bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32
     int32_t l0 = -1, s = 0;
     if (!Find_Line_above_Point(map, X, Y, l0, s, group)) return false;
     const Map_Line& first = map.Line_Data[l0];
-    const int32_t n0 = vertex_count(first);
+    const int32_t n0 = Line_Vertex_Count(first);
     Point_Data start, current, previous;
     if (first.Points[s + 1].X > first.Points[s].X) {
         start = first.Points[n0 - 1];
@@ -128,7 +125,7 @@ bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32
             if (ln == current_line || ln < 0 || ln >= int32_t(map.Line_Data.size())) continue;
             const Map_Line& l = map.Line_Data[ln];
             if (!kind_accepted(map, l, group) || in_ring[ln]) continue;
-            const int32_t pn = vertex_count(l);
+            const int32_t pn = Line_Vertex_Count(l);
             if (pn == 0) continue;
             const int32_t dir = pnums[e] == 0 ? 1 : -1;
             const Point_Data nb = dir == 1 ? l.Points[std::min(1, pn - 1)] : l.Points[std::max(pn - 2, 0)];
@@ -166,7 +163,7 @@ bool Get_Polygon_Lines_around_Point(const Map_Data& map, float X, float Y, int32
         in_ring[j.line] = true;
         current_line = j.line;
         const Map_Line& l = map.Line_Data[j.line];
-        const int32_t pn = vertex_count(l);
+        const int32_t pn = Line_Vertex_Count(l);
         if (j.direction == 1) {
             current = l.Points[pn - 1];
             previous = l.Points[std::max(pn - 2, 0)];

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<File_Dialogs>& Installed() {
+std::unique_ptr<File_Dialogs>& Installed_Dialogs() {
     static std::unique_ptr<File_Dialogs> d;
     return d;
 }
@@ -23,12 +23,12 @@ std::string Without_Trailing_Separator(std::string s) {
 
 File_Dialogs& Current_File_Dialogs() {
     static Qt_File_Dialogs qt;
-    return Installed() ? *Installed() : static_cast<File_Dialogs&>(qt);
+    return Installed_Dialogs() ? *Installed_Dialogs() : static_cast<File_Dialogs&>(qt);
 }
 
 std::unique_ptr<File_Dialogs> Install_File_Dialogs(std::unique_ptr<File_Dialogs> dialogs) {
-    std::unique_ptr<File_Dialogs> old = std::move(Installed());
-    Installed() = std::move(dialogs);
+    std::unique_ptr<File_Dialogs> old = std::move(Installed_Dialogs());
+    Installed_Dialogs() = std::move(dialogs);
     return old;
 }
 

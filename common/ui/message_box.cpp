@@ -16,7 +16,7 @@ const char* const Product_Name = "Zorvela";
 
 namespace {
 
-std::unique_ptr<Message_Box>& Installed() {
+std::unique_ptr<Message_Box>& Installed_Box() {
     static std::unique_ptr<Message_Box> box;
     return box;
 }
@@ -47,12 +47,12 @@ Button_Set Buttons_Of(Box_Buttons b) {
 
 Message_Box& Current_Message_Box() {
     static Qt_Message_Box qt_box;
-    return Installed() ? *Installed() : static_cast<Message_Box&>(qt_box);
+    return Installed_Box() ? *Installed_Box() : static_cast<Message_Box&>(qt_box);
 }
 
 std::unique_ptr<Message_Box> Install_Message_Box(std::unique_ptr<Message_Box> box) {
-    std::unique_ptr<Message_Box> old = std::move(Installed());
-    Installed() = std::move(box);
+    std::unique_ptr<Message_Box> old = std::move(Installed_Box());
+    Installed_Box() = std::move(box);
     return old;
 }
 

@@ -14,6 +14,9 @@ class QProgressBar;
 class QWidget;
 
 // A box through the program-wide message box, titled `title`.
+// Twips of a size given in pixels at 96 dpi.
+constexpr double Twips_Of(double pixels) { return pixels * 15; }
+
 Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons = Box_Buttons::OK,
                          Box_Icon icon = Box_Icon::None);
 

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr double T(double pixels) { return pixels * 15; }
-
-void Warn(const std::string& text) { Converter_Box(Plentor_Title, text, Box_Buttons::OK, Box_Icon::Exclamation); }
+void Dialog_Warn(const std::string& text) { Converter_Box(Plentor_Title, text, Box_Buttons::OK, Box_Icon::Exclamation); }
 
 std::string Text_of(const QLineEdit* e) { return e->text().toStdString(); }
 
@@ -27,33 +25,33 @@ std::string Text_of(const QLineEdit* e) { return e->text().toStdString(); }
 // ---- frmLimitation ----------------------------------------------------------------------
 
 frmLimitation::frmLimitation(Cut_Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout), copy_(layout) {
-    Set_Form(this, "frmLimitation", "限定", T(440), T(404));
-    cboNumber = Put_Combo(this, "cboNumber", false, {"第１段階", "第２段階", "第３段階", "第４段階", "第５段階"}, T(10),
-                          T(12), T(130), T(24));
-    auto* fraMode = Put<QGroupBox>(this, "fraMode", "", T(150), T(4), T(180), T(36));
-    Put_Array<QRadioButton>(optAnd_Or, fraMode, "optAnd_Or", {"AND", "OR"}, T(12), T(8), T(70), T(22), T(80), 0);
-    ListView = Put<QTreeWidget>(this, "ListView", "", T(10), T(46), T(420), T(150));
+    Set_Form(this, "frmLimitation", "限定", Twips_Of(440), Twips_Of(404));
+    cboNumber = Put_Combo(this, "cboNumber", false, {"第１段階", "第２段階", "第３段階", "第４段階", "第５段階"}, Twips_Of(10),
+                          Twips_Of(12), Twips_Of(130), Twips_Of(24));
+    auto* fraMode = Put<QGroupBox>(this, "fraMode", "", Twips_Of(150), Twips_Of(4), Twips_Of(180), Twips_Of(36));
+    Put_Array<QRadioButton>(optAnd_Or, fraMode, "optAnd_Or", {"AND", "OR"}, Twips_Of(12), Twips_Of(8), Twips_Of(70), Twips_Of(22), Twips_Of(80), 0);
+    ListView = Put<QTreeWidget>(this, "ListView", "", Twips_Of(10), Twips_Of(46), Twips_Of(420), Twips_Of(150));
     ListView->setHeaderLabels({"開始位置", "長さ", "条件値", "条件"});
     ListView->setRootIsDecorated(false);
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* cmdDelete = Put_Button(this, "cmdDelete", "消去", T(350), T(202), T(80), T(26));
+    auto* cmdDelete = Put_Button(this, "cmdDelete", "消去", Twips_Of(350), Twips_Of(202), Twips_Of(80), Twips_Of(26));
 
-    auto* fraSet = Put<QGroupBox>(this, "fraSet", "設定", T(10), T(232), T(420), T(126));
-    auto* fraPos = Put<QGroupBox>(fraSet, "fraPos", "位置", T(8), T(20), T(150), T(96));
-    Put<QLabel>(fraPos, "Label2", "開始位置：", T(8), T(24), T(70), T(22));
-    txtStartPosition = Put<Select_All_Edit>(fraPos, "txtStartPosition", "", T(80), T(22), T(60), T(24));
-    Put<QLabel>(fraPos, "Label3", "長さ：", T(8), T(58), T(70), T(22));
-    txtWidth = Put<Select_All_Edit>(fraPos, "txtWidth", "", T(80), T(56), T(60), T(24));
-    auto* fraCond = Put<QGroupBox>(fraSet, "fraCond", "条件", T(166), T(20), T(160), T(96));
-    Put<QLabel>(fraCond, "Label4", "条件：", T(8), T(24), T(56), T(22));
+    auto* fraSet = Put<QGroupBox>(this, "fraSet", "設定", Twips_Of(10), Twips_Of(232), Twips_Of(420), Twips_Of(126));
+    auto* fraPos = Put<QGroupBox>(fraSet, "fraPos", "位置", Twips_Of(8), Twips_Of(20), Twips_Of(150), Twips_Of(96));
+    Put<QLabel>(fraPos, "Label2", "開始位置：", Twips_Of(8), Twips_Of(24), Twips_Of(70), Twips_Of(22));
+    txtStartPosition = Put<Select_All_Edit>(fraPos, "txtStartPosition", "", Twips_Of(80), Twips_Of(22), Twips_Of(60), Twips_Of(24));
+    Put<QLabel>(fraPos, "Label3", "長さ：", Twips_Of(8), Twips_Of(58), Twips_Of(70), Twips_Of(22));
+    txtWidth = Put<Select_All_Edit>(fraPos, "txtWidth", "", Twips_Of(80), Twips_Of(56), Twips_Of(60), Twips_Of(24));
+    auto* fraCond = Put<QGroupBox>(fraSet, "fraCond", "条件", Twips_Of(166), Twips_Of(20), Twips_Of(160), Twips_Of(96));
+    Put<QLabel>(fraCond, "Label4", "条件：", Twips_Of(8), Twips_Of(24), Twips_Of(56), Twips_Of(22));
     std::vector<std::string> kinds(Limit_Kind_Caption.begin(), Limit_Kind_Caption.end());
-    cboCondition = Put_Combo(fraCond, "cboCondition", false, kinds, T(64), T(22), T(88), T(24));
-    Put<QLabel>(fraCond, "Label1", "条件値：", T(8), T(58), T(56), T(22));
-    txtCondition = Put<QLineEdit>(fraCond, "txtCondition", "", T(64), T(56), T(88), T(24));
-    auto* cmdAdd = Put_Button(fraSet, "cmdAdd", "追加", T(334), T(88), T(78), T(28));
+    cboCondition = Put_Combo(fraCond, "cboCondition", false, kinds, Twips_Of(64), Twips_Of(22), Twips_Of(88), Twips_Of(24));
+    Put<QLabel>(fraCond, "Label1", "条件値：", Twips_Of(8), Twips_Of(58), Twips_Of(56), Twips_Of(22));
+    txtCondition = Put<QLineEdit>(fraCond, "txtCondition", "", Twips_Of(64), Twips_Of(56), Twips_Of(88), Twips_Of(24));
+    auto* cmdAdd = Put_Button(fraSet, "cmdAdd", "追加", Twips_Of(334), Twips_Of(88), Twips_Of(78), Twips_Of(28));
 
-    auto* cmdOK = Put_Button(this, "cmdOK", "OK", T(250), T(366), T(86), T(30));
-    auto* cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", T(344), T(366), T(86), T(30));
+    auto* cmdOK = Put_Button(this, "cmdOK", "OK", Twips_Of(250), Twips_Of(366), Twips_Of(86), Twips_Of(30));
+    auto* cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", Twips_Of(344), Twips_Of(366), Twips_Of(86), Twips_Of(30));
 
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
@@ -110,7 +108,7 @@ void frmLimitation::Clear_Condition_Fields() {
 void frmLimitation::Add() {
     const int32_t s = Current_Stage();
     if (layout_.Limit_Stages[static_cast<size_t>(s)].Count >= Limit_Slot_Count) {
-        Warn("１つの段階に設定できる条件は10個までです。");
+        Dialog_Warn("１つの段階に設定できる条件は10個までです。");
         return;
     }
     Limit_Condition c;
@@ -119,7 +117,7 @@ void frmLimitation::Add() {
     c.Value = Text_of(txtCondition);
     c.Kind = cboCondition->currentIndex();
     if (!Add_Limit_Condition(layout_, s, c)) {
-        Warn("値を設定してください。");
+        Dialog_Warn("値を設定してください。");
         return;
     }
     Show_Condition_List();
@@ -143,7 +141,7 @@ void frmLimitation::Cancel() {
 // ---- frmIntervalSet -----------------------------------------------------------------------
 
 frmIntervalSet::frmIntervalSet(Cut_Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
-    Set_Form(this, "frmIntervalSet", "等間隔で設定", T(360), T(300));
+    Set_Form(this, "frmIntervalSet", "等間隔で設定", Twips_Of(360), Twips_Of(300));
     struct Row {
         QLineEdit** field;
         const char* label_name;
@@ -160,15 +158,15 @@ frmIntervalSet::frmIntervalSet(Cut_Layout& layout, QWidget* parent) : QDialog(pa
     };
     int k = 0;
     for (const Row& r : rows) {
-        Put<QLabel>(this, r.label_name, r.caption, T(12), T(14 + 32 * k), T(120), T(22));
-        *r.field = r.select_all ? Put<Select_All_Edit>(this, r.name, "", T(136), T(12 + 32 * k), T(120), T(24))
-                                : Put<QLineEdit>(this, r.name, "", T(136), T(12 + 32 * k), T(210), T(24));
+        Put<QLabel>(this, r.label_name, r.caption, Twips_Of(12), Twips_Of(14 + 32 * k), Twips_Of(120), Twips_Of(22));
+        *r.field = r.select_all ? Put<Select_All_Edit>(this, r.name, "", Twips_Of(136), Twips_Of(12 + 32 * k), Twips_Of(120), Twips_Of(24))
+                                : Put<QLineEdit>(this, r.name, "", Twips_Of(136), Twips_Of(12 + 32 * k), Twips_Of(210), Twips_Of(24));
         ++k;
     }
-    chkInterval = Put<QCheckBox>(this, "chkInterval", "抽出間隔は１ブロックの長さに設定", T(12), T(206), T(330), T(22));
-    chkTitle = Put<QCheckBox>(this, "chkTitle", "順番に番号を付ける", T(12), T(230), T(330), T(22));
-    auto* cmdOK = Put_Button(this, "cmdOK", "OK", T(168), T(262), T(86), T(30));
-    auto* cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", T(262), T(262), T(86), T(30));
+    chkInterval = Put<QCheckBox>(this, "chkInterval", "抽出間隔は１ブロックの長さに設定", Twips_Of(12), Twips_Of(206), Twips_Of(330), Twips_Of(22));
+    chkTitle = Put<QCheckBox>(this, "chkTitle", "順番に番号を付ける", Twips_Of(12), Twips_Of(230), Twips_Of(330), Twips_Of(22));
+    auto* cmdOK = Put_Button(this, "cmdOK", "OK", Twips_Of(168), Twips_Of(262), Twips_Of(86), Twips_Of(30));
+    auto* cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", Twips_Of(262), Twips_Of(262), Twips_Of(86), Twips_Of(30));
     chkInterval->setChecked(true);
     chkTitle->setChecked(true);
     Tie_Interval();
@@ -193,7 +191,7 @@ void frmIntervalSet::OK() {
         Append_Interval_Columns(layout_, number(txtStartPosition), number(txtWidth), number(txtInterval),
                                 number(txtRepeat), Text_of(txtTitle), Text_of(txtUnit), chkTitle->isChecked());
     if (!message.empty()) {
-        Warn(message);
+        Dialog_Warn(message);
         return;
     }
     Converter_Box(Plentor_Title, "等間隔で設定しました。");

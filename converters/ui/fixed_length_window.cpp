@@ -24,12 +24,10 @@
 
 namespace {
 
-constexpr double T(double pixels) { return pixels * 15; }
-
-Box_Answer Box(const std::string& text, Box_Buttons buttons = Box_Buttons::OK, Box_Icon icon = Box_Icon::None) {
+Box_Answer Plentor_Box(const std::string& text, Box_Buttons buttons = Box_Buttons::OK, Box_Icon icon = Box_Icon::None) {
     return Converter_Box(Plentor_Title, text, buttons, icon);
 }
-void Warn(const std::string& text) { Box(text, Box_Buttons::OK, Box_Icon::Exclamation); }
+void Plentor_Warn(const std::string& text) { Plentor_Box(text, Box_Buttons::OK, Box_Icon::Exclamation); }
 
 bool Lead_Byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -134,45 +132,45 @@ frmTestCut::frmTestCut(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTestCut::Build() {
-    Set_Form(this, "frmTestCut", QString::fromStdString(Plentor_Caption(ZV_VERSION_MAJOR, ZV_VERSION_MINOR, 0)), T(720),
-             T(596));
-    auto* fraRead = Put<QGroupBox>(this, "fraRead", "読み込み固定長テキストファイル", T(8), T(8), T(350), T(56));
-    auto* cmdReadFile = Put_Button(fraRead, "cmdReadFile", "参照", T(10), T(22), T(60), T(26));
-    lblReadFile = Put<QLabel>(fraRead, "lblReadFile", "未設定", T(76), T(24), T(264), T(22));
-    auto* fraWrite = Put<QGroupBox>(this, "fraWrite", "出力CSVファイル", T(362), T(8), T(350), T(56));
-    auto* cmdWriteFile = Put_Button(fraWrite, "cmdWriteFile", "参照", T(10), T(22), T(60), T(26));
-    lblWiteFile = Put<QLabel>(fraWrite, "lblWiteFile", "未設定", T(76), T(24), T(264), T(22));
+    Set_Form(this, "frmTestCut", QString::fromStdString(Plentor_Caption(ZV_VERSION_MAJOR, ZV_VERSION_MINOR, 0)), Twips_Of(720),
+             Twips_Of(596));
+    auto* fraRead = Put<QGroupBox>(this, "fraRead", "読み込み固定長テキストファイル", Twips_Of(8), Twips_Of(8), Twips_Of(350), Twips_Of(56));
+    auto* cmdReadFile = Put_Button(fraRead, "cmdReadFile", "参照", Twips_Of(10), Twips_Of(22), Twips_Of(60), Twips_Of(26));
+    lblReadFile = Put<QLabel>(fraRead, "lblReadFile", "未設定", Twips_Of(76), Twips_Of(24), Twips_Of(264), Twips_Of(22));
+    auto* fraWrite = Put<QGroupBox>(this, "fraWrite", "出力CSVファイル", Twips_Of(362), Twips_Of(8), Twips_Of(350), Twips_Of(56));
+    auto* cmdWriteFile = Put_Button(fraWrite, "cmdWriteFile", "参照", Twips_Of(10), Twips_Of(22), Twips_Of(60), Twips_Of(26));
+    lblWiteFile = Put<QLabel>(fraWrite, "lblWiteFile", "未設定", Twips_Of(76), Twips_Of(24), Twips_Of(264), Twips_Of(22));
     for (QLabel* l : {lblReadFile, lblWiteFile}) {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         Set_Label_Tag(l, "");
     }
-    lblLoadSetFileName = Put<QLabel>(this, "lblLoadSetFileName", "", 0, 0, T(10), T(10));
-    lblSaveSetFileName = Put<QLabel>(this, "lblSaveSetFileName", "", 0, 0, T(10), T(10));
+    lblLoadSetFileName = Put<QLabel>(this, "lblLoadSetFileName", "", 0, 0, Twips_Of(10), Twips_Of(10));
+    lblSaveSetFileName = Put<QLabel>(this, "lblSaveSetFileName", "", 0, 0, Twips_Of(10), Twips_Of(10));
     for (QLabel* l : {lblLoadSetFileName, lblSaveSetFileName}) {
         l->hide();
         Set_Label_Tag(l, "");
     }
 
-    fraPreview = Put<QGroupBox>(this, "fraPreview", "データのプレビュー", T(8), T(70), T(704), T(204));
+    fraPreview = Put<QGroupBox>(this, "fraPreview", "データのプレビュー", Twips_Of(8), Twips_Of(70), Twips_Of(704), Twips_Of(204));
     // The mouse over the frame but off the canvas: no position.
     fraPreview->setMouseTracking(true);
     fraPreview->installEventFilter(this);
-    Put<QLabel>(fraPreview, "Label1", "読み込み開始行：", T(10), T(24), T(112), T(22));
-    txtReadFirstLine = Put<QLineEdit>(fraPreview, "txtReadFirstLine", "1", T(124), T(22), T(60), T(24));
-    lblPosition = Put<QLabel>(fraPreview, "lblPosition", "", T(200), T(24), T(120), T(22));
-    picOuter = Put<QWidget>(fraPreview, "picOuter", "", T(10), T(52), T(684), T(124));
+    Put<QLabel>(fraPreview, "Label1", "読み込み開始行：", Twips_Of(10), Twips_Of(24), Twips_Of(112), Twips_Of(22));
+    txtReadFirstLine = Put<QLineEdit>(fraPreview, "txtReadFirstLine", "1", Twips_Of(124), Twips_Of(22), Twips_Of(60), Twips_Of(24));
+    lblPosition = Put<QLabel>(fraPreview, "lblPosition", "", Twips_Of(200), Twips_Of(24), Twips_Of(120), Twips_Of(22));
+    picOuter = Put<QWidget>(fraPreview, "picOuter", "", Twips_Of(10), Twips_Of(52), Twips_Of(684), Twips_Of(124));
     picOuter->setAutoFillBackground(true);
     picDataPreview = new Preview_Canvas(picOuter);
     picDataPreview->setObjectName("picDataPreview");
     picDataPreview->Layout = &Layout;
     picDataPreview->setGeometry(0, 0, picOuter->width(), picOuter->height());
-    HScroll = Put<QScrollBar>(fraPreview, "HScroll", "", T(10), T(178), T(684), T(18));
+    HScroll = Put<QScrollBar>(fraPreview, "HScroll", "", Twips_Of(10), Twips_Of(178), Twips_Of(684), Twips_Of(18));
     HScroll->setOrientation(Qt::Horizontal);
     HScroll->hide();
 
-    auto* fraCut = Put<QGroupBox>(this, "fraCut", "切り出し設定", T(8), T(280), T(704), T(266));
-    ListView = Put<QTreeWidget>(fraCut, "ListView", "", T(10), T(22), T(380), T(234));
+    auto* fraCut = Put<QGroupBox>(this, "fraCut", "切り出し設定", Twips_Of(8), Twips_Of(280), Twips_Of(704), Twips_Of(266));
+    ListView = Put<QTreeWidget>(fraCut, "ListView", "", Twips_Of(10), Twips_Of(22), Twips_Of(380), Twips_Of(234));
     ListView->setHeaderLabels({"タイトル", "単位", "開始位置", "長さ"});
     ListView->setRootIsDecorated(false);
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -182,27 +180,27 @@ void frmTestCut::Build() {
                                 {"Label5", "単位：", "txtUnit"}};
     QLineEdit** fields[4] = {&txtStartPosition, &txtWidth, &txtTitle, &txtUnit};
     for (int k = 0; k < 4; ++k) {
-        Put<QLabel>(fraCut, labels[k][0], labels[k][1], T(400), T(24 + 28 * k), T(80), T(22));
-        *fields[k] = k < 2 ? Put<Select_All_Edit>(fraCut, labels[k][2], "", T(482), T(22 + 28 * k), T(80), T(24))
-                           : Put<QLineEdit>(fraCut, labels[k][2], "", T(482), T(22 + 28 * k), T(212), T(24));
+        Put<QLabel>(fraCut, labels[k][0], labels[k][1], Twips_Of(400), Twips_Of(24 + 28 * k), Twips_Of(80), Twips_Of(22));
+        *fields[k] = k < 2 ? Put<Select_All_Edit>(fraCut, labels[k][2], "", Twips_Of(482), Twips_Of(22 + 28 * k), Twips_Of(80), Twips_Of(24))
+                           : Put<QLineEdit>(fraCut, labels[k][2], "", Twips_Of(482), Twips_Of(22 + 28 * k), Twips_Of(212), Twips_Of(24));
     }
-    auto* cmdAdd = Put_Button(fraCut, "cmdAdd", "追加", T(400), T(138), T(70), T(26));
-    auto* cmdDelete = Put_Button(fraCut, "cmdDelete", "消去", T(476), T(138), T(70), T(26));
+    auto* cmdAdd = Put_Button(fraCut, "cmdAdd", "追加", Twips_Of(400), Twips_Of(138), Twips_Of(70), Twips_Of(26));
+    auto* cmdDelete = Put_Button(fraCut, "cmdDelete", "消去", Twips_Of(476), Twips_Of(138), Twips_Of(70), Twips_Of(26));
     std::array<QPushButton*, 2> cmdUpDown{};
-    Put_Array<QPushButton>(cmdUpDown, fraCut, "cmdUpDown", {"↑", "↓"}, T(552), T(138), T(40), T(26), T(46), 0);
-    auto* cmdDeleteAll = Put_Button(fraCut, "cmdDeleteAll", "全て消去", T(400), T(170), T(100), T(26));
-    auto* cmdSort = Put_Button(fraCut, "cmdSort", "開始位置でソート", T(506), T(170), T(188), T(26));
-    auto* cmdInterval = Put_Button(fraCut, "cmdInterval", "等間隔で設定", T(400), T(202), T(144), T(26));
-    auto* cmdLimitation = Put_Button(fraCut, "cmdLimitation", "取得データの限定", T(550), T(202), T(144), T(26));
-    auto* cmdSaveSet = Put_Button(fraCut, "cmdSaveSet", "切り出し設定保存", T(400), T(232), T(144), T(26));
-    auto* cmdLoadSet = Put_Button(fraCut, "cmdLoadSet", "切り出し設定読み込み", T(550), T(232), T(144), T(26));
+    Put_Array<QPushButton>(cmdUpDown, fraCut, "cmdUpDown", {"↑", "↓"}, Twips_Of(552), Twips_Of(138), Twips_Of(40), Twips_Of(26), Twips_Of(46), 0);
+    auto* cmdDeleteAll = Put_Button(fraCut, "cmdDeleteAll", "全て消去", Twips_Of(400), Twips_Of(170), Twips_Of(100), Twips_Of(26));
+    auto* cmdSort = Put_Button(fraCut, "cmdSort", "開始位置でソート", Twips_Of(506), Twips_Of(170), Twips_Of(188), Twips_Of(26));
+    auto* cmdInterval = Put_Button(fraCut, "cmdInterval", "等間隔で設定", Twips_Of(400), Twips_Of(202), Twips_Of(144), Twips_Of(26));
+    auto* cmdLimitation = Put_Button(fraCut, "cmdLimitation", "取得データの限定", Twips_Of(550), Twips_Of(202), Twips_Of(144), Twips_Of(26));
+    auto* cmdSaveSet = Put_Button(fraCut, "cmdSaveSet", "切り出し設定保存", Twips_Of(400), Twips_Of(232), Twips_Of(144), Twips_Of(26));
+    auto* cmdLoadSet = Put_Button(fraCut, "cmdLoadSet", "切り出し設定読み込み", Twips_Of(550), Twips_Of(232), Twips_Of(144), Twips_Of(26));
 
-    ProgressBar = Put<QProgressBar>(this, "ProgressBar", "", T(8), T(560), T(380), T(20));
+    ProgressBar = Put<QProgressBar>(this, "ProgressBar", "", Twips_Of(8), Twips_Of(560), Twips_Of(380), Twips_Of(20));
     ProgressBar->setTextVisible(false);
     ProgressBar->hide();
-    auto* cmdOK = Put_Button(this, "cmdOK", "変換", T(430), T(556), T(88), T(32));
-    auto* cmdEnd = Put_Button(this, "cmdEnd", "終了", T(524), T(556), T(88), T(32));
-    auto* cmdHelp = Put_Button(this, "cmdHelp", "解説", T(618), T(556), T(88), T(32));
+    auto* cmdOK = Put_Button(this, "cmdOK", "変換", Twips_Of(430), Twips_Of(556), Twips_Of(88), Twips_Of(32));
+    auto* cmdEnd = Put_Button(this, "cmdEnd", "終了", Twips_Of(524), Twips_Of(556), Twips_Of(88), Twips_Of(32));
+    auto* cmdHelp = Put_Button(this, "cmdHelp", "解説", Twips_Of(618), Twips_Of(556), Twips_Of(88), Twips_Of(32));
 
     connect(cmdReadFile, &QPushButton::clicked, this, [this] { Choose_Input(); });
     connect(cmdWriteFile, &QPushButton::clicked, this, [this] {
@@ -450,10 +448,10 @@ void frmTestCut::Save_Set() {
     const std::string path = Label_Tag(lblSaveSetFileName);
     std::string message;
     if (!Save_Layout_File(path, Layout, txtReadFirstLine->text().toStdString(), message)) {
-        Warn(message);
+        Plentor_Warn(message);
         return;
     }
-    Box("切り出し設定を" + path + "に保存しました。");
+    Plentor_Box("切り出し設定を" + path + "に保存しました。");
 }
 
 void frmTestCut::Load_Set() {
@@ -464,7 +462,7 @@ void frmTestCut::Load_Set() {
     if (!chosen) return;
     std::string first = txtReadFirstLine->text().toStdString(), message;
     if (!Load_Layout_File(Label_Tag(lblLoadSetFileName), Layout, first, message)) {
-        Warn(message);
+        Plentor_Warn(message);
         return;
     }
     txtReadFirstLine->setText(QString::fromStdString(first));
@@ -479,7 +477,7 @@ void frmTestCut::Load_Set() {
 bool frmTestCut::Convert() {
     const std::string out = Label_Tag(lblWiteFile);
     if (out.empty()) {
-        Warn("出力ファイルを指定してください。");
+        Plentor_Warn("出力ファイルを指定してください。");
         return false;
     }
     ProgressBar->setRange(0, 100);
@@ -492,10 +490,10 @@ bool frmTestCut::Convert() {
         });
     ProgressBar->hide();
     if (!r.Done) {
-        Warn(r.Message);
+        Plentor_Warn(r.Message);
         return false;
     }
-    Warn("変換を終了しました。");
-    if (Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes) Open_by_Association(out);
+    Plentor_Warn("変換を終了しました。");
+    if (Plentor_Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes) Open_by_Association(out);
     return true;
 }

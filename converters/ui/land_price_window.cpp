@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double T(double pixels) { return pixels * 15; }
-
 struct Check_Row {
     const char* Name;
     const char* Caption;
@@ -44,10 +42,10 @@ constexpr std::array<Check_Row, 14> Check_Rows = {{
     {"chkChangeRate", "前年次からの地価変動率", &LandPrice_Columns::ChangeRate},
 }};
 
-Box_Answer Box(const std::string& text, Box_Buttons buttons = Box_Buttons::OK, Box_Icon icon = Box_Icon::None) {
+Box_Answer Tivarel_Box(const std::string& text, Box_Buttons buttons = Box_Buttons::OK, Box_Icon icon = Box_Icon::None) {
     return Converter_Box(Tivarel_Title, text, buttons, icon);
 }
-void Warn(const std::string& text) { Box(text, Box_Buttons::OK, Box_Icon::Exclamation); }
+void Tivarel_Warn(const std::string& text) { Tivarel_Box(text, Box_Buttons::OK, Box_Icon::Exclamation); }
 
 void Select_All(QListWidget* list, bool on) {
     for (int i = list->count() - 1; i >= 0; --i) list->item(i)->setSelected(on);
@@ -99,54 +97,54 @@ frmKokudoLandPrice::frmKokudoLandPrice(Tivarel_Places places, QWidget* parent)
 frmKokudoLandPrice::~frmKokudoLandPrice() { delete progress_view_; }
 
 void frmKokudoLandPrice::Build() {
-    Set_Form(this, "frmKokudoLandPrice", "国土数値情報JPGIS準拠地価データ→CSVファイル変換プログラム", T(680), T(544));
-    auto* fraFolder = Put<QGroupBox>(this, "fraFolder", "データフォルダ", T(8), T(8), T(664), T(54));
-    auto* cmdFolderSelect = Put_Button(fraFolder, "cmdFolderSelect", "フォルダ選択", T(10), T(20), T(100), T(26));
-    lblFolder = Put<QLabel>(fraFolder, "lblFolder", "", T(118), T(22), T(536), T(22));
+    Set_Form(this, "frmKokudoLandPrice", "国土数値情報JPGIS準拠地価データ→CSVファイル変換プログラム", Twips_Of(680), Twips_Of(544));
+    auto* fraFolder = Put<QGroupBox>(this, "fraFolder", "データフォルダ", Twips_Of(8), Twips_Of(8), Twips_Of(664), Twips_Of(54));
+    auto* cmdFolderSelect = Put_Button(fraFolder, "cmdFolderSelect", "フォルダ選択", Twips_Of(10), Twips_Of(20), Twips_Of(100), Twips_Of(26));
+    lblFolder = Put<QLabel>(fraFolder, "lblFolder", "", Twips_Of(118), Twips_Of(22), Twips_Of(536), Twips_Of(22));
     lblFolder->setFrameShape(QFrame::Panel);
     lblFolder->setFrameShadow(QFrame::Sunken);
 
-    auto* fraData = Put<QGroupBox>(this, "fraData", "取得データ", T(8), T(68), T(664), T(46));
-    Put_Array<QRadioButton>(optData, fraData, "optData", {"地価公示", "都道府県地価調査"}, T(12), T(18), T(180), T(22),
-                            T(200), 0);
+    auto* fraData = Put<QGroupBox>(this, "fraData", "取得データ", Twips_Of(8), Twips_Of(68), Twips_Of(664), Twips_Of(46));
+    Put_Array<QRadioButton>(optData, fraData, "optData", {"地価公示", "都道府県地価調査"}, Twips_Of(12), Twips_Of(18), Twips_Of(180), Twips_Of(22),
+                            Twips_Of(200), 0);
     optData[0]->setChecked(true);
 
-    auto* fraPref = Put<QGroupBox>(this, "fraPref", "変換都道府県", T(8), T(120), T(200), T(300));
-    lstGyousei = Put<QListWidget>(fraPref, "lstGyousei", "", T(8), T(20), T(184), T(240));
+    auto* fraPref = Put<QGroupBox>(this, "fraPref", "変換都道府県", Twips_Of(8), Twips_Of(120), Twips_Of(200), Twips_Of(300));
+    lstGyousei = Put<QListWidget>(fraPref, "lstGyousei", "", Twips_Of(8), Twips_Of(20), Twips_Of(184), Twips_Of(240));
     lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* cmdAllSelect = Put_Button(fraPref, "cmdAllSelect", "すべて選択", T(8), T(266), T(88), T(26));
-    auto* cmdAllNonSelect = Put_Button(fraPref, "cmdAllNonSelect", "選択クリア", T(104), T(266), T(88), T(26));
+    auto* cmdAllSelect = Put_Button(fraPref, "cmdAllSelect", "すべて選択", Twips_Of(8), Twips_Of(266), Twips_Of(88), Twips_Of(26));
+    auto* cmdAllNonSelect = Put_Button(fraPref, "cmdAllNonSelect", "選択クリア", Twips_Of(104), Twips_Of(266), Twips_Of(88), Twips_Of(26));
 
-    auto* fraYear = Put<QGroupBox>(this, "fraYear", "取得年次", T(214), T(120), T(200), T(300));
-    lstYear = Put<QListWidget>(fraYear, "lstYear", "", T(8), T(20), T(184), T(240));
+    auto* fraYear = Put<QGroupBox>(this, "fraYear", "取得年次", Twips_Of(214), Twips_Of(120), Twips_Of(200), Twips_Of(300));
+    lstYear = Put<QListWidget>(fraYear, "lstYear", "", Twips_Of(8), Twips_Of(20), Twips_Of(184), Twips_Of(240));
     lstYear->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* cmdYearSelect = Put_Button(fraYear, "cmdYearSelect", "すべて選択", T(8), T(266), T(88), T(26));
-    auto* cmdYearClear = Put_Button(fraYear, "cmdYearClear", "選択クリア", T(104), T(266), T(88), T(26));
+    auto* cmdYearSelect = Put_Button(fraYear, "cmdYearSelect", "すべて選択", Twips_Of(8), Twips_Of(266), Twips_Of(88), Twips_Of(26));
+    auto* cmdYearClear = Put_Button(fraYear, "cmdYearClear", "選択クリア", Twips_Of(104), Twips_Of(266), Twips_Of(88), Twips_Of(26));
 
-    auto* fraItems = Put<QGroupBox>(this, "fraItems", "取得項目", T(420), T(120), T(252), T(300));
+    auto* fraItems = Put<QGroupBox>(this, "fraItems", "取得項目", Twips_Of(420), Twips_Of(120), Twips_Of(252), Twips_Of(300));
     for (std::size_t i = 0; i < Check_Rows.size(); ++i)
-        checks_[i] = Put<QCheckBox>(fraItems, Check_Rows[i].Name, Check_Rows[i].Caption, T(10), T(20 + 19.5 * i),
-                                    T(236), T(19));
+        checks_[i] = Put<QCheckBox>(fraItems, Check_Rows[i].Name, Check_Rows[i].Caption, Twips_Of(10), Twips_Of(20 + 19.5 * i),
+                                    Twips_Of(236), Twips_Of(19));
     checks_[0]->setChecked(true);
 
-    auto* fraOut = Put<QGroupBox>(this, "fraOut", "属性データ出力CSVファイル", T(8), T(426), T(664), T(54));
-    auto* cmdKojiLandPriceFile = Put_Button(fraOut, "cmdKojiLandPriceFile", "設定", T(10), T(20), T(70), T(26));
-    auto* cmdCSVRelease = Put_Button(fraOut, "cmdCSVRelease", "解除", T(86), T(20), T(70), T(26));
-    lblCSVOut = Put<QLabel>(fraOut, "lblCSVOut", "未設定", T(164), T(22), T(490), T(22));
+    auto* fraOut = Put<QGroupBox>(this, "fraOut", "属性データ出力CSVファイル", Twips_Of(8), Twips_Of(426), Twips_Of(664), Twips_Of(54));
+    auto* cmdKojiLandPriceFile = Put_Button(fraOut, "cmdKojiLandPriceFile", "設定", Twips_Of(10), Twips_Of(20), Twips_Of(70), Twips_Of(26));
+    auto* cmdCSVRelease = Put_Button(fraOut, "cmdCSVRelease", "解除", Twips_Of(86), Twips_Of(20), Twips_Of(70), Twips_Of(26));
+    lblCSVOut = Put<QLabel>(fraOut, "lblCSVOut", "未設定", Twips_Of(164), Twips_Of(22), Twips_Of(490), Twips_Of(22));
     lblCSVOut->setFrameShape(QFrame::Panel);
     lblCSVOut->setFrameShadow(QFrame::Sunken);
     Set_Label_Tag(lblCSVOut, "");
 
-    ProgressBar = Put<QProgressBar>(this, "ProgressBar", "", T(8), T(490), T(330), T(18));
+    ProgressBar = Put<QProgressBar>(this, "ProgressBar", "", Twips_Of(8), Twips_Of(490), Twips_Of(330), Twips_Of(18));
     ProgressBar->setTextVisible(false);
-    lblCaption = Put<QLabel>(this, "lblCaption", "", T(8), T(512), T(330), T(22));
+    lblCaption = Put<QLabel>(this, "lblCaption", "", Twips_Of(8), Twips_Of(512), Twips_Of(330), Twips_Of(22));
     ProgressBar->hide();
     lblCaption->hide();
     progress_view_ = new Widget_Progress_View(ProgressBar, lblCaption);
     progress_.View = progress_view_;
-    auto* cmdOK = Put_Button(this, "cmdOK", "変換", T(380), T(496), T(92), T(32));
-    auto* cmdHelp = Put_Button(this, "cmdHelp", "解説", T(478), T(496), T(92), T(32));
-    auto* cmdEnd = Put_Button(this, "cmdEnd", "終了", T(578), T(496), T(92), T(32));
+    auto* cmdOK = Put_Button(this, "cmdOK", "変換", Twips_Of(380), Twips_Of(496), Twips_Of(92), Twips_Of(32));
+    auto* cmdHelp = Put_Button(this, "cmdHelp", "解説", Twips_Of(478), Twips_Of(496), Twips_Of(92), Twips_Of(32));
+    auto* cmdEnd = Put_Button(this, "cmdEnd", "終了", Twips_Of(578), Twips_Of(496), Twips_Of(92), Twips_Of(32));
 
     connect(cmdFolderSelect, &QPushButton::clicked, this, [this] { Choose_Folder(); });
     for (QRadioButton* o : optData)
@@ -196,7 +194,7 @@ void frmKokudoLandPrice::Choose_Folder() {
     if (!scan_.Skipped.empty()) {
         std::string list;
         for (const std::string& name : scan_.Skipped) list += name + "\r\n";
-        Warn("次のファイルは名前が地価データの形式ではないため読み込みません。\r\n" + list);
+        Tivarel_Warn("次のファイルは名前が地価データの形式ではないため読み込みません。\r\n" + list);
     }
 }
 
@@ -205,15 +203,15 @@ bool frmKokudoLandPrice::Convert() {
     const std::vector<std::string> years = Selected(lstYear);
     const std::string out = Label_Tag(lblCSVOut);
     if (prefs.empty()) {
-        Warn("変換する都道府県を選択してください。");
+        Tivarel_Warn("変換する都道府県を選択してください。");
         return false;
     }
     if (years.empty()) {
-        Warn("取得する年次を選択してください。");
+        Tivarel_Warn("取得する年次を選択してください。");
         return false;
     }
     if (out.empty()) {
-        Warn("属性データ出力CSVファイルを設定してください。");
+        Tivarel_Warn("属性データ出力CSVファイルを設定してください。");
         return false;
     }
     // Whether the file can be written, without touching an existing one.
@@ -221,7 +219,7 @@ bool frmKokudoLandPrice::Convert() {
         File_Replacer probe;
         std::string message;
         if (!probe.Open(out, &message)) {
-            Warn(message);
+            Tivarel_Warn(message);
             return false;
         }
     }
@@ -236,8 +234,8 @@ bool frmKokudoLandPrice::Convert() {
                           "年のファイルがありません。\r\n";
         }
     if (!report.empty()) {
-        Warn("ファイルが足りません。");
-        Box(report);
+        Tivarel_Warn("ファイルが足りません。");
+        Tivarel_Box(report);
         return false;
     }
 
@@ -273,19 +271,19 @@ bool frmKokudoLandPrice::Convert() {
     Hide_Progress(progress_);
     QApplication::restoreOverrideCursor();
     if (!read_all) {
-        Warn(problems);
-        Box("変換できませんでした。");
+        Tivarel_Warn(problems);
+        Tivarel_Box("変換できませんでした。");
         return false;
     }
     if (!written) {
-        Warn(message);
-        Box("変換できませんでした。");
+        Tivarel_Warn(message);
+        Tivarel_Box("変換できませんでした。");
         return false;
     }
-    if (!problems.empty()) Warn(problems);
-    if (series == 0) Warn("地価のデータが見つかりませんでした。見出しの行だけを出力しました。");
-    Box("ファイルを変換しました。");
-    if (Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes)
+    if (!problems.empty()) Tivarel_Warn(problems);
+    if (series == 0) Tivarel_Warn("地価のデータが見つかりませんでした。見出しの行だけを出力しました。");
+    Tivarel_Box("ファイルを変換しました。");
+    if (Tivarel_Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes)
         Open_by_Association(out);
     return true;
 }
@@ -293,6 +291,6 @@ bool frmKokudoLandPrice::Convert() {
 void frmKokudoLandPrice::End() {
     std::string message;
     if (!places_.Settings_Folder.empty()) Make_Folder(places_.Settings_Folder);
-    if (!Write_Tivarel_Settings(Settings_Path(places_), Data_Folder(), message)) Warn(message);
+    if (!Write_Tivarel_Settings(Settings_Path(places_), Data_Folder(), message)) Tivarel_Warn(message);
     close();
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include "common/ui/placement.h"
 #include "datagrid/grid_tools.h"
 #include "datagrid/ui/restructure_windows.h"
+#include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/dates.h"
 #include "mapdata/ui/time_dialogs.h"
 #include "nwGrid/ui/nw_grid.h"
@@ -92,6 +94,7 @@ void frmGrid::Build() {
     // The captions need more room in the IPA fonts than the design gave:
     // the copy button is wider and the buttons beside it move right.
     cmdObjectNameCopy = Put_Button(c, "cmdObjectNameCopy", "オブジェクト名コピーパネル", 6240, 600, 2880, 375);
+    connect(cmdObjectNameCopy, &QPushButton::clicked, this, [this] { cmdObjectNameCopy_Click(); });
     ProgressLabel = Put<QLabel>(c, "ProgressLabel", "", 9360, 0, 3000, 420);
     ProgressLabel->hide();
     cmdOK = Put_Button(c, "cmdOK", "OK", 9360, 600, 900, 375);
@@ -164,8 +167,25 @@ void frmGrid::Set_Enabled_By_Mode() {
     mnuAddDefAtt->menuAction()->setEnabled(on);
     mnuEdit->menuAction()->setEnabled(on);
     cmdObjectNameCopy->setVisible(on);
-    // The object-name copy panel comes with the map editor's dialogs.
-    cmdObjectNameCopy->setEnabled(false);
+}
+
+void frmGrid::cmdObjectNameCopy_Click() {
+    if (name_copy_ && name_copy_->isVisible()) {
+        name_copy_.reset();
+        return;
+    }
+    if (!host_.Map || !host_.Attr || host_.Attr->Data_Info.Map_File.empty()) {
+        Show_MsgBox("地図ファイルを設定してください。", 1);
+        return;
+    }
+    // The names valid at the date of the current sheet.
+    Name_Copy_Opening opening;
+    if (host_.Map->Current_Map_Info.Time_Mode && Grid->LayerMax() > 0)
+        opening.Date = static_cast<int32_t>(Lenient_Number_Value(S(Grid->LayerData(Grid->Layer(), 2))));
+    opening.Date_Frame_Enabled = false;
+    name_copy_.reset(Make_Object_Name_Copy(*host_.Map, host_.Rules, opening, this));
+    name_copy_->setWindowFlag(Qt::WindowStaysOnTopHint);
+    name_copy_->show();
 }
 
 void frmGrid::Put_Sheet(int32_t i, const Grid_Sheet& s, bool editable) {

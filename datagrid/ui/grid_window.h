@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QAction;
+class QDialog;
 class QMenu;
 class QWidget;
 class nwGrid;
@@ -104,6 +106,9 @@ public:
     void mnuAddDefAttObjectGroup_Click();
     void mnuObjectSearch_Click();
     void mnuNextSearch_Click(int index);
+    // The object name copy panel beside the table; a second press closes it.
+    void cmdObjectNameCopy_Click();
+    QDialog* Name_Copy_Panel() const { return name_copy_.get(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -124,6 +129,7 @@ private:
 
     Grid_Window_Host host_;
     Grid_Mode mode_;
+    std::unique_ptr<QDialog> name_copy_;
     Attribute_Data snapshot_;
     bool activated_ = false;
     bool map_changed_ = false;

@@ -17,6 +17,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
+#include "editordialogs/ui/object_dialogs.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
@@ -229,8 +230,15 @@ frmChangeDummyObjectGroup::frmChangeDummyObjectGroup(Dummy_Window_Data& work, QW
     cmdDelete = Put<QPushButton>(objects, "cmdDelete", "削除", 2760, 1620, 2400, 360);
     cmdSelect = Put<QPushButton>(objects, "cmdSelect", "全て選択", 2760, 2100, 2400, 360);
     cmdObjCopyPanel = Put<QPushButton>(objects, "cmdObjCopyPanel", "オブジェクト名コピーパネル", 2760, 2580, 2400, 360);
-    // The object-name copy panel belongs to the map editor's dialogs.
-    cmdObjCopyPanel->setEnabled(false);
+    // The names valid at the date of the layer chosen, one name or two per line.
+    connect(cmdObjCopyPanel, &QPushButton::clicked, this, [this] {
+        Name_Copy_Opening opening;
+        if (d_.Map.Current_Map_Info.Time_Mode) opening.Date = Layer().Date;
+        opening.Date_Frame_Enabled = false;
+        opening.Both_Names = false;
+        std::unique_ptr<QDialog> panel(Make_Object_Name_Copy(d_.Map, d_.Rules, opening, this));
+        Run_Modal(*panel);
+    });
     chkDummyClip = Put<QCheckBox>(this, "chkDummyClip", "面形状ダミーオブジェクトをレイヤのクリッピング領域に設定", 120,
                                   4620, 8040, 300);
     auto* marks = Put<QGroupBox>(this, "", "ダミーの点オブジェクトの表示記号", 120, 4980, 4680, 1380);

@@ -23,7 +23,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 QTreeWidget* Put_List(QWidget* parent, const char* name, const QStringList& headers, double left, double top,
                       double width, double height) {
@@ -86,11 +85,11 @@ void frmGridDataRefference::Show_Row(int row) {
     const auto [L, j] = rows_[row];
     const Old_Item_Ref r = table_[L][j];
     QTreeWidgetItem* it = ListDataRef->topLevelItem(row);
-    it->setText(0, U(now_->Layers[L].Name));
-    it->setText(1, U(std::to_string(j + 1) + ":" + Get_Data_Title(*now_, j, L)));
+    it->setText(0, Qs(now_->Layers[L].Name));
+    it->setText(1, Qs(std::to_string(j + 1) + ":" + Get_Data_Title(*now_, j, L)));
     const bool none = r.Layer < 0 || r.Layer >= old_->Data_Info.Layer_Num;
-    it->setText(2, none ? QString("新規") : U(old_->Layers[r.Layer].Name));
-    it->setText(3, U(none ? std::string("新規") : Item_Caption(*old_, r.Layer, r.Item)));
+    it->setText(2, none ? QString("新規") : Qs(old_->Layers[r.Layer].Name));
+    it->setText(3, Qs(none ? std::string("新規") : Item_Caption(*old_, r.Layer, r.Item)));
 }
 
 void frmGridDataRefference::ListDataRef_Click() {
@@ -206,7 +205,7 @@ frmLimitation::frmLimitation(Attribute_Data& ad, int32_t set, QWidget* parent)
     lblMoji[0]->setVisible(many);
     cboLayer->setCurrentIndex(work_.Set.Layer);
     Fill_Data_List();
-    txtTitle->setText(U(work_.Set.Title));
+    txtTitle->setText(Qs(work_.Set.Title));
     cboNumber->setCurrentIndex(0);
     cboNumber_Click(0);
     filling_ = false;
@@ -267,8 +266,8 @@ void frmLimitation::Show_Stage_Conditions() {
         auto* it = new QTreeWidgetItem(ListView);
         const bool valid = c.Data_Item >= 0 && work_.Set.Layer >= 0 && work_.Set.Layer < ad_.Data_Info.Layer_Num &&
                            c.Data_Item < ad_.Layers[work_.Set.Layer].Item_Num;
-        it->setText(0, valid ? U(Get_Data_Title(ad_, c.Data_Item, work_.Set.Layer)) : QString());
-        it->setText(1, U(c.Value));
+        it->setText(0, valid ? Qs(Get_Data_Title(ad_, c.Data_Item, work_.Set.Layer)) : QString());
+        it->setText(1, Qs(c.Value));
         it->setText(2, c.Comparison >= 0 && c.Comparison < 6 ? QString(Comparison_Captions[c.Comparison]) : QString());
     }
     ListView->setUpdatesEnabled(true);
@@ -354,7 +353,7 @@ frmLimitationDataSet::frmLimitationDataSet(Attribute_Data& ad, QWidget* parent) 
     cmdDelete->setToolTip("選択した条件を削除します");
     cmdCheck->setToolTip("現在選択された条件設定に該当するオブジェクト数をチェックします");
     for (int32_t i = 0; i < ad_.Data_Count.Search_Condition_Set_Num; ++i) {
-        auto* it = new QListWidgetItem(U(ad_.Search_Condition_Sets[i].Title), lstDataSet);
+        auto* it = new QListWidgetItem(Qs(ad_.Search_Condition_Sets[i].Title), lstDataSet);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(ad_.Search_Condition_Sets[i].Active ? Qt::Checked : Qt::Unchecked);
     }
@@ -380,7 +379,7 @@ void frmLimitationDataSet::cmdAdd_Click() {
     Dialog_Cancel = -1;
     Run_Modal(e);
     if (Dialog_Cancel != 0) return;
-    auto* it = new QListWidgetItem(U(ad_.Search_Condition_Sets[p].Title), lstDataSet);
+    auto* it = new QListWidgetItem(Qs(ad_.Search_Condition_Sets[p].Title), lstDataSet);
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Checked);
     ad_.Search_Condition_Sets[p].Active = true;
@@ -397,7 +396,7 @@ void frmLimitationDataSet::cmsSettei_Click() {
     Form_Position_at_Cursor(&e, 0);
     Dialog_Cancel = -1;
     Run_Modal(e);
-    lstDataSet->item(i)->setText(U(ad_.Search_Condition_Sets[i].Title));
+    lstDataSet->item(i)->setText(Qs(ad_.Search_Condition_Sets[i].Title));
 }
 
 void frmLimitationDataSet::cmdDelete_Click() {

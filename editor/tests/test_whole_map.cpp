@@ -68,6 +68,8 @@ TEST(CombineSameNameObjecs, WhichObjectsAreCombined) {
         {"other group stays apart", {{"A", ""}, {"A", ""}}, {0, 1}, 0, {"A,", "A,"}},
         {"names compared exactly", {{"a", ""}, {"A", ""}, {"A ", ""}}, {}, 0, {"a,", "A,", "A ,"}},
         {"unmerged object keeps its place", {{"P", ""}, {"Q", ""}, {"P", ""}}, {}, 1, {"Q,", "P,"}},
+        {"results in the order of their first objects", {{"Q", ""}, {"P", ""}, {"Q", ""}, {"P", ""}, {"R", ""}}, {}, 2,
+         {"R,", "Q,", "P,"}},
     };
     for (const Case& c : cases) {
         Squares s(int32_t(c.names.size()));
@@ -80,6 +82,26 @@ TEST(CombineSameNameObjecs, WhichObjectsAreCombined) {
         EXPECT_EQ(after, c.after) << c.what;
         EXPECT_MAP_VALID(s.map);
     }
+}
+
+// A run over several groups is not combined, but its tail in one group is.
+TEST(CombineSameNameObjecs, TheTailOfARunInOneGroup) {
+    Squares s(4);
+    s.Add(0, "A", "", 0);
+    s.Add(1, "A", "", 1);
+    s.Add(2, "A", "", 1);
+    s.Add(3, "A", "", 0);
+    std::string message;
+    EXPECT_EQ(CombineSameNameObjecs(s.map, message), 0);  // the tail (3) is one object
+    Squares t(3);
+    t.Add(0, "A", "", 0);
+    t.Add(1, "A", "", 1);
+    t.Add(2, "A", "", 1);
+    ASSERT_EQ(CombineSameNameObjecs(t.map, message), 1);
+    ASSERT_EQ(t.map.Current_Map_Info.Object_Num, 2);
+    EXPECT_EQ(t.map.Object_Data[0].Kind, 0);
+    EXPECT_EQ(t.map.Object_Data[1].Kind, 1);
+    EXPECT_EQ(t.map.Object_Data[1].Element_Num, 6);
 }
 
 TEST(CombineSameNameObjecs, AdjacentPolygonsLoseTheSharedLine) {

@@ -31,7 +31,10 @@
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
 #include "editor/editor_draw.h"
+#include "editor/ui/editor_commands.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
+#include "editor/ui/editor_commands.h"
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_menus.h"
 #include "mapdata/map_buffer.h"
@@ -153,7 +156,11 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     ctx_.Metafile_Flag = 0;
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    panel_ = new frmMapEditorPanel(*this, this);
     Build_Menus();
+    Bind_Map_Commands(*this);
+    Bind_Object_Dialog_Commands(*this);
+    Bind_Panel_Commands(*this);
     Bind_Exchange_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -166,6 +173,11 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
         return true;
     };
     picCompass = new Compass_Picture(*this, picMap);
+    panel_->Tool().To_Pixel = [this](Point_Data p) {
+        return QPointF(MapX_to_ScrX(ctx_, p.X), MapY_to_ScrY(ctx_, p.Y));
+    };
+    panel_->Tool().Wheel_Fallback = [this](const Map_Wheel_Event& e) { return idle_tool_.Wheel(e); };
+    panel_->Tool().Update_Canvas = [this] { picMap->update(); };
     progress_ = std::make_unique<Strip_Progress>(ProgressLabel_Caption, ProgressLabel_Bar);
     resize(int(12000 / 15.0), int(9000 / 15.0));
     // Form_Load
@@ -264,8 +276,12 @@ void frmMapEditor::Build_Tool_Strip() {
     connect(cmdNodePrint, &QPushButton::clicked, this, [this] { cmdNodePrint_Click(); });
     connect(cmdPrintObjectName, &QPushButton::clicked, this, [this] { cmdPrintObjectName_Click(); });
     connect(cmdReDraw, &QPushButton::clicked, this, [this] { EditMapping(true); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] {
+        EnableOff();
+        panel_->New_Obj_Line(optSelecter[0]->isChecked());
+    });
     // The background image, the edit-target dialog, the display navigator
-    // and the editing panel's buttons come with the editing panel.
+    // and the multi selection come later.
     for (QPushButton* b : {cmdBack, cmdEditedSelect, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
@@ -335,6 +351,7 @@ void frmMapEditor::MapEdit_Start() {
     State_.DefAttr_Obk = 0;
     State_.DefAttr_AttrNum = 0;
     picCompass->setVisible(map_.Map_Precision.Direction_Precision == 0);
+    panel_->Init();
     EditMapping(true);
 }
 
@@ -348,6 +365,7 @@ void frmMapEditor::EnableOff() {
 
 void frmMapEditor::EnableOn() {
     for (const char* n : {"mnuEdit", "mnuFile", "mnuSet", "mnuEditMode", "mnuImportData"}) Set_Item_Enabled(n, true);
+    cmdNew->setEnabled(true);
     for (QRadioButton* o : optSelecter) o->setEnabled(true);
 }
 
@@ -358,6 +376,9 @@ void frmMapEditor::optSelecter_Click(int index) {
 
 void frmMapEditor::Set_TimeSpaceMode(bool on) {
     if (QAction* a = Menu_Item("mnuTimeMode")) a->setChecked(on);
+    for (const char* n : {"mnuSuccesionView", "mnuObjectNameChangeView"}) Set_Item_Enabled(n, on);
+    // The search window's date frame and group list follow the map and mode.
+    Unload_Med_Window("frmSearch_Object");
     State_.TimeSpaceMode_Flag = on;
 }
 
@@ -397,11 +418,36 @@ void frmMapEditor::EditMapping(bool check) {
         d.Object_Names = State_.Obj_Name_F;
         d.Nodes = State_.NodePrint_F;
         d.Date = State_.Targets.Time_F ? State_.Targets.Time : -1;
+        if (State_.DefAttr_Visible) {
+            d.DefAttr_Group = State_.DefAttr_Obk;
+            d.DefAttr_Item = State_.DefAttr_AttrNum;
+        }
         Draw_Editor_Map(dc, map_, d, env_.Settings ? env_.Settings->MapEditor_Option : MapEditor_Option_Info{});
+    }
+    if (check) {
+        // The picking indexes follow the edit targets and the pick tolerance.
+        panel_->LineIndexMake();
+        panel_->PointIndexMake();
     }
     CompassMark_Print();
     cmdPrintAll->show();
     drawing_ = false;
+    // An edit that began or ended changes the mode: its tool shows at once.
+    picMap->Set_Tool(Current_Tool());
+    picMap->update();
+}
+
+void frmMapEditor::Show_Map_Point(Point_Data p) {
+    Rect_Data& r = ctx_.Map_View.View_Rect;
+    const float w = r.X2 - r.X1, h = r.Y2 - r.Y1;
+    r = {p.X - w / 2, p.Y - h / 2, p.X + w / 2, p.Y + h / 2};
+    EditMapping(true);
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 255), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(MapX_to_ScrX(ctx_, p.X), MapY_to_ScrY(ctx_, p.Y)), 3, 3);
+    painter.end();
     picMap->update();
 }
 
@@ -429,6 +475,11 @@ void frmMapEditor::CompassMark_Print() {
     picCompass->setPixmap(QPixmap::fromImage(box));
 }
 
+void frmMapEditor::Refresh_Compass() {
+    Compass_Position_Set();
+    CompassMark_Print();
+}
+
 void frmMapEditor::Compass_Position_Set() {
     const QRect g = picCompass->geometry();
     map_.Map_Compass.X = ScrX_to_MapX(ctx_, float(g.left() + g.width() / 2.0));
@@ -443,7 +494,20 @@ Map_Tool* frmMapEditor::Current_Tool() {
     if (map_drag_mode_) return &drag_tool_;
     if (State_.Mouse_Mode == Mode_Scale_Two_Points) return &scale_tool_;
     if (State_.Mouse_Mode == Mode_IdoKedo_Two_Points) return &point_tool_;
-    return &idle_tool_;
+    switch (State_.Mouse_Mode) {
+        case Mode_Names_From_Clipboard:
+        case Mode_Edit_Object:
+        case Mode_Edit_Line:
+        case Mode_Multi_Object:
+        case Mode_Multi_Line:
+        case Mode_Edit_Aggregated: return &panel_->Tool();
+        default: return &idle_tool_;
+    }
+}
+
+void frmMapEditor::Pick(const Map_Mouse_Event& e) {
+    if (State_.Mouse_Mode != Mode_Idle || !Has_Map()) return;
+    panel_->Pick(e.Map, e.Button == Qt::RightButton, optSelecter[1]->isChecked());
 }
 
 Point_Data frmMapEditor::To_Map(QPoint pixel) const { return picMap->To_Map(pixel); }
@@ -712,6 +776,7 @@ void frmMapEditor::mnuNew_Click() {
     }
     MapFile_Path.clear();
     Clear_MapData(map_);
+    panel_->Init();
     Reset_Editor_Screen();
 }
 

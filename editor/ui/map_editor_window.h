@@ -35,6 +35,7 @@ class QRadioButton;
 class QProgressBar;
 class frmSclInput;
 class Compass_Picture;
+class frmMapEditorPanel;
 
 // What the editor works on, owned by the program.
 struct Map_Editor_Env {
@@ -66,12 +67,15 @@ public:
     Map_Data& Edited_Map() override { return map_; }
     Map_Editor_State& Editor_State() override { return State_; }
     Program_Settings* Editor_Settings() override { return env_.Settings; }
+    const Name_Match_Rules& Name_Rules() override { return env_.Rules; }
     std::string& Edited_Map_Path() override { return MapFile_Path; }
     void EditMapping(bool check_line_object_index) override;
     void MapEdit_Start() override;
     void EnableOff() override;
     void EnableOn() override;
     QWidget* Editor_Window() override { return this; }
+    Rect_Data Visible_Map_Rect() override { return ctx_.Map_View.Visible_Rect; }
+    void Show_Map_Point(Point_Data p) override;
 
     // Menu and button handlers.
     void mnuNew_Click();
@@ -112,9 +116,26 @@ public:
     // Deletes the "MED" window of the key when it exists.
     void Unload_Med_Window(const std::string& key);
 
+    // The view record (its requested rectangle is the editor's current view)
+    // and the progress label of long commands.
+    Screen_View& Editor_View() { return ctx_.Map_View; }
+    ProgressLabel* Progress() { return progress_.get(); }
+    const Map_Editor_Env& Env() const { return env_; }
+    // The compass position taken from the compass picture, and redrawn.
+    void Refresh_Compass();
+    // The object picker frmSearch_Object (the editor's "MED" window).
+    bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) override;
+    // What the editing panel does with a found object, several found objects
+    // and a line found by its number; empty until the panel sets them.
+    std::function<void(int32_t)> Object_Select;
+    std::function<void(const std::vector<int32_t>&)> Multi_Object_Select;
+    std::function<void(int32_t)> Line_Select;
+
     QAction* Menu_Item(const QString& name) const;
     std::string mnuFileCareer_Caption(int i) const;
     Map_Canvas_View* Canvas() const { return picMap; }
+    // The editing panel (made with the window).
+    frmMapEditorPanel* Panel() const { return panel_; }
     const QImage& Map_Picture() const { return picture_; }
     const Draw_Context& Context() const { return ctx_; }
     QMenu* Range_Menu() const { return mnuRangeMenu; }
@@ -164,7 +185,7 @@ private:
     void Press_Map_Drag() override { cmdMapDrag_Click(); }
     void Begin_Shift_Drag(const Map_Mouse_Event& e) override;
     void Show_Range_Menu(const QRect& range, QPoint at) override;
-    void Pick(const Map_Mouse_Event& e) override {}
+    void Pick(const Map_Mouse_Event& e) override;
     void Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) override;
     void Wheel_Step(int step, QPoint pixel) override { m_CWheel_MouseWheel(step, pixel); }
     void Reference_Click(Point_Data p, Qt::MouseButton button) override;
@@ -209,4 +230,5 @@ private:
     std::unique_ptr<::ProgressLabel> progress_;
     std::map<std::string, std::unique_ptr<QWidget>> med_windows_;
     std::set<QString> bound_commands_;
+    frmMapEditorPanel* panel_ = nullptr;  // a child window
 };

@@ -24,7 +24,6 @@
 namespace {
 
 QString T(const char* s) { return QString::fromUtf8(s); }
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ bool frmViewer::Load_Map(const std::string& path) {
         return false;
     }
     const std::string file = Get_File_Name(path);
-    lblMapName->setText(U(file.size() > 4 ? file.substr(0, file.size() - 4) : file));
+    lblMapName->setText(Qs(file.size() > 4 ? file.substr(0, file.size() - 4) : file));
     Set_Layer_Controls(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Map_Data map;
@@ -112,7 +111,7 @@ bool frmViewer::Load_Map(const std::string& path) {
                             : k.Shape == Shape_Polygon     ? "(面)"
                             : k.Shape == Shape_Unspecified ? "(指定なし)"
                                                            : "";
-        lstObkData->addItem(T(shape) + U(k.Name));
+        lstObkData->addItem(T(shape) + Qs(k.Name));
     }
     lstLayer->clear();
     filling_ = false;
@@ -151,7 +150,7 @@ void frmViewer::Layer_Click() {
     for (int g = 0; g < lstObkData->count(); ++g)
         lstObkData->item(g)->setSelected(layers_[static_cast<size_t>(row)].Groups[static_cast<size_t>(g)]);
     filling_ = false;
-    lblTimeSet->setText(U(Get_Date_String(layers_[static_cast<size_t>(row)].Date)));
+    lblTimeSet->setText(Qs(Get_Date_String(layers_[static_cast<size_t>(row)].Date)));
 }
 
 void frmViewer::Groups_Changed() {
@@ -168,7 +167,7 @@ void frmViewer::Time_Set() {
     int32_t date = layers_[static_cast<size_t>(row)].Date;
     if (Set_Date_by_Dialog(date) && date != layers_[static_cast<size_t>(row)].Date) {
         layers_[static_cast<size_t>(row)].Date = date;
-        lblTimeSet->setText(U(Get_Date_String(date)));
+        lblTimeSet->setText(Qs(Get_Date_String(date)));
     }
     Refresh_Layer_Caption();
 }
@@ -176,7 +175,7 @@ void frmViewer::Time_Set() {
 void frmViewer::Refresh_Layer_Caption() {
     const int row = lstLayer->currentRow();
     if (row < 0 || row >= static_cast<int>(layers_.size())) return;
-    lstLayer->item(row)->setText(U(Blank_Map_Layer_Caption(map_, layers_[static_cast<size_t>(row)])));
+    lstLayer->item(row)->setText(Qs(Blank_Map_Layer_Caption(map_, layers_[static_cast<size_t>(row)])));
 }
 
 void frmViewer::OK_Click() {

@@ -76,7 +76,6 @@ namespace {
 
 frmSettei* the_main_window = nullptr;
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 // The menu tree: name, caption, parent ("" the menu bar), shortcut.  "-"
 // names a separator.
@@ -186,7 +185,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     Build_Menus();
     Build_Panel();
     const Program_Start_Result start = Start_Program(
-        places_, [](const std::string& face) { return QFontDatabase::families().contains(U(face)); }, "IPAGothic");
+        places_, [](const std::string& face) { return QFontDatabase::families().contains(Qs(face)); }, "IPAGothic");
     Help_File_Path = places_.Data_Folder + "/help/index.html";
     Mark_Shape_Names = Program_Mark_Shapes.Mark_Shape_Name;
     Picture_File_Folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
@@ -222,20 +221,20 @@ void frmSettei::Build_Menus() {
         const bool is_menu = std::any_of(std::begin(Menu_Rows), std::end(Menu_Rows),
                                          [&](const Menu_Row& c) { return c.Parent == name; });
         if (std::string(r.Caption) == "-") {
-            menus[parent]->addSeparator()->setObjectName(U(name));
+            menus[parent]->addSeparator()->setObjectName(Qs(name));
             continue;
         }
         QAction* action = nullptr;
         if (is_menu) {
-            QMenu* m = parent.empty() ? menuBar()->addMenu(U(r.Caption)) : menus[parent]->addMenu(U(r.Caption));
-            m->setObjectName(U(name));
+            QMenu* m = parent.empty() ? menuBar()->addMenu(Qs(r.Caption)) : menus[parent]->addMenu(Qs(r.Caption));
+            m->setObjectName(Qs(name));
             menus[name] = m;
             action = m->menuAction();
         } else {
-            action = menus[parent]->addAction(U(r.Caption));
+            action = menus[parent]->addAction(Qs(r.Caption));
             if (*r.Shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(r.Shortcut)));
         }
-        action->setObjectName(U(name));
+        action->setObjectName(Qs(name));
         items_[name] = action;
     }
     for (int i = 0; i < File_History_Num; ++i) {
@@ -406,8 +405,8 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
         in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
     in.Time_Series_Possible = in.Data_Source_State != Source_None && Time_Series_Possible(data_.Attr, data_.Map);
     for (size_t i = 0; i < AddIn_Program_Files.size(); ++i)
-        in.AddIn_Present[i] = QFileInfo(U(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
-    in.Manual_Present = QFileInfo::exists(U(places_.Data_Folder + "/Zorvela_Manual.pdf"));
+        in.AddIn_Present[i] = QFileInfo(Qs(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
+    in.Manual_Present = QFileInfo::exists(Qs(places_.Data_Folder + "/Zorvela_Manual.pdf"));
     for (const auto& [name, enabled] : Main_Menu_Enabling(in))
         if (QAction* a = Menu_Item(name)) a->setEnabled(enabled);
 }
@@ -429,10 +428,10 @@ void frmSettei::Init_Settei_Menu() {
     tabLayerMode->setCurrentIndex(layer.Layer_Display_Type);
     cboData_menu->clear();
     for (int32_t i = 0; i < layer.Item_Num; ++i)
-        cboData_menu->addItem(QString("%1:").arg(i + 1) + U(Get_Data_Title(ad, i, L)));
+        cboData_menu->addItem(QString("%1:").arg(i + 1) + Qs(Get_Data_Title(ad, i, L)));
     cboLayer_Menu->clear();
     for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i)
-        cboLayer_Menu->addItem(U(ad.Layers[static_cast<size_t>(i)].Name));
+        cboLayer_Menu->addItem(Qs(ad.Layers[static_cast<size_t>(i)].Name));
     const bool several = ad.Data_Info.Layer_Num >= 2;
     if (several) cboLayer_Menu->setCurrentIndex(L);
     FramLayer->setVisible(several);
@@ -462,7 +461,7 @@ void frmSettei::Refill_Object_List() {
     const Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
     cboODObject[0]->clear();
     for (int32_t r = 0; r < layer.Object_Num; ++r)
-        cboODObject[0]->addItem(U(ad.Layer_Objects[static_cast<size_t>(layer.First_Object + r)].Name));
+        cboODObject[0]->addItem(Qs(ad.Layer_Objects[static_cast<size_t>(layer.First_Object + r)].Name));
 }
 
 void frmSettei::Init_First_Menu() {
@@ -551,7 +550,7 @@ void frmSettei::FileCareer_Set(bool clip) {
         Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
         for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     }
-    setWindowTitle(U(Main_Window_Caption(data_)));
+    setWindowTitle(Qs(Main_Window_Caption(data_)));
 }
 
 // ---- opening data ----------------------------------------------------------------------
@@ -838,7 +837,7 @@ bool frmSettei::Open_Grid_Window(int mode) {
 void frmSettei::Grid_Committed(bool new_data, bool) {
     Init_Screen_Set(!new_data);
     Init_Data_Panels();
-    setWindowTitle(U(Main_Window_Caption(data_)));
+    setWindowTitle(Qs(Main_Window_Caption(data_)));
 }
 
 void frmSettei::Save_Data_File(int32_t index) {
@@ -934,7 +933,7 @@ void frmSettei::Open_Analysis(const std::string& item) {
 
 void frmSettei::Copy_Data_To_Clipboard() {
     std::vector<std::string> replaced;
-    QApplication::clipboard()->setText(U(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
+    QApplication::clipboard()->setText(Qs(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
 }
 
 void frmSettei::Show_Options() {
@@ -954,7 +953,7 @@ void frmSettei::Start_AddIn(int32_t index) {
         return;
     }
     // By its absolute path in the program's folder, never looked up on PATH.
-    const QString program = U(Program_Folder() + "/" + AddIn_Program_Files[static_cast<size_t>(index)]);
+    const QString program = Qs(Program_Folder() + "/" + AddIn_Program_Files[static_cast<size_t>(index)]);
     if (QFileInfo(program).isExecutable()) QProcess::startDetached(program, {});
 }
 
@@ -1000,7 +999,7 @@ void frmSettei::First_Activation() {
                 Command_Line.clear();
                 return;
             }
-            path = QFileInfo(U(path)).absoluteFilePath().toStdString();
+            path = QFileInfo(Qs(path)).absoluteFilePath().toStdString();
             switch (Command_Line_Kind(path)) {
             case Command_Line_Target::Map_Editor:
                 Command_Line.clear();
@@ -1159,7 +1158,7 @@ void frmSettei::Form_Unload() {
     shut_down_ = true;
     // The settings file; a folder that cannot be written keeps its old file
     // and the program ends without a word.
-    QDir().mkpath(U(places_.Config_Folder));
+    QDir().mkpath(Qs(places_.Config_Folder));
     End_Program(places_);
     Dialog_Cancel = -1;
     for (QWidget* w : QApplication::topLevelWidgets())

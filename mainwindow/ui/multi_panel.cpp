@@ -77,7 +77,7 @@ void Show_Line(QPushButton* b, const Line_Pattern& p) {
     b->setIcon(QPixmap::fromImage(img));
 }
 
-void Set_Back_Color(QWidget* w, int32_t c) {
+void Set_Plain_Back_Color(QWidget* w, int32_t c) {
     w->setStyleSheet(
         QString("background-color: rgb(%1, %2, %3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
 }
@@ -592,7 +592,7 @@ void Multi_Mode_Panel::Show_Label_Samples() {
     Show_Line(picLabelWaku, b.Frame_Line);
     Show_Tile(picLabelBackColor[0], b.Name_Back);
     Show_Tile(picLabelBackColor[1], b.Data_Back);
-    Set_Back_Color(picFontFringeColor, b.Fringe_Color);
+    Set_Plain_Back_Color(picFontFringeColor, b.Fringe_Color);
 }
 
 void Multi_Mode_Panel::Show_Label() {

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include "common/ui/form_builder.h"
 #include "common/numbers.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
 QString T(const char* s) { return QString::fromUtf8(s); }
 
 QColor To_QColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -60,7 +60,7 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
     cboBaseFont = Put<QComboBox>(general, "cboBaseFont", nullptr, 1680, 1110, 3000, 330);
     cboBaseFont->setEditable(true);
     // The entries of the font window's list.
-    for (const std::string& f : Get_Font_Name_List_Sorted()) cboBaseFont->addItem(U(f));
+    for (const std::string& f : Get_Font_Name_List_Sorted()) cboBaseFont->addItem(Qs(f));
     Set_Combo_ListCount(cboBaseFont, 16);
     Put<QLabel>(general, {}, "再描画の時間制限（秒）", 120, 1590, 2280, 255);
     txtReprint_Time_Limit = Put<QLineEdit>(general, "txtReprint_Time_Limit", nullptr, 2460, 1530, 900, 330);
@@ -93,7 +93,7 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
     Put<QLabel>(framCompass, {}, "サイズ", 1140, 330, 720, 255);
     cboSize = Put<QComboBox>(framCompass, "cboSize", nullptr, 1860, 270, 1080, 330);
     cboSize->setEditable(true);
-    for (const std::string& s : Compass_Size_List()) cboSize->addItem(U(s));
+    for (const std::string& s : Compass_Size_List()) cboSize->addItem(Qs(s));
 
     Put<QLabel>(general, {}, "ヘッダー", 3600, 4080, 900, 255);
     txtHeader = Put<QLineEdit>(general, "txtHeader", nullptr, 4500, 4020, 2220, 330);
@@ -203,26 +203,26 @@ void frmCngValue::Show_Options_In_Dialog(const Option_Dialog_Values& v) {
     optMapFolder[v.MapFolder == 1 ? 1 : 0]->setChecked(true);
     chkMapEditorOption[0]->setChecked(v.Drag_Drop);
     chkMapEditorOption[1]->setChecked(v.Show_Object_Name);
-    TxtObjectNamePrinting_Maxmun->setText(U(v.Max_Name_Count));
+    TxtObjectNamePrinting_Maxmun->setText(Qs(v.Max_Name_Count));
     chkNonEditingLine_Flag->setChecked(v.Show_Other_Lines);
     for (int i = 0; i < 8; ++i) Set_Color(i, v.Colors[static_cast<size_t>(i)]);
-    txtObjNameSize->setText(U(v.Object_Name_Size));
-    txtAttrSize->setText(U(v.DefAttr_Size));
+    txtObjNameSize->setText(Qs(v.Object_Name_Size));
+    txtAttrSize->setText(Qs(v.DefAttr_Size));
     lstCompatiWord->clear();
-    for (const std::string& w : v.WordCompatible) lstCompatiWord->addItem(U(w));
+    for (const std::string& w : v.WordCompatible) lstCompatiWord->addItem(Qs(w));
     lstCompatiWord->setCurrentRow(lstCompatiWord->count() - 1);
     filling_ = true;
     txtCompatiWord->clear();
     filling_ = false;
-    cboBaseFont->setEditText(U(v.Base_Font));
-    txtReprint_Time_Limit->setText(U(v.Reprint_Time_Limit));
+    cboBaseFont->setEditText(Qs(v.Base_Font));
+    txtReprint_Time_Limit->setText(Qs(v.Reprint_Time_Limit));
     optIdoKedoPattern[v.Ido_Kedo_Print_Pattern == 1 ? 1 : 0]->setChecked(true);
     chkAutodistinction->setChecked(v.AutoModeDistinction);
     chkSinKyuCharacter->setChecked(v.SinKyuCharacter);
     compass_shape_ = v.Compass_Shape;
     Draw_Compass_Sample();
-    cboSize->setEditText(U(v.Compass_Size));
-    txtHeader->setText(U(v.HEADER));
+    cboSize->setEditText(Qs(v.Compass_Size));
+    txtHeader->setText(Qs(v.HEADER));
     cboMinimumLineWidth->setCurrentIndex(v.MinLineWidth);
     SliderBackImageSpeed->setValue(v.BackImageSpeed);
 }
@@ -257,7 +257,7 @@ void frmCngValue::keyPressEvent(QKeyEvent* e) {
         // Enter in a number box keeps only its number's characters; Enter
         // elsewhere does nothing (the free-text boxes keep what was typed).
         for (QLineEdit* box : {txtReprint_Time_Limit, TxtObjectNamePrinting_Maxmun, txtObjNameSize, txtAttrSize})
-            if (box->hasFocus()) box->setText(U(To_Hankaku_Number(box->text().toStdString())));
+            if (box->hasFocus()) box->setText(Qs(To_Hankaku_Number(box->text().toStdString())));
         return;
     }
     QDialog::keyPressEvent(e);

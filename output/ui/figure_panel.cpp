@@ -46,8 +46,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The map-drag button's picture: four arrows out of a centre, the sign of
 // moving the map in every direction.
@@ -101,7 +99,7 @@ const char* const Mode_Captions[8] = {"文字", "線１", "線２", "円1", "円
 frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
     : QWidget(&window, Qt::Tool | Qt::WindowStaysOnTopHint), window_(window) {
     setObjectName("frmPrintFigPanel");
-    setWindowTitle(U("図形編集パネル"));
+    setWindowTitle(Qs("図形編集パネル"));
     metrics_ = std::make_unique<Canvas_Metrics>(window);
     const Print_Window_Source& s = window.Source();
     Figure_Editor_Env env;
@@ -169,7 +167,7 @@ void frmPrintFigPanel::Build_Pages() {
     cmdWordsArrange = Put_Button(p, "cmdWordsArrange", "整列", 2580, 1020, 780, 330);
     QGroupBox* fringe = Put<QGroupBox>(p, "framFringe", "文字の縁取り", 60, 1440, 3300, 660);
     cboFontFringeLine = Put<QComboBox>(fringe, "cboFontFringeLine", nullptr, 120, 270, 1800, 300);
-    for (const char* c : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(U(c));
+    for (const char* c : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(Qs(c));
     picFontFringeColor = new Sample_Box(fringe, "picFontFringeColor", 2100, 270, 600, 300);
     // 1 free line
     p = page();
@@ -181,10 +179,10 @@ void frmPrintFigPanel::Build_Pages() {
         optLineMode[i] = Put<QRadioButton>(framLineSecond, Indexed("optLineMode", i), line_modes[i],
                                            120 + (i % 2) * 1600, 120 + (i / 2) * 300, 1500, 270);
     cmdRect = Put_Button(framLineSecond, "cmdRect", "長方形化", 120, 1080, 1000, 330);
-    cmdRect->setToolTip(U("赤点と青点を対角線とした長方形を描画"));
+    cmdRect->setToolTip(Qs("赤点と青点を対角線とした長方形を描画"));
     cmdArrowSet = Put_Button(framLineSecond, "cmdArrowSet", "矢印設定", 1180, 1080, 1000, 330);
     cmdLoop = Put_Button(framLineSecond, "cmdLoop", "ループ化", 2240, 1080, 1000, 330);
-    cmdLoop->setToolTip(U("赤点と青点を重ねてループにします"));
+    cmdLoop->setToolTip(Qs("赤点と青点を重ねてループにします"));
     chkSPLine[0] = Put<QCheckBox>(framLineSecond, Indexed("chkSPLine", 0), "曲線近似", 120, 1500, 1400, 285);
     chkFill = Put<QCheckBox>(framLineSecond, "chkFill", "塗りつぶし", 120, 1860, 1400, 285);
     picFillcolor[0] = new Sample_Box(framLineSecond, Indexed("picFillcolor", 0), 1600, 1860, 600, 300);
@@ -196,9 +194,9 @@ void frmPrintFigPanel::Build_Pages() {
     Put<QLabel>(p, "Label_Connect", "連結ｵﾌﾞｼﾞｪｸﾄ", 1960, 60, 1400, 255);
     lstLine_ConnectObject = Put<QListWidget>(p, "lstLine_ConnectObject", nullptr, 1960, 300, 1400, 2000);
     lblSend[0] = Put_Button(p, Indexed("lblSend", 0), "→", 1500, 800, 420, 330);
-    lblSend[0]->setToolTip(U("左で選択したオブジェクトを結びます"));
+    lblSend[0]->setToolTip(Qs("左で選択したオブジェクトを結びます"));
     lblSend[1] = Put_Button(p, Indexed("lblSend", 1), "←", 1500, 1200, 420, 330);
-    lblSend[1]->setToolTip(U("右で選択したオブジェクトを外します"));
+    lblSend[1]->setToolTip(Qs("右で選択したオブジェクトを外します"));
     chkSPLine[1] = Put<QCheckBox>(p, Indexed("chkSPLine", 1), "曲線近似", 60, 2400, 1400, 285);
     cmdFig_Obj_LineKind = Put_Button(p, "cmdFig_Obj_LineKind", "線種", 1960, 2400, 1000, 330);
     // 3 circle
@@ -252,11 +250,11 @@ void frmPrintFigPanel::Build_Pages() {
     txtRChange[3] = Put<QLineEdit>(framGazo, Indexed("txtRChange", 3), nullptr, 1100, 760, 800, 300);
     txtRChange[3]->installEventFilter(this);
     chkGazo_Back = Put<QCheckBox>(framGazo, "chkGazo_Back", "地図の背景にする", 120, 1200, 2400, 285);
-    chkGazo_Back->setToolTip(U("図形を地図よりも後ろに描きます"));
+    chkGazo_Back->setToolTip(Qs("図形を地図よりも後ろに描きます"));
     chkGazoInnerCol = Put<QCheckBox>(framGazo, "chkGazoInnerCol", "内部色を変更する", 120, 1560, 2000, 285);
     picGazoInner = new Sample_Box(framGazo, "picGazoInner", 2200, 1540, 600, 330);
     cmdFigGazoLine = Put_Button(framGazo, "cmdFigGazoLine", "枠線種", 120, 1980, 1000, 330);
-    cmdFigGazoLine->setToolTip(U("画像を囲む線種を設定"));
+    cmdFigGazoLine->setToolTip(Qs("画像を囲む線種を設定"));
     // 7 selection
     p = page();
     Put<QLabel>(p, "Label_Select", "図形を選択してください", 60, 300, 3300, 255);
@@ -270,7 +268,7 @@ void frmPrintFigPanel::Build_Commands() {
     cmdTopBottom[0] = Put_Button(framCommand, Indexed("cmdTopBottom", 0), "前へ", 60, 460, 1050, 360);
     cmdTopBottom[1] = Put_Button(framCommand, Indexed("cmdTopBottom", 1), "後ろへ", 1170, 460, 1050, 360);
     cmdMapDrag = Put_Button(framCommand, "cmdMapDrag", "", 2280, 460, 1050, 360);
-    cmdMapDrag->setToolTip(U("地図をドラッグして移動します"));
+    cmdMapDrag->setToolTip(Qs("地図をドラッグして移動します"));
     cmdMapDrag->setIcon(Map_Drag_Picture(cmdMapDrag->height() - 8));
     cmdMapDrag->setIconSize(QSize(cmdMapDrag->height() - 8, cmdMapDrag->height() - 8));
     cmdFig_Obj_Select = Put_Button(framCommand, "cmdFig_Obj_Select", "図形モード終了", 60, 860, 2160, 360);
@@ -293,7 +291,7 @@ void frmPrintFigPanel::Build_Commands() {
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 354); });
     connect(cmdMapDrag, &QPushButton::clicked, this, [this] {
         window_.Mouse_Mode = 8;
-        window_.Status_Panels[1]->setText(U("右クリックで戻る"));
+        window_.Status_Panels[1]->setText(Qs("右クリックで戻る"));
         Set_Drag_Cursor(window_.picMap, QPixmap());
         if (QAction* a = window_.Menu("mnuView")) a->setEnabled(false);
         if (QAction* a = window_.Menu("mnuPointingFigure")) a->setEnabled(false);
@@ -495,14 +493,14 @@ void frmPrintFigPanel::Show_Fig_Tab(int32_t tab) {
     Show_Page(tab);
     filling_ = true;
     cboLay->clear();
-    cboLay->addItem(U("全レイヤ"));
+    cboLay->addItem(Qs("全レイヤ"));
     const Attribute_Data* ad = window_.Source().Attr;
     if (ad) {
         const int32_t n = std::min<int32_t>(ad->Data_Info.Layer_Num, int32_t(ad->Layers.size()));
         if (n == 1)
-            cboLay->addItem(ad->Layers[0].Name.empty() ? U("現在のレイヤ") : U(ad->Layers[0].Name));
+            cboLay->addItem(ad->Layers[0].Name.empty() ? Qs("現在のレイヤ") : Qs(ad->Layers[0].Name));
         else
-            for (int32_t L = 0; L < n; ++L) cboLay->addItem(U(ad->Layers[std::size_t(L)].Name));
+            for (int32_t L = 0; L < n; ++L) cboLay->addItem(Qs(ad->Layers[std::size_t(L)].Name));
     }
     const Fig_Index_Item& entry = editor_->Fig_Edit_Entry;
     cboLay->setCurrentIndex(std::clamp(entry.Layer, 0, cboLay->count() - 1));
@@ -519,10 +517,10 @@ void frmPrintFigPanel::Fill_Fig_Data_Combo() {
     int32_t index = cboLay->currentIndex();
     if (ad && ad->Data_Info.Layer_Num == 1) index = 1;
     if (ad && index > 0) {
-        for (const std::string& t : DataItem_List_Texts(*ad, index - 1, -1, -1, -1, 0, -1)) cboData->addItem(U(t));
-        cboData->addItem(U("グラフ・ラベル表示モード"));
+        for (const std::string& t : DataItem_List_Texts(*ad, index - 1, -1, -1, -1, 0, -1)) cboData->addItem(Qs(t));
+        cboData->addItem(Qs("グラフ・ラベル表示モード"));
     }
-    cboData->insertItem(0, U("全データ"));
+    cboData->insertItem(0, Qs("全データ"));
     filling_ = was;
 }
 
@@ -542,11 +540,11 @@ void frmPrintFigPanel::Sync() {
         list->clear();
         if (!ad || Current_Layer() >= int32_t(ad->Layers.size())) return;
         for (int32_t r = 0; r < ad->Layers[std::size_t(Current_Layer())].Object_Num; ++r)
-            list->addItem(U(Get_LayerObject(*ad, r, Current_Layer()).Name));
+            list->addItem(Qs(Get_LayerObject(*ad, r, Current_Layer()).Name));
     };
     switch (e.Fig_Mode) {
     case 2:
-        txtText->setPlainText(U(e.Text().Text).replace("\r\n", "\n"));
+        txtText->setPlainText(Qs(e.Text().Text).replace("\r\n", "\n"));
         chkWord_Individual->setChecked(e.Text().Individual == -1);
         cmdWordsArrange->setEnabled(e.Text().Individual == -1);
         cboFontFringeLine->setCurrentIndex(std::clamp(e.Text().Fringe_Kind, 0, 2));
@@ -576,13 +574,13 @@ void frmPrintFigPanel::Sync() {
         picMarkset[0]->Show_Mark_Sample(e.Circle().Center_Mark);
         picCircleLinePat->Show_Line_Sample(e.Circle().Line_Pat);
         const Map_Data* m = window_.Source().Map;
-        Label5_3->setText(m ? U(m->Current_Map_Info.Scale_Unit) : QString());
+        Label5_3->setText(m ? Qs(m->Current_Map_Info.Scale_Unit) : QString());
         break;
     }
     case 6: {
         if (lstCircleObject->count() == 0) fill_rows(lstCircleObject);
         const Map_Data* m = window_.Source().Map;
-        lblSCL->setText(U("半径/") + (m ? U(m->Current_Map_Info.Scale_Unit) : QString()));
+        lblSCL->setText(Qs("半径/") + (m ? Qs(m->Current_Map_Info.Scale_Unit) : QString()));
         chkCenter[1]->setChecked(e.Circle().Center_Mark_On == -1);
         picMarkset[1]->Show_Mark_Sample(e.Circle().Center_Mark);
         picFillcolor[2]->Show_Tile_Sample(e.Circle().Fill_Tile);
@@ -592,11 +590,11 @@ void frmPrintFigPanel::Sync() {
         if (e.Fig_Sub_Mode >= 0 && e.Fig_Sub_Mode < 3) optPointMode[std::size_t(e.Fig_Sub_Mode)]->setChecked(true);
         picMarkset[2]->Show_Mark_Sample(e.Point().Mark);
         chkPointCaption->setChecked(e.Point().Legend_On == -1);
-        txtPointCaption->setText(U(e.Point().Caption));
+        txtPointCaption->setText(Qs(e.Point().Caption));
         break;
     case 8: {
         const bool chosen = e.Fig_Sub_Mode != 0;
-        framGazo->setTitle(U(chosen ? "画像設定" : "新規画像"));
+        framGazo->setTitle(Qs(chosen ? "画像設定" : "新規画像"));
         cmdFigGazoPositioning->setEnabled(chosen);
         const Map_Data* m = window_.Source().Map;
         cmdGazoPositioningIdoKedo->setEnabled(chosen && m && m->Current_Map_Info.Coordinate.System == 0);
@@ -693,7 +691,7 @@ void frmPrintFigPanel::End_Figure_Mode() {
     window_.Mouse_Mode = 0;
     window_.Mouse_Mode2 = 0;
     window_.Set_Print_Menu_Enabled();
-    if (QAction* a = window_.Menu("mnuPointingFigure")) a->setText(U("図形モード"));
+    if (QAction* a = window_.Menu("mnuPointingFigure")) a->setText(Qs("図形モード"));
     window_.Status_Panels[0]->clear();
     if (window_.Source().Main_Window) window_.Source().Main_Window->setEnabled(true);
     window_.picMap->unsetCursor();
@@ -726,14 +724,14 @@ void frmPrintFigPanel::Redraw() {
     Canvas_Text_Measure measure;
     window_.Draw_Over(
         [&](Map_Draw_Pass& pass) { Draw_Edit_View(*editor_, pass, measure, in, line_label, point_label); });
-    lblLineDis->setText(U(line_label));
-    Label5_4->setText(U(point_label));
+    lblLineDis->setText(Qs(line_label));
+    Label5_4->setText(Qs(point_label));
     if (editor_->Fig_Mode == 5) {
         const Fig_Circle_Info& c = editor_->Circle();
         const double u = editor_->Env().Scale_Value;
-        txtRChange[0]->setText(U(General_Number_Text(float(c.Radius_Red / u))));
-        txtRChange[1]->setText(U(General_Number_Text(float(c.Radius_Blue / u))));
-        txtRChange[2]->setText(U(General_Number_Text(c.Angle)));
+        txtRChange[0]->setText(Qs(General_Number_Text(float(c.Radius_Red / u))));
+        txtRChange[1]->setText(Qs(General_Number_Text(float(c.Radius_Blue / u))));
+        txtRChange[2]->setText(Qs(General_Number_Text(c.Angle)));
     }
     if (editor_->Fig_Mode == 8) txtRChange[3]->setText(QString::number(editor_->Image().Angle));
 }
@@ -753,7 +751,7 @@ void frmPrintFigPanel::Set_Cursor(Fig_Cursor cursor) {
     }
 }
 
-void frmPrintFigPanel::Status(const std::string& text) { window_.Status_Panels[1]->setText(U(text)); }
+void frmPrintFigPanel::Status(const std::string& text) { window_.Status_Panels[1]->setText(Qs(text)); }
 
 bool frmPrintFigPanel::Image_Points(int32_t picture, Point_Data& a, Point_Data& b) {
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -889,8 +887,8 @@ void Start_Figure_Mode(frmPrint& window) {
     p.lblFigMode_Click(7);
     p.Show_Fig_Tab(7);
     window.Mouse_Mode = 2;
-    if (QAction* a = window.Menu("mnuPointingFigure")) a->setText(U("図形モード終了"));
-    window.Status_Panels[0]->setText(U("図形モード"));
+    if (QAction* a = window.Menu("mnuPointingFigure")) a->setText(Qs("図形モード終了"));
+    window.Status_Panels[0]->setText(Qs("図形モード"));
     if (window.Source().Main_Window) window.Source().Main_Window->setEnabled(false);
 }
 
@@ -905,10 +903,10 @@ void Before_Figure_Added(frmPrint& window) {
 
 void Edit_Added_Circle(frmPrint& window, int32_t circle) {
     frmPrintFigPanel& p = Figure_Panel(window);
-    if (QAction* a = window.Menu("mnuPointingFigure")) a->setText(U("図形モード終了"));
+    if (QAction* a = window.Menu("mnuPointingFigure")) a->setText(Qs("図形モード終了"));
     for (const char* name : {"mnuOption", "mnuSet3D"})
         if (QAction* a = window.Menu(name)) a->setEnabled(false);
-    window.Status_Panels[0]->setText(U("図形モード"));
+    window.Status_Panels[0]->setText(Qs("図形モード"));
     window.Mouse_Mode = 2;
     if (window.Source().Main_Window) window.Source().Main_Window->setEnabled(false);
     Figure_Editor& e = p.Editor();

@@ -18,11 +18,6 @@
 #include "mapdata/map_data.h"
 #include "output/figure_import.h"
 
-namespace {
-QString U(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
 frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const std::string& clipboard_text,
                                                    QWidget* parent)
     : QDialog(parent), kind_(int16_t(map.Coordinate.System)), clipboard_(clipboard_text) {
@@ -38,17 +33,17 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const st
     connect(FileSelect_Button, &QPushButton::clicked, this, [this] {
         std::string path, name;
         if (!Open_File_Dialog(this, "", "", "CSVファイル\t*.csv\t", path, name)) return;
-        FileSelect->setText(U(path));
+        FileSelect->setText(Qs(path));
         optMethod[0]->setChecked(true);
     });
     auto* sort = Put<QGroupBox>(this, "framSort", "並び順", 120, 1440, 5160, 660);
     for (int i = 0; i < 2; ++i) {
-        optSort[i] = Put<QRadioButton>(sort, Indexed("optSort", i), U(PointLine_Sort_Caption(i, kind_)), 120 + i * 2500,
+        optSort[i] = Put<QRadioButton>(sort, Indexed("optSort", i), Qs(PointLine_Sort_Caption(i, kind_)), 120 + i * 2500,
                                        270, 2300, 300);
     }
     optSort[0]->setChecked(true);
     lblZahyo =
-        Put<QLabel>(this, "lblZahyo", U(PointLine_Datum_Label(int16_t(map.Coordinate.Datum))), 120, 2220, 5160, 300);
+        Put<QLabel>(this, "lblZahyo", Qs(PointLine_Datum_Label(int16_t(map.Coordinate.Datum))), 120, 2220, 5160, 300);
     cmdPreview = Put_Button(this, "cmdPreview", "プレビュー", 120, 2700, 1215, 420);
     cmdOK = Put_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);
@@ -106,7 +101,7 @@ void frmPrintFig_PointLineAdd::closeEvent(QCloseEvent* e) {
 bool Show_PointLine_Import(QWidget* parent, const std::string& caption, const Map_Info& map,
                            const std::string& clipboard_text, std::string& text, int32_t& sort) {
     frmPrintFig_PointLineAdd d(map, clipboard_text, parent);
-    d.setWindowTitle(U(caption));
+    d.setWindowTitle(Qs(caption));
     Dialog_Cancel = -1;
     Run_Modal(d);
     if (Dialog_Cancel != 0) return false;

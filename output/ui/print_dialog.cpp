@@ -25,7 +25,6 @@ const char* const Pdf_Printer_Name = "PDFファイル";
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr double Outer = 3615;  // the preview square, twips
 
@@ -88,34 +87,34 @@ Print_Session& Current_Print_Session() {
 
 frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* parent)
     : QDialog(parent), session_(session), canvas_(canvas) {
-    Set_Form(this, "frmPrinter", U("印刷"), 4200, 6435);
+    Set_Form(this, "frmPrinter", Qs("印刷"), 4200, 6435);
 
-    framPrinter = Put<QGroupBox>(this, "framPrinter", U("プリンタ"), 120, 60, 3960, 1095);
+    framPrinter = Put<QGroupBox>(this, "framPrinter", Qs("プリンタ"), 120, 60, 3960, 1095);
     cboPrinter = Put<QComboBox>(framPrinter, "cboPrinter", nullptr, 120, 360, 2520, 330);
-    cmdPrinterProperty = Put<QPushButton>(framPrinter, "cmdPrinterProperty", U("プロパティ"), 2730, 338, 1110, 375);
+    cmdPrinterProperty = Put<QPushButton>(framPrinter, "cmdPrinterProperty", Qs("プロパティ"), 2730, 338, 1110, 375);
     cmdPrinterProperty->setAutoDefault(false);
 
-    framPaper = Put<QGroupBox>(this, "framPaper", U("用紙"), 120, 1215, 2400, 660);
+    framPaper = Put<QGroupBox>(this, "framPaper", Qs("用紙"), 120, 1215, 2400, 660);
     cboPaperSize = Put<QComboBox>(framPaper, "cboPaperSize", nullptr, 120, 240, 2160, 330);
 
-    framDir = Put<QGroupBox>(this, "framDir", U(" 用紙の向き"), 2640, 1215, 1440, 660);
+    framDir = Put<QGroupBox>(this, "framDir", Qs(" 用紙の向き"), 2640, 1215, 1440, 660);
     const char* dirs[3] = {"", "縦", "横"};
     for (int i = 1; i <= 2; ++i) {
         optPaperDir[i] =
-            Put<QRadioButton>(framDir, Indexed("optPaperDir", i), U(dirs[i]), 120 + (i - 1) * 660, 270, 600, 300);
+            Put<QRadioButton>(framDir, Indexed("optPaperDir", i), Qs(dirs[i]), 120 + (i - 1) * 660, 270, 600, 300);
     }
 
-    framSize = Put<QGroupBox>(this, "framSize", U("サイズ"), 120, 1935, 1560, 660);
+    framSize = Put<QGroupBox>(this, "framSize", Qs("サイズ"), 120, 1935, 1560, 660);
     cboMaxSize = Put<QComboBox>(framSize, "cboMaxSize", nullptr, 120, 240, 1035, 330);
     cboMaxSize->setEditable(true);
     cboMaxSize->setInsertPolicy(QComboBox::NoInsert);
     for (int v = 100; v >= 10; v -= 10) cboMaxSize->addItem(QString::number(v));
     cboMaxSize->setCurrentIndex(0);
-    Put<QLabel>(framSize, "Label1", U("％"), 1200, 285, 300, 270);
+    Put<QLabel>(framSize, "Label1", Qs("％"), 1200, 285, 300, 270);
 
-    cmdPrintGo = Put<QPushButton>(this, "cmdPrintGo", U("印刷実行"), 1800, 2040, 1095, 450);
+    cmdPrintGo = Put<QPushButton>(this, "cmdPrintGo", Qs("印刷実行"), 1800, 2040, 1095, 450);
     cmdPrintGo->setAutoDefault(false);
-    Command2 = Put<QPushButton>(this, "Command2", U("キャンセル"), 2985, 2040, 1095, 450);
+    Command2 = Put<QPushButton>(this, "Command2", Qs("キャンセル"), 2985, 2040, 1095, 450);
     Command2->setAutoDefault(false);
 
     framP = Put<QFrame>(this, "framP", nullptr, 292, 2700, Outer, Outer);
@@ -135,7 +134,7 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
 
     // Loading: the printers, the current one's settings and the preview.
     for (const QString& name : QPrinterInfo::availablePrinterNames()) cboPrinter->addItem(name);
-    cboPrinter->addItem(U(Pdf_Printer_Name));
+    cboPrinter->addItem(Qs(Pdf_Printer_Name));
     cboPrinter->setCurrentText(QString::fromStdString(session_.Printer_Name));
     if (Get_Printer_Property()) {
         Fill_Paper_List();

@@ -5,6 +5,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/mode_styles.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "draw/accessory_defaults.h"
 #include "draw/accessory_pass.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void Pointer_Tool::Show_Location(Point_Data P) {
         if (t.On_OD) od_ = t.OD;
         host_.Set_Mouse_Mode(t.On_OD ? 10 : 0);
         for (int i = 0; i < 3; ++i) {
-            const QString text = U(i == 0 ? t.Panel1 : i == 1 ? t.Panel2 : t.Panel3);
+            const QString text = Qs(i == 0 ? t.Panel1 : i == 1 ? t.Panel2 : t.Panel3);
             if (host_.Status(i) != text) host_.Set_Status(i, text);
         }
     }
@@ -334,7 +334,7 @@ void Measure_Tool::Finish(const Map_Mouse_Event& e) {
     ++Measure_Point_Num;
     if (host_.Mouse_Mode2() == 0) {
         const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
-        host_.Set_Status(0, U(Measure_Length_Text(host_.Source().Map->Current_Map_Info, pts)));
+        host_.Set_Status(0, Qs(Measure_Length_Text(host_.Source().Map->Current_Map_Info, pts)));
     }
     Draw_Measure_Lines(&e.Pixel);
 }
@@ -349,7 +349,7 @@ void Measure_Tool::Double_Click(const Map_Mouse_Event&) {
                 p.setPen(QPen(Qt::white, 2));
                 p.drawLine(To_Canvas(pts.back()), To_Canvas(pts.front()));
             });
-        host_.Set_Status(0, U(Measure_Area_Text(*host_.Source().Map, pts)));
+        host_.Set_Status(0, Qs(Measure_Area_Text(*host_.Source().Map, pts)));
     }
     Measure_Point_Num = -1;
 }

@@ -12,6 +12,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/mode_styles.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromStdString(s); }
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 const char* const Top_Menus[] = {"mnuFile",   "mnuEdit",           "mnuAnalysis", "mnuView",
                                  "mnuOption", "mnuPointingFigure", "mnuPrinter"};
@@ -79,7 +78,7 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     connect(set3d_, &frmSet3D::Closed_By_User, this, [this] {
         w_.Context().View_3D.On = 0;
         if (w_.Source().Style) w_.Source().Style->View_3D.On = 0;
-        w_.Menu("mnuSet3D")->setText(U("3D表示ON"));
+        w_.Menu("mnuSet3D")->setText(Qs("3D表示ON"));
         w_.Menu("mnuPointingFigure")->setEnabled(true);
         w_.Menu("mnuAnalysis")->setEnabled(w_.Source().Attr && w_.Source().Attr->Data_Info.Total_Mode != 2);
         set3d_->hide();
@@ -250,12 +249,12 @@ void Print_Tools::mnuSet3D_Click() {
     View_3D_Setting& v = w_.Context().View_3D;
     const bool total_series = w_.Source().Attr->Data_Info.Total_Mode == 2;
     if (v.On == -1) {
-        w_.Menu("mnuSet3D")->setText(U("3D表示ON(&3)"));
+        w_.Menu("mnuSet3D")->setText(Qs("3D表示ON(&3)"));
         v.On = 0;
         w_.Menu("mnuAnalysis")->setEnabled(!total_series);
         set3d_->hide();
     } else {
-        w_.Menu("mnuSet3D")->setText(U("3D表示OFF(&3)"));
+        w_.Menu("mnuSet3D")->setText(Qs("3D表示OFF(&3)"));
         v.On = -1;
         w_.Menu("mnuAnalysis")->setEnabled(false);
     }
@@ -296,15 +295,15 @@ void Print_Tools::mnuDistance_Click(int index) {
     w_.Mouse_Mode2 = 0;
     Set_Mouse_Mode(9);
     measure_.Begin_Measuring();
-    w_.Status_Panels[1]->setText(U("ダブルクリックで確定、右クリックで終了"));
-    w_.Status_Panels[0]->setText(U("距離測定："));
+    w_.Status_Panels[1]->setText(Qs("ダブルクリックで確定、右クリックで終了"));
+    w_.Status_Panels[0]->setText(Qs("距離測定："));
 }
 
 void Print_Tools::mnuArea_Click() {
     mnuDistance_Click(0);
     if (w_.Mouse_Mode != 9) return;
     w_.Mouse_Mode2 = 1;
-    w_.Status_Panels[0]->setText(U("面積測定："));
+    w_.Status_Panels[0]->setText(Qs("面積測定："));
 }
 
 void Print_Tools::mnuSearchObject_Click() {
@@ -313,8 +312,8 @@ void Print_Tools::mnuSearchObject_Click() {
     while (true) {
         QInputDialog box(&w_);
         box.setObjectName("InputBox");
-        box.setWindowTitle(U(Product_Name));
-        box.setLabelText(U("オブジェクト名を入力してください"));
+        box.setWindowTitle(Qs(Product_Name));
+        box.setLabelText(Qs("オブジェクト名を入力してください"));
         box.setTextValue(text);
         Form_Position_at_Cursor(&box, 0);
         if (Run_Modal(box) != QDialog::Accepted || box.textValue().isEmpty()) return;
@@ -377,7 +376,7 @@ void Print_Tools::Build_Popups() {
         auto* m = new QMenu(&w_);
         m->setObjectName(name);
         for (auto [item, caption] : items) {
-            QAction* a = m->addAction(U(caption));
+            QAction* a = m->addAction(Qs(caption));
             a->setObjectName(item);
             const QString n(item);
             connect(a, &QAction::triggered, this, [this, n] {
@@ -406,14 +405,14 @@ void Print_Tools::Build_Popups() {
                                      {"mnuSymbolPoint[1]", "記号表示位置を代表点に戻す"},
                                      {"mnuLabelPoint[0]", "ラベル表示位置の設定"},
                                      {"mnuLabelPoint[1]", "ラベル表示位置を代表点に戻す"}});
-    QMenu* links = m->addMenu(U("リンク"));
+    QMenu* links = m->addMenu(Qs("リンク"));
     links->setObjectName("mnuHyperLink");
     links->menuAction()->setObjectName("mnuHyperLink");
-    QAction* add = links->addAction(U("リンクの追加・削除・変更"));
+    QAction* add = links->addAction(Qs("リンクの追加・削除・変更"));
     add->setObjectName("mnuAddLink");
     connect(add, &QAction::triggered, this, [this] { Popup_Command("mnuAddLink"); });
     links->addSeparator();
-    QAction* first = links->addAction(U("リンク１"));  // replaced by the row's links when the popup opens
+    QAction* first = links->addAction(Qs("リンク１"));  // replaced by the row's links when the popup opens
     first->setObjectName("mnuLink[0]");
     first->setEnabled(false);
     // Figures, the object time window and the synthetic-object window come
@@ -440,12 +439,12 @@ void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
     Popup_Point = p;
     if (w_.Context().View_3D.On == -1 || w_.Source().Blank_Map) return;
     Target = Build_Object_Popup(Env(), Popup_Point.X, Popup_Point.Y);
-    if (!Target.Panel3.empty()) w_.Status_Panels[2]->setText(U(Target.Panel3));
+    if (!Target.Panel3.empty()) w_.Status_Panels[2]->setText(Qs(Target.Panel3));
     if (!Target.Show) return;
     QMenu* m = Popup("mnuSCR_Menu");
     auto set = [&](const char* name, bool on) { m->findChild<QAction*>(name)->setEnabled(on); };
     QAction* property = m->findChild<QAction*>("mnuSCR_Property");
-    property->setText(U(Target.Property_Caption));
+    property->setText(Qs(Target.Property_Caption));
     set("mnuSCR_Property", Target.Property);
     set("mnuSCR_ObjName", Target.ObjName);
     set("mnuSCR_ObjName_Suchi", Target.ObjName_Suchi);
@@ -456,7 +455,7 @@ void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
     set("mnuSCR_TimeSeries",
         Target.TimeSeries && Get_LayerObject_Kind(*w_.Source().Attr, Target.Target.Row, Target.Target.Layer) == 1);
     if (!Target.TimeSeries_Caption.empty())
-        m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(U(Target.TimeSeries_Caption));
+        m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(Qs(Target.TimeSeries_Caption));
     set("mnuSymbolPoint[0]", Target.Symbol_Point[0]);
     set("mnuSymbolPoint[1]", Target.Symbol_Point[1]);
     set("mnuLabelPoint[0]", Target.Label_Point[0]);
@@ -467,7 +466,7 @@ void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
         if (a->objectName().startsWith("mnuLink")) links->removeAction(a), a->deleteLater();
     const size_t n = std::max<size_t>(1, Target.Links.size());
     for (size_t i = 0; i < n; ++i) {
-        QAction* a = links->addAction(Target.Links.empty() ? U("ホームページリンク") : U(Target.Links[i]));
+        QAction* a = links->addAction(Target.Links.empty() ? Qs("ホームページリンク") : Qs(Target.Links[i]));
         a->setObjectName(QString("mnuLink[%1]").arg(i));
         a->setEnabled(!Target.Links.empty());
         connect(a, &QAction::triggered, this, [this, i] { Popup_Command(QString("mnuLink[%1]").arg(i)); });

@@ -16,6 +16,7 @@
 
 #include "accessories/standard_drawer.h"
 #include "attrdata/accessors.h"
+#include "common/ui/form_builder.h"
 #include "common/file_util.h"
 #include "common/twips.h"
 #include "common/ui/desktop_open.h"
@@ -44,8 +45,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const Save_Failed = "保存できませんでした。";
 
@@ -82,7 +81,7 @@ public:
 private:
     void Update() {
         if (timer_.elapsed() < 1000) return;
-        QString text = U(caption_);
+        QString text = Qs(caption_);
         if (maximum_ > 0) text += QString(" %1%").arg(std::clamp(value_ * 100 / std::max(maximum_, 1), 0, 100));
         if (label_->text() != text) label_->setText(text);
         if (!label_->isVisible()) {
@@ -121,29 +120,29 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     const char* arrows[2] = {"←", "→"};
     const char* tips[2] = {"前のデータへ", "次のデータへ"};
     for (int i = 0; i < 2; ++i) {
-        cmdSeries[i] = new QPushButton(U(arrows[i]), picSeries);
+        cmdSeries[i] = new QPushButton(Qs(arrows[i]), picSeries);
         cmdSeries[i]->setObjectName(QString("cmdSeries[%1]").arg(i));
-        cmdSeries[i]->setToolTip(U(tips[i]));
+        cmdSeries[i]->setToolTip(Qs(tips[i]));
         cmdSeries[i]->setGeometry(i * TwipsX(330), 0, TwipsX(330), TwipsY(300));
         connect(cmdSeries[i], &QPushButton::clicked, this, [this, i] { cmdSeries_Click(i); });
     }
     picSeries->resize(TwipsX(660), TwipsY(300));
     picSeries->hide();
-    cmdPrintAll = new QPushButton(U("◎"), inner);
+    cmdPrintAll = new QPushButton(Qs("◎"), inner);
     cmdPrintAll->setObjectName("cmdPrintAll");
-    cmdPrintAll->setToolTip(U("全体を表示します"));
+    cmdPrintAll->setToolTip(Qs("全体を表示します"));
     cmdPrintAll->resize(TwipsX(330), TwipsY(300));
     connect(cmdPrintAll, &QPushButton::clicked, this, &frmPrint::cmdPrintAll_Click);
     cmdBack = new QPushButton("B", inner);
     cmdBack->setObjectName("cmdBack");
-    cmdBack->setToolTip(U("背景画像を表示します"));
+    cmdBack->setToolTip(Qs("背景画像を表示します"));
     cmdBack->resize(TwipsX(330), TwipsY(300));
     connect(cmdBack, &QPushButton::clicked, this, &frmPrint::cmdBack_Click);
     cmdBack->setContextMenuPolicy(Qt::CustomContextMenu);  // the right button opens the settings
     connect(cmdBack, &QPushButton::customContextMenuRequested, this, [this] {
         if (Ready()) cmdBack_Settings();
     });
-    cmdInit = new QPushButton(U("初期化"), inner);
+    cmdInit = new QPushButton(Qs("初期化"), inner);
     cmdInit->setObjectName("cmdInit");
     cmdInit->hide();  // pressed by code only
     connect(cmdInit, &QPushButton::clicked, this, &frmPrint::Press_Init);
@@ -165,7 +164,7 @@ frmPrint::~frmPrint() {
 }
 
 QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(U(caption));
+    QAction* a = menu->addAction(Qs(caption));
     a->setObjectName(name);
     actions_.push_back(a);
     return a;
@@ -180,7 +179,7 @@ QAction* frmPrint::Menu(const QString& name) const {
 void frmPrint::Build_Menus() {
     QMenuBar* bar = menuBar();
     auto top = [&](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(U(caption));
+        QMenu* m = bar->addMenu(Qs(caption));
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
         actions_.push_back(m->menuAction());
@@ -211,7 +210,7 @@ void frmPrint::Build_Menus() {
     Add_Item(edit, "mnuSearchObject", "オブジェクト検索(&O)");
 
     QMenu* analysis = top("mnuAnalysis", "分析(&A)");
-    QMenu* distance = analysis->addMenu(U("距離測定(&L)"));
+    QMenu* distance = analysis->addMenu(Qs("距離測定(&L)"));
     distance->menuAction()->setObjectName("mnuDistanceMenu");
     actions_.push_back(distance->menuAction());
     Add_Item(distance, "mnuDistance[0]", "複数地点を指定して距離測定(&L)");
@@ -242,7 +241,7 @@ void frmPrint::Build_Menus() {
 
     // Menu-bar items without submenus.
     auto bar_item = [&](const char* name, const char* caption) {
-        QAction* a = bar->addAction(U(caption));
+        QAction* a = bar->addAction(Qs(caption));
         a->setObjectName(name);
         actions_.push_back(a);
         return a;
@@ -424,7 +423,7 @@ bool frmPrint::Draw_Now() {
     } while (redraw_pending_);
     QApplication::restoreOverrideCursor();
     drawing_ = false;
-    setWindowTitle(U(record_.Caption));
+    setWindowTitle(Qs(record_.Caption));
     picMap->update();
     Show_Draw_Messages(result);
     return result.Drawn;
@@ -522,7 +521,7 @@ void frmPrint::Press_Init() {
     Mouse_Mode = 0;
     Mouse_Mode2 = 0;
     if (tools_) tools_->Sync_Tool();
-    if (QAction* a = Menu("mnuPointingFigure")) a->setText(U("図形モード"));
+    if (QAction* a = Menu("mnuPointingFigure")) a->setText(Qs("図形モード"));
     picMap->unsetCursor();
     for (QLabel* l : Status_Panels) l->clear();
     Menu("mnuOption")->setEnabled(true);
@@ -544,7 +543,7 @@ void frmPrint::Set_Print_Menu_Enabled() {
     Menu("mnuAnalysis")->setEnabled(m.Analysis);
     Menu("mnuPointingFigure")->setEnabled(m.Pointing_Figure);
     Menu("mnuDaen")->setEnabled(m.Daen);
-    Menu("mnuSet3D")->setText(U(m.Set3D_Caption));
+    Menu("mnuSet3D")->setText(Qs(m.Set3D_Caption));
 }
 
 // ---- output commands ------------------------------------------------------------
@@ -728,7 +727,7 @@ void frmPrint::mnuPrinter_Click() {
                 if (!Save_File_Dialog(this, Output_Folder(), "印刷", "PDFファイル\t*.pdf\t", "pdf", path, name)) return;
                 s.Pdf_Path = path;
             }
-            s.Printer->setOutputFileName(U(s.Pdf_Path));
+            s.Printer->setOutputFileName(Qs(s.Pdf_Path));
         }
         const Screen_View kept = ctx.Map_View;
         Map_Draw_Record scratch = record_;

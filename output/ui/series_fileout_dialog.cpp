@@ -21,11 +21,6 @@
 #include "output/metafile_output.h"
 #include "output/ui/print_window.h"
 
-namespace {
-QString U(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
 frmSeries_Fileout::frmSeries_Fileout(const std::string& title, int32_t steps, const std::string& folder,
                                      QWidget* parent)
     : QDialog(parent), title_(title), steps_(steps) {
@@ -40,7 +35,7 @@ frmSeries_Fileout::frmSeries_Fileout(const std::string& title, int32_t steps, co
         });
     }
     QGroupBox* f2 = Put<QGroupBox>(this, "Frame2", "ベース画像ファイル名", 2760, 60, 2640, 660);
-    txtBaseFile = Put<QLineEdit>(f2, "txtBaseFile", U(title), 120, 270, 2400, 300);
+    txtBaseFile = Put<QLineEdit>(f2, "txtBaseFile", Qs(title), 120, 270, 2400, 300);
     framMethod[0] = Put<QGroupBox>(this, "framMethod[0]", "出力画像形式", 2760, 780, 2640, 660);
     const char* formats[3] = {"PNG", "EMF", "BMP"};
     for (int i = 0; i < 3; ++i) {
@@ -50,18 +45,18 @@ frmSeries_Fileout::frmSeries_Fileout(const std::string& title, int32_t steps, co
     framMethod[1] = Put<QGroupBox>(this, "framMethod[1]", "コマ移動時間", 2760, 780, 2640, 660);
     cboKomaTime = Put<QComboBox>(framMethod[1], "cboKomaTime", nullptr, 120, 270, 1200, 315);
     cboKomaTime->setEditable(true);
-    for (int i = 1; i <= 10; ++i) cboKomaTime->addItem(U(General_Number_Text(i / 10.0)));
+    for (int i = 1; i <= 10; ++i) cboKomaTime->addItem(Qs(General_Number_Text(i / 10.0)));
     cboKomaTime->setCurrentIndex(4);
     Put<QLabel>(framMethod[1], "Label1", "秒", 1400, 300, 400, 270);
     framHtml = Put<QGroupBox>(this, "framHtml", "出力htmlファイル名", 120, 1560, 5280, 660);
     txtHtml = Put<QLineEdit>(framHtml, "txtHtml", "index.html", 120, 270, 5000, 300);
     txtHtml->installEventFilter(this);
-    FolderSelectBox = Put<QLineEdit>(this, "FolderSelectBox", U(folder), 120, 2400, 4560, 315);
+    FolderSelectBox = Put<QLineEdit>(this, "FolderSelectBox", Qs(folder), 120, 2400, 4560, 315);
     FolderSelect_Button = Put_Button(this, "FolderSelect_Button", "...", 4740, 2400, 660, 315);
     connect(FolderSelect_Button, &QPushButton::clicked, this, [this] {
         std::string chosen;
         if (Select_Folder_Dialog(this, FolderSelectBox->text().toStdString(), "", chosen))
-            FolderSelectBox->setText(U(chosen));
+            FolderSelectBox->setText(Qs(chosen));
     });
     cmdOK = Put_Button(this, "cmdOK", "OK", 1200, 3840, 1215, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2520, 3840, 1215, 420);
@@ -81,7 +76,7 @@ void frmSeries_Fileout::Method_Changed(int index) {
 
 bool frmSeries_Fileout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtHtml && event->type() == QEvent::FocusOut)
-        txtHtml->setText(U(Series_Html_Name(txtHtml->text().toStdString())));
+        txtHtml->setText(Qs(Series_Html_Name(txtHtml->text().toStdString())));
     return QDialog::eventFilter(watched, event);
 }
 
@@ -97,7 +92,7 @@ void frmSeries_Fileout::Run() {
         return;
     }
     // The page name takes its extension also when the box was never left.
-    txtHtml->setText(U(Series_Html_Name(txtHtml->text().toStdString())));
+    txtHtml->setText(Qs(Series_Html_Name(txtHtml->text().toStdString())));
     r.Html = txtHtml->text().toStdString();
     for (const std::string& name : {r.Base, r.Html})
         if (const std::string why = Series_Name_Problem(name); !why.empty()) {

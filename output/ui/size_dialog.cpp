@@ -18,12 +18,11 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
 frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* parent) : QDialog(parent) {
-    Set_Form(this, "frmPrintSizeChange", U("地図画面サイズ変更"), 4335, 2955);
+    Set_Form(this, "frmPrintSizeChange", Qs("地図画面サイズ変更"), 4335, 2955);
     const char* names[2] = {"横方向", "縦方向"};
     for (int i = 0; i < 2; ++i) {
         Put<QLabel>(this, {}, names[i], 120, 180 + i * 420, 840, 270);
@@ -35,11 +34,11 @@ frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* p
     txtSize[0]->setText(QString::number(width));
     txtSize[1]->setText(QString::number(height));
     picture_area_ = width * height;
-    chkTateYoko = Put<QCheckBox>(this, "chkTateYoko", U("縦横比を固定"), 120, 1020, 1800, 285);
+    chkTateYoko = Put<QCheckBox>(this, "chkTateYoko", Qs("縦横比を固定"), 120, 1020, 1800, 285);
     chkTateYoko->setChecked(true);
     const char* a4[2] = {"A4横方向", "A4縦方向"};
     for (int i = 0; i < 2; ++i) {
-        cmdA4[i] = Put<QPushButton>(this, Indexed("cmdA4", i), U(a4[i]), 2940, 120 + i * 450, 1275, 375);
+        cmdA4[i] = Put<QPushButton>(this, Indexed("cmdA4", i), Qs(a4[i]), 2940, 120 + i * 450, 1275, 375);
         cmdA4[i]->setAutoDefault(false);
         connect(cmdA4[i], &QPushButton::clicked, this, [this, i] {
             int32_t w = Size_Box_Value(txtSize[0]->text().toStdString());
@@ -49,15 +48,15 @@ frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* p
             txtSize[1]->setText(QString::number(h));
         });
     }
-    auto* frame = Put<QGroupBox>(this, "framPosition", U("位置"), 120, 1380, 2700, 1455);
+    auto* frame = Put<QGroupBox>(this, "framPosition", Qs("位置"), 120, 1380, 2700, 1455);
     const char* places[3] = {"現状のまま", "センタリング", "左上に合わせる"};
     for (int i = 0; i < 3; ++i) {
         optPosition[i] =
-            Put<QRadioButton>(frame, Indexed("optPosition", i), U(places[i]), 180, 270 + i * 360, 2400, 300);
+            Put<QRadioButton>(frame, Indexed("optPosition", i), Qs(places[i]), 180, 270 + i * 360, 2400, 300);
     }
     optPosition[1]->setChecked(true);
     cmdOk = Put<QPushButton>(this, "cmdOk", "OK", 2940, 2040, 1275, 375);
-    cmdCancel = Put<QPushButton>(this, "cmdCancel", U("キャンセル"), 2940, 2460, 1275, 375);
+    cmdCancel = Put<QPushButton>(this, "cmdCancel", Qs("キャンセル"), 2940, 2460, 1275, 375);
     cmdCancel->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         // A box still being edited is left first, so its value is checked.

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QUrl>
@@ -434,4 +436,26 @@ TEST_F(Grid_Window_Test, ThePickerLeavesWhenItLosesTheFocus) {
     EXPECT_FALSE(w->cboDataKind->isVisible());
     EXPECT_EQ(g.FixedYSData(0, 0, 3).toStdString(), "");  // "通常のデータ" clears "cat"
     EXPECT_EQ(g.FixedYSData(0, 0, 1).toStdString(), "通常のデータ");
+}
+
+TEST_F(Grid_Window_Test, ObjectNameCopyPanelBesideTheTable) {
+    Load();
+    auto w = Open(Grid_Mode::Edit);
+    ASSERT_TRUE(w->cmdObjectNameCopy->isEnabled());
+    Click(w->cmdObjectNameCopy);
+    QDialog* panel = w->Name_Copy_Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isModal());
+    EXPECT_GT(Find<QListWidget>(panel, "lstList")->count(), 0);  // the names of the map
+    EXPECT_TRUE(Texts_Fit(panel));
+    Click(w->cmdObjectNameCopy);  // a second press closes it
+    EXPECT_EQ(w->Name_Copy_Panel(), nullptr);
+    // Without a map file: a warning instead.
+    attr.Data_Info.Map_File.clear();
+    Click(w->cmdObjectNameCopy);
+    EXPECT_EQ(w->Name_Copy_Panel(), nullptr);
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"地図ファイルを設定してください。"});
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->close();
 }

@@ -237,7 +237,12 @@ TEST(DummyObjectWindow, GroupsObjectsMarksAndCancel) {
         EXPECT_FALSE(groups->item(0)->isSelected());
         EXPECT_TRUE(groups->item(1)->isSelected());
         EXPECT_TRUE(F<QCheckBox>(d, "chkDummyClip")->isChecked());
-        EXPECT_FALSE(F<QPushButton>(d, "cmdObjCopyPanel")->isEnabled());
+        // The object name copy panel, modal, without the button of both names.
+        runner.Then([](QDialog& panel) {
+            EXPECT_EQ(panel.objectName().toStdString(), "frmCopyObjectName");
+            EXPECT_FALSE(Find<QPushButton>(&panel, "cmdCopy[2]")->isVisible());
+        });
+        Click(F<QPushButton>(d, "cmdObjCopyPanel"));
         groups->item(2)->setSelected(true);
         emit groups->itemClicked(groups->item(2));
         Type(F<QLineEdit>(d, "txtDummy"), "A1");

@@ -24,6 +24,7 @@
 #include "draw/ui/map_canvas.h"
 #include "draw/view_transform.h"
 #include "editor/ui/editor_dialogs.h"
+#include "editor/ui/tests/editor_window_fixture.h"
 #include "editor/ui/editor_menus.h"
 #include "editor/ui/map_editor_window.h"
 #include "mapdata/map_build.h"
@@ -41,30 +42,7 @@ std::string Bytes(const std::string& p) {
     return s.str();
 }
 
-struct Editor_Test : ::testing::Test {
-    Map_Data map;
-    Program_Settings settings;
-    MapFile_Folders folders;
-    Scripted_Boxes boxes;
-    Scripted_Files files;
-    QTemporaryDir dir;
-    std::unique_ptr<frmMapEditor> w;
-    void SetUp() override {
-        Test_App();
-        Clear_MapData(map);
-        Initialize_Option(settings);
-        folders.MapFile_Folder = dir.path().toStdString();
-    }
-    void Make() {
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1200, 720);
-        w->show();
-        Process_Events();
-    }
+struct Editor_Test : Editor_Window_Test {
     void Open_World() {
         Make();
         w->Open_Command_Line_Map(World());

@@ -21,6 +21,9 @@
 #include "datagrid/ui/restructure_windows.h"
 #include "draw/view_transform.h"
 #include "editor/ui/map_editor_window.h"
+#include "editordialogs/ui/object_dialogs.h"
+#include "mapdata/map_build.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
@@ -391,6 +394,58 @@ std::vector<Window_Case> Cases() {
         Process_Events();
         return e;
     });
+    // The editor's object dialogs: from its menus, and those of the editing
+    // panel through the editor as their host.
+    const Menu_Dialog editor_menus[] = {{"representative points from a table", "mnuCenterPSet"},
+                                        {"default attribute data", "mnuDefAttDataEdit"},
+                                        {"default attribute display", "mnuDefAtrShow"},
+                                        {"object name copy", "mnuObjectNameCopy"}};
+    for (const Menu_Dialog& m : editor_menus)
+        modal(std::string(m.dialog) + " (" + m.item + ")",
+              [m](T& t) { t.w->Map_Editor()->Menu_Item(m.item)->trigger(); });
+    modal("aggregated objects from a table", [](T& t) { Show_AggrObj_Clip_Set(*t.w->Map_Editor()); });
+    // Two default items of the first group while the windows of values are open.
+    auto with_items = [](T& t, const std::function<void(frmMapEditor&)>& open) {
+        Map_Data& m = t.w->Map_Editor()->Edited_Map();
+        const Object_Kind kept = m.ObjectKind_Data[0];
+        Add_DefAttr_Item(m, 0, "人口", "人");
+        Add_DefAttr_Item(m, 0, "区分", "CAT");
+        open(*t.w->Map_Editor());
+        m.ObjectKind_Data[0] = kept;
+    };
+    modal("default values of the edited object", [with_items](T& t) {
+        with_items(t, [](frmMapEditor& e) {
+            Init_Object(e.Edited_Map().Edit_Object);
+            e.Edited_Map().Edit_Object.Kind = 0;
+            e.Menu_Item("mnuObjDefAttrSet")->trigger();
+        });
+    });
+    modal("default values of several objects", [with_items](T& t) {
+        with_items(t, [](frmMapEditor& e) { Show_Multi_Object_DefAttr(e, 0, {0, 1}); });
+    });
+    modal("member use periods", [](T& t) {
+        Map_Data& m = t.w->Map_Editor()->Edited_Map();
+        m.Edit_Object.Element = {{0, 0, {}}, {1, 0, {}}};
+        m.Edit_Object.Element_Num = 2;
+        Show_Member_Periods(*t.w->Map_Editor(), 0);
+        Init_Object(m.Edit_Object);
+    });
+    modal("aggregated object choice", [](T& t) { Show_AggrObj_Set(*t.w->Map_Editor(), {0}); });
+    modal("line kind change", [](T& t) {
+        LineKind_Change_Answer answer;
+        Show_LineKind_Change(*t.w->Map_Editor(), {0, 1}, answer);
+    });
+    // The editing panel with the first object taken into editing (its
+    // stacked pages are all checked), then cancelled.
+    window(
+        "editing panel (an object picked in the map editor)",
+        [](T& t) -> QWidget* {
+            frmMapEditorPanel* p = t.w->Map_Editor()->Panel();
+            p->Object_Select(0);
+            Process_Events();
+            return p;
+        },
+        [](T& t) { t.w->Map_Editor()->Panel()->cmdObjectCancel_Click(); });
     modal("map precision (mnuMapDetail)", [](T& t) {
         t.w->Map_Editor()->Menu_Item("mnuMapDetail")->trigger();
         t.boxes.Box->Answers = {Box_Answer::Yes};

@@ -1,0 +1,24 @@
+#include "common/ui/form_builder.h"
+#include "editor/ui/editor_commands.h"
+#include "editor/ui/map_editor_window.h"
+#include "editpanel/ui/map_editor_panel.h"
+
+void Bind_Panel_Commands(frmMapEditor& editor) {
+    frmMapEditorPanel* panel = editor.Panel();
+    for (int i = 0; i < 7; ++i)
+        if (i != 5) editor.Bind_Menu_Command(Indexed("mnuLineMenu4", i), [panel, i] { panel->LineMenu4(i); });
+    // "複数ポイント挿入" only opens its submenu.
+    editor.Bind_Menu_Command("mnuLineMenu4[5]", [] {});
+    for (int i = 0; i < 4; ++i)
+        editor.Bind_Menu_Command(Indexed("mnuInsertLinePoint", i), [panel, i] { panel->Insert_LinePoint(i + 2); });
+    editor.Bind_Menu_Command("mnuRegLine", [panel] { panel->Command2_Click(0); });
+    editor.Bind_Menu_Command("mnuCancelLine", [panel] { panel->Command2_Click(2); });
+    editor.Bind_Menu_Command("mnuLinePointCopy", [panel] { panel->MultiLinePointCopy(0); });
+    editor.Bind_Menu_Command("mnuMultiLinePointCopy", [panel] { panel->MultiLinePointCopy(1); });
+    editor.Bind_Menu_Command("mnuRegObject", [panel] { panel->cmdObjectRegist_Click(); });
+    editor.Bind_Menu_Command("mnuCancelObject", [panel] { panel->cmdObjectCancel_Click(); });
+    editor.Bind_Menu_Command("mnuSet_Object_Name", [panel] { panel->Set_Object_Name_from_Clipboard(); });
+    // An object or a line found by the searches goes into editing.
+    editor.Object_Select = [panel](int32_t n) { panel->Object_Select(n); };
+    editor.Line_Select = [panel](int32_t n) { panel->Line_Select(n); };
+}

@@ -1,0 +1,282 @@
+// The editing panel driven from the map editor with the mouse under the
+// offscreen platform: picking a coastline, dragging one of its vertices,
+// registering, saving and reading the map again; Esc cancelling an edit
+// with the map left byte for byte; picking an object, registering and
+// cancelling; the popup items bound to the panel; the pages' texts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "common/binary_io.h"
+#include "draw/ui/map_canvas.h"
+#include "draw/view_transform.h"
+#include "editor_window_fixture.h"
+#include "editpanel/ui/map_editor_panel.h"
+#include "mapdata/map_file.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+struct Panel_Test : Editor_Window_Test {
+    std::string copy;
+    void SetUp() override {
+        Editor_Window_Test::SetUp();
+        copy = dir.filePath("world.mpf").toStdString();
+        std::filesystem::copy_file(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf", copy);
+        Make();
+        ASSERT_TRUE(w->MapFile_Read(copy, "world.mpf"));
+        Process_Events();
+    }
+    void TearDown() override {
+        boxes.Box->Answers.push_back(Box_Answer::No);
+        w->close();
+    }
+    frmMapEditorPanel& Panel() { return *w->Panel(); }
+    QWidget* Canvas() { return w->Canvas(); }
+    QPoint Pixel(Point_Data p) { return {MapX_to_ScrX(w->Context(), p.X), MapY_to_ScrY(w->Context(), p.Y)}; }
+    Point_Data Map_At(QPoint p) { return w->Canvas()->To_Map(p); }
+    // An object whose representative point the editor picks at its pixel.
+    int32_t Pickable_Object() {
+        for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i) {
+            const Map_Object& o = map.Object_Data[size_t(i)];
+            const QPoint px = Pixel({o.Center[0].X, o.Center[0].Y});
+            if (!o.Edit_Target || !Canvas()->rect().adjusted(40, 40, -40, -40).contains(px)) continue;
+            const Point_Data at = Map_At(px);
+            if (Panel().Session().NearCore(at.X, at.Y, 3 * w->State_.Std_Dis, true, false) == i) return i;
+        }
+        return -1;
+    }
+    QPoint Object_Pixel(int32_t n) { return Pixel({map.Object_Data[size_t(n)].Center[0].X, map.Object_Data[size_t(n)].Center[0].Y}); }
+    // A line whose middle vertex the editor will pick at its own pixel.
+    int32_t Pickable_Line(int32_t& vertex) {
+        for (int32_t l = 0; l < map.Current_Map_Info.Line_Num; ++l) {
+            const Map_Line& line = map.Line_Data[size_t(l)];
+            if (!line.Edit_Target || line.Point_Num < 7) continue;
+            vertex = line.Point_Num / 2;
+            const QPoint px = Pixel(line.Points[size_t(vertex)]);
+            if (!Canvas()->rect().adjusted(40, 40, -40, -40).contains(px)) continue;
+            const Point_Data at = Map_At(px);
+            if (Panel().Session().NearMPLine(at.X, at.Y, w->State_.Std_Dis, false) == l) return l;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(Panel_Test, PickACoastlineMoveAVertexRegisterSaveAndReopen) {
+    EXPECT_TRUE(w->cmdNew->isEnabled());
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    ASSERT_TRUE(w->optSelecter[0]->isChecked());
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    const QPoint at = Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    EXPECT_EQ(Panel().Session().Edit_Line_Number, l);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), 1);
+    EXPECT_EQ(Panel().windowTitle().toStdString(), "編集ライン番号:" + std::to_string(l));
+    EXPECT_FALSE(w->cmdNew->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuFile")->isEnabled());
+    Panel().grab().save("/tmp/zv_panel_line_page.png");
+
+    // Drag the vertex 20 pixels right and 12 down.
+    const Point_Data before = map.Line_Data[size_t(l)].Points[size_t(k)];
+    const QPoint to = at + QPoint(20, 12);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(Canvas(), at + QPoint(10, 6));
+    QTest::mouseMove(Canvas(), to);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, to);
+    Process_Events();
+    const Point_Data grab = Map_At(at), drop = Map_At(to);
+    const Point_Data want{drop.X - (grab.X - before.X), drop.Y - (grab.Y - before.Y)};
+    EXPECT_FLOAT_EQ(map.Edit_Line.Points[size_t(k)].X, want.X);
+    EXPECT_TRUE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], before));  // only the working copy
+    w->grab().save("/tmp/zv_panel_line_drag.png");
+
+    QTest::mouseClick(Panel().Command2[0], Qt::LeftButton);
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_TRUE(w->cmdNew->isEnabled());
+    const Point_Data stored = map.Line_Data[size_t(l)].Points[size_t(k)];
+    EXPECT_TRUE(Same_Point(stored, map.Edit_Line.Points[size_t(k)]));
+
+    w->Menu_Item("mnuSaveMapFile[0]")->trigger();
+    Process_Events();
+    Clear_MapData(map);
+    ASSERT_TRUE(w->MapFile_Read(copy, "world.mpf"));
+    EXPECT_TRUE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], stored));
+    EXPECT_FALSE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], before));
+}
+
+TEST_F(Panel_Test, EscCancelsAnEditAndLeavesTheMapByteForByte) {
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    const std::string bytes = Map_Bytes(map);
+    const QPoint at = Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(Canvas(), at + QPoint(15, 15));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, at + QPoint(15, 15));
+    QTest::keyClick(&Panel(), Qt::Key_Escape);
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_EQ(Map_Bytes(map), bytes);
+}
+
+TEST_F(Panel_Test, PickAnObjectRegisterAndCancel) {
+    ASSERT_TRUE(w->optSelecter[1]->isChecked());
+    const int32_t n = Pickable_Object();
+    ASSERT_GE(n, 0);
+    const std::string name = map.Object_Data[size_t(n)].Names[0].Name1;
+    const QPoint at = Object_Pixel(n);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), 0);
+    EXPECT_EQ(Panel().txtName[0]->text().toStdString(), name);
+    EXPECT_EQ(Panel().windowTitle().toStdString(), "編集オブジェクト番号:" + std::to_string(n));
+    EXPECT_TRUE(Panel().cmdObjectRegist->isDefault());
+    Panel().grab().save("/tmp/zv_panel_object_page.png");
+    w->grab().save("/tmp/zv_panel_object_editor.png");
+    // Registered under a new name (other objects may share names: Yes).
+    Panel().txtName[0]->setText(QString::fromUtf8("新しい名前"));
+    boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::Yes, Box_Answer::Yes};
+    QTest::mouseClick(Panel().cmdObjectRegist, Qt::LeftButton);
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(map.Object_Data[size_t(n)].Names[0].Name1, "新しい名前");
+    // Taken again and cancelled with its button: nothing changes.
+    const std::string bytes = Map_Bytes(map);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    Panel().txtName[0]->setText(QString::fromUtf8("取り消す名前"));
+    QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(Map_Bytes(map), bytes);
+}
+
+TEST_F(Panel_Test, NewLineFromTheToolStripAndThePopupItems) {
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->text().toStdString(), "新規ライン");
+    const int32_t lines = map.Current_Map_Info.Line_Num;
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    EXPECT_FALSE(Panel().Command2[1]->isEnabled());
+    EXPECT_EQ(map.Edit_Line.Point_Num, 3);
+    // The popup items are bound: insert a vertex into segment 0, then
+    // register through the line command popup's item.
+    Panel().Session().Selected_Segment = 0;
+    for (const char* item : {"mnuLineMenu4[0]", "mnuLineMenu4[4]", "mnuInsertLinePoint[0]", "mnuRegLine", "mnuCancelLine",
+                             "mnuLinePointCopy", "mnuRegObject", "mnuCancelObject", "mnuSet_Object_Name"})
+        EXPECT_TRUE(w->Is_Bound(item)) << item;
+    w->Menu_Item("mnuLineMenu4[4]")->trigger();
+    EXPECT_EQ(map.Edit_Line.Point_Num, 4);
+    w->Menu_Item("mnuRegLine")->trigger();
+    EXPECT_EQ(map.Current_Map_Info.Line_Num, lines + 1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(map.Line_Data[size_t(lines)].Point_Num, 4);
+}
+
+TEST_F(Panel_Test, EveryPageFitsItsTexts) {
+    Panel().show();
+    for (int page = 0; page < 6; ++page) {
+        Panel().TabSelecter->setCurrentIndex(page);
+        Process_Events();
+        EXPECT_TRUE(Texts_Fit(&Panel())) << "page " << page;
+        Panel().grab().save(QString("/tmp/zv_panel_page%1.png").arg(page));
+    }
+}
+
+TEST_F(Panel_Test, RightClickOnAVertexOpensTheVertexPopup) {
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    const QPoint at = Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    const int32_t n = map.Edit_Line.Point_Num;
+    std::string shown;
+    std::vector<bool> enabled;
+    QTimer::singleShot(0, [&] {
+        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        shown = m->objectName().toStdString();
+        for (int i = 0; i < 7; ++i) enabled.push_back(w->Menu_Item(QString("mnuLineMenu4[%1]").arg(i))->isEnabled());
+        w->Menu_Item("mnuLineMenu4[0]")->trigger();
+        m->close();
+    });
+    QTest::mousePress(Canvas(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, at);
+    Process_Events();
+    EXPECT_EQ(shown, "mnuLineMenu");
+    // An inner vertex of a stored line: delete, split and the nearest vertex.
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false, false, false, true}));
+    EXPECT_EQ(map.Edit_Line.Point_Num, n - 1);
+    EXPECT_FALSE(w->State_.MouseDownFlag);
+    QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
+    EXPECT_EQ(map.Line_Data[size_t(l)].Point_Num, n);
+}
+
+TEST_F(Panel_Test, NamesFromTheClipboardByClicks) {
+    const int32_t n = Pickable_Object();
+    ASSERT_GE(n, 0);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("試験の名前\tしけん\r\n\r\n二つ目\r\n"));
+    w->Menu_Item("mnuSet_Object_Name")->trigger();
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Names_From_Clipboard);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), 4);
+    ASSERT_EQ(Panel().lstObjectName->count(), 2);
+    EXPECT_EQ(Panel().lstObjectName->item(0)->text().toStdString(), "試験の名前/しけん");
+    EXPECT_FALSE(w->Menu_Item("mnuEdit")->isEnabled());
+    Panel().grab().save("/tmp/zv_panel_names.png");
+    Panel().lstObjectName->setCurrentRow(0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
+    Process_Events();
+    EXPECT_EQ(map.Object_Data[size_t(n)].Names[0].Name1, "試験の名前");
+    EXPECT_EQ(map.Object_Data[size_t(n)].Names[0].Name2, "しけん");
+    EXPECT_EQ(Panel().lstObjectName->currentRow(), 1);
+    QTest::mouseClick(Panel().Command5, Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_TRUE(w->Menu_Item("mnuEdit")->isEnabled());
+}
+
+TEST_F(Panel_Test, FoundObjectsAndLinesGoIntoEditing) {
+    ASSERT_TRUE(w->Object_Select && w->Line_Select);
+    w->Line_Select(0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    EXPECT_EQ(Panel().Session().Edit_Line_Number, 0);
+    QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
+    w->Object_Select(1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    EXPECT_EQ(Panel().Session().Obj.Edit_Object_Number, 1);
+    QTest::keyClick(&Panel(), Qt::Key_Escape);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+}

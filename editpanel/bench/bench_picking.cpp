@@ -1,0 +1,156 @@
+// Picking lines in the editor: the edit session's line index built over a
+// map of a million vertices (100 000 random-walk lines of 10 vertices) and
+// 10 000 clicks resolved to the nearest line, beside GEOS's STR tree built
+// over the same lines and asked for the nearest line to each click
+// (counter "ratio" = GEOS's time / ours).  Registering one line, with the
+// index refreshed, is timed on its own.
+#include <geos_c.h>
+
+#include <random>
+#include <vector>
+
+#include "common/object_name.h"
+#include "common/bench/bench_ratio.h"
+#include "editpanel/edit_session.h"
+#include "mapdata/line_topology.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_rect.h"
+
+namespace {
+
+struct Bench_Host : Map_Editor_Host {
+    Map_Data map;
+    Map_Editor_State state;
+    std::string path;
+    Map_Data& Edited_Map() override { return map; }
+    Map_Editor_State& Editor_State() override { return state; }
+    Program_Settings* Editor_Settings() override { return nullptr; }
+    const Name_Match_Rules& Name_Rules() override { return rules; }
+    Name_Match_Rules rules;
+    std::string& Edited_Map_Path() override { return path; }
+    void EditMapping(bool) override {}
+    void MapEdit_Start() override {}
+    void EnableOff() override {}
+    void EnableOn() override {}
+    QWidget* Editor_Window() override { return nullptr; }
+    Rect_Data Visible_Map_Rect() override { return map.Current_Map_Info.Extent; }
+    void Show_Map_Point(Point_Data) override {}
+};
+
+struct Quiet_Port : Panel_Port {
+    Panel_Answer Ask(const Panel_Box&) override { return Panel_Answer::Yes; }
+    int32_t Choose(const std::string&, const std::vector<std::string>&, int32_t p) override { return p; }
+    std::string Clipboard_Text() override { return {}; }
+    void Set_Clipboard_Text(const std::string&) override {}
+    void Show_Text(const std::string&, const std::string&) override {}
+};
+
+Bench_Host& Host() {
+    static Bench_Host h = [] {
+        Bench_Host b;
+        Map_Data& m = b.map;
+        Clear_MapData(m);
+        Add_LineKind(m, "k", Line_Pattern{}, -1);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> at(0, 1000), step(-1.5f, 1.5f);
+        constexpr int kLines = 100000, kVertices = 10;
+        for (int i = 0; i < kLines; ++i) {
+            const int32_t n = m.Current_Map_Info.Line_Num;
+            Redim_Line_Data(m, n);
+            Map_Line& l = m.Line_Data[size_t(n)];
+            Init_Line(l);
+            l.Points.clear();
+            Point_Data p{at(rng), at(rng)};
+            for (int k = 0; k < kVertices; ++k) {
+                l.Points.push_back(p);
+                p = {p.X + step(rng), p.Y + step(rng)};
+            }
+            l.Point_Num = kVertices;
+            l.Edit_Target = true;
+            m.Current_Map_Info.Line_Num = n + 1;
+            Set_Line_Rect(m, n);
+        }
+        m.Current_Map_Info.Extent = {-20, -20, 1020, 1020};
+        b.state.Std_Dis = 0.4f;
+        return b;
+    }();
+    return h;
+}
+
+std::vector<Point_Data> Clicks() {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> at(0, 1000);
+    std::vector<Point_Data> c(10000);
+    for (Point_Data& p : c) p = {at(rng), at(rng)};
+    return c;
+}
+
+int Distance_Callback(const void* item, const void* query, double* distance, void* userdata) {
+    auto h = static_cast<GEOSContextHandle_t>(userdata);
+    return GEOSDistance_r(h, static_cast<const GEOSGeometry*>(item), static_cast<const GEOSGeometry*>(query), distance);
+}
+
+void BM_Pick_Lines(benchmark::State& state) {
+    Bench_Host& host = Host();
+    Quiet_Port port;
+    Edit_Session s(host, port);
+    const std::vector<Point_Data> clicks = Clicks();
+    GEOSContextHandle_t h = GEOS_init_r();
+    const Map_Data& m = host.map;
+    std::vector<GEOSGeometry*> lines;
+    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
+        const Map_Line& l = m.Line_Data[size_t(i)];
+        GEOSCoordSequence* q = GEOSCoordSeq_create_r(h, unsigned(l.Point_Num), 2);
+        for (int32_t k = 0; k < l.Point_Num; ++k) GEOSCoordSeq_setXY_r(h, q, unsigned(k), l.Points[size_t(k)].X, l.Points[size_t(k)].Y);
+        lines.push_back(GEOSGeom_createLineString_r(h, q));
+    }
+    std::vector<GEOSGeometry*> points;
+    for (const Point_Data& p : clicks) {
+        GEOSCoordSequence* q = GEOSCoordSeq_create_r(h, 1, 2);
+        GEOSCoordSeq_setXY_r(h, q, 0, p.X, p.Y);
+        points.push_back(GEOSGeom_createPoint_r(h, q));
+    }
+    int64_t hits = 0;
+    for (auto _ : state) {
+        auto ours = [&] {
+            s.LineIndexMake();
+            hits = 0;
+            for (const Point_Data& p : clicks) hits += s.NearMPLine(p.X, p.Y, 5 * host.state.Std_Dis, false) >= 0;
+            return hits;
+        };
+        auto peer = [&] {
+            GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+            for (GEOSGeometry* g : lines) GEOSSTRtree_insert_r(h, tree, g, g);
+            int64_t found = 0;
+            for (GEOSGeometry* p : points)
+                found += GEOSSTRtree_nearest_generic_r(h, tree, p, p, Distance_Callback, h) != nullptr;
+            GEOSSTRtree_destroy_r(h, tree);
+            return found;
+        };
+        zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    }
+    state.counters["hits"] = double(hits);
+    for (GEOSGeometry* g : lines) GEOSGeom_destroy_r(h, g);
+    for (GEOSGeometry* g : points) GEOSGeom_destroy_r(h, g);
+    GEOS_finish_r(h);
+}
+BENCHMARK(BM_Pick_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One line taken, moved and registered on the million-vertex map, with the
+// index refreshed (the notes' goal: well under 100 ms).
+void BM_Register_Line(benchmark::State& state) {
+    Bench_Host& host = Host();
+    Quiet_Port port;
+    Edit_Session s(host, port);
+    s.LineIndexMake();
+    int32_t n = 0;
+    for (auto _ : state) {
+        s.Line_Select(n);
+        host.map.Edit_Line.Points[1].X += 0.01f;
+        s.Line_Command(0);
+        n = (n + 7919) % host.map.Current_Map_Info.Line_Num;
+    }
+}
+BENCHMARK(BM_Register_Line)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,635 @@
+#include "editpanel/ui/map_editor_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include "common/program_settings.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/form_builder.h"
+#include "common/ui/launchers.h"
+#include "common/ui/message_box.h"
+#include "common/ui/message_window.h"
+#include "mapdata/line_topology.h"
+#include "mapdata/time_query.h"
+
+namespace {
+
+// The panel's questions and texts through the program's boxes, list choice,
+// message window and Qt's clipboard.
+class Panel_Qt_Port : public Panel_Port {
+public:
+    Panel_Answer Ask(const Panel_Box& b) override {
+        if (b.At_Cursor) MsgBox_Position_Set();
+        const Box_Buttons buttons = b.Buttons == Panel_Buttons::Yes_No          ? Box_Buttons::Yes_No
+                                    : b.Buttons == Panel_Buttons::Yes_No_Cancel ? Box_Buttons::Yes_No_Cancel
+                                                                                : Box_Buttons::OK;
+        const Box_Answer a =
+            MsgBox(b.Text, buttons, b.Icon == Panel_Icon::Exclamation ? Box_Icon::Exclamation : Box_Icon::None);
+        switch (a) {
+            case Box_Answer::Yes: return Panel_Answer::Yes;
+            case Box_Answer::No: return Panel_Answer::No;
+            case Box_Answer::Cancel: return Panel_Answer::Cancel;
+            default: return Panel_Answer::OK;
+        }
+    }
+    int32_t Choose(const std::string& title, const std::vector<std::string>& items, int32_t preselect) override {
+        return Select_from_List(int32_t(items.size()), items, title, preselect);
+    }
+    std::string Clipboard_Text() override { return QGuiApplication::clipboard()->text().toStdString(); }
+    void Set_Clipboard_Text(const std::string& text) override {
+        QGuiApplication::clipboard()->clear();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+    void Show_Text(const std::string& text, const std::string& caption) override { Show_Message(text, caption, false); }
+};
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The help topic of each help button, and in time-space mode.
+constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76, 76}};
+
+}  // namespace
+
+// ---- the tool --------------------------------------------------------------------
+
+void Panel_Tool::Press(const Map_Mouse_Event& e) {
+    Map_Editor_State& st = panel_.Host().Editor_State();
+    if (st.MouseDownFlag) return;
+    st.MouseDownFlag = true;
+    st.MouseDown_X = e.Map.X;
+    st.MouseDown_Y = e.Map.Y;
+    if (st.Mouse_Mode == Mode_Names_From_Clipboard) return;
+    const Panel_Popup popup = panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
+    if (popup != Panel_Popup::None) {
+        st.MouseDownFlag = false;
+        panel_.Show_Popup(popup);
+    }
+}
+
+void Panel_Tool::Move(const Map_Mouse_Event& e) {
+    if (!panel_.Mouse().Dragging()) return;
+    panel_.Mouse().Move(e.Map.X, e.Map.Y);
+    if (Update_Canvas) Update_Canvas();
+}
+
+void Panel_Tool::Release(const Map_Mouse_Event& e) {
+    Map_Editor_State& st = panel_.Host().Editor_State();
+    if (!st.MouseDownFlag) return;
+    st.MouseDownFlag = false;
+    if (st.Mouse_Mode == Mode_Names_From_Clipboard) {
+        panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
+        panel_.Sync();
+        return;
+    }
+    if (panel_.Mouse().Up(e.Map.X, e.Map.Y)) panel_.Sync();
+    if (Update_Canvas) Update_Canvas();
+}
+
+bool Panel_Tool::Key(const Map_Key_Event& e) {
+    if (e.Key != Qt::Key_Escape) return false;
+    panel_.Cancel_Current();
+    return true;
+}
+
+void Panel_Tool::Deactivate() {
+    panel_.Mouse().Cancel();
+    panel_.Host().Editor_State().Mouse_Mode2 = 0;
+}
+
+void Panel_Tool::Paint(QPainter& p) {
+    if (!To_Pixel) return;
+    Map_Data& m = panel_.Host().Edited_Map();
+    const Map_Editor_State& st = panel_.Host().Editor_State();
+    Edit_Session& s = panel_.Session();
+    auto polyline = [&](const Map_Line& l) {
+        QPolygonF poly;
+        for (int32_t i = 0; i < Line_Vertex_Count(l); ++i) poly << To_Pixel(l.Points[size_t(i)]);
+        return poly;
+    };
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (st.Mouse_Mode == Mode_Edit_Line) {
+        const Program_Settings* set = panel_.Host().Editor_Settings();
+        const int32_t back = set ? set->MapEditor_Option.Editor_Back_Color : 0xFFFFFF;
+        if (s.Edit_Line_Number >= 0 && s.Edit_Line_Number < m.Current_Map_Info.Line_Num) {
+            // The stored line gives way to the working one.
+            p.setPen(QPen(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF), 3));
+            p.drawPolyline(polyline(m.Line_Data[size_t(s.Edit_Line_Number)]));
+        }
+        Map_Line shown = m.Edit_Line;
+        if (panel_.Mouse().Dragging() && panel_.Mouse().Drag_Vertex() < int32_t(shown.Points.size()))
+            shown.Points[size_t(panel_.Mouse().Drag_Vertex())] = panel_.Mouse().Drag_Point();
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        const QPolygonF poly = polyline(shown);
+        p.drawPolyline(poly);
+        p.setPen(QPen(QColor(255, 0, 0), 1));
+        p.setBrush(Qt::white);
+        for (const QPointF& q : poly) p.drawRect(QRectF(q.x() - 2.5, q.y() - 2.5, 5, 5));
+    } else if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated) {
+        const Map_Object& o = m.Edit_Object;
+        if (st.Mouse_Mode == Mode_Edit_Object) {
+            p.setPen(QPen(QColor(255, 0, 255), 3));
+            for (int32_t i = 0; i < o.Element_Num && i < int32_t(o.Element.size()); ++i) {
+                const int32_t l = o.Element[size_t(i)].Number;
+                if (l >= 0 && l < m.Current_Map_Info.Line_Num) p.drawPolyline(polyline(m.Line_Data[size_t(l)]));
+            }
+        }
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(255, 0, 0));
+        for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
+            const QPointF q = To_Pixel({o.Center[size_t(i)].X, o.Center[size_t(i)].Y});
+            p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
+        }
+    }
+}
+
+// ---- the panel ----------------------------------------------------------------------
+
+frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      host_(host),
+      port_(std::make_unique<Panel_Qt_Port>()),
+      session_(host, *port_),
+      mouse_(session_),
+      tool_(*this) {
+    Set_Form(this, "frmMapEditorPanel", U("編集パネル"), 3600, 5500);
+    TabSelecter = Put<QStackedWidget>(this, "TabSelecter", nullptr, 0, 0, 3600, 5500);
+    QWidget* pages[6];
+    for (int i = 0; i < 6; ++i) {
+        pages[i] = new QWidget(TabSelecter);
+        pages[i]->setObjectName(Indexed("TabSelecter", i));
+        TabSelecter->addWidget(pages[i]);
+    }
+    Build_Object_Page(pages[0]);
+    Build_Line_Page(pages[1]);
+    Build_Other_Pages(pages[2], pages[3], pages[4], pages[5]);
+    for (int i = 0; i < 5; ++i)
+        connect(cmdPanelHelp[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            Show_Help(this, Help_Topic[i][host_.Editor_State().TimeSpaceMode_Flag ? 1 : 0]);
+        });
+    for (QLineEdit* t : txtName) t->installEventFilter(this);
+}
+
+frmMapEditorPanel::~frmMapEditorPanel() = default;
+
+void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
+    Put<QLabel>(pg, "lblMoji[1]", "グループ", 60, 90, 800, 270);
+    cboObjKind = Put_Combo(pg, "cboObjKind", false, {}, 900, 60, 2550, 330);
+    cboObjKind->setToolTip(U("オブジェクト種類を設定・選択する"));
+    lblInform = Put<QLabel>(pg, "lblInform", "形状：", 60, 450, 3400, 270);
+    framNonTimeObjectPanel = Put<QGroupBox>(pg, "framNonTimeObjectPanel", "", 60, 780, 3400, 1900);
+    Put<QLabel>(framNonTimeObjectPanel, "Label2", "オブジェクト名：", 120, 240, 2000, 270);
+    for (int i = 0; i < 2; ++i) {
+        txtName[size_t(i)] = Put<QLineEdit>(framNonTimeObjectPanel, Indexed("txtName", i), "", 120, 540 + i * 390, 3150, 330);
+        txtName[size_t(i)]->setToolTip(U("オブジェクト名を入力します"));
+    }
+    cmdGSet = Put_Button(framNonTimeObjectPanel, "cmdGSet", "重心", 120, 1380, 900, 380);
+    cmdGSet->setToolTip(U("代表点を重心位置に移動"));
+    cmdBoundarySolo = Put_Button(framNonTimeObjectPanel, "cmdBoundarySolo", "境界線自動設定", 1080, 1380, 2190, 380);
+    cmdBoundarySolo->setToolTip(U("シンボル位置を囲むように境界線を自動設定"));
+    framTimeObjectPanel = Put<QGroupBox>(pg, "framTimeObjectPanel", "", 60, 780, 3400, 1900);
+    Put<QLabel>(framTimeObjectPanel, "Label7", "オブジェクト名と期間設定", 120, 200, 3000, 270);
+    lstObjtNameTime = Put<QListWidget>(framTimeObjectPanel, "lstObjtNameTime", nullptr, 120, 480, 3150, 560);
+    cmdObjNameTimeSet = Put_Button(framTimeObjectPanel, "cmdObjNameTimeSet", "オブジェクト名期間設定", 120, 1080, 3150, 360);
+    cmdCenterPSet = Put_Button(framTimeObjectPanel, "cmdCenterPSet", "代表点期間設定", 120, 1470, 1550, 360);
+    cmdObjSuccession = Put_Button(framTimeObjectPanel, "cmdObjSuccession", "継承設定", 1720, 1470, 760, 360);
+    cmdTestObject = Put_Button(framTimeObjectPanel, "cmdTestObject", "時間変化", 2510, 1470, 760, 360);
+    framTimeObjectPanel->hide();
+    cmdObjectRegist = Put_Button(pg, "cmdObjectRegist", "登録", 60, 2800, 1100, 420);
+    cmdObjectRegist->setToolTip(U("オブジェクトを登録する"));
+    cmdObjectDelete = Put_Button(pg, "cmdObjectDelete", "削除", 1210, 2800, 1100, 420);
+    cmdObjectDelete->setToolTip(U("オブジェクトを削除する"));
+    cmdObjectCancel = Put_Button(pg, "cmdObjectCancel", "ｷｬﾝｾﾙ", 2360, 2800, 1100, 420);
+    cmdObjectCancel->setToolTip(U("オブジェクトを登録しない"));
+    cmdObjectProperty = Put_Button(pg, "cmdObjectProperty", "プロパティ", 60, 3300, 1650, 380);
+    cmdObjectProperty->setToolTip(U("オブジェクトの面積などを表示します"));
+    cmdLineSapce = Put_Button(pg, "cmdLineSapce", "すき間表示", 1810, 3300, 1650, 380);
+    cmdLineSapce->setToolTip(U("ラインのつながっていない部分を示します"));
+    cmdPanelHelp[0] = Put_Button(pg, "cmdPanelHelp[0]", "?", 3060, 3760, 400, 330);
+    // Waiting for the centroid command and the period dialogs.
+    for (QPushButton* b : {cmdGSet, cmdObjNameTimeSet, cmdCenterPSet, cmdObjSuccession, cmdTestObject})
+        b->setEnabled(false);
+
+    connect(cboObjKind, &QComboBox::activated, this, [this](int i) {
+        if (syncing_) return;
+        session_.cboObjKind_Click(i);
+        Sync();
+    });
+    connect(cmdObjectRegist, &QPushButton::clicked, this, [this] { cmdObjectRegist_Click(); });
+    connect(cmdObjectCancel, &QPushButton::clicked, this, [this] { cmdObjectCancel_Click(); });
+    connect(cmdObjectDelete, &QPushButton::clicked, this, [this] { cmdObjectDelete_Click(); });
+    connect(cmdObjectProperty, &QPushButton::clicked, this,
+            [this] { port_->Show_Text(session_.Object_Property_Text(), "オブジェクトのプロパティ"); });
+    connect(cmdLineSapce, &QPushButton::clicked, this, [this] {
+        Point_Data g{};
+        if (session_.Gap_Point(g)) host_.Show_Map_Point(g);
+    });
+    connect(cmdBoundarySolo, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < 2; ++i) session_.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
+        session_.cmdBoundarySolo();
+        Sync();
+        Refresh_View();
+    });
+}
+
+void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
+    framLinePanelButton = Put<QGroupBox>(pg, "framLinePanelButton", "", 60, 60, 3400, 2500);
+    Command1 = Put_Button(framLinePanelButton, "Command1", "始終点逆転", 120, 240, 1550, 380);
+    cmdLineDivide_and_Node[0] =
+        Put_Button(framLinePanelButton, "cmdLineDivide_and_Node[0]", "分割＆結節点", 1720, 240, 1550, 380);
+    cmdNode = Put_Button(framLinePanelButton, "cmdNode", "結節点化", 120, 680, 1550, 380);
+    cmdLineProperty = Put_Button(framLinePanelButton, "cmdLineProperty", "プロパティ", 1720, 680, 1550, 380);
+    lblLineEnd = Put<QLabel>(framLinePanelButton, "lblLineEnd", "両端部：", 120, 1160, 3150, 270);
+    static const char* const c2[] = {"登録", "削除", "ｷｬﾝｾﾙ"};
+    for (int i = 0; i < 3; ++i)
+        Command2[size_t(i)] = Put_Button(framLinePanelButton, Indexed("Command2", i), c2[i], 120 + i * 1060, 1560, 1000, 420);
+    framNonTimeLinePanel = Put<QGroupBox>(pg, "framNonTimeLinePanel", "", 60, 2650, 3400, 800);
+    Put<QLabel>(framNonTimeLinePanel, "Label6", "線種", 120, 330, 600, 270);
+    cboLineKind = Put_Combo(framNonTimeLinePanel, "cboLineKind", false, {}, 760, 300, 2510, 330);
+    cboLineKind->setMaxVisibleItems(25);
+    framTimeLinePanel = Put<QGroupBox>(pg, "framTimeLinePanel", "", 60, 2650, 3400, 1700);
+    Put<QLabel>(framTimeLinePanel, "Label3", "線種と期間設定", 120, 200, 3000, 270);
+    lstLineKindTIme = Put<QListWidget>(framTimeLinePanel, "lstLineKindTIme", nullptr, 120, 480, 3150, 700);
+    cmdLineTimekindSet = Put_Button(framTimeLinePanel, "cmdLineTimekindSet", "線種・有効期間設定", 120, 1230, 3150, 380);
+    cmdLineTimekindSet->setEnabled(false);  // waits for the line-kind period dialog
+    framTimeLinePanel->hide();
+    cmdPanelHelp[2] = Put_Button(pg, "cmdPanelHelp[2]", "?", 3060, 4450, 400, 330);
+
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        session_.Reverse_Line();
+        Refresh_View();
+    });
+    connect(cmdLineDivide_and_Node[0], &QPushButton::clicked, this, [this] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        session_.cmdLineDivide_and_Node(0);
+        QGuiApplication::restoreOverrideCursor();
+        Sync();
+        Refresh_View();
+    });
+    connect(cmdNode, &QPushButton::clicked, this, [this] {
+        session_.cmdNode();
+        Sync();
+        Refresh_View();
+    });
+    connect(cmdLineProperty, &QPushButton::clicked, this,
+            [this] { port_->Show_Text(session_.Line_Property_Text(), "ラインのプロパティ"); });
+    for (int i = 0; i < 3; ++i) connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    connect(cboLineKind, &QComboBox::activated, this, [this](int i) {
+        if (syncing_) return;
+        session_.Chosen_LineKind = i;
+        Map_Line& l = host_.Edited_Map().Edit_Line;
+        if (!l.Kind.empty()) l.Kind[0].Kind = i;
+    });
+}
+
+void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4, QWidget* p5) {
+    // Page 2: the multi-object commands.
+    Put<QLabel>(p2, "Label8", "複数オブジェクト選択モード", 60, 60, 3400, 270);
+    Put<QLabel>(p2, "Label1", "選択オブジェクト数：", 60, 390, 2000, 270);
+    lblNum2 = Put<QLabel>(p2, "lblNum2", "0", 2100, 390, 1000, 270);
+    Put<QLabel>(p2, "Label14", "処理を選択して「実行」をクリック", 60, 720, 3400, 270);
+    lstMultiObjectCommand = Put<QListWidget>(p2, "lstMultiObjectCommand", nullptr, 60, 1020, 3400, 2400);
+    cmdMultiObjectExe = Put_Button(p2, "cmdMultiObjectExe", "実行", 60, 3500, 1100, 420);
+    cmdMultiObjectEnd = Put_Button(p2, "cmdMultiObjectEnd", "終了", 1210, 3500, 1100, 420);
+    Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 3400, 270);
+    cmdPanelHelp[1] = Put_Button(p2, "cmdPanelHelp[1]", "?", 3060, 4450, 400, 330);
+    for (QPushButton* b : {cmdMultiObjectExe, cmdMultiObjectEnd}) b->setEnabled(false);
+
+    // Page 3: the selected lines.
+    Put<QLabel>(p3, "Label10", "複数ライン選択モード", 60, 60, 3400, 270);
+    Put<QLabel>(p3, "Label12", "選択ライン数：", 60, 390, 1600, 270);
+    lblNum = Put<QLabel>(p3, "lblNum", "0", 1700, 390, 1000, 270);
+    static const char* const c3[] = {"線種変更", "削除", "終了"};
+    static const char* const t3[] = {"選択したラインの線種を変更します", "選択したラインを削除します",
+                                     "複数ライン選択モードから抜けます"};
+    for (int i = 0; i < 3; ++i) {
+        Command3[size_t(i)] = Put_Button(p3, Indexed("Command3", i), c3[i], 60 + i * 1140, 720, 1080, 420);
+        Command3[size_t(i)]->setToolTip(U(t3[i]));
+        connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            session_.Command3(i);
+            Sync();
+        });
+    }
+    cmdTimeMuliLineSet = Put_Button(p3, "cmdTimeMuliLineSet", "線種と期間設定", 60, 1220, 3400, 380);
+    cmdSelectedLinenumber = Put_Button(p3, "cmdSelectedLinenumber", "選択ライン番号", 60, 1650, 3400, 380);
+    cmdPhaseStructureLine = Put_Button(p3, "cmdPhaseStructureLine", "ラインの共有部分を別ラインに", 60, 2080, 3400, 380);
+    cmdCutLine_by_CrossPoint = Put_Button(p3, "cmdCutLine_by_CrossPoint", "ラインを交点で切断", 60, 2510, 3400, 380);
+    cmdLineDivide_and_Node[1] = Put_Button(p3, "cmdLineDivide_and_Node[1]", "分割＆結節点", 60, 2940, 3400, 380);
+    cmdNodalPointMake = Put_Button(p3, "cmdNodalPointMake", "端点結合", 60, 3370, 3400, 380);
+    cmdPanelHelp[3] = Put_Button(p3, "cmdPanelHelp[3]", "?", 3060, 4450, 400, 330);
+    // Waiting for the period dialog and the editor's whole-line operations.
+    for (QPushButton* b : {cmdTimeMuliLineSet, cmdPhaseStructureLine, cmdCutLine_by_CrossPoint, cmdNodalPointMake})
+        b->setEnabled(false);
+    connect(cmdSelectedLinenumber, &QPushButton::clicked, this,
+            [this] { port_->Show_Text(session_.Selected_Line_Number_Text(), "複数ライン選択"); });
+    connect(cmdLineDivide_and_Node[1], &QPushButton::clicked, this, [this] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        session_.cmdLineDivide_and_Node(1);
+        QGuiApplication::restoreOverrideCursor();
+        Sync();
+    });
+
+    // Page 4: names from a list.
+    Put<QLabel>(p4, "Label9", "オブジェクト名設定", 60, 60, 3400, 270);
+    lstObjectName = Put<QListWidget>(p4, "lstObjectName", nullptr, 60, 390, 3400, 3300);
+    lstObjectName->setToolTip(U("オブジェクト名を選択した後、地図上のオブジェクトをクリック"));
+    chkObjectNameSet = Put<QCheckBox>(p4, "chkObjectNameSet", "変更の確認をする", 60, 3800, 2400, 330);
+    Command5 = Put_Button(p4, "Command5", "終了", 2460, 3760, 1000, 420);
+    connect(lstObjectName, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (!syncing_) session_.Name_List_Index = r;
+    });
+    connect(chkObjectNameSet, &QCheckBox::toggled, this, [this](bool on) { session_.Confirm_Name_Change = on; });
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        session_.End_Name_Mode();
+        Sync();
+    });
+
+    // Page 5: point objects from a list.
+    Put<QLabel>(p5, "Label4", "点オブジェクト取得", 60, 60, 3400, 270);
+    auto* l5 = Put<QLabel>(p5, "Label5",
+                           "下のリストから二つの点オブジェクトを選択し、それぞれの位置を地図上で指定してください。",
+                           60, 360, 3400, 800);
+    l5->setWordWrap(true);
+    Put<QLabel>(p5, "lblMoji[2]", "オブジェクトグループ", 60, 1230, 3400, 270);
+    cboPointObjectKind = Put_Combo(p5, "cboPointObjectKind", false, {}, 60, 1530, 3400, 330);
+    lstPointObject = Put<QListWidget>(p5, "lstPointObject", nullptr, 60, 1920, 3400, 1800);
+    cmdPointObjectGet = Put_Button(p5, "cmdPointObjectGet", "取り込み", 60, 3800, 1100, 420);
+    cmdPointObjectReset = Put_Button(p5, "cmdPointObjectReset", "再設定", 1210, 3800, 1100, 420);
+    cmdPointObjectCancel = Put_Button(p5, "cmdPointObjectCancel", "ｷｬﾝｾﾙ", 2360, 3800, 1100, 420);
+    cmdPanelHelp[4] = Put_Button(p5, "cmdPanelHelp[4]", "?", 3060, 4450, 400, 330);
+    for (QPushButton* b : {cmdPointObjectGet, cmdPointObjectReset, cmdPointObjectCancel}) b->setEnabled(false);
+}
+
+void frmMapEditorPanel::Fill_Combos() {
+    const Map_Data& m = host_.Edited_Map();
+    syncing_ = true;
+    cboObjKind->clear();
+    for (int32_t g = 0; g < m.Current_Map_Info.ObjectKind_Num; ++g)
+        cboObjKind->addItem(QString::fromStdString(m.ObjectKind_Data[size_t(g)].Name));
+    cboLineKind->clear();
+    for (int32_t k = 0; k < m.Current_Map_Info.LineKind_Num; ++k)
+        cboLineKind->addItem(QString::fromStdString(m.LineKind_Data[size_t(k)].Name));
+    syncing_ = false;
+}
+
+void frmMapEditorPanel::Init() {
+    session_.Init();
+    mouse_.Cancel();
+    const Program_Settings* set = host_.Editor_Settings();
+    session_.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
+    Fill_Combos();
+    Sync();
+}
+
+void frmMapEditorPanel::LineIndexMake() {
+    const Program_Settings* set = host_.Editor_Settings();
+    session_.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
+    session_.LineIndexMake();
+}
+
+void frmMapEditorPanel::PointIndexMake() { session_.PointIndexMake(); }
+
+void frmMapEditorPanel::Refresh_View() { host_.EditMapping(false); }
+
+void frmMapEditorPanel::Pick(Point_Data p, bool right, bool objects) {
+    const float std_dis = host_.Editor_State().Std_Dis;
+    if (objects) {
+        Object_Select(session_.NearCore(p.X, p.Y, 3 * std_dis, true, true));
+    } else {
+        Line_Select(session_.NearMPLine(p.X, p.Y, std_dis, right));
+    }
+}
+
+void frmMapEditorPanel::Object_Select(int32_t n) {
+    const Map_Data& m = host_.Edited_Map();
+    if (n < 0 || n >= m.Current_Map_Info.Object_Num) return;
+    if (cboObjKind->count() != m.Current_Map_Info.ObjectKind_Num) Fill_Combos();
+    session_.Object_Select(n);
+    const Rect_Data& r = m.Object_Data[size_t(n)].Rect;
+    Place_Panel_beside_Extent(r.X1, r.X2);
+    Sync();
+    Refresh_View();
+}
+
+void frmMapEditorPanel::Line_Select(int32_t n) {
+    const Map_Data& m = host_.Edited_Map();
+    if (n < 0 || n >= m.Current_Map_Info.Line_Num) return;
+    if (cboLineKind->count() != m.Current_Map_Info.LineKind_Num) Fill_Combos();
+    session_.Line_Select(n);
+    const Rect_Data& r = m.Line_Data[size_t(n)].Rect;
+    Place_Panel_beside_Extent(r.X1, r.X2);
+    Sync();
+    Refresh_View();
+}
+
+void frmMapEditorPanel::New_Obj_Line(bool line_editing) {
+    Fill_Combos();
+    const Rect_Data v = host_.Visible_Map_Rect();
+    if (!session_.New_Obj_Line(line_editing)) return;
+    if (tool_.To_Pixel && host_.Editor_Window()) {
+        const QPointF px = tool_.To_Pixel({v.X1 + 0.65f * (v.X2 - v.X1), v.Y1});
+        move(host_.Editor_Window()->mapToGlobal(QPoint(int(px.x()), 0)).x(), y());
+    }
+    Sync();
+    Refresh_View();
+}
+
+void frmMapEditorPanel::Place_Panel_beside_Extent(float x1, float x2) {
+    QWidget* ed = host_.Editor_Window();
+    if (!tool_.To_Pixel || !ed) return;
+    const int e1 = ed->mapToGlobal(QPoint(int(tool_.To_Pixel({x1, 0}).x()), 0)).x();
+    const int e2 = ed->mapToGlobal(QPoint(int(tool_.To_Pixel({x2, 0}).x()), 0)).x();
+    const QRect screen = ed->screen() ? ed->screen()->geometry() : QRect(0, 0, 1920, 1080);
+    move(screen.left() + Panel_Left_beside_Extent(e1 - screen.left(), e2 - screen.left(), width(), screen.width()), y());
+}
+
+void frmMapEditorPanel::Panel_Position_LeftTop() {
+    if (QWidget* ed = host_.Editor_Window()) move(width() / 5 + ed->x(), height() / 5 + ed->y());
+}
+
+void frmMapEditorPanel::tab_select(int32_t n) {
+    TabSelecter->setCurrentIndex(n);
+    for (QPushButton* b : {cmdObjectRegist, Command2[0]}) b->setDefault(false);
+    QString caption = U("編集パネル");
+    const Edit_Session& s = session_;
+    if (n == Page_Object) {
+        cmdObjectRegist->setDefault(true);
+        caption = U("編集オブジェクト番号:") + QString::number(s.Obj.Edit_Object_Number);
+    } else if (n == Page_Line) {
+        Command2[0]->setDefault(true);
+        caption = U("編集ライン番号:") + QString::number(s.Edit_Line_Number);
+    }
+    setWindowTitle(caption);
+    if (!isVisible()) show();
+}
+
+void frmMapEditorPanel::Sync() {
+    syncing_ = true;
+    Edit_Session& s = session_;
+    const Map_Data& m = host_.Edited_Map();
+    const bool ts = host_.Editor_State().TimeSpaceMode_Flag;
+    framTimeObjectPanel->setVisible(ts);
+    framNonTimeObjectPanel->setVisible(!ts);
+    framTimeLinePanel->setVisible(ts);
+    framNonTimeLinePanel->setVisible(!ts);
+    if (s.Page == Page_Object) {
+        const Object_Page_Info& p = s.Object_Page;
+        if (p.Group >= 0 && p.Group < cboObjKind->count()) cboObjKind->setCurrentIndex(p.Group);
+        cboObjKind->setEnabled(p.Group_Enabled);
+        framTimeObjectPanel->setEnabled(p.Group_Enabled);
+        lblInform->setText(QString::fromStdString(p.Shape_Text));
+        cmdBoundarySolo->setEnabled(p.Boundary_Enabled);
+        cmdLineSapce->setEnabled(p.Gap_Enabled);
+        cmdObjectDelete->setEnabled(s.Object_Delete_Enabled);
+        for (int i = 0; i < 2; ++i) txtName[size_t(i)]->setText(QString::fromStdString(s.Name_Box[size_t(i)]));
+        lstObjtNameTime->clear();
+        QStringList tips;
+        for (const std::string& t : p.Name_Times) {
+            lstObjtNameTime->addItem(QString::fromStdString(t));
+            tips << QString::fromStdString(t);
+        }
+        lstObjtNameTime->setToolTip(tips.join("\r\n"));
+    } else if (s.Page == Page_Line) {
+        const Line_Page_Info_Data& p = s.Line_Page;
+        if (s.Chosen_LineKind >= 0 && s.Chosen_LineKind < cboLineKind->count())
+            cboLineKind->setCurrentIndex(s.Chosen_LineKind);
+        cboLineKind->setEnabled(p.Kind_Enabled);
+        lblLineEnd->setText(QString::fromStdString(p.End_Text));
+        cmdNode->setEnabled(p.Node_Enabled);
+        cmdLineDivide_and_Node[0]->setEnabled(p.Divide_Enabled);
+        Command2[1]->setEnabled(s.Line_Delete_Enabled);
+        lstLineKindTIme->clear();
+        for (const std::string& t : p.Kind_Times) lstLineKindTIme->addItem(QString::fromStdString(t));
+        if (QWidget* ed = host_.Editor_Window())
+            for (QAction* a : ed->findChildren<QAction*>())
+                if (a->objectName() == "mnuLineMenu4[3]") a->setText(QString::fromStdString(p.Loop_Caption));
+    } else if (s.Page == Page_Multi_Line) {
+        lblNum->setText(QString::number(s.Selected_Line.size()));
+    } else if (s.Page == Page_Object_Name) {
+        lstObjectName->clear();
+        for (const auto& r : s.Name_List) lstObjectName->addItem(QString::fromStdString(Get_ObjectName_String(r[0], r[1])));
+        lstObjectName->setCurrentRow(s.Name_List_Index);
+    }
+    (void)m;
+    if (s.Page == Page_Hidden) {
+        hide();
+    } else {
+        if (s.Page == Page_Object_Name && !isVisible()) Panel_Position_LeftTop();
+        tab_select(s.Page);
+    }
+    syncing_ = false;
+}
+
+void frmMapEditorPanel::cmdObjectRegist_Click() {
+    // A name still being typed counts (Enter leaves the focus in the box).
+    if (!host_.Editor_State().TimeSpaceMode_Flag)
+        for (int i = 0; i < 2; ++i) session_.Name_Box_Left(i, txtName[size_t(i)]->text().toStdString());
+    session_.cmdObjectRegist();
+    Sync();
+}
+
+void frmMapEditorPanel::cmdObjectCancel_Click() {
+    session_.cmdObjectCancel();
+    Sync();
+}
+
+void frmMapEditorPanel::cmdObjectDelete_Click() {
+    session_.cmdObjectDelete();
+    Sync();
+}
+
+void frmMapEditorPanel::Command2_Click(int32_t index) {
+    mouse_.Cancel();
+    session_.Line_Command(index);
+    Sync();
+}
+
+void frmMapEditorPanel::LineMenu4(int32_t index) {
+    session_.LineMenu4(index);
+    host_.Editor_State().MouseDownFlag = false;
+    Sync();
+    Refresh_View();
+}
+
+void frmMapEditorPanel::Insert_LinePoint(int32_t count) {
+    session_.Insert_LinePoint(count);
+    Sync();
+    Refresh_View();
+}
+
+void frmMapEditorPanel::MultiLinePointCopy(int32_t mf) { session_.MultiLinePointCopy(mf); }
+
+void frmMapEditorPanel::Set_Object_Name_from_Clipboard() {
+    if (!session_.Set_Object_Name_from_Clipboard()) return;
+    Panel_Position_LeftTop();
+    Sync();
+}
+
+void frmMapEditorPanel::Cancel_Current() {
+    const int32_t mode = host_.Editor_State().Mouse_Mode;
+    if (mode == Mode_Edit_Line)
+        Command2_Click(2);
+    else if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated)
+        cmdObjectCancel_Click();
+}
+
+void frmMapEditorPanel::Show_Popup(Panel_Popup popup) {
+    QWidget* ed = host_.Editor_Window();
+    if (!ed) return;
+    const char* name = popup == Panel_Popup::Line_Menu      ? "mnuLineMenu"
+                       : popup == Panel_Popup::Line_Command ? "mnuLineCommand"
+                                                            : "mnuObjectCommand";
+    QMenu* menu = ed->findChild<QMenu*>(name);
+    if (!menu) return;
+    if (popup == Panel_Popup::Line_Menu) {
+        const std::array<bool, 7> on = session_.Line_Menu_Enabled();
+        for (QAction* a : ed->findChildren<QAction*>())
+            for (int i = 0; i < 7; ++i)
+                if (a->objectName() == Indexed("mnuLineMenu4", i))
+                    a->setEnabled(on[size_t(i)] && !a->property("zv_awaiting").toBool());
+    }
+    menu->exec(QCursor::pos());
+    host_.Editor_State().MouseDownFlag = false;
+}
+
+bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* t = txtName[size_t(i)];
+        if (watched != t || session_.Page != Page_Object || host_.Editor_State().TimeSpaceMode_Flag) continue;
+        if (event->type() == QEvent::FocusIn) {
+            t->selectAll();
+            if (!t->text().isEmpty()) t->setAttribute(Qt::WA_InputMethodEnabled, Name_Needs_IME(t->text().toStdString()));
+        } else if (event->type() == QEvent::FocusOut) {
+            session_.Name_Box_Left(i, t->text().toStdString());
+            t->setText(QString::fromStdString(session_.Name_Box[size_t(i)]));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMapEditorPanel::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Cancel_Current();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        const int32_t mode = host_.Editor_State().Mouse_Mode;
+        if (mode == Mode_Edit_Line) return Command2_Click(0);
+        if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated) return cmdObjectRegist_Click();
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,148 @@
+// The editing panel frmMapEditorPanel: the small window beside the map
+// editor through which one object, one line, a selection of lines or the
+// names from a list are edited.  Its six pages lie on one stacked widget
+// that only the program turns (tab_select); the widgets are bound to the
+// window-free Edit_Session, which does the work.  The panel reaches the
+// editor only through Map_Editor_Host; its mouse handling on the editor's
+// canvas is the map tool Tool().
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "draw/ui/map_tool.h"
+#include "editpanel/edit_session.h"
+#include "editpanel/panel_mouse.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class frmMapEditorPanel;
+
+// The panel's gestures in the editing modes, as the tool of the editor's
+// canvas.
+class Panel_Tool : public Map_Tool {
+public:
+    explicit Panel_Tool(frmMapEditorPanel& panel) : panel_(panel) {}
+    void Press(const Map_Mouse_Event& e) override;
+    void Move(const Map_Mouse_Event& e) override;
+    void Release(const Map_Mouse_Event& e) override;
+    bool Wheel(const Map_Wheel_Event& e) override { return Wheel_Fallback && Wheel_Fallback(e); }
+    bool Key(const Map_Key_Event& e) override;
+    void Deactivate() override;
+    void Paint(QPainter& p) override;
+
+    // Set by the editor: the canvas pixel of a map point, and what a wheel
+    // turn does.
+    std::function<QPointF(Point_Data)> To_Pixel;
+    std::function<bool(const Map_Wheel_Event&)> Wheel_Fallback;
+    std::function<void()> Update_Canvas;
+
+private:
+    frmMapEditorPanel& panel_;
+};
+
+class frmMapEditorPanel : public QWidget {
+public:
+    frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent);
+    ~frmMapEditorPanel() override;
+
+    Edit_Session& Session() { return session_; }
+    Panel_Tool& Tool() { return tool_; }
+    Panel_Mouse& Mouse() { return mouse_; }
+    Map_Editor_Host& Host() { return host_; }
+
+    // The editor's calls.
+    void Init();
+    void LineIndexMake();
+    void PointIndexMake();
+    // A click of the editor's normal mode: picks an object (object editing)
+    // or a line and takes it into editing.
+    void Pick(Point_Data p, bool right, bool objects);
+    void New_Obj_Line(bool line_editing);
+    void Object_Select(int32_t n);
+    void Line_Select(int32_t n);
+    void tab_select(int32_t n);
+    // Widgets from the session.
+    void Sync();
+
+    // Commands (buttons and the editor's popup items).
+    void cmdObjectRegist_Click();
+    void cmdObjectCancel_Click();
+    void cmdObjectDelete_Click();
+    void Command2_Click(int32_t index);
+    void LineMenu4(int32_t index);
+    void Insert_LinePoint(int32_t count);
+    void MultiLinePointCopy(int32_t mf);
+    void Set_Object_Name_from_Clipboard();
+    // The popup of the editor's menu table, at the cursor.
+    void Show_Popup(Panel_Popup popup);
+    // The current page's cancel (Esc).
+    void Cancel_Current();
+
+    QStackedWidget* TabSelecter;
+    // page 0
+    QComboBox* cboObjKind;
+    QLabel* lblInform;
+    QPushButton *cmdObjectRegist, *cmdObjectDelete, *cmdObjectCancel, *cmdObjectProperty, *cmdLineSapce;
+    QGroupBox *framNonTimeObjectPanel, *framTimeObjectPanel;
+    std::array<QLineEdit*, 2> txtName;
+    QPushButton *cmdGSet, *cmdBoundarySolo;
+    QListWidget* lstObjtNameTime;
+    QPushButton *cmdObjNameTimeSet, *cmdCenterPSet, *cmdObjSuccession, *cmdTestObject;
+    // page 1
+    QGroupBox *framLinePanelButton, *framNonTimeLinePanel, *framTimeLinePanel;
+    QPushButton *Command1, *cmdNode, *cmdLineProperty, *cmdLineTimekindSet;
+    std::array<QPushButton*, 2> cmdLineDivide_and_Node;
+    std::array<QPushButton*, 3> Command2;
+    QLabel* lblLineEnd;
+    QComboBox* cboLineKind;
+    QListWidget* lstLineKindTIme;
+    // page 2
+    QLabel* lblNum2;
+    QListWidget* lstMultiObjectCommand;
+    QPushButton *cmdMultiObjectExe, *cmdMultiObjectEnd;
+    // page 3
+    QLabel* lblNum;
+    std::array<QPushButton*, 3> Command3;
+    QPushButton *cmdTimeMuliLineSet, *cmdSelectedLinenumber, *cmdPhaseStructureLine, *cmdCutLine_by_CrossPoint,
+        *cmdNodalPointMake;
+    // page 4
+    QListWidget* lstObjectName;
+    QCheckBox* chkObjectNameSet;
+    QPushButton* Command5;
+    // page 5
+    QComboBox* cboPointObjectKind;
+    QListWidget* lstPointObject;
+    QPushButton *cmdPointObjectGet, *cmdPointObjectReset, *cmdPointObjectCancel;
+    std::array<QPushButton*, 5> cmdPanelHelp;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Refresh_View();
+    void Build_Object_Page(QWidget* page);
+    void Build_Line_Page(QWidget* page);
+    void Build_Other_Pages(QWidget* multi_object, QWidget* multi_line, QWidget* names, QWidget* points);
+    void Fill_Combos();
+    void Place_Panel_beside_Extent(float x1, float x2);
+    void Panel_Position_LeftTop();
+    void After_Map_Change();
+
+    Map_Editor_Host& host_;
+    std::unique_ptr<Panel_Port> port_;
+    Edit_Session session_;
+    Panel_Mouse mouse_;
+    Panel_Tool tool_;
+    bool syncing_ = false;
+};
