@@ -11,10 +11,10 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_encoding.h"
+#include "common/text_split.h"
+#include "exchange/import_common.h"
 
 namespace {
-
-bool Is_Lead_Byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::string Trim_Blanks(std::string s) {
     std::size_t b = 0, e = s.size();
@@ -33,7 +33,7 @@ std::string Get_Text_Bytes(const unsigned char* p, std::size_t width, Dbf_Encodi
         const unsigned char c = p[i];
         if (c == 0x00 || c == 0x0D || c == 0x0A) continue;
         if (c >= 0x80) ascii = false;
-        if (enc != Dbf_Encoding::UTF8 && Is_Lead_Byte(c)) {
+        if (enc != Dbf_Encoding::UTF8 && Sjis_Lead_Byte(c)) {
             if (i + 1 >= width) break;
             raw.push_back(char(c));
             raw.push_back(char(p[++i]));
@@ -63,7 +63,7 @@ std::string Get_Text_Bytes(const unsigned char* p, std::size_t width, Dbf_Encodi
 void Put_Text_Bytes(std::string& out, std::string_view sjis, std::size_t width, char fill, bool right) {
     std::string cut;
     for (std::size_t i = 0; i < sjis.size();) {
-        const std::size_t n = Is_Lead_Byte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+        const std::size_t n = Sjis_Lead_Byte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
         if (cut.size() + n > width) break;
         cut.append(sjis.substr(i, n));
         i += n;
@@ -81,18 +81,8 @@ std::string Numeric_Text(double v, int32_t decimals) {
     return s;
 }
 
-uint32_t LE32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-void Put_LE(std::string& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 }  // namespace
 
@@ -104,7 +94,7 @@ Dbf_Date Dbf_Today() {
 }
 
 Dbf_Encoding Dbf_Encoding_of_Cpg(std::string_view cpg_text) {
-    std::string u = Trim_Blanks(Upper(cpg_text));
+    std::string u = Trim_Blanks(Upper_Ascii(cpg_text));
     while (!u.empty() && (u.back() == '\n' || u.back() == '\r' || u.back() == ' ')) u.pop_back();
     u = Trim_Blanks(u);
     if (u == "UTF-8" || u == "UTF8" || u == "65001") return Dbf_Encoding::UTF8;
@@ -231,9 +221,9 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
     out.push_back(char(std::clamp(date.Year - 1900, 0, 255)));
     out.push_back(char(date.Month));
     out.push_back(char(date.Day));
-    Put_LE(out, uint32_t(record_num_), 4);
-    Put_LE(out, header_len, 2);
-    Put_LE(out, rec_len, 2);
+    Append_LE(out, uint32_t(record_num_), 4);
+    Append_LE(out, header_len, 2);
+    Append_LE(out, rec_len, 2);
     out.append(20, '\0');
     for (const DBF_Field& d : fields_) {
         Put_Text_Bytes(out, Utf8_to_Sjis_Lenient(d.Name), 11, '\0', false);
@@ -283,7 +273,7 @@ bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string*
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     if (size < 33) return fail("dBaseファイルのヘッダが途中で切れています。");
-    const uint32_t records = LE32(p + 4);
+    const uint32_t records = Get_LE32(p + 4);
     const uint32_t header_len = LE16(p + 8);
     const uint32_t rec_len = LE16(p + 10);
     if (header_len < 33 || header_len > size) return fail("dBaseファイルのヘッダが途中で切れているか、壊れています。");

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool Is_Lead_Byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // The file's bytes read line by line (CR LF, CR or LF).
 class Line_Source {
 public:
@@ -41,7 +39,7 @@ public:
         while (p_ < b_.size() && b_[p_] != '\r' && b_[p_] != '\n') {
             const unsigned char c = static_cast<unsigned char>(b_[p_++]);
             line.push_back(char(c));
-            if (Is_Lead_Byte(c)) {
+            if (Sjis_Lead_Byte(c)) {
                 while (p_ < b_.size() && (b_[p_] == '\r' || b_[p_] == '\n')) ++p_;
                 if (p_ < b_.size()) line.push_back(b_[p_++]);
             }
@@ -99,13 +97,13 @@ bool Ends_With(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-struct Item {
+struct Info_Item {
     std::string Name;
     std::size_t Start = 1;
     std::size_t Width = 0;
 };
 
-struct Arc {
+struct E00_Arc {
     int64_t Number = 0;
     std::vector<Point_Data> Points;
 };
@@ -133,7 +131,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
         return false;
     };
     Line_Source src(file.View());
-    std::vector<Arc> arcs;
+    std::vector<E00_Arc> arcs;
     std::vector<Point_Data> labels;
     std::vector<std::vector<int32_t>> polygons;  // arc indexes (into `arcs`) per PAL record
     bool arc_ended = false, lab_read = false, pal_read = false;
@@ -152,13 +150,13 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
             Integer(Columns(line, 47, 10), record_count);
             if (item_count < 0 || def_lines < 0 || record_count < 0)
                 return damaged("INFOテーブルのヘッダが不正です。");
-            std::vector<Item> items;
+            std::vector<Info_Item> items;
             std::size_t column = 1;
             for (int64_t i = 0; i < def_lines; ++i) {
                 std::string d;
                 if (!src.Next(d)) return damaged("INFOテーブルの項目定義の途中でファイルが終わっています。");
                 if (Trim(Columns(d, 65, 5)) == "-1") continue;
-                Item it;
+                Info_Item it;
                 it.Name = Sjis_to_Utf8_Lenient(Trim(Columns(d, 1, 16)));
                 int64_t w = 0, type = 0;
                 Integer(Columns(d, 17, 3), w);
@@ -209,7 +207,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                     std::string kept;
                     for (std::size_t i = 0; i < v.size(); ++i) {
                         const unsigned char c = static_cast<unsigned char>(v[i]);
-                        if (Is_Lead_Byte(c)) {
+                        if (Sjis_Lead_Byte(c)) {
                             if (i + 1 >= v.size()) break;
                             kept.push_back(v[i]);
                             kept.push_back(v[++i]);
@@ -246,7 +244,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                     pl.resize(std::max(pl.size(), w), ' ');
                     joined += pl.substr(0, w);
                 }
-                Arc a;
+                E00_Arc a;
                 a.Number = number;
                 const std::size_t cw = precision == 3 ? 21 : 14;
                 for (int64_t k = 0; k < n; ++k) {
@@ -342,7 +340,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     const int32_t kind = info.LineKind_Num;
     const int32_t line_offset = info.Line_Num;
     const int32_t object_offset = info.Object_Num;
-    for (Arc& a : arcs) Append_Import_Line(map, std::move(a.Points), kind);
+    for (E00_Arc& a : arcs) Append_Import_Line(map, std::move(a.Points), kind);
     const std::string prefix = several_files ? std::string(1, char('A' + group % 26)) + "-" : std::string();
     for (std::size_t k = 0; k < object_count; ++k) {
         const int32_t n = info.Object_Num;

@@ -7,6 +7,8 @@
 #include "common/program_settings.h"
 #include "common/text_file.h"
 #include "editor/import_session.h"
+#include "editor/topology.h"
+#include "mapdata/map_rect.h"
 #include "exchange/dbf.h"
 #include "exchange/import_common.h"
 #include "exchange/shapefile_reader.h"
@@ -126,7 +128,7 @@ std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& optio
 
 namespace {
 
-struct Read_File {
+struct Read_Shapefile {
     std::string Path;
     int32_t Group;
     Shp_Read_Result Shapes;
@@ -137,13 +139,14 @@ struct Read_File {
 // map is finished.  False when no set could be read.
 bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                          bool merging, ProgressLabel* progress, std::string& message,
-                         std::vector<std::string>& warnings, std::vector<Read_File>& read) {
+                         std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read) {
     Map_Info& info = map.Current_Map_Info;
     info.Comment = "シェープファイル\r\n\r\n";
     const bool several = options.Files.size() > 1;
     for (const std::string& path : options.Files) {
         const int32_t group = info.ObjectKind_Num;
         const int32_t kind = info.LineKind_Num;
+        const int32_t first_line = info.Line_Num;
         Shp_Read_Result shapes;
         std::string why;
         if (!Get_Shp_File(map, path, group, kind, several, options.File_Name_Header, shapes, progress, why)) {
@@ -153,6 +156,14 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         const std::string name = Get_File_Name(path);
         info.Comment += name + "\r\n";
         Add_Import_Group(map, name, shapes.Shape_Kind);
+        // Boundary stretches that neighbouring polygons of the file share
+        // become single lines used by both.
+        if (options.Topology && shapes.Shape_Kind == Shape_Polygon && info.Line_Num > first_line) {
+            for (int32_t i = first_line; i < info.Line_Num; ++i) Set_Line_Rect(map, i);
+            std::vector<int16_t> flags(std::size_t(info.Line_Num), Topology_Not_Target);
+            std::fill(flags.begin() + first_line, flags.end(), Topology_Target);
+            TopologyStructure_SameLine(map, flags, progress);
+        }
         if (shapes.Null_Shapes > 0)
             warnings.push_back(path + "\n図形のないレコードが" + std::to_string(shapes.Null_Shapes) +
                                "件あります（属性だけのオブジェクトになります）。");
@@ -174,9 +185,9 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
     Import_Session session(map);
-    std::vector<Read_File> read;
+    std::vector<Read_Shapefile> read;
     if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read)) return false;
-    for (const Read_File& f : read) {
+    for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
         std::string why;
         if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why))
@@ -195,7 +206,7 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
     if (!message.empty()) return false;
     Map_Data new_map;
     Clear_MapData(new_map);
-    std::vector<Read_File> read;
+    std::vector<Read_Shapefile> read;
     if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read)) return false;
     Attribute_Data new_ad;
     Attribute_Env env = env_in;
@@ -206,7 +217,7 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         progress->Start("DBFファイル取得データ中", int64_t(read.size()) + 1);
     }
     for (std::size_t k = 0; k < read.size(); ++k) {
-        const Read_File& f = read[k];
+        const Read_Shapefile& f = read[k];
         comment += Get_File_Name(f.Path) + "\r\n";
         if (progress) progress->Set_Value(int64_t(k) + 1);
         const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");

@@ -19,9 +19,7 @@ namespace {
 int32_t BE32(const unsigned char* p) {
     return int32_t((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]));
 }
-int32_t LE32(const unsigned char* p) {
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
+int32_t LE_Int(const unsigned char* p) { return int32_t(Get_LE32(p)); }
 double LE_Double(const unsigned char* p) {
     double d;
     std::memcpy(&d, p, 8);  // the machines this runs on are little-endian
@@ -39,12 +37,8 @@ int Shape_Kind_of_Type(int32_t type) {
     }
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
-struct Staged_Object {
+struct Staged_Shape {
     int32_t Record = 0;
     bool Null = false;
     double X = 0, Y = 0;
@@ -57,7 +51,7 @@ struct Staged_Object {
 std::string Shapefile_Companion(const std::string& path, const std::string& ext) {
     std::string base = Remove_Extension(path);
     if (base.empty()) base = path;
-    for (const std::string& e : {ext, Upper(ext)}) {
+    for (const std::string& e : {ext, Upper_Ascii(ext)}) {
         std::string lower = e;
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
         for (const std::string& cand : {base + e, base + lower})
@@ -116,7 +110,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         return false;
     };
     if (size < 100) return damaged("シェープファイルのヘッダが途中で切れています。");
-    const int32_t file_type = LE32(p + 32);
+    const int32_t file_type = LE_Int(p + 32);
     const int kind = Shape_Kind_of_Type(file_type);
     if (kind < 0) {
         message = shp_path + "のシェープタイプは読み込めません。";
@@ -126,7 +120,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         progress->Set_Visible(true);
         progress->Start(shp_path + "読み込み中", int64_t(size));
     }
-    std::vector<Staged_Object> objects;
+    std::vector<Staged_Shape> objects;
     std::vector<std::vector<Point_Data>> lines;
     objects.reserve(index.size());
     int32_t nulls = 0;
@@ -142,9 +136,9 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         const uint64_t clen = uint64_t(words) * 2;
         if (pos + 8 + clen > size) return damaged("シェープファイルが途中で切れています（レコード " + std::to_string(number) + "）。");
         const unsigned char* c = rec + 8;
-        const int32_t rec_type = LE32(c);
+        const int32_t rec_type = LE_Int(c);
         const int rec_kind = Shape_Kind_of_Type(rec_type);
-        Staged_Object o;
+        Staged_Shape o;
         o.Record = number;
         if (rec_kind == -1) {
             o.Null = true;
@@ -162,8 +156,8 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
             continue;
         }
         if (clen < 44) return damaged("線・面のレコードが短すぎます（レコード " + std::to_string(number) + "）。");
-        const int32_t parts = LE32(c + 36);
-        const int32_t points = LE32(c + 40);
+        const int32_t parts = LE_Int(c + 36);
+        const int32_t points = LE_Int(c + 40);
         if (parts < 0 || points < 0 || 44 + 4 * uint64_t(parts) + 16 * uint64_t(points) > clen)
             return damaged("パーツ数または点数がレコードの長さを超えており、壊れています（レコード " +
                            std::to_string(number) + "）。");
@@ -171,8 +165,8 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         const unsigned char* pts = starts + 4 * std::size_t(parts);
         o.First_Line = int32_t(lines.size());
         for (int32_t i = 0; i < parts; ++i) {
-            const int32_t s = LE32(starts + 4 * i);
-            const int32_t e = i + 1 < parts ? LE32(starts + 4 * (i + 1)) : points;
+            const int32_t s = LE_Int(starts + 4 * i);
+            const int32_t e = i + 1 < parts ? LE_Int(starts + 4 * (i + 1)) : points;
             if (s < 0 || e < s || e > points)
                 return damaged("パーツの開始位置が不正です（レコード " + std::to_string(number) + "）。");
             std::vector<Point_Data> line;
@@ -206,7 +200,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     result.First_Object = info.Object_Num;
     result.Null_Shapes = nulls;
     result.Record_Numbers.reserve(objects.size());
-    for (const Staged_Object& s : objects) {
+    for (const Staged_Shape& s : objects) {
         const int32_t n = info.Object_Num;
         Redim_Object_Data(map, n);
         Map_Object& o = map.Object_Data[std::size_t(n)];
@@ -268,7 +262,7 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
 }
 
 bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
-    const std::string u = Upper(text);
+    const std::string u = Upper_Ascii(text);
     if (u.find("UNDEFINED") != std::string::npos) return false;
     Prj_Info r;
     r.Tokyo = u.find("D_TOKYO") != std::string::npos;

@@ -12,6 +12,7 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "exchange/dbf.h"
+#include "exchange/import_common.h"
 #include "mapdata/map_data.h"
 #include "mapdata/polygon.h"
 #include "mapdata/projection.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-struct Box {
+struct Shp_Box {
     double X1 = std::numeric_limits<double>::max(), Y1 = X1, X2 = -X1, Y2 = -X1;
     void Add(double x, double y) {
         X1 = std::min(X1, x);
@@ -27,7 +28,7 @@ struct Box {
         X2 = std::max(X2, x);
         Y2 = std::max(Y2, y);
     }
-    void Add(const Box& b) {
+    void Add(const Shp_Box& b) {
         if (b.Empty()) return;
         Add(b.X1, b.Y1);
         Add(b.X2, b.Y2);
@@ -39,28 +40,25 @@ void Put_BE(std::string& out, int32_t v) {
     const uint32_t u = uint32_t(v);
     for (int i = 3; i >= 0; --i) out.push_back(char((u >> (8 * i)) & 0xFF));
 }
-void Put_LE(std::string& out, int32_t v) {
-    const uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; ++i) out.push_back(char((u >> (8 * i)) & 0xFF));
-}
+void Put_LE32(std::string& out, int32_t v) { Append_LE(out, uint32_t(v), 4); }
 void Put_Double(std::string& out, double d) {
     char b[8];
     std::memcpy(b, &d, 8);
     out.append(b, 8);
 }
-void Put_Box(std::string& out, const Box& b) {
+void Put_Box(std::string& out, const Shp_Box& b) {
     const bool e = b.Empty();
     Put_Double(out, e ? 0 : b.X1);
     Put_Double(out, e ? 0 : b.Y1);
     Put_Double(out, e ? 0 : b.X2);
     Put_Double(out, e ? 0 : b.Y2);
 }
-void Put_Header(std::string& out, int32_t words, int32_t type, const Box& box) {
+void Put_Header(std::string& out, int32_t words, int32_t type, const Shp_Box& box) {
     Put_BE(out, 9994);
     for (int i = 0; i < 5; ++i) Put_BE(out, 0);
     Put_BE(out, words);
-    Put_LE(out, 1000);
-    Put_LE(out, type);
+    Put_LE32(out, 1000);
+    Put_LE32(out, type);
     Put_Box(out, box);
     out.append(32, '\0');
 }
@@ -77,10 +75,10 @@ std::string Number_Text(double v) {
     return buf;
 }
 
-struct Record {
+struct Shp_Record {
     std::vector<int32_t> Starts;
     std::vector<Point_Data> Points;  // output coordinates
-    Box Bounds;
+    Shp_Box Bounds;
     bool Null = false;
     Point_Data Point;
 };
@@ -182,13 +180,13 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     }
     // Every record built first.
     const int32_t type = shape == Shape_Point ? 1 : shape == Shape_Line ? 3 : 5;
-    std::vector<Record> records(objects.size());
-    Box file_box;
+    std::vector<Shp_Record> records(objects.size());
+    Shp_Box file_box;
     std::vector<Object_Line_Item> lines;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(k));
         const int32_t o = objects[k];
-        Record& r = records[k];
+        Shp_Record& r = records[k];
         if (shape == Shape_Point) {
             float x = 0, y = 0;
             bool has = false;
@@ -256,7 +254,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     std::vector<std::pair<int32_t, int32_t>> index;
     shp.resize(100);
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const Record& r = records[k];
+        const Shp_Record& r = records[k];
         const uint64_t offset_words = shp.size() / 2;
         uint64_t content = 0;
         if (r.Null)
@@ -274,19 +272,19 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         Put_BE(shp, int32_t(k + 1));
         Put_BE(shp, int32_t(content / 2));
         if (r.Null) {
-            Put_LE(shp, 0);
+            Put_LE32(shp, 0);
             continue;
         }
-        Put_LE(shp, type);
+        Put_LE32(shp, type);
         if (shape == Shape_Point) {
             Put_Double(shp, r.Point.X);
             Put_Double(shp, r.Point.Y);
             continue;
         }
         Put_Box(shp, r.Bounds);
-        Put_LE(shp, int32_t(r.Starts.size()));
-        Put_LE(shp, int32_t(r.Points.size()));
-        for (int32_t s : r.Starts) Put_LE(shp, s);
+        Put_LE32(shp, int32_t(r.Starts.size()));
+        Put_LE32(shp, int32_t(r.Points.size()));
+        for (int32_t s : r.Starts) Put_LE32(shp, s);
         for (const Point_Data& p : r.Points) {
             Put_Double(shp, p.X);
             Put_Double(shp, p.Y);

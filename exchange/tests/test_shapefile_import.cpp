@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <set>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
@@ -16,6 +19,7 @@
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
+#include "mapdata/area.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
 
@@ -63,6 +67,7 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
     o.Files = {f.Multipoint, f.Polygons};
     o.File_Name_Header = false;
     o.Projection = 0;
+    o.Topology = false;  // the rings as read (TopologyMakesSharedEdgesOneLine below)
     std::string message;
     std::vector<std::string> warnings;
     ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
@@ -252,4 +257,41 @@ TEST(ShapefileImport, LayerExportWritesTheItemsBack) {
     EXPECT_NE(Ogr_Dump(f.Dir / "back.shp").find("F 0 1\nP "), std::string::npos);
     EXPECT_EQ(Run_Command("gdalsrsinfo -e " + Quote(f.Dir / "back.prj") + " 2>/dev/null | grep -o 'EPSG:[0-9]*'"),
               "EPSG:4612\n");
+}
+
+// With the topology box, the edge two neighbouring polygons of a file share
+// becomes one line used by both; without it each keeps its own ring.
+TEST(ShapefileImport, TopologyMakesSharedEdgesOneLine) {
+    Import_Files f;
+    for (bool topology : {false, true}) {
+        SCOPED_TRACE(topology);
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {f.Polygons};
+        o.Topology = topology;
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+        std::set<int32_t> a, b;
+        for (const Object_Element& e : map.Object_Data[0].Element) a.insert(e.Number);
+        for (const Object_Element& e : map.Object_Data[1].Element) b.insert(e.Number);
+        std::vector<int32_t> shared;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
+        if (topology) {
+            ASSERT_EQ(shared.size(), 1u);
+            const Map_Line& l = map.Line_Data[std::size_t(shared[0])];
+            ASSERT_EQ(l.Point_Num, 2);
+            EXPECT_FLOAT_EQ(l.Points[0].X, l.Points[1].X);  // the meridian 140 between them
+            EXPECT_EQ(map.Current_Map_Info.Line_Num, 3);
+        } else {
+            EXPECT_TRUE(shared.empty());
+            EXPECT_EQ(map.Current_Map_Info.Line_Num, 2);
+        }
+        // Both polygons still close.
+        for (int32_t i = 0; i < 2; ++i) {
+            float x = 0, y = 0;
+            EXPECT_GT(Get_Object_InnerPoint(map, i, x, y, -1), 0) << i;
+        }
+    }
 }
