@@ -20,6 +20,7 @@
 #include "editor/ui/map_editor_window.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "exchange/ui/shape_file_dialog.h"
+#include "exchange/ui/shapefile_out_dialog.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 
@@ -205,4 +206,17 @@ TEST_F(Dialog_Test, PrjOfAnUnknownSystemIsReported) {
     EXPECT_NE(boxes.Box->Texts().back().find("の座標系はこのシステムでは判別できません。"), std::string::npos);
     EXPECT_TRUE(d.FrameZahyo->isEnabled());  // the user chooses
     EXPECT_TRUE(d.framSokuti->isEnabled());
+}
+
+TEST_F(Dialog_Test, ExportOfATimeSpaceMapNeedsADate) {
+    Map_Data m = map;
+    Add_ObjectKind(m, "点", Shape_Point, -1);
+    Add_PointObject(m, 0, "甲", "", 1, 2);
+    m.Current_Map_Info.Time_Mode = true;
+    frmShapefileOut d(m, dir.Path);
+    EXPECT_TRUE(d.framTime->isEnabled());
+    Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(dir / "t.shp"));
+    d.cmdOK_Click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "時期を指定してください。");
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.shp"));
 }
