@@ -28,3 +28,5 @@ void Open_Edit_Targets(frmMapEditor& editor);
 void Bind_Elevation_Commands(frmMapEditor& editor);
 // The importers of public map data (importers/ui).
 void Bind_Importer_Commands(frmMapEditor& editor);
+// The shapefile import and export and the E00 import.
+void Bind_Exchange_Commands(frmMapEditor& editor);

@@ -1,4 +1,5 @@
 #include "editor/ui/map_editor_window.h"
+#include "editor/ui/editor_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -164,6 +165,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Topology_Commands(*this);
     Bind_Elevation_Commands(*this);
     Bind_Importer_Commands(*this);
+    Bind_Exchange_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
