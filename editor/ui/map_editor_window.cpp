@@ -165,6 +165,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Topology_Commands(*this);
     Bind_Elevation_Commands(*this);
     Bind_Importer_Commands(*this);
+    Bind_Exchange_Commands(*this);
     Bind_GeomInput_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
