@@ -30,3 +30,6 @@ void Bind_Elevation_Commands(frmMapEditor& editor);
 void Bind_Importer_Commands(frmMapEditor& editor);
 // The shapefile import and export and the E00 import.
 void Bind_Exchange_Commands(frmMapEditor& editor);
+// Point objects and lines from tables, the projection conversion, the
+// grid-square mesh maker and the scanned-map digitiser.
+void Bind_GeomInput_Commands(frmMapEditor& editor);

@@ -166,6 +166,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Elevation_Commands(*this);
     Bind_Importer_Commands(*this);
     Bind_Exchange_Commands(*this);
+    Bind_GeomInput_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
@@ -536,6 +537,11 @@ void frmMapEditor::Show_Coordinates(Point_Data p) {
         lblMX->setText("x" + num(p.X));
         lblMY->setText("y" + num(p.Y));
     }
+}
+
+void frmMapEditor::Fit_Map_Extent(bool show_all) {
+    ctx_.Map_View.Map_Extent = map_.Current_Map_Info.Extent;
+    if (show_all) ctx_.Map_View.View_Rect = ctx_.Map_View.Map_Extent;
 }
 
 void frmMapEditor::cmdPrintAll_Click() {

@@ -100,6 +100,9 @@ public:
     // One wheel step (-1 or +1) with the pointer at the picture pixel.
     void m_CWheel_MouseWheel(int step, QPoint pixel);
 
+    // After data were added to the map: the view's full extent becomes the
+    // map's extent, and with `show_all` the view shows all of it.
+    void Fit_Map_Extent(bool show_all);
     // What the windows of the import menu work on.
     Map_Import_Env Import_Env();
     // An import from the import menu: unless check_addable is off,
