@@ -18,7 +18,13 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
     editor.Bind_Menu_Command("mnuRegObject", [panel] { panel->cmdObjectRegist_Click(); });
     editor.Bind_Menu_Command("mnuCancelObject", [panel] { panel->cmdObjectCancel_Click(); });
     editor.Bind_Menu_Command("mnuSet_Object_Name", [panel] { panel->Set_Object_Name_from_Clipboard(); });
+    editor.Bind_Menu_Command("mnuAllLineObjectSelect", [panel] { panel->AllLineObjectSelect(); });
+    // The element popups answer through the item chosen.
+    for (const char* item : {"mnuObjectLineRemove", "mnuObjectLineTimeSet", "mnuAggrObjectUseRemove",
+                             "mnuAggrObjectUseTimeSet"})
+        editor.Bind_Menu_Command(item, [] {});
     // An object or a line found by the searches goes into editing.
     editor.Object_Select = [panel](int32_t n) { panel->Object_Select(n); };
     editor.Line_Select = [panel](int32_t n) { panel->Line_Select(n); };
+    editor.Multi_Object_Select = [panel](const std::vector<int32_t>& found) { panel->Multi_Object_Select(found); };
 }

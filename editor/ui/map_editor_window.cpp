@@ -278,8 +278,12 @@ void frmMapEditor::Build_Tool_Strip() {
         EnableOff();
         panel_->New_Obj_Line(optSelecter[0]->isChecked());
     });
-    // The background image, the edit-target dialog, the display navigator
-    // and the multi selection come later.
+    connect(cmdSel, &QPushButton::clicked, this, [this] {
+        EnableOff();
+        panel_->multiSelectButton(optSelecter[0]->isChecked());
+    });
+    // The background image, the edit-target dialog and the display
+    // navigator come later.
     for (QPushButton* b : {cmdBack, cmdEditedSelect, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
@@ -364,6 +368,7 @@ void frmMapEditor::EnableOff() {
 void frmMapEditor::EnableOn() {
     for (const char* n : {"mnuEdit", "mnuFile", "mnuSet", "mnuEditMode", "mnuImportData"}) Set_Item_Enabled(n, true);
     cmdNew->setEnabled(true);
+    cmdSel->setEnabled(true);
     for (QRadioButton* o : optSelecter) o->setEnabled(true);
 }
 
@@ -595,10 +600,9 @@ void frmMapEditor::Show_Range_Menu(const QRect& r, QPoint at) {
         return;
     }
     const bool lines = optSelecter[0]->isChecked();
-    // Selecting several lines or objects is the editing panel's.
     Menu_Item("mnuMultiSelect[0]")->setEnabled(true);
-    Menu_Item("mnuMultiSelect[1]")->setEnabled(false && lines);
-    Menu_Item("mnuMultiSelect[2]")->setEnabled(false && !lines);
+    Menu_Item("mnuMultiSelect[1]")->setEnabled(lines);
+    Menu_Item("mnuMultiSelect[2]")->setEnabled(!lines);
     mnuRangeMenu->popup(picMap->mapToGlobal(at));
 }
 
@@ -607,7 +611,12 @@ void frmMapEditor::mnuMultiSelect_Click(int index) {
     if (index == 0) {
         ctx_.Map_View.View_Rect = range_map_;
         EditMapping(false);
+        return;
     }
+    // Selecting several lines or objects is the editing panel's.
+    const Rect_Data r{std::min(range_map_.X1, range_map_.X2), std::min(range_map_.Y1, range_map_.Y2),
+                      std::max(range_map_.X1, range_map_.X2), std::max(range_map_.Y1, range_map_.Y2)};
+    panel_->Range_Select(r, index == 1);
 }
 
 // ---- scale by two points -------------------------------------------------------
