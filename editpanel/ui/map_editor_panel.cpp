@@ -352,7 +352,12 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdMultiObjectEnd = Put_Button(p2, "cmdMultiObjectEnd", "終了", 1210, 3500, 1100, 420);
     Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 3400, 270);
     cmdPanelHelp[1] = Put_Button(p2, "cmdPanelHelp[1]", "?", 3060, 4450, 400, 330);
-    for (QPushButton* b : {cmdMultiObjectExe, cmdMultiObjectEnd}) b->setEnabled(false);
+    cmdMultiObjectExe->setEnabled(false);
+    // "終了" leaves the selection as the line page's end does.
+    connect(cmdMultiObjectEnd, &QPushButton::clicked, this, [this] {
+        session_.Command3(2);
+        Sync();
+    });
 
     // Page 3: the selected lines.
     Put<QLabel>(p3, "Label10", "複数ライン選択モード", 60, 60, 3400, 270);

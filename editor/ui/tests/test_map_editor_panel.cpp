@@ -280,3 +280,68 @@ TEST_F(Panel_Test, FoundObjectsAndLinesGoIntoEditing) {
     QTest::keyClick(&Panel(), Qt::Key_Escape);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
 }
+
+TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
+    // Lines: "複数選択" opens page 3; a click selects a line.
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    ASSERT_TRUE(w->cmdSel->isEnabled());
+    QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Line);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), Page_Multi_Line);
+    EXPECT_FALSE(w->cmdSel->isEnabled());
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]));
+    EXPECT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    EXPECT_EQ(Panel().lblNum->text(), "1");
+    QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_TRUE(w->cmdSel->isEnabled());
+
+    // Objects: page 2, a click on a representative point selects it.
+    QTest::mouseClick(w->optSelecter[1], Qt::LeftButton);
+    const int32_t o = Pickable_Object();
+    ASSERT_GE(o, 0);
+    QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), Page_Multi_Object);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(o));
+    EXPECT_TRUE(Panel().Session().Object_Selected(o));
+    EXPECT_EQ(Panel().lblNum2->text(), "1");
+    QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+
+    // The range popup's "複数オブジェクト選択" over the whole canvas.
+    const QPoint a(5, 5), b(Canvas()->width() - 5, Canvas()->height() - 5);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(Canvas(), (a + b) / 2);
+    QTest::mouseMove(Canvas(), b);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
+    ASSERT_TRUE(w->Range_Menu()->isVisible());
+    EXPECT_FALSE(w->Menu_Item("mnuMultiSelect[1]")->isEnabled());
+    ASSERT_TRUE(w->Menu_Item("mnuMultiSelect[2]")->isEnabled());
+    w->Menu_Item("mnuMultiSelect[2]")->trigger();
+    w->Range_Menu()->close();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
+    EXPECT_TRUE(Panel().Session().Object_Selected(o));
+    EXPECT_GT(Panel().Session().Selected_Object_Count(), 1);
+    EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selected_Object_Count());
+    w->grab().save("/tmp/mouse_multi_object.png");
+    Panel().grab().save("/tmp/mouse_panel_page2.png");
+    QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
+
+    // "複数ライン選択" likewise.
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(Canvas(), (a + b) / 2);
+    QTest::mouseMove(Canvas(), b);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
+    ASSERT_TRUE(w->Menu_Item("mnuMultiSelect[1]")->isEnabled());
+    w->Menu_Item("mnuMultiSelect[1]")->trigger();
+    w->Range_Menu()->close();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Line);
+    EXPECT_GT(Panel().Session().Selected_Line.size(), 1u);
+    QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+}
