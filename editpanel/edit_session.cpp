@@ -47,6 +47,7 @@ void Edit_Session::Init() {
     Edit_Line_Number = -1;
     Selected_Line.clear();
     Page = Page_Hidden;
+    Copy = {};
 }
 
 bool Edit_Session::Normal_Group(int32_t g) const {

@@ -176,6 +176,21 @@ public:
     // "全ライン選択": every usable edit-target line (or object) an element.
     void AllLineObjectSelect();
 
+    // ---- copy and paste -------------------------------------------------------
+    // Copy_Buffer: for lines and for objects apart, the mode (-1 nothing
+    // copied, 1 several by number, 0 one working record) and the copy.
+    struct Copy_Buffer_Data {
+        int32_t Line_Mode = -1, Object_Mode = -1;
+        std::vector<int32_t> Lines, Objects;
+        Map_Line Line;
+        Map_Object Object;
+    } Copy;
+    // 0 the selected lines, 1 the selected objects, 2 the working line, 3
+    // the working object (of a normal group).
+    void Copy_Object_Line(int32_t kind);
+    // Pastes lines (line editing) or objects centred on the last press.
+    void Past_Object_Line(bool line_editing);
+
     // ---- names ----------------------------------------------------------
     std::vector<std::array<std::string, 2>> Name_List;
     int32_t Name_List_Index = -1;  // lstObjectName's selection
@@ -187,6 +202,7 @@ public:
 private:
     void End_Object_Edit();
     bool Enter_Object_Selection();
+    int32_t Copy_Line_for_Paste(int32_t source, float dx, float dy);
     void End_Line_Edit();
     void Set_Mode(int32_t mode);
     bool Normal_Group(int32_t g) const;

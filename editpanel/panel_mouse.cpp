@@ -32,6 +32,26 @@ void Mouse_Add_Element(Map_Object& o, int32_t number) {
     o.Element_Num = int32_t(o.Element.size());
 }
 
+// Whether object `outer` is `inner` or holds it among its members, nested
+// members included (each object visited once, so cycles end).
+bool Mouse_Contains(const Map_Data& m, int32_t outer, int32_t inner) {
+    if (inner < 0) return false;
+    std::vector<bool> seen(size_t(m.Current_Map_Info.Object_Num), false);
+    std::vector<int32_t> todo{outer};
+    while (!todo.empty()) {
+        const int32_t o = todo.back();
+        todo.pop_back();
+        if (o == inner) return true;
+        if (o < 0 || o >= m.Current_Map_Info.Object_Num || seen[size_t(o)]) continue;
+        seen[size_t(o)] = true;
+        const Map_Object& x = m.Object_Data[size_t(o)];
+        if (Mouse_Normal_Object(m, x)) continue;
+        for (int32_t e = 0; e < x.Element_Num && e < int32_t(x.Element.size()); ++e)
+            todo.push_back(x.Element[size_t(e)].Number);
+    }
+    return false;
+}
+
 }  // namespace
 
 int32_t Panel_Mouse::Vertex_At(float x, float y) const {
@@ -109,7 +129,7 @@ bool Panel_Mouse::Time2() const { return Drag_Option && port_ && port_->Now() - 
 
 Panel_Popup Panel_Mouse::Down(float x, float y, bool right) {
     vertex_ = point_ = -1;
-    joint_ = moved_ = false;
+    joint_ = moved_ = drag_refused_ = false;
     down_ = now_ = {x, y};
     grab_ = {0, 0};
     down_time_ = port_ ? port_->Now() : 0;
@@ -131,7 +151,7 @@ Panel_Popup Panel_Mouse::Idle_Down(float x, float y, bool right) {
     if (hit) return Panel_Popup::None;  // the release takes it into editing
     if (right) {
         st.Mouse_Mode2 = 0;
-        return Open(Panel_Popup::First_Menu, Line_Editing ? Copied_Lines != -1 : Copied_Objects != -1);
+        return Open(Panel_Popup::First_Menu, Line_Editing ? s_.Copy.Line_Mode != -1 : s_.Copy.Object_Mode != -1);
     }
     st.Mouse_Mode2 = 1;
     st.DragX = x;
@@ -246,9 +266,13 @@ Panel_Popup Panel_Mouse::Aggr_Member_Click(float x, float y, bool right) {
     if (right) return Open(Panel_Popup::Object_Command, false);  // aggregated objects are not copied
     if (Pick_Edit_CorePoint(x, y)) return Panel_Popup::None;
     const int32_t d = s_.NearCore(x, y, 3 * st.Std_Dis, false, true);
-    // An object is never a member of itself.
-    if (d < 0 || d >= m.Current_Map_Info.Object_Num || d == s_.Obj.Edit_Object_Number) return Panel_Popup::None;
+    if (d < 0 || d >= m.Current_Map_Info.Object_Num) return Panel_Popup::None;
     const int32_t i = Mouse_Element_Index(o, d);
+    // An object never becomes a member of itself or of its own members.
+    if (i < 0 && Mouse_Contains(m, d, s_.Obj.Edit_Object_Number)) {
+        s_.Port().Tell("編集中のオブジェクトを含むオブジェクトは構成要素にできません。", true);
+        return Panel_Popup::None;
+    }
     const bool has_g = o.Kind >= 0 && o.Kind < m.Current_Map_Info.ObjectKind_Num;
     const int32_t dg = m.Object_Data[size_t(d)].Kind;
     const std::vector<bool>* use = has_g ? &m.ObjectKind_Data[size_t(o.Kind)].Use_ObjGroup : nullptr;
@@ -363,7 +387,11 @@ void Panel_Mouse::Move(float x, float y, bool left) {
         moved_ = moved_ || x != down_.X || y != down_.Y;
         return;
     }
-    if (st.Mouse_Mode2 == 4 && left && mode != Mode_Edit_Aggregated && Time2() && Drag_May_Start()) {
+    if (st.Mouse_Mode2 == 4 && left && mode != Mode_Edit_Aggregated && Time2() && !drag_refused_) {
+        // The map does not change during a gesture: a refusal stands until
+        // the next press.
+        drag_refused_ = !Drag_May_Start();
+        if (drag_refused_) return;
         st.Mouse_Mode2 = 2;
         now_ = {x, y};
         moved_ = true;

@@ -61,8 +61,6 @@ public:
     void Set_Port(Mouse_Port* port) { port_ = port; }
     // "オブジェクト・ラインのドラッグ＆ドロップ".
     bool Drag_Option = false;
-    // What is copied (Copy_Buffer's modes, -1 none): enables mnuPaste.
-    int32_t Copied_Lines = -1, Copied_Objects = -1;
     // Mode 0: which the editor picks, lines (optSelecter(0)) or objects.
     bool Line_Editing = true;
 
@@ -109,5 +107,6 @@ private:
     bool joint_ = false;
     Point_Data down_{}, now_{}, grab_{};
     bool moved_ = false;
+    bool drag_refused_ = false;
     double down_time_ = 0;
 };

@@ -1,3 +1,5 @@
+#include <QRadioButton>
+
 #include "common/ui/form_builder.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
@@ -18,6 +20,13 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
     editor.Bind_Menu_Command("mnuRegObject", [panel] { panel->cmdObjectRegist_Click(); });
     editor.Bind_Menu_Command("mnuCancelObject", [panel] { panel->cmdObjectCancel_Click(); });
     editor.Bind_Menu_Command("mnuSet_Object_Name", [panel] { panel->Set_Object_Name_from_Clipboard(); });
+    // Copy: the selected lines, the selected objects, the working line, the
+    // working object; paste follows the edit kind.
+    editor.Bind_Menu_Command("mnuCopyMultiLine", [panel] { panel->Copy_Object_Line(0); });
+    editor.Bind_Menu_Command("mnuCopyMyltiObject", [panel] { panel->Copy_Object_Line(1); });
+    editor.Bind_Menu_Command("mnuCopySoloLine", [panel] { panel->Copy_Object_Line(2); });
+    editor.Bind_Menu_Command("mnuCopySoloObject", [panel] { panel->Copy_Object_Line(3); });
+    editor.Bind_Menu_Command("mnuPaste", [panel, &editor] { panel->Past_Object_Line(editor.optSelecter[0]->isChecked()); });
     editor.Bind_Menu_Command("mnuAllLineObjectSelect", [panel] { panel->AllLineObjectSelect(); });
     // The element popups answer through the item chosen.
     for (const char* item : {"mnuObjectLineRemove", "mnuObjectLineTimeSet", "mnuAggrObjectUseRemove",

@@ -306,6 +306,33 @@ TEST_F(Mouse_Test, MemberEditingRows) {
     });
 }
 
+// An aggregated object that holds the edited one, directly or through
+// another, is refused as a member: the walk would never end.
+TEST_F(Mouse_Test, MembershipCyclesAreRefused) {
+    Add_ObjectKind(m, "県", Shape_Polygon, -1);
+    m.ObjectKind_Data[2].Type = ObjGroup_Aggregated;
+    for (Object_Kind& k : m.ObjectKind_Data) k.Use_ObjGroup = {true, false, true};
+    const int32_t a = Add_Test_Object(m, 2, "甲", {0});
+    const int32_t b = Add_Test_Object(m, 2, "乙", {a});
+    const int32_t c = Add_Test_Object(m, 2, "丙", {b});
+    m.Object_Data[size_t(a)].Center[0] = {2, 15, -1, -1};
+    m.Object_Data[size_t(b)].Center[0] = {8, 15, -1, -1};
+    m.Object_Data[size_t(c)].Center[0] = {15, 15, -1, -1};
+    Settle(m);
+    s.PointIndexMake();
+    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Object_Select(a);
+    ASSERT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
+    Run({{'d', 15, 15}, {'u', 15, 15}, {'d', 8, 15}, {'u', 8, 15}});
+    EXPECT_EQ(Elements(m.Edit_Object), std::vector<int32_t>{0});
+    EXPECT_EQ(port.Texts(), std::vector<std::string>(2, "編集中のオブジェクトを含むオブジェクトは構成要素にできません。"));
+    // Editing c, a is a member's member and may be added.
+    s.cmdObjectCancel();
+    s.Object_Select(c);
+    Run({{'d', 2, 15}, {'u', 2, 15}});
+    EXPECT_EQ(Elements(m.Edit_Object), (std::vector<int32_t>{b, a}));
+}
+
 // Multi selection (modes 7 and 8) and the idle mode's press.
 TEST_F(Mouse_Test, SelectionRows) {
     auto objects = [](Session_Test& t) {
@@ -349,7 +376,7 @@ TEST_F(Mouse_Test, SelectionRows) {
          [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
         {"idle, right on nothing: paste off with nothing copied", nullptr, {{'d', 5, 5, true}}, 0, {P::First_Menu},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
-        {"idle, right on nothing: paste on after a line copy", [&](Session_Test&) { mouse.Copied_Lines = 0; },
+        {"idle, right on nothing: paste on after a line copy", [](Session_Test& t) { t.s.Copy.Line_Mode = 0; },
          {{'d', 5, 5, true}}, 0, {P::First_Menu}, [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{true}); }},
         {"idle, left on nothing: the range band starts", nullptr, {{'d', 5, 5}}, 1, {},
          [&](Session_Test& t) {

@@ -457,11 +457,20 @@ void frmMapEditorPanel::Refresh_View() { host_.EditMapping(false); }
 
 void frmMapEditorPanel::Pick(Point_Data p, bool right, bool objects) {
     const float std_dis = host_.Editor_State().Std_Dis;
-    if (objects) {
-        Object_Select(session_.NearCore(p.X, p.Y, 3 * std_dis, true, true));
-    } else {
-        Line_Select(session_.NearMPLine(p.X, p.Y, std_dis, right));
+    const int32_t n =
+        objects ? session_.NearCore(p.X, p.Y, 3 * std_dis, true, true) : session_.NearMPLine(p.X, p.Y, std_dis, right);
+    if (n < 0) {
+        // A right click on nothing offers the paste.
+        if (right) {
+            mouse_.Line_Editing = !objects;
+            mouse_.Down(p.X, p.Y, true);
+        }
+        return;
     }
+    if (objects)
+        Object_Select(n);
+    else
+        Line_Select(n);
 }
 
 void frmMapEditorPanel::Object_Select(int32_t n) {
@@ -689,6 +698,14 @@ void frmMapEditorPanel::Range_Select(const Rect_Data& r, bool lines) {
         Sync();
         Refresh_View();
     }
+}
+
+void frmMapEditorPanel::Past_Object_Line(bool line_editing) {
+    mouse_.Cancel();
+    session_.Past_Object_Line(line_editing);
+    if (host_.Editor_State().Mouse_Mode == Mode_Idle) return;  // nothing copied
+    host_.EditMapping(true);
+    Sync();
 }
 
 void frmMapEditorPanel::Multi_Object_Select(const std::vector<int32_t>& objects) {

@@ -92,6 +92,8 @@ public:
     void Range_Select(const Rect_Data& r, bool lines);
     void AllLineObjectSelect();
     void Multi_Object_Select(const std::vector<int32_t>& objects);
+    void Copy_Object_Line(int32_t kind) { session_.Copy_Object_Line(kind); }
+    void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).
     void Cancel_Current();
 
