@@ -26,6 +26,7 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
 
@@ -68,6 +69,10 @@ class Panel_Mouse_Qt_Port : public Mouse_Port {
 public:
     explicit Panel_Mouse_Qt_Port(frmMapEditorPanel& panel) : panel_(panel) {}
     std::string Popup(Panel_Popup popup, bool flag) override { return panel_.Show_Popup(popup, flag); }
+    void Element_Periods(int32_t element) override {
+        if (panel_.Element_Periods_Dialog) panel_.Element_Periods_Dialog(element);
+        panel_.Sync();
+    }
     double Now() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
@@ -160,6 +165,12 @@ void Panel_Tool::Paint(QPainter& p) {
         for (const QPointF& q : poly) p.drawRect(QRectF(q.x() - 2.5, q.y() - 2.5, 5, 5));
     } else if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated) {
         const Map_Object& o = m.Edit_Object;
+        if (st.Mouse_Mode == Mode_Edit_Aggregated) {
+            // The outline over all periods of the members.
+            p.setPen(QPen(QColor(255, 0, 0), 2));
+            for (int32_t l : Get_AggrOuterLine_AllTime(m, s.Obj, -1))
+                if (l >= 0 && l < m.Current_Map_Info.Line_Num) p.drawPolyline(polyline(m.Line_Data[size_t(l)]));
+        }
         if (st.Mouse_Mode == Mode_Edit_Object) {
             p.setPen(QPen(QColor(255, 0, 255), 3));
             for (int32_t i = 0; i < o.Element_Num && i < int32_t(o.Element.size()); ++i) {

@@ -92,6 +92,9 @@ public:
     void Range_Select(const Rect_Data& r, bool lines);
     void AllLineObjectSelect();
     void Multi_Object_Select(const std::vector<int32_t>& objects);
+    // Set by the editor: the use periods dialog of an element of the edited
+    // object (the element popups' "期間の設定").
+    std::function<void(int32_t element)> Element_Periods_Dialog;
     void Copy_Object_Line(int32_t kind) { session_.Copy_Object_Line(kind); }
     void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).
