@@ -36,6 +36,15 @@ void Edit_Session::Copy_Object_Line(int32_t kind) {
     }
 }
 
+void Edit_Session::Forget_Copies(bool lines_renumbered, bool objects_renumbered) {
+    // Copies by number name other items now; a copied object names lines.
+    if (lines_renumbered) {
+        if (Copy.Line_Mode == 1) Copy.Line_Mode = -1;
+        if (Copy.Object_Mode != -1) Copy.Object_Mode = -1;
+    }
+    if (objects_renumbered && Copy.Object_Mode == 1) Copy.Object_Mode = -1;
+}
+
 // A new line, a copy of `source` (a line number, or -1 for the copied
 // record) moved by (-dx, -dy), appended to the map; the extent grows to it.
 int32_t Edit_Session::Copy_Line_for_Paste(int32_t source, float dx, float dy) {

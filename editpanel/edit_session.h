@@ -190,6 +190,9 @@ public:
     void Copy_Object_Line(int32_t kind);
     // Pastes lines (line editing) or objects centred on the last press.
     void Past_Object_Line(bool line_editing);
+    // Deleting lines or objects renumbers the rest: the copies that name
+    // them by number are forgotten (a copied line record stays).
+    void Forget_Copies(bool lines_renumbered, bool objects_renumbered);
 
     // ---- names ----------------------------------------------------------
     std::vector<std::array<std::string, 2>> Name_List;

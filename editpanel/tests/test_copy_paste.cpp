@@ -129,3 +129,28 @@ TEST_F(Paste_Test, TheEditKindDecidesAndStaleNumbersAreSkipped) {
     s.Copy_Object_Line(3);
     EXPECT_EQ(s.Copy.Object_Mode, -1);
 }
+
+TEST_F(Paste_Test, DeletingRenumbersAndForgetsTheCopiesByNumber) {
+    s.Selected_Line = {4, 5};
+    s.Copy_Object_Line(0);
+    s.Line_Select(2);
+    s.Copy_Object_Line(2);
+    ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
+    s.Copy_Object_Line(1);
+    s.Command3(2);
+    // A line deleted: the line numbers and the objects' lines copied by
+    // number are gone, the copied line record stays.
+    s.Line_Select(11);
+    ASSERT_TRUE(s.Line_Command(1));
+    EXPECT_EQ(s.Copy.Line_Mode, 0);
+    EXPECT_EQ(s.Copy.Object_Mode, -1);
+    // An object deleted: a copy of the selection by number is gone.
+    ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
+    s.Copy_Object_Line(1);
+    s.Command3(2);
+    s.Object_Select(1);
+    ASSERT_TRUE(s.cmdObjectDelete());
+    EXPECT_EQ(s.Copy.Object_Mode, -1);
+    s.Past_Object_Line(false);
+    EXPECT_EQ(m.Current_Map_Info.Object_Num, 1);
+}
