@@ -294,7 +294,11 @@ void frmMapEditor::Build_Tool_Strip() {
     });
     connect(cmdEditedSelect, &QPushButton::clicked, this, [this] { Open_Edit_Targets(*this); });
     connect(cboMoveSphere, &QPushButton::clicked, this, [this] { cboMoveSphere_Click(); });
-    // The background image and the multi selection come later.
+    connect(cmdSel, &QPushButton::clicked, this, [this] {
+        EnableOff();
+        panel_->multiSelectButton(optSelecter[0]->isChecked());
+    });
+    // The background image comes later.
     for (QPushButton* b : {cmdBack, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
@@ -379,6 +383,7 @@ void frmMapEditor::EnableOff() {
 void frmMapEditor::EnableOn() {
     for (const char* n : {"mnuEdit", "mnuFile", "mnuSet", "mnuEditMode", "mnuImportData"}) Set_Item_Enabled(n, true);
     cmdNew->setEnabled(true);
+    cmdSel->setEnabled(true);
     for (QRadioButton* o : optSelecter) o->setEnabled(true);
 }
 
@@ -615,10 +620,9 @@ void frmMapEditor::Show_Range_Menu(const QRect& r, QPoint at) {
         return;
     }
     const bool lines = optSelecter[0]->isChecked();
-    // Selecting several lines or objects is the editing panel's.
     Menu_Item("mnuMultiSelect[0]")->setEnabled(true);
-    Menu_Item("mnuMultiSelect[1]")->setEnabled(false && lines);
-    Menu_Item("mnuMultiSelect[2]")->setEnabled(false && !lines);
+    Menu_Item("mnuMultiSelect[1]")->setEnabled(lines);
+    Menu_Item("mnuMultiSelect[2]")->setEnabled(!lines);
     mnuRangeMenu->popup(picMap->mapToGlobal(at));
 }
 
@@ -627,7 +631,12 @@ void frmMapEditor::mnuMultiSelect_Click(int index) {
     if (index == 0) {
         ctx_.Map_View.View_Rect = range_map_;
         EditMapping(false);
+        return;
     }
+    // Selecting several lines or objects is the editing panel's.
+    const Rect_Data r{std::min(range_map_.X1, range_map_.X2), std::min(range_map_.Y1, range_map_.Y2),
+                      std::max(range_map_.X1, range_map_.X2), std::max(range_map_.Y1, range_map_.Y2)};
+    panel_->Range_Select(r, index == 1);
 }
 
 // ---- scale by two points -------------------------------------------------------
