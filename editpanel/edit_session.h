@@ -154,6 +154,12 @@ public:
 
     // ---- selected lines ------------------------------------------------------
     void Command3(int32_t index);
+    // The multi-line page's whole-line commands on the selected lines:
+    // cutting at their crossings, their shared stretches as lines of their
+    // own, and joining their free ends.
+    void cmdCutLine_by_CrossPoint();
+    void cmdPhaseStructureLine();
+    void cmdNodalPointMake();
     std::string Selected_Line_Number_Text() const;
     std::string Line_Point_Table(int32_t mf) const;
     void MultiLinePointCopy(int32_t mf);

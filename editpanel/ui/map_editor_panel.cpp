@@ -392,9 +392,20 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdLineDivide_and_Node[1] = Put_Button(p3, "cmdLineDivide_and_Node[1]", "分割＆結節点", 60, 2940, 3400, 380);
     cmdNodalPointMake = Put_Button(p3, "cmdNodalPointMake", "端点結合", 60, 3370, 3400, 380);
     cmdPanelHelp[3] = Put_Button(p3, "cmdPanelHelp[3]", "?", 3060, 4450, 400, 330);
-    // Waiting for the period dialog and the editor's whole-line operations.
-    for (QPushButton* b : {cmdTimeMuliLineSet, cmdPhaseStructureLine, cmdCutLine_by_CrossPoint, cmdNodalPointMake})
-        b->setEnabled(false);
+    // Waiting for the period dialog.
+    cmdTimeMuliLineSet->setEnabled(false);
+    auto whole_lines = [this](void (Edit_Session::*command)()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        (session_.*command)();
+        QGuiApplication::restoreOverrideCursor();
+        Sync();
+    };
+    connect(cmdCutLine_by_CrossPoint, &QPushButton::clicked, this,
+            [whole_lines] { whole_lines(&Edit_Session::cmdCutLine_by_CrossPoint); });
+    connect(cmdPhaseStructureLine, &QPushButton::clicked, this,
+            [whole_lines] { whole_lines(&Edit_Session::cmdPhaseStructureLine); });
+    connect(cmdNodalPointMake, &QPushButton::clicked, this,
+            [whole_lines] { whole_lines(&Edit_Session::cmdNodalPointMake); });
     connect(cmdSelectedLinenumber, &QPushButton::clicked, this,
             [this] { port_->Show_Text(session_.Selected_Line_Number_Text(), "複数ライン選択"); });
     connect(cmdLineDivide_and_Node[1], &QPushButton::clicked, this, [this] {
