@@ -199,6 +199,7 @@ public:
     // Deleting lines or objects renumbers the rest: the copies that name
     // them by number are forgotten (a copied line record stays).
     void Forget_Copies(bool lines_renumbered, bool objects_renumbered);
+    void End_Whole_Line_Command();
 
     // ---- names ----------------------------------------------------------
     std::vector<std::array<std::string, 2>> Name_List;

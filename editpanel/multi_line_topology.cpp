@@ -44,6 +44,18 @@ bool Flag_Selected_Targets(Map_Data& m, const std::vector<int32_t>& selected, Pa
 
 }  // namespace
 
+// Lines were added and renumbered: copies held by number are dropped, the
+// selection ends with the panel, and the map is redrawn with the targets
+// worked out again.
+void Edit_Session::End_Whole_Line_Command() {
+    Forget_Copies(true, false);
+    Selected_Line.clear();
+    host_.EnableOn();
+    Page = Page_Hidden;
+    Set_Mode(Mode_Idle);
+    host_.EditMapping(true);
+}
+
 void Edit_Session::cmdCutLine_by_CrossPoint() {
     Map_Data& m = Map();
     std::set<int32_t> kinds;
@@ -71,12 +83,7 @@ void Edit_Session::cmdCutLine_by_CrossPoint() {
         Check_Line_Connection(m, nullptr);
         port_.Tell("切断した結果、" + std::to_string(added) + "本ラインが増加しました。");
     }
-    Forget_Copies(true, false);
-    Selected_Line.clear();
-    host_.EnableOn();
-    Page = Page_Hidden;
-    Set_Mode(Mode_Idle);
-    host_.EditMapping(true);
+    End_Whole_Line_Command();
 }
 
 void Edit_Session::cmdPhaseStructureLine() {
@@ -87,12 +94,7 @@ void Edit_Session::cmdPhaseStructureLine() {
     const int32_t before = m.Current_Map_Info.Line_Num;
     TopologyStructure_SameLine(m, flags, nullptr);
     port_.Tell("切断した結果、" + std::to_string(m.Current_Map_Info.Line_Num - before) + "本ラインが増加しました。");
-    Forget_Copies(true, false);
-    Selected_Line.clear();
-    host_.EnableOn();
-    Page = Page_Hidden;
-    Set_Mode(Mode_Idle);
-    host_.EditMapping(true);
+    End_Whole_Line_Command();
 }
 
 void Edit_Session::cmdNodalPointMake() {
