@@ -16,3 +16,6 @@ void Bind_Object_Dialog_Commands(frmMapEditor& editor);
 // The editing panel's items: the line popups, the object command popup and
 // the names from a clipboard list.
 void Bind_Panel_Commands(frmMapEditor& editor);
+// The time-space dialogs: the bulk event table and the panel's period
+// dialogs of the object being edited.
+void Bind_Time_Commands(frmMapEditor& editor);

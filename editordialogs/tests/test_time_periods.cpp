@@ -1,0 +1,135 @@
+// The period list rules and the names of an object by period.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "editordialogs/period_list.h"
+#include "editordialogs/time_periods.h"
+#include "mapdata/dates.h"
+
+namespace {
+int32_t D(int32_t y, int32_t m, int32_t d) { return Make_Date(y, m, d); }
+}  // namespace
+
+TEST(PeriodList, ChecksOfTheRules) {
+    struct Case {
+        const char* what;
+        std::vector<Time_Span> rows;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"one row open at both ends", {{-1, -1}}, ""},
+        {"two rows that follow", {{D(2000, 1, 1), D(2000, 3, 31)}, {D(2000, 4, 1), -1}}, ""},
+        {"the second starts on the first's end",
+         {{D(2000, 1, 1), D(2000, 3, 31)}, {D(2000, 3, 31), -1}},
+         "期間設定が重なっています。\r\n"},
+        {"a gap is no error", {{D(2001, 1, 1), -1}, {-1, D(1999, 12, 31)}}, ""},
+        {"same start", {{D(2000, 1, 1), D(2000, 5, 1)}, {D(2000, 1, 1), D(2000, 6, 1)}}, "期間設定が重なっています。\r\n"},
+        {"open start and end inside",
+         {{D(2000, 1, 1), -1}, {-1, -1}, {D(2001, 1, 1), -1}},
+         "終了時期が未設定にできるのは最後の時期だけです。\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Time_Span> rows = c.rows;
+        std::string message;
+        EXPECT_EQ(Check_Period_Rows(rows, message), c.message.empty()) << c.what;
+        EXPECT_EQ(message, c.message) << c.what;
+        for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].Start, rows[i].Start) << c.what;
+    }
+    // A new row after a row with an open end is open at both ends: it comes
+    // first once ordered, so only the open end is reported.
+    std::vector<Time_Span> rows = {{D(2000, 1, 1), -1}};
+    EXPECT_EQ(Add_Period_Row(rows, Time_Span{}), 1);
+    EXPECT_EQ(rows[1].Start, -1);
+    std::string message;
+    EXPECT_FALSE(Check_Period_Rows(rows, message));
+    EXPECT_EQ(message, "終了時期が未設定にできるのは最後の時期だけです。\r\n");
+    // Year end and leap day: the new row starts the day after.
+    rows = {{D(2003, 1, 1), D(2003, 12, 31)}};
+    Add_Period_Row(rows, Time_Span{});
+    EXPECT_EQ(rows[1].Start, D(2004, 1, 1));
+    rows = {{D(2004, 1, 1), D(2004, 2, 28)}};
+    Add_Period_Row(rows, Time_Span{});
+    EXPECT_EQ(rows[1].Start, D(2004, 2, 29));
+    // Equal starts keep their order.
+    std::vector<Object_Name_Time> named = {{"b", "", 5, 6}, {"a", "", 1, 2}, {"c", "", 5, 7}};
+    Sort_Period_Rows(named);
+    EXPECT_EQ(named[0].Name1 + named[1].Name1 + named[2].Name1, "abc");
+}
+
+TEST(NamePeriods, LoadCopyEraseAndConfirm) {
+    Map_Object o;
+    o.Names = {{"", "二", D(2001, 1, 1), -1}, {"一", "", D(2000, 1, 1), D(2000, 12, 31)}};
+    o.Name_Num = 2;
+    Name_Periods n;
+    n.Load(o);
+    ASSERT_EQ(n.Rows.size(), 2u);
+    EXPECT_EQ(n.Rows[0].Name1, "一");
+    EXPECT_EQ(n.Rows[1].Name1, "二");  // the second name alone became the first
+    EXPECT_EQ(n.Rows[1].Name2, "");
+    std::string message;
+    EXPECT_EQ(n.Confirm(message), Name_Periods::Check::OK);
+
+    // Copies: row 0 takes the last row's names, row 1 the row above.
+    Name_Periods c = n;
+    EXPECT_TRUE(c.Copy_Above(0));
+    EXPECT_EQ(c.Rows[0].Name1, "二");
+    c = n;
+    EXPECT_TRUE(c.Copy_Above(1));
+    EXPECT_EQ(c.Rows[1].Name1, "一");
+    Name_Periods one;
+    one.Rows = {{"x", "", -1, -1}};
+    EXPECT_FALSE(one.Copy_Above(0));
+    EXPECT_FALSE(one.Erase(0));  // the only row stays
+    EXPECT_EQ(one.Rows.size(), 1u);
+
+    // A gap is asked about; an unnamed row is refused before the periods.
+    Name_Periods gap = n;
+    gap.Rows[1].Start = D(2001, 1, 2);
+    EXPECT_EQ(gap.Confirm(message), Name_Periods::Check::Gap);
+    EXPECT_EQ(message, "オブジェクト名の期間が連続していません。\r\nよろしいですか？");
+    Name_Periods unnamed = n;
+    unnamed.Rows[1].Name1.clear();
+    unnamed.Rows[1].Start = D(2000, 6, 1);
+    EXPECT_EQ(unnamed.Confirm(message), Name_Periods::Check::No_Name);
+    EXPECT_EQ(message, "名称が設定していない期間があります。");
+    Name_Periods overlap = n;
+    overlap.Rows[1].Start = D(2000, 6, 1);
+    EXPECT_EQ(overlap.Confirm(message), Name_Periods::Check::Period_Rules);
+    EXPECT_EQ(message, "期間設定が重なっています。\r\n");
+
+    // Stored, only the names change.
+    o.Kind = 3;
+    n.Store(o);
+    EXPECT_EQ(o.Name_Num, 2);
+    EXPECT_EQ(o.Names[1].Name1, "二");
+    EXPECT_EQ(o.Kind, 3);
+}
+
+// The day after a row's end and the day before an event, against GNU date.
+TEST(PeriodList, DaysAroundYearEndsAndLeapDaysAgreeWithGnuDate) {
+    const int32_t dates[][3] = {{1999, 12, 31}, {2000, 2, 28}, {2000, 2, 29}, {2000, 12, 31}, {1900, 2, 28},
+                                {2100, 2, 28},  {2004, 3, 1},  {2001, 1, 1},  {2023, 12, 31}, {2024, 2, 29}};
+    for (const auto& d : dates) {
+        const int32_t date = D(d[0], d[1], d[2]);
+        for (const char* step : {"+1 day", "-1 day"}) {
+            char command[128];
+            std::snprintf(command, sizeof command, "date -u -d '%04d-%02d-%02d %s' +%%Y%%j", d[0], d[1], d[2], step);
+            FILE* p = popen(command, "r");
+            ASSERT_NE(p, nullptr);
+            char out[32] = {};
+            ASSERT_NE(std::fgets(out, sizeof out, p), nullptr) << command;
+            pclose(p);
+            const int32_t year_day = std::atoi(out);
+            const int32_t expected = (year_day / 1000) * 10000 + year_day % 1000;
+            if (step[0] == '+') {
+                std::vector<Time_Span> rows = {{-1, date}};
+                Add_Period_Row(rows, Time_Span{});
+                EXPECT_EQ(rows[1].Start, expected) << command;
+            } else {
+                EXPECT_EQ(Previous_Day(date), expected) << command;
+            }
+        }
+    }
+}

@@ -1,0 +1,147 @@
+// The time-space dialogs driven offscreen from the map editor: the bulk
+// event table from its menu, the names by period from the editing panel's
+// object page.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "editor/ui/map_editor_window.h"
+#include "editor/ui/tests/editor_window_fixture.h"
+#include "editordialogs/tests/dialog_fixture.h"
+#include "editordialogs/tests/time_fixture.h"
+#include "editordialogs/ui/object_dialogs.h"
+#include "editordialogs/ui/tests/window_fixture.h"
+#include "editordialogs/ui/time_dialogs.h"
+#include "editpanel/ui/map_editor_panel.h"
+#include "mapdata/dates.h"
+#include "mapdata/time_query.h"
+
+namespace {
+
+// The editor over the five towns, in time-space mode.
+struct Time_Window_Test : Editor_Window_Test {
+    Scripted_Clip clip;
+    void SetUp() override {
+        Editor_Window_Test::SetUp();
+        map = Five_Towns();
+        Make();
+        w->MapEdit_Start();
+        Process_Events();
+    }
+    void TearDown() override {
+        boxes.Box->Answers.push_back(Box_Answer::No);
+        w->close();
+    }
+    void Menu(const char* name) {
+        QAction* a = w->Menu_Item(QString::fromUtf8(name));
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+        Process_Events();
+    }
+};
+
+}  // namespace
+
+TEST_F(Time_Window_Test, BulkEventTableFromTheMenu) {
+    const std::string before = Map_Bytes(map);
+    Scripted_Runner runner;
+    // A table with a bad row: every row listed, the bad one marked, OK off.
+    clip.Clip->Held = "2000.4.1\t合併\t甲町|乙町\t東市\t\r\n\r\n2001.4\t名称変更\t丙町\t丙市\t";
+    std::string problems;
+    runner
+        .Then([&](QDialog& d) {
+            EXPECT_FALSE(In<QPushButton>(d, "cmdOK")->isEnabled());
+            Click(In<QPushButton>(d, "cmdGet"));
+            auto* list = In<QTreeWidget>(d, "lstResult");
+            ASSERT_EQ(list->topLevelItemCount(), 2);
+            EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "3");
+            EXPECT_EQ(list->topLevelItem(1)->text(6).toStdString(), "!");
+            EXPECT_EQ(list->topLevelItem(0)->text(6).toStdString(), "");
+            EXPECT_FALSE(In<QPushButton>(d, "cmdOK")->isEnabled());
+            d.grab().save("/tmp/zv_frmMED_AutoObjectTimeSet.png");
+            Click(In<QPushButton>(d, "cmdCancel"));
+        })
+        .Then([&](QDialog& d) { problems = d.windowTitle().toStdString(); });
+    Menu("mnuAutoTimeObjectSet");
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(problems, "データに問題があります。");
+    EXPECT_EQ(Map_Bytes(map), before);
+
+    // A table whose only problem is a name no town bears: the application
+    // lists it and the map stays as it was.
+    clip.Clip->Held = "2000.4.1\t合併\t甲町|乙町\t東市\t\r\n2001.4.1\t名称変更\t某町\t某市\t";
+    runner
+        .Then([&](QDialog& d) {
+            Click(In<QPushButton>(d, "cmdGet"));
+            ASSERT_TRUE(In<QPushButton>(d, "cmdOK")->isEnabled());
+            Click(In<QPushButton>(d, "cmdOK"));
+            EXPECT_TRUE(d.isVisible());
+            Click(In<QPushButton>(d, "cmdCancel"));
+        })
+        .Then([&](QDialog& d) { problems = d.windowTitle().toStdString(); });
+    Menu("mnuAutoTimeObjectSet");
+    EXPECT_EQ(problems, "エラーがあります。");
+    EXPECT_EQ(Map_Bytes(map), before);
+
+    // A clean table is applied and the editor redraws.
+    clip.Clip->Held = "2000.4.1\t合併\t甲町|乙町\t東市\t\r\n2001.4.1\t名称変更\t丙町\t丙市\t";
+    runner.Then([&](QDialog& d) {
+        Click(In<QPushButton>(d, "cmdGet"));
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Menu("mnuAutoTimeObjectSet");
+    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(boxes.Box->Texts().back(), "設定しました。");
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 6);
+    std::string n1, n2, full;
+    Get_Object_Name_at_Time(map, 5, Make_Date(2001, 1, 1), n1, n2, full);
+    EXPECT_EQ(full, "東市");
+    Get_Object_Name_at_Time(map, 2, Make_Date(2001, 4, 1), n1, n2, full);
+    EXPECT_EQ(full, "丙市");
+}
+
+TEST_F(Time_Window_Test, NamesByPeriodFromThePanel) {
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    ASSERT_TRUE(panel->cmdObjNameTimeSet->isEnabled());
+    Scripted_Runner runner;
+    // Cancel after edits writes nothing.
+    runner.Then([&](QDialog& d) {
+        Click(In<QPushButton>(d, "cmdAdd"));
+        Type(In<QLineEdit>(d, "txtName[0]"), "x");
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    Click(panel->cmdObjNameTimeSet);
+    EXPECT_EQ(map.Edit_Object.Name_Num, 1);
+
+    // A second name period: the first ends 1999/12/31, the second is typed.
+    map.Edit_Object.Names[0].End = Make_Date(1999, 12, 31);
+    runner.Then([&](QDialog& d) {
+        auto* list = In<QListWidget>(d, "lstList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(In<QLineEdit>(d, "txtName[0]")->text().toStdString(), "甲町");
+        Click(In<QPushButton>(d, "cmdAdd"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 1);
+        Type(In<QLineEdit>(d, "txtName[0]"), "  甲市 ");
+        Focus(In<QPushButton>(d, "cmdOK"));
+        EXPECT_EQ(list->item(1)->text().toStdString(), "【甲市】2000/1/1 -  終了未設定");
+        d.grab().save("/tmp/zv_frmMED_ObjectNameTimeSet.png");
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Click(panel->cmdObjNameTimeSet);
+    ASSERT_EQ(map.Edit_Object.Name_Num, 2);
+    EXPECT_EQ(map.Edit_Object.Names[1].Name1, "甲市");
+    EXPECT_EQ(map.Edit_Object.Names[1].Start, Make_Date(2000, 1, 1));
+    EXPECT_EQ(panel->lstObjtNameTime->count(), 2);
+    EXPECT_EQ(panel->window()->focusWidget(), panel->cmdObjectRegist);
+    EXPECT_EQ(Name_Input_Method(0), 1);  // kanji: the input method on
+}

@@ -1,0 +1,19 @@
+// The map editor's time-space dialogs (Qt Widgets) over their models in
+// editordialogs/: the bulk event table from the editor's menu.
+#pragma once
+
+#include <cstdint>
+
+class Map_Editor_Host;
+
+// frmMED_AutoObjectTimeSet: a clipboard table of dated changes applied to
+// the map's objects.  True when the table was applied (the editor then
+// redraws).
+bool Show_Auto_Object_Time_Set(Map_Editor_Host& host);
+
+// frmMED_ObjectNameTimeSet: the names of the object being edited
+// (Edit_Object) by period.  True after OK.
+bool Show_Object_Name_Time_Set(Map_Editor_Host& host);
+// The input method last chosen for name 1 (i = 0) and name 2 (i = 1): 1 on,
+// 2 off; the name dialog opens an empty box with it.
+int32_t& Name_Input_Method(int i);
