@@ -1,5 +1,7 @@
-// The period dialogs of the object being edited, apart from their windows:
-// the names it bears by period (which also decide when it exists).
+// The period dialogs of the editing panel, apart from their windows: the
+// line kinds of the line being edited (or of several selected lines) by
+// period, the names the object being edited bears by period (which also
+// decide when it exists) and its representative points by period.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +35,46 @@ struct Name_Periods {
     // user agrees, stores all the same).
     Check Confirm(std::string& message);
     // Writes the rows as the object's name entries; nothing else changes.
+    void Store(Map_Object& object) const;
+};
+
+// The line kind rows of the working line Edit_Line.
+struct LineKind_Periods {
+    std::vector<LineKind_Time> Rows;
+    // The periods of the lines that touch the edited line's ends, offered to
+    // be taken over (line editing only).
+    std::vector<Time_Span> References;
+
+    // Edit_Line's entries, ordered.  With `references`, the periods of every
+    // other line one of whose ends meets an end of Edit_Line (line
+    // `edit_line_number` is not among them), in line order and their entry
+    // order, without periods open at both ends and without a repeat of the
+    // period listed just before.
+    void Load(const Map_Data& map, int32_t edit_line_number, bool references);
+    // A row of the last row's kind going on from it; returns its index.
+    int32_t Add();
+    bool Erase(int32_t row);  // false for the only row
+    // The row takes the period of reference `reference`; false (nothing) when
+    // either is missing.
+    bool Take_Reference(int32_t row, int32_t reference);
+    bool Confirm(std::string& message);  // the period rules, after ordering
+    void Store(Map_Line& line) const;
+};
+
+// Several selected lines: Edit_Line becomes a fresh line with the first entry
+// of the first selected line; after the dialog, every selected line gets
+// Edit_Line's entries.  Lines the map does not have are passed over.
+void Start_Multi_Line_Periods(Map_Data& map, const std::vector<int32_t>& lines);
+void Store_Multi_Line_Periods(Map_Data& map, const std::vector<int32_t>& lines);
+
+// The representative point rows of an object.
+struct CenterPoint_Periods {
+    std::vector<CenterPoint_Time> Rows;
+    void Load(const Map_Object& object);
+    // A point at the last row's position going on from it; returns its index.
+    int32_t Add();
+    // False for the only point ("代表点は最低一つは必要です。").
+    bool Erase(int32_t row);
+    bool Confirm(std::string& message);
     void Store(Map_Object& object) const;
 };

@@ -6,6 +6,8 @@
 
 #include "editordialogs/period_list.h"
 #include "editordialogs/time_periods.h"
+#include "mapdata/tests/map_fixtures.h"
+#include "mapdata/time_query.h"
 #include "mapdata/dates.h"
 
 namespace {
@@ -132,4 +134,77 @@ TEST(PeriodList, DaysAroundYearEndsAndLeapDaysAgreeWithGnuDate) {
             }
         }
     }
+}
+
+TEST(LineKindPeriods, ReferencesRowsAndSeveralLines) {
+    Map_Data map = Empty_Map();
+    Add_LineKind(map, "境界", Test_Pattern(0), -1);
+    Add_LineKind(map, "県境", Test_Pattern(0), -1);
+    const Time_Span p{D(2000, 1, 1), D(2005, 12, 31)};
+    const int32_t edited = Add_Test_Line(map, {{0, 0}, {10, 0}});
+    // Touching lines, in line order: the same period twice in a row gives one
+    // reference, again after another period a second one; open periods never.
+    Add_Test_Line(map, {{10, 0}, {10, 10}}, {{0, p.Start, p.End}, {1, p.Start, p.End}});
+    Add_Test_Line(map, {{0, 0}, {0, 10}}, {{0, -1, -1}, {1, D(2006, 1, 1), -1}});
+    Add_Test_Line(map, {{0, 10}, {0, 0}}, {{0, p.Start, p.End}});
+    Add_Test_Line(map, {{5, 5}, {6, 6}}, {{0, D(1990, 1, 1), -1}});  // touches nothing
+    map.Edit_Line = map.Line_Data[size_t(edited)];
+    map.Edit_Line.Kind = {{1, D(2000, 1, 1), -1}};
+    LineKind_Periods k;
+    k.Load(map, edited, true);
+    ASSERT_EQ(k.References.size(), 3u);
+    EXPECT_EQ(k.References[0].Start, p.Start);
+    EXPECT_EQ(k.References[1].Start, D(2006, 1, 1));
+    EXPECT_EQ(k.References[2].End, p.End);
+    LineKind_Periods none;
+    none.Load(map, edited, false);
+    EXPECT_TRUE(none.References.empty());
+
+    // A new row takes the last row's kind; a reference gives a row its period.
+    EXPECT_EQ(k.Add(), 1);
+    EXPECT_EQ(k.Rows[1].Kind, 1);
+    EXPECT_FALSE(k.Take_Reference(1, 3));
+    ASSERT_TRUE(k.Take_Reference(0, 0));
+    k.Rows[1].Start = D(2006, 1, 1);
+    std::string message;
+    ASSERT_TRUE(k.Confirm(message)) << message;
+    k.Store(map.Edit_Line);
+    EXPECT_EQ(map.Edit_Line.Kind_Num, 2);
+    EXPECT_EQ(map.Edit_Line.Kind[0].End, p.End);
+
+    // Several lines: they all get the list made from the first one's entry.
+    Start_Multi_Line_Periods(map, {2, 1, 99});
+    ASSERT_EQ(map.Edit_Line.Kind_Num, 1);
+    EXPECT_EQ(map.Edit_Line.Kind[0].Start, -1);
+    map.Edit_Line.Kind = {{0, -1, D(1999, 12, 31)}, {1, D(2000, 1, 1), -1}};
+    map.Edit_Line.Kind_Num = 2;
+    Store_Multi_Line_Periods(map, {2, 1, 99});
+    for (int32_t n : {1, 2}) {
+        EXPECT_EQ(map.Line_Data[size_t(n)].Kind_Num, 2);
+        EXPECT_EQ(map.Line_Data[size_t(n)].Kind[1].Kind, 1);
+    }
+    EXPECT_EQ(map.Line_Data[3].Kind_Num, 1);
+}
+
+TEST(CenterPointPeriods, AddEraseAndOrder) {
+    Map_Object o;
+    o.Center = {{3, 4, D(2000, 1, 1), -1}};
+    o.Center_Num = 1;
+    CenterPoint_Periods c;
+    c.Load(o);
+    EXPECT_FALSE(c.Erase(0));
+    EXPECT_EQ(c.Add(), 1);
+    EXPECT_FLOAT_EQ(c.Rows[1].X, 3);
+    EXPECT_FLOAT_EQ(c.Rows[1].Y, 4);
+    std::string message;
+    EXPECT_FALSE(c.Confirm(message));
+    EXPECT_EQ(message, "終了時期が未設定にできるのは最後の時期だけです。\r\n");
+    // Ordered, the new open point came first.
+    c.Rows[0].End = D(1999, 12, 31);
+    c.Rows[1].End = -1;
+    ASSERT_TRUE(c.Confirm(message)) << message;
+    c.Store(o);
+    EXPECT_EQ(o.Center_Num, 2);
+    EXPECT_EQ(o.Center[0].End, D(1999, 12, 31));
+    EXPECT_EQ(Get_CenterPointTime_String(o.Center[1], 1), "B/2000/1/1 -  終了未設定");
 }

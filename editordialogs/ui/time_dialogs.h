@@ -1,5 +1,6 @@
 // The map editor's time-space dialogs (Qt Widgets) over their models in
-// editordialogs/: the bulk event table from the editor's menu.
+// editordialogs/: the bulk event table from the editor's menu, the period
+// dialogs from the editing panel.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +18,11 @@ bool Show_Object_Name_Time_Set(Map_Editor_Host& host);
 // The input method last chosen for name 1 (i = 0) and name 2 (i = 1): 1 on,
 // 2 off; the name dialog opens an empty box with it.
 int32_t& Name_Input_Method(int i);
+// frmMED_LineKindTimeSet: the line kinds of the working line (Edit_Line) by
+// period; with `references` (one line being edited, number
+// `edit_line_number`) the periods of the lines touching its ends are
+// offered.  True after OK.
+bool Show_LineKind_Time_Set(Map_Editor_Host& host, int32_t edit_line_number, bool references);
+// frmMED_ObjectCPTimeSet: the representative points of the object being
+// edited by period.  True after OK.
+bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host);

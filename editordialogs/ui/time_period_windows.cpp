@@ -1,6 +1,8 @@
-// The period dialogs of the object being edited: its names by period.  The
-// list frame (rows, 期間追加, 削除, 期間設定) is one component over the
+// The period dialogs of the editing panel: the line kinds of a line (or of
+// several lines) by period, the names and the representative points of the
+// object being edited by period.  The list frame (rows, 期間追加, 削除, 期間設定) is one component over the
 // period list rules of editordialogs/period_list.h.
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "editor/editor_host.h"
+#include "editor/editor_state.h"
 #include "editordialogs/time_periods.h"
 #include "editordialogs/ui/time_dialogs.h"
 #include "editpanel/edit_session.h"  // Name_Needs_IME
@@ -165,6 +168,145 @@ private:
     Name_Periods names_;
 };
 
+class frmMED_LineKindTimeSet : public QDialog {
+public:
+    frmMED_LineKindTimeSet(Map_Editor_Host& host, int32_t edit_line_number, bool references)
+        : QDialog(host.Editor_Window()), host_(host), frame_(this, "lstLineList", 120, 60, 4320, 3300) {
+        Set_Form(this, "frmMED_LineKindTimeSet", QString::fromUtf8("ラインの線種と期間設定"), 4560,
+                 references ? 6300 : 4080);
+        const Map_Data& map = host.Edited_Map();
+        QWidget* f = frame_.Frame;
+        Put<QLabel>(f, "lblKind", "線種", 120, 2400, 600, 270);
+        std::vector<std::string> kinds;
+        for (int32_t k = 0; k < map.Current_Map_Info.LineKind_Num; ++k) kinds.push_back(map.LineKind_Data[size_t(k)].Name);
+        cboLineKind_ = Put_Combo(f, "cboLineKind", false, kinds, 780, 2370, 3400, 330);
+        framRef_ = Put<QGroupBox>(this, "framRef", "期間参照", 120, 3420, 4320, 2100);
+        lstTimeREF_ = Put<QListWidget>(framRef_, "lstTimeREF", nullptr, 120, 240, 4080, 1300);
+        auto* set_ref = Put_Button(framRef_, "cmdSetRef", "設定する", 2880, 1620, 1300, 375);
+        const double y = references ? 5640 : 3420;
+        auto* ok = Put_Button(this, "cmdOK", "OK", 480, y, 1155, 375);
+        auto* cancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 1740, y, 1155, 375);
+        auto* help = Put_Button(this, "cmdHelp", "ヘルプ", 3000, y, 1155, 375);
+        kinds_.Load(map, edit_line_number, references);
+        framRef_->setVisible(references);
+        for (const Time_Span& r : kinds_.References) lstTimeREF_->addItem(Qs(Get_TimeSpan_String(r.Start, r.End)));
+        lstTimeREF_->setCurrentRow(lstTimeREF_->count() - 1);
+        Fill(0);
+        connect(frame_.List, &QListWidget::currentRowChanged, this, [this](int row) { Show_Kind(row); });
+        connect(cboLineKind_, &QComboBox::activated, this, [this](int k) {
+            const int32_t row = frame_.Selected();
+            if (row < 0 || size_t(row) >= kinds_.Rows.size()) return;
+            kinds_.Rows[size_t(row)].Kind = k;
+            Refresh_Row(row);
+        });
+        connect(set_ref, &QPushButton::clicked, this, [this] {
+            const int32_t row = frame_.Selected();
+            if (kinds_.Take_Reference(row, lstTimeREF_->currentRow())) Refresh_Row(row);
+        });
+        connect(frame_.Add, &QPushButton::clicked, this, [this] { Fill(kinds_.Add()); });
+        connect(frame_.Erase, &QPushButton::clicked, this, [this] {
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            if (!kinds_.Erase(row)) return Show_MsgBox("期間設定は最低一つは必要です。", 1);
+            Fill(0);
+        });
+        connect(frame_.Time_Set, &QPushButton::clicked, this, [this, ok] {
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            Set_TimeSpan_by_Dialog(kinds_.Rows[size_t(row)].Start, kinds_.Rows[size_t(row)].End);
+            Refresh_Row(row);
+            ok->setFocus();
+        });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            std::string message;
+            const bool passed = kinds_.Confirm(message);
+            Fill(0);
+            if (!passed) {
+                MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+                return;
+            }
+            kinds_.Store(host_.Edited_Map().Edit_Line);
+            Dialog_Cancel = 0;
+            accept();
+        });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 120); });
+    }
+
+private:
+    std::string Row_Text(const LineKind_Time& r) const { return Get_LineKindTime_String(host_.Edited_Map(), r); }
+    void Fill(int32_t select) {
+        frame_.Fill(kinds_.Rows, [this](const LineKind_Time& r) { return Row_Text(r); }, select);
+        Show_Kind(select);
+    }
+    void Show_Kind(int32_t row) {
+        if (row >= 0 && size_t(row) < kinds_.Rows.size()) cboLineKind_->setCurrentIndex(kinds_.Rows[size_t(row)].Kind);
+    }
+    void Refresh_Row(int32_t row) {
+        if (QListWidgetItem* item = frame_.List->item(row)) item->setText(Qs(Row_Text(kinds_.Rows[size_t(row)])));
+    }
+
+    Map_Editor_Host& host_;
+    Period_Frame frame_;
+    QComboBox* cboLineKind_;
+    QGroupBox* framRef_;
+    QListWidget* lstTimeREF_;
+    LineKind_Periods kinds_;
+};
+
+class frmMED_ObjectCPTimeSet : public QDialog {
+public:
+    explicit frmMED_ObjectCPTimeSet(Map_Editor_Host& host)
+        : QDialog(host.Editor_Window()), host_(host), frame_(this, "lstList", 120, 60, 4320, 3000) {
+        Set_Form(this, "frmMED_ObjectCPTimeSet", QString::fromUtf8("代表点の期間設定"), 4560, 3780);
+        frame_.Add->setText(QString::fromUtf8("代表点追加"));
+        auto* ok = Put_Button(this, "cmdOK", "OK", 480, 3180, 1155, 375);
+        auto* cancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 1740, 3180, 1155, 375);
+        auto* help = Put_Button(this, "cmdHelp", "ヘルプ", 3000, 3180, 1155, 375);
+        points_.Load(host.Edited_Map().Edit_Object);
+        Fill(0);
+        connect(frame_.Add, &QPushButton::clicked, this, [this] { Fill(points_.Add()); });
+        connect(frame_.Erase, &QPushButton::clicked, this, [this] {
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            if (!points_.Erase(row)) return Show_MsgBox("代表点は最低一つは必要です。", 1);
+            Fill(0);
+        });
+        connect(frame_.Time_Set, &QPushButton::clicked, this, [this] {
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            Set_TimeSpan_by_Dialog(points_.Rows[size_t(row)].Start, points_.Rows[size_t(row)].End);
+            Fill(row);
+        });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            std::string message;
+            const bool passed = points_.Confirm(message);
+            Fill(0);
+            if (!passed) {
+                MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+                return;
+            }
+            points_.Store(host_.Edited_Map().Edit_Object);
+            Dialog_Cancel = 0;
+            accept();
+        });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 116); });
+    }
+
+private:
+    void Fill(int32_t select) {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < points_.Rows.size(); ++i)
+            texts.push_back(Get_CenterPointTime_String(points_.Rows[i], int32_t(i)));
+        frame_.Fill(texts, [](const std::string& t) { return t; }, select);
+    }
+
+    Map_Editor_Host& host_;
+    Period_Frame frame_;
+    CenterPoint_Periods points_;
+};
+
 }  // namespace
 
 int32_t& Name_Input_Method(int i) {
@@ -174,6 +316,20 @@ int32_t& Name_Input_Method(int i) {
 
 bool Show_Object_Name_Time_Set(Map_Editor_Host& host) {
     frmMED_ObjectNameTimeSet d(host);
+    const bool ok = Run_Modal(d) == QDialog::Accepted;
+    Dialog_Cancel = ok ? 0 : -1;
+    return ok;
+}
+
+bool Show_LineKind_Time_Set(Map_Editor_Host& host, int32_t edit_line_number, bool references) {
+    frmMED_LineKindTimeSet d(host, edit_line_number, references);
+    const bool ok = Run_Modal(d) == QDialog::Accepted;
+    Dialog_Cancel = ok ? 0 : -1;
+    return ok;
+}
+
+bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host) {
+    frmMED_ObjectCPTimeSet d(host);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     Dialog_Cancel = ok ? 0 : -1;
     return ok;

@@ -24,6 +24,12 @@
 
 namespace {
 
+// Whether a message box showed the text.
+bool Shown_Box(const Scripted_Boxes& boxes, const std::string& text) {
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 // The editor over the five towns, in time-space mode.
 struct Time_Window_Test : Editor_Window_Test {
     Scripted_Clip clip;
@@ -144,4 +150,80 @@ TEST_F(Time_Window_Test, NamesByPeriodFromThePanel) {
     EXPECT_EQ(panel->lstObjtNameTime->count(), 2);
     EXPECT_EQ(panel->window()->focusWidget(), panel->cmdObjectRegist);
     EXPECT_EQ(Name_Input_Method(0), 1);  // kanji: the input method on
+}
+
+TEST_F(Time_Window_Test, LineKindsByPeriodFromTheLinePageAndTheMultiLinePage) {
+    frmMapEditorPanel* panel = w->Panel();
+    // Line 1 is the side 甲町 and 乙町 share; 甲町's bottom (line 6) touches it.
+    map.Line_Data[6].Kind = {{0, Make_Date(2000, 1, 1), Make_Date(2005, 12, 31)}};
+    panel->Line_Select(1);
+    Process_Events();
+    ASSERT_TRUE(panel->cmdLineTimekindSet->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_TRUE(In<QWidget>(d, "framRef")->isVisible());
+        auto* refs = In<QListWidget>(d, "lstTimeREF");
+        ASSERT_EQ(refs->count(), 1);
+        EXPECT_EQ(refs->item(0)->text().toStdString(), "2000/1/1 - 2005/12/31");
+        Click(In<QPushButton>(d, "cmdSetRef"));
+        EXPECT_EQ(In<QListWidget>(d, "lstLineList")->item(0)->text().toStdString(), "【境界】2000/1/1 - 2005/12/31");
+        d.grab().save("/tmp/zv_frmMED_LineKindTimeSet.png");
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Click(panel->cmdLineTimekindSet);
+    ASSERT_EQ(map.Edit_Line.Kind_Num, 1);
+    EXPECT_EQ(map.Edit_Line.Kind[0].End, Make_Date(2005, 12, 31));
+    EXPECT_EQ(panel->lstLineKindTIme->item(0)->text().toStdString(), "【境界】2000/1/1 - 2005/12/31");
+
+    // Several lines: no references, one row, and every line gets the list.
+    panel->Session().Selected_Line = {3, 4};
+    runner.Then([&](QDialog& d) {
+        EXPECT_FALSE(In<QWidget>(d, "framRef")->isVisible());
+        auto* list = In<QListWidget>(d, "lstLineList");
+        ASSERT_EQ(list->count(), 1);
+        Click(In<QPushButton>(d, "cmdAdd"));
+        Click(In<QPushButton>(d, "cmdOK"));  // two open rows: refused
+        EXPECT_TRUE(d.isVisible());
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    panel->cmdTimeMuliLineSet->click();
+    EXPECT_TRUE(Shown_Box(boxes, "終了時期が未設定にできるのは最後の時期だけです。\r\n"
+                                 "開始時期が未設定にできるのは最初の時期だけです。\r\n"
+                                 "期間設定が重なっています。\r\n"));
+    EXPECT_EQ(map.Line_Data[3].Kind_Num, 1);
+    runner.Then([&](QDialog& d) {
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    map.Line_Data[3].Kind[0] = {0, Make_Date(1990, 1, 1), -1};
+    panel->cmdTimeMuliLineSet->click();
+    EXPECT_EQ(map.Line_Data[4].Kind[0].Start, Make_Date(1990, 1, 1));
+}
+
+TEST_F(Time_Window_Test, RepresentativePointsByPeriodFromThePanel) {
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    ASSERT_TRUE(panel->cmdCenterPSet->isEnabled());
+    map.Edit_Object.Center[0].Start = Make_Date(2000, 1, 1);
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* list = In<QListWidget>(d, "lstList");
+        Click(In<QPushButton>(d, "cmdErase"));  // the only point stays
+        ASSERT_EQ(list->count(), 1);
+        Click(In<QPushButton>(d, "cmdAdd"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text().toStdString(), "B/開始未設定 -  終了未設定");
+        d.grab().save("/tmp/zv_frmMED_ObjectCPTimeSet.png");
+        Click(In<QPushButton>(d, "cmdOK"));
+        EXPECT_TRUE(d.isVisible());
+        // Ordered, the new point is A; erased, the first point is left.
+        EXPECT_EQ(list->item(0)->text().toStdString(), "A/開始未設定 -  終了未設定");
+        list->setCurrentRow(0);
+        Click(In<QPushButton>(d, "cmdErase"));
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Click(panel->cmdCenterPSet);
+    EXPECT_TRUE(Shown_Box(boxes, "代表点は最低一つは必要です。"));
+    ASSERT_EQ(map.Edit_Object.Center_Num, 1);
+    EXPECT_EQ(map.Edit_Object.Center[0].Start, Make_Date(2000, 1, 1));
 }
