@@ -1,9 +1,14 @@
-// The period lists of the object being edited.
+// The period lists of the editing panel's dialogs and the successions of
+// the object being edited.
 #include "editordialogs/time_periods.h"
 
+#include <algorithm>
+
 #include "editordialogs/period_list.h"
+#include "mapdata/area.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
+#include "mapdata/time_query.h"
 
 namespace {
 
@@ -141,4 +146,114 @@ bool CenterPoint_Periods::Confirm(std::string& message) { return Check_Period_Ro
 void CenterPoint_Periods::Store(Map_Object& object) const {
     object.Center = Rows;
     object.Center_Num = int32_t(Rows.size());
+}
+
+namespace {
+
+// True when a name period of the object, its end a day later, covers the date.
+bool Succession_Date_Covered(const Map_Object& o, int32_t date) {
+    for (const Object_Name_Time& n : Period_Rows_of(o.Names, o.Name_Num))
+        if (Check_Time_in_Span(n.Start, Add_Days(n.End, 1), date)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Succession_List::Load(const Map_Data& map) {
+    const Map_Object& o = map.Edit_Object;
+    Rows = Period_Rows_of(o.Succession, o.Succession_Num);
+    Sort();
+    std::vector<int32_t> dates;
+    const std::vector<Object_Name_Time> names = Period_Rows_of(o.Names, o.Name_Num);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].End == -1) continue;
+        const int32_t d = Add_Days(names[i].End, 1);
+        if (i + 1 == names.size() || names[i + 1].Start != d) dates.push_back(d);
+    }
+    const bool normal = o.Kind >= 0 && o.Kind < map.Current_Map_Info.ObjectKind_Num &&
+                        map.ObjectKind_Data[size_t(o.Kind)].Type == ObjGroup_Normal;
+    if (normal)
+        for (const Object_Element& e : Period_Rows_of(o.Element, o.Element_Num)) {
+            for (const Time_Span& s : Period_Rows_of(e.Span, e.Span_Num))
+                if (s.End != -1) dates.push_back(Add_Days(s.End, 1));
+            if (e.Number < 0 || e.Number >= map.Current_Map_Info.Line_Num) continue;
+            const Map_Line& l = map.Line_Data[size_t(e.Number)];
+            for (const LineKind_Time& k : Period_Rows_of(l.Kind, l.Kind_Num))
+                if (k.End != -1) dates.push_back(Add_Days(k.End, 1));
+        }
+    std::sort(dates.begin(), dates.end());
+    References.clear();
+    for (int32_t d : dates)
+        if (Succession_Date_Covered(o, d) && (References.empty() || References.back() != d)) References.push_back(d);
+}
+
+void Succession_List::Sort() {
+    std::stable_sort(Rows.begin(), Rows.end(),
+                     [](const Object_Succession& a, const Object_Succession& b) { return a.Date < b.Date; });
+}
+
+int32_t Succession_List::Add() {
+    Rows.push_back(Object_Succession{-1, -1});
+    return int32_t(Rows.size()) - 1;
+}
+
+void Succession_List::Erase(int32_t row) {
+    if (row >= 0 && size_t(row) < Rows.size()) Rows.erase(Rows.begin() + row);
+}
+
+std::vector<int32_t> Succession_List::Candidates(const Map_Data& map, int32_t number, int32_t date) const {
+    std::vector<int32_t> found;
+    if (date == -1) return found;
+    const Map_Object& me = map.Edit_Object;
+    const int32_t count = map.Current_Map_Info.Object_Num;
+    auto taken = [&](int32_t j) { return std::find(found.begin(), found.end(), j) != found.end(); };
+    float px = 0, py = 0;
+    if (Get_CenterPoint_at_Time(map, -1, date, px, py))
+        for (int32_t j = 0; j < count; ++j)
+            if (j != number && map.Object_Data[size_t(j)].Kind == me.Kind && Check_Point_in_Object(map, j, px, py, date))
+                found.push_back(j);
+    const int32_t c = Previous_Day(date);
+    for (int32_t k = 0; k < count; ++k) {
+        if (k == number || taken(k) || map.Object_Data[size_t(k)].Kind != me.Kind) continue;
+        float qx = 0, qy = 0;
+        if (Get_CenterPoint_at_Time(map, k, date, qx, qy) && Check_Point_in_Object(map, -1, qx, qy, c)) found.push_back(k);
+    }
+    auto type_of = [&](const Map_Object& o) {
+        return o.Kind >= 0 && o.Kind < map.Current_Map_Info.ObjectKind_Num ? map.ObjectKind_Data[size_t(o.Kind)].Type
+                                                                          : -1;
+    };
+    const int32_t type = type_of(me);
+    std::vector<int32_t> shared;
+    if (type == ObjGroup_Normal) {
+        std::vector<Object_Line_Item> lines;
+        const int32_t n = Get_Object_Lines_at_Time(map, -1, c, lines, false);
+        for (int32_t i = 0; i < n; ++i) shared.push_back(lines[size_t(i)].Line);
+    } else {
+        for (const Object_Element& e : Period_Rows_of(me.Element, me.Element_Num)) shared.push_back(e.Number);
+    }
+    for (int32_t l = 0; l < count; ++l) {
+        const Map_Object& o = map.Object_Data[size_t(l)];
+        if (l == number || taken(l) || type_of(o) != type) continue;
+        bool shares = false;
+        for (const Object_Element& e : Period_Rows_of(o.Element, o.Element_Num))
+            shares = shares || std::find(shared.begin(), shared.end(), e.Number) != shared.end();
+        std::string n1, n2, full;
+        if (shares && Get_Object_Name_at_Time(map, l, date, n1, n2, full)) found.push_back(l);
+    }
+    return found;
+}
+
+std::string Succession_List::Confirm(const Map_Data& map) {
+    Sort();
+    for (const Object_Succession& s : Rows) {
+        if (s.Date == -1) return "時期が設定していない箇所があります。";
+        if (s.Number == -1) return "オブジェクトが設定していない箇所があります。";
+        if (!Succession_Date_Covered(map.Edit_Object, s.Date)) return "時期設定が正しくありません。";
+    }
+    return {};
+}
+
+void Succession_List::Store(Map_Object& object) const {
+    object.Succession = Rows;
+    object.Succession_Num = int32_t(Rows.size());
 }

@@ -78,3 +78,33 @@ struct CenterPoint_Periods {
     bool Confirm(std::string& message);
     void Store(Map_Object& object) const;
 };
+
+// The succession list of the object being edited (Edit_Object, stored under
+// `number`): the dates offered, the candidate successors of an entry and the
+// checks of OK.
+struct Succession_List {
+    std::vector<Object_Succession> Rows;
+    std::vector<int32_t> References;  // the reference dates, ascending
+
+    // Edit_Object's entries, ordered, and the reference dates: the day after
+    // each name period's end (unless the next name starts that day) and, for
+    // an object of a normal group, after each use period's end and each line
+    // kind period's end of its lines, kept when a name period extended by a
+    // day covers it.
+    void Load(const Map_Data& map);
+    // Orders the entries by date (unset first, equal dates in their order).
+    void Sort();
+    int32_t Add();                     // successor -1, date -1; returns its index
+    void Erase(int32_t row);           // no effect outside the list
+    // The objects that may succeed at the date, in the order found: those of
+    // the same group containing the object's point at the date; those of the
+    // same group whose point at the date the object contained the day
+    // before; then those sharing a line of the day before (normal groups) or
+    // a member (aggregated groups) that bear a name at the date.
+    std::vector<int32_t> Candidates(const Map_Data& map, int32_t number, int32_t date) const;
+    // The checks of OK, after ordering: "時期が設定していない箇所があります。",
+    // "オブジェクトが設定していない箇所があります。", "時期設定が正しくありません。"
+    // (a date no name period extended by a day covers).  Empty when passed.
+    std::string Confirm(const Map_Data& map);
+    void Store(Map_Object& object) const;
+};

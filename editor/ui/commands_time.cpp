@@ -48,4 +48,10 @@ void Bind_Time_Commands(frmMapEditor& e) {
         Store_Multi_Line_Periods(e.Edited_Map(), lines);
         e.EditMapping(false);
     });
+    panel->cmdObjSuccession->setEnabled(true);
+    QObject::connect(panel->cmdObjSuccession, &QPushButton::clicked, panel, [&e, panel] {
+        if (!Show_Object_Succession(e, panel->Session().Obj.Edit_Object_Number)) return;
+        panel->Sync();
+        panel->cmdObjectRegist->setFocus();
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "editordialogs/period_list.h"
 #include "editordialogs/time_periods.h"
+#include "editordialogs/tests/time_fixture.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "mapdata/time_query.h"
 #include "mapdata/dates.h"
@@ -207,4 +208,50 @@ TEST(CenterPointPeriods, AddEraseAndOrder) {
     EXPECT_EQ(o.Center_Num, 2);
     EXPECT_EQ(o.Center[0].End, D(1999, 12, 31));
     EXPECT_EQ(Get_CenterPointTime_String(o.Center[1], 1), "B/2000/1/1 -  終了未設定");
+}
+
+TEST(SuccessionList, ReferenceDatesCandidatesAndChecks) {
+    Map_Data map = Five_Towns();
+    // 甲町 (being edited) bears one name until 2004/3/31; one of its lines
+    // changes kind on the same day and another a year later.
+    map.Object_Data[0].Names[0].End = D(2004, 3, 31);
+    map.Line_Data[6].Kind = {{0, -1, D(2004, 3, 31)}};
+    map.Line_Data[7].Kind = {{0, -1, D(2005, 3, 31)}};  // beyond the name: not offered
+    map.Edit_Object = map.Object_Data[0];
+    Succession_List s;
+    s.Load(map);
+    EXPECT_EQ(s.References, std::vector<int32_t>{D(2004, 4, 1)});
+    // Two names that follow give no date between them; a gap gives one.
+    map.Edit_Object.Names = {{"甲", "", -1, D(2001, 3, 31)}, {"甲町", "", D(2001, 4, 1), D(2004, 3, 31)}};
+    map.Edit_Object.Name_Num = 2;
+    s.Load(map);
+    EXPECT_EQ(s.References, std::vector<int32_t>{D(2004, 4, 1)});
+    map.Edit_Object.Names[1].Start = D(2001, 5, 1);
+    s.Load(map);
+    EXPECT_EQ(s.References, (std::vector<int32_t>{D(2001, 4, 1), D(2004, 4, 1)}));
+
+    // The neighbours sharing its lines are offered; the point test first.
+    map.Edit_Object = map.Object_Data[0];
+    EXPECT_EQ(s.Candidates(map, 0, D(2004, 4, 1)), std::vector<int32_t>{1});
+    map.Object_Data[1].Center[0] = {5, 5, -1, -1};  // 乙町's point inside 甲町
+    map.Object_Data[2].Center[0] = {2, 2, -1, -1};  // so is 丙町's
+    EXPECT_EQ(s.Candidates(map, 0, D(2004, 4, 1)), (std::vector<int32_t>{1, 2}));
+
+    // Checks, after ordering.
+    EXPECT_EQ(s.Add(), 0);
+    EXPECT_EQ(s.Confirm(map), "時期が設定していない箇所があります。");
+    s.Rows[0].Date = D(2004, 4, 1);
+    EXPECT_EQ(s.Confirm(map), "オブジェクトが設定していない箇所があります。");
+    s.Rows[0].Number = 1;
+    EXPECT_EQ(s.Confirm(map), "");
+    s.Rows.push_back({2, D(2004, 4, 2)});
+    EXPECT_EQ(s.Confirm(map), "時期設定が正しくありません。");
+    s.Rows[1] = {2, D(2000, 1, 1)};
+    EXPECT_EQ(s.Confirm(map), "");
+    s.Store(map.Edit_Object);
+    ASSERT_EQ(map.Edit_Object.Succession_Num, 2);
+    EXPECT_EQ(map.Edit_Object.Succession[0].Number, 2);  // in date order
+    s.Erase(0);
+    s.Erase(0);
+    EXPECT_EQ(s.Confirm(map), "");  // an empty list is accepted
 }

@@ -26,3 +26,6 @@ bool Show_LineKind_Time_Set(Map_Editor_Host& host, int32_t edit_line_number, boo
 // frmMED_ObjectCPTimeSet: the representative points of the object being
 // edited by period.  True after OK.
 bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host);
+// frmMED_ObjectSuccession: the successions of the object being edited
+// (Edit_Object, stored under `number`).  True after OK.
+bool Show_Object_Succession(Map_Editor_Host& host, int32_t number);

@@ -307,6 +307,131 @@ private:
     CenterPoint_Periods points_;
 };
 
+class frmMED_ObjectSuccession : public QDialog {
+public:
+    frmMED_ObjectSuccession(Map_Editor_Host& host, int32_t number)
+        : QDialog(host.Editor_Window()), host_(host), number_(number), frame_(this, "lstList", 120, 60, 4320, 4020) {
+        Set_Form(this, "frmMED_ObjectSuccession", QString::fromUtf8("オブジェクトの継承先の設定"), 9000, 4800);
+        Place_Twips(frame_.List, 120, 240, 4080, 1700);
+        QWidget* f = frame_.Frame;
+        frame_.Add->setText(QString::fromUtf8("継承先追加"));
+        frame_.Time_Set->setText(QString::fromUtf8("時期設定"));
+        Put<QLabel>(f, "Label1", "継承先オブジェクト", 120, 2060, 1900, 270);
+        lblObjName_ = Put<QLabel>(f, "lblObjName", "未設定", 2100, 2060, 2100, 270);
+        auto* obj_set = Put_Button(f, "cmdObjSet", "オブジェクト設定", 2460, 2460, 1740, 375);
+        auto* ref_frame = Put<QGroupBox>(this, "framRef", "時期参照", 4560, 60, 4320, 1500);
+        lstTimeREF_ = Put<QListWidget>(ref_frame, "lstTimeREF", nullptr, 120, 240, 2700, 1140);
+        auto* set_ref = Put_Button(ref_frame, "cmdSetRef", "設定する", 2940, 1005, 1260, 375);
+        auto* obj_frame = Put<QGroupBox>(this, "Frame1", "オブジェクト参照", 4560, 1620, 4320, 2460);
+        lstObjRef_ = Put<QListWidget>(obj_frame, "lstObjRef", nullptr, 120, 240, 2700, 2100);
+        auto* set_obj = Put_Button(obj_frame, "cmdSetObjRef", "設定する", 2940, 1965, 1260, 375);
+        auto* ok = Put_Button(this, "cmdOK", "OK", 4560, 4260, 1155, 375);
+        auto* cancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 5820, 4260, 1155, 375);
+        auto* help = Put_Button(this, "cmdHelp", "ヘルプ", 7080, 4260, 1155, 375);
+        ok->setDefault(true);
+        list_.Load(host.Edited_Map());
+        for (int32_t d : list_.References) lstTimeREF_->addItem(Qs(Get_Date_String(d)));
+        lstTimeREF_->setCurrentRow(lstTimeREF_->count() - 1);
+        Fill(int32_t(list_.Rows.size()) - 1);
+        connect(frame_.List, &QListWidget::currentRowChanged, this, [this](int) { Row_Selected(); });
+        connect(frame_.Add, &QPushButton::clicked, this, [this] { Fill(list_.Add()); });
+        connect(frame_.Erase, &QPushButton::clicked, this, [this] {
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            list_.Erase(row);
+            Fill(list_.Rows.empty() ? -1 : 0);
+        });
+        connect(frame_.Time_Set, &QPushButton::clicked, this, [this] {
+            if (list_.Rows.empty()) Fill(list_.Add());
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            Set_Date_by_Dialog(list_.Rows[size_t(row)].Date);
+            Fill(row);
+        });
+        connect(set_ref, &QPushButton::clicked, this, [this] {
+            const int32_t ref = lstTimeREF_->currentRow();
+            if (ref < 0) return;
+            if (list_.Rows.empty()) Fill(list_.Add());
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            list_.Rows[size_t(row)].Date = list_.References[size_t(ref)];
+            Fill(row);
+        });
+        connect(set_obj, &QPushButton::clicked, this, [this, ok] {
+            const int32_t row = Dated_Row();
+            const int32_t c = lstObjRef_->currentRow();
+            if (row < 0 || c < 0 || size_t(c) >= candidates_.size()) return;
+            list_.Rows[size_t(row)].Number = candidates_[size_t(c)];
+            Fill(row);
+            ok->setFocus();
+        });
+        connect(obj_set, &QPushButton::clicked, this, [this] {
+            const int32_t row = Dated_Row();
+            if (row < 0) return;
+            std::vector<int32_t> picked;
+            if (!host_.Pick_Objects(list_.Rows[size_t(row)].Date, ObjGroup_Normal, false, picked) || picked.empty())
+                return;
+            list_.Rows[size_t(row)].Number = picked[0];
+            Fill(row);
+        });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            const std::string message = list_.Confirm(host_.Edited_Map());
+            if (!message.empty()) {
+                Fill(list_.Rows.empty() ? -1 : 0);
+                Show_MsgBox(message, 1);
+                return;
+            }
+            list_.Store(host_.Edited_Map().Edit_Object);
+            Dialog_Cancel = 0;
+            accept();
+        });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 112); });
+    }
+
+private:
+    // The selected entry when it has a date; -1 (after the message for an
+    // entry without one) otherwise.
+    int32_t Dated_Row() {
+        const int32_t row = frame_.Selected();
+        if (row < 0 || size_t(row) >= list_.Rows.size()) return -1;
+        if (list_.Rows[size_t(row)].Date == -1) {
+            Show_MsgBox("時期を先に設定してください。", 1);
+            return -1;
+        }
+        return row;
+    }
+    void Fill(int32_t select) {
+        const Map_Data& map = host_.Edited_Map();
+        frame_.Fill(list_.Rows, [&map](const Object_Succession& r) { return Get_Succession_String(map, r); }, select);
+        Row_Selected();
+    }
+    std::string Name_at(int32_t object, int32_t date) const {
+        std::string n1, n2, full;
+        if (!Get_Object_Name_at_Time(host_.Edited_Map(), object, date, n1, n2, full)) return {};
+        return full;
+    }
+    void Row_Selected() {
+        lstObjRef_->clear();
+        candidates_.clear();
+        const int32_t row = frame_.Selected();
+        if (row < 0 || size_t(row) >= list_.Rows.size()) return;
+        const Object_Succession& s = list_.Rows[size_t(row)];
+        lblObjName_->setText(s.Number < 0 ? QString::fromUtf8("未設定") : Qs(Name_at(s.Number, s.Date)));
+        candidates_ = list_.Candidates(host_.Edited_Map(), number_, s.Date);
+        for (int32_t c : candidates_) lstObjRef_->addItem(Qs(Name_at(c, s.Date)));
+    }
+
+    Map_Editor_Host& host_;
+    int32_t number_;
+    Period_Frame frame_;
+    QLabel* lblObjName_;
+    QListWidget* lstTimeREF_;
+    QListWidget* lstObjRef_;
+    Succession_List list_;
+    std::vector<int32_t> candidates_;
+};
+
 }  // namespace
 
 int32_t& Name_Input_Method(int i) {
@@ -330,6 +455,13 @@ bool Show_LineKind_Time_Set(Map_Editor_Host& host, int32_t edit_line_number, boo
 
 bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host) {
     frmMED_ObjectCPTimeSet d(host);
+    const bool ok = Run_Modal(d) == QDialog::Accepted;
+    Dialog_Cancel = ok ? 0 : -1;
+    return ok;
+}
+
+bool Show_Object_Succession(Map_Editor_Host& host, int32_t number) {
+    frmMED_ObjectSuccession d(host, number);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     Dialog_Cancel = ok ? 0 : -1;
     return ok;

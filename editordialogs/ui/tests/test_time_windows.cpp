@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -226,4 +227,36 @@ TEST_F(Time_Window_Test, RepresentativePointsByPeriodFromThePanel) {
     EXPECT_TRUE(Shown_Box(boxes, "代表点は最低一つは必要です。"));
     ASSERT_EQ(map.Edit_Object.Center_Num, 1);
     EXPECT_EQ(map.Edit_Object.Center[0].Start, Make_Date(2000, 1, 1));
+}
+
+TEST_F(Time_Window_Test, SuccessionsFromThePanel) {
+    frmMapEditorPanel* panel = w->Panel();
+    map.Object_Data[0].Names[0].End = Make_Date(2004, 3, 31);
+    panel->Object_Select(0);
+    Process_Events();
+    ASSERT_TRUE(panel->cmdObjSuccession->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* list = In<QListWidget>(d, "lstList");
+        EXPECT_EQ(list->count(), 0);
+        ASSERT_EQ(In<QListWidget>(d, "lstTimeREF")->count(), 1);
+        // A reference date makes the first entry; its successor is still unset.
+        Click(In<QPushButton>(d, "cmdSetRef"));
+        ASSERT_EQ(list->count(), 1);
+        Click(In<QPushButton>(d, "cmdOK"));
+        EXPECT_TRUE(d.isVisible());
+        auto* candidates = In<QListWidget>(d, "lstObjRef");
+        ASSERT_EQ(candidates->count(), 1);
+        EXPECT_EQ(candidates->item(0)->text().toStdString(), "乙町");
+        candidates->setCurrentRow(0);
+        Click(In<QPushButton>(d, "cmdSetObjRef"));
+        EXPECT_EQ(In<QLabel>(d, "lblObjName")->text().toStdString(), "乙町");
+        d.grab().save("/tmp/zv_frmMED_ObjectSuccession.png");
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Click(panel->cmdObjSuccession);
+    EXPECT_TRUE(Shown_Box(boxes, "オブジェクトが設定していない箇所があります。"));
+    ASSERT_EQ(map.Edit_Object.Succession_Num, 1);
+    EXPECT_EQ(map.Edit_Object.Succession[0].Number, 1);
+    EXPECT_EQ(map.Edit_Object.Succession[0].Date, Make_Date(2004, 4, 1));
 }
