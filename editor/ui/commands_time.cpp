@@ -54,4 +54,7 @@ void Bind_Time_Commands(frmMapEditor& e) {
         panel->Sync();
         panel->cmdObjectRegist->setFocus();
     });
+    panel->cmdTestObject->setEnabled(true);
+    QObject::connect(panel->cmdTestObject, &QPushButton::clicked, panel,
+                     [&e, panel] { Show_Object_Time_Series(e, panel->Session().Obj.Edit_Object_Number); });
 }

@@ -29,3 +29,6 @@ bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host);
 // frmMED_ObjectSuccession: the successions of the object being edited
 // (Edit_Object, stored under `number`).  True after OK.
 bool Show_Object_Succession(Map_Editor_Host& host, int32_t number);
+// frmMED_Object_Time_Series: how the object being edited (Edit_Object,
+// stored under `number`) changes over time; changes nothing.
+void Show_Object_Time_Series(Map_Editor_Host& host, int32_t number);

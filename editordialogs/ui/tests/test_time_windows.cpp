@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,4 +260,42 @@ TEST_F(Time_Window_Test, SuccessionsFromThePanel) {
     ASSERT_EQ(map.Edit_Object.Succession_Num, 1);
     EXPECT_EQ(map.Edit_Object.Succession[0].Number, 1);
     EXPECT_EQ(map.Edit_Object.Succession[0].Date, Make_Date(2004, 4, 1));
+}
+
+TEST_F(Time_Window_Test, TimeSeriesViewFromThePanel) {
+    map.Object_Data[0].Names = {{"甲町", "", -1, Make_Date(2000, 3, 31)}, {"甲市", "", Make_Date(2000, 4, 1), -1}};
+    map.Object_Data[0].Name_Num = 2;
+    map.Line_Data[1].Kind = {{0, -1, Make_Date(2000, 3, 31)}};  // the side to 乙町 ends with the old name
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    ASSERT_TRUE(panel->cmdTestObject->isEnabled());
+    const std::string before = Map_Bytes(map);
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* combo = In<QComboBox>(d, "cboTime");
+        ASSERT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(In<QLabel>(d, "lblTime")->text().toStdString(), "表示時期:2000/3/31");
+        const QImage at_end = In<QLabel>(d, "picMap")->pixmap().toImage();
+        Click(In<QPushButton>(d, "cmdEvent[1]"));
+        EXPECT_EQ(combo->currentIndex(), 2);  // both rows of 2000/3/31 stepped over
+        EXPECT_EQ(In<QLabel>(d, "lblTime")->text().toStdString(), "表示時期:2000/4/1");
+        // The side that ended is no longer drawn red.
+        const QImage after = In<QLabel>(d, "picMap")->pixmap().toImage();
+        auto red = [](const QImage& im) {
+            int n = 0;
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x) n += QColor(im.pixel(x, y)) == QColor(255, 0, 0);
+            return n;
+        };
+        EXPECT_GT(red(at_end), red(after));
+        Click(In<QPushButton>(d, "cmdNextDay[1]"));
+        EXPECT_EQ(In<QLabel>(d, "lblTime")->text().toStdString(), "表示時期:2000/3/31");
+        d.grab().save("/tmp/zv_frmMED_Object_Time_Series.png");
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    Click(panel->cmdTestObject);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(Map_Bytes(map), before);  // the view changes nothing
 }
