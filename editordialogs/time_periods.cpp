@@ -257,3 +257,52 @@ void Succession_List::Store(Map_Object& object) const {
     object.Succession = Rows;
     object.Succession_Num = int32_t(Rows.size());
 }
+
+bool Line_Use_Periods::Load(const Map_Data& map, int32_t number, int32_t element) {
+    const Map_Object& o = map.Edit_Object;
+    if (element < 0 || element >= o.Element_Num || size_t(element) >= o.Element.size()) return false;
+    *this = Line_Use_Periods{};
+    Element = element;
+    const Object_Element& el = o.Element[size_t(element)];
+    Rows = Period_Rows_of(el.Span, el.Span_Num);
+    for (int32_t e = 0; e < o.Element_Num; ++e) {
+        if (e == element) continue;
+        const Object_Element& other = o.Element[size_t(e)];
+        for (const Time_Span& s : Period_Rows_of(other.Span, other.Span_Num)) {
+            const bool known = std::any_of(Others.begin(), Others.end(),
+                                           [&s](const Time_Span& t) { return t.Start == s.Start && t.End == s.End; });
+            if (!known) Others.push_back(s);
+        }
+    }
+    Sort_Period_Rows(Others);
+    if (el.Number >= 0 && el.Number < map.Current_Map_Info.Line_Num) {
+        const Map_Line& l = map.Line_Data[size_t(el.Number)];
+        Line_Kinds = Period_Rows_of(l.Kind, l.Kind_Num);
+    }
+    std::vector<Succession_Object_Item> from;
+    const int32_t n = number >= 0 ? Get_Succession_Objects(map, number, from) : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const Succession_Object_Item& s = from[size_t(i)];
+        Joins.push_back(Time_Span{s.Date, -1});
+        Join_Texts.push_back("【" + s.Name + "】" + Get_TimeSpan_String(s.Date, -1));
+        Joins.push_back(Time_Span{-1, Previous_Day(s.Date)});
+        Join_Texts.push_back("【" + s.Name + "】" + Get_TimeSpan_String(-1, Previous_Day(s.Date)));
+    }
+    return true;
+}
+
+int32_t Line_Use_Periods::Add(Time_Span span) {
+    Rows.push_back(span);
+    return int32_t(Rows.size()) - 1;
+}
+
+void Line_Use_Periods::Erase(int32_t row) { Erase_Period_Row(Rows, row, false); }
+
+bool Line_Use_Periods::Confirm(std::string& message) { return Check_Period_Rows(Rows, message); }
+
+void Line_Use_Periods::Store(Map_Object& object) const {
+    if (Element < 0 || Element >= object.Element_Num) return;
+    Object_Element& el = object.Element[size_t(Element)];
+    el.Span = Rows;
+    el.Span_Num = int32_t(Rows.size());
+}

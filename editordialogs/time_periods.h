@@ -108,3 +108,24 @@ struct Succession_List {
     std::string Confirm(const Map_Data& map);
     void Store(Map_Object& object) const;
 };
+
+// The use periods of one element (line) of the object being edited: the
+// rows, and the three reference lists (the other elements' periods, the
+// line's kind periods, the join dates of objects succeeding into it).
+struct Line_Use_Periods {
+    int32_t Element = -1;
+    std::vector<Time_Span> Rows;        // in stored order until OK orders them
+    std::vector<Time_Span> Others;      // the other elements' periods, by start, each once
+    std::vector<LineKind_Time> Line_Kinds;
+    // Two per object naming this one in its successions: from the date on,
+    // and until the day before; with their texts.
+    std::vector<Time_Span> Joins;
+    std::vector<std::string> Join_Texts;
+
+    // False (nothing loaded) when Edit_Object has no such element.
+    bool Load(const Map_Data& map, int32_t number, int32_t element);
+    int32_t Add(Time_Span span = {});  // appended (open at both ends by default); returns its index
+    void Erase(int32_t row);            // an empty list is allowed
+    bool Confirm(std::string& message); // the period rules, after ordering (an empty list passes)
+    void Store(Map_Object& object) const;
+};

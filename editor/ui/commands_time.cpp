@@ -1,5 +1,6 @@
 // The editor's menu items and the editing panel's buttons of the
 // time-space dialogs.
+#include <QAction>
 #include <QPushButton>
 
 #include "editor/ui/editor_commands.h"
@@ -12,6 +13,11 @@
 void Bind_Time_Commands(frmMapEditor& e) {
     e.Bind_Menu_Command("mnuAutoTimeObjectSet", [&e] {
         if (Show_Auto_Object_Time_Set(e)) e.EditMapping(true);
+    });
+    // The object line popup answers through its parent item's tag, which
+    // the panel reads after the popup (and then opens the use periods).
+    e.Bind_Menu_Command("mnuObjectLineTimeSet", [&e] {
+        if (QAction* parent = e.Menu_Item("mnuObjectLineSelect")) parent->setData(QStringLiteral("TIMESET"));
     });
     frmMapEditorPanel* panel = e.Panel();
     panel->cmdObjNameTimeSet->setEnabled(true);

@@ -255,3 +255,41 @@ TEST(SuccessionList, ReferenceDatesCandidatesAndChecks) {
     s.Erase(0);
     EXPECT_EQ(s.Confirm(map), "");  // an empty list is accepted
 }
+
+TEST(LineUsePeriods, ReferencesAndAnEmptyList) {
+    Map_Data map = Five_Towns();
+    Map_Object& a = map.Object_Data[0];
+    a.Element[1].Span = {{D(2001, 1, 1), -1}};
+    a.Element[1].Span_Num = 1;
+    a.Element[2].Span = {{D(2001, 1, 1), -1}, {-1, D(1990, 1, 1)}};
+    a.Element[2].Span_Num = 2;
+    map.Line_Data[0].Kind = {{0, -1, D(1999, 12, 31)}};
+    map.Object_Data[1].Succession = {{0, D(2005, 4, 1)}};  // 乙町 joins 甲町
+    map.Object_Data[1].Succession_Num = 1;
+    map.Object_Data[1].Names[0].End = D(2005, 3, 31);
+    map.Edit_Object = a;
+    Line_Use_Periods u;
+    EXPECT_FALSE(u.Load(map, 0, 4));
+    ASSERT_TRUE(u.Load(map, 0, 0));
+    EXPECT_TRUE(u.Rows.empty());
+    ASSERT_EQ(u.Others.size(), 2u);  // the same period once, by start
+    EXPECT_EQ(u.Others[0].Start, -1);
+    ASSERT_EQ(u.Line_Kinds.size(), 1u);
+    EXPECT_EQ(u.Join_Texts, (std::vector<std::string>{"【乙町】2005/4/1 -  終了未設定", "【乙町】開始未設定 - 2005/3/31"}));
+    // Two equal rows overlap; erasing every row stores "always".
+    u.Add(Time_Span{D(2000, 1, 1), D(2000, 12, 31)});
+    u.Add(Time_Span{D(2000, 1, 1), D(2000, 12, 31)});
+    std::string message;
+    EXPECT_FALSE(u.Confirm(message));
+    EXPECT_EQ(message, "期間設定が重なっています。\r\n");
+    u.Erase(0);
+    u.Erase(0);
+    EXPECT_TRUE(u.Confirm(message));
+    u.Add(Time_Span{D(2000, 1, 1), -1});
+    ASSERT_TRUE(u.Confirm(message));
+    u.Store(map.Edit_Object);
+    EXPECT_EQ(map.Edit_Object.Element[0].Span_Num, 1);
+    u.Erase(0);
+    u.Store(map.Edit_Object);
+    EXPECT_EQ(map.Edit_Object.Element[0].Span_Num, 0);
+}

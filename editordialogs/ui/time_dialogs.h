@@ -32,3 +32,8 @@ bool Show_Object_Succession(Map_Editor_Host& host, int32_t number);
 // frmMED_Object_Time_Series: how the object being edited (Edit_Object,
 // stored under `number`) changes over time; changes nothing.
 void Show_Object_Time_Series(Map_Editor_Host& host, int32_t number);
+// frmMED_LineCodeTime: the use periods of element `element` of the object
+// being edited (Edit_Object, stored under `number`); the editing panel opens
+// it when the object line popup's "使用期間の設定" answered "TIMESET".  True
+// after OK; false without showing for an element the object does not have.
+bool Show_Line_Use_Time_Set(Map_Editor_Host& host, int32_t number, int32_t element);

@@ -432,6 +432,97 @@ private:
     std::vector<int32_t> candidates_;
 };
 
+class frmMED_LineCodeTime : public QDialog {
+public:
+    frmMED_LineCodeTime(Map_Editor_Host& host, int32_t number, int32_t element)
+        : QDialog(host.Editor_Window()), host_(host), frame_(this, "lstLineList", 120, 420, 4320, 3600) {
+        Set_Form(this, "frmMED_LineCodeTime", QString::fromUtf8("使用ラインの期間設定"), 9000, 4800);
+        const Map_Data& map = host.Edited_Map();
+        loaded_ = periods_.Load(map, number, element);
+        auto* line_no = Put<QLabel>(this, "lblLineNO", "", 120, 90, 4200, 270);
+        if (loaded_)
+            line_no->setText(Qs("ライン番号：" + std::to_string(map.Edit_Object.Element[size_t(element)].Number)));
+        frame_.Frame->setTitle(QString());
+        struct Ref {
+            QListWidget* List;
+            QPushButton* Set;
+        };
+        auto reference = [this](const char* frame, const char* title, const char* list, const char* button, double top,
+                                const std::vector<std::string>& rows) {
+            auto* f = Put<QGroupBox>(this, frame, title, 4560, top, 4320, 1380);
+            auto* l = Put<QListWidget>(f, list, nullptr, 120, 240, 2800, 1020);
+            auto* b = Put_Button(f, button, "設定する", 3000, 885, 1200, 375);
+            for (const std::string& r : rows) l->addItem(Qs(r));
+            l->setCurrentRow(l->count() - 1);
+            return Ref{l, b};
+        };
+        std::vector<std::string> others, kinds;
+        for (const Time_Span& t : periods_.Others) others.push_back(Get_TimeSpan_String(t.Start, t.End));
+        for (const LineKind_Time& k : periods_.Line_Kinds) kinds.push_back(Get_LineKindTime_String(map, k));
+        const Ref other = reference("framRef", "期間参照", "lstTimeREF", "cmdSetRef", 60, others);
+        const Ref kind = reference("Frame1", "ラインの有効期間参照", "lstLineRef", "cmdSetLineRefTime", 1500, kinds);
+        const Ref join = reference("Frame2", "オブジェクトの編入時期参照", "lstSucRef", "cmdSetSunRef", 2940, periods_.Join_Texts);
+        join.List->setCurrentRow(-1);
+        other.List->parentWidget()->setEnabled(!periods_.Others.empty());
+        auto* ok = Put_Button(this, "cmdOK", "OK", 4560, 4380, 1155, 375);
+        auto* cancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 5820, 4380, 1155, 375);
+        auto* help = Put_Button(this, "cmdHelp", "ヘルプ", 7080, 4380, 1155, 375);
+        Fill(-1);
+        auto take = [this, ok](QListWidget* list, auto span_of) {
+            const int32_t r = list->currentRow();
+            if (r < 0) return;
+            Fill(periods_.Add(span_of(size_t(r))));
+            ok->setFocus();
+        };
+        connect(other.Set, &QPushButton::clicked, this,
+                [this, take, l = other.List] { take(l, [this](size_t r) { return periods_.Others[r]; }); });
+        connect(kind.Set, &QPushButton::clicked, this, [this, take, l = kind.List] {
+            take(l, [this](size_t r) { return Time_Span{periods_.Line_Kinds[r].Start, periods_.Line_Kinds[r].End}; });
+        });
+        connect(join.Set, &QPushButton::clicked, this,
+                [this, take, l = join.List] { take(l, [this](size_t r) { return periods_.Joins[r]; }); });
+        connect(frame_.Add, &QPushButton::clicked, this, [this] { Fill(periods_.Add()); });
+        connect(frame_.Erase, &QPushButton::clicked, this, [this] {
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            periods_.Erase(row);
+            Fill(-1);
+        });
+        connect(frame_.Time_Set, &QPushButton::clicked, this, [this, ok] {
+            if (periods_.Rows.empty()) Fill(periods_.Add());
+            const int32_t row = frame_.Selected();
+            if (row < 0) return;
+            Set_TimeSpan_by_Dialog(periods_.Rows[size_t(row)].Start, periods_.Rows[size_t(row)].End);
+            Fill(row);
+            ok->setFocus();
+        });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            std::string message;
+            const bool passed = periods_.Confirm(message);
+            Fill(-1);
+            if (!passed) {
+                MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+                return;
+            }
+            if (loaded_) periods_.Store(host_.Edited_Map().Edit_Object);
+            Dialog_Cancel = 0;
+            accept();
+        });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 448); });
+    }
+
+private:
+    void Fill(int32_t select) {
+        frame_.Fill(periods_.Rows, [](const Time_Span& t) { return Get_TimeSpan_String(t.Start, t.End); }, select);
+    }
+
+    Map_Editor_Host& host_;
+    Period_Frame frame_;
+    Line_Use_Periods periods_;
+    bool loaded_ = false;
+};
+
 }  // namespace
 
 int32_t& Name_Input_Method(int i) {
@@ -462,6 +553,14 @@ bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host) {
 
 bool Show_Object_Succession(Map_Editor_Host& host, int32_t number) {
     frmMED_ObjectSuccession d(host, number);
+    const bool ok = Run_Modal(d) == QDialog::Accepted;
+    Dialog_Cancel = ok ? 0 : -1;
+    return ok;
+}
+
+bool Show_Line_Use_Time_Set(Map_Editor_Host& host, int32_t number, int32_t element) {
+    if (element < 0 || element >= host.Edited_Map().Edit_Object.Element_Num) return false;
+    frmMED_LineCodeTime d(host, number, element);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     Dialog_Cancel = ok ? 0 : -1;
     return ok;

@@ -299,3 +299,28 @@ TEST_F(Time_Window_Test, TimeSeriesViewFromThePanel) {
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(Map_Bytes(map), before);  // the view changes nothing
 }
+
+TEST_F(Time_Window_Test, UsePeriodsOfAnObjectLine) {
+    // The object line popup's item answers "TIMESET" to the panel.
+    Menu("mnuObjectLineTimeSet");
+    EXPECT_EQ(w->Menu_Item("mnuObjectLineSelect")->data().toString().toStdString(), "TIMESET");
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    EXPECT_FALSE(Show_Line_Use_Time_Set(*w, 0, 9));
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(In<QLabel>(d, "lblLineNO")->text().toStdString(), "ライン番号：1");
+        EXPECT_FALSE(In<QWidget>(d, "framRef")->isEnabled());
+        auto* kinds = In<QListWidget>(d, "lstLineRef");
+        ASSERT_EQ(kinds->count(), 1);
+        Click(In<QPushButton>(d, "cmdSetLineRefTime"));
+        ASSERT_EQ(In<QListWidget>(d, "lstLineList")->count(), 1);
+        d.grab().save("/tmp/zv_frmMED_LineCodeTime.png");
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    map.Line_Data[1].Kind = {{0, Make_Date(2000, 1, 1), -1}};
+    ASSERT_TRUE(Show_Line_Use_Time_Set(*w, 0, 2));  // 甲町's element 2 is line 1
+    ASSERT_EQ(map.Edit_Object.Element[2].Span_Num, 1);
+    EXPECT_EQ(map.Edit_Object.Element[2].Span[0].Start, Make_Date(2000, 1, 1));
+}
