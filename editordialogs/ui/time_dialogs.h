@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "editordialogs/time_combine.h"
 
 class Map_Editor_Host;
 
@@ -37,3 +40,8 @@ void Show_Object_Time_Series(Map_Editor_Host& host, int32_t number);
 // it when the object line popup's "使用期間の設定" answered "TIMESET".  True
 // after OK; false without showing for an element the object does not have.
 bool Show_Line_Use_Time_Set(Map_Editor_Host& host, int32_t number, int32_t element);
+// frmMED_TimeObjectCombine: how the listed objects are combined in
+// time-space mode (for the editing panel's combining of several objects).
+// True after OK with the choices; the caller hands Time_Combine_Setting of
+// them to Combine_Objects.
+bool Show_Time_Object_Combine(Map_Editor_Host& host, const std::vector<int32_t>& objects, Time_Combine_Choice& choice);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,4 +326,49 @@ TEST_F(Time_Window_Test, UsePeriodsOfAnObjectLine) {
     ASSERT_TRUE(Show_Line_Use_Time_Set(*w, 0, 2));  // 甲町's element 2 is line 1
     ASSERT_EQ(map.Edit_Object.Element[2].Span_Num, 1);
     EXPECT_EQ(map.Edit_Object.Element[2].Span[0].Start, Make_Date(2000, 1, 1));
+}
+
+TEST_F(Time_Window_Test, CombiningInTimeSpaceMode) {
+    Scripted_Runner runner;
+    Time_Combine_Choice choice;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(In<QListWidget>(d, "lstObjects")->count(), 2);
+        Click(In<QPushButton>(d, "cmdOK"));  // the date is asked for
+        EXPECT_TRUE(d.isVisible());
+        // 編入 locks the date and keeps the name; back to 新設 frees both.
+        In<QRadioButton>(d, "optConnectForm[1]")->click();
+        EXPECT_FALSE(In<QCheckBox>(d, "chkNewObjStartTime")->isEnabled());
+        EXPECT_TRUE(In<QCheckBox>(d, "chkObjectNameChange")->isChecked());
+        EXPECT_FALSE(In<QLineEdit>(d, "txtName[0]")->isEnabled());
+        EXPECT_EQ(In<QGroupBox>(d, "framDest")->title().toStdString(), "編入先オブジェクト");
+        In<QRadioButton>(d, "optConnectForm[0]")->click();
+        EXPECT_TRUE(In<QCheckBox>(d, "chkNewObjStartTime")->isEnabled());
+        EXPECT_TRUE(In<QLineEdit>(d, "txtName[0]")->isEnabled());
+        // No date: the objects neither end nor pass on.
+        Click(In<QCheckBox>(d, "chkNewObjStartTime"));
+        EXPECT_FALSE(In<QCheckBox>(d, "chkObjectEnd")->isChecked());
+        EXPECT_FALSE(In<QCheckBox>(d, "chkObjSuccess")->isChecked());
+        EXPECT_FALSE(In<QCheckBox>(d, "chkObjSuccess")->isEnabled());
+        // Keeping the point object's name needs that object.
+        Click(In<QCheckBox>(d, "chkObjectNameChange"));
+        EXPECT_FALSE(In<QCheckBox>(d, "chkObjectNameChange")->isChecked());
+        Type(In<QLineEdit>(d, "txtName[0]"), "新市");
+        d.grab().save("/tmp/zv_frmMED_TimeObjectCombine.png");
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    EXPECT_FALSE(Show_Time_Object_Combine(*w, {0, 1}, choice));
+    EXPECT_TRUE(Shown_Box(boxes, "結合時期を設定してください。"));
+    EXPECT_TRUE(Shown_Box(boxes, "新設オブジェクトの代表点を設定してください"));
+    // Opened again, the cancelled choices are there; OK hands them over.
+    runner.Then([&](QDialog& d) {
+        EXPECT_FALSE(In<QCheckBox>(d, "chkNewObjStartTime")->isChecked());
+        EXPECT_EQ(In<QLineEdit>(d, "txtName[0]")->text().toStdString(), "新市");
+        In<QListWidget>(d, "lstObjects")->setCurrentRow(1);
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    ASSERT_TRUE(Show_Time_Object_Combine(*w, {0, 1}, choice));
+    EXPECT_TRUE(choice.New_Object);
+    EXPECT_FALSE(choice.Has_Date);
+    EXPECT_EQ(choice.Selected, 1);
+    EXPECT_EQ(choice.Name1, "新市");
 }
