@@ -389,13 +389,32 @@ const char* Time_Event_Keyword(int32_t kind) {
 
 Time_Event_Reading Read_Time_Event_Table(const Map_Data& map, std::string_view text) {
     Time_Event_Reading r;
-    String_Table table;
-    const int32_t lines = Split_Text_Lines(text, table, Delimiter_Tab);
+    // Only the first five cells of a line are kept (columns beyond them are
+    // ignored), so that a few very wide lines cannot make a table of lines
+    // times width cells; the width still counts for the column checks.
+    std::vector<std::string> line_texts;
+    const int32_t lines = Split_Text_Lines(text, false, line_texts, Delimiter_Tab);
     if (lines <= 0) {
         r.Refusal = "クリップボードにデータがありません。";
         return r;
     }
-    const int32_t columns = table.Dim2;
+    struct Line_Cells {
+        std::array<std::string, 5> Cells;
+        bool Empty = true;
+    };
+    std::vector<Line_Cells> table(static_cast<size_t>(lines));
+    int32_t columns = 0;
+    std::vector<std::string> fields;
+    for (int32_t i = 0; i < lines; ++i) {
+        const int32_t n = Split_Line_Data(line_texts[size_t(i)], Delimiter_Tab, fields);
+        columns = std::max(columns, n);
+        Line_Cells& l = table[size_t(i)];
+        for (int32_t j = 0; j < n; ++j) {
+            if (!fields[size_t(j)].empty()) l.Empty = false;
+            if (j < 5) l.Cells[size_t(j)] = std::move(fields[size_t(j)]);
+        }
+    }
+    line_texts.clear();
     if (columns < 3) {
         r.Refusal = "横方向のデータが足りません。";
         return r;
@@ -403,16 +422,11 @@ Time_Event_Reading Read_Time_Event_Table(const Map_Data& map, std::string_view t
     r.Read = true;
     const std::vector<std::string> keywords(Event_Keywords.begin(), Event_Keywords.end());
     std::array<int32_t, Event_Kind_Count> kind_count{};
-    auto cell = [&](int32_t i, int32_t j) -> std::string {
-        return j < columns ? table.Cell(i, j) : std::string();
-    };
     for (int32_t i = 0; i < lines; ++i) {
-        bool empty = true;
-        for (int32_t j = 0; j < columns && empty; ++j) empty = table.Cell(i, j).empty();
-        if (empty) continue;
+        if (table[size_t(i)].Empty) continue;
         Time_Event_Row row;
         row.Row = i + 1;
-        for (int32_t j = 0; j < 5; ++j) row.Cells[size_t(j)] = cell(i, j);
+        row.Cells = std::move(table[size_t(i)].Cells);
         const std::string head = std::to_string(row.Row) + "行目:";
         std::string message;
         const std::string& date_cell = row.Cells[0];

@@ -75,6 +75,9 @@ TEST(TimeEventTable, RowChecks) {
          "1行目:該当オブジェクトグループなし/県\r\n", 1},
         {"終了 without successors", "2001.1.1\t終了\t甲町\t", "", 1},
         {"継承 needs its successors", "2001.1.1\t継承\t甲町\t", "1行目\r\n", 1},
+        {"columns beyond the fifth are ignored but count", "2001.1.1\t名称変更\t甲町\t甲市\t\tx\ty\r\n2001.1.1\t開始\t乙町",
+         "", 2},
+        {"LF line ends", "2001.1.1\t開始\t甲町\n\n2001.1.1\t開始X\t乙町\n", "3行目:開始X\r\n", 1},
     };
     for (const Case& c : cases) {
         const Time_Event_Reading r = Read_Time_Event_Table(map, c.text);
