@@ -33,3 +33,6 @@ void Bind_Exchange_Commands(frmMapEditor& editor);
 // Point objects and lines from tables, the projection conversion, the
 // grid-square mesh maker and the scanned-map digitiser.
 void Bind_GeomInput_Commands(frmMapEditor& editor);
+// The time-space dialogs: the bulk event table and the panel's period
+// dialogs of the object being edited.
+void Bind_Time_Commands(frmMapEditor& editor);

@@ -167,6 +167,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Importer_Commands(*this);
     Bind_Exchange_Commands(*this);
     Bind_GeomInput_Commands(*this);
+    Bind_Time_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();

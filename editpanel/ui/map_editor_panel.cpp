@@ -276,9 +276,9 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
     cmdLineSapce = Put_Button(pg, "cmdLineSapce", "すき間表示", 1810, 3300, 1650, 380);
     cmdLineSapce->setToolTip(U("ラインのつながっていない部分を示します"));
     cmdPanelHelp[0] = Put_Button(pg, "cmdPanelHelp[0]", "?", 3060, 3760, 400, 330);
-    // Waiting for the centroid command and the period dialogs.
-    for (QPushButton* b : {cmdGSet, cmdObjNameTimeSet, cmdCenterPSet, cmdObjSuccession, cmdTestObject})
-        b->setEnabled(false);
+    // Waiting for the centroid command.  The time-space buttons are bound
+    // with the period dialogs (editor/ui/commands_time.cpp).
+    cmdGSet->setEnabled(false);
 
     connect(cboObjKind, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
@@ -321,7 +321,6 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
     Put<QLabel>(framTimeLinePanel, "Label3", "線種と期間設定", 120, 200, 3000, 270);
     lstLineKindTIme = Put<QListWidget>(framTimeLinePanel, "lstLineKindTIme", nullptr, 120, 480, 3150, 700);
     cmdLineTimekindSet = Put_Button(framTimeLinePanel, "cmdLineTimekindSet", "線種・有効期間設定", 120, 1230, 3150, 380);
-    cmdLineTimekindSet->setEnabled(false);  // waits for the line-kind period dialog
     framTimeLinePanel->hide();
     cmdPanelHelp[2] = Put_Button(pg, "cmdPanelHelp[2]", "?", 3060, 4450, 400, 330);
 
@@ -392,8 +391,6 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdLineDivide_and_Node[1] = Put_Button(p3, "cmdLineDivide_and_Node[1]", "分割＆結節点", 60, 2940, 3400, 380);
     cmdNodalPointMake = Put_Button(p3, "cmdNodalPointMake", "端点結合", 60, 3370, 3400, 380);
     cmdPanelHelp[3] = Put_Button(p3, "cmdPanelHelp[3]", "?", 3060, 4450, 400, 330);
-    // Waiting for the period dialog.
-    cmdTimeMuliLineSet->setEnabled(false);
     auto whole_lines = [this](void (Edit_Session::*command)()) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         (session_.*command)();

@@ -461,10 +461,10 @@ TEST_F(Commands_Test, BoundItemsAreOnAndTheRestWait) {
           "mnuCombineSameNameObjecs", "mnuSearch_Line", "mnuThinningPoint", "mnuCopyBitMap", "mnuCompassset",
           "mnuMapKaiten", "mnuConvert_Tokyo97toITRF94", "mnuConvert_ITRF94toTokyo97", "mnuConvert_XY2IdoKedo",
           "mnuIdokedoMove", "mnuReplace_ITRF94_Tokyo97", "mnuMapInformation", "mnuFMapComment", "mnuCenterPSet",
-          "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste"})
+          "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste", "mnuAutoTimeObjectSet"})
         EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
-    // Their windows come with the editor's dialogs and the editing panel.
-    for (const char* item : {"mnuAutoTimeObjectSet"})
+    // Their windows come with the importers still to be built.
+    for (const char* item : {"mnuSuchiTizuData[0]", "mnuKokudoData[0]"})
         EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
     // The time lists follow the time-space mode.
     EXPECT_FALSE(w->Menu_Item("mnuSuccesionView")->isEnabled());

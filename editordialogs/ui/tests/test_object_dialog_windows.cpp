@@ -22,17 +22,12 @@
 #include "editor/ui/map_editor_window.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"
+#include "editordialogs/ui/tests/window_fixture.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_load.h"
 #include "nwGrid/ui/nw_grid.h"
 
 namespace {
-
-template <class T = QWidget> T* In(QDialog& d, const char* name) {
-    T* w = Find<T>(&d, QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 // Whether a message box showed the text.
 bool Shown_Text(const Scripted_Boxes& boxes, const std::string& text) {
@@ -42,16 +37,6 @@ bool Shown_Text(const Scripted_Boxes& boxes, const std::string& text) {
 
 // Saves a picture of the dialog for a look at it.
 void Picture(QWidget& w, const char* name) { w.grab().save(QString("/tmp/zv_%1.png").arg(name)); }
-
-struct Scripted_Clip {
-    Scripted_Clipboard* Clip;
-    Scripted_Clip() {
-        auto c = std::make_unique<Scripted_Clipboard>();
-        Clip = c.get();
-        Install_Dialog_Clipboard(std::move(c));
-    }
-    ~Scripted_Clip() { Install_Dialog_Clipboard(nullptr); }
-};
 
 // The editor opened on the dialogs' fixture map.
 struct Editor_Dialog_Test : ::testing::Test {
