@@ -4,6 +4,7 @@
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
 #include "editordialogs/ui/object_dialogs.h"
+#include "editordialogs/ui/time_dialogs.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 void Bind_Panel_Commands(frmMapEditor& editor) {
@@ -30,11 +31,15 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
     editor.Bind_Menu_Command("mnuPaste", [panel, &editor] { panel->Past_Object_Line(editor.optSelecter[0]->isChecked()); });
     editor.Bind_Menu_Command("mnuAllLineObjectSelect", [panel] { panel->AllLineObjectSelect(); });
     // The element popups answer through the item chosen; the use periods
-    // of a member open its dialog (those of a line come with their dialog).
-    for (const char* item : {"mnuObjectLineRemove", "mnuAggrObjectUseRemove", "mnuAggrObjectUseTimeSet"})
+    // of a member or of a line of the edited object open their dialog.
+    for (const char* item :
+         {"mnuObjectLineRemove", "mnuObjectLineTimeSet", "mnuAggrObjectUseRemove", "mnuAggrObjectUseTimeSet"})
         editor.Bind_Menu_Command(item, [] {});
-    panel->Element_Periods_Dialog = [&editor](int32_t element) {
-        if (editor.State_.Mouse_Mode == Mode_Edit_Aggregated) Show_Member_Periods(editor, element);
+    panel->Element_Periods_Dialog = [&editor, panel](int32_t element) {
+        if (editor.State_.Mouse_Mode == Mode_Edit_Aggregated)
+            Show_Member_Periods(editor, element);
+        else
+            Show_Line_Use_Time_Set(editor, panel->Session().Obj.Edit_Object_Number, element);
     };
     // An object or a line found by the searches goes into editing.
     editor.Object_Select = [panel](int32_t n) { panel->Object_Select(n); };

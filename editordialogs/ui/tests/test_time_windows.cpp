@@ -328,6 +328,23 @@ TEST_F(Time_Window_Test, UsePeriodsOfAnObjectLine) {
     EXPECT_EQ(map.Edit_Object.Element[2].Span[0].Start, Make_Date(2000, 1, 1));
 }
 
+TEST_F(Time_Window_Test, TheObjectLinePopupsTimeSetOpensTheLineUsePeriods) {
+    // The mouse engine calls the panel's element hook when the popup answered
+    // "TIMESET" on a line of the object being edited.
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    ASSERT_TRUE(panel->Element_Periods_Dialog);
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(In<QLabel>(d, "lblLineNO")->text().toStdString(), "ライン番号：1");
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    panel->Element_Periods_Dialog(2);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_TRUE(w->Menu_Item("mnuObjectLineTimeSet")->isEnabled());
+}
+
 TEST_F(Time_Window_Test, CombiningInTimeSpaceMode) {
     Scripted_Runner runner;
     Time_Combine_Choice choice;
