@@ -16,3 +16,6 @@ void Bind_Object_Dialog_Commands(frmMapEditor& editor);
 // The editing panel's items: the line popups, the object command popup and
 // the names from a clipboard list.
 void Bind_Panel_Commands(frmMapEditor& editor);
+// The object group and line kind settings and merges, the name replace and
+// the objects the searches select for the multi-object page.
+void Bind_Multi_Object_Commands(frmMapEditor& editor);

@@ -160,6 +160,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Map_Commands(*this);
     Bind_Object_Dialog_Commands(*this);
     Bind_Panel_Commands(*this);
+    Bind_Multi_Object_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();

@@ -68,6 +68,9 @@ public:
     // or a line and takes it into editing.
     void Pick(Point_Data p, bool right, bool objects);
     void New_Obj_Line(bool line_editing);
+    // Refills the group and line kind combos from the map (after their
+    // renumbering).
+    void Fill_Combos();
     void Object_Select(int32_t n);
     void Line_Select(int32_t n);
     void tab_select(int32_t n);
@@ -134,7 +137,6 @@ private:
     void Build_Object_Page(QWidget* page);
     void Build_Line_Page(QWidget* page);
     void Build_Other_Pages(QWidget* multi_object, QWidget* multi_line, QWidget* names, QWidget* points);
-    void Fill_Combos();
     void Place_Panel_beside_Extent(float x1, float x2);
     void Panel_Position_LeftTop();
     void After_Map_Change();
