@@ -177,6 +177,7 @@ frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
     Build_Object_Page(pages[0]);
     Build_Line_Page(pages[1]);
     Build_Other_Pages(pages[2], pages[3], pages[4], pages[5]);
+    Build_Multi_Object_Page();
     for (int i = 0; i < 5; ++i)
         connect(cmdPanelHelp[size_t(i)], &QPushButton::clicked, this, [this, i] {
             Show_Help(this, Help_Topic[i][host_.Editor_State().TimeSpaceMode_Flag ? 1 : 0]);

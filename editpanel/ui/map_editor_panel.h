@@ -14,6 +14,7 @@
 
 #include "draw/ui/map_tool.h"
 #include "editpanel/edit_session.h"
+#include "editpanel/multi_object.h"
 #include "editpanel/panel_mouse.h"
 
 class QCheckBox;
@@ -90,6 +91,12 @@ public:
     void Show_Popup(Panel_Popup popup);
     // The current page's cancel (Esc).
     void Cancel_Current();
+    // The multi-object page: the objects selected for it (by the editor's
+    // searches and the selection), entering the page when it is not shown.
+    void Multi_Object_Select(const std::vector<int32_t>& objects);
+    Multi_Object_Page& Multi() { return *multi_; }
+    void cmdMultiObjectExe_Click();
+    void cmdMultiObjectEnd_Click();
 
     QStackedWidget* TabSelecter;
     // page 0
@@ -140,11 +147,14 @@ private:
     void Place_Panel_beside_Extent(float x1, float x2);
     void Panel_Position_LeftTop();
     void After_Map_Change();
+    void Build_Multi_Object_Page();
+    void After_Multi_Object_Command(Multi_Result result);
 
     Map_Editor_Host& host_;
     std::unique_ptr<Panel_Port> port_;
     Edit_Session session_;
     Panel_Mouse mouse_;
     Panel_Tool tool_;
+    std::unique_ptr<Multi_Object_Page> multi_;
     bool syncing_ = false;
 };

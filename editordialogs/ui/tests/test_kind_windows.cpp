@@ -237,3 +237,71 @@ TEST_F(Editor_Dialog_Test, ReplacingObjectNames) {
     EXPECT_EQ(map.Object_Data[1].Names[0].Name1, "乙市");
     EXPECT_EQ(map.Object_Data[2].Names[0].Name1, "丙村");
 }
+
+// ---- the multi-object page, reached by selecting through the editor ------------------
+
+TEST_F(Editor_Dialog_Test, MultiObjectPageFromTheEditorsSelection) {
+    Open(Dialog_Map());
+    frmMapEditorPanel* panel = w->Panel();
+    ASSERT_TRUE(w->Multi_Object_Select);
+    w->Multi_Object_Select({0, 1});
+    Process_Events();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Multi_Object);
+    EXPECT_EQ(panel->lblNum2->text().toStdString(), "2");
+    ASSERT_EQ(panel->lstMultiObjectCommand->count(), 14);
+    EXPECT_TRUE(panel->cmdMultiObjectExe->isEnabled());
+    Picture(*panel, "frmMapEditorPanel_multi");
+
+    // A No leaves the map as it was and the page open.
+    const std::string bytes = Map_Bytes(map);
+    boxes.Box->Answers = {Box_Answer::No};
+    panel->lstMultiObjectCommand->setCurrentRow(6);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(Map_Bytes(map), bytes);
+    EXPECT_TRUE(panel->isVisible());
+
+    // Combining: the object page with the outline of both squares.
+    boxes.Box->Answers = {Box_Answer::Yes};
+    panel->lstMultiObjectCommand->setCurrentRow(2);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Edit_Object);
+    std::vector<int32_t> lines;
+    for (const Object_Element& e : map.Edit_Object.Element) lines.push_back(e.Number);
+    EXPECT_EQ(lines, (std::vector<int32_t>{0, 2, 3}));  // the shared line 1 is gone
+    EXPECT_EQ(Map_Bytes(map), bytes) << "the combined object is not registered yet";
+    Click(panel->cmdObjectCancel);
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
+
+    // Deleting both: the page ends and the editor is free again.
+    w->Multi_Object_Select({0, 1});
+    boxes.Box->Answers = {Box_Answer::Yes};
+    panel->lstMultiObjectCommand->setCurrentRow(6);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "丙村");
+    EXPECT_TRUE(Shown_Text(boxes, "指定したオブジェクトを削除しました。"));
+    EXPECT_TRUE(w->Menu_Item("mnuReplaceObjectName")->isEnabled());
+}
+
+TEST_F(Editor_Dialog_Test, MultiObjectLineKindChangeOpensItsDialog) {
+    Open(Dialog_Map());
+    frmMapEditorPanel* panel = w->Panel();
+    w->Multi_Object_Select({0, 1});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) { Click(In<QPushButton>(d, "cmdOk")); });
+    panel->lstMultiObjectCommand->setCurrentRow(10);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_TRUE(Shown_Text(boxes, "線種を変更しました"));
+    EXPECT_FALSE(panel->isVisible());
+    // The end button leaves the page without touching the map.
+    w->Multi_Object_Select({2});
+    const std::string bytes = Map_Bytes(map);
+    Click(panel->cmdMultiObjectEnd);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Map_Bytes(map), bytes);
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
+}
