@@ -48,4 +48,6 @@ void Bind_Multi_Object_Commands(frmMapEditor& e) {
     // Several objects found by the searches go to the multi-object page.
     frmMapEditorPanel* panel = e.Panel();
     e.Multi_Object_Select = [panel](const std::vector<int32_t>& objects) { panel->Multi_Object_Select(objects); };
+    // Point objects from the clipboard placed by two points.
+    e.Bind_Menu_Command("mnuGetPointObject_TwoPoints", [panel] { panel->Start_Point_Capture(); });
 }

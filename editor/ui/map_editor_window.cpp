@@ -495,6 +495,7 @@ Map_Tool* frmMapEditor::Current_Tool() {
     if (State_.Mouse_Mode == Mode_IdoKedo_Two_Points) return &point_tool_;
     switch (State_.Mouse_Mode) {
         case Mode_Names_From_Clipboard:
+        case Mode_Place_Two_Points:
         case Mode_Edit_Object:
         case Mode_Edit_Line:
         case Mode_Multi_Object:

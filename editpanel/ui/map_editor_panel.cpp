@@ -73,7 +73,7 @@ void Panel_Tool::Press(const Map_Mouse_Event& e) {
     st.MouseDownFlag = true;
     st.MouseDown_X = e.Map.X;
     st.MouseDown_Y = e.Map.Y;
-    if (st.Mouse_Mode == Mode_Names_From_Clipboard) return;
+    if (st.Mouse_Mode == Mode_Names_From_Clipboard || st.Mouse_Mode == Mode_Place_Two_Points) return;
     const Panel_Popup popup = panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
     if (popup != Panel_Popup::None) {
         st.MouseDownFlag = false;
@@ -94,6 +94,10 @@ void Panel_Tool::Release(const Map_Mouse_Event& e) {
     if (st.Mouse_Mode == Mode_Names_From_Clipboard) {
         panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
         panel_.Sync();
+        return;
+    }
+    if (st.Mouse_Mode == Mode_Place_Two_Points) {
+        panel_.Point_Capture_Click(e.Map);
         return;
     }
     if (panel_.Mouse().Up(e.Map.X, e.Map.Y)) panel_.Sync();
@@ -122,6 +126,7 @@ void Panel_Tool::Paint(QPainter& p) {
         return poly;
     };
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (st.Mouse_Mode == Mode_Place_Two_Points) panel_.Paint_Point_Capture(p);
     if (st.Mouse_Mode == Mode_Edit_Line) {
         const Program_Settings* set = panel_.Host().Editor_Settings();
         const int32_t back = set ? set->MapEditor_Option.Editor_Back_Color : 0xFFFFFF;

@@ -15,6 +15,7 @@
 #include "draw/ui/map_tool.h"
 #include "editpanel/edit_session.h"
 #include "editpanel/multi_object.h"
+#include "editpanel/point_capture.h"
 #include "editpanel/panel_mouse.h"
 
 class QCheckBox;
@@ -97,6 +98,17 @@ public:
     Multi_Object_Page& Multi() { return *multi_; }
     void cmdMultiObjectExe_Click();
     void cmdMultiObjectEnd_Click();
+    // The point-object capture page: started from the clipboard's list of
+    // named points (false when it holds fewer than two), a click on the map
+    // places the chosen row, and the page's three buttons.
+    bool Start_Point_Capture();
+    void Point_Capture_Click(Point_Data p);
+    Point_Capture_Page& Capture() { return *capture_; }
+    void cmdPointObjectGet_Click();
+    void cmdPointObjectReset_Click();
+    void cmdPointObjectCancel_Click();
+    // The placed reference points, in red with their names.
+    void Paint_Point_Capture(QPainter& p);
 
     QStackedWidget* TabSelecter;
     // page 0
@@ -156,5 +168,6 @@ private:
     Panel_Mouse mouse_;
     Panel_Tool tool_;
     std::unique_ptr<Multi_Object_Page> multi_;
+    std::unique_ptr<Point_Capture_Page> capture_;
     bool syncing_ = false;
 };

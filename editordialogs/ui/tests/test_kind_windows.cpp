@@ -6,10 +6,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "common/ui/dialog_runner.h"
 #include "editordialogs/ui/tests/editor_dialog_fixture.h"
+#include "draw/ui/map_canvas.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 namespace {
@@ -302,6 +306,49 @@ TEST_F(Editor_Dialog_Test, MultiObjectLineKindChangeOpensItsDialog) {
     const std::string bytes = Map_Bytes(map);
     Click(panel->cmdMultiObjectEnd);
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Map_Bytes(map), bytes);
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
+}
+
+// ---- point objects placed by two points -----------------------------------------
+
+TEST_F(Editor_Dialog_Test, PointCaptureFromTheMenuAndTwoClicks) {
+    Open(Dialog_Map());
+    frmMapEditorPanel* panel = w->Panel();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("甲\t0\t0\r\n乙\t10\t10\r\n丙\t5\t5\r\n"));
+    Menu("mnuGetPointObject_TwoPoints");
+    ASSERT_EQ(w->Editor_State().Mouse_Mode, Mode_Place_Two_Points);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->lstPointObject->count(), 3);
+    EXPECT_EQ(panel->lstPointObject->item(2)->text().toStdString(), "丙 (5,5)");
+    EXPECT_EQ(panel->cboPointObjectKind->currentText().toStdString(), "点オブジェクト");
+    // Clicks on the map place the chosen rows.
+    const QPoint pa(200, 300), pb(400, 150);
+    panel->lstPointObject->setCurrentRow(0);
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, pa);
+    panel->lstPointObject->setCurrentRow(1);
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, pb);
+    Process_Events();
+    const Point_Data a = w->Canvas()->To_Map(pa), b = w->Canvas()->To_Map(pb);
+    ASSERT_EQ(panel->Capture().Ref[1].Index, 1);
+    EXPECT_FLOAT_EQ(panel->Capture().Ref[0].X, a.X);
+    Picture(*panel, "frmMapEditorPanel_points");
+    const int32_t objects = map.Current_Map_Info.Object_Num;
+    boxes.Box->Answers = {Box_Answer::Yes};
+    Click(panel->cmdPointObjectGet);
+    EXPECT_TRUE(Shown_Text(boxes, "｢点オブジェクト｣を新しいオブジェクトグループとして登録しますか？"));
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, objects + 3);
+    const CenterPoint_Time& mid = map.Object_Data[size_t(objects + 2)].Center[0];
+    EXPECT_NEAR(mid.X, (a.X + b.X) / 2, 1e-3);
+    EXPECT_NEAR(mid.Y, (a.Y + b.Y) / 2, 1e-3);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(panel->cboObjKind->count(), map.Current_Map_Info.ObjectKind_Num);
+
+    // Cancel adds nothing.
+    Menu("mnuGetPointObject_TwoPoints");
+    const std::string bytes = Map_Bytes(map);
+    Click(panel->cmdPointObjectCancel);
     EXPECT_EQ(Map_Bytes(map), bytes);
     EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
 }
