@@ -521,8 +521,18 @@ Multi_Result Multi_Object_Page::Make_AggrObject_from_Selection() {
         for (int32_t e = 0; e < w.Element_Num && size_t(e) < w.Element.size(); ++e)
             members.insert(w.Element[size_t(e)].Number);
         w.Element.resize(size_t(std::max(w.Element_Num, 0)));
-        for (int32_t o : list)
-            if (o != a.Object && !members.count(o)) w.Element.push_back(Object_Element{o, 0, {}});
+        for (int32_t o : list) {
+            if (o == a.Object || members.count(o)) continue;
+            // An object that holds the aggregated object, however deep, would
+            // make it a member of itself.
+            std::vector<int32_t> inner;
+            Collect_AggrObj_Members(m, o, -1, inner);
+            if (std::find(inner.begin(), inner.end(), a.Object) != inner.end()) {
+                Warn("集成オブジェクトを、それを含むオブジェクトの構成要素にはできません。");
+                continue;
+            }
+            w.Element.push_back(Object_Element{o, 0, {}});
+        }
         w.Element_Num = int32_t(w.Element.size());
     } else {
         if (a.Group < 0 || a.Group >= G) return Multi_Result::Stay;
@@ -553,6 +563,21 @@ Multi_Result Multi_Object_Page::Make_AggrObject_from_Selection() {
     // The registered object is taken into editing as aggregated.
     s_.Object_Select(s_.Obj.Edit_Object_Number);
     return Multi_Result::Object_Edit;
+}
+
+bool Multi_Object_Page::Edit_CorePoint_to_Centroid() {
+    Map_Data& m = Map();
+    if (m.Current_Map_Info.Scale_Value == 0) {
+        Warn("スケールを設定してください。", true);
+        return false;
+    }
+    Map_Object& w = m.Edit_Object;
+    if (w.Center.empty()) return false;
+    float x = w.Center[0].X, y = w.Center[0].Y;
+    if (Get_Object_InnerPoint(m, -1, x, y, -1) < 0) return false;
+    w.Center[0].X = x;
+    w.Center[0].Y = y;
+    return true;
 }
 
 // ---- names and default attributes -----------------------------------------------

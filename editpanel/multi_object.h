@@ -71,6 +71,9 @@ public:
     Multi_Result Make_AggrObject_from_Selection();
     void Show_Selected_Names();
     void Input_Default_Attributes();
+    // The object page's "重心": the working copy's first representative
+    // point to the point inside it.  False when refused (no scale).
+    bool Edit_CorePoint_to_Centroid();
 
     // Deletes the objects and the lines of theirs no other object uses (in
     // aggregated editing with their members, nested ones included).

@@ -284,3 +284,43 @@ TEST_F(Multi_Test, AggregatedObjectFromTheSelection) {
     page.Execute(11);
     EXPECT_EQ(Element_Lines(m.Object_Data[size_t(existing)]), (std::vector<int32_t>{0, 3, 1}));
 }
+
+TEST_F(Multi_Test, CentroidButtonMovesTheWorkingCopysPoint) {
+    s.Object_Select(0);
+    m.Edit_Object.Center[0] = {1, 2, -1, -1};
+    m.Current_Map_Info.Scale_Value = 0;
+    EXPECT_FALSE(page.Edit_CorePoint_to_Centroid());
+    EXPECT_EQ(port.Texts().back(), "スケールを設定してください。");
+    m.Current_Map_Info.Scale_Value = 1;
+    EXPECT_TRUE(page.Edit_CorePoint_to_Centroid());
+    EXPECT_FLOAT_EQ(m.Edit_Object.Center[0].X, 5);
+    EXPECT_FLOAT_EQ(m.Edit_Object.Center[0].Y, 5);
+    EXPECT_FLOAT_EQ(m.Object_Data[0].Center[0].X, 5) << "the map changes only when registered";
+}
+
+TEST_F(Multi_Test, AnAggregatedObjectNeverBecomesItsOwnMember) {
+    // Two aggregated groups that may hold each other (as an old file may
+    // have them): a1 holds the lower left square, b1 holds a1.
+    const int32_t A = Add_ObjectKind(m, "上位A", Shape_Polygon, -1);
+    const int32_t B = Add_ObjectKind(m, "上位B", Shape_Polygon, -1);
+    Make_Aggregated(m, A);
+    Make_Aggregated(m, B);
+    m.ObjectKind_Data[size_t(A)].Use_ObjGroup = {true, false, false, true};
+    m.ObjectKind_Data[size_t(B)].Use_ObjGroup = {false, false, true, false};
+    const int32_t a1 = Add_Test_Object(m, A, "a1", {0});
+    const int32_t b1 = Add_Test_Object(m, B, "b1", {a1});
+    Settle(m);
+    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    page.Start();
+    page.Select({b1});
+    page.Dialogs.Aggregated_Object = [&](const std::vector<int32_t>& groups) {
+        EXPECT_EQ(groups, std::vector<int32_t>{A});
+        AggrObj_Answer a;
+        a.Confirmed = true;
+        a.Object = a1;
+        return a;
+    };
+    page.Execute(11);
+    EXPECT_EQ(Element_Lines(m.Object_Data[size_t(a1)]), std::vector<int32_t>{0});
+    EXPECT_EQ(port.Texts().front(), "集成オブジェクトを、それを含むオブジェクトの構成要素にはできません。");
+}

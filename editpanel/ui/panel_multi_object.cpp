@@ -32,6 +32,14 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
     connect(cmdMultiObjectExe, &QPushButton::clicked, this, [this] { cmdMultiObjectExe_Click(); });
     connect(cmdMultiObjectEnd, &QPushButton::clicked, this, [this] { cmdMultiObjectEnd_Click(); });
 
+    cmdGSet->setEnabled(true);
+    connect(cmdGSet, &QPushButton::clicked, this, [this] {
+        if (multi_->Edit_CorePoint_to_Centroid()) {
+            Sync();
+            Refresh_View();
+        }
+    });
+
     capture_ = std::make_unique<Point_Capture_Page>(host_, *port_);
     cboPointObjectKind->setEditable(true);
     cboPointObjectKind->setToolTip(QString::fromUtf8("オブジェクト種類を設定・選択する"));
