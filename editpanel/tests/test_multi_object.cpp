@@ -324,3 +324,23 @@ TEST_F(Multi_Test, AnAggregatedObjectNeverBecomesItsOwnMember) {
     EXPECT_EQ(Element_Lines(m.Object_Data[size_t(a1)]), std::vector<int32_t>{0});
     EXPECT_EQ(port.Texts().front(), "集成オブジェクトを、それを含むオブジェクトの構成要素にはできません。");
 }
+
+TEST_F(Multi_Test, LineKindChangeOfAggregatedObjectsTakesTheirOutline) {
+    const int32_t region = Add_ObjectKind(m, "地方", Shape_Polygon, -1);
+    Make_Aggregated(m, region);
+    const int32_t south = Add_Test_Object(m, region, "南部", {0, 1});  // the two lower squares
+    Settle(m);
+    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    page.Start();
+    page.Select({south});
+    page.Dialogs.LineKind_Change = [](const std::vector<int32_t>&, std::vector<LineKind_Change_Row>& rows,
+                                      bool& shared) {
+        rows = {{0, 1}};
+        shared = false;
+        return true;
+    };
+    EXPECT_EQ(page.Execute(10), Multi_Result::Mode_Left);
+    EXPECT_EQ(port.Texts().back(), "線種を変更しました");
+    for (int32_t l : {0, 1, 2, 3, 6, 10}) EXPECT_EQ(m.Line_Data[size_t(l)].Kind[0].Kind, 1) << l;
+    EXPECT_EQ(m.Line_Data[8].Kind[0].Kind, 0) << "the boundary between the members stays";
+}
