@@ -193,6 +193,11 @@ TEST_F(Editor_Dialog_Test, MergingLineKinds) {
     runner.Then([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "線種統合");
         auto* list = In<QListWidget>(d, "lstBase");
+        // "すべて選択" leaves out what a click would refuse.
+        Click(In<QPushButton>(d, "cmdAllSelect"));
+        EXPECT_TRUE(list->item(0)->isSelected());
+        EXPECT_FALSE(list->item(2)->isSelected());
+        Click(In<QPushButton>(d, "cmdAllNonSelect"));
         Click_Row(list, 2);  // the mesh kind is refused
         EXPECT_FALSE(list->item(2)->isSelected());
         Click_Row(list, 1);
