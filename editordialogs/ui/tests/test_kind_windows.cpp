@@ -357,3 +357,29 @@ TEST_F(Editor_Dialog_Test, PointCaptureFromTheMenuAndTwoClicks) {
     EXPECT_EQ(Map_Bytes(map), bytes);
     EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
 }
+
+TEST_F(Editor_Dialog_Test, MultiObjectSearchAddsToTheSelection) {
+    Open(Dialog_Map());
+    frmMapEditorPanel* panel = w->Panel();
+    w->Multi_Object_Select({0});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "frmSearch_Object");
+        Click(In<QPushButton>(d, "cmdSearch"));
+        auto* list = In<QListWidget>(d, "lstList");
+        ASSERT_GE(list->count(), 3);
+        list->item(0)->setSelected(true);
+        list->item(2)->setSelected(true);
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    panel->lstMultiObjectCommand->setCurrentRow(0);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(panel->Multi().Selected(), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(panel->lblNum2->text().toStdString(), "2");
+    // Select all takes the normal objects that are edit targets.
+    panel->lstMultiObjectCommand->setCurrentRow(1);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(panel->Multi().Selected(), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(panel->lblNum2->text().toStdString(), "4");
+}
