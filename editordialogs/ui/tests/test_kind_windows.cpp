@@ -338,6 +338,7 @@ TEST_F(Editor_Dialog_Test, PointCaptureFromTheMenuAndTwoClicks) {
     ASSERT_EQ(panel->Capture().Ref[1].Index, 1);
     EXPECT_FLOAT_EQ(panel->Capture().Ref[0].X, a.X);
     Picture(*panel, "frmMapEditorPanel_points");
+    Picture(*w, "frmMapEditor_points");
     const int32_t objects = map.Current_Map_Info.Object_Num;
     boxes.Box->Answers = {Box_Answer::Yes};
     Click(panel->cmdPointObjectGet);
