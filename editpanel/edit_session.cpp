@@ -47,6 +47,7 @@ void Edit_Session::Init() {
     Edit_Line_Number = -1;
     Selected_Line.clear();
     Page = Page_Hidden;
+    Copy = {};
 }
 
 bool Edit_Session::Normal_Group(int32_t g) const {
@@ -414,7 +415,10 @@ bool Edit_Session::cmdObjectDelete() {
     return true;
 }
 
-void Edit_Session::Erase_Object(int32_t cd) { Delete_Objects(Map(), 1, {cd}); }
+void Edit_Session::Erase_Object(int32_t cd) {
+    Delete_Objects(Map(), 1, {cd});
+    Forget_Copies(false, true);
+}
 
 void Edit_Session::End_Object_Edit() {
     Obj.Edit_Object_Number = -1;
@@ -766,6 +770,7 @@ bool Edit_Session::Line_Command(int32_t index) {
         std::vector<Point_Data> pts;
         if (sn > 0) pts = {s.Points[0], s.Points[size_t(sn - 1)]};
         Delete_Line(m, n, true);
+        Forget_Copies(true, false);
         Update_Touching_Lines(pts, -1);
         LineIndexMake();
     }
@@ -1136,6 +1141,7 @@ void Edit_Session::Command3(int32_t index) {
         list.push_back(l);
     }
     Delete_Lines(m, int32_t(list.size()), list, true, true);
+    Forget_Copies(true, false);
     // The lines that met the deleted ones lose those nodes.
     Update_Touching_Lines(ends, -1);
     Selected_Line.clear();

@@ -68,6 +68,7 @@ public:
 
     Map_Data& Map() { return host_.Edited_Map(); }
     Map_Editor_State& State() { return host_.Editor_State(); }
+    Panel_Port& Port() { return port_; }
 
     // ---- panel state -------------------------------------------------------
     Edit_Object_State Obj;         // Edit_Object_Number, group type, Last_ObjGroup
@@ -157,6 +158,42 @@ public:
     std::string Line_Point_Table(int32_t mf) const;
     void MultiLinePointCopy(int32_t mf);
 
+    // ---- multi selection ------------------------------------------------------
+    // Selected_Object_F; its count is Selected_Object_Num.
+    std::vector<bool> Selected_Object_F;
+    bool Object_Selected(int32_t o) const { return o >= 0 && o < int32_t(Selected_Object_F.size()) && Selected_Object_F[size_t(o)]; }
+    int32_t Selected_Object_Count() const;
+    void Toggle_Selected_Object(int32_t o);
+    // The editor's "複数選択": an empty selection of lines (line editing)
+    // or objects.  False when there is nothing to select (the user is told).
+    bool multiSelectButton(bool line_editing);
+    // The range popup's "複数ライン選択" and "複数オブジェクト選択": true
+    // when something was selected and the mode entered.
+    bool RangeOperationLine(const Rect_Data& r);
+    bool RangeOperationObj(const Rect_Data& r);
+    // A search that returned several objects.
+    bool Multi_Object_Select(const std::vector<int32_t>& objects);
+    // "全ライン選択": every usable edit-target line (or object) an element.
+    void AllLineObjectSelect();
+
+    // ---- copy and paste -------------------------------------------------------
+    // Copy_Buffer: for lines and for objects apart, the mode (-1 nothing
+    // copied, 1 several by number, 0 one working record) and the copy.
+    struct Copy_Buffer_Data {
+        int32_t Line_Mode = -1, Object_Mode = -1;
+        std::vector<int32_t> Lines, Objects;
+        Map_Line Line;
+        Map_Object Object;
+    } Copy;
+    // 0 the selected lines, 1 the selected objects, 2 the working line, 3
+    // the working object (of a normal group).
+    void Copy_Object_Line(int32_t kind);
+    // Pastes lines (line editing) or objects centred on the last press.
+    void Past_Object_Line(bool line_editing);
+    // Deleting lines or objects renumbers the rest: the copies that name
+    // them by number are forgotten (a copied line record stays).
+    void Forget_Copies(bool lines_renumbered, bool objects_renumbered);
+
     // ---- names ----------------------------------------------------------
     std::vector<std::array<std::string, 2>> Name_List;
     int32_t Name_List_Index = -1;  // lstObjectName's selection
@@ -167,6 +204,8 @@ public:
 
 private:
     void End_Object_Edit();
+    bool Enter_Object_Selection();
+    int32_t Copy_Line_for_Paste(int32_t source, float dx, float dy);
     void End_Line_Edit();
     void Set_Mode(int32_t mode);
     bool Normal_Group(int32_t g) const;

@@ -68,27 +68,22 @@ int32_t Multi_Object_Page::Target_Date() {
     return t.Time_F ? t.Time : -1;
 }
 
-void Multi_Object_Page::Start() {
-    Selected_Object_F.assign(size_t(Map().Current_Map_Info.Object_Num), false);
-    Selected_Object_Num = 0;
-}
+void Multi_Object_Page::Start() { s_.Selected_Object_F.assign(size_t(std::max(Map().Current_Map_Info.Object_Num, 0)), false); }
 
 void Multi_Object_Page::Select(const std::vector<int32_t>& objects) {
     const Map_Data& m = Map();
-    Selected_Object_F.resize(size_t(m.Current_Map_Info.Object_Num), false);
-    for (int32_t o : objects) {
-        if (o < 0 || o >= m.Current_Map_Info.Object_Num || Selected_Object_F[size_t(o)]) continue;
-        if (!m.Object_Data[size_t(o)].Edit_Target) continue;
-        Selected_Object_F[size_t(o)] = true;
-        ++Selected_Object_Num;
-    }
+    std::vector<bool>& f = s_.Selected_Object_F;
+    f.resize(size_t(std::max(m.Current_Map_Info.Object_Num, 0)), false);
+    for (int32_t o : objects)
+        if (o >= 0 && o < m.Current_Map_Info.Object_Num && m.Object_Data[size_t(o)].Edit_Target) f[size_t(o)] = true;
     s_.Obj.Edit_Object_Number = -1;
 }
 
 std::vector<int32_t> Multi_Object_Page::Selected() const {
     std::vector<int32_t> out;
-    for (size_t i = 0; i < Selected_Object_F.size(); ++i)
-        if (Selected_Object_F[i]) out.push_back(int32_t(i));
+    const std::vector<bool>& f = s_.Selected_Object_F;
+    for (size_t i = 0; i < f.size() && i < size_t(std::max(host_.Edited_Map().Current_Map_Info.Object_Num, 0)); ++i)
+        if (f[i]) out.push_back(int32_t(i));
     return out;
 }
 
@@ -144,14 +139,13 @@ void Multi_Object_Page::Search_and_Select_Objects() {
 
 void Multi_Object_Page::Select_All() {
     const Map_Data& m = Map();
-    Selected_Object_F.assign(size_t(m.Current_Map_Info.Object_Num), false);
-    Selected_Object_Num = 0;
+    std::vector<bool>& f = s_.Selected_Object_F;
+    f.assign(size_t(std::max(m.Current_Map_Info.Object_Num, 0)), false);
     for (int32_t i = 0; i < m.Current_Map_Info.Object_Num; ++i) {
         const Map_Object& o = m.Object_Data[size_t(i)];
         if (!o.Edit_Target || o.Kind < 0 || o.Kind >= m.Current_Map_Info.ObjectKind_Num) continue;
         if (m.ObjectKind_Data[size_t(o.Kind)].Type != s_.Obj.Edit_ObjGroupType) continue;
-        Selected_Object_F[size_t(i)] = true;
-        ++Selected_Object_Num;
+        f[size_t(i)] = true;
     }
 }
 
@@ -433,10 +427,10 @@ void Multi_Object_Page::Delete_Outside_Objects() {
     const int32_t lines_before = m.Current_Map_Info.Line_Num;
     Delete_Objects_with_Lines(outside);
     const int32_t lines_deleted = lines_before - m.Current_Map_Info.Line_Num;
-    Selected_Object_F.assign(size_t(m.Current_Map_Info.Object_Num), false);
+    s_.Selected_Object_F.assign(size_t(m.Current_Map_Info.Object_Num), false);
     for (int32_t o : list) {
         const int32_t below = int32_t(std::lower_bound(outside.begin(), outside.end(), o) - outside.begin());
-        Selected_Object_F[size_t(o - below)] = true;
+        s_.Selected_Object_F[size_t(o - below)] = true;
     }
     if (lines_deleted == 0)
         port_.Tell("範囲外側のオブジェクトを削除しました。");

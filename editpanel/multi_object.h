@@ -44,10 +44,8 @@ public:
 
     Multi_Object_Dialogs Dialogs;
 
-    // ---- the selection (Selected_Object_F, Selected_Object_Num) ---------------
-    std::vector<bool> Selected_Object_F;
-    int32_t Selected_Object_Num = 0;
-    // Starts the page: flags cleared, count 0.
+    // ---- the selection: the session's Selected_Object_F ------------------------
+    // Clears the selection.
     void Start();
     // Adds the objects that are edit targets and not yet selected.
     void Select(const std::vector<int32_t>& objects);

@@ -1,40 +1,112 @@
-// The editing panel's mouse on the map, in map units and without a window:
-// in line editing a press near a vertex of the working line grabs it, moves
-// drag it and the release puts it at the pointer less the grab offset (a
-// release without a move leaves it where it was, so a click on a node
-// never loosens it); a right press picks the vertex, else the segment, for
-// the line popup, or asks for the line command popup away from the line; in
-// object editing a right press asks for the object command popup.  The
-// window opens the popup the answer names.
+// The editing panel's mouse engine on the map, in map units and without a
+// window: a state machine over the editor's Mouse_Mode (what is edited) and
+// Mouse_Mode2 (the gesture: 0 none, 1 a vertex or representative point is
+// dragged, 2 a whole item is dragged, 3 the press was consumed, 4 a press on
+// empty map that a held move may turn into a whole-item drag).
+//
+// - Line editing (6): a press near a vertex grabs it, near a segment inserts
+//   a vertex there and grabs that; the release puts it at the pointer less
+//   the grab offset (a release without a move leaves it, so a click on a
+//   node never loosens it; the joint of a closed line moves both ends).  A
+//   right press picks the vertex or segment for the line popup, or asks for
+//   the line command popup away from the line.
+// - Object editing (5, 10): a press near a representative point drags it;
+//   in mode 5 a press on a line adds it to the object or takes it away, in
+//   mode 10 a press on another object's point adds or removes a member; in
+//   time-space mode a press on an element asks what to do with it.
+// - Multi selection (7, 8): a press toggles an object or a line.
+// - Whole-item drags (option on): a press on empty map held longer than
+//   half a second and then moved drags the working line, the edited object
+//   or the selection; the release moves it by the pointer's displacement.
+//
+// Popups, questions and the clock reach the engine through Mouse_Port, so
+// tests script them.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editpanel/edit_session.h"
 
-enum class Panel_Popup { None, Line_Menu, Line_Command, Object_Command };
+enum class Panel_Popup {
+    None,
+    Line_Menu,
+    Line_Command,
+    Object_Command,
+    First_Menu,
+    Multi_Object,
+    Multi_Line,
+    Object_Line_Select,  // an element line in time-space mode: "REMOVE" or "TIMESET"
+    Aggr_Object_Use,     // a member in time-space mode: "REMOVE" or "TIMESET"
+};
+
+// What the engine asks of the window: a popup opened at the cursor (its
+// items run while it is open; the tag popups answer "REMOVE", "TIMESET" or
+// "" when dismissed), the period dialog of an element, and the clock.
+class Mouse_Port {
+public:
+    virtual ~Mouse_Port() = default;
+    // `paste_or_copy` is the state of mnuPaste (First_Menu) or
+    // mnuCopySoloObject (Object_Command).
+    virtual std::string Popup(Panel_Popup popup, bool paste_or_copy) = 0;
+    // The use periods of element `element` of the edited object.
+    virtual void Element_Periods(int32_t element) {}
+    // Seconds on a monotonic clock.
+    virtual double Now() = 0;
+};
 
 class Panel_Mouse {
 public:
     explicit Panel_Mouse(Edit_Session& session) : s_(session) {}
-    Panel_Popup Down(float x, float y, bool right);
-    void Move(float x, float y);
-    // True when a vertex moved.
-    bool Up(float x, float y);
-    void Cancel() { vertex_ = -1; }
+    void Set_Port(Mouse_Port* port) { port_ = port; }
+    // "オブジェクト・ラインのドラッグ＆ドロップ".
+    bool Drag_Option = false;
+    // Mode 0: which the editor picks, lines (optSelecter(0)) or objects.
+    bool Line_Editing = true;
 
-    bool Dragging() const { return vertex_ >= 0; }
+    // The popup opened (already shown through the port).
+    Panel_Popup Down(float x, float y, bool right);
+    void Move(float x, float y, bool left = true);
+    // True when the map or a working copy changed.
+    bool Up(float x, float y, bool right = false);
+    void Cancel();
+
+    bool Dragging() const { return vertex_ >= 0 || point_ >= 0 || Whole_Drag(); }
+    bool Whole_Drag() const { return s_.State().Mouse_Mode2 == 2; }
     int32_t Drag_Vertex() const { return vertex_; }
-    // Where the dragged vertex is shown now.
+    int32_t Drag_CorePoint() const { return point_; }
+    // Where the dragged vertex or point is shown now.
     Point_Data Drag_Point() const { return {now_.X - grab_.X, now_.Y - grab_.Y}; }
+    // The displacement of a whole-item drag so far.
+    Point_Data Drag_Offset() const { return {now_.X - down_.X, now_.Y - down_.Y}; }
+    // Mode 0: where the range rubber band starts.
+    Point_Data Range_Start() const { return down_; }
 
 private:
-    // The vertex of the working line within the pick tolerance, -1 none.
     int32_t Vertex_At(float x, float y) const;
-    int32_t Segment_At(float x, float y) const;
+    int32_t Segment_At(float x, float y, Point_Data* foot) const;
+    int32_t CorePoint_At(float x, float y) const;
+    bool Pick_Edit_CorePoint(float x, float y);
+    Panel_Popup Open(Panel_Popup p, bool flag = false, std::string* tag = nullptr);
+    Panel_Popup Element_Clicked(Panel_Popup popup, int32_t element);
+    Panel_Popup Line_Down(float x, float y, bool right);
+    Panel_Popup Object_Line_Click(float x, float y, bool right);
+    Panel_Popup Aggr_Member_Click(float x, float y, bool right);
+    Panel_Popup Multi_Object_Down(float x, float y, bool right);
+    Panel_Popup Multi_Line_Down(float x, float y, bool right);
+    Panel_Popup Idle_Down(float x, float y, bool right);
+    bool Time2() const;
+    bool Drag_May_Start() const;
+    bool Drop(float dx, float dy);
+    void Move_Map_Line(int32_t line, float dx, float dy);
+    bool Drop_CorePoint();
 
     Edit_Session& s_;
-    int32_t vertex_ = -1;
+    Mouse_Port* port_ = nullptr;
+    int32_t vertex_ = -1, point_ = -1;
+    bool joint_ = false;
     Point_Data down_{}, now_{}, grab_{};
     bool moved_ = false;
+    bool drag_refused_ = false;
+    double down_time_ = 0;
 };

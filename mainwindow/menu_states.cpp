@@ -104,11 +104,8 @@ const char* const Data_Items[] = {
 }  // namespace
 
 const std::vector<std::string>& Main_Menu_Awaiting_Items() {
-    // The shapefile reading and output.
-    static const std::vector<std::string> items = {
-        "mnuShapeFileGet",
-        "mnuShapeFileOut",
-    };
+    // Every window of the main menu is there.
+    static const std::vector<std::string> items;
     return items;
 }
 

@@ -1,5 +1,7 @@
 #include "mapdata/crossing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -34,9 +36,7 @@ bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2,
             std::swap(AX1, BX1), std::swap(AY1, BY1), std::swap(AX2, BX2), std::swap(AY2, BY2);
         }
         if (Check_Between(AX1, BX1, BX2) != 1) return false;
-        const float m = (BY2 - BY1) / (BX2 - BX1);
-        const float c = BY1 - m * BX1;
-        const float cy = c + m * AX1;
+        const float cy = float(double(BY1) + (double(AX1) - BX1) * (double(BY2) - BY1) / (double(BX2) - BX1));
         if (Check_Between(cy, AY1, AY2) == -1 || Check_Between(cy, BY1, BY2) == -1) return false;
         X = AX1;
         Y = cy;
@@ -48,21 +48,21 @@ bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2,
             std::swap(AX1, BX1), std::swap(AY1, BY1), std::swap(AX2, BX2), std::swap(AY2, BY2);
         }
         if (Check_Between(AY1, BY1, BY2) == -1) return false;
-        const float m = (BY2 - BY1) / (BX2 - BX1);
-        const float c = BY1 - m * BX1;
-        const float cx = (AY1 - c) / m;
+        const float cx = float(double(BX1) + (double(AY1) - BY1) * (double(BX2) - BX1) / (double(BY2) - BY1));
         if (Check_Between(cx, AX1, AX2) == -1 || Check_Between(cx, BX1, BX2) == -1) return false;
         X = cx;
         Y = AY1;
         return true;
     }
-    const float ma = (AY2 - AY1) / (AX2 - AX1);
-    const float mb = (BY2 - BY1) / (BX2 - BX1);
-    if (ma == mb) return false;
-    const float ca = AY1 - AX1 * ma;
-    const float cb = BY1 - BX1 * mb;
-    const float cx = (cb - ca) / (ma - mb);
-    const float cy = ca + cx * ma;
+    // In double precision from the segments' directions (the products of
+    // two Singles are exact), then rounded to Single once.
+    const double ax = double(AX2) - AX1, ay = double(AY2) - AY1;
+    const double bx = double(BX2) - BX1, by = double(BY2) - BY1;
+    const double det = ax * by - ay * bx;
+    if (det == 0) return false;
+    const double t = ((double(BX1) - AX1) * by - (double(BY1) - AY1) * bx) / det;
+    const float cx = float(AX1 + t * ax);
+    const float cy = float(AY1 + t * ay);
     if (same(cx, cy, AX1, AY1) || same(cx, cy, AX2, AY2) || same(cx, cy, BX1, BY1) || same(cx, cy, BX2, BY2))
         return false;
     if (Check_Between(cx, AX1, AX2) == -1 || Check_Between(cy, AY1, AY2) == -1 || Check_Between(cx, BX1, BX2) == -1 ||
@@ -79,7 +79,14 @@ bool Check_Point_on_Segment(float PX, float PY, float X1, float Y1, float X2, fl
     if (X1 == X2) return Check_Between(PY, Y1, Y2) != -1 && PX == X1;
     if (Check_Between(PX, X1, X2) == -1) return false;
     const float sy = Y1 + (PX - X1) * (Y2 - Y1) / (X2 - X1);
-    return seven_digits(PY) == seven_digits(sy);
+    if (seven_digits(PY) == seven_digits(sy)) return true;
+    // A segment whose ends are themselves rounded crossing points passes the
+    // point within about a unit of the last place of its coordinates.
+    const double dx = double(X2) - X1, dy = double(Y2) - Y1;
+    const double cross = dx * (double(PY) - Y1) - dy * (double(PX) - X1);
+    const double ux = std::ldexp(std::max({std::abs(double(X1)), std::abs(double(X2)), std::abs(double(PX))}), -23);
+    const double uy = std::ldexp(std::max({std::abs(double(Y1)), std::abs(double(Y2)), std::abs(double(PY))}), -23);
+    return std::abs(cross) <= ux * std::abs(dy) + uy * std::abs(dx);
 }
 
 bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, int32_t& count_a, int32_t& count_b,
@@ -94,17 +101,68 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
     const auto& pa = A.Points;
     const auto& pb = B.Points;
 
-    // (1) A's segments, (2) B's vertices, (3) B's segments.
+    // The candidates: (1) segments of A and (3) of B whose boxes hold a
+    // point or meet a segment's box, (2) vertices of B at a point.  Small
+    // pairs are looped over directly; larger ones go through indexes.
+    // Only vertices and segments meeting the common rectangle can meet the
+    // other line.
+    const Rect_Data common = Get_Rect_Intersect(A.Rect, B.Rect);
+    auto box_meets = [&](const Point_Data& a, const Point_Data& b) {
+        return std::max(a.X, b.X) >= common.X1 && std::min(a.X, b.X) <= common.X2 && std::max(a.Y, b.Y) >= common.Y1 &&
+               std::min(a.Y, b.Y) <= common.Y2;
+    };
+    std::vector<int32_t> near_a, near_b;  // segments meeting it
+    for (int32_t i = 0; i + 1 < na; ++i)
+        if (box_meets(pa[i], pa[i + 1])) near_a.push_back(i);
+    for (int32_t i = 0; i + 1 < nb; ++i)
+        if (box_meets(pb[i], pb[i + 1])) near_b.push_back(i);
+    const bool small = int64_t(near_a.size() + 1) * int64_t(near_b.size() + 1) <= 4096;
     clsSpatialIndexSearch seg_a, vtx_b, seg_b;
-    seg_a.Init(3, false, A.Rect.X1, A.Rect.Y1, A.Rect.X2, A.Rect.Y2, 0);
-    for (int32_t i = 0; i + 1 < na; ++i) seg_a.AddRect_byPoints(pa[i], pa[i + 1], i);
-    seg_a.AddEnd();
-    vtx_b.Init(1, false, B.Rect.X1, B.Rect.Y1, B.Rect.X2, B.Rect.Y2, 0);
-    vtx_b.AddPoints_Each(nb, pb.data(), 0);
-    vtx_b.AddEnd();
-    seg_b.Init(3, false, B.Rect.X1, B.Rect.Y1, B.Rect.X2, B.Rect.Y2, 0);
-    for (int32_t i = 0; i + 1 < nb; ++i) seg_b.AddRect_byPoints(pb[i], pb[i + 1], i);
-    seg_b.AddEnd();
+    if (!small) {
+        seg_a.Init(3, false, A.Rect.X1, A.Rect.Y1, A.Rect.X2, A.Rect.Y2, 0);
+        for (int32_t i = 0; i + 1 < na; ++i) seg_a.AddRect_byPoints(pa[i], pa[i + 1], i);
+        seg_a.AddEnd();
+        vtx_b.Init(1, false, B.Rect.X1, B.Rect.Y1, B.Rect.X2, B.Rect.Y2, 0);
+        vtx_b.AddPoints_Each(nb, pb.data(), 0);
+        vtx_b.AddEnd();
+        seg_b.Init(3, false, B.Rect.X1, B.Rect.Y1, B.Rect.X2, B.Rect.Y2, 0);
+        for (int32_t i = 0; i + 1 < nb; ++i) seg_b.AddRect_byPoints(pb[i], pb[i + 1], i);
+        seg_b.AddEnd();
+    }
+    std::vector<int32_t> on, pn, tg;
+    auto in_box = [](const Point_Data& p, const Point_Data& a, const Point_Data& b) {
+        return p.X >= std::min(a.X, b.X) && p.X <= std::max(a.X, b.X) && p.Y >= std::min(a.Y, b.Y) &&
+               p.Y <= std::max(a.Y, b.Y);
+    };
+    // Segments of a line (n vertices) whose boxes hold the point.
+    auto segments_holding = [&](clsSpatialIndexSearch& index, const std::vector<Point_Data>& v,
+                                const std::vector<int32_t>& near, const Point_Data& p) -> int32_t {
+        if (!small) return index.GetRectIn(p.X, p.Y, on, tg);
+        on.clear();
+        for (int32_t s : near)
+            if (in_box(p, v[s], v[s + 1])) on.push_back(s);
+        return int32_t(on.size());
+    };
+    // Vertices of B at the point (ends of B's segments near the common
+    // rectangle, each once, ascending).
+    auto same_vertices = [&](const Point_Data& p) -> int32_t {
+        if (!small) return vtx_b.GetSamePointNumberAlley(p.X, p.Y, on, pn, tg);
+        on.clear();
+        for (int32_t s : near_b)
+            for (int32_t v : {s, s + 1})
+                if (same(p.X, p.Y, pb[v].X, pb[v].Y) && (on.empty() || on.back() < v)) on.push_back(v);
+        if (nb == 1 && same(p.X, p.Y, pb[0].X, pb[0].Y)) on.push_back(0);
+        return int32_t(on.size());
+    };
+    // Segments of B whose boxes meet the box of the segment p1-p2.
+    auto segments_meeting = [&](const Point_Data& p1, const Point_Data& p2) -> int32_t {
+        if (!small) return seg_b.GetRectCross(p1, p2, on, tg);
+        on.clear();
+        const Rect_Data q = Get_Rect_of_Two_Points(p1, p2);
+        for (int32_t s : near_b)
+            if (Check_Rect_Relation(Get_Rect_of_Two_Points(pb[s], pb[s + 1]), q) != -1) on.push_back(s);
+        return int32_t(on.size());
+    };
 
     std::vector<Line_Cut_Point> la, lb;
     std::vector<bool> b_flag(size_t(std::max(nb, 0)), false);
@@ -117,9 +175,12 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
     auto inner_b = [&](int32_t i) { return i != 0 && i != nb - 1; };
 
     // Shared vertices.
-    std::vector<int32_t> on, pn, tg;
+    auto in_common = [&](const Point_Data& p) {
+        return p.X >= common.X1 && p.X <= common.X2 && p.Y >= common.Y1 && p.Y <= common.Y2;
+    };
     for (int32_t i = 0; i < na; ++i) {
-        const int32_t k = vtx_b.GetSamePointNumberAlley(pa[i].X, pa[i].Y, on, pn, tg);
+        if (!in_common(pa[i])) continue;
+        const int32_t k = same_vertices(pa[i]);
         if (k <= 0) continue;
         if (inner_a(i)) la.push_back({i - 1, pa[i].X, pa[i].Y});
         for (int32_t j = 0; j < k; ++j) {
@@ -132,7 +193,8 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
     }
     // Vertices of A inside segments of B.
     for (int32_t i = 0; i < na; ++i) {
-        const int32_t k = seg_b.GetRectIn(pa[i].X, pa[i].Y, on, tg);
+        if (!in_common(pa[i])) continue;
+        const int32_t k = segments_holding(seg_b, pb, near_b, pa[i]);
         for (int32_t j = 0; j < k; ++j) {
             const int32_t s = on[j];
             if (!Check_Point_on_Segment(pa[i].X, pa[i].Y, pb[s].X, pb[s].Y, pb[s + 1].X, pb[s + 1].Y)) continue;
@@ -146,7 +208,8 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
     }
     // Vertices of B inside segments of A.
     for (int32_t i = 0; i < nb; ++i) {
-        const int32_t k = seg_a.GetRectIn(pb[i].X, pb[i].Y, on, tg);
+        if (!in_common(pb[i])) continue;
+        const int32_t k = segments_holding(seg_a, pa, near_a, pb[i]);
         for (int32_t j = 0; j < k; ++j) {
             const int32_t s = on[j];
             if (!Check_Point_on_Segment(pb[i].X, pb[i].Y, pa[s].X, pa[s].Y, pa[s + 1].X, pa[s + 1].Y)) continue;
@@ -159,8 +222,8 @@ bool Get_Line_CrossPoints(const Map_Data& map, int32_t line_a, int32_t line_b, i
         }
     }
     // Proper crossings of segments.
-    for (int32_t i = 0; i + 1 < na; ++i) {
-        const int32_t k = seg_b.GetRectCross(pa[i], pa[i + 1], on, tg);
+    for (int32_t i : near_a) {
+        const int32_t k = segments_meeting(pa[i], pa[i + 1]);
         for (int32_t m = 0; m < k; ++m) {
             const int32_t j = on[m];
             if (flagged(j, i)) continue;

@@ -22,13 +22,15 @@ struct Line_Cut_Point {
 // (outputs untouched) for parallel, both-vertical or both-horizontal segments,
 // segments sharing an end point, and segments that do not meet.  A segment end
 // touching the inside of the other counts when one of them is vertical or
-// horizontal, not when both are oblique.  Computed in single precision.
+// horizontal, not when both are oblique.  Computed in double precision and
+// rounded to single precision once.
 bool Get_Segment_CrossPoint(float& X, float& Y, float AX1, float AY1, float AX2, float AY2, float BX1, float BY1,
                             float BX2, float BY2);
 
 // True when the point lies on the segment but on neither end point.  Off a
 // vertical segment the point's Y and the segment's Y at the point's X are
-// compared at 7 significant digits.
+// compared at 7 significant digits; a point off the segment's line by no
+// more than about a unit of the last place of the coordinates counts too.
 bool Check_Point_on_Segment(float PX, float PY, float X1, float Y1, float X2, float Y2);
 
 // The cut points of lines A and B (line numbers; -1 is Edit_Line).  The lists

@@ -201,9 +201,9 @@ void Remove_Same_Points(Map_Data& map, int32_t line) {
     l.Point_Num = int32_t(l.Points.size());
 }
 
-void Delete_Invalid_Lines(Map_Data& map) {
+std::vector<int32_t> Delete_Invalid_Lines(Map_Data& map) {
     const int32_t lines = Stored_Lines(map);
-    if (lines == 0) return;
+    if (lines == 0) return {};
     std::vector<int32_t> doomed;
     for (int32_t j = 0; j < lines; ++j) {
         Remove_Same_Points(map, j);
@@ -212,6 +212,7 @@ void Delete_Invalid_Lines(Map_Data& map) {
         if (n <= 1 || (n == 2 && Same_Point(l.Points[0], l.Points[1]))) doomed.push_back(j);
     }
     Delete_Lines(map, int32_t(doomed.size()), doomed, true, false);
+    return doomed;
 }
 
 void Delete_Lines(Map_Data& map, int32_t count, const std::vector<int32_t>& list, bool force,

@@ -12,9 +12,6 @@
 #include "mapdata/map_rect.h"
 #include "mapdata/polygon.h"
 
-namespace {
-
-// The nearest Single to the value written with 7 significant decimal digits.
 float Round_to_7_Digits(float v) {
     if (!std::isfinite(v) || v == 0) return v;
     char buf[32];
@@ -23,6 +20,8 @@ float Round_to_7_Digits(float v) {
     std::from_chars(buf, end, r);
     return r;
 }
+
+namespace {
 
 // A point as a hash key: the bits of X and Y (-0 taken as 0).  Points with
 // a NaN coordinate equal nothing and get no key.

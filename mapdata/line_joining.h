@@ -16,6 +16,10 @@
 
 class ProgressLabel;  // common/text_file.h
 
+// The nearest Single to the value written with 7 significant decimal digits
+// (infinities, NaN and 0 unchanged).
+float Round_to_7_Digits(float v);
+
 // ---- joining ------------------------------------------------------------------
 
 // Joins, among the first `count` listed lines, lines whose end vertices meet,
@@ -77,7 +81,8 @@ void Delete_Same_Lines(Map_Data& map);
 void Remove_Same_Points(Map_Data& map, int32_t line);
 // Remove_Same_Points on every line, then deletes (also when objects use
 // them) the lines left with fewer than 2 vertices, or with 2 equal ones.
-void Delete_Invalid_Lines(Map_Data& map);
+// Returns the numbers the deleted lines had, ascending.
+std::vector<int32_t> Delete_Invalid_Lines(Map_Data& map);
 
 // ---- deleting -----------------------------------------------------------------
 

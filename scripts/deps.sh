@@ -11,6 +11,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   # outside tools the tests compare with
   proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy datamash
+  # the digitiser's skeletons beside scikit-image's
+  python3-skimage python3-dev
   imagemagick librsvg2-bin poppler-utils emf2svg inkscape
   # a browser for the generated web pages, and an XML checker for KML
   chromium libxml2-utils

@@ -27,14 +27,14 @@ LAYERS = [
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output", "editor"],
-    ["datagrid", "webexport", "elevation/maps", "editordialogs", "editpanel"],
+    ["datagrid", "webexport", "elevation/maps", "editordialogs", "editpanel", "importers", "exchange", "geominput"],
     ["mainwindow", "tools"],
     # The windows: each over its folder's library and the common window layer.
     ["nwGrid/ui"],
     ["common/ui"],
     ["qpak/ui", "mapdata/ui", "attrdata/ui", "accessories/ui", "pickers/ui", "converters/ui"],
     # The data tools' windows and the web exports' are opened by the output window.
-    ["webexport/ui", "datagrid/ui", "elevation/ui", "editordialogs/ui"],
+    ["webexport/ui", "datagrid/ui", "elevation/ui", "editordialogs/ui", "importers/ui", "exchange/ui", "geominput/ui"],
     ["editpanel/ui"],
     ["output/ui", "editor/ui"],
     ["mainwindow/ui"],

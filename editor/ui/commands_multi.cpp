@@ -1,6 +1,6 @@
 // The editor's menu items of object groups and line kinds: their settings,
-// their merges and the find and replace in object names; the objects the
-// searches select, for the multi-object page.
+// their merges and the find and replace in object names; the point objects
+// placed by two points.
 #include <QPushButton>
 
 #include "editor/ui/editor_commands.h"
@@ -45,9 +45,7 @@ void Bind_Multi_Object_Commands(frmMapEditor& e) {
         e.EditMapping(true);
     });
     e.Bind_Menu_Command("mnuReplaceObjectName", [&e] { Show_Replace_Object_Name(e); });
-    // Several objects found by the searches go to the multi-object page.
     frmMapEditorPanel* panel = e.Panel();
-    e.Multi_Object_Select = [panel](const std::vector<int32_t>& objects) { panel->Multi_Object_Select(objects); };
     // Point objects from the clipboard placed by two points.
     e.Bind_Menu_Command("mnuGetPointObject_TwoPoints", [panel] { panel->Start_Point_Capture(); });
 }

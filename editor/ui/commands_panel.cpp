@@ -1,6 +1,9 @@
+#include <QRadioButton>
+
 #include "common/ui/form_builder.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
+#include "editordialogs/ui/object_dialogs.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 void Bind_Panel_Commands(frmMapEditor& editor) {
@@ -18,7 +21,23 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
     editor.Bind_Menu_Command("mnuRegObject", [panel] { panel->cmdObjectRegist_Click(); });
     editor.Bind_Menu_Command("mnuCancelObject", [panel] { panel->cmdObjectCancel_Click(); });
     editor.Bind_Menu_Command("mnuSet_Object_Name", [panel] { panel->Set_Object_Name_from_Clipboard(); });
+    // Copy: the selected lines, the selected objects, the working line, the
+    // working object; paste follows the edit kind.
+    editor.Bind_Menu_Command("mnuCopyMultiLine", [panel] { panel->Copy_Object_Line(0); });
+    editor.Bind_Menu_Command("mnuCopyMyltiObject", [panel] { panel->Copy_Object_Line(1); });
+    editor.Bind_Menu_Command("mnuCopySoloLine", [panel] { panel->Copy_Object_Line(2); });
+    editor.Bind_Menu_Command("mnuCopySoloObject", [panel] { panel->Copy_Object_Line(3); });
+    editor.Bind_Menu_Command("mnuPaste", [panel, &editor] { panel->Past_Object_Line(editor.optSelecter[0]->isChecked()); });
+    editor.Bind_Menu_Command("mnuAllLineObjectSelect", [panel] { panel->AllLineObjectSelect(); });
+    // The element popups answer through the item chosen; the use periods
+    // of a member open its dialog (those of a line come with their dialog).
+    for (const char* item : {"mnuObjectLineRemove", "mnuAggrObjectUseRemove", "mnuAggrObjectUseTimeSet"})
+        editor.Bind_Menu_Command(item, [] {});
+    panel->Element_Periods_Dialog = [&editor](int32_t element) {
+        if (editor.State_.Mouse_Mode == Mode_Edit_Aggregated) Show_Member_Periods(editor, element);
+    };
     // An object or a line found by the searches goes into editing.
     editor.Object_Select = [panel](int32_t n) { panel->Object_Select(n); };
     editor.Line_Select = [panel](int32_t n) { panel->Line_Select(n); };
+    editor.Multi_Object_Select = [panel](const std::vector<int32_t>& found) { panel->Multi_Object_Select(found); };
 }

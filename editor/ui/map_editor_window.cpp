@@ -1,4 +1,5 @@
 #include "editor/ui/map_editor_window.h"
+#include "editor/ui/editor_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@
 #include "styles/style_presets.h"
 #include "mapdata/time_query.h"
 #include "output/ui/compass_dialog.h"
+#include "output/ui/navigator_window.h"
 
 namespace {
 
@@ -160,6 +162,11 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Map_Commands(*this);
     Bind_Object_Dialog_Commands(*this);
     Bind_Panel_Commands(*this);
+    Bind_Topology_Commands(*this);
+    Bind_Elevation_Commands(*this);
+    Bind_Importer_Commands(*this);
+    Bind_Exchange_Commands(*this);
+    Bind_GeomInput_Commands(*this);
     Bind_Multi_Object_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
@@ -219,6 +226,13 @@ void frmMapEditor::Build_Menus() {
         Bind_Menu_Command(Indexed("mnuScaleIdokedoSet", i), [this, i] { mnuScaleIdokedoSet_Click(i); });
     Bind_Menu_Command("mnuMapDetail", [this] { mnuMapDetail_Click(); });
     Bind_Menu_Command("mnyHelp", [this] { Show_Help(this, 466); });
+    // The options: after OK the map and the compass take the editor's
+    // background colour with the map drawn again.
+    if (env_.Show_Options)
+        Bind_Menu_Command("mnuOption", [this] {
+            if (!env_.Show_Options()) return;
+            EditMapping(true);
+        });
     for (int i = 0; i < 3; ++i) Bind_Menu_Command(Indexed("mnuMultiSelect", i), [this, i] { mnuMultiSelect_Click(i); });
     connect(mnuRangeMenu, &QMenu::aboutToHide, this, [this] { idle_tool_.Hide_Range(); });
 }
@@ -279,9 +293,14 @@ void frmMapEditor::Build_Tool_Strip() {
         EnableOff();
         panel_->New_Obj_Line(optSelecter[0]->isChecked());
     });
-    // The background image, the edit-target dialog, the display navigator
-    // and the multi selection come later.
-    for (QPushButton* b : {cmdBack, cmdEditedSelect, cboMoveSphere, cmdNew, cmdSel}) b->setEnabled(false);
+    connect(cmdEditedSelect, &QPushButton::clicked, this, [this] { Open_Edit_Targets(*this); });
+    connect(cboMoveSphere, &QPushButton::clicked, this, [this] { cboMoveSphere_Click(); });
+    connect(cmdSel, &QPushButton::clicked, this, [this] {
+        EnableOff();
+        panel_->multiSelectButton(optSelecter[0]->isChecked());
+    });
+    // The background image comes later.
+    for (QPushButton* b : {cmdBack, cmdNew, cmdSel}) b->setEnabled(false);
 }
 
 void frmMapEditor::Set_FileCareer_Menu() {
@@ -365,6 +384,7 @@ void frmMapEditor::EnableOff() {
 void frmMapEditor::EnableOn() {
     for (const char* n : {"mnuEdit", "mnuFile", "mnuSet", "mnuEditMode", "mnuImportData"}) Set_Item_Enabled(n, true);
     cmdNew->setEnabled(true);
+    cmdSel->setEnabled(true);
     for (QRadioButton* o : optSelecter) o->setEnabled(true);
 }
 
@@ -526,6 +546,11 @@ void frmMapEditor::Show_Coordinates(Point_Data p) {
     }
 }
 
+void frmMapEditor::Fit_Map_Extent(bool show_all) {
+    ctx_.Map_View.Map_Extent = map_.Current_Map_Info.Extent;
+    if (show_all) ctx_.Map_View.View_Rect = ctx_.Map_View.Map_Extent;
+}
+
 void frmMapEditor::cmdPrintAll_Click() {
     ctx_.Map_View.View_Rect = ctx_.Map_View.Map_Extent;
     EditMapping(false);
@@ -597,10 +622,9 @@ void frmMapEditor::Show_Range_Menu(const QRect& r, QPoint at) {
         return;
     }
     const bool lines = optSelecter[0]->isChecked();
-    // Selecting several lines or objects is the editing panel's.
     Menu_Item("mnuMultiSelect[0]")->setEnabled(true);
-    Menu_Item("mnuMultiSelect[1]")->setEnabled(false && lines);
-    Menu_Item("mnuMultiSelect[2]")->setEnabled(false && !lines);
+    Menu_Item("mnuMultiSelect[1]")->setEnabled(lines);
+    Menu_Item("mnuMultiSelect[2]")->setEnabled(!lines);
     mnuRangeMenu->popup(picMap->mapToGlobal(at));
 }
 
@@ -609,7 +633,12 @@ void frmMapEditor::mnuMultiSelect_Click(int index) {
     if (index == 0) {
         ctx_.Map_View.View_Rect = range_map_;
         EditMapping(false);
+        return;
     }
+    // Selecting several lines or objects is the editing panel's.
+    const Rect_Data r{std::min(range_map_.X1, range_map_.X2), std::min(range_map_.Y1, range_map_.Y2),
+                      std::max(range_map_.X1, range_map_.X2), std::max(range_map_.Y1, range_map_.Y2)};
+    panel_->Range_Select(r, index == 1);
 }
 
 // ---- scale by two points -------------------------------------------------------
@@ -922,6 +951,14 @@ void frmMapEditor::Bind_Menu_Command(const QString& name, std::function<void()> 
 }
 
 bool frmMapEditor::Is_Bound(const QString& name) const { return bound_commands_.count(name) > 0; }
+
+void frmMapEditor::cboMoveSphere_Click() {
+    // The editor's own navigator, kept between uses: the output window's
+    // picture stays that of its data.
+    auto* nav = static_cast<frmSphere*>(Med_Window("frmSphere", [] { return new frmSphere; }));
+    nav->MapeditorWindow(map_, ctx_.Map_View);
+    if (Show_Navigator(this, *nav, ctx_.Map_View)) EditMapping(false);
+}
 
 QWidget* frmMapEditor::Med_Window(const std::string& key, const std::function<QWidget*()>& make) {
     std::unique_ptr<QWidget>& w = med_windows_[key];

@@ -45,6 +45,8 @@ struct Map_Editor_Env {
     Name_Match_Rules Rules;
     const Draw_Context* Draw = nullptr;  // the program's context: mark shapes and fonts come from it
     std::function<void()> Closed;        // the editor closed: the main window shows again
+    // The program's options dialog; true when it closed with OK.
+    std::function<bool()> Show_Options;
 };
 
 class frmMapEditor : public QMainWindow, public Map_Editor_Host, private Editor_Tool_Host {
@@ -93,9 +95,14 @@ public:
     void cmdPrintObjectName_Click();
     void cmdN_A_Click();
     void optSelecter_Click(int index);
+    // The display navigator over the edited map; after OK the view moves.
+    void cboMoveSphere_Click();
     // One wheel step (-1 or +1) with the pointer at the picture pixel.
     void m_CWheel_MouseWheel(int step, QPoint pixel);
 
+    // After data were added to the map: the view's full extent becomes the
+    // map's extent, and with `show_all` the view shows all of it.
+    void Fit_Map_Extent(bool show_all);
     // What the windows of the import menu work on.
     Map_Import_Env Import_Env();
     // An import from the import menu: unless check_addable is off,

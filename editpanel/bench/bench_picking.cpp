@@ -6,12 +6,14 @@
 // index refreshed, is timed on its own.
 #include <geos_c.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
 #include "common/object_name.h"
 #include "common/bench/bench_ratio.h"
 #include "editpanel/edit_session.h"
+#include "editpanel/panel_mouse.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
@@ -135,6 +137,75 @@ void BM_Pick_Lines(benchmark::State& state) {
     GEOS_finish_r(h);
 }
 BENCHMARK(BM_Pick_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The mouse engine in multi-line selection on the million-vertex map: each
+// of 10 000 clicks is a press (hit test and toggle), a move and a release;
+// GEOS's STR tree, built once like our index, answers the nearest line to
+// the same points ("ratio" = GEOS's time / ours; "us_per_click", goal
+// under 1 ms).
+struct Bench_Mouse_Port : Mouse_Port {
+    std::string Popup(Panel_Popup, bool) override { return {}; }
+    double Now() override { return 0; }
+};
+
+void BM_Mouse_Selection_Clicks(benchmark::State& state) {
+    Bench_Host& host = Host();
+    Quiet_Port port;
+    Edit_Session s(host, port);
+    Bench_Mouse_Port mp;
+    Panel_Mouse mouse(s);
+    mouse.Set_Port(&mp);
+    s.LineIndexMake();
+    const std::vector<Point_Data> clicks = Clicks();
+    GEOSContextHandle_t h = GEOS_init_r();
+    const Map_Data& m = host.map;
+    std::vector<GEOSGeometry*> geoms;
+    GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
+        const Map_Line& l = m.Line_Data[size_t(i)];
+        GEOSCoordSequence* q = GEOSCoordSeq_create_r(h, unsigned(l.Point_Num), 2);
+        for (int32_t k = 0; k < l.Point_Num; ++k) GEOSCoordSeq_setXY_r(h, q, unsigned(k), l.Points[size_t(k)].X, l.Points[size_t(k)].Y);
+        geoms.push_back(GEOSGeom_createLineString_r(h, q));
+        GEOSSTRtree_insert_r(h, tree, geoms.back(), geoms.back());
+    }
+    std::vector<GEOSGeometry*> points;
+    for (const Point_Data& p : clicks) {
+        GEOSCoordSequence* q = GEOSCoordSeq_create_r(h, 1, 2);
+        GEOSCoordSeq_setXY_r(h, q, 0, p.X, p.Y);
+        points.push_back(GEOSGeom_createPoint_r(h, q));
+    }
+    host.state.Mouse_Mode = Mode_Multi_Line;
+    double ours_seconds = 1e9;
+    for (auto _ : state) {
+        auto ours = [&] {
+            s.Selected_Line.clear();
+            const auto t0 = std::chrono::steady_clock::now();
+            for (const Point_Data& p : clicks) {
+                host.state.MouseDownFlag = true;
+                mouse.Down(p.X, p.Y, false);
+                mouse.Move(p.X + 0.01f, p.Y, true);
+                mouse.Up(p.X + 0.01f, p.Y);
+            }
+            ours_seconds = std::min(ours_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            return int64_t(s.Selected_Line.size());
+        };
+        auto peer = [&] {
+            int64_t found = 0;
+            for (GEOSGeometry* p : points)
+                found += GEOSSTRtree_nearest_generic_r(h, tree, p, p, Distance_Callback, h) != nullptr;
+            return found;
+        };
+        zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    }
+    state.counters["us_per_click"] = ours_seconds / double(clicks.size()) * 1e6;
+    state.counters["selected"] = double(s.Selected_Line.size());
+    host.state.Mouse_Mode = Mode_Idle;
+    GEOSSTRtree_destroy_r(h, tree);
+    for (GEOSGeometry* g : geoms) GEOSGeom_destroy_r(h, g);
+    for (GEOSGeometry* g : points) GEOSGeom_destroy_r(h, g);
+    GEOS_finish_r(h);
+}
+BENCHMARK(BM_Mouse_Selection_Clicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One line taken, moved and registered on the million-vertex map, with the
 // index refreshed (the notes' goal: well under 100 ms).

@@ -1,5 +1,7 @@
 #include "editpanel/ui/map_editor_panel.h"
 
+#include <chrono>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
 
@@ -60,6 +63,24 @@ public:
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// The mouse engine's popups open the editor's menus at the cursor; the
+// clock is the steady clock.
+class Panel_Mouse_Qt_Port : public Mouse_Port {
+public:
+    explicit Panel_Mouse_Qt_Port(frmMapEditorPanel& panel) : panel_(panel) {}
+    std::string Popup(Panel_Popup popup, bool flag) override { return panel_.Show_Popup(popup, flag); }
+    void Element_Periods(int32_t element) override {
+        if (panel_.Element_Periods_Dialog) panel_.Element_Periods_Dialog(element);
+        panel_.Sync();
+    }
+    double Now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+private:
+    frmMapEditorPanel& panel_;
+};
+
 // The help topic of each help button, and in time-space mode.
 constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76, 76}};
 
@@ -74,17 +95,17 @@ void Panel_Tool::Press(const Map_Mouse_Event& e) {
     st.MouseDown_X = e.Map.X;
     st.MouseDown_Y = e.Map.Y;
     if (st.Mouse_Mode == Mode_Names_From_Clipboard || st.Mouse_Mode == Mode_Place_Two_Points) return;
-    const Panel_Popup popup = panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
-    if (popup != Panel_Popup::None) {
-        st.MouseDownFlag = false;
-        panel_.Show_Popup(popup);
-    }
+    const Program_Settings* set = panel_.Host().Editor_Settings();
+    panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
+    panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
+    panel_.Sync();
+    if (Update_Canvas) Update_Canvas();
 }
 
 void Panel_Tool::Move(const Map_Mouse_Event& e) {
-    if (!panel_.Mouse().Dragging()) return;
-    panel_.Mouse().Move(e.Map.X, e.Map.Y);
-    if (Update_Canvas) Update_Canvas();
+    const bool was = panel_.Mouse().Dragging();
+    panel_.Mouse().Move(e.Map.X, e.Map.Y, e.Buttons & Qt::LeftButton);
+    if ((was || panel_.Mouse().Dragging()) && Update_Canvas) Update_Canvas();
 }
 
 void Panel_Tool::Release(const Map_Mouse_Event& e) {
@@ -100,7 +121,8 @@ void Panel_Tool::Release(const Map_Mouse_Event& e) {
         panel_.Point_Capture_Click(e.Map);
         return;
     }
-    if (panel_.Mouse().Up(e.Map.X, e.Map.Y)) panel_.Sync();
+    if (panel_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) panel_.Host().EditMapping(false);
+    panel_.Sync();
     if (Update_Canvas) Update_Canvas();
 }
 
@@ -112,7 +134,6 @@ bool Panel_Tool::Key(const Map_Key_Event& e) {
 
 void Panel_Tool::Deactivate() {
     panel_.Mouse().Cancel();
-    panel_.Host().Editor_State().Mouse_Mode2 = 0;
 }
 
 void Panel_Tool::Paint(QPainter& p) {
@@ -136,8 +157,11 @@ void Panel_Tool::Paint(QPainter& p) {
             p.drawPolyline(polyline(m.Line_Data[size_t(s.Edit_Line_Number)]));
         }
         Map_Line shown = m.Edit_Line;
-        if (panel_.Mouse().Dragging() && panel_.Mouse().Drag_Vertex() < int32_t(shown.Points.size()))
-            shown.Points[size_t(panel_.Mouse().Drag_Vertex())] = panel_.Mouse().Drag_Point();
+        const Panel_Mouse& mouse = panel_.Mouse();
+        if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))
+            shown.Points[size_t(mouse.Drag_Vertex())] = mouse.Drag_Point();
+        if (mouse.Whole_Drag())
+            for (Point_Data& q : shown.Points) q = {q.X + mouse.Drag_Offset().X, q.Y + mouse.Drag_Offset().Y};
         p.setPen(QPen(QColor(255, 0, 0), 2));
         const QPolygonF poly = polyline(shown);
         p.drawPolyline(poly);
@@ -146,6 +170,12 @@ void Panel_Tool::Paint(QPainter& p) {
         for (const QPointF& q : poly) p.drawRect(QRectF(q.x() - 2.5, q.y() - 2.5, 5, 5));
     } else if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated) {
         const Map_Object& o = m.Edit_Object;
+        if (st.Mouse_Mode == Mode_Edit_Aggregated) {
+            // The outline over all periods of the members.
+            p.setPen(QPen(QColor(255, 0, 0), 2));
+            for (int32_t l : Get_AggrOuterLine_AllTime(m, s.Obj, -1))
+                if (l >= 0 && l < m.Current_Map_Info.Line_Num) p.drawPolyline(polyline(m.Line_Data[size_t(l)]));
+        }
         if (st.Mouse_Mode == Mode_Edit_Object) {
             p.setPen(QPen(QColor(255, 0, 255), 3));
             for (int32_t i = 0; i < o.Element_Num && i < int32_t(o.Element.size()); ++i) {
@@ -155,9 +185,33 @@ void Panel_Tool::Paint(QPainter& p) {
         }
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(QColor(255, 0, 0));
+        const Panel_Mouse& mouse = panel_.Mouse();
         for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
-            const QPointF q = To_Pixel({o.Center[size_t(i)].X, o.Center[size_t(i)].Y});
+            Point_Data c{o.Center[size_t(i)].X, o.Center[size_t(i)].Y};
+            if (i == mouse.Drag_CorePoint()) c = mouse.Drag_Point();
+            const QPointF q = To_Pixel(c);
             p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
+        }
+    } else if (st.Mouse_Mode == Mode_Multi_Line || st.Mouse_Mode == Mode_Multi_Object) {
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        std::vector<int32_t> lines;
+        if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selected_Line;
+        p.setBrush(QColor(255, 0, 0));
+        for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
+            if (!s.Object_Selected(o)) continue;
+            const Map_Object& x = m.Object_Data[size_t(o)];
+            for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
+            for (const CenterPoint_Time& c : x.Center) {
+                const QPointF q = To_Pixel({c.X, c.Y});
+                p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
+            }
+        }
+        const Point_Data d = panel_.Mouse().Whole_Drag() ? panel_.Mouse().Drag_Offset() : Point_Data{0, 0};
+        for (int32_t l : lines) {
+            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+            Map_Line shown = m.Line_Data[size_t(l)];
+            for (Point_Data& q : shown.Points) q = {q.X + d.X, q.Y + d.Y};
+            p.drawPolyline(polyline(shown));
         }
     }
 }
@@ -170,7 +224,9 @@ frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
       port_(std::make_unique<Panel_Qt_Port>()),
       session_(host, *port_),
       mouse_(session_),
+      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)),
       tool_(*this) {
+    mouse_.Set_Port(mouse_port_.get());
     Set_Form(this, "frmMapEditorPanel", U("編集パネル"), 3600, 5500);
     TabSelecter = Put<QStackedWidget>(this, "TabSelecter", nullptr, 0, 0, 3600, 5500);
     QWidget* pages[6];
@@ -313,7 +369,12 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdMultiObjectEnd = Put_Button(p2, "cmdMultiObjectEnd", "終了", 1210, 3500, 1100, 420);
     Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 3400, 270);
     cmdPanelHelp[1] = Put_Button(p2, "cmdPanelHelp[1]", "?", 3060, 4450, 400, 330);
-    for (QPushButton* b : {cmdMultiObjectExe, cmdMultiObjectEnd}) b->setEnabled(false);
+    cmdMultiObjectExe->setEnabled(false);
+    // "終了" leaves the selection as the line page's end does.
+    connect(cmdMultiObjectEnd, &QPushButton::clicked, this, [this] {
+        session_.Command3(2);
+        Sync();
+    });
 
     // Page 3: the selected lines.
     Put<QLabel>(p3, "Label10", "複数ライン選択モード", 60, 60, 3400, 270);
@@ -413,11 +474,20 @@ void frmMapEditorPanel::Refresh_View() { host_.EditMapping(false); }
 
 void frmMapEditorPanel::Pick(Point_Data p, bool right, bool objects) {
     const float std_dis = host_.Editor_State().Std_Dis;
-    if (objects) {
-        Object_Select(session_.NearCore(p.X, p.Y, 3 * std_dis, true, true));
-    } else {
-        Line_Select(session_.NearMPLine(p.X, p.Y, std_dis, right));
+    const int32_t n =
+        objects ? session_.NearCore(p.X, p.Y, 3 * std_dis, true, true) : session_.NearMPLine(p.X, p.Y, std_dis, right);
+    if (n < 0) {
+        // A right click on nothing offers the paste.
+        if (right) {
+            mouse_.Line_Editing = !objects;
+            mouse_.Down(p.X, p.Y, true);
+        }
+        return;
     }
+    if (objects)
+        Object_Select(n);
+    else
+        Line_Select(n);
 }
 
 void frmMapEditorPanel::Object_Select(int32_t n) {
@@ -525,6 +595,8 @@ void frmMapEditorPanel::Sync() {
                 if (a->objectName() == "mnuLineMenu4[3]") a->setText(QString::fromStdString(p.Loop_Caption));
     } else if (s.Page == Page_Multi_Line) {
         lblNum->setText(QString::number(s.Selected_Line.size()));
+    } else if (s.Page == Page_Multi_Object) {
+        lblNum2->setText(QString::number(s.Selected_Object_Count()));
     } else if (s.Page == Page_Object_Name) {
         lstObjectName->clear();
         for (const auto& r : s.Name_List) lstObjectName->addItem(QString::fromStdString(Get_ObjectName_String(r[0], r[1])));
@@ -593,14 +665,28 @@ void frmMapEditorPanel::Cancel_Current() {
         cmdObjectCancel_Click();
 }
 
-void frmMapEditorPanel::Show_Popup(Panel_Popup popup) {
+std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
     QWidget* ed = host_.Editor_Window();
-    if (!ed) return;
-    const char* name = popup == Panel_Popup::Line_Menu      ? "mnuLineMenu"
-                       : popup == Panel_Popup::Line_Command ? "mnuLineCommand"
-                                                            : "mnuObjectCommand";
+    if (!ed) return {};
+    const char* name = "mnuObjectCommand";
+    switch (popup) {
+        case Panel_Popup::Line_Menu: name = "mnuLineMenu"; break;
+        case Panel_Popup::Line_Command: name = "mnuLineCommand"; break;
+        case Panel_Popup::First_Menu: name = "mnuFirstMenu"; break;
+        case Panel_Popup::Multi_Object: name = "mnuMultiObject"; break;
+        case Panel_Popup::Multi_Line: name = "mnuMultiLine"; break;
+        case Panel_Popup::Object_Line_Select: name = "mnuObjectLineSelect"; break;
+        case Panel_Popup::Aggr_Object_Use: name = "mnuAggrObjectUse"; break;
+        default: break;
+    }
     QMenu* menu = ed->findChild<QMenu*>(name);
-    if (!menu) return;
+    if (!menu) return {};
+    auto set_item = [ed](const char* item, bool on) {
+        for (QAction* a : ed->findChildren<QAction*>())
+            if (a->objectName() == item) a->setEnabled(on && !a->property("zv_awaiting").toBool());
+    };
+    if (popup == Panel_Popup::First_Menu) set_item("mnuPaste", flag);
+    if (popup == Panel_Popup::Object_Command) set_item("mnuCopySoloObject", flag);
     if (popup == Panel_Popup::Line_Menu) {
         const std::array<bool, 7> on = session_.Line_Menu_Enabled();
         for (QAction* a : ed->findChildren<QAction*>())
@@ -608,8 +694,52 @@ void frmMapEditorPanel::Show_Popup(Panel_Popup popup) {
                 if (a->objectName() == Indexed("mnuLineMenu4", i))
                     a->setEnabled(on[size_t(i)] && !a->property("zv_awaiting").toBool());
     }
-    menu->exec(QCursor::pos());
+    const QAction* chosen = menu->exec(QCursor::pos());
     host_.Editor_State().MouseDownFlag = false;
+    if (!chosen) return {};
+    const QString n = chosen->objectName();
+    if (n == "mnuObjectLineRemove" || n == "mnuAggrObjectUseRemove") return "REMOVE";
+    if (n == "mnuObjectLineTimeSet" || n == "mnuAggrObjectUseTimeSet") return "TIMESET";
+    return {};
+}
+
+void frmMapEditorPanel::multiSelectButton(bool line_editing) {
+    mouse_.Cancel();
+    session_.multiSelectButton(line_editing);
+    Sync();
+    Refresh_View();
+}
+
+void frmMapEditorPanel::Range_Select(const Rect_Data& r, bool lines) {
+    if (lines ? session_.RangeOperationLine(r) : session_.RangeOperationObj(r)) {
+        Sync();
+        Refresh_View();
+    }
+}
+
+void frmMapEditorPanel::Past_Object_Line(bool line_editing) {
+    mouse_.Cancel();
+    session_.Past_Object_Line(line_editing);
+    if (host_.Editor_State().Mouse_Mode == Mode_Idle) return;  // nothing copied
+    host_.EditMapping(true);
+    Sync();
+}
+
+void frmMapEditorPanel::Multi_Object_Select(const std::vector<int32_t>& objects) {
+    if (session_.Page != Page_Hidden) return;  // an edit is running
+    if (session_.Multi_Object_Select(objects)) {
+        Sync();
+        Refresh_View();
+    }
+}
+
+void frmMapEditorPanel::AllLineObjectSelect() {
+    const bool aggregated = session_.Obj.Edit_ObjGroupType == ObjGroup_Aggregated;
+    if (!session_.Port().Yes(aggregated ? "現在編集対象のオブジェクトを構成要素として選択します。よろしいですか？"
+                                        : "現在編集対象のラインを使用ラインとして選択します。よろしいですか？"))
+        return;
+    session_.AllLineObjectSelect();
+    Sync();
 }
 
 bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -88,16 +88,25 @@ public:
     void Insert_LinePoint(int32_t count);
     void MultiLinePointCopy(int32_t mf);
     void Set_Object_Name_from_Clipboard();
-    // The popup of the editor's menu table, at the cursor.
-    void Show_Popup(Panel_Popup popup);
+    // The popup of the editor's menu table, at the cursor; the tag of the
+    // chosen item of the element popups ("REMOVE", "TIMESET").  `flag`
+    // enables mnuPaste or mnuCopySoloObject.
+    std::string Show_Popup(Panel_Popup popup, bool flag = false);
+    // The editor's "複数選択" and its range popup's selections.
+    void multiSelectButton(bool line_editing);
+    void Range_Select(const Rect_Data& r, bool lines);
+    void AllLineObjectSelect();
+    void Multi_Object_Select(const std::vector<int32_t>& objects);
+    // Set by the editor: the use periods dialog of an element of the edited
+    // object (the element popups' "期間の設定").
+    std::function<void(int32_t element)> Element_Periods_Dialog;
+    void Copy_Object_Line(int32_t kind) { session_.Copy_Object_Line(kind); }
+    void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).
     void Cancel_Current();
-    // The multi-object page: the objects selected for it (by the editor's
-    // searches and the selection), entering the page when it is not shown.
-    void Multi_Object_Select(const std::vector<int32_t>& objects);
+    // The multi-object page's commands on the selected objects.
     Multi_Object_Page& Multi() { return *multi_; }
     void cmdMultiObjectExe_Click();
-    void cmdMultiObjectEnd_Click();
     // The point-object capture page: started from the clipboard's list of
     // named points (false when it holds fewer than two), a click on the map
     // places the chosen row, and the page's three buttons.
@@ -166,6 +175,7 @@ private:
     std::unique_ptr<Panel_Port> port_;
     Edit_Session session_;
     Panel_Mouse mouse_;
+    std::unique_ptr<Mouse_Port> mouse_port_;
     Panel_Tool tool_;
     std::unique_ptr<Multi_Object_Page> multi_;
     std::unique_ptr<Point_Capture_Page> capture_;

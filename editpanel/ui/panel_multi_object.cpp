@@ -28,9 +28,8 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
     for (const char* name : Multi_Object_Command_Names) lstMultiObjectCommand->addItem(QString::fromUtf8(name));
     lstMultiObjectCommand->setCurrentRow(-1);
     cmdMultiObjectEnd->setToolTip(QString::fromUtf8("複数選択モードから抜けます"));
-    for (QPushButton* b : {cmdMultiObjectExe, cmdMultiObjectEnd}) b->setEnabled(true);
+    cmdMultiObjectExe->setEnabled(true);
     connect(cmdMultiObjectExe, &QPushButton::clicked, this, [this] { cmdMultiObjectExe_Click(); });
-    connect(cmdMultiObjectEnd, &QPushButton::clicked, this, [this] { cmdMultiObjectEnd_Click(); });
 
     cmdGSet->setEnabled(true);
     connect(cmdGSet, &QPushButton::clicked, this, [this] {
@@ -49,24 +48,6 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
     connect(cmdPointObjectCancel, &QPushButton::clicked, this, [this] { cmdPointObjectCancel_Click(); });
 }
 
-void frmMapEditorPanel::Multi_Object_Select(const std::vector<int32_t>& objects) {
-    Map_Editor_State& st = host_.Editor_State();
-    if (st.Mouse_Mode != Mode_Multi_Object) {
-        if (st.Mouse_Mode != Mode_Idle) return;  // an edit is open
-        multi_->Start();
-        host_.EnableOff();
-        st.Mouse_Mode = Mode_Multi_Object;
-        st.Mouse_Mode2 = 0;
-        session_.Page = Page_Multi_Object;
-        lstMultiObjectCommand->setCurrentRow(-1);
-        Panel_Position_LeftTop();
-        tab_select(Page_Multi_Object);
-    }
-    multi_->Select(objects);
-    lblNum2->setText(QString::number(multi_->Selected_Object_Num));
-    host_.EditMapping(false);
-}
-
 void frmMapEditorPanel::cmdMultiObjectExe_Click() {
     After_Multi_Object_Command(multi_->Execute(lstMultiObjectCommand->currentRow()));
 }
@@ -75,7 +56,7 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
     Map_Editor_State& st = host_.Editor_State();
     switch (result) {
         case Multi_Result::Stay:
-            lblNum2->setText(QString::number(multi_->Selected_Object_Num));
+            Sync();
             host_.EditMapping(true);
             break;
         case Multi_Result::Object_Edit: {
@@ -97,8 +78,6 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
             break;
     }
 }
-
-void frmMapEditorPanel::cmdMultiObjectEnd_Click() { After_Multi_Object_Command(Multi_Result::Mode_Left); }
 
 // ---- point-object capture -----------------------------------------------------------
 

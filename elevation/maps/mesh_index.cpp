@@ -15,9 +15,9 @@ int32_t Selected_Mesh_Num = 0;
 
 namespace {
 
-constexpr int32_t Red = 0x0000FF;  // red in the lowest byte
-constexpr int32_t Blue = 0xFF0000;
-constexpr int32_t Grey = 150 | 150 << 8 | 150 << 16;
+constexpr int32_t Cell_Red = 0x0000FF;  // red in the lowest byte
+constexpr int32_t Cell_Blue = 0xFF0000;
+constexpr int32_t Fine_Grey = 150 | 150 << 8 | 150 << 16;
 
 Point_Data Read_Point(Binary_Reader& r) {
     Point_Data p;
@@ -195,8 +195,8 @@ std::string Mesh_Index_Map::Cell_Caption(int32_t cell) const {
 
 void Mesh_Index_Map::Draw(Draw_Canvas& dc) const {
     const Rect_Data& visible = View.View.Visible_Rect;
-    const Line_Pattern grey = Set_LinePattern_Color(Default_Line_Pattern, Grey);
-    const Line_Pattern red = Set_LinePattern_Color(Default_Line_Pattern, Red);
+    const Line_Pattern grey = Set_LinePattern_Color(Default_Line_Pattern, Fine_Grey);
+    const Line_Pattern red = Set_LinePattern_Color(Default_Line_Pattern, Cell_Red);
     const Rect_Data& e = View.View.Map_Extent;
     const bool zoomed = (e.Y2 - e.Y1) / 2 > visible.Y2 - visible.Y1;
     std::vector<Device_Point> pts;
@@ -216,7 +216,7 @@ void Mesh_Index_Map::Draw(Draw_Canvas& dc) const {
         pts.resize(5);
         for (size_t k = 0; k < 5; ++k) pts[k] = Device_Point{View.MapX(c.Outline[k].X), View.MapY(c.Outline[k].Y)};
         if (selected_[i])
-            Draw_Polygon(pts.data(), 5, Blue, Red, 1, 0, dc);
+            Draw_Polygon(pts.data(), 5, Cell_Blue, Cell_Red, 1, 0, dc);
         else
             Draw_Pattern_Line(pts.data(), 5, red, dc, 2);
     }

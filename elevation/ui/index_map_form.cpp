@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "draw/canvas.h"
 #include "draw/draw_context.h"
@@ -149,6 +150,11 @@ void Index_Map_Form::done(int r) {
     // A zoom mode ends with the window.
     Set_Mode(Index_Mode_Pick);
     QDialog::done(r);
+}
+
+void Index_Map_Form::reject() {
+    Dialog_Cancel = -1;
+    QDialog::reject();
 }
 
 void Index_Map_Form::Redraw() {

@@ -61,11 +61,6 @@ void frmMeshIndexMap::showEvent(QShowEvent* e) {
     Redraw();
 }
 
-void frmMeshIndexMap::reject() {
-    Dialog_Cancel = -1;
-    Index_Map_Form::reject();
-}
-
 void frmMeshIndexMap::Draw_Map(Draw_Canvas& dc) { index_.Draw(dc); }
 
 void frmMeshIndexMap::Map_Down(QMouseEvent* e) {

@@ -50,7 +50,6 @@ protected:
     void Map_Down(QMouseEvent* e) override;
     void Map_Move(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void reject() override;
 
 private:
     Mesh_Index_Map index_;

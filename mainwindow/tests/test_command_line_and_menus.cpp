@@ -98,7 +98,11 @@ TEST(MenuStates, AnalysisFollowsTheLayerKindAndLaterWindowsStayOff) {
     EXPECT_TRUE(m["mnuTimeSeries"]);  // its synthetic objects item is on
     EXPECT_TRUE(m["mnuSyntheticObject"]);
     EXPECT_TRUE(m["mnuLegendSetCopy"]);
-    EXPECT_FALSE(m["mnuShape"]);
+    // The shapefile menu: reading always, output with data.
+    EXPECT_TRUE(m["mnuShape"]);
+    EXPECT_TRUE(m["mnuShapeFileGet"]);
+    EXPECT_TRUE(m["mnuShapeFileOut"]);
+    EXPECT_TRUE(Menus(Source_None)["mnuShapeFileGet"]);
     EXPECT_TRUE(m["mnuGetObjectSize"]);
     EXPECT_TRUE(m["mnuEdit"]);
 }

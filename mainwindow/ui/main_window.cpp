@@ -351,6 +351,10 @@ void frmSettei::Connect_Menus() {
     });
     on("Get_clip", [this] { Get_Clipboard_Data(); });
     for (int i = 0; i < 2; ++i) on("mnuInsertData[" + std::to_string(i) + "]", [this, i] { Insert_Data(i); });
+    on("mnuShapeFileGet", [this] {
+        if (Confirm_Data_Discard(false)) Read_Shapefile_Data();
+    });
+    on("mnuShapeFileOut", [this] { Shapefile_Layer_Out(); });
     on("mnuMapEditor", [this] {
         if (Confirm_Data_Discard(false)) Open_Map_Editor();
     });
@@ -712,6 +716,10 @@ void frmSettei::Open_Map_Editor(const std::string& map_path) {
         env.Folders = &editor_folders_;
         env.Rules = Rules_Of(s);
         env.Draw = &Current_Draw_Context;
+        env.Show_Options = [this] {
+            Show_Options();
+            return Dialog_Cancel == 0;
+        };
         env.Closed = [this] {
             show();
             if (map_editor_) map_editor_->deleteLater();
@@ -730,12 +738,23 @@ void frmSettei::Show_Blank_Map() {
     Dialog_Cancel = -1;
     Run_Modal(viewer);
     if (Dialog_Cancel != 0 || !viewer.Built()) return;
+    Take_Built_Data(viewer.Take_Map(), viewer.Take_Data(), viewer.Map_Path(), Source_Blank_Map);
+    if (Finish_Blank_Map_Classes(data_.Attr, data_.Map)) {
+        data_.Output.Map_Accessory.Legend_Style.Visible = 0;
+        data_.Output.Map_Accessory.Title.Visible = 0;
+    }
+    Init_Data_Panels();
+    setWindowTitle("Zorvela");
+    if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
+}
+
+void frmSettei::Take_Built_Data(Map_Data&& map, Attribute_Data&& ad, const std::string& map_path, int32_t source) {
     Attribute_Env env{&data_.Map, &Program_Style_Presets,
                       static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
-    data_.Map = viewer.Take_Map();
-    data_.Attr = viewer.Take_Data();
-    data_.Data_MapFile_Path = viewer.Map_Path();
-    data_.Attr.Data_Source_State = Source_Blank_Map;
+    data_.Map = std::move(map);
+    data_.Attr = std::move(ad);
+    data_.Data_MapFile_Path = map_path;
+    data_.Attr.Data_Source_State = source;
     data_.Output = Data_File_Output{};
     Set_All_Layer_Extent(data_.Attr, data_.Map, data_.Dummy_Extent_Flag, data_.Output.Map_View, data_.Output.Base_Size);
     std::vector<Shape_Mix_Report> reports;
@@ -749,13 +768,6 @@ void frmSettei::Show_Blank_Map() {
     data_.Data_File_Path.clear();
     data_.Data_File_Name.clear();
     Init_Screen_Set(false);
-    if (Finish_Blank_Map_Classes(data_.Attr, data_.Map)) {
-        data_.Output.Map_Accessory.Legend_Style.Visible = 0;
-        data_.Output.Map_Accessory.Title.Visible = 0;
-    }
-    Init_Data_Panels();
-    setWindowTitle("Zorvela");
-    if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
 }
 
 frmGrid* frmSettei::Grid_Window() const { return grid_window_.data(); }
@@ -1038,6 +1050,7 @@ void frmSettei::Run_Start_Dialogue() {
         break;
     case 3: Open_Grid_Window(0); break;
     case 4: Show_Blank_Map(); break;
+    case 5: Read_Shapefile_Data(); break;
     case 6:
         if (Confirm_Data_Discard(false)) Open_Map_Editor();
         break;

@@ -25,6 +25,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -134,6 +135,13 @@ public:
     // True when the loaded data may be and have been discarded.
     bool Confirm_Data_Discard(bool visible_after);
     void Show_Blank_Map();
+    // The shapefile menu (main_window_shapefile.cpp): sets read as the
+    // data, and a layer written out.
+    void Read_Shapefile_Data();
+    void Shapefile_Layer_Out();
+    // A map and data built apart become the loaded data (the blank map and
+    // shapefile roads).
+    void Take_Built_Data(Map_Data&& map, Attribute_Data&& ad, const std::string& map_path, int32_t source);
     // The map editor, created on first use; a map file named on the command
     // line or dropped is opened in it.  The main window hides while it runs.
     void Open_Map_Editor(const std::string& map_path = "");
@@ -216,6 +224,7 @@ private:
     bool shut_down_ = false;
     QPointer<QWidget> start_dialogue_;
     QPointer<frmGrid> grid_window_;
+    QDialog* shapefile_dialog_ = nullptr;  // kept between uses (a child of the window)
     QPointer<frmMapEditor> map_editor_;
     MapFile_Folders editor_folders_;
     void Grid_Committed(bool new_data, bool map_changed);

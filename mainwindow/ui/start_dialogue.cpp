@@ -16,7 +16,7 @@
 #include "common/ui/placement.h"
 #include "mainwindow/ui/about_window.h"
 
-bool Start_Choice_Available(int index) { return index != 5; }
+bool Start_Choice_Available(int) { return true; }
 
 frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_History_Num>& history, const Web_Site& web,
                                    QWidget* parent)

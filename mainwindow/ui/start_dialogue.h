@@ -52,6 +52,5 @@ private:
     int32_t row_ = -1;
 };
 
-// The choices this build does not offer yet (the attribute table for new
-// data, the shapefile road, the map editor).
+// Whether a choice is offered (every one is in this build).
 bool Start_Choice_Available(int index);

@@ -60,7 +60,7 @@ frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
 
 void frmSphere::reject() { Command2->click(); }
 
-void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, const Screen_View& map_view) {
+void frmSphere::Draw_Picture(const Screen_View& map_view, const std::function<void(Draw_Canvas&)>& draw) {
     view_.Fit(map_view, picScr->width(), picScr->height());
     fitted_ = true;
     picture_ = QImage(picScr->size(), QImage::Format_RGB32);
@@ -70,6 +70,13 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
         Draw_Context ctx;
         ctx.Map_View = view_.View();
         Draw_Canvas dc(p, ctx);
+        draw(dc);
+    }
+    picScr->setPixmap(QPixmap::fromImage(picture_));
+}
+
+void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, const Screen_View& map_view) {
+    Draw_Picture(map_view, [&](Draw_Canvas& dc) {
         std::vector<bool> drawn(size_t(std::max(0, map.Current_Map_Info.Line_Num)), false);
         std::vector<Object_Line_Item> list;
         std::vector<Device_Point> pts;
@@ -106,14 +113,35 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
                 // of their own number.
                 draw_lines(Get_LayerObject_Lines(ad, map, list, i, L));
                 float x = 0, y = 0;
-                if (Get_LayerObject_Point(ad, map, x, y, i, L)) {
-                    const int32_t px = view_.SphereX(x), py = view_.SphereY(y);
-                    if (picture_.rect().contains(px, py)) picture_.setPixel(px, py, qRgb(255, 0, 255));
-                }
+                if (Get_LayerObject_Point(ad, map, x, y, i, L)) Mark_Point(x, y);
             }
         }
-    }
-    picScr->setPixmap(QPixmap::fromImage(picture_));
+    });
+}
+
+void frmSphere::Mark_Point(float x, float y) {
+    const int32_t px = view_.SphereX(x), py = view_.SphereY(y);
+    if (picture_.rect().contains(px, py)) picture_.setPixel(px, py, qRgb(255, 0, 255));
+}
+
+void frmSphere::MapeditorWindow(const Map_Data& map, const Screen_View& map_view) {
+    Draw_Picture(map_view, [&](Draw_Canvas& dc) {
+        const int32_t kinds = std::min(map.Current_Map_Info.LineKind_Num, int32_t(map.LineKind_Data.size()));
+        for (int32_t l = 0; l < std::min(map.Current_Map_Info.Line_Num, int32_t(map.Line_Data.size())); ++l) {
+            const Map_Line& line = map.Line_Data[size_t(l)];
+            const std::vector<Device_Point> pts = view_.Picture_Points(
+                line.Points.data(), std::clamp(line.Point_Num, 0, static_cast<int32_t>(line.Points.size())));
+            if (pts.size() < 2) continue;
+            const int32_t k = line.Kind_Num > 0 && !line.Kind.empty() ? line.Kind[0].Kind : -1;
+            const bool patterned = k >= 0 && k < kinds && !map.LineKind_Data[size_t(k)].Pattern.empty();
+            Draw_Pattern_Line(pts.data(), int(pts.size()),
+                              patterned ? map.LineKind_Data[size_t(k)].Pattern[0] : Default_Line_Pattern, dc, 2);
+        }
+        for (int32_t o = 0; o < std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size())); ++o) {
+            const Map_Object& ob = map.Object_Data[size_t(o)];
+            if (ob.Shape == Shape_Point && !ob.Center.empty()) Mark_Point(ob.Center[0].X, ob.Center[0].Y);
+        }
+    });
 }
 
 void frmSphere::Begin(Screen_View& map_view) {

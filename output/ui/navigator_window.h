@@ -8,11 +8,13 @@
 #include <QDialog>
 #include <QImage>
 #include <array>
+#include <functional>
 
 #include "attrdata/attribute_data.h"
 #include "mapdata/map_data.h"
 #include "output/navigator.h"
 
+class Draw_Canvas;
 class QLabel;
 class QPushButton;
 
@@ -25,6 +27,10 @@ public:
     // lines of every layer's rows and dummy objects (each line once) with a
     // magenta pixel at every row's point.
     void SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, const Screen_View& map_view);
+    // MapeditorWindow: the same for the map being edited: every line with
+    // its first line kind's pattern and a magenta pixel at every point
+    // object's representative point.
+    void MapeditorWindow(const Map_Data& map, const Screen_View& map_view);
     bool Fitted() const { return fitted_; }
     const Navigator_View& View() const { return view_; }
     const QImage& Picture() const { return picture_; }
@@ -46,6 +52,10 @@ protected:
 
 private:
     void Show_Box();
+    // Fits the view to the map and draws the picture anew.
+    void Draw_Picture(const Screen_View& map_view, const std::function<void(Draw_Canvas&)>& draw);
+    // A magenta pixel at a map point.
+    void Mark_Point(float x, float y);
     Navigator_View view_;
     Navigator_Drag drag_;
     QImage picture_;

@@ -54,16 +54,7 @@ put("country-by-population-density.json", "density", "density");
 put("country-by-life-expectancy.json", "expectancy", "life");
 
 // Arcs in degrees (delta-encoded, quantised).
-const [sx, sy] = topo.transform.scale;
-const [tx, ty] = topo.transform.translate;
-const arcs = topo.arcs.map((arc) => {
-  let x = 0, y = 0;
-  return arc.map(([dx, dy]) => {
-    x += dx;
-    y += dy;
-    return [+(x * sx + tx).toFixed(6), +(y * sy + ty).toFixed(6)];
-  });
-});
+const arcs = require("./topo_arcs.js")(topo, 6);
 // Russia and Fiji reach over the 180th meridian: their arcs east of it
 // (which no other country uses) continue beyond 180 degrees, so that no
 // line crosses the whole map.  Antarctica's edge along the meridian stays.

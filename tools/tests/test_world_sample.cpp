@@ -51,3 +51,29 @@ TEST(WorldSample, RegeneratedFilesEqualTheCommittedOnes) {
     }
     fs::remove_all(dir);
 }
+
+TEST(IndexMaps, RegeneratedFilesEqualTheCommittedOnes) {
+    const fs::path source = ZV_SOURCE_DIR;
+    const char* env = std::getenv("ZV_SAMPLE_NODE_MODULES");
+    const fs::path modules = env ? fs::path(env) : source / "tools/sample/node_modules";
+    for (const char* p : {"world-atlas/land-10m.json", "world-atlas/land-110m.json"})
+        if (!fs::exists(modules / p)) GTEST_SKIP() << "npm packages not installed in " << modules;
+    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+
+    const fs::path dir = fs::temp_directory_path() / ("zv_index_maps_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path text = dir / "index.txt";
+    ASSERT_EQ(std::system(("node " + Quote(source / "tools/sample/make_index_maps_text.js") + " " + Quote(modules) +
+                           " " + Quote(text))
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((Quote(ZV_MAKE_INDEX_MAPS) + " " + Quote(text) + " " + Quote(dir) + " > /dev/null").c_str()),
+              0);
+    for (const char* name : {"mesh.dat", "worldmesh.dat"}) {
+        const std::string made = Read(dir / name), committed = Read(source / "data" / name);
+        EXPECT_FALSE(made.empty()) << name;
+        EXPECT_TRUE(made == committed) << name << " differs from the committed file (" << made.size() << " vs "
+                                       << committed.size() << " bytes): regenerate as data/index_maps_licence.txt says";
+    }
+    fs::remove_all(dir);
+}

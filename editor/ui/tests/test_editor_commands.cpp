@@ -461,10 +461,10 @@ TEST_F(Commands_Test, BoundItemsAreOnAndTheRestWait) {
           "mnuCombineSameNameObjecs", "mnuSearch_Line", "mnuThinningPoint", "mnuCopyBitMap", "mnuCompassset",
           "mnuMapKaiten", "mnuConvert_Tokyo97toITRF94", "mnuConvert_ITRF94toTokyo97", "mnuConvert_XY2IdoKedo",
           "mnuIdokedoMove", "mnuReplace_ITRF94_Tokyo97", "mnuMapInformation", "mnuFMapComment", "mnuCenterPSet",
-          "mnuCancelLine"})
+          "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste"})
         EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
     // Their windows come with the editor's dialogs and the editing panel.
-    for (const char* item : {"mnuAutoTimeObjectSet", "mnuCopySoloLine", "mnuAllLineObjectSelect"})
+    for (const char* item : {"mnuAutoTimeObjectSet"})
         EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
     // The time lists follow the time-space mode.
     EXPECT_FALSE(w->Menu_Item("mnuSuccesionView")->isEnabled());

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "editor_window_fixture.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_file.h"
+#include "mapdata/polygon.h"
 
 namespace {
 
@@ -279,4 +281,254 @@ TEST_F(Panel_Test, FoundObjectsAndLinesGoIntoEditing) {
     EXPECT_EQ(Panel().Session().Obj.Edit_Object_Number, 1);
     QTest::keyClick(&Panel(), Qt::Key_Escape);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+}
+
+TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
+    // Lines: "複数選択" opens page 3; a click selects a line.
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    ASSERT_TRUE(w->cmdSel->isEnabled());
+    QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Line);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), Page_Multi_Line);
+    EXPECT_FALSE(w->cmdSel->isEnabled());
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]));
+    EXPECT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    EXPECT_EQ(Panel().lblNum->text(), "1");
+    QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_TRUE(w->cmdSel->isEnabled());
+
+    // Objects: page 2, a click on a representative point selects it.
+    QTest::mouseClick(w->optSelecter[1], Qt::LeftButton);
+    const int32_t o = Pickable_Object();
+    ASSERT_GE(o, 0);
+    QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
+    EXPECT_EQ(Panel().TabSelecter->currentIndex(), Page_Multi_Object);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(o));
+    EXPECT_TRUE(Panel().Session().Object_Selected(o));
+    EXPECT_EQ(Panel().lblNum2->text(), "1");
+    QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+
+    // The range popup's "複数オブジェクト選択" over the whole canvas.
+    const QPoint a(5, 5), b(Canvas()->width() - 5, Canvas()->height() - 5);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(Canvas(), (a + b) / 2);
+    QTest::mouseMove(Canvas(), b);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
+    ASSERT_TRUE(w->Range_Menu()->isVisible());
+    EXPECT_FALSE(w->Menu_Item("mnuMultiSelect[1]")->isEnabled());
+    ASSERT_TRUE(w->Menu_Item("mnuMultiSelect[2]")->isEnabled());
+    w->Menu_Item("mnuMultiSelect[2]")->trigger();
+    w->Range_Menu()->close();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
+    EXPECT_TRUE(Panel().Session().Object_Selected(o));
+    EXPECT_GT(Panel().Session().Selected_Object_Count(), 1);
+    EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selected_Object_Count());
+    w->grab().save("/tmp/mouse_multi_object.png");
+    Panel().grab().save("/tmp/mouse_panel_page2.png");
+    QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
+
+    // "複数ライン選択" likewise.
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(Canvas(), (a + b) / 2);
+    QTest::mouseMove(Canvas(), b);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
+    ASSERT_TRUE(w->Menu_Item("mnuMultiSelect[1]")->isEnabled());
+    w->Menu_Item("mnuMultiSelect[1]")->trigger();
+    w->Range_Menu()->close();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Line);
+    EXPECT_GT(Panel().Session().Selected_Line.size(), 1u);
+    QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+}
+
+namespace {
+
+// Opens the popup the next press brings up and triggers one of its items.
+void Choose_In_Next_Popup(frmMapEditor& w, const char* item, std::string* shown = nullptr, bool* enabled = nullptr) {
+    QTimer::singleShot(0, [&w, item, shown, enabled] {
+        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        if (shown) *shown = m->objectName().toStdString();
+        QAction* a = w.Menu_Item(item);
+        if (enabled) *enabled = a->isEnabled();
+        if (a->isEnabled()) a->trigger();
+        m->close();
+    });
+}
+
+}  // namespace
+
+// The whole way by mouse: a new line drawn into a triangle, an area object
+// made of it, copied and pasted elsewhere, the copy dragged, saved and read
+// again.
+TEST_F(Panel_Test, DrawALineMakeAnObjectCopyPasteDragSaveAndReopen) {
+    settings.MapEditor_Option.Drag_Drop = 1;
+    const int32_t lines0 = map.Current_Map_Info.Line_Num, objects0 = map.Current_Map_Info.Object_Num;
+    auto drag = [&](QPoint a, QPoint b) {
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(Canvas(), (a + b) / 2);
+        QTest::mouseMove(Canvas(), b);
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
+        Process_Events();
+    };
+    // The new line's middle vertex up, a vertex inserted on its second
+    // segment and pulled out, the first vertex looped onto the last.
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    Map_Line& el = map.Edit_Line;
+    ASSERT_EQ(el.Point_Num, 3);
+    drag(Pixel(el.Points[1]), Pixel(el.Points[1]) + QPoint(0, -80));
+    const QPoint mid = (Pixel(el.Points[1]) + Pixel(el.Points[2])) / 2;
+    drag(mid, mid + QPoint(40, 20));
+    ASSERT_EQ(el.Point_Num, 4);
+    std::string shown;
+    Choose_In_Next_Popup(*w, "mnuLineMenu4[3]", &shown);
+    QTest::mousePress(Canvas(), Qt::RightButton, {}, Pixel(el.Points[0]));
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, Pixel(el.Points[0]));
+    Process_Events();
+    EXPECT_EQ(shown, "mnuLineMenu");
+    ASSERT_TRUE(Same_Point(el.Points[0], el.Points[3]));
+    const std::vector<Point_Data> ring = el.Points;
+    QTest::mouseClick(Panel().Command2[0], Qt::LeftButton);
+    Process_Events();
+    ASSERT_EQ(map.Current_Map_Info.Line_Num, lines0 + 1);
+    const int32_t tri = lines0;
+
+    // A new object: its point into the triangle, the line clicked in, a name.
+    QTest::mouseClick(w->optSelecter[1], Qt::LeftButton);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    const Point_Data inside{(ring[0].X + ring[1].X + ring[2].X) / 3, (ring[0].Y + ring[1].Y + ring[2].Y) / 3};
+    drag(Pixel({map.Edit_Object.Center[0].X, map.Edit_Object.Center[0].Y}), Pixel(inside));
+    const QPoint on_line = (Pixel(ring[0]) + Pixel(ring[1])) / 2;
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, on_line);
+    Process_Events();
+    ASSERT_EQ(map.Edit_Object.Element_Num, 1);
+    EXPECT_EQ(map.Edit_Object.Element[0].Number, tri);
+    // Copied before it is registered.
+    Choose_In_Next_Popup(*w, "mnuCopySoloObject", &shown);
+    const QPoint away = Pixel(inside) + QPoint(0, 200);
+    QTest::mousePress(Canvas(), Qt::RightButton, {}, away);
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, away);
+    Process_Events();
+    EXPECT_EQ(shown, "mnuObjectCommand");
+    Panel().txtName[0]->setText("三角");
+    QTest::mouseClick(Panel().cmdObjectRegist, Qt::LeftButton);
+    Process_Events();
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, objects0 + 1) << ::testing::PrintToString(boxes.Box->Texts());
+    EXPECT_EQ(Get_Object_Shape_AllTime(map, objects0), Shape_Polygon);
+
+    // Pasted by a right click on empty map: centred on the click, its own
+    // copy of the line, open for editing.
+    const Point_Data at = Map_At(away);
+    bool paste_on = false;
+    Choose_In_Next_Popup(*w, "mnuPaste", &shown, &paste_on);
+    QTest::mousePress(Canvas(), Qt::RightButton, {}, away);
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, away);
+    Process_Events();
+    EXPECT_EQ(shown, "mnuFirstMenu");
+    ASSERT_TRUE(paste_on);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, objects0 + 2);
+    ASSERT_EQ(map.Current_Map_Info.Line_Num, lines0 + 2);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    const int32_t pasted = objects0 + 1;
+    EXPECT_NEAR(map.Object_Data[size_t(pasted)].Center[0].X, at.X, 1e-3);
+    // The copy was taken before the name was typed.
+    EXPECT_EQ(map.Object_Data[size_t(pasted)].Names[0].Name1, "(2)");
+
+    // Held and dragged by 30 pixels: its line and point move at once.
+    const Map_Line copy_line = map.Line_Data[size_t(lines0 + 1)];
+    const QPoint hold = away + QPoint(150, 0);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, hold);
+    QTest::qWait(600);
+    QTest::mouseMove(Canvas(), hold + QPoint(10, 0));
+    QTest::mouseMove(Canvas(), hold + QPoint(30, 0));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, hold + QPoint(30, 0));
+    Process_Events();
+    const float dx = Map_At(hold + QPoint(30, 0)).X - Map_At(hold).X;
+    EXPECT_NEAR(map.Line_Data[size_t(lines0 + 1)].Points[0].X, copy_line.Points[0].X + dx, 1e-3);
+    EXPECT_NEAR(map.Object_Data[size_t(pasted)].Center[0].X, at.X + dx, 1e-3);
+    w->grab().save("/tmp/mouse_e2e.png");
+    const Point_Data moved_line = map.Line_Data[size_t(lines0 + 1)].Points[0];
+    QTest::mouseClick(Panel().cmdObjectRegist, Qt::LeftButton);
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+
+    w->Menu_Item("mnuSaveMapFile[0]")->trigger();
+    Process_Events();
+    const Point_Data moved{map.Object_Data[size_t(pasted)].Center[0].X, map.Object_Data[size_t(pasted)].Center[0].Y};
+    Clear_MapData(map);
+    ASSERT_TRUE(w->MapFile_Read(copy, "world.mpf"));
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, objects0 + 2);
+    EXPECT_TRUE(Same_Point({map.Object_Data[size_t(pasted)].Center[0].X, map.Object_Data[size_t(pasted)].Center[0].Y}, moved));
+    EXPECT_EQ(Get_Object_Shape_AllTime(map, pasted), Shape_Polygon);
+    // Each object has its own line (the writer may renumber lines).
+    ASSERT_EQ(map.Object_Data[size_t(objects0)].Element_Num, 1);
+    ASSERT_EQ(map.Object_Data[size_t(pasted)].Element_Num, 1);
+    const int32_t la = map.Object_Data[size_t(objects0)].Element[0].Number;
+    const int32_t lb = map.Object_Data[size_t(pasted)].Element[0].Number;
+    ASSERT_LT(std::max(la, lb), map.Current_Map_Info.Line_Num);
+    ASSERT_GE(std::min(la, lb), 0);
+    EXPECT_NE(la, lb);
+    EXPECT_TRUE(Same_Point(map.Line_Data[size_t(lb)].Points[0], moved_line));
+    EXPECT_TRUE(Same_Point(map.Line_Data[size_t(la)].Points[0], ring[0]));
+}
+
+// The panel's overlay drawn into an image: the selected lines red at the
+// pixels the view transform gives, and during a whole-selection drag at the
+// displaced place instead.
+TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+    const Map_Line& line = map.Line_Data[size_t(l)];
+    const QPoint at = Pixel(line.Points[size_t(k)]);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    auto overlay = [&] {
+        QImage img(Canvas()->size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        Panel().Tool().Paint(p);
+        return img;
+    };
+    auto red = [](const QImage& img, QPoint q) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.pixelColor(q + QPoint(dx, dy)) == QColor(255, 0, 0)) return true;
+        return false;
+    };
+    QImage img = overlay();
+    EXPECT_TRUE(red(img, at));
+    EXPECT_FALSE(red(img, at + QPoint(0, 40)));
+    // A held press on empty map and a move: the line is drawn 40 pixels
+    // lower, and not where it was.
+    settings.MapEditor_Option.Drag_Drop = 1;
+    const QPoint empty = at + QPoint(0, 15);
+    ASSERT_LT(Panel().Session().NearMPLine(Map_At(empty).X, Map_At(empty).Y, w->State_.Std_Dis, true), 0);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, empty);
+    QTest::qWait(600);
+    QTest::mouseMove(Canvas(), empty + QPoint(0, 20));
+    QTest::mouseMove(Canvas(), empty + QPoint(0, 40));
+    ASSERT_TRUE(Panel().Mouse().Whole_Drag());
+    img = overlay();
+    img.save("/tmp/mouse_overlay_drag.png");
+    EXPECT_TRUE(red(img, at + QPoint(0, 40)));
+    EXPECT_FALSE(red(img, at));
+    // Released with the right button: nothing moved.
+    const Point_Data before = line.Points[size_t(k)];
+    QTest::mouseRelease(Canvas(), Qt::RightButton, {}, empty + QPoint(0, 40));
+    Process_Events();
+    EXPECT_TRUE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], before));
+    QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
 }

@@ -482,14 +482,14 @@ TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
     for (QAction* a : w->menuBar()->actions()) bar << a->objectName();
     EXPECT_EQ(bar, QStringList({"mnuFile", "mnuEdit", "mnuImportData", "mnuEditMode", "mnuSet", "mnyHelp"}));
     // Items without their command yet stay disabled whatever the state.
-    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[5]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[4]")->isEnabled());
     w->EnableOff();
     w->EnableOn();
-    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[5]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[4]")->isEnabled());
     EXPECT_TRUE(w->Menu_Item("mnuEdit")->isEnabled());
     bool ran = false;
-    w->Bind_Menu_Command("mnuSuchiTizuData[5]", [&] { ran = true; });
-    EXPECT_TRUE(w->Menu_Item("mnuSuchiTizuData[5]")->isEnabled());
-    w->Menu_Item("mnuSuchiTizuData[5]")->trigger();
+    w->Bind_Menu_Command("mnuSuchiTizuData[4]", [&] { ran = true; });
+    EXPECT_TRUE(w->Menu_Item("mnuSuchiTizuData[4]")->isEnabled());
+    w->Menu_Item("mnuSuchiTizuData[4]")->trigger();
     EXPECT_TRUE(ran);
 }

@@ -399,7 +399,8 @@ std::vector<Window_Case> Cases() {
     const Menu_Dialog editor_menus[] = {{"representative points from a table", "mnuCenterPSet"},
                                         {"default attribute data", "mnuDefAttDataEdit"},
                                         {"default attribute display", "mnuDefAtrShow"},
-                                        {"object name copy", "mnuObjectNameCopy"}};
+                                        {"object name copy", "mnuObjectNameCopy"},
+                                        {"options", "mnuOption"}};
     for (const Menu_Dialog& m : editor_menus)
         modal(std::string(m.dialog) + " (" + m.item + ")",
               [m](T& t) { t.w->Map_Editor()->Menu_Item(m.item)->trigger(); });

@@ -415,7 +415,7 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
         EXPECT_EQ(d.lstLatestData->count(), 10);
         EXPECT_EQ(d.windowTitle().toStdString(), "地理情報分析支援システム Zorvela ");
         EXPECT_TRUE(d.optAttribute[3]->isEnabled());  // new data in the attribute table
-        EXPECT_FALSE(d.optAttribute[5]->isEnabled());  // shapefiles
+        EXPECT_TRUE(d.optAttribute[5]->isEnabled());   // shapefiles
         EXPECT_TRUE(d.optAttribute[6]->isEnabled());   // the map editor
         EXPECT_TRUE(d.optAttribute[4]->isEnabled());
     }

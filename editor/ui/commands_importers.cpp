@@ -1,0 +1,24 @@
+// The import menu's items of the public map data importers: each opens its
+// window, kept between uses, through the editor's import run.
+#include "editor/ui/editor_commands.h"
+#include "editor/ui/map_editor_window.h"
+#include "importers/ui/import_windows.h"
+
+namespace {
+
+template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* item, const char* key) {
+    editor.Bind_Menu_Command(item, [&editor, key] {
+        editor.Run_Import([&editor, key] {
+            auto* w = static_cast<W*>(editor.Med_Window(key, [&editor] { return new W(editor.Import_Env(), &editor); }));
+            return w->Show_Import();
+        });
+    });
+}
+
+}  // namespace
+
+void Bind_Importer_Commands(frmMapEditor& editor) {
+    Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
+    Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
+    Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
+}

@@ -1,0 +1,330 @@
+#include "elevation/maps/mesh_readers.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+
+#include "common/file_util.h"
+#include "common/text_split.h"
+#include "common/numbers.h"
+#include "common/text_file.h"
+#include "elevation/maps/contour_map.h"
+#include "elevation/maps/elevation_files.h"
+#include "elevation/mesh_contour.h"
+
+namespace {
+
+// The lines of the bytes, without their CR LF.
+std::vector<std::string_view> Lines_of(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos) end = bytes.size();
+        size_t e = end;
+        if (e > start && bytes[e - 1] == '\r') --e;
+        lines.push_back(bytes.substr(start, e - start));
+        start = next;
+    }
+    return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool Read_Whole(const std::string& path, File_Bytes& bytes, std::string& message) {
+    std::string why;
+    if (Read_File_Bytes(path, bytes, &why)) return true;
+    message = Elevation_Read_Error(path, why);
+    return false;
+}
+
+int32_t Digit(int32_t code, int32_t place) { return (code / place) % 10; }
+
+}  // namespace
+
+int32_t Get_Neighbour_MeshCode(int32_t code, int32_t dx, int32_t dy, int32_t level) {
+    auto carry = [](int32_t& v, int32_t& upper, int32_t base) {
+        if (v < 0) {
+            v += base;
+            --upper;
+        } else if (v >= base) {
+            v -= base;
+            ++upper;
+        }
+    };
+    switch (level) {
+    case 1:
+        return (code / 100 + dy) * 100 + code % 100 + dx;
+    case 2: {
+        int32_t pp = code / 10000, uu = (code / 100) % 100, q = Digit(code, 10) + dy, v = Digit(code, 1) + dx;
+        carry(q, pp, 8);
+        carry(v, uu, 8);
+        return pp * 10000 + uu * 100 + q * 10 + v;
+    }
+    case 3: {
+        int32_t pp = code / 1000000, uu = (code / 10000) % 100, q = Digit(code, 1000), v = Digit(code, 100);
+        int32_t r = Digit(code, 10) + dy, s = Digit(code, 1) + dx;
+        carry(r, q, 10);
+        carry(s, v, 10);
+        carry(q, pp, 8);
+        carry(v, uu, 8);
+        return pp * 1000000 + uu * 10000 + q * 1000 + v * 100 + r * 10 + s;
+    }
+    default:
+        return 0;
+    }
+}
+
+Rect_Data Mesh_Elevation_Rect(int32_t code, int32_t level) {
+    double R = 0, C = 0, D = 1;
+    if (level == 1) {
+        R = code / 100;
+        C = code % 100;
+    } else if (level == 2) {
+        R = 8 * (code / 10000) + Digit(code, 10);
+        C = 8 * ((code / 100) % 100) + Digit(code, 1);
+        D = 8;
+    } else {
+        R = 10 * (8 * (code / 1000000) + Digit(code, 1000)) + Digit(code, 10);
+        C = 10 * (8 * ((code / 10000) % 100) + Digit(code, 100)) + Digit(code, 1);
+        D = 80;
+    }
+    return Rect_Data{float(C / D + 100), float(R / D / 1.5), float((C + 1) / D + 100), float((R + 1) / D / 1.5)};
+}
+
+bool Get_Mesh_Source_Info(int32_t mode, Mesh_Source_Info& info) {
+    switch (mode) {
+    case 0: info = {200, 200, 2.25, 1.5, 2}; return true;
+    case 1: info = {320, 320, 11.25, 7.5, 1}; return true;
+    case 2: info = {80, 80, 45, 30, 1}; return true;
+    case 3: info = {1125, 750, 0.4, 0.4, 2}; return true;
+    case 7: info = {225, 150, 0.2, 0.2, 3}; return true;
+    default: return false;
+    }
+}
+
+bool Read_Mesh_Record_File(const std::string& path, int32_t nX, int32_t nY, std::vector<float>& values,
+                           std::string& message) {
+    File_Bytes bytes;
+    if (!Read_Whole(path, bytes, message)) return false;
+    const std::vector<std::string_view> lines = Lines_of(bytes.View());
+    if (lines.empty() || lines[0].size() < size_t(225 + nY)) {
+        message = Elevation_Read_Error(path, "ヘッダの行の有無の欄が足りません（ファイルが壊れているか、種類が違います）。");
+        return false;
+    }
+    std::vector<float> v(size_t(nX) * size_t(nY), -99999.f);
+    size_t record = 1;
+    for (int32_t y = 0; y < nY; ++y) {
+        if (lines[0][size_t(225 + y)] != '1') continue;
+        if (record >= lines.size()) {
+            message = Elevation_Read_Error(path, "行 " + std::to_string(y + 1) + " のデータがありません（ファイルが途中で切れています）。");
+            return false;
+        }
+        const std::string_view r = lines[record++];
+        if (r.size() < size_t(9 + 5 * nX)) {
+            message = Elevation_Read_Error(path, std::to_string(record) + "行目のデータが短すぎます。");
+            return false;
+        }
+        for (int32_t x = 0; x < nX; ++x)
+            v[size_t(y) * size_t(nX) + size_t(x)] = float(Lenient_Number_Value(r.substr(size_t(9 + 5 * x), 5)) / 10);
+    }
+    values = std::move(v);
+    return true;
+}
+
+bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::vector<float>& values,
+                        std::string& message) {
+    File_Bytes bytes;
+    if (!Read_Whole(path, bytes, message)) return false;
+    // The start cell may come before or after the list (the coverage
+    // function follows the range set): the values are placed at the end.
+    int64_t start_x = 0, start_y = 0;
+    bool in_list = false, closed = false;
+    const int64_t cells = int64_t(nX) * nY;
+    std::vector<float> list;
+    for (std::string_view raw : Lines_of(bytes.View())) {
+        const std::string_view line = Trim(raw);
+        if (!in_list) {
+            if (line.substr(0, 16) == "<gml:startPoint>") {
+                const size_t open = line.find('>'), close = line.rfind('<');
+                if (close != std::string_view::npos && close > open) {
+                    const std::string_view inner = Trim(line.substr(open + 1, close - open - 1));
+                    const size_t blank = inner.find(' ');
+                    start_x = int64_t(Lenient_Number_Value(inner.substr(0, blank)));
+                    start_y =
+                        blank == std::string_view::npos ? 0 : int64_t(Lenient_Number_Value(inner.substr(blank + 1)));
+                }
+            } else if (!closed && Upper_Ascii(line) == "<GML:TUPLELIST>") {
+                in_list = true;
+            }
+            continue;
+        }
+        if (Upper_Ascii(line) == "</GML:TUPLELIST>") {
+            closed = true;
+            in_list = false;
+            continue;
+        }
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos) continue;
+        if (int64_t(list.size()) >= cells) {
+            message = Elevation_Read_Error(path, "標高の値がメッシュの数（" + std::to_string(cells) + "）より多くあります。");
+            return false;
+        }
+        list.push_back(float(Lenient_Number_Value(line.substr(comma + 1))));
+    }
+    if (!closed) {
+        message = Elevation_Read_Error(path, in_list ? "標高の値の並びが終わっていません（ファイルが途中で切れています）。"
+                                           : "標高の値の並び（gml:tupleList）がありません。");
+        return false;
+    }
+    const int64_t at = std::clamp<int64_t>(start_y, 0, nY) * nX + std::clamp<int64_t>(start_x, 0, nX);
+    if (at + int64_t(list.size()) > cells) {
+        message = Elevation_Read_Error(path, "標高の値が開始位置からメッシュの終わりまでの数より多くあります。");
+        return false;
+    }
+    std::vector<float> v(size_t(cells), 0.f);
+    std::copy(list.begin(), list.end(), v.begin() + at);
+    values = std::move(v);
+    return true;
+}
+
+std::vector<DEM_File> List_DEM_Files(const std::string& folder, int32_t mode) {
+    std::vector<std::string> names;
+    Get_File_List(folder, names, false);
+    std::sort(names.begin(), names.end());
+    std::vector<DEM_File> out;
+    std::set<int32_t> seen;
+    for (const std::string& name : names) {
+        const std::string u = Upper_Ascii(name);
+        if (u.rfind("FG-GML", 0) != 0 || u.size() < 4 || u.substr(u.size() - 4) != ".XML") continue;
+        std::string digits;
+        if (mode == 3) {
+            if (u.size() < 20 || u.substr(15, 5) != "DEM10") continue;
+            digits = u.substr(7, 4) + u.substr(12, 2);
+        } else {
+            if (u.size() < 22 || u.substr(18, 4) != "DEM5") continue;
+            digits = u.substr(7, 4) + u.substr(12, 2) + u.substr(15, 2);
+        }
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        const int32_t code = std::atoi(digits.c_str());
+        if (seen.insert(code).second) out.push_back({code, name});
+    }
+    return out;
+}
+
+bool Read_Mesh_Elevation(int32_t mode, const std::string& folder, const std::vector<Mesh_Sheet>& meshes,
+                         clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files,
+                         ProgressLabel* work, std::string& missing, std::string& message) {
+    Mesh_Source_Info m;
+    if (!Get_Mesh_Source_Info(mode, m)) return false;
+    const bool gml = mode == 3 || mode == 7;
+    std::vector<DEM_File> dem;
+    if (gml) dem = List_DEM_Files(folder, mode);
+    auto dem_name = [&](int32_t code) -> std::string {
+        for (const DEM_File& f : dem)
+            if (f.Code == code) return f.Name;
+        return {};
+    };
+    std::vector<int32_t> codes;
+    for (const Mesh_Sheet& s : meshes) {
+        const int32_t code = std::atoi(s.Code.c_str());
+        if (mode == 3) {
+            if (dem_name(code).empty())
+                missing += s.Code + "\r\n";
+            else
+                codes.push_back(code);
+        } else if (mode == 7) {
+            bool any = false;
+            for (int32_t r = 0; r < 10; ++r)
+                for (int32_t c = 0; c < 10; ++c)
+                    if (!dem_name(code * 100 + r * 10 + c).empty()) {
+                        codes.push_back(code * 100 + r * 10 + c);
+                        any = true;
+                    }
+            if (!any) missing += s.Code + "\r\n";
+        } else {
+            codes.push_back(code);
+        }
+    }
+    const std::set<int32_t> reading(codes.begin(), codes.end());
+    auto path_of = [&](int32_t code) -> std::string {
+        const std::string c = std::to_string(code);
+        switch (mode) {
+        case 0: return folder + "/" + c.substr(0, 4) + "/" + c + ".mem";
+        case 1: return folder + "/" + c + ".sem";
+        case 2: return folder + "/" + c + ".tem";
+        default: {
+            const std::string name = dem_name(code);
+            return name.empty() ? std::string() : folder + "/" + name;
+        }
+        }
+    };
+    const int32_t nX = m.Cells_X, nY = m.Cells_Y;
+    const double cw = float(m.Cell_Width / 3600), ch = float(m.Cell_Height / 3600);
+    if (files) {
+        files->Set_Visible(true);
+        files->Start("標高メッシュデータ読み込み中", int64_t(codes.size()));
+    }
+    std::vector<float> v;
+    bool ok = true;
+    for (size_t i = 0; ok && i < codes.size(); ++i) {
+        if (files) files->Set_Value(int64_t(i));
+        const int32_t code = codes[i];
+        const Rect_Data r = Mesh_Elevation_Rect(code, m.Level);
+        grid.SetMeshInfo(nX + 1, nY + 1, double(r.X2) - r.X1, -(double(r.Y2) - r.Y1), r.X1 + cw / 2, r.Y2 - ch / 2);
+        bool own = true;
+        for (int32_t k = 0; own && ok && k < 2; ++k) {
+            for (int32_t l = 0; l < 2; ++l) {
+                const int32_t source = Get_Neighbour_MeshCode(code, l, -k, m.Level);
+                const std::string path = path_of(source);
+                const bool exists = !path.empty() && File_Exist(path);
+                if (!exists) {
+                    if (k == 0 && l == 0) {
+                        missing += (path.empty() ? std::to_string(code) : path) + "\r\n";
+                        own = false;
+                        break;
+                    }
+                    continue;  // lent from the mesh's own edge below
+                }
+                if (!(gml ? Read_GML_TupleList(path, nX, nY, v, message) : Read_Mesh_Record_File(path, nX, nY, v, message))) {
+                    ok = false;
+                    break;
+                }
+                const int32_t rows = k == 0 ? nY : 1, cols = l == 0 ? nX : 1;
+                for (int32_t y = 0; y < rows; ++y)
+                    for (int32_t x = 0; x < cols; ++x)
+                        grid.SetMeshValue(x + l * nX, y + k * nY, v[size_t(y) * size_t(nX) + size_t(x)]);
+            }
+        }
+        if (!ok) break;
+        if (!own) continue;
+        // Neighbours without file: the mesh's last column and row stand in.
+        auto have = [&](int32_t dx, int32_t dy) {
+            const std::string p = path_of(Get_Neighbour_MeshCode(code, dx, dy, m.Level));
+            return !p.empty() && File_Exist(p);
+        };
+        const bool east = have(1, 0), south = have(0, -1), south_east = have(1, -1);
+        if (!east)
+            for (int32_t y = 0; y < nY; ++y) grid.SetMeshValue(nX, y, grid.GetMeshValue(nX - 1, y));
+        if (!south)
+            for (int32_t x = 0; x < nX; ++x) grid.SetMeshValue(x, nY, grid.GetMeshValue(x, nY - 1));
+        if (!south_east)
+            grid.SetMeshValue(nX, nY, south ? grid.GetMeshValue(nX - 1, nY) : east ? grid.GetMeshValue(nX, nY - 1)
+                                                                                    : grid.GetMeshValue(nX - 1, nY - 1));
+        static constexpr std::array<std::array<int32_t, 2>, 4> side_neighbour{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
+        std::array<bool, 4> sides{};
+        for (size_t s = 0; s < 4; ++s)
+            sides[s] = !reading.count(Get_Neighbour_MeshCode(code, side_neighbour[s][0], side_neighbour[s][1], m.Level));
+        map.Add_Grid(grid, sides, work);
+    }
+    if (files) files->Set_Visible(false);
+    return ok;
+}

@@ -1,0 +1,367 @@
+// The world grid readers against GDAL reading the same files (SRTMHGT,
+// GTiff, a VRT raw band over ETOPO5, EHdr over the divided SRTM30 tiles),
+// their contours against gdal_contour, short and foreign files refused, and
+// whole conversions: frame sides between tiles, the editor's map untouched
+// by a failed one, the new map saved and read back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "elevation/maps/contour_map.h"
+#include "elevation/maps/elevation_import.h"
+#include "elevation/maps/world_readers.h"
+#include "elevation/mesh_contour.h"
+#include "elevation/tests/gdal_contour_oracle.h"
+#include "elevation_fixture.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "mapdata/map_load.h"
+#include "mapdata/projection.h"
+
+using namespace elevation_test;
+using namespace contour_test;
+
+namespace {
+
+// GDAL's values of a window (column, row, width, height) of a raster.
+std::vector<double> Gdal_Window(const std::string& path, int x, int y, int w, int h) {
+    const std::string out = path + ".win.xyz";
+    int rc = 0;
+    const std::string log = contour_test::Run("gdal_translate -q -of XYZ -srcwin " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                    std::to_string(w) + " " + std::to_string(h) + " '" + path + "' '" + out + "'",
+                                &rc);
+    EXPECT_EQ(rc, 0) << log;
+    std::vector<double> v;
+    std::ifstream in(out);
+    double a, b, z;
+    while (in >> a >> b >> z) v.push_back(z);
+    return v;
+}
+
+// Compares windows of GDAL's reading with our nodes (node = pixel + offset).
+void Expect_Windows(const std::string& path, const clsMeshContour& g, int size, int node_dx = 0, int node_dy = 0) {
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {size - 5, 0}, {size / 2, size / 3}, {0, size - 5},
+                                                        {size - 5, size - 5}}) {
+        const std::vector<double> v = Gdal_Window(path, x, y, 5, 5);
+        ASSERT_EQ(v.size(), 25u);
+        for (int k = 0; k < 25; ++k)
+            ASSERT_EQ(g.GetMeshValue(x + k % 5 + node_dx, y + k / 5 + node_dy), v[size_t(k)])
+                << path << " at " << x + k % 5 << "," << y + k / 5;
+    }
+}
+
+const Height Tile_Hill = Hill(139.5, 35.5, 0.2);
+
+}  // namespace
+
+TEST(WorldReaders, SRTM3EqualsGdalAndItsContoursEqualGdalContour) {
+    Temp_Folder dir;
+    const std::string hgt = dir / "N35E139.hgt";
+    ASSERT_TRUE(Write_File(hgt, SRTM3_Bytes(35, 139, Tile_Hill)));
+    clsMeshContour g;
+    std::string message;
+    ASSERT_TRUE(Read_SRTM3_Tile(hgt, 35, 139, g, message)) << message;
+    EXPECT_DOUBLE_EQ(g.X_plus(), 139);
+    EXPECT_DOUBLE_EQ(g.Y_Plus(), 36);
+    Expect_Windows(hgt, g, 1201);
+
+    // The tile's contours: GDAL reads the file, gdal_contour traces it.
+    int rc = 0;
+    const std::string log = contour_test::Run("gdal_translate -q -ot Float64 '" + hgt + "' '" + dir / "grid.tif" + "'", &rc);
+    ASSERT_EQ(rc, 0) << log;
+    const std::vector<double> levels = Pick_Levels(g, 4, 11);
+    std::vector<std::vector<Polyline>> theirs;
+    std::string error;
+    ASSERT_TRUE(Gdal_Lines(g, levels, dir, theirs, error)) << error;
+    Contour_Lines lines;
+    g.GetContourLines(levels, lines);
+    const auto ours = Our_Lines(g, lines, levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        std::string report;
+        EXPECT_EQ(Unmatched(ours[i], theirs[i], 1e-4, &report), 0u) << "level " << levels[i] << "\n" << report;
+        EXPECT_FALSE(ours[i].empty());
+    }
+}
+
+TEST(WorldReaders, SRTM3NegativeSamplesAreSeaLevelAndShortFilesAreRefused) {
+    Temp_Folder dir;
+    std::string bytes = SRTM3_Bytes(35, 139, Tile_Hill);
+    Put_BE(bytes, 0, -32768);
+    Put_BE(bytes, 2, -5);
+    Put_BE(bytes, 4, -300);
+    ASSERT_TRUE(Write_File(dir / "a.hgt", bytes));
+    clsMeshContour g;
+    std::string message;
+    ASSERT_TRUE(Read_SRTM3_Tile(dir / "a.hgt", 35, 139, g, message));
+    EXPECT_EQ(g.GetMeshValue(0, 0), 0);
+    EXPECT_EQ(g.GetMeshValue(1, 0), 0);
+    EXPECT_EQ(g.GetMeshValue(2, 0), 0);
+    ASSERT_TRUE(Write_File(dir / "b.hgt", bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(Read_SRTM3_Tile(dir / "b.hgt", 35, 139, g, message));
+    EXPECT_NE(message.find("足りません"), std::string::npos) << message;
+    EXPECT_NE(message.find("b.hgt"), std::string::npos) << message;
+}
+
+TEST(WorldReaders, ASTERTiffEqualsGdalVoidsAreMissingForeignTiffsRefused) {
+    Temp_Folder dir;
+    const std::string tif = dir / "ASTGTM2_N35E139_dem.tif";
+    const std::string bytes = ASTER_Bytes(35, 139, Tile_Hill, -9999, 3);
+    ASSERT_TRUE(Write_File(tif, bytes));
+    int rc = 0;
+    const std::string info = contour_test::Run("gdalinfo '" + tif + "'", &rc);
+    ASSERT_EQ(rc, 0) << info;
+    EXPECT_NE(info.find("Size is 3601, 3601"), std::string::npos) << info;
+    clsMeshContour g;
+    std::string message;
+    ASSERT_TRUE(Read_ASTER_Tile(tif, 35, 139, g, message)) << message;
+    EXPECT_TRUE(g.GetLack(0, 0));
+    EXPECT_TRUE(g.GetLack(2, 0));
+    EXPECT_FALSE(g.GetLack(3, 0));
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{3596, 0}, {1800, 1200}, {0, 3596}, {3596, 3596}}) {
+        const std::vector<double> v = Gdal_Window(tif, x, y, 5, 5);
+        ASSERT_EQ(v.size(), 25u);
+        for (int k = 0; k < 25; ++k) ASSERT_EQ(g.GetMeshValue(x + k % 5, y + k / 5), v[size_t(k)]);
+    }
+    // The "ASTGTM2_" file is taken before the "ASTGTM_" one.
+    ASSERT_TRUE(Write_File(dir / "ASTGTM_N35E139_dem.tif", "x"));
+    std::string prefix;
+    EXPECT_EQ(World_Tile_Path(6, dir.path, 35, 139, &prefix), tif);
+    EXPECT_EQ(prefix, "ASTGTM2_");
+
+    std::string compressed = bytes;
+    const size_t ifd = 8 + 2u * 3601 * 3601;
+    compressed[ifd + 2 + 12 * 3 + 8] = 5;  // Compression: LZW
+    ASSERT_TRUE(Write_File(dir / "c.tif", compressed));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "c.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("GeoTIFF"), std::string::npos) << message;
+    ASSERT_TRUE(Write_File(dir / "d.tif", bytes.substr(0, 1000)));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "d.tif", 35, 139, g, message));
+}
+
+TEST(WorldReaders, ETOPO5WindowsAcrossGreenwichEqualGdalsRawBand) {
+    Temp_Folder dir;
+    const std::string dos = dir / "ETOPO5.DOS";
+    ASSERT_TRUE(Write_File(dos, ETOPO5_Bytes(Hill(0, 35.5, 4))));
+    std::ofstream(dir / "etopo5.vrt")
+        << "<VRTDataset rasterXSize=\"4320\" rasterYSize=\"2160\">\n"
+           "<GeoTransform>-0.0416666667, 0.0833333333, 0, 90.0416666667, 0, -0.0833333333</GeoTransform>\n"
+           "<VRTRasterBand dataType=\"Int16\" band=\"1\" subClass=\"VRTRawRasterBand\">\n"
+           "<SourceFilename relativetoVRT=\"1\">ETOPO5.DOS</SourceFilename><ImageOffset>0</ImageOffset>"
+           "<PixelOffset>2</PixelOffset><LineOffset>8640</LineOffset><ByteOrder>LSB</ByteOrder>\n"
+           "</VRTRasterBand></VRTDataset>\n";
+    clsMeshContour g;
+    std::string message;
+    ASSERT_TRUE(Read_ETOPO5_Range(dos, World_Range{35, -10, 36, 10, true}, g, message)) << message;
+    ASSERT_EQ(g.XMesh_Num(), 240);
+    ASSERT_EQ(g.YMesh_Num(), 12);
+    EXPECT_NEAR(g.Xmesh_Size() / (g.XMesh_Num() - 1), 1.0 / 12, 1e-12) << "nodes on the samples";
+    // Rows 649 .. 660 (36 N .. 35 1/12 N) of columns 4200 .. 4319, then 0 .. 119.
+    const std::vector<double> west = Gdal_Window(dir / "etopo5.vrt", 4200, 649, 120, 12);
+    const std::vector<double> east = Gdal_Window(dir / "etopo5.vrt", 0, 649, 120, 12);
+    ASSERT_EQ(west.size(), 1440u);
+    ASSERT_EQ(east.size(), 1440u);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 120; ++c) {
+            const int j = 660 - (649 + r);  // node rows run north from the south edge
+            ASSERT_EQ(g.GetMeshValue(c, j), west[size_t(r * 120 + c)]) << c << "," << r;
+            ASSERT_EQ(g.GetMeshValue(120 + c, j), east[size_t(r * 120 + c)]) << c << "," << r;
+        }
+    // The south pole's row stays inside the file.
+    EXPECT_TRUE(Read_ETOPO5_Range(dos, World_Range{-90, 0, -89, 1, true}, g, message));
+    ASSERT_TRUE(Write_File(dir / "short.DOS", "abc"));
+    EXPECT_FALSE(Read_ETOPO5_Range(dir / "short.DOS", World_Range{35, 0, 36, 1, true}, g, message));
+}
+
+TEST(WorldReaders, SRTM30TileTakesItsNeighboursEdgesAndEqualsGdalsEHdr) {
+    Temp_Folder dir;
+    for (auto [lat, lon] : std::vector<std::pair<int, int>>{{35, 139}, {35, 140}, {34, 139}})
+        ASSERT_TRUE(Write_File(dir / (Get_IdoKedo_Strings_NSWE(lat, lon) + ".srtm30zvl"),
+                               SRTM30_Tile_Bytes(lat, lon, Hill(140, 35, 0.6))));
+    std::ofstream(dir / "N35E139.hdr") << "NROWS 120\nNCOLS 120\nNBANDS 1\nNBITS 16\nPIXELTYPE SIGNEDINT\n"
+                                          "BYTEORDER M\nLAYOUT BIL\nULXMAP 139\nULYMAP 36\n"
+                                          "XDIM 0.00833333333333\nYDIM 0.00833333333333\n";
+    clsMeshContour g;
+    std::string message;
+    ASSERT_TRUE(Read_SRTM30_Tile(dir.path, 35, 139, g, message)) << message;
+    Expect_Windows(dir / "N35E139.srtm30zvl", g, 120);
+    clsMeshContour east, south;
+    ASSERT_TRUE(Read_SRTM30_Tile(dir.path, 35, 140, east, message));
+    ASSERT_TRUE(Read_SRTM30_Tile(dir.path, 34, 139, south, message));
+    for (int y = 0; y < 120; ++y) ASSERT_EQ(g.GetMeshValue(120, y), east.GetMeshValue(0, y));
+    for (int x = 0; x < 120; ++x) ASSERT_EQ(g.GetMeshValue(x, 120), south.GetMeshValue(x, 0));
+    // Without a file to the east or south the tile's own edge stands in.
+    for (int y = 0; y < 120; ++y) ASSERT_EQ(east.GetMeshValue(120, y), east.GetMeshValue(119, y));
+    for (int x = 0; x < 121; ++x) ASSERT_EQ(east.GetMeshValue(x, 120), east.GetMeshValue(x, 119));
+    EXPECT_FALSE(east.GetLack(120, 5));
+
+    ASSERT_TRUE(Write_File(dir / "N34E139.srtm30zvl", std::string(240, '\0')));
+    EXPECT_FALSE(Read_SRTM30_Tile(dir.path, 35, 139, g, message)) << "a short neighbour";
+    EXPECT_NE(message.find("N34E139.srtm30zvl"), std::string::npos) << message;
+}
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& m) {
+    Binary_Writer w;
+    Write_MapFile_Body(m, w);
+    return w.Bytes();
+}
+
+// An editor map to import into: one point object on latitude/longitude.
+Map_Data Earlier_Map() {
+    Map_Data m;
+    Clear_MapData(m);
+    m.Current_Map_Info.Coordinate.System = 0;
+    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.Center = Point_Data{139.5f, 35.5f};
+    const int32_t g = Add_ObjectKind(m, "地点", Shape_Point, 0);
+    Add_PointObject(m, g, "東京", "", 0, 0);
+    return m;
+}
+
+}  // namespace
+
+TEST(ElevationImport, TilesBuildOneMapWithoutFramesBetweenThem) {
+    Temp_Folder dir;
+    for (auto [lat, lon] : std::vector<std::pair<int, int>>{{35, 139}, {35, 140}})
+        ASSERT_TRUE(Write_File(dir / (Get_IdoKedo_Strings_NSWE(lat, lon) + ".srtm30zvl"),
+                               SRTM30_Tile_Bytes(lat, lon, Hill(140, 35.5, 0.4))));
+    Map_Data m;
+    Clear_MapData(m);
+    Elevation_Request r;
+    r.Source = Elevation_SRTM30;
+    r.Folder = dir.path;
+    r.Levels = {100, 200, 1000};
+    r.Range = World_Range{36, 139, 35, 141, true};  // north before south: ordered
+    clsMeshContour g;
+    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    ASSERT_TRUE(out.Made) << out.Message;
+    const Map_Info& info = m.Current_Map_Info;
+    EXPECT_EQ(info.Comment, "SRTM30/30Plusより作成");
+    EXPECT_EQ(info.Coordinate.Projection, 0);
+    EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 140);
+    EXPECT_EQ(info.Scale_Unit, "km");
+    // The 1000 m kind had no line and is gone; so is the band above it.
+    std::vector<std::string> kinds;
+    for (int32_t i = 0; i < info.LineKind_Num; ++i) kinds.push_back(m.LineKind_Data[size_t(i)].Name);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"100m等高線", "200m等高線", "等高線領域枠線"}));
+    int32_t bands = 0, closed = 0;
+    for (int32_t i = 0; i < info.Object_Num; ++i) {
+        const Map_Object& o = m.Object_Data[size_t(i)];
+        if (m.ObjectKind_Data[size_t(o.Kind)].Name != "等高線（面）") continue;
+        ++bands;
+        closed += o.Shape == Shape_Polygon;
+        EXPECT_NE(o.Names[0].Name1, "1000m～（面）");
+    }
+    EXPECT_EQ(bands, 3);
+    EXPECT_EQ(closed, 3) << "every band closes over the two tiles";
+    // No border piece runs along the meridian the two tiles share.
+    for (int32_t i = 0; i < info.Line_Num; ++i) {
+        const Map_Line& l = m.Line_Data[size_t(i)];
+        if (l.Kind[0].Kind != 2) continue;
+        float lon0, lat0, lon1, lat1;
+        Zahyo_to_IdoKedo(lon0, lat0, l.Points[0].X, l.Points[0].Y, info);
+        Zahyo_to_IdoKedo(lon1, lat1, l.Points[1].X, l.Points[1].Y, info);
+        EXPECT_FALSE(std::abs(lon0 - 140) < 1e-4 && std::abs(lon1 - 140) < 1e-4) << "a frame between the tiles";
+    }
+
+    // Saved and read back: the same map.
+    Map_Message_List messages;
+    ASSERT_TRUE(Save_MapFile(dir / "contour.mpf", m, messages));
+    Map_Data back;
+    MapFile_Folders folders;
+    std::string path = dir / "contour.mpf";
+    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages));
+    EXPECT_EQ(Map_Bytes(back), Map_Bytes(m));
+}
+
+TEST(ElevationImport, FailedOrEmptyReadsLeaveTheEditorsMapAsItWas) {
+    Temp_Folder dir;
+    ASSERT_TRUE(Write_File(dir / "N35E139.srtm30zvl", SRTM30_Tile_Bytes(35, 139, Hill(139.5, 35.5, 0.3))));
+    ASSERT_TRUE(Write_File(dir / "N35E140.srtm30zvl", std::string(1000, '\0')));  // cut short
+    Map_Data m = Earlier_Map();
+    const std::string before = Map_Bytes(m);
+    clsMeshContour g;
+    Elevation_Request r;
+    r.Source = Elevation_SRTM30;
+    r.Folder = dir.path;
+    r.Levels = {100};
+    r.Range = World_Range{35, 139, 36, 141, true};
+    struct Case {
+        const char* what;
+        Elevation_Request request;
+        const char* says;
+    } cases[] = {
+        {"a short tile", r, "足りません"},
+        {"no levels", [&] { Elevation_Request q = r; q.Levels.clear(); return q; }(), "等高線を指定してください"},
+        {"no range", [&] { Elevation_Request q = r; q.Range.SRTM_SetF = false; return q; }(), "取得範囲を指定してください"},
+        {"no tile in the range", [&] { Elevation_Request q = r; q.Range = World_Range{0, 0, 1, 1, true}; return q; }(),
+         "等高線は取得できませんでした。"},
+        {"no ETOPO5.DOS", [&] { Elevation_Request q = r; q.Source = Elevation_ETOPO5; return q; }(), "が見つかりません。"},
+        {"no mesh", [&] { Elevation_Request q = r; q.Source = Elevation_Mesh50; return q; }(), "取得範囲を指定してください"},
+    };
+    for (const Case& c : cases) {
+        const Elevation_Outcome out = Convert_Elevation(m, c.request, Program_Option_Info{}, g, nullptr, nullptr);
+        EXPECT_FALSE(out.Made) << c.what;
+        EXPECT_NE(out.Message.find(c.says), std::string::npos) << c.what << ": " << out.Message;
+        EXPECT_EQ(Map_Bytes(m), before) << c.what;
+    }
+    // A good read is merged after the earlier map.
+    std::remove((dir / "N35E140.srtm30zvl").c_str());
+    r.Range = World_Range{35, 139, 36, 140, true};
+    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    ASSERT_TRUE(out.Made) << out.Message;
+    EXPECT_EQ(m.ObjectKind_Data[0].Name, "地点");
+    EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "東京");
+    EXPECT_GT(m.Current_Map_Info.Line_Num, 0);
+}
+
+namespace {
+
+// Border pieces of the map that lie on the meridian.
+int Frames_on_Meridian(const Map_Data& m, float lon) {
+    int n = 0;
+    const Map_Info& info = m.Current_Map_Info;
+    for (int32_t i = 0; i < info.Line_Num; ++i) {
+        const Map_Line& l = m.Line_Data[size_t(i)];
+        if (m.LineKind_Data[size_t(l.Kind[0].Kind)].Name != "等高線領域枠線") continue;
+        float lon0, lat0, lon1, lat1;
+        Zahyo_to_IdoKedo(lon0, lat0, l.Points[0].X, l.Points[0].Y, info);
+        Zahyo_to_IdoKedo(lon1, lat1, l.Points[1].X, l.Points[1].Y, info);
+        n += std::abs(lon0 - lon) < 1e-3 && std::abs(lon1 - lon) < 1e-3;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(ElevationImport, FrameSidesAtTheRangeEdgeAndAcrossTheDateLine) {
+    Temp_Folder dir;
+    for (auto [lat, lon] : std::vector<std::pair<int, int>>{{35, 139}, {35, 140}, {10, 179}, {10, -180}})
+        ASSERT_TRUE(Write_File(dir / (Get_IdoKedo_Strings_NSWE(lat, lon) + ".srtm30zvl"),
+                               SRTM30_Tile_Bytes(lat, lon, [](double, double) { return 150.0; })));
+    clsMeshContour g;
+    auto convert = [&](World_Range range, Map_Data& m) {
+        Clear_MapData(m);
+        Elevation_Request r;
+        r.Source = Elevation_SRTM30;
+        r.Folder = dir.path;
+        r.Levels = {100};
+        r.Range = range;
+        const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+        EXPECT_TRUE(out.Made) << out.Message;
+    };
+    // One tile whose neighbour outside the range has a file: all four sides.
+    Map_Data one;
+    convert(World_Range{35, 139, 36, 140, true}, one);
+    EXPECT_GT(Frames_on_Meridian(one, 140), 0);
+    EXPECT_GT(Frames_on_Meridian(one, 139), 0);
+    // Across the 180th meridian: the tiles at 179 E and 180 W meet without a frame.
+    Map_Data across;
+    convert(World_Range{10, 179, 11, -179, true}, across);
+    EXPECT_EQ(Frames_on_Meridian(across, 180) + Frames_on_Meridian(across, -180), 0);
+    EXPECT_GT(Frames_on_Meridian(across, 179), 0);
+    EXPECT_NEAR(std::abs(across.Current_Map_Info.Coordinate.Center.X), 180, 1e-3) << "the centre of a range across the meridian";
+}

@@ -1,0 +1,52 @@
+// The readers of world-wide elevation grids over a range of whole degrees:
+// SRTM3 (.hgt tiles), ASTER GDEM (GeoTIFF tiles), the divided SRTM30 files
+// (.srtm30zvl) and ETOPO5 (one file of the whole world).  The tile readers
+// contour one one-degree tile at a time; ETOPO5 makes one grid of the range.
+// Every file is checked against its size before it is used: a short or
+// foreign file stops the reading with a Japanese message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "elevation/maps/tile_names.h"
+
+class clsMeshContour;
+class Contour_Map_Builder;
+class ProgressLabel;
+
+inline constexpr int64_t SRTM3_File_Size = 2LL * 1201 * 1201;
+inline constexpr int64_t SRTM30_Tile_File_Size = 2LL * 120 * 120;
+inline constexpr int64_t ETOPO5_File_Size = 2LL * 4320 * 2160;
+inline constexpr const char* SRTM30_Tile_Extension = "srtm30zvl";
+
+// The file of the tile in the folder: "<name>.hgt" (SRTM3, mode 5),
+// "<name>.srtm30zvl" (divided SRTM30, mode 4), or for ASTER GDEM (mode 6)
+// "ASTGTM2_<name>_dem.tif", else "ASTGTM_<name>_dem.tif" (`prefix` tells
+// which, or is kept for the neighbours).  Empty when there is none.
+std::string World_Tile_Path(int32_t mode, const std::string& folder, int32_t latitude, int32_t longitude,
+                            std::string* prefix = nullptr);
+
+// One tile into the grid (the grid sized for it).  False with a message
+// when the file is short, unreadable, or (ASTER) not a 3601 x 3601 16-bit
+// uncompressed TIFF.
+bool Read_SRTM3_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
+                     std::string& message);
+bool Read_ASTER_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
+                     std::string& message);
+// The divided SRTM30 tile with the first column of the tile to the east and
+// the first row of the one to the south; a neighbour without file lends
+// the tile its own last column or row.
+bool Read_SRTM30_Tile(const std::string& folder, int32_t latitude, int32_t longitude, clsMeshContour& grid,
+                      std::string& message);
+// The ETOPO5 grid of the range (ordered, Normalized_Range), its nodes on
+// the samples (1/12 degree apart).
+bool Read_ETOPO5_Range(const std::string& path, const World_Range& range, clsMeshContour& grid,
+                       std::string& message);
+
+// The whole reading of mode 4 (divided SRTM30), 5 (SRTM3), 6 (ASTER GDEM)
+// or 8 (ETOPO5) over the range into the contour map.  Tiles without file
+// are skipped; false with a message when ETOPO5.DOS is missing or a file
+// cannot be read.
+bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_Range& range, clsMeshContour& grid,
+                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& message);

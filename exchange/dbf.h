@@ -1,0 +1,83 @@
+// The dBase III table of shapefile sets: field descriptors and a table of
+// values, every value as text (UTF-8 in memory).  Files are read in
+// Shift_JIS unless a .cpg beside them (or the language byte) names another
+// code page; they are written in Shift_JIS.
+//
+//     DBF t;  t.Init(2, rows);  t.FieldName(0, "NAME");  t.FieldStringData_Flag(0, -1);
+//     ... t.DataValueSet(f, r, text) ...;  t.SaveDBF(path, &message);
+//
+//     DBF t;  if (!t.LoadDBF(path, &message)) ...;  t.DataValue(f, r)
+//
+// A field or record index outside the table throws std::out_of_range and
+// leaves the object as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text_split.h"  // String_Table
+
+struct DBF_Field {
+    std::string Name;
+    int16_t Text_Flag = 0;  // -1 text field ("C"), 0 numeric field ("N")
+    uint8_t Width = 0;
+    uint8_t Decimals = 0;
+};
+
+enum class Dbf_Encoding { Auto, Shift_JIS, UTF8 };
+
+// The date stamped into a saved table.
+struct Dbf_Date {
+    int32_t Year = 1900;
+    int32_t Month = 1;
+    int32_t Day = 1;
+};
+Dbf_Date Dbf_Today();
+
+class DBF {
+public:
+    uint8_t Version = 0;
+    uint8_t Date[3] = {0, 1, 1};  // year - 1900, month, day
+    int16_t Header_Length = 0;
+    int16_t Record_Length = 0;
+    // The code page the last loaded file was read in.
+    Dbf_Encoding Encoding = Dbf_Encoding::Shift_JIS;
+
+    void Init(int32_t FieldNum, int32_t RecordNum);
+    int32_t FieldNumber() const { return field_num_; }
+    int32_t RecordNumber() const { return record_num_; }
+    const std::string& FieldName(int32_t FieldNum) const;
+    void FieldName(int32_t FieldNum, std::string name);
+    int16_t FieldStringData_Flag(int32_t FieldNum) const;
+    void FieldStringData_Flag(int32_t FieldNum, int16_t flag);
+    const DBF_Field& Field(int32_t FieldNum) const;
+    const std::string& DataValue(int32_t FieldNum, int32_t RecordNum) const;
+    // The whole table indexed (field, record).
+    const String_Table& DataValue_Allay() const { return values_; }
+    void DataValueSet(int32_t FieldNum, int32_t RecordNum, std::string DataV);
+    // DataV must have the shape given to Init.
+    void DataValueSet_Allay(const String_Table& DataV);
+
+    // The file's bytes.  Widths and decimals are computed first; false, with
+    // a message naming the field, when a value needs more than 254 bytes.
+    bool Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date);
+    // Writes the file through a temporary file renamed over the target.
+    bool SaveDBF(const std::string& FilePath, std::string* message = nullptr, const Dbf_Date& date = Dbf_Today());
+    // Reads a table; on any failure (missing, unreadable, truncated or
+    // damaged file) false with a Japanese message and the object unchanged.
+    bool LoadDBF(const std::string& FilePath, std::string* message = nullptr, Dbf_Encoding encoding = Dbf_Encoding::Auto);
+    bool Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name = "");
+
+private:
+    void Check_Field(int32_t f) const;
+    int32_t field_num_ = 0;
+    int32_t record_num_ = 0;
+    std::vector<DBF_Field> fields_;
+    String_Table values_;  // (field, record)
+};
+
+// The code page a .cpg text names: UTF-8 for "UTF-8"/"UTF8", Shift_JIS for
+// "932", "CP932", "SJIS", "Shift_JIS", "Windows-31J"; Auto for any other.
+Dbf_Encoding Dbf_Encoding_of_Cpg(std::string_view cpg_text);

@@ -1,0 +1,415 @@
+#include "exchange/e00_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "common/file_util.h"
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "common/text_split.h"
+#include "editor/import_session.h"
+#include "exchange/import_common.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+#include "styles/style_presets.h"
+
+namespace {
+
+// The file's bytes read line by line (CR LF, CR or LF).
+class Line_Source {
+public:
+    explicit Line_Source(std::string_view bytes) : b_(bytes) {}
+    bool End() const { return p_ >= b_.size(); }
+    std::size_t Position() const { return p_; }
+    // One physical line without its line end.
+    bool Next(std::string& line) {
+        if (End()) return false;
+        const std::size_t start = p_;
+        while (p_ < b_.size() && b_[p_] != '\r' && b_[p_] != '\n') ++p_;
+        line.assign(b_.substr(start, p_ - start));
+        Skip_End();
+        return true;
+    }
+    // One line of an INFO record: a double-byte character split by the line
+    // break is joined across it.
+    bool Next_Record_Line(std::string& line) {
+        if (End()) return false;
+        line.clear();
+        while (p_ < b_.size() && b_[p_] != '\r' && b_[p_] != '\n') {
+            const unsigned char c = static_cast<unsigned char>(b_[p_++]);
+            line.push_back(char(c));
+            if (Sjis_Lead_Byte(c)) {
+                while (p_ < b_.size() && (b_[p_] == '\r' || b_[p_] == '\n')) ++p_;
+                if (p_ < b_.size()) line.push_back(b_[p_++]);
+            }
+        }
+        Skip_End();
+        return true;
+    }
+
+private:
+    void Skip_End() {
+        if (p_ < b_.size() && b_[p_] == '\r') ++p_;
+        if (p_ < b_.size() && b_[p_] == '\n') ++p_;
+    }
+    std::string_view b_;
+    std::size_t p_ = 0;
+};
+
+// Columns first..first+width-1 (1-based) of a line; short lines give what they have.
+std::string Columns(const std::string& line, std::size_t first, std::size_t width) {
+    if (first == 0 || first > line.size()) return "";
+    return line.substr(first - 1, width);
+}
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+bool Number(const std::string& text, double& v) {
+    const std::string t = Trim(text);
+    if (t.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(t.c_str(), &end);
+    return end && *end == '\0';
+}
+bool Integer(const std::string& text, int64_t& v) {
+    double d = 0;
+    if (!Number(text, d)) return false;
+    v = int64_t(d);
+    return true;
+}
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t s = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > s) f.push_back(line.substr(s, i - s));
+    }
+    return f;
+}
+bool Ends_With(const std::string& s, const char* tail) {
+    const std::size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+struct Info_Item {
+    std::string Name;
+    std::size_t Start = 1;
+    std::size_t Width = 0;
+};
+
+struct E00_Arc {
+    int64_t Number = 0;
+    std::vector<Point_Data> Points;
+};
+
+}  // namespace
+
+std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
+    if (options.Files.empty()) return "e00ファイルを選択してください。";
+    if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
+        return "平面直角座標系の系番号を指定してください。";
+    return "";
+}
+
+bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, int32_t& bad_arcs,
+                   std::string& message) {
+    bad_arcs = 0;
+    File_Bytes file;
+    std::string why;
+    if (!Read_File_Bytes(path, file, &why)) {
+        message = path + "\n" + why;
+        return false;
+    }
+    auto damaged = [&](const std::string& what) {
+        message = path + "\n" + what;
+        return false;
+    };
+    Line_Source src(file.View());
+    std::vector<E00_Arc> arcs;
+    std::vector<Point_Data> labels;
+    std::vector<std::vector<int32_t>> polygons;  // arc indexes (into `arcs`) per PAL record
+    bool arc_ended = false, lab_read = false, pal_read = false;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> records;
+    std::string line;
+    while (src.Next(line)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.empty()) continue;
+        const int precision = f.size() > 1 && f[1] == "3" ? 3 : 2;
+        if (Ends_With(f[0], ".PAT") || Ends_With(f[0], ".AAT")) {
+            const bool pat = Ends_With(f[0], ".PAT");
+            int64_t item_count = 0, def_lines = 0, record_count = 0;
+            Integer(Columns(line, 35, 4), item_count);
+            Integer(Columns(line, 39, 4), def_lines);
+            Integer(Columns(line, 47, 10), record_count);
+            if (item_count < 0 || def_lines < 0 || record_count < 0)
+                return damaged("INFOテーブルのヘッダが不正です。");
+            std::vector<Info_Item> items;
+            std::size_t column = 1;
+            for (int64_t i = 0; i < def_lines; ++i) {
+                std::string d;
+                if (!src.Next(d)) return damaged("INFOテーブルの項目定義の途中でファイルが終わっています。");
+                if (Trim(Columns(d, 65, 5)) == "-1") continue;
+                Info_Item it;
+                it.Name = Sjis_to_Utf8_Lenient(Trim(Columns(d, 1, 16)));
+                int64_t w = 0, type = 0;
+                Integer(Columns(d, 17, 3), w);
+                Integer(Columns(d, 35, 3), type);
+                switch (type) {
+                    case 10: it.Width = 8; break;
+                    case 20: case 30: it.Width = std::size_t(std::max<int64_t>(w, 0)); break;
+                    case 40: it.Width = 14; break;
+                    case 50: it.Width = w == 4 ? 11 : 6; break;
+                    case 60: it.Width = w == 4 ? 14 : 24; break;
+                    default: it.Width = 0; break;
+                }
+                it.Start = column;
+                column += it.Width;
+                items.push_back(it);
+            }
+            const std::size_t total = column - 1;
+            // A record fills ceil(W / 80) lines of 80 columns, at least one.
+            const std::size_t lines_per_record = std::max<std::size_t>(1, (total + 79) / 80);
+            // The order of the columns kept.
+            std::vector<std::size_t> order;
+            if (pat) {
+                for (std::size_t k : {2u, 3u, 0u, 1u})
+                    if (k < items.size()) order.push_back(k);
+                for (std::size_t k = 4; k < items.size(); ++k) order.push_back(k);
+            } else {
+                for (std::size_t k = 7; k < items.size(); ++k) order.push_back(k);
+            }
+            columns.clear();
+            for (std::size_t k : order) columns.push_back(items[k].Name);
+            records.clear();
+            for (int64_t r = 0; r < record_count; ++r) {
+                std::string text;
+                std::size_t got = 0;
+                while (got < lines_per_record) {
+                    std::string l;
+                    if (!src.Next_Record_Line(l)) return damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
+                    std::size_t n = l.size();
+                    const std::size_t padded = n == 0 ? 80 : (n + 79) / 80 * 80;
+                    l.append(padded - n, ' ');
+                    text += l;
+                    got += padded / 80;
+                }
+                std::vector<std::string> values;
+                for (std::size_t k : order) {
+                    std::string v = Columns(text, items[k].Start, items[k].Width);
+                    // A double-byte character cut at the end of the item is left out.
+                    std::string kept;
+                    for (std::size_t i = 0; i < v.size(); ++i) {
+                        const unsigned char c = static_cast<unsigned char>(v[i]);
+                        if (Sjis_Lead_Byte(c)) {
+                            if (i + 1 >= v.size()) break;
+                            kept.push_back(v[i]);
+                            kept.push_back(v[++i]);
+                        } else {
+                            kept.push_back(v[i]);
+                        }
+                    }
+                    values.push_back(Sjis_to_Utf8_Lenient(Trim(kept)));
+                }
+                records.push_back(std::move(values));
+            }
+            continue;
+        }
+        if (f[0] == "ARC") {
+            for (;;) {
+                std::string h;
+                if (!src.Next(h)) return damaged("ARCセクションの途中でファイルが終わっています。");
+                const std::vector<std::string> hf = Fields(h);
+                if (hf.empty()) continue;
+                if (hf[0] == "-1") break;
+                int64_t number = 0, n = 0;
+                if (hf.size() < 7 || !Integer(hf[0], number) || !Integer(hf[6], n) || n < 0)
+                    return damaged("ARCセクションのレコードが不正です。");
+                const std::size_t per = precision == 3 ? 1 : 2;
+                const int64_t line_count = (n + int64_t(per) - 1) / int64_t(per);
+                // Each point line holds at least 28 characters: more lines than
+                // the file has bytes cannot be there.
+                if (uint64_t(line_count) > file.Size) return damaged("ARCセクションの点数が不正です。");
+                std::string joined;
+                for (int64_t i = 0; i < line_count; ++i) {
+                    std::string pl;
+                    if (!src.Next(pl)) return damaged("ARCセクションの途中でファイルが終わっています。");
+                    const std::size_t w = precision == 3 ? 42 : 56;
+                    pl.resize(std::max(pl.size(), w), ' ');
+                    joined += pl.substr(0, w);
+                }
+                E00_Arc a;
+                a.Number = number;
+                const std::size_t cw = precision == 3 ? 21 : 14;
+                for (int64_t k = 0; k < n; ++k) {
+                    double x = 0, y = 0;
+                    if (!Number(Columns(joined, std::size_t(k) * 2 * cw + 1, cw), x) ||
+                        !Number(Columns(joined, std::size_t(k) * 2 * cw + cw + 1, cw), y))
+                        return damaged("ARCセクションの座標が読み取れません。");
+                    a.Points.push_back(Point_Data{float(x), float(y)});
+                }
+                arcs.push_back(std::move(a));
+            }
+            arc_ended = true;
+            continue;
+        }
+        if (f[0] == "CNT") {
+            for (;;) {
+                std::string h;
+                if (!src.Next(h)) return damaged("CNTセクションの途中でファイルが終わっています。");
+                int64_t t = 0;
+                if (!Integer(Columns(h, 1, 10), t)) continue;
+                if (t == -1) break;
+                for (int64_t i = 0; i < (t + 7) / 8; ++i)
+                    if (!src.Next(h)) return damaged("CNTセクションの途中でファイルが終わっています。");
+            }
+            continue;
+        }
+        if (f[0] == "LAB") {
+            lab_read = true;
+            for (;;) {
+                std::string h;
+                if (!src.Next(h)) return damaged("LABセクションの途中でファイルが終わっています。");
+                int64_t id = 0;
+                if (Integer(Columns(h, 1, 10), id) && id == -1) break;
+                double x = 0, y = 0;
+                const bool ok = precision == 3 ? Number(Columns(h, 21, 21), x) && Number(Columns(h, 42, 21), y)
+                                               : Number(Columns(h, 21, 14), x) && Number(Columns(h, 35, 14), y);
+                if (!ok) return damaged("LABセクションの座標が読み取れません。");
+                labels.push_back(Point_Data{float(x), float(y)});
+                for (int i = 0; i < (precision == 3 ? 2 : 1); ++i)
+                    if (!src.Next(h)) return damaged("LABセクションの途中でファイルが終わっています。");
+            }
+            continue;
+        }
+        if (f[0] == "PAL") {
+            pal_read = true;
+            std::unordered_map<int64_t, int32_t> by_number;
+            for (std::size_t i = 0; i < arcs.size(); ++i) by_number.emplace(arcs[i].Number, int32_t(i));
+            for (;;) {
+                std::string h;
+                if (!src.Next(h)) return damaged("PALセクションの途中でファイルが終わっています。");
+                int64_t n = 0;
+                if (!Integer(Columns(h, 1, 10), n)) return damaged("PALセクションのレコードが不正です。");
+                if (precision == 3 && !src.Next(line)) return damaged("PALセクションの途中でファイルが終わっています。");
+                if (n == -1) break;
+                if (n < 0 || uint64_t(n) > file.Size) return damaged("PALセクションの弧の数が不正です。");
+                std::string joined;
+                for (int64_t i = 0; i < (n + 1) / 2; ++i) {
+                    std::string pl;
+                    if (!src.Next(pl)) return damaged("PALセクションの途中でファイルが終わっています。");
+                    joined += pl + " ";
+                }
+                const std::vector<std::string> e = Fields(joined);
+                std::vector<int32_t> members;
+                for (int64_t k = 0; k < n && std::size_t(3 * k) < e.size(); ++k) {
+                    int64_t a = 0;
+                    if (!Integer(e[std::size_t(3 * k)], a)) return damaged("PALセクションの弧の番号が読み取れません。");
+                    if (a == 0) continue;
+                    auto it = by_number.find(a < 0 ? -a : a);
+                    if (it == by_number.end()) {
+                        ++bad_arcs;
+                        continue;
+                    }
+                    members.push_back(it->second);
+                }
+                polygons.push_back(std::move(members));
+            }
+            continue;
+        }
+    }
+    // The group and its objects.
+    int16_t shape = Shape_Point;
+    if (pal_read)
+        shape = Shape_Polygon;
+    else if (arc_ended)
+        shape = Shape_Line;
+    const std::size_t object_count = pal_read ? polygons.size() : arc_ended ? arcs.size() : lab_read ? labels.size() : 0;
+    if (object_count == 0) {
+        message = path + "\n読み込めるオブジェクトがありません。";
+        return false;
+    }
+    Map_Info& info = map.Current_Map_Info;
+    const int32_t group = info.ObjectKind_Num;
+    const int32_t kind = info.LineKind_Num;
+    const int32_t line_offset = info.Line_Num;
+    const int32_t object_offset = info.Object_Num;
+    for (E00_Arc& a : arcs) Append_Import_Line(map, std::move(a.Points), kind);
+    const std::string prefix = several_files ? std::string(1, char('A' + group % 26)) + "-" : std::string();
+    for (std::size_t k = 0; k < object_count; ++k) {
+        const int32_t n = info.Object_Num;
+        Redim_Object_Data(map, n);
+        Map_Object& o = map.Object_Data[std::size_t(n)];
+        Init_Object(o);
+        o.Kind = group;
+        o.Shape = shape;
+        o.Names[0].Name1 = prefix + std::to_string(k + 1);
+        o.Element.clear();
+        if (shape == Shape_Polygon) {
+            for (int32_t a : polygons[k]) o.Element.push_back(Object_Element{line_offset + a, 0, {}});
+        } else if (shape == Shape_Line) {
+            o.Element.push_back(Object_Element{line_offset + int32_t(k), 0, {}});
+        } else {
+            o.Center[0].X = labels[k].X;
+            o.Center[0].Y = labels[k].Y;
+        }
+        o.Element_Num = int32_t(o.Element.size());
+        info.Object_Num = n + 1;
+    }
+    const std::string name = Get_File_Name(path);
+    info.Comment += name + "\r\n";
+    Add_Import_Group(map, name, shape);
+    if (!columns.empty()) {
+        String_Table table;
+        table.Resize(int32_t(columns.size()), int32_t(records.size()));
+        for (std::size_t r = 0; r < records.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c) table.Cell(int32_t(c), int32_t(r)) = records[r][c];
+        const std::vector<std::string> kinds = Get_Column_DataType(int32_t(columns.size()), int32_t(records.size()), table);
+        for (std::size_t c = 0; c < columns.size(); ++c) Add_DefAttr_Item(map, group, columns[c], kinds[c]);
+        for (std::size_t r = 0; r < records.size() && r < object_count; ++r) {
+            std::string text;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                if (c) text += '\t';
+                text += records[r][c];
+            }
+            map.Object_Data[std::size_t(object_offset) + r].DefAttr_Data = std::move(text);
+        }
+    }
+    return true;
+}
+
+bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+    message = Check_E00_Import_Options(options);
+    if (!message.empty()) return false;
+    if (!Check_Data_Addable(map, message)) return false;
+    Import_Session session(map);
+    map.Current_Map_Info.Comment = "e00ファイル\r\n\r\n";
+    const bool several = options.Files.size() > 1;
+    for (const std::string& path : options.Files) {
+        if (progress) {
+            progress->Set_Visible(true);
+            progress->Start(path + "読み込み中", 1);
+        }
+        int32_t bad_arcs = 0;
+        std::string why;
+        if (!Read_E00_File(map, path, several, bad_arcs, why))
+            warnings.push_back(why);
+        else if (bad_arcs > 0)
+            warnings.push_back(path + "\nファイルにない弧を指すポリゴンの要素が" + std::to_string(bad_arcs) +
+                               "件あり、読み飛ばしました。");
+    }
+    if (progress) progress->Set_Visible(false);
+    if (map.Current_Map_Info.Object_Num == 0) {
+        message = "変換できませんでした。";
+        return false;
+    }
+    Finish_Converted_Import(map, options, program, session.Had_Data(), progress);
+    return session.Commit(message);
+}

@@ -1,0 +1,29 @@
+// Small steps the importers of this folder build their maps with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/geometry.h"
+
+struct Map_Data;
+
+// Appends a line of the vertices with the one line kind; returns its number.
+int32_t Append_Import_Line(Map_Data& map, std::vector<Point_Data>&& points, int32_t line_kind);
+// Appends the object group of a file, and for lines and polygons a line
+// kind of the same name that the group may use.
+void Add_Import_Group(Map_Data& map, const std::string& name, int16_t shape);
+
+// Byte-level helpers of the readers and writers.
+// A Shift_JIS lead byte (0x81-0x9F, 0xE0-0xFC).
+inline bool Sjis_Lead_Byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// Four bytes little-endian.
+inline uint32_t Get_LE32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+// The lowest `bytes` bytes of v, little-endian.
+inline void Append_LE(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}

@@ -1,0 +1,288 @@
+#include "exchange/shapefile_import.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/file_util.h"
+#include "common/program_settings.h"
+#include "common/text_file.h"
+#include "editor/import_session.h"
+#include "editor/topology.h"
+#include "mapdata/map_rect.h"
+#include "exchange/dbf.h"
+#include "exchange/import_common.h"
+#include "exchange/shapefile_reader.h"
+#include "attrdata/accessors.h"
+#include "attrdata/attribute_data.h"
+#include "attrdata/tagged_text_reader.h"
+#include "common/text_split.h"
+#include "mapdata/time_query.h"
+#include <unordered_map>
+#include "mapdata/area.h"
+#include "mapdata/line_topology.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+#include "mapdata/map_ops.h"
+#include "mapdata/projection.h"
+#include "styles/style_presets.h"
+
+void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse) {
+    Map_Info& info = map.Current_Map_Info;
+    Coordinate_Info& c = info.Coordinate;
+    c.Datum = Soku == 0 ? 0 : Soku == 1 ? 1 : -1;
+    if (Za == 0) {
+        double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
+        auto take = [&](float x, float y) {
+            x1 = std::min<double>(x1, x);
+            x2 = std::max<double>(x2, x);
+            y1 = std::min<double>(y1, y);
+            y2 = std::max<double>(y2, y);
+        };
+        if (info.Line_Num > 0) {
+            for (int32_t i = 0; i < info.Line_Num; ++i)
+                for (int32_t k = 0; k < map.Line_Data[std::size_t(i)].Point_Num; ++k)
+                    take(map.Line_Data[std::size_t(i)].Points[std::size_t(k)].X, map.Line_Data[std::size_t(i)].Points[std::size_t(k)].Y);
+        } else {
+            for (int32_t i = 0; i < info.Object_Num; ++i) {
+                const Map_Object& o = map.Object_Data[std::size_t(i)];
+                if (o.Shape == Shape_Point && !o.Center.empty()) take(o.Center[0].X, o.Center[0].Y);
+            }
+        }
+        if (x1 > x2) x1 = x2 = y1 = y2 = 0;  // nothing to take a box from
+        c.System = 0;
+        info.Scale_Value = 1.0f;
+        info.Scale_Unit = "km";
+        c.Center = Point_Data{float((x1 + x2) / 2), float((y1 + y2) / 2)};
+        c.Projection = projection;
+        for (int32_t i = 0; i < info.Line_Num; ++i) {
+            Map_Line& l = map.Line_Data[std::size_t(i)];
+            for (int32_t k = 0; k < l.Point_Num; ++k) {
+                Point_Data& p = l.Points[std::size_t(k)];
+                const float lon = p.X, lat = p.Y;
+                IdoKedo_to_Zahyo(p.X, p.Y, lon, lat, info);
+            }
+        }
+        for (int32_t i = 0; i < info.Object_Num; ++i)
+            for (CenterPoint_Time& p : map.Object_Data[std::size_t(i)].Center) {
+                const float lon = p.X, lat = p.Y;
+                IdoKedo_to_Zahyo(p.X, p.Y, lon, lat, info);
+            }
+    } else if (Za == 1) {
+        Reverse_Map_Y(map);
+        c.System = 1;
+        info.Scale_Value = 1000;
+        info.Scale_Unit = "km";
+        c.Zone = int16_t(heimen);
+    } else {
+        if (y_reverse) Reverse_Map_Y(map);
+        c.System = -1;
+        info.Scale_Value = 1;
+        info.Scale_Unit = "";
+    }
+}
+
+void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                             bool merging, ProgressLabel* progress) {
+    Map_Info& info = map.Current_Map_Info;
+    const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
+    for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.resize(flags, false);
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("データ変換中", 3);
+    }
+    Zahyo_convert(map, options.Datum, options.System, options.Zone, options.Projection, options.Y_Reverse);
+    if (progress) progress->Set_Value(1);
+    Import_Finish_Options lines_only;
+    lines_only.Object_Rects = lines_only.Extent_And_Compass = false;
+    Finish_Imported_Map(map, lines_only, program, progress);
+    if (progress) progress->Set_Value(2);
+    for (int32_t i = 0; i < info.Object_Num; ++i) {
+        Map_Object& o = map.Object_Data[std::size_t(i)];
+        if (o.Element_Num == 0 || o.Center.empty()) continue;
+        float x = o.Center[0].X, y = o.Center[0].Y;
+        if (o.Shape == Shape_Line) {
+            Get_Object_LinePoint(map, i, x, y);
+        } else if (o.Shape == Shape_Polygon) {
+            if (Get_Object_InnerPoint(map, i, x, y, -1) < 0) Get_Object_LinePoint(map, i, x, y);
+        }
+        o.Center[0].X = x;
+        o.Center[0].Y = y;
+    }
+    // The objects' rectangles and the extent once every representative point is in place.
+    Import_Finish_Options objects_only;
+    objects_only.Line_Rects = objects_only.Line_Connection = false;
+    Finish_Imported_Map(map, objects_only, program, progress);
+    if (progress) progress->Set_Visible(false);
+    if (info.LineKind_Num == 0 && !merging) {
+        Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
+        for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
+    }
+}
+
+std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options) {
+    if (options.Files.empty()) return "シェープファイルを選択してください。";
+    if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
+        return "平面直角座標系の系番号を指定してください。";
+    return "";
+}
+
+namespace {
+
+struct Read_Shapefile {
+    std::string Path;
+    int32_t Group;
+    Shp_Read_Result Shapes;
+};
+
+// The map part of both imports, into an emptied map: every readable set
+// becomes a group (and a line kind), the coordinates are converted and the
+// map is finished.  False when no set could be read.
+bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                         bool merging, ProgressLabel* progress, std::string& message,
+                         std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read) {
+    Map_Info& info = map.Current_Map_Info;
+    info.Comment = "シェープファイル\r\n\r\n";
+    const bool several = options.Files.size() > 1;
+    for (const std::string& path : options.Files) {
+        const int32_t group = info.ObjectKind_Num;
+        const int32_t kind = info.LineKind_Num;
+        const int32_t first_line = info.Line_Num;
+        Shp_Read_Result shapes;
+        std::string why;
+        if (!Get_Shp_File(map, path, group, kind, several, options.File_Name_Header, shapes, progress, why)) {
+            warnings.push_back(why);
+            continue;
+        }
+        const std::string name = Get_File_Name(path);
+        info.Comment += name + "\r\n";
+        Add_Import_Group(map, name, shapes.Shape_Kind);
+        // Boundary stretches that neighbouring polygons of the file share
+        // become single lines used by both.
+        if (options.Topology && shapes.Shape_Kind == Shape_Polygon && info.Line_Num > first_line) {
+            for (int32_t i = first_line; i < info.Line_Num; ++i) Set_Line_Rect(map, i);
+            std::vector<int16_t> flags(std::size_t(info.Line_Num), Topology_Not_Target);
+            std::fill(flags.begin() + first_line, flags.end(), Topology_Target);
+            TopologyStructure_SameLine(map, flags, progress);
+        }
+        if (shapes.Null_Shapes > 0)
+            warnings.push_back(path + "\n図形のないレコードが" + std::to_string(shapes.Null_Shapes) +
+                               "件あります（属性だけのオブジェクトになります）。");
+        read.push_back({path, group, std::move(shapes)});
+    }
+    if (read.empty()) {
+        message = "読み込めるシェープファイルがありませんでした。";
+        return false;
+    }
+    Finish_Converted_Import(map, options, program, merging, progress);
+    return true;
+}
+
+}  // namespace
+
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+    message = Check_Shapefile_Import_Options(options);
+    if (!message.empty()) return false;
+    if (!Check_Data_Addable(map, message)) return false;
+    Import_Session session(map);
+    std::vector<Read_Shapefile> read;
+    if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read)) return false;
+    for (const Read_Shapefile& f : read) {
+        int32_t surplus = 0;
+        std::string why;
+        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why))
+            warnings.push_back(why);
+        else if (surplus > 0)
+            warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(surplus) +
+                               "行は対応する図形がないため読み込みませんでした。");
+    }
+    return session.Commit(message);
+}
+
+bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                               const Attribute_Env& env_in, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
+                               std::string& message, std::vector<std::string>& warnings) {
+    message = Check_Shapefile_Import_Options(options);
+    if (!message.empty()) return false;
+    Map_Data new_map;
+    Clear_MapData(new_map);
+    std::vector<Read_Shapefile> read;
+    if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read)) return false;
+    Attribute_Data new_ad;
+    Attribute_Env env = env_in;
+    env.Map = &new_map;
+    std::string comment;
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("DBFファイル取得データ中", int64_t(read.size()) + 1);
+    }
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        const Read_Shapefile& f = read[k];
+        comment += Get_File_Name(f.Path) + "\r\n";
+        if (progress) progress->Set_Value(int64_t(k) + 1);
+        const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");
+        DBF table;
+        std::string why;
+        if (dbf_path.empty()) {
+            warnings.push_back(Remove_Extension(f.Path) + ".dbfが見つかりません。");
+            continue;
+        }
+        if (!table.LoadDBF(dbf_path, &why)) {
+            warnings.push_back(why);
+            continue;
+        }
+        // Rows join their shapes by record number; a row without a shape is left out.
+        std::unordered_map<int32_t, int32_t> by_record;
+        for (std::size_t i = 0; i < f.Shapes.Record_Numbers.size(); ++i)
+            by_record.emplace(f.Shapes.Record_Numbers[i], f.Shapes.First_Object + int32_t(i));
+        std::vector<int32_t> rows, objects;
+        for (int32_t r = 0; r < table.RecordNumber(); ++r) {
+            auto it = by_record.find(r + 1);
+            if (it == by_record.end()) continue;
+            rows.push_back(r);
+            objects.push_back(it->second);
+        }
+        if (int32_t(rows.size()) < table.RecordNumber())
+            warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(table.RecordNumber() - int32_t(rows.size())) +
+                               "行は対応する図形がないため読み込みませんでした。");
+        if (rows.empty()) {
+            warnings.push_back(f.Path + "\n属性テーブルに図形と対応する行がありません。");
+            continue;
+        }
+        const int32_t L = new_ad.Data_Info.Layer_Num;
+        const int32_t m = int32_t(rows.size());
+        Add_Layer(new_ad, env, new_map.ObjectKind_Data[std::size_t(f.Group)].Name, f.Shapes.Shape_Kind, -1, m, 0);
+        const int32_t first = new_ad.Layers[std::size_t(L)].First_Object;
+        for (int32_t r = 0; r < m; ++r) {
+            Layer_Object& lo = new_ad.Layer_Objects[std::size_t(first + r)];
+            lo = Layer_Object{};
+            lo.Object_Number = objects[std::size_t(r)];
+            lo.Name = new_map.Object_Data[std::size_t(objects[std::size_t(r)])].Names[0].Name1;
+            float x = 0, y = 0;
+            Get_CenterPoint_at_Time(new_map, objects[std::size_t(r)], -1, x, y);
+            lo.Symbol_Point = {x, y};
+            lo.Label_Point = lo.Symbol_Point;
+        }
+        const int32_t F = table.FieldNumber();
+        std::vector<std::string> titles, units;
+        std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(F));
+        const std::vector<std::string> kinds = Get_Column_DataType(F, table.RecordNumber(), table.DataValue_Allay());
+        for (int32_t c = 0; c < F; ++c) {
+            titles.push_back(table.FieldName(c));
+            units.push_back(kinds[std::size_t(c)]);
+            columns[std::size_t(c)].reserve(rows.size());
+            for (int32_t r : rows) columns[std::size_t(c)].push_back(table.DataValue(c, r));
+        }
+        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, F, m, false, titles, units, columns);
+    }
+    if (progress) progress->Set_Visible(false);
+    if (new_ad.Data_Info.Layer_Num == 0) {
+        message = "属性データとして読み込めるdBaseファイルがありませんでした。";
+        return false;
+    }
+    new_ad.Data_Info.Comment = comment;
+    new_ad.Data_Source_State = Source_Shapefile;
+    map = std::move(new_map);
+    ad = std::move(new_ad);
+    return true;
+}

@@ -1,0 +1,63 @@
+// Importing shapefile sets into the map editor's map, and the coordinate
+// conversion of freshly read map data that the other importers share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Map_Data;
+struct Attribute_Data;
+struct Attribute_Env;
+struct Program_Option_Info;
+class ProgressLabel;
+
+// The coordinates of a freshly read map, converted in place by a datum
+// choice (0 Tokyo, 1 JGD2000, 2 another or unstated) and a coordinate
+// system choice (0 latitude/longitude, 1 plane rectangular of `zone`,
+// 2 other).  Latitude/longitude data are projected by `projection` (0-4 of
+// Coordinate_Info) about the middle of their box; plane rectangular data
+// and, with y_reverse, other data have every Y negated.
+void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse);
+
+struct Shapefile_Import_Options {
+    std::vector<std::string> Files;  // full paths of the .shp files, in import order
+    bool File_Name_Header = true;    // objects named "<file title>.<record>"
+    bool Topology = true;            // make polygon files topological
+    int32_t Datum = 1;               // Soku
+    int32_t System = 0;              // Za
+    int32_t Zone = 0;                // heimen (0: none chosen)
+    int32_t Projection = 3;          // Miller
+    bool Y_Reverse = true;
+};
+
+// The steps every import of this folder ends its freshly read map with:
+// each group may use every line kind, the coordinates converted by the
+// options, line rectangles and connections, representative points (a point
+// of the first line for line objects, an inner point for polygons), object
+// rectangles, extent and compass; "線種1" when the map has no line kind and
+// nothing is being merged.
+void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                             bool merging, ProgressLabel* progress);
+
+// The check of the dialog before a run: "" when the options may run, else
+// the message to show.
+std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options);
+
+// Imports the files into the map inside one import session: each readable
+// set becomes an object group (and, for lines and polygons, a line kind)
+// with its table as default attributes; files that cannot be read are
+// skipped with their reason in `warnings`.  When the map held data the
+// result is merged into it.  False, with the reason in `message` and the map
+// exactly as it was, when no file could be read or the merge is refused.
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings);
+
+// The main window's shapefile reading: the sets become a new map (the
+// options' coordinate system) and each readable .dbf an attribute layer of
+// the new data (its group's objects joined by record number, columns typed
+// numeric, category or text).  On success `map` and `ad` are replaced; on
+// any failure they are as they were and `message` says why.
+bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
+                               const Attribute_Env& env, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
+                               std::string& message, std::vector<std::string>& warnings);

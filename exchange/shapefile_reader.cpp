@@ -1,0 +1,299 @@
+#include "exchange/shapefile_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+#include "common/file_util.h"
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "common/text_split.h"
+#include "exchange/dbf.h"
+#include "exchange/import_common.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+
+namespace {
+
+int32_t BE32(const unsigned char* p) {
+    return int32_t((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]));
+}
+int32_t LE_Int(const unsigned char* p) { return int32_t(Get_LE32(p)); }
+double LE_Double(const unsigned char* p) {
+    double d;
+    std::memcpy(&d, p, 8);  // the machines this runs on are little-endian
+    return d;
+}
+
+// 0 point, 1 line, 2 polygon; -1 for the null shape; -2 for a type not read.
+int Shape_Kind_of_Type(int32_t type) {
+    switch (type) {
+        case 0: return -1;
+        case 1: case 11: case 21: return 0;
+        case 3: case 13: case 23: return 1;
+        case 5: case 15: case 25: return 2;
+        default: return -2;
+    }
+}
+
+
+struct Staged_Shape {
+    int32_t Record = 0;
+    bool Null = false;
+    double X = 0, Y = 0;
+    int32_t First_Line = 0;
+    int32_t Lines = 0;
+};
+
+}  // namespace
+
+std::string Shapefile_Companion(const std::string& path, const std::string& ext) {
+    std::string base = Remove_Extension(path);
+    if (base.empty()) base = path;
+    for (const std::string& e : {ext, Upper_Ascii(ext)}) {
+        std::string lower = e;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& cand : {base + e, base + lower})
+            if (File_Exist(cand)) return cand;
+    }
+    return "";
+}
+
+bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, std::string& message) {
+    const std::string shx = Shapefile_Companion(shp_path, ".shx");
+    if (shx.empty()) {
+        std::string base = Remove_Extension(shp_path);
+        message = (base.empty() ? shp_path : base) + ".shx" + "が見つかりません。";
+        return false;
+    }
+    File_Bytes bytes;
+    std::string why;
+    if (!Read_File_Bytes(shx, bytes, &why)) {
+        message = shx + "\n" + why;
+        return false;
+    }
+    if (bytes.Size < 100) {
+        message = shx + "\nインデックスファイルのヘッダが途中で切れています。";
+        return false;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.Data.get());
+    index.clear();
+    index.reserve((bytes.Size - 100) / 8);
+    for (std::size_t pos = 100; pos + 8 <= bytes.Size; pos += 8) {
+        Shx_Entry e{BE32(p + pos), BE32(p + pos + 4)};
+        if (e.Offset == 0) continue;
+        if (e.Offset < 50 || e.Length < 0) {
+            message = shx + "\nインデックスに負または範囲外のオフセットがあり、壊れています。";
+            return false;
+        }
+        index.push_back(e);
+    }
+    return true;
+}
+
+bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int32_t line_kind, bool several_files,
+                  bool file_name_flag, Shp_Read_Result& result, ProgressLabel* progress, std::string& message) {
+    std::vector<Shx_Entry> index;
+    if (!Get_Shx_File(shp_path, index, message)) return false;
+    File_Bytes file;
+    std::string why;
+    if (!Read_File_Bytes(shp_path, file, &why)) {
+        message = shp_path + "\n" + why;
+        return false;
+    }
+    const std::size_t size = file.Size;
+    const auto* p = reinterpret_cast<const unsigned char*>(file.Data.get());
+    auto damaged = [&](const std::string& what) {
+        message = shp_path + "\n" + what;
+        if (progress) progress->Set_Visible(false);
+        return false;
+    };
+    if (size < 100) return damaged("シェープファイルのヘッダが途中で切れています。");
+    const int32_t file_type = LE_Int(p + 32);
+    const int kind = Shape_Kind_of_Type(file_type);
+    if (kind < 0) {
+        message = shp_path + "のシェープタイプは読み込めません。";
+        return false;
+    }
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start(shp_path + "読み込み中", int64_t(size));
+    }
+    std::vector<Staged_Shape> objects;
+    std::vector<std::vector<Point_Data>> lines;
+    objects.reserve(index.size());
+    int32_t nulls = 0;
+    for (std::size_t k = 0; k < index.size(); ++k) {
+        const uint64_t pos = uint64_t(uint32_t(index[k].Offset)) * 2;
+        if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(pos));
+        if (pos + 8 > size) return damaged("シェープファイルが途中で切れています（インデックスのレコードがファイルの外を指しています）。");
+        const unsigned char* rec = p + pos;
+        const int32_t number = BE32(rec);
+        if (number == 0) break;
+        const int32_t words = BE32(rec + 4);
+        if (words < 2) return damaged("シェープレコードの長さが不正です（レコード " + std::to_string(number) + "）。");
+        const uint64_t clen = uint64_t(words) * 2;
+        if (pos + 8 + clen > size) return damaged("シェープファイルが途中で切れています（レコード " + std::to_string(number) + "）。");
+        const unsigned char* c = rec + 8;
+        const int32_t rec_type = LE_Int(c);
+        const int rec_kind = Shape_Kind_of_Type(rec_type);
+        Staged_Shape o;
+        o.Record = number;
+        if (rec_kind == -1) {
+            o.Null = true;
+            ++nulls;
+            objects.push_back(o);
+            continue;
+        }
+        if (rec_kind != kind)
+            return damaged("シェープレコードのシェープタイプがファイルのものと異なります（レコード " + std::to_string(number) + "）。");
+        if (kind == 0) {
+            if (clen < 20) return damaged("点のレコードが短すぎます（レコード " + std::to_string(number) + "）。");
+            o.X = LE_Double(c + 4);
+            o.Y = LE_Double(c + 12);
+            objects.push_back(o);
+            continue;
+        }
+        if (clen < 44) return damaged("線・面のレコードが短すぎます（レコード " + std::to_string(number) + "）。");
+        const int32_t parts = LE_Int(c + 36);
+        const int32_t points = LE_Int(c + 40);
+        if (parts < 0 || points < 0 || 44 + 4 * uint64_t(parts) + 16 * uint64_t(points) > clen)
+            return damaged("パーツ数または点数がレコードの長さを超えており、壊れています（レコード " +
+                           std::to_string(number) + "）。");
+        const unsigned char* starts = c + 44;
+        const unsigned char* pts = starts + 4 * std::size_t(parts);
+        o.First_Line = int32_t(lines.size());
+        for (int32_t i = 0; i < parts; ++i) {
+            const int32_t s = LE_Int(starts + 4 * i);
+            const int32_t e = i + 1 < parts ? LE_Int(starts + 4 * (i + 1)) : points;
+            if (s < 0 || e < s || e > points)
+                return damaged("パーツの開始位置が不正です（レコード " + std::to_string(number) + "）。");
+            std::vector<Point_Data> line;
+            line.reserve(std::size_t(e - s));
+            for (int32_t j = s; j < e; ++j)
+                line.push_back(Point_Data{float(LE_Double(pts + 16 * j)), float(LE_Double(pts + 16 * j + 8))});
+            if (line.empty()) continue;
+            lines.push_back(std::move(line));
+        }
+        o.Lines = int32_t(lines.size()) - o.First_Line;
+        if (o.Lines == 0) {
+            o.Null = true;
+            ++nulls;
+        }
+        objects.push_back(o);
+    }
+    // Everything was read: append.
+    std::string prefix;
+    if (file_name_flag) {
+        std::string title = Get_File_Name(shp_path);
+        const std::string stem = Remove_Extension(title);
+        prefix = (stem.empty() ? title : stem) + ".";
+    } else if (several_files) {
+        prefix = std::to_string(group + 1) + "-";
+    }
+    Map_Info& info = map.Current_Map_Info;
+    const int32_t first_line = info.Line_Num;
+    for (auto& pts : lines) Append_Import_Line(map, std::move(pts), line_kind);
+    result = Shp_Read_Result{};
+    result.Shape_Kind = int16_t(kind);
+    result.First_Object = info.Object_Num;
+    result.Null_Shapes = nulls;
+    result.Record_Numbers.reserve(objects.size());
+    for (const Staged_Shape& s : objects) {
+        const int32_t n = info.Object_Num;
+        Redim_Object_Data(map, n);
+        Map_Object& o = map.Object_Data[std::size_t(n)];
+        Init_Object(o);
+        o.Kind = group;
+        o.Shape = int16_t(kind);
+        o.Names[0].Name1 = prefix + std::to_string(s.Record);
+        o.Element.clear();
+        o.Element_Num = 0;
+        if (!s.Null) {
+            if (kind == 0) {
+                o.Center[0].X = float(s.X);
+                o.Center[0].Y = float(s.Y);
+            } else {
+                for (int32_t i = 0; i < s.Lines; ++i)
+                    o.Element.push_back(Object_Element{first_line + s.First_Line + i, 0, {}});
+                o.Element_Num = s.Lines;
+            }
+        }
+        result.Record_Numbers.push_back(s.Record);
+        info.Object_Num = n + 1;
+    }
+    if (progress) progress->Set_Visible(false);
+    return true;
+}
+
+bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
+                      int32_t& surplus_rows, std::string& message) {
+    surplus_rows = 0;
+    std::string dbf_path = Shapefile_Companion(shp_path, ".dbf");
+    if (dbf_path.empty()) {
+        std::string base = Remove_Extension(shp_path);
+        message = (base.empty() ? shp_path : base) + ".dbf" + "が見つかりません。";
+        return false;
+    }
+    DBF table;
+    if (!table.LoadDBF(dbf_path, &message)) return false;
+    const int32_t F = table.FieldNumber(), R = table.RecordNumber();
+    const std::vector<std::string> kinds = Get_Column_DataType(F, R, table.DataValue_Allay());
+    for (int32_t f = 0; f < F; ++f) Add_DefAttr_Item(map, group, table.FieldName(f), kinds[std::size_t(f)]);
+    std::unordered_map<int32_t, int32_t> by_record;
+    by_record.reserve(shapes.Record_Numbers.size());
+    for (std::size_t i = 0; i < shapes.Record_Numbers.size(); ++i)
+        by_record.emplace(shapes.Record_Numbers[i], shapes.First_Object + int32_t(i));
+    for (int32_t r = 0; r < R; ++r) {
+        auto it = by_record.find(r + 1);
+        if (it == by_record.end()) {
+            ++surplus_rows;
+            continue;
+        }
+        std::string text;
+        for (int32_t f = 0; f < F; ++f) {
+            if (f) text += '\t';
+            text += table.DataValue(f, r);
+        }
+        map.Object_Data[std::size_t(it->second)].DefAttr_Data = std::move(text);
+    }
+    return true;
+}
+
+bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
+    const std::string u = Upper_Ascii(text);
+    if (u.find("UNDEFINED") != std::string::npos) return false;
+    Prj_Info r;
+    r.Tokyo = u.find("D_TOKYO") != std::string::npos;
+    r.JGD2000 = u.find("D_JGD_2000") != std::string::npos;
+    r.WGS84 = u.find("D_WGS84") != std::string::npos || u.find("D_WGS_1984") != std::string::npos;
+    const std::size_t z = u.find("JAPAN_ZONE_");
+    if (z != std::string::npos) {
+        int zone = 0;
+        for (std::size_t i = z + 11; i < u.size() && i < z + 13 && std::isdigit(static_cast<unsigned char>(u[i])); ++i)
+            zone = zone * 10 + (u[i] - '0');
+        if (zone >= 1 && zone <= 19) {
+            r.Plane = true;
+            r.Zone = int16_t(zone);
+        }
+    } else {
+        static const char* const roman[] = {"I",   "II",   "III", "IV", "V",   "VI",   "VII",   "VIII", "IX",  "X",
+                                            "XI",  "XII",  "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
+        for (int zone = 19; zone >= 1; --zone) {
+            if (u.find("JAPAN_PLANE_RECTANGULAR_CS_" + std::string(roman[zone - 1])) != std::string::npos) {
+                r.Plane = true;
+                r.Zone = int16_t(zone);
+                break;
+            }
+        }
+    }
+    info = r;
+    return true;
+}
+
+bool Get_Prj_File(const std::string& prj_path, Prj_Info& info) {
+    File_Bytes bytes;
+    if (!Read_File_Bytes(prj_path, bytes, nullptr, 1 << 20)) return false;
+    return Parse_Prj_Text(Sjis_to_Utf8_Lenient(bytes.View()), info);
+}

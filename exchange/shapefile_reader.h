@@ -1,0 +1,71 @@
+// Reading one shapefile set (.shp with its .shx index, the .dbf table and
+// the .prj text) into a map: one object per shape record, one line per part
+// of a polyline or polygon, the table as the group's default attributes.
+// Coordinates are stored as the file holds them (single precision);
+// conversion to map coordinates is the import's (shapefile_import.h).
+//
+// Every count and offset is checked against the bytes of the files: a
+// truncated or damaged set is refused with a Japanese message and the map is
+// left as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Map_Data;
+class ProgressLabel;
+
+// One .shx entry, both numbers in 16-bit words as stored.
+struct Shx_Entry {
+    int32_t Offset = 0;
+    int32_t Length = 0;
+};
+
+// The index beside the .shp (same name, extension ".shx" or ".SHX").  False
+// with "<.shx path>が見つかりません。" when it does not exist, or with a
+// message when it is damaged.  Entries whose offset is 0 are not kept.
+bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, std::string& message);
+
+// What Get_Shp_File appended.
+struct Shp_Read_Result {
+    int16_t Shape_Kind = 0;             // 0 point, 1 line, 2 polygon
+    int32_t First_Object = 0;           // number of the first object appended
+    std::vector<int32_t> Record_Numbers;  // record number of each appended object
+    int32_t Null_Shapes = 0;            // records without geometry (objects without lines)
+};
+
+// Appends the shapes of the file to the map: objects of `group` named by
+// the record number (with "<file title>." in front when file_name_flag,
+// else "<group+1>-" in front when several_files), lines of `line_kind`.
+// False, with the reason in `message` and nothing appended, when the index
+// is missing, the shape type is not read (only 1, 3, 5 and their Z and M
+// forms are), or the files are damaged.
+bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int32_t line_kind, bool several_files,
+                  bool file_name_flag, Shp_Read_Result& result, ProgressLabel* progress, std::string& message);
+
+// Puts the .dbf beside the .shp into the default attributes of the group the
+// shapes were read into: one item per field (unit "" numeric, "CAT" or "STR"
+// by Get_Column_DataType), record r to the object of record number r+1.
+// Rows without an object are counted in `surplus_rows`.  False with the
+// reason when the table cannot be loaded (the map is then unchanged).
+bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
+                      int32_t& surplus_rows, std::string& message);
+
+// What a .prj names.
+struct Prj_Info {
+    bool Tokyo = false;
+    bool JGD2000 = false;
+    bool WGS84 = false;
+    bool Plane = false;
+    int16_t Zone = 0;  // set only with Plane
+    // True when the text names none of the above (nor "UNDEFINED").
+    bool Unknown() const { return !Tokyo && !JGD2000 && !WGS84 && !Plane; }
+};
+// False when the file cannot be read or its text holds "UNDEFINED".
+bool Get_Prj_File(const std::string& prj_path, Prj_Info& info);
+bool Parse_Prj_Text(const std::string& text, Prj_Info& info);
+
+// The file beside `path` with extension `ext` (".dbf" …), found as written,
+// in lower case or in upper case; empty when none exists.
+std::string Shapefile_Companion(const std::string& path, const std::string& ext);

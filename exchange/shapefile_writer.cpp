@@ -1,0 +1,404 @@
+#include "exchange/shapefile_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "common/file_util.h"
+#include "common/text_file.h"
+#include "common/text_split.h"
+#include "exchange/dbf.h"
+#include "exchange/import_common.h"
+#include "mapdata/map_data.h"
+#include "mapdata/polygon.h"
+#include "mapdata/projection.h"
+#include "mapdata/time_query.h"
+
+namespace {
+
+struct Shp_Box {
+    double X1 = std::numeric_limits<double>::max(), Y1 = X1, X2 = -X1, Y2 = -X1;
+    void Add(double x, double y) {
+        X1 = std::min(X1, x);
+        Y1 = std::min(Y1, y);
+        X2 = std::max(X2, x);
+        Y2 = std::max(Y2, y);
+    }
+    void Add(const Shp_Box& b) {
+        if (b.Empty()) return;
+        Add(b.X1, b.Y1);
+        Add(b.X2, b.Y2);
+    }
+    bool Empty() const { return X1 > X2; }
+};
+
+void Put_BE(std::string& out, int32_t v) {
+    const uint32_t u = uint32_t(v);
+    for (int i = 3; i >= 0; --i) out.push_back(char((u >> (8 * i)) & 0xFF));
+}
+void Put_LE32(std::string& out, int32_t v) { Append_LE(out, uint32_t(v), 4); }
+void Put_Double(std::string& out, double d) {
+    char b[8];
+    std::memcpy(b, &d, 8);
+    out.append(b, 8);
+}
+void Put_Box(std::string& out, const Shp_Box& b) {
+    const bool e = b.Empty();
+    Put_Double(out, e ? 0 : b.X1);
+    Put_Double(out, e ? 0 : b.Y1);
+    Put_Double(out, e ? 0 : b.X2);
+    Put_Double(out, e ? 0 : b.Y2);
+}
+void Put_Header(std::string& out, int32_t words, int32_t type, const Shp_Box& box) {
+    Put_BE(out, 9994);
+    for (int i = 0; i < 5; ++i) Put_BE(out, 0);
+    Put_BE(out, words);
+    Put_LE32(out, 1000);
+    Put_LE32(out, type);
+    Put_Box(out, box);
+    out.append(32, '\0');
+}
+
+// A map point in output coordinates.
+Point_Data Output_Point(const Point_Data& p, const Map_Info& info, bool y_reverse) {
+    if (info.Coordinate.System == -1) return y_reverse ? Point_Data{p.X, -p.Y} : p;
+    return Zahyo_to_IdoKedo_Point(p, info);
+}
+
+std::string Number_Text(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+struct Shp_Record {
+    std::vector<int32_t> Starts;
+    std::vector<Point_Data> Points;  // output coordinates
+    Shp_Box Bounds;
+    bool Null = false;
+    Point_Data Point;
+};
+
+bool Same_Name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Shp_Prj_Text(const Map_Info& info) {
+    static const double origin[20][2] = {
+        {0, 0},           {33, 129.5},  {33, 131},         {36, 132 + 10.0 / 60}, {33, 133.5},
+        {36, 134 + 20.0 / 60}, {36, 136}, {36, 137 + 10.0 / 60}, {36, 138.5}, {36, 139 + 50.0 / 60},
+        {40, 140 + 50.0 / 60}, {44, 140.25}, {44, 142.25}, {44, 144.25}, {26, 142},
+        {26, 127.5},      {26, 124},    {26, 131},         {20, 136},         {26, 154}};
+    const Coordinate_Info& c = info.Coordinate;
+    const char* tokyo = "GEOGCS[*GCS_Tokyo*,DATUM[*D_Tokyo*,SPHEROID[*Bessel_1841*,6377397.155,299.1528128]],PRIMEM[*Greenwich*,0.0],UNIT[*Degree*,0.0174532925199433]]";
+    const char* jgd = "GEOGCS[*GCS_JGD_2000*,DATUM[*D_JGD_2000*,SPHEROID[*GRS_1980*,6378137.0,298.257222101]],PRIMEM[*Greenwich*,0.0],UNIT[*Degree*,0.0174532925199433]]";
+    std::string t;
+    if (c.Datum != 0 && c.Datum != 1) return "";
+    const std::string geog = c.Datum == 0 ? tokyo : jgd;
+    if (c.System == 0) {
+        t = geog;
+    } else if (c.System == 1) {
+        if (c.Zone < 1 || c.Zone > 19) return "";
+        t = std::string("PROJCS[*") + (c.Datum == 0 ? "" : "JGD_2000_") + "Japan_Zone_" + std::to_string(c.Zone) + "*," +
+            geog +
+            ",PROJECTION[*Transverse_Mercator*],PARAMETER[*False_Easting*,0.0],PARAMETER[*False_Northing*,0.0],"
+            "PARAMETER[*Central_Meridian*," +
+            Number_Text(origin[c.Zone][1]) + "],PARAMETER[*Scale_Factor*,0.9999],PARAMETER[*Latitude_Of_Origin*," +
+            Number_Text(origin[c.Zone][0]) + "],UNIT[*Meter*,1.0]]";
+    } else {
+        return "";
+    }
+    std::replace(t.begin(), t.end(), '*', '"');
+    return t;
+}
+
+std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used) {
+    std::string name;
+    if (Check_DoubleByte(title)) {
+        name = "Data" + std::to_string(number);
+    } else {
+        // The first 10 characters (single-byte here, but keep UTF-8 whole).
+        std::size_t i = 0;
+        for (int n = 0; n < 10 && i < title.size(); ++n) i += Utf8_Char_Length(title, i);
+        name = title.substr(0, i);
+    }
+    if (name.empty()) name = "Data" + std::to_string(number);
+    auto taken = [&](const std::string& n) {
+        return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
+    };
+    for (int k = 1; taken(name) && k < 100000; ++k) {
+        const std::string tail = "_" + std::to_string(k);
+        std::string base = name.substr(0, std::min<std::size_t>(name.size(), 10 - tail.size()));
+        if (taken(base + tail)) continue;
+        name = base + tail;
+    }
+    used.push_back(name);
+    return name;
+}
+
+bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
+                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message, bool y_reverse) {
+    const Map_Info& info = map.Current_Map_Info;
+    if (objects.empty()) {
+        message = "オブジェクトがありません。";
+        return false;
+    }
+    int16_t shape = -2;
+    for (int32_t o : objects) {
+        if (o < 0 || o >= info.Object_Num) {
+            message = "存在しないオブジェクトが指定されています。";
+            return false;
+        }
+        const int16_t s = map.Object_Data[std::size_t(o)].Shape;
+        if (s < Shape_Point || s > Shape_Polygon) {
+            message = "形状の設定されていないオブジェクトは出力できません。";
+            return false;
+        }
+        if (shape == -2) shape = s;
+        if (s != shape) {
+            message = "オブジェクトの形状が統一されていません。";
+            return false;
+        }
+    }
+    if (table.Names.size() != table.Text_Flags.size() || table.Rows.size() != objects.size()) {
+        message = "属性テーブルの大きさがオブジェクトの数と合いません。";
+        return false;
+    }
+    const std::string base = Remove_Extension(path).empty() ? path : Remove_Extension(path);
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("shp,shxファイル出力中", int64_t(objects.size()));
+    }
+    // Every record built first.
+    const int32_t type = shape == Shape_Point ? 1 : shape == Shape_Line ? 3 : 5;
+    std::vector<Shp_Record> records(objects.size());
+    Shp_Box file_box;
+    std::vector<Object_Line_Item> lines;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(k));
+        const int32_t o = objects[k];
+        Shp_Record& r = records[k];
+        if (shape == Shape_Point) {
+            float x = 0, y = 0;
+            bool has = false;
+            const Map_Object& obj = map.Object_Data[std::size_t(o)];
+            for (const CenterPoint_Time& c : obj.Center)
+                if ((c.Start == -1 || date == -1 || c.Start <= date) && (c.End == -1 || date == -1 || date <= c.End)) has = true;
+            if (!has || !Get_CenterPoint_at_Time(map, o, date, x, y)) {
+                r.Null = true;
+                continue;
+            }
+            r.Point = Output_Point(Point_Data{x, y}, info, y_reverse);
+            r.Bounds.Add(r.Point.X, r.Point.Y);
+        } else if (shape == Shape_Line) {
+            const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
+            for (int32_t i = 0; i < n; ++i) {
+                const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
+                r.Starts.push_back(int32_t(r.Points.size()));
+                for (int32_t j = 0; j < l.Point_Num; ++j) r.Points.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
+            }
+        } else {
+            Loop_Table loops;
+            std::vector<Loop_Line> loop_lines;
+            int32_t n = Get_Object_Loops(map, o, date, loops, loop_lines);
+            // A loop of one line is not tested for closing by the loop
+            // search: its ends must meet.
+            std::vector<Point_Data> pts;
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
+                if (m < 2 || pts[0].X != pts[std::size_t(m - 1)].X || pts[0].Y != pts[std::size_t(m - 1)].Y) n = -1;
+            }
+            if (n < 0) {
+                std::string n1, n2, full;
+                Get_Object_Name_at_Time(map, o, date, n1, n2, full);
+                message = full + "は面形状になっていません。";
+                if (progress) progress->Set_Visible(false);
+                return false;
+            }
+            std::vector<int32_t> depth;
+            if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
+                if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
+                std::vector<Point_Data> out(static_cast<std::size_t>(m));
+                for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
+                // Outer rings clockwise and holes counter-clockwise in the
+                // written (Y-up) coordinates.
+                const bool hole = depth[std::size_t(i)] % 2 == 1;
+                const bool clockwise = Get_Loop_Direction(m, out) == -1;
+                if (clockwise == hole) std::reverse(out.begin(), out.end());
+                r.Starts.push_back(int32_t(r.Points.size()));
+                r.Points.insert(r.Points.end(), out.begin(), out.end());
+            }
+        }
+        if (shape != Shape_Point) {
+            if (r.Points.empty()) {
+                r.Null = true;
+                continue;
+            }
+            for (const Point_Data& p : r.Points) r.Bounds.Add(p.X, p.Y);
+        }
+        file_box.Add(r.Bounds);
+    }
+    // The bytes.
+    std::string shp, shx;
+    std::vector<std::pair<int32_t, int32_t>> index;
+    shp.resize(100);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const Shp_Record& r = records[k];
+        const uint64_t offset_words = shp.size() / 2;
+        uint64_t content = 0;
+        if (r.Null)
+            content = 4;
+        else if (shape == Shape_Point)
+            content = 20;
+        else
+            content = 44 + 4 * uint64_t(r.Starts.size()) + 16 * uint64_t(r.Points.size());
+        if (offset_words + 4 + content / 2 > uint64_t(std::numeric_limits<int32_t>::max())) {
+            message = "出力するデータが大きすぎるため、シェープファイルに書き出せません。";
+            if (progress) progress->Set_Visible(false);
+            return false;
+        }
+        index.emplace_back(int32_t(offset_words), int32_t(content / 2));
+        Put_BE(shp, int32_t(k + 1));
+        Put_BE(shp, int32_t(content / 2));
+        if (r.Null) {
+            Put_LE32(shp, 0);
+            continue;
+        }
+        Put_LE32(shp, type);
+        if (shape == Shape_Point) {
+            Put_Double(shp, r.Point.X);
+            Put_Double(shp, r.Point.Y);
+            continue;
+        }
+        Put_Box(shp, r.Bounds);
+        Put_LE32(shp, int32_t(r.Starts.size()));
+        Put_LE32(shp, int32_t(r.Points.size()));
+        for (int32_t s : r.Starts) Put_LE32(shp, s);
+        for (const Point_Data& p : r.Points) {
+            Put_Double(shp, p.X);
+            Put_Double(shp, p.Y);
+        }
+    }
+    std::string head;
+    Put_Header(head, int32_t(shp.size() / 2), type, file_box);
+    shp.replace(0, 100, head);
+    Put_Header(shx, int32_t(50 + 4 * records.size()), type, file_box);
+    for (const auto& [off, len] : index) {
+        Put_BE(shx, off);
+        Put_BE(shx, len);
+    }
+    if (progress) progress->Start("DBFファイル出力中", 1);
+    DBF dbf;
+    const int32_t F = int32_t(table.Names.size()), R = int32_t(objects.size());
+    dbf.Init(F, R);
+    String_Table values;
+    values.Resize(F, R);
+    for (int32_t f = 0; f < F; ++f) {
+        dbf.FieldName(f, table.Names[std::size_t(f)]);
+        dbf.FieldStringData_Flag(f, table.Text_Flags[std::size_t(f)]);
+        for (int32_t r = 0; r < R; ++r) {
+            const auto& row = table.Rows[std::size_t(r)];
+            if (std::size_t(f) < row.size()) values.Cell(f, r) = row[std::size_t(f)];
+        }
+    }
+    dbf.DataValueSet_Allay(values);
+    std::string dbf_bytes;
+    if (!dbf.Make_Bytes(dbf_bytes, &message, Dbf_Today())) {
+        if (progress) progress->Set_Visible(false);
+        return false;
+    }
+    const std::string prj = info.Coordinate.System == -1 ? std::string() : Shp_Prj_Text(info);
+    const bool write_prj = info.Coordinate.System != -1;
+    // Written beside the targets, then renamed together.
+    struct Out {
+        std::string Path;
+        const std::string* Bytes;
+        File_Replacer File;
+    };
+    const std::string prj_line = prj + "\r\n";
+    const std::string cpg = "CP932";
+    std::vector<std::unique_ptr<Out>> outs;
+    auto add = [&](const std::string& p, const std::string& b) {
+        outs.push_back(std::make_unique<Out>());
+        outs.back()->Path = p;
+        outs.back()->Bytes = &b;
+    };
+    add(path, shp);
+    add(base + ".shx", shx);
+    add(base + ".dbf", dbf_bytes);
+    add(base + ".cpg", cpg);
+    if (write_prj) add(base + ".prj", prj_line);
+    std::string why;
+    for (auto& o : outs) {
+        if (Folder_Exist(o->Path)) {
+            message = o->Path + "\nフォルダと同じ名前のため書き出せません。";
+            if (progress) progress->Set_Visible(false);
+            return false;
+        }
+    }
+    for (auto& o : outs) {
+        if (!o->File.Open(o->Path, &why) || !o->File.Write(*o->Bytes, &why)) {
+            message = o->Path + "\n" + why;
+            if (progress) progress->Set_Visible(false);
+            return false;
+        }
+    }
+    for (auto& o : outs) {
+        if (!o->File.Commit(&why)) {
+            message = o->Path + "\n" + why;
+            if (progress) progress->Set_Visible(false);
+            return false;
+        }
+    }
+    // A .prj of an earlier export would now describe the wrong system.
+    if (!write_prj) Delete_File_Exists(base + ".prj");
+    if (progress) progress->Set_Visible(false);
+    return true;
+}
+
+void Make_Group_Export(const Map_Data& map, int32_t group, int32_t date, std::vector<int32_t>& objects,
+                       Shp_Attribute_Table& table) {
+    objects.clear();
+    table = Shp_Attribute_Table{};
+    if (group < 0 || group >= map.Current_Map_Info.ObjectKind_Num) return;
+    std::vector<int32_t> list;
+    const int32_t n = Get_Group_Objects_at_Time(map, group, date, list);
+    objects.assign(list.begin(), list.begin() + n);
+    const Object_Kind& g = map.ObjectKind_Data[std::size_t(group)];
+    std::vector<std::string> used;
+    table.Names = {Shp_Field_Name("ObjName1", 1, used), Shp_Field_Name("ObjName2", 2, used)};
+    table.Text_Flags = {-1, -1};
+    for (int32_t i = 0; i < g.DefAttr_Num; ++i) {
+        const DefAttr_Item& item = g.DefAttr[std::size_t(i)];
+        std::string unit = item.Unit;
+        for (char& c : unit) c = char(std::toupper(static_cast<unsigned char>(c)));
+        table.Names.push_back(Shp_Field_Name(item.Title, i + 1, used));
+        table.Text_Flags.push_back(unit == "STR" || unit == "CAT" ? -1 : 0);
+    }
+    const std::size_t F = table.Names.size();
+    for (int32_t o : objects) {
+        std::vector<std::string> row(F);
+        std::string full;
+        Get_Object_Name_at_Time(map, o, date, row[0], row[1], full);
+        const std::string& text = map.Object_Data[std::size_t(o)].DefAttr_Data;
+        std::size_t s = 0;
+        for (std::size_t f = 2; f < F && s <= text.size(); ++f) {
+            const std::size_t tab = text.find('\t', s);
+            row[f] = text.substr(s, tab == std::string::npos ? std::string::npos : tab - s);
+            if (tab == std::string::npos) break;
+            s = tab + 1;
+        }
+        table.Rows.push_back(std::move(row));
+    }
+}

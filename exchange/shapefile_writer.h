@@ -1,0 +1,52 @@
+// Writing map objects as a shapefile set: .shp and .shx (points, polylines
+// or polygons at one date), the .dbf table, a .cpg naming its code page and,
+// for maps with a coordinate system, the .prj.  Coordinates go out as
+// latitude/longitude (latitude/longitude maps, the projection inverted) or
+// plane rectangular easting and northing.
+//
+// Everything is checked and built before a file is touched; the files are
+// written to temporary names beside the target and renamed only when all of
+// them were written, so a failed export leaves the previous set whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Map_Data;
+struct Map_Info;
+class ProgressLabel;
+
+struct Shp_Attribute_Table {
+    std::vector<std::string> Names;        // dBase field names (at most 10 characters)
+    std::vector<int16_t> Text_Flags;       // -1 character field, 0 numeric field
+    std::vector<std::vector<std::string>> Rows;  // one row per record, one value per field
+};
+
+// Writes the set at `path` (a .shp path; the others share its name).  Record
+// k is object objects[k-1]; an object without geometry at the date becomes
+// a record of the null shape, so table rows stay with their records.  False
+// with the reason in `message` (and no file changed): no objects ("オブジェ
+// クトがありません。"), mixed shapes ("オブジェクトの形状が統一されていませ
+// ん。"), a polygon whose lines do not close ("<name>は面形状になっていませ
+// ん。"), a value the table cannot hold, or a file that cannot be written.
+// With y_reverse a map without coordinate system is written with every Y
+// negated (the map itself is not changed).
+bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
+                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message,
+                    bool y_reverse = false);
+
+// The objects of a group that exist at the date and their table: the fields
+// "ObjName1" and "ObjName2" (character) and one per default attribute item
+// (character when its unit is "STR" or "CAT", else numeric).
+void Make_Group_Export(const Map_Data& map, int32_t group, int32_t date, std::vector<int32_t>& objects,
+                       Shp_Attribute_Table& table);
+
+// The one line of the .prj for the map's system (without CR LF); empty for a
+// datum other than Tokyo and JGD2000 or a zone outside 1-19.
+std::string Shp_Prj_Text(const Map_Info& info);
+
+// A field name for a title: "Data<number>" (1-based) for a title with a
+// double-byte character, else the first 10 characters; a name already in
+// `used` (compared without case) gets its tail replaced by a counter.
+std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used);

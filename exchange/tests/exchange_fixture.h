@@ -1,0 +1,80 @@
+// Shapefile sets made by GDAL's ogr2ogr for the exchange tests, and GDAL's
+// own reading of a set (ogr_dump.py) in a form the tests compare with ours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/shell.h"
+
+// A fresh folder under the temporary folder, removed at the end.
+struct Temp_Folder {
+    std::string Path;
+    Temp_Folder() {
+        std::string t = Temp_Dir() + "/zv_exchange_XXXXXX";
+        std::vector<char> buf(t.begin(), t.end());
+        buf.push_back('\0');
+        Path = mkdtemp(buf.data());
+    }
+    ~Temp_Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    std::string operator/(const std::string& name) const { return Path + "/" + name; }
+};
+
+inline void Write_Bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+inline std::string Read_Bytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Makes <folder>/<name>.shp from CSV text with a WKT column by ogr2ogr;
+// `options` are added to the command (-nlt, -lco ENCODING=…, -dim …).
+inline void Make_Shapefile(const std::string& folder, const std::string& name, const std::string& csv,
+                           const std::string& options) {
+    const std::string src = folder + "/" + name + "_src.csv";
+    Write_Bytes(src, csv);
+    const std::string cmd = "ogr2ogr -f 'ESRI Shapefile' " + Quote(folder + "/" + name + ".shp") + " " + Quote(src) +
+                            " -oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO " + options + " 2>&1";
+    const std::string out = Run_Command(cmd);
+    ASSERT_TRUE(std::filesystem::exists(folder + "/" + name + ".shp")) << cmd << "\n" << out;
+}
+
+// GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
+// rounded to single precision, "A field=value".
+inline std::string Ogr_Dump(const std::string& shp) {
+    const std::string raw =
+        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_dump.py") + " " + Quote(shp));
+    std::istringstream in(raw);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (line.rfind("P ", 0) == 0) {
+            std::istringstream ps(line.substr(2));
+            std::string t = "P";
+            double v;
+            char buf[64];
+            while (ps >> v) {
+                std::snprintf(buf, sizeof buf, " %.9g", double(float(v)));
+                t += buf;
+            }
+            out += t + "\n";
+        } else {
+            out += line + "\n";
+        }
+    }
+    return out;
+}

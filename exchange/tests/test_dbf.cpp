@@ -1,0 +1,187 @@
+// The dBase table: the byte layout it writes, checked byte for byte and by
+// GDAL reading the file back; files GDAL writes (Shift_JIS and UTF-8 with
+// .cpg) read back; damaged files refused with the table unchanged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "exchange/dbf.h"
+#include "exchange/tests/exchange_fixture.h"
+
+namespace {
+
+struct Field_Case {
+    const char* Name;
+    int16_t Text;
+    std::vector<std::string> Values;
+    int Width, Decimals;
+    std::vector<std::string> Written;  // the bytes of each value in its record
+};
+
+const Field_Case Field_Cases[] = {
+    {"T", -1, {"日本語", "ab"}, 6, 0, {"日本語", "ab    "}},
+    {"N", 0, {"12.5", "-3", "0.25"}, 6, 2, {" 12.50", " -3.00", "  0.25"}},
+    {"H", 0, {"0.5"}, 3, 1, {"0.5"}},
+    {"E", 0, {""}, 1, 0, {"0"}},
+    {"I", 0, {"100", "7"}, 3, 0, {"100", "  7"}},
+};
+
+std::string Sjis(const std::string& utf8);
+
+}  // namespace
+
+#include "common/text_encoding.h"
+
+namespace {
+std::string Sjis(const std::string& utf8) { return Utf8_to_Sjis_Lenient(utf8); }
+}  // namespace
+
+TEST(Dbf, WritesTheLayoutByteForByte) {
+    Temp_Folder dir;
+    for (const Field_Case& c : Field_Cases) {
+        SCOPED_TRACE(c.Name);
+        DBF t;
+        t.Init(1, int32_t(c.Values.size()));
+        t.FieldName(0, c.Name);
+        t.FieldStringData_Flag(0, c.Text);
+        for (std::size_t r = 0; r < c.Values.size(); ++r) t.DataValueSet(0, int32_t(r), c.Values[r]);
+        const std::string path = dir / (std::string(c.Name) + ".dbf");
+        std::string message;
+        ASSERT_TRUE(t.SaveDBF(path, &message, Dbf_Date{2024, 5, 17})) << message;
+        const std::string b = Read_Bytes(path);
+        const std::size_t R = c.Values.size();
+        ASSERT_EQ(b.size(), 32u + 32u + 1u + R * (1u + std::size_t(c.Width)) + 1u);
+        EXPECT_EQ(uint8_t(b[0]), 3);
+        EXPECT_EQ(uint8_t(b[1]), 124);
+        EXPECT_EQ(uint8_t(b[2]), 5);
+        EXPECT_EQ(uint8_t(b[3]), 17);
+        EXPECT_EQ(uint8_t(b[4]), R);
+        EXPECT_EQ(uint8_t(b[8]), 65);
+        EXPECT_EQ(uint8_t(b[10]), 1 + c.Width);
+        EXPECT_EQ(b[32 + 11], c.Text ? 'C' : 'N');
+        EXPECT_EQ(uint8_t(b[32 + 16]), c.Width);
+        EXPECT_EQ(uint8_t(b[32 + 17]), c.Decimals);
+        EXPECT_EQ(uint8_t(b[64]), 0x0D);
+        for (std::size_t r = 0; r < R; ++r) {
+            const std::size_t at = 65 + r * (1 + std::size_t(c.Width));
+            EXPECT_EQ(b[at], ' ');
+            EXPECT_EQ(b.substr(at + 1, std::size_t(c.Width)), Sjis(c.Written[r]));
+        }
+        EXPECT_EQ(uint8_t(b.back()), 0x1A);
+        // GDAL reads the same values and field types.
+        const std::string info = Run_Command("ogrinfo -ro -al -so -oo ENCODING=CP932 " + Quote(path) + " 2>&1");
+        const std::string type = std::string(c.Name) + ": " + (c.Text ? "String" : c.Decimals ? "Real" : "Integer") +
+                                 " (" + std::to_string(c.Width) + "." + std::to_string(c.Decimals) + ")";
+        EXPECT_NE(info.find(type), std::string::npos) << info;
+    }
+}
+
+TEST(Dbf, NamesAreCutAtElevenBytesOnACharacterBoundary) {
+    Temp_Folder dir;
+    DBF t;
+    t.Init(2, 1);
+    t.FieldName(0, "ABCDEFGHIJKLM");
+    t.FieldName(1, "ABCDEFGHIJ日");
+    t.FieldStringData_Flag(0, -1);
+    t.FieldStringData_Flag(1, -1);
+    ASSERT_TRUE(t.SaveDBF(dir / "n.dbf", nullptr, Dbf_Date{2024, 1, 1}));
+    const std::string b = Read_Bytes(dir / "n.dbf");
+    EXPECT_EQ(b.substr(32, 11), "ABCDEFGHIJK");
+    EXPECT_EQ(b.substr(64, 11), std::string("ABCDEFGHIJ") + '\0');
+}
+
+TEST(Dbf, ReadsWhatGdalWrites) {
+    Temp_Folder dir;
+    const std::string csv = "WKT,NAME,KANA\n\"POINT (1 1)\",東京都,とうきょう\n\"POINT (2 2)\",  ab ,x\n";
+    for (const char* enc : {"CP932", "UTF-8"}) {
+        SCOPED_TRACE(enc);
+        const std::string name = std::string("t") + (enc[0] == 'C' ? "s" : "u");
+        Make_Shapefile(dir.Path, name, csv, std::string("-nlt POINT -lco ENCODING=") + enc);
+        DBF t;
+        std::string message;
+        ASSERT_TRUE(t.LoadDBF(dir / (name + ".dbf"), &message)) << message;
+        ASSERT_EQ(t.FieldNumber(), 2);
+        ASSERT_EQ(t.RecordNumber(), 2);
+        EXPECT_EQ(t.FieldName(1), "KANA");
+        EXPECT_EQ(t.FieldStringData_Flag(0), -1);
+        EXPECT_EQ(t.DataValue(0, 0), "東京都");
+        EXPECT_EQ(t.DataValue(1, 0), "とうきょう");
+        EXPECT_EQ(t.DataValue(0, 1), "ab");
+    }
+}
+
+TEST(Dbf, FieldTypesDeletedRecordsAndHeaderGaps) {
+    Temp_Folder dir;
+    DBF t;
+    t.Init(3, 2);
+    for (int f = 0; f < 3; ++f) {
+        t.FieldName(f, std::string(1, char('A' + f)));
+        t.FieldStringData_Flag(f, f == 0 ? -1 : 0);
+        t.DataValueSet(f, 0, "1");
+        t.DataValueSet(f, 1, "2");
+    }
+    std::string b;
+    ASSERT_TRUE(t.Make_Bytes(b, nullptr, Dbf_Date{2024, 1, 1}));
+    // Types D, F and an unknown one; record 2 marked deleted.
+    std::string k = b;
+    k[32 + 11] = 'D';
+    k[64 + 11] = 'F';
+    k[96 + 11] = 'X';
+    k[129 + 4] = '*';
+    DBF r;
+    std::string message;
+    ASSERT_TRUE(r.Load_Bytes(k, Dbf_Encoding::Shift_JIS, &message));
+    EXPECT_EQ(r.FieldStringData_Flag(0), -1);
+    EXPECT_EQ(r.FieldStringData_Flag(1), 0);
+    EXPECT_EQ(r.FieldStringData_Flag(2), 0);
+    EXPECT_EQ(r.RecordNumber(), 2);
+    EXPECT_EQ(r.DataValue(0, 1), "2");
+    // A header with 263 bytes after the descriptors (what some writers
+    // leave): the records start at the header length, as GDAL reads them.
+    Make_Shapefile(dir.Path, "g", "WKT,NAME,CODE\n\"POINT (1 1)\",甲,a1\n\"POINT (2 2)\",乙,b2\n",
+                   "-nlt POINT -lco ENCODING=CP932");
+    std::string gb = Read_Bytes(dir / "g.dbf");
+    const uint16_t hl = uint16_t(uint8_t(gb[8]) | (uint8_t(gb[9]) << 8));
+    std::string gap = gb.substr(0, hl) + std::string(263, '\0') + gb.substr(hl);
+    gap[8] = char((hl + 263) & 0xFF);
+    gap[9] = char((hl + 263) >> 8);
+    Write_Bytes(dir / "g.dbf", gap);
+    DBF g;
+    ASSERT_TRUE(g.LoadDBF(dir / "g.dbf", &message)) << message;
+    EXPECT_EQ(g.FieldNumber(), 2);
+    const std::string csv = Run_Command("ogr2ogr -f CSV /vsistdout/ " + Quote(dir / "g.dbf") + " 2>&1");
+    EXPECT_EQ(csv, "NAME,CODE\n" + g.DataValue(0, 0) + "," + g.DataValue(1, 0) + "\n" + g.DataValue(0, 1) + "," +
+                       g.DataValue(1, 1) + "\n");
+    EXPECT_EQ(g.DataValue(0, 1), "乙");
+}
+
+TEST(Dbf, EmptyTablesAndRefusals) {
+    Temp_Folder dir;
+    DBF t;
+    t.Init(0, 0);
+    ASSERT_TRUE(t.SaveDBF(dir / "e.dbf", nullptr, Dbf_Date{2024, 1, 1}));
+    DBF r;
+    ASSERT_TRUE(r.LoadDBF(dir / "e.dbf"));
+    EXPECT_EQ(r.FieldNumber(), 0);
+    EXPECT_EQ(r.RecordNumber(), 0);
+    // A value over 254 bytes is refused naming the field, and nothing is written.
+    DBF big;
+    big.Init(1, 1);
+    big.FieldName(0, "LONG");
+    big.FieldStringData_Flag(0, -1);
+    big.DataValueSet(0, 0, std::string(300, 'x'));
+    std::string message;
+    EXPECT_FALSE(big.SaveDBF(dir / "big.dbf", &message));
+    EXPECT_NE(message.find("LONG"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.dbf"));
+    // A missing file is not created; a loaded table stays as it was.
+    DBF kept;
+    kept.Init(1, 1);
+    kept.DataValueSet(0, 0, "keep");
+    EXPECT_FALSE(kept.LoadDBF(dir / "missing.dbf", &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.dbf"));
+    EXPECT_EQ(kept.DataValue(0, 0), "keep");
+    EXPECT_THROW(kept.DataValue(1, 0), std::out_of_range);
+    EXPECT_THROW(kept.DataValue(0, 1), std::out_of_range);
+}

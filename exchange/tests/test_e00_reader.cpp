@@ -1,0 +1,211 @@
+// The E00 importer against GDAL's AVCE00 driver: coverages written here in
+// the export format's fixed columns read as GDAL reads them (arcs, polygons,
+// label points, the INFO tables), damaged files are refused and the editor's
+// map stays as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "common/text_encoding.h"
+#include "exchange/e00_reader.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "mapdata/tests/map_fixtures.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+std::string F(const char* fmt, auto... v) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, v...);
+    return buf;
+}
+
+std::string Arc_Record(int n, const std::vector<std::pair<double, double>>& p) {
+    std::string s = F("%10d%10d%10d%10d%10d%10d%10d\n", n, n, 1, 1, 1, 2, int(p.size()));
+    for (std::size_t i = 0; i < p.size(); i += 2) {
+        for (std::size_t k = i; k < i + 2 && k < p.size(); ++k) s += F("%14.7E%14.7E", p[k].first, p[k].second);
+        s += "\n";
+    }
+    return s;
+}
+const std::string End7 = "        -1         0         0         0         0         0         0\n";
+
+std::string Arcs() {
+    return "ARC  2\n" + Arc_Record(1, {{0, 0}, {0, 10}, {10, 10}}) + Arc_Record(2, {{10, 10}, {10, 0}, {0, 0}}) + End7;
+}
+
+// A polygon coverage: two arcs, the universe polygon and one polygon, a
+// label, and its .PAT with a NAME item `name_width` wide.
+std::string Polygon_Coverage(int name_width, const std::string& name_sjis) {
+    std::string e = "EXP  0 /TMP/TEST.E00\n" + Arcs();
+    e += "LAB  2\n" + F("%10d%10d%14.7E%14.7E\n", 7, 2, 5.0, 5.0) + F("%14.7E%14.7E%14.7E%14.7E\n", 5.0, 5.0, 5.0, 5.0) +
+         F("%10d%10d%14.7E%14.7E\n", -1, 0, 0.0, 0.0);
+    e += "PAL  2\n";
+    e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", 2, 0.0, 0.0, 10.0, 10.0) + F("%10d%10d%10d%10d%10d%10d\n", -1, 1, 2, -2, 1, 2);
+    e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", 2, 0.0, 0.0, 10.0, 10.0) + F("%10d%10d%10d%10d%10d%10d\n", 1, 1, 1, 2, 1, 1);
+    e += End7;
+    e += "IFO  2\n" + F("%-32sXX%4d%4d%4d%10d\n", "TEST.PAT", 5, 5, 50 + name_width, 2);
+    e += "AREA              4-1   14-1  12 3 60-1  -1  -1-1                   1-\n";
+    e += "PERIMETER         4-1   54-1  12 3 60-1  -1  -1-1                   2-\n";
+    e += "TEST#             4-1   94-1   5-1 50-1  -1  -1-1                   3-\n";
+    e += "TEST-ID           4-1  134-1   5-1 50-1  -1  -1-1                   4-\n";
+    e += F("NAME            %3d-1  174-1%4d-1 20-1  -1  -1-1                   5-\n", name_width, name_width);
+    auto record = [&](double area, int id, int user, const std::string& name) {
+        std::string r = F("%14.7E%14.7E%11d%11d", area, 40.0, id, user) + name;
+        r.append(std::size_t(50 + name_width) - r.size(), ' ');
+        std::string out;
+        for (std::size_t i = 0; i < r.size(); i += 80) out += r.substr(i, 80) + "\n";
+        return out;
+    };
+    e += record(-100, 1, 0, "") + record(100, 2, 7, name_sjis);
+    return e + "EOI\nEOS\n";
+}
+
+struct E00_Read {
+    Map_Data Map = Empty_Map();
+    bool Ok = false;
+    std::string Message;
+    int32_t Bad = 0;
+};
+E00_Read Read(const std::string& path, bool several = false) {
+    E00_Read r;
+    r.Ok = Read_E00_File(r.Map, path, several, r.Bad, r.Message);
+    return r;
+}
+
+}  // namespace
+
+TEST(E00Reader, PolygonCoverageAsGdalReadsIt) {
+    Temp_Folder dir;
+    for (int width : {10, 30, 31}) {  // records of 60, 80 and 81 columns
+        SCOPED_TRACE(width);
+        const std::string path = dir / ("t" + std::to_string(width) + ".e00");
+        Write_Bytes(path, Polygon_Coverage(width, "TOKYO"));
+        const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(path) + " PAL 2>&1");
+        ASSERT_NE(gdal.find("NAME (String) = TOKYO"), std::string::npos) << gdal;
+        ASSERT_NE(gdal.find("TEST-ID (Integer) = 7"), std::string::npos) << gdal;
+        E00_Read r = Read(path);
+        ASSERT_TRUE(r.Ok) << r.Message;
+        const Map_Info& h = r.Map.Current_Map_Info;
+        EXPECT_EQ(h.Line_Num, 2);
+        ASSERT_EQ(h.Object_Num, 2);  // the universe polygon first
+        const Object_Kind& g = r.Map.ObjectKind_Data[0];
+        EXPECT_EQ(g.Name, "t" + std::to_string(width) + ".e00");
+        EXPECT_EQ(g.Shape, Shape_Polygon);
+        ASSERT_EQ(g.DefAttr_Num, 5);
+        EXPECT_EQ(g.DefAttr[0].Title, "TEST#");
+        EXPECT_EQ(g.DefAttr[1].Title, "TEST-ID");
+        EXPECT_EQ(g.DefAttr[2].Title, "AREA");
+        EXPECT_EQ(g.DefAttr[4].Title, "NAME");
+        EXPECT_EQ(g.DefAttr[4].Unit, "CAT");
+        EXPECT_EQ(r.Map.Object_Data[1].DefAttr_Data, "2\t7\t1.0000000E+02\t4.0000000E+01\tTOKYO");
+        EXPECT_EQ(r.Map.Object_Data[1].Names[0].Name1, "2");
+        EXPECT_EQ(r.Map.Object_Data[1].Element_Num, 2);
+        // GDAL's arcs of the polygon, in its ArcIds order.
+        EXPECT_NE(gdal.find("ArcIds (IntegerList) = (2:1,2)"), std::string::npos) << gdal;
+        EXPECT_EQ(r.Map.Object_Data[1].Element[0].Number, 0);
+        EXPECT_EQ(r.Map.Line_Data[1].Points[1].X, 10);
+        EXPECT_EQ(r.Map.Line_Data[1].Points[1].Y, 0);
+    }
+}
+
+TEST(E00Reader, ArcsOnlyLabelsOnlyAndSeveralFiles) {
+    Temp_Folder dir;
+    Write_Bytes(dir / "arcs.e00", "EXP  0 /TMP/A.E00\n" + Arcs() + "EOS\n");
+    Write_Bytes(dir / "labs.e00", "EXP  0 /TMP/L.E00\nLAB  2\n" + F("%10d%10d%14.7E%14.7E\n", 1, 0, 1.5, 2.5) +
+                                      F("%14.7E%14.7E%14.7E%14.7E\n", 1.5, 2.5, 1.5, 2.5) +
+                                      F("%10d%10d%14.7E%14.7E\n", -1, 0, 0.0, 0.0) + "EOS\n");
+    E00_Read a = Read(dir / "arcs.e00");
+    ASSERT_TRUE(a.Ok) << a.Message;
+    EXPECT_EQ(a.Map.ObjectKind_Data[0].Shape, Shape_Line);
+    EXPECT_EQ(a.Map.Current_Map_Info.Object_Num, 2);
+    EXPECT_EQ(a.Map.Object_Data[1].Element[0].Number, 1);
+    const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(dir / "arcs.e00") + " ARC 2>&1");
+    EXPECT_NE(gdal.find("LINESTRING (10 10,10 0,0 0)"), std::string::npos) << gdal;
+    E00_Read l = Read(dir / "labs.e00");
+    ASSERT_TRUE(l.Ok) << l.Message;
+    EXPECT_EQ(l.Map.ObjectKind_Data[0].Shape, Shape_Point);
+    EXPECT_FLOAT_EQ(l.Map.Object_Data[0].Center[0].X, 1.5f);
+    EXPECT_FLOAT_EQ(l.Map.Object_Data[0].Center[0].Y, 2.5f);
+    // Two files: groups after the files, objects A-1 … and B-1 ….
+    Map_Data m = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = {dir / "arcs.e00", dir / "labs.e00"};
+    o.System = 2;
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_E00_Map_Import(m, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 2);
+    EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "A-1");
+    EXPECT_EQ(m.Object_Data[2].Names[0].Name1, "B-1");
+    EXPECT_EQ(m.Current_Map_Info.Comment, "e00ファイル\r\n\r\narcs.e00\r\nlabs.e00\r\n");
+    EXPECT_FLOAT_EQ(m.Object_Data[2].Center[0].Y, -2.5f);  // "その他" upside down
+}
+
+TEST(E00Reader, DoubleByteNameSplitAcrossTheLineBreak) {
+    Temp_Folder dir;
+    // NAME starts at column 51: with 29 blanks first a double-byte character
+    // takes columns 80 and 81, across the record's line break.
+    const std::string sjis = std::string(29, ' ') + Utf8_to_Sjis_Lenient("東京");
+    std::string e = Polygon_Coverage(40, sjis);
+    const std::string path = dir / "j.e00";
+    Write_Bytes(path, e);
+    E00_Read r = Read(path);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Map.Object_Data[1].DefAttr_Data, "2\t7\t1.0000000E+02\t4.0000000E+01\t東京");
+}
+
+TEST(E00Reader, DamagedFilesAreRefusedAndTheMapStays) {
+    Temp_Folder dir;
+    const std::string good = Polygon_Coverage(10, "TOKYO");
+    Map_Data map = Empty_Map();
+    map.Current_Map_Info.Coordinate.System = 0;
+    map.Current_Map_Info.Coordinate.Datum = 1;
+    Add_ObjectKind(map, "g", Shape_Polygon, -1);
+    Add_Test_Line(map, {{0, 0}, {1, 1}});
+    Add_Test_Object(map, 0, "甲", {0});
+    const std::string before = Map_Bytes(map);
+    Shapefile_Import_Options o;
+    o.Files = {dir / "d.e00"};
+    // Every cut of the file at a line end and inside lines, and a few hundred mutations.
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<std::string> variants;
+    for (std::size_t n = 0; n < good.size(); n += 7) variants.push_back(good.substr(0, n));
+    for (int i = 0; i < 300; ++i) {
+        std::string m = good;
+        m[next() % m.size()] = "0123456789-. E\n"[next() % 15];
+        variants.push_back(m);
+    }
+    variants.push_back(good.substr(0, good.find("PAL")) + "PAL  2\n 999999999\n");
+    for (const std::string& v : variants) {
+        Write_Bytes(dir / "d.e00", v);
+        std::string message;
+        std::vector<std::string> warnings;
+        Map_Data t = map;
+        if (!Run_E00_Map_Import(t, o, Program_Option_Info{}, nullptr, message, warnings)) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(Map_Bytes(t), before);
+        }
+    }
+    std::string message;
+    std::vector<std::string> warnings;
+    o.Files.clear();
+    EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_EQ(message, "e00ファイルを選択してください。");
+    Write_Bytes(dir / "empty.e00", "EXP  0 /TMP/X.E00\nEOS\n");
+    o.Files = {dir / "empty.e00"};
+    EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_EQ(message, "変換できませんでした。");
+    EXPECT_EQ(Map_Bytes(map), before);
+}

@@ -1,0 +1,297 @@
+// The shapefile import into the editor's map: groups, line kinds, default
+// attributes, the coordinate conversion, the merge into a map holding data,
+// and the map exactly as it was after every refused run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "attrdata/accessors.h"
+#include "attrdata/attribute_data.h"
+#include "attrdata/attribute_env.h"
+#include "exchange/layer_export.h"
+#include "exchange/shapefile_import.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "mapdata/area.h"
+#include "mapdata/projection.h"
+#include "mapdata/tests/map_fixtures.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+struct Import_Files {
+    Temp_Folder Dir;
+    std::string Polygons, Points, Multipoint;
+    Import_Files() {
+        Make_Shapefile(Dir.Path, "pref",
+                       "WKT,NAME,POP\n\"POLYGON ((139 35,139 36,140 36,140 35,139 35))\",甲,100\n"
+                       "\"POLYGON ((140 35,140 36,141 36,141 35,140 35))\",乙,200\n",
+                       "-nlt POLYGON -lco ENCODING=CP932");
+        Make_Shapefile(Dir.Path, "town", "WKT,NAME\n\"POINT (139.5 35.5)\",町\n", "-nlt POINT -lco ENCODING=CP932");
+        Make_Shapefile(Dir.Path, "mp", "WKT,NAME\n\"MULTIPOINT ((1 1),(2 2))\",x\n", "-nlt MULTIPOINT");
+        Polygons = Dir / "pref.shp";
+        Points = Dir / "town.shp";
+        Multipoint = Dir / "mp.shp";
+    }
+};
+
+// An import of the files into a new map of their own.
+Map_Data Imported(const std::vector<std::string>& files) {
+    Map_Data map = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = files;
+    std::string message;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    return map;
+}
+
+}  // namespace
+
+TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = {f.Multipoint, f.Polygons};
+    o.File_Name_Header = false;
+    o.Projection = 0;
+    o.Topology = false;  // the rings as read (TopologyMakesSharedEdgesOneLine below)
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("のシェープタイプは読み込めません。"), std::string::npos);
+    const Map_Info& h = map.Current_Map_Info;
+    ASSERT_EQ(h.ObjectKind_Num, 1);
+    EXPECT_EQ(map.ObjectKind_Data[0].Name, "pref.shp");
+    ASSERT_EQ(h.LineKind_Num, 1);
+    EXPECT_TRUE(map.ObjectKind_Data[0].Use_LineKind[0]);
+    EXPECT_EQ(h.Object_Num, 2);
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "1-1");  // several files, no file name
+    EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");
+    EXPECT_EQ(h.Comment, "シェープファイル\r\n\r\npref.shp\r\n");
+    // Latitude/longitude by the Sanson projection about the box's middle.
+    EXPECT_EQ(h.Coordinate.System, 0);
+    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Projection, 0);
+    EXPECT_FLOAT_EQ(h.Coordinate.Center.X, 140);
+    EXPECT_FLOAT_EQ(h.Coordinate.Center.Y, 35.5);
+    float x = 0, y = 0;
+    IdoKedo_to_Zahyo(x, y, 139.0f, 35.0f, h);
+    EXPECT_FLOAT_EQ(map.Line_Data[0].Points[0].X, x);
+    EXPECT_FLOAT_EQ(map.Line_Data[0].Points[0].Y, y);
+    // The extent is the box of the lines (the representative points lie inside).
+    float x2 = 0, y2 = 0, xn = 0, yn = 0;
+    IdoKedo_to_Zahyo(x2, y2, 141.0f, 35.0f, h);
+    IdoKedo_to_Zahyo(xn, yn, 140.0f, 36.0f, h);
+    EXPECT_NEAR(h.Extent.X1, x, 1e-3);
+    EXPECT_NEAR(h.Extent.X2, x2, 1e-3);
+    EXPECT_NEAR(h.Extent.Y1, yn, 1e-3);
+    EXPECT_NEAR(h.Extent.Y2, y, 1e-3);
+}
+
+TEST(ShapefileImport, PlaneRectangularAndOther) {
+    Import_Files f;
+    struct Case {
+        int System;
+        bool Reverse;
+        float Sign;
+        int Kind;
+        float Scale;
+    };
+    for (const Case& c : {Case{1, false, -1, 1, 1000}, Case{2, true, -1, -1, 1}, Case{2, false, 1, -1, 1}}) {
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {f.Points};
+        o.System = c.System;
+        o.Zone = 9;
+        o.Datum = 0;
+        o.Y_Reverse = c.Reverse;
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        const Map_Info& h = map.Current_Map_Info;
+        EXPECT_EQ(h.Coordinate.System, c.Kind);
+        EXPECT_EQ(h.Coordinate.Datum, 0);
+        EXPECT_FLOAT_EQ(h.Scale_Value, c.Scale);
+        if (c.System == 1) {
+            EXPECT_EQ(h.Coordinate.Zone, 9);
+        }
+        EXPECT_FLOAT_EQ(map.Object_Data[0].Center[0].Y, c.Sign * 35.5f);
+        EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "town.1");
+        EXPECT_EQ(h.LineKind_Num, 1);  // "線種1" for a map of points
+        EXPECT_EQ(map.LineKind_Data[0].Name, "線種1");
+    }
+}
+
+TEST(ShapefileImport, MergesIntoALatitudeLongitudeMap) {
+    Import_Files f;
+    Map_Data map = Imported({f.Polygons});
+    Shapefile_Import_Options o;
+    std::string message;
+    std::vector<std::string> warnings;
+    const Coordinate_Info before = map.Current_Map_Info.Coordinate;
+    o.Files = {f.Points};
+    o.Projection = 0;  // the existing map's projection applies
+    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    const Map_Info& h = map.Current_Map_Info;
+    EXPECT_EQ(h.ObjectKind_Num, 2);
+    EXPECT_EQ(h.Object_Num, 3);
+    EXPECT_EQ(map.Object_Data[2].Names[0].Name1, "town.1");
+    EXPECT_EQ(h.Coordinate.Projection, before.Projection);
+    float x = 0, y = 0;
+    IdoKedo_to_Zahyo(x, y, 139.5f, 35.5f, h);
+    EXPECT_NEAR(map.Object_Data[2].Center[0].X, x, 1e-3);
+    EXPECT_NEAR(map.Object_Data[2].Center[0].Y, y, 1e-3);
+}
+
+TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
+    Import_Files f;
+    Map_Data map = Imported({f.Polygons});
+    Shapefile_Import_Options o;
+    std::string message;
+    std::vector<std::string> warnings;
+    const std::string before = Map_Bytes(map);
+    std::filesystem::copy_file(f.Polygons, f.Dir / "cut.shp");
+    std::filesystem::copy_file(f.Dir / "pref.shx", f.Dir / "cut.shx");
+    std::filesystem::resize_file(f.Dir / "cut.shp", 120);
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Files;
+        int System, Zone;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"no file", {}, 0, 0, "シェープファイルを選択してください。"},
+        {"no zone", {f.Points}, 1, 0, "平面直角座標系の系番号を指定してください。"},
+        {"only unreadable files", {f.Multipoint, f.Dir / "cut.shp", f.Dir / "none.shp"}, 0, 0,
+         "読み込めるシェープファイルがありませんでした。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        o.Files = c.Files;
+        o.System = c.System;
+        o.Zone = c.Zone;
+        warnings.clear();
+        EXPECT_FALSE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+        EXPECT_EQ(message, c.Message);
+        EXPECT_EQ(Map_Bytes(map), before);
+    }
+    // A map in plane rectangular coordinates refuses the merge.
+    Map_Data plane = Empty_Map();
+    o.Files = {f.Points};
+    o.System = 1;
+    o.Zone = 9;
+    ASSERT_TRUE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
+    const std::string plane_bytes = Map_Bytes(plane);
+    o.System = 0;
+    EXPECT_FALSE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Map_Bytes(plane), plane_bytes);
+}
+
+TEST(ShapefileImport, DataImportMakesALayerPerTable) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Attribute_Data ad;
+    Shapefile_Import_Options o;
+    o.Files = {f.Polygons, f.Multipoint, f.Points};
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings))
+        << message;
+    EXPECT_EQ(ad.Data_Source_State, Source_Shapefile);
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+    EXPECT_EQ(ad.Layers[0].Name, "pref.shp");
+    EXPECT_EQ(ad.Layers[0].Shape, Layer_Area);
+    EXPECT_EQ(ad.Layers[1].Shape, Layer_Point);
+    EXPECT_EQ(ad.Layers[1].Object_Num, 1);  // one point, one column: rows and columns not swapped
+    EXPECT_EQ(ad.Layers[1].Item_Num, 1);
+    EXPECT_EQ(ad.Layers[0].Object_Num, 2);
+    EXPECT_EQ(ad.Layers[0].Item_Num, 2);
+    EXPECT_EQ(Get_Data_Title(ad, 1, 0), "POP");
+    EXPECT_EQ(Get_Data_Kind(ad, 1, 0), 0);
+    EXPECT_EQ(Get_LayerObject_Code(ad, 1, 0), 1);
+    EXPECT_EQ(Get_LayerObject_Code(ad, 0, 1), 2);  // the point file's object follows the two polygons
+    EXPECT_EQ(ad.Data_Info.Comment, "pref.shp\r\ntown.shp\r\n");
+    // A run without any readable file keeps the data as they were.
+    const std::string before = Map_Bytes(map);
+    o.Files = {f.Multipoint};
+    EXPECT_FALSE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings));
+    EXPECT_EQ(Map_Bytes(map), before);
+    EXPECT_EQ(ad.Data_Info.Layer_Num, 2);
+}
+
+// The layer read from a shapefile set goes back out with its values.
+TEST(ShapefileImport, LayerExportWritesTheItemsBack) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Attribute_Data ad;
+    Shapefile_Import_Options o;
+    o.Files = {f.Polygons};
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings));
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table t;
+    Make_Layer_Export(ad, 0, objects, t);
+    EXPECT_EQ(objects, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName", "NAME", "POP"}));
+    EXPECT_EQ(t.Text_Flags, (std::vector<int16_t>{-1, -1, 0}));
+    ASSERT_TRUE(Save_ShapeFile(map, f.Dir / "back.shp", objects, -1, t, nullptr, message)) << message;
+    const std::string d = Ogr_Dump(f.Dir / "back.shp");
+    EXPECT_NE(d.find("A ObjName=pref.1\nA NAME=甲\nA POP=100\n"), std::string::npos) << d;
+    // The polygons come back at their longitudes and latitudes.
+    EXPECT_NE(Ogr_Dump(f.Dir / "back.shp").find("F 0 1\nP "), std::string::npos);
+    EXPECT_EQ(Run_Command("gdalsrsinfo -e " + Quote(f.Dir / "back.prj") + " 2>/dev/null | grep -o 'EPSG:[0-9]*'"),
+              "EPSG:4612\n");
+}
+
+// With the topology box, the edge two neighbouring polygons of a file share
+// becomes one line used by both; without it each keeps its own ring.
+TEST(ShapefileImport, TopologyMakesSharedEdgesOneLine) {
+    Import_Files f;
+    for (bool topology : {false, true}) {
+        SCOPED_TRACE(topology);
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {f.Polygons};
+        o.Topology = topology;
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+        std::set<int32_t> a, b;
+        for (const Object_Element& e : map.Object_Data[0].Element) a.insert(e.Number);
+        for (const Object_Element& e : map.Object_Data[1].Element) b.insert(e.Number);
+        std::vector<int32_t> shared;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
+        if (topology) {
+            ASSERT_EQ(shared.size(), 1u);
+            const Map_Line& l = map.Line_Data[std::size_t(shared[0])];
+            ASSERT_EQ(l.Point_Num, 2);
+            EXPECT_FLOAT_EQ(l.Points[0].X, l.Points[1].X);  // the meridian 140 between them
+            EXPECT_EQ(map.Current_Map_Info.Line_Num, 3);
+        } else {
+            EXPECT_TRUE(shared.empty());
+            EXPECT_EQ(map.Current_Map_Info.Line_Num, 2);
+        }
+        // Both polygons still close.
+        for (int32_t i = 0; i < 2; ++i) {
+            float x = 0, y = 0;
+            EXPECT_GT(Get_Object_InnerPoint(map, i, x, y, -1), 0) << i;
+        }
+    }
+}

@@ -1,0 +1,344 @@
+// The shapefile reader against GDAL: sets made by ogr2ogr read equal to what
+// OGR reads from them, and damaged sets are refused with the map untouched.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/binary_io.h"
+#include "common/text_split.h"
+#include "exchange/shapefile_reader.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "mapdata/tests/map_fixtures.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+// Our reading in the form of Ogr_Dump.
+std::string Our_Dump(const Map_Data& map, int32_t group, const Shp_Read_Result& r) {
+    std::string out;
+    char buf[64];
+    const Object_Kind& g = map.ObjectKind_Data[std::size_t(group)];
+    for (std::size_t i = 0; i < r.Record_Numbers.size(); ++i) {
+        const Map_Object& o = map.Object_Data[std::size_t(r.First_Object) + i];
+        const bool point = o.Shape == Shape_Point;
+        const bool null = point ? false : o.Element_Num == 0;
+        const int parts = point ? 1 : o.Element_Num;
+        out += "F " + std::to_string(i) + " " + std::to_string(null ? 0 : parts) + "\n";
+        if (point) {
+            std::snprintf(buf, sizeof buf, "P %.9g %.9g\n", double(o.Center[0].X), double(o.Center[0].Y));
+            out += buf;
+        } else {
+            for (int32_t e = 0; e < o.Element_Num; ++e) {
+                const Map_Line& l = map.Line_Data[std::size_t(o.Element[std::size_t(e)].Number)];
+                std::string t = "P";
+                for (int32_t k = 0; k < l.Point_Num; ++k) {
+                    std::snprintf(buf, sizeof buf, " %.9g %.9g", double(l.Points[std::size_t(k)].X),
+                                  double(l.Points[std::size_t(k)].Y));
+                    t += buf;
+                }
+                out += t + "\n";
+            }
+        }
+        std::vector<std::string> values;
+        std::size_t s = 0;
+        for (int32_t f = 0; f < g.DefAttr_Num; ++f) {
+            const std::size_t tab = o.DefAttr_Data.find('\t', s);
+            values.push_back(o.DefAttr_Data.substr(s, tab == std::string::npos ? std::string::npos : tab - s));
+            s = tab == std::string::npos ? o.DefAttr_Data.size() : tab + 1;
+        }
+        for (int32_t f = 0; f < g.DefAttr_Num; ++f)
+            out += "A " + g.DefAttr[std::size_t(f)].Title + "=" + values[std::size_t(f)] + "\n";
+    }
+    return out;
+}
+
+struct Read_Set {
+    Map_Data Map = Empty_Map();
+    Shp_Read_Result Result;
+    std::string Message;
+    bool Ok = false;
+    bool Dbf_Ok = false;
+};
+
+Read_Set Read_Into_New_Map(const std::string& shp, bool file_name_flag = false) {
+    Read_Set s;
+    Add_ObjectKind(s.Map, "g", Shape_Polygon, -1);
+    Add_LineKind(s.Map, "k", Test_Pattern(0), -1);
+    s.Ok = Get_Shp_File(s.Map, shp, 0, 0, false, file_name_flag, s.Result, nullptr, s.Message);
+    if (s.Ok) {
+        int32_t surplus = 0;
+        s.Dbf_Ok = Get_Dbf_File_Map(s.Map, shp, 0, s.Result, surplus, s.Message);
+    }
+    return s;
+}
+
+struct Gdal_Case {
+    const char* Name;
+    const char* Csv;
+    const char* Options;
+    int16_t Kind;
+};
+
+const Gdal_Case Gdal_Cases[] = {
+    {"points", "WKT,NAME\n\"POINT (139.5 35.25)\",東京\n\"POINT (135.1 34.7)\",大阪\n", "-nlt POINT -lco ENCODING=CP932", 0},
+    {"pointz", "WKT,NAME\n\"POINT Z (1.5 2.5 9)\",a\n\"POINT Z (3 4 7)\",b\n", "-nlt POINTZ -lco ENCODING=CP932", 0},
+    {"pointm", "WKT,NAME\n\"POINT M (1.5 2.5 9)\",a\n", "-nlt POINTM -lco ENCODING=CP932", 0},
+    {"lines",
+     "WKT,NAME\n\"LINESTRING (0 0,1 1,2 0.5)\",道1\n\"MULTILINESTRING ((5 5,6 6),(7 7,8 8,9 7))\",道2\n",
+     "-nlt MULTILINESTRING -lco ENCODING=CP932", 1},
+    {"polygons",
+     "WKT,NAME\n\"POLYGON ((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))\",穴あき\n"
+     "\"MULTIPOLYGON (((20 20,20 30,30 30,20 20)),((40 40,40 50,50 50,40 40)))\",二つ\n",
+     "-nlt MULTIPOLYGON -lco ENCODING=CP932", 2},
+    {"nulls", "WKT,NAME\n\"POLYGON ((0 0,0 1,1 1,0 0))\",一\n\"\",空\n\"POLYGON ((5 5,5 6,6 6,5 5))\",三\n",
+     "-nlt POLYGON -lco ENCODING=CP932", 2},
+    {"polygonz", "WKT,NAME\n\"POLYGON Z ((0 0 1,0 1 2,1 1 3,0 0 1))\",z\n", "-nlt POLYGONZ", 2},
+    {"utf8", "WKT,NAME\n\"POINT (1 2)\",北海道\n\"POINT (3 4)\",沖縄県\n", "-nlt POINT -lco ENCODING=UTF-8", 0},
+};
+
+}  // namespace
+
+TEST(ShapefileReader, ReadsWhatOgrReads) {
+    Temp_Folder dir;
+    for (const Gdal_Case& c : Gdal_Cases) {
+        SCOPED_TRACE(c.Name);
+        Make_Shapefile(dir.Path, c.Name, c.Csv, c.Options);
+        const std::string shp = dir / (std::string(c.Name) + ".shp");
+        Read_Set s = Read_Into_New_Map(shp);
+        ASSERT_TRUE(s.Ok) << s.Message;
+        ASSERT_TRUE(s.Dbf_Ok) << s.Message;
+        EXPECT_EQ(s.Result.Shape_Kind, c.Kind);
+        EXPECT_EQ(Our_Dump(s.Map, 0, s.Result), Ogr_Dump(shp));
+        // Every line of the set names the caller's line kind.
+        for (int32_t i = 0; i < s.Map.Current_Map_Info.Line_Num; ++i)
+            EXPECT_EQ(s.Map.Line_Data[std::size_t(i)].Kind[0].Kind, 0);
+    }
+}
+
+TEST(ShapefileReader, ObjectNamesAndHoles) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "road", "WKT,N\n\"POLYGON ((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))\",a\n\"POLYGON ((20 20,20 30,30 30,20 20))\",b\n",
+                   "-nlt POLYGON");
+    const std::string shp = dir / "road.shp";
+    {
+        Read_Set s = Read_Into_New_Map(shp, true);
+        ASSERT_TRUE(s.Ok) << s.Message;
+        ASSERT_EQ(s.Map.Current_Map_Info.Object_Num, 2);
+        EXPECT_EQ(s.Map.Object_Data[0].Names[0].Name1, "road.1");
+        EXPECT_EQ(s.Map.Object_Data[1].Names[0].Name1, "road.2");
+        EXPECT_EQ(s.Map.Object_Data[0].Element_Num, 2);  // outer ring and hole
+    }
+    Map_Data m = Empty_Map();
+    Shp_Read_Result r;
+    std::string message;
+    ASSERT_TRUE(Get_Shp_File(m, shp, 1, 0, true, false, r, nullptr, message));
+    EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "2-1");
+    ASSERT_TRUE(Get_Shp_File(m, shp, 0, 0, false, false, r, nullptr, message));
+    EXPECT_EQ(m.Object_Data[2].Names[0].Name1, "1");
+}
+
+TEST(ShapefileReader, DbfKindsAndRecordJoin) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "t", "WKT,NAME,POP\n\"POINT (1 1)\",甲,10\n\"POINT (2 2)\",乙,20.5\n",
+                   "-nlt POINT -oo AUTODETECT_TYPE=YES -lco ENCODING=CP932");
+    Read_Set s = Read_Into_New_Map(dir / "t.shp");
+    ASSERT_TRUE(s.Dbf_Ok) << s.Message;
+    const Object_Kind& g = s.Map.ObjectKind_Data[0];
+    ASSERT_EQ(g.DefAttr_Num, 2);
+    EXPECT_EQ(g.DefAttr[0].Title, "NAME");
+    EXPECT_EQ(g.DefAttr[0].Unit, "CAT");
+    EXPECT_EQ(g.DefAttr[1].Title, "POP");
+    EXPECT_EQ(g.DefAttr[1].Unit, "");
+    EXPECT_EQ(s.Map.Object_Data[1].DefAttr_Data.substr(0, 5), "乙\t2");
+}
+
+namespace {
+
+// Big-endian and little-endian 32-bit values written into a copy of a file.
+void Put_BE(std::string& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
+}
+void Put_LE(std::string& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+struct Damage_Case {
+    const char* Name;
+    void (*Damage)(const std::string& base);
+    bool Shp_Refused;  // else the .dbf
+};
+
+void Edit(const std::string& path, void (*f)(std::string&)) {
+    std::string b = Read_Bytes(path);
+    f(b);
+    Write_Bytes(path, b);
+}
+
+const Damage_Case Damage_Cases[] = {
+    {"missing shx", [](const std::string& b) { std::filesystem::remove(b + ".shx"); }, true},
+    {"missing dbf", [](const std::string& b) { std::filesystem::remove(b + ".dbf"); }, false},
+    {"truncated shp",
+     [](const std::string& b) { std::filesystem::resize_file(b + ".shp", std::filesystem::file_size(b + ".shp") - 9); },
+     true},
+    {"part count 2^31-1", [](const std::string& b) { Edit(b + ".shp", [](std::string& s) { Put_LE(s, 100 + 8 + 36, 0x7FFFFFFF); }); },
+     true},
+    {"point count 2^31-1",
+     [](const std::string& b) { Edit(b + ".shp", [](std::string& s) { Put_LE(s, 100 + 8 + 40, 0x7FFFFFFF); }); }, true},
+    {"negative part start",
+     [](const std::string& b) { Edit(b + ".shp", [](std::string& s) { Put_LE(s, 100 + 8 + 44, 0xFFFFFFF0u); }); }, true},
+    {"negative offset", [](const std::string& b) { Edit(b + ".shx", [](std::string& s) { Put_BE(s, 100, 0xFFFFFF00u); }); },
+     true},
+    {"offset beyond the file", [](const std::string& b) { Edit(b + ".shx", [](std::string& s) { Put_BE(s, 108, 0x00FFFFFFu); }); },
+     true},
+    {"content length 2^31-1", [](const std::string& b) { Edit(b + ".shp", [](std::string& s) { Put_BE(s, 104, 0x7FFFFFFF); }); },
+     true},
+    {"multipoint type", [](const std::string& b) { Edit(b + ".shp", [](std::string& s) { Put_LE(s, 32, 8); }); }, true},
+    {"dbf record count beyond the file",
+     [](const std::string& b) { Edit(b + ".dbf", [](std::string& s) { Put_LE(s, 4, 1000000); }); }, false},
+    {"dbf header length beyond the file",
+     [](const std::string& b) { Edit(b + ".dbf", [](std::string& s) { s[8] = char(0xFF); s[9] = char(0x7F); }); }, false},
+};
+
+}  // namespace
+
+TEST(ShapefileReader, DamagedSetsAreRefusedAndTheMapStays) {
+    Temp_Folder dir;
+    const std::string csv = "WKT,NAME\n\"POLYGON ((0 0,0 10,10 10,10 0,0 0))\",a\n\"POLYGON ((20 20,20 30,30 30,20 20))\",b\n";
+    for (const Damage_Case& c : Damage_Cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = std::string("d") + std::to_string(&c - Damage_Cases);
+        Make_Shapefile(dir.Path, name, csv, "-nlt POLYGON");
+        c.Damage(dir / name);
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "g", Shape_Polygon, -1);
+        Add_Test_Line(m, {{0, 0}, {1, 1}});
+        const std::string before = Map_Bytes(m);
+        Shp_Read_Result r;
+        std::string message;
+        const bool shp_ok = Get_Shp_File(m, dir / (name + ".shp"), 0, 0, false, false, r, nullptr, message);
+        if (c.Shp_Refused) {
+            EXPECT_FALSE(shp_ok);
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(Map_Bytes(m), before);
+        } else {
+            ASSERT_TRUE(shp_ok) << message;
+            const std::string after_shp = Map_Bytes(m);
+            int32_t surplus = 0;
+            EXPECT_FALSE(Get_Dbf_File_Map(m, dir / (name + ".shp"), 0, r, surplus, message));
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(Map_Bytes(m), after_shp);
+        }
+    }
+}
+
+TEST(ShapefileReader, MoreRowsThanShapesStayWithTheirRecords) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "a", "WKT,NAME\n\"POINT (1 1)\",one\n\"POINT (2 2)\",two\n", "-nlt POINT");
+    Make_Shapefile(dir.Path, "b", "WKT,NAME\n\"POINT (1 1)\",x\n\"POINT (2 2)\",y\n\"POINT (3 3)\",z\n", "-nlt POINT");
+    std::filesystem::copy_file(dir / "b.dbf", dir / "a.dbf", std::filesystem::copy_options::overwrite_existing);
+    Map_Data m = Empty_Map();
+    Add_ObjectKind(m, "a", Shape_Point, -1);
+    Add_ObjectKind(m, "later", Shape_Point, -1);
+    Shp_Read_Result r;
+    std::string message;
+    ASSERT_TRUE(Get_Shp_File(m, dir / "a.shp", 0, 0, false, false, r, nullptr, message));
+    Add_PointObject(m, 1, "later", "", 5, 5);
+    int32_t surplus = 0;
+    ASSERT_TRUE(Get_Dbf_File_Map(m, dir / "a.shp", 0, r, surplus, message));
+    EXPECT_EQ(surplus, 1);
+    EXPECT_EQ(m.Object_Data[1].DefAttr_Data, "y");
+    EXPECT_EQ(m.Object_Data[2].DefAttr_Data, "");  // the later group's object is not written over
+}
+
+// Every truncation of a small set and a few hundred byte mutations: either a
+// reading or a refusal with a message, never a crash, and a refusal leaves
+// the map as it was.
+TEST(ShapefileReader, TruncationsAndMutations) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "s",
+                   "WKT,NAME\n\"POLYGON ((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))\",a\n\"\",b\n"
+                   "\"POLYGON ((20 20,20 30,30 30,20 20))\",c\n",
+                   "-nlt POLYGON");
+    const std::string good_shp = Read_Bytes(dir / "s.shp"), good_shx = Read_Bytes(dir / "s.shx"),
+                      good_dbf = Read_Bytes(dir / "s.dbf");
+    Map_Data m = Empty_Map();
+    Add_Test_Line(m, {{0, 0}, {1, 1}});
+    const std::string before = Map_Bytes(m);
+    auto try_read = [&](const std::string& shp, const std::string& shx, const std::string& dbf) {
+        Write_Bytes(dir / "s.shp", shp);
+        Write_Bytes(dir / "s.shx", shx);
+        Write_Bytes(dir / "s.dbf", dbf);
+        Map_Data t = m;
+        Shp_Read_Result r;
+        std::string message;
+        if (!Get_Shp_File(t, dir / "s.shp", 0, 0, false, false, r, nullptr, message)) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(Map_Bytes(t), before);
+            return;
+        }
+        int32_t surplus = 0;
+        const std::string mid = Map_Bytes(t);
+        if (!Get_Dbf_File_Map(t, dir / "s.shp", 0, r, surplus, message)) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(Map_Bytes(t), mid);
+        }
+    };
+    for (std::size_t n = 0; n < good_shp.size(); ++n) try_read(good_shp.substr(0, n), good_shx, good_dbf);
+    for (std::size_t n = 0; n < good_shx.size(); ++n) try_read(good_shp, good_shx.substr(0, n), good_dbf);
+    for (std::size_t n = 0; n < good_dbf.size(); ++n) try_read(good_shp, good_shx, good_dbf.substr(0, n));
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 300; ++i) {
+        std::string shp = good_shp, shx = good_shx, dbf = good_dbf;
+        std::string& target = i % 3 == 0 ? shp : i % 3 == 1 ? shx : dbf;
+        const std::size_t at = next() % target.size();
+        target[at] = char(next() >> 16);
+        try_read(shp, shx, dbf);
+    }
+}
+
+TEST(ShapefileReader, PrjTextsFromGdal) {
+    struct Prj_Case {
+        std::string Srs;
+        bool Tokyo, Jgd, Wgs;
+        int Zone;
+    };
+    std::vector<Prj_Case> cases;
+    for (int z = 1; z <= 19; ++z) {
+        cases.push_back({"EPSG:" + std::to_string(2442 + z), false, true, false, z});
+        cases.push_back({"EPSG:" + std::to_string(30160 + z), true, false, false, z});
+    }
+    cases.push_back({"EPSG:4301", true, false, false, 0});
+    cases.push_back({"EPSG:4612", false, true, false, 0});
+    cases.push_back({"EPSG:4326", false, false, true, 0});
+    cases.push_back({"EPSG:6668", false, false, false, 0});  // JGD2011: not a datum of this system
+    for (const Prj_Case& c : cases) {
+        SCOPED_TRACE(c.Srs);
+        const std::string wkt = Run_Command("gdalsrsinfo -o wkt_esri " + c.Srs + " 2>/dev/null");
+        ASSERT_FALSE(wkt.empty());
+        Prj_Info info;
+        ASSERT_TRUE(Parse_Prj_Text(wkt, info)) << wkt;
+        EXPECT_EQ(info.Tokyo, c.Tokyo) << wkt;
+        EXPECT_EQ(info.JGD2000, c.Jgd) << wkt;
+        EXPECT_EQ(info.WGS84, c.Wgs) << wkt;
+        EXPECT_EQ(info.Plane, c.Zone != 0) << wkt;
+        if (c.Zone) {
+            EXPECT_EQ(info.Zone, c.Zone) << wkt;
+        }
+    }
+    Prj_Info info;
+    EXPECT_TRUE(Parse_Prj_Text("PROJCS[\"x\",GEOGCS[\"GCS_JGD_2000\",DATUM[\"D_JGD_2000\"]],PROJECTION[\"Japan_Plane_Rectangular_CS_XVIII\"]]", info));
+    EXPECT_EQ(info.Zone, 18);
+    EXPECT_FALSE(Parse_Prj_Text("LOCAL_CS[\"Undefined\"]", info));
+    EXPECT_TRUE(Parse_Prj_Text("PROJCS[\"Foo\",GEOGCS[\"GCS_Foo\",DATUM[\"D_Foo\"]]]", info));
+    EXPECT_TRUE(info.Unknown());
+}

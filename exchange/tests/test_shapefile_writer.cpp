@@ -1,0 +1,224 @@
+// The shapefile writer against GDAL: what it writes reads back through OGR
+// with the same geometries, rings wound as OGR would wind them, the same
+// attributes in Shift_JIS and a .prj GDAL identifies; a failing export
+// leaves the set written before whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "exchange/shapefile_reader.h"
+#include "exchange/shapefile_writer.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_rect.h"
+#include "mapdata/tests/map_fixtures.h"
+
+namespace {
+
+// A plane rectangular map of zone 9 (JGD2000): map Y grows southward, so
+// northing = -Y.
+Map_Data Plane_Map() {
+    Map_Data m = Empty_Map();
+    m.Current_Map_Info.Coordinate.System = 1;
+    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.Zone = 9;
+    Add_ObjectKind(m, "g", Shape_Polygon, -1);
+    Add_LineKind(m, "k", Test_Pattern(0), -1);
+    return m;
+}
+
+// The rectangles of the lines, as every map that is saved has them.
+void Set_Rects(Map_Data& m) {
+    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) Set_Line_Rect(m, i);
+    Set_All_Object_Rect(m);
+}
+
+Shp_Attribute_Table Names_Table(const std::vector<std::string>& names) {
+    Shp_Attribute_Table t;
+    t.Names = {"ObjName1", "POP"};
+    t.Text_Flags = {-1, 0};
+    for (std::size_t i = 0; i < names.size(); ++i) t.Rows.push_back({names[i], std::to_string(10 * (i + 1))});
+    return t;
+}
+
+uint32_t BE(const std::string& b, std::size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
+           uint8_t(b[at + 3]);
+}
+
+}  // namespace
+
+TEST(ShapefileWriter, TwoPointsByteLayout) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    m.ObjectKind_Data[0].Shape = Shape_Point;
+    Add_PointObject(m, 0, "甲", "", 100.5f, 200.25f);
+    Add_PointObject(m, 0, "乙", "", -50, 75);
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "p.shp", {0, 1}, -1, Names_Table({"甲", "乙"}), nullptr, message)) << message;
+    const std::string shp = Read_Bytes(dir / "p.shp"), shx = Read_Bytes(dir / "p.shx");
+    ASSERT_EQ(shp.size(), 156u);
+    EXPECT_EQ(BE(shp, 24), 78u);
+    EXPECT_EQ(BE(shp, 100), 1u);
+    EXPECT_EQ(BE(shp, 104), 10u);
+    EXPECT_EQ(BE(shp, 128), 2u);
+    ASSERT_EQ(shx.size(), 116u);
+    EXPECT_EQ(BE(shx, 100), 50u);
+    EXPECT_EQ(BE(shx, 108), 64u);
+    EXPECT_EQ(Ogr_Dump(dir / "p.shp"), "F 0 1\nP 100.5 -200.25\nA ObjName1=甲\nA POP=10\nF 1 1\nP -50 -75\nA ObjName1=乙\nA POP=20\n");
+    EXPECT_EQ(Read_Bytes(dir / "p.cpg"), "CP932");
+    EXPECT_EQ(Run_Command("gdalsrsinfo -e " + Quote(dir / "p.prj") + " 2>/dev/null | grep -o 'EPSG:[0-9]*'"), "EPSG:2451\n");
+}
+
+TEST(ShapefileWriter, PolygonRingsAndPolylinePartsAsOgrWindsThem) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    // Outer ring drawn one way, the hole the same way: the writer winds them.
+    const int32_t outer = Add_Test_Line(m, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    const int32_t hole = Add_Test_Line(m, {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}});
+    Add_Test_Object(m, 0, "穴", {outer, hole});
+    const int32_t back = Add_Test_Line(m, {{20, 20}, {20, 30}, {30, 30}, {20, 20}});
+    Add_Test_Object(m, 0, "逆", {back});
+    Set_Rects(m);
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "a.shp", {0, 1}, -1, Names_Table({"穴", "逆"}), nullptr, message)) << message;
+    const std::string ours = Ogr_Dump(dir / "a.shp");
+    Run_Command("ogr2ogr -f 'ESRI Shapefile' " + Quote(dir / "b.shp") + " " + Quote(dir / "a.shp") + " -lco ENCODING=CP932 2>&1");
+    EXPECT_EQ(Ogr_Dump(dir / "b.shp"), ours);
+    EXPECT_NE(ours.find("F 0 2\n"), std::string::npos) << ours;
+    // Our reader gives the same rings back.
+    Map_Data r = Empty_Map();
+    Shp_Read_Result res;
+    ASSERT_TRUE(Get_Shp_File(r, dir / "a.shp", 0, 0, false, false, res, nullptr, message));
+    EXPECT_EQ(r.Current_Map_Info.Line_Num, 3);
+    // A polyline of three lines: three parts in their stored directions.
+    Map_Data l = Plane_Map();
+    l.ObjectKind_Data[0].Shape = Shape_Line;
+    const int32_t a = Add_Test_Line(l, {{0, 0}, {1, 1}});
+    const int32_t b = Add_Test_Line(l, {{1, 1}, {2, 0}});
+    const int32_t c = Add_Test_Line(l, {{5, 5}, {4, 4}});
+    Add_Test_Object(l, 0, "道", {a, b, c}, -1, -1, Shape_Line);
+    ASSERT_TRUE(Save_ShapeFile(l, dir / "l.shp", {0}, -1, Names_Table({"道"}), nullptr, message)) << message;
+    EXPECT_EQ(Ogr_Dump(dir / "l.shp"), "F 0 3\nP 0 -0 1 -1\nP 1 -1 2 -0\nP 5 -5 4 -4\nA ObjName1=道\nA POP=10\n");
+}
+
+TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
+    struct Case {
+        int System, Datum, Zone;
+        const char* Epsg;
+    };
+    const Case cases[] = {{0, 0, 0, "EPSG:4301"}, {0, 1, 0, "EPSG:4612"}, {1, 0, 3, "EPSG:30163"},
+                          {1, 1, 9, "EPSG:2451"}, {1, 1, 19, "EPSG:2461"}, {1, 0, 13, "EPSG:30173"}};
+    Temp_Folder dir;
+    for (const Case& c : cases) {
+        Map_Info info;
+        info.Coordinate.System = c.System;
+        info.Coordinate.Datum = c.Datum;
+        info.Coordinate.Zone = int16_t(c.Zone);
+        Write_Bytes(dir / "x.prj", Shp_Prj_Text(info) + "\r\n");
+        EXPECT_EQ(Run_Command("gdalsrsinfo -e " + Quote(dir / "x.prj") + " 2>/dev/null | grep -o 'EPSG:[0-9]*'"),
+                  std::string(c.Epsg) + "\n")
+            << Shp_Prj_Text(info);
+    }
+    Map_Info zone3;
+    zone3.Coordinate = {1, 0, 3, 0, {}};
+    EXPECT_NE(Shp_Prj_Text(zone3).find("\"Japan_Zone_3\""), std::string::npos);
+    EXPECT_NE(Shp_Prj_Text(zone3).find("Central_Meridian\",132.166666666667]"), std::string::npos);
+    EXPECT_NE(Shp_Prj_Text(zone3).find("Latitude_Of_Origin\",36]"), std::string::npos);
+    Map_Info unknown;
+    unknown.Coordinate = {0, -1, 0, 0, {}};
+    EXPECT_EQ(Shp_Prj_Text(unknown), "");
+}
+
+TEST(ShapefileWriter, FieldNames) {
+    std::vector<std::string> used = {"ObjName1"};
+    EXPECT_EQ(Shp_Field_Name("人口", 3, used), "Data3");
+    EXPECT_EQ(Shp_Field_Name("POPULATION2005", 4, used), "POPULATION");
+    EXPECT_EQ(Shp_Field_Name("POPULATION2010", 5, used), "POPULATI_1");
+    EXPECT_EQ(Shp_Field_Name("objname1", 6, used), "objname1_1");
+}
+
+TEST(ShapefileWriter, RefusalsLeaveThePreviousSetWhole) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    const int32_t sq = Add_Test_Line(m, {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    Add_Test_Object(m, 0, "良", {sq});
+    const int32_t open = Add_Test_Line(m, {{20, 20}, {30, 20}, {30, 30}});
+    Add_Test_Object(m, 0, "開", {open});
+    Add_PointObject(m, 0, "点", "", 1, 1);
+    m.Object_Data[2].Shape = Shape_Point;
+    Set_Rects(m);
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "s.shp", {0}, -1, Names_Table({"良"}), nullptr, message)) << message;
+    std::vector<std::string> before;
+    for (const char* e : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) before.push_back(Read_Bytes(dir / (std::string("s") + e)));
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Objects;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"no objects", {}, "オブジェクトがありません。"},
+        {"mixed shapes", {0, 2}, "オブジェクトの形状が統一されていません。"},
+        {"open polygon", {0, 1}, "開は面形状になっていません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> names(c.Objects.size(), "x");
+        EXPECT_FALSE(Save_ShapeFile(m, dir / "s.shp", c.Objects, -1, Names_Table(names), nullptr, message));
+        EXPECT_EQ(message, c.Message);
+    }
+    // A value the table cannot hold, and a sibling that is a folder.
+    Shp_Attribute_Table big = Names_Table({std::string(300, 'x')});
+    EXPECT_FALSE(Save_ShapeFile(m, dir / "s.shp", {0}, -1, big, nullptr, message));
+    std::filesystem::remove(dir / "s.cpg");
+    std::filesystem::create_directory(dir / "s.cpg");
+    EXPECT_FALSE(Save_ShapeFile(m, dir / "s.shp", {0}, -1, Names_Table({"x"}), nullptr, message));
+    std::filesystem::remove(dir / "s.cpg");
+    Write_Bytes(dir / "s.cpg", before[4]);
+    int i = 0;
+    for (const char* e : {".shp", ".shx", ".dbf", ".prj", ".cpg"})
+        EXPECT_EQ(Read_Bytes(dir / (std::string("s") + e)), before[std::size_t(i++)]) << e;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_EQ(entry.path().extension().string().find("zvtmp"), std::string::npos) << entry.path();
+}
+
+TEST(ShapefileWriter, ObjectsWithoutGeometryKeepTheirRows) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    const int32_t sq = Add_Test_Line(m, {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    Add_Test_Object(m, 0, "一", {sq});
+    Add_Test_Object(m, 0, "二", {});
+    const int32_t sq2 = Add_Test_Line(m, {{20, 0}, {30, 0}, {30, 10}, {20, 0}});
+    Add_Test_Object(m, 0, "三", {sq2});
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "n.shp", {0, 1, 2}, -1, Names_Table({"一", "二", "三"}), nullptr, message)) << message;
+    const std::string d = Ogr_Dump(dir / "n.shp");
+    EXPECT_NE(d.find("F 1 0\nA ObjName1=二\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("A ObjName1=三\nA POP=30"), std::string::npos) << d;
+}
+
+TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = -1;
+    m.ObjectKind_Data[0].Shape = Shape_Point;
+    Add_DefAttr_Item(m, 0, "人口", "");
+    Add_DefAttr_Item(m, 0, "NAMEOFTHEPLACE", "STR");
+    Add_PointObject_DefAttr(m, 0, "甲", 3, 4, "120\t東京");
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table t;
+    Make_Group_Export(m, 0, -1, objects, t);
+    ASSERT_EQ(objects, std::vector<int32_t>{0});
+    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName1", "ObjName2", "Data1", "NAMEOFTHEP"}));
+    EXPECT_EQ(t.Text_Flags, (std::vector<int16_t>{-1, -1, 0, -1}));
+    std::string message;
+    for (bool reverse : {true, false}) {
+        ASSERT_TRUE(Save_ShapeFile(m, dir / "u.shp", objects, -1, t, nullptr, message, reverse)) << message;
+        EXPECT_EQ(Ogr_Dump(dir / "u.shp"), std::string("F 0 1\nP 3 ") + (reverse ? "-4" : "4") +
+                                               "\nA ObjName1=甲\nA ObjName2=\nA Data1=120\nA NAMEOFTHEP=東京\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "u.prj"));
+    }
+    EXPECT_FLOAT_EQ(m.Object_Data[0].Center[0].Y, 4);
+}

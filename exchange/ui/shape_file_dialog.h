@@ -1,0 +1,90 @@
+// frmShapeFile, "シェープファイル読み込み": the shapefile sets to import and
+// their datum and coordinate system.  Tag "DBFMAP" imports into the map
+// editor's map (merging into a map that holds data).  The window keeps its
+// list and options while hidden between uses.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <string>
+
+#include "editor/import_session.h"  // Map_Import_Env
+#include "exchange/shapefile_import.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+struct Attribute_Data;
+struct Attribute_Env;
+struct Map_Data;
+
+class frmShapeFile : public QDialog {
+public:
+    explicit frmShapeFile(QWidget* parent = nullptr);
+
+    QString Tag;  // "DBFMAP", "DBFDATA" or "E00"
+    Map_Import_Env Env;
+    // "DBFDATA": where the new map and data go, and the data's environment.
+    Map_Data* Data_Map = nullptr;
+    Attribute_Data* Data_Attr = nullptr;
+    const Attribute_Env* Data_Env = nullptr;
+
+    QLabel* Label1;
+    QListWidget* lstFile;
+    QListWidget* lstFile2;
+    QPushButton* cmdKojiLandPriceFile;
+    std::array<QPushButton*, 2> cmdErase{};
+    QCheckBox* chkObjectNameFileName;
+    QCheckBox* chkTopology;
+    QGroupBox* framSokuti;
+    std::array<QRadioButton*, 3> optSokutikei{};
+    QGroupBox* FrameZahyo;
+    std::array<QRadioButton*, 3> optZahyo{};
+    QLabel* Label2;
+    QComboBox* cboHeimenKei;
+    QCheckBox* chkY_Reverse;
+    QGroupBox* framProjection;
+    QComboBox* cboProjection;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    QPushButton* Command1;
+    QLabel* ProgressLabel;
+
+    void cmdKojiLandPriceFile_Click();
+    void Add_Files(const std::vector<std::string>& paths);
+    void cmdErase_Click(int index);
+    void cboHeimenKei_Click();
+    void optZahyo_Click(int index);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    // The options as chosen now.
+    Shapefile_Import_Options Options() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Set_Prj_Option(const std::string& prj_path);
+};
+
+// The map editor's shapefile import: Tag "DBFMAP", OK captioned
+// "ファイル変換", the projection frame hidden when the map holds data.  True
+// when the import ran (the map is then the imported or merged one).
+bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env);
+
+// The map editor's E00 import, "Export(E00)形式読み込み": the same list and
+// coordinate panel for e00 files; the projection of latitude/longitude data
+// and the upside-down choice for "その他" are those of the shapefile
+// dialog `shapes` (its first choices when it was never shown).  True when
+// the import ran.
+bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Import_Env& env);
+
+// The main window's shapefile reading: Tag "DBFDATA", OK captioned "読み込
+// み", the topology box cleared and the projection frame shown.  True when
+// `map` and `ad` were replaced by the sets read.
+bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
+                                Program_Settings* settings);

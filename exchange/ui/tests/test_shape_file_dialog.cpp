@@ -1,0 +1,222 @@
+// The shapefile import dialog driven from the map editor's menu under the
+// offscreen platform: the .prj choice, the file list, the messages that
+// keep it open, and an import that lands in the editor's map.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <filesystem>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "common/ui/testing/ui_testing.h"
+#include "editor/ui/map_editor_window.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "exchange/ui/shape_file_dialog.h"
+#include "exchange/ui/shapefile_out_dialog.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+
+namespace {
+
+std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w));
+    return w.Bytes();
+}
+
+struct Dialog_Test : ::testing::Test {
+    Map_Data map;
+    Program_Settings settings;
+    MapFile_Folders folders;
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    Temp_Folder dir;
+    std::unique_ptr<frmMapEditor> w;
+    void SetUp() override {
+        Test_App();
+        Clear_MapData(map);
+        Initialize_Option(settings);
+        Make_Shapefile(dir.Path, "pref",
+                       "WKT,NAME,POP\n\"POLYGON ((139 35,139 36,140 36,140 35,139 35))\",甲,100\n"
+                       "\"POLYGON ((140 35,140 36,141 36,141 35,140 35))\",乙,200\n",
+                       "-nlt POLYGON -lco ENCODING=CP932 -a_srs EPSG:4301");
+        Make_Shapefile(dir.Path, "plane", "WKT,NAME\n\"POINT (-1000 2000)\",a\n",
+                       "-nlt POINT -a_srs EPSG:30169");
+        Map_Editor_Env env;
+        env.Map = &map;
+        env.Settings = &settings;
+        env.Folders = &folders;
+        w = std::make_unique<frmMapEditor>(std::move(env));
+        w->resize(1000, 700);
+        w->show();
+        Process_Events();
+    }
+};
+
+}  // namespace
+
+TEST_F(Dialog_Test, ImportFromTheEditorMenu) {
+    QAction* item = w->Menu_Item("mnuShapeFile");
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    files.Dialogs->Answers.push_back({dir / "pref.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("シェープファイル読み込み"));
+        EXPECT_EQ(Find<QPushButton>(&d, "cmdOK")->text(), QString::fromUtf8("ファイル変換"));
+        // OK without a file keeps the dialog open with its message.
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        ASSERT_FALSE(boxes.Box->Texts().empty());
+        EXPECT_EQ(boxes.Box->Texts().back(), "シェープファイルを選択してください。");
+        EXPECT_TRUE(d.isVisible());
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        EXPECT_EQ(Find<QListWidget>(&d, "lstFile")->count(), 1);
+        // The .prj names the Tokyo datum in latitude/longitude.
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optSokutikei[0]")->isChecked());
+        EXPECT_FALSE(Find<QGroupBox>(&d, "framSokuti")->isEnabled());
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optZahyo[0]")->isChecked());
+        EXPECT_FALSE(Find<QGroupBox>(&d, "FrameZahyo")->isEnabled());
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    item->trigger();
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // Miller, the first choice
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "pref.1");
+    EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");
+    EXPECT_TRUE(w->MapFile_Path.empty());
+}
+
+TEST_F(Dialog_Test, PrjZoneAndEraseAndCancel) {
+    frmShapeFile d;
+    d.Env = w->Import_Env();
+    d.Add_Files({dir / "plane.shp"});
+    EXPECT_TRUE(d.optSokutikei[0]->isChecked());
+    EXPECT_TRUE(d.optZahyo[1]->isChecked());
+    EXPECT_EQ(d.cboHeimenKei->currentText(), "9");
+    EXPECT_FALSE(d.FrameZahyo->isEnabled());
+    EXPECT_FALSE(d.framProjection->isEnabled());
+    d.cmdErase_Click(1);
+    EXPECT_EQ(d.lstFile->count(), 0);
+    EXPECT_TRUE(d.FrameZahyo->isEnabled());
+    EXPECT_TRUE(d.framSokuti->isEnabled());
+    // Plane rectangular without a zone keeps the dialog open.
+    d.Add_Files({dir / "pref.shp"});
+    d.optZahyo[1]->setChecked(true);
+    d.cboHeimenKei->setCurrentIndex(-1);
+    const std::string before = Map_Bytes(map);
+    d.cmdOK_Click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "平面直角座標系の系番号を指定してください。");
+    EXPECT_EQ(Map_Bytes(map), before);
+    // "その他" enables the upside-down box and disables the projection.
+    d.optZahyo[2]->setChecked(true);
+    d.optZahyo_Click(2);
+    EXPECT_TRUE(d.chkY_Reverse->isEnabledTo(d.FrameZahyo));
+    EXPECT_FALSE(d.framProjection->isEnabled());
+}
+
+TEST_F(Dialog_Test, CancelLeavesTheMap) {
+    w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
+    Process_Events();
+    const std::string before = Map_Bytes(map);
+    files.Dialogs->Answers.push_back({dir / "pref.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        // The map holds data: its projection applies.
+        EXPECT_FALSE(Find<QGroupBox>(&d, "framProjection")->isVisible());
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    w->Menu_Item("mnuShapeFile")->trigger();
+    Process_Events();
+    EXPECT_EQ(Map_Bytes(map), before);
+}
+
+TEST_F(Dialog_Test, ExportFromTheEditorMenu) {
+    w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
+    Process_Events();
+    QAction* item = w->Menu_Item("mnuShapeFileOut");
+    ASSERT_TRUE(item->isEnabled());
+    const std::string before = Map_Bytes(map);
+    const std::string out = dir / "world.shp";
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("シェープファイル出力"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), "出力ファイルを指定してください。");
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(out));
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), out + "に出力しました。");
+        EXPECT_TRUE(d.isVisible());  // open for another export
+    });
+    item->trigger();
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(Map_Bytes(map), before);
+    // GDAL reads the group's objects back with their names.
+    const std::string info = Run_Command("ogrinfo -ro -al -so " + Quote(out) + " 2>&1");
+    EXPECT_NE(info.find("Feature Count: "), std::string::npos) << info;
+    EXPECT_NE(info.find("ObjName1: String"), std::string::npos) << info;
+}
+
+TEST_F(Dialog_Test, E00FromTheEditorMenu) {
+    QAction* item = w->Menu_Item("mnuE00");
+    ASSERT_TRUE(item && item->isEnabled());
+    const std::string path = dir / "lab.e00";
+    Write_Bytes(path, "EXP  0 /TMP/L.E00\nLAB  2\n         1         0 1.3950000E+02 3.5500000E+01\n"
+                      " 1.3950000E+02 3.5500000E+01 1.3950000E+02 3.5500000E+01\n"
+                      "        -1         0 0.0000000E+00 0.0000000E+00\nEOS\n");
+    files.Dialogs->Answers.push_back({path});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Export(E00)形式読み込み"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), "e00ファイルを選択してください。");
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        EXPECT_FALSE(Find<QCheckBox>(&d, "chkTopology")->isVisible());
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    item->trigger();
+    Process_Events();
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
+    EXPECT_EQ(map.ObjectKind_Data[0].Name, "lab.e00");
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // the shapefile dialog's Miller
+    EXPECT_EQ(map.Current_Map_Info.Comment, "e00ファイル\r\n\r\nlab.e00\r\n");
+}
+
+TEST_F(Dialog_Test, PrjOfAnUnknownSystemIsReported) {
+    Make_Shapefile(dir.Path, "uk", "WKT,NAME\n\"POINT (400000 300000)\",a\n", "-nlt POINT -a_srs EPSG:27700");
+    frmShapeFile d;
+    d.Env = w->Import_Env();
+    d.Add_Files({dir / "uk.shp"});
+    ASSERT_FALSE(boxes.Box->Texts().empty());
+    EXPECT_NE(boxes.Box->Texts().back().find("の座標系はこのシステムでは判別できません。"), std::string::npos);
+    EXPECT_TRUE(d.FrameZahyo->isEnabled());  // the user chooses
+    EXPECT_TRUE(d.framSokuti->isEnabled());
+}
+
+TEST_F(Dialog_Test, ExportOfATimeSpaceMapNeedsADate) {
+    Map_Data m = map;
+    Add_ObjectKind(m, "点", Shape_Point, -1);
+    Add_PointObject(m, 0, "甲", "", 1, 2);
+    m.Current_Map_Info.Time_Mode = true;
+    frmShapefileOut d(m, dir.Path);
+    EXPECT_TRUE(d.framTime->isEnabled());
+    Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(dir / "t.shp"));
+    d.cmdOK_Click();
+    EXPECT_EQ(boxes.Box->Texts().back(), "時期を指定してください。");
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.shp"));
+}

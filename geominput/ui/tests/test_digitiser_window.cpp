@@ -1,0 +1,71 @@
+// The digitiser window's image list and parameters, offscreen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "common/program_settings.h"
+#include "common/ui/testing/ui_testing.h"
+#include "geominput/ui/digitiser_windows.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+
+namespace {
+
+QImage Plain(int w, QRgb colour) {
+    QImage img(w, 20, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+
+}  // namespace
+
+TEST(DigitiserWindow, ImagesAddedSelectedAndRemoved) {
+    Test_App();
+    Scripted_Boxes boxes;
+    Map_Data map;
+    Clear_MapData(map);
+    Program_Settings settings;
+    Initialize_Option(settings);
+    frmMapScan f(Map_Import_Env{&map, &settings}, [] { return QImage(); });
+    f.show();
+    Click(f.cmdAdd[1]);  // an empty clipboard
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"ビットマップデータがありません。"}));
+    EXPECT_FALSE(f.cmdDelete->isEnabled());
+    ASSERT_TRUE(f.Add_Image(Plain(30, qRgb(255, 255, 255)), "a.mpf", "a.png"));
+    ASSERT_TRUE(f.Add_Image(Plain(40, qRgb(10, 200, 30)), "b.mpf", "b.png"));
+    ASSERT_TRUE(f.Add_Image(Plain(50, qRgb(0, 0, 0)), "c.mpf", "c.png"));
+    EXPECT_EQ(f.Current(), 2);
+    EXPECT_TRUE(f.Images()[0].Black_White);
+    EXPECT_FALSE(f.Images()[1].Black_White);
+    f.Select(1);
+    EXPECT_TRUE(f.cmdTwoValue->isEnabled());  // a colour image
+    f.Select(2);
+    EXPECT_FALSE(f.cmdTwoValue->isEnabled());
+    Click(f.cmdDelete);  // the last of three: the new last is selected
+    EXPECT_EQ(f.Current(), 1);
+    EXPECT_EQ(f.Images().size(), 2u);
+    EXPECT_EQ(f.Result_Map_File_Name(), "a.mpf");
+    Click(f.cmdDelete);
+    Click(f.cmdDelete);
+    EXPECT_EQ(f.Current(), -1);
+    EXPECT_TRUE(f.picOuter->isHidden());
+    EXPECT_FALSE(f.cmdDelete->isEnabled());
+    EXPECT_FALSE(f.cmdTwoValue->isEnabled());
+    // Parameters: the leading number rounded half to even; stored at the run.
+    f.txtMapScanConnectSpace->setText("3.5");
+    f.txtMapScanCutLineLength->setText("2.5");
+    f.txtMapScanMaximumObjectLineLength->setText("abc");
+    f.chkBlack[0]->setChecked(false);
+    Click(f.cmdConv);
+    EXPECT_EQ(settings.MapEditor_Option.Scan_Connect_Space, 4);
+    EXPECT_EQ(settings.MapEditor_Option.Scan_Cut_Line_Length, 2);
+    EXPECT_EQ(settings.MapEditor_Option.Scan_Max_Object_Line_Length, 0);
+    EXPECT_EQ(settings.MapEditor_Option.Scan_Black[0], 0);
+    EXPECT_EQ(boxes.Box->Texts().back(), "画像がありません。");
+    // Cancel before any conversion changes nothing.
+    Click(f.cmdCancel);
+    EXPECT_EQ(map.Current_Map_Info.Line_Num, 0);
+}

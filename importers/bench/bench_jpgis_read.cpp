@@ -1,0 +1,101 @@
+// Reading a large JPGIS file of administrative boundaries (ZV_BENCH_MB
+// megabytes, 200 by default, generated in the temporary folder and removed
+// afterwards): our line
+// reader against libxml2's xmlTextReader walking every node of the same
+// file in the same process.  Counters: ratio (libxml2 time / ours) and the
+// growth of the resident set while ours reads (MB), which stays with the
+// data read, not a document tree.
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/bench/bench_ratio.h"
+#include "importers/jpgis.h"
+
+namespace {
+
+std::string Bench_File() {
+    static std::string path;
+    if (!path.empty()) return path;
+    const char* mb = std::getenv("ZV_BENCH_MB");
+    const std::size_t target = std::size_t(mb ? std::atoi(mb) : 200) << 20;
+    path = (std::filesystem::temp_directory_path() / "zv_bench_jpgis.xml").string();
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dataset xmlns:jps=\"urn:bench:jps\">\r\n";
+    std::size_t written = 0;
+    char buf[256];
+    for (int i = 0; written < target; ++i) {
+        std::string block;
+        const double lat = 35 + (i % 1000) * 0.001, lon = 139 + (i / 1000 % 1000) * 0.001;
+        for (int p = 0; p < 2; ++p) {
+            std::snprintf(buf, sizeof buf,
+                          "<jps:GM_Point id=\"p%d_%d\">\r\n<DirectPosition.coordinate>%.6f %.6f</DirectPosition.coordinate>\r\n"
+                          "</jps:GM_Point>\r\n",
+                          i, p, lat, lon + p * 0.001);
+            block += buf;
+        }
+        std::snprintf(buf, sizeof buf, "<jps:GM_Curve id=\"c%d\">\r\n<GM_PointRef.point idref=\"p%d_0\"/>\r\n", i, i);
+        block += buf;
+        for (int k = 0; k < 20; ++k) {
+            std::snprintf(buf, sizeof buf, "<DirectPosition.coordinate>%.6f %.6f</DirectPosition.coordinate>\r\n",
+                          lat + k * 0.00001, lon + k * 0.00005);
+            block += buf;
+        }
+        std::snprintf(buf, sizeof buf,
+                      "<GM_PointRef.point idref=\"p%d_1\"/>\r\n</jps:GM_Curve>\r\n<行政界 id=\"b%d\">\r\n<線 idref=\"c%d\"/>\r\n"
+                      "<データ項目>4</データ項目>\r\n</行政界>\r\n",
+                      i, i, i);
+        block += buf;
+        out << block;
+        written += block.size();
+    }
+    out << "</Dataset>\r\n";
+    return path;
+}
+
+long Resident_KB() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            in >> value;
+            return value;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
+    const std::string path = Bench_File();
+    const std::vector<JPGIS_Feature_Def> defs = {{1, "<行政界 ", "<線", "", {"データ項目"}}};
+    long growth = 0;
+    auto ours = [&] {
+        const long before = Resident_KB();
+        JPGIS_Data data;
+        std::string message;
+        if (!Read_JPGIS_File(path, "", defs, data, "行政界", nullptr, message)) state.SkipWithError(message.c_str());
+        growth = std::max(growth, Resident_KB() - before);
+        return data.Curves.size();
+    };
+    auto peer = [&] {
+        xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+        std::size_t nodes = 0;
+        while (xmlTextReaderRead(r) == 1) ++nodes;
+        xmlFreeTextReader(r);
+        return nodes;
+    };
+    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
+    state.counters["rss_growth_MB"] = double(growth) / 1024;
+    state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_JPGIS_Read_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

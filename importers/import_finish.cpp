@@ -1,0 +1,43 @@
+#include "importers/import_finish.h"
+
+#include "common/program_settings.h"
+#include "common/text_file.h"
+#include "editor/import_session.h"
+#include "mapdata/area.h"
+#include "mapdata/line_topology.h"
+#include "mapdata/map_build.h"
+
+void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
+                                       ProgressLabel* progress) {
+    const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
+    Finish_Imported_Map(map, {true, true, false, false}, options, progress);
+    const int32_t n = map.Current_Map_Info.Object_Num;
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("代表点設定中", n);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (progress && i % 10 == 0) progress->Set_Value(i);
+        Map_Object& o = map.Object_Data[std::size_t(i)];
+        float x = o.Center[0].X, y = o.Center[0].Y;
+        if (o.Shape == Shape_Line)
+            Get_Object_LinePoint(map, i, x, y);
+        else if (o.Shape == Shape_Polygon)
+            Get_Object_InnerPoint(map, i, x, y, 0);
+        o.Center[0].X = x;
+        o.Center[0].Y = y;
+    }
+    if (progress) progress->Set_Visible(false);
+    Set_ObjectGroup_LineKind_Link(map, link_text);
+    Finish_Imported_Map(map, {false, false, true, true}, options, progress);
+}
+
+void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center) {
+    info.Scale_Unit = "km";
+    info.Scale_Value = 1;
+    info.Comment = comment;
+    info.Coordinate.System = 0;
+    info.Coordinate.Datum = datum;
+    info.Coordinate.Projection = 0;
+    info.Coordinate.Center = center;
+}

@@ -1,0 +1,24 @@
+// The start and the end of an import run that the importers share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/geometry.h"
+
+struct Map_Data;
+struct Map_Info;
+struct Map_Import_Env;
+class ProgressLabel;
+
+// The header of a new latitude/longitude map on the Sanson projection:
+// scale 1 "km", the comment, the datum (0 Tokyo, 1 JGD2000) and the
+// projection centre (longitude, latitude).
+void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
+
+// Line rectangles (north angle 0), end connections, the first
+// representative point of every line object (on its first line) and polygon
+// object (inside it), object rectangles, the group/line-kind links of the
+// link text, the extent and the compass.
+void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
+                                       ProgressLabel* progress);

@@ -1,0 +1,82 @@
+#include "importers/import_text.h"
+
+#include <filesystem>
+
+#include "common/numbers.h"
+#include "common/text_file.h"
+
+bool Import_Line_Reader::Open(const std::string& path, std::string& message) {
+    path_ = path;
+    line_number_ = 0;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    in_.open(path, std::ios::binary);
+    if (ec || !in_) {
+        message = path + "を開けません。";
+        return false;
+    }
+    size_ = static_cast<int64_t>(size);
+    code_ = Get_LineEnd_Code(path);
+    return true;
+}
+
+bool Import_Line_Reader::Next(std::string& line) {
+    // As Line_Input_byCode reads a line, a buffer at a time: an LF file
+    // ends its lines at LF, any other at CR (and the LF after it).
+    const char end = code_ == "\n" ? '\n' : '\r';
+    if (!std::getline(in_, line, end)) return false;
+    if (end == '\r' && in_.peek() == '\n') in_.get();
+    ++line_number_;
+    return true;
+}
+
+std::string Import_Line_Reader::Line_Message(const std::string& what) const {
+    return path_ + "の" + std::to_string(line_number_) + "行目: " + what;
+}
+
+std::string Import_Line_Reader::Cut_Message(const std::string& tag) const {
+    return path_ + "は「" + tag + "」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。";
+}
+
+int64_t Import_Line_Reader::Position() {
+    const auto p = in_.tellg();
+    return p < 0 ? size_ : static_cast<int64_t>(p);
+}
+
+std::string Get_Inner_Text(std::string_view text, std::string_view start, std::string_view end,
+                           bool drop_underscore) {
+    const std::size_t a = text.find(start);
+    if (a == std::string_view::npos) return {};
+    const std::size_t from = a + start.size();
+    const std::size_t b = text.rfind(end);
+    if (b == std::string_view::npos || b < from) return {};
+    std::string_view inner = text.substr(from, b - from);
+    if (drop_underscore && !inner.empty() && inner.front() == '_') inner.remove_prefix(1);
+    return std::string(inner);
+}
+
+namespace {
+bool Is_Number_Start(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i < t.size() && t[i] == '.') ++i;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+}  // namespace
+
+bool Get_XY_from_Tag(std::string_view text, double& first, double& second) {
+    std::string inner = Get_Inner_Text(text, ">", "<");
+    std::string_view t = inner;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    const std::size_t blank = t.find(' ');
+    if (blank == std::string_view::npos) return false;
+    std::string_view a = t.substr(0, blank), b = t.substr(blank + 1);
+    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
+    if (!Is_Number_Start(a) || !Is_Number_Start(b)) return false;
+    first = Lenient_Number_Value(a);
+    second = Lenient_Number_Value(b);
+    return true;
+}
+
+std::string File_Name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }

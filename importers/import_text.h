@@ -1,0 +1,59 @@
+// What the readers of the public map products share: a file read line by
+// line (CR-LF, CR or LF line ends as the file has them) with its byte
+// position for the progress display, the value between delimiters of an
+// element line and the number pair of a coordinate text.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class ProgressLabel;
+
+class Import_Line_Reader {
+public:
+    // False, with "<path>を開けません。", when the file cannot be read.
+    bool Open(const std::string& path, std::string& message);
+    // The next line without its line end (Line_Input_byCode's rule); false
+    // at the end of the file.
+    bool Next(std::string& line);
+    // Lines read so far (the number of the last line read).
+    int64_t Line_Number() const { return line_number_; }
+    // Bytes read so far and the file's size.
+    int64_t Position();
+    int64_t Size() const { return size_; }
+    const std::string& Path() const { return path_; }
+    // The messages of a broken file: "<path>の<n>行目: " + what, and the
+    // file cut off inside the element of the tag.
+    std::string Line_Message(const std::string& what) const;
+    std::string Cut_Message(const std::string& tag) const;
+
+private:
+    std::ifstream in_;
+    std::string path_;
+    std::string code_;
+    int64_t size_ = 0;
+    int64_t line_number_ = 0;
+};
+
+// The text between the first occurrence of `start` and the last occurrence
+// of `end` after it; empty when either is missing.  With drop_underscore a
+// leading "_" of the result is dropped.
+std::string Get_Inner_Text(std::string_view text, std::string_view start, std::string_view end,
+                           bool drop_underscore = false);
+
+// The two numbers on either side of the first blank of the text between the
+// first ">" and the last "<" (blanks around it trimmed).  False, with both
+// left as they were, when the text has no blank between two numbers.
+bool Get_XY_from_Tag(std::string_view text, double& first, double& second);
+
+// Whether the line holds the text (case-sensitive), and whether a text ends
+// with another.
+inline bool Line_Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+inline bool Ends_With(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The file name part of a path.
+std::string File_Name_of(const std::string& path);

@@ -1,0 +1,72 @@
+// The JPGIS 1.0 files of the national mapping agency (jps:GM_Point,
+// jps:GM_Curve, jps:GM_Surface, jps:GM_OrientableCurve, jps:Record and the
+// feature elements the caller describes), read line by line by substring
+// tests, in UTF-8 or Shift_JIS as the declaration says.  Several files of
+// one import are read into one JPGIS_Data; every id of a file carries the
+// file's prefix and references resolve within the file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/geometry.h"
+
+struct Map_Data;
+class ProgressLabel;
+
+// One kind of feature element to read.
+struct JPGIS_Feature_Def {
+    int32_t Kind = 2;             // geometry: 0 point, 1 curve, 2 surface
+    std::string Tag;              // its presence in a line starts the element ("<行政区域")
+    std::string Geometry_Tag;     // the line holding the geometry reference
+    std::string Reference_Tag;    // the line holding a jps:Record reference ("" none)
+    std::vector<std::string> Attribute_Tag;  // at most 11
+};
+
+struct JPGIS_Feature {
+    std::string ID;
+    std::array<std::string, 11> Attribute;
+    std::string Name;       // the tag without "<" and trailing blanks
+    int32_t Geometry = -1;  // index of its point, curve or surface
+    int16_t Flag = 0;       // the importers mark the features they used with -1
+};
+struct JPGIS_Surface {
+    int32_t FirstCurve = 0;  // in Surface_Curves
+    int32_t CurveCount = 0;
+};
+struct JPGIS_Curve {
+    int32_t StartPoint = 0;
+    int32_t EndPoint = 0;
+    int32_t FirstCoordinate = 0;
+    int32_t CoordinateCount = 0;
+    int32_t LineNumber = -1;  // the map line made from it
+};
+
+// What the files of one import give: longitude as X, latitude as Y.
+struct JPGIS_Data {
+    std::vector<JPGIS_Feature> Features;
+    std::vector<JPGIS_Surface> Surfaces;
+    std::vector<JPGIS_Curve> Curves;
+    std::vector<Point_Data> Coordinates;
+    std::vector<int32_t> Surface_Curves;
+    std::vector<Point_Data> Points;
+};
+
+// Reads one file and appends what it holds.  False, with a Japanese message
+// naming the file, and the data as it was, when the file cannot be read,
+// its encoding is neither UTF-8 nor Shift_JIS, it ends inside an element or
+// a reference names no element of the file.  The progress label shows the
+// caption followed by "ファイル読み込み中".
+bool Read_JPGIS_File(const std::string& path, const std::string& prefix, const std::vector<JPGIS_Feature_Def>& defs,
+                     JPGIS_Data& data, const std::string& caption, ProgressLabel* progress, std::string& message);
+
+// The box of the coordinates and points read; with all false only those at
+// or north of latitude 34.83.  False when there is no such coordinate.
+bool Get_JPGIS_Data_Rect(bool all, const JPGIS_Data& data, Rect_Data& rect);
+
+// Makes the curve a new line of the given kind (vertices projected with the
+// map's header) when its start or end point lies in the rectangle; records
+// the line's number in the curve.  False, with nothing added, otherwise.
+bool Set_JPGIS_Curve_Line(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_t kind, const Rect_Data& rect);

@@ -1,0 +1,318 @@
+#include "importers/ui/import_windows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "accessories/ui/background_dialog.h"
+#include "common/program_settings.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
+#include "common/ui/message_box.h"
+#include "elevation/ui/mesh_index_window.h"
+#include "common/prefecture_names.h"
+#include "importers/admin_boundary_xml.h"
+#include "importers/boundary_mesh.h"
+#include "importers/municipality_names.h"
+
+namespace {
+
+// The folder slots of the settings file the windows remember.
+constexpr int Folder_SuchiTizu25000 = 7;
+constexpr int Folder_SuchiTizu200000 = 11;
+constexpr int Folder_SuchiTizu500MAN = 15;
+
+std::string* Remembered_Folder(const Map_Import_Env& env, int slot) {
+    return env.Settings ? &env.Settings->Folder_Setting.Folder[std::size_t(slot)] : nullptr;
+}
+
+// The window's progress display, repainted while an import works (at most
+// every 50 ms; user input waits until the run ends).
+class Repainting_Progress : public ProgressLabel {
+public:
+    explicit Repainting_Progress(Progress_Label_Box* box) : box_(box) { clock_.start(); }
+    void Start(const std::string& caption, int64_t maximum) override {
+        box_->Start(caption, maximum);
+        Repaint(true);
+    }
+    void Set_Value(int64_t value) override {
+        box_->Set_Value(value);
+        Repaint(false);
+    }
+    void Set_Visible(bool visible) override {
+        box_->Set_Visible(visible);
+        Repaint(true);
+    }
+
+private:
+    void Repaint(bool now) {
+        if (!now && clock_.elapsed() < 50) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        clock_.restart();
+    }
+    Progress_Label_Box* box_;
+    QElapsedTimer clock_;
+};
+
+// Runs an import with the window disabled, so that nothing is pressed while
+// it works; a refusal is shown and the window stays open.
+bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                  const std::function<bool(ProgressLabel*, std::string&)>& run) {
+    w.setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Repainting_Progress progress(box);
+    std::string message;
+    const bool ok = run(&progress, message);
+    QGuiApplication::restoreOverrideCursor();
+    w.setEnabled(true);
+    if (!ok && !message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+    return ok;
+}
+
+// The four naming boxes in a frame; a third tick is refused.
+void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
+    for (int i = 0; i < 4; ++i) {
+        boxes[std::size_t(i)] = Put<QCheckBox>(frame, Indexed("chkObject_name", i), Boundary_Name_Options[std::size_t(i)],
+                                               240, 300 + 300 * i, width - 400, 300);
+        QObject::connect(boxes[std::size_t(i)], &QCheckBox::clicked, frame, [&boxes, i] {
+            int ticked = 0;
+            for (QCheckBox* b : boxes) ticked += b->isChecked();
+            if (ticked > 2) {
+                Show_MsgBox("取得できるオブジェクト名は２つまでです。", 1);
+                boxes[std::size_t(i)]->setChecked(false);
+            }
+        });
+    }
+    boxes[1]->setChecked(true);
+}
+
+}  // namespace
+
+bool Import_Dialog::Show_Import() {
+    Dialog_Cancel = -1;
+    Run_Modal(*this);
+    return Dialog_Cancel == 0;
+}
+
+void Import_Dialog::closeEvent(QCloseEvent* e) {
+    if (e->spontaneous()) Dialog_Cancel = -1;
+    QDialog::closeEvent(e);
+}
+
+// ---- the 1:5,000,000 general map ----------------------------------------------
+
+frmSuchiTizu500MAN::frmSuchiTizu500MAN(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
+    Set_Form(this, "frmSuchiTizu500MAN", QString::fromUtf8("数値地図500万（総合）読み込み"), 6120, 4800);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "行政", 120, 60, 2820, 1020);
+    Frame3 = Put<QGroupBox>(this, "Frame3", "水部", 3120, 60, 2820, 1020);
+    Frame2 = Put<QGroupBox>(this, "Frame2", "交通施設", 120, 1140, 2820, 1920);
+    Frame4 = Put<QGroupBox>(this, "Frame4", "高低", 3120, 1140, 2820, 1620);
+    // Which frame each layer box stands in, and its row there.
+    struct Place {
+        QWidget* Frame;
+        int Row;
+    };
+    const Place places[SmallScale_Layer_Num] = {{Frame1, 0}, {Frame1, 1}, {Frame3, 0}, {Frame3, 1}, {Frame2, 0},
+                                                {Frame2, 1}, {Frame2, 2}, {Frame2, 3}, {Frame2, 4}, {Frame4, 0},
+                                                {Frame4, 1}, {Frame4, 2}, {Frame4, 3}, {this, 0}};
+    for (int k = 0; k < SmallScale_Layer_Num; ++k) {
+        const SmallScale_Layer_Info& layer = SmallScale_Layers[std::size_t(k)];
+        const bool outside = places[k].Frame == this;
+        Layer_Box[std::size_t(k)] = Put<QCheckBox>(places[k].Frame, layer.Box, layer.Caption, outside ? 3240 : 240,
+                                                   outside ? 2820 : 300 + 300 * places[k].Row, 2400, 300);
+    }
+    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 3240, 5820, 360);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 3660, 5820, 300);
+    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 120, 4080, 1860, 480);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2130, 4080, 1860, 480);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4080, 4080, 1860, 480);
+    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Find_Layer_Files(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        hide();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 156); });
+    // Form_Load
+    const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu500MAN);
+    FolderSelectBox->Set_Folder(Qs(folder ? *folder : std::string()));
+}
+
+void frmSuchiTizu500MAN::Find_Layer_Files() {
+    const auto found = ::Find_Layer_Files(Ss(FolderSelectBox->Folder()));
+    for (int k = 0; k < SmallScale_Layer_Num; ++k) {
+        QCheckBox* box = Layer_Box[std::size_t(k)];
+        box->setProperty("Tag", Qs(found[std::size_t(k)]));
+        box->setEnabled(!found[std::size_t(k)].empty());
+    }
+}
+
+void frmSuchiTizu500MAN::cmdOK_Click() {
+    SmallScale_Import_Request request;
+    request.Folder = Ss(FolderSelectBox->Folder());
+    if (std::string* slot = Remembered_Folder(env_, Folder_SuchiTizu500MAN)) *slot = request.Folder;
+    for (int k = 0; k < SmallScale_Layer_Num; ++k) {
+        QCheckBox* box = Layer_Box[std::size_t(k)];
+        if (box->isEnabled() && box->isChecked()) request.Files[std::size_t(k)] = Ss(box->property("Tag").toString());
+    }
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+            return Import_SmallScale_Map(env_, request, progress, message);
+        }))
+        return;
+    Dialog_Cancel = 0;
+    hide();
+}
+
+
+// ---- the boundary mesh files ------------------------------------------------------
+
+frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
+    Set_Form(this, "frmSuchiTizu",
+             QString::fromUtf8("数値地図25000(行政界・海岸線)、数値地図200000(行政界・海岸線)読み込み"), 7320, 4440);
+    cmdSelectMesh = Put_Button(this, "cmdSelectMesh", "取得範囲設定", 120, 120, 2400, 420);
+    lstMeshList = Put<QListWidget>(this, "lstMeshList", nullptr, 120, 600, 2400, 3300);
+    framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 2700, 60, 4500, 1560);
+    Put_Naming_Boxes(framObName, chkObject_name, 4500);
+    framGetAdmin = Put<QGroupBox>(this, "framGetAdmin", "読みとり数値地図", 2700, 1740, 4500, 960);
+    const char* kinds[2] = {"数値地図25000", "数値地図200000"};
+    for (int i = 0; i < 2; ++i) {
+        optMapKind[std::size_t(i)] = Put<QRadioButton>(framGetAdmin, Indexed("optMapKind", i), kinds[i], 240,
+                                                       300 + 300 * i, 4100, 300);
+        connect(optMapKind[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { optMapKind_Click(i); });
+    }
+    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 2700, 2880, 4500, 360);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 3990, 7080, 300);
+    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 2700, 3420, 1440, 480);
+    cmdOK->setToolTip(QString::fromUtf8("選択箇所をZorvela形式に変換します"));
+    cmdEnd = Put_Button(this, "cmdEnd", "キャンセル", 4230, 3420, 1440, 480);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5760, 3420, 1440, 480);
+    connect(cmdSelectMesh, &QPushButton::clicked, this, [this] { cmdSelectMesh_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdEnd, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        hide();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 150); });
+    // Form_Load
+    optMapKind[0]->setChecked(true);
+    optMapKind_Click(0);
+}
+
+void frmSuchiTizu::Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes) {
+    meshes_ = meshes;
+    lstMeshList->clear();
+    for (const Mesh_Entry& m : meshes_) lstMeshList->addItem(Qs(m.first + "/" + m.second));
+}
+
+void frmSuchiTizu::cmdSelectMesh_Click() {
+    // The index window opens on the squares chosen so far.
+    Selected_Mesh_List.clear();
+    for (const Mesh_Entry& m : meshes_) Selected_Mesh_List.push_back(Mesh_Sheet{m.first, m.second});
+    Selected_Mesh_Num = int32_t(Selected_Mesh_List.size());
+    if (!Show_Mesh_Index_Map(this, Mesh_Kind_Primary, Mesh_Index_File)) return;
+    std::vector<Mesh_Entry> chosen;
+    for (int32_t i = 0; i < Selected_Mesh_Num && i < int32_t(Selected_Mesh_List.size()); ++i)
+        chosen.push_back({Selected_Mesh_List[std::size_t(i)].Code, Selected_Mesh_List[std::size_t(i)].Name});
+    Set_Selected_Meshes(chosen);
+}
+
+void frmSuchiTizu::optMapKind_Click(int index) {
+    const std::string* folder = Remembered_Folder(env_, index == 0 ? Folder_SuchiTizu25000 : Folder_SuchiTizu200000);
+    FolderSelectBox->Set_Folder(Qs(folder ? *folder : std::string()));
+}
+
+void frmSuchiTizu::cmdOK_Click() {
+    Boundary_Mesh_Request request;
+    request.Product = optMapKind[0]->isChecked() ? 0 : 1;
+    request.Folder = Ss(FolderSelectBox->Folder());
+    for (const Mesh_Entry& m : meshes_) request.Codes.push_back(m.first);
+    for (int i = 0; i < 4; ++i) request.Naming[std::size_t(i)] = chkObject_name[std::size_t(i)]->isChecked();
+    std::string message;
+    if (!request.Codes.empty())
+        if (std::string* slot = Remembered_Folder(env_, request.Product == 0 ? Folder_SuchiTizu25000 : Folder_SuchiTizu200000))
+            *slot = request.Folder;
+    if (!Check_Boundary_Mesh_Request(request, message)) {
+        if (message == "オブジェクト名を設定してください。")
+            Show_MsgBox(message, 1);
+        else
+            MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+        return;
+    }
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+            return Import_Boundary_Mesh(env_, request, progress, m);
+        }))
+        return;
+    Dialog_Cancel = 0;
+    hide();
+}
+
+
+// ---- the 25000 administrative boundaries in XML -------------------------------------
+
+namespace {
+constexpr int Folder_SuchiTizu25000GyoseiXML = 14;
+}
+
+frmSuchi25000GyoseiXML::frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
+    Set_Form(this, "frmSuchi25000GyoseiXML", QString::fromUtf8("数値地図25000（行政界・海岸線）平成16年度版以降読み込み"),
+             7320, 4980);
+    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "取得都道府県", 120, 600, 3000, 3300);
+    lstGyousei = Put<QListWidget>(Frame1, "lstGyousei", nullptr, 120, 300, 2760, 2880);
+    lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
+    chkSuibu = Put<QCheckBox>(this, "chkSuibu", "水部データ取得", 3300, 600, 3900, 300);
+    chkSuibu->setChecked(true);
+    framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 3300, 1020, 3900, 1560);
+    Put_Naming_Boxes(framObName, chkObject_name, 3900);
+    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 3420, 1260, 480);
+    cmdOK->setDefault(true);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 3420, 1260, 480);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 3420, 1260, 480);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4080, 7080, 300);
+    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Gyousei_List(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        hide();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 152); });
+    // Form_Load
+    const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu25000GyoseiXML);
+    FolderSelectBox->Set_Folder(Qs(folder ? *folder : std::string()));
+}
+
+void frmSuchi25000GyoseiXML::Set_Gyousei_List() {
+    const Gyosei_XML_Files found = Find_Gyosei_XML_Files(Ss(FolderSelectBox->Folder()));
+    files_ = found.Prefectures;
+    lstGyousei->clear();
+    for (const auto& [code, file] : files_) lstGyousei->addItem(Qs(std::string(Prefecture_Name[std::size_t(code)]) + ":" + file));
+    chkSuibu->setProperty("Tag", Qs(found.Suibu_File));
+    chkSuibu->setEnabled(!found.Suibu_File.empty());
+}
+
+void frmSuchi25000GyoseiXML::cmdOK_Click() {
+    Gyosei_XML_Request request;
+    request.Folder = Ss(FolderSelectBox->Folder());
+    if (std::string* slot = Remembered_Folder(env_, Folder_SuchiTizu25000GyoseiXML)) *slot = request.Folder;
+    for (int i = 0; i < lstGyousei->count(); ++i)
+        if (lstGyousei->item(i)->isSelected()) request.Prefectures.push_back(files_[std::size_t(i)]);
+    if (chkSuibu->isEnabled() && chkSuibu->isChecked()) request.Suibu_File = Ss(chkSuibu->property("Tag").toString());
+    for (int i = 0; i < 4; ++i) request.Naming[std::size_t(i)] = chkObject_name[std::size_t(i)]->isChecked();
+    auto ask_islands = [] {
+        MsgBox_Position_Set();
+        return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
+    };
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+            return Import_Gyosei_XML(env_, request, ask_islands, progress, m);
+        }))
+        return;
+    Dialog_Cancel = 0;
+    hide();
+}

@@ -1,0 +1,107 @@
+// The import windows of the public map data, opened from the map editor's
+// import menu and kept (hidden) between uses: frmSuchiTizu500MAN, the
+// 1:5,000,000 general map, and frmSuchiTizu, the 1:25,000 / 1:200,000
+// boundary mesh files.  Show_Import shows a window modally and tells
+// whether it closed with an import done (Dialog_Cancel 0).
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/import_session.h"
+#include "importers/small_scale_map.h"
+
+class QCheckBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class Folder_Select_Box;
+class Progress_Label_Box;
+
+// What both windows share: the modal show and the close box as Cancel.
+class Import_Dialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    // Shown modally; true when it closed with an import done.
+    bool Show_Import();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+class frmSuchiTizu500MAN : public Import_Dialog {
+public:
+    explicit frmSuchiTizu500MAN(Map_Import_Env env, QWidget* parent = nullptr);
+
+    // The layer boxes in the order of SmallScale_Layers.
+    std::array<QCheckBox*, SmallScale_Layer_Num> Layer_Box{};
+    QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
+    Folder_Select_Box* FolderSelectBox;
+    Progress_Label_Box* ProgressLabel;
+    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+
+    void Find_Layer_Files();
+    void cmdOK_Click();
+
+private:
+    Map_Import_Env env_;
+};
+
+// The 25000 administrative boundaries in XML (fiscal year 2004 on).
+class frmSuchi25000GyoseiXML : public Import_Dialog {
+public:
+    explicit frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent = nullptr);
+
+    Folder_Select_Box* FolderSelectBox;
+    QGroupBox* Frame1;
+    QListWidget* lstGyousei;
+    QCheckBox* chkSuibu;
+    QGroupBox* framObName;
+    std::array<QCheckBox*, 4> chkObject_name{};
+    Progress_Label_Box* ProgressLabel;
+    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+
+    void Set_Gyousei_List();
+    void cmdOK_Click();
+
+private:
+    Map_Import_Env env_;
+    std::vector<std::pair<int, std::string>> files_;  // the list's prefecture files
+};
+
+// A chosen first-level grid square: its four-digit code and its name.
+using Mesh_Entry = std::pair<std::string, std::string>;
+
+class frmSuchiTizu : public Import_Dialog {
+public:
+    explicit frmSuchiTizu(Map_Import_Env env, QWidget* parent = nullptr);
+
+    // The index file the grid-square index window reads ("" the program's).
+    std::string Mesh_Index_File;
+    // The chosen squares, shown in lstMeshList.
+    void Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes);
+    const std::vector<Mesh_Entry>& Selected_Meshes() const { return meshes_; }
+
+    QPushButton* cmdSelectMesh;
+    QListWidget* lstMeshList;
+    QGroupBox* framObName;
+    std::array<QCheckBox*, 4> chkObject_name{};
+    QGroupBox* framGetAdmin;
+    std::array<QRadioButton*, 2> optMapKind{};
+    Folder_Select_Box* FolderSelectBox;
+    Progress_Label_Box* ProgressLabel;
+    QPushButton *cmdOK, *cmdEnd, *cmdHelp;
+
+    void cmdSelectMesh_Click();
+    void optMapKind_Click(int index);
+    void cmdOK_Click();
+
+private:
+    Map_Import_Env env_;
+    std::vector<Mesh_Entry> meshes_;
+};

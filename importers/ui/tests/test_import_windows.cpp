@@ -1,0 +1,193 @@
+// The import windows of the public map data, opened from the map editor's
+// import menu under the offscreen platform and driven by their controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+
+#include "accessories/ui/background_dialog.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/testing/ui_testing.h"
+#include "editor/ui/map_editor_window.h"
+#include "editor/ui/tests/editor_window_fixture.h"
+#include "elevation/maps/tests/mesh_index_fixture.h"
+#include "importers/tests/importer_fixtures.h"
+#include "importers/ui/import_windows.h"
+#include "mapdata/map_build.h"
+
+namespace {
+
+// A click on a check box's or option button's indicator, where the user clicks.
+void Tick(QAbstractButton* b) {
+    ASSERT_TRUE(b);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+    Process_Events();
+}
+
+std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
+
+// The editor over an empty map, and a folder of product files.
+struct Import_Window_Test : Editor_Window_Test {
+    Temp_Folder data;
+    void SetUp() override {
+        Editor_Window_Test::SetUp();
+        Make();
+    }
+};
+
+}  // namespace
+
+TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEditorMenu) {
+    Write_Product(data);
+    w->Open_Command_Line_Map(World());
+    const int32_t before = map.Current_Map_Info.Object_Num;
+    const std::string before_bytes = Map_Bytes(map);
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[7]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "frmSuchiTizu500MAN");
+        auto* f = static_cast<frmSuchiTizu500MAN*>(&d);
+        for (QCheckBox* b : f->Layer_Box) EXPECT_FALSE(b->isEnabled());  // no folder yet
+        f->FolderSelectBox->Set_Folder(QString::fromStdString(data.Path.string()));
+        for (int k = 0; k < SmallScale_Layer_Num; ++k)
+            EXPECT_EQ(f->Layer_Box[k]->isEnabled(), k == 0 || k == 1 || k == 8) << k;
+        Tick(Find<QCheckBox>(&d, "chkRoad"));
+        Tick(Find<QCheckBox>(&d, "chkBoundary"));
+        d.grab().save("/tmp/zv_suchitizu500man.png");
+        Click(f->cmdOK);
+        EXPECT_FALSE(d.isVisible());
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, before + 3);
+    EXPECT_TRUE(w->MapFile_Path.empty());
+    EXPECT_EQ(settings.Folder_Setting.Folder[15], data.Path.string());
+    // The window is kept: the next opening has the folder and the ticks.  A
+    // file cut short: the message, the window open, the map unchanged; then Cancel.
+    const std::string merged = Map_Bytes(map);
+    EXPECT_TRUE(merged != before_bytes);
+    Write_File(data / "500HL.XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n<道路 id=\"_R1\">\r\n");
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchiTizu500MAN*>(&d);
+        EXPECT_TRUE(f->Layer_Box[8]->isChecked());
+        Click(f->cmdOK);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_FALSE(boxes.Box->Requests.empty());
+        EXPECT_NE(boxes.Box->Requests.back().Text.find("の要素の途中で終わっています"), std::string::npos);
+        // Help opens the page's section of the window's topic.
+        std::vector<QUrl> opened;
+        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
+        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+        Click(f->cmdHelp);
+        Install_Url_Opener({});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-156");
+        std::ifstream page(Help_File_Path);
+        const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+        EXPECT_NE(html.find("<section id=\"topic-156\">\n<h2>数値地図500万（総合）読み込み</h2>"), std::string::npos);
+        Click(f->cmdCancel);
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(Map_Bytes(map), merged);
+}
+
+TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
+    Write_Sjis_File(data / "5339.mby", Crlf(Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}})));
+    settings.Folder_Setting.Folder[7] = data.Path.string();
+    settings.Folder_Setting.Folder[11] = "/nowhere";
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[5]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchiTizu*>(&d);
+        EXPECT_EQ(f->FolderSelectBox->Folder().toStdString(), data.Path.string());
+        EXPECT_TRUE(f->chkObject_name[1]->isChecked());
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "取得範囲を指定してください");
+        // The squares chosen on the index map: three, of which one file is there.
+        f->Mesh_Index_File = data / "mesh.dat";
+        ASSERT_TRUE(mesh_index_test::Write_Bytes(f->Mesh_Index_File,
+                                                 Mesh_Index_File_Bytes(mesh_index_test::Small_Index())));
+        runner.Then([&](QDialog& index) {
+            EXPECT_EQ(index.objectName(), "frmMeshIndexMap");
+            Click(Find<QPushButton>(&index, "cmdAllSelect"));
+            Click(Find<QPushButton>(&index, "cmdOK"));
+        });
+        Click(f->cmdSelectMesh);
+        ASSERT_EQ(f->lstMeshList->count(), 3);
+        EXPECT_EQ(f->lstMeshList->item(0)->text().toStdString(), "5339/東京");
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "フォルダ内にファイルが見つかりません。");
+        // The window's model takes the one square whose file is there.
+        f->Set_Selected_Meshes({{"5339", "東京"}});
+        EXPECT_EQ(f->lstMeshList->item(0)->text().toStdString(), "5339/東京");
+        Tick(f->optMapKind[1]);  // the 1:200,000 folder, no ".sby" there
+        EXPECT_EQ(f->FolderSelectBox->Folder().toStdString(), "/nowhere");
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "フォルダ内にファイルが見つかりません。");
+        Tick(f->optMapKind[0]);
+        Tick(f->chkObject_name[0]);
+        Tick(f->chkObject_name[2]);
+        EXPECT_EQ(boxes.Box->Texts().back(), "取得できるオブジェクト名は２つまでです。");
+        EXPECT_FALSE(f->chkObject_name[2]->isChecked());
+        Tick(f->chkObject_name[0]);
+        Tick(f->chkObject_name[1]);
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "オブジェクト名を設定してください。");
+        EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
+        Tick(f->chkObject_name[2]);
+        d.grab().save("/tmp/zv_suchitizu_mesh.png");
+        Click(f->cmdOK);
+        EXPECT_FALSE(d.isVisible());
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 2);  // the window and its index map
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "千代田区");
+    EXPECT_EQ(map.Current_Map_Info.Comment, "数値地図25000（行政界・海岸線）より作成");
+    EXPECT_EQ(w->windowTitle().toStdString().rfind("マップエディタ", 0), 0u);
+    // The window keeps its squares for the next use.
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(static_cast<frmSuchiTizu*>(&d)->Selected_Meshes().size(), 1u);
+        d.close();
+    });
+    item->trigger();
+    EXPECT_EQ(Dialog_Cancel, -1);
+}
+
+TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslandsAndImports) {
+    Write_File(data / "AC_13.xml", Crlf(Gyosei_Tokyo_Lines()));
+    Write_File(data / "AC_01.xml", Crlf(Gyosei_Tokyo_Lines()));
+    settings.Folder_Setting.Folder[14] = data.Path.string();
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[6]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchi25000GyoseiXML*>(&d);
+        ASSERT_EQ(f->lstGyousei->count(), 2);
+        EXPECT_EQ(f->lstGyousei->item(0)->text().toStdString(), "北海道:AC_01.xml");
+        EXPECT_EQ(f->lstGyousei->item(1)->text().toStdString(), "東京都:AC_13.xml");
+        EXPECT_FALSE(f->chkSuibu->isEnabled());
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "都道府県を最低一つは選択してください。");
+        f->lstGyousei->item(1)->setSelected(true);
+        boxes.Box->Answers.push_back(Box_Answer::No);
+        d.grab().save("/tmp/zv_suchi25000_gyosei_xml.png");
+        Click(f->cmdOK);
+        EXPECT_EQ(boxes.Box->Texts().back(), "東京都の伊豆諸島・小笠原諸島を読み込みますか？");
+        EXPECT_FALSE(d.isVisible());
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);  // without 大島町
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "東京都千代田区");
+}

@@ -1,0 +1,115 @@
+// The main window's shapefile menu: a shapefile set of the user's read as the
+// data from the menu and from the start dialogue, a choropleth of one of its
+// dBase columns drawn at once, and a layer written out and read back by GDAL.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <set>
+
+#include "attrdata/accessors.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "exchange/ui/shape_file_dialog.h"
+#include "main_window_fixture.h"
+#include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/print_window.h"
+
+namespace {
+
+struct Shapefile_Menu_Test : Main_Window_Test {
+    Temp_Folder shapes;
+    std::string Shp;
+    void SetUp() override {
+        Main_Window_Test::SetUp();
+        Make_Shapefile(shapes.Path, "pref",
+                       "WKT,NAME,POP\n\"POLYGON ((139 35,139 36,140 36,140 35,139 35))\",甲,100\n"
+                       "\"POLYGON ((140 35,140 36,141 36,141 35,140 35))\",乙,200\n"
+                       "\"POLYGON ((141 35,141 36,142 36,142 35,141 35))\",丙,300\n",
+                       "-nlt POLYGON -oo AUTODETECT_TYPE=YES -lco ENCODING=CP932 -a_srs EPSG:4612");
+        Shp = shapes / "pref.shp";
+    }
+    // The import dialog: the file added through its file dialog, then OK.
+    void Script_Import(Scripted_Runner& runner) {
+        files.Dialogs->Answers.push_back({Shp});
+        runner.Then([](QDialog& d) {
+            auto& s = dynamic_cast<frmShapeFile&>(d);
+            EXPECT_EQ(s.cmdOK->text(), QString::fromUtf8("読み込み"));
+            EXPECT_FALSE(s.chkTopology->isChecked());
+            Click(s.cmdKojiLandPriceFile);
+            EXPECT_TRUE(Texts_Fit(&d));
+            Click(s.cmdOK);
+        });
+    }
+    void Expect_Loaded(frmSettei& w) {
+        const Attribute_Data& ad = w.Data().Attr;
+        ASSERT_EQ(ad.Data_Source_State, Source_Shapefile);
+        ASSERT_EQ(ad.Data_Info.Layer_Num, 1);
+        EXPECT_EQ(ad.Layers[0].Object_Num, 3);
+        EXPECT_EQ(Get_Data_Title(ad, 1, 0), "POP");
+        EXPECT_EQ(w.Data().Map.Current_Map_Info.Coordinate.Datum, 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(Shapefile_Menu_Test, ReadFromTheMenuAndDrawAColumn) {
+    auto w = Window("");
+    w->show();
+    QAction* get = w->Menu_Item("mnuShapeFileGet");
+    ASSERT_TRUE(get && get->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuShapeFileOut")->isEnabled());  // no data yet
+    Scripted_Runner runner;
+    Script_Import(runner);
+    get->trigger();
+    Process_Events();
+    Expect_Loaded(*w);
+    // A choropleth of the POP column, drawn straight away.
+    w->Data().Attr.Layers[0].Current_Item = 1;
+    w->Start_Drawing(false);
+    Process_Events();
+    frmPrint* p = w->Print_Window;
+    ASSERT_NE(p, nullptr);
+    EXPECT_GE(p->Drawings_Made(), 1);
+    const QImage& canvas = p->Map_Canvas();
+    ASSERT_FALSE(canvas.isNull());
+    std::set<QRgb> colours;
+    for (int y = 0; y < canvas.height(); y += 3)
+        for (int x = 0; x < canvas.width(); x += 3) colours.insert(canvas.pixel(x, y));
+    EXPECT_GE(colours.size(), 4u);  // white, outlines and at least two class colours
+
+    // The layer goes back out; GDAL reads its values.
+    QAction* out = w->Menu_Item("mnuShapeFileOut");
+    ASSERT_TRUE(out->isEnabled());
+    const std::string path = shapes / "out.shp";
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("シェープファイル出力"));
+        EXPECT_FALSE(Find<QWidget>(&d, "FramLayer")->isVisible());  // one layer only
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        EXPECT_TRUE(Texts_Fit(&d));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(), path + "に出力しました。");
+    });
+    out->trigger();
+    Process_Events();
+    const std::string dump = Ogr_Dump(path);
+    EXPECT_NE(dump.find("A ObjName=pref.2\nA NAME=乙\nA POP=200\n"), std::string::npos) << dump;
+}
+
+TEST_F(Shapefile_Menu_Test, ReadFromTheStartDialogue) {
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& s = dynamic_cast<frmStartDialogue&>(d);
+        ASSERT_TRUE(s.optAttribute[5]->isEnabled());
+        Click(s.optAttribute[5]);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    Script_Import(runner);
+    auto w = Window("", true);
+    Process_Events();
+    Expect_Loaded(*w);
+}
