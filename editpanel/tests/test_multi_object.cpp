@@ -344,3 +344,24 @@ TEST_F(Multi_Test, LineKindChangeOfAggregatedObjectsTakesTheirOutline) {
     for (int32_t l : {0, 1, 2, 3, 6, 10}) EXPECT_EQ(m.Line_Data[size_t(l)].Kind[0].Kind, 1) << l;
     EXPECT_EQ(m.Line_Data[8].Kind[0].Kind, 0) << "the boundary between the members stays";
 }
+
+TEST_F(Multi_Test, MeshObjectsInsideTheSelectedPolygons) {
+    m.Current_Map_Info.Coordinate.System = 0;
+    page.Select({0, 5});
+    std::vector<int32_t> given;
+    page.Dialogs.Make_Mesh = [&](const Rect_Data&, const std::vector<int32_t>& polygons) {
+        given = polygons;
+        return true;
+    };
+    EXPECT_EQ(page.Execute(9), Multi_Result::Mode_Left);
+    EXPECT_EQ(given, std::vector<int32_t>{0});  // the point object is not a polygon
+    EXPECT_EQ(port.Texts().back(), "メッシュオブジェクトを作成しました。");
+    page.Start();
+    page.Select({5});
+    EXPECT_EQ(page.Execute(9), Multi_Result::Stay);
+    EXPECT_EQ(port.Texts().back(), "面オブジェクトが選択されていません。");
+    host.state.TimeSpaceMode_Flag = true;
+    host.state.Targets.Time = -1;
+    EXPECT_EQ(page.Execute(9), Multi_Result::Stay);
+    EXPECT_EQ(port.Texts().back(), "「編集対象選択」ボタンで、時期を指定して下さい。");
+}

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "editordialogs/ui/object_dialogs.h"
+#include "geominput/ui/geominput_windows.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 void frmMapEditorPanel::Build_Multi_Object_Page() {
@@ -24,6 +25,13 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
         rows = a.Rows;
         shared = a.Shared;
         return true;
+    };
+    d.Make_Mesh = [this](const Rect_Data& latlon, const std::vector<int32_t>& polygons) {
+        std::string list;
+        for (int32_t o : polygons) list += (list.empty() ? "" : "\t") + std::to_string(o);
+        const Edit_Target_Settings& t = host_.Editor_State().Targets;
+        return Show_MakeMesh_Dialog(host_.Editor_Window(), host_.Edited_Map(), latlon, list, false,
+                                    t.Time_F ? t.Time : -1, port_->Clipboard_Text());
     };
     for (const char* name : Multi_Object_Command_Names) lstMultiObjectCommand->addItem(QString::fromUtf8(name));
     lstMultiObjectCommand->setCurrentRow(-1);

@@ -384,3 +384,22 @@ TEST_F(Editor_Dialog_Test, MultiObjectSearchAddsToTheSelection) {
     EXPECT_EQ(panel->Multi().Selected(), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(panel->lblNum2->text().toStdString(), "4");
 }
+
+TEST_F(Editor_Dialog_Test, MultiObjectMeshOpensTheMeshMaker) {
+    Open(Dialog_Map());
+    frmMapEditorPanel* panel = w->Panel();
+    w->Multi_Object_Select({0, 1});
+    const std::string bytes = Map_Bytes(map);
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "frmMED_MakeMesh");
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    panel->lstMultiObjectCommand->setCurrentRow(9);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(runner.Shown(), 1);
+    // Cancelled: the map, the page and the selection stay.
+    EXPECT_EQ(Map_Bytes(map), bytes);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->Multi().Selected(), (std::vector<int32_t>{0, 1}));
+}
