@@ -1,4 +1,5 @@
 #include "common/object_name.h"
+#include "common/text_encoding.h"
 
 #include "common/text_split.h"
 
@@ -190,4 +191,13 @@ std::string Trim_Object_Name(std::string& name) {
     for (char c : name)
         if (c != '\t' && c != '\n' && c != '\r') out += c;
     return out;
+}
+
+bool Name_Needs_IME(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t len = 1;
+        if (Utf8_Char_At(text, i, &len) > 0x100) return true;
+        i += std::max<size_t>(len, 1);
+    }
+    return false;
 }

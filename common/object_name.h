@@ -70,6 +70,9 @@ private:
 bool Normalize_Object_Name(std::string& name, const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter);
 bool Normalize_Object_Name(std::string& name, const Name_Match_Rules& rules);
 
+// True when the text needs the input method on: a character above U+0100.
+bool Name_Needs_IME(const std::string& text);
+
 // The normalised form of a name, for building and searching a name index.
 std::string Normalized_Object_Name(std::string_view name, const Name_Match_Rules& rules);
 

@@ -5,7 +5,9 @@
 #include <numeric>
 #include <set>
 
+#include "mapdata/area.h"
 #include "mapdata/dates.h"
+#include "mapdata/time_query.h"
 #include "nwGrid/grid_search.h"
 
 namespace {
@@ -17,10 +19,24 @@ std::map<int32_t, int32_t> Line_Uses(const Map_Data& map, const std::vector<int3
     for (int32_t obj : std::set<int32_t>(objects.begin(), objects.end())) {
         if (obj < 0 || obj >= info.Object_Num) continue;
         const Map_Object& o = map.Object_Data[size_t(obj)];
-        if (o.Kind < 0 || o.Kind >= info.ObjectKind_Num ||
-            map.ObjectKind_Data[size_t(o.Kind)].Type != ObjGroup_Normal)
-            continue;
+        if (o.Kind < 0 || o.Kind >= info.ObjectKind_Num) continue;
         std::set<int32_t> lines;
+        if (map.ObjectKind_Data[size_t(o.Kind)].Type != ObjGroup_Normal) {
+            // An aggregated object uses the outline of its normal members at
+            // any date, not the boundaries between them.
+            std::vector<int32_t> members, normal, outline;
+            Collect_AggrObj_Members(map, obj, -1, members);
+            for (int32_t mb : std::set<int32_t>(members.begin(), members.end())) {
+                const int32_t g = map.Object_Data[size_t(mb)].Kind;
+                if (g >= 0 && g < info.ObjectKind_Num && map.ObjectKind_Data[size_t(g)].Type == ObjGroup_Normal)
+                    normal.push_back(mb);
+            }
+            Rect_Data box;
+            Get_Outer_Lines_of_Objects(map, normal, int32_t(normal.size()), -1, outline, box);
+            for (int32_t l : outline)
+                if (l >= 0 && l < info.Line_Num) ++uses[l];
+            continue;
+        }
         for (int32_t e = 0; e < std::min<int32_t>(o.Element_Num, int32_t(o.Element.size())); ++e) {
             const int32_t l = o.Element[size_t(e)].Number;
             if (l >= 0 && l < info.Line_Num) lines.insert(l);

@@ -20,8 +20,9 @@ struct LineKind_Change_Setup {
     std::vector<LineKind_Change_Row> Rows;  // the kinds in use, ascending, After = Before
     bool Shared_Lines = false;              // some line is used by two or more of the objects
 };
-// The kinds of every kind entry of the lines the objects (of normal
-// groups) use at any date.
+// The kinds of every kind entry of the lines the objects use at any date:
+// the element lines of a normal object, the outline of the normal members
+// of an aggregated one.
 LineKind_Change_Setup Prepare_LineKind_Change(const Map_Data& map, const std::vector<int32_t>& objects);
 // A mesh line kind stays: "メッシュラインは変更できません。" for a row whose
 // kind is one, "メッシュラインには変更できません。" for one as the new kind.

@@ -1204,15 +1204,6 @@ int32_t Panel_Left_beside_Extent(int32_t e1, int32_t e2, int32_t panel_width, in
     return std::max(0, left);
 }
 
-bool Name_Needs_IME(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        size_t len = 1;
-        if (Utf8_Char_At(text, i, &len) > 0x100) return true;
-        i += std::max<size_t>(len, 1);
-    }
-    return false;
-}
-
 std::vector<std::array<std::string, 2>> Parse_Name_List(const std::string& text) {
     std::vector<std::array<std::string, 2>> rows;
     std::vector<std::string> lines, fields;

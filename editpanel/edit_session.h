@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/spatial_index.h"
+#include "common/object_name.h"
 #include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editpanel/panel_port.h"
@@ -227,8 +228,6 @@ private:
 // else left of it, kept inside the screen.
 int32_t Panel_Left_beside_Extent(int32_t e1, int32_t e2, int32_t panel_width, int32_t screen_width);
 
-// True when the text needs the input method on: a character above U+0100.
-bool Name_Needs_IME(const std::string& text);
 // The rows (name 1, name 2) of a clipboard name list: one per non-empty
 // line, fields at Tab, trimmed and unquoted, further fields ignored.
 std::vector<std::array<std::string, 2>> Parse_Name_List(const std::string& text);

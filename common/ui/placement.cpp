@@ -108,10 +108,13 @@ void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed) {
 }
 
 void List_Select_All(QListWidget* list, bool value) {
-    const bool visible = list->isVisible();
-    list->setVisible(false);
+    // Hidden while the selection changes, so it repaints once; a list not
+    // shown yet is left as it is, else it would stay hidden when its window
+    // opens.
+    const bool shown = list->isVisible();
+    if (shown) list->setVisible(false);
     for (int i = list->count() - 1; i >= 0; --i) list->item(i)->setSelected(value);
-    list->setVisible(visible);
+    if (shown) list->setVisible(true);
 }
 
 std::vector<bool> Get_List_Selected(const QListWidget* list) {

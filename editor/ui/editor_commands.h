@@ -36,3 +36,6 @@ void Bind_GeomInput_Commands(frmMapEditor& editor);
 // The time-space dialogs: the bulk event table and the panel's period
 // dialogs of the object being edited.
 void Bind_Time_Commands(frmMapEditor& editor);
+// The object group and line kind settings and merges, the name replace and
+// the point objects placed by two points.
+void Bind_Multi_Object_Commands(frmMapEditor& editor);

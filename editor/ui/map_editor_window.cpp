@@ -168,6 +168,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     Bind_Exchange_Commands(*this);
     Bind_GeomInput_Commands(*this);
     Bind_Time_Commands(*this);
+    Bind_Multi_Object_Commands(*this);
     picWork = new QWidget(central);
     picWork->setObjectName("picWork");
     Build_Tool_Strip();
@@ -515,6 +516,7 @@ Map_Tool* frmMapEditor::Current_Tool() {
     if (State_.Mouse_Mode == Mode_IdoKedo_Two_Points) return &point_tool_;
     switch (State_.Mouse_Mode) {
         case Mode_Names_From_Clipboard:
+        case Mode_Place_Two_Points:
         case Mode_Edit_Object:
         case Mode_Edit_Line:
         case Mode_Multi_Object:

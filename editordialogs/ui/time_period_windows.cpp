@@ -19,7 +19,7 @@
 #include "editor/editor_state.h"
 #include "editordialogs/time_periods.h"
 #include "editordialogs/ui/time_dialogs.h"
-#include "editpanel/edit_session.h"  // Name_Needs_IME
+#include "common/object_name.h"
 #include "mapdata/time_query.h"
 #include "mapdata/ui/time_dialogs.h"
 

@@ -94,7 +94,7 @@ void Panel_Tool::Press(const Map_Mouse_Event& e) {
     st.MouseDownFlag = true;
     st.MouseDown_X = e.Map.X;
     st.MouseDown_Y = e.Map.Y;
-    if (st.Mouse_Mode == Mode_Names_From_Clipboard) return;
+    if (st.Mouse_Mode == Mode_Names_From_Clipboard || st.Mouse_Mode == Mode_Place_Two_Points) return;
     const Program_Settings* set = panel_.Host().Editor_Settings();
     panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
     panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
@@ -115,6 +115,10 @@ void Panel_Tool::Release(const Map_Mouse_Event& e) {
     if (st.Mouse_Mode == Mode_Names_From_Clipboard) {
         panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
         panel_.Sync();
+        return;
+    }
+    if (st.Mouse_Mode == Mode_Place_Two_Points) {
+        panel_.Point_Capture_Click(e.Map);
         return;
     }
     if (panel_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) panel_.Host().EditMapping(false);
@@ -143,6 +147,7 @@ void Panel_Tool::Paint(QPainter& p) {
         return poly;
     };
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (st.Mouse_Mode == Mode_Place_Two_Points) panel_.Paint_Point_Capture(p);
     if (st.Mouse_Mode == Mode_Edit_Line) {
         const Program_Settings* set = panel_.Host().Editor_Settings();
         const int32_t back = set ? set->MapEditor_Option.Editor_Back_Color : 0xFFFFFF;
@@ -233,6 +238,7 @@ frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
     Build_Object_Page(pages[0]);
     Build_Line_Page(pages[1]);
     Build_Other_Pages(pages[2], pages[3], pages[4], pages[5]);
+    Build_Multi_Object_Page();
     for (int i = 0; i < 5; ++i)
         connect(cmdPanelHelp[size_t(i)], &QPushButton::clicked, this, [this, i] {
             Show_Help(this, Help_Topic[i][host_.Editor_State().TimeSpaceMode_Flag ? 1 : 0]);

@@ -14,6 +14,8 @@
 
 #include "draw/ui/map_tool.h"
 #include "editpanel/edit_session.h"
+#include "editpanel/multi_object.h"
+#include "editpanel/point_capture.h"
 #include "editpanel/panel_mouse.h"
 
 class QCheckBox;
@@ -68,6 +70,9 @@ public:
     // or a line and takes it into editing.
     void Pick(Point_Data p, bool right, bool objects);
     void New_Obj_Line(bool line_editing);
+    // Refills the group and line kind combos from the map (after their
+    // renumbering).
+    void Fill_Combos();
     void Object_Select(int32_t n);
     void Line_Select(int32_t n);
     void tab_select(int32_t n);
@@ -99,6 +104,20 @@ public:
     void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).
     void Cancel_Current();
+    // The multi-object page's commands on the selected objects.
+    Multi_Object_Page& Multi() { return *multi_; }
+    void cmdMultiObjectExe_Click();
+    // The point-object capture page: started from the clipboard's list of
+    // named points (false when it holds fewer than two), a click on the map
+    // places the chosen row, and the page's three buttons.
+    bool Start_Point_Capture();
+    void Point_Capture_Click(Point_Data p);
+    Point_Capture_Page& Capture() { return *capture_; }
+    void cmdPointObjectGet_Click();
+    void cmdPointObjectReset_Click();
+    void cmdPointObjectCancel_Click();
+    // The placed reference points, in red with their names.
+    void Paint_Point_Capture(QPainter& p);
 
     QStackedWidget* TabSelecter;
     // page 0
@@ -146,10 +165,11 @@ private:
     void Build_Object_Page(QWidget* page);
     void Build_Line_Page(QWidget* page);
     void Build_Other_Pages(QWidget* multi_object, QWidget* multi_line, QWidget* names, QWidget* points);
-    void Fill_Combos();
     void Place_Panel_beside_Extent(float x1, float x2);
     void Panel_Position_LeftTop();
     void After_Map_Change();
+    void Build_Multi_Object_Page();
+    void After_Multi_Object_Command(Multi_Result result);
 
     Map_Editor_Host& host_;
     std::unique_ptr<Panel_Port> port_;
@@ -157,5 +177,7 @@ private:
     Panel_Mouse mouse_;
     std::unique_ptr<Mouse_Port> mouse_port_;
     Panel_Tool tool_;
+    std::unique_ptr<Multi_Object_Page> multi_;
+    std::unique_ptr<Point_Capture_Page> capture_;
     bool syncing_ = false;
 };

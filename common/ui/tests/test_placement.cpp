@@ -63,6 +63,15 @@ TEST(Placement, ControlHelpers) {
     EXPECT_EQ(Get_List_Selected(&list), (std::vector<bool>{true, true, true, true}));
     List_Select_All(&list, false);
     EXPECT_EQ(Get_List_Selected(&list), (std::vector<bool>(4, false)));
+    // A list selected before its window opens is shown with the window.
+    QWidget window;
+    auto* inner = new QListWidget(&window);
+    inner->addItems({"a", "b"});
+    inner->setSelectionMode(QAbstractItemView::MultiSelection);
+    List_Select_All(inner, true);
+    window.show();
+    EXPECT_TRUE(inner->isVisible());
+    EXPECT_EQ(Get_List_Selected(inner), (std::vector<bool>{true, true}));
     QListWidget empty;
     EXPECT_EQ(Get_List_Selected(&empty), (std::vector<bool>{false}));
     Set_ListIndex_After_Delete(&empty, 0);

@@ -25,63 +25,10 @@
 #include "editordialogs/ui/tests/window_fixture.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_load.h"
+#include "editordialogs/ui/tests/editor_dialog_fixture.h"
 #include "nwGrid/ui/nw_grid.h"
 
 namespace {
-
-// Whether a message box showed the text.
-bool Shown_Text(const Scripted_Boxes& boxes, const std::string& text) {
-    const std::vector<std::string> texts = boxes.Box->Texts();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-// Saves a picture of the dialog for a look at it.
-void Picture(QWidget& w, const char* name) { w.grab().save(QString("/tmp/zv_%1.png").arg(name)); }
-
-// The editor opened on the dialogs' fixture map.
-struct Editor_Dialog_Test : ::testing::Test {
-    Map_Data map;
-    Program_Settings settings;
-    MapFile_Folders folders;
-    Scripted_Boxes boxes;
-    Scripted_Clip clip;
-    QTemporaryDir dir;
-    std::unique_ptr<frmMapEditor> w;
-
-    void Open(const Map_Data& fixture) {
-        Test_App();
-        Clear_MapData(map);
-        Initialize_Option(settings);
-        folders.MapFile_Folder = dir.path().toStdString();
-        const std::string path = dir.filePath("dialogs.mpf").toStdString();
-        Map_Message_List messages;
-        ASSERT_TRUE(Save_MapFile(path, fixture, messages));
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1000, 700);
-        w->show();
-        Process_Events();
-        ASSERT_TRUE(w->MapFile_Read(path, "dialogs.mpf"));
-        Process_Events();
-        boxes.Box->Requests.clear();
-    }
-    void Menu(const char* name) {
-        QAction* a = w->Menu_Item(QString::fromUtf8(name));
-        ASSERT_NE(a, nullptr) << name;
-        EXPECT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-        Process_Events();
-    }
-    void TearDown() override {
-        if (w) {
-            boxes.Box->Answers.push_back(Box_Answer::Yes);
-            w->close();
-        }
-    }
-};
 
 // Pixels of a strong green (text is drawn smoothed, so near the colour).
 int Green_Pixels(const QImage& image) {
