@@ -166,9 +166,18 @@ Multi_Result Multi_Object_Page::Combine_Selected_Objects() {
     if (!Check_Same_ObjGroup(m, n, list) && !port_.Yes("複数のオブジェクトグループが含まれています。よろしいですか？"))
         return Multi_Result::Stay;
     if (host_.Editor_State().TimeSpaceMode_Flag) {
-        // The combining in time needs its own dialog of dates and names.
-        Warn("時空間モードでの結合は、この版ではまだ使えません。");
-        return Multi_Result::Stay;
+        // In time: the dialog's dates and names, the periods, successions
+        // and names written by Combine_Objects, the result registered at once.
+        Combine_Objects_Setting setting;
+        if (!Dialogs.Time_Combine || !Dialogs.Time_Combine(list, setting)) return Multi_Result::Stay;
+        std::string message;
+        if (!Combine_Objects(m, s_.Obj, n, list, setting, message)) {
+            Warn(message);
+            return Multi_Result::Stay;
+        }
+        if (!Regist_Object(m, s_.Obj.Edit_Object_Number)) return Multi_Result::Stay;
+        s_.Object_Select(s_.Obj.Edit_Object_Number);
+        return Multi_Result::Object_Edit;
     }
     if (!port_.Yes("選択されたオブジェクトを結合し、新規オブジェクトとして登録します｡")) return Multi_Result::Stay;
     if (!s_.New_Obj_Line(false)) return Multi_Result::Stay;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/combine_objects.h"
 #include "editordialogs/aggregated_objects.h"
 #include "editordialogs/line_kinds_names.h"
 #include "editpanel/edit_session.h"
@@ -36,6 +37,9 @@ struct Multi_Object_Dialogs {
         LineKind_Change;
     // The mesh dialog inside the listed polygons; true when meshes were made.
     std::function<bool(const Rect_Data& latlon, const std::vector<int32_t>& polygons)> Make_Mesh;
+    // frmMED_TimeObjectCombine for the listed objects in time-space mode:
+    // true after OK with the setting for Combine_Objects.
+    std::function<bool(const std::vector<int32_t>& objects, Combine_Objects_Setting& setting)> Time_Combine;
 };
 
 class Multi_Object_Page {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "mapdata/dates.h"
 #include "editpanel/multi_object.h"
 #include "editpanel/tests/session_fixture.h"
 #include "mapdata/map_ops.h"
@@ -364,4 +365,43 @@ TEST_F(Multi_Test, MeshObjectsInsideTheSelectedPolygons) {
     host.state.Targets.Time = -1;
     EXPECT_EQ(page.Execute(9), Multi_Result::Stay);
     EXPECT_EQ(port.Texts().back(), "「編集対象選択」ボタンで、時期を指定して下さい。");
+}
+
+TEST_F(Multi_Test, CombiningInTimeSpaceModeRegistersTheResultAtOnce) {
+    host.state.TimeSpaceMode_Flag = true;
+    m.Current_Map_Info.Time_Mode = true;
+    page.Select({0, 1});
+    // A cancelled dialog changes nothing.
+    std::vector<std::vector<int32_t>> asked;
+    page.Dialogs.Time_Combine = [&](const std::vector<int32_t>& objects, Combine_Objects_Setting&) {
+        asked.push_back(objects);
+        return false;
+    };
+    const int32_t objects = m.Current_Map_Info.Object_Num;
+    EXPECT_EQ(page.Execute(2), Multi_Result::Stay);
+    EXPECT_EQ(asked, (std::vector<std::vector<int32_t>>{{0, 1}}));
+    EXPECT_EQ(m.Current_Map_Info.Object_Num, objects);
+    // A new object from 1 April 2001 named 新市; the two end the day before.
+    page.Dialogs.Time_Combine = [](const std::vector<int32_t>&, Combine_Objects_Setting& setting) {
+        setting.Date = Make_Date(2001, 4, 1);
+        setting.Keep_Mode = 0;
+        setting.End_Names = true;
+        setting.Add_Successions = true;
+        setting.Use_Given_Names = true;
+        setting.Name1 = "新市";
+        return true;
+    };
+    page.Select({0, 1});
+    ASSERT_EQ(page.Execute(2), Multi_Result::Object_Edit);
+    ASSERT_EQ(m.Current_Map_Info.Object_Num, objects + 1);
+    const Map_Object& made = m.Object_Data[size_t(objects)];
+    EXPECT_EQ(made.Names[0].Name1, "新市");
+    EXPECT_EQ(made.Names[0].Start, Make_Date(2001, 4, 1));
+    for (int32_t o : {0, 1}) {
+        const Map_Object& src = m.Object_Data[size_t(o)];
+        EXPECT_EQ(src.Names[size_t(src.Name_Num - 1)].End, Make_Date(2001, 3, 31)) << o;
+        ASSERT_GE(src.Succession_Num, 1) << o;
+    }
+    // The registered result is the object being edited.
+    EXPECT_EQ(s.Obj.Edit_Object_Number, objects);
 }

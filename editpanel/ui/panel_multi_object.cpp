@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "editordialogs/time_combine.h"
 #include "editordialogs/ui/object_dialogs.h"
+#include "editordialogs/ui/time_dialogs.h"
 #include "geominput/ui/geominput_windows.h"
 #include "editpanel/ui/map_editor_panel.h"
 
@@ -32,6 +34,12 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
         const Edit_Target_Settings& t = host_.Editor_State().Targets;
         return Show_MakeMesh_Dialog(host_.Editor_Window(), host_.Edited_Map(), latlon, list, false,
                                     t.Time_F ? t.Time : -1, port_->Clipboard_Text());
+    };
+    d.Time_Combine = [this](const std::vector<int32_t>& objects, Combine_Objects_Setting& setting) {
+        Time_Combine_Choice choice;
+        if (!Show_Time_Object_Combine(host_, objects, choice)) return false;
+        setting = Time_Combine_Setting(host_.Edited_Map(), objects, choice);
+        return true;
     };
     for (const char* name : Multi_Object_Command_Names) lstMultiObjectCommand->addItem(QString::fromUtf8(name));
     lstMultiObjectCommand->setCurrentRow(-1);
