@@ -15,8 +15,8 @@
 #include "elevation/maps/elevation_import.h"
 #include "elevation/mesh_contour.h"
 
-class Folder_Select_Box;
-class Progress_Label;
+class Elevation_Folder_Box;
+class Elevation_Progress_Label;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,7 +45,7 @@ public:
     QGroupBox* Frame2 = nullptr;
     QGroupBox* framSRTM = nullptr;
     QLabel* lblSRTMInfo = nullptr;
-    Folder_Select_Box* FolderSelectBox = nullptr;
+    Elevation_Folder_Box* FolderSelectBox = nullptr;
     QPushButton* cmdSelectMesh = nullptr;
     QListWidget* lstMeshList = nullptr;
     QListWidget* LstContour = nullptr;
@@ -56,8 +56,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEnd = nullptr;
     QPushButton* cmdHelp = nullptr;
-    Progress_Label* ProgressLabelF = nullptr;
-    Progress_Label* ProgressLabel = nullptr;
+    Elevation_Progress_Label* ProgressLabelF = nullptr;
+    Elevation_Progress_Label* ProgressLabel = nullptr;
 
 protected:
     void reject() override;

@@ -11,7 +11,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 
-Folder_Select_Box::Folder_Select_Box(const QString& caption, QWidget* parent) : QWidget(parent) {
+Elevation_Folder_Box::Elevation_Folder_Box(const QString& caption, QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
@@ -32,10 +32,10 @@ Folder_Select_Box::Folder_Select_Box(const QString& caption, QWidget* parent) : 
     });
 }
 
-std::string Folder_Select_Box::Folder() const { return Ss(Path->text()); }
-void Folder_Select_Box::Set_Folder(const std::string& folder) { Path->setText(Qs(folder)); }
+std::string Elevation_Folder_Box::Folder() const { return Ss(Path->text()); }
+void Elevation_Folder_Box::Set_Folder(const std::string& folder) { Path->setText(Qs(folder)); }
 
-Progress_Label::Progress_Label(QWidget* parent) : QWidget(parent) {
+Elevation_Progress_Label::Elevation_Progress_Label(QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(1);
@@ -48,31 +48,31 @@ Progress_Label::Progress_Label(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void Progress_Label::Start(const std::string& caption, int64_t maximum) {
+void Elevation_Progress_Label::Start(const std::string& caption, int64_t maximum) {
     caption_->setText(Qs(caption));
     bar_->setRange(0, int(std::max<int64_t>(maximum, 1)));
     bar_->setValue(0);
     QCoreApplication::processEvents();
 }
 
-void Progress_Label::Set_Value(int64_t value) {
+void Elevation_Progress_Label::Set_Value(int64_t value) {
     bar_->setValue(int(value));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Progress_Label::Set_Visible(bool visible) { setVisible(visible); }
-QString Progress_Label::Caption() const { return caption_->text(); }
+void Elevation_Progress_Label::Set_Visible(bool visible) { setVisible(visible); }
+QString Elevation_Progress_Label::Caption() const { return caption_->text(); }
 
-Folder_Select_Box* Put_Folder_Box(QWidget* parent, const char* name, const char* caption, double left, double top,
+Elevation_Folder_Box* Put_Folder_Box(QWidget* parent, const char* name, const char* caption, double left, double top,
                                   double width) {
-    auto* box = new Folder_Select_Box(QString::fromUtf8(caption), parent);
+    auto* box = new Elevation_Folder_Box(QString::fromUtf8(caption), parent);
     box->setObjectName(name);
     Place_Twips(box, left, top, width, 650);
     return box;
 }
 
-Progress_Label* Put_Progress_Label(QWidget* parent, const char* name, double left, double top, double width) {
-    auto* label = new Progress_Label(parent);
+Elevation_Progress_Label* Put_Progress_Label(QWidget* parent, const char* name, double left, double top, double width) {
+    auto* label = new Elevation_Progress_Label(parent);
     label->setObjectName(name);
     Place_Twips(label, left, top, width, 500);
     return label;

@@ -13,9 +13,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class Folder_Select_Box : public QWidget {
+class Elevation_Folder_Box : public QWidget {
 public:
-    Folder_Select_Box(const QString& caption, QWidget* parent);
+    Elevation_Folder_Box(const QString& caption, QWidget* parent);
     std::string Folder() const;
     void Set_Folder(const std::string& folder);
     QLineEdit* Path = nullptr;
@@ -25,9 +25,9 @@ private:
     QLabel* caption_ = nullptr;
 };
 
-class Progress_Label : public QWidget, public ProgressLabel {
+class Elevation_Progress_Label : public QWidget, public ProgressLabel {
 public:
-    explicit Progress_Label(QWidget* parent);
+    explicit Elevation_Progress_Label(QWidget* parent);
     void Start(const std::string& caption, int64_t maximum) override;
     void Set_Value(int64_t value) override;
     void Set_Visible(bool visible) override;
@@ -39,6 +39,6 @@ private:
 };
 
 // The two made at their design place (twips) inside the parent, named.
-Folder_Select_Box* Put_Folder_Box(QWidget* parent, const char* name, const char* caption, double left, double top,
+Elevation_Folder_Box* Put_Folder_Box(QWidget* parent, const char* name, const char* caption, double left, double top,
                                   double width);
-Progress_Label* Put_Progress_Label(QWidget* parent, const char* name, double left, double top, double width);
+Elevation_Progress_Label* Put_Progress_Label(QWidget* parent, const char* name, double left, double top, double width);

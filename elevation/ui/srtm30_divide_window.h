@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <array>
 
-class Folder_Select_Box;
-class Progress_Label;
+class Elevation_Folder_Box;
+class Elevation_Progress_Label;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -20,12 +20,12 @@ public:
 
     QGroupBox* Frame1 = nullptr;
     std::array<QRadioButton*, 2> optMesh{};
-    Folder_Select_Box* FolderSelectBox = nullptr;
-    Folder_Select_Box* OutFolderSelectBox = nullptr;
+    Elevation_Folder_Box* FolderSelectBox = nullptr;
+    Elevation_Folder_Box* OutFolderSelectBox = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEnd = nullptr;
-    Progress_Label* ProgressLabel = nullptr;
-    Progress_Label* ProgressLabelsub = nullptr;
+    Elevation_Progress_Label* ProgressLabel = nullptr;
+    Elevation_Progress_Label* ProgressLabelsub = nullptr;
     QLabel* Label1 = nullptr;
 
 private:
