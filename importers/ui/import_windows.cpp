@@ -101,6 +101,14 @@ bool Import_Dialog::Show_Import() {
     return Dialog_Cancel == 0;
 }
 
+std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
+    return ::Remembered_Folder(env, slot);
+}
+
+bool Import_Dialog::Run_Import_Work(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run) {
+    return ::Run_Disabled(*this, box, run);
+}
+
 void Import_Dialog::closeEvent(QCloseEvent* e) {
     if (e->spontaneous()) Dialog_Cancel = -1;
     QDialog::closeEvent(e);
