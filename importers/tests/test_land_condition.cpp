@@ -56,6 +56,7 @@ TEST(TochiJoken, ClassTableAndFeatureCodes) {
         {"lc:Contour", {"2", "05", "3"}, 4, "等地盤高補助曲線"},  // 3.5
         {"lc:Contour", {"2", "5", "2"}, 42, "等地盤高線"},       // 5 is not "05"
         {"ksj:EC01", {"1", "2", "3"}, 0, ""},
+        {"lc:CLandformClass", {"1e30", "0", "0"}, 2147483647, ""},  // kept within the integer range
     };
     for (const Case& c : cases) {
         JPGIS_Feature f;
