@@ -188,3 +188,30 @@ TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAnd
     EXPECT_GT(Drawn_Pixels(), 50);
     w->Map_Picture().save("/tmp/zv_land_use_editor.png");
 }
+
+TEST_F(Land_Window_Test, CancelLeavesTheMapAsItWasAndTheWindowKeepsItsChoices) {
+    w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
+    const std::string before = Map_Bytes(map);
+    Write_File(data / "S2000_lu0512.XML", LandUse_Lines(-10000, -20000, "UTF-8").Text());
+    settings.Folder_Setting.Folder[16] = data.Path.string();
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchiTizuLandUse*>(&d);
+        f->picMap_MouseDown(5, 11);
+        ASSERT_TRUE(f->Mesh().Cell(5, 11).Chosen);
+        Click(f->cmdCancel);
+        EXPECT_FALSE(d.isVisible());
+    });
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmSuchiTizuLandUse*>(&d);
+        EXPECT_TRUE(f->Mesh().Cell(5, 11).Chosen);  // the same window, its cells kept
+        d.close();
+    });
+    w->Menu_Item("mnuSuchiTizuData[2]")->trigger();
+    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_TRUE(Map_Bytes(map) == before);
+    w->Menu_Item("mnuSuchiTizuData[2]")->trigger();
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_TRUE(Map_Bytes(map) == before);
+}
