@@ -197,6 +197,7 @@ TEST_F(Land_Window_Test, CancelLeavesTheMapAsItWasAndTheWindowKeepsItsChoices) {
     Scripted_Runner runner;
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmSuchiTizuLandUse*>(&d);
+        EXPECT_FALSE(f->picMap->Has_Picture());  // no LUIndex.jpg: the cells still take clicks
         f->picMap_MouseDown(5, 11);
         ASSERT_TRUE(f->Mesh().Cell(5, 11).Chosen);
         Click(f->cmdCancel);
