@@ -432,3 +432,21 @@ TEST(Xml2500Import, AMissingLayerFileIsLeftOutWithAWarning) {
     EXPECT_GE(Get_ObjGroup_Index(map, "道路"), 0);
     EXPECT_EQ(map.Current_Map_Info.Comment.find("1309BL"), std::string::npos);
 }
+
+TEST(Xml2500Import, StationsRenameEveryObjectOfASharedName) {
+    Temp_Folder dir;
+    Write_Area(dir);
+    const Xml2500_Folder f = Set_Municipality_List(dir.Path.string(), nullptr);
+    Xml2500_Request request = All_Codes(f);  // railways and stations, no prefix
+    Map_Data map = Empty_Map();
+    ASSERT_TRUE(Import_Area(map, f, request).Ok);
+    std::set<std::string> names;
+    for (const auto& [name, kinds] : Objects_of(map, "大字・町丁目")) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"本町-1", "本町-2"}));
+    EXPECT_EQ(Objects_of(map, "駅").size(), 2u);
+    // Without stations the names stay.
+    request.Options.Station = false;
+    Map_Data without = Empty_Map();
+    ASSERT_TRUE(Import_Area(without, f, request).Ok);
+    EXPECT_EQ(Objects_of(without, "大字・町丁目").count("本町"), 1u);
+}
