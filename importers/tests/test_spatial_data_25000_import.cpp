@@ -45,7 +45,9 @@ std::string Kind_Name(const Map_Data& map, const Map_Object& o, int element) {
 TEST(Spatial25000Import, EveryThemeIntoGroupsAndLineKinds) {
     Temp_Folder dir;
     spatial25000::Write_Set(dir);
-    EXPECT_EQ(Find_Spatial_25000_Files(dir.Path.string()), (std::vector<std::string>{"13101.xml", "13102.xml"}));
+    // Nine-character names ending in ".xml" in any case; not the mesh files.
+    Write_File(dir / "13103.XML", "x");
+    EXPECT_EQ(Find_Spatial_25000_Files(dir.Path.string()), (std::vector<std::string>{"13101.xml", "13102.xml", "13103.XML"}));
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message, warnings;
