@@ -99,15 +99,18 @@ void Map_Scan(frmMapEditor& w) {
 }
 
 // The census small areas replace the edited map, after a question when it
-// holds data.
+// holds data.  The window is only hidden after a run and keeps its list
+// until the editor closes.
 void Census_Import(frmMapEditor& w) {
     if (Check_MapData_Exists(w.Edited_Map()) &&
         MsgBox(Census_Discard_Question, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes)
         return;
     w.Run_Import(
         [&w] {
-            frmMEDTokeiGIS d(w.Import_Env(), &w);
-            Run_Modal(d);
+            auto* d = static_cast<frmMEDTokeiGIS*>(
+                w.Med_Window("frmMEDTokeiGIS", [&w] { return new frmMEDTokeiGIS(w.Import_Env(), &w); }));
+            Dialog_Cancel = -1;
+            Run_Modal(*d);
             return Dialog_Cancel == 0;
         },
         false);

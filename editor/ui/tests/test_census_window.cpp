@@ -69,8 +69,9 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
     boxes.Box->Answers.push_back(Box_Answer::Yes);
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmMEDTokeiGIS*>(&d);
-        EXPECT_EQ(f->FolderSelectBox->Folder(), census.path());  // remembered
-        Click(f->cmdAllSelect);
+        // The window kept its folder and choice since Cancel.
+        EXPECT_EQ(f->FolderSelectBox->Folder(), census.path());
+        EXPECT_EQ(f->lstGyousei->selectedItems().size(), 2);
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });
@@ -80,5 +81,6 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "統計GIS小地域");
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);
     EXPECT_EQ(map.Current_Map_Info.Comment.rfind("使用したファイル\r\n", 0), 0u);
+    EXPECT_EQ(settings.Folder_Setting.Folder[29], census.path().toStdString());
     EXPECT_MAP_VALID(map);
 }
