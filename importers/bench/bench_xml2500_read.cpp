@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/bench/bench_ratio.h"
-#include "libxml2_node_walk.h"
+#include "importers/bench/libxml2_node_walk.h"
 #include "importers/xml2500.h"
 
 namespace {
