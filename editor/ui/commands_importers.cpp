@@ -3,6 +3,8 @@
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/xml2500_window.h"
+#include "importers/ui/spatial_data_25000_window.h"
 #include "importers/ui/land_condition_window.h"
 #include "importers/ui/land_use_window.h"
 
@@ -20,6 +22,8 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 }  // namespace
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
+    Bind_Import_Window<frmSuchi2500XML>(editor, "mnuSuchiTizuData[1]", "frmSuchi2500XML");
+    Bind_Import_Window<frmSuchi25000>(editor, "mnuSuchiTizuData[3]", "frmSuchi25000");
     Bind_Import_Window<frmSuchiTizuLandUse>(editor, "mnuSuchiTizuData[2]", "frmSuchiTizuLandUse");
     Bind_Import_Window<frmSuchiTochiJoken>(editor, "mnuSuchiTizuData[4]", "frmSuchiTochiJoken");
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");

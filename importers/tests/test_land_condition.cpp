@@ -15,12 +15,12 @@
 
 namespace {
 
-int Xml_Count(const std::string& path, const std::string& name) {
-    const std::string out = Run_Command("xmllint --xpath 'count(//*[local-name()=\"" + name + "\"])' '" + path + "' 2>/dev/null");
-    return out.empty() ? -1 : std::stoi(out);
+// xmllint's count of the elements of the local name.
+int TochiJoken_Element_Count(const std::string& path, const std::string& name) {
+    return Xml_Count(path, "//*[local-name()=\"" + name + "\"]");
 }
 
-TochiJoken_Request All_Of(const Temp_Folder& dir, std::vector<std::pair<int, std::string>> files) {
+TochiJoken_Request TochiJoken_All_Of(const Temp_Folder& dir, std::vector<std::pair<int, std::string>> files) {
     TochiJoken_Request r;
     r.Folder = dir.Path.string();
     r.Files = std::move(files);
@@ -83,15 +83,15 @@ TEST(TochiJoken, ImportMakesAreasLinesAndContoursSharingBoundaries) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, All_Of(dir, {{0, "LC.XML"}}), nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, TochiJoken_All_Of(dir, {{0, "LC.XML"}}), nullptr, message)) << message;
     const Map_Info& info = map.Current_Map_Info;
     // Every area but the one of code 10309, every line and contour.
     const std::string xml = dir / "LC.XML";
     Write_File(dir / "utf8.xml", Replace_First(j.Text(), "Shift_JIS", "UTF-8"));
-    EXPECT_EQ(info.Object_Num, Xml_Count(dir / "utf8.xml", "SLandformClass") - 1 + Xml_Count(dir / "utf8.xml", "CLandformClass") +
-                                   Xml_Count(dir / "utf8.xml", "Contour"));
+    EXPECT_EQ(info.Object_Num, TochiJoken_Element_Count(dir / "utf8.xml", "SLandformClass") - 1 + TochiJoken_Element_Count(dir / "utf8.xml", "CLandformClass") +
+                                   TochiJoken_Element_Count(dir / "utf8.xml", "Contour"));
     // Lines: the curves of the taken features, the shared one once.
-    EXPECT_EQ(info.Line_Num, Xml_Count(dir / "utf8.xml", "GM_Curve") - 1);
+    EXPECT_EQ(info.Line_Num, TochiJoken_Element_Count(dir / "utf8.xml", "GM_Curve") - 1);
     ASSERT_EQ(info.ObjectKind_Num, 4);
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "地形分類（面）");
     EXPECT_EQ(map.ObjectKind_Data[3].Name, "等地盤高補助曲線");
@@ -163,7 +163,7 @@ TEST(TochiJoken, ChoicesDecideGroupsAndObjects) {
         {"a class of no feature", {10101}, {false, false}, 2, 2, {}},
     };
     for (const Case& c : cases) {
-        TochiJoken_Request r = All_Of(dir, {{0, "LC.XML"}});
+        TochiJoken_Request r = TochiJoken_All_Of(dir, {{0, "LC.XML"}});
         r.Classes.fill(false);
         for (int32_t code : c.Classes) r.Classes[std::size_t(TochiJoken_Class_Index(code))] = true;
         r.Contour = c.Contour;
@@ -183,7 +183,7 @@ TEST(TochiJoken, TwoFilesKeepTheirIdsApartRunTheSameTwiceAndMerge) {
     Temp_Folder dir;
     Write_Sjis_File(dir / "A.XML", TochiJoken_Lines().Text());
     Write_File(dir / "D.xml", TochiJoken_Lines("UTF-8").Text());
-    const TochiJoken_Request r = All_Of(dir, {{0, "A.XML"}, {3, "D.xml"}});
+    const TochiJoken_Request r = TochiJoken_All_Of(dir, {{0, "A.XML"}, {3, "D.xml"}});
     Program_Settings settings;
     Map_Data map = Empty_Map(), again = Empty_Map();
     std::string message;
@@ -213,7 +213,7 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, All_Of(dir, {{0, "GOOD.XML"}}), nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, TochiJoken_All_Of(dir, {{0, "GOOD.XML"}}), nullptr, message)) << message;
     const std::string before = Map_Bytes(map);
     struct Case {
         const char* What;
@@ -233,7 +233,7 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
         {"bytes of no UTF-8 character", Replace_First(good, "大分類", "\xff\xfe"), false, "UTF-8の文字として読めません。"},
     };
     for (const Case& c : cases) {
-        TochiJoken_Request r = All_Of(dir, {{0, "GOOD.XML"}, {1, "BAD.XML"}});
+        TochiJoken_Request r = TochiJoken_All_Of(dir, {{0, "GOOD.XML"}, {1, "BAD.XML"}});
         if (c.Text.empty()) r.Files.clear();
         Write_File(dir / "BAD.XML", c.Text);
         if (c.No_Items) {

@@ -61,9 +61,7 @@ TEST(LandUse, ChosenClassesMakeObjectsInTheAreasZone) {
     const Jpgis_Lines j = LandUse_Lines();
     Write_Sjis_File(dir / "S2000_lu0512.XML", j.Text());
     Write_File(dir / "utf8.xml", LandUse_Lines(-10000, -20000, "UTF-8").Text());
-    const std::string count = Run_Command(
-        "xmllint --xpath 'count(//*[local-name()=\"LandUseSurface\"])' '" + (dir / "utf8.xml") + "'");
-    EXPECT_EQ(count, "3\n");
+    EXPECT_EQ(Xml_Count(dir / "utf8.xml", "//*[local-name()=\"LandUseSurface\"]"), 3);
     // 田 and 海 only: the 畑 surface makes nothing, its shared boundary is the 田 object's.
     LandUse_Request r = LandUse_Cells(dir, 0, {{5, 11}});
     r.Classes.fill(false);

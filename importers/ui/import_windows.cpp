@@ -105,8 +105,9 @@ std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
     return ::Remembered_Folder(env, slot);
 }
 
-bool Import_Dialog::Run_Import_Work(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run) {
-    return ::Run_Disabled(*this, box, run);
+bool Import_Dialog::Run_Import_Disabled(Progress_Label_Box* box,
+                                        const std::function<bool(ProgressLabel*, std::string&)>& run) {
+    return Run_Disabled(*this, box, run);
 }
 
 void Import_Dialog::closeEvent(QCloseEvent* e) {

@@ -34,9 +34,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The remembered folder of the settings slot (null without settings).
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
-    // Runs the import with the window disabled and the progress display
-    // repainting; a refusal is shown and the window stays open.
-    bool Run_Import_Work(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // Runs an import with the window disabled and the wait cursor; a
+    // refusal is shown and the window stays open.  True when it succeeded.
+    bool Run_Import_Disabled(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {
