@@ -61,8 +61,8 @@ private:
     QElapsedTimer clock_;
 };
 
-// Runs an import with the window disabled, so that nothing is pressed while
-// it works; a refusal is shown and the window stays open.
+}  // namespace
+
 bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
                   const std::function<bool(ProgressLabel*, std::string&)>& run) {
     w.setEnabled(false);
@@ -76,7 +76,6 @@ bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
     return ok;
 }
 
-// The four naming boxes in a frame; a third tick is refused.
 void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
     for (int i = 0; i < 4; ++i) {
         boxes[std::size_t(i)] = Put<QCheckBox>(frame, Indexed("chkObject_name", i), Boundary_Name_Options[std::size_t(i)],
@@ -92,8 +91,6 @@ void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double w
     }
     boxes[1]->setChecked(true);
 }
-
-}  // namespace
 
 bool Import_Dialog::Show_Import() {
     Dialog_Cancel = -1;

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class Folder_Select_Box;
 class Progress_Label_Box;
+class ProgressLabel;
 
 // What both windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
@@ -73,6 +74,12 @@ private:
     Map_Import_Env env_;
     std::vector<std::pair<int, std::string>> files_;  // the list's prefecture files
 };
+
+// Runs an import with the window disabled, so that nothing is pressed while
+// it works; a refusal is shown and the window stays open.
+bool Run_Disabled(QDialog& w, Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
+// The four naming boxes in a frame, the second ticked; a third tick is refused.
+void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
 
 // A chosen first-level grid square: its four-digit code and its name.
 using Mesh_Entry = std::pair<std::string, std::string>;
