@@ -21,7 +21,7 @@
 #include "mapdata/projection.h"
 #include "styles/style_presets.h"
 
-const std::array<PubFacility_Class_Def, PubFacility_Class_Num> PubFacility_Classes = {{
+const std::array<Kokudo_XML_PubFacility_Class, Kokudo_XML_PubFacility_Num> Kokudo_XML_PubFacility_Classes = {{
     {"03001", "美術館"}, {"03002", "資料館・記念館・博物館・科学館"}, {"03004", "水族館"}, {"03005", "動植物園"},
     {"03003", "図書館"}, {"09001", "公共企業体・政府関係機関"}, {"09002", "独立行政法人・大学共同利用機関法人"},
     {"11100", "国会"}, {"11101", "会計検査院"}, {"11102", "人事院"}, {"11103", "内閣法制局"}, {"11110", "内閣府"},
@@ -53,36 +53,36 @@ const std::array<PubFacility_Class_Def, PubFacility_Class_Num> PubFacility_Class
 
 namespace {
 
-std::string Kokudo_Upper(std::string s) {
+std::string KsjXml_Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
 // The value of characters from..from+n-1 (1-based) of a name; -1 when the
 // name is shorter.
-int Kokudo_Chars_Value(const std::string& name, std::size_t from, std::size_t n) {
+int KsjXml_Chars_Value(const std::string& name, std::size_t from, std::size_t n) {
     if (name.size() < from - 1 + n) return -1;
     return int(std::floor(Lenient_Number_Value(name.substr(from - 1, n))));
 }
 
-std::string Kokudo_Two_Digits(int v) {
+std::string KsjXml_Two_Digits(int v) {
     std::string s = std::to_string(v);
     return s.size() < 2 ? "0" + s : s;
 }
 
 // The names of a folder's files by their upper-case names: the data files'
 // names are built by pattern and matched whatever their case.
-class Kokudo_Folder {
+class KsjXml_Folder {
 public:
-    explicit Kokudo_Folder(const std::string& folder) : folder_(folder) {
+    explicit KsjXml_Folder(const std::string& folder) : folder_(folder) {
         std::vector<std::string> names;
         Get_File_List(folder, names, false);
         std::sort(names.begin(), names.end());
-        for (const std::string& n : names) by_upper_.emplace(Kokudo_Upper(n), n);
+        for (const std::string& n : names) by_upper_.emplace(KsjXml_Upper(n), n);
     }
     // The name as it is in the folder; "" when there is no such file.
     std::string Find(const std::string& name) const {
-        auto it = by_upper_.find(Kokudo_Upper(name));
+        auto it = by_upper_.find(KsjXml_Upper(name));
         return it == by_upper_.end() ? std::string() : it->second;
     }
     std::string Path(const std::string& name) const { return (std::filesystem::path(folder_) / name).string(); }
@@ -93,16 +93,16 @@ private:
 };
 
 // Attributes of the administrative areas.
-enum { Kokudo_PRN, Kokudo_SUN, Kokudo_CON, Kokudo_CN2, Kokudo_AAC };
+enum { KsjXml_PRN, KsjXml_SUN, KsjXml_CON, KsjXml_CN2, KsjXml_AAC };
 
-bool Kokudo_Is_Island(const JPGIS_Feature& f) {
-    return f.Attribute[Kokudo_PRN] == "東京都" && Lenient_Number_Value(f.Attribute[Kokudo_AAC]) >= 13361;
+bool KsjXml_Is_Island(const JPGIS_Feature& f) {
+    return f.Attribute[KsjXml_PRN] == "東京都" && Lenient_Number_Value(f.Attribute[KsjXml_AAC]) >= 13361;
 }
 
 // The box of the administrative areas' coordinates; without the islands,
 // of every area but Tokyo's island municipalities (whatever its latitude,
 // so that the southern coasts of other prefectures stay inside).
-bool Kokudo_Import_Rect(const JPGIS_Data& d, bool islands, Rect_Data& rect) {
+bool KsjXml_Import_Rect(const JPGIS_Data& d, bool islands, Rect_Data& rect) {
     if (islands) return Get_JPGIS_Data_Rect(true, d, rect);
     bool any = false;
     auto add = [&](const Point_Data& p) {
@@ -113,7 +113,7 @@ bool Kokudo_Import_Rect(const JPGIS_Data& d, bool islands, Rect_Data& rect) {
         any = true;
     };
     for (const JPGIS_Feature& f : d.Features) {
-        if (Kokudo_Is_Island(f)) continue;
+        if (KsjXml_Is_Island(f)) continue;
         const JPGIS_Surface& s = d.Surfaces[std::size_t(f.Geometry)];
         for (int32_t e = 0; e < s.CurveCount; ++e) {
             const JPGIS_Curve& c = d.Curves[std::size_t(d.Surface_Curves[std::size_t(s.FirstCurve + e)])];
@@ -125,39 +125,39 @@ bool Kokudo_Import_Rect(const JPGIS_Data& d, bool islands, Rect_Data& rect) {
     return any;
 }
 
-std::string Kokudo_Join_Tabs(const JPGIS_Feature& f, int from, int to) {
+std::string KsjXml_Join_Tabs(const JPGIS_Feature& f, int from, int to) {
     std::string s;
     for (int k = from; k <= to; ++k) s += (k > from ? "\t" : "") + f.Attribute[std::size_t(k)];
     return s;
 }
 
 // The name of a code by a table of names from `first` on; "" outside.
-template <std::size_t N> std::string Kokudo_Code_Name(const std::string& text, int first, const std::array<const char*, N>& names) {
+template <std::size_t N> std::string KsjXml_Code_Name(const std::string& text, int first, const std::array<const char*, N>& names) {
     const double v = Lenient_Number_Value(text);
     if (v != std::floor(v) || v < first || v >= first + int(N)) return {};
     return names[std::size_t(int(v) - first)];
 }
 
-constexpr std::array<const char*, 9> Kasen_Class_Names = {"不明", "1級直轄区間", "1級指定区間", "2級河川区間", "指定区間外",
+constexpr std::array<const char*, 9> KsjXml_Kasen_Class_Names = {"不明", "1級直轄区間", "1級指定区間", "2級河川区間", "指定区間外",
                                                           "1級直轄区間でかつ湖沼区間を兼ねる場合",
                                                           "1級指定区間でかつ湖沼区間を兼ねる場合",
                                                           "2級河川区間でかつ湖沼区間を兼ねる場合",
                                                           "指定区間外でかつ湖沼区間を兼ねる場合"};
-constexpr std::array<const char*, 15> Rail_Class_Names = {"普通鉄道JR", "普通鉄道", "鋼索鉄道", "懸垂式鉄道", "跨座式鉄道",
+constexpr std::array<const char*, 15> KsjXml_Rail_Class_Names = {"普通鉄道JR", "普通鉄道", "鋼索鉄道", "懸垂式鉄道", "跨座式鉄道",
                                                           "案内軌条式鉄道", "無軌条鉄道", "", "", "", "軌道",
                                                           "懸垂式モノレール", "跨座式モノレール", "案内軌条式", "浮上式"};
-constexpr std::array<const char*, 5> Rail_Operator_Names = {"新幹線", "JR在来線", "公営鉄道", "民営鉄道", "第三セクター"};
+constexpr std::array<const char*, 5> KsjXml_Rail_Operator_Names = {"新幹線", "JR在来線", "公営鉄道", "民営鉄道", "第三セクター"};
 
-struct Kokudo_Item {
+struct KsjXml_Item {
     const char* Title;
     const char* Unit;
 };
 
 // One run: the data read, the rectangle, the file list and the link text
 // that the readers share, and the steps they share.
-class Kokudo_Run {
+class KsjXml_Run {
 public:
-    Kokudo_Run(Map_Data& map, const Kokudo_XML_Request& request, const Kokudo_Folder& folder, ProgressLabel* progress)
+    KsjXml_Run(Map_Data& map, const Kokudo_XML_Request& request, const KsjXml_Folder& folder, ProgressLabel* progress)
         : map_(map), r_(request), folder_(folder), progress_(progress) {}
 
     JPGIS_Data Data;
@@ -184,14 +184,14 @@ public:
     // A group with its items and, unless `kind` is empty, its own line kind
     // (added first, so that `line_kind` is its index) and link line.
     int32_t Group(const std::string& name, int16_t shape, const std::string& kind, const Line_Pattern& pattern,
-                  std::initializer_list<Kokudo_Item> items, int32_t* line_kind = nullptr) {
+                  std::initializer_list<KsjXml_Item> items, int32_t* line_kind = nullptr) {
         if (!kind.empty()) {
             const int32_t k = Add_LineKind(map_, kind, pattern, -1);
             if (line_kind) *line_kind = k;
         }
         const int32_t g = Add_ObjectKind(map_, name, shape, -1);
         if (!kind.empty()) Link_Text += name + "\t" + kind + "\r\n";
-        for (const Kokudo_Item& i : items) Add_DefAttr_Item(map_, g, i.Title, i.Unit);
+        for (const KsjXml_Item& i : items) Add_DefAttr_Item(map_, g, i.Title, i.Unit);
         return g;
     }
 
@@ -263,33 +263,33 @@ public:
 private:
     Map_Data& map_;
     const Kokudo_XML_Request& r_;
-    const Kokudo_Folder& folder_;
+    const KsjXml_Folder& folder_;
     ProgressLabel* progress_;
 };
 
-const std::vector<JPGIS_Feature_Def>& Gyousei_Kokudo_Defs() {
+const std::vector<JPGIS_Feature_Def>& KsjXml_Gyousei_Kokudo_Defs() {
     static const std::vector<JPGIS_Feature_Def> defs = {
         {2, "ksj:EC01", "ksj:ARE", "", {"ksj:PRN", "ksj:SUN", "ksj:CON", "ksj:CN2", "ksj:AAC"}}};
     return defs;
 }
 
-void Kokudo_Run::Gyousei(bool islands, const std::array<int, 2>& modes) {
+void KsjXml_Run::Gyousei(bool islands, const std::array<int, 2>& modes) {
     int32_t kind = 0;
     const int32_t group = Group("市区町村", Shape_Polygon, "行政境・海岸線", Default_Line_Pattern, {}, &kind);
     auto key = [](const JPGIS_Feature& f) {
-        return f.Attribute[Kokudo_PRN] + "\t" + f.Attribute[Kokudo_CON] + "\t" + f.Attribute[Kokudo_CN2];
+        return f.Attribute[KsjXml_PRN] + "\t" + f.Attribute[KsjXml_CON] + "\t" + f.Attribute[KsjXml_CN2];
     };
     auto same = Gather(key);
     Start("行政界データ読み込み中");
     for (std::size_t i = 0; i < Data.Features.size(); ++i) {
         Step(i);
         const JPGIS_Feature& f = Data.Features[i];
-        if (f.Flag != 0 || (!islands && Kokudo_Is_Island(f))) continue;
-        const std::string& pref = f.Attribute[Kokudo_PRN];
-        std::string city = f.Attribute[Kokudo_CON], ward = f.Attribute[Kokudo_CN2];
+        if (f.Flag != 0 || (!islands && KsjXml_Is_Island(f))) continue;
+        const std::string& pref = f.Attribute[KsjXml_PRN];
+        std::string city = f.Attribute[KsjXml_CON], ward = f.Attribute[KsjXml_CN2];
         if (pref == "東京都" && Ends_With(city, "区")) ward = std::exchange(city, "");
         if (Ends_With(city, "市") && Ends_With(ward, "区")) ward = std::exchange(city, "") + ward;
-        const std::string& code = f.Attribute[Kokudo_AAC];
+        const std::string& code = f.Attribute[KsjXml_AAC];
         Map_Object& o = New_Object(group, Shape_Polygon, Make_Municipality_Name(modes[0], code, pref, city, ward), "");
         o.Names[0].Name2 = Make_Municipality_Name(modes[1], code, pref, city, ward);
         for (std::size_t k : same[key(f)]) {
@@ -301,7 +301,7 @@ void Kokudo_Run::Gyousei(bool islands, const std::array<int, 2>& modes) {
     Stop();
 }
 
-bool Kokudo_Run::Lake() {
+bool KsjXml_Run::Lake() {
     const std::string name = folder_.Find(r_.Lake_File);
     if (r_.Lake_File.empty() || name.empty()) return true;
     Data = {};
@@ -314,7 +314,7 @@ bool Kokudo_Run::Lake() {
     for (std::size_t i = 0; i < Data.Features.size(); ++i) {
         Step(i);
         const JPGIS_Feature& f = Data.Features[i];
-        Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0], Kokudo_Join_Tabs(f, 0, 2));
+        Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0], KsjXml_Join_Tabs(f, 0, 2));
         Surface_Elements(o, f, kind);
         Keep(o);
     }
@@ -322,7 +322,7 @@ bool Kokudo_Run::Lake() {
     return true;
 }
 
-bool Kokudo_Run::River() {
+bool KsjXml_Run::River() {
     std::vector<std::string> files;
     for (int p = 1; p <= 47; ++p)
         if (Pref_Selected[std::size_t(p)] && !r_.Kasen_File[std::size_t(p)].empty())
@@ -342,7 +342,7 @@ bool Kokudo_Run::River() {
         const JPGIS_Feature& f = Data.Features[k];
         if (f.Flag != 0) continue;
         Map_Object& o = New_Object(group, Shape_Line, f.Attribute[2] + f.Attribute[0] + "-" + f.Attribute[1],
-                                   Kokudo_Code_Name(f.Attribute[1], 0, Kasen_Class_Names));
+                                   KsjXml_Code_Name(f.Attribute[1], 0, KsjXml_Kasen_Class_Names));
         for (std::size_t l : same[key(f)]) {
             Data.Features[l].Flag = -1;
             Curve_Element(o, Data.Features[l].Geometry, kind);
@@ -354,9 +354,9 @@ bool Kokudo_Run::River() {
 }
 
 // Attributes of railway sections and stations.
-enum { Rail_RAC, Rail_INT, Rail_LIN, Rail_OPC, Rail_STN };
+enum { KsjXml_Rail_RAC, KsjXml_Rail_INT, KsjXml_Rail_LIN, KsjXml_Rail_OPC, KsjXml_Rail_STN };
 
-bool Kokudo_Run::Rail() {
+bool KsjXml_Run::Rail() {
     if (std::none_of(r_.Rail.begin(), r_.Rail.end(), [](bool b) { return b; })) return true;
     const std::string name = folder_.Find(r_.Rail_File);
     if (r_.Rail_File.empty() || name.empty()) return true;
@@ -369,13 +369,13 @@ bool Kokudo_Run::Rail() {
     std::array<int32_t, 6> kind_group, kind_line;
     kind_group.fill(-1);
     kind_line.fill(-1);
-    const std::initializer_list<Kokudo_Item> items = {{"事業者種別", "CAT"}, {"鉄道区分", "CAT"}, {"路線名", "STR"}, {"運営会社", "STR"}};
+    const std::initializer_list<KsjXml_Item> items = {{"事業者種別", "CAT"}, {"鉄道区分", "CAT"}, {"路線名", "STR"}, {"運営会社", "STR"}};
     const int32_t first_kind = map_.Current_Map_Info.LineKind_Num;
     int made = 0;
     std::array<bool, 3> group_made{};
     for (int b = 0; b < 3; ++b) {
         if (!r_.Rail[std::size_t(b)]) continue;
-        const int32_t g = Group(Kokudo_Rail_Captions[std::size_t(b)], Shape_Line, "", Default_Line_Pattern, items);
+        const int32_t g = Group(Kokudo_XML_Rail_Captions[std::size_t(b)], Shape_Line, "", Default_Line_Pattern, items);
         for (int code : b == 2 ? std::vector<int>{3, 4, 5} : std::vector<int>{b + 1}) {
             kind_group[std::size_t(code)] = g;
             kind_line[std::size_t(code)] = first_kind + made;
@@ -395,20 +395,20 @@ bool Kokudo_Run::Rail() {
     };
     for (int b = 0; b < 3; ++b) {
         if (!group_made[std::size_t(b)]) continue;
-        const std::string caption = Kokudo_Rail_Captions[std::size_t(b)];
+        const std::string caption = Kokudo_XML_Rail_Captions[std::size_t(b)];
         Add_LineKind(map_, caption, preset(b < 2 ? "ＪＲ線" : "線路"), -1);
         Link_Text += caption + "\t" + caption + "\r\n";
     }
     auto operator_kind = [](const JPGIS_Feature& f) {
-        const double v = Lenient_Number_Value(f.Attribute[Rail_INT]);
+        const double v = Lenient_Number_Value(f.Attribute[KsjXml_Rail_INT]);
         return v == std::floor(v) && v >= 1 && v <= 5 ? int(v) : 0;
     };
     for (JPGIS_Feature& f : Data.Features) {
         if (f.Name == "ksj:EB02" && (made == 0 || kind_group[std::size_t(operator_kind(f))] < 0)) f.Flag = -1;
         if (f.Name == "ksj:EB03" && !r_.Rail[3]) f.Flag = -1;
     }
-    auto section_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[Rail_LIN] + "\t" + f.Attribute[Rail_OPC]; };
-    auto station_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[Rail_OPC] + "\t" + f.Attribute[Rail_STN]; };
+    auto section_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[KsjXml_Rail_LIN] + "\t" + f.Attribute[KsjXml_Rail_OPC]; };
+    auto station_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[KsjXml_Rail_OPC] + "\t" + f.Attribute[KsjXml_Rail_STN]; };
     auto sections = Gather(section_key), stations = Gather(station_key);
     Start("鉄道・駅データ読み込み中");
     const int32_t first_line = map_.Current_Map_Info.Line_Num;
@@ -418,11 +418,11 @@ bool Kokudo_Run::Rail() {
         const JPGIS_Feature& f = Data.Features[i];
         if (f.Flag != 0) continue;
         const int code = operator_kind(f);
-        const std::string attr = (code > 0 ? std::string(Rail_Operator_Names[std::size_t(code - 1)]) : std::string()) + "\t" +
-                                 Kokudo_Code_Name(f.Attribute[Rail_RAC], 11, Rail_Class_Names) + "\t" +
-                                 f.Attribute[Rail_LIN] + "\t" + f.Attribute[Rail_OPC];
+        const std::string attr = (code > 0 ? std::string(KsjXml_Rail_Operator_Names[std::size_t(code - 1)]) : std::string()) + "\t" +
+                                 KsjXml_Code_Name(f.Attribute[KsjXml_Rail_RAC], 11, KsjXml_Rail_Class_Names) + "\t" +
+                                 f.Attribute[KsjXml_Rail_LIN] + "\t" + f.Attribute[KsjXml_Rail_OPC];
         if (f.Name == "ksj:EB02") {
-            const std::string name1 = (r_.Rosen ? f.Attribute[Rail_OPC] : std::string()) + f.Attribute[Rail_LIN];
+            const std::string name1 = (r_.Rosen ? f.Attribute[KsjXml_Rail_OPC] : std::string()) + f.Attribute[KsjXml_Rail_LIN];
             Map_Object& o = New_Object(kind_group[std::size_t(code)], Shape_Line, name1, attr);
             for (std::size_t j : sections[section_key(f)]) {
                 if (Data.Features[j].Flag != 0) continue;
@@ -431,10 +431,10 @@ bool Kokudo_Run::Rail() {
             }
             Keep(o);
         } else {
-            std::string name1 = f.Attribute[Rail_STN];
+            std::string name1 = f.Attribute[KsjXml_Rail_STN];
             if (r_.Eki[0]) name1 += "駅";
-            if (r_.Eki[1]) name1 = f.Attribute[Rail_LIN] + name1;
-            if (r_.Eki[2]) name1 = f.Attribute[Rail_OPC] + name1;
+            if (r_.Eki[1]) name1 = f.Attribute[KsjXml_Rail_LIN] + name1;
+            if (r_.Eki[2]) name1 = f.Attribute[KsjXml_Rail_OPC] + name1;
             double x = 0, y = 0;
             int n = 0;
             for (std::size_t j : stations[station_key(f)]) {
@@ -450,7 +450,7 @@ bool Kokudo_Run::Rail() {
             if (!Check_Point_in_Rect(float(x), float(y), 0, Rect)) continue;
             double mx = 0, my = 0;
             IdoKedo_to_Zahyo(mx, my, x, y, info);
-            Add_PointObject_DefAttr(map_, station_group, name1, mx, my, attr + "\t" + f.Attribute[Rail_STN]);
+            Add_PointObject_DefAttr(map_, station_group, name1, mx, my, attr + "\t" + f.Attribute[KsjXml_Rail_STN]);
         }
     }
     Stop();
@@ -458,11 +458,11 @@ bool Kokudo_Run::Rail() {
     return true;
 }
 
-bool Kokudo_Run::DID(int index) {
+bool KsjXml_Run::DID(int index) {
     const int year = 1960 + 5 * index;
     const std::string y = std::to_string(year);
     const std::vector<std::string> files = Prefecture_Files([&](int p) {
-        return "A16-" + Kokudo_Two_Digits(year % 100) + "_" + Kokudo_Two_Digits(p) + ".xml";
+        return "A16-" + KsjXml_Two_Digits(year % 100) + "_" + KsjXml_Two_Digits(p) + ".xml";
     });
     if (files.empty()) return true;
     int32_t kind = 0;
@@ -483,7 +483,7 @@ bool Kokudo_Run::DID(int index) {
             const JPGIS_Feature& f = Data.Features[l];
             if (f.Flag != 0) continue;
             Map_Object& o = New_Object(group, Shape_Polygon, "DID" + f.Attribute[2] + f.Attribute[0] + "(" + y + ")",
-                                       Kokudo_Join_Tabs(f, 4, 9));
+                                       KsjXml_Join_Tabs(f, 4, 9));
             for (std::size_t m : same[f.Attribute[0]]) {
                 Data.Features[m].Flag = -1;
                 Surface_Elements(o, Data.Features[m], kind);
@@ -495,14 +495,14 @@ bool Kokudo_Run::DID(int index) {
     return true;
 }
 
-bool Kokudo_Run::Public_Facility() {
+bool KsjXml_Run::Public_Facility() {
     if (std::none_of(r_.PubFacility.begin(), r_.PubFacility.end(), [](bool b) { return b; })) return true;
     const int32_t group = Group("公共施設", Shape_Point, "", Default_Line_Pattern, {{"種別", "CAT"}});
     std::unordered_map<std::string, int> by_code;
-    for (int k = 0; k < PubFacility_Class_Num; ++k) by_code.emplace(PubFacility_Classes[std::size_t(k)].Code, k);
+    for (int k = 0; k < Kokudo_XML_PubFacility_Num; ++k) by_code.emplace(Kokudo_XML_PubFacility_Classes[std::size_t(k)].Code, k);
     static const std::vector<JPGIS_Feature_Def> defs = {{0, "ksj:FB01", "ksj:POS", "", {"ksj:NA0", "ksj:PCI"}}};
     const Map_Info& info = map_.Current_Map_Info;
-    for (const std::string& file : Prefecture_Files([](int p) { return "P02-06_" + Kokudo_Two_Digits(p) + ".xml"; })) {
+    for (const std::string& file : Prefecture_Files([](int p) { return "P02-06_" + KsjXml_Two_Digits(p) + ".xml"; })) {
         Data = {};
         if (!Read(file, "", defs, "公共施設" + file)) return false;
         Start("公共施設" + file + "データ読み込み中");
@@ -515,17 +515,17 @@ bool Kokudo_Run::Public_Facility() {
             if (!Check_PointRec_in_Rect(p, 0, Rect)) continue;
             double x = 0, y = 0;
             IdoKedo_to_Zahyo(x, y, p.X, p.Y, info);
-            Add_PointObject_DefAttr(map_, group, f.Attribute[0], x, y, PubFacility_Classes[std::size_t(k->second)].Name);
+            Add_PointObject_DefAttr(map_, group, f.Attribute[0], x, y, Kokudo_XML_PubFacility_Classes[std::size_t(k->second)].Name);
         }
         Stop();
     }
     return true;
 }
 
-bool Kokudo_Run::School() {
+bool KsjXml_Run::School() {
     if (r_.School_Year < 0) return true;
     const std::vector<std::string> files = Prefecture_Files([&](int p) {
-        return "A27-" + Kokudo_Two_Digits(r_.School_Year) + "_" + Kokudo_Two_Digits(p) + ".xml";
+        return "A27-" + KsjXml_Two_Digits(r_.School_Year) + "_" + KsjXml_Two_Digits(p) + ".xml";
     });
     if (files.empty()) return true;
     int32_t kind = 0;
@@ -547,7 +547,7 @@ bool Kokudo_Run::School() {
             if (f.Name == "ksj:SD01") {
                 schools.emplace(f.Attribute[0] + f.Attribute[1], Data.Points[std::size_t(f.Geometry)]);
             } else {
-                Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0] + f.Attribute[1], Kokudo_Join_Tabs(f, 0, 2));
+                Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0] + f.Attribute[1], KsjXml_Join_Tabs(f, 0, 2));
                 Surface_Elements(o, f, kind);
                 Keep(o);
             }
@@ -564,13 +564,13 @@ bool Kokudo_Run::School() {
 
 }  // namespace
 
-int Kokudo_4Digit_Year(int two_digits) { return two_digits >= 50 && two_digits <= 99 ? 1900 + two_digits : 2000 + two_digits; }
+int Kokudo_XML_4Digit_Year(int two_digits) { return two_digits >= 50 && two_digits <= 99 ? 1900 + two_digits : 2000 + two_digits; }
 
 std::string Kokudo_XML_Files::Rail_File() const {
-    return Rail_Year < 1 ? std::string() : "N02-" + Kokudo_Two_Digits(Rail_Year) + ".xml";
+    return Rail_Year < 1 ? std::string() : "N02-" + KsjXml_Two_Digits(Rail_Year) + ".xml";
 }
 std::string Kokudo_XML_Files::Lake_File() const {
-    return Lake_Year < 1 ? std::string() : "W09-" + Kokudo_Two_Digits(Lake_Year) + ".xml";
+    return Lake_Year < 1 ? std::string() : "W09-" + KsjXml_Two_Digits(Lake_Year) + ".xml";
 }
 
 Kokudo_XML_Files Find_Kokudo_XML_Files(const std::string& folder) {
@@ -581,16 +581,16 @@ Kokudo_XML_Files Find_Kokudo_XML_Files(const std::string& folder) {
     std::array<Kokudo_XML_Files::Prefecture, 48> best{};
     std::array<int, 48> river_year{};
     for (const std::string& name : names) {
-        const std::string upper = Kokudo_Upper(name);
+        const std::string upper = KsjXml_Upper(name);
         auto starts = [&](const char* head) { return upper.rfind(head, 0) == 0; };
         if (starts("N03") && Ends_With(upper, ".XML")) {
             int code = -1;
             if (name.size() == 13 || name.size() == 20)
-                code = Kokudo_Chars_Value(name, 8, 2);
+                code = KsjXml_Chars_Value(name, 8, 2);
             else if (name.size() == 17)
-                code = Kokudo_Chars_Value(name, 12, 2);
+                code = KsjXml_Chars_Value(name, 12, 2);
             if (code < 1 || code > 47) continue;
-            const int year = Kokudo_4Digit_Year(Kokudo_Chars_Value(name, 5, 2));
+            const int year = Kokudo_XML_4Digit_Year(KsjXml_Chars_Value(name, 5, 2));
             Kokudo_XML_Files::Prefecture& p = best[std::size_t(code)];
             p.Code = code;
             if (year > p.Year) {
@@ -598,20 +598,20 @@ Kokudo_XML_Files Find_Kokudo_XML_Files(const std::string& folder) {
                 p.File = name;
             }
         } else if (starts("A27")) {
-            found.School_Year = std::max(found.School_Year, Kokudo_Chars_Value(name, 5, 2));
+            found.School_Year = std::max(found.School_Year, KsjXml_Chars_Value(name, 5, 2));
         } else if (starts("N02")) {
-            found.Rail_Year = std::max(found.Rail_Year, Kokudo_Chars_Value(name, 5, 2));
+            found.Rail_Year = std::max(found.Rail_Year, KsjXml_Chars_Value(name, 5, 2));
         } else if (starts("W09")) {
-            found.Lake_Year = std::max(found.Lake_Year, Kokudo_Chars_Value(name, 5, 2));
+            found.Lake_Year = std::max(found.Lake_Year, KsjXml_Chars_Value(name, 5, 2));
         } else if (starts("P02-06")) {
             found.Has_PubFacility = true;
         } else if (starts("A16")) {
             found.Has_DID = true;
         } else if (starts("W05")) {
             found.Has_River = true;
-            const int code = Kokudo_Chars_Value(name, 8, 2);
+            const int code = KsjXml_Chars_Value(name, 8, 2);
             if (code < 1 || code > 47) continue;
-            const int year = Kokudo_4Digit_Year(Kokudo_Chars_Value(name, 5, 2));
+            const int year = Kokudo_XML_4Digit_Year(KsjXml_Chars_Value(name, 5, 2));
             if (year > river_year[std::size_t(code)]) {
                 river_year[std::size_t(code)] = year;
                 found.Kasen_File[std::size_t(code)] = name;
@@ -623,8 +623,8 @@ Kokudo_XML_Files Find_Kokudo_XML_Files(const std::string& folder) {
     return found;
 }
 
-std::string Kokudo_Prefecture_Entry(const Kokudo_XML_Files::Prefecture& p) {
-    return Kokudo_Two_Digits(p.Code) + Prefecture_Name[std::size_t(p.Code)] + "(" + std::to_string(p.Year) + "):" + p.File;
+std::string Kokudo_XML_Prefecture_Entry(const Kokudo_XML_Files::Prefecture& p) {
+    return KsjXml_Two_Digits(p.Code) + Prefecture_Name[std::size_t(p.Code)] + "(" + std::to_string(p.Year) + "):" + p.File;
 }
 
 bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& request,
@@ -634,9 +634,9 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
         return false;
     }
     const std::array<int, 2> modes = Ticked_Naming_Options(request.Naming);
-    const Kokudo_Folder folder(request.Folder);
+    const KsjXml_Folder folder(request.Folder);
     Map_Data& map = *env.Map;
-    Kokudo_Run run(map, request, folder, progress);
+    KsjXml_Run run(map, request, folder, progress);
     // The administrative areas are read before the map is touched.
     if (progress) {
         progress->Set_Visible(true);
@@ -647,7 +647,7 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
         const auto& [code, file] = request.Prefectures[l];
         if (code >= 1 && code <= 47) run.Pref_Selected[std::size_t(code)] = true;
         const std::string name = folder.Find(file);
-        if (!run.Read(name.empty() ? file : name, "I" + std::to_string(l) + "_", Gyousei_Kokudo_Defs(), "行政界")) {
+        if (!run.Read(name.empty() ? file : name, "I" + std::to_string(l) + "_", KsjXml_Gyousei_Kokudo_Defs(), "行政界")) {
             message = run.Error;
             return false;
         }
@@ -655,7 +655,7 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
     if (progress) progress->Set_Visible(false);
     bool islands = true;
     if (ask_islands && run.Pref_Selected[13]) islands = ask_islands();
-    if (!Kokudo_Import_Rect(run.Data, islands, run.Rect)) {
+    if (!KsjXml_Import_Rect(run.Data, islands, run.Rect)) {
         message = "選択したファイルに座標データがありません。";
         return false;
     }
@@ -665,7 +665,7 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
     run.Gyousei(islands, modes);
     bool ok = (request.Lake_File.empty() || run.Lake()) && (!request.River || run.River()) && run.Rail();
     for (int i : request.DID_Years)
-        if (ok && i >= 0 && i < DID_Year_Num) ok = run.DID(i);
+        if (ok && i >= 0 && i < Kokudo_XML_DID_Year_Num) ok = run.DID(i);
     ok = ok && run.Public_Facility() && run.School();
     if (progress) progress->Set_Visible(false);
     if (!ok) {

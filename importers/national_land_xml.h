@@ -17,7 +17,7 @@ class ProgressLabel;
 
 // The four-digit year of a two-digit one: 50..99 are 1950..1999, any other
 // value 2000 + value.
-int Kokudo_4Digit_Year(int two_digits);
+int Kokudo_XML_4Digit_Year(int two_digits);
 
 // What the folder holds, names matched without regard to case.
 struct Kokudo_XML_Files {
@@ -41,18 +41,18 @@ Kokudo_XML_Files Find_Kokudo_XML_Files(const std::string& folder);
 
 // The entry of a prefecture in the window's list: two-digit code,
 // prefecture name, "(" year "):" and the file name ("13東京都(2009):N03-09_13.xml").
-std::string Kokudo_Prefecture_Entry(const Kokudo_XML_Files::Prefecture& p);
+std::string Kokudo_XML_Prefecture_Entry(const Kokudo_XML_Files::Prefecture& p);
 
 // The public facility classes in list order: five-digit code and name.
-struct PubFacility_Class_Def {
+struct Kokudo_XML_PubFacility_Class {
     const char* Code;
     const char* Name;
 };
-inline constexpr int PubFacility_Class_Num = 100;
-extern const std::array<PubFacility_Class_Def, PubFacility_Class_Num> PubFacility_Classes;
+inline constexpr int Kokudo_XML_PubFacility_Num = 100;
+extern const std::array<Kokudo_XML_PubFacility_Class, Kokudo_XML_PubFacility_Num> Kokudo_XML_PubFacility_Classes;
 
 // The census years of the densely inhabited districts: 1960 + 5 × index.
-inline constexpr int DID_Year_Num = 10;
+inline constexpr int Kokudo_XML_DID_Year_Num = 10;
 
 struct Kokudo_XML_Request {
     std::string Folder;
@@ -66,12 +66,12 @@ struct Kokudo_XML_Request {
     bool Rosen = false;                        // line objects named operator + line
     std::array<bool, 3> Eki{true, true, false};  // station name + 駅, line in front, operator in front
     std::vector<int> DID_Years;                // list indexes, list order
-    std::array<bool, PubFacility_Class_Num> PubFacility{};
+    std::array<bool, Kokudo_XML_PubFacility_Num> PubFacility{};
     int School_Year = -1;                      // -1 no school districts
 };
 
 // The captions of the railway boxes, which name their groups and line kinds.
-inline constexpr std::array<const char*, 4> Kokudo_Rail_Captions = {"新幹線", "ＪＲ線", "公営・私鉄線", "駅"};
+inline constexpr std::array<const char*, 4> Kokudo_XML_Rail_Captions = {"新幹線", "ＪＲ線", "公営・私鉄線", "駅"};
 
 // The import run.  `ask_islands` answers the island question when Tokyo is
 // ticked (Yes reads the Izu and Ogasawara islands).  False, with the reason

@@ -67,7 +67,7 @@ TEST(KokudoXMLFiles, DiscoveryMatchesNamesWithoutCaseAndKeepsTheLatestYear) {
         int Two, Four;
     };
     for (const Year_Case& c : {Year_Case{50, 1950}, {99, 1999}, {0, 2000}, {9, 2009}, {49, 2049}})
-        EXPECT_EQ(Kokudo_4Digit_Year(c.Two), c.Four) << c.Two;
+        EXPECT_EQ(Kokudo_XML_4Digit_Year(c.Two), c.Four) << c.Two;
 
     Temp_Folder dir;
     for (const char* name : {"N03-09_13.xml", "n03-07_13.XML",   // 2009 beats 2007
@@ -82,9 +82,9 @@ TEST(KokudoXMLFiles, DiscoveryMatchesNamesWithoutCaseAndKeepsTheLatestYear) {
         Write_File(dir / name, "x");
     const Kokudo_XML_Files f = Find_Kokudo_XML_Files(dir.Path.string());
     ASSERT_EQ(f.Prefectures.size(), 3u);
-    EXPECT_EQ(Kokudo_Prefecture_Entry(f.Prefectures[0]), "01北海道(2005):N03-05_01_050401.xml");
-    EXPECT_EQ(Kokudo_Prefecture_Entry(f.Prefectures[1]), "13東京都(2009):N03-09_13.xml");
-    EXPECT_EQ(Kokudo_Prefecture_Entry(f.Prefectures[2]), "14神奈川県(2009):N03-090320_14.xml");
+    EXPECT_EQ(Kokudo_XML_Prefecture_Entry(f.Prefectures[0]), "01北海道(2005):N03-05_01_050401.xml");
+    EXPECT_EQ(Kokudo_XML_Prefecture_Entry(f.Prefectures[1]), "13東京都(2009):N03-09_13.xml");
+    EXPECT_EQ(Kokudo_XML_Prefecture_Entry(f.Prefectures[2]), "14神奈川県(2009):N03-090320_14.xml");
     EXPECT_EQ(f.School_Year, 9);
     EXPECT_EQ(f.Rail_Year, 8);
     EXPECT_EQ(f.Rail_File(), "N02-08.xml");
@@ -370,7 +370,7 @@ TEST_F(Ksj_Test, SelectedFacilityClassesAndSchoolYearsOfOneDigit) {
     Write_Ksj_Datasets(dir);
     Kokudo_XML_Request r = Tokyo();
     r.PubFacility[53] = true;  // 町村役場
-    ASSERT_STREQ(PubFacility_Classes[53].Name, "町村役場");
+    ASSERT_STREQ(Kokudo_XML_PubFacility_Classes[53].Name, "町村役場");
     ASSERT_TRUE(Run(r)) << message;
     const auto pub = Objects_of(map, "公共施設");
     ASSERT_EQ(pub.size(), 1u);

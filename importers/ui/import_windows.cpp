@@ -63,8 +63,8 @@ private:
 
 }  // namespace
 
-bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
-                  const std::function<bool(ProgressLabel*, std::string&)>& run) {
+bool Import_Dialog::Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                                 const std::function<bool(ProgressLabel*, std::string&)>& run) {
     w.setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Repainting_Progress progress(box);
@@ -76,7 +76,7 @@ bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
     return ok;
 }
 
-void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
+void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
     for (int i = 0; i < 4; ++i) {
         boxes[std::size_t(i)] = Put<QCheckBox>(frame, Indexed("chkObject_name", i), Boundary_Name_Options[std::size_t(i)],
                                                240, 300 + 300 * i, width - 400, 300);

@@ -33,6 +33,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Runs an import with the window disabled, so that nothing is pressed
+    // while it works; a refusal is shown and the window stays open.
+    static bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                             const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // The four naming boxes in a frame, the second ticked; a third tick is refused.
+    static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {
@@ -74,12 +80,6 @@ private:
     Map_Import_Env env_;
     std::vector<std::pair<int, std::string>> files_;  // the list's prefecture files
 };
-
-// Runs an import with the window disabled, so that nothing is pressed while
-// it works; a refusal is shown and the window stays open.
-bool Run_Disabled(QDialog& w, Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
-// The four naming boxes in a frame, the second ticked; a third tick is refused.
-void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
 
 // A chosen first-level grid square: its four-digit code and its name.
 using Mesh_Entry = std::pair<std::string, std::string>;

@@ -30,10 +30,10 @@ frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     chkRiver = Put<QCheckBox>(FramLake, "chkRiver", "河川", 1560, 300, 1200, 300);
     FramRail = Put<QGroupBox>(this, "FramRail", "鉄道・駅", 3540, 1320, 3900, 2640);
     for (int i = 0; i < 3; ++i)
-        chkRail[std::size_t(i)] = Put<QCheckBox>(FramRail, Indexed("chkRail", i), Kokudo_Rail_Captions[std::size_t(i)],
+        chkRail[std::size_t(i)] = Put<QCheckBox>(FramRail, Indexed("chkRail", i), Kokudo_XML_Rail_Captions[std::size_t(i)],
                                                  240, 300 + 270 * i, 3500, 270);
     chkRosen = Put<QCheckBox>(FramRail, "chkRosen", "オブジェクト名に運営会社名をつける", 420, 1110, 3420, 270);
-    chkRail[3] = Put<QCheckBox>(FramRail, Indexed("chkRail", 3), Kokudo_Rail_Captions[3], 240, 1440, 3500, 270);
+    chkRail[3] = Put<QCheckBox>(FramRail, Indexed("chkRail", 3), Kokudo_XML_Rail_Captions[3], 240, 1440, 3500, 270);
     const char* eki[3] = {"オブジェクト名に～「駅」をつける", "オブジェクト名に路線名をつける", "オブジェクト名に運営会社名をつける"};
     for (int i = 0; i < 3; ++i)
         chkEKI[std::size_t(i)] = Put<QCheckBox>(FramRail, Indexed("chkEKI", i), eki[i], 420, 1710 + 270 * i, 3420, 270);
@@ -71,7 +71,7 @@ frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 136); });
     // Form_Load
-    for (int i = 0; i < DID_Year_Num; ++i) lstDID->addItem(Qs(std::to_string(1960 + 5 * i) + "年"));
+    for (int i = 0; i < Kokudo_XML_DID_Year_Num; ++i) lstDID->addItem(Qs(std::to_string(1960 + 5 * i) + "年"));
     const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_Kokudo_XML] : std::string();
     FolderSelectBox->Set_Folder(Qs(folder));
     Set_KokudoXML_File_List();
@@ -80,7 +80,7 @@ frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(
 void frmKokudoXML::Set_KokudoXML_File_List() {
     found_ = Find_Kokudo_XML_Files(Ss(FolderSelectBox->Folder()));
     lstGyousei->clear();
-    for (const Kokudo_XML_Files::Prefecture& p : found_.Prefectures) lstGyousei->addItem(Qs(Kokudo_Prefecture_Entry(p)));
+    for (const Kokudo_XML_Files::Prefecture& p : found_.Prefectures) lstGyousei->addItem(Qs(Kokudo_XML_Prefecture_Entry(p)));
     const bool rail = found_.Rail_Year >= 1;
     FramRail->setTitle(Qs(rail ? "鉄道・駅(" + std::to_string(2000 + found_.Rail_Year) + "年)" : "鉄道・駅"));
     FramRail->setProperty("Tag", Qs(found_.Rail_File()));
@@ -96,7 +96,7 @@ void frmKokudoXML::Set_KokudoXML_File_List() {
     chkRiver->setEnabled(found_.Has_River);
     lstPubFacility->clear();
     if (found_.Has_PubFacility)
-        for (const PubFacility_Class_Def& c : PubFacility_Classes) lstPubFacility->addItem(Qs(c.Name));
+        for (const Kokudo_XML_PubFacility_Class& c : Kokudo_XML_PubFacility_Classes) lstPubFacility->addItem(Qs(c.Name));
     for (QWidget* w : std::initializer_list<QWidget*>{lstPubFacility, cmdAllPubSelect, cmdAllPubNonSelect})
         w->setEnabled(found_.Has_PubFacility);
     lstDID->setEnabled(found_.Has_DID);
@@ -133,7 +133,7 @@ void frmKokudoXML::cmdOK_Click() {
     if (lstDID->isEnabled())
         for (int i = 0; i < lstDID->count(); ++i)
             if (lstDID->item(i)->isSelected()) r.DID_Years.push_back(i);
-    for (int i = 0; i < lstPubFacility->count() && i < PubFacility_Class_Num; ++i)
+    for (int i = 0; i < lstPubFacility->count() && i < Kokudo_XML_PubFacility_Num; ++i)
         r.PubFacility[std::size_t(i)] = lstPubFacility->item(i)->isSelected();
     if (ticked(chkSchool)) r.School_Year = chkSchool->property("Tag").toString().toInt();
     auto ask_islands = [] {

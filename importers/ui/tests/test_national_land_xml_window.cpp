@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 #include "accessories/ui/background_dialog.h"
 #include "common/ui/dialog_runner.h"
@@ -18,8 +19,8 @@
 #include "editor/ui/map_editor_window.h"
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "importers/tests/national_land_fixtures.h"
+#include "importers/tests/open_and_draw.h"
 #include "importers/ui/national_land_xml_window.h"
-#include "importers/ui/tests/open_and_draw.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
         EXPECT_EQ(f->FramRail->title().toStdString(), "鉄道・駅(2008年)");
         EXPECT_EQ(f->FramLake->title().toStdString(), "湖沼(2005年)・河川");
         EXPECT_TRUE(f->chkSchool->isEnabled() && f->chkRiver->isEnabled() && f->lstDID->isEnabled());
-        EXPECT_EQ(f->lstPubFacility->count(), PubFacility_Class_Num);
-        EXPECT_EQ(f->lstDID->count(), DID_Year_Num);
+        EXPECT_EQ(f->lstPubFacility->count(), Kokudo_XML_PubFacility_Num);
+        EXPECT_EQ(f->lstDID->count(), Kokudo_XML_DID_Year_Num);
         EXPECT_EQ(f->lstDID->item(9)->text().toStdString(), "2005年");
         // The naming boxes of lines and stations follow their boxes.
         EXPECT_FALSE(f->chkRosen->isEnabled());
@@ -67,7 +68,7 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
         Ksj_Tick(f->chkRail[3]);
         EXPECT_TRUE(f->chkEKI[2]->isEnabled());
         Click(f->cmdAllPubSelect);
-        EXPECT_EQ(f->lstPubFacility->selectedItems().size(), PubFacility_Class_Num);
+        EXPECT_EQ(f->lstPubFacility->selectedItems().size(), Kokudo_XML_PubFacility_Num);
         Click(f->cmdAllPubNonSelect);
         EXPECT_TRUE(f->lstPubFacility->selectedItems().isEmpty());
         f->lstPubFacility->item(53)->setSelected(true);  // 町村役場
@@ -108,10 +109,15 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
     const Drawn_Choropleth drawn = Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "市区町村",
                                                             "/tmp/zv_kokudo_xml_choropleth.png");
     ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
-    EXPECT_EQ(drawn.Data_Objects, 4);
-    EXPECT_EQ(drawn.Group_Objects, 4);
-    // Painted in its classes: the municipalities get colours of their values.
-    EXPECT_GE(drawn.Colours.size(), 2u);
+    EXPECT_EQ(drawn.Values, (std::vector<double>{60000, 150000, 580000, 33000}));
+    // Painted in its classes: the municipalities get colours of their
+    // values, the smallest white and the largest (八王子市) not.
+    ASSERT_EQ(drawn.Colours.size(), 4u);
+    std::set<unsigned> colours;
+    for (const auto& [name, colour] : drawn.Colours) colours.insert(colour);
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_EQ(drawn.Colours[2].first, "13201");
+    EXPECT_NE(drawn.Colours[2].second, 0xffffffu);
 }
 
 TEST_F(Ksj_Window_Test, CancelTheCloseBoxAndABrokenFileLeaveTheMapAsItWas) {

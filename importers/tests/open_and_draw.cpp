@@ -1,4 +1,4 @@
-#include "importers/ui/tests/open_and_draw.h"
+#include "importers/tests/open_and_draw.h"
 
 #include <QImage>
 
@@ -11,7 +11,7 @@
 #include "mainwindow/program_startup.h"
 #include "mainwindow/screen_set.h"
 
-Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& user_folder, const std::string& data_file,
+Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& folder, const std::string& data_file,
                                           const std::string& group, const std::string& png) {
     Drawn_Choropleth out;
     Attribute_Data attr;
@@ -21,10 +21,10 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& user_folder, const 
     Main_Data d{attr, map, index, pictures};
     Program_Settings s;
     Program_Places places;
-    places.Config_Folder = user_folder + "/config";
+    places.Config_Folder = folder + "/config";
     places.Data_Folder = ZV_SOURCE_DIR "/data";
     places.Samples_Folder = ZV_SOURCE_DIR "/samples";
-    places.User_Folder = user_folder + "/user";
+    places.User_Folder = folder + "/user";
     Init_Program_Settings(s, places);
     Data_Load_Questions q;
     q.Warning = [&](const std::string& t) { out.Error += t; };
@@ -37,7 +37,8 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& user_folder, const 
         return out;
     }
     if (!out.Error.empty()) return out;
-    out.Data_Objects = attr.Layers[0].Object_Num;
+    out.Map_Objects = map.Current_Map_Info.Object_Num;
+    for (int32_t o = 0; o < attr.Layers[0].Object_Num; ++o) out.Values.push_back(Get_Data_Value(attr, 0, o, 0));
     attr.Data_Info.Current_Layer = 0;
     attr.Layers[0].Current_Item = 0;
     Get_Item_Ref(attr, 0, 0).Mapping_Mode = 0;
@@ -59,14 +60,13 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& user_folder, const 
     img.save(QString::fromStdString(png));
     for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
         const Map_Object& object = map.Object_Data[std::size_t(o)];
-        if (map.ObjectKind_Data[std::size_t(object.Kind)].Name != group) continue;
+        if (!group.empty() && map.ObjectKind_Data[std::size_t(object.Kind)].Name != group) continue;
         const QPoint p(MapX_to_ScrX(ctx, object.Center[0].X), MapY_to_ScrY(ctx, object.Center[0].Y));
         if (!img.rect().contains(p)) {
             out.Error = object.Names[0].Name1 + " lies outside the picture";
             return out;
         }
-        ++out.Group_Objects;
-        out.Colours.insert(img.pixel(p) & 0xffffffu);
+        out.Colours.push_back({object.Names[0].Name1, img.pixel(p) & 0xffffffu});
     }
     return out;
 }
