@@ -375,6 +375,15 @@ TEST_F(Ksj_Test, SelectedFacilityClassesAndSchoolYearsOfOneDigit) {
     const auto pub = Objects_of(map, "公共施設");
     ASSERT_EQ(pub.size(), 1u);
     EXPECT_EQ(pub.begin()->first, "瑞穂町役場");
+    // Two prefectures: their files one after the other, both in the comment.
+    Ksj_File kanagawa;
+    kanagawa.Point("p1", 35.45, 139.65).Feature("FB01", "f1", "POS", "p1", {{"NA0", "寒川町役場"}, {"PCI", "12004"}});
+    Write_File(dir / "P02-06_14.xml", kanagawa.Text());
+    map = Empty_Map();
+    r.Prefectures.push_back({14, "N03-09_14.xml"});
+    ASSERT_TRUE(Run(r)) << message;
+    EXPECT_EQ(Objects_of(map, "公共施設").size(), 2u);
+    EXPECT_NE(map.Current_Map_Info.Comment.find("P02-06_13.xml\r\nP02-06_14.xml\r\n"), std::string::npos);
     // The school year code 9 looks for A27-09_13.xml.
     std::filesystem::rename(dir / "A27-09_13.xml", dir / "A27-9_13.xml");
     map = Empty_Map();

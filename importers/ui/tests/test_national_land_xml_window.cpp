@@ -11,9 +11,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
+#include <fstream>
 #include <set>
 
 #include "accessories/ui/background_dialog.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
@@ -144,6 +147,17 @@ TEST_F(Ksj_Window_Test, CancelTheCloseBoxAndABrokenFileLeaveTheMapAsItWas) {
         Click(f->cmdOK);
         EXPECT_NE(boxes.Box->Texts().back().find("W09-05.xml"), std::string::npos) << boxes.Box->Texts().back();
         EXPECT_TRUE(d.isVisible());
+        // Help opens the page's section of the window's topic.
+        std::vector<QUrl> opened;
+        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
+        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+        Click(f->cmdHelp);
+        Install_Url_Opener({});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-136");
+        std::ifstream page(Help_File_Path);
+        const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+        EXPECT_NE(html.find("<section id=\"topic-136\">\n<h2>国土数値情報(JPGIS1.0準拠データ)読み込み</h2>"), std::string::npos);
         Click(f->cmdCancel);
     });
     for (int i = 0; i < 3; ++i) {
