@@ -11,12 +11,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QUrl>
-#include <fstream>
 #include <set>
 
 #include "accessories/ui/background_dialog.h"
-#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
@@ -24,6 +21,7 @@
 #include "importers/tests/national_land_fixtures.h"
 #include "importers/tests/open_and_draw.h"
 #include "importers/ui/national_land_xml_window.h"
+#include "importers/ui/tests/help_topic_check.h"
 
 namespace {
 
@@ -148,16 +146,7 @@ TEST_F(Ksj_Window_Test, CancelTheCloseBoxAndABrokenFileLeaveTheMapAsItWas) {
         EXPECT_NE(boxes.Box->Texts().back().find("W09-05.xml"), std::string::npos) << boxes.Box->Texts().back();
         EXPECT_TRUE(d.isVisible());
         // Help opens the page's section of the window's topic.
-        std::vector<QUrl> opened;
-        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
-        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
-        Click(f->cmdHelp);
-        Install_Url_Opener({});
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-136");
-        std::ifstream page(Help_File_Path);
-        const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
-        EXPECT_NE(html.find("<section id=\"topic-136\">\n<h2>国土数値情報(JPGIS1.0準拠データ)読み込み</h2>"), std::string::npos);
+        Expect_Help_Topic(f->cmdHelp, 136, "国土数値情報(JPGIS1.0準拠データ)読み込み");
         Click(f->cmdCancel);
     });
     for (int i = 0; i < 3; ++i) {
