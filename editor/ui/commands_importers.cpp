@@ -5,6 +5,7 @@
 #include "importers/ui/import_windows.h"
 #include "importers/ui/xml2500_window.h"
 #include "importers/ui/spatial_data_25000_window.h"
+#include "importers/ui/national_land_xml_window.h"
 #include "importers/ui/land_condition_window.h"
 #include "importers/ui/land_use_window.h"
 
@@ -29,4 +30,5 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
+    Bind_Import_Window<frmKokudoXML>(editor, "mnuKokudoData[1]", "frmKokudoXML");
 }

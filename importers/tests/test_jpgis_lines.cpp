@@ -13,7 +13,7 @@ namespace {
 // Points a (35.5, 139.25), b (35.6, 139.3), c (34.82, 139.4), d (34.83, 139.5);
 // curve c1 a -> (35.55, 139.27) -> b with a stray middle reference; surface
 // s1 of o1 (c1 reversed) and c2; the feature f1 of s1 whose record r1 has
-// twelve blocks and whose own lines name another record.
+// the eleven blocks a record may hold.
 Jpgis_Lines Rule_Lines() {
     Jpgis_Lines j("UTF-8");
     j.L.push_back("<jps:Record.attributes>");  // at top level: no record
@@ -34,7 +34,7 @@ Jpgis_Lines Rule_Lines() {
     j.Orientable("o1", "c1");
     j.Surface("s1", {"o1", "c2"});
     std::vector<std::pair<std::string, std::string>> blocks = {{"大分類", "1"}, {"中分類", "02"}};
-    for (int k = 2; k < 12; ++k) blocks.push_back({"項目" + std::to_string(k), std::to_string(k)});
+    for (int k = 2; k < 11; ++k) blocks.push_back({"項目" + std::to_string(k), std::to_string(k)});
     j.Record("r1", blocks);
     j.Valued_Surface("t:Area", "f1", "s1", "r1");
     // A line feature whose definition has no reference tag.
@@ -71,7 +71,7 @@ TEST(JPGISLines, TheReadersRulesOnOneFile) {
     ASSERT_EQ(data.Surfaces.size(), 1u);
     EXPECT_EQ(data.Surface_Curves[std::size_t(data.Surfaces[0].FirstCurve)], 0);
     EXPECT_EQ(data.Surface_Curves[std::size_t(data.Surfaces[0].FirstCurve + 1)], 1);
-    // Record blocks: name, Tab, value, Tab; blocks past the eleventh are dropped.
+    // Record blocks: name, Tab, value, Tab.
     ASSERT_EQ(data.Features.size(), 2u);
     const JPGIS_Feature& f1 = data.Features[0];
     EXPECT_EQ(f1.Name, "t:Area");
@@ -133,4 +133,11 @@ TEST(JPGISLines, TheReadersRulesOnOneFile) {
         EXPECT_EQ(two.Features[2].ID, prefix + "f1");
         EXPECT_EQ(two.Features[2].Geometry, 1);
     }
+    // A twelfth block is refused, the data as they were.
+    Write_File(dir / "twelve.xml", Replace_First(Rule_Lines().Text(), "</jps:Record>",
+                                                  "<jps:Record.attributes>\r\n<Any>12</Any>\r\n</jps:Record.attributes>\r\n</jps:Record>"));
+    JPGIS_Data before = data;
+    EXPECT_FALSE(Read_JPGIS_File(dir / "twelve.xml", "", Rule_Defs, data, "", nullptr, message));
+    EXPECT_NE(message.find("レコードの属性が11組を超えているため読み込めません。"), std::string::npos) << message;
+    EXPECT_EQ(data.Features.size(), before.Features.size());
 }

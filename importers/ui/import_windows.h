@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class Folder_Select_Box;
 class Progress_Label_Box;
+class ProgressLabel;
 
 // What both windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
@@ -32,11 +33,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Runs an import with the window disabled, so that nothing is pressed
+    // while it works; a refusal is shown and the window stays open.
+    static bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                             const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // The four naming boxes in a frame, the second ticked; a third tick is refused.
+    static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
     // The remembered folder of the settings slot (null without settings).
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
-    // Runs an import with the window disabled and the wait cursor; a
-    // refusal is shown and the window stays open.  True when it succeeded.
-    bool Run_Import_Disabled(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

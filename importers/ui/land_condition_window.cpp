@@ -68,7 +68,7 @@ void frmSuchiTochiJoken::cmdOK_Click() {
         return;
     }
     if (std::string* slot = Folder_Slot(env_, Folder_SuchiTizu25000TotiJoken)) *slot = request.Folder;
-    if (!Run_Import_Disabled(ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_TochiJoken(env_, request, progress, m);
         }))
         return;

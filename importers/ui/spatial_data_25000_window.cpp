@@ -92,7 +92,7 @@ void frmSuchi25000::cmdOK_Click() {
     request.Mesh_Polygons = optMeshShape[1]->isChecked();
     request.Mesh_Step = optMeshHyoko[0]->isChecked() ? 1 : optMeshHyoko[2]->isChecked() ? 3 : 2;
     std::string warnings;
-    if (!Run_Import_Disabled(ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Spatial_25000(env_, request, progress, m, warnings);
         }))
         return;

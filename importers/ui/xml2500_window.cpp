@@ -111,7 +111,7 @@ void frmSuchi2500XML::cmdOK_Click() {
     if (!request.Codes.empty() && (o.Municipality[0] || o.Municipality[1]) && env_.Settings)
         env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500XML] = folder_.Folder;
     auto warn = [](const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); };
-    if (!Run_Import_Disabled(ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
             return Import_2500XML(env_, folder_, request, warn, progress, message);
         }))
         return;

@@ -15,7 +15,8 @@
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
 #include "editor/ui/tests/editor_window_fixture.h"
-#include "importers/tests/choropleth_check.h"
+#include "importers/tests/open_and_draw.h"
+#include "mapdata/map_load.h"
 #include "importers/tests/spatial_25000_fixtures.h"
 
 namespace {
@@ -70,10 +71,19 @@ TEST_F(Spatial_Window_Test, ImportsTheChosenMunicipalitiesFromTheEditorMenuAndTh
 
     // The imported map, saved and opened with a text file of its names,
     // paints 中央区 darker than 千代田区.
-    const Choropleth_Result r = Open_As_Choropleth(data, map, "s25000", "TITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n中央区,170000\r\n",
-                                                   "/tmp/zv_suchi25000_choropleth.png");
-    Expect_Two_Classes(r);
-    EXPECT_EQ(r.First_Values[1], 170000);
+    Map_Message_List messages;
+    std::filesystem::create_directories(data.Path / "user" / "Map");  // the user's map folder
+    ASSERT_TRUE(Save_MapFile(data / "user/Map/s25000.mpf", map, messages));
+    Write_Sjis_File(data / "population.csv", "MAP,s25000\r\nTITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n中央区,170000\r\n");
+    const Drawn_Choropleth drawn =
+        Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", "/tmp/zv_suchi25000_choropleth.png");
+    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
+    ASSERT_EQ(drawn.Map_Objects, 2);
+    ASSERT_EQ(drawn.Values.size(), 2u);
+    EXPECT_EQ(drawn.Values[1], 170000);
+    ASSERT_EQ(drawn.Colours.size(), 2u);
+    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
+    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
 
     // A second use keeps the window's choices; Cancel changes nothing.
     const std::string imported = Map_Bytes(map);
