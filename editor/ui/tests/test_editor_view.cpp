@@ -1,7 +1,9 @@
-// The background image of the map editor: the tool strip's button on
+// The map editor's view: the background image (the tool strip's button on
 // mouse-down with either button, the settings menu item, the refusals on a
 // map without latitude and longitude, and the background's pixels under
-// the map after OK (the user's images of a folder the test writes).
+// the map after OK, from the user's images of a folder the test writes),
+// and the editing panel's drawing of the view while an object or a line
+// is edited.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,12 +15,14 @@
 #include <QTest>
 
 #include "accessories/ui/background_dialog.h"
+#include "draw/ui/map_canvas.h"
 #include "draw/view_transform.h"
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "editor/editor_background.h"
 #include "editor/ui/editor_background_view.h"
 #include "editor/ui/tests/editor_window_fixture.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/projection.h"
@@ -101,6 +105,10 @@ struct Background_Test : Editor_Window_Test {
         return w->Map_Picture().pixel(MapX_to_ScrX(w->Context(), x), MapY_to_ScrY(w->Context(), y));
     }
     BackImage_Setting& Back() { return w->Background().Setting(); }
+    QPoint Centre() const {
+        const CenterPoint_Time& c = map.Object_Data[0].Center[0];
+        return {MapX_to_ScrX(w->Context(), c.X), MapY_to_ScrY(w->Context(), c.Y)};
+    }
 };
 
 TEST_F(Background_Test, OnAPlaneMapTheButtonAndTheMenuItemRefuse) {
@@ -176,6 +184,42 @@ TEST_F(Background_Test, TheButtonOpensSwitchesOffAndTheImageLiesUnderTheMap) {
     EXPECT_EQ(Back().Timing, 0);
     EXPECT_EQ(Back().User_Folder, user);
     EXPECT_EQ(Inside(), white);
+}
+
+TEST_F(Background_Test, TheEditedObjectAndTheWorkingLineAreDrawnIntoTheView) {
+    Make_Map(1);
+    const QRgb black = qRgb(0, 0, 0), red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    EXPECT_EQ(On_Line(), black);
+    const QPoint c = Centre();
+    EXPECT_NE(w->Map_Picture().pixel(c), white) << "the object's mark";
+    // Object editing: a click on the representative point takes the object;
+    // its line turns to the edited-object colour and its own mark gives way
+    // to the marker drawn over the picture.
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, c);
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    EXPECT_EQ(On_Line(), red);
+    EXPECT_EQ(w->Map_Picture().pixel(c), white);
+    EXPECT_NE(w->Panel()->Saved_EditScreen_Bits().pixel(c), white) << "the saved view keeps the mark";
+    w->Panel()->cmdObjectCancel_Click();
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(On_Line(), black);
+    // Line editing: the working line in red over the saved view, which
+    // holds the map without it.
+    Click(w->optSelecter[0]);
+    const Map_Line& l = map.Line_Data[0];
+    const QPoint on = {MapX_to_ScrX(w->Context(), (l.Points[0].X + l.Points[1].X) / 2),
+                       MapY_to_ScrY(w->Context(), l.Points[0].Y)};
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, on);
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    EXPECT_EQ(On_Line(), red);
+    EXPECT_EQ(w->Panel()->Saved_EditScreen_Bits().pixel(on), white);
+    QImage picture = w->Map_Picture();
+    w->Panel()->Set_MapEditScreen_BitMap(picture);
+    EXPECT_EQ(picture.pixel(on), white) << "restoring the saved view wipes the working line";
+    w->grab().save(QDir::temp().filePath("zv_editor_edit_line.png"));
 }
 
 }  // namespace
