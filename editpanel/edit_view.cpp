@@ -63,8 +63,10 @@ void Edit_View::EditMapping_Main(const std::function<void()>& save) {
             if (m.Line_Data[size_t(i)].Edit_Target == targets && i != edited)
                 Draw_Map_Line(i, targets ? o_.Target_Line_Color : o_.Other_Line_Color);
     }
-    // 3: the per-screen limit, only while names are switched on.
-    if (st.Obj_Name_F) r_.Names_Visible = Names_Fit_Screen();
+    // 3: the per-screen limit, whenever names or default attributes are to
+    // be drawn (the default attributes do not wait for the names to have
+    // been switched on once).
+    if (st.Obj_Name_F || st.DefAttr_Visible) r_.Names_Visible = Names_Fit_Screen();
     // 4: marks group by group; objects of another shape than their group's at once.
     std::vector<std::vector<int32_t>> table;
     const std::vector<int32_t> counts = Get_Objects_by_ObjGroup(m, -1, table);

@@ -166,6 +166,34 @@ TEST_F(Edit_View_Test, NamesShowWhileFewerObjectsThanTheLimitAreInView) {
     EXPECT_EQ(name_pixels(img), 0);
 }
 
+TEST_F(Edit_View_Test, DefaultAttributesShowWithoutTheNamesHavingBeenShown) {
+    Object_Kind& k = m.ObjectKind_Data[0];
+    k.DefAttr = {{"人口", "人"}, {"面積", "km2"}};
+    k.DefAttr_Num = 2;
+    m.Object_Data[0].DefAttr_Data = "1234\t56";
+    host.state.Obj_Name_F = false;
+    host.state.DefAttr_Visible = true;
+    host.state.DefAttr_Obk = 0;
+    host.state.DefAttr_AttrNum = 1;
+    const QImage img = Draw();
+    EXPECT_TRUE(record.Names_Visible);
+    // The value in the default attribute colour (red) below the point.
+    const QPoint c = Px(5, 5);
+    int red = 0;
+    for (int y = c.y(); y < c.y() + 20; ++y)
+        for (int x = c.x() - 20; x < c.x() + 20; ++x) {
+            const QColor q = img.pixelColor(x, y);
+            red += q.red() > 150 && q.green() < 100 && q.blue() < 100;
+        }
+    EXPECT_GT(red, 5);
+    host.state.DefAttr_AttrNum = 2;  // beyond the group's items: nothing
+    const QImage none = Draw();
+    red = 0;
+    for (int y = c.y(); y < c.y() + 20; ++y)
+        for (int x = c.x() - 20; x < c.x() + 20; ++x) red += none.pixelColor(x, y).red() > 150 && none.pixelColor(x, y).green() < 100;
+    EXPECT_EQ(red, 0);
+}
+
 TEST_F(Edit_View_Test, TheWorkingLineTakesThePlaceOfTheStoredOneOverTheSavedView) {
     const QImage idle = Draw();
     EXPECT_EQ(saved, idle) << "nothing edited: the saved view is the view";
