@@ -49,7 +49,7 @@ struct Layer_Point {
 struct Layer_Staging {
     std::vector<Layer_Feature> Features;
     std::vector<Layer_Part> Parts;
-    std::vector<Layer_Point> Points;
+    std::vector<struct Layer_Point> Points;  // (elaborated: attrdata names a layer kind Layer_Point)
 };
 
 // Reads one layer file into the staging (emptied first).  False, with a

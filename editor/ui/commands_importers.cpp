@@ -3,6 +3,7 @@
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/national_land_text_window.h"
 
 namespace {
 
@@ -21,4 +22,5 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
+    Bind_Import_Window<frmKOKUDO>(editor, "mnuKokudoData[0]", "frmKOKUDO");
 }

@@ -61,6 +61,8 @@ private:
     QElapsedTimer clock_;
 };
 
+}  // namespace
+
 // Runs an import with the window disabled, so that nothing is pressed while
 // it works; a refusal is shown and the window stays open.
 bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
@@ -92,8 +94,6 @@ void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double w
     }
     boxes[1]->setChecked(true);
 }
-
-}  // namespace
 
 bool Import_Dialog::Show_Import() {
     Dialog_Cancel = -1;

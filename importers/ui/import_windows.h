@@ -23,6 +23,15 @@ class QRadioButton;
 class Folder_Select_Box;
 class Progress_Label_Box;
 
+class ProgressLabel;
+
+// Runs an import with the window disabled and the progress shown in the
+// box; a refusal is shown and the window stays open.  True when it ran.
+bool Run_Disabled(QDialog& w, Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
+// The four naming boxes (Boundary_Name_Options) in a frame, the second
+// ticked; a third tick is refused.
+void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
+
 // What both windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
 public:
