@@ -459,3 +459,18 @@ TEST_F(Kokudo_Test, RoadsMergeTouchingSegmentsAndDropRepeatedLines) {
     EXPECT_NE(map.Current_Map_Info.Comment.find("道路／\\N01-11M-13.txt/2003年\r\n道路台帳／\\N01-11M-台帳.txt/2003年\r\n"),
               std::string::npos);
 }
+
+TEST_F(Kokudo_Test, TwoFilesOfOnePrefectureStageTheirCommonLinesOnce) {
+    Tokyo();
+    ASSERT_TRUE(Run()) << message;
+    const int32_t lines_of_one = map.Current_Map_Info.Line_Num;
+    Write("N03-12M-13.txt", Grid_N03({Chiyoda, Minato}, "2007"));
+    EXPECT_EQ(Find_Kokudo_Text_Files(dir.Path.string(), 0).Boundaries,
+              (std::vector<std::pair<int32_t, std::string>>{{13, "N03-11M-13.txt"}, {13, "N03-12M-13.txt"}}));
+    map = Empty_Map();
+    request.Boundary_Files = {"N03-11M-13.txt", "N03-12M-13.txt"};
+    ASSERT_TRUE(Run()) << message;
+    EXPECT_EQ(map.Current_Map_Info.Line_Num, lines_of_one);
+    EXPECT_EQ(Names("市区町村"), (std::vector<std::string>{"東京都千代田区-1", "東京都港区-1", "東京都千代田区-2", "東京都港区-2"}));
+    EXPECT_EQ(Lines_of(map.Object_Data[0]), Lines_of(map.Object_Data[2]));
+}
