@@ -11,10 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QUrl>
-#include <fstream>
 
-#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
@@ -22,6 +19,7 @@
 #include "importers/tests/national_land_text_fixtures.h"
 #include "importers/tests/open_and_draw_fixture.h"
 #include "importers/ui/national_land_text_window.h"
+#include "importers/ui/tests/help_topic_check.h"
 
 using namespace nlt;
 
@@ -122,16 +120,7 @@ TEST_F(Kokudo_Window_Test, TheWindowFollowsTheFolderAndDatumAndImportsFromTheEdi
         EXPECT_NE(boxes.Box->Texts().back().find("N02-05.txtは途中で終わっているか"), std::string::npos)
             << boxes.Box->Texts().back();
         // Help opens the window's topic of the help page.
-        std::vector<QUrl> opened;
-        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
-        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
-        Click(f->cmdHelp);
-        Install_Url_Opener({});
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-134");
-        std::ifstream page(Help_File_Path);
-        const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
-        EXPECT_NE(html.find("<section id=\"topic-134\">\n<h2>国土数値情報(旧フォーマット)読み込み</h2>"), std::string::npos);
+        Expect_Help_Topic(f->cmdHelp, 134, "国土数値情報(旧フォーマット)読み込み");
         Click(f->cmdCancel);
     });
     item->trigger();
