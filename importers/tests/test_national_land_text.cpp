@@ -458,6 +458,12 @@ TEST_F(Kokudo_Test, RoadsMergeTouchingSegmentsAndDropRepeatedLines) {
     EXPECT_EQ(Object("国道２号").Element_Num, 1);                                 // the repeat left out
     EXPECT_NE(map.Current_Map_Info.Comment.find("道路／\\N01-11M-13.txt/2003年\r\n道路台帳／\\N01-11M-台帳.txt/2003年\r\n"),
               std::string::npos);
+    // Without the ledger the roads are not read, though still ticked.
+    std::filesystem::remove(dir / "N01-11M-台帳.txt");
+    map = Empty_Map();
+    ASSERT_TRUE(Run()) << message;
+    EXPECT_EQ(Get_ObjGroup_Index(map, "一般国道"), -1);
+    EXPECT_EQ(map.Current_Map_Info.Comment.find("道路／"), std::string::npos);
 }
 
 TEST_F(Kokudo_Test, TwoFilesOfOnePrefectureStageTheirCommonLinesOnce) {
