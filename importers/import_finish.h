@@ -19,6 +19,7 @@ void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datu
 // Line rectangles (north angle 0), end connections, the first
 // representative point of every line object (on its first line) and polygon
 // object (inside it), object rectangles, the group/line-kind links of the
-// link text, the extent and the compass.
+// link text (an empty text keeps the links the readers set), the extent and
+// the compass.
 void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
                                        ProgressLabel* progress);
