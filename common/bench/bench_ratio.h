@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace zv_bench {
@@ -31,6 +33,22 @@ void Set_Ratio(benchmark::State& state, Ours&& ours, Peer&& peer, const char* co
         best_peer = std::min(best_peer, Seconds_of(peer));
     }
     state.counters[counter] = best_peer / best_ours;
+}
+
+// The resident set of this process now (VmRSS, kB): what a reader holds
+// while it works.
+inline long Resident_KB() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            in >> value;
+            return value;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
 }
 
 }  // namespace zv_bench

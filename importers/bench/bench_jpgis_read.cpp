@@ -58,30 +58,16 @@ std::string Bench_File() {
     return path;
 }
 
-long Resident_KB() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            in >> value;
-            return value;
-        }
-        in.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
 void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
     const std::string path = Bench_File();
     const std::vector<JPGIS_Feature_Def> defs = {{1, "<行政界 ", "<線", "", {"データ項目"}}};
     long growth = 0;
     auto ours = [&] {
-        const long before = Resident_KB();
+        const long before = zv_bench::Resident_KB();
         JPGIS_Data data;
         std::string message;
         if (!Read_JPGIS_File(path, "", defs, data, "行政界", nullptr, message)) state.SkipWithError(message.c_str());
-        growth = std::max(growth, Resident_KB() - before);
+        growth = std::max(growth, zv_bench::Resident_KB() - before);
         return data.Curves.size();
     };
     auto peer = [&] {

@@ -15,6 +15,7 @@
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "importers/tests/fgd_fixture.h"
 #include "importers/tests/importer_fixtures.h"
+#include "importers/ui/tests/help_page_check.h"
 #include "importers/ui/fgd_window.h"
 
 using namespace fgd_test;
@@ -60,6 +61,8 @@ TEST_F(Fgd_Window_Test, FilesAreCheckedListedRemovedAndImportedFromTheEditorMenu
         EXPECT_EQ(d.windowTitle().toStdString(), "基盤地図情報読み込み");
         auto* f = static_cast<frmKibanTizu*>(&d);
         EXPECT_EQ(f->lblKibanFile->text().toStdString(), "未設定");
+        // Help opens the page's section of the window's topic.
+        Expect_Help_Section(f->cmdHelp, 482, "基盤地図情報読み込み");
         Click(f->cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "基盤地図情報GMLファイルを選択してください。");
         EXPECT_TRUE(d.isVisible());

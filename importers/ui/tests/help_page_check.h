@@ -1,0 +1,30 @@
+// The check the import windows' tests share: the window's help button opens
+// the program's help page at the section of its topic, which has the
+// window's title.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QUrl>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/ui/desktop_open.h"
+#include "common/ui/testing/ui_testing.h"
+
+inline void Expect_Help_Section(QPushButton* help, int topic, const std::string& title) {
+    std::vector<QUrl> opened;
+    Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
+    Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+    Click(help);
+    Install_Url_Opener({});
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string anchor = "topic-" + std::to_string(topic);
+    EXPECT_EQ(opened[0].fragment().toStdString(), anchor);
+    std::ifstream page(Help_File_Path);
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<section id=\"" + anchor + "\">\n<h2>" + title + "</h2>"), std::string::npos) << anchor;
+}
