@@ -9,7 +9,7 @@
 #include "editor/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
-#include "importers/xml_lines.h"
+#include "importers/xml_text_lines.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_ops.h"
@@ -85,7 +85,7 @@ public:
     Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
 
     bool Open(std::string& message) { return in_.Open(file_.Path, message); }
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return in_.Error(); }
 
     // Calls on_line for every line inside each feature of the element (its
     // start and end lines excluded) and on_end at its end.  False, with
@@ -109,7 +109,7 @@ public:
             if (!ended) return Cut(element);
             on_end(f);
         }
-        return error_.empty();
+        return in_.Error().empty();
     }
 
     // The vertex lines of a curve up to "</gml:posList>": latitude, a blank,
@@ -164,22 +164,13 @@ public:
     const Kiban_File_Info& File() const { return file_; }
 
 private:
-    bool Next(std::string& line) {
-        if (!error_.empty()) return false;
-        if (in_.Next(line)) return true;
-        error_ = in_.Error();
-        return false;
-    }
-    bool Cut(const std::string& tag) {
-        if (error_.empty()) error_ = in_.Cut_Message(tag);
-        return false;
-    }
+    bool Next(std::string& line) { return in_.Next(line); }
+    bool Cut(const std::string& tag) { return in_.Cut(tag); }
 
     Map_Data& map_;
     const Kiban_File_Info& file_;
     int64_t& skipped_;
-    Xml_Line_Reader in_;
-    std::string error_;
+    Xml_Text_Lines in_;
 };
 
 // ---- point kinds --------------------------------------------------------------

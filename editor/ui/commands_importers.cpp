@@ -7,6 +7,7 @@
 #include "exchange/ui/shape_file_dialog.h"
 #include "importers/ui/fgd_window.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/xml2500_window.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 }  // namespace
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
+    Bind_Import_Window<frmSuchi2500XML>(editor, "mnuSuchiTizuData[1]", "frmSuchi2500XML");
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");

@@ -6,7 +6,6 @@
 // growth of the resident set while ours reads (MB), which stays with the
 // data read, not a document tree.
 #include <benchmark/benchmark.h>
-#include <libxml/xmlreader.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "common/bench/bench_ratio.h"
+#include "libxml2_node_walk.h"
 #include "importers/jpgis.h"
 
 namespace {
@@ -70,13 +70,7 @@ void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
         growth = std::max(growth, zv_bench::Resident_KB() - before);
         return data.Curves.size();
     };
-    auto peer = [&] {
-        xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-        std::size_t nodes = 0;
-        while (xmlTextReaderRead(r) == 1) ++nodes;
-        xmlFreeTextReader(r);
-        return nodes;
-    };
+    auto peer = [&] { return Walk_XML_Nodes(path); };
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);

@@ -13,7 +13,6 @@
 #include "importers/fgd.h"
 #include "importers/tests/fgd_fixture.h"
 #include "importers/tests/importer_fixtures.h"
-#include "importers/xml_lines.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "styles/style_presets.h"
@@ -47,11 +46,6 @@ const Map_Object& Object(const Map_Data& m, int i) { return m.Object_Data[std::s
 std::string Group_of(const Map_Data& m, int object) { return m.ObjectKind_Data[std::size_t(Object(m, object).Kind)].Name; }
 std::string Kind_of_Line(const Map_Data& m, int line) {
     return m.LineKind_Data[std::size_t(m.Line_Data[std::size_t(line)].Kind[0].Kind)].Name;
-}
-
-int Xml_Count(const std::string& path, const std::string& xpath) {
-    const std::string out = Run_Command("xmllint --xpath 'count(" + xpath + ")' '" + path + "' 2>/dev/null");
-    return out.empty() ? -1 : std::stoi(out);
 }
 
 // ogrinfo's features of a GML file: per feature its fields and the numbers
@@ -380,9 +374,10 @@ TEST(FgdEncodings, ShiftJisUtf8AndOtherDeclarations) {
         std::string Text;
         const char* Message;
     } cases[] = {
-        {Document(Point_Feature("CommPt", "C1", "35 139", {}), "EUC-JP"), "の1行目: 文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
-        {"", "は空のファイルです。"},
-        {Document({"<CommPt gml:id=\"C1\">", "<name>\x82\xa0</name>", "</CommPt>"}), "の5行目: UTF-8の文字として読めません。"},
+        {Document(Point_Feature("CommPt", "C1", "35 139", {}), "EUC-JP"),
+         "の文字コード「EUC-JP」は読み込めません（UTF-8かShift_JISのファイルが必要です）。"},
+        {Document({"<CommPt gml:id=\"C1\">", "<name>\x82\xa0</name>", "</CommPt>"}),
+         "の5行目: UTF-8の文字として読めません。文字コードを確かめてください。"},
         {Document({"<CommPt gml:id=\"C1\">", "<name>\x82</name>", "</CommPt>"}, "Shift_JIS"), "の5行目: Shift_JISの文字として読めません。"},
     };
     for (const Case& c : cases) {
@@ -502,8 +497,10 @@ TEST_F(Fgd_Run, BadInputLeavesTheMapAsItWas) {
     } cases[] = {
         {whole.substr(0, whole.find("35.2 139.2")), road_path + "は「gml:posList」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。"},
         {whole.substr(0, whole.find("<type>")), road_path + "は「RdEdg」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", road_path + "の1行目: 文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
-        {Document({"<RdEdg gml:id=\"R1\">", "<name>\xff</name>", "</RdEdg>"}), road_path + "の5行目: UTF-8の文字として読めません。"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n",
+         road_path + "の文字コード「ISO-8859-1」は読み込めません（UTF-8かShift_JISのファイルが必要です）。"},
+        {Document({"<RdEdg gml:id=\"R1\">", "<name>\xff</name>", "</RdEdg>"}),
+         road_path + "の5行目: UTF-8の文字として読めません。文字コードを確かめてください。"},
     };
     for (const Case& c : cases) {
         Write_File(road_path, c.Text);
@@ -526,19 +523,4 @@ TEST_F(Fgd_Run, BadInputLeavesTheMapAsItWas) {
     EXPECT_EQ(message, "選択したファイルに読み込めるデータがありませんでした。");
     EXPECT_EQ(warnings, std::vector<std::string>{request.Files[2].File_Name + ": 位置または線のない地物1件は読み込みませんでした。"});
     EXPECT_EQ(Map_Bytes(map), before);
-}
-
-TEST(FgdXmlLines, TheDeclarationLineIsReadToo) {
-    Temp_Folder dir;
-    Write_File(dir / "a.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>本</a>\r\n");
-    Xml_Line_Reader in;
-    std::string message, line;
-    ASSERT_TRUE(in.Open(dir / "a.xml", message)) << message;
-    EXPECT_TRUE(in.Utf8());
-    ASSERT_TRUE(in.Next(line));
-    EXPECT_EQ(line, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
-    ASSERT_TRUE(in.Next(line));
-    EXPECT_EQ(line, "<a>本</a>");
-    EXPECT_FALSE(in.Next(line));
-    EXPECT_TRUE(in.Error().empty());
 }

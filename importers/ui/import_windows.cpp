@@ -102,7 +102,7 @@ bool Import_Dialog::Show_Import() {
 }
 
 bool Import_Dialog::Run_Import_Disabled(Progress_Label_Box* box,
-                                        const std::function<bool(::ProgressLabel*, std::string&)>& run) {
+                                        const std::function<bool(ProgressLabel*, std::string&)>& run) {
     return Run_Disabled(*this, box, run);
 }
 

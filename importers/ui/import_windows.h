@@ -32,9 +32,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    // Runs an import with the window disabled and the progress shown in the
-    // box; a refusal is shown and the window stays open.
-    bool Run_Import_Disabled(Progress_Label_Box* box, const std::function<bool(::ProgressLabel*, std::string&)>& run);
+    // Runs an import with the window disabled and the wait cursor; a
+    // refusal is shown and the window stays open.  True when it succeeded.
+    bool Run_Import_Disabled(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

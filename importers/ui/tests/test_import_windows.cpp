@@ -32,8 +32,6 @@ void Tick(QAbstractButton* b) {
     Process_Events();
 }
 
-std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
-
 // The editor over an empty map, and a folder of product files.
 struct Import_Window_Test : Editor_Window_Test {
     Temp_Folder data;
