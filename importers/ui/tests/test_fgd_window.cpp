@@ -61,6 +61,15 @@ TEST_F(Fgd_Window_Test, FilesAreCheckedListedRemovedAndImportedFromTheEditorMenu
         EXPECT_EQ(d.windowTitle().toStdString(), "基盤地図情報読み込み");
         auto* f = static_cast<frmKibanTizu*>(&d);
         EXPECT_EQ(f->lblKibanFile->text().toStdString(), "未設定");
+        const std::pair<const char*, const char*> captions[] = {
+            {"cmdAddFile", "追加"},     {"cmdErase[0]", "取り消し"}, {"cmdErase[1]", "全て取り消し"},
+            {"cmdOK", "ファイル変換"}, {"cmdCancel", "キャンセル"}, {"cmdHelp", "ヘルプ"}};
+        for (const auto& [name, caption] : captions) {
+            auto* b = d.findChild<QPushButton*>(name);
+            ASSERT_TRUE(b) << name;
+            EXPECT_EQ(b->text().toStdString(), caption) << name;
+        }
+        EXPECT_EQ(d.findChild<QLabel*>("Label1")->text().toStdString(), "読み込むGMLファイル");
         // Help opens the page's section of the window's topic.
         Expect_Help_Section(f->cmdHelp, 482, "基盤地図情報読み込み");
         Click(f->cmdOK);
