@@ -42,21 +42,21 @@ Map_Data Fgd_Read_All(const std::vector<Kiban_File_Info>& files) {
     return map;
 }
 
-const Map_Object& Object(const Map_Data& m, int i) { return m.Object_Data[std::size_t(i)]; }
-std::string Group_of(const Map_Data& m, int object) { return m.ObjectKind_Data[std::size_t(Object(m, object).Kind)].Name; }
-std::string Kind_of_Line(const Map_Data& m, int line) {
+const Map_Object& Fgd_Object(const Map_Data& m, int i) { return m.Object_Data[std::size_t(i)]; }
+std::string Fgd_Group_of(const Map_Data& m, int object) { return m.ObjectKind_Data[std::size_t(Fgd_Object(m, object).Kind)].Name; }
+std::string Fgd_Kind_of_Line(const Map_Data& m, int line) {
     return m.LineKind_Data[std::size_t(m.Line_Data[std::size_t(line)].Kind[0].Kind)].Name;
 }
 
 // ogrinfo's features of a GML file: per feature its fields and the numbers
 // of its geometry in the order written.
-struct Ogr_Feature {
+struct Fgd_Ogr_Feature {
     std::map<std::string, std::string> Fields;
     std::vector<double> Numbers;
 };
-std::vector<Ogr_Feature> Ogr_Features(const std::string& path) {
+std::vector<Fgd_Ogr_Feature> Fgd_Ogr_Features(const std::string& path) {
     std::istringstream out(Run_Command("ogrinfo -ro -al -q '" + path + "' 2>/dev/null"));
-    std::vector<Ogr_Feature> features;
+    std::vector<Fgd_Ogr_Feature> features;
     std::string line;
     while (std::getline(out, line)) {
         if (line.rfind("OGRFeature(", 0) == 0) {
@@ -150,12 +150,12 @@ TEST(FgdReaders, PointKindsNameTheirObjectsAndFillTheirItems) {
         {"街区", "fgoid:S1", "", 139.1f, 35.1f},
     };
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Group_of(m, i), expect[i].Group) << i;
-        EXPECT_EQ(Object(m, i).Shape, Shape_Point);
-        EXPECT_EQ(Object(m, i).Names[0].Name1, expect[i].Name) << i;
-        EXPECT_EQ(Object(m, i).DefAttr_Data, expect[i].Values) << i;
-        EXPECT_FLOAT_EQ(Object(m, i).Center[0].X, expect[i].X) << i;
-        EXPECT_FLOAT_EQ(Object(m, i).Center[0].Y, expect[i].Y) << i;
+        EXPECT_EQ(Fgd_Group_of(m, i), expect[i].Group) << i;
+        EXPECT_EQ(Fgd_Object(m, i).Shape, Shape_Point);
+        EXPECT_EQ(Fgd_Object(m, i).Names[0].Name1, expect[i].Name) << i;
+        EXPECT_EQ(Fgd_Object(m, i).DefAttr_Data, expect[i].Values) << i;
+        EXPECT_FLOAT_EQ(Fgd_Object(m, i).Center[0].X, expect[i].X) << i;
+        EXPECT_FLOAT_EQ(Fgd_Object(m, i).Center[0].Y, expect[i].Y) << i;
     }
     const Object_Kind& g = m.ObjectKind_Data[0];
     ASSERT_EQ(g.DefAttr_Num, 8);
@@ -196,7 +196,7 @@ TEST(FgdReaders, LineKindsFollowTheTypeTablesAndPerFileObjectsTheMesh) {
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 10);
     const char* kinds[] = {"軽車道", "不明", "不明", "真幅道路", "一条河川", "不明", "せき", "トンネル内の鉄道",
                            "大字・町・丁目界", "街区境界線"};
-    for (int l = 0; l < 10; ++l) EXPECT_EQ(Kind_of_Line(m, l), kinds[l]) << l;
+    for (int l = 0; l < 10; ++l) EXPECT_EQ(Fgd_Kind_of_Line(m, l), kinds[l]) << l;
     // One set of eight road kinds for both road files; RdEdg kinds 0-7, WL 8-20.
     EXPECT_EQ(m.Line_Data[1].Kind[0].Kind, 7);
     EXPECT_EQ(m.Current_Map_Info.LineKind_Num, 8 + 13 + 8 + 8 + 1);
@@ -214,13 +214,13 @@ TEST(FgdReaders, LineKindsFollowTheTypeTablesAndPerFileObjectsTheMesh) {
                   {"鉄道", "鉄道533945", 1},    {"町字界線", "町字界線533945", 1}, {"街区境界線", "街区境界線533945", 1}};
     ASSERT_EQ(m.Current_Map_Info.Object_Num, 9);
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(Group_of(m, i), expect[i].Group) << i;
-        EXPECT_EQ(Object(m, i).Names[0].Name1, expect[i].Name) << i;
-        EXPECT_EQ(Object(m, i).Element_Num, expect[i].Lines) << i;
-        EXPECT_EQ(Object(m, i).Shape, Shape_Line);
+        EXPECT_EQ(Fgd_Group_of(m, i), expect[i].Group) << i;
+        EXPECT_EQ(Fgd_Object(m, i).Names[0].Name1, expect[i].Name) << i;
+        EXPECT_EQ(Fgd_Object(m, i).Element_Num, expect[i].Lines) << i;
+        EXPECT_EQ(Fgd_Object(m, i).Shape, Shape_Line);
     }
-    EXPECT_EQ(Object(m, 0).Kind, Object(m, 3).Kind);
-    EXPECT_EQ(Object(m, 4).Kind, Object(m, 5).Kind);
+    EXPECT_EQ(Fgd_Object(m, 0).Kind, Fgd_Object(m, 3).Kind);
+    EXPECT_EQ(Fgd_Object(m, 4).Kind, Fgd_Object(m, 5).Kind);
     // The tunnel line has the subway pattern.
     const int32_t tunnel = m.Line_Data[7].Kind[0].Kind;
     auto same = [](const Line_Pattern& a, const Line_Pattern& b) {
@@ -280,17 +280,17 @@ TEST(FgdReaders, AreaKindsMakeAPolygonOfEveryRing) {
                   {"普通建物", Shape_Polygon, "fgoid:B2", 1, "建物"}};
     ASSERT_EQ(m.Current_Map_Info.Object_Num, 7);
     for (int i = 0; i < 7; ++i) {
-        const Map_Object& o = Object(m, i);
-        EXPECT_EQ(Group_of(m, i), expect[i].Group) << i;
+        const Map_Object& o = Fgd_Object(m, i);
+        EXPECT_EQ(Fgd_Group_of(m, i), expect[i].Group) << i;
         EXPECT_EQ(m.ObjectKind_Data[std::size_t(o.Kind)].Shape, expect[i].Shape) << i;
         EXPECT_EQ(o.Names[0].Name1, expect[i].Name) << i;
         ASSERT_EQ(o.Element_Num, expect[i].Lines) << i;
-        for (int e = 0; e < o.Element_Num; ++e) EXPECT_EQ(Kind_of_Line(m, o.Element[std::size_t(e)].Number), expect[i].Kind);
+        for (int e = 0; e < o.Element_Num; ++e) EXPECT_EQ(Fgd_Kind_of_Line(m, o.Element[std::size_t(e)].Number), expect[i].Kind);
     }
-    EXPECT_NE(Object(m, 0).Kind, Object(m, 2).Kind);
-    EXPECT_EQ(m.ObjectKind_Data[std::size_t(Object(m, 0).Kind)].DefAttr_Num, 1);
+    EXPECT_NE(Fgd_Object(m, 0).Kind, Fgd_Object(m, 2).Kind);
+    EXPECT_EQ(m.ObjectKind_Data[std::size_t(Fgd_Object(m, 0).Kind)].DefAttr_Num, 1);
     // The hole: a closed ring of five points inside the outer one.
-    const Map_Line& hole = m.Line_Data[std::size_t(Object(m, 1).Element[1].Number)];
+    const Map_Line& hole = m.Line_Data[std::size_t(Fgd_Object(m, 1).Element[1].Number)];
     ASSERT_EQ(hole.Point_Num, 5);
     EXPECT_EQ(hole.Points[0].X, hole.Points[4].X);
     EXPECT_EQ(hole.Points[0].Y, hole.Points[4].Y);
@@ -307,14 +307,14 @@ TEST(FgdOracles, GdalReadsThePointAndLineFilesAsWeDo) {
                                 Document(Join({Point_Feature("ElevPt", "E1", "35.5 139.25", {{"alti", "3.2"}}),
                                                Point_Feature("ElevPt", "E2", "35.625 139.125", {{"alti", "41.0"}})})));
     const Map_Data m = Fgd_Read_All({road, elev});
-    const auto roads = Ogr_Features(road.Path);
+    const auto roads = Fgd_Ogr_Features(road.Path);
     ASSERT_EQ(roads.size(), 2u) << "ogrinfo (gdal-bin) read no feature";
     for (std::size_t i = 0; i < 2; ++i) {
         const Map_Object& o = m.Object_Data[i];
-        const Ogr_Feature& g = roads[i];
+        const Fgd_Ogr_Feature& g = roads[i];
         const auto name = g.Fields.find("name");  // GDAL leaves out a field the feature lacks
         EXPECT_EQ(o.Names[0].Name1, name == g.Fields.end() ? g.Fields.at("fid") : name->second);
-        EXPECT_EQ(Kind_of_Line(m, o.Element[0].Number), g.Fields.at("type"));
+        EXPECT_EQ(Fgd_Kind_of_Line(m, o.Element[0].Number), g.Fields.at("type"));
         const Map_Line& l = m.Line_Data[std::size_t(o.Element[0].Number)];
         ASSERT_EQ(std::size_t(l.Point_Num) * 2, g.Numbers.size());
         for (int k = 0; k < l.Point_Num; ++k) {  // written order: latitude first
@@ -322,7 +322,7 @@ TEST(FgdOracles, GdalReadsThePointAndLineFilesAsWeDo) {
             EXPECT_FLOAT_EQ(l.Points[std::size_t(k)].X, float(g.Numbers[std::size_t(2 * k + 1)]));
         }
     }
-    const auto points = Ogr_Features(elev.Path);
+    const auto points = Fgd_Ogr_Features(elev.Path);
     ASSERT_EQ(points.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const Map_Object& o = m.Object_Data[2 + i];
@@ -352,7 +352,7 @@ TEST(FgdOracles, XmllintCountsTheAreaFeaturesAndRings) {
     EXPECT_EQ(m.Current_Map_Info.Line_Num, Xml_Count(bld.Path, "//*[local-name()=\"posList\"]"));
     EXPECT_EQ(m.Current_Map_Info.Line_Num, rings);
     int hard = 0;
-    for (int i = 0; i < 30; ++i) hard += Group_of(m, i) == "堅ろう建物";
+    for (int i = 0; i < 30; ++i) hard += Fgd_Group_of(m, i) == "堅ろう建物";
     EXPECT_EQ(hard, Xml_Count(bld.Path, "//*[local-name()=\"type\" and text()=\"堅ろう建物\"]"));
 }
 
