@@ -52,18 +52,21 @@ public:
     template <typename Kind_Of>
     void Object(int32_t group, const std::string& name1, const std::string& name2, const std::vector<std::size_t>& features,
                 Kind_Of kind_of) {
-        Map_Object& o = Start_JPGIS_Object(map_, group, Shape_Polygon, name1);
-        o.Names[0].Name2 = name2;
+        Map_Info& info = map_.Current_Map_Info;
+        Map_Object& o = map_.Object_Data[std::size_t(Add_Empty_Object(map_, group, Shape_Polygon, name1, name2))];
         for (std::size_t k : features) {
             JPGIS_Feature& f = data_.Features[k];
             f.Flag = -1;
             const JPGIS_Surface& s = data_.Surfaces[std::size_t(f.Geometry)];
             for (int32_t e = 0; e < s.CurveCount; ++e) {
                 const int32_t c = data_.Surface_Curves[std::size_t(s.FirstCurve + e)];
-                Add_JPGIS_Curve_Element(map_, data_, c, kind_of(c), rect_, o);
+                if (data_.Curves[std::size_t(c)].LineNumber == -1) Set_JPGIS_Curve_Line(map_, data_, c, kind_of(c), rect_);
+                const int32_t line = data_.Curves[std::size_t(c)].LineNumber;
+                if (line != -1) o.Element.push_back(Object_Element{line, 0, {}});
             }
         }
-        if (o.Element_Num > 0) map_.Current_Map_Info.Object_Num++;
+        o.Element_Num = int32_t(o.Element.size());
+        if (o.Element_Num == 0) info.Object_Num--;
     }
 
 private:

@@ -370,26 +370,11 @@ bool Set_JPGIS_Curve_Line(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_
     return true;
 }
 
-Map_Object& Start_JPGIS_Object(Map_Data& map, int32_t group, int16_t shape, const std::string& name1) {
-    const int32_t n = map.Current_Map_Info.Object_Num;
-    Redim_Object_Data(map, n);
-    Map_Object& o = map.Object_Data[std::size_t(n)];
-    Init_Object(o);
-    o.Kind = group;
-    o.Shape = shape;
-    o.Element.clear();
-    o.Element_Num = 0;
-    o.Names[0].Name1 = name1;
-    return o;
-}
-
 void Add_JPGIS_Curve_Element(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_t kind, const Rect_Data& rect,
                              Map_Object& object) {
     if (data.Curves[std::size_t(curve)].LineNumber == -1) Set_JPGIS_Curve_Line(map, data, curve, kind, rect);
     const int32_t line = data.Curves[std::size_t(curve)].LineNumber;
-    if (line == -1) return;
-    object.Element.push_back(Object_Element{line, 0, {}});
-    object.Element_Num = int32_t(object.Element.size());
+    if (line != -1) Append_Object_Element(object, line);
 }
 
 void Add_JPGIS_Surface_Elements(Map_Data& map, JPGIS_Data& data, int32_t surface, int32_t kind, const Rect_Data& rect,

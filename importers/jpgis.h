@@ -73,9 +73,6 @@ bool Get_JPGIS_Data_Rect(bool all, const JPGIS_Data& data, Rect_Data& rect);
 // the line's number in the curve.  False, with nothing added, otherwise.
 bool Set_JPGIS_Curve_Line(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_t kind, const Rect_Data& rect);
 
-// Room for the next object of the map (Object_Num, not yet counted),
-// initialised with the group, own shape and first name and no elements.
-Map_Object& Start_JPGIS_Object(Map_Data& map, int32_t group, int16_t shape, const std::string& name1);
 // The curve as an element of the object: made a line of the kind first
 // when it has none yet (Set_JPGIS_Curve_Line), then appended, always in
 // use, when it has one; so a curve that several objects use is one line.

@@ -129,13 +129,12 @@ void Set_TochiJoken_MapData(Map_Data& map, JPGIS_Data& data, const Rect_Data& re
         f.Flag = group >= 0 ? -1 : 0;
         if (group < 0) continue;
         const bool area = f.Name == "lc:SLandformClass";
-        Map_Object& o = Start_JPGIS_Object(map, group, area ? Shape_Polygon : Shape_Line, f.ID);
+        const int32_t n = Add_Empty_Object(map, group, area ? Shape_Polygon : Shape_Line, f.ID, {}, text);
+        Map_Object& o = map.Object_Data[std::size_t(n)];
         if (area)
             Add_JPGIS_Surface_Elements(map, data, f.Geometry, kind, rect, o);
         else
             Add_JPGIS_Curve_Element(map, data, f.Geometry, kind, rect, o);
-        o.DefAttr_Data = text;
-        map.Current_Map_Info.Object_Num++;
     }
 }
 

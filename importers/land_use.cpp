@@ -42,10 +42,8 @@ void Make_LandUse_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect
         const int c = LandUse_Class_of(f);
         f.Flag = c > 0 && classes[std::size_t(c)] ? -1 : 0;
         if (f.Flag == 0) continue;
-        Map_Object& o = Start_JPGIS_Object(map, group, Shape_Polygon, f.ID);
-        o.DefAttr_Data = LandUse_Class_Name[std::size_t(c)];
-        Add_JPGIS_Surface_Elements(map, data, f.Geometry, kind, rect, o);
-        map.Current_Map_Info.Object_Num++;
+        const int32_t n = Add_Empty_Object(map, group, Shape_Polygon, f.ID, {}, LandUse_Class_Name[std::size_t(c)]);
+        Add_JPGIS_Surface_Elements(map, data, f.Geometry, kind, rect, map.Object_Data[std::size_t(n)]);
     }
 }
 

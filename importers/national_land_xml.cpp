@@ -197,7 +197,15 @@ public:
 
     // The next object slot, fresh, not yet counted.
     Map_Object& New_Object(int32_t group, int16_t shape, const std::string& name1, const std::string& defattr) {
-        Map_Object& o = Start_JPGIS_Object(map_, group, shape, name1);
+        const int32_t n = map_.Current_Map_Info.Object_Num;
+        Redim_Object_Data(map_, n);
+        Map_Object& o = map_.Object_Data[std::size_t(n)];
+        Init_Object(o);
+        o.Kind = group;
+        o.Shape = shape;
+        o.Element.clear();
+        o.Element_Num = 0;
+        o.Names[0].Name1 = name1;
         o.DefAttr_Data = defattr;
         return o;
     }
