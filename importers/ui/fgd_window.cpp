@@ -82,7 +82,7 @@ void frmKibanTizu::cmdOK_Click() {
     }
     const Kiban_Import_Request request{files_, Projection};
     std::vector<std::string> warnings;
-    const bool ok = Run_Import_Disabled(ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    const bool ok = Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
         return Import_Kiban_Files(env_, request, progress, message, warnings);
     });
     std::string notes;
