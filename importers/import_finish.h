@@ -16,9 +16,10 @@ class ProgressLabel;
 // projection centre (longitude, latitude).
 void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
 
-// Line rectangles (north angle 0), end connections, the first
+// Line rectangles (north angle 0), end connections, with set_shapes every
+// object's own shape from its lines (Get_Object_Shape_at_Time), the first
 // representative point of every line object (on its first line) and polygon
 // object (inside it), object rectangles, the group/line-kind links of the
 // link text, the extent and the compass.
 void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
-                                       ProgressLabel* progress);
+                                       ProgressLabel* progress, bool set_shapes = false);

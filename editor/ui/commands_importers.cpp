@@ -3,6 +3,7 @@
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/suchi2500_window.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 }  // namespace
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
+    Bind_Import_Window<frmSuchi2500>(editor, "mnuSuchiTizuData[0]", "frmSuchi2500");
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");

@@ -101,6 +101,11 @@ bool Import_Dialog::Show_Import() {
     return Dialog_Cancel == 0;
 }
 
+bool Import_Dialog::Run_Import_Disabled(Progress_Label_Box* box,
+                                 const std::function<bool(::ProgressLabel*, std::string&)>& run) {
+    return ::Run_Disabled(*this, box, run);
+}
+
 void Import_Dialog::closeEvent(QCloseEvent* e) {
     if (e->spontaneous()) Dialog_Cancel = -1;
     QDialog::closeEvent(e);

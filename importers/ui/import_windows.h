@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class Folder_Select_Box;
 class Progress_Label_Box;
+class ProgressLabel;
 
 // What both windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
@@ -32,6 +33,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Runs an import with the window disabled and the progress shown in the
+    // box; a refusal is shown and the window stays open.
+    bool Run_Import_Disabled(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

@@ -464,7 +464,7 @@ TEST_F(Commands_Test, BoundItemsAreOnAndTheRestWait) {
           "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste", "mnuAutoTimeObjectSet"})
         EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
     // Their windows come with the importers still to be built.
-    for (const char* item : {"mnuSuchiTizuData[0]", "mnuKokudoData[0]"})
+    for (const char* item : {"mnuKokudoData[0]"})
         EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
     // The time lists follow the time-space mode.
     EXPECT_FALSE(w->Menu_Item("mnuSuccesionView")->isEnabled());
