@@ -175,9 +175,13 @@ private:
             pos_ = close + 1;
             Blanks();
         } else {
-            const std::size_t end = text_.find_first_of(",\r\n", pos_);
-            s = Trim(text_.substr(pos_, (end == std::string::npos ? text_.size() : end) - pos_));
-            pos_ = end == std::string::npos ? text_.size() : end;
+            const std::size_t end = text_.find_first_of(",\r\n\x1a", pos_);
+            // A value that runs into the end of the file may have been cut
+            // there: the product's files end their last line.
+            if (end == std::string::npos)
+                return Fail("ファイルが途中で終わっています（最後の行に行末がありません）。ファイルが壊れているか、途中までしかありません。");
+            s = Trim(text_.substr(pos_, end - pos_));
+            pos_ = end;
         }
         if (pos_ < text_.size()) {
             if (text_[pos_] == ',')
@@ -911,6 +915,7 @@ struct Layer_Run {
     std::string Link;  // its lines of the group/line-kind link text
     const char* Progress = nullptr;
     bool (*Build)(Builder&, const std::string&, const std::vector<std::string>&, std::string&) = nullptr;
+    int Progress_From = 0;  // the progress count of the first folder
 };
 
 std::vector<Layer_Run> Layers_of(const Suchi2500_Options& o) {
@@ -960,7 +965,8 @@ std::vector<Layer_Run> Layers_of(const Suchi2500_Options& o) {
                        "道路データ読み込み中",
                        [](Builder& b, const std::string& f, const std::vector<std::string>&, std::string& m) {
                            return b.Road(f, m);
-                       }});
+                       },
+                       1});
     return out;
 }
 
@@ -1016,7 +1022,7 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
             progress->Start(layer.Progress, int64_t(found.size()));
         }
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (progress && layer.Progress) progress->Set_Value(int64_t(i));
+            if (progress && layer.Progress) progress->Set_Value(int64_t(i) + layer.Progress_From);
             if (!layer.Build(builder, found[i].Path, request.Names, message)) {
                 if (progress) progress->Set_Visible(false);
                 return false;

@@ -2,7 +2,9 @@
 // the layer builders and the import run, on folders written in Shift_JIS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "common/program_settings.h"
@@ -467,4 +469,42 @@ TEST(Suchi2500Run, RepeatedLineReferencesAreRemovedKeepingTheFirst) {
         EXPECT_EQ(o.Element.size(), std::size_t(o.Element_Num)) << i;
     }
     EXPECT_EQ(map.Object_Data[0].Element[0].Span_Num, 1);
+}
+
+TEST_F(Suchi2500_Test, EveryFileCutShortIsRefusedOrReadWhole) {
+    // Each data file of a folder cut at every 9th byte: the run either reads
+    // the same map as from the whole files (only a final line end was cut)
+    // or is refused with a message, the edited map as it was.
+    Write_S2500_Folder(dir.Path, S2500_Folder{});
+    Suchi2500_Options all = Only(true, true, true, true, true, true);
+    all.Others_Points = false;
+    ASSERT_TRUE(Import(all)) << message;
+    const std::string whole = Map_Bytes(map);
+    map = Empty_Map();
+    const std::string empty = Map_Bytes(map);
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path))
+        if (e.is_regular_file() && e.path().extension() != ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 19u);
+    int refused = 0;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (std::size_t cut = 0; cut < bytes.size(); cut += 9) {
+            Write_File(file.string(), bytes.substr(0, cut));
+            message.clear();
+            if (Import(all)) {
+                EXPECT_TRUE(Map_Bytes(map) == whole) << file << " cut at " << cut;
+                map = Empty_Map();
+            } else {
+                ++refused;
+                EXPECT_FALSE(message.empty()) << file << " cut at " << cut;
+                EXPECT_TRUE(Map_Bytes(map) == empty) << file << " cut at " << cut;
+            }
+        }
+        Write_File(file.string(), bytes);
+    }
+    EXPECT_GT(refused, 100);
 }

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 
 #include "accessories/ui/background_dialog.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
@@ -48,6 +50,14 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
         EXPECT_EQ(boxes.Box->Texts().back(), "取得する市区町村を指定して下さい。");
         EXPECT_TRUE(d.isVisible());
         Click(f->cmdAllSelect);
+        // Help opens the page's section of the window's topic.
+        std::vector<QUrl> opened;
+        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
+        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+        Click(f->cmdHelp);
+        Install_Url_Opener({});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-140");
         Click(f->cmdCancel);
     });
     item->trigger();
