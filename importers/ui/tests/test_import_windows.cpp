@@ -20,6 +20,7 @@
 #include "elevation/maps/tests/mesh_index_fixture.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/tests/help_check.h"
 #include "mapdata/map_build.h"
 
 namespace {
@@ -83,16 +84,7 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
         ASSERT_FALSE(boxes.Box->Requests.empty());
         EXPECT_NE(boxes.Box->Requests.back().Text.find("の要素の途中で終わっています"), std::string::npos);
         // Help opens the page's section of the window's topic.
-        std::vector<QUrl> opened;
-        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
-        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
-        Click(f->cmdHelp);
-        Install_Url_Opener({});
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-156");
-        std::ifstream page(Help_File_Path);
-        const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
-        EXPECT_NE(html.find("<section id=\"topic-156\">\n<h2>数値地図500万（総合）読み込み</h2>"), std::string::npos);
+        Expect_Help_Topic(f->cmdHelp, 156, "数値地図500万（総合）読み込み");
         Click(f->cmdCancel);
     });
     item->trigger();

@@ -8,16 +8,15 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 
 #include "accessories/ui/background_dialog.h"
-#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "importers/tests/suchi2500_fixtures.h"
 #include "importers/ui/suchi2500_window.h"
+#include "importers/ui/tests/help_check.h"
 // After the windows: the main window's headers name a function as the
 // small-scale map reader names a record.
 #include "importers/tests/choropleth_check.h"
@@ -51,13 +50,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
         EXPECT_TRUE(d.isVisible());
         Click(f->cmdAllSelect);
         // Help opens the page's section of the window's topic.
-        std::vector<QUrl> opened;
-        Install_Url_Opener([&](const QUrl& u) { return opened.push_back(u), true; });
-        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
-        Click(f->cmdHelp);
-        Install_Url_Opener({});
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].fragment().toStdString(), "topic-140");
+        Expect_Help_Topic(f->cmdHelp, 140, "数値地図2500（空間データ基盤）独自形式版読み込み");
         Click(f->cmdCancel);
     });
     item->trigger();
