@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/program_settings.h"
+#include "common/text_file.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/suchi2500.h"
@@ -507,4 +508,53 @@ TEST_F(Suchi2500_Test, EveryFileCutShortIsRefusedOrReadWhole) {
         Write_File(file.string(), bytes);
     }
     EXPECT_GT(refused, 100);
+}
+
+TEST_F(Suchi2500_Test, TheDescriptionTextAndTheDatumComeFromTheFolder) {
+    // A description name in the header that leaves the folder is not
+    // followed: the folder's own text is read instead.  Sites as points need
+    // no arc file.
+    S2500_Folder f;
+    f.World = false;
+    Write_S2500_Folder(dir.Path, f);
+    Write_Sjis_File(dir / "13101/Gyousei/Si_tyo.atr",
+                    S2500_Atr_File({"\"A1105\",1,2,13101,\"千代田区\""}, 9, "../../etc/passwd"));
+    Write_Sjis_File(dir / "passwd.txt", "a\r\nb\r\n世界測地系\r\n外の4行目\r\n外の5行目\r\n");
+    std::filesystem::remove(dir.Path / "13101" / "Others" / "Others.ARC");
+    std::vector<Suchi2500_Folder> found;
+    ASSERT_TRUE(Search_Folders_2500(dir.Path.string(), {"千代田区"}, found, nullptr, message)) << message;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Line4, "東京都千代田区");
+    ASSERT_TRUE(Import(Only(false, false, false, true, false, false))) << message;
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);  // 日本測地系
+    EXPECT_EQ(map.Current_Map_Info.Comment.find("外の"), std::string::npos);
+    EXPECT_EQ(Objects(), (std::vector<std::string>{"その他:日比谷公園(0)", "その他:東京駅(0)", "その他:丸ビル(0)"}));
+}
+
+TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {
+    struct Recorder : ProgressLabel {
+        std::vector<std::string> Steps;
+        void Start(const std::string& caption, int64_t maximum) override {
+            Steps.push_back(caption + "/" + std::to_string(maximum));
+        }
+        void Set_Value(int64_t value) override {
+            if (!Steps.empty()) Steps.back() += " " + std::to_string(value);
+        }
+        void Set_Visible(bool) override {}
+    } progress;
+    S2500_Folder b;
+    b.Name = "13103";
+    b.Municipality = "港区";
+    Write_S2500_Folder(dir.Path, S2500_Folder{});
+    Write_S2500_Folder(dir.Path, b);
+    ASSERT_TRUE(Import_Suchi2500({&map, &settings}, {dir.Path.string(), {"千代田区", "港区"}, Only(true, false, false, false, false, true)},
+                                 &progress, message))
+        << message;
+    ASSERT_GE(progress.Steps.size(), 4u);
+    EXPECT_EQ(progress.Steps[0], "ファイル検索中/2 0 1");
+    EXPECT_EQ(progress.Steps[1], "行政界データ読み込み中/2 0 1");
+    const auto road = std::find_if(progress.Steps.begin(), progress.Steps.end(),
+                                   [](const std::string& s) { return s.rfind("道路データ読み込み中", 0) == 0; });
+    ASSERT_NE(road, progress.Steps.end());
+    EXPECT_EQ(*road, "道路データ読み込み中/2 1 2");
 }
