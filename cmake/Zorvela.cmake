@@ -108,6 +108,13 @@ function(zv_add_test_program name)
   # are large and it runs briefly, while the libraries under test keep their
   # full optimisation.
   target_compile_options(${name} PRIVATE ${ZV_TEST_COMPILE_OPTIONS})
+  # Batches of test files compile as one too (ZV_UNITY): names local to a
+  # test file must not clash between the files of a folder.  The fixtures
+  # live in anonymous namespaces, which GCC warns of once a file is included.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZV_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  if(ZV_UNITY)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")

@@ -193,9 +193,7 @@ bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& requ
         message = "都道府県を最低一つは選択してください。";
         return false;
     }
-    std::array<int, 2> modes{-1, -1};
-    for (int i = 0, slot = 0; i < 4; ++i)
-        if (request.Naming[std::size_t(i)] && slot < 2) modes[std::size_t(slot++)] = i;
+    const std::array<int, 2> modes = Ticked_Naming_Options(request.Naming);
     // Everything is read before the map is touched.
     JPGIS_Data data;
     Start_Progress(progress, "行政界取得中", request.Prefectures.size());

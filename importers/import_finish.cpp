@@ -6,10 +6,10 @@
 #include "mapdata/area.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
-#include "mapdata/polygon.h"
 
 void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
-                                       ProgressLabel* progress, bool set_shapes) {
+                                       ProgressLabel* progress,
+                                       const std::function<bool(const Map_Object&)>& recompute) {
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
     Finish_Imported_Map(map, {true, true, false, false}, options, progress);
     const int32_t n = map.Current_Map_Info.Object_Num;
@@ -20,7 +20,7 @@ void Finish_With_Representative_Points(Map_Data& map, const std::string& link_te
     for (int32_t i = 0; i < n; ++i) {
         if (progress && i % 10 == 0) progress->Set_Value(i);
         Map_Object& o = map.Object_Data[std::size_t(i)];
-        if (set_shapes) o.Shape = int16_t(Get_Object_Shape_at_Time(map, i, nullptr, nullptr, 0));
+        if (recompute && !recompute(o)) continue;
         float x = o.Center[0].X, y = o.Center[0].Y;
         if (o.Shape == Shape_Line)
             Get_Object_LinePoint(map, i, x, y);

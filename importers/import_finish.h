@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/geometry.h"
 
 struct Map_Data;
 struct Map_Info;
+struct Map_Object;
 struct Map_Import_Env;
 class ProgressLabel;
 
@@ -16,10 +18,12 @@ class ProgressLabel;
 // projection centre (longitude, latitude).
 void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
 
-// Line rectangles (north angle 0), end connections, with set_shapes every
-// object's own shape from its lines (Get_Object_Shape_at_Time), the first
+// Line rectangles (north angle 0), end connections, the first
 // representative point of every line object (on its first line) and polygon
 // object (inside it), object rectangles, the group/line-kind links of the
-// link text, the extent and the compass.
+// link text, the extent and the compass.  With `recompute`, only the
+// objects it accepts get their representative point there; the others keep
+// the one their reader gave them.
 void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
-                                       ProgressLabel* progress, bool set_shapes = false);
+                                       ProgressLabel* progress,
+                                       const std::function<bool(const Map_Object&)>& recompute = {});

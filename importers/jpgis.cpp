@@ -189,8 +189,8 @@ private:
                     else if (Line_Has(line, "Any"))
                         text += "Any\t" + Get_Inner_Text(line, ">", "<") + "\t";
                 } while (!Line_Has(line, "</jps:Record.attributes>"));
-                if (block < r.Blocks.size()) r.Blocks[block] = text;
-                ++block;
+                if (block == r.Blocks.size()) return Fail("レコードの属性が11組を超えているため読み込めません。");
+                r.Blocks[block++] = text;
             }
         } while (!Line_Has(line, "</jps:Record>"));
         records_[r.Id] = std::move(r);

@@ -56,8 +56,9 @@ struct JPGIS_Data {
 
 // Reads one file and appends what it holds.  False, with a Japanese message
 // naming the file, and the data as it was, when the file cannot be read,
-// its encoding is neither UTF-8 nor Shift_JIS, it ends inside an element or
-// a reference names no element of the file.  The progress label shows the
+// its encoding is neither UTF-8 nor Shift_JIS, it ends inside an element,
+// a record holds more than 11 attribute blocks or a reference names no
+// element of the file.  The progress label shows the
 // caption followed by "ファイル読み込み中".
 bool Read_JPGIS_File(const std::string& path, const std::string& prefix, const std::vector<JPGIS_Feature_Def>& defs,
                      JPGIS_Data& data, const std::string& caption, ProgressLabel* progress, std::string& message);

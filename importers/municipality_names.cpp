@@ -22,3 +22,10 @@ std::string Make_Municipality_Name(int option, const std::string& code, const st
         default: return {};
     }
 }
+
+std::array<int, 2> Ticked_Naming_Options(const std::array<bool, 4>& ticked) {
+    std::array<int, 2> modes{-1, -1};
+    for (int i = 0, slot = 0; i < 4; ++i)
+        if (ticked[std::size_t(i)] && slot < 2) modes[std::size_t(slot++)] = i;
+    return modes;
+}

@@ -18,3 +18,7 @@ inline constexpr std::array<const char*, 4> Boundary_Name_Options = {"行政コ�
 // municipality.
 std::string Make_Municipality_Name(int option, const std::string& code, const std::string& pref,
                                    const std::string& city, const std::string& ward);
+
+// The naming options of the ticked boxes: name 1's and name 2's, in box
+// order, -1 for a name no box gives.
+std::array<int, 2> Ticked_Naming_Options(const std::array<bool, 4>& ticked);

@@ -378,7 +378,7 @@ private:
         l.Points.assign(std::size_t(std::max(part.Point_Num, 1)), Point_Data{});
         l.Kind[0].Kind = kind;
         for (int32_t i = 0; i < part.Point_Num; ++i) {
-            const Layer_Point& p = s_.Points[std::size_t(part.First_Point + i)];
+            const Small_Layer_Point& p = s_.Points[std::size_t(part.First_Point + i)];
             IdoKedo_to_Zahyo(l.Points[std::size_t(i)].X, l.Points[std::size_t(i)].Y, float(p.Longitude),
                              float(p.Latitude), info);
         }

@@ -42,14 +42,14 @@ struct Layer_Part {
     int32_t Point_Num = 0;
     int32_t First_Point = 0;
 };
-struct Layer_Point {
+struct Small_Layer_Point {
     double Longitude = 0;
     double Latitude = 0;
 };
 struct Layer_Staging {
     std::vector<Layer_Feature> Features;
     std::vector<Layer_Part> Parts;
-    std::vector<Layer_Point> Points;
+    std::vector<Small_Layer_Point> Points;
 };
 
 // Reads one layer file into the staging (emptied first).  False, with a

@@ -23,6 +23,7 @@
 #include "mapdata/line_joining.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_load.h"
+#include "mapdata/polygon.h"
 #include "styles/style_presets.h"
 
 namespace suchi2500_impl {
@@ -1045,6 +1046,9 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
         message = "指定した市区町村から読み込めるデータがありませんでした。";
         return false;
     }
-    Finish_With_Representative_Points(map, link_text, env, progress, true);
+    // Every object's own shape from its lines, before its representative point.
+    for (int32_t o = 0; o < info.Object_Num; ++o)
+        map.Object_Data[std::size_t(o)].Shape = int16_t(Get_Object_Shape_at_Time(map, o, nullptr, nullptr, 0));
+    Finish_With_Representative_Points(map, link_text, env, progress);
     return session.Commit(message);
 }

@@ -17,7 +17,7 @@ using namespace bg_test;
 
 namespace {
 
-void Write(const std::string& path, const std::string& utf8_text) {
+void Write_Sjis_Text(const std::string& path, const std::string& utf8_text) {
     std::string sjis;
     ASSERT_TRUE(Utf8_to_Sjis(utf8_text, sjis).ok);
     ASSERT_TRUE(Replace_File(path, sjis));
@@ -45,7 +45,7 @@ TEST(UserBackground, PositionListLinesAndRefusedNames) {
     text += "C:\\maps\\a.png,139.5,139.6,35.8,35.7\r\n";
     text += "..,139.5,139.6,35.8,35.7\r\n";
     text += "last.jpg,-1.5e1,+2,3,4\r\n";
-    Write(d + "/position.csv", text);
+    Write_Sjis_Text(d + "/position.csv", text);
     std::vector<User_Image_Entry> e;
     ASSERT_TRUE(Read_Position_List(d, e));
     ASSERT_EQ(e.size(), 252u);
@@ -58,7 +58,7 @@ TEST(UserBackground, PositionListLinesAndRefusedNames) {
     EXPECT_EQ(e[251].File_Name, "last.jpg");
     EXPECT_EQ(e[251].West, -15.0f);
 
-    Write(d + "/position.csv", "西端経度,東端経度,北端緯度,南端緯度\r\n");
+    Write_Sjis_Text(d + "/position.csv", "西端経度,東端経度,北端緯度,南端緯度\r\n");
     ASSERT_TRUE(Read_Position_List(d, e));
     EXPECT_TRUE(e.empty());
     std::string message;
@@ -180,7 +180,7 @@ TEST(UserBackground, ListedImagesAreDrawnWhereTheListPutsThem) {
     ASSERT_TRUE(Solid(10, 10, Qt::red).save(QString::fromStdString(d + "/赤.PNG")));
     ASSERT_TRUE(Solid(10, 10, Qt::blue).save(QString::fromStdString(d + "/青.jpg"), "JPEG"));
     ASSERT_TRUE(Solid(10, 10, Qt::green).save(dir.path() + "/secret.png"));
-    Write(d + "/position.csv",
+    Write_Sjis_Text(d + "/position.csv",
           "西端経度,東端経度,北端緯度,南端緯度\r\n"
           "赤.PNG,139.1,139.4,35.9,35.6\r\n"
           "青.jpg,139.6,139.9,35.4,35.1\r\n"

@@ -220,7 +220,7 @@ TEST(DataFile, VariantsKeepTheirStoredType) {
 }
 
 TEST(DataFile, VersionRefusals) {
-    Read_Setup rs(Make_Map());
+    Read_Setup rs(Make_DataFile_Map());
     Data_File_Set t;
     ObjectName_Index_Info index;
     std::string msg, mp;
@@ -343,7 +343,7 @@ TEST(DataFile, UserPointsRoundTripInBothForms) {
         Add_PointObject(m, 0, "点A", "", 1, 2);
         Add_PointObject(m, 0, "点B", "", 3, 4);
         Binary_Writer body;
-        ASSERT_TRUE(Write_MapFile_Body(Make_Map(), body));
+        ASSERT_TRUE(Write_MapFile_Body(Make_DataFile_Map(), body));
         Binary_Reader in(body.Bytes());
         std::string why;
         ASSERT_TRUE(Read_MapFile_Body(in, 2, m, why)) << why;
@@ -356,7 +356,7 @@ TEST(DataFile, UserPointsRoundTripInBothForms) {
         s.Attr.ObjectKind_Mark.resize(std::size_t(m.Current_Map_Info.ObjectKind_Num));
         for (auto& l : s.Attr.Layers)
             if (!l.Dummy_Group.empty()) l.Dummy_Group.resize(s.Attr.ObjectKind_Mark.size());
-        Read_Setup rs(Make_Map());
+        Read_Setup rs(Make_DataFile_Map());
         const std::string first = Bytes_Of(s);
         Data_File_Set back;
         ObjectName_Index_Info index;
@@ -409,7 +409,7 @@ TEST(DataFileHelpers, ChosenMapFileAndKeptObjectNumbers) {
     EXPECT_EQ(path, "/maps/Japan.mpf");
 
     // Two objects bear one name: a stored number that still carries it is kept.
-    Map_Data m = Make_Map();
+    Map_Data m = Make_DataFile_Map();
     m.Object_Data[3].Names[0].Name1 = "東京";
     ObjectName_Index_Info index;
     Name_Match_Rules rules;

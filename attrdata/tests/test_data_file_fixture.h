@@ -19,7 +19,7 @@
 
 namespace df_test {
 
-inline Map_Data Make_Map() {
+inline Map_Data Make_DataFile_Map() {
     Map_Data m;
     Add_ObjectKind(m, "駅", Shape_Point, -1);
     Add_ObjectKind(m, "市区町村", Shape_Point, -1);
@@ -47,7 +47,7 @@ inline Mark_Info Sample_Mark(int k) {
 // Every section of the file gets at least one entry.
 inline Data_File_Set Make_Set(bool attached) {
     Data_File_Set s;
-    s.Map = Make_Map();
+    s.Map = Make_DataFile_Map();
     Attribute_Data& ad = s.Attr;
     Redim_HAIRETU_Majar(ad, false);
     Attribute_Env env{&s.Map, nullptr, 1};

@@ -33,7 +33,7 @@ class DataFileVersions : public ::testing::TestWithParam<int> {};
 
 TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
     const int v = GetParam();
-    Read_Setup rs(Make_Map());
+    Read_Setup rs(Make_DataFile_Map());
     rs.env.Presets = &Program_Style_Presets;
     Loaded r = Load_Version(v, rs);
     ASSERT_TRUE(r.ok) << r.message;
@@ -136,7 +136,7 @@ TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
 INSTANTIATE_TEST_SUITE_P(AllVersions, DataFileVersions, ::testing::Range(1264, 1276));
 
 TEST(DataFileVersions, ChangedGroupsAndLineKindsAreReported) {
-    Map_Data m = Make_Map();
+    Map_Data m = Make_DataFile_Map();
     m.ObjectKind_Data[1].Shape = Shape_Polygon;  // the dummy group changed its shape
     m.LineKind_Data[0].Name = "鉄道";
     Read_Setup rs(m);
@@ -148,7 +148,7 @@ TEST(DataFileVersions, ChangedGroupsAndLineKindsAreReported) {
 }
 
 TEST(DataFileVersions, RenamedObjectBecomesObjectZeroWithWarning) {
-    Map_Data m = Make_Map();
+    Map_Data m = Make_DataFile_Map();
     m.Object_Data[0].Names[0].Name1 = "東京都";
     Read_Setup rs(m);
     Loaded r = Load_Version(1275, rs);

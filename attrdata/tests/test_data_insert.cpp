@@ -11,7 +11,7 @@ namespace {
 // A set of n point layers with one item each, over the fixture map.
 Data_File_Set Layers_Set(int n, const std::string& prefix) {
     Data_File_Set s;
-    s.Map = Make_Map();
+    s.Map = Make_DataFile_Map();
     Attribute_Data& ad = s.Attr;
     Redim_HAIRETU_Majar(ad, false);
     Attribute_Env env{&s.Map, nullptr, 1};

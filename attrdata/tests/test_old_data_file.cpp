@@ -15,7 +15,7 @@ namespace {
 
 // The map of the old files: "日本地図" after one user point.
 struct Old_Setup : Read_Setup {
-    Old_Setup() : Read_Setup(Make_Map()) { env.Presets = &Program_Style_Presets; }
+    Old_Setup() : Read_Setup(Make_DataFile_Map()) { env.Presets = &Program_Style_Presets; }
     std::string Map_Path() const { return dir.path + "/日本地図.mpf"; }
 };
 
@@ -429,7 +429,7 @@ TEST(OldDataFile, MapWarningsAndAMissingMap) {
         EXPECT_NE(r.message.find("の更新日:2001/01/01 0:00:00\r\n"), std::string::npos) << r.message;
     }
     {
-        Map_Data m = Make_Map();
+        Map_Data m = Make_DataFile_Map();
         Add_LineKind(m, "鉄道", Line_Pattern{}, -1);
         Old_Setup rs;
         Map_Message_List ml;

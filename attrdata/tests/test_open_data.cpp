@@ -40,7 +40,7 @@ struct Load_Run {
     }
 };
 
-void Write_File(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write_Open_File(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 }  // namespace
 
@@ -153,7 +153,7 @@ TEST(OpenData, TextFileWithARealMapFile) {
     std::string sjis;
     ASSERT_TRUE(Utf8_to_Sjis("MAP,japan\r\nTITLE,人口\r\nUNIT,人\r\nA0,10\r\nA1,20\r\n", sjis).ok);
     const std::string csv = (dir / "data.csv").string();
-    Write_File(csv, sjis);
+    Write_Open_File(csv, sjis);
     ASSERT_TRUE(run.File(csv)) << run.host.All_Warnings();
     EXPECT_EQ(run.ad.Data_Source_State, Source_Text_File);
     EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), "人口");
@@ -162,7 +162,7 @@ TEST(OpenData, TextFileWithARealMapFile) {
 
     // The same text as UTF-8 with LF line ends.
     const std::string txt = (dir / "data.txt").string();
-    Write_File(txt, "MAP\tjapan\nTITLE\t人口\nA0\t10\nA1\t20\n");
+    Write_Open_File(txt, "MAP\tjapan\nTITLE\t人口\nA0\t10\nA1\t20\n");
     Load_Run utf8;
     utf8.host.Host.Read_Map = run.host.Host.Read_Map;
     ASSERT_TRUE(utf8.File(txt)) << utf8.host.All_Warnings();
@@ -173,13 +173,13 @@ TEST(OpenData, TextFileWithARealMapFile) {
     for (char c : std::string("MAP\tjapan\r\nTITLE\t")) utf16 += c, utf16 += '\0';
     utf16 += std::string("\xBA\x4E\xE3\x53", 4);  // 人口
     for (char c : std::string("\r\nA0\t10\r\nA1\t20\r\n")) utf16 += c, utf16 += '\0';
-    Write_File(txt, utf16);
+    Write_Open_File(txt, utf16);
     Load_Run wide;
     wide.host.Host.Read_Map = run.host.Host.Read_Map;
     ASSERT_TRUE(wide.File(txt)) << wide.host.All_Warnings();
     EXPECT_EQ(Get_Data_Title(wide.ad, 0, 0), "人口");
     EXPECT_EQ(Get_Data_Value(wide.ad, 0, 1, 0), 20);
-    Write_File(txt, utf16.substr(0, utf16.size() - 1));  // the last character cut in half
+    Write_Open_File(txt, utf16.substr(0, utf16.size() - 1));  // the last character cut in half
     Load_Run cut;
     EXPECT_FALSE(cut.File(txt));
     EXPECT_TRUE(cut.host.All_Warnings().find("UTF-16のファイルですが") != std::string::npos) << cut.host.All_Warnings();
@@ -197,7 +197,7 @@ TEST(OpenData, LargeFileWithoutSeparatorsIsRefusedFromItsStart) {
         std::filesystem::path(testing::TempDir()) / ("open_data_zeros_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "zeros.csv").string();
-    Write_File(path, "");
+    Write_Open_File(path, "");
     ASSERT_EQ(::truncate(path.c_str(), off_t(512) << 20), 0);
     const child_peak::Outcome out = child_peak::Run([&] {
         Load_Run run;
@@ -221,7 +221,7 @@ TEST(OpenData, LongTextFileLoadsWhole) {
     for (int k = 0; k < 20000; ++k) text += "COMMENT," + std::string(20, 'x') + "\r\n";
     text += "A2,7\r\n";
     ASSERT_GT(text.size(), std::size_t(1) << 17);
-    Write_File(path, text);
+    Write_Open_File(path, text);
     Load_Run run;
     ASSERT_TRUE(run.File(path)) << run.host.All_Warnings();
     EXPECT_EQ(Get_Data_Value(run.ad, 0, 2, 0), 7);

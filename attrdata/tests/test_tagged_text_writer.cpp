@@ -14,8 +14,8 @@ using namespace tagged_test;
 namespace {
 
 // Reads a text and returns the run (data and map).
-struct Loaded : Read_Run {
-    explicit Loaded(const std::string& text) { EXPECT_TRUE(Read(text)) << host.All_Warnings() << result.Problems; }
+struct Reloaded_Text : Read_Run {
+    explicit Reloaded_Text(const std::string& text) { EXPECT_TRUE(Read(text)) << host.All_Warnings() << result.Problems; }
 };
 
 // Everything of a data set that the text carries, as comparable strings.
@@ -56,7 +56,7 @@ std::vector<std::string> Model_Summary(const Attribute_Data& ad, const Map_Data&
 }  // namespace
 
 TEST(TaggedWriter, SingleUnnamedLayer) {
-    Loaded in("MAP,japan\r\nMISSING,ON\r\nTITLE,人口,種別\r\nUNIT,人,CAT\r\nA0,1200,b\r\nA1,,a\r\n");
+    Reloaded_Text in("MAP,japan\r\nMISSING,ON\r\nTITLE,人口,種別\r\nUNIT,人,CAT\r\nA0,1200,b\r\nA1,,a\r\n");
     EXPECT_EQ(Make_Tagged_Text(in.ad, in.map),
               "MAP\tjapan\r\n"
               "MISSING\tON\r\n"
@@ -67,7 +67,7 @@ TEST(TaggedWriter, SingleUnnamedLayer) {
 }
 
 TEST(TaggedWriter, LayersDatesDummiesPointsAndComment) {
-    Loaded in(
+    Reloaded_Text in(
         "DEFINITION\r\nU1,1.5,-2\r\nEND\r\nMAP,japan\r\nCOMMENT,line one\r\n"
         "LAYER,a\r\nTIME,2005,3,2\r\nTITLE,v\r\nA0,1\r\nU1,2\r\nDUMMY,A2,END\r\nDUMMY_GROUP,道路,END\r\n"
         "LAYER,b\r\nTITLE,w\r\nP0,5\r\nP1,6\r\n");
@@ -82,7 +82,7 @@ TEST(TaggedWriter, LayersDatesDummiesPointsAndComment) {
 }
 
 TEST(TaggedWriter, MovementLayer) {
-    Loaded in(
+    Reloaded_Text in(
         "MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
         "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発\r\nA,P0,200501010900,200501011000\r\n");
     const std::string text = Make_Tagged_Text(in.ad, in.map);
@@ -92,7 +92,7 @@ TEST(TaggedWriter, MovementLayer) {
 }
 
 TEST(TaggedWriter, LinkColumns) {
-    Loaded in(
+    Reloaded_Text in(
         "MAP\tjapan\r\nTITLE\tv\tURL_NAME\tURL\tURL_NAME\tURL\r\n"
         "A0\t1\tサイト\thttp://a/\t\thttp://b/\r\nA1\t2\r\n");
     const std::string text = Make_Tagged_Text(in.ad, in.map);
@@ -112,9 +112,9 @@ TEST(TaggedWriter, WriteThenReadGivesTheSameModel) {
         "LAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
         "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発,人数\r\n"
         "B,P1,200501010800,200501010900,1\r\nA,P0,200501010900,200501011000,2\r\n";
-    Loaded first(source);
+    Reloaded_Text first(source);
     const std::string text = Make_Tagged_Text(first.ad, first.map);
-    Loaded second(text);
+    Reloaded_Text second(text);
     std::vector<std::string> a = Model_Summary(first.ad, first.map);
     std::vector<std::string> b = Model_Summary(second.ad, second.map);
     // The documented difference: each COMMENT line gains a line break.
@@ -132,7 +132,7 @@ TEST(TaggedWriter, WriteThenReadGivesTheSameModel) {
 }
 
 TEST(TaggedWriter, CellsThatWouldBreakTheTable) {
-    Loaded in("MAP\tjapan\r\nTITLE\tv\tw\r\nUNIT\t\tSTR\r\nA0\t1\ta\r\nA1\t2\tb\r\n");
+    Reloaded_Text in("MAP\tjapan\r\nTITLE\tv\tw\r\nUNIT\t\tSTR\r\nA0\t1\ta\r\nA1\t2\tb\r\n");
     Attribute_Data& ad = in.ad;
     ad.Data_Items[ad.Layers[0].First_Item].Title = "人口\r\n総数";
     ad.String_Cells[ad.Data_Items[ad.Layers[0].First_Item + 1].First_Cell] = "x\ty\nz";
@@ -141,7 +141,7 @@ TEST(TaggedWriter, CellsThatWouldBreakTheTable) {
     EXPECT_NE(text.find("TITLE\t\"人口\n総数\"\tw\t\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("A0\t1\tx y z\t\r\n"), std::string::npos) << text;
     EXPECT_EQ(replaced, (std::vector<std::string>{"x\ty\nz"}));
-    Loaded back(text);
+    Reloaded_Text back(text);
     EXPECT_EQ(back.ad.Layers[0].Object_Num, 2);
     EXPECT_EQ(Get_Data_Title(back.ad, 0, 0), "人口\r\n総数");
     EXPECT_EQ(Get_Data_String(back.ad, 1, 0, 0), "x y z");
@@ -150,7 +150,7 @@ TEST(TaggedWriter, CellsThatWouldBreakTheTable) {
 TEST(TaggedWriter, DocumentedRoundTripDifferences) {
     // MISSING ON applies to every layer on reading: an empty string of a
     // layer without missing values comes back missing.
-    Loaded in(
+    Reloaded_Text in(
         "MAP,japan\r\nLAYER,a\r\nMISSING,ON\r\nA0,1\r\nA1,\r\nLAYER,b\r\nMISSING,OFF\r\n"
         "TITLE,名\r\nUNIT,STR\r\nA0,x\r\nA1,\r\nA2,z\r\n");
     ASSERT_FALSE(Check_Missing_Value(in.ad, 0, 1, 1));
@@ -158,7 +158,7 @@ TEST(TaggedWriter, DocumentedRoundTripDifferences) {
     Layer_Object& synthetic = in.ad.Layer_Objects[in.ad.Layers[1].First_Object + 2];
     synthetic.Kind = 1;
     synthetic.Name = "合成";
-    Loaded back(Make_Tagged_Text(in.ad, in.map));
+    Reloaded_Text back(Make_Tagged_Text(in.ad, in.map));
     EXPECT_TRUE(Check_Missing_Value(back.ad, 0, 1, 1));
     EXPECT_EQ(back.ad.Layers[1].Object_Num, 2);
     EXPECT_NE(back.result.Problems.find("合成\r\n"), std::string::npos);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <limits>
 #include <type_traits>
 
@@ -31,6 +33,21 @@ void Set_Ratio(benchmark::State& state, Ours&& ours, Peer&& peer, const char* co
         best_peer = std::min(best_peer, Seconds_of(peer));
     }
     state.counters[counter] = best_peer / best_ours;
+}
+
+// The resident set of the process (kB, from /proc/self/status; 0 elsewhere).
+inline long Resident_KB() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            in >> value;
+            return value;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
 }
 
 }  // namespace zv_bench

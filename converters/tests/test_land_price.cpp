@@ -20,7 +20,6 @@
 #include "mapdata/map_build.h"
 
 using df_test::Read_File;
-using df_test::Temp_Dir;
 using df_test::Write_File;
 using land_price_test::Record;
 using land_price_test::Xml_Text;
@@ -57,7 +56,7 @@ struct Conversion {
 }  // namespace
 
 TEST(LandPriceScan, ListsPrefecturesAndYearsOfTheKind) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     for (const char* name : {"L01-05_13.xml", "l01-06_13.XML", "L01-05.xml", "L01-83_01.xml", "L01-82_01.xml",
                              "L02-98.xml", "L01-05_99.xml", "L01-ab_13.xml", "readme.txt"})
         Touch(dir.path + "/" + name);
@@ -78,7 +77,7 @@ TEST(LandPriceScan, ListsPrefecturesAndYearsOfTheKind) {
 }
 
 TEST(LandPriceReader, FieldsOfARecord) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a;
     a.Id = "1";
     a.Latitude = 35.681236, a.Longitude = 139.767125;
@@ -127,7 +126,7 @@ TEST(LandPriceReader, FieldsOfARecord) {
 }
 
 TEST(LandPriceReader, LineEndsAndL02Tags) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a;
     a.Id = "1";
     a.Price = "5000";
@@ -148,7 +147,7 @@ TEST(LandPriceReader, LineEndsAndL02Tags) {
 }
 
 TEST(LandPriceReader, FilesCutShortKeepWhatWasRead) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a, b;
     a.Id = "1", b.Id = "2";
     const std::string xml = Xml_Text({a, b});
@@ -172,7 +171,7 @@ TEST(LandPriceReader, FilesCutShortKeepWhatWasRead) {
 }
 
 TEST(LandPriceCsv, TheWritersExampleLines) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a, b, c;
     a.Id = "1", a.Address = "東京都千代田区1", a.Price = "1000", a.Admin_Code = "13101";
     b.Id = "2", b.Address = "東京都中央区2", b.Price = "2000", b.Admin_Code = "13102", b.Latitude = 35.5;
@@ -198,7 +197,7 @@ TEST(LandPriceCsv, TheWritersExampleLines) {
 }
 
 TEST(LandPriceCsv, ColumnGroupsInTheirOrder) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a;
     a.Id = "1";
     a.Price = "1000";
@@ -236,7 +235,7 @@ TEST(LandPriceCsv, ColumnGroupsInTheirOrder) {
 }
 
 TEST(LandPriceCsv, FollowingPointsThroughTheYears) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record moved, gone, twin1, twin2, zero;
     moved.Id = "1", moved.Address = "A町1", moved.Admin_Code = "13105", moved.Latitude = 35.1;
     gone.Id = "2", gone.Address = "B町2", gone.Admin_Code = "13104", gone.Latitude = 35.2;
@@ -270,7 +269,7 @@ TEST(LandPriceCsv, FollowingPointsThroughTheYears) {
 }
 
 TEST(LandPriceCsv, CommasAndQuotesStayInTheirCells) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a;
     a.Id = "1";
     a.Address = "東京都\"港区\",1";
@@ -286,7 +285,7 @@ TEST(LandPriceCsv, CommasAndQuotesStayInTheirCells) {
 TEST(LandPriceCsv, ReadBackByTheTaggedReader) {
     // Objects and values read back by the main program's reader, with a map
     // that holds the rows' objects.
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     std::vector<Record> recs;
     for (int k = 0; k < 6; ++k) {
         Record r;
@@ -344,7 +343,7 @@ TEST(LandPriceCsv, ReadBackByTheTaggedReader) {
 }
 
 TEST(LandPriceCsv, WritesWholeFilesOnly) {
-    Temp_Dir dir;
+    df_test::Temp_Dir dir;
     Record a;
     a.Id = "1";
     Write_File(dir.path + "/L01-05_13.xml", Xml_Text({a}));

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kW = 200, kH = 150;
+constexpr int kW_DrawContext = 200, kH_DrawContext = 150;
 
 // The scene in map coordinates, one step per drawing routine.
 std::vector<std::function<void(Draw_Canvas&)>> Scene_Steps() {
@@ -76,7 +76,7 @@ protected:
         b.Mark_Shape_Index = {7, 0};
     }
     QImage Alone(const Draw_Context& c) {
-        QImage img = White_Image(kW, kH);
+        QImage img = White_Image(kW_DrawContext, kH_DrawContext);
         QPainter p(&img);
         Draw_Canvas dc(p, c);
         for (const auto& step : Scene_Steps()) step(dc);
@@ -93,7 +93,7 @@ TEST_F(DrawContexts, InterleavedDrawingsEqualTheirDrawingsAlone) {
         EXPECT_GT(Count_Colour(*img, qRgb(200, 0, 0)), 20);  // dashes
         EXPECT_GT(Count_Colour(*img, qRgb(0, 160, 0)), 20);  // mark
     }
-    QImage img_a = White_Image(kW, kH), img_b = White_Image(kW, kH);
+    QImage img_a = White_Image(kW_DrawContext, kH_DrawContext), img_b = White_Image(kW_DrawContext, kH_DrawContext);
     {
         QPainter pa(&img_a), pb(&img_b);
         Draw_Canvas ca(pa, a), cb(pb, b);

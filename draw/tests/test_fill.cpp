@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int32_t kRed = 0x0000ff;
-const QRgb kRedRgb = qRgb(255, 0, 0);
+constexpr int32_t kRed_Fill = 0x0000ff;
+const QRgb kRedRgb_Fill = qRgb(255, 0, 0);
 
 class TileFills : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
         Tile_Pattern t = Default_Tile_Pattern;
         t.Kind = static_cast<int16_t>(kind);
         t.Spacing = spacing;
-        t.Line.Main.Color = kRed;
+        t.Line.Main.Color = kRed_Fill;
         return t;
     }
 };
@@ -94,8 +94,8 @@ TEST_F(TileFills, NeighbouringPolygonsJoinTheirHatch) {
         Fill_Tile_Polygon(right, &four, 1, Hatch(1, 10), dc, 0);
     }
     for (int y : {20, 30, 40}) {
-        EXPECT_EQ(img.pixel(49, y), kRedRgb) << y;
-        EXPECT_EQ(img.pixel(51, y), kRedRgb) << y;
+        EXPECT_EQ(img.pixel(49, y), kRedRgb_Fill) << y;
+        EXPECT_EQ(img.pixel(51, y), kRedRgb_Fill) << y;
     }
     EXPECT_EQ(img.pixel(25, 25) & 0xffffff, 0xffffffu);
 }
@@ -111,8 +111,8 @@ TEST_F(TileFills, HolesStayUnfilledForSolidAndHatch) {
             Fill_Tile_Polygon(ring, counts, 2, Hatch(kind, 2), dc, 0);
             EXPECT_EQ(dc.Clip_Depth(), 0);
         }
-        EXPECT_EQ(Count_Colour(img.copy(21, 21, 18, 18), kRedRgb), 0) << kind;
-        EXPECT_GT(Count_Colour(img.copy(2, 2, 16, 16), kRedRgb), 20) << kind;
+        EXPECT_EQ(Count_Colour(img.copy(21, 21, 18, 18), kRedRgb_Fill), 0) << kind;
+        EXPECT_GT(Count_Colour(img.copy(2, 2, 16, 16), kRedRgb_Fill), 20) << kind;
     }
 }
 
@@ -142,10 +142,10 @@ TEST_F(TileFills, TileBoxTurnsAboutItsCentre) {
         return img;
     };
     const QImage flat = box(0);
-    EXPECT_EQ(flat.pixel(32, 42), kRedRgb);
+    EXPECT_EQ(flat.pixel(32, 42), kRedRgb_Fill);
     EXPECT_EQ(flat.pixel(50, 35) & 0xffffff, 0xffffffu);
     const QImage turned = box(90);  // now 20 wide and 40 high about (50, 50)
-    EXPECT_EQ(turned.pixel(50, 33), kRedRgb);
+    EXPECT_EQ(turned.pixel(50, 33), kRedRgb_Fill);
     EXPECT_EQ(turned.pixel(33, 50) & 0xffffff, 0xffffffu);
 }
 
@@ -162,7 +162,7 @@ TEST_F(TileFills, TurnedBoxAndFrameOnlyBox) {
     double x = -30, y = -10;
     Rotate_Point(x, y, -30.0);
     const int cx = Round_Long(50 + x * 0.9), cy = Round_Long(50 + y * 0.9);
-    EXPECT_EQ(img.pixel(cx, cy), kRedRgb);
+    EXPECT_EQ(img.pixel(cx, cy), kRedRgb_Fill);
     EXPECT_EQ(img.pixel(22, 42) & 0xffffff, 0xffffffu);  // the unturned corner is empty
     EXPECT_GT(Count_Colour(img, qRgb(0, 0, 255)), 100);  // the frame
 
@@ -170,17 +170,17 @@ TEST_F(TileFills, TurnedBoxAndFrameOnlyBox) {
     {
         QPainter p(&framed);
         Draw_Canvas dc(p, ctx);
-        Draw_Tile_Box(20, 40, 80, 60, 0, Set_LinePattern_Color(Default_Line_Pattern, kRed), Hatch(7, 1), dc, 0);
+        Draw_Tile_Box(20, 40, 80, 60, 0, Set_LinePattern_Color(Default_Line_Pattern, kRed_Fill), Hatch(7, 1), dc, 0);
     }
     EXPECT_EQ(framed.pixel(50, 50) & 0xffffff, 0xffffffu);
-    EXPECT_EQ(framed.pixel(50, 40), kRedRgb);
+    EXPECT_EQ(framed.pixel(50, 40), kRedRgb_Fill);
 }
 
 TEST_F(TileFills, BrokenHatchLinesRestartTheirCycleOnEachLine) {
     Tile_Pattern t = Hatch(2, 10);
     t.Line.Main.Style = 1;
-    t.Line.Main.Broken[0] = {true, true, 4, 0, kRed};
-    t.Line.Main.Broken[1] = {true, false, 4, 0, kRed};
+    t.Line.Main.Broken[0] = {true, true, 4, 0, kRed_Fill};
+    t.Line.Main.Broken[1] = {true, false, 4, 0, kRed_Fill};
     const QImage img = Fill(t, {{0, 0}, {60, 0}, {60, 60}, {0, 60}});
     // Every vertical line shows the same dash rows.
     for (int x : {10, 20, 30, 40}) {
@@ -198,24 +198,24 @@ TEST_F(TileFills, CrossHatchDrawsVerticalLinesFirst) {
     t.Line.Parallel.Fill_On = true;
     t.Line.Parallel.Fill_Color = 0x00ff00;
     const QImage img = Fill(t, {{0, 0}, {60, 0}, {60, 60}, {0, 60}});
-    EXPECT_EQ(img.pixel(27, 20), kRedRgb);          // a side of the vertical line at x = 30
-    EXPECT_EQ(img.pixel(20, 27), kRedRgb);          // a side of the horizontal line at y = 30
+    EXPECT_EQ(img.pixel(27, 20), kRedRgb_Fill);          // a side of the vertical line at x = 30
+    EXPECT_EQ(img.pixel(20, 27), kRedRgb_Fill);          // a side of the horizontal line at y = 30
     EXPECT_EQ(img.pixel(27, 30), qRgb(0, 255, 0));  // vertical side under the horizontal band
-    EXPECT_EQ(img.pixel(30, 27), kRedRgb);          // horizontal side over the vertical band
+    EXPECT_EQ(img.pixel(30, 27), kRedRgb_Fill);          // horizontal side over the vertical band
 }
 
 TEST_F(TileFills, SamplesShowTheTileOrItsCaption) {
     QImage box(60, 30, QImage::Format_ARGB32_Premultiplied);
     Draw_Tile_Sample(box, Hatch(8, 1), ctx);
-    EXPECT_EQ(Count_Colour(box, kRedRgb), 1800);
+    EXPECT_EQ(Count_Colour(box, kRedRgb_Fill), 1800);
     Draw_Tile_Sample(box, Hatch(7, 1), ctx);
     EXPECT_GT(Count_Colour(box, qRgb(0, 0, 0)), 5);  // "空白"
     Line_Pattern none = Blank_Line_Pattern;
     Draw_LinePattern_Sample(box, none, ctx);
     EXPECT_GT(Count_Colour(box, qRgb(0, 0, 0)), 5);  // "透明"
-    Line_Pattern red = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed, 0);
+    Line_Pattern red = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed_Fill, 0);
     Draw_LinePattern_Sample(box, red, ctx);
-    EXPECT_EQ(box.pixel(30, 15), kRedRgb);
+    EXPECT_EQ(box.pixel(30, 15), kRedRgb_Fill);
 }
 
 // True when every pixel of a inside a one-pixel border has its colour in
@@ -244,12 +244,12 @@ TEST_F(TileFills, ExtremeZoomHatchIsLimitedToTheView) {
         if (kind == 3 || kind == 4 || kind == 6) {
             EXPECT_TRUE(Within_A_Pixel_Of(far, near)) << kind;
             EXPECT_TRUE(Within_A_Pixel_Of(near, far)) << kind;
-            EXPECT_NEAR(Count_Colour(far, kRedRgb), Count_Colour(near, kRedRgb), Count_Colour(near, kRedRgb) / 10)
+            EXPECT_NEAR(Count_Colour(far, kRedRgb_Fill), Count_Colour(near, kRedRgb_Fill), Count_Colour(near, kRedRgb_Fill) / 10)
                 << kind;
         } else {
             EXPECT_EQ(far, near) << kind;
         }
-        EXPECT_GT(Count_Colour(far, kRedRgb), 4000) << kind;
+        EXPECT_GT(Count_Colour(far, kRedRgb_Fill), 4000) << kind;
     }
 }
 

@@ -18,7 +18,7 @@ using namespace engine_test;
 
 namespace {
 
-constexpr int32_t kRed = RGB_Color(220, 30, 30), kBlue = RGB_Color(30, 30, 220), kGreen = RGB_Color(20, 150, 40);
+constexpr int32_t kRed_GraphsLabels = RGB_Color(220, 30, 30), kBlue_GraphsLabels = RGB_Color(30, 30, 220), kGreen_GraphsLabels = RGB_Color(20, 150, 40);
 
 // The graph layer: the three stations (layer 2) with items A and B.
 struct Graph_Data : Engine_Data {
@@ -32,7 +32,7 @@ struct Graph_Data : Engine_Data {
         ad.Layers[2].Graph = {0, 0, 0};
     }
     GraphDataSet& Add_Graph(int32_t kind) {
-        GraphDataSet& g = Add_Graph_DataSet(ad, 2, kind, {a, b}, {kRed, kBlue});
+        GraphDataSet& g = Add_Graph_DataSet(ad, 2, kind, {a, b}, {kRed_GraphsLabels, kBlue_GraphsLabels});
         g.Title = "グラフ" + std::to_string(ad.Graph_DataSets.size() - 1);
         return g;
     }
@@ -55,14 +55,14 @@ TEST(ShareGraph, PieSectorsRunClockwiseFromTwelve) {
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_pie");
     // Station 1: A 1, B 3: a quarter from twelve to three o'clock, radius 20.
-    EXPECT_TRUE(Is(img, 58, 442, kRed));
-    EXPECT_TRUE(Is(img, 42, 442, kBlue));
-    EXPECT_TRUE(Is(img, 58, 458, kBlue));
-    EXPECT_TRUE(Is(img, 42, 458, kBlue));
+    EXPECT_TRUE(Is(img, 58, 442, kRed_GraphsLabels));
+    EXPECT_TRUE(Is(img, 42, 442, kBlue_GraphsLabels));
+    EXPECT_TRUE(Is(img, 58, 458, kBlue_GraphsLabels));
+    EXPECT_TRUE(Is(img, 42, 458, kBlue_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 50, 425));  // outside the radius
     // Station 2: A alone makes the whole total: a full circle.
-    EXPECT_TRUE(Is(img, 142, 458, kRed));
-    EXPECT_TRUE(Is(img, 158, 442, kRed));
+    EXPECT_TRUE(Is(img, 142, 458, kRed_GraphsLabels));
+    EXPECT_TRUE(Is(img, 158, 442, kRed_GraphsLabels));
     // Station 3 has A missing: no graph.
     EXPECT_TRUE(Is_White(img, 250, 450));
     EXPECT_TRUE(d.record.Drawn_Object_Flags[d.em.stations[0]]);
@@ -87,15 +87,15 @@ TEST(ShareGraph, BandsStandOnTheSymbolPointOrLieAcrossIt) {
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_band");
     // Upright: A's quarter on top (410..420), B below down to the point.
-    EXPECT_TRUE(Is(img, 50, 415, kRed));
-    EXPECT_TRUE(Is(img, 50, 435, kBlue));
-    EXPECT_TRUE(Is(img, 45, 445, kBlue));
+    EXPECT_TRUE(Is(img, 50, 415, kRed_GraphsLabels));
+    EXPECT_TRUE(Is(img, 50, 435, kBlue_GraphsLabels));
+    EXPECT_TRUE(Is(img, 45, 445, kBlue_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 50, 455));
     EXPECT_TRUE(Is_White(img, 65, 430));
     d.ad.Graph_DataSets[0].Band_Direction = 1;  // lying: 30..70 across, 440..460
     img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
-    EXPECT_TRUE(Is(img, 35, 450, kRed));
-    EXPECT_TRUE(Is(img, 60, 450, kBlue));
+    EXPECT_TRUE(Is(img, 35, 450, kRed_GraphsLabels));
+    EXPECT_TRUE(Is(img, 60, 450, kBlue_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 50, 465));
 }
 
@@ -108,12 +108,12 @@ TEST(ValueGraph, BarsStandOnZeroAndTheAxisHasItsTicks) {
     Keep_Image(img, "graph_bars");
     // Station 1: box 20..80 x 430..470; A = 5 from 440 to 450 at x 35..50,
     // B = 10 from 430 to 450 at x 50..65.
-    EXPECT_TRUE(Is(img, 42, 445, kRed));
+    EXPECT_TRUE(Is(img, 42, 445, kRed_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 42, 436));
-    EXPECT_TRUE(Is(img, 57, 435, kBlue));
+    EXPECT_TRUE(Is(img, 57, 435, kBlue_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 57, 455));
     // Station 2: A = -5 hangs below zero.
-    EXPECT_TRUE(Is(img, 142, 455, kRed));
+    EXPECT_TRUE(Is(img, 142, 455, kRed_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 142, 445));
     // Ticks at -10, -5, 0, 5, 10 on both sides, four pixels long.
     for (int y : {430, 440, 450, 460, 470}) {
@@ -127,7 +127,7 @@ TEST(ValueGraph, BarsStandOnZeroAndTheAxisHasItsTicks) {
     EXPECT_GE(dashes, 3);
     EXPECT_LE(dashes, 8);
     // Station 3: B missing draws no bar, A still stands.
-    EXPECT_TRUE(Is(img, 242, 447, kRed));
+    EXPECT_TRUE(Is(img, 242, 447, kRed_GraphsLabels));
     EXPECT_TRUE(Is_White(img, 257, 440));
 }
 
@@ -137,8 +137,8 @@ TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_line");
     // Station 1 from (40, 470) to (60, 430): its middle at (50, 450).
-    EXPECT_TRUE(Is(img, 50, 450, kGreen));
-    EXPECT_TRUE(Is(img, 150, 450, kGreen));  // level at 5
+    EXPECT_TRUE(Is(img, 50, 450, kGreen_GraphsLabels));
+    EXPECT_TRUE(Is(img, 150, 450, kGreen_GraphsLabels));  // level at 5
     EXPECT_TRUE(Is(img, 20, 440, 0));        // its own box
 
     // In an overlay set after a bar chart of the layer it takes that chart's
@@ -155,9 +155,9 @@ TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
     img = Render(d, [&](Map_Draw_Pass& p) { Draw_OverLay_Set(p); });
     Keep_Image(img, "graph_line_over_bars");
     // One spare slot over 100 pixels: points at x - 50 + 33.3 and + 66.7.
-    EXPECT_TRUE(Is(img, 50, 450, kGreen));
-    EXPECT_TRUE(Near(img, 42, 459, kGreen));
-    EXPECT_TRUE(Near(img, 58, 441, kGreen));
+    EXPECT_TRUE(Is(img, 50, 450, kGreen_GraphsLabels));
+    EXPECT_TRUE(Near(img, 42, 459, kGreen_GraphsLabels));
+    EXPECT_TRUE(Near(img, 58, 441, kGreen_GraphsLabels));
     EXPECT_TRUE(Is(img, 0, 440, 0));  // the bar chart's box from x 0
 }
 
@@ -286,13 +286,13 @@ TEST(LabelSet, NamesOnlyForEveryRowAndBelowTheMark) {
     Label_Data d;
     d.Set().Data_Flag = false;
     d.Set().Mark_Flag = true;
-    d.Set().Mark.Fill = Solid_Tile(kRed);
+    d.Set().Mark.Fill = Solid_Tile(kRed_GraphsLabels);
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Label_Set(p, 2, 0); });
     Keep_Image(img, "label_names_mark");
     const int h = Line_Height(d, 12);
     // The mark at the anchor, the name box from 4 r = 8 pixels below it.
-    EXPECT_TRUE(Is_Colour(img, 150, 250, kRed));
-    EXPECT_TRUE(Is_Colour(img, 150, 400, kRed));  // row 2 too: names only
+    EXPECT_TRUE(Is_Colour(img, 150, 250, kRed_GraphsLabels));
+    EXPECT_TRUE(Is_Colour(img, 150, 400, kRed_GraphsLabels));  // row 2 too: names only
     const auto name = Rows_Of(img, 111, RGB_Color(255, 230, 150));
     EXPECT_EQ(name.first, 250 + 8 - 1);
     EXPECT_EQ(Count_Colour(img, Rgb_Of(RGB_Color(200, 230, 255))), 0);

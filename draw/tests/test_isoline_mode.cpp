@@ -19,7 +19,7 @@ using namespace engine_test;
 
 namespace {
 
-constexpr int32_t kRed = RGB_Color(220, 30, 30), kBlue = RGB_Color(30, 30, 220), kGreen = RGB_Color(20, 160, 40);
+constexpr int32_t kRed_IsolineMode = RGB_Color(220, 30, 30), kBlue_IsolineMode = RGB_Color(30, 30, 220), kGreen_IsolineMode = RGB_Color(20, 160, 40);
 constexpr int32_t kBlack = RGB_Color(0, 0, 0);
 
 Line_Pattern Pen(int32_t colour, float width) { return Set_LinePattern_Color_Width(Line_Pattern{}, colour, width); }
@@ -60,7 +60,7 @@ struct Isoline_Data : Engine_Data {
         c.Lines.Lower = 50;
         c.Lines.Interval = 50;
         c.Lines.Upper = 300;
-        c.Lines.Line = Pen(kRed, 1);
+        c.Lines.Line = Pen(kRed_IsolineMode, 1);
     }
     // An item of the mesh layer, 0, 100 and 200 by cell column, with plain
     // lines 50 by 50 below 200.  The base size grows to 1000 so that the
@@ -73,7 +73,7 @@ struct Isoline_Data : Engine_Data {
         Contour_Setting& c = Setting(item, 0);
         Plain_Lines(c, -1);
         c.Lines.Upper = 200;
-        c.Lines.Line = Pen(kRed, 0);
+        c.Lines.Line = Pen(kRed_IsolineMode, 0);
         ctx.Base_Size = 1000;
         return item;
     }
@@ -156,8 +156,8 @@ struct Level_Case {
     std::string patterns;  // r regular, e emphasized, x extra, a b: the slots' own
 };
 
-const Line_Pattern Regular = Pen(kRed, 1), Emphasized = Pen(kBlue, 3), Extra = Pen(kGreen, 4);
-const Line_Pattern Slot_A = Pen(kGreen, 2), Slot_B = Pen(kBlack, 2);
+const Line_Pattern Regular = Pen(kRed_IsolineMode, 1), Emphasized = Pen(kBlue_IsolineMode, 3), Extra = Pen(kGreen_IsolineMode, 4);
+const Line_Pattern Slot_A = Pen(kGreen_IsolineMode, 2), Slot_B = Pen(kBlack, 2);
 
 char Pattern_Letter(const Line_Pattern& p) {
     if (p.Main.Color == Regular.Main.Color) return 'r';
@@ -278,7 +278,7 @@ TEST(IsolineLevelsOfClasses, BandKindsTakeTheBoundedClassesLowestFirst) {
         std::vector<Line_Pattern> patterns;
         EXPECT_EQ(Get_Isoline_Levels(d.ad, d.east, d.points, levels, patterns), 3);
         EXPECT_EQ(levels, (std::vector<double>{100, 150, 200}));
-        for (const Line_Pattern& p : patterns) EXPECT_EQ(p.Main.Color, kRed);
+        for (const Line_Pattern& p : patterns) EXPECT_EQ(p.Main.Color, kRed_IsolineMode);
     }
 }
 
@@ -301,16 +301,16 @@ TEST(IsolineLevelsOfClasses, TooManyLinesAreRefused) {
 TEST(IsolineLines, LevelsAtTheirPlacesInTheirPatterns) {
     Isoline_Data d;
     Contour_Setting& s = d.Setting(d.east);
-    s.Lines.Line = Pen(kRed, 1);
+    s.Lines.Line = Pen(kRed_IsolineMode, 1);
     Emphasis_Lines(s, 100, 100, 300);
-    s.Lines.Emphasis_Line = Pen(kBlue, 1);
+    s.Lines.Emphasis_Line = Pen(kBlue_IsolineMode, 1);
     s.Lines.Strong_Value = 150.0;
-    s.Lines.Strong_Line = Pen(kGreen, 1);
+    s.Lines.Strong_Line = Pen(kGreen_IsolineMode, 1);
     const QImage img = d.Draw_Item(d.east);
     Keep_Image(img, "isoline_lines");
     for (int y : {60, 275, 490}) {
-        const std::vector<int> red = Runs_On_Row(img, y, kRed), blue = Runs_On_Row(img, y, kBlue),
-                               green = Runs_On_Row(img, y, kGreen);
+        const std::vector<int> red = Runs_On_Row(img, y, kRed_IsolineMode), blue = Runs_On_Row(img, y, kBlue_IsolineMode),
+                               green = Runs_On_Row(img, y, kGreen_IsolineMode);
         ASSERT_EQ(red.size(), 2u) << y;
         EXPECT_NEAR(red[0], 50, 6) << y;
         EXPECT_NEAR(red[1], 250, 6) << y;
@@ -359,7 +359,7 @@ TEST(IsolineLines, ValuedRowsCountAsDrawnAlsoWhenTheSearchFailsThem) {
     for (int32_t r = 0; r < ad.Layers[d.points].Object_Num; ++r)
         EXPECT_EQ(d.record.Drawn_Object_Flags[size_t(ad.Layer_Objects[size_t(first + r)].Object_Number)], r != 0) << r;
     // The eastern rows still shape the grid: the 250 line is there.
-    const std::vector<int> red = Runs_On_Row(img, 275, kRed);
+    const std::vector<int> red = Runs_On_Row(img, 275, kRed_IsolineMode);
     ASSERT_FALSE(red.empty());
     EXPECT_NEAR(red.back(), 250, 6);
 }
@@ -575,9 +575,9 @@ TEST(IsolineInside, OnAnAreaLayerOnlyInsideItsAreas) {
         d.Setting(item, 0).Inside_Only = inside;
         const QImage img = d.Draw_Item(item, 0);
         Keep_Image(img, inside ? "isoline_inside" : "isoline_outside");
-        const int below = Count_In(img, kRed, 0, 305, kW, kH);
-        const int hole = Count_In(img, kRed, 134, 134, 167, 167);
-        EXPECT_GT(Count_In(img, kRed, 0, 0, kW, 295), 500) << inside;
+        const int below = Count_In(img, kRed_IsolineMode, 0, 305, kW, kH);
+        const int hole = Count_In(img, kRed_IsolineMode, 134, 134, 167, 167);
+        EXPECT_GT(Count_In(img, kRed_IsolineMode, 0, 0, kW, 295), 500) << inside;
         if (inside) {
             EXPECT_EQ(below, 0);
             EXPECT_EQ(hole, 0);
@@ -596,9 +596,9 @@ TEST(IsolineInside, OnAPointLayerOnlyInsideItsDummyAreas) {
     Keep_Image(img, "isoline_dummy_area");
     // Cell 0 reaches from (0, 0) to the inner node near (100, 100); the
     // 50 line crosses it, the others lie outside.
-    EXPECT_GT(Count_In(img, kRed, 0, 0, 100, 90), 60);
-    EXPECT_EQ(Count_In(img, kRed, 0, 115, kW, kH), 0);
-    EXPECT_EQ(Count_In(img, kRed, 115, 0, kW, kH), 0);
+    EXPECT_GT(Count_In(img, kRed_IsolineMode, 0, 0, 100, 90), 60);
+    EXPECT_EQ(Count_In(img, kRed_IsolineMode, 0, 115, kW, kH), 0);
+    EXPECT_EQ(Count_In(img, kRed_IsolineMode, 115, 0, kW, kH), 0);
     EXPECT_GT(Count_Colour(img, Rgb_Of(kBlack)), 300);  // the dummy area itself
 }
 
@@ -620,10 +620,10 @@ TEST(IsolineInside, TheLayersClipAndTheInsideClipTogether) {
     const QImage img = d.Draw_Item(item, 0, &messages);
     Keep_Image(img, "isoline_two_clips");
     EXPECT_TRUE(messages.empty());
-    EXPECT_GT(Count_In(img, kRed, 20, 250, 200, 300), 40);
-    EXPECT_EQ(Count_In(img, kRed, 0, 0, kW, 248), 0);
-    EXPECT_EQ(Count_In(img, kRed, 0, 302, kW, kH), 0);
-    EXPECT_EQ(Count_In(img, kRed, 0, 0, 19, kH), 0);
+    EXPECT_GT(Count_In(img, kRed_IsolineMode, 20, 250, 200, 300), 40);
+    EXPECT_EQ(Count_In(img, kRed_IsolineMode, 0, 0, kW, 248), 0);
+    EXPECT_EQ(Count_In(img, kRed_IsolineMode, 0, 302, kW, kH), 0);
+    EXPECT_EQ(Count_In(img, kRed_IsolineMode, 0, 0, 19, kH), 0);
 }
 
 // ---- targets -------------------------------------------------------------------------
@@ -653,7 +653,7 @@ TEST(IsolineTargets, ScreenPdfAndSvgAgree) {
          [](Isoline_Data& d) {
              Contour_Setting& s = d.Setting(d.east);
              Emphasis_Lines(s, 100, 100, 300);
-             s.Lines.Emphasis_Line = Pen(kBlue, 3);
+             s.Lines.Emphasis_Line = Pen(kBlue_IsolineMode, 3);
              s.Spline = true;
          }},
         {"values",
@@ -661,9 +661,9 @@ TEST(IsolineTargets, ScreenPdfAndSvgAgree) {
              Contour_Setting& s = d.Setting(d.north);
              s.Kind = 1;
              s.Single_Value[0] = 120.0;
-             s.Single_Line[0] = Pen(kGreen, 2);
+             s.Single_Line[0] = Pen(kGreen_IsolineMode, 2);
              s.Single_Value[1] = 400.0;
-             s.Single_Line[1] = Pen(kBlue, 1);
+             s.Single_Line[1] = Pen(kBlue_IsolineMode, 1);
              d.ad.Layers[d.points].Current_Item = d.north;
          }},
         {"painted_bands", [&](Isoline_Data& d) { mesh_item(d, 2); }},

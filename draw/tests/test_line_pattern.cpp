@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kRed = 0x0000ff, kBlue = 0xff0000, kGreen = 0x00ff00;
+constexpr int32_t kRed_LinePattern = 0x0000ff, kBlue_LinePattern = 0xff0000, kGreen_LinePattern = 0x00ff00;
 
 class LinePatterns : public ::testing::Test {
 protected:
@@ -26,17 +26,17 @@ protected:
         return img;
     }
     Line_Pattern Broken_With_Ticks() {
-        Line_Pattern lp = Set_LinePattern_Color(Default_Line_Pattern, kRed);
+        Line_Pattern lp = Set_LinePattern_Color(Default_Line_Pattern, kRed_LinePattern);
         lp.Main.Style = 1;
-        lp.Main.Broken[0] = {true, true, 10, 0, kRed};
-        lp.Main.Broken[1] = {true, false, 10, 0, kRed};
+        lp.Main.Broken[0] = {true, true, 10, 0, kRed_LinePattern};
+        lp.Main.Broken[1] = {true, false, 10, 0, kRed_LinePattern};
         lp.Cross.On = true;
         lp.Cross.Part[0] = Cross_Part{};
         lp.Cross.Part[0].Use = true;
         lp.Cross.Part[0].Kind = 0;
         lp.Cross.Part[0].Length = 10;
         lp.Cross.Part[0].Interval = 20;
-        lp.Cross.Part[0].Color = kBlue;
+        lp.Cross.Part[0].Color = kBlue_LinePattern;
         return lp;
     }
 };
@@ -59,7 +59,7 @@ TEST_F(LinePatterns, ParallelFillWithoutMainLineDrawsOnlyTheBand) {
     lp.Parallel.On = true;
     lp.Parallel.Distance = 20;
     lp.Parallel.Fill_On = true;
-    lp.Parallel.Fill_Color = kGreen;
+    lp.Parallel.Fill_Color = kGreen_LinePattern;
     const QImage band = Draw(lp, 0);
     EXPECT_EQ(band.pixel(100, 45), qRgb(0, 255, 0));
     EXPECT_EQ(band.pixel(100, 55), qRgb(0, 255, 0));
@@ -67,7 +67,7 @@ TEST_F(LinePatterns, ParallelFillWithoutMainLineDrawsOnlyTheBand) {
     lp.Parallel.Center_On = true;
     lp.Parallel.Center_Same = false;
     lp.Parallel.Center = Default_Line_Pattern.Main;
-    lp.Parallel.Center.Color = kRed;
+    lp.Parallel.Center.Color = kRed_LinePattern;
     EXPECT_EQ(Draw(lp, 0).pixel(100, 50), qRgb(255, 0, 0));
     EXPECT_TRUE(Check_LinePattern_Visible(lp));
     lp.Parallel.Fill_On = false;
@@ -91,7 +91,7 @@ TEST_F(LinePatterns, ThinnestLineOption) {
     ctx.Map_View.Print_Zoom = 100;
     EXPECT_EQ(Line_Width_to_Pixel(ctx, 0, 0), 100);
     ctx.Metafile_Flag = ctx.Print_Flag = 0;
-    const QImage one = Draw(Set_LinePattern_Color(Default_Line_Pattern, kRed), 0);
+    const QImage one = Draw(Set_LinePattern_Color(Default_Line_Pattern, kRed_LinePattern), 0);
     EXPECT_EQ(Count_Colour(one.copy(50, 0, 1, 100), qRgb(255, 0, 0)), 1);
 }
 
@@ -119,9 +119,9 @@ TEST_F(LinePatterns, WidthAndReplacementUtilities) {
     for (const Broken_Part& b : w.Main.Broken) EXPECT_FLOAT_EQ(b.Width, 2);
     EXPECT_FLOAT_EQ(w.Parallel.Center.Width, 0.25f);
     EXPECT_EQ(w.Main.Color, lp.Main.Color);
-    const Line_Pattern c = Set_LinePattern_Color(lp, kRed);
-    EXPECT_EQ(c.Parallel.Center.Broken[5].Color, kRed);
-    EXPECT_EQ(c.Cross.Part[5].Color, kRed);
+    const Line_Pattern c = Set_LinePattern_Color(lp, kRed_LinePattern);
+    EXPECT_EQ(c.Parallel.Center.Broken[5].Color, kRed_LinePattern);
+    EXPECT_EQ(c.Cross.Part[5].Color, kRed_LinePattern);
     EXPECT_EQ(c.Parallel.Fill_Color, 77);
     EXPECT_FLOAT_EQ(c.Main.Broken[5].Width, 0.7f);
     EXPECT_FLOAT_EQ(lp.Cross.Part[0].Width, 0);  // the argument is not changed
@@ -147,17 +147,17 @@ TEST_F(LinePatterns, ArrowHeadGeometry) {
 
     Line_Pattern broken = line;
     broken.Main.Style = 1;
-    broken.Main.Broken[0] = {true, true, 1, 0.5f, kRed};
-    broken.Main.Broken[1] = {true, false, 1, 3, kBlue};  // gap: not counted
+    broken.Main.Broken[0] = {true, true, 1, 0.5f, kRed_LinePattern};
+    broken.Main.Broken[1] = {true, false, 1, 3, kBlue_LinePattern};  // gap: not counted
     ASSERT_TRUE(Get_Arrow_Geometry(ctx, 0, 0, 0, 1, broken, a, false, g));
-    EXPECT_EQ(g.Color, kRed);
+    EXPECT_EQ(g.Color, kRed_LinePattern);
     EXPECT_NEAR(g.Corner1_X, -(0.5 * 1.5 + 1) / 2, 1e-4);
     Line_Pattern crosses = line;
     crosses.Main.Style = -1;
     crosses.Cross.On = true;
-    crosses.Cross.Part[0].Color = kBlue;
+    crosses.Cross.Part[0].Color = kBlue_LinePattern;
     ASSERT_TRUE(Get_Arrow_Geometry(ctx, 0, 0, 0, 1, crosses, a, false, g));
-    EXPECT_EQ(g.Color, kBlue);
+    EXPECT_EQ(g.Color, kBlue_LinePattern);
     crosses.Cross.On = false;
     ASSERT_TRUE(Get_Arrow_Geometry(ctx, 0, 0, 0, 1, crosses, a, false, g));
     EXPECT_EQ(g.Color, 0);
@@ -169,7 +169,7 @@ TEST_F(LinePatterns, ArrowHeadGeometry) {
 }
 
 TEST_F(LinePatterns, ArrowHeadDrawing) {
-    Line_Pattern line = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed, 2);
+    Line_Pattern line = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed_LinePattern, 2);
     auto draw = [&](int16_t type) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kRed = 0x0000ff, kBlue = 0xff0000;
+constexpr int32_t kRed_Marks = 0x0000ff, kBlue_Marks = 0xff0000;
 
 class MarkDrawing : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
     Mark_Info Shape(int shape, int angle = 0) {
         Mark_Info m = Default_Mark_Info;
         m.Shape = static_cast<int16_t>(shape);
-        m.Fill.Line.Main.Color = kRed;
+        m.Fill.Line.Main.Color = kRed_Marks;
         m.Frame = Blank_Line_Pattern;
         m.Font.Angle = angle;
         return m;
@@ -90,7 +90,7 @@ TEST_F(MarkDrawing, EllipsePartsAndPolylines) {
     EXPECT_NEAR(e.height(), 20, 2);
     Mark_Info line = Shape(3);
     line.Frame = Default_Line_Pattern;
-    line.Frame.Main.Color = kBlue;
+    line.Frame.Main.Color = kBlue_Marks;
     const QRect l = Ink(Draw(line, 20), qRgb(0, 0, 255));
     EXPECT_EQ(l.height(), 1);
     EXPECT_NEAR(l.width(), 41, 1);
@@ -100,8 +100,8 @@ TEST_F(MarkDrawing, BrokenFrameMakesACircleAPolygonWithDashes) {
     Mark_Info m = Shape(0);
     m.Frame = Default_Line_Pattern;
     m.Frame.Main.Style = 1;
-    m.Frame.Main.Broken[0] = {true, true, 3, 0, kBlue};
-    m.Frame.Main.Broken[1] = {true, false, 3, 0, kBlue};
+    m.Frame.Main.Broken[0] = {true, true, 3, 0, kBlue_Marks};
+    m.Frame.Main.Broken[1] = {true, false, 3, 0, kBlue_Marks};
     const QImage img = Draw(m, 20, 1);
     const int dashes = Count_Colour(img, qRgb(0, 0, 255));
     EXPECT_GT(dashes, 40);
@@ -132,7 +132,7 @@ TEST_F(MarkDrawing, WordMarkOfHalfSizeZeroIsDrawnAsSizeOne) {
     Mark_Info m = Default_Mark_Info;
     m.Kind = 1;
     m.Word = "あ";
-    m.Font.Color = kRed;
+    m.Font.Color = kRed_Marks;
     for (int mode : {0, 1, 2}) EXPECT_EQ(Draw(m, 0, mode), Draw(m, 1, mode)) << mode;
     Reset_View(ctx, 2, 100);  // the word's cell is 2 x the half size in every size mode
     const QImage big = Draw(m, 20);
@@ -185,16 +185,16 @@ TEST_F(MarkDrawing, CrossMarkExpandsToAFullMark) {
     cm.Word = "駅";
     cm.Font_Name = "ＭＳ 明朝";
     cm.Angle = 29.6f;
-    cm.Outline_Color = kBlue;
-    const Mark_Info m = Cross_Mark_to_Mark_Info(cm, kRed);
+    cm.Outline_Color = kBlue_Marks;
+    const Mark_Info m = Cross_Mark_to_Mark_Info(cm, kRed_Marks);
     EXPECT_EQ(m.Kind, 1);
     EXPECT_EQ(m.Word, "駅");
     EXPECT_EQ(m.Font.Face, "ＭＳ 明朝");
     EXPECT_EQ(m.Font.Angle, 30);
-    EXPECT_EQ(m.Frame.Main.Color, kBlue);
+    EXPECT_EQ(m.Frame.Main.Color, kBlue_Marks);
     EXPECT_EQ(m.Fill.Kind, 8);
-    EXPECT_EQ(m.Fill.Line.Main.Color, kRed);
-    EXPECT_EQ(m.Font.Color, kRed);
+    EXPECT_EQ(m.Fill.Line.Main.Color, kRed_Marks);
+    EXPECT_EQ(m.Font.Color, kRed_Marks);
     EXPECT_FLOAT_EQ(m.Font.Size, Default_Font_Info.Size);
 }
 
@@ -205,8 +205,8 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
     lp.Cross.Part[0].Kind = 3;
     lp.Cross.Part[0].Length = 10;  // mark size: half size 5
     lp.Cross.Part[0].Interval = 25;
-    lp.Cross.Part[0].Color = kRed;
-    lp.Cross.Part[0].Mark.Outline_Color = kRed;
+    lp.Cross.Part[0].Color = kRed_Marks;
+    lp.Cross.Part[0].Mark.Outline_Color = kRed_Marks;
     QImage img = White_Image(100, 40);
     {
         QPainter p(&img);
@@ -220,8 +220,8 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
     tiles.Kind = 9;
     tiles.Spacing = 20;
     tiles.Line.Main.Width = 8;  // marks of half size 4
-    tiles.Line.Main.Color = kBlue;
-    tiles.Mark.Outline_Color = kBlue;
+    tiles.Line.Main.Color = kBlue_Marks;
+    tiles.Mark.Outline_Color = kBlue_Marks;
     QImage area = White_Image(100, 100);
     {
         QPainter p(&area);

@@ -20,7 +20,7 @@ using namespace engine_test;
 
 namespace {
 
-constexpr int32_t kRed = RGB_Color(220, 30, 30), kBlue = RGB_Color(30, 30, 220);
+constexpr int32_t kRed_OverlaySeries = RGB_Color(220, 30, 30), kBlue_OverlaySeries = RGB_Color(30, 30, 220);
 
 OverLayDataSet Entry(int32_t layer, int32_t item, int32_t kind, int32_t mode, bool legend = true) {
     return OverLayDataSet{layer, item, kind, mode, legend};
@@ -42,17 +42,17 @@ struct Display_Data : Engine_Data {
             s.Max_Value = 4;
             s.Mark = Default_Mark_Info;
             s.Mark.Font.Size = 20;  // radius 10
-            s.Mark.Fill = Solid_Tile(it == size1 ? kRed : kBlue);
+            s.Mark.Fill = Solid_Tile(it == size1 ? kRed_OverlaySeries : kBlue_OverlaySeries);
         }
         roads = Add_Class_Item(ad, em.map, 1, "道路", {"a", "b", "c", "a"}, 6);
         for (int k = 0; k < 3; ++k) ad.Layer_Objects[ad.Layers[2].First_Object + k].Symbol_Point.Y = 470;
         a = Add_Value_Item(ad, em.map, 2, "A", {"1", "5", "2"}, 0);
         b = Add_Value_Item(ad, em.map, 2, "B", {"3", "2", "6"}, 0);
         ad.Graph_DataSets.clear();
-        Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed, kBlue});
-        Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed, kBlue}).Band_Flag = 1;
-        Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed, kBlue}).Bar_Flag = 1;
-        Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed, kBlue});
+        Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
+        Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Band_Flag = 1;
+        Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Bar_Flag = 1;
+        Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
         LabelDataSet l;
         l.Title = "駅名";
         l.Mark = Default_Mark_Info;
@@ -181,11 +181,11 @@ TEST(Overlay, TwoItemsOverThePaintSideBySide) {
     EXPECT_EQ(d.record.Caption, "重ね合わせ");
     // The paint under the symbols; the run of two: one radius left and right.
     EXPECT_TRUE(Is_Colour(img, 20, 85, Class_Colours[0]));
-    EXPECT_TRUE(Is_Colour(img, 35, 50, kRed));
-    EXPECT_TRUE(Is_Colour(img, 65, 50, kBlue));
+    EXPECT_TRUE(Is_Colour(img, 35, 50, kRed_OverlaySeries));
+    EXPECT_TRUE(Is_Colour(img, 65, 50, kBlue_OverlaySeries));
     EXPECT_TRUE(Is_Colour(img, 50, 72, Class_Colours[0]));
-    EXPECT_TRUE(Is_Colour(img, 235, 250, kRed));
-    EXPECT_TRUE(Is_Colour(img, 265, 250, kBlue));
+    EXPECT_TRUE(Is_Colour(img, 235, 250, kRed_OverlaySeries));
+    EXPECT_TRUE(Is_Colour(img, 265, 250, kBlue_OverlaySeries));
     // Legends of the set in its order: the paint, the two sizes.
     ASSERT_EQ(d.record.Legend_Settings.size(), 3u);
     EXPECT_EQ(d.record.Legend_Settings[1].Item, d.size1);
@@ -246,7 +246,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
         Class_Data& cd = d.ad.Classes[Get_Item_Ref(d.ad, d.paint, 0).First_Class + c];
         cd.Mark = Default_Mark_Info;
         cd.Mark.Font.Size = 10;
-        cd.Mark.Fill = Solid_Tile(kBlue);
+        cd.Mark.Fill = Solid_Tile(kBlue_OverlaySeries);
     }
     const Attribute_Data before = d.ad;
     Isoline_Grid grid;
@@ -273,7 +273,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     const Print_Window_Position w{120, 80, 640, 480};
     QImage img = step(0, &w);
     Keep_Image(img, "series_step0");
-    EXPECT_TRUE(Is_Colour(img, 50, 50, kBlue));
+    EXPECT_TRUE(Is_Colour(img, 50, 50, kBlue_OverlaySeries));
     EXPECT_TRUE(Is_White(img, 20, 85));
     EXPECT_EQ(d.record.Series_Title, "区分");
     EXPECT_EQ(d.ctx.Map_View.Print_Window_Pos.Left, 120);
@@ -281,7 +281,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     unchanged("step 0");
     // Step 1: the stations' bar chart.
     img = step(1);
-    EXPECT_TRUE(Is_Colour(img, 57, 485, kBlue));  // station 1: B = 3 from 478 to 490
+    EXPECT_TRUE(Is_Colour(img, 57, 485, kBlue_OverlaySeries));  // station 1: B = 3 from 478 to 490
     EXPECT_EQ(d.record.Series_Title, "グラフ2");
     unchanged("step 1");
     // Step 2: the overlay set, drawn by the overlay rules.

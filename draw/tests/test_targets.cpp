@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kW = 240, kH = 160;
+constexpr int kW_Targets = 240, kH_Targets = 160;
 
 void Scene(Draw_Canvas& dc) {
     const Draw_Context& ctx = dc.Context();
@@ -69,7 +69,7 @@ protected:
     Draw_Context ctx;
     void SetUp() override {
         Reset_View(ctx, 1, 100);  // one map unit per pixel, sizes in percent = pixels
-        ctx.Map_View.Device_Rect = {0, 0, kW, kH};
+        ctx.Map_View.Device_Rect = {0, 0, kW_Targets, kH_Targets};
         Build_Test_Defaults();
         ctx.Draw_MinLineWidth = 1;
         dir_ = fs::path(Temp_Dir()) / ("zv_draw_targets_" + std::to_string(::getpid()));
@@ -83,7 +83,7 @@ protected:
     Draw_Context Printing(float zoom, bool metafile) const {
         Draw_Context c = ctx;
         c.Map_View.Print_Zoom = zoom;
-        c.Map_View.Device_Rect = {0, 0, Round_Long(kW * zoom), Round_Long(kH * zoom)};  // in device units
+        c.Map_View.Device_Rect = {0, 0, Round_Long(kW_Targets * zoom), Round_Long(kH_Targets * zoom)};  // in device units
         c.Print_Flag = -1;
         c.Metafile_Flag = metafile ? -1 : 0;
         return c;
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
-    QImage screen = White_Image(kW, kH);
+    QImage screen = White_Image(kW_Targets, kH_Targets);
     {
         QPainter p(&screen);
         Draw_Canvas dc(p, ctx);
@@ -106,7 +106,7 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(QString::fromStdString(Path("page.pdf")));
         pdf.setResolution(960);
-        pdf.setPageSize(QPageSize(QSizeF(kW / 96.0 * 25.4, kH / 96.0 * 25.4), QPageSize::Millimeter));
+        pdf.setPageSize(QPageSize(QSizeF(kW_Targets / 96.0 * 25.4, kH_Targets / 96.0 * 25.4), QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setFullPage(true);
         QPainter p(&pdf);
@@ -117,15 +117,15 @@ TEST_F(DrawTargets, ScreenPdfAndSvgRasteriseAlike) {
     {  // the metafile: 100 units per canvas pixel
         QSvgGenerator svg;
         svg.setFileName(QString::fromStdString(Path("map.svg")));
-        svg.setSize(QSize(kW * 100, kH * 100));
-        svg.setViewBox(QRect(0, 0, kW * 100, kH * 100));
+        svg.setSize(QSize(kW_Targets * 100, kH_Targets * 100));
+        svg.setViewBox(QRect(0, 0, kW_Targets * 100, kH_Targets * 100));
         QPainter p(&svg);
         const Draw_Context metafile = Printing(100, true);
         Draw_Canvas dc(p, metafile);
         Scene(dc);
     }
     Run_Command("pdftoppm -r 96 -png -singlefile " + Path("page.pdf") + " " + Path("page"));
-    Run_Command("rsvg-convert -w " + std::to_string(kW) + " -h " + std::to_string(kH) + " -b white -o " +
+    Run_Command("rsvg-convert -w " + std::to_string(kW_Targets) + " -h " + std::to_string(kH_Targets) + " -b white -o " +
                 Path("svg.png") + " " + Path("map.svg"));
     EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("page.png")), "240x160");
     EXPECT_EQ(Run_Command("identify -format '%wx%h' " + Path("svg.png")), "240x160");

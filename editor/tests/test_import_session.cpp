@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 // A latitude/longitude map with one square polygon of group 0 and kind 0.
 Map_Data Square_Map(float x0, const std::string& name) {
     Map_Data m = Empty_Map();

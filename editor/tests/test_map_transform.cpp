@@ -22,12 +22,6 @@ using coords_test::Run_Tool;
 
 namespace {
 
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 void Finish(Map_Data& m) {
     for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
     Set_All_Object_Rect(m);

@@ -34,7 +34,7 @@ int32_t Line(Map_Data& m, const Pts& pts, int32_t kind = 0) {
     return l;
 }
 
-void Finish(Map_Data& m) {
+void Finish_Rects(Map_Data& m) {
     Set_All_Object_Rect(m);
     Get_Map_Rect(m, m.Current_Map_Info.Extent);
 }
@@ -78,7 +78,7 @@ Map_Data Case_Map(const std::vector<Pts>& lines, const std::vector<int32_t>& kin
         Line(m, lines[i], kind);
         Add_Test_Object(m, kind == 0 ? 0 : 1, "O" + std::to_string(i), {int32_t(i)});
     }
-    Finish(m);
+    Finish_Rects(m);
     return m;
 }
 
@@ -173,7 +173,7 @@ TEST(CutLineByCrossPoint, LeavesUnflaggedLinesAggregatedObjectsAndPeriodsAlone) 
     m.Object_Data[0].Element[0].Span = {{19900101, 20001231}};
     m.Object_Data[0].Element[0].Span_Num = 1;
     Add_Test_Object(m, 2, "集成A", {0, 1});  // members are objects 0 and 1
-    Finish(m);
+    Finish_Rects(m);
     std::vector<int16_t> flags{Topology_Target, Topology_Target, Topology_Not_Target};
     CutLine_by_CrossPoint(m, flags, true, nullptr);
     EXPECT_EQ(Lines_Text(m), "0:(0 0)(5 5)\n0:(0 10)(5 5)\n0:(0 5)(10 5)\n0:(5 5)(10 10)\n0:(5 5)(10 0)\n");
@@ -189,7 +189,7 @@ TEST(CutLineByCrossPoint, RoundsToSevenDigitsAndDropsDegenerateLines) {
     Line(m, {{3, 3}, {3, 3}});  // one vertex once the repeat is gone
     Line(m, {{4, 4}, {4, 4}});  // not flagged but degenerate: deleted at the end
     Add_Test_Object(m, 0, "A", {1, 2, 0});
-    Finish(m);
+    Finish_Rects(m);
     std::vector<int16_t> flags{Topology_Target, Topology_Target, Topology_Not_Target};
     CutLine_by_CrossPoint(m, flags, true, nullptr);
     EXPECT_EQ(Lines_Text(m), "0:(0 0)(1 1)\n");
@@ -201,7 +201,7 @@ TEST(CutLineByCrossPoint, ReportsProgressEverySecondLine) {
     Map_Data m = Topo_Map();
     Line(m, {{0, 0}, {10, 10}});
     Line(m, {{0, 10}, {10, 0}});
-    Finish(m);
+    Finish_Rects(m);
     std::vector<int16_t> flags = All_Flags(m);
     Progress_Recorder p;
     CutLine_by_CrossPoint(m, flags, true, &p);
@@ -269,7 +269,7 @@ TEST(TopologyStructureSameLine, AggregatedObjectsAndUnflaggedLinesStayAsTheyWere
     m.Object_Data[0].Element[0].Span = {{19900101, 20001231}};
     m.Object_Data[0].Element[0].Span_Num = 1;
     Add_Test_Object(m, 2, "集成", {0, 1});
-    Finish(m);
+    Finish_Rects(m);
     std::vector<int16_t> flags{-1, -1, 0};
     Progress_Recorder p;
     TopologyStructure_SameLine(m, flags, &p);
@@ -291,7 +291,7 @@ TEST(TopologyStructureTwoSameLine, AnswersForOnePair) {
     Line(m, {{5, 5}, {6, 5}});  // disjoint rectangles
     Line(m, {{1, 0}, {2, 0}});  // touches line 0 at one end
     Line(m, {{1, 0}, {0, 0}});  // line 0 reversed
-    Finish(m);
+    Finish_Rects(m);
     EXPECT_FALSE(TopologyStructure_Two_SameLine(m, 0, 1));
     EXPECT_FALSE(TopologyStructure_Two_SameLine(m, 0, 2));
     EXPECT_FALSE(TopologyStructure_Two_SameLine(m, 0, 99));
@@ -342,7 +342,7 @@ TEST(NodalPointMake, EdgeCasesMoveTheExpectedEnds) {
         SCOPED_TRACE(c.name);
         Map_Data m = Topo_Map();
         for (const Pts& p : c.lines) Line(m, p);
-        Finish(m);
+        Finish_Rects(m);
         Check_Line_Connection(m, nullptr);
         const float std_dis = 1;
         EXPECT_EQ(NodalPointMake(m, c.listed, int32_t(c.listed.size()), false, 5 * std_dis), c.moved);
@@ -353,7 +353,7 @@ TEST(NodalPointMake, EdgeCasesMoveTheExpectedEnds) {
 TEST(NodalPointMake, ClosedLoopCountsAsClosedAndTargetsOfAllLines) {
     Map_Data m = Topo_Map();
     Line(m, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}});
-    Finish(m);
+    Finish_Rects(m);
     Check_Line_Connection(m, nullptr);
     ASSERT_EQ(NodalPointMake(m, {0}, 1, false, 5), 1);
     Check_Line_Connection(m, nullptr);
@@ -363,7 +363,7 @@ TEST(NodalPointMake, ClosedLoopCountsAsClosedAndTargetsOfAllLines) {
     Map_Data n = Topo_Map();
     Line(n, {{0, 0}, {10, 0}});
     Line(n, {{10.5f, 0}, {20, 0}});
-    Finish(n);
+    Finish_Rects(n);
     Check_Line_Connection(n, nullptr);
     EXPECT_EQ(NodalPointMake(n, {0}, 1, false, 5), 0);
     EXPECT_EQ(NodalPointMake(n, {0}, 1, true, 5), 1);
@@ -383,7 +383,7 @@ TEST(TopologyTermination, DegenerateInputFinishes) {
         Line(m, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
         Add_Test_Object(m, 0, "A", {0});
         Add_Test_Object(m, 0, "B", {1});
-        Finish(m);
+        Finish_Rects(m);
         std::vector<int16_t> flags = All_Flags(m);
         TopologyStructure_SameLine(m, flags, nullptr);
         EXPECT_MAP_VALID(m);
@@ -396,7 +396,7 @@ TEST(TopologyTermination, DegenerateInputFinishes) {
         Map_Data m = Topo_Map();
         Line(m, {{0, 0}, {0, 0}, {5, 5}, {5, 5}, {10, 10}, {10, 10}});
         Line(m, {{0, 10}, {0, 10}, {10, 0}, {10, 0}});
-        Finish(m);
+        Finish_Rects(m);
         std::vector<int16_t> flags = All_Flags(m);
         CutLine_by_CrossPoint(m, flags, true, nullptr);
         EXPECT_EQ(Lines_Text(m), "0:(0 0)(5 5)\n0:(0 10)(5 5)\n0:(5 5)(10 10)\n0:(5 5)(10 0)\n");
@@ -413,7 +413,7 @@ TEST(TopologyTermination, DegenerateInputFinishes) {
         Line(m, many);
         Line(m, {{0, 10}, {10, 0}});
         Line(m, many);
-        Finish(m);
+        Finish_Rects(m);
         std::vector<int16_t> flags = All_Flags(m);
         TopologyStructure_SameLine(m, flags, nullptr);
         EXPECT_EQ(Lines_Text(m), "0:(0 0)(5 5)(10 10)\n0:(0 10)(10 0)\n");
@@ -427,7 +427,7 @@ TEST(TopologyTermination, DegenerateInputFinishes) {
         const int32_t n = 500000;
         for (int32_t i = 0; i < n; ++i) Add_Test_Line(m, {{0, 0}, {float(i) * 10, 100}});
         for (int32_t i = 0; i < n; ++i) Set_Line_Rect(m, i);
-        Finish(m);
+        Finish_Rects(m);
         std::vector<int32_t> all(static_cast<size_t>(n));
         for (int32_t i = 0; i < n; ++i) all[size_t(i)] = i;
         // End_Connect is still 0 everywhere: ends meeting other ends are not

@@ -5,8 +5,11 @@
 #include "common/ui/message_box.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
+#include "geominput/census_run.h"
+#include "geominput/ui/census_window.h"
 #include "geominput/ui/digitiser_windows.h"
 #include "geominput/ui/geominput_windows.h"
+#include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "mapdata/projection.h"
 
@@ -95,6 +98,24 @@ void Map_Scan(frmMapEditor& w) {
     w.MapEdit_Start();
 }
 
+// The census small areas replace the edited map, after a question when it
+// holds data.  The window is only hidden after a run and keeps its list
+// until the editor closes.
+void Census_Import(frmMapEditor& w) {
+    if (Check_MapData_Exists(w.Edited_Map()) &&
+        MsgBox(Census_Discard_Question, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes)
+        return;
+    w.Run_Import(
+        [&w] {
+            auto* d = static_cast<frmMEDTokeiGIS*>(
+                w.Med_Window("frmMEDTokeiGIS", [&w] { return new frmMEDTokeiGIS(w.Import_Env(), &w); }));
+            Dialog_Cancel = -1;
+            Run_Modal(*d);
+            return Dialog_Cancel == 0;
+        },
+        false);
+}
+
 }  // namespace
 
 void Bind_GeomInput_Commands(frmMapEditor& w) {
@@ -104,4 +125,5 @@ void Bind_GeomInput_Commands(frmMapEditor& w) {
     w.Bind_Menu_Command("mnuProjectionConvert", [&w] { Projection_Convert(w); });
     w.Bind_Menu_Command("mnuMakeMeshObjectBase", [&w] { Make_Mesh(w); });
     w.Bind_Menu_Command("mnuMapScan", [&w] { Map_Scan(w); });
+    w.Bind_Menu_Command("mnuCensusSmallArea", [&w] { Census_Import(w); });
 }

@@ -4,6 +4,9 @@
 #include "editor/ui/map_editor_window.h"
 #include "importers/ui/import_windows.h"
 #include "importers/ui/suchi2500_window.h"
+#include "importers/ui/xml2500_window.h"
+#include "importers/ui/spatial_data_25000_window.h"
+#include "importers/ui/national_land_xml_window.h"
 
 namespace {
 
@@ -20,7 +23,10 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchi2500>(editor, "mnuSuchiTizuData[0]", "frmSuchi2500");
+    Bind_Import_Window<frmSuchi2500XML>(editor, "mnuSuchiTizuData[1]", "frmSuchi2500XML");
+    Bind_Import_Window<frmSuchi25000>(editor, "mnuSuchiTizuData[3]", "frmSuchi25000");
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
+    Bind_Import_Window<frmKokudoXML>(editor, "mnuKokudoData[1]", "frmKokudoXML");
 }

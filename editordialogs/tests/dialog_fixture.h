@@ -13,12 +13,6 @@
 #include "mapdata/map_rect.h"
 #include "mapdata/tests/map_fixtures.h"
 
-inline std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 inline Map_Data Dialog_Map() {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;

@@ -88,7 +88,7 @@ struct Mouse_Test : Session_Test {
     }
 };
 
-bool Near(Point_Data a, Point_Data b) { return std::abs(a.X - b.X) < 1e-4f && std::abs(a.Y - b.Y) < 1e-4f; }
+bool Near_Point(Point_Data a, Point_Data b) { return std::abs(a.X - b.X) < 1e-4f && std::abs(a.Y - b.Y) < 1e-4f; }
 Point_Data Pt(const Map_Line& l, size_t i) { return l.Points[i]; }
 Point_Data Core(const Map_Object& o, size_t i) { return {o.Center[i].X, o.Center[i].Y}; }
 std::vector<int32_t> Elements(const Map_Object& o) {
@@ -111,30 +111,30 @@ TEST_F(Mouse_Test, LineEditingRows) {
     };
     Table({
         {"a vertex dragged keeps the grab offset", Edit_Line0, {{'d', 0.1f, 0.1f}, {'m', 1, 1}, {'u', 1.1f, 2.1f}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 0), {1, 2})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {1, 2})); }},
         {"a click on a vertex leaves it", Edit_Line0, {{'d', 0.1f, 0.1f}, {'u', 0.1f, 0.1f}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 0), {0, 0})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a drag released with the right button moves nothing", Edit_Line0,
          {{'d', 0.1f, 0}, {'m', 3, 3}, {'u', 3, 3, true}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 0), {0, 0})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a press on a segment inserts a vertex and drags it", Edit_Line0,
          {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 3.2f}}, 0, {},
          [](Session_Test& t) {
              ASSERT_EQ(t.m.Edit_Line.Point_Num, 3);
-             EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 1), {5, 3}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 3}));
              EXPECT_EQ(t.s.Selected_Point, 1);
          }},
         {"the inserted vertex stays when the drag is cancelled", Edit_Line0,
          {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 2, true}}, 0, {},
          [](Session_Test& t) {
              ASSERT_EQ(int(t.m.Edit_Line.Points.size()), 3);
-             EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 1), {5, 0}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 0}));
          }},
         {"the joint of a closed line moves both ends", closed, {{'d', 0.1f, 30.1f}, {'m', 1, 31}, {'u', 2.1f, 32.1f}}, 0,
          {},
          [](Session_Test& t) {
-             EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 0), {2, 32}));
-             EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 3), {2, 32}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {2, 32}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 3), {2, 32}));
          }},
         {"right press on a vertex: the vertex popup", Edit_Line0, {{'d', 10, 0.1f, true}}, 3, {P::Line_Menu},
          [](Session_Test& t) {
@@ -151,13 +151,13 @@ TEST_F(Mouse_Test, LineEditingRows) {
         {"right press away from the line: the command popup", Edit_Line0, {{'d', 5, 5, true}}, 3, {P::Line_Command},
          nullptr},
         {"a short press on empty map moves nothing", Edit_Line0, {{'d', 5, 5}, {'m', 6, 6, false, 0.3}, {'u', 6, 6, false, 0.4}},
-         0, {}, [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 0), {0, 0})); }},
+         0, {}, [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a held press drags the whole line", Edit_Line0,
          {{'d', 5, 5}, {'m', 5.5f, 5, false, 0.6}, {'m', 6, 6, false, 0.7}, {'u', 6, 7, false, 0.8}}, 0, {},
          [](Session_Test& t) {
-             EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 0), {1, 2}));
-             EXPECT_TRUE(Near(Pt(t.m.Edit_Line, 1), {11, 2}));
-             EXPECT_TRUE(Near(Pt(t.m.Line_Data[0], 0), {0, 0}));  // only the working copy
+             EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {1, 2}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {11, 2}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0}));  // only the working copy
          }},
         {"with the option off no drag starts",
          [&](Session_Test& t) {
@@ -177,10 +177,10 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
     };
     Table({
         {"the representative point is dragged", Edit_Object0, {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7.1f, 8}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Core(t.m.Edit_Object, 0), {7, 8})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {7, 8})); }},
         {"a point drag released with the right button is cancelled", Edit_Object0,
          {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7, 8, true}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Core(t.m.Edit_Object, 0), {5, 5})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {5, 5})); }},
         {"a line is added, the name boxes kept",
          [](Session_Test& t) {
              t.s.Object_Select(0);
@@ -237,11 +237,11 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
         {"a held press drags the object, its lines and its stored point", Edit_Object0,
          {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'u', 16, 17, false, 0.7}}, 0, {},
          [](Session_Test& t) {
-             EXPECT_TRUE(Near(Pt(t.m.Line_Data[0], 0), {1, 2}));
-             EXPECT_TRUE(Near(Pt(t.m.Line_Data[8], 1), {11, 12}));
-             EXPECT_TRUE(Near(Core(t.m.Object_Data[0], 0), {6, 7}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {1, 2}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 1), {11, 12}));
+             EXPECT_TRUE(Near_Point(Core(t.m.Object_Data[0], 0), {6, 7}));
              EXPECT_TRUE(t.s.Object_Moved_F);
-             EXPECT_TRUE(Near({t.m.Line_Data[0].Rect.X1, t.m.Line_Data[0].Rect.Y1}, {1, 2}));
+             EXPECT_TRUE(Near_Point({t.m.Line_Data[0].Rect.X1, t.m.Line_Data[0].Rect.Y1}, {1, 2}));
              // Line 1 no longer meets line 0.
              EXPECT_EQ(t.m.Line_Data[1].End_Connect, 1);
          }},
@@ -252,7 +252,7 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
              t.s.Object_Select(0);
          },
          {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'m', 16, 17, false, 0.9}}, 4, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
         {"a new object is not dragged", [](Session_Test& t) { ASSERT_TRUE(t.s.New_Obj_Line(false)); },
          {{'d', 15, 15}, {'m', 16, 16, false, 0.6}}, 4, {}, nullptr},
     });
@@ -301,7 +301,7 @@ TEST_F(Mouse_Test, MemberEditingRows) {
          },
          {{'d', 5, 5, true}}, 0, {P::Object_Command}, [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
         {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Core(t.m.Edit_Object, 0), {3, 19})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
         {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, 0, {}, nullptr},
     });
 }
@@ -352,13 +352,13 @@ TEST_F(Mouse_Test, SelectionRows) {
           {'u', 11, 18, false, 2}},
          0, {},
          [](Session_Test& t) {
-             EXPECT_TRUE(Near(Pt(t.m.Line_Data[8], 0), {11, 0}));
-             EXPECT_TRUE(Near(Core(t.m.Object_Data[1], 0), {16, 5}));
-             EXPECT_TRUE(Near({t.m.Object_Data[0].Rect.X1, t.m.Object_Data[0].Rect.X2}, {1, 11}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {11, 0}));
+             EXPECT_TRUE(Near_Point(Core(t.m.Object_Data[1], 0), {16, 5}));
+             EXPECT_TRUE(Near_Point({t.m.Object_Data[0].Rect.X1, t.m.Object_Data[0].Rect.X2}, {1, 11}));
          }},
         {"one object sharing a line with an unselected one is not dragged", objects,
          {{'d', 5, 5}, {'u', 5, 5}, {'d', 10, 18, false, 1}, {'m', 11, 18, false, 2}, {'u', 11, 18, false, 2}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Line_Data[8], 0), {10, 0})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {10, 0})); }},
         {"lines are toggled in selection order", lines,
          {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}}, 3, {},
          [](Session_Test& t) { EXPECT_EQ(t.s.Selected_Line, (std::vector<int32_t>{2, 6})); }},
@@ -368,12 +368,12 @@ TEST_F(Mouse_Test, SelectionRows) {
           {'u', 5, 3, false, 2.2}},
          0, {},
          [](Session_Test& t) {
-             EXPECT_TRUE(Near(Pt(t.m.Line_Data[0], 0), {0, -2}));
+             EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, -2}));
              EXPECT_EQ(t.m.Object_Data[0].Shape, Shape_Line);
          }},
         {"a line drag released before it was shown moves nothing", lines,
          {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'u', 5, 3, false, 2.2}}, 0, {},
-         [](Session_Test& t) { EXPECT_TRUE(Near(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
         {"idle, right on nothing: paste off with nothing copied", nullptr, {{'d', 5, 5, true}}, 0, {P::First_Menu},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
         {"idle, right on nothing: paste on after a line copy", [](Session_Test& t) { t.s.Copy.Line_Mode = 0; },
@@ -381,7 +381,7 @@ TEST_F(Mouse_Test, SelectionRows) {
         {"idle, left on nothing: the range band starts", nullptr, {{'d', 5, 5}}, 1, {},
          [&](Session_Test& t) {
              EXPECT_EQ(t.host.state.DragX, 5);
-             EXPECT_TRUE(Near(mouse.Range_Start(), {5, 5}));
+             EXPECT_TRUE(Near_Point(mouse.Range_Start(), {5, 5}));
          }},
         {"idle, on a line: the release picks it", nullptr, {{'d', 5, 0.1f}}, 0, {}, nullptr},
     });

@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 std::string F(const char* fmt, auto... v) {
     char buf[256];
     std::snprintf(buf, sizeof buf, fmt, v...);

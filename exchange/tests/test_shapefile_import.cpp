@@ -25,12 +25,6 @@
 
 namespace {
 
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 struct Import_Files {
     Temp_Folder Dir;
     std::string Polygons, Points, Multipoint;

@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 // Our reading in the form of Ogr_Dump.
 std::string Our_Dump(const Map_Data& map, int32_t group, const Shp_Read_Result& r) {
     std::string out;

@@ -19,12 +19,6 @@
 
 namespace {
 
-std::string Bytes_of(const Map_Data& m) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(m, w));
-    return w.Bytes();
-}
-
 Map_Data LatLong_Map() {
     Map_Data m = Empty_Map();
     m.Current_Map_Info.Coordinate.System = 0;
@@ -193,7 +187,7 @@ TEST(MeshMaker, CodesFromTheClipboard) {
 TEST(MeshMaker, WrongCodesRefuseWithTheMapUntouched) {
     Map_Data m = LatLong_Map();
     Add_Test_Line(m, {{1, 1}, {2, 2}});
-    const std::string before = Bytes_of(m);
+    const std::string before = Map_Bytes(m);
     for (const char* bad : {"5339461", "5339461a", "53398611", "533946115", ""}) {
         const int32_t level = std::string(bad).size() == 9 ? 3 : 2;
         int32_t added = -1;
@@ -201,13 +195,13 @@ TEST(MeshMaker, WrongCodesRefuseWithTheMapUntouched) {
         const std::string good = level == 3 ? "533946112" : "53394611";
         EXPECT_FALSE(Make_Mesh_from_Codes(m, level, Mesh_Shared_Sides, {good, bad}, added, msg)) << bad;
         EXPECT_EQ(msg, Mesh_Level_Name(level) + "ではないメッシュが含まれています。\r\n" + bad);
-        EXPECT_EQ(Bytes_of(m), before) << bad;
+        EXPECT_EQ(Map_Bytes(m), before) << bad;
     }
     // Tenths of third-level squares over all Japan are refused before anything is made.
     std::string msg;
     EXPECT_EQ(Make_Mesh_in_Rect(m, 6, Mesh_Point, Rect_Data{123, 24, 146, 46}, {}, -1, nullptr, msg), -1);
     EXPECT_FALSE(msg.empty());
-    EXPECT_EQ(Bytes_of(m), before);
+    EXPECT_EQ(Map_Bytes(m), before);
 }
 
 TEST(MeshMaker, SquaresInsideAPolygon) {

@@ -17,12 +17,6 @@ namespace {
 
 const char* const Proj_Names[] = {"sinu", "eqc", "merc", "mill", "cea"};
 
-std::string Bytes_of(const Map_Data& m) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(m, w));
-    return w.Bytes();
-}
-
 // A latitude/longitude map over Japan: lines and point objects with two
 // representative points (two periods).
 Map_Data Japan(int32_t projection, float center) {
@@ -128,12 +122,12 @@ TEST(ProjectionConvert, PolarPointsRefuseMercatorAndMillerWithTheMapUntouched) {
     float x = 0, y = 0;
     IdoKedo_to_Zahyo(x, y, 135.0f, 89.99f, m.Current_Map_Info);
     Add_Test_Line(m, {{x, y}, {x + 1, y}});
-    const std::string before = Bytes_of(m);
+    const std::string before = Map_Bytes(m);
     Program_Option_Info options;
     std::string msg;
     EXPECT_FALSE(Convert_Map_Projection(m, 2, 135, options, msg));
     EXPECT_FALSE(msg.empty());
-    EXPECT_EQ(Bytes_of(m), before);
+    EXPECT_EQ(Map_Bytes(m), before);
     // Sanson and the others hold the pole.
     EXPECT_TRUE(Convert_Map_Projection(m, 1, 135, options, msg));
 }

@@ -36,12 +36,6 @@ PointLine_Source Clip(const std::string& text, int32_t system, int32_t sort = 0)
     return s;
 }
 
-std::string Bytes_of(const Map_Data& m) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(m, w));
-    return w.Bytes();
-}
-
 }  // namespace
 
 TEST(PointTable, RowsBecomePointsByTheMapsSystem) {
@@ -219,7 +213,7 @@ TEST(LineTable, PlaneVerticesExtentAndEndConnections) {
 TEST(LineTable, RefusalsLeaveTheMapAsItWas) {
     Map_Data m = Map_of(0);
     Add_Test_Line(m, {{1, 1}, {2, 2}});
-    const std::string before = Bytes_of(m);
+    const std::string before = Map_Bytes(m);
     struct Case {
         const char* text;
         const char* message;
@@ -234,7 +228,7 @@ TEST(LineTable, RefusalsLeaveTheMapAsItWas) {
         EXPECT_FALSE(Read_Line_Table(Clip(c.text, 0), t, msg));
         EXPECT_EQ(msg, c.message);
     }
-    EXPECT_EQ(Bytes_of(m), before);
+    EXPECT_EQ(Map_Bytes(m), before);
 }
 
 TEST(TableCaptions, OrderOptionsAndPreviewTitles) {

@@ -6,7 +6,6 @@
 // growth of the resident set while ours reads (MB), which stays with the
 // data read, not a document tree.
 #include <benchmark/benchmark.h>
-#include <libxml/xmlreader.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "common/bench/bench_ratio.h"
+#include "importers/bench/libxml2_node_walk.h"
 #include "importers/jpgis.h"
 
 namespace {
@@ -58,39 +58,19 @@ std::string Bench_File() {
     return path;
 }
 
-long Resident_KB() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            in >> value;
-            return value;
-        }
-        in.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
 void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
     const std::string path = Bench_File();
     const std::vector<JPGIS_Feature_Def> defs = {{1, "<行政界 ", "<線", "", {"データ項目"}}};
     long growth = 0;
     auto ours = [&] {
-        const long before = Resident_KB();
+        const long before = zv_bench::Resident_KB();
         JPGIS_Data data;
         std::string message;
         if (!Read_JPGIS_File(path, "", defs, data, "行政界", nullptr, message)) state.SkipWithError(message.c_str());
-        growth = std::max(growth, Resident_KB() - before);
+        growth = std::max(growth, zv_bench::Resident_KB() - before);
         return data.Curves.size();
     };
-    auto peer = [&] {
-        xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-        std::size_t nodes = 0;
-        while (xmlTextReaderRead(r) == 1) ++nodes;
-        xmlFreeTextReader(r);
-        return nodes;
-    };
+    auto peer = [&] { return Walk_XML_Nodes(path); };
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);

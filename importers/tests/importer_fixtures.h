@@ -19,6 +19,7 @@
 #include "mapdata/map_data.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/coords_tool.h"
+#include "mapdata/tests/map_fixtures.h"
 #include "tests/support/shell.h"
 
 // A temporary folder removed at the end of the test.
@@ -48,10 +49,11 @@ inline void Write_Sjis_File(const std::string& path, const std::string& utf8) {
     std::filesystem::remove(path + ".utf8");
 }
 
-inline std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
+// The number of nodes an XPath expression counts in an XML file, by xmllint
+// (the independent count of elements); -1 when xmllint gives nothing.
+inline int Xml_Count(const std::string& path, const std::string& xpath) {
+    const std::string out = Run_Command("xmllint --xpath 'count(" + xpath + ")' '" + path + "' 2>/dev/null");
+    return out.empty() ? -1 : std::stoi(out);
 }
 
 struct LonLat_Point {

@@ -16,11 +16,6 @@
 
 namespace {
 
-int Xml_Count(const std::string& path, const std::string& xpath) {
-    const std::string out = Run_Command("xmllint --xpath 'count(" + xpath + ")' '" + path + "' 2>/dev/null");
-    return out.empty() ? -1 : std::stoi(out);
-}
-
 void Write_Tokyo(const Temp_Folder& dir, const std::string& name, bool sjis = false) {
     const std::string text = Crlf(Gyosei_Tokyo_Lines(sjis ? "Shift_JIS" : "UTF-8"));
     if (sjis)

@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <set>
 
 #include "common/program_settings.h"
 #include "editor/import_session.h"
 #include "importers/boundary_mesh.h"
-#include "importers/tests/choropleth_check.h"
 #include "importers/tests/importer_fixtures.h"
+#include "importers/tests/open_and_draw.h"
 #include "mapdata/map_build.h"
-#include "mapdata/map_load.h"
 #include "mapdata/tests/map_fixtures.h"
 
 TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {
@@ -35,8 +32,15 @@ TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {
     ASSERT_TRUE(Save_MapFile(dir / "user/Map/mesh.mpf", imported, messages));
     Write_Sjis_File(dir / "population.csv", "MAP,mesh\r\nTITLE,人口\r\nUNIT,人\r\n東京都千代田区,60000\r\n東京都港区,250000\r\n");
 
-    // The user picks the item and paints it in its classes.  Each
-    // municipality is painted inside its square in the colour of its class
-    // (the classes run from white to black): 港区, the larger, is not white.
-    Expect_Choropleth(dir.Path, dir / "population.csv", 2, 1, 250000, "/tmp/zv_import_end_to_end.png");
+    const Drawn_Choropleth drawn =
+        Open_And_Draw_Choropleth(dir.Path.string(), dir / "population.csv", "", "/tmp/zv_import_end_to_end.png");
+    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
+    ASSERT_EQ(drawn.Map_Objects, 2);
+    ASSERT_EQ(drawn.Values.size(), 2u);
+    EXPECT_EQ(drawn.Values[1], 250000);
+    // Each municipality is painted inside its square in the colour of its
+    // class (the classes run from white to black): 港区, the larger, is not white.
+    ASSERT_EQ(drawn.Colours.size(), 2u);
+    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
+    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
 }

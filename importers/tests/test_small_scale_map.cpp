@@ -24,11 +24,6 @@ Layer_Staging Read(const Temp_Folder& dir, const std::string& name, const std::s
 }
 
 // xmllint's count of an XPath expression in a file.
-int Xml_Count(const std::string& path, const std::string& xpath) {
-    const std::string out = Run_Command("xmllint --xpath 'count(" + xpath + ")' '" + path + "' 2>/dev/null");
-    return out.empty() ? -1 : std::stoi(out);
-}
-
 Map_Data Small_Scale_Header() {
     Map_Data m = Empty_Map();
     m.Current_Map_Info.Coordinate = {0, 1, 0, 0, {135.3374f, 35.2814f}};

@@ -47,11 +47,6 @@ std::vector<std::string> Spatial_Lines() {
             "</dataset>"};
 }
 
-int Xml_Count(const std::string& path, const std::string& xpath) {
-    const std::string out = Run_Command("xmllint --xpath 'count(" + xpath + ")' '" + path + "' 2>/dev/null");
-    return out.empty() ? -1 : std::stoi(out);
-}
-
 }  // namespace
 
 TEST(SpatialData25000Reader, ElementsValuesReferencesAndCitations) {

@@ -46,7 +46,7 @@ struct Suchi2500_Test : ::testing::Test {
     }
 };
 
-Suchi2500_Options Only(bool admin, bool rail, bool station, bool others, bool water, bool road) {
+Suchi2500_Options S2500_Only(bool admin, bool rail, bool station, bool others, bool water, bool road) {
     Suchi2500_Options o;
     o.Municipality = {admin, admin};
     o.Rail = rail;
@@ -158,7 +158,7 @@ TEST(Suchi2500Reader, EmptyFilesSignsAppendingAndBrokenFiles) {
 
 TEST_F(Suchi2500_Test, EveryLayerOfAFolderBecomesGroupsObjectsAndLines) {
     Write_S2500_Folder(dir.Path, S2500_Folder{});
-    Suchi2500_Options all = Only(true, true, true, true, true, true);
+    Suchi2500_Options all = S2500_Only(true, true, true, true, true, true);
     all.Others_Points = false;
     ASSERT_TRUE(Import(all)) << message;
     const Map_Info& info = map.Current_Map_Info;
@@ -227,7 +227,7 @@ TEST_F(Suchi2500_Test, FeatureCodesChooseGroupsAndLineKinds) {
         f.Si_tyo_Records = {std::string("\"") + records[i % 4].Code + "\",1,2,13101,\"千代田区\""};
         Write_S2500_Folder(dir.Path, f);
         map = Empty_Map();
-        ASSERT_TRUE(Import(Only(true, false, false, false, false, false))) << message;
+        ASSERT_TRUE(Import(S2500_Only(true, false, false, false, false, false))) << message;
         EXPECT_EQ(Line_Kinds()[0], arcs[i].Kind) << arcs[i].Code;
         EXPECT_EQ(Objects()[0].substr(0, Objects()[0].find(':')), records[i % 4].Kind) << records[i % 4].Code;
     }
@@ -238,7 +238,7 @@ TEST_F(Suchi2500_Test, FeatureCodesChooseGroupsAndLineKinds) {
     f.Road_Records[0] = "\"A7777\",31,1,\"外堀通り\"";
     Write_S2500_Folder(dir.Path, f);
     map = Empty_Map();
-    ASSERT_TRUE(Import(Only(true, false, false, false, false, true))) << message;
+    ASSERT_TRUE(Import(S2500_Only(true, false, false, false, false, true))) << message;
     EXPECT_EQ(Objects().back(), "道路:外堀通り(1)");
     EXPECT_EQ(Line_Kinds().back(), "道路");
 }
@@ -258,20 +258,20 @@ TEST_F(Suchi2500_Test, OptionsOfTheLayers) {
         Suchi2500_Options Options;
         std::vector<std::string> Objects;
     };
-    Suchi2500_Options towns = Only(true, false, false, false, false, false);
+    Suchi2500_Options towns = S2500_Only(true, false, false, false, false, false);
     towns.Municipality = {false, true};
     Suchi2500_Options prefixed = towns;
     prefixed.Municipality_Option = true;
-    Suchi2500_Options water = Only(false, false, false, false, true, false);
+    Suchi2500_Options water = S2500_Only(false, false, false, false, true, false);
     water.Municipality = {false, false};
     Suchi2500_Options water_all = water;
     water_all.Water_Option = {false, false};
     Suchi2500_Options water_one = water;
     water_one.Water_Option = {false, true};
-    Suchi2500_Options roads = Only(false, false, false, false, false, true);
+    Suchi2500_Options roads = S2500_Only(false, false, false, false, false, true);
     roads.Road_Option = {false, false};
-    Suchi2500_Options points = Only(false, false, true, true, false, false);
-    Suchi2500_Options points_no_station = Only(false, false, false, true, false, false);
+    Suchi2500_Options points = S2500_Only(false, false, true, true, false, false);
+    Suchi2500_Options points_no_station = S2500_Only(false, false, false, true, false, false);
     const Case cases[] = {
         // Two records of one town name and municipality: one object of both polygons.
         {"towns only", towns, {"大字・町丁目:本町(3)"}},
@@ -333,8 +333,8 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
         Suchi2500_Options Options;
         std::string Says;
     };
-    const Suchi2500_Options admin = Only(true, false, false, false, false, false);
-    const Suchi2500_Options none = Only(false, false, false, false, false, false);
+    const Suchi2500_Options admin = S2500_Only(true, false, false, false, false, false);
+    const Suchi2500_Options none = S2500_Only(false, false, false, false, false, false);
     const std::string root = dir.Path.string();
     const Refusal refusals[] = {
         {"no name", [] {}, {}, admin, "取得する市区町村を指定して下さい。"},
@@ -363,7 +363,7 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
              Write_S2500_Folder(dir.Path, b);
              std::filesystem::remove_all(dir.Path / "13103" / "Road");
          },
-         {"千代田区", "港区"}, Only(true, false, false, false, false, true), "Roadntwk.ARCが見つかりません。"},
+         {"千代田区", "港区"}, S2500_Only(true, false, false, false, false, true), "Roadntwk.ARCが見つかりません。"},
         {"town file cut short",
          [&] {
              Write_File(dir / "13103/Gyousei/Tyome.ATR", S2500_Header(2, 0) + "\r\n\"A1106\",11,3,13103,0\r\n");
@@ -395,7 +395,7 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
     e.Municipality = "新宿区";
     e.Zyouti_Records = {};
     Write_S2500_Folder(dir.Path, e);
-    const Suchi2500_Options sites = Only(false, false, false, true, false, false);
+    const Suchi2500_Options sites = S2500_Only(false, false, false, true, false, false);
     EXPECT_FALSE(Import_Suchi2500({&map, &settings}, {root, {"新宿区"}, sites}, nullptr, message));
     EXPECT_EQ(message, "指定した市区町村から読み込めるデータがありませんでした。");
     EXPECT_EQ(Map_Bytes(map), before);
@@ -424,7 +424,7 @@ TEST_F(Suchi2500_Test, MergedIntoALatitudeLongitudeMapThePointsAreWherePROJPutsT
         float x = 0, y = 0;
         IdoKedo_to_Zahyo(x, y, 139.75f, 35.69f, map.Current_Map_Info);
         Add_PointObject(map, 0, "地点", "", x, y);
-        ASSERT_TRUE(Import(Only(true, false, false, false, false, false))) << message;
+        ASSERT_TRUE(Import(S2500_Only(true, false, false, false, false, false))) << message;
         EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
         EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);
         ASSERT_EQ(map.Current_Map_Info.Line_Num, 3);
@@ -477,7 +477,7 @@ TEST_F(Suchi2500_Test, EveryFileCutShortIsRefusedOrReadWhole) {
     // the same map as from the whole files (only a final line end was cut)
     // or is refused with a message, the edited map as it was.
     Write_S2500_Folder(dir.Path, S2500_Folder{});
-    Suchi2500_Options all = Only(true, true, true, true, true, true);
+    Suchi2500_Options all = S2500_Only(true, true, true, true, true, true);
     all.Others_Points = false;
     ASSERT_TRUE(Import(all)) << message;
     const std::string whole = Map_Bytes(map);
@@ -525,7 +525,7 @@ TEST_F(Suchi2500_Test, TheDescriptionTextAndTheDatumComeFromTheFolder) {
     ASSERT_TRUE(Search_Folders_2500(dir.Path.string(), {"千代田区"}, found, nullptr, message)) << message;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].Line4, "東京都千代田区");
-    ASSERT_TRUE(Import(Only(false, false, false, true, false, false))) << message;
+    ASSERT_TRUE(Import(S2500_Only(false, false, false, true, false, false))) << message;
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);  // 日本測地系
     EXPECT_EQ(map.Current_Map_Info.Comment.find("外の"), std::string::npos);
     EXPECT_EQ(Objects(), (std::vector<std::string>{"その他:日比谷公園(0)", "その他:東京駅(0)", "その他:丸ビル(0)"}));
@@ -547,7 +547,7 @@ TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {
     b.Municipality = "港区";
     Write_S2500_Folder(dir.Path, S2500_Folder{});
     Write_S2500_Folder(dir.Path, b);
-    ASSERT_TRUE(Import_Suchi2500({&map, &settings}, {dir.Path.string(), {"千代田区", "港区"}, Only(true, false, false, false, false, true)},
+    ASSERT_TRUE(Import_Suchi2500({&map, &settings}, {dir.Path.string(), {"千代田区", "港区"}, S2500_Only(true, false, false, false, false, true)},
                                  &progress, message))
         << message;
     ASSERT_GE(progress.Steps.size(), 4u);

@@ -61,10 +61,10 @@ private:
     QElapsedTimer clock_;
 };
 
-// Runs an import with the window disabled, so that nothing is pressed while
-// it works; a refusal is shown and the window stays open.
-bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
-                  const std::function<bool(ProgressLabel*, std::string&)>& run) {
+}  // namespace
+
+bool Import_Dialog::Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                                 const std::function<bool(ProgressLabel*, std::string&)>& run) {
     w.setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Repainting_Progress progress(box);
@@ -76,8 +76,7 @@ bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
     return ok;
 }
 
-// The four naming boxes in a frame; a third tick is refused.
-void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
+void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
     for (int i = 0; i < 4; ++i) {
         boxes[std::size_t(i)] = Put<QCheckBox>(frame, Indexed("chkObject_name", i), Boundary_Name_Options[std::size_t(i)],
                                                240, 300 + 300 * i, width - 400, 300);
@@ -93,17 +92,10 @@ void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double w
     boxes[1]->setChecked(true);
 }
 
-}  // namespace
-
 bool Import_Dialog::Show_Import() {
     Dialog_Cancel = -1;
     Run_Modal(*this);
     return Dialog_Cancel == 0;
-}
-
-bool Import_Dialog::Run_Import_Disabled(Progress_Label_Box* box,
-                                 const std::function<bool(::ProgressLabel*, std::string&)>& run) {
-    return ::Run_Disabled(*this, box, run);
 }
 
 void Import_Dialog::closeEvent(QCloseEvent* e) {

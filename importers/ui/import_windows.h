@@ -33,9 +33,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    // Runs an import with the window disabled and the progress shown in the
-    // box; a refusal is shown and the window stays open.
-    bool Run_Import_Disabled(Progress_Label_Box* box, const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // Runs an import with the window disabled, so that nothing is pressed
+    // while it works; a refusal is shown and the window stays open.
+    static bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                             const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // The four naming boxes in a frame, the second ticked; a third tick is refused.
+    static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

@@ -106,7 +106,7 @@ void frmSuchi2500::Command1_Click() {
     request.Root = Ss(FolderSelectBox->Folder());
     request.Options = Options();
     if (env_.Settings) env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500] = request.Root;
-    if (!Run_Import_Disabled(ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
             return Import_Suchi2500(env_, request, progress, message);
         })) {
         activateWindow();

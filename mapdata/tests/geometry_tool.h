@@ -65,7 +65,7 @@ inline int32_t Add_Object(Map_Data& m, const std::vector<int32_t>& lines, int32_
     return info.Object_Num++;
 }
 
-inline std::string Num(double v) {
+inline std::string Wkt_Num(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
@@ -76,7 +76,7 @@ inline std::string Wkt_Ring(const std::vector<Point_Data>& ring) {
     std::string s = "(";
     for (size_t i = 0; i < ring.size(); ++i) {
         if (i) s += ", ";
-        s += Num(ring[i].X) + " " + Num(ring[i].Y);
+        s += Wkt_Num(ring[i].X) + " " + Wkt_Num(ring[i].Y);
     }
     return s + ")";
 }

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/binary_io.h"
 #include "common/text_file.h"  // ProgressLabel
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapdata/map_file.h"
 
 // Fails the current test with every problem Validate_MapData finds.
 #define EXPECT_MAP_VALID(map)                                       \
@@ -20,6 +22,14 @@
         for (const auto& p_ : problems_) joined_ += p_ + "\n";      \
         EXPECT_TRUE(problems_.empty()) << joined_;                  \
     } while (0)
+
+// The map as the map file writer stores it: the tests compare these bytes
+// to show that a refused or cancelled command left a map exactly as it was.
+inline std::string Map_Bytes(const Map_Data& map) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(map, w)) << w.Error();
+    return w.Bytes();
+}
 
 inline Map_Data Empty_Map() {
     Map_Data m;

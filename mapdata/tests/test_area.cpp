@@ -236,7 +236,7 @@ TEST(AreaOracle, AreasWithHolesAndPointsInside) {
         for (int k = 0; k < 40; ++k) {
             const Point_Data p{ux(g), uy(g)};
             probes.push_back({cases.back().object, p});
-            within_in.push_back(Num(p.X) + " " + Num(p.Y) + "\t" + cases.back().wkt);
+            within_in.push_back(Wkt_Num(p.X) + " " + Wkt_Num(p.Y) + "\t" + cases.back().wkt);
         }
     }
     const auto areas = Run_Shapely("area", area_in);
@@ -281,7 +281,7 @@ TEST(AreaOracle, InnerPointsOfUShapesAndHoles) {
     for (size_t k = 0; k < objects.size(); ++k) {
         float x = 0, y = 0;
         ASSERT_GT(Get_Object_InnerPoint(m, objects[k], x, y, -1), 0);
-        q.push_back(Num(x) + " " + Num(y) + "\t" + in[k]);
+        q.push_back(Wkt_Num(x) + " " + Wkt_Num(y) + "\t" + in[k]);
     }
     const auto ref = Run_Shapely("within", q);
     ASSERT_EQ(ref.size(), q.size());
@@ -300,7 +300,7 @@ TEST(AreaOracle, LatLongAreaIsTheEqualAreaProjection) {
     }
     ll.push_back(ll[0]);
     std::vector<std::string> in;
-    for (auto& p : ll) in.push_back(Num(lon0 + k * (p.X - lon0)) + " " + Num(k * p.Y));
+    for (auto& p : ll) in.push_back(Wkt_Num(lon0 + k * (p.X - lon0)) + " " + Wkt_Num(k * p.Y));
     const auto xy = Run_Command("proj -f %.6f +proj=cea +R=6370000 +lon_0=135", in);
     ASSERT_EQ(xy.size(), ll.size());
     std::string ring;

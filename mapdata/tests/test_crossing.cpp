@@ -94,8 +94,8 @@ TEST(SegmentCrossOracle, RandomSegmentsAgainstGeos) {
         if (kind == 2) s.by2 = s.by1;
         if (kind == 3) s.ay2 = s.ay1, s.bx2 = s.bx1;
         segs.push_back(s);
-        in.push_back(Num(s.ax1) + " " + Num(s.ay1) + " " + Num(s.ax2) + " " + Num(s.ay2) + " " + Num(s.bx1) + " " +
-                     Num(s.by1) + " " + Num(s.bx2) + " " + Num(s.by2));
+        in.push_back(Wkt_Num(s.ax1) + " " + Wkt_Num(s.ay1) + " " + Wkt_Num(s.ax2) + " " + Wkt_Num(s.ay2) + " " + Wkt_Num(s.bx1) + " " +
+                     Wkt_Num(s.by1) + " " + Wkt_Num(s.bx2) + " " + Wkt_Num(s.by2));
     }
     const auto ref = Run_Shapely("segcross", in);
     ASSERT_EQ(ref.size(), segs.size());
@@ -188,8 +188,8 @@ TEST(LineCrossOracle, RandomLinesAgainstGeos) {
         const Pts& lb = shapes[k][1];
         for (size_t i = 0; i + 1 < la.size(); ++i)
             for (size_t j = 0; j + 1 < lb.size(); ++j)
-                in.push_back(Num(la[i].X) + " " + Num(la[i].Y) + " " + Num(la[i + 1].X) + " " + Num(la[i + 1].Y) + " " +
-                             Num(lb[j].X) + " " + Num(lb[j].Y) + " " + Num(lb[j + 1].X) + " " + Num(lb[j + 1].Y));
+                in.push_back(Wkt_Num(la[i].X) + " " + Wkt_Num(la[i].Y) + " " + Wkt_Num(la[i + 1].X) + " " + Wkt_Num(la[i + 1].Y) + " " +
+                             Wkt_Num(lb[j].X) + " " + Wkt_Num(lb[j].Y) + " " + Wkt_Num(lb[j + 1].X) + " " + Wkt_Num(lb[j + 1].Y));
     }
     const auto ref = Run_Shapely("segcross", in);
     size_t r = 0;

@@ -16,7 +16,7 @@
 #include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
 
-using geometry_test::Num;
+using geometry_test::Wkt_Num;
 using geometry_test::Run_Shapely;
 
 namespace {
@@ -62,7 +62,7 @@ std::string Wkt_Lines(const Map_Data& m, const std::vector<int32_t>& lines) {
         const std::vector<Point_Data> p = Points_of(m, i);
         if (p.size() < 2) continue;
         s += s.empty() ? "(" : ", (";
-        for (size_t k = 0; k < p.size(); ++k) s += (k ? ", " : "") + Num(p[k].X) + " " + Num(p[k].Y);
+        for (size_t k = 0; k < p.size(); ++k) s += (k ? ", " : "") + Wkt_Num(p[k].X) + " " + Wkt_Num(p[k].Y);
         s += ")";
     }
     return s.empty() ? "MULTILINESTRING EMPTY" : "MULTILINESTRING (" + s + ")";

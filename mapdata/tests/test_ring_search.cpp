@@ -29,20 +29,20 @@ void build_ends(const Map_Data& m, clsSpatialIndexSearch& ix) {
 
 // A grid of cells whose sides are separate lines (some split in two, some
 // reversed) over jittered vertices.  edge_lines[cell] lists the cell's lines.
-struct Grid {
+struct Ring_Grid {
     Map_Data m = New_Map();
     std::vector<std::set<int32_t>> cell_lines;
     std::vector<Point_Data> centres;
 };
 
-Grid make_grid(int n, float origin, float step, unsigned seed) {
+Ring_Grid make_grid(int n, float origin, float step, unsigned seed) {
     std::mt19937 g(seed);
     std::uniform_real_distribution<float> jit(-0.2f * step, 0.2f * step);
     std::vector<std::vector<Point_Data>> v(n + 1, std::vector<Point_Data>(n + 1));
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j)
             v[i][j] = {origin + i * step + (i % n ? jit(g) : 0), origin + j * step + (j % n ? jit(g) : 0)};
-    Grid grid;
+    Ring_Grid grid;
     grid.cell_lines.resize(size_t(n * n));
     auto edge = [&](Point_Data a, Point_Data b, std::vector<int> cells) {
         std::vector<Pts> parts;
@@ -95,7 +95,7 @@ TEST(RingSearch, ClosedLineAndGridCells) {
     EXPECT_EQ(lines[0], sq);
 
     for (unsigned seed : {1u, 2u, 3u}) {
-        Grid grid = make_grid(4, 0, 10, seed);
+        Ring_Grid grid = make_grid(4, 0, 10, seed);
         build_ends(grid.m, ix);
         for (size_t c = 0; c < grid.centres.size(); ++c) {
             ASSERT_TRUE(

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
+const std::string Small_Dialog_Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
 
 TEST(SelectList, ChoiceCancelAndCloseBox) {
     Test_App();
@@ -30,7 +30,7 @@ TEST(SelectList, ChoiceCancelAndCloseBox) {
         EXPECT_EQ(combo->currentIndex(), 1);
         EXPECT_EQ(Find<QLabel>(&d, "lblTitle")->text(), "並べ替える項目");
         std::string why;
-        EXPECT_TRUE(Compare_Screenshot(&d, Shots + "select_list.png", why)) << why;
+        EXPECT_TRUE(Compare_Screenshot(&d, Small_Dialog_Shots + "select_list.png", why)) << why;
         combo->setCurrentIndex(2);
         Click(Find<QPushButton>(&d, "cmdOK"));
     });
@@ -82,7 +82,7 @@ TEST(ThinningDialog, FieldsRefusalsAndResults) {
         EXPECT_EQ(Find<QLabel>(&d, "lblUnit[0]")->text(), "km");
         EXPECT_EQ(Find<QLabel>(&d, "lblUnit[1]")->text(), "km^2");
         std::string why;
-        EXPECT_TRUE(Compare_Screenshot(&d, Shots + "thinning.png", why)) << why;
+        EXPECT_TRUE(Compare_Screenshot(&d, Small_Dialog_Shots + "thinning.png", why)) << why;
         Click(Find<QPushButton>(&d, "cmdHelp"));
         Find<QLineEdit>(&d, "txtSize[0]")->setText("-1");
         Click(Find<QPushButton>(&d, "cmdOK"));

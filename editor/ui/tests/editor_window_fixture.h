@@ -5,11 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
 #include "mapdata/map_build.h"
+#include "mapdata/tests/map_fixtures.h"
+
+// The bundled world map.
+inline std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
+
+// A file's bytes ("" when it cannot be read).
+inline std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 struct Editor_Window_Test : ::testing::Test {
     Map_Data map;

@@ -35,14 +35,6 @@
 
 namespace {
 
-std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
-
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 // A map without coordinates: a row of n unit squares of one group named
 // `names[i]`, shifted by x0, with a period on the first name.
 Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t system = -1, int16_t zone = 0) {

@@ -29,12 +29,6 @@
 
 namespace {
 
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
-
 struct Panel_Test : Editor_Window_Test {
     std::string copy;
     void SetUp() override {

@@ -33,15 +33,6 @@
 
 namespace {
 
-std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
-
-std::string Bytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Editor_Test : Editor_Window_Test {
     void Open_World() {
         Make();

@@ -20,6 +20,7 @@
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/edit_target_dialog.h"
 #include "editor/ui/map_editor_window.h"
+#include "editor/ui/tests/editor_window_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
@@ -27,13 +28,6 @@
 #include "mapdata/tests/map_fixtures.h"
 
 namespace {
-
-std::string Bytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Body(const Map_Data& m) {
     Binary_Writer out;

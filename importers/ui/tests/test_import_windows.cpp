@@ -20,7 +20,7 @@
 #include "elevation/maps/tests/mesh_index_fixture.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/ui/import_windows.h"
-#include "importers/ui/tests/help_check.h"
+#include "importers/ui/tests/help_topic_check.h"
 #include "mapdata/map_build.h"
 
 namespace {
@@ -31,8 +31,6 @@ void Tick(QAbstractButton* b) {
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
     Process_Events();
 }
-
-std::string World() { return std::string(ZV_SOURCE_DIR) + "/samples/world.mpf"; }
 
 // The editor over an empty map, and a folder of product files.
 struct Import_Window_Test : Editor_Window_Test {

@@ -16,10 +16,8 @@
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "importers/tests/suchi2500_fixtures.h"
 #include "importers/ui/suchi2500_window.h"
-#include "importers/ui/tests/help_check.h"
-// After the windows: the main window's headers name a function as the
-// small-scale map reader names a record.
-#include "importers/tests/choropleth_check.h"
+#include "importers/ui/tests/help_topic_check.h"
+#include "importers/tests/open_and_draw.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
 
@@ -50,7 +48,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
         EXPECT_TRUE(d.isVisible());
         Click(f->cmdAllSelect);
         // Help opens the page's section of the window's topic.
-        Expect_Help_Topic(f->cmdHelp, 140, "数値地図2500（空間データ基盤）独自形式版読み込み");
+        Expect_Help_Topic(f->cmdHelp, 140, "数値地図2500（空間データ基盤）読み込み");
         Click(f->cmdCancel);
     });
     item->trigger();
@@ -94,5 +92,15 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
     ASSERT_TRUE(Save_MapFile(data / "user/Map/chiyoda_minato.mpf", map, messages));
     Write_Sjis_File(data / "population.csv",
                     "MAP,chiyoda_minato\r\nTITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n港区,250000\r\n");
-    Expect_Choropleth(data.Path, data / "population.csv", 2, 1, 250000, "/tmp/zv_suchi2500_choropleth.png");
+    const Drawn_Choropleth drawn = Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "",
+                                                            "/tmp/zv_suchi2500_choropleth.png");
+    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
+    ASSERT_EQ(drawn.Map_Objects, 2);
+    ASSERT_EQ(drawn.Values.size(), 2u);
+    EXPECT_EQ(drawn.Values[1], 250000);
+    // Each municipality in the colour of its class (white to black): 港区 is not white.
+    ASSERT_EQ(drawn.Colours.size(), 2u);
+    EXPECT_EQ(drawn.Colours[1].first, "港区");
+    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
+    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
 }

@@ -752,7 +752,7 @@ TEST_F(Main_Window_Test, AnOldDataFileOpensByEveryRoad) {
     const std::string map_folder = places.User_Folder + "/Map";
     std::filesystem::create_directories(map_folder);
     Map_Message_List m;
-    ASSERT_TRUE(Save_MapFile(map_folder + "/日本地図.mpf", df_test::Make_Map(), m));
+    ASSERT_TRUE(Save_MapFile(map_folder + "/日本地図.mpf", df_test::Make_DataFile_Map(), m));
     auto old_file = [&](int v) {
         const std::string path = dir.filePath(QString("old%1.ZVL").arg(v)).toStdString();
         const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + std::to_string(v) +

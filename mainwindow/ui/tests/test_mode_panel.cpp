@@ -69,7 +69,7 @@ int32_t Row_Of(const Attribute_Data& ad, const std::string& name) {
     return -1;
 }
 
-QColor Rgb(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor Panel_Rgb(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 struct Mode_Panel_Test : Main_Window_Test {
     std::unique_ptr<frmSettei> w;
@@ -149,7 +149,7 @@ TEST_F(Mode_Panel_Test, PaintModeByQuantilesDrawsTheClassColoursAndTheLegend) {
         float x = 0, y = 0;
         Get_Object_InnerPoint(w->Data().Map, ad.Layer_Objects[static_cast<size_t>(r)].Object_Number, x, y,
                               ad.Layers[0].Date);
-        EXPECT_EQ(Pixel_At(x, y), Rgb(ad.Classes[static_cast<size_t>(it.First_Class + k)].Color)) << countries[k];
+        EXPECT_EQ(Pixel_At(x, y), Panel_Rgb(ad.Classes[static_cast<size_t>(it.First_Class + k)].Color)) << countries[k];
     }
     // The legend: five class boxes; between them the four bounds in the
     // legend's common number form (eight decimals here), the unit on top and
@@ -204,7 +204,7 @@ TEST_F(Mode_Panel_Test, SymbolSizeModeDrawsTheSymbolsAndTheirLegend) {
         const int32_t r = Row_Of(ad, name);
         ASSERT_GE(r, 0) << name;
         const Point_Data p = ad.Layer_Objects[static_cast<size_t>(r)].Symbol_Point;
-        EXPECT_EQ(Pixel_At(p.X, p.Y), Rgb(fill)) << name;
+        EXPECT_EQ(Pixel_At(p.X, p.Y), Panel_Rgb(fill)) << name;
     }
     // The legend shows the panel's legend values that are not 0, grouped.
     ASSERT_EQ(legends.Legends.size(), 1u);
@@ -422,8 +422,8 @@ TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosenThenDrawn) 
             const QImage face = Box_Face(box);
             ASSERT_FALSE(face.isNull());
             const int cx = face.width() / 2, cy = face.height() / 2, r = face.height() / 3;
-            EXPECT_TRUE(Same_Rgb(face.pixelColor(cx, cy), Rgb(colour)));
-            const QColor ring = Rgb(colour ^ 0xC0C0C0);
+            EXPECT_TRUE(Same_Rgb(face.pixelColor(cx, cy), Panel_Rgb(colour)));
+            const QColor ring = Panel_Rgb(colour ^ 0xC0C0C0);
             bool found = false;
             for (int dx = -1; dx <= 1; ++dx) found = found || Same_Rgb(face.pixelColor(cx + r + dx, cy), ring);
             EXPECT_TRUE(found);
@@ -453,8 +453,8 @@ TEST_F(Mode_Panel_Test, ClickedPaintBoxIsMarkedWhileItsColourIsChosenThenDrawn) 
         float x = 0, y = 0;
         Get_Object_InnerPoint(w->Data().Map, ad.Layer_Objects[r].Object_Number, x, y, ad.Layers[0].Date);
         ++in_class;
-        if (Pixel_At(x, y) == Rgb(Color_Palette()[3])) ++painted;
-        EXPECT_NE(Pixel_At(x, y), Rgb(colour)) << ad.Layer_Objects[r].Name;
+        if (Pixel_At(x, y) == Panel_Rgb(Color_Palette()[3])) ++painted;
+        EXPECT_NE(Pixel_At(x, y), Panel_Rgb(colour)) << ad.Layer_Objects[r].Name;
     }
     EXPECT_GE(painted, 5);
     EXPECT_GE(painted * 3, in_class * 2);

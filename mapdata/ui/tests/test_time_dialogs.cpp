@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
+const std::string Time_Shots = std::string(ZV_TEST_DIR) + "/screenshots/";
 
 struct Row {
     QString year, month, day;
@@ -28,7 +28,7 @@ Row Shown(QDialog& d, int i) {
 QComboBox* Month(QDialog& d, int i) { return Find<QComboBox>(&d, QString("cboMonth[%1]").arg(i)); }
 QComboBox* Day(QDialog& d, int i) { return Find<QComboBox>(&d, QString("cboDay[%1]").arg(i)); }
 QLineEdit* Year(QDialog& d, int i) { return Find<QLineEdit>(&d, QString("txtYear[%1]").arg(i)); }
-void OK(QDialog& d) { Click(Find<QPushButton>(&d, "cmdOK")); }
+void Time_OK(QDialog& d) { Click(Find<QPushButton>(&d, "cmdOK")); }
 
 TEST(TimeDialogs, OpenEndedPeriodShownAndReturned) {
     Test_App();
@@ -44,8 +44,8 @@ TEST(TimeDialogs, OpenEndedPeriodShownAndReturned) {
         EXPECT_EQ(e.day, "");
         EXPECT_FALSE(Find<QComboBox>(&d, "cboHour[0]")->isVisible());
         std::string why;
-        EXPECT_TRUE(Compare_Screenshot(&d, Shots + "time_span.png", why)) << why;
-        OK(d);
+        EXPECT_TRUE(Compare_Screenshot(&d, Time_Shots + "time_span.png", why)) << why;
+        Time_OK(d);
     });
     int32_t start = Make_Date(1990, 4, 1), end = -1;
     Set_TimeSpan_by_Dialog(start, end);
@@ -66,7 +66,7 @@ TEST(TimeDialogs, FillInAndFocusHops) {
         EXPECT_TRUE(Month(d, 1)->hasFocus());
         Type(Month(d, 1), "2");
         EXPECT_TRUE(Day(d, 1)->hasFocus());  // 2 cannot grow into another month
-        OK(d);
+        Time_OK(d);
         EXPECT_EQ(Shown(d, 0).month, "1");
         EXPECT_EQ(Shown(d, 0).day, "1");
         EXPECT_EQ(Shown(d, 1).day, "28");  // filled in and shown
@@ -86,7 +86,7 @@ TEST(TimeDialogs, FillInAndFocusHops) {
         Type(Month(d, 0), "2");
         EXPECT_TRUE(Day(d, 0)->hasFocus());
         Type(Year(d, 1), "1999");
-        OK(d);
+        Time_OK(d);
     });
     Set_TimeSpan_by_Dialog(start, end);
     EXPECT_EQ(start, Make_Date(1999, 12, 1));
@@ -99,7 +99,7 @@ TEST(TimeDialogs, OrderMessageClearAndEmptyYear) {
     Scripted_Boxes boxes;
     int32_t start = Make_Date(2005, 1, 1), end = Make_Date(2004, 12, 31);
     runner.Then([](QDialog& d) {
-        OK(d);
+        Time_OK(d);
         EXPECT_TRUE(d.isVisible());  // stays open
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
@@ -112,14 +112,14 @@ TEST(TimeDialogs, OrderMessageClearAndEmptyYear) {
     runner.Then([](QDialog& d) {
         Click(Find<QPushButton>(&d, "cmdClear[0]"));
         EXPECT_EQ(Shown(d, 0).year, "-1");
-        OK(d);
+        Time_OK(d);
     });
     Set_TimeSpan_by_Dialog(start, end);
     EXPECT_EQ(start, -1);
     EXPECT_EQ(end, Make_Date(2004, 12, 31));
     runner.Then([](QDialog& d) {
         Click(Find<QPushButton>(&d, "cmdClear[1]"));
-        OK(d);
+        Time_OK(d);
     });
     Set_TimeSpan_by_Dialog(start, end);
     EXPECT_EQ(end, -1);
@@ -127,7 +127,7 @@ TEST(TimeDialogs, OrderMessageClearAndEmptyYear) {
     // An empty year box is year 0, not unset.
     runner.Then([](QDialog& d) {
         Year(d, 0)->clear();
-        OK(d);
+        Time_OK(d);
     });
     Set_TimeSpan_by_Dialog(start, end);
     EXPECT_EQ(start, Make_Date(0, 1, 1));
@@ -136,9 +136,9 @@ TEST(TimeDialogs, OrderMessageClearAndEmptyYear) {
     boxes.Box->Requests.clear();
     runner.Then([](QDialog& d) {
         Year(d, 0)->setText("300000");
-        OK(d);
+        Time_OK(d);
         Year(d, 0)->setText("99999999999");
-        OK(d);
+        Time_OK(d);
         EXPECT_TRUE(d.isVisible());
         d.close();  // the close box cancels
     });
@@ -159,12 +159,12 @@ TEST(TimeDialogs, DateTimeForm) {
         EXPECT_EQ(Shown(d, 1).month, "1");
         EXPECT_EQ(Find<QComboBox>(&d, "cboMinute[1]")->currentText(), "0");
         std::string why;
-        EXPECT_TRUE(Compare_Screenshot(&d, Shots + "time_span_hours.png", why)) << why;
+        EXPECT_TRUE(Compare_Screenshot(&d, Time_Shots + "time_span_hours.png", why)) << why;
         Year(d, 1)->setText("2000");
         Day(d, 1)->setEditText("1");
         Find<QComboBox>(&d, "cboHour[0]")->setEditText("23");
         Find<QComboBox>(&d, "cboHour[1]")->setEditText("1");
-        OK(d);  // the same date: the hours are not compared
+        Time_OK(d);  // the same date: the hours are not compared
     });
     double start = Make_DateTime(2000, 1, 1, 0, 0), end = -1;
     Set_DateTimeSpan_by_Dialog(start, end);
@@ -173,7 +173,7 @@ TEST(TimeDialogs, DateTimeForm) {
 
     runner.Then([](QDialog& d) {
         Find<QComboBox>(&d, "cboHour[0]")->setEditText("25");
-        OK(d);
+        Time_OK(d);
     });
     Set_DateTimeSpan_by_Dialog(start, end);
     EXPECT_EQ(start, -1);
@@ -194,10 +194,10 @@ TEST(TimeDialogs, OneDate) {
         EXPECT_TRUE(Year(d, 0)->hasFocus());  // the year box when activated
         EXPECT_EQ(Find<QWidget>(&d, "txtYear[1]"), nullptr);
         std::string why;
-        EXPECT_TRUE(Compare_Screenshot(&d, Shots + "time_one.png", why)) << why;
+        EXPECT_TRUE(Compare_Screenshot(&d, Time_Shots + "time_one.png", why)) << why;
         Click(Find<QPushButton>(&d, "cmdHelp"));
         Type(Year(d, 0), "2010");
-        OK(d);
+        Time_OK(d);
     });
     int32_t date = -1;
     EXPECT_TRUE(Set_Date_by_Dialog(date));
@@ -213,7 +213,7 @@ TEST(TimeDialogs, OneDate) {
     runner.Then([](QDialog& d) {
         Month(d, 0)->setEditText("2");
         Day(d, 0)->setEditText("30");
-        OK(d);
+        Time_OK(d);
         EXPECT_TRUE(d.isVisible());
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });

@@ -38,12 +38,12 @@ namespace {
 
 using namespace output_test;
 
-struct App_First {
-    App_First() { Test_App(); }
+struct Print_App_First {
+    Print_App_First() { Test_App(); }
 };
 
 struct Tool_Window {
-    App_First app;
+    Print_App_First app;
     Output_Data data;
     Layer_Indexes ix;
     frmPrint w;

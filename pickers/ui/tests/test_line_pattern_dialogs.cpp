@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t Red = 255;
-const int32_t Red_Swatch = 3;  // column 0, row 3
+constexpr int32_t Pattern_Red = 255;
+const int32_t Pattern_Red_Swatch = 3;  // column 0, row 3
 
 // The working copy the designer (or a part editor) shown edits.
 Line_Pattern& Work(QDialog& d) { return dynamic_cast<Line_Pattern_Window&>(d).Work(); }
@@ -49,19 +49,19 @@ TEST_F(LinePatternPickers, PresetTakenInTheChosenColour) {
     // "二重線" in red: red lines, the white fill kept.
     runner.Then([](QDialog& d) {
         Click(Find<QWidget>(&d, "picCol"));
-        EXPECT_EQ(Find<Sample_Box>(&d, "picCol")->Color(), Red);
+        EXPECT_EQ(Find<Sample_Box>(&d, "picCol")->Color(), Pattern_Red);
         Click(Find<QWidget>(&d, "picLine[8]"));
     });
-    runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Red_Swatch))); });
+    runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Pattern_Red_Swatch))); });
     EXPECT_TRUE(Show_LinePattern_Dialog(p));
-    EXPECT_EQ(p.Main.Color, Red);
+    EXPECT_EQ(p.Main.Color, Pattern_Red);
     EXPECT_TRUE(p.Parallel.On);
     EXPECT_EQ(p.Parallel.Fill_Color, 0xFFFFFF);
-    EXPECT_EQ(Bytes(p), Bytes(Set_LinePattern_Color(Preset(8), Red)));
+    EXPECT_EQ(Bytes(p), Bytes(Set_LinePattern_Color(Preset(8), Pattern_Red)));
 
     // The window was kept: it opens with red; after Cancel it starts black.
     runner.Then([](QDialog& d) {
-        EXPECT_EQ(Find<Sample_Box>(&d, "picCol")->Color(), Red);
+        EXPECT_EQ(Find<Sample_Box>(&d, "picCol")->Color(), Pattern_Red);
         Find<QScrollBar>(&d, "VScroll")->setValue(3);
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
@@ -173,13 +173,13 @@ TEST_F(LinePatternPickers, SolidEditorWidthsAndLines) {
         EXPECT_EQ(main.cboSize->count(), 15);
         EXPECT_EQ(main.cboSize->currentText(), "最小");
         Choose(main.cboSize, "2.0");
-        runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Red_Swatch))); });
+        runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Pattern_Red_Swatch))); });
         Click(main.picColor);
         EXPECT_EQ(work.Main.Color, 0);  // written only on OK
         Click(main.cmdOK);
     }
     EXPECT_EQ(work.Main.Width, 2.0f);
-    EXPECT_EQ(work.Main.Color, Red);
+    EXPECT_EQ(work.Main.Color, Pattern_Red);
     EXPECT_EQ(work.Parallel.Center.Width, 0.35f);
     {
         frmMakeLineSolidPattern centre(work, Line_Target::Center);
@@ -314,7 +314,7 @@ TEST_F(LinePatternPickers, SolidEditorFromTheDesigner) {
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdDeatil")); });
     runner.Then([](QDialog& d) {
         Click(Find<QPushButton>(&d, "cmdSolidSet"));
-        EXPECT_EQ(Centre_Colour(Find<Sample_Box>(&d, "picSample")), Red);
+        EXPECT_EQ(Centre_Colour(Find<Sample_Box>(&d, "picSample")), Pattern_Red);
         Click(Find<QPushButton>(&d, "cmdOK"));
     });
     runner.Then([](QDialog& d) {
@@ -323,9 +323,9 @@ TEST_F(LinePatternPickers, SolidEditorFromTheDesigner) {
         Click(Find<QWidget>(&d, "picColor"));
         Click(Find<QPushButton>(&d, "cmdOK"));
     });
-    runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Red_Swatch))); });
+    runner.Then([](QDialog& d) { Click(Find<QWidget>(&d, Indexed("picCol", Pattern_Red_Swatch))); });
     EXPECT_TRUE(Show_LinePattern_Dialog(p));
-    EXPECT_EQ(p.Main.Color, Red);
+    EXPECT_EQ(p.Main.Color, Pattern_Red);
     EXPECT_EQ(p.Main.Width, 5.0f);
 }
 

@@ -1,0 +1,139 @@
+// The census small-area import run on shapefile sets made by ogr2ogr:
+// objects per small area (ogrinfo counts the distinct keys), shared and
+// outline lines, the dBase fields and statistics columns as default
+// attributes, the map comment, and refusals that leave the map as it was.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "common/binary_io.h"
+#include "common/program_settings.h"
+#include "editor/import_session.h"
+#include "geominput/census_run.h"
+#include "geominput/tests/census_fixtures.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
+#include "mapdata/tests/map_fixtures.h"
+
+namespace {
+
+std::string Census_Bytes(const Map_Data& m) {
+    Binary_Writer w;
+    EXPECT_TRUE(Write_MapFile_Body(m, w));
+    return w.Bytes();
+}
+
+int Distinct_Keys(const std::string& shp, const std::string& layer) {
+    const std::string out = Run_Command("ogrinfo -ro -q -sql 'SELECT COUNT(DISTINCT KEY_CODE) FROM " + layer + "' '" + shp + "'");
+    const std::size_t eq = out.find("= ");
+    return eq == std::string::npos ? -1 : std::stoi(out.substr(eq + 2));
+}
+
+const Map_Object* Named(const Map_Data& map, const std::string& name) {
+    for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o)
+        if (map.Object_Data[std::size_t(o)].Names[0].Name1 == name) return &map.Object_Data[std::size_t(o)];
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(CensusRun, SmallAreasWithFieldsTablesAndOutlines) {
+    QTemporaryDir dir;
+    const std::string f = dir.path().toStdString();
+    ASSERT_TRUE(census_fixture::Write_Set(f));
+    EXPECT_EQ(Find_Census_Files(f), (std::vector<std::string>{"h22ka13101.shp", "h22ka13102.shp"}));
+    Program_Settings settings;
+    Map_Data map = Random_Map(7);
+    std::string message, warnings;
+    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp", "h22ka13102.shp"}, nullptr, message, warnings))
+        << message;
+    EXPECT_EQ(warnings, "");
+    const Map_Info& info = map.Current_Map_Info;
+    // The new map replaces the edited one: one group, two line kinds.
+    ASSERT_EQ(info.ObjectKind_Num, 1);
+    EXPECT_EQ(map.ObjectKind_Data[0].Name, "統計GIS小地域");
+    ASSERT_EQ(info.LineKind_Num, 2);
+    EXPECT_EQ(map.LineKind_Data[0].Name, "町丁・字等境界");
+    EXPECT_EQ(map.LineKind_Data[1].Name, "市区町村外周線");
+    EXPECT_EQ(info.Coordinate.System, 0);
+    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Comment, "使用したファイル\r\nh22ka13101.shp\r\nh22ka13102.shp\r\ntblT000001C13101.txt\r\ntblT000001C13102.txt\r\n");
+    // One object per small area: the two rings of 神田 make one.
+    EXPECT_EQ(info.Object_Num, Distinct_Keys(f + "/h22ka13101.shp", "h22ka13101") + Distinct_Keys(f + "/h22ka13102.shp", "h22ka13102"));
+    const Map_Object* marunouchi = Named(map, "千代田区丸の内/131010010");
+    const Map_Object* otemachi = Named(map, "大手町/131010020");
+    const Map_Object* kanda = Named(map, "千代田区神田/131010030");
+    const Map_Object* muromachi = Named(map, "中央区日本橋室町/131020010");
+    ASSERT_TRUE(marunouchi && otemachi && kanda && muromachi);
+    EXPECT_EQ(kanda->Element_Num, 2);
+    EXPECT_EQ(kanda->Shape, Shape_Polygon);
+    // Items: the dBase fields, then the columns of the table all have.
+    std::vector<std::string> items;
+    for (const auto& a : map.ObjectKind_Data[0].DefAttr) items.push_back(a.Title);
+    EXPECT_EQ(items, (std::vector<std::string>{"KEY_CODE", "GST_NAME", "CSS_NAME", "MOJI", "人口", "世帯総数"}));
+    // "X" empty, "-" 0, "-12" kept; 神田's key is not added up.
+    EXPECT_EQ(marunouchi->DefAttr_Data, "131010010\t千代田区\t0\t丸の内\t\t0");
+    EXPECT_EQ(otemachi->DefAttr_Data, "131010020\t0\t0\t大手町\t-12\t7");
+    EXPECT_EQ(kanda->DefAttr_Data.substr(0, 10), "131010030\t");
+    EXPECT_EQ(muromachi->DefAttr_Data, "131020010\t中央区\t日本橋\t室町\t55\t20");
+    // The side of 丸の内 and 大手町 is one inner line; the border of the two
+    // municipalities is two outline lines, one of each.
+    auto lines_of = [&](const Map_Object* o) {
+        std::vector<int32_t> v;
+        for (const auto& e : o->Element) v.push_back(e.Number);
+        return v;
+    };
+    const auto a = lines_of(marunouchi), b = lines_of(otemachi), c = lines_of(muromachi);
+    std::vector<int32_t> shared;
+    for (int32_t l : a)
+        if (std::find(b.begin(), b.end(), l) != b.end()) shared.push_back(l);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(map.Line_Data[std::size_t(shared[0])].Kind[0].Kind, 0);
+    for (int32_t l : c) {
+        EXPECT_EQ(std::find(b.begin(), b.end(), l), b.end());
+        EXPECT_EQ(map.Line_Data[std::size_t(l)].Kind[0].Kind, 1);
+    }
+    EXPECT_MAP_VALID(map);
+}
+
+TEST(CensusRun, RefusalsLeaveTheMapAsItWas) {
+    QTemporaryDir dir;
+    const std::string f = dir.path().toStdString();
+    ASSERT_TRUE(census_fixture::Write_Set(f));
+    ASSERT_TRUE(census_fixture::Write_Boundary_Set(f, "h22ka13103", {census_fixture::Square(139.7, 35.6, 139.71, 35.61) + ",131030010,0,0,港"},
+                                                   census_fixture::Prj_Tokyo));
+    ASSERT_TRUE(census_fixture::Write_Boundary_Set(f, "h22ka13104", {census_fixture::Square(139.7, 35.6, 139.71, 35.61) + ",131040010,0,0,新宿"},
+                                                   census_fixture::Prj_Plane9));
+    ASSERT_TRUE(census_fixture::Write_Boundary_Set(f, "h17ka13105", {census_fixture::Square(139.7, 35.6, 139.71, 35.61) + ",131050010,0,0,文京"}));
+    census_fixture::Write(f + "/h22ka13106.shp", "broken");
+    census_fixture::Write(f + "/h22ka13106.dbf", "broken");
+    census_fixture::Write(f + "/h22ka13106.prj", census_fixture::Prj_JGD2000);
+    Program_Settings settings;
+    Map_Data map = Random_Map(3);
+    const std::string before = Census_Bytes(map);
+    struct Case {
+        std::vector<std::string> Chosen;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{}, "取得市区町村を選択してください。"},
+        {{"h22ka13101.shp", "h17ka13105.shp"}, "同じ年次のファイルを指定してください。"},
+        {{"h22ka13101.shp", "h22ka13103.shp"}, "測地系が異なるシェープファイルです。"},
+        {{"h22ka13101.shp", "h22ka13104.shp"}, "緯度経度または平面直角座標系で揃えてください。"},
+        {{"h22ka13107.shp"}, f + "/h22ka13107.dbfが見つかりません。"},
+        {{"h22ka13106.shp"}, "読み込める境界データのファイルがありませんでした。"},
+    };
+    for (const Case& c : cases) {
+        std::string message, warnings;
+        EXPECT_FALSE(Import_Census_Small_Areas({&map, &settings}, f, c.Chosen, nullptr, message, warnings)) << c.Message;
+        EXPECT_EQ(message.substr(0, c.Message.size()), c.Message);
+        EXPECT_EQ(Census_Bytes(map), before) << c.Message;
+    }
+    // A damaged set beside a good one is skipped with its reason.
+    std::string message, warnings;
+    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp", "h22ka13106.shp"}, nullptr, message, warnings))
+        << message;
+    EXPECT_FALSE(warnings.empty());
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 3);
+}

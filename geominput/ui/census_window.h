@@ -1,0 +1,37 @@
+// frmMEDTokeiGIS: the census small-area import window, opened by the map
+// editor's command mnuCensusSmallArea.  It closes with Dialog_Cancel 0 once
+// the new map is in place, -1 on Cancel or the close box.
+#pragma once
+
+#include <QDialog>
+
+#include "editor/import_session.h"
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class Folder_Select_Box;
+class QLabel;
+class QProgressBar;
+
+class frmMEDTokeiGIS : public QDialog {
+public:
+    explicit frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent = nullptr);
+
+    Folder_Select_Box* FolderSelectBox;
+    QGroupBox* Frame1;
+    QListWidget* lstGyousei;
+    QPushButton *cmdAllSelect, *cmdAllNonSelect, *cmdOK, *cmdCancel, *cmdHelp;
+    // The progress label: a caption beside a bar.
+    QLabel* lblProgress;
+    QProgressBar* ProgressLabel;
+
+    void Set_Census_File_List();
+    void cmdOK_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    Map_Import_Env env_;
+};

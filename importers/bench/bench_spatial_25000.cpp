@@ -1,0 +1,101 @@
+// Importing a large 1:25,000 spatial data file (ZV_BENCH_MB megabytes, 200
+// by default, a Shift_JIS municipality file generated in the temporary
+// folder and removed afterwards): the whole import run (the line reader,
+// the municipality, railway and road conversion, the finishing steps)
+// against libxml2's xmlTextReader walking every node of the same file in
+// the same process.  Counters: ratio (libxml2 time / ours), the growth of
+// the resident set during the run (MB: the staging records and the map
+// built, no document tree) and the file size.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/bench/bench_ratio.h"
+#include "importers/bench/libxml2_node_walk.h"
+#include "common/program_settings.h"
+#include "common/text_encoding.h"
+#include "editor/import_session.h"
+#include "importers/spatial_data_25000_import.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_data.h"
+
+namespace {
+
+std::filesystem::path Bench_Folder() {
+    static std::filesystem::path folder;
+    if (!folder.empty()) return folder;
+    const char* mb = std::getenv("ZV_BENCH_MB");
+    const std::size_t target = std::size_t(mb ? std::atoi(mb) : 200) << 20;
+    folder = std::filesystem::temp_directory_path() / "zv_bench_spatial_25000";
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / "13101.xml", std::ios::binary);
+    auto put = [&out](const std::string& utf8) {
+        out << Utf8_to_Sjis_Lenient(utf8);
+        return utf8.size();
+    };
+    put("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<dataset>\r\n");
+    // The municipality: a square of four boundaries 0.5 degrees wide.
+    const double x0 = 502200, y0 = 127800, side = 1800;
+    const double corners[5][2] = {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}};
+    char buf[256];
+    std::string refs;
+    for (int k = 0; k < 4; ++k) {
+        std::snprintf(buf, sizeof buf,
+                      "<GyoseiKai id='G%d'>\r\n<Shurui>町村指定都市の区界</Shurui>\r\n<controlPoint>%.1f %.1f</controlPoint>\r\n"
+                      "<controlPoint>%.1f %.1f</controlPoint>\r\n</GyoseiKai>\r\n",
+                      k, corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
+        put(buf);
+        refs += "<Kai idref='G" + std::to_string(k) + "'/>\r\n";
+    }
+    put("<GyoseiDaihyoten id='D0'>\r\n" + refs + "<position>503100 128700</position>\r\n<Namae>千代田区</Namae>\r\n</GyoseiDaihyoten>\r\n");
+    // Railways and roads of twenty vertices each, named in turns.
+    std::size_t written = 0;
+    for (int i = 0; written < target; ++i) {
+        const bool rail = i % 10 == 0;
+        std::string block = rail ? "<TetsudoKukan id='T" + std::to_string(i) + "'>\r\n<Shubetsu>普通鉄道</Shubetsu>\r\n"
+                                 : "<DoroKukan id='R" + std::to_string(i) + "'>\r\n<Shubetsu>一般道</Shubetsu>\r\n"
+                                   "<Fukuin>3.0m以上5.5m未満</Fukuin>\r\n";
+        block += "<Namae>" + std::string(rail ? "線" : "通り") + std::to_string(i % 500) + "</Namae>\r\n";
+        const double x = x0 + 10 + (i % 1000) * 1.7, y = y0 + 10 + (i / 1000 % 1000) * 1.7;
+        for (int k = 0; k < 20; ++k) {
+            std::snprintf(buf, sizeof buf, "<controlPoint>%.2f %.2f</controlPoint>\r\n", x + k * 0.05, y + k * 0.03);
+            block += buf;
+        }
+        block += rail ? "</TetsudoKukan>\r\n" : "</DoroKukan>\r\n";
+        written += put(block);
+    }
+    put("</dataset>\r\n");
+    return folder;
+}
+
+void BM_Spatial_25000_Import_vs_xmlTextReader(benchmark::State& state) {
+    const std::filesystem::path folder = Bench_Folder();
+    const std::string path = (folder / "13101.xml").string();
+    long growth = 0;
+    auto ours = [&] {
+        const long before = zv_bench::Resident_KB();
+        Map_Data map;
+        Clear_MapData(map);
+        Program_Settings settings;
+        Spatial_25000_Request request;
+        request.Folder = folder.string();
+        request.Files = {"13101.xml"};
+        request.Road = true;
+        std::string message, warnings;
+        if (!Import_Spatial_25000({&map, &settings}, request, nullptr, message, warnings)) state.SkipWithError(message.c_str());
+        growth = std::max(growth, zv_bench::Resident_KB() - before);
+        return map.Current_Map_Info.Line_Num;
+    };
+    auto peer = [&] { return Walk_XML_Nodes(path); };
+    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 1);
+    state.counters["rss_growth_MB"] = double(growth) / 1024;
+    state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_Spatial_25000_Import_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "importers/ui/spatial_data_25000_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "accessories/ui/background_dialog.h"
+#include "common/program_settings.h"
+#include "common/ui/desktop_open.h"
+#include "common/ui/dialog_runner.h"
+#include "common/ui/form_builder.h"
+#include "common/ui/message_box.h"
+#include "common/ui/placement.h"
+#include "importers/spatial_data_25000_import.h"
+
+namespace {
+// The settings file's folder slot of the window.
+constexpr int Folder_SuchiTizu25000_Kukan = 12;
+}  // namespace
+
+frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
+    Set_Form(this, "frmSuchi25000", QString::fromUtf8("数値地図25000（空間データ基盤）読み込み"), 7320, 5400);
+    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町村", 120, 600, 3000, 3960);
+    lstMunicipality = Put<QListWidget>(Frame1, "lstMunicipality", nullptr, 120, 300, 2760, 3000);
+    lstMunicipality->setSelectionMode(QAbstractItemView::MultiSelection);
+    cmdAllSelect = Put_Button(Frame1, "cmdAllSelect", "すべて選択", 120, 3420, 1320, 420);
+    cmdSelectClear = Put_Button(Frame1, "cmdSelectClear", "選択クリア", 1560, 3420, 1320, 420);
+    Frame2 = Put<QGroupBox>(this, "Frame2", "取得データ", 3300, 600, 3900, 3960);
+    Put_Rows<QCheckBox>(Frame2, {{&chkRail, "chkRail", "鉄道・駅", 240, 300, 1700, 300},
+                                 {&chkWater, "chkWater", "河川・湖沼", 240, 660, 1700, 300},
+                                 {&chkRoad, "chkRoad", "道路", 240, 1020, 1700, 300},
+                                 {&chkKijyunten, "chkKijyunten", "基準点", 2040, 300, 1700, 300},
+                                 {&chkKokyosisetu, "chkKokyosisetu", "公共施設", 2040, 660, 1700, 300},
+                                 {&chkTimei, "chkTimei", "地名", 2040, 1020, 1700, 300},
+                                 {&chkMeshHyoko, "chkMeshHyoko", "メッシュ標高", 240, 1440, 1700, 300}});
+    chkRail->setChecked(true);
+    chkRoad->setToolTip(QString::fromUtf8("名称の付いている道路を抽出"));
+    framMeshShape = Put<QGroupBox>(Frame2, "framMeshShape", "", 240, 1800, 3420, 900);
+    Put_Array<QRadioButton>(optMeshShape, framMeshShape, "optMeshShape", {"点オブジェクトで設定", "面オブジェクトで設定"},
+                            120, 180, 3000, 300, 0, 330);
+    optMeshShape[1]->setChecked(true);
+    framMeshHyoko = Put<QGroupBox>(Frame2, "framMeshHyoko", "", 240, 2760, 3420, 1080);
+    Put_Array<QRadioButton>(optMeshHyoko, framMeshHyoko, "optMeshHyoko", {"すべて取得", "1/4に圧縮", "1/9に圧縮"}, 120, 150,
+                            3000, 300, 0, 300);
+    optMeshHyoko[1]->setChecked(true);
+    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 4680, 1260, 480);
+    cmdOK->setDefault(true);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 4680, 1260, 480);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 4680, 1260, 480);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4740, 3060, 300);
+    ProgressLabel->setVisible(false);
+    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Municipality_List(); });
+    connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
+    connect(cmdSelectClear, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        hide();
+    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 146); });
+    // Form_Load
+    const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu25000_Kukan] : "";
+    FolderSelectBox->Set_Folder(Qs(folder));
+}
+
+void frmSuchi25000::Set_Municipality_List() {
+    lstMunicipality->clear();
+    for (const std::string& name : Find_Spatial_25000_Files(Ss(FolderSelectBox->Folder()))) lstMunicipality->addItem(Qs(name));
+    List_Select_All(lstMunicipality, true);
+}
+
+void frmSuchi25000::cmdOK_Click() {
+    Spatial_25000_Request request;
+    request.Folder = Ss(FolderSelectBox->Folder());
+    for (int i = 0; i < lstMunicipality->count(); ++i)
+        if (lstMunicipality->item(i)->isSelected()) request.Files.push_back(Ss(lstMunicipality->item(i)->text()));
+    if (request.Files.empty()) {
+        MsgBox("取得市区町村を指定してください。", Box_Buttons::OK, Box_Icon::Exclamation);
+        return;
+    }
+    if (env_.Settings) env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu25000_Kukan] = request.Folder;
+    request.Rail = chkRail->isChecked();
+    request.Water = chkWater->isChecked();
+    request.Road = chkRoad->isChecked();
+    request.Control_Points = chkKijyunten->isChecked();
+    request.Facilities = chkKokyosisetu->isChecked();
+    request.Place_Names = chkTimei->isChecked();
+    request.Mesh_Elevation = chkMeshHyoko->isChecked();
+    request.Mesh_Polygons = optMeshShape[1]->isChecked();
+    request.Mesh_Step = optMeshHyoko[0]->isChecked() ? 1 : optMeshHyoko[2]->isChecked() ? 3 : 2;
+    std::string warnings;
+    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+            return Import_Spatial_25000(env_, request, progress, m, warnings);
+        }))
+        return;
+    if (!warnings.empty()) MsgBox("以下のデータは読み込めませんでした。\r\n" + warnings, Box_Buttons::OK, Box_Icon::Information);
+    Dialog_Cancel = 0;
+    hide();
+}
