@@ -16,6 +16,14 @@ bool Overlaps(const Rect_Data& a, const Rect_Data& b) {
 
 }  // namespace
 
+int32_t Drop_Repeated_Points(Device_Point* points, int32_t m) {
+    int32_t kept = m > 0 ? 1 : 0;
+    for (int32_t k = 1; k < m; ++k)
+        if (!(points[k] == points[kept - 1])) points[kept++] = points[k];
+    if (kept == 1 && m >= 2) points[kept++] = points[m - 1];
+    return kept;
+}
+
 std::string DefAttr_Display_Value(const Map_Data& map, int32_t object, int32_t group, int32_t item) {
     const Map_Info& info = map.Current_Map_Info;
     if (object < 0 || object >= info.Object_Num || group < 0 || group >= info.ObjectKind_Num || item < 0) return {};
@@ -49,14 +57,8 @@ int32_t Draw_Editor_Map(Draw_Canvas& dc, const Map_Data& map, const Editor_Displ
             if (l.Edit_Target != targets || l.Point_Num < 2 || !Overlaps(l.Rect, visible)) continue;
             const int32_t n = std::min<int32_t>(l.Point_Num, int32_t(l.Points.size()));
             points.resize(size_t(n) + 1);
-            int32_t m = MapPoints_to_ScrPoints(c, n, l.Points.data(), points.data(), false, false);
-            // Vertices falling on the pixel of the one before add nothing
-            // to a one-pixel line: a zoomed-out map draws a fraction of them.
-            int32_t kept = m > 0 ? 1 : 0;
-            for (int32_t k = 1; k < m; ++k)
-                if (!(points[size_t(k)] == points[size_t(kept - 1)])) points[size_t(kept++)] = points[size_t(k)];
-            if (kept == 1 && m >= 2) points[size_t(kept++)] = points[size_t(m - 1)];
-            m = kept;
+            const int32_t m =
+                Drop_Repeated_Points(points.data(), MapPoints_to_ScrPoints(c, n, l.Points.data(), points.data(), false, false));
             if (m >= 2) {
                 Draw_Polyline_Solid(m, points.data(), colour, 0, dc);
                 ++drawn;

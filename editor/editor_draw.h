@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/program_settings.h"
+#include "draw/view_transform.h"
 #include "mapdata/map_data.h"
 
 class Draw_Canvas;
@@ -28,6 +29,12 @@ struct Editor_Display {
 // of the group, the group has the item and the text that many values; else
 // empty.
 std::string DefAttr_Display_Value(const Map_Data& map, int32_t object, int32_t group, int32_t item);
+
+// Drops the points that fall on the pixel of the one before (they add
+// nothing to a one-pixel line: a zoomed-out map draws a fraction of them),
+// keeping the last point of a line that shrank to one pixel.  Returns the
+// number of points kept at the front.
+int32_t Drop_Repeated_Points(Device_Point* points, int32_t count);
 
 // Draws the map with the canvas's view (its Visible_Rect limits what is
 // drawn).  Returns the number of lines drawn.

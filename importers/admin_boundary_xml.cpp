@@ -53,14 +53,7 @@ public:
     void Object(int32_t group, const std::string& name1, const std::string& name2, const std::vector<std::size_t>& features,
                 Kind_Of kind_of) {
         Map_Info& info = map_.Current_Map_Info;
-        Redim_Object_Data(map_, info.Object_Num);
-        Map_Object& o = map_.Object_Data[std::size_t(info.Object_Num)];
-        Init_Object(o);
-        o.Kind = group;
-        o.Shape = Shape_Polygon;
-        o.Element.clear();
-        o.Names[0].Name1 = name1;
-        o.Names[0].Name2 = name2;
+        Map_Object& o = map_.Object_Data[std::size_t(Add_Empty_Object(map_, group, Shape_Polygon, name1, name2))];
         for (std::size_t k : features) {
             JPGIS_Feature& f = data_.Features[k];
             f.Flag = -1;
@@ -73,7 +66,7 @@ public:
             }
         }
         o.Element_Num = int32_t(o.Element.size());
-        if (o.Element_Num > 0) info.Object_Num++;
+        if (o.Element_Num == 0) info.Object_Num--;
     }
 
 private:

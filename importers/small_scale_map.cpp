@@ -353,15 +353,7 @@ private:
         return -1;
     }
     Map_Object& New_Object(int32_t group, int16_t shape, const std::string& name) {
-        Map_Info& info = map_.Current_Map_Info;
-        Redim_Object_Data(map_, info.Object_Num);
-        Map_Object& o = map_.Object_Data[std::size_t(info.Object_Num)];
-        Init_Object(o);
-        o.Kind = group;
-        o.Shape = shape;
-        o.Names[0].Name1 = name;
-        info.Object_Num++;
-        return o;
+        return map_.Object_Data[std::size_t(Add_Empty_Object(map_, group, shape, name))];
     }
     void Add_Element(Map_Object& o, int32_t line) {
         o.Element.resize(std::size_t(o.Element_Num) + 1);

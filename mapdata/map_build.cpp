@@ -207,6 +207,21 @@ void Add_PointObject(Map_Data& map, int32_t group, std::string_view name1, std::
     info.Object_Num = new_count;
 }
 
+int32_t Add_Empty_Object(Map_Data& map, int32_t group, int16_t shape, std::string_view name1, std::string_view name2,
+                         std::string_view defattr_text) {
+    Map_Info& info = map.Current_Map_Info;
+    Redim_Object_Data(map, info.Object_Num);
+    Map_Object& o = map.Object_Data[std::size_t(info.Object_Num)];
+    Init_Object(o);
+    o.Kind = group;
+    o.Shape = shape;
+    o.Names[0].Name1 = std::string(name1);
+    o.Names[0].Name2 = std::string(name2);
+    o.DefAttr_Data = std::string(defattr_text);
+    o.Element.clear();
+    return info.Object_Num++;
+}
+
 void Add_PointObject_DefAttr(Map_Data& map, int32_t group, std::string_view name1, double x, double y,
                              std::string_view defattr_text) {
     Map_Info& info = map.Current_Map_Info;

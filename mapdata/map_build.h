@@ -73,6 +73,10 @@ void Init_Line(Map_Line& line);
 
 // Appends a point object of a group at (x, y) with its rectangle set.
 void Add_PointObject(Map_Data& map, int32_t group, std::string_view name1, std::string_view name2, float x, float y);
+// Appends an object of a group with its shape, names and default attribute
+// text and no element (its element list emptied); returns its number.
+int32_t Add_Empty_Object(Map_Data& map, int32_t group, int16_t shape, std::string_view name1,
+                         std::string_view name2 = {}, std::string_view defattr_text = {});
 // Appends a point object with its default attribute text; sets neither the
 // rectangle nor Name2 (callers recompute all rectangles at the end).
 void Add_PointObject_DefAttr(Map_Data& map, int32_t group, std::string_view name1, double x, double y,

@@ -7,6 +7,7 @@
 #include "importers/ui/xml2500_window.h"
 #include "importers/ui/spatial_data_25000_window.h"
 #include "importers/ui/national_land_xml_window.h"
+#include "importers/ui/national_land_text_window.h"
 
 namespace {
 
@@ -29,4 +30,5 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
     Bind_Import_Window<frmKokudoXML>(editor, "mnuKokudoData[1]", "frmKokudoXML");
+    Bind_Import_Window<frmKOKUDO>(editor, "mnuKokudoData[0]", "frmKOKUDO");
 }

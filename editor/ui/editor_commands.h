@@ -39,3 +39,6 @@ void Bind_Time_Commands(frmMapEditor& editor);
 // The object group and line kind settings and merges, the name replace and
 // the point objects placed by two points.
 void Bind_Multi_Object_Commands(frmMapEditor& editor);
+// The background image: the tool strip's button (on mouse-down, so the
+// right button opens the settings too) and "背景画像設定(&B)".
+void Bind_Background_Commands(frmMapEditor& editor);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,7 +31,9 @@
 #include "draw/marks.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
+#include "editor/editor_background.h"
 #include "editor/editor_draw.h"
+#include "editor/ui/editor_background_view.h"
 #include "editor/ui/editor_commands.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
@@ -158,6 +161,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     panel_ = new frmMapEditorPanel(*this, this);
+    background_ = std::make_unique<Editor_Background_View>(QDir::tempPath().toStdString(), [this] { EditMapping(false); });
     Build_Menus();
     Bind_Map_Commands(*this);
     Bind_Object_Dialog_Commands(*this);
@@ -300,8 +304,8 @@ void frmMapEditor::Build_Tool_Strip() {
         EnableOff();
         panel_->multiSelectButton(optSelecter[0]->isChecked());
     });
-    // The background image comes later.
-    for (QPushButton* b : {cmdBack, cmdNew, cmdSel}) b->setEnabled(false);
+    for (QPushButton* b : {cmdNew, cmdSel}) b->setEnabled(false);
+    Bind_Background_Commands(*this);
 }
 
 void frmMapEditor::Set_FileCareer_Menu() {
@@ -369,6 +373,7 @@ void frmMapEditor::MapEdit_Start() {
     State_.DefAttr_Visible = false;
     State_.DefAttr_Obk = 0;
     State_.DefAttr_AttrNum = 0;
+    Reset_Editor_Background(background_->Setting());
     picCompass->setVisible(map_.Map_Precision.Direction_Precision == 0);
     panel_->Init();
     EditMapping(true);
@@ -434,15 +439,10 @@ void frmMapEditor::EditMapping(bool check) {
     {
         QPainter p(&picture_);
         Draw_Canvas dc(p, ctx_);
-        Editor_Display d;
-        d.Object_Names = State_.Obj_Name_F;
-        d.Nodes = State_.NodePrint_F;
-        d.Date = State_.Targets.Time_F ? State_.Targets.Time : -1;
-        if (State_.DefAttr_Visible) {
-            d.DefAttr_Group = State_.DefAttr_Obk;
-            d.DefAttr_Item = State_.DefAttr_AttrNum;
-        }
-        Draw_Editor_Map(dc, map_, d, env_.Settings ? env_.Settings->MapEditor_Option : MapEditor_Option_Info{});
+        background_->Draw(dc, map_);
+        panel_->EditMapping_Main(dc, picture_);
+        background_->Draw_Credit(dc, map_);
+        background_->Fetch_Missing(dc, map_, progress_.get());
     }
     if (check) {
         // The picking indexes follow the edit targets and the pick tolerance.

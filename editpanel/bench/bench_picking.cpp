@@ -3,8 +3,13 @@
 // 10 000 clicks resolved to the nearest line, beside GEOS's STR tree built
 // over the same lines and asked for the nearest line to each click
 // (counter "ratio" = GEOS's time / ours).  Registering one line, with the
-// index refreshed, is timed on its own.
+// index refreshed, is timed on its own.  The full redraw of the edit view
+// of that map is timed beside QPainter drawing the same polylines directly
+// (the same device points, its own arithmetic, one cosmetic pen).
 #include <geos_c.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <chrono>
 #include <random>
@@ -12,11 +17,15 @@
 
 #include "common/object_name.h"
 #include "common/bench/bench_ratio.h"
+#include "draw/canvas.h"
+#include "draw/view_fit.h"
 #include "editpanel/edit_session.h"
+#include "editpanel/edit_view.h"
 #include "editpanel/panel_mouse.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "tests/support/gui_app.h"
 
 namespace {
 
@@ -223,5 +232,69 @@ void BM_Register_Line(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Register_Line)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+
+// The whole edit view of the million-vertex map, fitted into 1200 x 800
+// pixels with every line an edit target: EditMapping_Main beside QPainter
+// drawing each line as one polyline of the same points ("ratio" = QPainter's
+// time / ours; "ms_per_redraw").
+void BM_Edit_View_Redraw(benchmark::State& state) {
+    Ensure_Gui_App("bench_edit_view");
+    Bench_Host& host = Host();
+    Quiet_Port port;
+    Edit_Session s(host, port);
+    host.state.Mouse_Mode = Mode_Idle;
+    host.state.Obj_Name_F = true;
+    const Map_Data& m = host.map;
+    Draw_Context ctx;
+    Screen_View& v = ctx.Map_View;
+    v.View_Rect = v.Map_Extent = m.Current_Map_Info.Extent;
+    v.Size_Factor = v.Print_Zoom = 1;
+    const int w = 1200, h = 800;
+    Fit_Map_to_Screen(float(w), float(h), v);
+    v.Visible_Rect = {ScrX_to_MapX(ctx, 0), ScrY_to_MapY(ctx, 0), ScrX_to_MapX(ctx, float(w)), ScrY_to_MapY(ctx, float(h))};
+    v.Device_Rect = {0, 0, w, h};
+    QImage ours_img(w, h, QImage::Format_RGB32), peer_img(w, h, QImage::Format_RGB32);
+    Edit_View_Record record;
+    const MapEditor_Option_Info options;
+    // The peer's transform: the map point to the pixel, by the view's corners.
+    const double sx = w / double(v.Visible_Rect.X2 - v.Visible_Rect.X1);
+    const double sy = h / double(v.Visible_Rect.Y2 - v.Visible_Rect.Y1);
+    const double x0 = v.Visible_Rect.X1, y0 = v.Visible_Rect.Y1;
+    double ours_seconds = 1e9;
+    for (auto _ : state) {
+        auto ours = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            ours_img.fill(Qt::white);
+            {
+                QPainter p(&ours_img);
+                Draw_Canvas dc(p, ctx);
+                Edit_View(dc, s, record, options).EditMapping_Main();
+            }
+            ours_seconds = std::min(ours_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            return ours_img.pixel(w / 2, h / 2);
+        };
+        auto peer = [&] {
+            peer_img.fill(Qt::white);
+            QPainter p(&peer_img);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(Qt::black, 0));
+            std::vector<QPoint> q;
+            for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
+                const Map_Line& l = m.Line_Data[size_t(i)];
+                q.resize(size_t(l.Point_Num));
+                for (int32_t k = 0; k < l.Point_Num; ++k)
+                    q[size_t(k)] = QPoint(int(std::lround((l.Points[size_t(k)].X - x0) * sx)),
+                                          int(std::lround((l.Points[size_t(k)].Y - y0) * sy)));
+                p.drawPolyline(q.data(), int(q.size()));
+            }
+            return peer_img.pixel(w / 2, h / 2);
+        };
+        zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    }
+    state.counters["ms_per_redraw"] = ours_seconds * 1e3;
+    state.counters["vertices"] = double(m.Current_Map_Info.Line_Num) * 10;
+}
+BENCHMARK(BM_Edit_View_Redraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -99,6 +99,10 @@ void Panel_Tool::Press(const Map_Mouse_Event& e) {
     panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
     panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
     panel_.Sync();
+    // A press may select, add or take away: the view shows it at once.
+    if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated ||
+        st.Mouse_Mode == Mode_Multi_Object || st.Mouse_Mode == Mode_Multi_Line)
+        panel_.Host().EditMapping(false);
     if (Update_Canvas) Update_Canvas();
 }
 
@@ -140,7 +144,6 @@ void Panel_Tool::Paint(QPainter& p) {
     if (!To_Pixel) return;
     Map_Data& m = panel_.Host().Edited_Map();
     const Map_Editor_State& st = panel_.Host().Editor_State();
-    Edit_Session& s = panel_.Session();
     auto polyline = [&](const Map_Line& l) {
         QPolygonF poly;
         for (int32_t i = 0; i < Line_Vertex_Count(l); ++i) poly << To_Pixel(l.Points[size_t(i)]);
@@ -148,72 +151,84 @@ void Panel_Tool::Paint(QPainter& p) {
     };
     p.setRenderHint(QPainter::Antialiasing, false);
     if (st.Mouse_Mode == Mode_Place_Two_Points) panel_.Paint_Point_Capture(p);
-    if (st.Mouse_Mode == Mode_Edit_Line) {
-        const Program_Settings* set = panel_.Host().Editor_Settings();
-        const int32_t back = set ? set->MapEditor_Option.Editor_Back_Color : 0xFFFFFF;
-        if (s.Edit_Line_Number >= 0 && s.Edit_Line_Number < m.Current_Map_Info.Line_Num) {
-            // The stored line gives way to the working one.
-            p.setPen(QPen(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF), 3));
-            p.drawPolyline(polyline(m.Line_Data[size_t(s.Edit_Line_Number)]));
-        }
+    const Panel_Mouse& mouse = panel_.Mouse();
+    // The picture holds the view with what is being edited; while a vertex
+    // or the whole line or selection is dragged, the dragged state is
+    // drawn over the picture saved without it.
+    if (st.Mouse_Mode == Mode_Edit_Line && mouse.Dragging()) {
+        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
         Map_Line shown = m.Edit_Line;
-        const Panel_Mouse& mouse = panel_.Mouse();
         if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))
             shown.Points[size_t(mouse.Drag_Vertex())] = mouse.Drag_Point();
         if (mouse.Whole_Drag())
             for (Point_Data& q : shown.Points) q = {q.X + mouse.Drag_Offset().X, q.Y + mouse.Drag_Offset().Y};
-        p.setPen(QPen(QColor(255, 0, 0), 2));
         const QPolygonF poly = polyline(shown);
-        p.drawPolyline(poly);
         p.setPen(QPen(QColor(255, 0, 0), 1));
-        p.setBrush(Qt::white);
-        for (const QPointF& q : poly) p.drawRect(QRectF(q.x() - 2.5, q.y() - 2.5, 5, 5));
+        p.drawPolyline(poly);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(255, 0, 255));
+        for (const QPointF& q : poly) p.drawEllipse(q, 3, 3);
     } else if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated) {
+        // The markers of the representative points, by the object's shape.
         const Map_Object& o = m.Edit_Object;
-        if (st.Mouse_Mode == Mode_Edit_Aggregated) {
-            // The outline over all periods of the members.
-            p.setPen(QPen(QColor(255, 0, 0), 2));
-            for (int32_t l : Get_AggrOuterLine_AllTime(m, s.Obj, -1))
-                if (l >= 0 && l < m.Current_Map_Info.Line_Num) p.drawPolyline(polyline(m.Line_Data[size_t(l)]));
-        }
-        if (st.Mouse_Mode == Mode_Edit_Object) {
-            p.setPen(QPen(QColor(255, 0, 255), 3));
-            for (int32_t i = 0; i < o.Element_Num && i < int32_t(o.Element.size()); ++i) {
-                const int32_t l = o.Element[size_t(i)].Number;
-                if (l >= 0 && l < m.Current_Map_Info.Line_Num) p.drawPolyline(polyline(m.Line_Data[size_t(l)]));
-            }
-        }
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(QColor(255, 0, 0));
-        const Panel_Mouse& mouse = panel_.Mouse();
         for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
             Point_Data c{o.Center[size_t(i)].X, o.Center[size_t(i)].Y};
             if (i == mouse.Drag_CorePoint()) c = mouse.Drag_Point();
             const QPointF q = To_Pixel(c);
-            p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
-        }
-    } else if (st.Mouse_Mode == Mode_Multi_Line || st.Mouse_Mode == Mode_Multi_Object) {
-        p.setPen(QPen(QColor(255, 0, 0), 2));
-        std::vector<int32_t> lines;
-        if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selected_Line;
-        p.setBrush(QColor(255, 0, 0));
-        for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
-            if (!s.Object_Selected(o)) continue;
-            const Map_Object& x = m.Object_Data[size_t(o)];
-            for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
-            for (const CenterPoint_Time& c : x.Center) {
-                const QPointF q = To_Pixel({c.X, c.Y});
+            if (o.Shape == Shape_Line)
+                p.drawPolygon(QPolygonF({q + QPointF(0, -5), q + QPointF(-5, 2.5), q + QPointF(5, 2.5)}));
+            else if (o.Shape == Shape_Point)
+                p.drawEllipse(q, 4, 4);
+            else
                 p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
-            }
+            if (st.TimeSpaceMode_Flag)
+                p.drawText(QRectF(q.x() - 10, q.y() + 5, 20, 14), Qt::AlignHCenter | Qt::AlignTop,
+                           QString(QChar('A' + i)));
         }
-        const Point_Data d = panel_.Mouse().Whole_Drag() ? panel_.Mouse().Drag_Offset() : Point_Data{0, 0};
-        for (int32_t l : lines) {
-            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-            Map_Line shown = m.Line_Data[size_t(l)];
-            for (Point_Data& q : shown.Points) q = {q.X + d.X, q.Y + d.Y};
-            p.drawPolyline(polyline(shown));
-        }
+    } else if ((st.Mouse_Mode == Mode_Multi_Line || st.Mouse_Mode == Mode_Multi_Object) && mouse.Whole_Drag()) {
+        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
+        Paint_Selection(p, mouse.Drag_Offset());
+    } else if (st.Mouse_Mode == Mode_Multi_Line) {
+        // The selected lines in red, as the view draws them, at once after
+        // a click changed the selection.
+        Paint_Selection(p, {0, 0});
     }
+}
+
+void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
+    Map_Data& m = panel_.Host().Edited_Map();
+    const Map_Editor_State& st = panel_.Host().Editor_State();
+    Edit_Session& s = panel_.Session();
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    std::vector<int32_t> lines;
+    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selected_Line;
+    for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
+        if (!s.Object_Selected(o)) continue;
+        const Map_Object& x = m.Object_Data[size_t(o)];
+        for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
+    }
+    for (int32_t l : lines) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        QPolygonF poly;
+        const Map_Line& shown = m.Line_Data[size_t(l)];
+        for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
+            poly << To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
+        p.drawPolyline(poly);
+    }
+}
+
+void frmMapEditorPanel::EditMapping_Main(Draw_Canvas& dc, const QImage& picture) {
+    const Program_Settings* set = host_.Editor_Settings();
+    const MapEditor_Option_Info options = set ? set->MapEditor_Option : MapEditor_Option_Info{};
+    Edit_View view(dc, session_, view_record_, options);
+    view.EditMapping_Main([&] { Save_EditScreen_Bits(picture); });
+}
+
+void frmMapEditorPanel::Set_MapEditScreen_BitMap(QImage& picture) const {
+    if (saved_bits_.size() != picture.size()) return;
+    picture = saved_bits_.copy();
 }
 
 // ---- the panel ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // canvas is the map tool Tool().
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "draw/ui/map_tool.h"
 #include "editpanel/edit_session.h"
+#include "editpanel/edit_view.h"
 #include "editpanel/multi_object.h"
 #include "editpanel/point_capture.h"
 #include "editpanel/panel_mouse.h"
@@ -28,6 +30,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class frmMapEditorPanel;
+class Draw_Canvas;
 
 // The panel's gestures in the editing modes, as the tool of the editor's
 // canvas.
@@ -49,6 +52,8 @@ public:
     std::function<void()> Update_Canvas;
 
 private:
+    // The selected lines (or the lines of the selected objects) displaced by d.
+    void Paint_Selection(QPainter& p, Point_Data d);
     frmMapEditorPanel& panel_;
 };
 
@@ -119,6 +124,17 @@ public:
     // The placed reference points, in red with their names.
     void Paint_Point_Capture(QPainter& p);
 
+    // The whole edit view on the editor's cleared picture through the
+    // canvas over it; the picture without the edited object, the working
+    // line and the selection is saved on the way.
+    void EditMapping_Main(Draw_Canvas& dc, const QImage& picture);
+    // Saved_EditScreen_Bits: the view as last saved, written back into the
+    // picture (nothing when none was saved for its size).
+    void Set_MapEditScreen_BitMap(QImage& picture) const;
+    void Save_EditScreen_Bits(const QImage& picture) { saved_bits_ = picture.copy(); }
+    const QImage& Saved_EditScreen_Bits() const { return saved_bits_; }
+    Edit_View_Record& View_Record() { return view_record_; }
+
     QStackedWidget* TabSelecter;
     // page 0
     QComboBox* cboObjKind;
@@ -180,4 +196,6 @@ private:
     std::unique_ptr<Multi_Object_Page> multi_;
     std::unique_ptr<Point_Capture_Page> capture_;
     bool syncing_ = false;
+    Edit_View_Record view_record_;
+    QImage saved_bits_;
 };

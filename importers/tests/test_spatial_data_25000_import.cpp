@@ -15,11 +15,6 @@
 
 namespace {
 
-int Xml_Count(const std::string& path, const std::string& xpath) {
-    const std::string out = Run_Command("xmllint --xpath 'count(" + xpath + ")' '" + path + "' 2>/dev/null");
-    return out.empty() ? -1 : std::stoi(out);
-}
-
 Spatial_25000_Request All_Themes(const Temp_Folder& dir, std::vector<std::string> files) {
     Spatial_25000_Request r;
     r.Folder = dir.Path.string();

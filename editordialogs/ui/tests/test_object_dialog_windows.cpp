@@ -144,6 +144,8 @@ TEST_F(Editor_Dialog_Test, DefaultValuesShownBesideTheObjects) {
     Add_DefAttr_Item(m, 0, "コード", "STR");
     m.Object_Data[0].DefAttr_Data = "120000\t13101";
     m.Object_Data[1].DefAttr_Data = "80000\t13102";
+    // The representative-point marks in grey (a group's editor colour may be green).
+    for (Object_Kind& k : m.ObjectKind_Data) k.Color = 0x808080;
     Open(m);
     settings.MapEditor_Option.DefAttr_Color = 0x00FF00;  // a colour nothing else uses
     w->EditMapping(false);
