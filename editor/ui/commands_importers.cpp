@@ -7,6 +7,7 @@
 #include "exchange/ui/shape_file_dialog.h"
 #include "importers/ui/fgd_window.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/suchi2500_window.h"
 #include "importers/ui/xml2500_window.h"
 #include "importers/ui/spatial_data_25000_window.h"
 #include "importers/ui/national_land_xml_window.h"
@@ -28,6 +29,7 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 }  // namespace
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
+    Bind_Import_Window<frmSuchi2500>(editor, "mnuSuchiTizuData[0]", "frmSuchi2500");
     Bind_Import_Window<frmSuchi2500XML>(editor, "mnuSuchiTizuData[1]", "frmSuchi2500XML");
     Bind_Import_Window<frmSuchi25000>(editor, "mnuSuchiTizuData[3]", "frmSuchi25000");
     Bind_Import_Window<frmSuchiTizuLandUse>(editor, "mnuSuchiTizuData[2]", "frmSuchiTizuLandUse");
