@@ -37,8 +37,9 @@ struct Editor_Background_View::Impl {
     bool image_sets_read = false;
     Folder_Setting_Info own_folders;
     const Tile_Service_Tables* services = &Program_Tile_Services;
-    Background_Prefetch prefetch;
+    // Before the prefetch: its destructor hides the progress display.
     Fetch_Progress progress;
+    Background_Prefetch prefetch;
     std::function<void()> redraw;
 
     explicit Impl(std::string folder) : tiles(std::move(folder)) {}
