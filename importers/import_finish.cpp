@@ -30,7 +30,7 @@ void Finish_With_Representative_Points(Map_Data& map, const std::string& link_te
         o.Center[0].Y = y;
     }
     if (progress) progress->Set_Visible(false);
-    Set_ObjectGroup_LineKind_Link(map, link_text);
+    if (!link_text.empty()) Set_ObjectGroup_LineKind_Link(map, link_text);
     Finish_Imported_Map(map, {false, false, true, true}, options, progress);
 }
 

@@ -21,9 +21,9 @@ void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datu
 // Line rectangles (north angle 0), end connections, the first
 // representative point of every line object (on its first line) and polygon
 // object (inside it), object rectangles, the group/line-kind links of the
-// link text, the extent and the compass.  With `recompute`, only the
-// objects it accepts get their representative point there; the others keep
-// the one their reader gave them.
+// link text (an empty text keeps the links the readers set), the extent and
+// the compass.  With `recompute`, only the objects it accepts get their
+// representative point there; the others keep the one their reader gave them.
 void Finish_With_Representative_Points(Map_Data& map, const std::string& link_text, const Map_Import_Env& env,
                                        ProgressLabel* progress,
                                        const std::function<bool(const Map_Object&)>& recompute = {});

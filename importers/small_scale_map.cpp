@@ -355,11 +355,7 @@ private:
     Map_Object& New_Object(int32_t group, int16_t shape, const std::string& name) {
         return map_.Object_Data[std::size_t(Add_Empty_Object(map_, group, shape, name))];
     }
-    void Add_Element(Map_Object& o, int32_t line) {
-        o.Element.resize(std::size_t(o.Element_Num) + 1);
-        o.Element[std::size_t(o.Element_Num)] = Object_Element{line, 0, {}};
-        o.Element_Num++;
-    }
+    void Add_Element(Map_Object& o, int32_t line) { Append_Object_Element(o, line); }
     int32_t Add_Line_from_Part(const Layer_Part& part, int32_t kind) {
         Map_Info& info = map_.Current_Map_Info;
         const int32_t n = info.Line_Num;

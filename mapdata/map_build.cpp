@@ -218,6 +218,7 @@ int32_t Add_Empty_Object(Map_Data& map, int32_t group, int16_t shape, std::strin
     o.Names[0].Name1 = std::string(name1);
     o.Names[0].Name2 = std::string(name2);
     o.DefAttr_Data = std::string(defattr_text);
+    o.Element_Num = 0;
     o.Element.clear();
     return info.Object_Num++;
 }
@@ -237,6 +238,23 @@ void Add_PointObject_DefAttr(Map_Data& map, int32_t group, std::string_view name
     o.Center[0].X = static_cast<float>(x);
     o.Center[0].Y = static_cast<float>(y);
     info.Object_Num = new_count;
+}
+
+void Append_Object_Element(Map_Object& object, int32_t line) {
+    object.Element.resize(std::size_t(object.Element_Num));
+    object.Element.push_back(Object_Element{line, 0, {}});
+    object.Element_Num++;
+}
+
+int32_t Append_Line(Map_Data& map, std::vector<Point_Data>&& points, int32_t kind) {
+    Map_Info& info = map.Current_Map_Info;
+    Redim_Line_Data(map, info.Line_Num);
+    Map_Line& l = map.Line_Data[std::size_t(info.Line_Num)];
+    Init_Line(l);
+    l.Point_Num = int32_t(points.size());
+    if (!points.empty()) l.Points = std::move(points);
+    l.Kind[0].Kind = kind;
+    return info.Line_Num++;
 }
 
 void Set_Line_from_Buffer(Map_Data& map, int32_t n) {

@@ -82,6 +82,12 @@ int32_t Add_Empty_Object(Map_Data& map, int32_t group, int16_t shape, std::strin
 void Add_PointObject_DefAttr(Map_Data& map, int32_t group, std::string_view name1, double x, double y,
                              std::string_view defattr_text);
 
+// Appends a line element in use at every date to an object.
+void Append_Object_Element(Map_Object& object, int32_t line);
+// Appends a line of one kind (a fresh slot as Init_Line makes it) holding
+// the vertices; returns its number.
+int32_t Append_Line(Map_Data& map, std::vector<Point_Data>&& points, int32_t kind);
+
 // Stores Edit_Line as line n; n == Line_Num appends (capacity grows by 10).
 void Set_Line_from_Buffer(Map_Data& map, int32_t n);
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <string>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace zv_bench {
@@ -35,7 +35,8 @@ void Set_Ratio(benchmark::State& state, Ours&& ours, Peer&& peer, const char* co
     state.counters[counter] = best_peer / best_ours;
 }
 
-// The resident set of the process (kB, from /proc/self/status; 0 elsewhere).
+// The resident set of this process now (VmRSS, kB): what a reader holds
+// while it works.
 inline long Resident_KB() {
     std::ifstream in("/proc/self/status");
     std::string key;

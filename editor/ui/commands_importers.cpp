@@ -1,8 +1,13 @@
 // The import menu's items of the public map data importers: each opens its
 // window, kept between uses, through the editor's import run.
+#include <QComboBox>
+
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
+#include "exchange/ui/shape_file_dialog.h"
+#include "importers/ui/fgd_window.h"
 #include "importers/ui/import_windows.h"
+#include "importers/ui/suchi2500_window.h"
 #include "importers/ui/xml2500_window.h"
 #include "importers/ui/spatial_data_25000_window.h"
 #include "importers/ui/national_land_xml_window.h"
@@ -22,6 +27,7 @@ template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* 
 }  // namespace
 
 void Bind_Importer_Commands(frmMapEditor& editor) {
+    Bind_Import_Window<frmSuchi2500>(editor, "mnuSuchiTizuData[0]", "frmSuchi2500");
     Bind_Import_Window<frmSuchi2500XML>(editor, "mnuSuchiTizuData[1]", "frmSuchi2500XML");
     Bind_Import_Window<frmSuchi25000>(editor, "mnuSuchiTizuData[3]", "frmSuchi25000");
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
@@ -29,4 +35,15 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
     Bind_Import_Window<frmKokudoXML>(editor, "mnuKokudoData[1]", "frmKokudoXML");
     Bind_Import_Window<frmKOKUDO>(editor, "mnuKokudoData[0]", "frmKOKUDO");
+    // The fundamental geospatial data convert with the shapefile dialog's projection.
+    editor.Bind_Menu_Command("mnuKibanTizu", [&editor] {
+        editor.Run_Import([&editor] {
+            auto* w = static_cast<frmKibanTizu*>(
+                editor.Med_Window("frmKibanTizu", [&editor] { return new frmKibanTizu(editor.Import_Env(), &editor); }));
+            auto* shapes = static_cast<frmShapeFile*>(
+                editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
+            w->Projection = shapes->cboProjection->currentIndex();
+            return w->Show_Import();
+        });
+    });
 }

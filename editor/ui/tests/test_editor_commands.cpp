@@ -455,9 +455,9 @@ TEST_F(Commands_Test, BoundItemsAreOnAndTheRestWait) {
           "mnuIdokedoMove", "mnuReplace_ITRF94_Tokyo97", "mnuMapInformation", "mnuFMapComment", "mnuCenterPSet",
           "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste", "mnuAutoTimeObjectSet"})
         EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
-    // Their windows come with the importers still to be built.
-    for (const char* item : {"mnuSuchiTizuData[0]"})
-        EXPECT_FALSE(w->Menu_Item(item)->isEnabled()) << item;
+    // The importers' items that waited last are bound now.
+    for (const char* item : {"mnuSuchiTizuData[0]", "mnuKokudoData[0]"})
+        EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
     // The time lists follow the time-space mode.
     EXPECT_FALSE(w->Menu_Item("mnuSuccesionView")->isEnabled());
     Trigger("mnuTimeMode");

@@ -1,0 +1,524 @@
+#include "importers/fgd.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/numbers.h"
+#include "common/program_settings.h"
+#include "common/text_file.h"
+#include "editor/import_session.h"
+#include "exchange/shapefile_import.h"
+#include "importers/import_finish.h"
+#include "importers/xml_text_lines.h"
+#include "mapdata/line_joining.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_ops.h"
+#include "styles/style_presets.h"
+
+const std::vector<std::string> Kiban_Kinds = {"ADMAREA", "RAILCL", "WL",     "RDEDG",  "BLDA",  "GCP",
+                                              "WA",      "ELEVPT", "SBBDRY", "SBAPT", "COMMPT", "COMMBDRY"};
+
+namespace {
+
+std::string Fgd_Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string_view Fgd_Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool Fgd_Starts(std::string_view line, std::string_view head) {
+    return line.size() >= head.size() && line.substr(0, head.size()) == head;
+}
+
+// The first group of the name and shape (CommPt's point group and
+// AdmArea's first polygon group share their name), or -1.
+int32_t Fgd_Group(const Map_Data& map, std::string_view name, int16_t shape) {
+    for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g)
+        if (map.ObjectKind_Data[std::size_t(g)].Name == name && map.ObjectKind_Data[std::size_t(g)].Shape == shape)
+            return g;
+    return -1;
+}
+
+int32_t Fgd_Line_Kind(const Map_Data& map, std::string_view name) {
+    for (int32_t k = 0; k < map.Current_Map_Info.LineKind_Num; ++k)
+        if (map.LineKind_Data[std::size_t(k)].Name == name) return k;
+    return -1;
+}
+
+void Fgd_Allow(Map_Data& map, int32_t group, int32_t kind) {
+    std::vector<bool>& flags = map.ObjectKind_Data[std::size_t(group)].Use_LineKind;
+    if (flags.size() <= std::size_t(kind)) flags.resize(std::size_t(kind) + 1, false);
+    flags[std::size_t(kind)] = true;
+}
+
+const Line_Pattern& Fgd_Pattern(int preset) {
+    return preset < 0 ? Default_Line_Pattern : Program_Style_Presets.LinePattern_Preset[std::size_t(preset)];
+}
+
+// The position of a type in its table; a type the table lacks (or none)
+// takes the table's "不明" entry, or its first when it has none.
+int32_t Fgd_Type_Position(const std::vector<const char*>& table, const std::string& type) {
+    int32_t unknown = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (type == table[i]) return int32_t(i);
+        if (std::string_view(table[i]) == "不明") unknown = int32_t(i);
+    }
+    return unknown;
+}
+
+// The values of one feature, emptied at every feature start.
+struct Fgd_Feature {
+    std::string Name, Fid, Type, Adm_Code, Alti, Org_Name, Gcp_Class, Gcp_Code;
+    std::string Latitude_Text, Longitude_Text;
+    bool Has_Position = false;
+    double X = 0, Y = 0;
+};
+
+// One file's lines, with the feature and curve loops every reader shares.
+class Fgd_File {
+public:
+    Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
+
+    bool Open(std::string& message) { return in_.Open(file_.Path, message); }
+    const std::string& Error() const { return in_.Error(); }
+
+    // Calls on_line for every line inside each feature of the element (its
+    // start and end lines excluded) and on_end at its end.  False, with
+    // Error(), on a line that cannot be decoded or a file ending inside a
+    // feature.
+    template <typename Line, typename End> bool Features(const std::string& element, Line on_line, End on_end) {
+        const std::string start = "<" + element, end = "</" + element + ">";
+        std::string line;
+        while (Next(line)) {
+            if (!Fgd_Starts(Fgd_Trim(line), start)) continue;
+            Fgd_Feature f;
+            bool ended = false;
+            while (Next(line)) {
+                const std::string_view t = Fgd_Trim(line);
+                if (t == end) {
+                    ended = true;
+                    break;
+                }
+                if (!on_line(t, f)) return false;
+            }
+            if (!ended) return Cut(element);
+            on_end(f);
+        }
+        return in_.Error().empty();
+    }
+
+    // The vertex lines of a curve up to "</gml:posList>": latitude, a blank,
+    // longitude, with blanks allowed around them; X the second number.
+    bool Pos_List(std::vector<Point_Data>& points) {
+        points.clear();
+        points.reserve(201);
+        std::string line;
+        while (Next(line)) {
+            const std::string_view t = Fgd_Trim(line);
+            if (t == "</gml:posList>") return true;
+            const std::size_t blank = t.find(' ');
+            const double lat = Lenient_Number_Value(t.substr(0, blank));
+            const double lon = blank == std::string_view::npos ? 0 : Lenient_Number_Value(t.substr(blank + 1));
+            points.push_back(Point_Data{float(lon), float(lat)});
+        }
+        return Cut("gml:posList");
+    }
+
+    // The element tests every kind shares; true when the line was taken.
+    static bool Text_Element(std::string_view t, Fgd_Feature& f) {
+        struct Tag {
+            const char* Open;
+            std::string Fgd_Feature::*Value;
+        };
+        static const Tag tags[] = {{"<type>", &Fgd_Feature::Type},         {"<name>", &Fgd_Feature::Name},
+                                   {"<fid>", &Fgd_Feature::Fid},           {"<admCode>", &Fgd_Feature::Adm_Code},
+                                   {"<alti>", &Fgd_Feature::Alti},         {"<orgName>", &Fgd_Feature::Org_Name},
+                                   {"<gcpClass>", &Fgd_Feature::Gcp_Class}, {"<gcpCode>", &Fgd_Feature::Gcp_Code}};
+        for (const Tag& tag : tags)
+            if (Fgd_Starts(t, tag.Open)) {
+                f.*tag.Value = Get_Inner_Text(t, ">", "<");
+                return true;
+            }
+        return false;
+    }
+
+    static void Position(std::string_view t, Fgd_Feature& f) {
+        const std::string text(Fgd_Trim(Get_Inner_Text(t, ">", "<")));
+        const std::size_t blank = text.find(' ');
+        double lat = 0, lon = 0;
+        if (!Get_XY_from_Tag(t, lat, lon)) return;
+        f.Has_Position = true;
+        f.X = lon;
+        f.Y = lat;
+        f.Latitude_Text = text.substr(0, blank);
+        f.Longitude_Text = std::string(Fgd_Trim(std::string_view(text).substr(blank + 1)));
+    }
+
+    void Skip() { ++skipped_; }
+    Map_Data& Map() { return map_; }
+    const Kiban_File_Info& File() const { return file_; }
+
+private:
+    bool Next(std::string& line) { return in_.Next(line); }
+    bool Cut(const std::string& tag) { return in_.Cut(tag); }
+
+    Map_Data& map_;
+    const Kiban_File_Info& file_;
+    int64_t& skipped_;
+    Xml_Text_Lines in_;
+};
+
+// ---- point kinds --------------------------------------------------------------
+
+struct Fgd_Point_Kind {
+    const char* Element;
+    const char* Group;
+    std::vector<std::pair<const char*, const char*>> Items;  // title, unit
+    std::string (*Name)(const Fgd_Feature&);
+    std::string (*Values)(const Fgd_Feature&);
+};
+
+const std::vector<Fgd_Point_Kind>& Fgd_Point_Kinds() {
+    static const std::vector<Fgd_Point_Kind> kinds = {
+        {"CommPt", "大字・町・丁目", {{"市区町村コード", ""}},
+         [](const Fgd_Feature& f) { return f.Name + f.Adm_Code; }, [](const Fgd_Feature& f) { return f.Adm_Code; }},
+        {"ElevPt", "標高点", {{"標高", "m"}}, [](const Fgd_Feature& f) { return f.Fid; },
+         [](const Fgd_Feature& f) { return f.Alti; }},
+        {"GCP",
+         "基準点",
+         {{"計画機関名", "STR"},
+          {"種別", "STR"},
+          {"等級種別", "CAT"},
+          {"基準点コード", ""},
+          {"点名称", "STR"},
+          {"緯度", "度"},
+          {"経度", "度"},
+          {"標高", "m"}},
+         [](const Fgd_Feature& f) { return f.Type + ":" + f.Name; },
+         [](const Fgd_Feature& f) {
+             return f.Org_Name + '\t' + f.Type + '\t' + f.Gcp_Class + '\t' + f.Gcp_Code + '\t' + f.Name + '\t' +
+                    f.Latitude_Text + '\t' + f.Longitude_Text + '\t' + f.Alti;
+         }},
+        {"SBAPt", "街区", {}, [](const Fgd_Feature& f) { return f.Fid; }, [](const Fgd_Feature&) { return std::string(); }},
+    };
+    return kinds;
+}
+
+bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
+    Map_Data& map = in.Map();
+    int32_t group = Fgd_Group(map, kind.Group, Shape_Point);
+    if (group < 0) {
+        group = Add_ObjectKind(map, kind.Group, Shape_Point, -1);
+        for (const auto& [title, unit] : kind.Items) Add_DefAttr_Item(map, group, title, unit);
+    }
+    return in.Features(
+        kind.Element,
+        [](std::string_view t, Fgd_Feature& f) {
+            if (Fgd_Starts(t, "<gml:pos>"))
+                Fgd_File::Position(t, f);
+            else
+                Fgd_File::Text_Element(t, f);
+            return true;
+        },
+        [&](const Fgd_Feature& f) {
+            if (!f.Has_Position) return in.Skip();
+            Add_PointObject_DefAttr(map, group, kind.Name(f), f.X, f.Y, kind.Values(f));
+        });
+}
+
+// ---- line kinds -----------------------------------------------------------------
+
+struct Fgd_Line_Kind_Table {
+    const char* Element;
+    const char* Group;
+    std::vector<const char*> Types;  // the line kinds, in order
+    std::vector<int> Presets;        // -1 the default pattern
+    bool Per_Feature;                // RdEdg: an object per feature
+    int Allowed;                     // kinds the group may use: the first n (-1 all)
+};
+
+const std::vector<Fgd_Line_Kind_Table>& Fgd_Line_Kinds() {
+    static const std::vector<Fgd_Line_Kind_Table> kinds = {
+        {"RdEdg", "道路",
+         {"真幅道路", "軽車道", "徒歩道", "庭園路等", "トンネル内の道路", "建設中の道路", "その他", "不明"},
+         {-1, -1, -1, -1, -1, -1, -1, -1}, true, -1},
+        {"WL", "水涯線",
+         {"水涯線（河川）", "水涯線（湖池等）", "水涯線（湖池）", "一条河川", "桟橋（鉄，コンクリート）",
+          "桟橋（木製，浮桟橋）", "敷石斜坂", "露岩", "被覆", "せき", "水門", "その他", "不明"},
+         std::vector<int>(13, -1), false, -1},
+        {"RailCL", "鉄道",
+         {"普通鉄道", "路面の鉄道", "特殊軌道", "索道", "トンネル内の鉄道", "建設中の鉄道", "その他", "不明"},
+         {13, 14, -1, -1, 15, 1, -1, -1}, false, -1},
+        {"CommBdry", "町字界線",
+         {"都道府県界", "郡市・東京都の区界", "町村・指定都市の区界", "大字・町・丁目界", "その他", "不明",
+          "北海道総合振興局・振興局界", "市区町村界"},
+         std::vector<int>(8, -1), false, 1},
+        {"SBBdry", "街区境界線", {"街区境界線"}, {-1}, false, -1},
+    };
+    return kinds;
+}
+
+// The kind's line kinds, made in table order the first time; the first.
+int32_t Fgd_Make_Line_Kinds(Map_Data& map, const Fgd_Line_Kind_Table& t, int32_t group) {
+    int32_t first = Fgd_Line_Kind(map, t.Types[0]);
+    if (first >= 0) return first;
+    first = map.Current_Map_Info.LineKind_Num;
+    for (std::size_t i = 0; i < t.Types.size(); ++i) {
+        const int32_t k = Add_LineKind(map, t.Types[i], Fgd_Pattern(t.Presets[i]), -1);
+        if (group >= 0) Fgd_Allow(map, group, k);
+    }
+    return first;
+}
+
+bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
+    Map_Data& map = in.Map();
+    int32_t group = -1;
+    if (t.Per_Feature) {
+        group = Fgd_Group(map, t.Group, Shape_Line);
+        if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
+    }
+    const int32_t first_kind = Fgd_Make_Line_Kinds(map, t, group);
+    const int32_t first_line = map.Current_Map_Info.Line_Num;
+    std::vector<Point_Data> curve;
+    bool has_curve = false;
+    const bool ok = in.Features(
+        t.Element,
+        [&](std::string_view line, Fgd_Feature& f) {
+            if (line == "<gml:posList>") {
+                if (!in.Pos_List(curve)) return false;
+                has_curve = !curve.empty();
+            } else {
+                Fgd_File::Text_Element(line, f);
+            }
+            return true;
+        },
+        [&](const Fgd_Feature& f) {
+            if (!has_curve) return in.Skip();
+            has_curve = false;
+            const int32_t kind = first_kind + Fgd_Type_Position(t.Types, t.Types.size() == 1 ? "" : f.Type);
+            if (t.Per_Feature) {
+                Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, f.Name.empty() ? f.Fid : f.Name))];
+                Append_Object_Element(o, map.Current_Map_Info.Line_Num);
+            }
+            Append_Line(map, std::move(curve), kind);
+        });
+    if (!ok || t.Per_Feature) return ok;
+    // One object of the file's lines, named by the group and the mesh.
+    group = Fgd_Group(map, t.Group, Shape_Line);
+    if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
+    if (map.Current_Map_Info.Line_Num > first_line) {
+        Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, t.Group + std::to_string(in.File().Mesh)))];
+        for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l) Append_Object_Element(o, l);
+    }
+    const int32_t allowed = t.Allowed < 0 ? int32_t(t.Types.size()) : t.Allowed;
+    for (int32_t i = 0; i < allowed; ++i) Fgd_Allow(map, group, first_kind + i);
+    return true;
+}
+
+// ---- area kinds -----------------------------------------------------------------
+
+struct Fgd_Area_Kind {
+    const char* Element;
+    std::vector<const char*> Types;
+    bool Type_Is_Line_Kind;  // WA: the type picks the line kind, else the group
+    const char* Line_Kind;   // the one line kind (AdmArea, BldA)
+    const char* Group;       // the one group (WA)
+};
+
+const std::vector<Fgd_Area_Kind>& Fgd_Area_Kinds() {
+    static const std::vector<Fgd_Area_Kind> kinds = {
+        {"AdmArea", {"大字・町・丁目", "町村・指定都市の区", "郡市・東京都の区", "その他", "不明"}, false, "行政界", ""},
+        {"BldA", {"普通建物", "堅ろう建物", "普通無壁舎", "堅ろう無壁舎", "その他", "不明"}, false, "建物", ""},
+        {"WA", {"海", "河川", "湖池", "その他", "不明", "河川・湖池"}, true, "", "水域"},
+    };
+    return kinds;
+}
+
+bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
+    Map_Data& map = in.Map();
+    int32_t first_group = -1, first_kind = -1;
+    if (t.Type_Is_Line_Kind) {
+        first_group = Fgd_Group(map, t.Group, Shape_Polygon);
+        if (first_group < 0) {
+            first_group = Add_ObjectKind(map, t.Group, Shape_Polygon, -1);
+            for (const char* type : t.Types) Fgd_Allow(map, first_group, Add_LineKind(map, type, Default_Line_Pattern, -1));
+        }
+        first_kind = Fgd_Line_Kind(map, t.Types[0]);
+    } else {
+        first_group = Fgd_Group(map, t.Types[0], Shape_Polygon);
+        if (first_group < 0) {
+            first_kind = Add_LineKind(map, t.Line_Kind, Default_Line_Pattern, -1);
+            first_group = map.Current_Map_Info.ObjectKind_Num;
+            for (const char* type : t.Types) Fgd_Allow(map, Add_ObjectKind(map, type, Shape_Polygon, -1), first_kind);
+        } else {
+            first_kind = Fgd_Line_Kind(map, t.Line_Kind);
+        }
+    }
+    const bool wa = t.Type_Is_Line_Kind;
+    int32_t object = -1, first_line = 0;
+    std::vector<Point_Data> ring;
+    return in.Features(
+        t.Element,
+        [&](std::string_view line, Fgd_Feature& f) {
+            if (object < 0) {
+                object = map.Current_Map_Info.Object_Num;
+                first_line = map.Current_Map_Info.Line_Num;
+                Add_Empty_Object(map, first_group, Shape_Polygon, "");
+            }
+            if (line == "<gml:posList>") {
+                if (!in.Pos_List(ring)) return false;
+                if (ring.empty()) return true;
+                const int32_t l = Append_Line(map, std::move(ring), first_kind);
+                Append_Object_Element(map.Object_Data[std::size_t(object)], l);
+            } else {
+                Fgd_File::Text_Element(line, f);
+            }
+            return true;
+        },
+        [&](const Fgd_Feature& f) {
+            if (object < 0) {  // a feature of no line at all
+                object = map.Current_Map_Info.Object_Num;
+                first_line = map.Current_Map_Info.Line_Num;
+                Add_Empty_Object(map, first_group, Shape_Polygon, "");
+            }
+            Map_Object& o = map.Object_Data[std::size_t(object)];
+            const int32_t position = Fgd_Type_Position(t.Types, f.Type);
+            const int32_t kind = wa ? first_kind + position : first_kind;
+            for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l)
+                map.Line_Data[std::size_t(l)].Kind[0].Kind = kind;
+            o.Kind = wa ? first_group : first_group + position;
+            std::string name;
+            if (std::string_view(t.Element) == "AdmArea")
+                name = f.Adm_Code;
+            else if (wa)
+                name = f.Name.empty() || f.Name == "0" ? f.Fid : f.Name;
+            else
+                name = f.Name.empty() ? f.Fid : f.Name;
+            o.Names[0].Name1 = name;
+            object = -1;
+        });
+}
+
+// The parts of a name split at every "-".
+std::vector<std::string> Fgd_Name_Parts(const std::string& name) {
+    std::vector<std::string> parts(1);
+    for (char c : name)
+        if (c == '-')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    return parts;
+}
+
+// Removes the object groups that got no object (the objects renumbered).
+void Fgd_Delete_Empty_Groups(Map_Data& map) {
+    const std::vector<int32_t> counts = Count_Objects_per_ObjGroup(map);
+    for (int32_t g = map.Current_Map_Info.ObjectKind_Num - 1; g >= 0; --g)
+        if (counts[std::size_t(g)] == 0) Delete_ObjGroup(map, g, true);
+}
+
+}  // namespace
+
+bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::string& warning) {
+    const std::string name = File_Name_of(path);
+    const std::vector<std::string> parts = Fgd_Name_Parts(name);
+    if (parts.size() != 6) {
+        warning = "基盤地図情報のファイルではありません。";
+        return false;
+    }
+    if (Fgd_Upper(parts[0]) != "FG" || Fgd_Upper(parts[1]) != "GML") {
+        warning = "基盤地図情報のGMLファイルではありません。";
+        return false;
+    }
+    const std::string& mesh = parts[2];
+    if (mesh.empty() || mesh.size() > 9 ||
+        !std::all_of(mesh.begin(), mesh.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        warning = name + "のメッシュ番号「" + mesh + "」が数字ではありません。";
+        return false;
+    }
+    std::string kind = parts[3];
+    if (Ends_With(kind, "25000")) kind.resize(kind.size() - 5);
+    if (std::find(Kiban_Kinds.begin(), Kiban_Kinds.end(), Fgd_Upper(kind)) == Kiban_Kinds.end()) {
+        warning = kind + "は読み込めません。";
+        return false;
+    }
+    info.Path = path;
+    info.File_Name = name;
+    info.Mesh = std::stoi(mesh);
+    info.Kind = kind;
+    return true;
+}
+
+bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped, std::string& message) {
+    Fgd_File in(map, file, skipped);
+    if (!in.Open(message)) return false;
+    const std::string kind = Fgd_Upper(file.Kind);
+    auto same = [&](const char* element) { return Fgd_Upper(element) == kind; };
+    bool ok = false, found = false;
+    for (const Fgd_Point_Kind& k : Fgd_Point_Kinds())
+        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Points(in, k);
+    for (const Fgd_Line_Kind_Table& k : Fgd_Line_Kinds())
+        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Lines(in, k);
+    for (const Fgd_Area_Kind& k : Fgd_Area_Kinds())
+        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Areas(in, k);
+    if (!found) {
+        message = file.Kind + "は読み込めません。";
+        return false;
+    }
+    if (!ok) message = in.Error();
+    return ok;
+}
+
+bool Import_Kiban_Files(const Map_Import_Env& env, const Kiban_Import_Request& request, ProgressLabel* progress,
+                        std::string& message, std::vector<std::string>& warnings) {
+    if (request.Files.empty()) {
+        message = Kiban_No_File_Message;
+        return false;
+    }
+    Map_Data& map = *env.Map;
+    Import_Session session(map);
+    Map_Info& info = map.Current_Map_Info;
+    info.Comment = "基盤地図情報\r\n\r\n";
+    const int32_t n = int32_t(request.Files.size());
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("基盤地図情報取得中", n + 2);
+    }
+    bool ok = true;
+    for (int32_t i = 0; i < n && ok; ++i) {
+        if (progress) progress->Set_Value(i + 1);
+        const Kiban_File_Info& file = request.Files[std::size_t(i)];
+        int64_t skipped = 0;
+        ok = Read_Kiban_File(map, file, skipped, message);
+        if (skipped > 0)
+            warnings.push_back(file.File_Name + ": 位置または線のない地物" + std::to_string(skipped) +
+                               "件は読み込みませんでした。");
+        info.Comment += file.File_Name + "\r\n";
+    }
+    if (progress) progress->Set_Visible(false);
+    if (!ok) return false;
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("基盤地図情報処理中", 4);
+    }
+    Delete_Invalid_Lines(map);
+    Delete_Unused_LineKinds(map);
+    // Objects left without lines (an area without rings, a road whose only
+    // curve had one point) go with the groups left empty.
+    Delete_Empty_Objects(map);
+    Fgd_Delete_Empty_Groups(map);
+    if (info.Object_Num == 0 && info.Line_Num == 0) {
+        if (progress) progress->Set_Visible(false);
+        message = "選択したファイルに読み込めるデータがありませんでした。";
+        return false;
+    }
+    Zahyo_convert(map, 1, 0, 0, request.Projection, false);
+    if (progress) progress->Set_Value(1);
+    Finish_With_Representative_Points(map, "", env, progress);
+    return session.Commit(message);
+}
