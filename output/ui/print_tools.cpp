@@ -19,6 +19,7 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "datagrid/ui/layer_object_windows.h"
+#include "editordialogs/ui/time_dialogs.h"
 #include "draw/accessory_pass.h"
 #include "draw/predraw_check.h"
 #include "draw/view_fit.h"
@@ -450,10 +451,7 @@ void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
     set("mnuSCR_ObjName_Suchi", Target.ObjName_Suchi);
     set("mnuSCR_Suchi", Target.Suchi);
     set("mnuContour_Value", Target.Contour_Value);
-    // A synthetic object shows its members; the time window of a map
-    // object is not there yet.
-    set("mnuSCR_TimeSeries",
-        Target.TimeSeries && Get_LayerObject_Kind(*w_.Source().Attr, Target.Target.Row, Target.Target.Layer) == 1);
+    set("mnuSCR_TimeSeries", Target.TimeSeries);
     if (!Target.TimeSeries_Caption.empty())
         m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(Qs(Target.TimeSeries_Caption));
     set("mnuSymbolPoint[0]", Target.Symbol_Point[0]);
@@ -529,7 +527,15 @@ void Print_Tools::Popup_Command(const QString& name) {
                             w_.Source().Folders ? w_.Source().Folders->Folder[Folder_DataFile] : std::string(), &w_);
     } else if (name == "mnuSCR_TimeSeries") {
         const Layer_Object o = Get_LayerObject(ad, t.Row, t.Layer);
-        if (o.Kind != 1) return;
+        if (o.Kind == 0) {
+            // A map object: its record becomes the working copy the time
+            // window shows.
+            Map_Data& map = *w_.Source().Map;
+            if (o.Object_Number < 0 || o.Object_Number >= map.Current_Map_Info.Object_Num) return;
+            map.Edit_Object = map.Object_Data[size_t(o.Object_Number)];
+            Show_Object_Time_Series(map, o.Object_Number, &w_);
+            return;
+        }
         const int32_t first = ad.Layers[size_t(t.Layer)].First_Synthetic;
         Show_SyntheticObject_Window(ad, Get_SyntheticObject_LayerIndex(ad, t.Layer), o.Object_Number - first, &w_);
         w_.Re_Mapping();
