@@ -19,10 +19,14 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "accessories/background_image.h"
+#include "accessories/background_tiles.h"
+#include "accessories/tests/background_fixture.h"
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/twips.h"
@@ -589,6 +593,53 @@ TEST_F(Window_Test, TheBackgroundImageIsDrawnUnderTheMap) {
     EXPECT_EQ(empty(), white);
     EXPECT_EQ(in_cell(), cell_colour);
     EXPECT_TRUE(boxes.Box->Texts().empty());
+}
+
+// Web tiles the view lacks are asked for after the drawing, from a server
+// of the test's own; when they are in, the window draws again with them.
+TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
+    constexpr QRgb tile_colour = qRgb(200, 120, 40);
+    bg_test::Loopback_Server server;
+    Tile_Service_Tables tables;
+    tables.Tile_Service_OSM = {"試験タイル", "試験", server.Base(), "", 0, 0, 18, ".png"};
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    Print_Window_Source source = Source();
+    source.Drawer = nullptr;  // the program's drawer
+    source.Tile_Services = &tables;
+    w->Set_Source(source);
+    BackImage_Setting& back = data.style.Back_Image;
+    back = BackImage_Setting{};
+    back.Kind = 9;
+    back.Transparency = 0;
+    back.Timing = 0;
+    Draw();
+    auto empty = [&] { return w->Map_Canvas().pixel(MapX_to_ScrX(w->Context(), 75), MapY_to_ScrY(w->Context(), 425)); };
+    ASSERT_EQ(empty(), qRgb(255, 255, 255));
+    // Every tile of the view (all of them missing from an empty cache)
+    // answers in one colour.
+    back.Show = -1;
+    BackImage_Setting asked = back;
+    Tile_Cache empty_cache(Path("cache"));
+    const Background_Sources sources{&tables, &empty_cache, nullptr, 3};
+    const Download_Plan plan =
+        Plan_Background_Downloads(asked, w->Context(), data.em.map.Current_Map_Info, sources);
+    ASSERT_FALSE(plan.Items.empty());
+    for (const Download_Item& item : plan.Items)
+        server.Answer(QUrl(QString::fromStdString(item.Url)).path().toStdString(),
+                      {200, bg_test::Png_Bytes(bg_test::Solid(256, 256, tile_colour)), "image/png"});
+    const int drawn = w->Drawings_Made();
+    w->Re_Mapping();
+    EXPECT_EQ(w->Drawings_Made(), drawn + 1);
+    EXPECT_EQ(empty(), qRgb(255, 255, 255)) << "the drawing does not wait for the network";
+    for (int i = 0; i < 400 && w->Drawings_Made() == drawn + 1; ++i) bg_test::Spin(50);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 2) << "drawn again once the tiles arrived";
+    EXPECT_EQ(empty(), tile_colour);
+    int asked_for = 0;
+    for (const auto& [path, n] : server.Requests) asked_for += n;
+    EXPECT_EQ(asked_for, int(plan.Items.size()));
+    // Nothing is missing any more: no further download, no further drawing.
+    bg_test::Spin(300);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 2);
 }
 
 TEST_F(Window_Test, WorldFileBesideThePng) {
