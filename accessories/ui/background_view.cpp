@@ -1,6 +1,7 @@
 #include "accessories/ui/background_view.h"
 
 #include <QObject>
+#include <map>
 
 #include "accessories/background_fetch.h"
 #include "accessories/background_image.h"
@@ -13,6 +14,21 @@
 #include "common/text_file.h"
 #include "draw/canvas.h"
 #include "draw/map_pass.h"
+
+namespace {
+
+// The run's tile cache of a cache folder: the views over the same folder
+// (the output window's and the map editor's) share one, which goes with
+// the last of them.
+std::shared_ptr<Tile_Cache> Background_Run_Cache(const std::string& folder) {
+    static std::map<std::string, std::weak_ptr<Tile_Cache>> caches;
+    std::weak_ptr<Tile_Cache>& kept = caches[folder];
+    std::shared_ptr<Tile_Cache> cache = kept.lock();
+    if (!cache) kept = cache = std::make_shared<Tile_Cache>(folder);
+    return cache;
+}
+
+}  // namespace
 
 struct Background_View::Impl {
     // A window's progress label as the downloads' progress display.
@@ -33,7 +49,7 @@ struct Background_View::Impl {
     Accessory_Setting style;  // only its background image is read
     BackImage_Setting* bound = nullptr;
     Attribute_Data no_data;
-    Tile_Cache tiles;
+    std::shared_ptr<Tile_Cache> tiles;
     RVMap own_image_sets;
     RVMap* image_sets = nullptr;  // the program's; null: own_image_sets
     bool image_sets_read = false;
@@ -43,11 +59,11 @@ struct Background_View::Impl {
     Fetch_Progress progress;
     std::function<void()> redraw;
 
-    explicit Impl(std::string folder) : tiles(std::move(folder)) { Update_Sources(); }
+    explicit Impl(const std::string& folder) : tiles(Background_Run_Cache(folder)) { Update_Sources(); }
     BackImage_Setting& Back() { return bound ? *bound : style.Back_Image; }
     RVMap& Image_Sets() { return image_sets ? *image_sets : own_image_sets; }
     void Update_Sources() {
-        sources.Tiles = &tiles;
+        sources.Tiles = tiles.get();
         sources.Image_Sets = &Image_Sets();
     }
     void Read_Image_Sets(const Folder_Setting_Info& folders) {
@@ -67,8 +83,8 @@ struct Background_View::Impl {
     }
 };
 
-Background_View::Background_View(std::string cache_folder, std::function<void()> redraw)
-    : d_(std::make_unique<Impl>(std::move(cache_folder))) {
+Background_View::Background_View(const std::string& cache_folder, std::function<void()> redraw)
+    : d_(std::make_unique<Impl>(cache_folder)) {
     d_->redraw = std::move(redraw);
     d_->style.Back_Image.Show = 0;
     d_->prefetch.Set_Progress(&d_->progress);
@@ -96,7 +112,7 @@ void Background_View::Set_Image_Sets(RVMap* image_sets) {
 
 const Background_Sources* Background_View::Sources() { return &d_->sources; }
 
-std::string Background_View::Tile_Folder() { return d_->tiles.Folder(); }
+std::string Background_View::Tile_Folder() { return d_->tiles->Folder(); }
 
 void Background_View::Draw(Draw_Canvas& dc, const Map_Data& map) {
     if (!Shown()) return;

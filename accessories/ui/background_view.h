@@ -26,9 +26,10 @@ struct Map_Info;
 
 class Background_View {
 public:
-    // Tiles are kept in a folder of the run's own inside cache_folder;
-    // `redraw` runs when downloaded files arrived.
-    Background_View(std::string cache_folder, std::function<void()> redraw);
+    // Tiles are kept in a folder of the run's own inside cache_folder,
+    // shared by the views over the same cache folder while one of them
+    // lives; `redraw` runs when downloaded files arrived.
+    Background_View(const std::string& cache_folder, std::function<void()> redraw);
     ~Background_View();
 
     // The setting drawn and edited: the view's own (hidden at first) until

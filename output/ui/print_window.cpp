@@ -179,8 +179,11 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     ProgressLabel->hide();
     progress_ = std::make_unique<Progress>(ProgressLabel);
     download_progress_ = std::make_unique<Print_Download_Label>(ProgressLabel);
-    // The tiles that arrive after a drawing bring a redraw of their own.
-    background_ = std::make_unique<Background_View>(QDir::tempPath().toStdString(), [this] { Re_Mapping(); });
+    // The tiles that arrive after a drawing bring a redraw of their own,
+    // unless the window was closed or its picture went with its data.
+    background_ = std::make_unique<Background_View>(QDir::tempPath().toStdString(), [this] {
+        if (isVisible() && has_picture_) Re_Mapping();
+    });
     Build_Menus();
     wheel_ = std::make_unique<clsWheelMouse>();
     wheel_->Initialize(this);
