@@ -110,6 +110,8 @@ void Background_View::Set_Image_Sets(RVMap* image_sets) {
     d_->Update_Sources();
 }
 
+void Background_View::Set_Speed(int32_t back_image_speed) { d_->sources.BackImageSpeed = back_image_speed; }
+
 const Background_Sources* Background_View::Sources() { return &d_->sources; }
 
 std::string Background_View::Tile_Folder() { return d_->tiles->Folder(); }

@@ -44,6 +44,8 @@ public:
     // image-set folder when the dialog first opens.
     void Set_Tile_Services(const Tile_Service_Tables* tables);
     void Set_Image_Sets(RVMap* image_sets);
+    // The program's option of how many tiles a view may take (1 .. 6).
+    void Set_Speed(int32_t back_image_speed);
     // What the accessory drawer draws the background from; the address
     // stays for the view's life.
     const Background_Sources* Sources();

@@ -439,6 +439,7 @@ void frmMapEditor::EditMapping(bool check) {
     {
         QPainter p(&picture_);
         Draw_Canvas dc(p, ctx_);
+        background_->Set_Speed(env_.Settings ? env_.Settings->Program_Option.BackImageSpeed : 3);
         background_->Draw(dc, map_);
         panel_->EditMapping_Main(dc, picture_);
         background_->Draw_Credit(dc, map_);

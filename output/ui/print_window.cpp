@@ -319,6 +319,7 @@ Print_Session& frmPrint::Session() const { return source_.Printing ? *source_.Pr
 std::string& frmPrint::Output_Folder() { return source_.Output_Folder ? *source_.Output_Folder : own_output_folder_; }
 
 Map_Accessory_Drawer& frmPrint::Drawer() const {
+    background_->Set_Speed(source_.Back_Image_Speed ? *source_.Back_Image_Speed : 3);  // as the option is now
     if (source_.Drawer) return *source_.Drawer;
     if (!own_drawer_) {
         auto drawer = std::make_unique<Standard_Accessory_Drawer>(

@@ -81,6 +81,8 @@ struct Print_Window_Source {
     Folder_Setting_Info* Folders = nullptr;
     RVMap* Image_Sets = nullptr;
     const Tile_Service_Tables* Tile_Services = nullptr;
+    // The program's option of how many tiles a view may take; null: 3.
+    const int16_t* Back_Image_Speed = nullptr;
     // "ダミーオブジェクト・グループ変更": the owner of the data opens the
     // dummy object window and redraws; empty leaves the item disabled.
     std::function<void()> Change_Dummy_Objects;

@@ -596,7 +596,8 @@ TEST_F(Window_Test, TheBackgroundImageIsDrawnUnderTheMap) {
 }
 
 // Web tiles the view lacks are asked for after the drawing, from a server
-// of the test's own; when they are in, the window draws again with them.
+// of the test's own, at the zoom the program's speed option allows; when
+// they are in, the window draws again with them.
 TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
     constexpr QRgb tile_colour = qRgb(200, 120, 40);
     bg_test::Loopback_Server server;
@@ -606,6 +607,8 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
     Print_Window_Source source = Source();
     source.Drawer = nullptr;  // the program's drawer
     source.Tile_Services = &tables;
+    const int16_t speed = 6;  // fewer than 50 tiles a view
+    source.Back_Image_Speed = &speed;
     w->Set_Source(source);
     BackImage_Setting& back = data.style.Back_Image;
     back = BackImage_Setting{};
@@ -620,10 +623,14 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
     back.Show = -1;
     BackImage_Setting asked = back;
     Tile_Cache empty_cache(Path("cache"));
-    const Background_Sources sources{&tables, &empty_cache, nullptr, 3};
+    const Background_Sources sources{&tables, &empty_cache, nullptr, speed};
     const Download_Plan plan =
         Plan_Background_Downloads(asked, w->Context(), data.em.map.Current_Map_Info, sources);
     ASSERT_FALSE(plan.Items.empty());
+    const Background_Sources standard{&tables, &empty_cache, nullptr, 3};
+    ASSERT_LT(Plan_Background_Downloads(asked, w->Context(), data.em.map.Current_Map_Info, standard).Items.size(),
+              plan.Items.size())
+        << "the option chooses a finer zoom";
     for (const Download_Item& item : plan.Items)
         server.Answer(QUrl(QString::fromStdString(item.Url)).path().toStdString(),
                       {200, bg_test::Png_Bytes(bg_test::Solid(256, 256, tile_colour)), "image/png"});
