@@ -7,8 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "accessories/rvmap.h"
-#include "accessories/ui/background_dialog.h"
+#include "accessories/ui/background_view.h"
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/mode_styles.h"
@@ -351,23 +350,11 @@ void Print_Tools::mnuWMSBackImage_Click() {
 bool Print_Tools::Background_Dialog() {
     if (!w_.Ready()) return false;
     const Print_Window_Source& s = w_.Source();
-    Folder_Setting_Info& folders = s.Folders ? *s.Folders : own_folders_;
-    if (!s.Image_Sets && !own_image_sets_) {  // read once from the kept folder; unusable is no error here
-        own_image_sets_ = std::make_unique<RVMap>();
-        const std::string& folder = folders.Folder[Folder_RVMap];
-        if (!folder.empty()) own_image_sets_->GetRVMapData(folder);
-    }
     bool editor_visible = false;
     for (QWidget* top : QApplication::topLevelWidgets())
         editor_visible |= top->objectName() == "frmMapEditor" && top->isVisible();
-    Background_Dialog_Data data{s.Style->Back_Image,
-                                folders,
-                                s.Image_Sets ? *s.Image_Sets : *own_image_sets_,
-                                s.Tile_Services ? *s.Tile_Services : Program_Tile_Services,
-                                s.Map->Current_Map_Info,
-                                w_.Context().Map_View.Map_Extent,
-                                editor_visible};
-    return Show_Background_Dialog(data, &w_);
+    return w_.Background().Show_Dialog(&w_, s.Map->Current_Map_Info, w_.Context().Map_View.Map_Extent, s.Folders,
+                                       editor_visible);
 }
 
 // ---- popups --------------------------------------------------------------------

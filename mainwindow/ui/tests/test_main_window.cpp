@@ -684,6 +684,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
     EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);
     EXPECT_EQ(p->Source().Folders, &Current_Program_Settings.Folder_Setting);  // the background's image sets
+    EXPECT_EQ(p->Source().Back_Image_Speed, &Current_Program_Settings.Program_Option.BackImageSpeed);
     EXPECT_FALSE(p->Source().Blank_Map);
 
     p->Draw_Current_Data();
