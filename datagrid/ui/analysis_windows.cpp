@@ -25,6 +25,7 @@
 #include "common/ui/message_window.h"
 #include "datagrid/analysis.h"
 #include "draw/accessory_defaults.h"
+#include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/dates.h"
 #include "mapdata/ui/time_dialogs.h"
 
@@ -273,6 +274,11 @@ frmGetDistance::frmGetDistance(Analysis_Host host, QWidget* parent) : QDialog(pa
     cmdAdd[0] = Put_Button(f3, "cmdAdd[0]", "クリップボードから追加", 100, 1030, 2400, 380);
     cmdDelete[0] = Put_Button(p2, "cmdDelete[0]", "削除", 3900, 1650, 2400, 380);
     cmdDelete[1] = Put_Button(p2, "cmdDelete[1]", "すべて削除", 3900, 2080, 2400, 380);
+    // The names of the map's objects at the origins' date to the clipboard,
+    // from where "クリップボードから追加" takes them.
+    cmdObjCopyPanel = Put_Button(p2, "cmdObjCopyPanel", "オブジェクト名コピーパネル", 3900, 2600, 2400, 380);
+    connect(cmdObjCopyPanel, &QPushButton::clicked, this,
+            [this] { Show_Fixed_Date_Name_Copy(*host_.Map, host_.Rules, Origin_Date, this); });
     // The origins' date, on a time-space map only; the list gives it room.
     framTime = Put<QGroupBox>(p2, "framTime", "時期設定", 100, 2650, 3600, 650);
     cmdTimeSet = Put_Button(framTime, "cmdTimeSet", "設定", 120, 230, 900, 350);

@@ -12,6 +12,7 @@
 
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
+#include "common/object_name.h"
 #include "datagrid/analysis.h"
 #include "mapdata/map_data.h"
 
@@ -33,6 +34,8 @@ struct Analysis_Host {
     Attribute_Env Env;
     // The map object bearing the name at the date (-1 none).
     std::function<int32_t(const std::string& name, int32_t date)> Object_By_Name;
+    // How names are matched (the object-name copy panel lists by them).
+    Name_Match_Rules Rules;
     // Data items were added to the layer (the opener lists them).
     std::function<void(int32_t layer)> Items_Added;
     // A layer was appended (the opener rebuilds its indexes and lists).
@@ -104,6 +107,7 @@ public:
     QLineEdit* txtObjectName;
     QPushButton* cmdAdd[2];
     QPushButton* cmdDelete[2];
+    QPushButton* cmdObjCopyPanel;
     QGroupBox* framTime;
     QPushButton* cmdTimeSet;
     QLabel* lblTimeSet;

@@ -231,14 +231,8 @@ frmChangeDummyObjectGroup::frmChangeDummyObjectGroup(Dummy_Window_Data& work, QW
     cmdSelect = Put<QPushButton>(objects, "cmdSelect", "全て選択", 2760, 2100, 2400, 360);
     cmdObjCopyPanel = Put<QPushButton>(objects, "cmdObjCopyPanel", "オブジェクト名コピーパネル", 2760, 2580, 2400, 360);
     // The names valid at the date of the layer chosen, one name or two per line.
-    connect(cmdObjCopyPanel, &QPushButton::clicked, this, [this] {
-        Name_Copy_Opening opening;
-        if (d_.Map.Current_Map_Info.Time_Mode) opening.Date = Layer().Date;
-        opening.Date_Frame_Enabled = false;
-        opening.Both_Names = false;
-        std::unique_ptr<QDialog> panel(Make_Object_Name_Copy(d_.Map, d_.Rules, opening, this));
-        Run_Modal(*panel);
-    });
+    connect(cmdObjCopyPanel, &QPushButton::clicked, this,
+            [this] { Show_Fixed_Date_Name_Copy(d_.Map, d_.Rules, Layer().Date, this); });
     chkDummyClip = Put<QCheckBox>(this, "chkDummyClip", "面形状ダミーオブジェクトをレイヤのクリッピング領域に設定", 120,
                                   4620, 8040, 300);
     auto* marks = Put<QGroupBox>(this, "", "ダミーの点オブジェクトの表示記号", 120, 4980, 4680, 1380);

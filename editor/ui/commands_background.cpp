@@ -7,7 +7,7 @@
 
 #include "common/ui/message_box.h"
 #include "editor/editor_background.h"
-#include "editor/ui/editor_background_view.h"
+#include "accessories/ui/background_view.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"
 
@@ -15,12 +15,12 @@ namespace {
 
 bool Background_Dialog(frmMapEditor& w) {
     Program_Settings* s = w.Editor_Settings();
-    return w.Background().Show_Dialog(&w, w.Edited_Map(), w.Editor_View().Map_Extent,
-                                      s ? &s->Folder_Setting : nullptr);
+    return w.Background().Show_Dialog(&w, w.Edited_Map().Current_Map_Info, w.Editor_View().Map_Extent,
+                                      s ? &s->Folder_Setting : nullptr, true);
 }
 
 void cmdBack_MouseDown(frmMapEditor& w, Qt::MouseButton button) {
-    Editor_Background_View& b = w.Background();
+    Background_View& b = w.Background();
     switch (Back_Button_Press(w.Edited_Map().Current_Map_Info.Coordinate.System, button == Qt::RightButton,
                               b.Setting())) {
     case Back_Button_Action::Refuse:

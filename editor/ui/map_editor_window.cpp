@@ -33,7 +33,7 @@
 #include "draw/view_fit.h"
 #include "editor/editor_background.h"
 #include "editor/editor_draw.h"
-#include "editor/ui/editor_background_view.h"
+#include "accessories/ui/background_view.h"
 #include "editor/ui/editor_commands.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
@@ -161,7 +161,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     panel_ = new frmMapEditorPanel(*this, this);
-    background_ = std::make_unique<Editor_Background_View>(QDir::tempPath().toStdString(), [this] { EditMapping(false); });
+    background_ = std::make_unique<Background_View>(QDir::tempPath().toStdString(), [this] { EditMapping(false); });
     Build_Menus();
     Bind_Map_Commands(*this);
     Bind_Object_Dialog_Commands(*this);
@@ -439,10 +439,11 @@ void frmMapEditor::EditMapping(bool check) {
     {
         QPainter p(&picture_);
         Draw_Canvas dc(p, ctx_);
+        background_->Set_Speed(env_.Settings ? env_.Settings->Program_Option.BackImageSpeed : 3);
         background_->Draw(dc, map_);
         panel_->EditMapping_Main(dc, picture_);
         background_->Draw_Credit(dc, map_);
-        background_->Fetch_Missing(dc, map_, progress_.get());
+        background_->Fetch_Missing(ctx_, map_.Current_Map_Info, progress_.get());
     }
     if (check) {
         // The picking indexes follow the edit targets and the pick tolerance.

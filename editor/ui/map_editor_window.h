@@ -36,7 +36,7 @@ class QProgressBar;
 class frmSclInput;
 class Compass_Picture;
 class frmMapEditorPanel;
-class Editor_Background_View;
+class Background_View;
 
 // What the editor works on, owned by the program.
 struct Map_Editor_Env {
@@ -145,7 +145,7 @@ public:
     // The editing panel (made with the window).
     frmMapEditorPanel* Panel() const { return panel_; }
     // The background image of the view (drawn under the map when shown).
-    Editor_Background_View& Background() const { return *background_; }
+    Background_View& Background() const { return *background_; }
     const QImage& Map_Picture() const { return picture_; }
     const Draw_Context& Context() const { return ctx_; }
     QMenu* Range_Menu() const { return mnuRangeMenu; }
@@ -241,5 +241,5 @@ private:
     std::map<std::string, std::unique_ptr<QWidget>> med_windows_;
     std::set<QString> bound_commands_;
     frmMapEditorPanel* panel_ = nullptr;  // a child window
-    std::unique_ptr<Editor_Background_View> background_;
+    std::unique_ptr<Background_View> background_;
 };

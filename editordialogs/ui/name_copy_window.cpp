@@ -182,6 +182,15 @@ QDialog* Make_Object_Name_Copy(const Map_Data& map, const Name_Match_Rules& rule
     return new frmCopyObjectName(map, rules, opening, parent);
 }
 
+void Show_Fixed_Date_Name_Copy(const Map_Data& map, const Name_Match_Rules& rules, int32_t date, QWidget* parent) {
+    Name_Copy_Opening opening;
+    if (map.Current_Map_Info.Time_Mode) opening.Date = date;
+    opening.Date_Frame_Enabled = false;
+    opening.Both_Names = false;
+    std::unique_ptr<QDialog> panel(Make_Object_Name_Copy(map, rules, opening, parent));
+    Run_Modal(*panel);
+}
+
 void Show_Object_Name_Copy(Map_Editor_Host& host) {
     const Map_Data& map = host.Edited_Map();
     const Map_Editor_State& st = host.Editor_State();

@@ -71,3 +71,8 @@ struct Name_Copy_Opening {
 };
 QDialog* Make_Object_Name_Copy(const Map_Data& map, const Name_Match_Rules& rules, const Name_Copy_Opening& opening,
                               QWidget* parent);
+// The panel of the data windows' "オブジェクト名コピーパネル" buttons (the
+// distance window, the dummy object group window), modal: the names valid
+// at `date` on a time-space map (every name otherwise), the date fixed and
+// one name per line.
+void Show_Fixed_Date_Name_Copy(const Map_Data& map, const Name_Match_Rules& rules, int32_t date, QWidget* parent);

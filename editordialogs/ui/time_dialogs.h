@@ -9,6 +9,8 @@
 #include "editordialogs/time_combine.h"
 
 class Map_Editor_Host;
+class QWidget;
+struct Map_Data;
 
 // frmMED_AutoObjectTimeSet: a clipboard table of dated changes applied to
 // the map's objects.  True when the table was applied (the editor then
@@ -35,6 +37,9 @@ bool Show_Object_Succession(Map_Editor_Host& host, int32_t number);
 // frmMED_Object_Time_Series: how the object being edited (Edit_Object,
 // stored under `number`) changes over time; changes nothing.
 void Show_Object_Time_Series(Map_Editor_Host& host, int32_t number);
+// The same view over any loaded map, for the output window's object popup:
+// the caller has copied object `number` into the map's Edit_Object.
+void Show_Object_Time_Series(Map_Data& map, int32_t number, QWidget* parent);
 // frmMED_LineCodeTime: the use periods of element `element` of the object
 // being edited (Edit_Object, stored under `number`); the editing panel opens
 // it when the object line popup's "使用期間の設定" answered "TIMESET".  True

@@ -25,8 +25,7 @@ namespace {
 
 class frmMED_Object_Time_Series : public QDialog {
 public:
-    frmMED_Object_Time_Series(Map_Editor_Host& host, int32_t number)
-        : QDialog(host.Editor_Window()), map_(host.Edited_Map()) {
+    frmMED_Object_Time_Series(Map_Data& map, int32_t number, QWidget* parent) : QDialog(parent), map_(map) {
         Set_Form(this, "frmMED_Object_Time_Series", QString::fromUtf8("編集中のオブジェクト"), 11400, 7200);
         series_.Load(map_, number);
         auto list = [this](const char* label, const char* name, const std::vector<std::string>& rows, double top,
@@ -210,6 +209,10 @@ private:
 }  // namespace
 
 void Show_Object_Time_Series(Map_Editor_Host& host, int32_t number) {
-    frmMED_Object_Time_Series d(host, number);
+    Show_Object_Time_Series(host.Edited_Map(), number, host.Editor_Window());
+}
+
+void Show_Object_Time_Series(Map_Data& map, int32_t number, QWidget* parent) {
+    frmMED_Object_Time_Series d(map, number, parent);
     Run_Modal(d);
 }

@@ -528,6 +528,7 @@ void frmSettei::Set_Output_Source() {
     };
     s.Screen_Settings = &data_.Output.Screen_Setting_List;
     s.Folders = &Current_Program_Settings.Folder_Setting;
+    s.Back_Image_Speed = &Current_Program_Settings.Program_Option.BackImageSpeed;
     s.Change_Dummy_Objects = [this] { Change_Dummy_Objects(); };
     Print_Window->Set_Source(s);
 }
@@ -905,6 +906,7 @@ void frmSettei::Open_Analysis(const std::string& item) {
     host.Object_By_Name = [this, rules](const std::string& name, int32_t date) {
         return Get_ObjectNumber_by_Name(data_.Name_Index, rules, name, date);
     };
+    host.Rules = rules;
     host.Items_Added = [this](int32_t) { Init_Settei_Menu(); };
     host.Layer_Added = [this](int32_t) {
         Make_LineKind_ObjGroup_Table(data_.Indexes, data_.Attr, data_.Map);

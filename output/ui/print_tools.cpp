@@ -7,8 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "accessories/rvmap.h"
-#include "accessories/ui/background_dialog.h"
+#include "accessories/ui/background_view.h"
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/mode_styles.h"
@@ -19,6 +18,7 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "datagrid/ui/layer_object_windows.h"
+#include "editordialogs/ui/time_dialogs.h"
 #include "draw/accessory_pass.h"
 #include "draw/predraw_check.h"
 #include "draw/view_fit.h"
@@ -350,23 +350,11 @@ void Print_Tools::mnuWMSBackImage_Click() {
 bool Print_Tools::Background_Dialog() {
     if (!w_.Ready()) return false;
     const Print_Window_Source& s = w_.Source();
-    Folder_Setting_Info& folders = s.Folders ? *s.Folders : own_folders_;
-    if (!s.Image_Sets && !own_image_sets_) {  // read once from the kept folder; unusable is no error here
-        own_image_sets_ = std::make_unique<RVMap>();
-        const std::string& folder = folders.Folder[Folder_RVMap];
-        if (!folder.empty()) own_image_sets_->GetRVMapData(folder);
-    }
     bool editor_visible = false;
     for (QWidget* top : QApplication::topLevelWidgets())
         editor_visible |= top->objectName() == "frmMapEditor" && top->isVisible();
-    Background_Dialog_Data data{s.Style->Back_Image,
-                                folders,
-                                s.Image_Sets ? *s.Image_Sets : *own_image_sets_,
-                                s.Tile_Services ? *s.Tile_Services : Program_Tile_Services,
-                                s.Map->Current_Map_Info,
-                                w_.Context().Map_View.Map_Extent,
-                                editor_visible};
-    return Show_Background_Dialog(data, &w_);
+    return w_.Background().Show_Dialog(&w_, s.Map->Current_Map_Info, w_.Context().Map_View.Map_Extent, s.Folders,
+                                       editor_visible);
 }
 
 // ---- popups --------------------------------------------------------------------
@@ -450,10 +438,7 @@ void Print_Tools::Show_Object_Popup(Point_Data p, QPoint at) {
     set("mnuSCR_ObjName_Suchi", Target.ObjName_Suchi);
     set("mnuSCR_Suchi", Target.Suchi);
     set("mnuContour_Value", Target.Contour_Value);
-    // A synthetic object shows its members; the time window of a map
-    // object is not there yet.
-    set("mnuSCR_TimeSeries",
-        Target.TimeSeries && Get_LayerObject_Kind(*w_.Source().Attr, Target.Target.Row, Target.Target.Layer) == 1);
+    set("mnuSCR_TimeSeries", Target.TimeSeries);
     if (!Target.TimeSeries_Caption.empty())
         m->findChild<QAction*>("mnuSCR_TimeSeries")->setText(Qs(Target.TimeSeries_Caption));
     set("mnuSymbolPoint[0]", Target.Symbol_Point[0]);
@@ -529,7 +514,15 @@ void Print_Tools::Popup_Command(const QString& name) {
                             w_.Source().Folders ? w_.Source().Folders->Folder[Folder_DataFile] : std::string(), &w_);
     } else if (name == "mnuSCR_TimeSeries") {
         const Layer_Object o = Get_LayerObject(ad, t.Row, t.Layer);
-        if (o.Kind != 1) return;
+        if (o.Kind == 0) {
+            // A map object: its record becomes the working copy the time
+            // window shows.
+            Map_Data& map = *w_.Source().Map;
+            if (o.Object_Number < 0 || o.Object_Number >= map.Current_Map_Info.Object_Num) return;
+            map.Edit_Object = map.Object_Data[size_t(o.Object_Number)];
+            Show_Object_Time_Series(map, o.Object_Number, &w_);
+            return;
+        }
         const int32_t first = ad.Layers[size_t(t.Layer)].First_Synthetic;
         Show_SyntheticObject_Window(ad, Get_SyntheticObject_LayerIndex(ad, t.Layer), o.Object_Number - first, &w_);
         w_.Re_Mapping();

@@ -27,7 +27,6 @@
 class QMenu;
 class frmPrint;
 class frmSet3D;
-class RVMap;
 
 class Print_Tools : public QObject, private Print_Tool_Host {
     Q_OBJECT
@@ -125,8 +124,4 @@ private:
     std::vector<std::pair<QString, bool>> saved_menus_;
     std::vector<std::pair<QString, bool>> saved_view_items_;
     frmSet3D* set3d_ = nullptr;
-    // The background dialog's folders and image sets when the window is
-    // given none.
-    Folder_Setting_Info own_folders_;
-    std::unique_ptr<RVMap> own_image_sets_;
 };

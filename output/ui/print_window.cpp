@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
@@ -15,7 +16,9 @@
 #include <tuple>
 
 #include "accessories/standard_drawer.h"
+#include "accessories/ui/background_view.h"
 #include "attrdata/accessors.h"
+#include "common/text_file.h"
 #include "common/ui/form_builder.h"
 #include "common/file_util.h"
 #include "common/twips.h"
@@ -53,6 +56,30 @@ const char* const Save_Failed = "保存できませんでした。";
 void Save_Failed_Box(const std::string& reason) {
     Show_MsgBox(reason.empty() ? std::string(Save_Failed) : std::string(Save_Failed) + "\r\n" + reason, 2);
 }
+
+// The background downloads in the window's progress label: the caption and
+// the files done of the files asked for.
+class Print_Download_Label : public ProgressLabel {
+public:
+    explicit Print_Download_Label(QLabel* label) : label_(label) {}
+    void Start(const std::string& caption, int64_t maximum) override {
+        caption_ = Qs(caption);
+        maximum_ = maximum;
+        Set_Value(0);
+    }
+    void Set_Value(int64_t value) override {
+        label_->setText(QString("%1 %2/%3").arg(caption_).arg(value).arg(maximum_));
+        label_->adjustSize();
+        label_->show();
+        label_->raise();
+    }
+    void Set_Visible(bool visible) override { label_->setVisible(visible); }
+
+private:
+    QLabel* label_;
+    QString caption_;
+    int64_t maximum_ = 0;
+};
 
 }  // namespace
 
@@ -151,6 +178,12 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     ProgressLabel->setAutoFillBackground(true);
     ProgressLabel->hide();
     progress_ = std::make_unique<Progress>(ProgressLabel);
+    download_progress_ = std::make_unique<Print_Download_Label>(ProgressLabel);
+    // The tiles that arrive after a drawing bring a redraw of their own,
+    // unless the window was closed or its picture went with its data.
+    background_ = std::make_unique<Background_View>(QDir::tempPath().toStdString(), [this] {
+        if (isVisible() && has_picture_) Re_Mapping();
+    });
     Build_Menus();
     wheel_ = std::make_unique<clsWheelMouse>();
     wheel_->Initialize(this);
@@ -161,6 +194,8 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
 
 frmPrint::~frmPrint() {
     delete tools_;  // before the canvas goes, which holds its tools
+    own_drawer_.reset();  // it draws from the background
+    background_.reset();
 }
 
 QAction* frmPrint::Add_Item(QMenu* menu, const char* name, const char* caption) {
@@ -258,6 +293,10 @@ void frmPrint::Build_Menus() {
 
 void frmPrint::Set_Source(const Print_Window_Source& source) {
     source_ = source;
+    background_->Bind_Setting(source_.Style ? &source_.Style->Back_Image : nullptr);
+    background_->Set_Tile_Services(source_.Tile_Services);
+    background_->Set_Image_Sets(source_.Image_Sets);
+    own_drawer_.reset();  // made again with the credits of these services
     if (QAction* a = Menu("mnuChangeDummyObjectGroup")) a->setEnabled(bool(source_.Change_Dummy_Objects));
     picMap->Set_Transform(&Context());
     if (!Ready()) Clear_Picture();
@@ -280,8 +319,14 @@ Print_Session& frmPrint::Session() const { return source_.Printing ? *source_.Pr
 std::string& frmPrint::Output_Folder() { return source_.Output_Folder ? *source_.Output_Folder : own_output_folder_; }
 
 Map_Accessory_Drawer& frmPrint::Drawer() const {
+    background_->Set_Speed(source_.Back_Image_Speed ? *source_.Back_Image_Speed : 3);  // as the option is now
     if (source_.Drawer) return *source_.Drawer;
-    if (!own_drawer_) own_drawer_ = std::make_unique<Standard_Accessory_Drawer>();
+    if (!own_drawer_) {
+        auto drawer = std::make_unique<Standard_Accessory_Drawer>(
+            source_.Tile_Services ? *source_.Tile_Services : Program_Tile_Services);
+        drawer->Background = background_->Sources();
+        own_drawer_ = std::move(drawer);
+    }
     return *own_drawer_;
 }
 
@@ -425,6 +470,8 @@ bool frmPrint::Draw_Now() {
     drawing_ = false;
     setWindowTitle(Qs(record_.Caption));
     picMap->update();
+    // The background files this view lacks; their arrival redraws.
+    if (result.Drawn) background_->Fetch_Missing(Context(), source_.Map->Current_Map_Info, download_progress_.get());
     Show_Draw_Messages(result);
     return result.Drawn;
 }

@@ -31,6 +31,7 @@
 #include "viewrecords/tile_service.h"
 #include "viewrecords/screen_setting_records.h"
 
+class Background_View;
 class QAction;
 class QLabel;
 class QMenu;
@@ -39,6 +40,7 @@ class QPushButton;
 class QStatusBar;
 class RVMap;
 class clsWheelMouse;
+class ProgressLabel;
 class Print_Tools;
 struct Print_Session;
 struct Web_Export_Window_Source;
@@ -72,13 +74,15 @@ struct Print_Window_Source {
     std::function<void(int32_t layer)> Item_Added;
     // The data set's screen setting snapshots (Attr's Screen_Setting_Num of them).
     std::vector<Screen_Setting_Info>* Screen_Settings = nullptr;
-    // What the background image dialog reads besides the style: the
-    // program's folders (the image-set folder), the image sets loaded from
-    // it and the tile services.  Null: ones of the window's own (the
-    // services: the program's).
+    // What the background image is drawn from and its dialog reads besides
+    // the style: the program's folders (the image-set folder), the image
+    // sets loaded from it and the tile services.  Null: ones of the
+    // window's own (the services: the program's).
     Folder_Setting_Info* Folders = nullptr;
     RVMap* Image_Sets = nullptr;
     const Tile_Service_Tables* Tile_Services = nullptr;
+    // The program's option of how many tiles a view may take; null: 3.
+    const int16_t* Back_Image_Speed = nullptr;
     // "ダミーオブジェクト・グループ変更": the owner of the data opens the
     // dummy object window and redraws; empty leaves the item disabled.
     std::function<void()> Change_Dummy_Objects;
@@ -170,6 +174,9 @@ public:
     // Whether the window has data to show, and the accessory drawer it draws with.
     bool Ready() const;
     Map_Accessory_Drawer& Drawer() const;
+    // The background image of the style (its sources, the downloads its
+    // views need and its dialog); the program's drawer draws from it.
+    Background_View& Background() const { return *background_; }
 
     // Figure mode.  The saved picture of a slot (0 without accessories, 1
     // finished) back on the canvas; the figures and accessories drawn again
@@ -227,6 +234,8 @@ private:
     std::vector<Point_Data> own_positions_{Point_Data{}};
     std::string own_output_folder_;
     std::unique_ptr<Progress> progress_;
+    std::unique_ptr<::ProgressLabel> download_progress_;
+    std::unique_ptr<Background_View> background_;
     mutable std::unique_ptr<Map_Accessory_Drawer> own_drawer_;
     std::unique_ptr<clsWheelMouse> wheel_;
     std::vector<QAction*> actions_;

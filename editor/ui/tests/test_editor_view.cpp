@@ -20,7 +20,7 @@
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "editor/editor_background.h"
-#include "editor/ui/editor_background_view.h"
+#include "accessories/ui/background_view.h"
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_rect.h"

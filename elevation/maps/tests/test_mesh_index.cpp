@@ -5,7 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <filesystem>
+#include <QTemporaryDir>
 
 #include "draw/canvas.h"
 #include "draw/draw_context.h"
@@ -16,11 +16,12 @@ using namespace mesh_index_test;
 
 namespace {
 
+// A file in a folder of its own, so that runs side by side do not meet;
+// the folder goes with the test.
 struct Temp_File {
+    QTemporaryDir dir;
     std::string path;
-    explicit Temp_File(const char* name)
-        : path((std::filesystem::temp_directory_path() / (std::string("zv_mesh_index_") + name)).string()) {}
-    ~Temp_File() { std::remove(path.c_str()); }
+    explicit Temp_File(const char* name) : path(dir.filePath(QString("zv_mesh_index_") + name).toStdString()) {}
 };
 
 ::testing::AssertionResult Same_Rect(const Rect_Data& r, float x1, float y1, float x2, float y2) {

@@ -140,6 +140,46 @@ TEST_F(Analysis_Menu_Test, DistanceToTheNearestOfTwoCountriesAndToTheClipboard) 
     EXPECT_EQ(clip.substr(0, clip.find("\r\n")), "\t" + a + "との距離\t" + b + "との距離");
 }
 
+// The map-object page's "オブジェクト名コピーパネル" opens the name copy panel
+// (modal, without the button of both names); the names copied there come
+// back through "クリップボードから追加" and are measured.
+TEST_F(Analysis_Menu_Test, DistanceOriginsFromTheObjectNameCopyPanel) {
+    Open();
+    const int32_t before = Items();
+    QApplication::clipboard()->clear();
+    Scripted_Runner runner;
+    std::vector<std::string> names;
+    runner.Then([&](QDialog& d) {
+        auto& g = dynamic_cast<frmGetDistance&>(d);
+        ASSERT_TRUE(g.cmdObjCopyPanel->isVisible());
+        EXPECT_EQ(g.cmdObjCopyPanel->text().toStdString(), "オブジェクト名コピーパネル");
+        EXPECT_TRUE(Texts_Fit(&g));
+        g.grab().save("/tmp/zv_frmGetDistance.png");
+        runner.Then([&](QDialog& panel) {
+            EXPECT_EQ(panel.objectName().toStdString(), "frmCopyObjectName");
+            EXPECT_FALSE(Find<QPushButton>(&panel, "cmdCopy[2]")->isVisible());
+            auto* rows = Find<QListWidget>(&panel, "lstList");
+            ASSERT_GE(rows->count(), 2);
+            rows->item(0)->setSelected(true);
+            rows->item(1)->setSelected(true);
+            Click(Find<QPushButton>(&panel, "cmdCopy[0]"));
+            Click(Find<QPushButton>(&panel, "cmdEnd"));
+        });
+        Click(g.cmdObjCopyPanel);
+        Click(g.cmdAdd[0]);
+        ASSERT_EQ(g.lstMapObject->count(), 2);
+        for (int i = 0; i < 2; ++i) names.push_back(g.lstMapObject->item(i)->text().toStdString());
+        g.optOutput[0]->setChecked(true);
+        Click(g.cmdOK);
+    });
+    Trigger("mnuMesure_Distance");
+    EXPECT_EQ(runner.Shown(), 2);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(Items(), before);
+    const std::string clip = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(clip.substr(0, clip.find("\r\n")), "\t" + names[0] + "との距離\t" + names[1] + "との距離");
+}
+
 TEST_F(Analysis_Menu_Test, CrossTableGoesToTheClipboardAndTheMessageGrid) {
     Open();
     Scripted_Runner runner;

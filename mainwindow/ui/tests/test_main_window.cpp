@@ -25,6 +25,7 @@
 #include <map>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/test_data_file_fixture.h"
@@ -514,13 +515,18 @@ TEST_F(Main_Window_Test, StartDialogueChoicesThroughTheMainWindow) {
 }
 
 // The README's picture: the main window with the sample loaded (from a
-// fixed folder, so that the caption is the same everywhere).
+// fixed folder, so that the caption is the same everywhere).  Each file is
+// copied under a name of this run and renamed into place, so that a run
+// beside this one never reads a half-copied file.
 TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
     const std::string folder = "/tmp/zorvela_sample";
     std::filesystem::create_directories(folder);
-    for (const char* f : {"world_countries.csv", "world.mpf"})
-        std::filesystem::copy_file(Source_Dir() + "/samples/" + f, folder + "/" + f,
+    for (const char* f : {"world_countries.csv", "world.mpf"}) {
+        const std::string target = folder + "/" + f, part = target + "." + std::to_string(::getpid());
+        std::filesystem::copy_file(Source_Dir() + "/samples/" + f, part,
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(part, target);
+    }
     auto w = Window(folder + "/world_countries.csv");
     w->show();
     EXPECT_TRUE(Texts_Fit(w.get()));
@@ -678,6 +684,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     EXPECT_EQ(p->Source().Style, &w->Data().Output.Map_Accessory);
     EXPECT_EQ(p->Source().LineKind_Table, &w->Data().LineKind_Table);
     EXPECT_EQ(p->Source().Folders, &Current_Program_Settings.Folder_Setting);  // the background's image sets
+    EXPECT_EQ(p->Source().Back_Image_Speed, &Current_Program_Settings.Program_Option.BackImageSpeed);
     EXPECT_FALSE(p->Source().Blank_Map);
 
     p->Draw_Current_Data();

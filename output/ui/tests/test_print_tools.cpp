@@ -31,6 +31,7 @@
 #include "output/ui/symbol_location_dialog.h"
 #include "output/ui/tests/window_fixture.h"
 #include "output/ui/view_style_dialog.h"
+#include "mapdata/tests/map_fixtures.h"
 #include "output/view_tools.h"
 #include "pickers/ui/line_pattern_dialogs.h"
 
@@ -804,7 +805,7 @@ TEST(PrintTools, PopupTimeSeriesOfASyntheticObjectOpensTheSyntheticObjects) {
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
     ASSERT_NE(t.w.Tools().Shown_Popup(), nullptr);
     t.w.Tools().Shown_Popup()->close();
-    EXPECT_FALSE(t.w.Tools().Shown_Popup()->findChild<QAction*>("mnuSCR_TimeSeries")->isEnabled());  // a map object
+    EXPECT_TRUE(t.w.Tools().Shown_Popup()->findChild<QAction*>("mnuSCR_TimeSeries")->isEnabled());  // a map object too
     const Object_Hit hit = t.w.Tools().Target.Target;
     Attribute_Data& ad = t.data.ad;
     // The row becomes the second synthetic object of its layer.
@@ -826,6 +827,58 @@ TEST(PrintTools, PopupTimeSeriesOfASyntheticObjectOpensTheSyntheticObjects) {
     t.w.Tools().Popup_Command("mnuSCR_TimeSeries");
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(o.Name, "二番");
+}
+
+// On a time-space map "の時間変化" of a map object opens the object time
+// window on that object's record with its events; the map stays as it was.
+TEST(PrintTools, PopupTimeSeriesOfAMapObjectOpensTheObjectTimeWindow) {
+    Tool_Window t;
+    Map_Data& map = t.data.em.map;
+    const QPoint cell = t.Pixel(60, 60);
+    auto right_click = [&] {
+        QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
+        QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
+        QMenu* m = t.w.Tools().Shown_Popup();
+        if (m) m->close();
+        return m ? m->findChild<QAction*>("mnuSCR_TimeSeries") : nullptr;
+    };
+    map.Current_Map_Info.Time_Mode = false;
+    QAction* item = right_click();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());  // not a time-space map
+    map.Current_Map_Info.Time_Mode = true;
+    const Object_Hit hit = t.w.Tools().Target.Target;
+    const int32_t n = Get_LayerObject(t.data.ad, hit.Row, hit.Layer).Object_Number;
+    ASSERT_GE(n, 0);
+    Map_Object& o = map.Object_Data[size_t(n)];
+    o.Names = {{"旧町", "", -1, Make_Date(2000, 3, 31)}, {"新市", "", Make_Date(2000, 4, 1), -1}};
+    o.Name_Num = 2;
+    map.Edit_Object = map.Object_Data[size_t(n == 0 ? 1 : 0)];  // another object stands in the working copy
+    const std::string before = Map_Bytes(map);
+    item = right_click();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text().toStdString(), t.w.Tools().Target.Target_Name + "の時間変化");
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "編集中のオブジェクト");
+        auto* names = Find<QListWidget>(&d, "lstObjectName");
+        EXPECT_EQ(names->count(), 2);
+        auto* events = Find<QComboBox>(&d, "cboTime");
+        ASSERT_EQ(events->count(), 2);
+        EXPECT_EQ(events->itemText(0).toStdString(), "【2000/3/31】旧町の終了時期");
+        EXPECT_EQ(events->itemText(1).toStdString(), "【2000/4/1】新市の開始時期");
+        EXPECT_EQ(Find<QLabel>(&d, "lblTime")->text().toStdString(), "表示時期:2000/3/31");
+        Click(Find<QPushButton>(&d, "cmdEvent[1]"));
+        EXPECT_EQ(Find<QLabel>(&d, "lblTime")->text().toStdString(), "表示時期:2000/4/1");
+        d.grab().save("/tmp/zv_frmMED_Object_Time_Series_from_output.png");
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Edit_Object.Name_Num, 2);  // the clicked object became the working copy
+    EXPECT_EQ(map.Edit_Object.Names[1].Name1, "新市");
+    EXPECT_EQ(Map_Bytes(map), before);  // the window changes nothing stored
 }
 
 // The view options' thinning button opens the tolerance window on the

@@ -15,16 +15,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "accessories/background_image.h"
+#include "accessories/background_tiles.h"
+#include "accessories/tests/background_fixture.h"
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/twips.h"
+#include "draw/view_transform.h"
+#include "mapdata/projection.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/print_dialog.h"
@@ -485,6 +492,161 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
     EXPECT_EQ(back.Show, -1);
     EXPECT_EQ(w->Drawings_Made(), drawn + 3);
     EXPECT_EQ(boxes.Box->Texts().size(), 1u);  // nothing refused on the way
+}
+
+// The background image on the output window's canvas, drawn by the
+// program's drawer from the user's images of a folder the test writes:
+// after OK it lies under the map (the cells cover it, the empty part of
+// the map shows it, the metafile holds it), drawn after the data it shows
+// through the cells by its transparency, and the button's left click
+// switches it off again.
+TEST_F(Window_Test, TheBackgroundImageIsDrawnUnderTheMap) {
+    constexpr QRgb back_colour = qRgb(0, 160, 80);
+    const QRgb white = qRgb(255, 255, 255);
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    Print_Window_Source source = Source();
+    source.Drawer = nullptr;  // the program's drawer
+    w->Set_Source(source);
+    Draw();
+    // One picture over the whole map and beyond it.
+    const Map_Info& info = data.em.map.Current_Map_Info;
+    double west = 1e9, east = -1e9, south = 1e9, north = -1e9;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {double(kW), 0.0}, {0.0, double(kH)}, {double(kW), double(kH)}}) {
+        double lon = 0, lat = 0;
+        Zahyo_to_IdoKedo(lon, lat, x, y, info);
+        west = std::min(west, lon), east = std::max(east, lon);
+        south = std::min(south, lat), north = std::max(north, lat);
+    }
+    const double mx = (east - west) / 2, my = (north - south) / 2;
+    const std::string user = Path("user");
+    fs::create_directories(user);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(back_colour);
+    ASSERT_TRUE(picture.save(QString::fromStdString(user + "/a.png")));
+    std::ostringstream csv;
+    csv.precision(10);
+    csv << "西端経度,東端経度,北端緯度,南端緯度\r\na.png," << west - mx << "," << east + mx << "," << north + my << ","
+        << south - my << "\r\n";
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis(csv.str(), sjis).ok);
+    ASSERT_TRUE(Replace_File(user + "/position.csv", sjis));
+    BackImage_Setting& back = data.style.Back_Image;
+    back.Show = 0;
+    back.User_Folder = user;
+    // Probes through the view transform: inside cell 1, and on the map
+    // below the mesh away from the roads and the stations.
+    auto at = [&](float x, float y) {
+        return w->Map_Canvas().pixel(MapX_to_ScrX(w->Context(), x), MapY_to_ScrY(w->Context(), y));
+    };
+    const Point_Data cell = Cell_Inner_Point(0);
+    auto in_cell = [&] { return at(cell.X, cell.Y); };
+    auto empty = [&] { return at(75, 425); };
+    const QRgb cell_colour = in_cell();
+    ASSERT_NE(cell_colour, white);
+    ASSERT_EQ(empty(), white);
+
+    // The right button opens the settings: the user's images, opaque,
+    // before the data, OK.
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        Click(Find<QRadioButton>(&d, "optData[5]"));
+        EXPECT_TRUE(Find<QCheckBox>(&d, "chkBackImage")->isChecked());
+        Find<QScrollBar>(&d, "ScrAlpha")->setValue(0);
+        Click(Find<QRadioButton>(&d, "optImageTiming[0]"));
+        Click(Find<QPushButton>(&d, "cmdOk"));
+    });
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(3, 3), w->cmdBack->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(w->cmdBack, &right);
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(back.Show, -1);
+    EXPECT_EQ(back.Kind, 5);
+    EXPECT_EQ(back.Timing, 0);
+    EXPECT_EQ(empty(), back_colour) << "the picture on the map";
+    EXPECT_EQ(in_cell(), cell_colour) << "the cells over it";
+    w->grab().save(QString::fromStdString(Temp_Dir() + "/zv_print_background.png"));
+    const Metafile_Output svg = w->View_Metafile(Metafile_Kind::SVG);
+    ASSERT_TRUE(svg.Ok()) << svg.Error;
+    EXPECT_TRUE(svg.Bytes.contains("<image")) << "the metafile draws the picture as well";
+
+    // After the data at 50 % transparency: the cells show it through.
+    runner.Then([](QDialog& d) {
+        Find<QScrollBar>(&d, "ScrAlpha")->setValue(50);
+        Click(Find<QRadioButton>(&d, "optImageTiming[1]"));
+        Click(Find<QPushButton>(&d, "cmdOk"));
+    });
+    w->Menu("mnuWMSBackImage")->trigger();
+    ASSERT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(back.Timing, 1);
+    EXPECT_EQ(back.Transparency, 50);
+    const QRgb blend = in_cell();
+    const int alpha = (100 - 50) * 255 / 100;  // the picture's share
+    auto mix = [&](int over, int under) { return (over * alpha + under * (255 - alpha)) / 255; };
+    EXPECT_NEAR(qRed(blend), mix(qRed(back_colour), qRed(cell_colour)), 2);
+    EXPECT_NEAR(qGreen(blend), mix(qGreen(back_colour), qGreen(cell_colour)), 2);
+    EXPECT_NEAR(qBlue(blend), mix(qBlue(back_colour), qBlue(cell_colour)), 2);
+
+    // The left button while it is shown: off, no dialog.
+    QTest::mouseClick(w->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_EQ(back.Show, 0);
+    EXPECT_EQ(empty(), white);
+    EXPECT_EQ(in_cell(), cell_colour);
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+}
+
+// Web tiles the view lacks are asked for after the drawing, from a server
+// of the test's own, at the zoom the program's speed option allows; when
+// they are in, the window draws again with them.
+TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
+    constexpr QRgb tile_colour = qRgb(200, 120, 40);
+    bg_test::Loopback_Server server;
+    Tile_Service_Tables tables;
+    tables.Tile_Service_OSM = {"試験タイル", "試験", server.Base(), "", 0, 0, 18, ".png"};
+    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    Print_Window_Source source = Source();
+    source.Drawer = nullptr;  // the program's drawer
+    source.Tile_Services = &tables;
+    const int16_t speed = 6;  // fewer than 50 tiles a view
+    source.Back_Image_Speed = &speed;
+    w->Set_Source(source);
+    BackImage_Setting& back = data.style.Back_Image;
+    back = BackImage_Setting{};
+    back.Kind = 9;
+    back.Transparency = 0;
+    back.Timing = 0;
+    Draw();
+    auto empty = [&] { return w->Map_Canvas().pixel(MapX_to_ScrX(w->Context(), 75), MapY_to_ScrY(w->Context(), 425)); };
+    ASSERT_EQ(empty(), qRgb(255, 255, 255));
+    // Every tile of the view (all of them missing from an empty cache)
+    // answers in one colour.
+    back.Show = -1;
+    BackImage_Setting asked = back;
+    Tile_Cache empty_cache(Path("cache"));
+    const Background_Sources sources{&tables, &empty_cache, nullptr, speed};
+    const Download_Plan plan =
+        Plan_Background_Downloads(asked, w->Context(), data.em.map.Current_Map_Info, sources);
+    ASSERT_FALSE(plan.Items.empty());
+    const Background_Sources standard{&tables, &empty_cache, nullptr, 3};
+    ASSERT_LT(Plan_Background_Downloads(asked, w->Context(), data.em.map.Current_Map_Info, standard).Items.size(),
+              plan.Items.size())
+        << "the option chooses a finer zoom";
+    for (const Download_Item& item : plan.Items)
+        server.Answer(QUrl(QString::fromStdString(item.Url)).path().toStdString(),
+                      {200, bg_test::Png_Bytes(bg_test::Solid(256, 256, tile_colour)), "image/png"});
+    const int drawn = w->Drawings_Made();
+    w->Re_Mapping();
+    EXPECT_EQ(w->Drawings_Made(), drawn + 1);
+    EXPECT_EQ(empty(), qRgb(255, 255, 255)) << "the drawing does not wait for the network";
+    for (int i = 0; i < 400 && w->Drawings_Made() == drawn + 1; ++i) bg_test::Spin(50);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 2) << "drawn again once the tiles arrived";
+    EXPECT_EQ(empty(), tile_colour);
+    int asked_for = 0;
+    for (const auto& [path, n] : server.Requests) asked_for += n;
+    EXPECT_EQ(asked_for, int(plan.Items.size()));
+    // Nothing is missing any more: no further download, no further drawing.
+    bg_test::Spin(300);
+    EXPECT_EQ(w->Drawings_Made(), drawn + 2);
 }
 
 TEST_F(Window_Test, WorldFileBesideThePng) {
