@@ -232,7 +232,10 @@ private:
         for (std::size_t i = 0; i < curves_.size(); ++i) curves.emplace(curves_[i].Id, int32_t(i));
         for (std::size_t i = 0; i < surfaces_.size(); ++i) surfaces.emplace(surfaces_[i].Id, int32_t(i));
         auto missing = [&](const std::string& id) {
-            error_ = in_.Path() + ": 参照先「" + id.substr(prefix_.size()) + "」の要素がファイルにありません。";
+            if (id.size() <= prefix_.size())
+                error_ = in_.Path() + ": 参照先の書かれていない要素があります。";
+            else
+                error_ = in_.Path() + ": 参照先「" + id.substr(prefix_.size()) + "」の要素がファイルにありません。";
             return false;
         };
         const int32_t point_base = int32_t(data.Points.size()), curve_base = int32_t(data.Curves.size()),
@@ -268,11 +271,14 @@ private:
                         for (std::size_t e = 1; e < parts.size(); e += 2) joined += parts[e] + "\t";
                         out.Attribute[k] = joined;
                     }
-            const auto& table = f.Kind == 0 ? points : f.Kind == 1 ? curves : surfaces;
-            const int32_t base = f.Kind == 0 ? point_base : f.Kind == 1 ? curve_base : surface_base;
-            auto g = table.find(f.Geometry);
-            if (g == table.end()) return missing(f.Geometry);
-            out.Geometry = g->second + base;
+            // A kind outside point, curve and surface has no geometry to look up.
+            if (f.Kind >= 0 && f.Kind <= 2) {
+                const auto& table = f.Kind == 0 ? points : f.Kind == 1 ? curves : surfaces;
+                const int32_t base = f.Kind == 0 ? point_base : f.Kind == 1 ? curve_base : surface_base;
+                auto g = table.find(f.Geometry);
+                if (g == table.end()) return missing(f.Geometry);
+                out.Geometry = g->second + base;
+            }
             add.Features.push_back(std::move(out));
         }
         auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
@@ -362,4 +368,18 @@ bool Set_JPGIS_Curve_Line(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_
     put(c.CoordinateCount + 1, b);
     info.Line_Num = n + 1;
     return true;
+}
+
+void Add_JPGIS_Curve_Element(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_t kind, const Rect_Data& rect,
+                             Map_Object& object) {
+    if (data.Curves[std::size_t(curve)].LineNumber == -1) Set_JPGIS_Curve_Line(map, data, curve, kind, rect);
+    const int32_t line = data.Curves[std::size_t(curve)].LineNumber;
+    if (line != -1) Append_Object_Element(object, line);
+}
+
+void Add_JPGIS_Surface_Elements(Map_Data& map, JPGIS_Data& data, int32_t surface, int32_t kind, const Rect_Data& rect,
+                                Map_Object& object) {
+    const JPGIS_Surface& s = data.Surfaces[std::size_t(surface)];
+    for (int32_t e = 0; e < s.CurveCount; ++e)
+        Add_JPGIS_Curve_Element(map, data, data.Surface_Curves[std::size_t(s.FirstCurve + e)], kind, rect, object);
 }

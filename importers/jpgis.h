@@ -14,6 +14,7 @@
 #include "common/geometry.h"
 
 struct Map_Data;
+struct Map_Object;
 class ProgressLabel;
 
 // One kind of feature element to read.
@@ -71,3 +72,12 @@ bool Get_JPGIS_Data_Rect(bool all, const JPGIS_Data& data, Rect_Data& rect);
 // map's header) when its start or end point lies in the rectangle; records
 // the line's number in the curve.  False, with nothing added, otherwise.
 bool Set_JPGIS_Curve_Line(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_t kind, const Rect_Data& rect);
+
+// The curve as an element of the object: made a line of the kind first
+// when it has none yet (Set_JPGIS_Curve_Line), then appended, always in
+// use, when it has one; so a curve that several objects use is one line.
+void Add_JPGIS_Curve_Element(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_t kind, const Rect_Data& rect,
+                             Map_Object& object);
+// Every boundary curve of the surface, in order, as above.
+void Add_JPGIS_Surface_Elements(Map_Data& map, JPGIS_Data& data, int32_t surface, int32_t kind, const Rect_Data& rect,
+                                Map_Object& object);

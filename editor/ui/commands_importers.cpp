@@ -12,6 +12,8 @@
 #include "importers/ui/spatial_data_25000_window.h"
 #include "importers/ui/national_land_xml_window.h"
 #include "importers/ui/national_land_text_window.h"
+#include "importers/ui/land_condition_window.h"
+#include "importers/ui/land_use_window.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchi2500>(editor, "mnuSuchiTizuData[0]", "frmSuchi2500");
     Bind_Import_Window<frmSuchi2500XML>(editor, "mnuSuchiTizuData[1]", "frmSuchi2500XML");
     Bind_Import_Window<frmSuchi25000>(editor, "mnuSuchiTizuData[3]", "frmSuchi25000");
+    Bind_Import_Window<frmSuchiTizuLandUse>(editor, "mnuSuchiTizuData[2]", "frmSuchiTizuLandUse");
+    Bind_Import_Window<frmSuchiTochiJoken>(editor, "mnuSuchiTizuData[4]", "frmSuchiTochiJoken");
     Bind_Import_Window<frmSuchiTizu>(editor, "mnuSuchiTizuData[5]", "frmSuchiTizu");
     Bind_Import_Window<frmSuchi25000GyoseiXML>(editor, "mnuSuchiTizuData[6]", "frmSuchi25000GyoseiXML");
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");

@@ -44,7 +44,7 @@ Run_Result Import_Area(Map_Data& map, const Xml2500_Folder& folder, const Xml250
 }
 
 // Objects of a group by their names: the kind names of their lines.
-std::map<std::string, std::vector<std::string>> Objects_of(const Map_Data& map, const std::string& group) {
+std::map<std::string, std::vector<std::string>> Xml2500_Objects_of(const Map_Data& map, const std::string& group) {
     std::map<std::string, std::vector<std::string>> out;
     const int32_t g = Get_ObjGroup_Index(map, group);
     for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i) {
@@ -236,7 +236,7 @@ TEST(Xml2500Import, BuildsTheChosenLayersAsTheOptionsSay) {
                                                 "公共建物区域", "街区区域", "道路"}));
     using K = std::vector<std::string>;
     // A municipality of two areas holds all their lines; the shared boundary is one line of its 種別.
-    EXPECT_EQ(Objects_of(map, "市区町村"), (std::map<std::string, K>{{"千代田区", {"郡市・特別区", "郡市・特別区"}},
+    EXPECT_EQ(Xml2500_Objects_of(map, "市区町村"), (std::map<std::string, K>{{"千代田区", {"郡市・特別区", "郡市・特別区"}},
                                                                       {"中央区", {"郡市・特別区", "海岸線", "海岸線"}}}));
     const Map_Object* chiyoda = Object_Named(map, "千代田区");
     const Map_Object* chuo = Object_Named(map, "中央区");
@@ -244,36 +244,36 @@ TEST(Xml2500Import, BuildsTheChosenLayersAsTheOptionsSay) {
     EXPECT_EQ(chiyoda->Element[1].Number, chuo->Element[0].Number);
     EXPECT_EQ(chiyoda->Shape, Shape_Polygon);
     // The 大字 of the same name in two wards: prefixed by their ward's name.
-    EXPECT_EQ(Objects_of(map, "大字・町丁目"), (std::map<std::string, K>{{"千代田区本町", {"郡市・特別区", "郡市・特別区"}},
+    EXPECT_EQ(Xml2500_Objects_of(map, "大字・町丁目"), (std::map<std::string, K>{{"千代田区本町", {"郡市・特別区", "郡市・特別区"}},
                                                                          {"中央区本町", {"郡市・特別区", "海岸線"}}}));
     // Railways: one object per name, its lines of the first feature's 立地; an unknown 立地 is 通常.
-    EXPECT_EQ(Objects_of(map, "鉄道"), (std::map<std::string, K>{{"山手線", {"鉄道高架"}},
+    EXPECT_EQ(Xml2500_Objects_of(map, "鉄道"), (std::map<std::string, K>{{"山手線", {"鉄道高架"}},
                                                                   {"銀座線", {"鉄道地下"}},
                                                                   {"新線", {"鉄道通常"}}}));
-    EXPECT_EQ(Objects_of(map, "駅"), (std::map<std::string, K>{{"東京駅-1", {}}, {"東京駅-2", {}}}));
+    EXPECT_EQ(Xml2500_Objects_of(map, "駅"), (std::map<std::string, K>{{"東京駅-1", {}}, {"東京駅-2", {}}}));
     const Map_Object* tokyo = Object_Named(map, "東京駅-1");
     ASSERT_TRUE(tokyo);
     EXPECT_EQ(tokyo->Shape, Shape_Point);
     EXPECT_FLOAT_EQ(tokyo->Center[0].X, 900);
     EXPECT_FLOAT_EQ(tokyo->Center[0].Y, -500);
     // Unnamed water areas left out; 外堀's boundary crosses the range with no vertex in it.
-    EXPECT_EQ(Objects_of(map, "水部区域"), (std::map<std::string, K>{{"川0", {"水部界"}},
+    EXPECT_EQ(Xml2500_Objects_of(map, "水部区域"), (std::map<std::string, K>{{"川0", {"水部界"}},
                                                                     {"川1", {"水部界"}},
                                                                     {"川2", {"水部界"}},
                                                                     {"川4", {"水部界"}},
                                                                     {"川6", {"水部界"}}}));
-    EXPECT_EQ(Objects_of(map, "場地区域"), (std::map<std::string, K>{{"日比谷公園", {"場地界"}}}));
+    EXPECT_EQ(Xml2500_Objects_of(map, "場地区域"), (std::map<std::string, K>{{"日比谷公園", {"場地界"}}}));
     // Public buildings as points, "(建物)" added; the unnamed one named by its category and index.
-    EXPECT_EQ(Objects_of(map, "公共建物区域"), (std::map<std::string, K>{{"区役所(建物)", {}}, {"学校(建物)1", {}}}));
+    EXPECT_EQ(Xml2500_Objects_of(map, "公共建物区域"), (std::map<std::string, K>{{"区役所(建物)", {}}, {"学校(建物)1", {}}}));
     const Map_Object* school = Object_Named(map, "学校(建物)1");
     ASSERT_TRUE(school);
     EXPECT_EQ(school->Shape, Shape_Point);
     EXPECT_FLOAT_EQ(school->Center[0].X, 425);
     EXPECT_FLOAT_EQ(school->Center[0].Y, -325);
-    EXPECT_EQ(Objects_of(map, "街区区域"), (std::map<std::string, K>{{"千代田区本町一丁目1", {"街区界"}},
+    EXPECT_EQ(Xml2500_Objects_of(map, "街区区域"), (std::map<std::string, K>{{"千代田区本町一丁目1", {"街区界"}},
                                                                     {"中央区本町二丁目2", {"街区界"}}}));
     // 国道1号: three features, one object, every line of the first's 立地; unnamed roads left out.
-    const auto roads = Objects_of(map, "道路");
+    const auto roads = Xml2500_Objects_of(map, "道路");
     ASSERT_EQ(roads.size(), 1u);
     const Map_Object* route = Object_Named(map, "国道1号");
     ASSERT_TRUE(route);
@@ -312,19 +312,19 @@ TEST(Xml2500Import, TheOtherChoicesOfTheOptions) {
     EXPECT_EQ(Get_ObjGroup_Index(map, "駅"), -1);
     // Only 千代田区's 大字, no prefix and no renaming without stations; its two
     // boundaries, no longer shared, are joined into one.
-    EXPECT_EQ(Objects_of(map, "大字・町丁目"), (std::map<std::string, K>{{"本町", {"郡市・特別区"}}}));
+    EXPECT_EQ(Xml2500_Objects_of(map, "大字・町丁目"), (std::map<std::string, K>{{"本町", {"郡市・特別区"}}}));
     // The range is 千代田区's box (east 0-1000): 銀座線 has a vertex in it, the water areas all.
-    EXPECT_EQ(Objects_of(map, "鉄道").count("銀座線"), 1u);
-    const auto water = Objects_of(map, "水部区域");
+    EXPECT_EQ(Xml2500_Objects_of(map, "鉄道").count("銀座線"), 1u);
+    const auto water = Xml2500_Objects_of(map, "水部区域");
     EXPECT_EQ(water.count("水部区域3"), 1u);
     EXPECT_EQ(water.count("水部区域7"), 1u);
     EXPECT_EQ(water.size(), 7u);
     // Buildings as polygons with their boundary; without the suffix.
-    EXPECT_EQ(Objects_of(map, "公共建物区域"), (std::map<std::string, K>{{"区役所", {"公共建物界"}}, {"学校1", {"公共建物界"}}}));
+    EXPECT_EQ(Xml2500_Objects_of(map, "公共建物区域"), (std::map<std::string, K>{{"区役所", {"公共建物界"}}, {"学校1", {"公共建物界"}}}));
     EXPECT_EQ(Object_Named(map, "区役所")->Shape, Shape_Polygon);
-    EXPECT_EQ(Objects_of(map, "街区区域"), (std::map<std::string, K>{{"本町一丁目1", {"街区界"}}}));
+    EXPECT_EQ(Xml2500_Objects_of(map, "街区区域"), (std::map<std::string, K>{{"本町一丁目1", {"街区界"}}}));
     // Every unnamed road in the range makes one object "道路" (d6 lies outside).
-    const auto roads = Objects_of(map, "道路");
+    const auto roads = Xml2500_Objects_of(map, "道路");
     ASSERT_EQ(roads.count("道路"), 1u);
     EXPECT_EQ(Object_Named(map, "国道1号")->Element_Num, 1);  // joined into one line
     EXPECT_LE(roads.at("道路").size(), 2u);
@@ -441,12 +441,12 @@ TEST(Xml2500Import, StationsRenameEveryObjectOfASharedName) {
     Map_Data map = Empty_Map();
     ASSERT_TRUE(Import_Area(map, f, request).Ok);
     std::set<std::string> names;
-    for (const auto& [name, kinds] : Objects_of(map, "大字・町丁目")) names.insert(name);
+    for (const auto& [name, kinds] : Xml2500_Objects_of(map, "大字・町丁目")) names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{"本町-1", "本町-2"}));
-    EXPECT_EQ(Objects_of(map, "駅").size(), 2u);
+    EXPECT_EQ(Xml2500_Objects_of(map, "駅").size(), 2u);
     // Without stations the names stay.
     request.Options.Station = false;
     Map_Data without = Empty_Map();
     ASSERT_TRUE(Import_Area(without, f, request).Ok);
-    EXPECT_EQ(Objects_of(without, "大字・町丁目").count("本町"), 1u);
+    EXPECT_EQ(Xml2500_Objects_of(without, "大字・町丁目").count("本町"), 1u);
 }

@@ -98,6 +98,10 @@ bool Import_Dialog::Show_Import() {
     return Dialog_Cancel == 0;
 }
 
+std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
+    return Remembered_Folder(env, slot);
+}
+
 void Import_Dialog::closeEvent(QCloseEvent* e) {
     if (e->spontaneous()) Dialog_Cancel = -1;
     QDialog::closeEvent(e);

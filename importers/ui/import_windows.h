@@ -39,6 +39,8 @@ protected:
                              const std::function<bool(ProgressLabel*, std::string&)>& run);
     // The four naming boxes in a frame, the second ticked; a third tick is refused.
     static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
+    // The remembered folder of the settings slot (null without settings).
+    static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

@@ -453,7 +453,8 @@ TEST_F(Commands_Test, BoundItemsAreOnAndTheRestWait) {
           "mnuCombineSameNameObjecs", "mnuSearch_Line", "mnuThinningPoint", "mnuCopyBitMap", "mnuCompassset",
           "mnuMapKaiten", "mnuConvert_Tokyo97toITRF94", "mnuConvert_ITRF94toTokyo97", "mnuConvert_XY2IdoKedo",
           "mnuIdokedoMove", "mnuReplace_ITRF94_Tokyo97", "mnuMapInformation", "mnuFMapComment", "mnuCenterPSet",
-          "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste", "mnuAutoTimeObjectSet"})
+          "mnuCancelLine", "mnuAllLineObjectSelect", "mnuCopySoloLine", "mnuPaste", "mnuAutoTimeObjectSet",
+          "mnuSuchiTizuData[2]", "mnuSuchiTizuData[4]"})
         EXPECT_TRUE(w->Menu_Item(item)->isEnabled()) << item;
     // The importers' items that waited last are bound now.
     for (const char* item : {"mnuSuchiTizuData[0]", "mnuKokudoData[0]"})

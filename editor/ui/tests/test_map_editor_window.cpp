@@ -472,15 +472,27 @@ TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
     QStringList bar;
     for (QAction* a : w->menuBar()->actions()) bar << a->objectName();
     EXPECT_EQ(bar, QStringList({"mnuFile", "mnuEdit", "mnuImportData", "mnuEditMode", "mnuSet", "mnyHelp"}));
-    // Items without their command yet stay disabled whatever the state.
-    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[4]")->isEnabled());
+    // Items without their command yet stay disabled whatever the state (the
+    // first item of the menus still waiting for its command; once every
+    // item has one there is nothing left to check here).
+    QString waiting;
+    for (const Editor_Menu_Row& r : Editor_Menu_Bar()) {
+        const QString name = QString::fromUtf8(r.Name);
+        QAction* a = w->Menu_Item(name);
+        if (QString::fromUtf8(r.Caption) != "-" && a && !a->menu() && !w->Is_Bound(name)) {
+            waiting = name;
+            break;
+        }
+    }
+    if (waiting.isEmpty()) return;
+    EXPECT_FALSE(w->Menu_Item(waiting)->isEnabled());
     w->EnableOff();
     w->EnableOn();
-    EXPECT_FALSE(w->Menu_Item("mnuSuchiTizuData[4]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item(waiting)->isEnabled());
     EXPECT_TRUE(w->Menu_Item("mnuEdit")->isEnabled());
     bool ran = false;
-    w->Bind_Menu_Command("mnuSuchiTizuData[4]", [&] { ran = true; });
-    EXPECT_TRUE(w->Menu_Item("mnuSuchiTizuData[4]")->isEnabled());
-    w->Menu_Item("mnuSuchiTizuData[4]")->trigger();
+    w->Bind_Menu_Command(waiting, [&] { ran = true; });
+    EXPECT_TRUE(w->Menu_Item(waiting)->isEnabled());
+    w->Menu_Item(waiting)->trigger();
     EXPECT_TRUE(ran);
 }
