@@ -370,12 +370,12 @@ TEST_P(OldDataFileVersions, DamagedCopiesAreRefusedWithoutTouchingLoadedData) {
     const char* rounds_text = std::getenv("ZV_MUTATION_ROUNDS");
     const int rounds = rounds_text ? std::atoi(rounds_text) : 300;
     std::mt19937 rnd{uint32_t(v)};
+    const Data_File_Set keep = target;  // put back after a change that still reads
     for (int k = 0; k < rounds; ++k) {
         std::string b = bytes;
         const int changes = 1 + int(rnd() % 3);
         for (int c = 0; c < changes; ++c) b[2 + rnd() % (b.size() - 2)] = char(rnd());
         std::string msg;
-        Data_File_Set keep = target;
         if (read(b, msg)) {
             target = keep;
             continue;
