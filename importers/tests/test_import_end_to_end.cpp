@@ -34,13 +34,7 @@ TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {
 
     const Drawn_Choropleth drawn =
         Open_And_Draw_Choropleth(dir.Path.string(), dir / "population.csv", "", "/tmp/zv_import_end_to_end.png");
-    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
-    ASSERT_EQ(drawn.Map_Objects, 2);
-    ASSERT_EQ(drawn.Values.size(), 2u);
-    EXPECT_EQ(drawn.Values[1], 250000);
     // Each municipality is painted inside its square in the colour of its
     // class (the classes run from white to black): 港区, the larger, is not white.
-    ASSERT_EQ(drawn.Colours.size(), 2u);
-    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
-    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
+    Expect_Two_Classes(drawn, 250000);
 }

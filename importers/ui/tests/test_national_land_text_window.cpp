@@ -152,12 +152,6 @@ TEST_F(Kokudo_Window_Test, AnImportedPrefectureIsSavedReopenedWithDataByCodeAndD
 
     const Drawn_Choropleth drawn =
         Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", "/tmp/zv_kokudo_end_to_end.png");
-    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
-    ASSERT_EQ(drawn.Map_Objects, 2);
-    ASSERT_EQ(drawn.Values.size(), 2u);
-    EXPECT_EQ(drawn.Values[1], 250000);
     // The two wards are painted in the colours of their two classes, 港区 not white.
-    ASSERT_EQ(drawn.Colours.size(), 2u);
-    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
-    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
+    Expect_Two_Classes(drawn, 250000);
 }

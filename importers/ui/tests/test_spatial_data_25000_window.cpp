@@ -77,13 +77,7 @@ TEST_F(Spatial_Window_Test, ImportsTheChosenMunicipalitiesFromTheEditorMenuAndTh
     Write_Sjis_File(data / "population.csv", "MAP,s25000\r\nTITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n中央区,170000\r\n");
     const Drawn_Choropleth drawn =
         Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", "/tmp/zv_suchi25000_choropleth.png");
-    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
-    ASSERT_EQ(drawn.Map_Objects, 2);
-    ASSERT_EQ(drawn.Values.size(), 2u);
-    EXPECT_EQ(drawn.Values[1], 170000);
-    ASSERT_EQ(drawn.Colours.size(), 2u);
-    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
-    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
+    Expect_Two_Classes(drawn, 170000);
 
     // A second use keeps the window's choices; Cancel changes nothing.
     const std::string imported = Map_Bytes(map);

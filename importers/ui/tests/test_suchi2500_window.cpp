@@ -94,13 +94,8 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
                     "MAP,chiyoda_minato\r\nTITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n港区,250000\r\n");
     const Drawn_Choropleth drawn = Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "",
                                                             "/tmp/zv_suchi2500_choropleth.png");
-    ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
-    ASSERT_EQ(drawn.Map_Objects, 2);
-    ASSERT_EQ(drawn.Values.size(), 2u);
-    EXPECT_EQ(drawn.Values[1], 250000);
     // Each municipality in the colour of its class (white to black): 港区 is not white.
+    Expect_Two_Classes(drawn, 250000);
     ASSERT_EQ(drawn.Colours.size(), 2u);
     EXPECT_EQ(drawn.Colours[1].first, "港区");
-    EXPECT_NE(drawn.Colours[0].second, drawn.Colours[1].second);
-    EXPECT_NE(drawn.Colours[1].second, 0xffffffu);
 }
