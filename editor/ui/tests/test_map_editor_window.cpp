@@ -472,18 +472,25 @@ TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
     QStringList bar;
     for (QAction* a : w->menuBar()->actions()) bar << a->objectName();
     EXPECT_EQ(bar, QStringList({"mnuFile", "mnuEdit", "mnuImportData", "mnuEditMode", "mnuSet", "mnyHelp"}));
-    // Items without their command yet stay disabled whatever the state (the
-    // first item of the menus still waiting for its command; once every
-    // item has one there is nothing left to check here).
+    // An item without its command stays disabled whatever the state.
     QString waiting;
+    QStringList all_waiting;
     for (const Editor_Menu_Row& r : Editor_Menu_Bar()) {
         const QString name = QString::fromUtf8(r.Name);
         QAction* a = w->Menu_Item(name);
         if (QString::fromUtf8(r.Caption) != "-" && a && !a->menu() && !w->Is_Bound(name)) {
-            waiting = name;
-            break;
+            if (waiting.isEmpty()) waiting = name;
+            all_waiting << name;
         }
     }
+    for (const Editor_Menu_Row& r : Editor_Popup_Menus()) {
+        const QString name = QString::fromUtf8(r.Name);
+        QAction* a = w->Menu_Item(name);
+        if (QString::fromUtf8(r.Caption) != "-" && a && !a->menu() && !w->Is_Bound(name)) all_waiting << name;
+    }
+    // Every item of the bar and the popups has its command; only the options
+    // item waits here, as this editor is given no options dialog.
+    EXPECT_EQ(all_waiting, QStringList({"mnuOption"}));
     if (waiting.isEmpty()) return;
     EXPECT_FALSE(w->Menu_Item(waiting)->isEnabled());
     w->EnableOff();
