@@ -96,7 +96,6 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
     };
 
     Data_File_Set st;
-    Redim_HAIRETU_Majar(st.Attr, false);
     ObjectName_Index_Info st_index;
     std::string map_path;
     DataFile_Read_Context cx;
