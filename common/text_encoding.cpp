@@ -91,10 +91,17 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
         high += static_cast<std::size_t>((((x >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56);
     }
     for (; at < sjis.size(); ++at) high += static_cast<unsigned char>(sjis[at]) >> 7;
+    Text_Convert_Result res;
+    if (high == 0) {  // plain ASCII, as most texts of the files are
+        out.assign(sjis);
+        return res;
+    }
     out.clear();
     out.reserve(sjis.size() + 2 * high);
-    Text_Convert_Result res;
-    Iconv_Handle h("UTF-8", "CP932");
+    // One converter a thread, kept: opening one costs more than converting
+    // most texts.  Its state is reset for every text.
+    thread_local Iconv_Handle h("UTF-8", "CP932");
+    iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
     const std::size_t n = sjis.size();
     std::size_t i = 0;
     while (i < n) {
