@@ -126,18 +126,9 @@ public:
 
     // A new object of the group with one element per line.
     void Object(int32_t group, int16_t shape, const std::string& name, const std::vector<int32_t>& lines) {
-        Map_Info& info = map_.Current_Map_Info;
-        Redim_Object_Data(map_, info.Object_Num + 1);
-        Map_Object& o = map_.Object_Data[std::size_t(info.Object_Num)];
-        Init_Object(o);
-        o.Kind = group;
-        o.Shape = shape;
+        Map_Object& o = map_.Object_Data[std::size_t(Add_Empty_Object(map_, group, shape, name))];
         o.Succession.clear();
-        o.Element.clear();
-        for (int32_t l : lines) o.Element.push_back(Object_Element{l, 0, {}});
-        o.Element_Num = int32_t(o.Element.size());
-        o.Names[0].Name1 = name;
-        info.Object_Num++;
+        for (int32_t l : lines) Append_Object_Element(o, l);
     }
 
     void Warn(const std::string& what) { warnings_ += what + "\r\n"; }

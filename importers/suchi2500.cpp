@@ -727,16 +727,9 @@ bool Builder::Station(const std::string& folder, std::string& message) {
             there = map_.Object_Data[std::size_t(k)].Names[0].Name1 == station;
         if (there) continue;
         const Suchi_Polygon& p = T.Polygon_Data[std::size_t(point->second)];
-        Redim_Object_Data(map_, info.Object_Num);
-        Map_Object& o = map_.Object_Data[std::size_t(info.Object_Num)];
-        Init_Object(o);
-        o.Kind = place_.Last_Group;
-        o.Shape = Shape_Point;
-        o.Element.clear();
-        o.Names[0].Name1 = station;
+        Map_Object& o = map_.Object_Data[std::size_t(Add_Empty_Object(map_, place_.Last_Group, Shape_Point, station))];
         o.Center[0].X = p.X;
         o.Center[0].Y = p.Y;
-        info.Object_Num++;
     }
     return true;
 }

@@ -291,11 +291,7 @@ private:
         o.Names[0].Name1 = name;
         return o;
     }
-    static void Add_Element(Map_Object& o, int32_t line) {
-        o.Element.resize(std::size_t(o.Element_Num) + 1);
-        o.Element[std::size_t(o.Element_Num)] = Object_Element{line, 0, {}};
-        o.Element_Num++;
-    }
+    static void Add_Element(Map_Object& o, int32_t line) { Append_Object_Element(o, line); }
     void Set_Point(Map_Object& o, const Stage_Feature& f) {
         IdoKedo_to_Zahyo(o.Center[0].X, o.Center[0].Y, float(f.Rep_East), float(f.Rep_North), info_);
     }
