@@ -38,9 +38,9 @@
 # Every target links zv_warnings (the warning flags, and -Werror with
 # ZV_WERROR).
 
-# Test programs are compiled lightly in the optimised build (see
+# Test programs are compiled unoptimised in the optimised build too (see
 # zv_add_test_program).
-set(ZV_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
+set(ZV_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g0>")
 
 add_library(zv_warnings INTERFACE)
 target_compile_options(zv_warnings INTERFACE
@@ -104,15 +104,16 @@ function(zv_add_test_program name)
   zv_offer_headers(${name} PRIVATE ${fixtures})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings)
   set_property(GLOBAL APPEND PROPERTY ZV_PCH_TEST_TARGETS ${name})
-  # Test code itself is compiled lightly in the optimised build: its fixtures
-  # are large and it runs briefly, while the libraries under test keep their
-  # full optimisation.
+  # Test code itself is compiled unoptimised in the optimised build: its
+  # fixtures are large and it runs briefly (optimised, it would compile in
+  # 1.7 times the time to save a third of a minute of the whole run), while
+  # the libraries under test keep their full optimisation.
   target_compile_options(${name} PRIVATE ${ZV_TEST_COMPILE_OPTIONS})
   # Batches of test files compile as one too (ZV_UNITY): names local to a
   # test file must not clash between the files of a folder.  The fixtures
   # live in anonymous namespaces, which GCC warns of once a file is included.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZV_UNITY} UNITY_BUILD_BATCH_SIZE 8)
-  if(ZV_UNITY)
+  if(ZV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   target_compile_definitions(${name} PRIVATE
@@ -214,8 +215,11 @@ endfunction()
 #   in the normal build; the test programs, half of the compile time, have
 #   theirs in both builds, and their accesses are checked as they run in
 #   the sanitizer build.
-set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
-                       -Wno-maybe-uninitialized)
+set(ZV_PCH_NO_WARNINGS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
+                         -Wno-maybe-uninitialized)
+endif()
 set(ZV_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
                <functional> <limits> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
 set(ZV_PCH_GUI <QColor> <QFont> <QFontMetrics> <QImage> <QPainter> <QPainterPath> <QString>)
@@ -289,12 +293,19 @@ function(zv_pch_donor name reach kind options)
   zv_pch_flags(${name})
 endfunction()
 
-# ccache caches a compilation with a precompiled header only when the
-# preprocessor may read it (-fpch-preprocess; without -E the flag does
-# nothing) and its macros and time stamps may differ (CCACHE_SLOPPINESS,
-# set with the compiler launcher).
+# ccache caches a compilation with a precompiled header only when its
+# macros and time stamps may differ (CCACHE_SLOPPINESS, set with the
+# compiler launcher) and, with GCC, when the preprocessor may read it
+# (-fpch-preprocess; without -E the flag does nothing), with Clang when the
+# header carries no time stamp of its own.
+set(ZV_PCH_CCACHE_FLAGS "")
+if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZV_PCH_CCACHE_FLAGS -fpch-preprocess)
+elseif(CCACHE_PROGRAM)
+  set(ZV_PCH_CCACHE_FLAGS "SHELL:-Xclang -fno-pch-timestamp")
+endif()
 function(zv_pch_flags target)
-  target_compile_options(${target} PRIVATE ${ZV_PCH_NO_WARNINGS} $<$<BOOL:${CCACHE_PROGRAM}>:-fpch-preprocess>)
+  target_compile_options(${target} PRIVATE ${ZV_PCH_NO_WARNINGS} ${ZV_PCH_CCACHE_FLAGS})
 endfunction()
 
 function(zv_precompile_headers)

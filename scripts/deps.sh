@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ ccache pkg-config
+  # the sanitizer build's compiler, with its sanitizer runtimes
+  clang libclang-rt-dev
   # a fast linker (the build uses it when installed)
   mold
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n

@@ -152,7 +152,7 @@ TEST_F(ViewTransform, ThreeDTurn) {
     EXPECT_EQ(MapPoint_to_ScrPoint(ctx, 333, 444), flat);  // off: no turn
     double x = 333, y = 444;
     Map3D_to_ScrXY(ctx, x, y, 0);  // turns whatever On says
-    EXPECT_NE(Device_Point(Round_Long(x), Round_Long(y)), flat);
+    EXPECT_NE((Device_Point{Round_Long(x), Round_Long(y)}), flat);
     // Turn about Z only by 90 degrees with zoom 100: (dx, dy) -> (-dy, dx).
     ctx.View_3D = {-1, 0, 0, 90, 100};
     double tx = 600, ty = 400;

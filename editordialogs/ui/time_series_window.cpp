@@ -67,8 +67,8 @@ public:
                 [this] { Choose(series_.Previous_Row(display_, cboTime_->currentIndex())); });
         connect(next, &QPushButton::clicked, this,
                 [this] { Choose(series_.Next_Row(display_, cboTime_->currentIndex())); });
-        for (auto [button, step] : {std::pair{day_next, 1}, std::pair{day_prev, -1}})
-            connect(button, &QPushButton::clicked, this, [this, step] {
+        for (auto [button, days] : {std::pair{day_next, 1}, std::pair{day_prev, -1}})
+            connect(button, &QPushButton::clicked, this, [this, step = days] {
                 if (display_ == -1) return;
                 Show_Date(Add_Days(display_, step));
                 cboTime_->setCurrentIndex(-1);

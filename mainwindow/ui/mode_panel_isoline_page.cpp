@@ -110,14 +110,14 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     }
     auto lines = [this]() -> Contour_Line_Set& { return Current().Settings.Contour_Settings.Lines; };
     line_box(framRegular, picConLinePat[0], Indexed("picConLinePat", 0), 3800, 680,
-             [this, lines]() -> Line_Pattern& { return lines().Line; });
+             [lines]() -> Line_Pattern& { return lines().Line; });
     line_box(framRegular, picConLinePat[1], Indexed("picConLinePat", 1), 3800, 1680,
-             [this, lines]() -> Line_Pattern& { return lines().Emphasis_Line; });
+             [lines]() -> Line_Pattern& { return lines().Emphasis_Line; });
     Put<QLabel>(framRegular, {}, "上のうち一本だけさらに強調する", 120, 2120, 3600, 255);
     txtEXContourval = Number(framRegular, Value_Box::Strong_Contour, 0, 120, 2400, 1500);
     txtEXContourval->setObjectName("txtEXContourval");
     line_box(framRegular, picConLinePat[2], Indexed("picConLinePat", 2), 3800, 2400,
-             [this, lines]() -> Line_Pattern& { return lines().Strong_Line; });
+             [lines]() -> Line_Pattern& { return lines().Strong_Line; });
 
     framIrregular = Put<QGroupBox>(p, "framIrregular", "", 60, 1380, 5040 + Extra_Width, 3000);
     for (int i = 0; i < 10; ++i) {
@@ -142,7 +142,7 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     framContourPaintHatch = Put<QGroupBox>(p, "framContourPaintHatch", "", 60, 1380, 5040 + Extra_Width, 3000);
     Put<QLabel>(framContourPaintHatch, {}, "通常の等値線", 120, 120, 2600, 255);
     line_box(framContourPaintHatch, picConLinePat[3], Indexed("picConLinePat", 3), 120, 420,
-             [this, lines]() -> Line_Pattern& { return lines().Line; });
+             [lines]() -> Line_Pattern& { return lines().Line; });
     for (QWidget* w : {static_cast<QWidget*>(framRegular), static_cast<QWidget*>(framIrregular),
                        static_cast<QWidget*>(framContourPaintHatch)})
         w->hide();

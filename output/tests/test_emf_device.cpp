@@ -107,6 +107,7 @@ TEST_F(EmfOutput, HeaderFrameMappingAndRecords) {
     EXPECT_GE(texts, 2);  // the title and the blank at the origin
     EXPECT_TRUE(text.contains("地図の題名")) << text.toStdString();
     EXPECT_GT(polygons, 5);
+    EXPECT_GT(polylines, 0);
     EXPECT_GT(pens, 0);
 }
 
