@@ -357,21 +357,14 @@ private:
     }
     void Add_Element(Map_Object& o, int32_t line) { Append_Object_Element(o, line); }
     int32_t Add_Line_from_Part(const Layer_Part& part, int32_t kind) {
-        Map_Info& info = map_.Current_Map_Info;
-        const int32_t n = info.Line_Num;
-        Redim_Line_Data(map_, n);
-        Map_Line& l = map_.Line_Data[std::size_t(n)];
-        Init_Line(l);
-        l.Point_Num = part.Point_Num;
-        l.Points.assign(std::size_t(std::max(part.Point_Num, 1)), Point_Data{});
-        l.Kind[0].Kind = kind;
+        const Map_Info& info = map_.Current_Map_Info;
+        std::vector<Point_Data> points(std::size_t(std::max(part.Point_Num, 0)));
         for (int32_t i = 0; i < part.Point_Num; ++i) {
             const Small_Layer_Point& p = s_.Points[std::size_t(part.First_Point + i)];
-            IdoKedo_to_Zahyo(l.Points[std::size_t(i)].X, l.Points[std::size_t(i)].Y, float(p.Longitude),
+            IdoKedo_to_Zahyo(points[std::size_t(i)].X, points[std::size_t(i)].Y, float(p.Longitude),
                              float(p.Latitude), info);
         }
-        info.Line_Num = n + 1;
-        return n;
+        return Append_Line(map_, std::move(points), kind);
     }
 
     void Line_Objects() {

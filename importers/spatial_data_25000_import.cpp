@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
@@ -101,21 +102,7 @@ public:
             const Spatial_Point& p = s_.Coordinates[std::size_t(lf.Point_First + k)];
             points.push_back(Zahyo(p.X, p.Y));
         }
-        return Append_Line(points, kind);
-    }
-
-    int32_t Append_Line(const std::vector<Point_Data>& points, int32_t kind) {
-        Map_Info& info = map_.Current_Map_Info;
-        const int32_t n = info.Line_Num;
-        Redim_Line_Data(map_, n + 1);
-        Map_Line& line = map_.Line_Data[std::size_t(n)];
-        Init_Line(line);
-        line.Point_Num = int32_t(points.size());
-        line.Points = points;
-        if (line.Points.empty()) line.Points.resize(1);
-        line.Kind[0].Kind = kind;
-        info.Line_Num = n + 1;
-        return n;
+        return ::Append_Line(map_, std::move(points), kind);
     }
 
     Point_Data Zahyo(double x_seconds, double y_seconds) const {
@@ -391,9 +378,9 @@ void Spatial_Mesh_Objects(Spatial_Build& b, const Spatial_Mesh_Grid& g, bool pol
             o.Shape = shape;
             if (!polygons) continue;
             const double d = step;
-            const std::vector<Point_Data> square = {b.Zahyo(cx - d, cy - d), b.Zahyo(cx + d, cy - d), b.Zahyo(cx + d, cy + d),
-                                                    b.Zahyo(cx - d, cy + d), b.Zahyo(cx - d, cy - d)};
-            o.Element = {Object_Element{b.Append_Line(square, 27), 0, {}}};
+            std::vector<Point_Data> square = {b.Zahyo(cx - d, cy - d), b.Zahyo(cx + d, cy - d), b.Zahyo(cx + d, cy + d),
+                                              b.Zahyo(cx - d, cy + d), b.Zahyo(cx - d, cy - d)};
+            o.Element = {Object_Element{Append_Line(map, std::move(square), 27), 0, {}}};
             o.Element_Num = 1;
         }
     }

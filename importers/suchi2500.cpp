@@ -388,18 +388,12 @@ void Builder::Set_ZVL_Data(int32_t n, int32_t polygons, int32_t arcs) {
                     Suchi_Arc& a = T.Arc_Data[std::size_t(arc->second)];
                     if (a.Kind == 5 || a.Kind == 6) continue;
                     if (a.Converted == 0) {
-                        Redim_Line_Data(map_, info.Line_Num);
-                        Map_Line& l = map_.Line_Data[std::size_t(info.Line_Num)];
-                        Init_Line(l);
-                        l.Point_Num = a.Point_Num;
-                        l.Points.assign(std::size_t(std::max<int32_t>(a.Point_Num, 1)), Point_Data{});
+                        std::vector<Point_Data> points(std::size_t(std::max<int32_t>(a.Point_Num, 0)));
                         for (int32_t v = 0; v < a.Point_Num; ++v)
-                            l.Points[std::size_t(v)] = Point_Data{T.Arc_X[std::size_t(a.First_Point + v)],
-                                                                  T.Arc_Y[std::size_t(a.First_Point + v)]};
-                        l.Kind[0].Kind = Kind_of_Code(a.Code, place_);
+                            points[std::size_t(v)] = Point_Data{T.Arc_X[std::size_t(a.First_Point + v)],
+                                                                T.Arc_Y[std::size_t(a.First_Point + v)]};
                         a.Converted = -1;
-                        a.Line = info.Line_Num;
-                        info.Line_Num++;
+                        a.Line = Append_Line(map_, std::move(points), Kind_of_Code(a.Code, place_));
                     }
                     // One object reaching an arc through two of its polygons
                     // names its line once (twice would cancel it out of the area).
