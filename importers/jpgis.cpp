@@ -1,6 +1,8 @@
 #include "importers/jpgis.h"
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "common/numbers.h"
 #include "common/text_encoding.h"
@@ -351,22 +353,15 @@ bool Set_JPGIS_Curve_Line(Map_Data& map, JPGIS_Data& data, int32_t curve, int32_
     const Point_Data& b = data.Points[std::size_t(c.EndPoint)];
     auto inside = [&](const Point_Data& p) { return p.X >= rect.X1 && p.X <= rect.X2 && p.Y >= rect.Y1 && p.Y <= rect.Y2; };
     if (!inside(a) && !inside(b)) return false;
-    Map_Info& info = map.Current_Map_Info;
-    const int32_t n = info.Line_Num;
-    Redim_Line_Data(map, n);
-    Map_Line& l = map.Line_Data[std::size_t(n)];
-    Init_Line(l);
-    c.LineNumber = n;
-    l.Point_Num = c.CoordinateCount + 2;
-    l.Points.assign(std::size_t(l.Point_Num), Point_Data{});
-    l.Kind[0].Kind = kind;
+    const Map_Info& info = map.Current_Map_Info;
+    std::vector<Point_Data> points(std::size_t(c.CoordinateCount + 2));
     auto put = [&](int32_t i, const Point_Data& p) {
-        IdoKedo_to_Zahyo(l.Points[std::size_t(i)].X, l.Points[std::size_t(i)].Y, p.X, p.Y, info);
+        IdoKedo_to_Zahyo(points[std::size_t(i)].X, points[std::size_t(i)].Y, p.X, p.Y, info);
     };
     put(0, a);
     for (int32_t i = 0; i < c.CoordinateCount; ++i) put(i + 1, data.Coordinates[std::size_t(c.FirstCoordinate + i)]);
     put(c.CoordinateCount + 1, b);
-    info.Line_Num = n + 1;
+    c.LineNumber = Append_Line(map, std::move(points), kind);
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
@@ -262,20 +264,12 @@ private:
         if (range_test && !Curve_in_Range(c)) return false;
         Stage_Curve& curve = Staging.Staged_Curves[std::size_t(c)];
         if (curve.Point_Count <= 0) return false;
-        const int32_t n = info_.Line_Num;
-        Redim_Line_Data(map_, n);
-        Map_Line& l = map_.Line_Data[std::size_t(n)];
-        Init_Line(l);
-        curve.Line_Number = n;
-        l.Point_Num = curve.Point_Count;
-        l.Points.assign(std::size_t(curve.Point_Count), Point_Data{});
-        l.Kind[0].Kind = k;
+        std::vector<Point_Data> points(std::size_t(curve.Point_Count));
         for (int32_t i = 0; i < curve.Point_Count; ++i) {
             const Stage_Point& p = Staging.Staged_Points[std::size_t(curve.First_Point + i)];
-            IdoKedo_to_Zahyo(l.Points[std::size_t(i)].X, l.Points[std::size_t(i)].Y, float(p.East), float(p.North),
-                             info_);
+            IdoKedo_to_Zahyo(points[std::size_t(i)].X, points[std::size_t(i)].Y, float(p.East), float(p.North), info_);
         }
-        info_.Line_Num = n + 1;
+        curve.Line_Number = Append_Line(map_, std::move(points), k);
         return true;
     }
 
