@@ -43,3 +43,12 @@ void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datu
     info.Coordinate.Projection = 0;
     info.Coordinate.Center = center;
 }
+
+void Set_Plane_Header(Map_Info& info, const std::string& comment, int32_t datum, int32_t zone) {
+    info.Scale_Unit = "km";
+    info.Scale_Value = 1000;
+    info.Comment = comment;
+    info.Coordinate.System = 1;
+    info.Coordinate.Datum = datum;
+    info.Coordinate.Zone = int16_t(zone);
+}

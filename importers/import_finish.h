@@ -18,6 +18,10 @@ class ProgressLabel;
 // projection centre (longitude, latitude).
 void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
 
+// The header of a new map in metres of a plane rectangular zone: scale 1000
+// "km", the comment, the datum (0 Tokyo, 1 JGD2000) and the zone.
+void Set_Plane_Header(Map_Info& info, const std::string& comment, int32_t datum, int32_t zone);
+
 // Line rectangles (north angle 0), end connections, the first
 // representative point of every line object (on its first line) and polygon
 // object (inside it), object rectangles, the group/line-kind links of the

@@ -982,13 +982,9 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    info.Scale_Value = 1000;
-    info.Scale_Unit = "km";
-    info.Comment = "使用した地図データ\r\n\r\n";
-    for (const Suchi2500_Folder& f : found) info.Comment += f.Line5 + "\t" + f.Line4 + "\r\n";
-    info.Coordinate.System = 1;
-    info.Coordinate.Datum = first_lines[2].find("世界測地系") != std::string::npos ? 1 : 0;
-    info.Coordinate.Zone = int16_t(found[0].Zone);
+    std::string comment = "使用した地図データ\r\n\r\n";
+    for (const Suchi2500_Folder& f : found) comment += f.Line5 + "\t" + f.Line4 + "\r\n";
+    Set_Plane_Header(info, comment, first_lines[2].find("世界測地系") != std::string::npos ? 1 : 0, found[0].Zone);
     info.Coordinate.Projection = 0;
 
     std::string link_text;
