@@ -34,10 +34,7 @@ frmKibanTizu::frmKibanTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     for (int i = 0; i < 2; ++i)
         connect(cmdErase[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdErase_Click(i); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 482); });
 }
 

@@ -102,6 +102,13 @@ std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
     return Remembered_Folder(env, slot);
 }
 
+void Import_Dialog::Cancel_On(QPushButton* button) {
+    connect(button, &QPushButton::clicked, this, [this] {
+        Dialog_Cancel = -1;
+        hide();
+    });
+}
+
 void Import_Dialog::closeEvent(QCloseEvent* e) {
     if (e->spontaneous()) Dialog_Cancel = -1;
     QDialog::closeEvent(e);
@@ -136,10 +143,7 @@ frmSuchiTizu500MAN::frmSuchiTizu500MAN(Map_Import_Env env, QWidget* parent) : Im
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4080, 4080, 1860, 480);
     connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Find_Layer_Files(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 156); });
     // Form_Load
     const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu500MAN);
@@ -196,10 +200,7 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5760, 3420, 1440, 480);
     connect(cmdSelectMesh, &QPushButton::clicked, this, [this] { cmdSelectMesh_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdEnd, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdEnd);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 150); });
     // Form_Load
     optMapKind[0]->setChecked(true);
@@ -279,10 +280,7 @@ frmSuchi25000GyoseiXML::frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* pare
     ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4080, 7080, 300);
     connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Gyousei_List(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 152); });
     // Form_Load
     const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu25000GyoseiXML);

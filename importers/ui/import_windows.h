@@ -41,6 +41,8 @@ protected:
     static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
     // The remembered folder of the settings slot (null without settings).
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
+    // The button closes the window as cancelled (Dialog_Cancel -1).
+    void Cancel_On(QPushButton* button);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

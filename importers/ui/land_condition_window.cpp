@@ -38,10 +38,7 @@ frmSuchiTochiJoken::frmSuchiTochiJoken(Map_Import_Env env, QWidget* parent) : Im
     connect(cmdAllPubSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, true); });
     connect(cmdAllPubNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 468); });
     // Form_Load
     for (const TochiJoken_Class& c : TochiJoken_Classes()) lstItem->addItem(Qs(c.Name));

@@ -88,10 +88,7 @@ frmSuchiTizuLandUse::frmSuchiTizuLandUse(Map_Import_Env env, QWidget* parent) : 
     connect(cmdAllPubNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, false); });
     connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_LandUse_Index(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 470); });
     // Form_Load: every class chosen, area 0, the remembered folder.
     for (int c = 1; c <= 17; ++c) lstItem->addItem(Qs(LandUse_Class_Name[std::size_t(c)]));

@@ -74,10 +74,7 @@ frmKOKUDO::frmKOKUDO(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent
         });
     connect(chkRail[3], &QCheckBox::toggled, this, [this](bool on) { chkEKI->setEnabled(on); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 134); });
     // Form_Load
     const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_Kokudo_Text] : std::string();

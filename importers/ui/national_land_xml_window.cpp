@@ -65,10 +65,7 @@ frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     connect(cmdAllPubSelect, &QPushButton::clicked, this, [this] { lstPubFacility->selectAll(); });
     connect(cmdAllPubNonSelect, &QPushButton::clicked, this, [this] { lstPubFacility->clearSelection(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 136); });
     // Form_Load
     for (int i = 0; i < Kokudo_XML_DID_Year_Num; ++i) lstDID->addItem(Qs(std::to_string(1960 + 5 * i) + "年"));

@@ -56,10 +56,7 @@ frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialo
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
     connect(cmdSelectClear, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 146); });
     // Form_Load
     const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu25000_Kukan] : "";

@@ -60,10 +60,7 @@ frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
     connect(cmdAllNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 140); });
     // Form_Load
     if (env_.Settings) FolderSelectBox->Set_Folder(Qs(env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500]));

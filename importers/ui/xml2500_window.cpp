@@ -66,10 +66,7 @@ frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_D
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
     connect(cmdAllNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    Cancel_On(cmdCancel);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 140); });
     // Form_Load
     FramMunicipality->setEnabled(false);
