@@ -217,29 +217,40 @@ inline std::string Short_Number(double v) {
     return buf;
 }
 
+// JPGIS geometry elements, one element a line, appended to `l`: a position
+// of (first, second) coordinate numbers (latitude, longitude or plane Y, X),
+// a point at one, a curve from point `start` through the inner positions to
+// point `end`, and a surface of its generator curves.
+inline std::string Jpgis_Position(double a, double b) {
+    return "<DirectPosition.coordinate>" + Short_Number(a) + " " + Short_Number(b) + "</DirectPosition.coordinate>";
+}
+inline void Jpgis_Point(std::vector<std::string>& l, const std::string& id, double a, double b) {
+    l.push_back("<jps:GM_Point id=\"" + id + "\">");
+    l.push_back(Jpgis_Position(a, b));
+    l.push_back("</jps:GM_Point>");
+}
+inline void Jpgis_Curve(std::vector<std::string>& l, const std::string& id, const std::string& start,
+                        const std::vector<std::pair<double, double>>& inner, const std::string& end) {
+    l.push_back("<jps:GM_Curve id=\"" + id + "\">");
+    l.push_back("<GM_PointRef.point idref=\"" + start + "\"/>");
+    for (auto [a, b] : inner) l.push_back(Jpgis_Position(a, b));
+    l.push_back("<GM_PointRef.point idref=\"" + end + "\"/>");
+    l.push_back("</jps:GM_Curve>");
+}
+inline void Jpgis_Surface(std::vector<std::string>& l, const std::string& id, const std::vector<std::string>& generators) {
+    l.push_back("<jps:GM_Surface id=\"" + id + "\">");
+    for (const auto& g : generators) l.push_back("<GM_CompositeCurve.generator idref=\"" + g + "\"/>");
+    l.push_back("</jps:GM_Surface>");
+}
+
 inline std::vector<std::string> Gyosei_Tokyo_Lines(const std::string& encoding = "UTF-8") {
     std::vector<std::string> l = {"<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>",
                                   "<Dataset xmlns:jps=\"urn:test:jps\">"};
-    auto point = [&](const std::string& id, double lat, double lon) {
-        l.push_back("<jps:GM_Point id=\"" + id + "\">");
-        l.push_back("<DirectPosition.coordinate>" + Short_Number(lat) + " " + Short_Number(lon) +
-                    "</DirectPosition.coordinate>");
-        l.push_back("</jps:GM_Point>");
-    };
-    auto curve = [&](const std::string& id, const std::string& a, std::vector<std::pair<double, double>> inner,
-                     const std::string& b) {
-        l.push_back("<jps:GM_Curve id=\"" + id + "\">");
-        l.push_back("<GM_PointRef.point idref=\"" + a + "\"/>");
-        for (auto [lat, lon] : inner)
-            l.push_back("<DirectPosition.coordinate>" + Short_Number(lat) + " " + Short_Number(lon) +
-                        "</DirectPosition.coordinate>");
-        l.push_back("<GM_PointRef.point idref=\"" + b + "\"/>");
-        l.push_back("</jps:GM_Curve>");
-    };
-    auto surface = [&](const std::string& id, std::vector<std::string> generators) {
-        l.push_back("<jps:GM_Surface id=\"" + id + "\">");
-        for (const auto& g : generators) l.push_back("<GM_CompositeCurve.generator idref=\"" + g + "\"/>");
-        l.push_back("</jps:GM_Surface>");
+    auto point = [&](const std::string& id, double lat, double lon) { Jpgis_Point(l, id, lat, lon); };
+    auto curve = [&](const std::string& id, const std::string& a, const std::vector<std::pair<double, double>>& inner,
+                     const std::string& b) { Jpgis_Curve(l, id, a, inner, b); };
+    auto surface = [&](const std::string& id, const std::vector<std::string>& generators) {
+        Jpgis_Surface(l, id, generators);
     };
     auto area = [&](const std::string& id, const std::string& s, const std::string& gun, const std::string& cho,
                     const std::string& code) {

@@ -22,22 +22,11 @@ struct Jpgis_Lines {
         L = {"<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>",
              "<" + root + " xmlns:jps=\"urn:test:jps\" xmlns:lc=\"urn:test:lc\" xmlns:lu=\"urn:test:lu\">"};
     }
-    static std::string Pos(double a, double b) {
-        return "<DirectPosition.coordinate>" + Short_Number(a) + " " + Short_Number(b) + "</DirectPosition.coordinate>";
-    }
     // A point of (first, second) coordinate numbers: latitude, longitude or plane Y, X.
-    void Point(const std::string& id, double a, double b) {
-        L.push_back("<jps:GM_Point id=\"" + id + "\">");
-        L.push_back(Pos(a, b));
-        L.push_back("</jps:GM_Point>");
-    }
+    void Point(const std::string& id, double a, double b) { Jpgis_Point(L, id, a, b); }
     void Curve(const std::string& id, const std::string& start, const std::vector<std::pair<double, double>>& inner,
                const std::string& end) {
-        L.push_back("<jps:GM_Curve id=\"" + id + "\">");
-        L.push_back("<GM_PointRef.point idref=\"" + start + "\"/>");
-        for (auto [a, b] : inner) L.push_back(Pos(a, b));
-        L.push_back("<GM_PointRef.point idref=\"" + end + "\"/>");
-        L.push_back("</jps:GM_Curve>");
+        Jpgis_Curve(L, id, start, inner, end);
     }
     void Orientable(const std::string& id, const std::string& curve) {
         L.push_back("<jps:GM_OrientableCurve id=\"" + id + "\">");
@@ -45,11 +34,7 @@ struct Jpgis_Lines {
         L.push_back("<GM_OrientablePrimitive.primitive idref=\"" + curve + "\"/>");
         L.push_back("</jps:GM_OrientableCurve>");
     }
-    void Surface(const std::string& id, const std::vector<std::string>& generators) {
-        L.push_back("<jps:GM_Surface id=\"" + id + "\">");
-        for (const auto& g : generators) L.push_back("<GM_CompositeCurve.generator idref=\"" + g + "\"/>");
-        L.push_back("</jps:GM_Surface>");
-    }
+    void Surface(const std::string& id, const std::vector<std::string>& generators) { Jpgis_Surface(L, id, generators); }
     // A record of one block per (name, value).
     void Record(const std::string& id, const std::vector<std::pair<std::string, std::string>>& blocks) {
         L.push_back("<jps:Record id=\"" + id + "\">");

@@ -19,25 +19,17 @@ public:
               "<ksj:Dataset xmlns:ksj=\"urn:test:ksj\" xmlns:jps=\"urn:test:jps\">"};
     }
     Ksj_File& Point(const std::string& id, double lat, double lon) {
-        l_.push_back("<jps:GM_Point id=\"" + id + "\">");
-        l_.push_back(Coordinate(lat, lon));
-        l_.push_back("</jps:GM_Point>");
+        Jpgis_Point(l_, id, lat, lon);
         return *this;
     }
     // A curve from point a through the inner vertices (latitude, longitude) to point b.
     Ksj_File& Curve(const std::string& id, const std::string& a, const std::vector<std::pair<double, double>>& inner,
                     const std::string& b) {
-        l_.push_back("<jps:GM_Curve id=\"" + id + "\">");
-        l_.push_back("<GM_PointRef.point idref=\"" + a + "\"/>");
-        for (auto [lat, lon] : inner) l_.push_back(Coordinate(lat, lon));
-        l_.push_back("<GM_PointRef.point idref=\"" + b + "\"/>");
-        l_.push_back("</jps:GM_Curve>");
+        Jpgis_Curve(l_, id, a, inner, b);
         return *this;
     }
     Ksj_File& Surface(const std::string& id, const std::vector<std::string>& generators) {
-        l_.push_back("<jps:GM_Surface id=\"" + id + "\">");
-        for (const auto& g : generators) l_.push_back("<GM_CompositeCurve.generator idref=\"" + g + "\"/>");
-        l_.push_back("</jps:GM_Surface>");
+        Jpgis_Surface(l_, id, generators);
         return *this;
     }
     // A closed square curve of corner (lat, lon) and side d, and its surface "s" + id.
@@ -66,9 +58,6 @@ public:
     }
 
 private:
-    static std::string Coordinate(double lat, double lon) {
-        return "<DirectPosition.coordinate>" + Short_Number(lat) + " " + Short_Number(lon) + "</DirectPosition.coordinate>";
-    }
     std::vector<std::string> l_;
 };
 

@@ -25,7 +25,7 @@ Jpgis_Lines Rule_Lines() {
     j.Point("d", 34.83, 139.5);
     j.L.push_back("<jps:GM_Curve id=\"c1\">");
     j.L.push_back("<GM_PointRef.point idref=\"a\"/>");
-    j.L.push_back(Jpgis_Lines::Pos(35.55, 139.27));
+    j.L.push_back(Jpgis_Position(35.55, 139.27));
     j.L.push_back("<GM_PointRef.point idref=\"c\"/>");
     j.L.push_back("<GM_PointRef.point idref=\"b\"/>");
     j.L.push_back("</jps:GM_Curve>");
