@@ -1,7 +1,6 @@
 #include "importers/admin_boundary_xml.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
@@ -19,11 +19,6 @@
 #include "styles/style_presets.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Attributes of the municipality areas, in the order of their definition.
 enum { Pref_Name_Attr, Shicho_Attr, Gun_Attr, Cho_Attr, Code_Attr, Special_Attr };
@@ -167,7 +162,7 @@ Gyosei_XML_Files Find_Gyosei_XML_Files(const std::string& folder) {
     std::array<std::string, 48> found;
     Gyosei_XML_Files files;
     for (const std::string& name : names) {
-        const std::string upper = Upper(name);
+        const std::string upper = Upper_Ascii(name);
         if (name.rfind("AC", 0) == 0 && Ends_With(upper, ".XML")) {
             const double code = name.size() >= 5 ? Lenient_Number_Value(name.substr(3, 2)) : 0;
             if (code >= 1 && code <= 47 && code == std::floor(code)) found[std::size_t(code)] = name;

@@ -1,11 +1,11 @@
 #include "importers/fgd.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
@@ -19,11 +19,6 @@ const std::vector<std::string> Kiban_Kinds = {"ADMAREA", "RAILCL", "WL",     "RD
                                               "WA",      "ELEVPT", "SBBDRY", "SBAPT", "COMMPT", "COMMBDRY"};
 
 namespace {
-
-std::string Fgd_Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string_view Fgd_Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -431,7 +426,7 @@ bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::
         warning = "基盤地図情報のファイルではありません。";
         return false;
     }
-    if (Fgd_Upper(parts[0]) != "FG" || Fgd_Upper(parts[1]) != "GML") {
+    if (Upper_Ascii(parts[0]) != "FG" || Upper_Ascii(parts[1]) != "GML") {
         warning = "基盤地図情報のGMLファイルではありません。";
         return false;
     }
@@ -443,7 +438,7 @@ bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::
     }
     std::string kind = parts[3];
     if (Ends_With(kind, "25000")) kind.resize(kind.size() - 5);
-    if (std::find(Kiban_Kinds.begin(), Kiban_Kinds.end(), Fgd_Upper(kind)) == Kiban_Kinds.end()) {
+    if (std::find(Kiban_Kinds.begin(), Kiban_Kinds.end(), Upper_Ascii(kind)) == Kiban_Kinds.end()) {
         warning = kind + "は読み込めません。";
         return false;
     }
@@ -457,8 +452,8 @@ bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::
 bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped, std::string& message) {
     Fgd_File in(map, file, skipped);
     if (!in.Open(message)) return false;
-    const std::string kind = Fgd_Upper(file.Kind);
-    auto same = [&](const char* element) { return Fgd_Upper(element) == kind; };
+    const std::string kind = Upper_Ascii(file.Kind);
+    auto same = [&](const char* element) { return Upper_Ascii(element) == kind; };
     bool ok = false, found = false;
     for (const Fgd_Point_Kind& k : Fgd_Point_Kinds())
         if (!found && same(k.Element)) found = true, ok = Fgd_Read_Points(in, k);

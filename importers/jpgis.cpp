@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "importers/import_text.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
@@ -61,8 +62,7 @@ private:
         std::string raw;
         if (!in_.Next(raw)) return false;
         if (in_.Line_Number() == 1) {
-            std::string upper = raw;
-            for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+            const std::string upper = Upper_Ascii(raw);
             if (Line_Has(upper, "UTF-8"))
                 utf8_ = true;
             else if (!Line_Has(raw, "Shift_JIS"))

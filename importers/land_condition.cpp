@@ -1,13 +1,13 @@
 #include "importers/land_condition.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
@@ -164,8 +164,7 @@ std::vector<std::string> Find_TochiJoken_Files(const std::string& folder) {
     Get_File_List(folder, names, false);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : name;
-        for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::string tail = Upper_Ascii(name.size() >= 4 ? std::string_view(name).substr(name.size() - 4) : name);
         if (tail == ".XML") out.push_back(name);
     }
     return out;

@@ -7,6 +7,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/jpgis.h"
@@ -14,11 +15,6 @@
 #include "styles/style_presets.h"
 
 namespace {
-
-std::string LandUse_Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string LandUse_Two_Digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -64,7 +60,7 @@ LandUse_Mesh Make_LandUse_Mesh(int area, const std::string& folder) {
     Get_File_List(folder, names, false);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        const std::string upper = LandUse_Upper(name);
+        const std::string upper = Upper_Ascii(name);
         if (upper.size() < 12 || upper.substr(upper.size() - 4) != ".XML" || upper.substr(0, 5) != a.Code) continue;
         // Characters 9-10 and 11-12 are the row and column numbers.
         const std::string r = upper.substr(8, 2), c = upper.substr(10, 2);

@@ -1,7 +1,6 @@
 #include "importers/national_land_xml.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/prefecture_names.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
@@ -53,11 +53,6 @@ const std::array<Kokudo_XML_PubFacility_Class, Kokudo_XML_PubFacility_Num> Kokud
 
 namespace {
 
-std::string KsjXml_Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The value of characters from..from+n-1 (1-based) of a name; -1 when the
 // name is shorter.
 int KsjXml_Chars_Value(const std::string& name, std::size_t from, std::size_t n) {
@@ -78,11 +73,11 @@ public:
         std::vector<std::string> names;
         Get_File_List(folder, names, false);
         std::sort(names.begin(), names.end());
-        for (const std::string& n : names) by_upper_.emplace(KsjXml_Upper(n), n);
+        for (const std::string& n : names) by_upper_.emplace(Upper_Ascii(n), n);
     }
     // The name as it is in the folder; "" when there is no such file.
     std::string Find(const std::string& name) const {
-        auto it = by_upper_.find(KsjXml_Upper(name));
+        auto it = by_upper_.find(Upper_Ascii(name));
         return it == by_upper_.end() ? std::string() : it->second;
     }
     std::string Path(const std::string& name) const { return (std::filesystem::path(folder_) / name).string(); }
@@ -581,7 +576,7 @@ Kokudo_XML_Files Find_Kokudo_XML_Files(const std::string& folder) {
     std::array<Kokudo_XML_Files::Prefecture, 48> best{};
     std::array<int, 48> river_year{};
     for (const std::string& name : names) {
-        const std::string upper = KsjXml_Upper(name);
+        const std::string upper = Upper_Ascii(name);
         auto starts = [&](const char* head) { return upper.rfind(head, 0) == 0; };
         if (starts("N03") && Ends_With(upper, ".XML")) {
             int code = -1;

@@ -8,6 +8,7 @@
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
@@ -117,8 +118,7 @@ private:
         if (!Line_Has(line, "<?xml")) return true;
         std::string encoding = Get_Inner_Text(line, "encoding=\"", "\"");
         if (encoding.empty()) return true;
-        std::string upper = encoding;
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::string upper = Upper_Ascii(encoding);
         if (upper == "UTF-8" || upper == "UTF8") return true;
         error_ = in_.Path() + "の文字コード「" + encoding + "」は読み込めません（UTF-8のファイルが必要です）。";
         return false;

@@ -1,7 +1,6 @@
 #include "importers/spatial_data_25000_import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "editor/import_session.h"
 #include "editor/whole_map.h"
 #include "importers/import_finish.h"
@@ -387,11 +387,6 @@ void Spatial_Mesh_Objects(Spatial_Build& b, const Spatial_Mesh_Grid& g, bool pol
     b.Done();
 }
 
-std::string Spatial_Upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool Spatial_Read_Files(const std::string& folder, const std::vector<std::string>& names, Spatial_Staging& staging,
                         ProgressLabel* progress, std::string& message) {
     for (const std::string& name : names) {
@@ -418,7 +413,7 @@ std::vector<std::string> Find_Spatial_25000_Files(const std::string& folder) {
     Get_File_List(folder, names, false);
     std::sort(names.begin(), names.end());
     for (const std::string& n : names)
-        if (n.size() == 9 && Spatial_Upper(n.substr(6)) == "XML") found.push_back(n);
+        if (n.size() == 9 && Upper_Ascii(n.substr(6)) == "XML") found.push_back(n);
     return found;
 }
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/text_split.h"
 #include "importers/xml2500.h"
 #include "importers/xml_text_lines.h"
 
@@ -248,8 +248,7 @@ std::string Get_XML_File_Name(const std::vector<std::string>& names, const std::
     const std::string tail = code + ".XML";
     for (const std::string& name : names) {
         if (name.size() < tail.size()) continue;
-        std::string end = name.substr(name.size() - tail.size());
-        for (char& c : end) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::string end = Upper_Ascii(std::string_view(name).substr(name.size() - tail.size()));
         if (end == tail) return name;
     }
     return {};

@@ -1,8 +1,8 @@
 #include "importers/xml_text_lines.h"
 
-#include <cctype>
 
 #include "common/text_encoding.h"
+#include "common/text_split.h"
 
 bool Xml_Text_Lines::Open(const std::string& path, std::string& message) {
     error_.clear();
@@ -28,8 +28,7 @@ bool Xml_Text_Lines::Next(std::string& line) {
         const std::string declared = Get_Inner_Text(raw, "encoding=", "?>");
         std::string encoding = Get_Inner_Text(declared, "\"", "\"");
         if (encoding.empty()) encoding = Get_Inner_Text(declared, "'", "'");
-        std::string upper = encoding;
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::string upper = Upper_Ascii(encoding);
         if (upper == "SHIFT_JIS" || upper == "SHIFT-JIS" || upper == "SJIS" || upper == "CP932" ||
             upper == "WINDOWS-31J" || upper == "MS932")
             sjis_ = true;
