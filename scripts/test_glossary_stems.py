@@ -19,6 +19,12 @@ CASES = [
      "`Doro` (in Doro) has no row"),
     ("build folders are not read", {"build/a.h": "int Get_Eki_Data();\n", "docs/glossary.md": GLOSSARY}, 0,
      "0 without a row"),
+    ("a stem inside another word", {"editor/a.h": "void mnuMapKaiten_Click();\n", "docs/glossary.md": GLOSSARY}, 0,
+     "0 without a row"),
+    ("comments and texts are not read", {"editor/a.cpp": '// Eki\nconst char* t = "Eki and Doro";\n',
+                                         "docs/glossary.md": GLOSSARY}, 0, "0 without a row"),
+    ("a control's object name", {"editor/a.cpp": 'Put(this, "chkEki");\n', "docs/glossary.md": GLOSSARY}, 1,
+     "`Eki` (in chkEki) has no row"),
 ]
 
 sys.exit(run_cases(SCRIPT, CASES, "stdout"))
