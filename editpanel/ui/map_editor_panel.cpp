@@ -26,6 +26,7 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
@@ -771,7 +772,7 @@ bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
         if (watched != t || session_.Page != Page_Object || host_.Editor_State().TimeSpaceMode_Flag) continue;
         if (event->type() == QEvent::FocusIn) {
             t->selectAll();
-            if (!t->text().isEmpty()) t->setAttribute(Qt::WA_InputMethodEnabled, Name_Needs_IME(t->text().toStdString()));
+            if (!t->text().isEmpty()) Set_IME_Mode(t, Name_Needs_IME(t->text().toStdString()) ? 1 : 2);
         } else if (event->type() == QEvent::FocusOut) {
             session_.Name_Box_Left(i, t->text().toStdString());
             t->setText(QString::fromStdString(session_.Name_Box[size_t(i)]));

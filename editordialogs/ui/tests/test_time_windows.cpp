@@ -389,3 +389,39 @@ TEST_F(Time_Window_Test, CombiningInTimeSpaceMode) {
     EXPECT_EQ(choice.Selected, 1);
     EXPECT_EQ(choice.Name1, "新市");
 }
+
+TEST_F(Time_Window_Test, NamePeriodBoxesTakeJapaneseAfterAnAsciiName) {
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    // The mode remembered from an ASCII name prefers Latin input in empty
+    // boxes for the session, but never keeps Japanese out.
+    Name_Input_Method(0) = 2;
+    Name_Input_Method(1) = 2;
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        for (const char* name : {"txtName[0]", "txtName[1]"}) {
+            auto* box = In<QLineEdit>(d, name);
+            box->clear();
+            Type(box, "Tokyo");
+            Focus(In<QPushButton>(d, "cmdOK"));
+            Focus(box);
+            EXPECT_TRUE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << name;
+            box->end(false);
+            ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("都"))) << name;
+            EXPECT_EQ(box->text().toStdString(), "Tokyo都") << name;
+            box->clear();
+            Focus(In<QPushButton>(d, "cmdOK"));
+            Focus(box);
+            EXPECT_TRUE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << name;
+            ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("東京"))) << name;
+            EXPECT_EQ(box->text().toStdString(), "東京") << name;
+        }
+        EXPECT_EQ(In<QListWidget>(d, "lstList")->item(0)->text().toStdString().rfind("【東京/東京】", 0), 0u);
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Click(panel->cmdObjNameTimeSet);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
+    EXPECT_EQ(Name_Input_Method(0), 1);
+}
