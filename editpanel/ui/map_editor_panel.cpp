@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -382,7 +383,11 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     lstMultiObjectCommand = Put<QListWidget>(p2, "lstMultiObjectCommand", nullptr, 60, 1020, 3400, 2400);
     cmdMultiObjectExe = Put_Button(p2, "cmdMultiObjectExe", "実行", 60, 3500, 1100, 420);
     cmdMultiObjectEnd = Put_Button(p2, "cmdMultiObjectEnd", "終了", 1210, 3500, 1100, 420);
-    Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 3400, 270);
+    ProgressLabel_Caption = Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 1700, 270);
+    ProgressLabel_Bar = Put<QProgressBar>(p2, "ProgressBar", nullptr, 1800, 4030, 1660, 210);
+    ProgressLabel_Bar->setTextVisible(false);
+    ProgressLabel_Caption->hide();
+    ProgressLabel_Bar->hide();
     cmdPanelHelp[1] = Put_Button(p2, "cmdPanelHelp[1]", "?", 3060, 4450, 400, 330);
     cmdMultiObjectExe->setEnabled(false);
     // "終了" leaves the selection as the line page's end does.
@@ -592,6 +597,7 @@ void frmMapEditorPanel::Sync() {
         cboObjKind->setEnabled(p.Group_Enabled);
         framTimeObjectPanel->setEnabled(p.Group_Enabled);
         lblInform->setText(QString::fromStdString(p.Shape_Text));
+        cmdGSet->setEnabled(p.GSet_Enabled);
         cmdBoundarySolo->setEnabled(p.Boundary_Enabled);
         cmdLineSapce->setEnabled(p.Gap_Enabled);
         cmdObjectDelete->setEnabled(s.Object_Delete_Enabled);
@@ -608,6 +614,7 @@ void frmMapEditorPanel::Sync() {
         if (s.Chosen_LineKind >= 0 && s.Chosen_LineKind < cboLineKind->count())
             cboLineKind->setCurrentIndex(s.Chosen_LineKind);
         cboLineKind->setEnabled(p.Kind_Enabled);
+        cmdLineTimekindSet->setEnabled(p.Kind_Enabled);  // a mesh line keeps its line kind
         lblLineEnd->setText(QString::fromStdString(p.End_Text));
         cmdNode->setEnabled(p.Node_Enabled);
         cmdLineDivide_and_Node[0]->setEnabled(p.Divide_Enabled);

@@ -425,3 +425,32 @@ TEST_F(Time_Window_Test, NamePeriodBoxesTakeJapaneseAfterAnAsciiName) {
     EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
     EXPECT_EQ(Name_Input_Method(0), 1);
 }
+
+TEST_F(Time_Window_Test, CentroidOnlyForAreaGroupsPeriodsNotForMeshLines) {
+    frmMapEditorPanel* panel = w->Panel();
+    // "重心" by the shape of the object's group.
+    const struct {
+        int16_t Shape;
+        bool Enabled;
+    } shapes[] = {{Shape_Point, false}, {Shape_Line, false}, {Shape_Polygon, true}};
+    for (const auto& c : shapes) {
+        map.ObjectKind_Data[0].Shape = c.Shape;
+        panel->Object_Select(0);
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+        EXPECT_EQ(panel->cmdGSet->isEnabled(), c.Enabled) << c.Shape;
+        Click(panel->cmdObjectCancel);
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    }
+    // "線種・有効期間設定" keeps the line kind of a mesh line.
+    for (const int32_t mesh : {3, -1}) {
+        map.LineKind_Data[0].Mesh = mesh;
+        panel->Line_Select(1);
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+        EXPECT_EQ(panel->cmdLineTimekindSet->isEnabled(), mesh == -1) << mesh;
+        EXPECT_EQ(panel->cboLineKind->isEnabled(), mesh == -1) << mesh;
+        Click(panel->Command2[2]);
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    }
+}
