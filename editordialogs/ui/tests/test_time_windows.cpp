@@ -116,6 +116,21 @@ TEST_F(Time_Window_Test, BulkEventTableFromTheMenu) {
     EXPECT_EQ(full, "東市");
     Get_Object_Name_at_Time(map, 2, Make_Date(2001, 4, 1), n1, n2, full);
     EXPECT_EQ(full, "丙市");
+
+    // The close box changes nothing and leaves Dialog_Cancel as it was;
+    // the Cancel button sets it to -1.
+    const std::string applied = Map_Bytes(map);
+    for (const int32_t kept : {0, -1}) {
+        Dialog_Cancel = kept;
+        runner.Then([&](QDialog& d) { d.close(); });
+        Menu("mnuAutoTimeObjectSet");
+        EXPECT_EQ(Dialog_Cancel, kept);
+        EXPECT_EQ(Map_Bytes(map), applied);
+    }
+    Dialog_Cancel = 0;
+    runner.Then([&](QDialog& d) { Click(In<QPushButton>(d, "cmdCancel")); });
+    Menu("mnuAutoTimeObjectSet");
+    EXPECT_EQ(Dialog_Cancel, -1);
 }
 
 TEST_F(Time_Window_Test, NamesByPeriodFromThePanel) {
