@@ -322,6 +322,12 @@ TEST_F(Editor_Dialog_Test, AutomaticBoundaryShowsItsProgress) {
     Process_Events();
     ASSERT_EQ(w->Editor_State().Mouse_Mode, Mode_Multi_Object);
     EXPECT_TRUE(panel->ProgressLabel_Caption->isHidden());
+    // A picture of the page with its progress label at half way.
+    panel->Multi().Progress->Set_Visible(true);
+    panel->Multi().Progress->Start("境界線設定中", 2);
+    panel->Multi().Progress->Set_Value(1);
+    Picture(*panel, "frmMapEditorPanel_boundary_progress");
+    panel->Multi().Progress->Set_Visible(false);
     Progress_Watch watch(panel->ProgressLabel_Caption, panel->ProgressLabel_Bar);
     boxes.Box->Answers = {Box_Answer::Yes};
     panel->lstMultiObjectCommand->setCurrentRow(3);
