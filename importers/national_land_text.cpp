@@ -1060,7 +1060,12 @@ bool Import_Kokudo_Text(const Map_Import_Env& env, const Kokudo_Text_Request& re
             read = true;
         }
         run.Hide();
-        if (read && !kt::Set_Road_Data(run, roads)) return false;
+        if (read) {
+            run.Show("道路設定中", 100);
+            const bool set = kt::Set_Road_Data(run, roads);
+            run.Hide();
+            if (!set) return false;
+        }
     }
     if (any(request.Railways) && files.Railways && !kt::Get_Tetsudo_Data(run)) return false;
     if (any(request.River_Classes) && files.Rivers && !kt::Get_Kasen_Data(run)) return false;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -106,6 +107,17 @@ void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed) {
     const int32_t i = ListIndex_After_Delete(removed, list->count());
     if (i >= 0) list->setCurrentRow(i);
 }
+
+void Set_IME_Mode(QWidget* box, int32_t mode) {
+    box->setAttribute(Qt::WA_InputMethodEnabled, true);
+    Qt::InputMethodHints hints = box->inputMethodHints() & ~Qt::InputMethodHints(Qt::ImhPreferLatin);
+    if (mode == 2) hints |= Qt::ImhPreferLatin;
+    if (hints == box->inputMethodHints()) return;
+    box->setInputMethodHints(hints);
+    if (box->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImHints);
+}
+
+int32_t Get_IME_Mode(const QWidget* box) { return box->inputMethodHints().testFlag(Qt::ImhPreferLatin) ? 2 : 1; }
 
 void List_Select_All(QListWidget* list, bool value) {
     // Hidden while the selection changes, so it repaints once; a list not

@@ -63,6 +63,11 @@ void Set_Combo_ListCount(QComboBox* combo, int32_t count);
 void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed);
 // Every entry selected (or not); the list is hidden while it changes.
 void List_Select_All(QListWidget* list, bool value);
+// The input method mode of a text box: 1 on, 2 off.  Off asks for Latin
+// input only as a preference: the box keeps taking input-method text, so
+// the user can always switch the input method on in it.
+void Set_IME_Mode(QWidget* box, int32_t mode);
+int32_t Get_IME_Mode(const QWidget* box);
 // One flag per entry; an empty list gives one false.
 std::vector<bool> Get_List_Selected(const QListWidget* list);
 // One flag per box: true only when ticked (greyed counts as not).

@@ -396,12 +396,27 @@ void frmMapEditor::EnableOn() {
 
 void frmMapEditor::optSelecter_Click(int index) {
     cmdNew->setText(QString::fromUtf8(index == 0 ? "新規ライン" : "新規ｵﾌﾞｼﾞｪｸﾄ"));
-    cmdN_A->setEnabled(index == 1);
+    const bool objects = index == 1;
+    for (const char* n : {"mnuObjectName", "mnuGetPointObject", "mnuMakeMeshObjectBase"}) Set_Item_Enabled(n, objects);
+    for (const char* n : {"mnuLine", "mnuGetLine"}) Set_Item_Enabled(n, !objects);
+    if (objects) {
+        // Line editing leaves these as they were.
+        const int32_t kind = map_.Current_Map_Info.Coordinate.System;
+        Set_Item_Enabled("mnuSet_Object_Name", !State_.TimeSpaceMode_Flag);
+        Set_Item_Enabled("mnuGetPointObject_TwoPoints", true);
+        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", kind == 0);
+        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]", kind == 1);
+        Set_Item_Enabled("mnuMakeMeshObjectBase", kind == 0);
+    }
+    cmdN_A->setEnabled(objects);
 }
 
 void frmMapEditor::Set_TimeSpaceMode(bool on) {
     if (QAction* a = Menu_Item("mnuTimeMode")) a->setChecked(on);
     for (const char* n : {"mnuSuccesionView", "mnuObjectNameChangeView"}) Set_Item_Enabled(n, on);
+    // Names from the clipboard go to the first name entry only: not in
+    // time-space mode, where an object's names carry periods.
+    Set_Item_Enabled("mnuSet_Object_Name", !on);
     // The search window's date frame and group list follow the map and mode.
     Unload_Med_Window("frmSearch_Object");
     State_.TimeSpaceMode_Flag = on;

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -26,6 +27,7 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
@@ -381,7 +383,11 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     lstMultiObjectCommand = Put<QListWidget>(p2, "lstMultiObjectCommand", nullptr, 60, 1020, 3400, 2400);
     cmdMultiObjectExe = Put_Button(p2, "cmdMultiObjectExe", "実行", 60, 3500, 1100, 420);
     cmdMultiObjectEnd = Put_Button(p2, "cmdMultiObjectEnd", "終了", 1210, 3500, 1100, 420);
-    Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 3400, 270);
+    ProgressLabel_Caption = Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 1700, 270);
+    ProgressLabel_Bar = Put<QProgressBar>(p2, "ProgressBar", nullptr, 1800, 4030, 1660, 210);
+    ProgressLabel_Bar->setTextVisible(false);
+    ProgressLabel_Caption->hide();
+    ProgressLabel_Bar->hide();
     cmdPanelHelp[1] = Put_Button(p2, "cmdPanelHelp[1]", "?", 3060, 4450, 400, 330);
     cmdMultiObjectExe->setEnabled(false);
     // "終了" leaves the selection as the line page's end does.
@@ -591,6 +597,7 @@ void frmMapEditorPanel::Sync() {
         cboObjKind->setEnabled(p.Group_Enabled);
         framTimeObjectPanel->setEnabled(p.Group_Enabled);
         lblInform->setText(QString::fromStdString(p.Shape_Text));
+        cmdGSet->setEnabled(p.GSet_Enabled);
         cmdBoundarySolo->setEnabled(p.Boundary_Enabled);
         cmdLineSapce->setEnabled(p.Gap_Enabled);
         cmdObjectDelete->setEnabled(s.Object_Delete_Enabled);
@@ -607,6 +614,7 @@ void frmMapEditorPanel::Sync() {
         if (s.Chosen_LineKind >= 0 && s.Chosen_LineKind < cboLineKind->count())
             cboLineKind->setCurrentIndex(s.Chosen_LineKind);
         cboLineKind->setEnabled(p.Kind_Enabled);
+        cmdLineTimekindSet->setEnabled(p.Kind_Enabled);  // a mesh line keeps its line kind
         lblLineEnd->setText(QString::fromStdString(p.End_Text));
         cmdNode->setEnabled(p.Node_Enabled);
         cmdLineDivide_and_Node[0]->setEnabled(p.Divide_Enabled);
@@ -771,7 +779,7 @@ bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
         if (watched != t || session_.Page != Page_Object || host_.Editor_State().TimeSpaceMode_Flag) continue;
         if (event->type() == QEvent::FocusIn) {
             t->selectAll();
-            if (!t->text().isEmpty()) t->setAttribute(Qt::WA_InputMethodEnabled, Name_Needs_IME(t->text().toStdString()));
+            if (!t->text().isEmpty()) Set_IME_Mode(t, Name_Needs_IME(t->text().toStdString()) ? 1 : 2);
         } else if (event->type() == QEvent::FocusOut) {
             session_.Name_Box_Left(i, t->text().toStdString());
             t->setText(QString::fromStdString(session_.Name_Box[size_t(i)]));

@@ -403,7 +403,6 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
     const int32_t L = data_.Attr.Data_Info.Current_Layer;
     if (in.Data_Source_State != Source_None && L >= 0 && L < static_cast<int32_t>(data_.Attr.Layers.size()))
         in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
-    in.Time_Series_Possible = in.Data_Source_State != Source_None && Time_Series_Possible(data_.Attr, data_.Map);
     for (size_t i = 0; i < AddIn_Program_Files.size(); ++i)
         in.AddIn_Present[i] = QFileInfo(Qs(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
     in.Manual_Present = QFileInfo::exists(Qs(places_.Data_Folder + "/Zorvela_Manual.pdf"));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -88,6 +89,23 @@ void Type(QWidget* w, const QString& text) {
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
         Process_Events();
     }
+}
+
+bool Type_Through_IME(QWidget* w, const QString& text) {
+    if (!w) throw std::invalid_argument("Type_Through_IME: no such control");
+    if (!w->hasFocus()) Focus(w);
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !target->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(target, &query);
+    if (!query.value(Qt::ImEnabled).toBool()) return false;
+    QInputMethodEvent composing(text, {});
+    QApplication::sendEvent(target, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(target, &commit);
+    Process_Events();
+    return true;
 }
 
 void Key(QWidget* w, int key) {

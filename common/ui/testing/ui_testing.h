@@ -48,6 +48,11 @@ void Click(QWidget* w);
 void Focus(QWidget* w);
 void Type(QWidget* w, const QString& text);
 void Key(QWidget* w, int key);
+// Text composed by the input method and committed into the control, as an
+// input method delivers it: focused first, then only when the focus widget
+// has input methods enabled (its attribute and its answer to the ImEnabled
+// query).  False when the control refused them.
+bool Type_Through_IME(QWidget* w, const QString& text);
 // Lets queued events (timers of 0 ms, deferred deletes) run.
 void Process_Events();
 

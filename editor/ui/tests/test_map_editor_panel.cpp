@@ -526,3 +526,37 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     EXPECT_TRUE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], before));
     QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
 }
+
+TEST_F(Panel_Test, NameBoxesTakeJapaneseAfterAnAsciiName) {
+    const int32_t n = Pickable_Object();
+    ASSERT_GE(n, 0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = Panel().txtName[size_t(i)];
+        box->setText("Tokyo");
+        Focus(Panel().cmdObjectRegist);
+        // Entering a box holding only ASCII prefers Latin input, yet the
+        // user can switch the input method on and compose Japanese.
+        Focus(box);
+        EXPECT_TRUE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << i;
+        box->end(false);
+        ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("都"))) << i;
+        EXPECT_EQ(box->text().toStdString(), "Tokyo都") << i;
+        // Emptied, the box still takes it.
+        box->clear();
+        Focus(Panel().cmdObjectRegist);
+        Focus(box);
+        ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("東京"))) << i;
+        EXPECT_EQ(box->text().toStdString(), "東京") << i;
+        // Kanji in the box: no preference for Latin.
+        Focus(Panel().cmdObjectRegist);
+        Focus(box);
+        EXPECT_FALSE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << i;
+    }
+    Focus(Panel().cmdObjectRegist);
+    EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
+    EXPECT_EQ(map.Edit_Object.Names[0].Name2, "東京");
+    QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
+}

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "editor/ui/editor_menus.h"
 #include "editor/ui/map_editor_window.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/ui/idokedo_dialogs.h"
@@ -502,4 +504,72 @@ TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
     EXPECT_TRUE(w->Menu_Item(waiting)->isEnabled());
     w->Menu_Item(waiting)->trigger();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(Editor_Test, LineAndObjectEditingSetTheMenuStates) {
+    Open_World();
+    ASSERT_EQ(map.Current_Map_Info.Coordinate.System, 0);  // latitude/longitude
+    struct Row {
+        const char* Item;
+        bool Lines, Objects;
+    };
+    // On a latitude/longitude map; the point import items keep what object
+    // editing gave them while lines are edited.
+    const Row rows[] = {
+        {"mnuObjectName", false, true},
+        {"mnuSet_Object_Name", true, true},
+        {"mnuGetPointObject", false, true},
+        {"mnuGetPointObject_TwoPoints", true, true},
+        {"mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", true, true},
+        {"mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]", false, false},
+        {"mnuMakeMeshObjectBase", false, true},
+        {"mnuLine", true, false},
+        {"mnuGetLine", true, false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        Click(w->optSelecter[0]);
+        for (const Row& r : rows) EXPECT_EQ(w->Menu_Item(r.Item)->isEnabled(), r.Lines) << "lines " << r.Item;
+        EXPECT_FALSE(w->cmdN_A->isEnabled());
+        Click(w->optSelecter[1]);
+        for (const Row& r : rows) EXPECT_EQ(w->Menu_Item(r.Item)->isEnabled(), r.Objects) << "objects " << r.Item;
+        EXPECT_TRUE(w->cmdN_A->isEnabled());
+    }
+    // A plane rectangular map: the plane point import instead of the
+    // latitude/longitude one, and no mesh objects.
+    map.Current_Map_Info.Coordinate.System = 1;
+    Click(w->optSelecter[1]);
+    EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]")->isEnabled());
+    EXPECT_TRUE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuMakeMeshObjectBase")->isEnabled());
+    // A map without a coordinate system: neither.
+    map.Current_Map_Info.Coordinate.System = -1;
+    Click(w->optSelecter[1]);
+    EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]")->isEnabled());
+    map.Current_Map_Info.Coordinate.System = 0;
+}
+
+TEST_F(Editor_Test, NameAssignmentIsOffInTimeSpaceMode) {
+    Open_World();
+    QAction* names = w->Menu_Item("mnuSet_Object_Name");
+    EXPECT_TRUE(names->isEnabled());
+    w->Menu_Item("mnuTimeMode")->trigger();
+    ASSERT_TRUE(w->State_.TimeSpaceMode_Flag);
+    EXPECT_FALSE(names->isEnabled());
+    // Neither editing kind turns it on while the mode lasts.
+    Click(w->optSelecter[0]);
+    Click(w->optSelecter[1]);
+    EXPECT_FALSE(names->isEnabled());
+    // Reached all the same, the assignment does not start: the first name
+    // entry of an object with dated names is never overwritten.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("新しい名前\r\n"));
+    const std::vector<std::string> told = boxes.Box->Texts();
+    names->trigger();
+    EXPECT_FALSE(w->Panel()->Session().Set_Object_Name_from_Clipboard());
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(boxes.Box->Texts(), told);
+    w->Menu_Item("mnuTimeMode")->trigger();
+    EXPECT_FALSE(w->State_.TimeSpaceMode_Flag);
+    EXPECT_TRUE(names->isEnabled());
 }
