@@ -157,9 +157,9 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
                 if (close != std::string_view::npos && close > open) {
                     const std::string_view inner = Trim(line.substr(open + 1, close - open - 1));
                     const size_t blank = inner.find(' ');
-                    start_x = int64_t(Lenient_Number_Value(inner.substr(0, blank)));
+                    start_x = Truncated_Int64_or(Lenient_Number_Value(inner.substr(0, blank)), 0);
                     start_y =
-                        blank == std::string_view::npos ? 0 : int64_t(Lenient_Number_Value(inner.substr(blank + 1)));
+                        blank == std::string_view::npos ? 0 : Truncated_Int64_or(Lenient_Number_Value(inner.substr(blank + 1)), 0);
                 }
             } else if (!closed && Upper_Ascii(line) == "<GML:TUPLELIST>") {
                 in_list = true;
