@@ -70,10 +70,17 @@ public:
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
         std::string line;
+        int64_t blocks = 0;
         while (in_.Next(line)) {
             if (line.find_first_not_of(' ') == std::string::npos) continue;  // a blank line between blocks
+            ++blocks;
             if (!Block(line)) break;
         }
+        // A file of no block, or whose last line lost its line end, is cut.
+        if (error_.empty() && blocks == 0)
+            error_ = path + "には区画のデータがありません。ファイルが壊れているか、途中までしかありません。";
+        if (error_.empty() && !File_Ends_Its_Last_Line(path))
+            error_ = path + "は最後の行の途中で終わっています（行末がありません）。ファイルが壊れているか、途中までしかありません。";
         if (!error_.empty()) message = error_;
         return error_.empty();
     }

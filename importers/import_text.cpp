@@ -1,5 +1,6 @@
 #include "importers/import_text.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/numbers.h"
@@ -80,3 +81,18 @@ bool Get_XY_from_Tag(std::string_view text, double& first, double& second) {
 }
 
 std::string File_Name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+bool File_Ends_Its_Last_Line(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return size == 0;
+    char tail[2] = {0, 0};
+    const std::streamoff n = std::min<std::streamoff>(size, 2);
+    in.seekg(size - n);
+    in.read(tail, n);
+    const char last = tail[n - 1], before = n == 2 ? tail[0] : '\n';
+    const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+    return line_end(last) || (last == '\x1a' && line_end(before));
+}

@@ -57,3 +57,8 @@ inline bool Ends_With(std::string_view s, std::string_view tail) {
 
 // The file name part of a path.
 std::string File_Name_of(const std::string& path);
+
+// Whether the file's last line ends with its line end (CR or LF), an
+// end-of-file mark (0x1A) after it allowed: the product files end every
+// line, so a last line without one was cut.  True for an empty file.
+bool File_Ends_Its_Last_Line(const std::string& path);
