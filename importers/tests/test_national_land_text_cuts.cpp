@@ -10,6 +10,7 @@
 #include "common/program_settings.h"
 #include "importers/national_land_text.h"
 #include "importers/tests/national_land_text_fixtures.h"
+#include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "tests/support/memory_limit.h"
 
@@ -63,6 +64,30 @@ TEST_F(Kokudo_Cut_Test, EveryCutOfABoundaryFileIsRefusedAndTheWholeLeavesNoMessa
     Map_Data map = Empty_Map();
     ASSERT_TRUE(Run(map)) << message;
     EXPECT_EQ(Map_Bytes(map), imported);
+}
+
+TEST_F(Kokudo_Cut_Test, EveryCutOfARailwayFileIsRefused) {
+    Write_Sjis_File(dir / "N03-11M-13.txt", Crlf(Grid_N03({Cut_Chiyoda, Cut_Minato})));
+    request.Boundary_Files = {"N03-11M-13.txt"};
+    request.Railways = {false, true, false};
+    Arc_File rail;
+    const auto arc = [](const std::string& key, int j) {
+        return Line{key, {{Grid_X(0) + 100, Grid_Y(j) + 100}, {Grid_X(0) + 900, Grid_Y(j) + 100}, {Grid_X(0) + 1700, Grid_Y(j) + 900}}};
+    };
+    rail.Arcs = {arc("AR0001KEY001", 0), arc("AR0002KEY002", 0)};
+    rail.Areas = {{"0000000001", {"AR0001KEY001", "AR0002KEY002"}}};
+    rail.Attributes = {Rail_Record("0000000001", 2, "山手線"), Rail_Record("0000000001", 2, "京浜東北線")};
+    Write_Sjis_File(dir / "N02-05.txt", Crlf(Arc_Lines(rail)));
+    const std::string whole = Kokudo_File_Bytes(dir / "N02-05.txt");
+    Map_Data all = Empty_Map();
+    ASSERT_TRUE(Run(all)) << message;
+    ASSERT_EQ(Get_ObjGroup_Index(all, "ＪＲ線") >= 0, true);
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        Write_File(dir / "N02-05.txt", whole.substr(0, n));
+        Map_Data map = Empty_Map();
+        EXPECT_FALSE(Run(map)) << "cut at byte " << n << " of " << whole.size();
+        EXPECT_NE(message.find("途中までしかありません"), std::string::npos) << "cut at byte " << n << ": " << message;
+    }
 }
 
 TEST_F(Kokudo_Cut_Test, ZerosAfterAValidStartAreRefusedAtOnceWithoutReadingThemIntoMemory) {
