@@ -69,6 +69,7 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
+        in_.Limit_Line_Length(65536);  // far beyond any record
         std::string line;
         int64_t blocks = 0;
         while (in_.Next(line)) {
@@ -76,6 +77,7 @@ public:
             ++blocks;
             if (!Block(line)) break;
         }
+        if (in_.Too_Long()) error_ = in_.Too_Long_Message();
         // A file of no block, or whose last line lost its line end, is cut.
         if (error_.empty() && blocks == 0)
             error_ = path + "には区画のデータがありません。ファイルが壊れているか、途中までしかありません。";
@@ -92,6 +94,10 @@ private:
     }
     bool Line(std::string& line) {
         if (in_.Next(line)) return true;
+        if (in_.Too_Long()) {
+            error_ = in_.Too_Long_Message();
+            return false;
+        }
         error_ = in_.Path() + "は途中で終わっています（" + std::to_string(in_.Line_Number()) +
                  "行目まで）。ファイルが壊れているか、途中までしかありません。";
         return false;

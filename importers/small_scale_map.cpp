@@ -66,6 +66,7 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
+        in_.Limit_Line_Length(std::size_t(1) << 20);  // one element or value a line
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start("ファイル読み込み中", in_.Size() / 128 + 1);
@@ -103,7 +104,10 @@ public:
 
 private:
     bool Next(std::string& line) {
-        if (!in_.Next(line)) return false;
+        if (!in_.Next(line)) {
+            if (in_.Too_Long()) error_ = in_.Too_Long_Message();
+            return false;
+        }
         if (!Is_Valid_Utf8(line)) {
             error_ = in_.Path() + "の" + std::to_string(in_.Line_Number()) +
                      "行目はUTF-8の文字として読めません。文字コードを確かめてください。";

@@ -2,6 +2,7 @@
 // every byte: each cut is refused with a message, or is the whole file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include "importers/tests/importer_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -84,4 +86,39 @@ TEST(CutFiles, EveryCutOfABoundaryMeshFileIsRefusedAndAnEmptyFileToo) {
     EXPECT_FALSE(Read_Boundary_Mesh_File(m, path, "5339", r, message));
     EXPECT_NE(message.find("には区画のデータがありません。ファイルが壊れているか、途中までしかありません。"), std::string::npos)
         << message;
+}
+
+// Zeros after a valid start, in files of 3 GB (sparse): refused at the first
+// line longer than any of the format, without the file in memory.
+TEST(CutFiles, ZerosAfterAValidStartOfALayerOrMeshFileAreRefusedAtOnce) {
+    Temp_Folder dir;
+    const std::vector<std::string> mesh = Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}});
+    const struct {
+        const char* What;
+        std::string Name, Start;
+    } cases[] = {
+        {"layer", "500BL.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n"},
+        {"mesh", "5339.mby", mesh[0] + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / c.Name;
+        Write_File(path, c.Start);
+        std::filesystem::resize_file(path, c.Start.size() + (uint64_t(3) << 30));
+        const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
+            std::string message;
+            bool read = false;
+            if (c.Name == "5339.mby") {
+                Map_Data m = Mesh_Map();
+                Boundary_Mesh_Reading reading;
+                read = Read_Boundary_Mesh_File(m, path, "5339", reading, message);
+            } else {
+                Layer_Staging s;
+                read = Read_Layer_File(path, s, nullptr, message);
+            }
+            return !read && message.find("行目が長すぎます。") != std::string::npos;
+        });
+        EXPECT_TRUE(r.Exited) << c.What << ": ran out of memory or time";
+        EXPECT_TRUE(r.Work_Said) << c.What;
+        EXPECT_LT(r.Peak_Growth_MB, 200) << c.What;
+    }
 }
