@@ -41,14 +41,14 @@ void Warn(Data_Load_Host& host, const std::string& m) {
 // How much of a text file is looked at before the rest is read.
 constexpr std::size_t Text_Head_Bytes = 1 << 16;
 
-// The parts of a file read at a time after its start, each cut after its
-// last line end (no Shift_JIS or UTF-8 character holds an LF byte).
+// The parts of a file read at a time, each cut after its last line end (no
+// Shift_JIS or UTF-8 character holds a CR or LF byte).
 constexpr std::size_t Text_Piece_Bytes = 1 << 20;
 
 // Reads the file from the start in pieces cut after a line end: `raw` sees
 // every block read with its offset in the file, `each` every piece with its
-// offset; either may stop the reading by returning false.  A line longer
-// than a piece may grow to ends the reading too (Too_Long).
+// offset; either may stop the reading by returning false.  A line of more
+// than 64 MB ends the reading too (Too_Long): no row of data is that long.
 enum class Pieces { Done, Stopped, Too_Long };
 template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw raw, Each each) {
     constexpr std::size_t longest_line = std::size_t(64) << 20;
@@ -63,14 +63,17 @@ template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw 
         if (got == 0) break;
         if (!raw(std::string_view(buffer.data(), got), read)) return Pieces::Stopped;
         read += got;
+        const std::string_view block(buffer.data(), got);
+        const std::size_t end = block.find_last_of("\r\n");
+        if (end == std::string_view::npos) {  // the line goes on
+            carry.append(block);
+            if (carry.size() > longest_line) return Pieces::Too_Long;
+            continue;
+        }
         piece.assign(carry);
-        piece.append(buffer.data(), got);
-        const std::size_t lf = piece.rfind('\n');
-        const std::size_t cut = lf == std::string::npos ? 0 : lf + 1;
-        carry.assign(piece, cut, std::string::npos);
-        if (carry.size() > longest_line) return Pieces::Too_Long;
-        piece.resize(cut);
-        if (!piece.empty() && !each(std::string_view(piece), offset)) return Pieces::Stopped;
+        piece.append(block.substr(0, end + 1));
+        carry.assign(block.substr(end + 1));
+        if (!each(std::string_view(piece), offset)) return Pieces::Stopped;
         offset += piece.size();
     }
     return carry.empty() || each(std::string_view(carry), offset) ? Pieces::Done : Pieces::Stopped;
@@ -83,8 +86,8 @@ template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw 
 // then read twice in pieces: once to choose between UTF-8 and Shift_JIS as
 // for the whole text, stopping at the first byte 0 (no Shift_JIS or UTF-8
 // text holds one: a file of zeros after a valid start) or where the text
-// can be neither, and once to decode it piece by piece, so that only the
-// decoded text is held.
+// can be neither, or at a line of more than 64 MB, and once to decode it
+// piece by piece, so that only the decoded text is held.
 bool Read_File_Text(const std::string& path, std::string& text, std::string& error, bool& not_data) {
     not_data = false;
     std::ifstream in;
@@ -175,8 +178,10 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
         return true;
     });
     if (passed == Pieces::Stopped) return false;
-    // A line longer than any row of data (and without a byte 0): read whole.
-    if (passed == Pieces::Too_Long) return read_whole();
+    if (passed == Pieces::Too_Long) {
+        error = "ファイル「" + path + "」には64MBを超える長さの行があります。データのファイルではありません。";
+        return false;
+    }
     if (in.bad()) {
         error = "ファイル「" + path + "」を読み込めません。";
         return false;

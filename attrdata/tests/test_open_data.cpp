@@ -315,3 +315,21 @@ TEST(OpenData, TextReadInPiecesDecodesAsTheWholeText) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// A line of 70 MB after a valid start is no row of data: refused when it
+// passes 64 MB, without the rest of the file in memory.
+TEST(OpenData, AnEndlessLineIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_endless_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "endless.csv").string();
+    Write_Open_File(path, Good_Text + "A2," + std::string(std::size_t(70) << 20, '7'));
+    const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
+        Load_Run run;
+        return !run.File(path) && run.host.All_Warnings().find("には64MBを超える長さの行があります。") != std::string::npos;
+    });
+    EXPECT_TRUE(r.Exited) << "ran out of memory or time";
+    EXPECT_TRUE(r.Work_Said);
+    EXPECT_LT(r.Peak_Growth_MB, 300);
+    std::filesystem::remove_all(dir);
+}
