@@ -104,3 +104,7 @@ bool Range_Opens_Menu(const Rect_Data& range, const Rect_Data& visible);
 // on: off unless the map holds period data; then it stays on and the
 // warnings list one text per kind of period data (lines, names, uses).
 bool Switch_Time_Mode(const Map_Data& map, bool current, std::vector<std::string>& warnings);
+
+// The editor's caption: "マップエディタ" alone for a map without a file,
+// else "マップエディタ／" and the file's path.
+std::string Map_Editor_Caption(const std::string& map_path);

@@ -258,6 +258,8 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
     Click(Find<QPushButton>(&w, "cmdOK"));
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"変換を終了しました。", "出力したファイルを開きますか？"}));
     EXPECT_EQ(boxes.Box->Requests[0].Title, Plentor_Title);
+    // The end of a conversion is news, not a warning.
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Information);
     EXPECT_EQ(Read(s.Path("data.CSV")),
               Utf8_to_Sjis_Lenient("コード,人口\r\n,人\r\n0101,1234\r\n0202,56\r\n漢字,ab  99\r\n"));
 
