@@ -56,6 +56,7 @@ TEST_F(Web_Window_Test, KmlFromTheOutputWindow) {
     runner.Then([&](QDialog& d) {
         Keep_Shot(d, "kml_window.png");
         EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_TRUE(Controls_Apart(&d));  // "地面に固定" and "地面から", "ピクセル以上" and its box
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("KML出力"));
         EXPECT_TRUE(Find<QCheckBox>(&d, "chkLegend")->isChecked());          // paint mode
         EXPECT_FALSE(Find<QGroupBox>(&d, "framPoint")->isEnabled());         // polygons
