@@ -451,6 +451,7 @@ void frmMapEditor::EnableOn() {
 
 void frmMapEditor::optSelecter_Click(int index) {
     cmdNew->setText(QString::fromUtf8(index == 0 ? "新規ライン" : "新規ｵﾌﾞｼﾞｪｸﾄ"));
+    cmdNew->setToolTip(QString::fromUtf8(index == 0 ? New_Line_Tip : New_Object_Tip));
     cmdN_A->setEnabled(index == 1);
 }
 

@@ -99,6 +99,19 @@ TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
     w->grab().save("/tmp/zv_map_editor_world.png");
 }
 
+// The new line / new object button says how the new item is made.
+TEST_F(Editor_Test, TheNewButtonSaysHowTheNewItemIsMade) {
+    Open_World();
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Object_Tip);
+    EXPECT_NE(w->cmdNew->toolTip().toStdString().find("ラインをクリック"), std::string::npos);
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->text().toStdString(), "新規ライン");
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Line_Tip);
+    EXPECT_NE(w->cmdNew->toolTip().toStdString().find("ドラッグ"), std::string::npos);
+    QTest::mouseClick(w->optSelecter[1], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Object_Tip);
+}
+
 TEST_F(Editor_Test, DisplaySwitchesTurnTheirCaptions) {
     Open_World();
     EXPECT_TRUE(w->cmdN_A->isHidden());  // no aggregated group in the world map
