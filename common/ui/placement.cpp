@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QRect>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWidget>
@@ -68,6 +69,22 @@ void Place_Beside_Window(QWidget* window, const QWidget* other) {
     const Window_Place p = Frame_Place_Beside({double(o.left()), double(o.top()), double(o.width()), double(o.height())},
                                               size.width(), size.height(), Available_Screen_Area(o.center()));
     window->move(int(p.Left), int(p.Top));
+}
+
+void Place_Panel_Beside_Item(QWidget* panel, const QRect& item, const QWidget* keep_clear) {
+    QRect frame = panel->frameGeometry();
+    if (!panel->isVisible()) {
+        // No frame yet: the owner's frame margins stand for it.
+        const QWidget* owner = panel->parentWidget() ? panel->parentWidget()->window() : nullptr;
+        const QSize margins = owner ? owner->frameGeometry().size() - owner->size() : QSize();
+        frame = QRect(panel->pos(), panel->size() + margins);
+    }
+    QRect strip;
+    if (keep_clear && keep_clear->isVisible()) strip = QRect(keep_clear->mapToGlobal(QPoint(0, 0)), keep_clear->size());
+    auto area = [](const QRect& r) { return Screen_Area{double(r.left()), double(r.top()), double(r.width()), double(r.height())}; };
+    const Window_Place p =
+        Panel_Place_Beside_Item(area(frame), area(item), area(strip), Available_Screen_Area(item.center()));
+    if (QPoint(int(p.Left), int(p.Top)) != frame.topLeft()) panel->move(int(p.Left), int(p.Top));
 }
 
 void Set_Window_ZOrder(QWidget* form, int32_t mode) {
