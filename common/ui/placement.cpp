@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,6 +60,49 @@ void Keep_Window_On_Screen(QWidget* window) {
     const Window_Place p =
         Keep_Frame_On_Screen(f.left(), f.top(), f.width(), f.height(), Available_Screen_Area(f.center()));
     if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window->move(int(p.Left), int(p.Top));
+}
+
+namespace {
+
+// Watches a window until the window manager has given it a frame, then puts
+// the frame where it was asked for; gone when the window hides.
+class Frame_Placer : public QObject {
+public:
+    Frame_Placer(QWidget* window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != window_) return false;
+        if (e->type() == QEvent::Hide) {
+            deleteLater();
+        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
+                   window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
+            // Framed now: where the frame was asked for, on the screen.
+            const QRect f = window_->frameGeometry();
+            const Window_Place p = Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), f.width(), f.height(),
+                                                        Available_Screen_Area(f.center()));
+            window_->removeEventFilter(this);
+            if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window_->move(int(p.Left), int(p.Top));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QPoint wanted_;
+};
+
+}  // namespace
+
+void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
+    for (Frame_Placer* old : window->findChildren<Frame_Placer*>(Qt::FindDirectChildrenOnly)) {
+        window->removeEventFilter(old);
+        old->deleteLater();
+    }
+    window->move(frame_top_left);
+    Keep_Window_On_Screen(window);
+    if (window->frameGeometry() == window->geometry()) new Frame_Placer(window, window->frameGeometry().topLeft());
 }
 
 void Place_Beside_Window(QWidget* window, const QWidget* other) {

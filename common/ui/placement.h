@@ -44,6 +44,14 @@ void Form_Center(QWidget* form);
 // Moves a top-level window so that its frame lies on the available area of
 // the screen it is on (Keep_Frame_On_Screen).
 void Keep_Window_On_Screen(QWidget* window);
+// Puts a top-level window's frame (title bar included) at the point, on its
+// screen, now and again when the window manager has framed it after it was
+// shown (a manager that places the window's inside at a point asked before
+// the frame existed would shift it by the frame at each opening), so a
+// window whose place is kept between runs neither creeps by its frame nor
+// opens with its title bar off the screen.
+void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left);
+
 // Moves a top-level window beside another one's frame, on the screen
 // (Frame_Place_Beside).
 void Place_Beside_Window(QWidget* window, const QWidget* other);

@@ -181,7 +181,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     setAcceptDrops(true);
     // Load sequence: top-left of the screen, the menus with ten recent-file
     // items, the settings and tables, the no-data state.
-    move(0, 0);
+    Place_Frame_Once_Framed(this, QPoint(0, 0));
     Build_Menus();
     Build_Panel();
     const Program_Start_Result start = Start_Program(

@@ -423,8 +423,7 @@ void frmPrint::Store_Position() {
 void frmPrint::Place_Window(const Print_Window_Position& p) {
     tag_first_ = true;
     resize(std::max(1, TwipsX(p.Width)), std::max(1, TwipsY(p.Height)));
-    move(TwipsX(p.Left), TwipsY(p.Top));
-    Keep_Window_On_Screen(this);
+    Place_Frame_Once_Framed(this, QPoint(TwipsX(p.Left), TwipsY(p.Top)));
     Arrange();
     tag_first_ = false;
 }
