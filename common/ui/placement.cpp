@@ -69,8 +69,10 @@ namespace {
 class Frame_Placer : public QObject {
 public:
     Frame_Placer(QWidget* window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
+        setObjectName(Name);
         window->installEventFilter(this);
     }
+    static constexpr const char* Name = "zv_frame_placer";
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != window_) return false;
         if (e->type() == QEvent::Hide) {
@@ -96,7 +98,8 @@ private:
 }  // namespace
 
 void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
-    for (Frame_Placer* old : window->findChildren<Frame_Placer*>(Qt::FindDirectChildrenOnly)) {
+    // A place asked for before the frame came replaces the one before it.
+    for (QObject* old : window->findChildren<QObject*>(QString::fromLatin1(Frame_Placer::Name), Qt::FindDirectChildrenOnly)) {
         window->removeEventFilter(old);
         old->deleteLater();
     }
