@@ -185,7 +185,9 @@ private:
     void Build_Object_Page(QWidget* page);
     void Build_Line_Page(QWidget* page);
     void Build_Other_Pages(QWidget* multi_object, QWidget* multi_line, QWidget* names, QWidget* points);
-    void Place_Panel_beside_Extent(float x1, float x2);
+    // Beside the item of the map rectangle, off the editor's tool strip and
+    // wholly on the screen; where it is when that already holds.
+    void Place_Panel_beside_Extent(const Rect_Data& r);
     void Panel_Position_LeftTop();
     void After_Map_Change();
     void Build_Multi_Object_Page();

@@ -79,8 +79,7 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
             break;
         case Multi_Result::Object_Edit: {
             Sync();
-            const Rect_Data& r = host_.Edited_Map().Edit_Object.Rect;
-            Place_Panel_beside_Extent(r.X1, r.X2);
+            Place_Panel_beside_Extent(host_.Edited_Map().Edit_Object.Rect);
             tab_select(Page_Object);
             host_.EditMapping(true);
             break;

@@ -119,6 +119,12 @@ std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check = Text_
 // Passes when no text of the window is cut; the failure lists them all.
 ::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check = Text_Check::All);
 
+// Pairs of shown, named controls of one parent that overlap or stand less
+// than `gap` pixels apart side by side, so that their texts run into each
+// other; each entry names both.  Controls_Apart passes when there is none.
+std::vector<std::string> Touching_Controls(QWidget* window, int gap = 2);
+::testing::AssertionResult Controls_Apart(QWidget* window, int gap = 2);
+
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and
 // the mean difference of all channels at most `mean_tolerance` (0..255)

@@ -323,7 +323,7 @@ TEST_F(GeomInput_Commands, TheDigitiserTracesAnImageIntoAnEmptyEditor) {
     EXPECT_EQ(map.LineKind_Data[0].Name, "線種1");
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "オブジェクト1");
     EXPECT_EQ(w->MapFile_Path, "");  // a clipboard image names no file
-    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // no file: no slash
 }
 
 TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {

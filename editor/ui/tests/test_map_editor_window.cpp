@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "draw/ui/map_canvas.h"
@@ -98,6 +99,19 @@ TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
     EXPECT_GT(dark, 100);
     EXPECT_TRUE(Texts_Fit(w.get()));
     w->grab().save("/tmp/zv_map_editor_world.png");
+}
+
+// The new line / new object button says how the new item is made.
+TEST_F(Editor_Test, TheNewButtonSaysHowTheNewItemIsMade) {
+    Open_World();
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Object_Tip);
+    EXPECT_NE(w->cmdNew->toolTip().toStdString().find("ラインをクリック"), std::string::npos);
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->text().toStdString(), "新規ライン");
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Line_Tip);
+    EXPECT_NE(w->cmdNew->toolTip().toStdString().find("ドラッグ"), std::string::npos);
+    QTest::mouseClick(w->optSelecter[1], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Object_Tip);
 }
 
 TEST_F(Editor_Test, DisplaySwitchesTurnTheirCaptions) {
@@ -339,6 +353,72 @@ TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + copy);
 }
 
+// Opening another map over edits not saved asks whether to save them:
+// Cancel keeps the edits and opens nothing, No drops them, Yes saves them
+// first.  Reading and saving leave nothing to ask.
+TEST_F(Editor_Test, OpeningAnotherMapOverUnsavedEditsAsksWhetherToSave) {
+    const std::string copy = dir.filePath("edited.mpf").toStdString();
+    std::filesystem::copy_file(World(), copy);
+    Make();
+    w->Open_Command_Line_Map(copy);
+    ASSERT_EQ(w->MapFile_Path, copy);
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    auto edit = [&] {
+        map.Object_Data[0].Names[0].Name1 = "編集した名前";
+        EXPECT_TRUE(w->Has_Unsaved_Edits());
+    };
+    auto open = [&](Box_Answer answer) {
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {answer};
+        files.Dialogs->Requests.clear();
+        files.Dialogs->Answers = {{copy}};
+        w->Menu_Item("mnuReadMapFile")->trigger();
+        EXPECT_EQ(boxes.Box->Texts().at(0), Unsaved_Map_Question);
+        EXPECT_EQ(boxes.Box->Requests.at(0).Buttons, Box_Buttons::Yes_No_Cancel);
+    };
+    edit();
+    open(Box_Answer::Cancel);
+    EXPECT_TRUE(files.Dialogs->Requests.empty());  // nothing was opened
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "編集した名前");
+    open(Box_Answer::No);
+    EXPECT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_NE(map.Object_Data[0].Names[0].Name1, "編集した名前");  // read again from the file
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    edit();
+    open(Box_Answer::Yes);
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "編集した名前");  // saved, then read back
+    EXPECT_NE(Bytes(copy).find(Utf8_to_Sjis_Lenient("編集した名前")), std::string::npos);
+    // Nothing edited: no question.
+    boxes.Box->Requests.clear();
+    files.Dialogs->Answers = {{copy}};
+    w->Menu_Item("mnuReadMapFile")->trigger();
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+}
+
+// The editor opened again shows the map it had with its file name and
+// still knows its edits; a new map has no file and a caption without slash.
+TEST_F(Editor_Test, AReopenedEditorShowsItsMapsFileAndKnowsItsEdits) {
+    Editor_Map_Record& kept = program_record;
+    record = &kept;
+    Open_World();
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + World());
+    map.Object_Data[0].Names[0].Name1 = "編集した名前";
+    w.reset();
+    EXPECT_EQ(kept.Path, World());
+    EXPECT_TRUE(Has_Unsaved_Map_Edits(map, kept));
+    Make();
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + World());
+    EXPECT_EQ(w->MapFile_Path, World());
+    EXPECT_TRUE(w->Has_Unsaved_Edits());
+    Keep_Shot(*w, "map_editor_reopened.png");
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->mnuNew_Click();
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    Keep_Shot(*w, "map_editor_new.png");
+}
+
 TEST_F(Editor_Test, ATruncatedMapOnTheCommandLineLeavesNoMap) {
     const std::string cut = dir.filePath("cut.mpf").toStdString();
     const std::string whole = Bytes(World());
@@ -433,7 +513,7 @@ TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
     }));
     EXPECT_EQ(map.Current_Map_Info.Object_Num, before.Object_Num + 1);
     EXPECT_TRUE(w->MapFile_Path.empty());
-    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // no file: no slash
     EXPECT_EQ(w->State_.Mouse_Mode, 0);
     // A plane rectangular map with data takes no import: the window is not shown.
     map.Current_Map_Info.Coordinate.System = 1;
