@@ -73,8 +73,6 @@ TEST(JPGISReader, ElementsResolveWithinTheFileAndKeepFilesApart) {
         const char* Message;
     };
     const Case cases[] = {
-        {"a reference to no curve", Replace(good, "generator idref=\"cS\"", "generator idref=\"cX\""), "参照先「cX」の要素がファイルにありません。"},
-        {"a reference to no point", Replace(good, "point idref=\"pD\"", "point idref=\"pZ\""), "参照先「pZ」"},
         {"cut inside an element", good.substr(0, good.find("</行政区域>")), "は「行政区域」の要素の途中で終わっています"},
         {"another encoding", Replace(good, "UTF-8", "EUC-JP"), "文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
         {"a coordinate without its longitude", Replace(good, "35.6 139.7<", "35.6<"), "座標が「緯度 経度」の二つの数として読めません。"},
@@ -86,6 +84,23 @@ TEST(JPGISReader, ElementsResolveWithinTheFileAndKeepFilesApart) {
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_EQ(data.Features.size(), before.Features.size()) << c.What;
         EXPECT_EQ(data.Curves.size(), before.Curves.size()) << c.What;
+    }
+    // A reference to no element of the file leaves out what needs it (the
+    // boundary of the surface, the curve and what uses it), counted with
+    // the first id missing; the rest of the file is read.
+    const Case unresolved[] = {
+        {"a reference to no curve", Replace(good, "generator idref=\"cS\"", "generator idref=\"cX\""), "（最初は「cX」）"},
+        {"a reference to no point", Replace(good, "point idref=\"pD\"", "point idref=\"pZ\""), "（最初は「pZ」）"},
+    };
+    for (const Case& c : unresolved) {
+        Write_File(dir / "AC_bad.xml", c.Text);
+        JPGIS_Data one;
+        ASSERT_TRUE(Read_JPGIS_File(dir / "AC_bad.xml", "I2_", defs, one, "行政界", nullptr, message)) << c.What << message;
+        EXPECT_EQ(one.Skipped_References, 1) << c.What;
+        ASSERT_EQ(one.Notes.size(), 1u) << c.What;
+        EXPECT_EQ(one.Notes[0], std::string("AC_bad.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました") + c.Message + "。")
+            << c.What;
+        EXPECT_GT(one.Features.size(), 0u) << c.What;
     }
 }
 
@@ -161,7 +176,6 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
     const std::string good = Crlf(Gyosei_Tokyo_Lines());
     const Case cases[] = {
         {"cut", good.substr(0, good.size() / 2), "の要素の途中で終わっています"},
-        {"unresolved", Replace(good, "<面 idref=\"sB\"/>", "<面 idref=\"sQ\"/>"), "参照先「sQ」の要素がファイルにありません。"},
         {"encoding", Replace(good, "UTF-8", "ISO-2022-JP"), "文字コードがUTF-8でもShift_JISでもない"},
         {"no coordinates", Crlf({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Dataset/>"}), "座標データがありません"},
     };
@@ -173,6 +187,15 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_EQ(Map_Bytes(map), first) << c.What;
     }
+    // A feature whose surface is not in the file is left out and noted;
+    // the rest is imported.
+    Write_File(dir / "AC_14.xml", Replace(good, "<面 idref=\"sB\"/>", "<面 idref=\"sQ\"/>"));
+    std::vector<std::string> notes;
+    ASSERT_TRUE(Import_Gyosei_XML(env, {dir.Path.string(), {{14, "AC_14.xml"}}, "", {false, true, false, false}},
+                                  nullptr, nullptr, message, &notes))
+        << message;
+    EXPECT_EQ(notes, std::vector<std::string>{"AC_14.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は「sQ」）。"});
+    EXPECT_GT(map.Current_Map_Info.Object_Num, 0);
     EXPECT_FALSE(Import_Gyosei_XML(env, {dir.Path.string(), {}, "", {}}, nullptr, nullptr, message));
     EXPECT_EQ(message, "都道府県を最低一つは選択してください。");
 }

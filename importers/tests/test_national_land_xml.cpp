@@ -55,8 +55,10 @@ struct Ksj_Test : ::testing::Test {
         r.Naming = naming;
         return r;
     }
+    std::vector<std::string> notes;
     bool Run(const Kokudo_XML_Request& r, bool islands = true) {
-        return Import_Kokudo_XML({&map, &settings}, r, [islands] { return islands; }, nullptr, message);
+        notes.clear();
+        return Import_Kokudo_XML({&map, &settings}, r, [islands] { return islands; }, nullptr, message, &notes);
     }
 };
 
@@ -416,8 +418,6 @@ TEST_F(Ksj_Test, BadFilesAndRefusalsLeaveTheMapAsItWas) {
         const char* Message;
     };
     const Case cases[] = {
-        {"an unresolved surface", Replace_All(lake, "<ksj:ARE idref=\"s1\"/>", "<ksj:ARE idref=\"s9\"/>"), "参照先「s9」の要素がファイルにありません。"},
-        {"an unresolved curve", Replace_All(lake, "generator idref=\"c1\"", "generator idref=\"c7\""), "参照先「c7」"},
         {"a cut file", lake.substr(0, lake.find("</ksj:GC01>")), "の要素の途中で終わっています"},
         {"no encoding", Replace_All(lake, " encoding=\"UTF-8\"", ""), "文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
         {"twelve record blocks", Replace_All(lake, "</ksj:Dataset>", blocks + "</ksj:Dataset>"), "レコードの属性が11組を超えているため読み込めません。"},
@@ -453,4 +453,20 @@ TEST_F(Ksj_Test, BadFilesAndRefusalsLeaveTheMapAsItWas) {
     ASSERT_TRUE(Run(Tokyo())) << message;
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 2 + 5);
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "神奈川県横浜市中区");
+    // A reference to no element of its file leaves out what needs it and
+    // is noted after the run, which imports the rest.
+    const Case unresolved[] = {
+        {"an unresolved surface", Replace_All(lake, "<ksj:ARE idref=\"s1\"/>", "<ksj:ARE idref=\"s9\"/>"), "「s9」"},
+        {"an unresolved curve", Replace_All(lake, "generator idref=\"c1\"", "generator idref=\"c7\""), "「c7」"},
+    };
+    for (const Case& c : unresolved) {
+        Write_File(dir / "W09-05.xml", c.Text);
+        Kokudo_XML_Request r = Tokyo();
+        r.Lake_File = "W09-05.xml";
+        ASSERT_TRUE(Run(r)) << c.What << ": " << message;
+        EXPECT_EQ(notes, std::vector<std::string>{std::string("W09-05.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は") +
+                                                  c.Message + "）。"})
+            << c.What;
+        EXPECT_FALSE(Objects_of(map, "市区町村").empty()) << c.What;
+    }
 }
