@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -79,6 +80,7 @@ struct Xml_Reader::State {
     xmlSAXHandler Sax{};
     bool Sjis = false, Input_Ended = false, Finished = false, Root_Closed = false, Any_Root = false;
     std::string Carry, Decoded;
+    int64_t Sjis_Lines = 1;  // the line the Shift_JIS text not yet decoded starts on
     std::vector<char> Buffer;
 
     std::vector<Item> Queue;
@@ -196,10 +198,15 @@ struct Xml_Reader::State {
                     while (i < Carry.size()) i += Sjis_Lead(static_cast<unsigned char>(Carry[i])) ? 2 : 1;
                     const std::size_t whole = i > Carry.size() ? Carry.size() - 1 : Carry.size();
                     Decoded.clear();
-                    if (!Sjis_to_Utf8(std::string_view(Carry).substr(0, whole), Decoded).ok) {
-                        Fail_At(Current_Line(), "Shift_JISの文字として読めません。");
+                    const std::string_view part = std::string_view(Carry).substr(0, whole);
+                    const Text_Convert_Result r = Sjis_to_Utf8(part, Decoded);
+                    if (!r.ok) {
+                        const std::string_view before = part.substr(0, r.error_offset);
+                        Fail_At(Sjis_Lines + std::count(before.begin(), before.end(), '\n'),
+                                "Shift_JISの文字として読めません。");
                         return;
                     }
+                    Sjis_Lines += std::count(part.begin(), part.end(), '\n');
                     Carry.erase(0, whole);
                     xmlParseChunk(Ctxt, Decoded.data(), int(Decoded.size()), 0);
                 } else {
@@ -211,7 +218,7 @@ struct Xml_Reader::State {
         Finished = true;
         if (!Error.empty()) return;
         if (!Carry.empty()) {
-            Fail_At(Current_Line(), "Shift_JISの文字として読めません。");
+            Fail_At(Sjis_Lines, "Shift_JISの文字として読めません。");
             return;
         }
         if (!Root_Closed) {
@@ -348,4 +355,14 @@ void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::
         prefix = name.substr(0, colon);
         local = name.substr(colon + 1);
     }
+}
+
+void Xml_Name::Set(const Xml_Reader& in, std::string_view written) {
+    while (!written.empty() && (written.front() == '<' || written.front() == ' ')) written.remove_prefix(1);
+    while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+    std::string_view prefix, local;
+    Split_Qualified_Name(written, prefix, local);
+    Local = std::string(local);
+    Namespace = in.Root_Namespace(prefix);
+    Any_Namespace = Namespace.empty() && !prefix.empty();
 }

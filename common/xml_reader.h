@@ -80,3 +80,20 @@ private:
 
 // Splits "prefix:local" into its parts (an empty prefix without a colon).
 void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local);
+
+// An element name as a product's files write it ("ksj:EC01", "<行政界 ";
+// a leading "<" and blanks around are not part of it), matched by
+// namespace and local name: the namespace is the one the file's root
+// element binds to the prefix (its default namespace for a name without
+// one); a prefix the root does not bind matches the local name in any
+// namespace.  Set it after the reader's first Start.
+struct Xml_Name {
+    std::string Namespace, Local;
+    bool Any_Namespace = true;
+    void Set(const Xml_Reader& in, std::string_view written);
+    bool Empty() const { return Local.empty(); }
+    // Whether the reader's current element has the name.
+    bool operator()(const Xml_Reader& in) const {
+        return !Local.empty() && in.Local() == Local && (Any_Namespace || in.Namespace() == Namespace);
+    }
+};

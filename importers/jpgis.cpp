@@ -38,28 +38,6 @@ struct File_Feature {
     int32_t Kind = 0;
 };
 
-// An element name as the definitions and the products write it
-// ("ksj:EC01", "<行政界 "): its namespace is the one the file's root
-// element binds to the prefix; a prefix the root does not bind matches the
-// local name in any namespace.
-struct Xml_Name_Match {
-    std::string Namespace, Local;
-    bool Any_Namespace = true;
-    void Set(const Xml_Reader& in, std::string_view written) {
-        while (!written.empty() && (written.front() == '<' || written.front() == ' ')) written.remove_prefix(1);
-        while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
-        std::string_view prefix, local;
-        Split_Qualified_Name(written, prefix, local);
-        Local = std::string(local);
-        Namespace = in.Root_Namespace(prefix);
-        Any_Namespace = Namespace.empty() && !prefix.empty();
-    }
-    bool Empty() const { return Local.empty(); }
-    bool operator()(const Xml_Reader& in) const {
-        return !Local.empty() && in.Local() == Local && (Any_Namespace || in.Namespace() == Namespace);
-    }
-};
-
 class JPGIS_Reader {
 public:
     JPGIS_Reader(const std::string& prefix, const std::vector<JPGIS_Feature_Def>& defs, ProgressLabel* progress)
@@ -392,11 +370,11 @@ private:
     ProgressLabel* progress_;
     Xml_Reader in_;
     struct Def_Names {
-        Xml_Name_Match Tag, Geometry, Reference;
-        std::vector<Xml_Name_Match> Attribute;
+        Xml_Name Tag, Geometry, Reference;
+        std::vector<Xml_Name> Attribute;
     };
     std::vector<Def_Names> names_;
-    Xml_Name_Match point_, curve_, surface_, orientable_name_, record_;
+    Xml_Name point_, curve_, surface_, orientable_name_, record_;
     std::vector<File_Point> points_;
     std::vector<File_Curve> curves_;
     std::vector<Point_Data_D> coordinates_;
