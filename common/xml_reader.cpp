@@ -91,6 +91,7 @@ struct Xml_Reader::State {
     int32_t Depth = 0;
     std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local
     std::vector<std::pair<std::string, std::string>> Root_Bindings;
+    std::vector<std::pair<int32_t, std::string>> Marks;  // depth, name
     std::string Error;
 
     ~State() {
@@ -222,7 +223,9 @@ struct Xml_Reader::State {
             return;
         }
         if (!Root_Closed) {
-            if (!Open.empty()) {
+            if (!Marks.empty()) {
+                Error = Cut(Marks.back().second);
+            } else if (!Open.empty()) {
                 const auto& [prefix, local] = Open.back();
                 Error = Cut(prefix ? std::string(View(prefix)) + ":" + std::string(View(local)) : std::string(View(local)));
             } else if (!Any_Root) {
@@ -300,7 +303,9 @@ Xml_Reader::Event Xml_Reader::Next() {
     if (!s.Error.empty()) return Event::Failed;
     s.Current = s.Next_Item++;
     s.Has_Current = true;
-    return s.Queue[s.Current].Kind;
+    const State::Item& it = s.Queue[s.Current];
+    if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().first) s.Marks.pop_back();
+    return it.Kind;
 }
 
 std::string_view Xml_Reader::Local() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Local) : ""; }
@@ -345,6 +350,16 @@ bool Xml_Reader::Fail(const std::string& what) {
 }
 
 std::string Xml_Reader::Cut_Message(std::string_view element) const { return s_->Cut(element); }
+
+void Xml_Reader::Mark_Element() {
+    if (!s_->Has_Current) return;
+    const State::Item& it = s_->Queue[s_->Current];
+    while (!s_->Marks.empty() && s_->Marks.back().first >= it.Depth) s_->Marks.pop_back();
+    s_->Marks.emplace_back(it.Depth, it.Prefix ? std::string(View(it.Prefix)) + ":" + std::string(View(it.Local))
+                                                : std::string(View(it.Local)));
+}
+
+std::size_t Xml_Reader::Attribute_Count() const { return s_->Has_Current ? s_->Queue[s_->Current].Attr_Count : 0; }
 
 void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local) {
     const std::size_t colon = name.find(':');

@@ -71,6 +71,13 @@ public:
     bool Fail(const std::string& what);
     // The message of a file that ends inside the named element.
     std::string Cut_Message(std::string_view element) const;
+    // Marks the current start as an element being read: a file that ends
+    // inside it names the innermost marked element open in the message
+    // (rather than the innermost element open).  The mark goes at the
+    // element's end.
+    void Mark_Element();
+    // The number of attributes of the current start.
+    std::size_t Attribute_Count() const;
 
     struct State;
 

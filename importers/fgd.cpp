@@ -101,10 +101,12 @@ public:
                 named = true;
             }
             if (!feature(in_)) continue;
+            in_.Mark_Element();
             const int32_t depth = in_.Depth();
             Fgd_Feature f;
             while ((e = in_.Next()) != Event::End || in_.Depth() != depth) {
                 if (e == Event::Failed || e == Event::Done) return false;
+                if (e == Event::Start && pos_list_(in_)) in_.Mark_Element();
                 if (e == Event::End && !on_inner(f)) return false;
             }
             on_end(f);

@@ -114,6 +114,7 @@ private:
             }
             if (++passes % 100 == 0 && progress_) progress_->Set_Value(in_.Position() / 128);
             bool ok = true;
+            in_.Mark_Element();
             if (point_(in_))
                 ok = Point();
             else if (curve_(in_))

@@ -46,6 +46,7 @@ public:
                 const bool representative = std::string_view(w.Word) == "GyoseiDaihyoten";
                 if (representative && representative_read) break;  // only a file's first one
                 word_ = w.Word;
+                in_.Mark_Element();
                 ok = w.Kind == Line_Element ? Line_Feature() : w.Kind == Point_Element ? Point_Feature() : Citation();
                 representative_read |= representative;
                 break;

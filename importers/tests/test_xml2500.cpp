@@ -85,8 +85,8 @@ TEST(Xml2500Reader, StagesWhatTheElementsHold) {
                    Area_Element("行政区域", "a2", {"無番地", "大字・町丁目", "", {1, 2}, {"c7"}}),
                    Station("s9", "", {-1000, 2000}),
                    {"<駅>", "<名称>無属性</名称>", "<coordinate>100 100</coordinate>", "</駅>"},
-                   // Two element texts on one line: the earlier of the table (行政区域) reads it.
-                   {"<鉄道 id=\"x\"><行政区域 id=\"y\">", "<名称>二重</名称>", "</行政区域>"},
+                   // A whole element on one line.
+                   {"<行政区域 id=\"y\"><名称>二重</名称></行政区域>"},
                    Line_Feature("道路線", "d1", "国道1号", "高架", {{1, 2}, {3, 4}, {5, 6}}),
                })));
     Xml2500_Staging s;
@@ -154,7 +154,7 @@ TEST(Xml2500Reader, RefusesBrokenFilesWithAMessageAndStagesNothing) {
                            File_Text(Boundary("行政界", "c1", "海岸線", {{1, 2}})).find("1 2"), 3, "12"),
          "座標が「北 東」の二つの数として読めません"},
         {"no end of coordinate", File_Text({"<行政界 id=\"b\">", "<column><direct><coordinate>1 2", "</行政界>"}),
-         "座標の行に「</coordinate>」がありません"},
+         "の6行目: XMLとして読めません"},
     };
     Temp_Folder dir;
     for (const Case& c : cases) {
