@@ -146,26 +146,28 @@ TEST(LandPriceReader, LineEndsAndL02Tags) {
     }
 }
 
-TEST(LandPriceReader, FilesCutShortKeepWhatWasRead) {
+TEST(LandPriceReader, FilesCutAnywhereAreRefusedAndAddNoPoints) {
     df_test::Temp_Dir dir;
     Record a, b;
     a.Id = "1", b.Id = "2";
     const std::string xml = Xml_Text({a, b});
-    const std::size_t second = xml.find("<ksj:DA01 id=\"_a2\">");
-    // Cut inside the second record, inside the second position, and at every
-    // hundredth byte: never a crash, and the finished records stay.
-    Write_File(dir.path + "/cut.xml", xml.substr(0, second + 40));
-    std::vector<LandPrice_Point> points;
+    // Cut anywhere before the root element closes (after every element and
+    // at every seventh byte), between two records and inside one: refused
+    // with the readers' message, the points as they were.
+    std::vector<LandPrice_Point> points(1);
     std::string problem;
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem));
-    EXPECT_EQ(points.size(), 1u);
-    EXPECT_NE(problem.find("途中で終わっています"), std::string::npos);
-    for (std::size_t n = 0; n < xml.size(); n += 97) {
+    const std::size_t whole = xml.rfind("</ksj:Dataset>") + std::string("</ksj:Dataset>").size();
+    for (std::size_t n = 0; n < whole; ++n) {
+        if (n > 0 && xml.compare(n - 1, 1, ">") != 0 && n % 7 != 0) continue;
         Write_File(dir.path + "/cut.xml", xml.substr(0, n));
-        points.clear();
-        EXPECT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem));
-        EXPECT_LE(points.size(), 2u);
+        EXPECT_FALSE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << n;
+        EXPECT_EQ(points.size(), 1u) << n;
+        EXPECT_EQ(problem.rfind("cut.xml", 0), 0u) << n << ": " << problem;
+        EXPECT_NE(problem.find("途中までしかありません"), std::string::npos) << n << ": " << problem;
     }
+    Write_File(dir.path + "/cut.xml", xml);
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << problem;
+    EXPECT_EQ(points.size(), 3u);
     EXPECT_FALSE(Read_LandPrice_File(dir.path + "/none.xml", "L01", points, nullptr, problem));
     EXPECT_NE(problem.find("none.xml"), std::string::npos);
 }
