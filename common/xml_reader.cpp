@@ -93,6 +93,7 @@ struct Xml_Reader::State {
     std::vector<std::pair<std::string, std::string>> Root_Bindings;
     std::vector<std::pair<int32_t, std::string>> Marks;  // depth, name
     std::string Error;
+    bool Cut_Short = false;
 
     ~State() {
         if (Ctxt) xmlFreeParserCtxt(Ctxt);
@@ -223,6 +224,7 @@ struct Xml_Reader::State {
             return;
         }
         if (!Root_Closed) {
+            Cut_Short = true;
             if (!Marks.empty()) {
                 Error = Cut(Marks.back().second);
             } else if (!Open.empty()) {
@@ -343,6 +345,7 @@ int64_t Xml_Reader::Position() const { return s_->Read_Bytes; }
 int64_t Xml_Reader::Size() const { return s_->File_Size; }
 const std::string& Xml_Reader::Path() const { return s_->Path; }
 const std::string& Xml_Reader::Error() const { return s_->Error; }
+bool Xml_Reader::Cut_Short() const { return s_->Cut_Short && !s_->Error.empty(); }
 
 bool Xml_Reader::Fail(const std::string& what) {
     s_->Fail_At(Line(), what);

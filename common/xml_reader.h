@@ -66,6 +66,8 @@ public:
 
     // The fault that stopped the reading, empty while there is none.
     const std::string& Error() const;
+    // Whether that fault is the file ending before its root element closed.
+    bool Cut_Short() const;
     // Notes a fault at the current line ("<path>の<n>行目: " + what) and
     // returns false; the first fault noted stays.
     bool Fail(const std::string& what);

@@ -119,8 +119,8 @@ TEST(GmlTupleList, StartPointAndBadLists) {
     } cases[] = {
         {"no closing line", good.substr(0, good.find("</gml:tupleList>")), "途中で切れて"},
         {"more values than cells", GML_Bytes(6, 5, 0, 0, value), "多くあります"},
-        {"more values than after the start", GML_Bytes(6, 4, 0, 0, value) + "<gml:startPoint>1 0</gml:startPoint>",
-         "開始位置"},
+        {"more values than after the start",
+         good.substr(0, good.rfind("</Dataset>")) + "<gml:startPoint>1 0</gml:startPoint>\r\n</Dataset>\r\n", "開始位置"},
         {"no list", "<Dataset/>", "tupleList"},
     };
     for (const Case& c : cases) {
