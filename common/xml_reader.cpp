@@ -219,7 +219,9 @@ struct Xml_Reader::State {
         }
         Finished = true;
         if (!Error.empty()) return;
-        if (!Carry.empty()) {
+        // A lead byte left at the end is a character cut off: the file
+        // is cut short unless its root element has closed.
+        if (!Carry.empty() && Root_Closed) {
             Fail_At(Sjis_Lines, "Shift_JISの文字として読めません。");
             return;
         }
@@ -266,7 +268,13 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
         upper == "WINDOWS-31J" || upper == "MS932" || upper == "X-SJIS")
         s.Sjis = true;
     else if (assumed == Encoding::Declared && upper != "UTF-8" && upper != "UTF8") {
-        message = path + "の1行目: 文字コードがUTF-8でもShift_JISでもないため読み込めません。";
+        // A file that ends before its declaration does is cut short.
+        const std::string_view h(head, got > 0 ? std::size_t(got) : 0);
+        if (int64_t(h.size()) == s.File_Size && h.find("?>") == std::string_view::npos &&
+            std::string_view("<?xml").substr(0, std::min<std::size_t>(h.size(), 5)) == h.substr(0, 5))
+            message = path + "にXMLの要素がありません。ファイルが壊れているか、途中までしかありません。";
+        else
+            message = path + "の1行目: 文字コードがUTF-8でもShift_JISでもないため読み込めません。";
         return false;
     } else if (encoding.empty())
         s.Sjis = assumed == Encoding::Shift_JIS;

@@ -13,6 +13,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -232,4 +233,29 @@ TEST(GyoseiXMLImport, WaterAreasOfOneNameMakeOneObject) {
     EXPECT_EQ(map.LineKind_Data[map.Line_Data[moat.Element[0].Number].Kind[0].Kind].Name, "水部界");
     EXPECT_TRUE(map.ObjectKind_Data[moat.Kind].Use_LineKind[5]);
     EXPECT_MAP_VALID(map);
+}
+
+// The prefecture files (UTF-8 and Shift_JIS) laid out otherwise give the
+// same map, byte for byte; a file cut anywhere before its root element
+// closes is refused.
+TEST(GyoseiXMLImport, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Temp_Folder dir;
+    Write_Tokyo(dir, "AC_13.xml");
+    Write_Tokyo(dir, "AC_14.xml", true);
+    Program_Settings settings;
+    const Gyosei_XML_Request request{dir.Path.string(), {{13, "AC_13.xml"}, {14, "AC_14.xml"}}, "", {false, true, false, false}};
+    xml_layouts::Expect_Same_In_Every_Layout({dir / "AC_13.xml", dir / "AC_14.xml"}, [&] {
+        Map_Data map = Empty_Map();
+        std::string message;
+        if (!Import_Gyosei_XML({&map, &settings}, request, nullptr, nullptr, message)) ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    const std::vector<JPGIS_Feature_Def> defs = {{2, "<行政区域", "面", "", {"都道府県名", "行政コード"}},
+                                                 {1, "<行政界 ", "<線", "", {"データ項目"}}};
+    for (const char* name : {"AC_13.xml", "AC_14.xml"})
+        xml_layouts::Expect_Every_Cut_Refused(dir / name, [&] {
+            JPGIS_Data data;
+            std::string message;
+            return Read_JPGIS_File(dir / name, "", defs, data, "", nullptr, message) ? std::string() : message;
+        });
 }

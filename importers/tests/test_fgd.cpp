@@ -16,6 +16,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "styles/style_presets.h"
+#include "tests/support/xml_layouts.h"
 
 using namespace fgd_test;
 
@@ -523,4 +524,23 @@ TEST_F(Fgd_Run, BadInputLeavesTheMapAsItWas) {
     EXPECT_EQ(message, "選択したファイルに読み込めるデータがありませんでした。");
     EXPECT_EQ(warnings, std::vector<std::string>{request.Files[2].File_Name + ": 位置または線のない地物1件は読み込みませんでした。"});
     EXPECT_EQ(Map_Bytes(map), before);
+}
+
+// Every kind's file laid out otherwise gives the same map, byte for byte;
+// a file cut anywhere before its root element closes (a building file cut
+// between two features among them) is refused.
+TEST_F(Fgd_Run, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Standard_Files();
+    std::vector<std::string> paths;
+    for (const Kiban_File_Info& f : request.Files) paths.push_back(f.Path);
+    xml_layouts::Expect_Same_In_Every_Layout(paths, [&] {
+        map = Empty_Map();
+        if (!Run()) ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    for (const Kiban_File_Info& f : request.Files)
+        xml_layouts::Expect_Every_Cut_Refused(f.Path, [&] {
+            map = Empty_Map();
+            return Run() ? std::string() : message;
+        });
 }

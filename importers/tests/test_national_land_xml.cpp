@@ -13,6 +13,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -53,6 +54,21 @@ struct Ksj_Test : ::testing::Test {
         r.Folder = dir.Path.string();
         r.Prefectures = {{13, "N03-09_13.xml"}};
         r.Naming = naming;
+        return r;
+    }
+    // Tokyo and Kanagawa with every optional dataset the folder holds.
+    Kokudo_XML_Request Every_Dataset() {
+        const Kokudo_XML_Files found = Find_Kokudo_XML_Files(dir.Path.string());
+        Kokudo_XML_Request r = Tokyo({true, false, false, false});
+        r.Prefectures.push_back({14, "N03-09_14.xml"});
+        r.Lake_File = found.Lake_File();
+        r.River = true;
+        r.Kasen_File = found.Kasen_File;
+        r.Rail_File = found.Rail_File();
+        r.Rail = {true, true, true, true};
+        r.DID_Years = {8, 9};
+        r.PubFacility.fill(true);
+        r.School_Year = found.School_Year;
         return r;
     }
     std::vector<std::string> notes;
@@ -212,17 +228,7 @@ TEST_F(Ksj_Test, NamingBoxesIslandsAndTheSouthernCoastsOfOtherPrefectures) {
 
 TEST_F(Ksj_Test, EveryOptionalDatasetMakesItsGroupsInTheRunsOrder) {
     Write_Ksj_Datasets(dir);
-    const Kokudo_XML_Files found = Find_Kokudo_XML_Files(dir.Path.string());
-    Kokudo_XML_Request r = Tokyo({true, false, false, false});
-    r.Prefectures.push_back({14, "N03-09_14.xml"});
-    r.Lake_File = found.Lake_File();
-    r.River = true;
-    r.Kasen_File = found.Kasen_File;
-    r.Rail_File = found.Rail_File();
-    r.Rail = {true, true, true, true};
-    r.DID_Years = {8, 9};
-    r.PubFacility.fill(true);
-    r.School_Year = found.School_Year;
+    const Kokudo_XML_Request r = Every_Dataset();
     ASSERT_TRUE(Run(r)) << message;
     std::vector<std::string> groups;
     for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g) groups.push_back(map.ObjectKind_Data[std::size_t(g)].Name);
@@ -469,4 +475,28 @@ TEST_F(Ksj_Test, BadFilesAndRefusalsLeaveTheMapAsItWas) {
             << c.What;
         EXPECT_FALSE(Objects_of(map, "市区町村").empty()) << c.What;
     }
+}
+
+// Every dataset of a run laid out otherwise (whitespace dropped or
+// indented, attributes in single quotes, start tags over two lines,
+// another prefix for each namespace) gives the same map, byte for byte.
+TEST_F(Ksj_Test, EveryLayoutOfTheDatasetsImportsTheSameMap) {
+    Write_Ksj_Datasets(dir);
+    const Kokudo_XML_Request r = Every_Dataset();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path))
+        if (e.path().extension() == ".xml") files.push_back(e.path().string());
+    ASSERT_GT(files.size(), 5u);
+    xml_layouts::Expect_Same_In_Every_Layout(files, [&] {
+        map = Empty_Map();
+        if (!Run(r)) ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    // A dataset cut anywhere before its root element closes is refused.
+    xml_layouts::Expect_Every_Cut_Refused(dir / "W09-05.xml", [&] {
+        Kokudo_XML_Request lake = Tokyo();
+        lake.Lake_File = "W09-05.xml";
+        map = Empty_Map();
+        return Run(lake) ? std::string() : message;
+    });
 }

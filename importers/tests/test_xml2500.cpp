@@ -12,6 +12,7 @@
 #include "mapdata/datum.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 using namespace xml2500_test;
 
@@ -449,4 +450,33 @@ TEST(Xml2500Import, StationsRenameEveryObjectOfASharedName) {
     Map_Data without = Empty_Map();
     ASSERT_TRUE(Import_Area(without, f, request).Ok);
     EXPECT_EQ(Xml2500_Objects_of(without, "大字・町丁目").count("本町"), 1u);
+}
+
+// Every layer file of an area laid out otherwise gives the same map, byte
+// for byte; a layer file cut anywhere before its root element closes is
+// refused.
+TEST(Xml2500Import, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Temp_Folder dir;
+    Write_Area(dir);
+    std::vector<std::string> paths;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path))
+        if (Upper_Ascii(e.path().extension().string()) == ".XML") paths.push_back(e.path().string());
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GT(paths.size(), 3u);
+    auto run = [&] {
+        const Xml2500_Folder f = Set_Municipality_List(dir.Path.string(), nullptr);
+        Xml2500_Request request = All_Codes(f);
+        request.Options = All_Layers();
+        Map_Data map = Empty_Map();
+        const Run_Result r = Import_Area(map, f, request);
+        if (!r.Ok) ADD_FAILURE() << r.Message;
+        return Map_Bytes(map);
+    };
+    xml_layouts::Expect_Same_In_Every_Layout(paths, run);
+    for (const std::string& p : paths)
+        xml_layouts::Expect_Every_Cut_Refused(p, [&] {
+            Xml2500_Staging s;
+            std::string message;
+            return Read_2500XML_File(p, "", s, nullptr, message) ? std::string() : message;
+        });
 }
