@@ -163,7 +163,8 @@ struct Xml_Reader::State {
         // (the readers then know it by its local name); everything else
         // that is not well-formed stops the reading.
         if (!error || error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE) return;
-        if (error->code == XML_ERR_INVALID_ENCODING || error->code == XML_ERR_INVALID_CHAR) {
+        const bool not_utf8 = error->message && std::strncmp(error->message, "Input is not proper UTF-8", 25) == 0;
+        if (error->code == XML_ERR_INVALID_ENCODING || not_utf8) {
             s.Fail_At(error->line > 0 ? error->line : s.Current_Line(),
                       "UTF-8の文字として読めません。文字コードを確かめてください。");
             return;
