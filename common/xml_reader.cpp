@@ -79,13 +79,17 @@ struct Xml_Reader::State {
     xmlParserCtxtPtr Ctxt = nullptr;
     xmlSAXHandler Sax{};
     bool Sjis = false, Input_Ended = false, Finished = false, Root_Closed = false, Any_Root = false;
-    std::string Carry, Decoded;
+    std::size_t Carry = 0;  // a Shift_JIS lead byte at the buffer's start, waiting for its trail byte
+    std::string Decoded;
     int64_t Sjis_Lines = 1;  // the line the Shift_JIS text not yet decoded starts on
     std::vector<char> Buffer;
 
     std::vector<Item> Queue;
     std::vector<Attr> Attrs;
-    std::string Arena, Pending_Text;
+    // Attribute values and texts of the queued events; the text since the
+    // last start or end begins at Pending_Text.
+    std::string Arena;
+    std::size_t Pending_Text = 0;
     std::size_t Next_Item = 0, Current = 0;
     bool Has_Current = false;
     int32_t Depth = 0;
@@ -108,20 +112,12 @@ struct Xml_Reader::State {
         if (Ctxt) xmlStopParser(Ctxt);
     }
 
-    std::size_t Take_Text() {
-        const std::size_t at = Arena.size();
-        Arena += Pending_Text;
-        Pending_Text.clear();
-        return at;
-    }
-
     static void On_Start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nb_namespaces,
                          const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
         State& s = *static_cast<State*>(ctx);
         if (!s.Error.empty()) return;
         Item it{Event::Start, ++s.Depth, local, prefix, uri, s.Attrs.size(), std::size_t(nb_attributes), 0, 0,
                 s.Current_Line()};
-        s.Pending_Text.clear();
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
             const std::size_t length = std::size_t(at[4] - at[3]);
@@ -133,6 +129,7 @@ struct Xml_Reader::State {
             for (int n = 0; n < nb_namespaces; ++n)
                 s.Root_Bindings.emplace_back(std::string(View(namespaces[2 * n])), std::string(View(namespaces[2 * n + 1])));
         }
+        s.Pending_Text = s.Arena.size();
         s.Open.emplace_back(prefix, local);
         s.Queue.push_back(it);
     }
@@ -140,8 +137,8 @@ struct Xml_Reader::State {
     static void On_End(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
         State& s = *static_cast<State*>(ctx);
         if (!s.Error.empty()) return;
-        const std::size_t length = s.Pending_Text.size();
-        const std::size_t at = s.Take_Text();
+        const std::size_t at = s.Pending_Text, length = s.Arena.size() - at;
+        s.Pending_Text = s.Arena.size();
         s.Queue.push_back({Event::End, s.Depth, local, prefix, uri, 0, 0, at, length, s.Current_Line()});
         if (!s.Open.empty()) s.Open.pop_back();
         if (--s.Depth == 0) s.Root_Closed = true;
@@ -150,11 +147,11 @@ struct Xml_Reader::State {
     static void On_Text(void* ctx, const xmlChar* text, int length) {
         State& s = *static_cast<State*>(ctx);
         if (!s.Error.empty()) return;
-        if (s.Pending_Text.size() + std::size_t(length) > Text_Limit) {
+        if (s.Arena.size() - s.Pending_Text + std::size_t(length) > Text_Limit) {
             s.Fail_At(s.Current_Line(), "要素の文字が長すぎるため読み込めません。");
             return;
         }
-        s.Pending_Text.append(reinterpret_cast<const char*>(text), std::size_t(length));
+        s.Arena.append(reinterpret_cast<const char*>(text), std::size_t(length));
     }
 
     static void On_Error(void* ctx, xmlErrorPtr error) {
@@ -184,7 +181,7 @@ struct Xml_Reader::State {
     void Feed() {
         if (!Input_Ended) {
             ssize_t got;
-            do got = ::read(Fd, Buffer.data(), Buffer.size());
+            do got = ::read(Fd, Buffer.data() + Carry, Chunk_Size);
             while (got < 0 && errno == EINTR);
             if (got < 0) {
                 Error = Path + "を読み込めません（" + std::strerror(errno) + "）。";
@@ -194,14 +191,18 @@ struct Xml_Reader::State {
                 Input_Ended = true;
             } else {
                 Read_Bytes += got;
-                std::string_view bytes(Buffer.data(), std::size_t(got));
                 if (Sjis) {
-                    Carry.append(bytes);
-                    std::size_t i = 0;
-                    while (i < Carry.size()) i += Sjis_Lead(static_cast<unsigned char>(Carry[i])) ? 2 : 1;
-                    const std::size_t whole = i > Carry.size() ? Carry.size() - 1 : Carry.size();
+                    // Whole characters only: a lead byte at the end waits
+                    // for its trail byte.  Bytes below 40 are never trail
+                    // bytes, so the last of them is a character's start.
+                    const std::size_t n = Carry + std::size_t(got);
+                    const unsigned char* b = reinterpret_cast<const unsigned char*>(Buffer.data());
+                    std::size_t i = n;
+                    while (i > 0 && b[i - 1] >= 0x40) --i;
+                    while (i < n) i += Sjis_Lead(b[i]) ? 2 : 1;
+                    const std::size_t whole = i > n ? n - 1 : n;
                     Decoded.clear();
-                    const std::string_view part = std::string_view(Carry).substr(0, whole);
+                    const std::string_view part(Buffer.data(), whole);
                     const Text_Convert_Result r = Sjis_to_Utf8(part, Decoded);
                     if (!r.ok) {
                         const std::string_view before = part.substr(0, r.error_offset);
@@ -210,10 +211,11 @@ struct Xml_Reader::State {
                         return;
                     }
                     Sjis_Lines += std::count(part.begin(), part.end(), '\n');
-                    Carry.erase(0, whole);
+                    Carry = n - whole;
+                    if (Carry) Buffer[0] = Buffer[whole];
                     xmlParseChunk(Ctxt, Decoded.data(), int(Decoded.size()), 0);
                 } else {
-                    xmlParseChunk(Ctxt, bytes.data(), int(bytes.size()), 0);
+                    xmlParseChunk(Ctxt, Buffer.data(), int(got), 0);
                 }
                 return;
             }
@@ -222,7 +224,7 @@ struct Xml_Reader::State {
         if (!Error.empty()) return;
         // A lead byte left at the end is a character cut off: the file
         // is cut short unless its root element has closed.
-        if (!Carry.empty() && Root_Closed) {
+        if (Carry && Root_Closed) {
             Fail_At(Sjis_Lines, "Shift_JISの文字として読めません。");
             return;
         }
@@ -257,7 +259,7 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
         return false;
     }
     s.File_Size = int64_t(st.st_size);
-    s.Buffer.resize(Chunk_Size);
+    s.Buffer.resize(Chunk_Size + 1);
     // The declaration decides the encoding: read its first bytes.
     char head[512];
     ssize_t got;
@@ -307,7 +309,9 @@ Xml_Reader::Event Xml_Reader::Next() {
         if (s.Finished) return Event::Done;
         s.Queue.clear();
         s.Attrs.clear();
-        s.Arena.clear();
+        // A text not yet ended goes on into the next chunk.
+        s.Arena.erase(0, s.Pending_Text);
+        s.Pending_Text = 0;
         s.Next_Item = 0;
         s.Feed();
     }
