@@ -55,6 +55,8 @@ std::string Declared_Encoding(std::string_view head) {
     return end == std::string_view::npos ? std::string() : std::string(decl.substr(0, end));
 }
 
+uint32_t Length(const xmlChar* s) { return s ? uint32_t(std::strlen(reinterpret_cast<const char*>(s))) : 0; }
+
 bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 }  // namespace
@@ -68,6 +70,7 @@ struct Xml_Reader::State {
         Event Kind;
         int32_t Depth;
         const xmlChar *Local, *Prefix, *Uri;
+        uint32_t Local_Length, Uri_Length;
         std::size_t First_Attr, Attr_Count;
         std::size_t Text_Offset, Text_Length;
         int64_t Line;
@@ -95,7 +98,11 @@ struct Xml_Reader::State {
     int32_t Depth = 0;
     std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local
     std::vector<std::pair<std::string, std::string>> Root_Bindings;
-    std::vector<std::pair<int32_t, std::string>> Marks;  // depth, name
+    struct Mark {
+        int32_t Depth;
+        const xmlChar *Prefix, *Local;  // the parser's own names, kept while it lives
+    };
+    std::vector<Mark> Marks;
     std::string Error;
     bool Cut_Short = false;
 
@@ -116,7 +123,8 @@ struct Xml_Reader::State {
                          const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
         State& s = *static_cast<State*>(ctx);
         if (!s.Error.empty()) return;
-        Item it{Event::Start, ++s.Depth, local, prefix, uri, s.Attrs.size(), std::size_t(nb_attributes), 0, 0,
+        Item it{Event::Start, ++s.Depth, local, prefix, uri, Length(local), Length(uri), s.Attrs.size(),
+                std::size_t(nb_attributes), 0, 0,
                 s.Current_Line()};
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
@@ -139,7 +147,8 @@ struct Xml_Reader::State {
         if (!s.Error.empty()) return;
         const std::size_t at = s.Pending_Text, length = s.Arena.size() - at;
         s.Pending_Text = s.Arena.size();
-        s.Queue.push_back({Event::End, s.Depth, local, prefix, uri, 0, 0, at, length, s.Current_Line()});
+        s.Queue.push_back({Event::End, s.Depth, local, prefix, uri, Length(local), Length(uri), 0, 0, at, length,
+                           s.Current_Line()});
         if (!s.Open.empty()) s.Open.pop_back();
         if (--s.Depth == 0) s.Root_Closed = true;
     }
@@ -231,7 +240,9 @@ struct Xml_Reader::State {
         if (!Root_Closed) {
             Cut_Short = true;
             if (!Marks.empty()) {
-                Error = Cut(Marks.back().second);
+                const Mark& m = Marks.back();
+                Error = Cut(m.Prefix ? std::string(View(m.Prefix)) + ":" + std::string(View(m.Local))
+                                     : std::string(View(m.Local)));
             } else if (!Open.empty()) {
                 const auto& [prefix, local] = Open.back();
                 Error = Cut(prefix ? std::string(View(prefix)) + ":" + std::string(View(local)) : std::string(View(local)));
@@ -319,12 +330,20 @@ Xml_Reader::Event Xml_Reader::Next() {
     s.Current = s.Next_Item++;
     s.Has_Current = true;
     const State::Item& it = s.Queue[s.Current];
-    if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().first) s.Marks.pop_back();
+    if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().Depth) s.Marks.pop_back();
     return it.Kind;
 }
 
-std::string_view Xml_Reader::Local() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Local) : ""; }
-std::string_view Xml_Reader::Namespace() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Uri) : ""; }
+std::string_view Xml_Reader::Local() const {
+    if (!s_->Has_Current) return {};
+    const State::Item& it = s_->Queue[s_->Current];
+    return std::string_view(reinterpret_cast<const char*>(it.Local), it.Local_Length);
+}
+std::string_view Xml_Reader::Namespace() const {
+    if (!s_->Has_Current) return {};
+    const State::Item& it = s_->Queue[s_->Current];
+    return it.Uri ? std::string_view(reinterpret_cast<const char*>(it.Uri), it.Uri_Length) : std::string_view();
+}
 std::string_view Xml_Reader::Prefix() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Prefix) : ""; }
 int32_t Xml_Reader::Depth() const { return s_->Has_Current ? s_->Queue[s_->Current].Depth : 0; }
 
@@ -370,9 +389,8 @@ std::string Xml_Reader::Cut_Message(std::string_view element) const { return s_-
 void Xml_Reader::Mark_Element() {
     if (!s_->Has_Current) return;
     const State::Item& it = s_->Queue[s_->Current];
-    while (!s_->Marks.empty() && s_->Marks.back().first >= it.Depth) s_->Marks.pop_back();
-    s_->Marks.emplace_back(it.Depth, it.Prefix ? std::string(View(it.Prefix)) + ":" + std::string(View(it.Local))
-                                                : std::string(View(it.Local)));
+    while (!s_->Marks.empty() && s_->Marks.back().Depth >= it.Depth) s_->Marks.pop_back();
+    s_->Marks.push_back({it.Depth, it.Prefix, it.Local});
 }
 
 std::size_t Xml_Reader::Attribute_Count() const { return s_->Has_Current ? s_->Queue[s_->Current].Attr_Count : 0; }

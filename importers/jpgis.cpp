@@ -259,7 +259,11 @@ private:
     // Every reference to its element's index; false, with the message, for
     // one that names no element of the file.
     bool Resolve(JPGIS_Data& data) {
-        std::unordered_map<std::string, int32_t> points, curves, surfaces;
+        // Keyed by the ids the tables hold (they stay put while this runs).
+        std::unordered_map<std::string_view, int32_t> points, curves, surfaces;
+        points.reserve(points_.size());
+        curves.reserve(curves_.size());
+        surfaces.reserve(surfaces_.size());
         for (std::size_t i = 0; i < points_.size(); ++i) points.emplace(points_[i].Id, int32_t(i));
         for (std::size_t i = 0; i < surfaces_.size(); ++i) surfaces.emplace(surfaces_[i].Id, int32_t(i));
         // A reference to no element of the file is left out (a curve
@@ -276,10 +280,9 @@ private:
                       surface_base = int32_t(data.Surfaces.size()),
                       coordinate_base = int32_t(data.Coordinates.size()),
                       generator_base = int32_t(data.Surface_Curves.size());
-        JPGIS_Data add;
-        add.Points.reserve(points_.size());
+        // Nothing below refuses the file: what it holds goes into the data.
+        JPGIS_Data& add = data;
         for (const File_Point& p : points_) add.Points.push_back({float(p.X), float(p.Y)});
-        add.Coordinates.reserve(coordinates_.size());
         for (const Point_Data_D& p : coordinates_) add.Coordinates.push_back({float(p.X), float(p.Y)});
         for (const File_Curve& c : curves_) {
             auto a = points.find(c.Start), b = points.find(c.End);
@@ -288,12 +291,12 @@ private:
                 dropped.insert(c.Id);
                 continue;
             }
-            curves.emplace(c.Id, int32_t(add.Curves.size()));
+            curves.emplace(c.Id, int32_t(add.Curves.size()) - curve_base);
             add.Curves.push_back({a->second + point_base, b->second + point_base, c.First + coordinate_base, c.Count, -1});
         }
         std::vector<int32_t> generator_at(generators_.size() + 1, 0);
         for (std::size_t k = 0; k < generators_.size(); ++k) {
-            generator_at[k] = int32_t(add.Surface_Curves.size());
+            generator_at[k] = int32_t(add.Surface_Curves.size()) - generator_base;
             std::string g = generators_[k];
             if (auto o = orientable_.find(g); o != orientable_.end()) g = o->second;
             auto c = curves.find(g);
@@ -303,7 +306,7 @@ private:
             }
             add.Surface_Curves.push_back(c->second + curve_base);
         }
-        generator_at[generators_.size()] = int32_t(add.Surface_Curves.size());
+        generator_at[generators_.size()] = int32_t(add.Surface_Curves.size()) - generator_base;
         for (const File_Surface& s : surfaces_) {
             const int32_t first = generator_at[std::size_t(s.First)], last = generator_at[std::size_t(s.First + s.Count)];
             add.Surfaces.push_back({first + generator_base, last - first});
@@ -334,13 +337,6 @@ private:
             }
             add.Features.push_back(std::move(out));
         }
-        auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
-        append(data.Points, add.Points);
-        append(data.Coordinates, add.Coordinates);
-        append(data.Curves, add.Curves);
-        append(data.Surface_Curves, add.Surface_Curves);
-        append(data.Surfaces, add.Surfaces);
-        append(data.Features, add.Features);
         if (skipped > 0) {
             data.Skipped_References += skipped;
             data.Notes.push_back(File_Name_of(in_.Path()) + ": 参照先の要素がファイルにない参照" + std::to_string(skipped) +
