@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "common/file_util.h"
@@ -181,20 +182,21 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
             in_list = false;
             closed = true;
             // Tuples "kind,value" apart by blanks; the value is the elevation.
-            std::string_view t = in.Text();
-            while (!t.empty()) {
-                size_t n = 0;
-                while (n < t.size() && !std::isspace(static_cast<unsigned char>(t[n]))) ++n;
-                const std::string_view tuple = t.substr(0, n);
-                t.remove_prefix(n);
-                while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-                const size_t comma = tuple.find(',');
-                if (comma == std::string_view::npos) continue;
+            const std::string_view t = in.Text();
+            list.reserve(std::size_t(cells));
+            auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+            for (const char *p = t.data(), *end = t.data() + t.size(); p < end;) {
+                while (p < end && blank(*p)) ++p;
+                const char* tuple = p;
+                while (p < end && !blank(*p)) ++p;
+                const void* comma = std::memchr(tuple, ',', std::size_t(p - tuple));
+                if (!comma) continue;
                 if (int64_t(list.size()) >= cells) {
                     message = Elevation_Read_Error(path, "標高の値がメッシュの数（" + std::to_string(cells) + "）より多くあります。");
                     return false;
                 }
-                list.push_back(float(Lenient_Number_Value(tuple.substr(comma + 1))));
+                const char* value = static_cast<const char*>(comma) + 1;
+                list.push_back(float(Lenient_Number_Value(std::string_view(value, std::size_t(p - value)))));
             }
         }
     }
