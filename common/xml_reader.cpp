@@ -296,6 +296,7 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
         message = path + "の文字コード「" + encoding + "」は読み込めません（UTF-8かShift_JISのファイルが必要です）。";
         return false;
     }
+    xmlInitParser();  // once for the process; later calls do nothing
     s.Sax.initialized = XML_SAX2_MAGIC;
     s.Sax.startElementNs = &State::On_Start;
     s.Sax.endElementNs = &State::On_End;
