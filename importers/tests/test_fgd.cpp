@@ -543,4 +543,19 @@ TEST_F(Fgd_Run, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
             map = Empty_Map();
             return Run() ? std::string() : message;
         });
+    // A building file of 30 features cut after the tenth: refused, not 10
+    // buildings.
+    std::vector<std::string> body;
+    for (int i = 0; i < 30; ++i)
+        for (const std::string& l : Area_Feature("BldA", "B" + std::to_string(i), {Square(35 + i * 0.001, 139.75, 0.0005)},
+                                                 {{"type", "普通建物"}}))
+            body.push_back(l);
+    const std::string whole = Document(body);
+    std::size_t tenth = 0;
+    for (int k = 0; k < 10; ++k) tenth = whole.find("</BldA>", tenth) + 7;
+    request.Files = {Fgd_Write(dir, "BldA", "533945", whole.substr(0, tenth + 1))};
+    map = Empty_Map();
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(message, request.Files[0].Path + "は「Dataset」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。");
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
 }
