@@ -111,26 +111,37 @@ std::string General_Number_Text(float value) { return General_Text(double(value)
 std::string General_Number_Text(int32_t value) { return std::to_string(value); }
 
 double Lenient_Number_Value(std::string_view t) {
+    // The longest number at the start (after blanks) is converted where it
+    // stands, without a copy.
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
-    std::string num;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) num += t[i++];
+    const std::size_t sign = i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t digits = i;
     bool any_digit = false;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') num += t[i++], any_digit = true;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, any_digit = true;
     if (i < t.size() && t[i] == '.') {
-        num += t[i++];
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') num += t[i++], any_digit = true;
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, any_digit = true;
     }
     if (!any_digit) return 0;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         std::size_t j = i + 1;
-        std::string ex = "e";
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ex += t[j++];
-        bool exp_digit = false;
-        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ex += t[j++], exp_digit = true;
-        if (exp_digit) num += ex;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const std::size_t exp_digits = j;
+        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+        if (j > exp_digits) i = j;
     }
-    return std::strtod(num.c_str(), nullptr);
+    const bool negative = t[sign] == '-';
+    double value = 0;
+    const auto [end, ec] = std::from_chars(t.data() + digits, t.data() + i, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the double range, as strtod gives it: infinity or zero.
+        const std::string copy(t.substr(digits, i - digits));
+        value = std::strtod(copy.c_str(), nullptr);
+    }
+    (void)end;
+    return negative ? -value : value;
 }
 
 int32_t Round_to_Long(double value) {

@@ -1,9 +1,5 @@
 #include "converters/land_price.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -11,6 +7,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
+#include "common/xml_reader.h"
 #include "converters/converter_progress.h"
 
 const std::array<const char*, 49> Pref_Name = {
@@ -41,6 +38,12 @@ bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 bool Contains(std::string_view line, std::string_view part) { return line.find(part) != std::string_view::npos; }
 
+// A value as the files write it, one leading "_" dropped.
+std::string_view Without_Underscore(std::string_view v) {
+    if (!v.empty() && v.front() == '_') v.remove_prefix(1);
+    return v;
+}
+
 // The leading number of a text rounded half to even, kept inside the Long
 // range (a value no Long holds is 0).
 int32_t Number_Field(std::string_view v) {
@@ -48,64 +51,6 @@ int32_t Number_Field(std::string_view v) {
     if (!std::isfinite(x) || std::fabs(x) > 2147483647.0) return 0;
     return Round_to_Long(x);
 }
-
-// The lines of a file as it streams in: LF, CR LF and CR each end a line; a
-// UTF-8 byte order mark at the start is dropped.  Views stay valid until
-// the next call.
-class Line_Source {
-public:
-    explicit Line_Source(int fd) : fd_(fd) {}
-    bool Next(std::string_view& line) {
-        for (;;) {
-            const std::size_t end = buf_.find_first_of("\r\n", pos_);
-            if (end != std::string::npos && (buf_[end] == '\n' || end + 1 < buf_.size() || eof_)) {
-                line = std::string_view(buf_).substr(pos_, end - pos_);
-                pos_ = end + 1;
-                if (buf_[end] == '\r' && pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
-                ++lines_;
-                return true;
-            }
-            if (eof_) {
-                if (pos_ >= buf_.size()) return false;
-                line = std::string_view(buf_).substr(pos_);
-                pos_ = buf_.size();
-                ++lines_;
-                return true;
-            }
-            Fill();
-        }
-    }
-    int64_t Position() const { return consumed_ - static_cast<int64_t>(buf_.size() - pos_); }
-    int64_t Lines() const { return lines_; }
-
-private:
-    void Fill() {
-        buf_.erase(0, pos_);
-        pos_ = 0;
-        const std::size_t old = buf_.size();
-        buf_.resize(old + Chunk);
-        ssize_t got;
-        do got = ::read(fd_, buf_.data() + old, Chunk);
-        while (got < 0 && errno == EINTR);
-        if (got <= 0) {
-            buf_.resize(old);
-            eof_ = true;
-        } else {
-            buf_.resize(old + static_cast<std::size_t>(got));
-            consumed_ += got;
-        }
-        if (first_ && buf_.size() >= 3) {
-            first_ = false;
-            if (buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
-        }
-    }
-    static constexpr std::size_t Chunk = 1 << 20;
-    int fd_;
-    std::string buf_;
-    std::size_t pos_ = 0;
-    int64_t consumed_ = 0, lines_ = 0;
-    bool eof_ = false, first_ = true;
-};
 
 }  // namespace
 
@@ -156,22 +101,6 @@ std::string LandPrice_File_Name(const std::string& kind, int32_t pref_code, int3
     return name + ".xml";
 }
 
-std::string Get_Text_Between(std::string_view line, std::string_view open, std::string_view close) {
-    const std::size_t a = line.find(open);
-    const std::size_t b = line.rfind(close);
-    if (a == std::string_view::npos || b == std::string_view::npos || b < a + open.size()) return {};
-    std::string_view v = line.substr(a + open.size(), b - a - open.size());
-    if (!v.empty() && v.front() == '_') v.remove_prefix(1);
-    return std::string(v);
-}
-
-void Get_Zahyo_from_Tag(std::string_view line, double& latitude, double& longitude) {
-    const std::string v = Get_Text_Between(line, ">", "<");
-    const std::size_t blank = v.find(' ');
-    latitude = Lenient_Number_Value(v.substr(0, blank));
-    longitude = blank == std::string::npos ? 0 : Lenient_Number_Value(std::string_view(v).substr(blank + 1));
-}
-
 std::string Normalize_Address(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -194,8 +123,10 @@ std::string Normalize_Address(std::string_view text) {
 
 namespace {
 
-void Fill_Attribute(LandPrice_Point& p, int32_t index, std::string_view line) {
-    const std::string v = index == 0 ? Get_Text_Between(line, "\"", "\"") : Get_Text_Between(line, ">", "<");
+// The attribute of the tag index from the element ending (or, for the
+// position reference, starting) at the reader.
+void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in) {
+    const std::string v(Without_Underscore(index == 0 ? in.Attribute("idref") : in.Text()));
     switch (index) {
         case 0: p.Position_Id = v; break;
         case 1: p.Price = Number_Field(v); break;
@@ -204,9 +135,9 @@ void Fill_Attribute(LandPrice_Point& p, int32_t index, std::string_view line) {
         case 4: p.Area = Number_Field(v); break;
         case 5: p.Current_Use = v; break;
         case 6: p.Structure = v; break;
-        case 7: p.Water = Contains(line, "true"); break;
-        case 8: p.Gas = Contains(line, "true"); break;
-        case 9: p.Sewerage = Contains(line, "true"); break;
+        case 7: p.Water = Contains(v, "true"); break;
+        case 8: p.Gas = Contains(v, "true"); break;
+        case 9: p.Sewerage = Contains(v, "true"); break;
         case 10: p.Station_Distance = Number_Field(v); break;
         case 11: {
             const auto it = std::find(Zoning_Short.begin(), Zoning_Short.end(), v);
@@ -227,74 +158,95 @@ void Fill_Attribute(LandPrice_Point& p, int32_t index, std::string_view line) {
 bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::vector<LandPrice_Point>& points,
                          Progress_Display* progress, std::string& problem) {
     problem.clear();
-    std::string message;
-    const int fd = Open_Read_File(path, &message);
-    if (fd < 0) {
-        problem = Get_File_Name(path) + "：" + message;
+    const std::string name = Get_File_Name(path);
+    // The reader's messages begin with the path: the file's name instead.
+    auto refuse = [&](const std::string& message) {
+        problem = message.rfind(path, 0) == 0 ? name + message.substr(path.size()) : name + "：" + message;
         return false;
-    }
+    };
+    Xml_Reader in;
+    std::string message;
+    if (!in.Open(path, message)) return refuse(message);
     const bool l01 = kind == "L01";
-    const std::string_view position_tag = "jps:GM_Point ";
-    const std::string_view record_tag = l01 ? "ksj:DA01 " : "ksj:DB01 ";
-    const std::string_view record_end = l01 ? "</ksj:DA01>" : "</ksj:DB01>";
     const std::array<const char*, Attr_Tag_Count>& tags = l01 ? Tags_L01 : Tags_L02;
+    if (progress) Show_Progress(*progress, in.Size(), name + "変換中");
 
-    const int64_t size = ::lseek(fd, 0, SEEK_END);
-    ::lseek(fd, 0, SEEK_SET);
-    if (progress) Show_Progress(*progress, size > 0 ? size : 0, Get_File_Name(path) + "変換中");
-
+    using Event = Xml_Reader::Event;
     std::vector<LandPrice_Position> positions;
     const std::size_t first_point = points.size();
-    Line_Source src(fd);
-    std::string_view line;
-    int64_t last_step = 0;
-    bool cut_short = false;
-    while (!cut_short && src.Next(line)) {
-        if (progress && src.Lines() - last_step > 1000) {
-            Set_Progress_Value(*progress, src.Position() / 128 * 128);
-            last_step = src.Lines();
+    Xml_Name position_name, record_name, coordinate_name;
+    std::array<Xml_Name, Attr_Tag_Count> tag_names;
+    bool named = false;
+    int64_t elements = 0;
+    // Calls on_end at every end inside the current element up to its end
+    // (on_start at every start); false when the file fails inside it.
+    auto inside = [&](auto on_start, auto on_end) {
+        const int32_t depth = in.Depth();
+        while (true) {
+            const Event e = in.Next();
+            if (e == Event::Start)
+                on_start();
+            else if (e == Event::End && in.Depth() == depth)
+                return true;
+            else if (e == Event::End)
+                on_end();
+            else
+                return false;
         }
-        const bool position = Contains(line, position_tag);
-        const bool record = Contains(line, record_tag);
-        if (position) {
+    };
+    bool ok = true;
+    while (ok) {
+        const Event e = in.Next();
+        if (e == Event::Done) break;
+        if (e == Event::Failed) {
+            ok = false;
+            break;
+        }
+        if (e != Event::Start) continue;
+        if (!named) {
+            position_name.Set(in, "jps:GM_Point");
+            record_name.Set(in, l01 ? "ksj:DA01" : "ksj:DB01");
+            for (int32_t t = 0; t < Attr_Tag_Count; ++t)
+                tag_names[static_cast<size_t>(t)].Set(in, std::string("ksj") + tags[static_cast<size_t>(t)]);
+            named = true;
+        }
+        if (progress && ++elements % 1000 == 0) Set_Progress_Value(*progress, in.Position() / 128 * 128);
+        if (position_name(in)) {
             LandPrice_Position& pos = positions.emplace_back();
-            pos.Id = Get_Text_Between(line, "\"", "\"");
-            bool closed = false;
-            while (src.Next(line)) {
-                if (Contains(line, "DirectPosition.coordinate")) Get_Zahyo_from_Tag(line, pos.Latitude, pos.Longitude);
-                if (Contains(line, "</jps:GM_Point>")) {
-                    closed = true;
-                    break;
-                }
-            }
-            if (!closed) {
-                positions.pop_back();
-                cut_short = true;
-            }
-        }
-        if (record && !cut_short) {
+            pos.Id = std::string(Without_Underscore(in.Attribute("id")));
+            ok = inside([] {},
+                        [&] {
+                            if (in.Local() != "DirectPosition.coordinate") return;
+                            // Latitude, a blank, longitude.
+                            std::string_view t = in.Text();
+                            while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
+                                t.remove_prefix(1);
+                            const std::size_t blank = t.find_first_of(" \t\r\n");
+                            pos.Latitude = Lenient_Number_Value(t.substr(0, blank));
+                            pos.Longitude = blank == std::string_view::npos ? 0 : Lenient_Number_Value(t.substr(blank + 1));
+                        });
+        } else if (record_name(in)) {
             LandPrice_Point& p = points.emplace_back();
-            bool closed = false;
-            while (src.Next(line)) {
-                for (int32_t t = 0; t < Attr_Tag_Count; ++t)
-                    if (Contains(line, tags[static_cast<size_t>(t)])) {
-                        Fill_Attribute(p, t, line);
-                        break;
-                    }
-                if (Contains(line, record_end)) {
-                    closed = true;
-                    break;
-                }
-            }
-            if (!closed) {
-                points.pop_back();
-                cut_short = true;
-            }
+            ok = inside(
+                [&] {
+                    if (tag_names[0](in)) Fill_Attribute(p, 0, in);
+                },
+                [&] {
+                    for (int32_t t = 1; t < Attr_Tag_Count; ++t)
+                        if (tag_names[static_cast<size_t>(t)](in)) {
+                            Fill_Attribute(p, t, in);
+                            break;
+                        }
+                });
         }
     }
-    ::close(fd);
-    if (progress) Set_Progress_Value(*progress, size);
-    if (cut_short) problem = Get_File_Name(path) + "は途中で終わっています。最後の要素は読み込みませんでした。";
+    if (progress) Set_Progress_Value(*progress, in.Size());
+    if (!ok) {
+        // A file cut short or broken gives no points at all.
+        points.resize(first_point);
+        if (progress) Hide_Progress(*progress);
+        return refuse(in.Error());
+    }
 
     // Each point takes the first position of its id.
     std::unordered_map<std::string_view, std::size_t> first_of;

@@ -3,9 +3,9 @@
 // data folder's scan, the file names, and the reading of one file into the
 // points the CSV writer turns into rows.
 //
-// A file is read line by line as it streams in (any size in bounded
-// memory); elements are recognised by fixed tag texts found inside a line,
-// as the published files lay them out one element per line.
+// A file is read by the XML reader as it streams in (any size in bounded
+// memory); elements are known by namespace and local name, however the
+// file is laid out.
 #pragma once
 
 #include <array>
@@ -95,19 +95,14 @@ struct LandPrice_Point {
     bool Has_Change_Rate = false;  // false when the previous price was 0
 };
 
-// Tivarel's text helpers: the text between the first `open` and the last
-// `close` (empty when either is missing or the close comes first), one
-// leading "_" dropped; and the two numbers of a coordinate element (the
-// text between the first ">" and the last "<", split at its first blank).
-std::string Get_Text_Between(std::string_view line, std::string_view open, std::string_view close);
-void Get_Zahyo_from_Tag(std::string_view line, double& latitude, double& longitude);
 // The address as the CSV shows it: ideographic spaces deleted, full-width
 // digits and hyphen-minus made half-width.
 std::string Normalize_Address(std::string_view text);
 
 // Reads one file, appending its points (and joining each to its
-// position); progress "<file name>変換中" while it reads.  False with a
-// Japanese message when the file cannot be read.  A file that ends inside
-// an element keeps what was read; `problem` then says so.
+// position); progress "<file name>変換中" while it reads.  False, with a
+// Japanese message in `problem` naming the file and the points as they
+// were, when the file cannot be read, is not well-formed XML of its
+// encoding or ends before its root element closes.
 bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::vector<LandPrice_Point>& points,
                          Progress_Display* progress, std::string& problem);

@@ -176,7 +176,8 @@ Gyosei_XML_Files Find_Gyosei_XML_Files(const std::string& folder) {
 }
 
 bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& request,
-                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message) {
+                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message,
+                       std::vector<std::string>* notes) {
     if (request.Prefectures.empty()) {
         message = "都道府県を最低一つは選択してください。";
         return false;
@@ -218,5 +219,10 @@ bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& requ
         return false;
     }
     Finish_With_Representative_Points(map, link_text, env, progress);
-    return session.Commit(message);
+    if (!session.Commit(message)) return false;
+    if (notes) {
+        notes->insert(notes->end(), data.Notes.begin(), data.Notes.end());
+        notes->insert(notes->end(), water.Notes.begin(), water.Notes.end());
+    }
+    return true;
 }

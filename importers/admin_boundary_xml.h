@@ -38,5 +38,8 @@ inline constexpr const char* Gyosei_Island_Question = "東京都の伊豆諸島�
 // the reason in `message` and the edited map as it was, when nothing is
 // chosen, a file cannot be read or holds no coordinates, or the merge is
 // refused.
+// `notes`, when given, receives after a successful run a line for every
+// file that held references to no element of it (left out and counted).
 bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& request,
-                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message);
+                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message,
+                       std::vector<std::string>* notes = nullptr);

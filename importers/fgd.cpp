@@ -9,7 +9,8 @@
 #include "editor/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
-#include "importers/xml_text_lines.h"
+#include "common/xml_reader.h"
+#include "importers/import_text.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_ops.h"
@@ -21,13 +22,10 @@ const std::vector<std::string> Kiban_Kinds = {"ADMAREA", "RAILCL", "WL",     "RD
 namespace {
 
 std::string_view Fgd_Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-bool Fgd_Starts(std::string_view line, std::string_view head) {
-    return line.size() >= head.size() && line.substr(0, head.size()) == head;
 }
 
 // The first group of the name and shape (CommPt's point group and
@@ -74,7 +72,7 @@ struct Fgd_Feature {
     double X = 0, Y = 0;
 };
 
-// One file's lines, with the feature and curve loops every reader shares.
+// One file's elements, with the feature loop every reader shares.
 class Fgd_File {
 public:
     Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
@@ -82,76 +80,94 @@ public:
     bool Open(std::string& message) { return in_.Open(file_.Path, message); }
     const std::string& Error() const { return in_.Error(); }
 
-    // Calls on_line for every line inside each feature of the element (its
-    // start and end lines excluded) and on_end at its end.  False, with
-    // Error(), on a line that cannot be decoded or a file ending inside a
-    // feature.
-    template <typename Line, typename End> bool Features(const std::string& element, Line on_line, End on_end) {
-        const std::string start = "<" + element, end = "</" + element + ">";
-        std::string line;
-        while (Next(line)) {
-            if (!Fgd_Starts(Fgd_Trim(line), start)) continue;
-            Fgd_Feature f;
-            bool ended = false;
-            while (Next(line)) {
-                const std::string_view t = Fgd_Trim(line);
-                if (t == end) {
-                    ended = true;
-                    break;
-                }
-                if (!on_line(t, f)) return false;
+    // Calls on_inner at the end of every element inside each feature of the
+    // element (the reader at that end) and on_end at the feature's end.
+    // False, with Error(), when the file is not well-formed XML of its
+    // encoding or ends before its root element closes.
+    template <typename Inner, typename End> bool Features(const std::string& element, Inner on_inner, End on_end) {
+        using Event = Xml_Reader::Event;
+        Xml_Name feature;
+        bool named = false;
+        while (true) {
+            Event e = in_.Next();
+            if (e == Event::Done) return true;
+            if (e == Event::Failed) return false;
+            if (e != Event::Start) continue;
+            if (!named) {
+                feature.Set(in_, element);
+                pos_.Set(in_, "gml:pos");
+                pos_list_.Set(in_, "gml:posList");
+                fgd_namespace_ = in_.Root_Namespace("");
+                named = true;
             }
-            if (!ended) return Cut(element);
+            if (!feature(in_)) continue;
+            in_.Mark_Element();
+            const int32_t depth = in_.Depth();
+            Fgd_Feature f;
+            while ((e = in_.Next()) != Event::End || in_.Depth() != depth) {
+                if (e == Event::Failed || e == Event::Done) return false;
+                if (e == Event::Start && pos_list_(in_)) in_.Mark_Element();
+                if (e == Event::End && !on_inner(f)) return false;
+            }
             on_end(f);
         }
-        return in_.Error().empty();
     }
 
-    // The vertex lines of a curve up to "</gml:posList>": latitude, a blank,
-    // longitude, with blanks allowed around them; X the second number.
-    bool Pos_List(std::vector<Point_Data>& points) {
+    bool At_Pos_List() const { return pos_list_(in_); }
+    // The vertices of the posList ending here: pairs of latitude and
+    // longitude, X the second number.
+    void Pos_List(std::vector<Point_Data>& points) const {
         points.clear();
-        points.reserve(201);
-        std::string line;
-        while (Next(line)) {
-            const std::string_view t = Fgd_Trim(line);
-            if (t == "</gml:posList>") return true;
-            const std::size_t blank = t.find(' ');
-            const double lat = Lenient_Number_Value(t.substr(0, blank));
-            const double lon = blank == std::string_view::npos ? 0 : Lenient_Number_Value(t.substr(blank + 1));
-            points.push_back(Point_Data{float(lon), float(lat)});
+        std::string_view t = in_.Text();
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        auto next = [&](std::string_view& word) {
+            while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+            std::size_t n = 0;
+            while (n < t.size() && !blank(t[n])) ++n;
+            word = t.substr(0, n);
+            t.remove_prefix(n);
+            return !word.empty();
+        };
+        std::string_view lat, lon;
+        while (next(lat)) {
+            const double y = Lenient_Number_Value(lat);
+            const double x = next(lon) ? Lenient_Number_Value(lon) : 0;
+            points.push_back(Point_Data{float(x), float(y)});
         }
-        return Cut("gml:posList");
     }
 
-    // The element tests every kind shares; true when the line was taken.
-    static bool Text_Element(std::string_view t, Fgd_Feature& f) {
+    // The text elements every kind shares, at their end; true when taken.
+    bool Text_Element(Fgd_Feature& f) const {
         struct Tag {
-            const char* Open;
+            const char* Local;
             std::string Fgd_Feature::*Value;
         };
-        static const Tag tags[] = {{"<type>", &Fgd_Feature::Type},         {"<name>", &Fgd_Feature::Name},
-                                   {"<fid>", &Fgd_Feature::Fid},           {"<admCode>", &Fgd_Feature::Adm_Code},
-                                   {"<alti>", &Fgd_Feature::Alti},         {"<orgName>", &Fgd_Feature::Org_Name},
-                                   {"<gcpClass>", &Fgd_Feature::Gcp_Class}, {"<gcpCode>", &Fgd_Feature::Gcp_Code}};
+        static const Tag tags[] = {{"type", &Fgd_Feature::Type},         {"name", &Fgd_Feature::Name},
+                                   {"fid", &Fgd_Feature::Fid},           {"admCode", &Fgd_Feature::Adm_Code},
+                                   {"alti", &Fgd_Feature::Alti},         {"orgName", &Fgd_Feature::Org_Name},
+                                   {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
+        if (in_.Namespace() != fgd_namespace_) return false;
         for (const Tag& tag : tags)
-            if (Fgd_Starts(t, tag.Open)) {
-                f.*tag.Value = Get_Inner_Text(t, ">", "<");
+            if (in_.Local() == tag.Local) {
+                f.*tag.Value = std::string(in_.Text());
                 return true;
             }
         return false;
     }
 
-    static void Position(std::string_view t, Fgd_Feature& f) {
-        const std::string text(Fgd_Trim(Get_Inner_Text(t, ">", "<")));
-        const std::size_t blank = text.find(' ');
+    // A gml:pos ending here: the point and its two texts.
+    bool Position(Fgd_Feature& f) const {
+        if (!pos_(in_)) return false;
+        const std::string_view text = Fgd_Trim(in_.Text());
         double lat = 0, lon = 0;
-        if (!Get_XY_from_Tag(t, lat, lon)) return;
+        if (!Get_XY_from_Text(text, lat, lon)) return true;
+        const std::size_t blank = text.find_first_of(" \t\r\n");
         f.Has_Position = true;
         f.X = lon;
         f.Y = lat;
-        f.Latitude_Text = text.substr(0, blank);
-        f.Longitude_Text = std::string(Fgd_Trim(std::string_view(text).substr(blank + 1)));
+        f.Latitude_Text = std::string(text.substr(0, blank));
+        f.Longitude_Text = std::string(Fgd_Trim(text.substr(blank + 1)));
+        return true;
     }
 
     void Skip() { ++skipped_; }
@@ -159,13 +175,12 @@ public:
     const Kiban_File_Info& File() const { return file_; }
 
 private:
-    bool Next(std::string& line) { return in_.Next(line); }
-    bool Cut(const std::string& tag) { return in_.Cut(tag); }
-
     Map_Data& map_;
     const Kiban_File_Info& file_;
     int64_t& skipped_;
-    Xml_Text_Lines in_;
+    Xml_Reader in_;
+    Xml_Name pos_, pos_list_;
+    std::string fgd_namespace_;
 };
 
 // ---- point kinds --------------------------------------------------------------
@@ -213,11 +228,8 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
     }
     return in.Features(
         kind.Element,
-        [](std::string_view t, Fgd_Feature& f) {
-            if (Fgd_Starts(t, "<gml:pos>"))
-                Fgd_File::Position(t, f);
-            else
-                Fgd_File::Text_Element(t, f);
+        [&](Fgd_Feature& f) {
+            if (!in.Position(f)) in.Text_Element(f);
             return true;
         },
         [&](const Fgd_Feature& f) {
@@ -283,12 +295,12 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
     bool has_curve = false;
     const bool ok = in.Features(
         t.Element,
-        [&](std::string_view line, Fgd_Feature& f) {
-            if (line == "<gml:posList>") {
-                if (!in.Pos_List(curve)) return false;
+        [&](Fgd_Feature& f) {
+            if (in.At_Pos_List()) {
+                in.Pos_List(curve);
                 has_curve = !curve.empty();
             } else {
-                Fgd_File::Text_Element(line, f);
+                in.Text_Element(f);
             }
             return true;
         },
@@ -359,19 +371,19 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
     std::vector<Point_Data> ring;
     return in.Features(
         t.Element,
-        [&](std::string_view line, Fgd_Feature& f) {
+        [&](Fgd_Feature& f) {
             if (object < 0) {
                 object = map.Current_Map_Info.Object_Num;
                 first_line = map.Current_Map_Info.Line_Num;
                 Add_Empty_Object(map, first_group, Shape_Polygon, "");
             }
-            if (line == "<gml:posList>") {
-                if (!in.Pos_List(ring)) return false;
+            if (in.At_Pos_List()) {
+                in.Pos_List(ring);
                 if (ring.empty()) return true;
                 const int32_t l = Append_Line(map, std::move(ring), first_kind);
                 Append_Object_Element(map.Object_Data[std::size_t(object)], l);
             } else {
-                Fgd_File::Text_Element(line, f);
+                in.Text_Element(f);
             }
             return true;
         },

@@ -1,7 +1,7 @@
 // Fundamental geospatial data of the national mapping agency: FG-GML files,
 // one feature kind per file and one file per map mesh, named
-// FG-GML-<mesh>-<kind>-<date>-<number>.xml.  The readers go through a file
-// line by line (each element they use on a line of its own) and append the
+// FG-GML-<mesh>-<kind>-<date>-<number>.xml.  The readers go through a file's
+// elements with the XML reader (by namespace and local name) and append the
 // kind's object groups, line kinds, objects and lines to the map, in
 // degrees (X longitude, Y latitude); the import run reads the chosen files
 // inside the import frame, cleans the result, projects it and merges it
@@ -38,8 +38,9 @@ bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::
 // the map.  Features without their position or curve are left out and
 // counted in `skipped`.  False, with a Japanese message naming the file,
 // when it cannot be read, names no known encoding, holds text of another
-// encoding or ends inside a feature or a curve (the map then holds part of
-// the file: the run's import frame puts the edited map back).
+// encoding, is not well-formed XML or ends before its root element closes
+// (the map then holds part of the file: the run's import frame puts the
+// edited map back).
 bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped, std::string& message);
 
 struct Kiban_Import_Request {

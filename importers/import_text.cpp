@@ -105,6 +105,21 @@ bool Get_XY_from_Tag(std::string_view text, double& first, double& second) {
     return true;
 }
 
+bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    std::size_t at = 0;
+    while (at < t.size() && !blank(t[at])) ++at;
+    if (at == t.size()) return false;
+    std::string_view a = t.substr(0, at), b = t.substr(at);
+    while (!b.empty() && blank(b.front())) b.remove_prefix(1);
+    if (!Is_Number_Start(a) || !Is_Number_Start(b)) return false;
+    first = Lenient_Number_Value(a);
+    second = Lenient_Number_Value(b);
+    return true;
+}
+
 std::string File_Name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 bool File_Ends_Its_Last_Line(const std::string& path) {

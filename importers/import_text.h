@@ -57,6 +57,10 @@ std::string Get_Inner_Text(std::string_view text, std::string_view start, std::s
 // left as they were, when the text has no blank between two numbers.
 bool Get_XY_from_Tag(std::string_view text, double& first, double& second);
 
+// The same of an element's text: the two numbers either side of its first
+// run of blanks (space, tab, line ends), blanks around them trimmed.
+bool Get_XY_from_Text(std::string_view text, double& first, double& second);
+
 // Whether the line holds the text (case-sensitive), and whether a text ends
 // with another.
 inline bool Line_Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }

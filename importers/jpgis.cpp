@@ -1,6 +1,7 @@
 #include "importers/jpgis.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
+#include "common/xml_reader.h"
 #include "importers/import_text.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
@@ -42,224 +44,273 @@ public:
         : prefix_(prefix), defs_(defs), progress_(progress) {}
 
     bool Read(const std::string& path, const std::string& caption, JPGIS_Data& data, std::string& message) {
-        if (!in_.Open(path, message)) return false;
+        if (!in_.Open(path, message, Xml_Reader::Encoding::Declared)) return false;
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start(caption + "ファイル読み込み中", in_.Size() / 128 + 1);
         }
-        const bool ok = Read_Lines() && Resolve(data);
+        const bool ok = Read_Elements() && Resolve(data);
         if (progress_) progress_->Set_Visible(false);
-        if (!ok) message = error_;
+        if (!ok) message = in_.Error();
         return ok;
     }
 
 private:
-    bool Fail(const std::string& what) {
-        error_ = in_.Line_Message(what);
-        return false;
-    }
-    bool Next(std::string& line) {
-        std::string raw;
-        if (!in_.Next(raw)) return false;
-        if (in_.Line_Number() == 1) {
-            const std::string upper = Upper_Ascii(raw);
-            if (Line_Has(upper, "UTF-8"))
-                utf8_ = true;
-            else if (!Line_Has(raw, "Shift_JIS"))
-                return Fail("文字コードがUTF-8でもShift_JISでもないため読み込めません。");
-        }
-        if (utf8_) {
-            if (!Is_Valid_Utf8(raw)) return Fail("UTF-8の文字として読めません。");
-            line = std::move(raw);
-        } else if (!Sjis_to_Utf8(raw, line).ok) {
-            return Fail("Shift_JISの文字として読めません。");
-        }
-        return true;
-    }
-    // The next line of an element; false at the end of the file.
-    bool Inner(std::string& line, const std::string& tag) {
-        if (Next(line)) return true;
-        if (error_.empty())
-            error_ = in_.Cut_Message(tag);
-        return false;
-    }
-    std::string Id_of(const std::string& line) const { return prefix_ + Get_Inner_Text(line, "\"", "\""); }
-    bool Coordinate(const std::string& line, double& x, double& y) {
+    using Event = Xml_Reader::Event;
+
+    bool Fail(const std::string& what) { return in_.Fail(what); }
+    std::string Id_of(std::string_view attribute) const { return prefix_ + std::string(in_.Attribute(attribute)); }
+    bool Coordinate(double& x, double& y) {
         double lat = 0, lon = 0;
-        if (!Get_XY_from_Tag(line, lat, lon)) return Fail("座標が「緯度 経度」の二つの数として読めません。");
+        if (!Get_XY_from_Text(in_.Text(), lat, lon)) return Fail("座標が「緯度 経度」の二つの数として読めません。");
         x = lon;
         y = lat;
         return true;
     }
+    // The names of the definitions, resolved once the root is known.
+    void Set_Names() {
+        for (auto [match, local] : {std::pair{&point_, "GM_Point"}, {&curve_, "GM_Curve"}, {&surface_, "GM_Surface"},
+                                    {&orientable_name_, "GM_OrientableCurve"}, {&record_, "Record"}})
+            match->Set(in_, std::string("jps:") + local);
+        names_.resize(defs_.size());
+        for (std::size_t d = 0; d < defs_.size(); ++d) {
+            Def_Names& n = names_[d];
+            n.Tag.Set(in_, defs_[d].Tag);
+            n.Geometry.Set(in_, defs_[d].Geometry_Tag);
+            n.Reference.Set(in_, defs_[d].Reference_Tag);
+            n.Attribute.resize(std::min<std::size_t>(defs_[d].Attribute_Tag.size(), 11));
+            for (std::size_t i = 0; i < n.Attribute.size(); ++i) n.Attribute[i].Set(in_, defs_[d].Attribute_Tag[i]);
+        }
+    }
 
-    bool Read_Lines() {
-        std::string line;
-        int passes = 0;
+    // Reads the elements inside the current one up to its end, calling
+    // on_start at every start and on_end at every end inside it.
+    template <typename Start, typename End> bool Inside(Start on_start, End on_end) {
+        const int32_t depth = in_.Depth();
         while (true) {
+            const Event e = in_.Next();
+            if (e == Event::Start) {
+                if (!on_start()) return false;
+            } else if (e == Event::End) {
+                if (in_.Depth() == depth) return true;
+                if (!on_end()) return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    bool Read_Elements() {
+        int passes = 0;
+        bool named = false;
+        while (true) {
+            const Event e = in_.Next();
+            if (e == Event::Done) return true;
+            if (e == Event::Failed) return false;
+            if (e != Event::Start) continue;
+            if (!named) {
+                Set_Names();
+                named = true;
+            }
             if (++passes % 100 == 0 && progress_) progress_->Set_Value(in_.Position() / 128);
-            if (!Next(line)) return error_.empty();
             bool ok = true;
-            if (Line_Has(line, "jps:GM_Point"))
-                ok = Point(line);
-            else if (Line_Has(line, "jps:GM_Curve"))
-                ok = Curve(line);
-            else if (Line_Has(line, "jps:GM_Surface"))
-                ok = Surface(line);
-            else if (Line_Has(line, "jps:GM_OrientableCurve"))
-                ok = Orientable(line);
-            else if (Line_Has(line, "jps:Record "))
-                ok = Record(line);
+            in_.Mark_Element();
+            if (point_(in_))
+                ok = Point();
+            else if (curve_(in_))
+                ok = Curve();
+            else if (surface_(in_))
+                ok = Surface();
+            else if (orientable_name_(in_))
+                ok = Orientable();
+            else if (record_(in_))
+                ok = Record();
             else
-                for (const JPGIS_Feature_Def& d : defs_)
-                    if (!d.Tag.empty() && Line_Has(line, d.Tag)) {
-                        ok = Feature(line, d);
+                for (std::size_t d = 0; d < defs_.size(); ++d)
+                    if (names_[d].Tag(in_)) {
+                        ok = Feature(d);
                         break;
                     }
             if (!ok) return false;
         }
     }
 
-    bool Point(const std::string& start) {
+    bool Point() {
         File_Point p;
-        p.Id = Id_of(start);
-        std::string line;
-        do {
-            if (!Inner(line, "jps:GM_Point")) return false;
-            if (Line_Has(line, "DirectPosition.coordinate") && !Coordinate(line, p.X, p.Y)) return false;
-        } while (!Line_Has(line, "</jps:GM_Point>"));
-        points_.push_back(std::move(p));
-        return true;
+        p.Id = Id_of("id");
+        const bool ok = Inside([] { return true; },
+                               [&] { return in_.Local() != "DirectPosition.coordinate" || Coordinate(p.X, p.Y); });
+        if (ok) points_.push_back(std::move(p));
+        return ok;
     }
-    bool Curve(const std::string& start) {
+    bool Curve() {
         File_Curve c;
-        c.Id = Id_of(start);
+        c.Id = Id_of("id");
         c.First = int32_t(coordinates_.size());
         bool first = true;
-        std::string line;
-        do {
-            if (!Inner(line, "jps:GM_Curve")) return false;
-            if (Line_Has(line, "GM_PointRef.point")) {
-                (first ? c.Start : c.End) = Id_of(line);
-                first = false;
-            } else if (Line_Has(line, "DirectPosition.coordinate")) {
+        const bool ok = Inside(
+            [&] {
+                if (in_.Local() == "GM_PointRef.point") {
+                    (first ? c.Start : c.End) = Id_of("idref");
+                    first = false;
+                }
+                return true;
+            },
+            [&] {
+                if (in_.Local() != "DirectPosition.coordinate") return true;
                 Point_Data_D p;
-                if (!Coordinate(line, p.X, p.Y)) return false;
+                if (!Coordinate(p.X, p.Y)) return false;
                 coordinates_.push_back(p);
-            }
-        } while (!Line_Has(line, "</jps:GM_Curve>"));
+                return true;
+            });
+        if (!ok) return false;
         if (c.End.empty()) c.End = c.Start;
         c.Count = int32_t(coordinates_.size()) - c.First;
         curves_.push_back(std::move(c));
         return true;
     }
-    bool Surface(const std::string& start) {
+    bool Surface() {
         File_Surface s;
-        s.Id = Id_of(start);
+        s.Id = Id_of("id");
         s.First = int32_t(generators_.size());
-        std::string line;
-        do {
-            if (!Inner(line, "jps:GM_Surface")) return false;
-            if (Line_Has(line, "GM_CompositeCurve.generator")) generators_.push_back(Id_of(line));
-        } while (!Line_Has(line, "</jps:GM_Surface>"));
+        const bool ok = Inside(
+            [&] {
+                if (in_.Local() == "GM_CompositeCurve.generator") generators_.push_back(Id_of("idref"));
+                return true;
+            },
+            [] { return true; });
+        if (!ok) return false;
         s.Count = int32_t(generators_.size()) - s.First;
         surfaces_.push_back(std::move(s));
         return true;
     }
-    bool Orientable(const std::string& start) {
-        const std::string id = Id_of(start);
-        std::string target, line;
-        do {
-            if (!Inner(line, "jps:GM_OrientableCurve")) return false;
-            if (Line_Has(line, "GM_OrientablePrimitive.primitive")) target = Id_of(line);
-        } while (!Line_Has(line, "</jps:GM_OrientableCurve>"));
-        orientable_[id] = target;
-        return true;
+    bool Orientable() {
+        const std::string id = Id_of("id");
+        std::string target;
+        const bool ok = Inside(
+            [&] {
+                if (in_.Local() == "GM_OrientablePrimitive.primitive") target = Id_of("idref");
+                return true;
+            },
+            [] { return true; });
+        if (ok) orientable_[id] = target;
+        return ok;
     }
-    bool Record(const std::string& start) {
+    bool Record() {
         File_Record r;
-        r.Id = Id_of(start);
+        r.Id = Id_of("id");
         std::size_t block = 0;
-        std::string line;
-        do {
-            if (!Inner(line, "jps:Record")) return false;
-            if (Line_Has(line, "<jps:Record.attributes>")) {
-                std::string text;
-                do {
-                    if (!Inner(line, "jps:Record.attributes")) return false;
-                    if (Line_Has(line, "AttributeName"))
-                        text += "AttributeName\t" + Get_Inner_Text(line, ">", "<") + "\t";
-                    else if (Line_Has(line, "Any"))
-                        text += "Any\t" + Get_Inner_Text(line, ">", "<") + "\t";
-                } while (!Line_Has(line, "</jps:Record.attributes>"));
-                if (block == r.Blocks.size()) return Fail("レコードの属性が11組を超えているため読み込めません。");
-                r.Blocks[block++] = text;
-            }
-        } while (!Line_Has(line, "</jps:Record>"));
-        records_[r.Id] = std::move(r);
-        return true;
+        std::string text;
+        bool in_block = false;
+        const bool ok = Inside(
+            [&] {
+                if (in_.Local() == "Record.attributes") {
+                    in_block = true;
+                    text.clear();
+                }
+                return true;
+            },
+            [&] {
+                if (in_block && (in_.Local() == "AttributeName" || in_.Local() == "Any")) {
+                    text += in_.Local();
+                    text += '\t';
+                    text += in_.Text();
+                    text += '\t';
+                } else if (in_.Local() == "Record.attributes") {
+                    in_block = false;
+                    if (block == r.Blocks.size()) return Fail("レコードの属性が11組を超えているため読み込めません。");
+                    r.Blocks[block++] = text;
+                }
+                return true;
+            });
+        if (ok) records_[r.Id] = std::move(r);
+        return ok;
     }
-    bool Feature(const std::string& start, const JPGIS_Feature_Def& d) {
+    bool Feature(std::size_t d) {
+        const JPGIS_Feature_Def& def = defs_[d];
+        const Def_Names& names = names_[d];
         File_Feature f;
-        f.Name = d.Tag;
+        f.Name = def.Tag;
         if (!f.Name.empty() && f.Name.front() == '<') f.Name.erase(0, 1);
         while (!f.Name.empty() && f.Name.back() == ' ') f.Name.pop_back();
-        f.Id = Id_of(start);
-        f.Kind = d.Kind;
-        const std::string end = "</" + f.Name + ">";
-        const std::size_t attributes = std::min<std::size_t>(d.Attribute_Tag.size(), 11);
-        std::string line;
-        do {
-            if (!Inner(line, f.Name)) return false;
-            if (!d.Geometry_Tag.empty() && Line_Has(line, d.Geometry_Tag)) {
-                f.Geometry = Id_of(line);
-            } else if (!d.Reference_Tag.empty() && Line_Has(line, d.Reference_Tag)) {
-                f.Record = Id_of(line);
-            } else {
-                for (std::size_t i = 0; i < attributes; ++i)
-                    if (Line_Has(line, d.Attribute_Tag[i])) {
-                        f.Attribute[i] = Get_Inner_Text(line, ">", "<");
+        f.Id = Id_of("id");
+        f.Kind = def.Kind;
+        const bool ok = Inside(
+            [&] {
+                if (names.Geometry(in_))
+                    f.Geometry = Id_of("idref");
+                else if (names.Reference(in_))
+                    f.Record = Id_of("idref");
+                return true;
+            },
+            [&] {
+                if (names.Geometry(in_) || names.Reference(in_)) return true;
+                for (std::size_t i = 0; i < names.Attribute.size(); ++i)
+                    if (names.Attribute[i](in_)) {
+                        f.Attribute[i] = std::string(in_.Text());
                         break;
                     }
-            }
-        } while (!Line_Has(line, end));
-        features_.push_back(std::move(f));
-        return true;
+                return true;
+            });
+        if (ok) features_.push_back(std::move(f));
+        return ok;
     }
 
     // Every reference to its element's index; false, with the message, for
     // one that names no element of the file.
     bool Resolve(JPGIS_Data& data) {
-        std::unordered_map<std::string, int32_t> points, curves, surfaces;
+        // Keyed by the ids the tables hold (they stay put while this runs).
+        std::unordered_map<std::string_view, int32_t> points, curves, surfaces;
+        points.reserve(points_.size());
+        curves.reserve(curves_.size());
+        surfaces.reserve(surfaces_.size());
         for (std::size_t i = 0; i < points_.size(); ++i) points.emplace(points_[i].Id, int32_t(i));
-        for (std::size_t i = 0; i < curves_.size(); ++i) curves.emplace(curves_[i].Id, int32_t(i));
         for (std::size_t i = 0; i < surfaces_.size(); ++i) surfaces.emplace(surfaces_[i].Id, int32_t(i));
+        // A reference to no element of the file is left out (a curve
+        // without its end point, a boundary without its curve, a feature
+        // without its geometry) and counted for the note after the run.
+        // What needs a curve left out goes with it, uncounted.
+        std::unordered_set<std::string> dropped;
+        int64_t skipped = 0;
+        std::string first_missing;
         auto missing = [&](const std::string& id) {
-            if (id.size() <= prefix_.size())
-                error_ = in_.Path() + ": 参照先の書かれていない要素があります。";
-            else
-                error_ = in_.Path() + ": 参照先「" + id.substr(prefix_.size()) + "」の要素がファイルにありません。";
-            return false;
+            if (skipped++ == 0) first_missing = id.size() <= prefix_.size() ? std::string() : id.substr(prefix_.size());
         };
         const int32_t point_base = int32_t(data.Points.size()), curve_base = int32_t(data.Curves.size()),
                       surface_base = int32_t(data.Surfaces.size()),
                       coordinate_base = int32_t(data.Coordinates.size()),
                       generator_base = int32_t(data.Surface_Curves.size());
-        JPGIS_Data add;
+        // Nothing below refuses the file: what it holds goes into the data.
+        JPGIS_Data& add = data;
         for (const File_Point& p : points_) add.Points.push_back({float(p.X), float(p.Y)});
         for (const Point_Data_D& p : coordinates_) add.Coordinates.push_back({float(p.X), float(p.Y)});
         for (const File_Curve& c : curves_) {
             auto a = points.find(c.Start), b = points.find(c.End);
-            if (a == points.end()) return missing(c.Start);
-            if (b == points.end()) return missing(c.End);
+            if (a == points.end() || b == points.end()) {
+                missing(a == points.end() ? c.Start : c.End);
+                dropped.insert(c.Id);
+                continue;
+            }
+            curves.emplace(c.Id, int32_t(add.Curves.size()) - curve_base);
             add.Curves.push_back({a->second + point_base, b->second + point_base, c.First + coordinate_base, c.Count, -1});
         }
-        for (std::string g : generators_) {
+        std::vector<int32_t> generator_at(generators_.size() + 1, 0);
+        for (std::size_t k = 0; k < generators_.size(); ++k) {
+            generator_at[k] = int32_t(add.Surface_Curves.size()) - generator_base;
+            std::string g = generators_[k];
             if (auto o = orientable_.find(g); o != orientable_.end()) g = o->second;
             auto c = curves.find(g);
-            if (c == curves.end()) return missing(g);
+            if (c == curves.end()) {
+                if (!dropped.count(g)) missing(g);
+                continue;
+            }
             add.Surface_Curves.push_back(c->second + curve_base);
         }
-        for (const File_Surface& s : surfaces_) add.Surfaces.push_back({s.First + generator_base, s.Count});
+        generator_at[generators_.size()] = int32_t(add.Surface_Curves.size()) - generator_base;
+        for (const File_Surface& s : surfaces_) {
+            const int32_t first = generator_at[std::size_t(s.First)], last = generator_at[std::size_t(s.First + s.Count)];
+            add.Surfaces.push_back({first + generator_base, last - first});
+        }
         for (File_Feature& f : features_) {
             JPGIS_Feature out;
             out.ID = f.Id;
@@ -278,18 +329,20 @@ private:
                 const auto& table = f.Kind == 0 ? points : f.Kind == 1 ? curves : surfaces;
                 const int32_t base = f.Kind == 0 ? point_base : f.Kind == 1 ? curve_base : surface_base;
                 auto g = table.find(f.Geometry);
-                if (g == table.end()) return missing(f.Geometry);
+                if (g == table.end()) {
+                    if (f.Kind != 1 || !dropped.count(f.Geometry)) missing(f.Geometry);
+                    continue;
+                }
                 out.Geometry = g->second + base;
             }
             add.Features.push_back(std::move(out));
         }
-        auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
-        append(data.Points, add.Points);
-        append(data.Coordinates, add.Coordinates);
-        append(data.Curves, add.Curves);
-        append(data.Surface_Curves, add.Surface_Curves);
-        append(data.Surfaces, add.Surfaces);
-        append(data.Features, add.Features);
+        if (skipped > 0) {
+            data.Skipped_References += skipped;
+            data.Notes.push_back(File_Name_of(in_.Path()) + ": 参照先の要素がファイルにない参照" + std::to_string(skipped) +
+                                 "件を読み飛ばしました" +
+                                 (first_missing.empty() ? std::string("。") : "（最初は「" + first_missing + "」）。"));
+        }
         return true;
     }
 
@@ -312,9 +365,13 @@ private:
     std::string prefix_;
     const std::vector<JPGIS_Feature_Def>& defs_;
     ProgressLabel* progress_;
-    Import_Line_Reader in_;
-    bool utf8_ = false;
-    std::string error_;
+    Xml_Reader in_;
+    struct Def_Names {
+        Xml_Name Tag, Geometry, Reference;
+        std::vector<Xml_Name> Attribute;
+    };
+    std::vector<Def_Names> names_;
+    Xml_Name point_, curve_, surface_, orientable_name_, record_;
     std::vector<File_Point> points_;
     std::vector<File_Curve> curves_;
     std::vector<Point_Data_D> coordinates_;

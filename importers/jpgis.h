@@ -1,9 +1,10 @@
 // The JPGIS 1.0 files of the national mapping agency (jps:GM_Point,
 // jps:GM_Curve, jps:GM_Surface, jps:GM_OrientableCurve, jps:Record and the
-// feature elements the caller describes), read line by line by substring
-// tests, in UTF-8 or Shift_JIS as the declaration says.  Several files of
-// one import are read into one JPGIS_Data; every id of a file carries the
-// file's prefix and references resolve within the file.
+// feature elements the caller describes), read as XML by the XML reader
+// (elements by namespace and local name, however the file is laid out), in
+// UTF-8 or Shift_JIS as the declaration says.  Several files of one import
+// are read into one JPGIS_Data; every id of a file carries the file's
+// prefix and references resolve within the file.
 #pragma once
 
 #include <array>
@@ -20,10 +21,12 @@ class ProgressLabel;
 // One kind of feature element to read.
 struct JPGIS_Feature_Def {
     int32_t Kind = 2;             // geometry: 0 point, 1 curve, 2 surface
-    std::string Tag;              // its presence in a line starts the element ("<行政区域")
-    std::string Geometry_Tag;     // the line holding the geometry reference
-    std::string Reference_Tag;    // the line holding a jps:Record reference ("" none)
-    std::vector<std::string> Attribute_Tag;  // at most 11
+    // Element names as the products write them, prefix and all; a leading
+    // "<" and trailing blanks are not part of the name.
+    std::string Tag;              // the feature element ("<行政区域")
+    std::string Geometry_Tag;     // its child whose idref names the geometry
+    std::string Reference_Tag;    // its child whose idref names a jps:Record ("" none)
+    std::vector<std::string> Attribute_Tag;  // children whose text are the attributes, at most 11
 };
 
 struct JPGIS_Feature {
@@ -53,13 +56,18 @@ struct JPGIS_Data {
     std::vector<Point_Data> Coordinates;
     std::vector<int32_t> Surface_Curves;
     std::vector<Point_Data> Points;
+    // References to no element of their file, left out, and the note of
+    // each file that had any (its name and count), for after the run.
+    int64_t Skipped_References = 0;
+    std::vector<std::string> Notes;
 };
 
 // Reads one file and appends what it holds.  False, with a Japanese message
 // naming the file, and the data as it was, when the file cannot be read,
-// its encoding is neither UTF-8 nor Shift_JIS, it ends inside an element,
-// a record holds more than 11 attribute blocks or a reference names no
-// element of the file.  The progress label shows the
+// its encoding is neither UTF-8 nor Shift_JIS, it is not well-formed XML,
+// it ends before its root element closes or a record holds more than 11
+// attribute blocks.  A reference that names no element of the file is
+// left out with what needs it and counted (Skipped_References, Notes).  The progress label shows the
 // caption followed by "ファイル読み込み中".
 bool Read_JPGIS_File(const std::string& path, const std::string& prefix, const std::vector<JPGIS_Feature_Def>& defs,
                      JPGIS_Data& data, const std::string& caption, ProgressLabel* progress, std::string& message);

@@ -216,7 +216,7 @@ bool Check_TochiJoken_Request(const TochiJoken_Request& request, std::string& me
 }
 
 bool Import_TochiJoken(const Map_Import_Env& env, const TochiJoken_Request& request, ProgressLabel* progress,
-                       std::string& message) {
+                       std::string& message, std::vector<std::string>* notes) {
     if (!Check_TochiJoken_Request(request, message)) return false;
     // Everything is read before the map is touched.
     JPGIS_Data data;
@@ -237,5 +237,7 @@ bool Import_TochiJoken(const Map_Import_Env& env, const TochiJoken_Request& requ
     const TochiJoken_Layers layers = Add_TochiJoken_Layers(map, request);
     Set_TochiJoken_MapData(map, data, rect, request, layers);
     Finish_With_Representative_Points(map, layers.Link_Text, env, progress);
-    return session.Commit(message);
+    if (!session.Commit(message)) return false;
+    if (notes) notes->insert(notes->end(), data.Notes.begin(), data.Notes.end());
+    return true;
 }

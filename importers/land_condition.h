@@ -53,5 +53,7 @@ bool Check_TochiJoken_Request(const TochiJoken_Request& request, std::string& me
 // The import run.  False, with the reason in `message` and the edited map
 // as it was, when a warning applies, a file cannot be read (unknown
 // encoding, cut off, a reference to nothing) or the merge is refused.
+// `notes`, when given, receives after a successful run a line for every
+// file that held references to no element of it (left out and counted).
 bool Import_TochiJoken(const Map_Import_Env& env, const TochiJoken_Request& request, ProgressLabel* progress,
-                       std::string& message);
+                       std::string& message, std::vector<std::string>* notes = nullptr);

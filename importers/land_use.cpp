@@ -78,7 +78,7 @@ LandUse_Mesh Make_LandUse_Mesh(int area, const std::string& folder) {
 }
 
 bool Import_LandUse(const Map_Import_Env& env, const LandUse_Request& request, ProgressLabel* progress,
-                    std::string& message) {
+                    std::string& message, std::vector<std::string>* notes) {
     const LandUse_Area_Info& area = LandUse_Area[std::size_t(request.Area)];
     static const std::vector<JPGIS_Feature_Def> defs = {
         {2, "lu:LandUseSurface", "jps:CV_GeometryValuePair.geometry", "jps:CV_GeometryValuePair.value", {}}};
@@ -108,5 +108,7 @@ bool Import_LandUse(const Map_Import_Env& env, const LandUse_Request& request, P
     std::string link_text;
     Make_LandUse_Objects(map, data, rect, request.Classes, link_text);
     Finish_With_Representative_Points(map, link_text, env, progress);
-    return session.Commit(message);
+    if (!session.Commit(message)) return false;
+    if (notes) notes->insert(notes->end(), data.Notes.begin(), data.Notes.end());
+    return true;
 }

@@ -63,5 +63,7 @@ struct LandUse_Request {
 // gets an empty map in the area's coordinates).  False, with the reason in
 // `message` and the edited map as it was, when a file cannot be read
 // (unknown encoding, cut off, a reference to nothing) or the merge is refused.
+// `notes`, when given, receives after a successful run a line for every
+// file that held references to no element of it (left out and counted).
 bool Import_LandUse(const Map_Import_Env& env, const LandUse_Request& request, ProgressLabel* progress,
-                    std::string& message);
+                    std::string& message, std::vector<std::string>* notes = nullptr);

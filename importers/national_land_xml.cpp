@@ -158,6 +158,7 @@ public:
     JPGIS_Data Data;
     Rect_Data Rect;
     std::string Used_Files, Link_Text, Error;
+    std::vector<std::string> Notes;  // of every file read
     std::array<bool, 48> Pref_Selected{};
 
     // The files of a name pattern of the ticked prefectures that are in
@@ -173,7 +174,10 @@ public:
     bool Read(const std::string& name, const std::string& prefix, const std::vector<JPGIS_Feature_Def>& defs,
               const std::string& caption) {
         Used_Files += name + "\r\n";
-        return Read_JPGIS_File(folder_.Path(name), prefix, defs, Data, caption, progress_, Error);
+        const std::size_t had = Data.Notes.size();
+        if (!Read_JPGIS_File(folder_.Path(name), prefix, defs, Data, caption, progress_, Error)) return false;
+        Notes.insert(Notes.end(), Data.Notes.begin() + std::ptrdiff_t(had), Data.Notes.end());
+        return true;
     }
 
     // A group with its items and, unless `kind` is empty, its own line kind
@@ -623,7 +627,8 @@ std::string Kokudo_XML_Prefecture_Entry(const Kokudo_XML_Files::Prefecture& p) {
 }
 
 bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& request,
-                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message) {
+                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message,
+                       std::vector<std::string>* notes) {
     if (request.Prefectures.empty()) {
         message = "都道府県を最低一つは選択してください。";
         return false;
@@ -675,5 +680,7 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
     Finish_With_Representative_Points(map, run.Link_Text, env, progress, [&map](const Map_Object& o) {
         return o.Shape == Shape_Polygon && map.ObjectKind_Data[std::size_t(o.Kind)].Name != "小学校区";
     });
-    return session.Commit(message);
+    if (!session.Commit(message)) return false;
+    if (notes) notes->insert(notes->end(), run.Notes.begin(), run.Notes.end());
+    return true;
 }

@@ -77,5 +77,8 @@ inline constexpr std::array<const char*, 4> Kokudo_XML_Rail_Captions = {"新幹�
 // ticked (Yes reads the Izu and Ogasawara islands).  False, with the reason
 // in `message` and the edited map as it was, when no prefecture is ticked,
 // a file cannot be read, nothing could be made or the merge is refused.
+// `notes`, when given, receives after a successful run a line for every
+// file that held references to no element of it (left out and counted).
 bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& request,
-                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message);
+                       const std::function<bool()>& ask_islands, ProgressLabel* progress, std::string& message,
+                       std::vector<std::string>* notes = nullptr);

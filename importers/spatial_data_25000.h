@@ -1,6 +1,6 @@
 // The 1:25,000 spatial data set (spatial data infrastructure edition) in
 // XML, one Shift_JIS file per municipality and its mesh elevation file,
-// read line by line by element words into staging records: point-type
+// read by the XML reader (elements by local name) into staging records: point-type
 // elements (representative points, stations, control points, facilities,
 // place names, mesh elevations), line-type elements (boundaries, railways,
 // rivers, roads) with their coordinates in seconds of arc, the ids point
@@ -50,6 +50,7 @@ struct Spatial_Staging {
 
 // Reads one file and appends what it holds.  False, with a Japanese
 // message naming the file and line and the staging as it was, when the file
-// cannot be read, is not Shift_JIS text, ends inside an element or holds a
+// cannot be read, is not Shift_JIS text (or UTF-8 when it declares so), is
+// not well-formed XML, ends before its root element closes or holds a
 // coordinate that is not two numbers.
 bool Read_25000_XML(const std::string& path, Spatial_Staging& staging, ProgressLabel* progress, std::string& message);

@@ -1,7 +1,7 @@
 // The 2500 spatial data product in its geographic information standard
 // (XML) edition: one file per layer in an area's folder (名称 "AD" for the
 // administrative areas and boundaries, "RA", "WA", "PL", "PB", "BL", "RO").
-// A file is read line by line into four staging tables (features, boundary
+// A file is read by the XML reader into four staging tables (features, boundary
 // references, curves, points); a builder per layer turns the staged
 // features into object groups, line kinds, objects and lines; the import
 // run reads the chosen layers inside the editor's import frame
@@ -60,7 +60,8 @@ struct Xml2500_Staging {
 // Reads one layer file into the staging (emptied first).  False, with a
 // Japanese message naming the file and the staging empty, when the file
 // cannot be read, names an encoding other than UTF-8 or Shift_JIS, is not
-// text of its encoding, ends inside an element, holds a coordinate that is
+// text of its encoding, is not well-formed XML, ends before its root element
+// closes, holds a coordinate that is
 // not two numbers or an area that refers to a boundary the file does not
 // hold.  Progress: label & "ファイル読み込み中" over the file's bytes.
 bool Read_2500XML_File(const std::string& path, const std::string& label, Xml2500_Staging& staging,

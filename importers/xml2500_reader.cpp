@@ -8,7 +8,8 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "importers/xml2500.h"
-#include "importers/xml_text_lines.h"
+#include "common/xml_reader.h"
+#include "importers/import_text.h"
 
 int32_t Xml2500_Staging::Get_Curve_Number_by_ID(const std::string& id) const {
     const auto it = Curve_Index.find(id);
@@ -20,23 +21,23 @@ namespace {
 enum X2500_Reader { X2500_Boundary, X2500_Area, X2500_Line, X2500_Point };
 
 struct X2500_Element {
-    const char* Text;  // with its trailing blank: only start tags with attributes
+    const char* Name;
     X2500_Reader Reader;
 };
 
-// Tried in this order on every line outside an element; the first found wins.
+// The feature elements, by local name.
 constexpr X2500_Element X2500_Elements[] = {
-    {"<行政界 ", X2500_Boundary},   {"<行政区域 ", X2500_Area},   {"<水部界 ", X2500_Boundary},
-    {"<鉄道 ", X2500_Line},         {"<駅 ", X2500_Point},         {"<水部区域 ", X2500_Area},
-    {"<場地界 ", X2500_Boundary},   {"<閉合界 ", X2500_Boundary}, {"<場地区域 ", X2500_Area},
-    {"<公共建物界 ", X2500_Boundary}, {"<公共建物区域 ", X2500_Area}, {"<街区界 ", X2500_Boundary},
-    {"<街区区域 ", X2500_Area},     {"<道路線 ", X2500_Line},
+    {"行政界", X2500_Boundary},   {"行政区域", X2500_Area},   {"水部界", X2500_Boundary},
+    {"鉄道", X2500_Line},         {"駅", X2500_Point},         {"水部区域", X2500_Area},
+    {"場地界", X2500_Boundary},   {"閉合界", X2500_Boundary}, {"場地区域", X2500_Area},
+    {"公共建物界", X2500_Boundary}, {"公共建物区域", X2500_Area}, {"街区界", X2500_Boundary},
+    {"街区区域", X2500_Area},     {"道路線", X2500_Line},
 };
 
-constexpr std::string_view X2500_Coordinate_Line = "<column><direct><coordinate";
-
-std::string X2500_Enclosed(const std::string& line, std::string_view open, std::string_view close) {
-    return Get_Inner_Text(line, open, close, true);
+// A value without one leading "_".
+std::string X2500_Enclosed(std::string_view text) {
+    if (!text.empty() && text.front() == '_') text.remove_prefix(1);
+    return std::string(text);
 }
 
 // The text of a number's value: a whole number without a fraction.
@@ -56,24 +57,29 @@ public:
         if (!in_.Open(path, message)) return false;
         if (progress_) {
             progress_->Set_Visible(true);
-            progress_->Start(label + "ファイル読み込み中", in_.File().Size());
+            progress_->Start(label + "ファイル読み込み中", in_.Size());
         }
-        std::string line;
         bool ok = true;
-        while (ok && in_.Next(line)) {
-            for (const X2500_Element& e : X2500_Elements) {
-                if (!Line_Has(line, e.Text)) continue;
-                name_ = std::string(e.Text + 1, std::strlen(e.Text) - 2);
-                end_ = "</" + name_ + ">";
-                switch (e.Reader) {
+        int64_t elements = 0;
+        while (ok) {
+            const Event e = in_.Next();
+            if (e == Event::Done || e == Event::Failed) break;
+            if (e != Event::Start) continue;
+            // Only a start with attributes is a feature (a bare <駅> is not).
+            if (in_.Attribute_Count() == 0) continue;
+            for (const X2500_Element& x : X2500_Elements) {
+                if (in_.Local() != x.Name) continue;
+                name_ = x.Name;
+                in_.Mark_Element();
+                switch (x.Reader) {
                     case X2500_Boundary: ok = Boundary_Curve(); break;
                     case X2500_Area: ok = Area_Feature(); break;
                     case X2500_Line: ok = Line_Feature(); break;
-                    case X2500_Point: ok = Point_Feature(line); break;
+                    case X2500_Point: ok = Point_Feature(); break;
                 }
                 break;
             }
-            if (progress_ && in_.File().Line_Number() % 100 == 0) progress_->Set_Value(in_.File().Position());
+            if (progress_ && ++elements % 100 == 0) progress_->Set_Value(in_.Position());
         }
         if (progress_) progress_->Set_Visible(false);
         ok = ok && in_.Error().empty();
@@ -85,20 +91,33 @@ public:
     }
 
 private:
-    // The next line of the element; false at the end of the file.
-    bool Inner(std::string& line) { return in_.Next(line) || in_.Cut(name_); }
-    bool Ends(const std::string& line) const { return Line_Has(line, end_); }
-    bool Pair(const std::string& line, double& north, double& east) {
-        if (Get_XY_from_Tag(line, north, east)) return true;
+    using Event = Xml_Reader::Event;
+
+    // Calls on_start and on_end at every start and end inside the current
+    // element, up to its end.
+    template <typename Start, typename End> bool Inside(Start on_start, End on_end) {
+        const int32_t depth = in_.Depth();
+        while (true) {
+            const Event e = in_.Next();
+            if (e == Event::Start) {
+                on_start();
+            } else if (e == Event::End) {
+                if (in_.Depth() == depth) return true;
+                if (!on_end()) return false;
+            } else {
+                return false;
+            }
+        }
+    }
+    bool At(std::string_view local) const { return in_.Local() == local; }
+    std::string Value() const { return X2500_Enclosed(in_.Text()); }
+    bool Pair(double& north, double& east) {
+        if (Get_XY_from_Text(in_.Text(), north, east)) return true;
         return in_.Fail("座標が「北 東」の二つの数として読めません。");
     }
-    bool Add_Point(const std::string& line) {
-        const std::size_t at = line.find(X2500_Coordinate_Line);
-        const std::size_t end = line.find("</coordinate>", at);
-        if (end == std::string::npos) return in_.Fail("座標の行に「</coordinate>」がありません。");
-        const std::size_t from = at + X2500_Coordinate_Line.size();
+    bool Add_Point() {
         Stage_Point p;
-        if (!Pair(line.substr(from, end - from + 1), p.North, p.East)) return false;
+        if (!Pair(p.North, p.East)) return false;
         s_.Staged_Points.push_back(p);
         return true;
     }
@@ -107,16 +126,16 @@ private:
     bool Boundary_Curve() {
         Stage_Curve c;
         c.First_Point = Point_Num();
-        std::string line;
-        do {
-            if (!Inner(line)) return false;
-            if (Line_Has(line, X2500_Coordinate_Line)) {
-                if (!Add_Point(line)) return false;
-            } else if (Line_Has(line, "種別"))
-                c.Category = X2500_Enclosed(line, ">", "<");
-            else if (Line_Has(line, "<線"))
-                c.ID = X2500_Enclosed(line, "\"", "\"");
-        } while (!Ends(line));
+        const bool ok = Inside(
+            [&] {
+                if (At("線")) c.ID = X2500_Enclosed(in_.Attribute("id"));
+            },
+            [&] {
+                if (At("coordinate")) return Add_Point();
+                if (At("種別")) c.Category = Value();
+                return true;
+            });
+        if (!ok) return false;
         c.Point_Count = Point_Num() - c.First_Point;
         const int32_t n = static_cast<int32_t>(s_.Staged_Curves.size());
         if (!c.ID.empty()) s_.Curve_Index.emplace(c.ID, n);
@@ -130,37 +149,37 @@ private:
         f.First_Ref = static_cast<int32_t>(s_.Staged_Curves.size());
         f.Element_Name = name_;
         c.First_Point = Point_Num();
-        std::string line;
-        do {
-            if (!Inner(line)) return false;
-            if (Line_Has(line, "名称"))
-                f.Name = X2500_Enclosed(line, ">", "<");
-            else if (Line_Has(line, X2500_Coordinate_Line)) {
-                if (!Add_Point(line)) return false;
-            } else if (Line_Has(line, "立地"))
-                c.Category = X2500_Enclosed(line, ">", "<");
-        } while (!Ends(line));
+        const bool ok = Inside([] {},
+                               [&] {
+                                   if (At("名称"))
+                                       f.Name = Value();
+                                   else if (At("coordinate"))
+                                       return Add_Point();
+                                   else if (At("立地"))
+                                       c.Category = Value();
+                                   return true;
+                               });
+        if (!ok) return false;
         c.Point_Count = Point_Num() - c.First_Point;
         s_.Staged_Curves.push_back(std::move(c));
         s_.Staged_Features.push_back(std::move(f));
         return true;
     }
 
-    bool Point_Feature(const std::string& start) {
+    bool Point_Feature() {
         Stage_Feature f;
-        f.Name = X2500_Enclosed(start, "\"", "\"");
-        if (!Ends(start)) {
-            std::string line;
-            do {
-                if (!Inner(line)) return false;
-                if (Line_Has(line, "名称")) {
-                    f.Element_Name = name_;
-                    f.Name = X2500_Enclosed(line, ">", "<");
-                } else if (Line_Has(line, "coordinate")) {
-                    if (!Pair(line, f.Rep_North, f.Rep_East)) return false;
-                }
-            } while (!Ends(line));
-        }
+        f.Name = X2500_Enclosed(in_.Attribute("id"));
+        const bool ok = Inside([] {},
+                               [&] {
+                                   if (At("名称")) {
+                                       f.Element_Name = name_;
+                                       f.Name = Value();
+                                   } else if (At("coordinate")) {
+                                       return Pair(f.Rep_North, f.Rep_East);
+                                   }
+                                   return true;
+                               });
+        if (!ok) return false;
         s_.Staged_Features.push_back(std::move(f));
         return true;
     }
@@ -168,30 +187,31 @@ private:
     bool Area_Feature() {
         Stage_Feature f;
         f.First_Ref = static_cast<int32_t>(s_.Staged_Refs.size());
-        std::string line;
-        do {
-            if (!Inner(line)) return false;
-            if (Line_Has(line, "generator")) {
-                s_.Staged_Refs.push_back(X2500_Enclosed(line, "\"", "\""));
-                f.Ref_Count++;
-            } else if (Line_Has(line, "種別") || Line_Has(line, "街区符号"))
-                f.Category = X2500_Enclosed(line, ">", "<");
-            else if (Line_Has(line, "行政コード"))
-                f.Admin_Code = X2500_Value_Text(X2500_Enclosed(line, ">", "<"));
-            else if (Line_Has(line, "名称"))
-                f.Name = X2500_Enclosed(line, ">", "<");
-            else if (Line_Has(line, "代表点")) {
-                // Up to the line "</代表点>"; its last coordinate counts.
-                while (true) {
-                    if (!Inner(line)) return false;
-                    std::string_view t = line;
-                    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-                    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-                    if (t == "</代表点>") break;
-                    if (Line_Has(line, "coordinate") && !Pair(line, f.Rep_North, f.Rep_East)) return false;
+        bool in_representative = false;
+        const bool ok = Inside(
+            [&] {
+                if (At("generator")) {
+                    s_.Staged_Refs.push_back(X2500_Enclosed(in_.Attribute("idref")));
+                    f.Ref_Count++;
+                } else if (At("代表点")) {
+                    in_representative = true;
                 }
-            }
-        } while (!Ends(line));
+            },
+            [&] {
+                // The representative point's last coordinate counts.
+                if (At("代表点"))
+                    in_representative = false;
+                else if (in_representative && At("coordinate"))
+                    return Pair(f.Rep_North, f.Rep_East);
+                else if (At("種別") || At("街区符号"))
+                    f.Category = Value();
+                else if (At("行政コード"))
+                    f.Admin_Code = X2500_Value_Text(Value());
+                else if (At("名称"))
+                    f.Name = Value();
+                return true;
+            });
+        if (!ok) return false;
         s_.Staged_Features.push_back(std::move(f));
         return true;
     }
@@ -202,7 +222,7 @@ private:
             for (int32_t r = 0; r < f.Ref_Count; ++r) {
                 const std::string& ref = s_.Staged_Refs[std::size_t(f.First_Ref + r)];
                 if (s_.Get_Curve_Number_by_ID(ref) >= 0) continue;
-                message = in_.File().Path() + "の「" + (f.Name.empty() ? f.Category : f.Name) + "」が参照する境界「" +
+                message = in_.Path() + "の「" + (f.Name.empty() ? f.Category : f.Name) + "」が参照する境界「" +
                            ref + "」はファイルにありません。ファイルが壊れているか、途中までしかありません。";
                 return false;
             }
@@ -211,8 +231,8 @@ private:
 
     Xml2500_Staging& s_;
     ProgressLabel* progress_;
-    Xml_Text_Lines in_;
-    std::string name_, end_;
+    Xml_Reader in_;
+    std::string name_;
 };
 
 // Characters of a UTF-8 text (lead bytes).

@@ -233,3 +233,18 @@ TEST(Numbers, WholeNumbersReadFromFilesStayInTheirRange) {
         EXPECT_EQ(Truncated_Int64_or(c.v, -7), c.truncated64) << c.v;
     }
 }
+
+// The number at the start of a text converted where it stands gives what
+// strtod gives for the same characters, at the ends of the double range
+// too.
+TEST(Numbers, LenientValuesAreStrtodsWithoutACopy) {
+    const char* const texts[] = {"+5",   "5.",       ".5",     "-0",       "0.1",     "1e400",   "-1e400", "1e-400",
+                                 "4.9e-324", "1.7976931348623157e308", "123456789012345678901234567890", "35.6812345 139",
+                                 "-12.5e+3x", "7e-", "  42", "0.30000000000000004"};
+    for (const char* t : texts) {
+        const char* start = t;
+        while (*start == ' ') ++start;
+        EXPECT_EQ(std::signbit(Lenient_Number_Value(t)), std::signbit(std::strtod(start, nullptr))) << t;
+        EXPECT_EQ(Lenient_Number_Value(t), std::strtod(start, nullptr)) << t;
+    }
+}

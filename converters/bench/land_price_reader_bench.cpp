@@ -1,9 +1,9 @@
 // The land-price XML reader on a generated 100 MB file set, beside
 // libxml2's streaming xmlTextReader walking the same file in this process
-// (every node read, every text and attribute value taken).  Prints the
+// (every node read, every attribute value taken, the numbers of every text
+// converted).  Prints the
 // ratio (libxml2 time / ours), the throughput and the peak memory.
 #include <benchmark/benchmark.h>
-#include <libxml/xmlreader.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "../tests/land_price_fixture.h"
 #include "common/bench/bench_ratio.h"
+#include "common/bench/xml_peer.h"
 #include "converters/land_price.h"
 
 namespace {
@@ -66,19 +67,7 @@ void BM_LandPriceReader(benchmark::State& state) {
         points = p.size();
         return points;
     };
-    std::size_t values = 0;
-    auto peer = [&] {
-        values = 0;
-        xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-        while (xmlTextReaderRead(r) == 1) {
-            if (xmlTextReaderNodeType(r) == XML_READER_TYPE_TEXT && xmlTextReaderConstValue(r)) ++values;
-            if (xmlTextReaderHasAttributes(r))
-                while (xmlTextReaderMoveToNextAttribute(r) == 1)
-                    if (xmlTextReaderConstValue(r)) ++values;
-        }
-        xmlFreeTextReader(r);
-        return values;
-    };
+    auto peer = [&] { return Xml_Peer_Read(path); };
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
     std::ifstream f(path, std::ios::binary | std::ios::ate);
     const double mb = double(f.tellg()) / (1 << 20);

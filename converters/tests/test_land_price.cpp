@@ -18,6 +18,8 @@
 #include "converters/land_price_csv.h"
 #include "land_price_fixture.h"
 #include "mapdata/map_build.h"
+#include "tests/support/memory_limit.h"
+#include "tests/support/xml_layouts.h"
 
 using df_test::Read_File;
 using df_test::Write_File;
@@ -146,26 +148,28 @@ TEST(LandPriceReader, LineEndsAndL02Tags) {
     }
 }
 
-TEST(LandPriceReader, FilesCutShortKeepWhatWasRead) {
+TEST(LandPriceReader, FilesCutAnywhereAreRefusedAndAddNoPoints) {
     df_test::Temp_Dir dir;
     Record a, b;
     a.Id = "1", b.Id = "2";
     const std::string xml = Xml_Text({a, b});
-    const std::size_t second = xml.find("<ksj:DA01 id=\"_a2\">");
-    // Cut inside the second record, inside the second position, and at every
-    // hundredth byte: never a crash, and the finished records stay.
-    Write_File(dir.path + "/cut.xml", xml.substr(0, second + 40));
-    std::vector<LandPrice_Point> points;
+    // Cut anywhere before the root element closes (after every element and
+    // at every seventh byte), between two records and inside one: refused
+    // with the readers' message, the points as they were.
+    std::vector<LandPrice_Point> points(1);
     std::string problem;
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem));
-    EXPECT_EQ(points.size(), 1u);
-    EXPECT_NE(problem.find("途中で終わっています"), std::string::npos);
-    for (std::size_t n = 0; n < xml.size(); n += 97) {
+    const std::size_t whole = xml.rfind("</ksj:Dataset>") + std::string("</ksj:Dataset>").size();
+    for (std::size_t n = 0; n < whole; ++n) {
+        if (n > 0 && xml.compare(n - 1, 1, ">") != 0 && n % 7 != 0) continue;
         Write_File(dir.path + "/cut.xml", xml.substr(0, n));
-        points.clear();
-        EXPECT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem));
-        EXPECT_LE(points.size(), 2u);
+        EXPECT_FALSE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << n;
+        EXPECT_EQ(points.size(), 1u) << n;
+        EXPECT_EQ(problem.rfind("cut.xml", 0), 0u) << n << ": " << problem;
+        EXPECT_NE(problem.find("途中までしかありません"), std::string::npos) << n << ": " << problem;
     }
+    Write_File(dir.path + "/cut.xml", xml);
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << problem;
+    EXPECT_EQ(points.size(), 3u);
     EXPECT_FALSE(Read_LandPrice_File(dir.path + "/none.xml", "L01", points, nullptr, problem));
     EXPECT_NE(problem.find("none.xml"), std::string::npos);
 }
@@ -357,4 +361,70 @@ TEST(LandPriceCsv, WritesWholeFilesOnly) {
     Write_File(out, std::string(100000, 'x'));
     EXPECT_TRUE(Write_LandPrice_CSV(run.Files, run.Points, "L01", {}, out, message));
     EXPECT_EQ(Read_File(out).substr(0, 6), "MAP,\r\n");
+}
+
+// The files laid out otherwise (whitespace dropped or indented, attributes
+// in single quotes, start tags over two lines, other prefixes) give the
+// same CSV lines.
+TEST(LandPriceReader, EveryLayoutGivesTheSameLines) {
+    df_test::Temp_Dir dir;
+    std::vector<Record> recs(3);
+    for (int k = 0; k < 3; ++k) {
+        recs[std::size_t(k)].Id = std::to_string(k + 1);
+        recs[std::size_t(k)].Address = "東京都千代田区" + std::to_string(k);
+        recs[std::size_t(k)].Price = std::to_string(100000 + 1000 * k);
+        recs[std::size_t(k)].Latitude = 35 + k / 8.0;
+    }
+    Write_File(dir.path + "/L01-05_13.xml", Xml_Text(recs));
+    recs[0].Price = "120000";
+    Write_File(dir.path + "/L01-06_13.xml", Xml_Text(recs, true, "\n"));
+    LandPrice_Columns all;
+    all.AAC = all.AC1 = all.PU1 = all.BS1 = all.WAF = all.GAF = all.SEF = true;
+    all.RCL = all.BC1 = all.FR1 = all.Ds1 = all.Change = all.ChangeRate = true;
+    xml_layouts::Expect_Same_In_Every_Layout({dir.path + "/L01-05_13.xml", dir.path + "/L01-06_13.xml"}, [&] {
+        Conversion run(dir.path, "L01", {13}, {2005, 2006});
+        std::string joined;
+        for (const std::string& l : Build_LandPrice_Lines(run.Files, run.Points, "L01", all)) joined += l + "\n";
+        return run.Points.size() == 6 ? joined : std::string();
+    });
+}
+
+// 100 MB of records without a line end are read in one pass: all of them,
+// in memory that grows with the points, not the line.
+TEST(LandPriceReader, AHundredMegabytesWithoutALineEnd) {
+    df_test::Temp_Dir dir;
+    const std::string path = dir.path + "/L01-05_13.xml";
+    Record r;
+    r.Id = "1";
+    std::string one = Xml_Text({r}, true, "");
+    const std::size_t body = one.find("<jps:GM_Point"), end = one.rfind("</ksj:Dataset>");
+    const std::string head = one.substr(0, body), tail = one.substr(end);
+    const std::string point = one.substr(body, one.find("<ksj:DA01") - body);
+    const std::string record = one.substr(one.find("<ksj:DA01"), end - one.find("<ksj:DA01"));
+    std::size_t count = 0;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << head;
+        std::string block;
+        for (int i = 0; i < 1000; ++i) block += point + record;
+        for (std::size_t written = 0; written < (std::size_t(100) << 20); written += block.size(), count += 1000) out << block;
+        out << tail;
+    }
+    // Room for the points (about 400 bytes each with their texts and
+    // positions) and 32 MB besides: not for the 100 MB line.
+    EXPECT_TRUE(memory_limit::Within((uint64_t(32) << 20) + 400 * count, [&] {
+        std::vector<LandPrice_Point> points;
+        points.reserve(count);
+        std::string problem;
+        return Read_LandPrice_File(path, "L01", points, nullptr, problem) && points.size() == count &&
+               points.back().Price == 100000 && points.back().Latitude == 35.0;
+    }));
+    // Zeros after a valid header (3 GB, sparse) are refused at once.
+    ASSERT_TRUE(memory_limit::Sparse_File(path, head, uint64_t(3) << 30));
+    EXPECT_TRUE(memory_limit::Within(uint64_t(64) << 20, [&] {
+        std::vector<LandPrice_Point> points;
+        std::string problem;
+        return !Read_LandPrice_File(path, "L01", points, nullptr, problem) && points.empty() &&
+               problem.find("XMLとして読めません") != std::string::npos;
+    }));
 }

@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <cstring>
 #include <set>
 
 #include "common/file_util.h"
 #include "common/text_split.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/xml_reader.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/elevation_files.h"
 #include "elevation/mesh_contour.h"
@@ -174,47 +176,66 @@ bool Read_Mesh_Record_File(const std::string& path, int32_t nX, int32_t nY, std:
 
 bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::vector<float>& values,
                         std::string& message) {
-    File_Bytes bytes;
-    if (!Read_Whole(path, bytes, message)) return false;
+    Xml_Reader in;
+    std::string why;
+    if (!in.Open(path, why)) {
+        message = Elevation_Read_Error(path, why);
+        return false;
+    }
     // The start cell may come before or after the list (the coverage
     // function follows the range set): the values are placed at the end.
     int64_t start_x = 0, start_y = 0;
-    bool in_list = false, closed = false;
+    bool in_list = false, closed = false, named = false;
+    Xml_Name start_point, tuple_list;
     const int64_t cells = int64_t(nX) * nY;
     std::vector<float> list;
-    for (std::string_view raw : Lines_of(bytes.View())) {
-        const std::string_view line = Trim(raw);
-        if (!in_list) {
-            if (line.substr(0, 16) == "<gml:startPoint>") {
-                const size_t open = line.find('>'), close = line.rfind('<');
-                if (close != std::string_view::npos && close > open) {
-                    const std::string_view inner = Trim(line.substr(open + 1, close - open - 1));
-                    const size_t blank = inner.find(' ');
-                    start_x = Truncated_Int64_or(Lenient_Number_Value(inner.substr(0, blank)), 0);
-                    start_y =
-                        blank == std::string_view::npos ? 0 : Truncated_Int64_or(Lenient_Number_Value(inner.substr(blank + 1)), 0);
-                }
-            } else if (!closed && Upper_Ascii(line) == "<GML:TUPLELIST>") {
-                in_list = true;
-            }
-            continue;
-        }
-        if (Upper_Ascii(line) == "</GML:TUPLELIST>") {
-            closed = true;
-            in_list = false;
-            continue;
-        }
-        const size_t comma = line.find(',');
-        if (comma == std::string_view::npos) continue;
-        if (int64_t(list.size()) >= cells) {
-            message = Elevation_Read_Error(path, "標高の値がメッシュの数（" + std::to_string(cells) + "）より多くあります。");
+    using Event = Xml_Reader::Event;
+    for (Event e; (e = in.Next()) != Event::Done;) {
+        if (e == Event::Failed) {
+            message = Elevation_Read_Error(path, in_list && in.Cut_Short()
+                                                     ? "標高の値の並びが終わっていません（ファイルが途中で切れています）。"
+                                                     : in.Error());
             return false;
         }
-        list.push_back(float(Lenient_Number_Value(line.substr(comma + 1))));
+        if (!named) {
+            start_point.Set(in, "gml:startPoint");
+            tuple_list.Set(in, "gml:tupleList");
+            named = true;
+        }
+        if (e == Event::Start) {
+            if (!closed && tuple_list(in)) in_list = true;
+            continue;
+        }
+        if (start_point(in)) {
+            const std::string_view inner = Trim(in.Text());
+            const size_t blank = inner.find_first_of(" \t\r\n");
+            start_x = Truncated_Int64_or(Lenient_Number_Value(inner.substr(0, blank)), 0);
+            start_y = blank == std::string_view::npos ? 0
+                                                      : Truncated_Int64_or(Lenient_Number_Value(Trim(inner.substr(blank + 1))), 0);
+        } else if (in_list && tuple_list(in)) {
+            in_list = false;
+            closed = true;
+            // Tuples "kind,value" apart by blanks; the value is the elevation.
+            const std::string_view t = in.Text();
+            list.reserve(std::size_t(cells));
+            auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+            for (const char *p = t.data(), *end = t.data() + t.size(); p < end;) {
+                while (p < end && blank(*p)) ++p;
+                const char* tuple = p;
+                while (p < end && !blank(*p)) ++p;
+                const void* comma = std::memchr(tuple, ',', std::size_t(p - tuple));
+                if (!comma) continue;
+                if (int64_t(list.size()) >= cells) {
+                    message = Elevation_Read_Error(path, "標高の値がメッシュの数（" + std::to_string(cells) + "）より多くあります。");
+                    return false;
+                }
+                const char* value = static_cast<const char*>(comma) + 1;
+                list.push_back(float(Lenient_Number_Value(std::string_view(value, std::size_t(p - value)))));
+            }
+        }
     }
     if (!closed) {
-        message = Elevation_Read_Error(path, in_list ? "標高の値の並びが終わっていません（ファイルが途中で切れています）。"
-                                           : "標高の値の並び（gml:tupleList）がありません。");
+        message = Elevation_Read_Error(path, "標高の値の並び（gml:tupleList）がありません。");
         return false;
     }
     const int64_t at = std::clamp<int64_t>(start_y, 0, nY) * nX + std::clamp<int64_t>(start_x, 0, nX);

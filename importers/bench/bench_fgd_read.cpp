@@ -4,10 +4,11 @@
 // folder and removed afterwards): our element readers, file after file,
 // against GDAL/OGR's GML driver reading the same files through its C API in
 // the same process (every feature fetched with its geometry and fields).
-// Counters: ratio (OGR time / ours), the data set's size, the vertices
-// read, and the largest growth of the resident set while ours reads one
-// file (MB): the reader holds one line and the map of one file, never the
-// document.
+// Counters: ratio (OGR time / ours), xml_ratio (the time of libxml2's
+// xmlTextReader walking the files and converting the same numbers / ours),
+// the data set's size, the vertices read, and the largest growth of the
+// resident set while ours reads one file (MB): the reader holds one chunk
+// and the map of one file, never the document.
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <ogr_api.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "common/bench/bench_ratio.h"
+#include "common/bench/xml_peer.h"
 #include "importers/fgd.h"
 #include "mapdata/map_build.h"
 
@@ -160,7 +162,17 @@ void BM_FGD_Read_vs_OGR_GML(benchmark::State& state) {
         }
         return ogr_points;
     };
-    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 1);
+    // And libxml2's xmlTextReader walking the same files, converting the
+    // same numbers.
+    auto xml_peer = [&] {
+        std::size_t seen = 0;
+        for (const Kiban_File_Info& f : set.Files) seen += Xml_Peer_Read(f.Path);
+        return seen;
+    };
+    for (auto _ : state) {
+        zv_bench::Set_Ratio(state, ours, peer, "ratio", 1);
+        zv_bench::Set_Ratio(state, ours, xml_peer, "xml_ratio", 1);
+    }
     if (our_points != ogr_points) state.SkipWithError("the readers read different vertex counts");
     state.counters["data_MB"] = set.MB;
     state.counters["files"] = double(set.Files.size());

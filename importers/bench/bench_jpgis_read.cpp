@@ -1,8 +1,8 @@
 // Reading a large JPGIS file of administrative boundaries (ZV_BENCH_MB
 // megabytes, 200 by default, generated in the temporary folder and removed
-// afterwards): our line
-// reader against libxml2's xmlTextReader walking every node of the same
-// file in the same process.  Counters: ratio (libxml2 time / ours) and the
+// afterwards): our reader against libxml2's xmlTextReader walking every
+// node of the same file and converting the same numbers, in the same
+// process.  Counters: ratio (libxml2 time / ours) and the
 // growth of the resident set while ours reads (MB), which stays with the
 // data read, not a document tree.
 #include <benchmark/benchmark.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/bench/bench_ratio.h"
-#include "importers/bench/libxml2_node_walk.h"
+#include "common/bench/xml_peer.h"
 #include "importers/jpgis.h"
 
 namespace {
@@ -70,7 +70,7 @@ void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
         growth = std::max(growth, zv_bench::Resident_KB() - before);
         return data.Curves.size();
     };
-    auto peer = [&] { return Walk_XML_Nodes(path); };
+    auto peer = [&] { return Xml_Peer_Read(path); };
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);

@@ -1,9 +1,9 @@
 // Importing a large 1:25,000 spatial data file (ZV_BENCH_MB megabytes, 200
 // by default, a Shift_JIS municipality file generated in the temporary
-// folder and removed afterwards): the whole import run (the line reader,
+// folder and removed afterwards): the whole import run (the XML reader,
 // the municipality, railway and road conversion, the finishing steps)
-// against libxml2's xmlTextReader walking every node of the same file in
-// the same process.  Counters: ratio (libxml2 time / ours), the growth of
+// against libxml2's xmlTextReader walking every node of the same file and
+// converting the same numbers, in the same process.  Counters: ratio (libxml2 time / ours), the growth of
 // the resident set during the run (MB: the staging records and the map
 // built, no document tree) and the file size.
 #include <benchmark/benchmark.h>
@@ -15,7 +15,8 @@
 #include <string>
 
 #include "common/bench/bench_ratio.h"
-#include "importers/bench/libxml2_node_walk.h"
+#include "common/bench/xml_peer.h"
+#include "importers/spatial_data_25000.h"
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "editor/import_session.h"
@@ -90,8 +91,19 @@ void BM_Spatial_25000_Import_vs_xmlTextReader(benchmark::State& state) {
         growth = std::max(growth, zv_bench::Resident_KB() - before);
         return map.Current_Map_Info.Line_Num;
     };
-    auto peer = [&] { return Walk_XML_Nodes(path); };
-    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 1);
+    auto peer = [&] { return Xml_Peer_Read(path); };
+    // The reader alone against the peer, which reads and converts the same;
+    // the whole run beside it as "import_ratio".
+    auto reader = [&] {
+        Spatial_Staging staging;
+        std::string message;
+        if (!Read_25000_XML(path, staging, nullptr, message)) state.SkipWithError(message.c_str());
+        return staging.Coordinates.size();
+    };
+    for (auto _ : state) {
+        zv_bench::Set_Ratio(state, reader, peer, "ratio", 2);
+        zv_bench::Set_Ratio(state, ours, peer, "import_ratio", 1);
+    }
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
     std::filesystem::remove_all(folder);

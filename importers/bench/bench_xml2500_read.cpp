@@ -1,8 +1,8 @@
 // Reading a 2500 XML city block file of N blocks (the argument: 2000, 4000,
 // 8000, each block a closed boundary and an area that refers to it, written
 // in the temporary folder): our reader, which resolves every reference,
-// against libxml2's xmlTextReader walking every node of the same file in
-// the same process.  Counters: ratio (libxml2 time / ours) and the time per
+// against libxml2's xmlTextReader walking every node of the same file and
+// converting the same numbers, in the same process.  Counters: ratio (libxml2 time / ours) and the time per
 // block in microseconds, which stays flat as N doubles (references are
 // found by id, not by a scan of the curves).
 #include <benchmark/benchmark.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/bench/bench_ratio.h"
-#include "importers/bench/libxml2_node_walk.h"
+#include "common/bench/xml_peer.h"
 #include "importers/xml2500.h"
 
 namespace {
@@ -59,7 +59,7 @@ void BM_Xml2500_Read_vs_xmlTextReader(benchmark::State& state) {
         ours_seconds = double(clock()) / CLOCKS_PER_SEC - t0;
         return s.Staged_Features.size();
     };
-    auto peer = [&] { return Walk_XML_Nodes(path); };
+    auto peer = [&] { return Xml_Peer_Read(path); };
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
     state.counters["us_per_block"] = ours_seconds * 1e6 / blocks;
     std::filesystem::remove(path);

@@ -13,6 +13,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -73,8 +74,6 @@ TEST(JPGISReader, ElementsResolveWithinTheFileAndKeepFilesApart) {
         const char* Message;
     };
     const Case cases[] = {
-        {"a reference to no curve", Replace(good, "generator idref=\"cS\"", "generator idref=\"cX\""), "参照先「cX」の要素がファイルにありません。"},
-        {"a reference to no point", Replace(good, "point idref=\"pD\"", "point idref=\"pZ\""), "参照先「pZ」"},
         {"cut inside an element", good.substr(0, good.find("</行政区域>")), "は「行政区域」の要素の途中で終わっています"},
         {"another encoding", Replace(good, "UTF-8", "EUC-JP"), "文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
         {"a coordinate without its longitude", Replace(good, "35.6 139.7<", "35.6<"), "座標が「緯度 経度」の二つの数として読めません。"},
@@ -86,6 +85,23 @@ TEST(JPGISReader, ElementsResolveWithinTheFileAndKeepFilesApart) {
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_EQ(data.Features.size(), before.Features.size()) << c.What;
         EXPECT_EQ(data.Curves.size(), before.Curves.size()) << c.What;
+    }
+    // A reference to no element of the file leaves out what needs it (the
+    // boundary of the surface, the curve and what uses it), counted with
+    // the first id missing; the rest of the file is read.
+    const Case unresolved[] = {
+        {"a reference to no curve", Replace(good, "generator idref=\"cS\"", "generator idref=\"cX\""), "（最初は「cX」）"},
+        {"a reference to no point", Replace(good, "point idref=\"pD\"", "point idref=\"pZ\""), "（最初は「pZ」）"},
+    };
+    for (const Case& c : unresolved) {
+        Write_File(dir / "AC_bad.xml", c.Text);
+        JPGIS_Data one;
+        ASSERT_TRUE(Read_JPGIS_File(dir / "AC_bad.xml", "I2_", defs, one, "行政界", nullptr, message)) << c.What << message;
+        EXPECT_EQ(one.Skipped_References, 1) << c.What;
+        ASSERT_EQ(one.Notes.size(), 1u) << c.What;
+        EXPECT_EQ(one.Notes[0], std::string("AC_bad.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました") + c.Message + "。")
+            << c.What;
+        EXPECT_GT(one.Features.size(), 0u) << c.What;
     }
 }
 
@@ -161,7 +177,6 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
     const std::string good = Crlf(Gyosei_Tokyo_Lines());
     const Case cases[] = {
         {"cut", good.substr(0, good.size() / 2), "の要素の途中で終わっています"},
-        {"unresolved", Replace(good, "<面 idref=\"sB\"/>", "<面 idref=\"sQ\"/>"), "参照先「sQ」の要素がファイルにありません。"},
         {"encoding", Replace(good, "UTF-8", "ISO-2022-JP"), "文字コードがUTF-8でもShift_JISでもない"},
         {"no coordinates", Crlf({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Dataset/>"}), "座標データがありません"},
     };
@@ -173,6 +188,15 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_EQ(Map_Bytes(map), first) << c.What;
     }
+    // A feature whose surface is not in the file is left out and noted;
+    // the rest is imported.
+    Write_File(dir / "AC_14.xml", Replace(good, "<面 idref=\"sB\"/>", "<面 idref=\"sQ\"/>"));
+    std::vector<std::string> notes;
+    ASSERT_TRUE(Import_Gyosei_XML(env, {dir.Path.string(), {{14, "AC_14.xml"}}, "", {false, true, false, false}},
+                                  nullptr, nullptr, message, &notes))
+        << message;
+    EXPECT_EQ(notes, std::vector<std::string>{"AC_14.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は「sQ」）。"});
+    EXPECT_GT(map.Current_Map_Info.Object_Num, 0);
     EXPECT_FALSE(Import_Gyosei_XML(env, {dir.Path.string(), {}, "", {}}, nullptr, nullptr, message));
     EXPECT_EQ(message, "都道府県を最低一つは選択してください。");
 }
@@ -209,4 +233,29 @@ TEST(GyoseiXMLImport, WaterAreasOfOneNameMakeOneObject) {
     EXPECT_EQ(map.LineKind_Data[map.Line_Data[moat.Element[0].Number].Kind[0].Kind].Name, "水部界");
     EXPECT_TRUE(map.ObjectKind_Data[moat.Kind].Use_LineKind[5]);
     EXPECT_MAP_VALID(map);
+}
+
+// The prefecture files (UTF-8 and Shift_JIS) laid out otherwise give the
+// same map, byte for byte; a file cut anywhere before its root element
+// closes is refused.
+TEST(GyoseiXMLImport, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Temp_Folder dir;
+    Write_Tokyo(dir, "AC_13.xml");
+    Write_Tokyo(dir, "AC_14.xml", true);
+    Program_Settings settings;
+    const Gyosei_XML_Request request{dir.Path.string(), {{13, "AC_13.xml"}, {14, "AC_14.xml"}}, "", {false, true, false, false}};
+    xml_layouts::Expect_Same_In_Every_Layout({dir / "AC_13.xml", dir / "AC_14.xml"}, [&] {
+        Map_Data map = Empty_Map();
+        std::string message;
+        if (!Import_Gyosei_XML({&map, &settings}, request, nullptr, nullptr, message)) ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    const std::vector<JPGIS_Feature_Def> defs = {{2, "<行政区域", "面", "", {"都道府県名", "行政コード"}},
+                                                 {1, "<行政界 ", "<線", "", {"データ項目"}}};
+    for (const char* name : {"AC_13.xml", "AC_14.xml"})
+        xml_layouts::Expect_Every_Cut_Refused(dir / name, [&] {
+            JPGIS_Data data;
+            std::string message;
+            return Read_JPGIS_File(dir / name, "", defs, data, "", nullptr, message) ? std::string() : message;
+        });
 }

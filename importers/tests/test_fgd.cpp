@@ -16,6 +16,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "styles/style_presets.h"
+#include "tests/support/xml_layouts.h"
 
 using namespace fgd_test;
 
@@ -523,4 +524,38 @@ TEST_F(Fgd_Run, BadInputLeavesTheMapAsItWas) {
     EXPECT_EQ(message, "選択したファイルに読み込めるデータがありませんでした。");
     EXPECT_EQ(warnings, std::vector<std::string>{request.Files[2].File_Name + ": 位置または線のない地物1件は読み込みませんでした。"});
     EXPECT_EQ(Map_Bytes(map), before);
+}
+
+// Every kind's file laid out otherwise gives the same map, byte for byte;
+// a file cut anywhere before its root element closes (a building file cut
+// between two features among them) is refused.
+TEST_F(Fgd_Run, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Standard_Files();
+    std::vector<std::string> paths;
+    for (const Kiban_File_Info& f : request.Files) paths.push_back(f.Path);
+    xml_layouts::Expect_Same_In_Every_Layout(paths, [&] {
+        map = Empty_Map();
+        if (!Run()) ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    for (const Kiban_File_Info& f : request.Files)
+        xml_layouts::Expect_Every_Cut_Refused(f.Path, [&] {
+            map = Empty_Map();
+            return Run() ? std::string() : message;
+        });
+    // A building file of 30 features cut after the tenth: refused, not 10
+    // buildings.
+    std::vector<std::string> body;
+    for (int i = 0; i < 30; ++i)
+        for (const std::string& l : Area_Feature("BldA", "B" + std::to_string(i), {Square(35 + i * 0.001, 139.75, 0.0005)},
+                                                 {{"type", "普通建物"}}))
+            body.push_back(l);
+    const std::string whole = Document(body);
+    std::size_t tenth = 0;
+    for (int k = 0; k < 10; ++k) tenth = whole.find("</BldA>", tenth) + 7;
+    request.Files = {Fgd_Write(dir, "BldA", "533945", whole.substr(0, tenth + 1))};
+    map = Empty_Map();
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(message, request.Files[0].Path + "は「Dataset」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。");
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
 }

@@ -38,7 +38,7 @@ Jpgis_Lines Rule_Lines() {
     j.Record("r1", blocks);
     j.Valued_Surface("t:Area", "f1", "s1", "r1");
     // A line feature whose definition has no reference tag.
-    j.L.push_back("<t:Line id=f2\">");  // one double quote: no id
+    j.L.push_back("<t:Line>");  // no id
     j.L.push_back("<t:Line.edge idref=\"c3\"/>");
     j.L.push_back("<jps:CV_GeometryValuePair.value idref=\"r1\"/>");
     j.L.push_back("<t:Line.name>線</t:Line.name>");

@@ -224,10 +224,6 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
     const Case cases[] = {
         {"no file chosen", "", false, "取得するデータファイルを選択してください。"},
         {"nothing to take", good, true, "取得項目を選択してください。"},
-        {"a generator of no curve", Replace_First(good, "generator idref=\"cS\"", "generator idref=\"cX\""), false, "参照先「cX」"},
-        {"a surface of no element", Replace_First(good, "geometry idref=\"sB\"", "geometry idref=\"sZ\""), false, "参照先「sZ」"},
-        {"an edge without reference", Replace_First(good, "<lc:CLandformClass.edge idref=\"cL\"/>", "<lc:CLandformClass.edge/>"),
-         false, "参照先の書かれていない要素があります。"},
         {"cut inside an element", good.substr(0, good.find("</lc:Contour>")), false, "の要素の途中で終わっています"},
         {"another encoding", Replace_First(good, "UTF-8", "EUC-JP"), false, "文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
         {"bytes of no UTF-8 character", Replace_First(good, "大分類", "\xff\xfe"), false, "UTF-8の文字として読めません。"},
@@ -244,5 +240,23 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
         EXPECT_FALSE(Import_TochiJoken({&map, &settings}, r, nullptr, message)) << c.What;
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_TRUE(Map_Bytes(map) == before) << c.What;
+    }
+    // A reference to no element of the file: what needs it is left out,
+    // the rest imported and the count noted after the run.
+    const Case unresolved[] = {
+        {"a generator of no curve", Replace_First(good, "generator idref=\"cS\"", "generator idref=\"cX\""), false, "（最初は「cX」）。"},
+        {"a surface of no element", Replace_First(good, "geometry idref=\"sB\"", "geometry idref=\"sZ\""), false, "（最初は「sZ」）。"},
+        {"an edge without reference", Replace_First(good, "<lc:CLandformClass.edge idref=\"cL\"/>", "<lc:CLandformClass.edge/>"),
+         false, "。"},
+    };
+    for (const Case& c : unresolved) {
+        Write_File(dir / "BAD.XML", c.Text);
+        Map_Data fresh = Empty_Map();
+        std::vector<std::string> notes;
+        ASSERT_TRUE(Import_TochiJoken({&fresh, &settings}, TochiJoken_All_Of(dir, {{1, "BAD.XML"}}), nullptr, message, &notes))
+            << c.What << ": " << message;
+        EXPECT_EQ(notes, std::vector<std::string>{std::string("BAD.XML: 参照先の要素がファイルにない参照1件を読み飛ばしました") + c.Message})
+            << c.What;
+        EXPECT_GT(fresh.Current_Map_Info.Object_Num, 0) << c.What;
     }
 }

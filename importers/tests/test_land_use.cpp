@@ -159,8 +159,6 @@ TEST(LandUse, BrokenFilesLeaveTheMapAsItWas) {
         const char* Message;
     };
     const Case cases[] = {
-        {"a curve of no point", Replace_First(good, "point idref=\"p5\"", "point idref=\"p9\""), "参照先「p9」"},
-        {"a surface of no element", Replace_First(good, "geometry idref=\"sC\"", "geometry idref=\"sX\""), "参照先「sX」"},
         {"cut inside an element", good.substr(0, good.find("</jps:GM_Surface>")), "の要素の途中で終わっています"},
         {"another encoding", Replace_First(good, "UTF-8", "ISO-2022-JP"), "文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
         {"a coordinate of one number", Replace_First(good, "-10000 -20000<", "-10000<"), "座標が「緯度 経度」の二つの数として読めません。"},
@@ -172,5 +170,22 @@ TEST(LandUse, BrokenFilesLeaveTheMapAsItWas) {
             << c.What;
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_TRUE(Map_Bytes(map) == before) << c.What;
+    }
+    // A reference to no element of its file leaves out what needs it; the
+    // run imports the rest and notes the count.
+    const Case unresolved[] = {
+        {"a curve of no point", Replace_First(good, "point idref=\"p5\"", "point idref=\"p9\""), "「p9」"},
+        {"a surface of no element", Replace_First(good, "geometry idref=\"sC\"", "geometry idref=\"sX\""), "「sX」"},
+    };
+    for (const Case& c : unresolved) {
+        Write_File(dir / "S2000_lu0101.XML", c.Text);
+        Map_Data fresh = Empty_Map();
+        std::vector<std::string> notes;
+        ASSERT_TRUE(Import_LandUse({&fresh, &settings}, LandUse_Cells(dir, 0, {{1, 0}}), nullptr, message, &notes))
+            << c.What << ": " << message;
+        EXPECT_EQ(notes, std::vector<std::string>{std::string("S2000_lu0101.XML: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は") +
+                                                  c.Message + "）。"})
+            << c.What;
+        EXPECT_GT(fresh.Current_Map_Info.Object_Num, 0) << c.What;
     }
 }

@@ -13,6 +13,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -55,8 +56,25 @@ struct Ksj_Test : ::testing::Test {
         r.Naming = naming;
         return r;
     }
+    // Tokyo and Kanagawa with every optional dataset the folder holds.
+    Kokudo_XML_Request Every_Dataset() {
+        const Kokudo_XML_Files found = Find_Kokudo_XML_Files(dir.Path.string());
+        Kokudo_XML_Request r = Tokyo({true, false, false, false});
+        r.Prefectures.push_back({14, "N03-09_14.xml"});
+        r.Lake_File = found.Lake_File();
+        r.River = true;
+        r.Kasen_File = found.Kasen_File;
+        r.Rail_File = found.Rail_File();
+        r.Rail = {true, true, true, true};
+        r.DID_Years = {8, 9};
+        r.PubFacility.fill(true);
+        r.School_Year = found.School_Year;
+        return r;
+    }
+    std::vector<std::string> notes;
     bool Run(const Kokudo_XML_Request& r, bool islands = true) {
-        return Import_Kokudo_XML({&map, &settings}, r, [islands] { return islands; }, nullptr, message);
+        notes.clear();
+        return Import_Kokudo_XML({&map, &settings}, r, [islands] { return islands; }, nullptr, message, &notes);
     }
 };
 
@@ -210,17 +228,7 @@ TEST_F(Ksj_Test, NamingBoxesIslandsAndTheSouthernCoastsOfOtherPrefectures) {
 
 TEST_F(Ksj_Test, EveryOptionalDatasetMakesItsGroupsInTheRunsOrder) {
     Write_Ksj_Datasets(dir);
-    const Kokudo_XML_Files found = Find_Kokudo_XML_Files(dir.Path.string());
-    Kokudo_XML_Request r = Tokyo({true, false, false, false});
-    r.Prefectures.push_back({14, "N03-09_14.xml"});
-    r.Lake_File = found.Lake_File();
-    r.River = true;
-    r.Kasen_File = found.Kasen_File;
-    r.Rail_File = found.Rail_File();
-    r.Rail = {true, true, true, true};
-    r.DID_Years = {8, 9};
-    r.PubFacility.fill(true);
-    r.School_Year = found.School_Year;
+    const Kokudo_XML_Request r = Every_Dataset();
     ASSERT_TRUE(Run(r)) << message;
     std::vector<std::string> groups;
     for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g) groups.push_back(map.ObjectKind_Data[std::size_t(g)].Name);
@@ -416,8 +424,6 @@ TEST_F(Ksj_Test, BadFilesAndRefusalsLeaveTheMapAsItWas) {
         const char* Message;
     };
     const Case cases[] = {
-        {"an unresolved surface", Replace_All(lake, "<ksj:ARE idref=\"s1\"/>", "<ksj:ARE idref=\"s9\"/>"), "参照先「s9」の要素がファイルにありません。"},
-        {"an unresolved curve", Replace_All(lake, "generator idref=\"c1\"", "generator idref=\"c7\""), "参照先「c7」"},
         {"a cut file", lake.substr(0, lake.find("</ksj:GC01>")), "の要素の途中で終わっています"},
         {"no encoding", Replace_All(lake, " encoding=\"UTF-8\"", ""), "文字コードがUTF-8でもShift_JISでもないため読み込めません。"},
         {"twelve record blocks", Replace_All(lake, "</ksj:Dataset>", blocks + "</ksj:Dataset>"), "レコードの属性が11組を超えているため読み込めません。"},
@@ -453,4 +459,44 @@ TEST_F(Ksj_Test, BadFilesAndRefusalsLeaveTheMapAsItWas) {
     ASSERT_TRUE(Run(Tokyo())) << message;
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 2 + 5);
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "神奈川県横浜市中区");
+    // A reference to no element of its file leaves out what needs it and
+    // is noted after the run, which imports the rest.
+    const Case unresolved[] = {
+        {"an unresolved surface", Replace_All(lake, "<ksj:ARE idref=\"s1\"/>", "<ksj:ARE idref=\"s9\"/>"), "「s9」"},
+        {"an unresolved curve", Replace_All(lake, "generator idref=\"c1\"", "generator idref=\"c7\""), "「c7」"},
+    };
+    for (const Case& c : unresolved) {
+        Write_File(dir / "W09-05.xml", c.Text);
+        Kokudo_XML_Request r = Tokyo();
+        r.Lake_File = "W09-05.xml";
+        ASSERT_TRUE(Run(r)) << c.What << ": " << message;
+        EXPECT_EQ(notes, std::vector<std::string>{std::string("W09-05.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は") +
+                                                  c.Message + "）。"})
+            << c.What;
+        EXPECT_FALSE(Objects_of(map, "市区町村").empty()) << c.What;
+    }
+}
+
+// Every dataset of a run laid out otherwise (whitespace dropped or
+// indented, attributes in single quotes, start tags over two lines,
+// another prefix for each namespace) gives the same map, byte for byte.
+TEST_F(Ksj_Test, EveryLayoutOfTheDatasetsImportsTheSameMap) {
+    Write_Ksj_Datasets(dir);
+    const Kokudo_XML_Request r = Every_Dataset();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path))
+        if (e.path().extension() == ".xml") files.push_back(e.path().string());
+    ASSERT_GT(files.size(), 5u);
+    xml_layouts::Expect_Same_In_Every_Layout(files, [&] {
+        map = Empty_Map();
+        if (!Run(r)) ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    // A dataset cut anywhere before its root element closes is refused.
+    xml_layouts::Expect_Every_Cut_Refused(dir / "W09-05.xml", [&] {
+        Kokudo_XML_Request lake = Tokyo();
+        lake.Lake_File = "W09-05.xml";
+        map = Empty_Map();
+        return Run(lake) ? std::string() : message;
+    });
 }

@@ -12,6 +12,7 @@
 #include "importers/tests/spatial_25000_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -247,4 +248,25 @@ TEST(Spatial25000Import, MeshCellsMergedByTheChosenStep) {
         EXPECT_EQ(cells, c.Cells) << "step " << c.Step;
         EXPECT_MAP_VALID(map);
     }
+}
+
+// The municipality files laid out otherwise give the same map, byte for
+// byte; a file cut anywhere before its root element closes is refused.
+TEST(Spatial25000Import, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Temp_Folder dir;
+    spatial25000::Write_Set(dir);
+    Program_Settings settings;
+    xml_layouts::Expect_Same_In_Every_Layout({dir / "13101.xml", dir / "13102.xml"}, [&] {
+        Map_Data map = Empty_Map();
+        std::string message, warnings;
+        if (!Import_Spatial_25000({&map, &settings}, All_Themes(dir, {"13101.xml", "13102.xml"}), nullptr, message, warnings))
+            ADD_FAILURE() << message;
+        return Map_Bytes(map);
+    });
+    for (const char* name : {"13101.xml", "13102.xml"})
+        xml_layouts::Expect_Every_Cut_Refused(dir / name, [&] {
+            Spatial_Staging staging;
+            std::string message;
+            return Read_25000_XML(dir / name, staging, nullptr, message) ? std::string() : message;
+        });
 }

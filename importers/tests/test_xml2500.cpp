@@ -14,6 +14,7 @@
 #include "mapdata/datum.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/xml_layouts.h"
 
 using namespace xml2500_test;
 
@@ -88,8 +89,8 @@ TEST(Xml2500Reader, StagesWhatTheElementsHold) {
                    Area_Element("行政区域", "a2", {"無番地", "大字・町丁目", "", {1, 2}, {"c7"}}),
                    Station("s9", "", {-1000, 2000}),
                    {"<駅>", "<名称>無属性</名称>", "<coordinate>100 100</coordinate>", "</駅>"},
-                   // Two element texts on one line: the earlier of the table (行政区域) reads it.
-                   {"<鉄道 id=\"x\"><行政区域 id=\"y\">", "<名称>二重</名称>", "</行政区域>"},
+                   // A whole element on one line.
+                   {"<行政区域 id=\"y\"><名称>二重</名称></行政区域>"},
                    Line_Feature("道路線", "d1", "国道1号", "高架", {{1, 2}, {3, 4}, {5, 6}}),
                })));
     Xml2500_Staging s;
@@ -157,7 +158,7 @@ TEST(Xml2500Reader, RefusesBrokenFilesWithAMessageAndStagesNothing) {
                            File_Text(Boundary("行政界", "c1", "海岸線", {{1, 2}})).find("1 2"), 3, "12"),
          "座標が「北 東」の二つの数として読めません"},
         {"no end of coordinate", File_Text({"<行政界 id=\"b\">", "<column><direct><coordinate>1 2", "</行政界>"}),
-         "座標の行に「</coordinate>」がありません"},
+         "の6行目: XMLとして読めません"},
     };
     Temp_Folder dir;
     for (const Case& c : cases) {
@@ -458,4 +459,33 @@ TEST(Xml2500Import, StationsRenameEveryObjectOfASharedName) {
     Map_Data without = Empty_Map();
     ASSERT_TRUE(Import_Area(without, f, request).Ok);
     EXPECT_EQ(Xml2500_Objects_of(without, "大字・町丁目").count("本町"), 1u);
+}
+
+// Every layer file of an area laid out otherwise gives the same map, byte
+// for byte; a layer file cut anywhere before its root element closes is
+// refused.
+TEST(Xml2500Import, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
+    Temp_Folder dir;
+    Write_Area(dir);
+    std::vector<std::string> paths;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path))
+        if (Upper_Ascii(e.path().extension().string()) == ".XML") paths.push_back(e.path().string());
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GT(paths.size(), 3u);
+    auto run = [&] {
+        const Xml2500_Folder f = Set_Municipality_List(dir.Path.string(), nullptr);
+        Xml2500_Request request = All_Codes(f);
+        request.Options = All_Layers();
+        Map_Data map = Empty_Map();
+        const Run_Result r = Import_Area(map, f, request);
+        if (!r.Ok) ADD_FAILURE() << r.Message;
+        return Map_Bytes(map);
+    };
+    xml_layouts::Expect_Same_In_Every_Layout(paths, run);
+    for (const std::string& p : paths)
+        xml_layouts::Expect_Every_Cut_Refused(p, [&] {
+            Xml2500_Staging s;
+            std::string message;
+            return Read_2500XML_File(p, "", s, nullptr, message) ? std::string() : message;
+        });
 }

@@ -82,9 +82,7 @@ void frmKibanTizu::cmdOK_Click() {
     const bool ok = Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
         return Import_Kiban_Files(env_, request, progress, message, warnings);
     });
-    std::string notes;
-    for (const std::string& w : warnings) notes += w + "\n";
-    if (!notes.empty()) MsgBox(notes, Box_Buttons::OK, Box_Icon::Information);
+    Show_Notes(warnings);
     if (!ok) return;
     Dialog_Cancel = 0;
     hide();

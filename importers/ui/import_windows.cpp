@@ -76,6 +76,12 @@ bool Import_Dialog::Run_Disabled(QDialog& w, Progress_Label_Box* box,
     return ok;
 }
 
+void Import_Dialog::Show_Notes(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& n : notes) text += n + "\n";
+    if (!text.empty()) MsgBox(text, Box_Buttons::OK, Box_Icon::Information);
+}
+
 void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width) {
     for (int i = 0; i < 4; ++i) {
         boxes[std::size_t(i)] = Put<QCheckBox>(frame, Indexed("chkObject_name", i), Boundary_Name_Options[std::size_t(i)],
@@ -308,10 +314,12 @@ void frmSuchi25000GyoseiXML::cmdOK_Click() {
         MsgBox_Position_Set();
         return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
+    std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
-            return Import_Gyosei_XML(env_, request, ask_islands, progress, m);
+            return Import_Gyosei_XML(env_, request, ask_islands, progress, m, &notes);
         }))
         return;
+    Show_Notes(notes);
     Dialog_Cancel = 0;
     hide();
 }

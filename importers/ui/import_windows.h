@@ -37,6 +37,9 @@ protected:
     // while it works; a refusal is shown and the window stays open.
     static bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
                              const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // The notes of a run (one line each) in one information box; nothing
+    // without notes.
+    static void Show_Notes(const std::vector<std::string>& notes);
     // The four naming boxes in a frame, the second ticked; a third tick is refused.
     static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
     // The remembered folder of the settings slot (null without settings).

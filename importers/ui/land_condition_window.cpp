@@ -65,10 +65,12 @@ void frmSuchiTochiJoken::cmdOK_Click() {
         return;
     }
     if (std::string* slot = Folder_Slot(env_, Folder_SuchiTizu25000TotiJoken)) *slot = request.Folder;
+    std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
-            return Import_TochiJoken(env_, request, progress, m);
+            return Import_TochiJoken(env_, request, progress, m, &notes);
         }))
         return;
+    Show_Notes(notes);
     Dialog_Cancel = 0;
     hide();
 }

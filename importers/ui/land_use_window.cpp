@@ -128,10 +128,12 @@ void frmSuchiTizuLandUse::cmdOK_Click() {
     request.Mesh = mesh_;
     for (int c = 1; c <= 17 && c <= lstItem->count(); ++c) request.Classes[std::size_t(c)] = lstItem->item(c - 1)->isSelected();
     if (std::string* slot = Folder_Slot(env_, Folder_SuchiTizu5000LandUse)) *slot = request.Folder;
+    std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
-            return Import_LandUse(env_, request, progress, m);
+            return Import_LandUse(env_, request, progress, m, &notes);
         }))
         return;
+    Show_Notes(notes);
     Dialog_Cancel = 0;
     hide();
 }

@@ -137,10 +137,12 @@ void frmKokudoXML::cmdOK_Click() {
         MsgBox_Position_Set();
         return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
+    std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
-            return Import_Kokudo_XML(env_, r, ask_islands, progress, m);
+            return Import_Kokudo_XML(env_, r, ask_islands, progress, m, &notes);
         }))
         return;
+    Show_Notes(notes);
     Dialog_Cancel = 0;
     hide();
 }

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZV_TEST_UNDER_ASAN 1
@@ -78,3 +80,31 @@ inline Limited_Run Run_With_Memory_Limit(int64_t address_space_mb, unsigned seco
     r.Peak_Growth_MB = int64_t(use.ru_maxrss) / 1024 - start_mb;
     return r;
 }
+
+// The same bound in the form the XML readers' tests use it: whether work()
+// returned true in a child whose address space may grow by `margin` bytes.
+namespace memory_limit {
+
+#ifdef ZV_TEST_UNDER_ASAN
+inline constexpr bool Limits_Apply = false;
+#else
+inline constexpr bool Limits_Apply = true;
+#endif
+
+inline bool Within(uint64_t margin, const std::function<bool()>& work) {
+    const int64_t mb = int64_t((margin + (1u << 20) - 1) >> 20);
+    const Limited_Run r = Run_With_Memory_Limit(mb, 600, work);
+    return r.Exited && r.Work_Said;
+}
+
+// A file of the header followed by zeros up to `size` bytes, sparse.
+inline bool Sparse_File(const std::string& path, const std::string& header, uint64_t size) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << header;
+        if (!out) return false;
+    }
+    return ::truncate(path.c_str(), off_t(size)) == 0;
+}
+
+}  // namespace memory_limit

@@ -17,6 +17,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "tests/support/memory_limit.h"
+#include "tests/support/xml_layouts.h"
 
 using namespace elevation_test;
 using contour_test::Run;
@@ -149,8 +150,8 @@ TEST(GmlTupleList, StartPointAndBadLists) {
     } cases[] = {
         {"no closing line", good.substr(0, good.find("</gml:tupleList>")), "途中で切れて"},
         {"more values than cells", GML_Bytes(6, 5, 0, 0, value), "多くあります"},
-        {"more values than after the start", GML_Bytes(6, 4, 0, 0, value) + "<gml:startPoint>1 0</gml:startPoint>",
-         "開始位置"},
+        {"more values than after the start",
+         good.substr(0, good.rfind("</Dataset>")) + "<gml:startPoint>1 0</gml:startPoint>\r\n</Dataset>\r\n", "開始位置"},
         {"no list", "<Dataset/>", "tupleList"},
     };
     for (const Case& c : cases) {
@@ -270,4 +271,41 @@ TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
     // The centre of the two meshes' rectangle.
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, float(139.625 + 7.5 / 60));
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, float((53 * 8 + 4.5) / 8 / 1.5));
+}
+
+// A DEM file laid out otherwise gives the same values; one cut anywhere
+// before its root element closes is refused; zeros after a valid header
+// (3 GB, sparse) are refused at once in bounded memory.
+TEST(GmlTupleList, EveryLayoutTheSameEveryCutAndZerosRefused) {
+    Temp_Folder dir;
+    const std::string path = dir / "FG-GML-5339-45-DEM10B-20161001.xml";
+    auto value = [](int x, int y) { return 10.0 + x + 100.0 * y; };
+    const std::string good = GML_Bytes(6, 4, 1, 0, value);
+    // Bound to a namespace, as the product's files are.
+    ASSERT_TRUE(Write_File(path, good.substr(0, good.find("<Dataset>")) +
+                                     "<Dataset xmlns:gml=\"http://www.opengis.net/gml/3.2\">" +
+                                     good.substr(good.find("<Dataset>") + 9)));
+    auto values = [&] {
+        std::vector<float> v;
+        std::string message;
+        if (!Read_GML_TupleList(path, 6, 4, v, message)) return "refused: " + message;
+        std::string text;
+        for (float f : v) text += std::to_string(f) + " ";
+        return text;
+    };
+    xml_layouts::Expect_Same_In_Every_Layout({path}, values);
+    xml_layouts::Expect_Every_Cut_Refused(path, [&] {
+        std::vector<float> v;
+        std::string message;
+        if (Read_GML_TupleList(path, 6, 4, v, message)) return std::string();
+        // Cut inside the list it says so its own way.
+        return message.find("途中で切れて") != std::string::npos ? "途中までしかありません" : message;
+    });
+    ASSERT_TRUE(memory_limit::Sparse_File(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dataset>\r\n<gml:tupleList>\r\n",
+                                          uint64_t(3) << 30));
+    EXPECT_TRUE(memory_limit::Within(uint64_t(64) << 20, [&] {
+        std::vector<float> v;
+        std::string message;
+        return !Read_GML_TupleList(path, 6, 4, v, message) && message.find("XMLとして読めません") != std::string::npos;
+    }));
 }

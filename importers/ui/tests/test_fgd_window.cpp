@@ -135,7 +135,8 @@ TEST_F(Fgd_Window_Test, FilesAreCheckedListedRemovedAndImportedFromTheEditorMenu
     // The window is kept with its list; a file cut short: the message, the
     // window open, the map unchanged; the close box then empties the list.
     const std::string opened = Map_Bytes(map);
-    Write_File(road, Document({"<RdEdg gml:id=\"R1\">", "<gml:posList>", "35.1 139.1"}));
+    const std::string cut = Document({"<RdEdg gml:id=\"R1\">", "<gml:posList>", "35.1 139.1"});
+    Write_File(road, cut.substr(0, cut.find("35.1 139.1") + 10));
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmKibanTizu*>(&d);
         EXPECT_EQ(f->Kiban_File_Num(), 3);

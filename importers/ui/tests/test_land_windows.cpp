@@ -58,7 +58,9 @@ struct Land_Window_Test : Editor_Window_Test {
 
 TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAndTheMapIsSavedAndDrawn) {
     Write_Sjis_File(data / "LC.XML", TochiJoken_Lines().Text());
-    Write_File(data / "broken.xml", Replace_First(TochiJoken_Lines("UTF-8").Text(), "idref=\"cS\"", "idref=\"cQ\""));
+    // Cut before its root element closes.
+    const std::string whole = TochiJoken_Lines("UTF-8").Text();
+    Write_File(data / "broken.xml", whole.substr(0, whole.rfind("</")));
     Write_File(data / "notes.txt", "x");
     settings.Folder_Setting.Folder[13] = data.Path.string();
     QAction* item = w->Menu_Item("mnuSuchiTizuData[4]");
@@ -86,7 +88,7 @@ TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAnd
         f->chkContour[0]->setChecked(true);
         // The broken file is refused; the window stays open and the map empty.
         Click(f->cmdOK);
-        EXPECT_NE(boxes.Box->Texts().back().find("参照先「cQ」"), std::string::npos) << boxes.Box->Texts().back();
+        EXPECT_NE(boxes.Box->Texts().back().find("途中までしかありません"), std::string::npos) << boxes.Box->Texts().back();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
         f->lstFile->item(1)->setSelected(false);

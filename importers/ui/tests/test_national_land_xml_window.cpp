@@ -22,6 +22,7 @@
 #include "importers/tests/open_and_draw.h"
 #include "importers/ui/national_land_xml_window.h"
 #include "importers/ui/tests/help_topic_check.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -155,4 +156,31 @@ TEST_F(Ksj_Window_Test, CancelTheCloseBoxAndABrokenFileLeaveTheMapAsItWas) {
         EXPECT_EQ(Map_Bytes(map), before) << i;
     }
     EXPECT_EQ(runner.Shown(), 3);
+}
+
+// A lake whose surface is not in its file: the run imports the rest and
+// the window tells the count after it.
+TEST_F(Ksj_Window_Test, AReferenceToNoElementIsLeftOutAndCountedAfterTheRun) {
+    std::string lake = xml_layouts::Read_Bytes(data / "W09-05.xml");
+    const std::string from = "<ksj:ARE idref=\"s1\"/>";
+    ASSERT_NE(lake.find(from), std::string::npos);
+    lake.replace(lake.find(from), from.size(), "<ksj:ARE idref=\"s9\"/>");
+    Write_File(data / "W09-05.xml", lake);
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmKokudoXML*>(&d);
+        f->lstGyousei->item(0)->setSelected(true);
+        ASSERT_TRUE(f->chkLake->isEnabled());
+        Ksj_Tick(f->chkLake);
+        ASSERT_TRUE(f->chkLake->isChecked());
+        d.grab().save(QString::fromStdString(data / "kokudo_xml_unresolved.png"));
+        boxes.Box->Answers.push_back(Box_Answer::No);
+        Click(f->cmdOK);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Item()->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(boxes.Box->Texts().back(), "W09-05.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は「s9」）。\n");
+    EXPECT_GT(map.Current_Map_Info.Object_Num, 0);
 }

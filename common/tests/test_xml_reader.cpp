@@ -1,0 +1,141 @@
+// The XML reader: elements by namespace and local name whatever prefix a
+// file gives them, attributes in either quotes, texts with entities, the
+// declared encodings (Shift_JIS decoded across chunk boundaries), and the
+// faults: markup that is not well formed and files cut before their root
+// element closes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/text_encoding.h"
+#include "common/xml_reader.h"
+
+namespace {
+
+struct Xml_Reader_Test : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        dir = (std::filesystem::temp_directory_path() / "zv_xml_reader_XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& bytes) {
+        const std::string path = dir + "/f.xml";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // "start ns|local [attr]" and "end local text" lines of the file, or
+    // "failed <message>".
+    std::vector<std::string> Events(const std::string& bytes, Xml_Reader::Encoding assumed = Xml_Reader::Encoding::Utf8) {
+        Xml_Reader in;
+        std::string message;
+        if (!in.Open(Write(bytes), message, assumed)) return {"failed " + message};
+        std::vector<std::string> out;
+        for (Xml_Reader::Event e; (e = in.Next()) != Xml_Reader::Event::Done;) {
+            if (e == Xml_Reader::Event::Failed) {
+                out.push_back("failed " + in.Error());
+                break;
+            }
+            if (e == Xml_Reader::Event::Start)
+                out.push_back("start " + std::string(in.Namespace()) + "|" + std::string(in.Local()) + " " +
+                              std::string(in.Attribute("id")));
+            else {
+                std::string_view t = in.Text();
+                while (!t.empty() && (t.front() == ' ' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
+                while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+                out.push_back("end " + std::string(in.Local()) + " " + std::string(t));
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Xml_Reader_Test, ElementsByNamespaceAndLocalNameInEveryLayout) {
+    const std::vector<std::string> want = {"start u:a|r ", "start u:a|p x", "end p 1 &lt; 2", "start |q y", "end q ",
+                                           "end r "};
+    struct Case {
+        const char* What;
+        std::string Text;
+    } cases[] = {
+        {"as written", "<?xml version=\"1.0\"?>\n<a:r xmlns:a=\"u:a\">\n<a:p id=\"x\">1 &amp;lt; 2</a:p>\n<q id=\"y\"/>\n</a:r>\n"},
+        {"no blanks", "<a:r xmlns:a=\"u:a\"><a:p id=\"x\">1 &amp;lt; 2</a:p><q id=\"y\"/></a:r>"},
+        {"single quotes, a tag over two lines", "<a:r xmlns:a='u:a'><a:p\r\n  id='x'>1 &amp;lt; 2</a:p><q\n id='y'></q></a:r>"},
+        {"another prefix", "<a:r xmlns:a=\"u:a\" xmlns:b=\"u:a\"><b:p id=\"x\">1 &amp;lt; 2</b:p><q id=\"y\"/></a:r>"},
+        {"bound inside", "<z:r xmlns:z=\"u:a\"><p xmlns=\"u:a\" id=\"x\">1 <![CDATA[&lt;]]> 2</p><q id=\"y\"/></z:r>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Events(c.Text), want) << c.What;
+}
+
+TEST_F(Xml_Reader_Test, NamesAsTheProductsWriteThemResolveAtTheRoot) {
+    Xml_Reader in;
+    std::string message;
+    ASSERT_TRUE(in.Open(Write("<k:D xmlns:k=\"u:k\" xmlns=\"u:d\"><k:E/><E/><x:E xmlns:x=\"u:k\"/><F/></k:D>"), message));
+    ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+    Xml_Name prefixed, plain, unbound;
+    prefixed.Set(in, "<k:E ");
+    plain.Set(in, "E");
+    unbound.Set(in, "m:F");
+    std::vector<std::string> seen;
+    for (Xml_Reader::Event e; (e = in.Next()) == Xml_Reader::Event::Start || e == Xml_Reader::Event::End;)
+        if (e == Xml_Reader::Event::Start)
+            seen.push_back(std::string(prefixed(in) ? "k" : "") + (plain(in) ? "d" : "") + (unbound(in) ? "any" : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"k", "d", "k", "any"}));
+    EXPECT_EQ(in.Error(), "");
+}
+
+TEST_F(Xml_Reader_Test, ShiftJisAcrossChunkBoundariesAndTheOtherEncodings) {
+    // Texts of double-byte characters long enough that the reader's chunks
+    // end inside characters, at each of two offsets.
+    for (int pad = 0; pad < 2; ++pad) {
+        std::string utf8 = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>" + std::string(std::size_t(pad), ' ');
+        std::vector<std::string> want;
+        for (int i = 0; i < 60000; ++i) {
+            const std::string text = "表示" + std::to_string(i) + "①～";
+            utf8 += "<t>" + text + "</t>";
+            want.push_back("end t " + text);
+        }
+        utf8 += "</r>\n";
+        std::string sjis;
+        ASSERT_TRUE(Utf8_to_Sjis(utf8, sjis).ok);
+        ASSERT_GT(sjis.size(), std::size_t(3) << 18);
+        std::vector<std::string> got;
+        for (const std::string& e : Events(sjis))
+            if (e.rfind("end t ", 0) == 0) got.push_back(e);
+        EXPECT_EQ(got, want) << pad;
+    }
+    EXPECT_EQ(Events("<r>\x81 </r>", Xml_Reader::Encoding::Shift_JIS).back(), "failed " + dir + "/f.xmlの1行目: Shift_JISの文字として読めません。");
+    EXPECT_EQ(Events("<?xml version=\"1.0\" encoding=\"EUC-JP\"?><r/>")[0],
+              "failed " + dir + "/f.xmlの文字コード「EUC-JP」は読み込めません（UTF-8かShift_JISのファイルが必要です）。");
+    EXPECT_EQ(Events("<r/>", Xml_Reader::Encoding::Declared)[0],
+              "failed " + dir + "/f.xmlの1行目: 文字コードがUTF-8でもShift_JISでもないため読み込めません。");
+    EXPECT_EQ(Events("<r>\n\xff</r>").back(), "failed " + dir + "/f.xmlの2行目: UTF-8の文字として読めません。文字コードを確かめてください。");
+}
+
+TEST_F(Xml_Reader_Test, BrokenMarkupAndCutFilesAreRefused) {
+    const std::string cut = "ファイルが壊れているか、途中までしかありません。";
+    struct Case {
+        const char* What;
+        std::string Text, Message;
+    } cases[] = {
+        {"empty", "", dir + "/f.xmlにXMLの要素がありません。" + cut},
+        {"between two elements", "<r><a/>", dir + "/f.xmlは「r」の要素の途中で終わっています。" + cut},
+        {"inside a text", "<r><a>12", dir + "/f.xmlは「a」の要素の途中で終わっています。" + cut},
+        {"inside a tag", "<r><a id=\"", dir + "/f.xmlは「r」の要素の途中で終わっています。" + cut},
+        {"mismatched end", "<r><a></r>", "XMLとして読めません"},
+        {"two roots", "<r/><r/>", "XMLとして読めません"},
+        {"an unknown entity", "<r>&x;</r>", "XMLとして読めません"},
+    };
+    for (const Case& c : cases) {
+        const std::string last = Events(c.Text).back();
+        EXPECT_EQ(last.rfind("failed ", 0), 0u) << c.What << ": " << last;
+        EXPECT_NE(last.find(c.Message), std::string::npos) << c.What << ": " << last;
+    }
+    // After the root closes, blanks and comments may follow.
+    EXPECT_EQ(Events("<r/>\n<!-- end -->\n\n").back(), "end r ");
+}

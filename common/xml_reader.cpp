@@ -1,0 +1,418 @@
+#include "common/xml_reader.h"
+
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "common/text_encoding.h"
+
+namespace {
+
+constexpr std::size_t Chunk_Size = 256 * 1024;
+// Text of one element beyond this is refused rather than gathered.
+constexpr std::size_t Text_Limit = std::size_t(64) << 20;
+
+std::string_view View(const xmlChar* s) {
+    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return u;
+}
+
+// The encoding named by the declaration at the start of the bytes (empty
+// when there is none).
+std::string Declared_Encoding(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    if (head.substr(0, 5) != "<?xml") return {};
+    const std::size_t close = head.find("?>");
+    if (close == std::string_view::npos) return {};
+    std::string_view decl = head.substr(5, close - 5);
+    const std::size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) return {};
+    decl.remove_prefix(at + 8);
+    while (!decl.empty() && (decl.front() == ' ' || decl.front() == '\t' || decl.front() == '\r' || decl.front() == '\n'))
+        decl.remove_prefix(1);
+    if (decl.empty() || decl.front() != '=') return {};
+    decl.remove_prefix(1);
+    while (!decl.empty() && (decl.front() == ' ' || decl.front() == '\t' || decl.front() == '\r' || decl.front() == '\n'))
+        decl.remove_prefix(1);
+    if (decl.empty() || (decl.front() != '"' && decl.front() != '\'')) return {};
+    const char quote = decl.front();
+    decl.remove_prefix(1);
+    const std::size_t end = decl.find(quote);
+    return end == std::string_view::npos ? std::string() : std::string(decl.substr(0, end));
+}
+
+uint32_t Length(const xmlChar* s) { return s ? uint32_t(std::strlen(reinterpret_cast<const char*>(s))) : 0; }
+
+bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace
+
+struct Xml_Reader::State {
+    struct Attr {
+        const xmlChar* Local;
+        std::size_t Offset, Length;
+    };
+    struct Item {
+        Event Kind;
+        int32_t Depth;
+        const xmlChar *Local, *Prefix, *Uri;
+        uint32_t Local_Length, Uri_Length;
+        std::size_t First_Attr, Attr_Count;
+        std::size_t Text_Offset, Text_Length;
+        int64_t Line;
+    };
+
+    std::string Path;
+    int Fd = -1;
+    int64_t File_Size = 0, Read_Bytes = 0;
+    xmlParserCtxtPtr Ctxt = nullptr;
+    xmlSAXHandler Sax{};
+    bool Sjis = false, Input_Ended = false, Finished = false, Root_Closed = false, Any_Root = false;
+    std::size_t Carry = 0;  // a Shift_JIS lead byte at the buffer's start, waiting for its trail byte
+    std::string Decoded;
+    int64_t Sjis_Lines = 1;  // the line the Shift_JIS text not yet decoded starts on
+    std::vector<char> Buffer;
+
+    std::vector<Item> Queue;
+    std::vector<Attr> Attrs;
+    // Attribute values and texts of the queued events; the text since the
+    // last start or end begins at Pending_Text.
+    std::string Arena;
+    std::size_t Pending_Text = 0;
+    std::size_t Next_Item = 0, Current = 0;
+    bool Has_Current = false;
+    int32_t Depth = 0;
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local
+    std::vector<std::pair<std::string, std::string>> Root_Bindings;
+    struct Mark {
+        int32_t Depth;
+        const xmlChar *Prefix, *Local;  // the parser's own names, kept while it lives
+    };
+    std::vector<Mark> Marks;
+    std::string Error;
+    bool Cut_Short = false;
+
+    ~State() {
+        if (Ctxt) xmlFreeParserCtxt(Ctxt);
+        if (Fd >= 0) ::close(Fd);
+    }
+
+    int64_t Current_Line() const { return Ctxt && Ctxt->input ? int64_t(Ctxt->input->line) : 0; }
+
+    void Fail_At(int64_t line, const std::string& what) {
+        if (!Error.empty()) return;
+        Error = Path + "の" + std::to_string(line) + "行目: " + what;
+        if (Ctxt) xmlStopParser(Ctxt);
+    }
+
+    static void On_Start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nb_namespaces,
+                         const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
+        State& s = *static_cast<State*>(ctx);
+        if (!s.Error.empty()) return;
+        Item it{Event::Start, ++s.Depth, local, prefix, uri, Length(local), Length(uri), s.Attrs.size(),
+                std::size_t(nb_attributes), 0, 0,
+                s.Current_Line()};
+        for (int a = 0; a < nb_attributes; ++a) {
+            const xmlChar* const* at = attributes + 5 * a;
+            const std::size_t length = std::size_t(at[4] - at[3]);
+            s.Attrs.push_back({at[0], s.Arena.size(), length});
+            s.Arena.append(reinterpret_cast<const char*>(at[3]), length);
+        }
+        if (s.Depth == 1) {
+            s.Any_Root = true;
+            for (int n = 0; n < nb_namespaces; ++n)
+                s.Root_Bindings.emplace_back(std::string(View(namespaces[2 * n])), std::string(View(namespaces[2 * n + 1])));
+        }
+        s.Pending_Text = s.Arena.size();
+        s.Open.emplace_back(prefix, local);
+        s.Queue.push_back(it);
+    }
+
+    static void On_End(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+        State& s = *static_cast<State*>(ctx);
+        if (!s.Error.empty()) return;
+        const std::size_t at = s.Pending_Text, length = s.Arena.size() - at;
+        s.Pending_Text = s.Arena.size();
+        s.Queue.push_back({Event::End, s.Depth, local, prefix, uri, Length(local), Length(uri), 0, 0, at, length,
+                           s.Current_Line()});
+        if (!s.Open.empty()) s.Open.pop_back();
+        if (--s.Depth == 0) s.Root_Closed = true;
+    }
+
+    static void On_Text(void* ctx, const xmlChar* text, int length) {
+        State& s = *static_cast<State*>(ctx);
+        if (!s.Error.empty()) return;
+        if (s.Arena.size() - s.Pending_Text + std::size_t(length) > Text_Limit) {
+            s.Fail_At(s.Current_Line(), "要素の文字が長すぎるため読み込めません。");
+            return;
+        }
+        s.Arena.append(reinterpret_cast<const char*>(text), std::size_t(length));
+    }
+
+    static void On_Error(void* ctx, xmlErrorPtr error) {
+        State& s = *static_cast<State*>(ctx);
+        // A prefix bound nowhere leaves its element without a namespace
+        // (the readers then know it by its local name); everything else
+        // that is not well-formed stops the reading.
+        if (!error || error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE) return;
+        const bool not_utf8 = error->message && std::strncmp(error->message, "Input is not proper UTF-8", 25) == 0;
+        if (error->code == XML_ERR_INVALID_ENCODING || not_utf8) {
+            s.Fail_At(error->line > 0 ? error->line : s.Current_Line(),
+                      "UTF-8の文字として読めません。文字コードを確かめてください。");
+            return;
+        }
+        std::string what = error->message ? error->message : "";
+        while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+        s.Fail_At(error->line > 0 ? error->line : s.Current_Line(),
+                  "XMLとして読めません（" + what + "）。ファイルが壊れているか、途中までしかありません。");
+    }
+
+    std::string Cut(std::string_view element) const {
+        return Path + "は「" + std::string(element) +
+               "」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。";
+    }
+
+    // Reads and parses the next chunk (the end of the file at the end).
+    void Feed() {
+        if (!Input_Ended) {
+            ssize_t got;
+            do got = ::read(Fd, Buffer.data() + Carry, Chunk_Size);
+            while (got < 0 && errno == EINTR);
+            if (got < 0) {
+                Error = Path + "を読み込めません（" + std::strerror(errno) + "）。";
+                return;
+            }
+            if (got == 0) {
+                Input_Ended = true;
+            } else {
+                Read_Bytes += got;
+                if (Sjis) {
+                    // Whole characters only: a lead byte at the end waits
+                    // for its trail byte.  Bytes below 40 are never trail
+                    // bytes, so the last of them is a character's start.
+                    const std::size_t n = Carry + std::size_t(got);
+                    const unsigned char* b = reinterpret_cast<const unsigned char*>(Buffer.data());
+                    std::size_t i = n;
+                    while (i > 0 && b[i - 1] >= 0x40) --i;
+                    while (i < n) i += Sjis_Lead(b[i]) ? 2 : 1;
+                    const std::size_t whole = i > n ? n - 1 : n;
+                    Decoded.clear();
+                    const std::string_view part(Buffer.data(), whole);
+                    const Text_Convert_Result r = Sjis_to_Utf8(part, Decoded);
+                    if (!r.ok) {
+                        const std::string_view before = part.substr(0, r.error_offset);
+                        Fail_At(Sjis_Lines + std::count(before.begin(), before.end(), '\n'),
+                                "Shift_JISの文字として読めません。");
+                        return;
+                    }
+                    Sjis_Lines += std::count(part.begin(), part.end(), '\n');
+                    Carry = n - whole;
+                    if (Carry) Buffer[0] = Buffer[whole];
+                    xmlParseChunk(Ctxt, Decoded.data(), int(Decoded.size()), 0);
+                } else {
+                    xmlParseChunk(Ctxt, Buffer.data(), int(got), 0);
+                }
+                return;
+            }
+        }
+        Finished = true;
+        if (!Error.empty()) return;
+        // A lead byte left at the end is a character cut off: the file
+        // is cut short unless its root element has closed.
+        if (Carry && Root_Closed) {
+            Fail_At(Sjis_Lines, "Shift_JISの文字として読めません。");
+            return;
+        }
+        if (!Root_Closed) {
+            Cut_Short = true;
+            if (!Marks.empty()) {
+                const Mark& m = Marks.back();
+                Error = Cut(m.Prefix ? std::string(View(m.Prefix)) + ":" + std::string(View(m.Local))
+                                     : std::string(View(m.Local)));
+            } else if (!Open.empty()) {
+                const auto& [prefix, local] = Open.back();
+                Error = Cut(prefix ? std::string(View(prefix)) + ":" + std::string(View(local)) : std::string(View(local)));
+            } else if (!Any_Root) {
+                Error = Path + "にXMLの要素がありません。ファイルが壊れているか、途中までしかありません。";
+            }
+            if (!Error.empty()) return;
+        }
+        xmlParseChunk(Ctxt, nullptr, 0, 1);
+        if (Error.empty() && !Root_Closed) Error = Cut(Open.empty() ? "" : std::string(View(Open.back().second)));
+    }
+};
+
+Xml_Reader::Xml_Reader() : s_(std::make_unique<State>()) {}
+Xml_Reader::~Xml_Reader() = default;
+
+bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding assumed) {
+    s_ = std::make_unique<State>();
+    State& s = *s_;
+    s.Path = path;
+    s.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (s.Fd < 0 || ::fstat(s.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        message = path + "を開けません。";
+        return false;
+    }
+    s.File_Size = int64_t(st.st_size);
+    s.Buffer.resize(Chunk_Size + 1);
+    // The declaration decides the encoding: read its first bytes.
+    char head[512];
+    ssize_t got;
+    do got = ::pread(s.Fd, head, sizeof head, 0);
+    while (got < 0 && errno == EINTR);
+    const std::string encoding = Declared_Encoding(std::string_view(head, got > 0 ? std::size_t(got) : 0));
+    const std::string upper = Upper(encoding);
+    if (upper == "SHIFT_JIS" || upper == "SHIFT-JIS" || upper == "SJIS" || upper == "CP932" ||
+        upper == "WINDOWS-31J" || upper == "MS932" || upper == "X-SJIS")
+        s.Sjis = true;
+    else if (assumed == Encoding::Declared && upper != "UTF-8" && upper != "UTF8") {
+        // A file that ends before its declaration does is cut short.
+        const std::string_view h(head, got > 0 ? std::size_t(got) : 0);
+        if (int64_t(h.size()) == s.File_Size && h.find("?>") == std::string_view::npos &&
+            std::string_view("<?xml").substr(0, std::min<std::size_t>(h.size(), 5)) == h.substr(0, 5))
+            message = path + "にXMLの要素がありません。ファイルが壊れているか、途中までしかありません。";
+        else
+            message = path + "の1行目: 文字コードがUTF-8でもShift_JISでもないため読み込めません。";
+        return false;
+    } else if (encoding.empty())
+        s.Sjis = assumed == Encoding::Shift_JIS;
+    else if (upper != "UTF-8" && upper != "UTF8") {
+        message = path + "の文字コード「" + encoding + "」は読み込めません（UTF-8かShift_JISのファイルが必要です）。";
+        return false;
+    }
+    xmlInitParser();  // once for the process; later calls do nothing
+    s.Sax.initialized = XML_SAX2_MAGIC;
+    s.Sax.startElementNs = &State::On_Start;
+    s.Sax.endElementNs = &State::On_End;
+    s.Sax.characters = &State::On_Text;
+    s.Sax.cdataBlock = &State::On_Text;
+    s.Sax.serror = &State::On_Error;
+    s.Ctxt = xmlCreatePushParserCtxt(&s.Sax, &s, nullptr, 0, path.c_str());
+    if (!s.Ctxt) {
+        message = path + "を開けません。";
+        return false;
+    }
+    // Shift_JIS text reaches the parser decoded to UTF-8.
+    xmlCtxtUseOptions(s.Ctxt, XML_PARSE_NONET | (s.Sjis ? XML_PARSE_IGNORE_ENC : 0));
+    return true;
+}
+
+Xml_Reader::Event Xml_Reader::Next() {
+    State& s = *s_;
+    s.Has_Current = false;
+    while (s.Next_Item >= s.Queue.size()) {
+        if (!s.Error.empty() || !s.Ctxt) return Event::Failed;
+        if (s.Finished) return Event::Done;
+        s.Queue.clear();
+        s.Attrs.clear();
+        // A text not yet ended goes on into the next chunk.
+        s.Arena.erase(0, s.Pending_Text);
+        s.Pending_Text = 0;
+        s.Next_Item = 0;
+        s.Feed();
+    }
+    if (!s.Error.empty()) return Event::Failed;
+    s.Current = s.Next_Item++;
+    s.Has_Current = true;
+    const State::Item& it = s.Queue[s.Current];
+    if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().Depth) s.Marks.pop_back();
+    return it.Kind;
+}
+
+std::string_view Xml_Reader::Local() const {
+    if (!s_->Has_Current) return {};
+    const State::Item& it = s_->Queue[s_->Current];
+    return std::string_view(reinterpret_cast<const char*>(it.Local), it.Local_Length);
+}
+std::string_view Xml_Reader::Namespace() const {
+    if (!s_->Has_Current) return {};
+    const State::Item& it = s_->Queue[s_->Current];
+    return it.Uri ? std::string_view(reinterpret_cast<const char*>(it.Uri), it.Uri_Length) : std::string_view();
+}
+std::string_view Xml_Reader::Prefix() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Prefix) : ""; }
+int32_t Xml_Reader::Depth() const { return s_->Has_Current ? s_->Queue[s_->Current].Depth : 0; }
+
+std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) const {
+    if (found) *found = false;
+    if (!s_->Has_Current) return {};
+    const State::Item& it = s_->Queue[s_->Current];
+    for (std::size_t a = it.First_Attr; a < it.First_Attr + it.Attr_Count; ++a) {
+        const State::Attr& at = s_->Attrs[a];
+        if (View(at.Local) != local) continue;
+        if (found) *found = true;
+        return std::string_view(s_->Arena).substr(at.Offset, at.Length);
+    }
+    return {};
+}
+
+std::string_view Xml_Reader::Text() const {
+    if (!s_->Has_Current) return {};
+    const State::Item& it = s_->Queue[s_->Current];
+    return std::string_view(s_->Arena).substr(it.Text_Offset, it.Text_Length);
+}
+
+std::string Xml_Reader::Root_Namespace(std::string_view prefix) const {
+    for (const auto& [p, uri] : s_->Root_Bindings)
+        if (p == prefix) return uri;
+    return {};
+}
+
+int64_t Xml_Reader::Line() const { return s_->Has_Current ? s_->Queue[s_->Current].Line : s_->Current_Line(); }
+int64_t Xml_Reader::Position() const { return s_->Read_Bytes; }
+int64_t Xml_Reader::Size() const { return s_->File_Size; }
+const std::string& Xml_Reader::Path() const { return s_->Path; }
+const std::string& Xml_Reader::Error() const { return s_->Error; }
+bool Xml_Reader::Cut_Short() const { return s_->Cut_Short && !s_->Error.empty(); }
+
+bool Xml_Reader::Fail(const std::string& what) {
+    s_->Fail_At(Line(), what);
+    return false;
+}
+
+std::string Xml_Reader::Cut_Message(std::string_view element) const { return s_->Cut(element); }
+
+void Xml_Reader::Mark_Element() {
+    if (!s_->Has_Current) return;
+    const State::Item& it = s_->Queue[s_->Current];
+    while (!s_->Marks.empty() && s_->Marks.back().Depth >= it.Depth) s_->Marks.pop_back();
+    s_->Marks.push_back({it.Depth, it.Prefix, it.Local});
+}
+
+std::size_t Xml_Reader::Attribute_Count() const { return s_->Has_Current ? s_->Queue[s_->Current].Attr_Count : 0; }
+
+void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local) {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) {
+        prefix = {};
+        local = name;
+    } else {
+        prefix = name.substr(0, colon);
+        local = name.substr(colon + 1);
+    }
+}
+
+void Xml_Name::Set(const Xml_Reader& in, std::string_view written) {
+    while (!written.empty() && (written.front() == '<' || written.front() == ' ')) written.remove_prefix(1);
+    while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+    std::string_view prefix, local;
+    Split_Qualified_Name(written, prefix, local);
+    Local = std::string(local);
+    Namespace = in.Root_Namespace(prefix);
+    Any_Namespace = Namespace.empty() && !prefix.empty();
+}

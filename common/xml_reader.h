@@ -1,0 +1,108 @@
+// The one XML reader of the program's file readers: a pull reader over a
+// file read a chunk at a time (memory stays with the chunk and the element
+// at hand, whatever the file's size).  It hands out element starts and
+// ends with their namespace, local name, attributes and text, so that a
+// file laid out on other lines, with single-quoted attributes or with
+// another prefix bound to the same namespace reads the same.  The file is
+// UTF-8 (also without a declaration, unless the caller says otherwise) or
+// Shift_JIS (code page 932) as its declaration says; any other encoding,
+// text that is not of the encoding, markup that is not well formed and a
+// file that ends before its root element closes stop the reading with a
+// Japanese message naming the file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Xml_Reader {
+public:
+    enum class Event { Start, End, Done, Failed };
+    // What a file whose declaration names no encoding is: UTF-8,
+    // Shift_JIS, or refused (Declared: the declaration must name UTF-8 or
+    // Shift_JIS).
+    enum class Encoding { Utf8, Shift_JIS, Declared };
+
+    Xml_Reader();
+    ~Xml_Reader();
+    Xml_Reader(const Xml_Reader&) = delete;
+    Xml_Reader& operator=(const Xml_Reader&) = delete;
+
+    // False, with "<path>を開けません。", when the file cannot be read, and
+    // with a message naming the encoding when it is not one of the two.  A
+    // file without an encoding in its declaration is read as `assumed`.
+    bool Open(const std::string& path, std::string& message, Encoding assumed = Encoding::Utf8);
+
+    // The next element start or end.  Done after the root element has
+    // closed and the file has ended; Failed (with Error()) on anything
+    // else at the end of the file or on a fault.
+    Event Next();
+
+    // The element of the last event.
+    std::string_view Local() const;
+    std::string_view Namespace() const;
+    std::string_view Prefix() const;
+    // The depth of the element (the root is 1).
+    int32_t Depth() const;
+    bool Is(std::string_view ns, std::string_view local) const { return Local() == local && Namespace() == ns; }
+    // An attribute of the start by local name (any namespace); `found`
+    // tells an empty value from a missing one.
+    std::string_view Attribute(std::string_view local, bool* found = nullptr) const;
+    // At an end, the text inside the element after its last child element
+    // (all of its text for an element without children), entities
+    // resolved.
+    std::string_view Text() const;
+
+    // The namespace the root element binds to the prefix ("" the default
+    // namespace); empty when it binds none.  Valid after the first Start.
+    std::string Root_Namespace(std::string_view prefix) const;
+
+    // The line of the last event, bytes read so far and the file's size.
+    int64_t Line() const;
+    int64_t Position() const;
+    int64_t Size() const;
+    const std::string& Path() const;
+
+    // The fault that stopped the reading, empty while there is none.
+    const std::string& Error() const;
+    // Whether that fault is the file ending before its root element closed.
+    bool Cut_Short() const;
+    // Notes a fault at the current line ("<path>の<n>行目: " + what) and
+    // returns false; the first fault noted stays.
+    bool Fail(const std::string& what);
+    // The message of a file that ends inside the named element.
+    std::string Cut_Message(std::string_view element) const;
+    // Marks the current start as an element being read: a file that ends
+    // inside it names the innermost marked element open in the message
+    // (rather than the innermost element open).  The mark goes at the
+    // element's end.
+    void Mark_Element();
+    // The number of attributes of the current start.
+    std::size_t Attribute_Count() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> s_;
+};
+
+// Splits "prefix:local" into its parts (an empty prefix without a colon).
+void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local);
+
+// An element name as a product's files write it ("ksj:EC01", "<行政界 ";
+// a leading "<" and blanks around are not part of it), matched by
+// namespace and local name: the namespace is the one the file's root
+// element binds to the prefix (its default namespace for a name without
+// one); a prefix the root does not bind matches the local name in any
+// namespace.  Set it after the reader's first Start.
+struct Xml_Name {
+    std::string Namespace, Local;
+    bool Any_Namespace = true;
+    void Set(const Xml_Reader& in, std::string_view written);
+    bool Empty() const { return Local.empty(); }
+    // Whether the reader's current element has the name.
+    bool operator()(const Xml_Reader& in) const {
+        return !Local.empty() && in.Local() == Local && (Any_Namespace || in.Namespace() == Namespace);
+    }
+};
