@@ -19,33 +19,10 @@
 
 namespace {
 
-// The lines of the bytes, without their CR LF.
-std::vector<std::string_view> Lines_of(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos) end = bytes.size();
-        size_t e = end;
-        if (e > start && bytes[e - 1] == '\r') --e;
-        lines.push_back(bytes.substr(start, e - start));
-        start = next;
-    }
-    return lines;
-}
-
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-bool Read_Whole(const std::string& path, File_Bytes& bytes, std::string& message) {
-    std::string why;
-    if (Read_File_Bytes(path, bytes, &why)) return true;
-    message = Elevation_Read_Error(path, why);
-    return false;
 }
 
 int32_t Digit(int32_t code, int32_t place) { return (code / place) % 10; }
