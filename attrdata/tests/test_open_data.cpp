@@ -106,10 +106,9 @@ TEST(OpenData, FailedLoadKeepsTheLoadedData) {
         {"no separator anywhere", "\r\nMAP\r\nEND\r\n", "Zorvelaデータではありません。"},
         {"DUMMY without END", Good_Text + "DUMMY,A3\r\n", "Zorvelaデータとして読み込めませんでした"},
         {"rows only", "A0,1\r\nA1,2\r\n",
-         "Zorvelaデータとして読み込めませんでした\r\n\r\nデータにMAP、TITLE、UNITの行がありません。" + Tag_Advice},
+         "Zorvelaデータとして読み込めませんでした\r\n\r\nデータにMAPの行がありません。" + Tag_Advice},
         {"map cannot be found", "MAP,nowhere\r\nA0,1\r\n",
-         "Zorvelaデータとして読み込めませんでした\r\n\r\n地図ファイル nowhere.MPF が見つかりません。\r\n"
-         "データにTITLE、UNITの行がありません。" + Tag_Advice},
+         "Zorvelaデータとして読み込めませんでした\r\n\r\n地図ファイル nowhere.MPF が見つかりません。"},
     };
     for (const Case& c : cases) {
         Load_Run run;

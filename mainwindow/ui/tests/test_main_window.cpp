@@ -604,7 +604,8 @@ TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
 }
 
 // A data text that cannot be read says why: the map file its MAP row names
-// that is not there, and which of the MAP, TITLE and UNIT rows it lacks.
+// that is not there, or the MAP row it lacks; the optional TITLE and UNIT
+// rows are never given as the reason.
 // A text with its MAP row and rows of data but no TITLE or UNIT row is
 // read, its items untitled.
 TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) {
@@ -621,11 +622,11 @@ TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) 
         {"map file not there", "MAP,nowhere\r\nTITLE,人口\r\nUNIT,人\r\n日本,1\r\n",
          failed + "地図ファイル nowhere.MPF が見つかりません。"},
         {"map file not there, no UNIT", "MAP,lost.mpf\r\nTITLE,人口\r\n日本,1\r\n",
-         failed + "地図ファイル lost.mpf が見つかりません。\r\nデータにUNITの行がありません。" + advice},
-        {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAP、TITLE、UNITの行がありません。" + advice},
+         failed + "地図ファイル lost.mpf が見つかりません。"},
+        {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
         {"no MAP row", "TITLE,人口\r\nUNIT,人\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
         {"a heading row instead of TITLE and UNIT", "MAP,world\r\n名前,人口\r\nAtlantis,1\r\n",
-         failed + "データにTITLE、UNITの行がありません。" + advice},
+         "Zorvelaデータとして読み込めませんでした"},
         {"MAP row and data rows only", "MAP,world\r\n日本,1\r\nカナダ,2\r\n", ""},
     };
     int n = 0;
