@@ -114,6 +114,11 @@ std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check = Text_
 // Passes when no text of the window is cut; the failure lists them all.
 ::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check = Text_Check::All);
 
+// Where a test saves a picture it takes for a person to look at: the file
+// `file_name` in the folder "screenshots" of the build folder (made when
+// needed), never a fixed name in the shared temporary folder.
+QString Screenshot_Path(const QString& file_name);
+
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and
 // the mean difference of all channels at most `mean_tolerance` (0..255)

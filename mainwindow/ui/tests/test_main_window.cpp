@@ -514,20 +514,14 @@ TEST_F(Main_Window_Test, StartDialogueChoicesThroughTheMainWindow) {
     }
 }
 
-// The README's picture: the main window with the sample loaded (from a
-// fixed folder, so that the caption is the same everywhere).  Each file is
-// copied under a name of this run and renamed into place, so that a run
-// beside this one never reads a half-copied file.
+// The README's picture: the main window with the sample loaded.  The
+// caption names the file's path, which differs from checkout to checkout:
+// the picture shows it under one short path, so that it is the same
+// everywhere.
 TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
-    const std::string folder = "/tmp/zorvela_sample";
-    std::filesystem::create_directories(folder);
-    for (const char* f : {"world_countries.csv", "world.mpf"}) {
-        const std::string target = folder + "/" + f, part = target + "." + std::to_string(::getpid());
-        std::filesystem::copy_file(Source_Dir() + "/samples/" + f, part,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::rename(part, target);
-    }
-    auto w = Window(folder + "/world_countries.csv");
+    auto w = Window(Sample_Csv());
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    w->setWindowTitle(QString::fromUtf8("Zorvela－/tmp/zorvela_sample/world_countries.csv"));
     w->show();
     EXPECT_TRUE(Texts_Fit(w.get()));
     std::string why;
