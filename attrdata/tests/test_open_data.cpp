@@ -13,6 +13,7 @@
 #include "common/text_encoding.h"
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
+#include "test_data_file_fixture.h"
 
 using namespace tagged_test;
 
@@ -135,7 +136,8 @@ TEST(OpenData, ProblemsGoToTheMessageWindow) {
 }
 
 TEST(OpenData, TextFileWithARealMapFile) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tagged_open_data";
+    const df_test::Temp_Dir own;
+    const std::filesystem::path dir = std::filesystem::path(own.path) / "tagged_open_data";
     std::filesystem::create_directories(dir / "sub");
     Map_Message_List messages;
     ASSERT_TRUE(Save_MapFile((dir / "sub" / "Japan.mpf").string(), Make_Test_Map(), messages));

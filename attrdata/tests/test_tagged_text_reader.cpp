@@ -13,6 +13,7 @@
 #include "common/text_split.h"
 #include "mapdata/dates.h"
 #include "tagged_fixture.h"
+#include "test_data_file_fixture.h"
 
 using namespace tagged_test;
 
@@ -375,7 +376,8 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
     EXPECT_TRUE(told.host.Has_Warning("「DUMMY」に対応する「END」が記述されていません。"));
     EXPECT_EQ(told.result.Failure, "");
     // A MAP row naming a map that is there but cannot be read.
-    const std::filesystem::path broken = std::filesystem::path(testing::TempDir()) / "broken_map";
+    const df_test::Temp_Dir own;
+    const std::filesystem::path broken = std::filesystem::path(own.path) / "broken_map";
     std::filesystem::create_directories(broken);
     std::ofstream(broken / "bad.mpf") << "not a map";
     Read_Run unreadable;
@@ -393,7 +395,8 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
 // warned of gets nothing more.
 TEST(TaggedReader, FailureNamesOnlyWhatMadeTheTextFail) {
     const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
-    const std::filesystem::path broken = std::filesystem::path(testing::TempDir()) / "broken_map_rows";
+    const df_test::Temp_Dir own;
+    const std::filesystem::path broken = std::filesystem::path(own.path) / "broken_map";
     std::filesystem::create_directories(broken);
     std::ofstream(broken / "bad.mpf") << "not a map";
     struct Case {
@@ -620,7 +623,8 @@ TEST(TaggedReader, CommaSplittingMatchesPythonCsv) {
         "','x,y','全角，カンマ'],['A1','2','w','v']]\n"
         "f=open(sys.argv[1],'w',newline='',encoding='cp932')\n"
         "csv.writer(f,quoting=csv.QUOTE_MINIMAL).writerows(rows)\n";
-    const std::string tmp = testing::TempDir() + "/tagged_csv_oracle";
+    const df_test::Temp_Dir own;
+    const std::string tmp = own.path + "/tagged_csv_oracle";
     std::ofstream(tmp + ".py") << script;
     const std::string csv_path = tmp + ".csv";
     ASSERT_EQ(std::system(("python3 " + tmp + ".py " + csv_path).c_str()), 0);

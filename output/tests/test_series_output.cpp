@@ -18,7 +18,7 @@ namespace {
 using output_test::Animation_Frames_At;
 
 std::string Fresh_Folder(const std::string& name) {
-    const std::string d = Temp_Dir() + "/zv_series_" + std::to_string(::getpid()) + "_" + name;
+    const std::string d = Process_Temp_Folder() + "/series_" + name;
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;

@@ -145,6 +145,7 @@ TEST_F(Shapefile_Menu_Test, TheMainWindowStaysShownAfterTheMenuItem) {
         EXPECT_TRUE(w->isVisible()) << c.name;
         if (c.load) {
             Expect_Loaded(*w);
+            if (c.with_data) w->grab().save(Screenshot_Path("zv_main_window_after_shapefile_menu.png"));
         } else {
             EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None) << c.name;
         }
