@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "importers/fgd.h"
 #include "mapdata/map_build.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ const Fgd_Bench_Set& Bench_Set() {
     if (!set.Files.empty()) return set;
     const char* mb = std::getenv("ZV_BENCH_MB");
     const std::size_t total = std::size_t(mb ? std::atoi(mb) : 500) << 20, per_file = std::size_t(25) << 20;
-    set.Folder = zv_bench::Own_Temp_Folder() / "fgd";
+    set.Folder = std::filesystem::path(Process_Temp_Folder()) / "fgd";
     std::filesystem::create_directories(set.Folder);
     const char* kinds[] = {"BldA", "RdEdg", "BldA", "RdEdg", "ElevPt"};
     for (int f = 0; std::size_t(f) * per_file < total; ++f) {

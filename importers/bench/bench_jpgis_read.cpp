@@ -13,10 +13,10 @@
 #include <fstream>
 #include <string>
 
-#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "importers/bench/libxml2_node_walk.h"
 #include "importers/jpgis.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string Bench_File() {
     if (!path.empty()) return path;
     const char* mb = std::getenv("ZV_BENCH_MB");
     const std::size_t target = std::size_t(mb ? std::atoi(mb) : 200) << 20;
-    path = (zv_bench::Own_Temp_Folder() / "jpgis.xml").string();
+    path = Process_Temp_Folder() + "/jpgis.xml";
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dataset xmlns:jps=\"urn:bench:jps\">\r\n";
     std::size_t written = 0;

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <string>
 
-#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "importers/bench/libxml2_node_walk.h"
 #include "common/program_settings.h"
@@ -23,6 +22,7 @@
 #include "importers/spatial_data_25000_import.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::filesystem::path Bench_Folder() {
     if (!folder.empty()) return folder;
     const char* mb = std::getenv("ZV_BENCH_MB");
     const std::size_t target = std::size_t(mb ? std::atoi(mb) : 200) << 20;
-    folder = zv_bench::Own_Temp_Folder() / "spatial_25000";
+    folder = std::filesystem::path(Process_Temp_Folder()) / "spatial_25000";
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / "13101.xml", std::ios::binary);
     auto put = [&out](const std::string& utf8) {
