@@ -528,6 +528,33 @@ TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
     EXPECT_TRUE(Compare_Screenshot(w.get(), Source_Dir() + "/docs/main_window.png", why)) << why;
 }
 
+// A data file without layers, as a save writes it, opens as data on its
+// map; the window stays usable.
+TEST_F(Main_Window_Test, ADataFileWithoutLayersOpens) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    Data_File_Set empty;
+    empty.Map = w->Data().Map;
+    Redim_HAIRETU_Majar(empty.Attr, false);
+    empty.Attr.Data_Info.Map_File = w->Data().Attr.Data_Info.Map_File;
+    ASSERT_EQ(empty.Attr.Data_Info.Layer_Num, 0);
+    const std::string zvl = dir.filePath("空.ZVL").toStdString();
+    std::string message;
+    ASSERT_TRUE(Save_DataFile(zvl, empty, message)) << message;
+    w->show();
+    EXPECT_TRUE(w->Open_Data_File(zvl)) << ::testing::PrintToString(boxes.Box->Texts());
+    Process_Events();
+    EXPECT_EQ(w->Data().Attr.Data_Info.Layer_Num, 0);
+    EXPECT_EQ(w->Data().Map.Current_Map_Info.Object_Num, empty.Map.Current_Map_Info.Object_Num);
+    EXPECT_EQ(Title(*w), "Zorvela－" + zvl);
+    EXPECT_TRUE(w->isVisible());
+    w->grab().save(Screenshot_Path("zv_main_window_no_layers.png"));
+    // Drawing it draws the map alone.
+    w->Start_Drawing(false);
+    Process_Events();
+    ASSERT_NE(w->Print_Window, nullptr);
+    EXPECT_FALSE(w->Print_Window->Map_Canvas().isNull());
+}
+
 TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     const Snapshot before = Take(*w);
