@@ -48,9 +48,12 @@ bool Check_DataFile_Head(std::string_view head, bool whole, std::string& message
     Data_Totals t;
     Read_DataFile_Header(in, cx, h, t);
     if (!in.ok()) return whole ? Fail_Damaged(message, in.Error()) : true;
-    // Every data set has a layer: zeros where the header should be are damage.
-    if (h.Layer_Num < 1)
+    if (h.Layer_Num < 0)
         return Fail_Damaged(message, "レイヤの数" + std::to_string(h.Layer_Num) + "が正しくありません。");
+    // A data set may have no layers, but it names its map: zeros where the
+    // header should be are damage.
+    if (h.Layer_Num == 0 && h.Map_File.empty())
+        return Fail_Damaged(message, "レイヤも地図ファイル名もありません。");
     return true;
 }
 

@@ -367,8 +367,9 @@ public:
 
     bool Run();
     // Why a failed reading failed when the reader has not said it: the map
-    // file its MAP row names that is not there, and the rows among MAP,
-    // TITLE and UNIT that the text lacks.
+    // file its MAP row names that is not there or cannot be read, and a
+    // missing MAP row.  TITLE and UNIT rows may be left out, so their
+    // absence is never a reason.
     std::string Failure() const;
 
 private:
@@ -379,6 +380,11 @@ private:
     bool Stopped() {
         explained_ = true;
         return false;
+    }
+    // A warning that tells why the reading will fail.
+    void Explain(const std::string& m) {
+        Warn(m);
+        explained_ = true;
     }
     bool Next_Line_Fields(std::vector<std::string_view>& cells);
     bool Map_From_Tag(const std::string& value);
@@ -484,7 +490,7 @@ void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind) {
 void Tagged_Reader::Finish_Layer() {
     const int32_t data_rows = rows_.Count() - 2;
     if (data_rows <= 0) {
-        Warn("レイヤ「" + layer_name_ + "」にはオブジェクトがありません。");
+        Explain("レイヤ「" + layer_name_ + "」にはオブジェクトがありません。");
         return;
     }
     int32_t w = 0;
@@ -518,8 +524,8 @@ void Tagged_Reader::Finish_Layer() {
         accepted_objects.push_back(obj);
     }
     if (accepted_rows.empty()) {
-        Warn(layer_name_.empty() ? std::string("データ中に有効なオブジェクトがありません。")
-                                 : "レイヤ「" + layer_name_ + "」には有効なオブジェクトがありません。");
+        Explain(layer_name_.empty() ? std::string("データ中に有効なオブジェクトがありません。")
+                                    : "レイヤ「" + layer_name_ + "」には有効なオブジェクトがありません。");
         return;
     }
     int32_t kind = layer_kind_;
@@ -818,7 +824,7 @@ bool Tagged_Reader::Run() {
 
     if (!map_loaded_) {
         Warn("データの一列目にMAP、TITLE等のタグが見つかりません。");
-        return false;
+        return Stopped();
     }
     Finish_Layer();
     Apply_Dummies(ad_.Data_Info.Layer_Num - 1);
@@ -851,7 +857,7 @@ bool Tagged_Reader::Run() {
     bool ok = ad_.Data_Info.Layer_Num > 0;
     for (int32_t i = 0; i < ad_.Data_Info.Layer_Num; ++i)
         if (ad_.Layers[i].Item_Num == 0) {
-            Warn("データの含まれていないレイヤがあります。");
+            Explain("データの含まれていないレイヤがあります。");
             ok = false;
         }
     return ok;
@@ -862,21 +868,15 @@ std::string Tagged_Reader::Failure() const {
     std::string why;
     if (!map_loaded_ && !map_row_file_.empty())
         why += "地図ファイル " + map_row_file_ + (map_row_file_found_ ? " を読み込めませんでした。" : " が見つかりません。");
+    if (map_loaded_ || !map_row_file_.empty()) return why;
     // The whole text is looked through: the reading may have stopped before
-    // the rows it lacks would have come.
-    bool seen[3] = {false, false, false};
-    const char* const tags[3] = {"MAP", "TITLE", "UNIT"};
+    // a MAP row further down.
     Tagged_Line_Reader all{std::string(lines_.Text())};
     Tagged_Line line;
     while (Next_Tagged_Line(all, kind_, line))
-        for (int i = 0; i < 3; ++i) seen[i] = seen[i] || line.Tag == tags[i];
-    std::string missing;
-    for (int i = 0; i < 3; ++i)
-        if (!seen[i]) missing += (missing.empty() ? "" : "、") + std::string(tags[i]);
-    if (!missing.empty())
-        why += (why.empty() ? "" : "\r\n") + ("データに" + missing + "の行がありません。") +
-               "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
-    return why;
+        if (line.Tag == "MAP") return why;
+    return "データにMAPの行がありません。"
+           "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
 }
 
 }  // namespace

@@ -122,8 +122,9 @@ struct Tagged_Read_Result {
     // The full path of the map file the data uses.
     std::string Map_Path;
     // After a failure the reader gave no reason of its own for: the map
-    // file the MAP row names when it is not there (or cannot be read), and
-    // which of the MAP, TITLE and UNIT rows the text lacks.
+    // file the MAP row names when it is not there (or cannot be read), or
+    // that the text has no MAP row.  TITLE and UNIT rows are optional and
+    // never named.
     std::string Failure;
     // The name index of the map read with the data (its lookups use the
     // host's matching rules, so Find is valid while the host lives).

@@ -4,14 +4,6 @@
 #include <charconv>
 #include <new>
 
-const char* Grid_Error::what() const noexcept {
-    switch (code_) {
-    case Grid_Error_Overflow: return "overflow";
-    case Grid_Error_Memory: return "out of memory";
-    default: return "subscript out of range";
-    }
-}
-
 namespace {
 
 void Fail() { throw Grid_Error(Grid_Error_Subscript); }

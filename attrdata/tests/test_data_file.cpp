@@ -196,6 +196,30 @@ TEST(DataFile, ZerosAfterTheVersionAreRefusedAsDamaged) {
     std::remove(path.c_str());
 }
 
+// A data set without layers, as a save writes it (with its map beside it
+// or inside), reads back as the same empty set.
+TEST(DataFile, AnEmptyDataSetRoundTrips) {
+    for (const bool attached : {false, true}) {
+        Data_File_Set s;
+        s.Map = Make_DataFile_Map();
+        Redim_HAIRETU_Majar(s.Attr, false);
+        s.Attr.Data_Info.Map_File = "日本地図";
+        s.Attr.Data_Info.Map_Attached = attached;
+        ASSERT_EQ(s.Attr.Data_Info.Layer_Num, 0);
+        Read_Setup rs(s.Map);
+        const std::string path = rs.dir.path + "/empty.zvl";
+        std::string msg;
+        ASSERT_TRUE(Save_DataFile(path, s, msg)) << msg;
+        Data_File_Set back;
+        ObjectName_Index_Info index;
+        std::string mp;
+        ASSERT_TRUE(Read_DataFile(path, msg, back, index, mp, rs.env)) << attached << ": " << msg;
+        EXPECT_EQ(back.Attr.Data_Info.Layer_Num, 0) << attached;
+        EXPECT_EQ(back.Map.Current_Map_Info.Object_Num, s.Map.Current_Map_Info.Object_Num) << attached;
+        EXPECT_TRUE(Same_Bytes(Bytes_Of(back), Read_File(path))) << attached;
+    }
+}
+
 TEST(DataFile, VariantsKeepTheirStoredType) {
     Data_File_Set s = Make_Set(false);
     Contour_Setting& c = s.Attr.Data_Items[0].Settings.Contour_Settings;

@@ -14,6 +14,7 @@
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
 #include "tests/support/memory_limit.h"
+#include "test_data_file_fixture.h"
 
 using namespace tagged_test;
 
@@ -107,10 +108,9 @@ TEST(OpenData, FailedLoadKeepsTheLoadedData) {
         {"no separator anywhere", "\r\nMAP\r\nEND\r\n", "Zorvelaデータではありません。"},
         {"DUMMY without END", Good_Text + "DUMMY,A3\r\n", "Zorvelaデータとして読み込めませんでした"},
         {"rows only", "A0,1\r\nA1,2\r\n",
-         "Zorvelaデータとして読み込めませんでした\r\n\r\nデータにMAP、TITLE、UNITの行がありません。" + Tag_Advice},
+         "Zorvelaデータとして読み込めませんでした\r\n\r\nデータにMAPの行がありません。" + Tag_Advice},
         {"map cannot be found", "MAP,nowhere\r\nA0,1\r\n",
-         "Zorvelaデータとして読み込めませんでした\r\n\r\n地図ファイル nowhere.MPF が見つかりません。\r\n"
-         "データにTITLE、UNITの行がありません。" + Tag_Advice},
+         "Zorvelaデータとして読み込めませんでした\r\n\r\n地図ファイル nowhere.MPF が見つかりません。"},
     };
     for (const Case& c : cases) {
         Load_Run run;
@@ -137,7 +137,8 @@ TEST(OpenData, ProblemsGoToTheMessageWindow) {
 }
 
 TEST(OpenData, TextFileWithARealMapFile) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tagged_open_data";
+    const df_test::Temp_Dir own;
+    const std::filesystem::path dir = std::filesystem::path(own.path) / "tagged_open_data";
     std::filesystem::create_directories(dir / "sub");
     Map_Message_List messages;
     ASSERT_TRUE(Save_MapFile((dir / "sub" / "Japan.mpf").string(), Make_Test_Map(), messages));

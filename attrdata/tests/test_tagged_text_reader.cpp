@@ -13,6 +13,7 @@
 #include "common/text_split.h"
 #include "mapdata/dates.h"
 #include "tagged_fixture.h"
+#include "test_data_file_fixture.h"
 
 using namespace tagged_test;
 
@@ -356,13 +357,13 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
         EXPECT_EQ(run.result.Map_Path, "/elsewhere/Japan.mpf") << c.name;
     }
     // The question cancelled: the failure names the map file the MAP row
-    // names and the rows among MAP, TITLE and UNIT the text lacks.
+    // names, or the missing MAP row; never the optional TITLE and UNIT rows.
     const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
     const std::string failures[] = {
-        "データにMAP、UNITの行がありません。" + advice,
-        "データにMAP、TITLE、UNITの行がありません。" + advice,
-        "データにUNITの行がありません。" + advice,
-        "地図ファイル nowhere.MPF が見つかりません。\r\nデータにTITLE、UNITの行がありません。" + advice,
+        "データにMAPの行がありません。" + advice,
+        "データにMAPの行がありません。" + advice,
+        "",
+        "地図ファイル nowhere.MPF が見つかりません。",
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Read_Run run;
@@ -375,7 +376,8 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
     EXPECT_TRUE(told.host.Has_Warning("「DUMMY」に対応する「END」が記述されていません。"));
     EXPECT_EQ(told.result.Failure, "");
     // A MAP row naming a map that is there but cannot be read.
-    const std::filesystem::path broken = std::filesystem::path(testing::TempDir()) / "broken_map";
+    const df_test::Temp_Dir own;
+    const std::filesystem::path broken = std::filesystem::path(own.path) / "broken_map";
     std::filesystem::create_directories(broken);
     std::ofstream(broken / "bad.mpf") << "not a map";
     Read_Run unreadable;
@@ -386,6 +388,64 @@ TEST(TaggedReader, AsksForTheMapWhenNeeded) {
     ASSERT_TRUE(twice.Read("MAP,japan\r\nMAP,other\r\nA0,1\r\nA1,2\r\n"));
     EXPECT_TRUE(twice.host.Has_Warning("MAPタグは一カ所しかつけることはできません。"));
     EXPECT_EQ(twice.host.Map_Reads.size(), 1u);
+}
+
+// Each way a text fails, with and without its TITLE and UNIT rows: the
+// failure names only what made the text fail, and a stop the reader has
+// warned of gets nothing more.
+TEST(TaggedReader, FailureNamesOnlyWhatMadeTheTextFail) {
+    const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
+    const df_test::Temp_Dir own;
+    const std::filesystem::path broken = std::filesystem::path(own.path) / "broken_map";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "bad.mpf") << "not a map";
+    struct Case {
+        const char* name;
+        std::string map_row;  // before the TITLE and UNIT rows
+        std::string body;     // after them
+        std::string title, unit;
+        std::string failure;
+        std::string warning;  // empty: none asserted
+    };
+    const std::vector<Case> cases = {
+        {"no MAP row, map question cancelled", "", "A0,1\r\nA1,2\r\n", "TITLE,v\r\n", "UNIT,u\r\n",
+         "データにMAPの行がありません。" + advice, ""},
+        {"MAP row without a name, question cancelled", "MAP\r\n", "A0,1\r\nA1,2\r\n", "TITLE,v\r\n", "UNIT,u\r\n",
+         "", "使用する地図ファイルを指定して下さい。"},
+        {"map file not there, question cancelled", "MAP,nowhere\r\n", "A0,1\r\nA1,2\r\n", "TITLE,v\r\n",
+         "UNIT,u\r\n", "地図ファイル nowhere.MPF が見つかりません。", ""},
+        {"map file unreadable", "MAP,bad.mpf\r\n", "A0,1\r\nA1,2\r\n", "TITLE,v\r\n", "UNIT,u\r\n",
+         "地図ファイル bad.mpf を読み込めませんでした。", ""},
+        {"no object rows", "MAP,japan\r\n", "", "TITLE,v\r\n", "UNIT,u\r\n", "",
+         "レイヤ「」にはオブジェクトがありません。"},
+        {"no valid object", "MAP,japan\r\n", "Z0,1\r\nZ1,1\r\n", "TITLE,v\r\n", "UNIT,u\r\n", "",
+         "データ中に有効なオブジェクトがありません。"},
+        {"no valid object in a named layer", "MAP,japan\r\nLAYER,L\r\n", "Z0,1\r\n", "TITLE,v\r\n", "UNIT,u\r\n", "",
+         "レイヤ「L」には有効なオブジェクトがありません。"},
+        {"a layer without data items", "MAP,japan\r\n", "A0\r\nA1\r\n", "TITLE\r\n", "UNIT\r\n", "",
+         "データの含まれていないレイヤがあります。"},
+        {"a single point object", "MAP,japan\r\n", "P0,1\r\n", "TITLE,v\r\n", "UNIT,u\r\n", "",
+         "点オブジェクトが一つだけのデータは無効です。"},
+        {"DUMMY without END", "MAP,japan\r\n", "A0,1\r\nA1,1\r\nDUMMY,A2\r\n", "TITLE,v\r\n", "UNIT,u\r\n", "",
+         "「DUMMY」に対応する「END」が記述されていません。"},
+        {"tags without MAP and no rows", "MISSING,ON\r\n", "", "TITLE,v\r\n", "UNIT,u\r\n", "",
+         "データの一列目にMAP、TITLE等のタグが見つかりません。"},
+    };
+    const char* const variants[] = {"TITLE and UNIT", "TITLE only", "UNIT only", "neither"};
+    for (const Case& c : cases)
+        for (int v = 0; v < 4; ++v) {
+            const std::string text =
+                c.map_row + (v == 0 || v == 1 ? c.title : "") + (v == 0 || v == 2 ? c.unit : "") + c.body;
+            if (text.empty()) continue;
+            Read_Run run;
+            if (c.map_row.find("bad.mpf") != std::string::npos) run.host.Host.MapFile_Folder = broken.string();
+            EXPECT_FALSE(run.Read(text)) << c.name << ", " << variants[v];
+            EXPECT_EQ(run.result.Failure, c.failure) << c.name << ", " << variants[v];
+            if (!c.warning.empty()) {
+                EXPECT_TRUE(run.host.Has_Warning(c.warning))
+                    << c.name << ", " << variants[v] << "\n" << run.host.All_Warnings();
+            }
+        }
 }
 
 TEST(TaggedReader, LayerDates) {
@@ -563,7 +623,8 @@ TEST(TaggedReader, CommaSplittingMatchesPythonCsv) {
         "','x,y','全角，カンマ'],['A1','2','w','v']]\n"
         "f=open(sys.argv[1],'w',newline='',encoding='cp932')\n"
         "csv.writer(f,quoting=csv.QUOTE_MINIMAL).writerows(rows)\n";
-    const std::string tmp = testing::TempDir() + "/tagged_csv_oracle";
+    const df_test::Temp_Dir own;
+    const std::string tmp = own.path + "/tagged_csv_oracle";
     std::ofstream(tmp + ".py") << script;
     const std::string csv_path = tmp + ".csv";
     ASSERT_EQ(std::system(("python3 " + tmp + ".py " + csv_path).c_str()), 0);

@@ -47,8 +47,9 @@ struct Edit_View_Test : Session_Test {
             Edit_View view(dc, s, record, options);
             view.EditMapping_Main([&] { saved = img.copy(); });
         }
-        if (qEnvironmentVariableIsSet("ZV_EDIT_VIEW_SHOTS"))
-            img.save(QString("/tmp/zv_edit_view_%1.png").arg(shot_++));
+        // ZV_EDIT_VIEW_SHOTS names a folder to keep the drawings in.
+        if (const QString shots = qEnvironmentVariable("ZV_EDIT_VIEW_SHOTS"); !shots.isEmpty())
+            img.save(shots + QString("/zv_edit_view_%1.png").arg(shot_++));
         return img;
     }
     QPoint Px(float x, float y) const { return {MapX_to_ScrX(ctx, x), MapY_to_ScrY(ctx, y)}; }

@@ -66,7 +66,7 @@ public:
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The mouse engine's popups open the editor's menus at the cursor; the
-// clock is the steady clock.
+// clock is the panel's Clock, or the steady clock.
 class Panel_Mouse_Qt_Port : public Mouse_Port {
 public:
     explicit Panel_Mouse_Qt_Port(frmMapEditorPanel& panel) : panel_(panel) {}
@@ -76,6 +76,7 @@ public:
         panel_.Sync();
     }
     double Now() override {
+        if (panel_.Clock) return panel_.Clock();
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 

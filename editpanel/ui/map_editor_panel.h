@@ -107,6 +107,9 @@ public:
     // Set by the editor: the use periods dialog of an element of the edited
     // object (the element popups' "期間の設定").
     std::function<void(int32_t element)> Element_Periods_Dialog;
+    // The clock of the mouse engine's hold delay (seconds, monotonic): the
+    // steady clock unless set (tests set a clock of their own).
+    std::function<double()> Clock;
     void Copy_Object_Line(int32_t kind) { session_.Copy_Object_Line(kind); }
     void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).

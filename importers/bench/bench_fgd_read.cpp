@@ -1,7 +1,7 @@
 // Reading a generated set of fundamental geospatial data (ZV_BENCH_MB
 // megabytes of FG-GML files, 500 by default, about 25 MB a file: building
-// outlines, road edges and elevation points, written to the temporary
-// folder and removed afterwards): our element readers, file after file,
+// outlines, road edges and elevation points, written once to the program's
+// own temporary folder, which goes when the program ends): our element readers, file after file,
 // against GDAL/OGR's GML driver reading the same files through its C API in
 // the same process (every feature fetched with its geometry and fields).
 // Counters: ratio (OGR time / ours), xml_ratio (the time of libxml2's
@@ -26,6 +26,7 @@
 #include "common/bench/xml_peer.h"
 #include "importers/fgd.h"
 #include "mapdata/map_build.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ const Fgd_Bench_Set& Bench_Set() {
     if (!set.Files.empty()) return set;
     const char* mb = std::getenv("ZV_BENCH_MB");
     const std::size_t total = std::size_t(mb ? std::atoi(mb) : 500) << 20, per_file = std::size_t(25) << 20;
-    set.Folder = std::filesystem::temp_directory_path() / "zv_bench_fgd";
+    set.Folder = std::filesystem::path(Process_Temp_Folder()) / "fgd";
     std::filesystem::create_directories(set.Folder);
     const char* kinds[] = {"BldA", "RdEdg", "BldA", "RdEdg", "ElevPt"};
     for (int f = 0; std::size_t(f) * per_file < total; ++f) {
@@ -178,7 +179,6 @@ void BM_FGD_Read_vs_OGR_GML(benchmark::State& state) {
     state.counters["files"] = double(set.Files.size());
     state.counters["vertices"] = double(our_points);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
-    std::filesystem::remove_all(set.Folder);
 }
 BENCHMARK(BM_FGD_Read_vs_OGR_GML)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -1,8 +1,8 @@
 // Reading a large JPGIS file of administrative boundaries (ZV_BENCH_MB
-// megabytes, 200 by default, generated in the temporary folder and removed
-// afterwards): our reader against libxml2's xmlTextReader walking every
-// node of the same file and converting the same numbers, in the same
-// process.  Counters: ratio (libxml2 time / ours) and the
+// megabytes, 200 by default, generated once in the program's own temporary
+// folder, which goes when the program ends): our reader against libxml2's
+// xmlTextReader walking every node of the same file and converting the same
+// numbers, in the same process.  Counters: ratio (libxml2 time / ours) and the
 // growth of the resident set while ours reads (MB), which stays with the
 // data read, not a document tree.
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include "common/bench/bench_ratio.h"
 #include "common/bench/xml_peer.h"
 #include "importers/jpgis.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string Bench_File() {
     if (!path.empty()) return path;
     const char* mb = std::getenv("ZV_BENCH_MB");
     const std::size_t target = std::size_t(mb ? std::atoi(mb) : 200) << 20;
-    path = (std::filesystem::temp_directory_path() / "zv_bench_jpgis.xml").string();
+    path = Process_Temp_Folder() + "/jpgis.xml";
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Dataset xmlns:jps=\"urn:bench:jps\">\r\n";
     std::size_t written = 0;
@@ -74,7 +75,6 @@ void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_JPGIS_Read_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -1,6 +1,7 @@
 // Importing a large 1:25,000 spatial data file (ZV_BENCH_MB megabytes, 200
-// by default, a Shift_JIS municipality file generated in the temporary
-// folder and removed afterwards): the whole import run (the XML reader,
+// by default, a Shift_JIS municipality file generated once in the program's
+// own temporary folder, which goes when the program ends): the whole import
+// run (the XML reader,
 // the municipality, railway and road conversion, the finishing steps)
 // against libxml2's xmlTextReader walking every node of the same file and
 // converting the same numbers, in the same process.  Counters: ratio (libxml2 time / ours), the growth of
@@ -23,6 +24,7 @@
 #include "importers/spatial_data_25000_import.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::filesystem::path Bench_Folder() {
     if (!folder.empty()) return folder;
     const char* mb = std::getenv("ZV_BENCH_MB");
     const std::size_t target = std::size_t(mb ? std::atoi(mb) : 200) << 20;
-    folder = std::filesystem::temp_directory_path() / "zv_bench_spatial_25000";
+    folder = std::filesystem::path(Process_Temp_Folder()) / "spatial_25000";
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / "13101.xml", std::ios::binary);
     auto put = [&out](const std::string& utf8) {
@@ -106,7 +108,6 @@ void BM_Spatial_25000_Import_vs_xmlTextReader(benchmark::State& state) {
     }
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_Spatial_25000_Import_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
 

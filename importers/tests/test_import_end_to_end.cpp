@@ -33,7 +33,7 @@ TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {
     Write_Sjis_File(dir / "population.csv", "MAP,mesh\r\nTITLE,人口\r\nUNIT,人\r\n東京都千代田区,60000\r\n東京都港区,250000\r\n");
 
     const Drawn_Choropleth drawn =
-        Open_And_Draw_Choropleth(dir.Path.string(), dir / "population.csv", "", "/tmp/zv_import_end_to_end.png");
+        Open_And_Draw_Choropleth(dir.Path.string(), dir / "population.csv", "", dir / "zv_import_end_to_end.png");
     // Each municipality is painted inside its square in the colour of its
     // class (the classes run from white to black): 港区, the larger, is not white.
     Expect_Two_Classes(drawn, 250000);

@@ -352,7 +352,10 @@ void frmSettei::Connect_Menus() {
     on("Get_clip", [this] { Get_Clipboard_Data(); });
     for (int i = 0; i < 2; ++i) on("mnuInsertData[" + std::to_string(i) + "]", [this, i] { Insert_Data(i); });
     on("mnuShapeFileGet", [this] {
-        if (Confirm_Data_Discard(false)) Read_Shapefile_Data();
+        if (Confirm_Data_Discard(true)) {
+            show();
+            Read_Shapefile_Data();
+        }
     });
     on("mnuShapeFileOut", [this] { Shapefile_Layer_Out(); });
     on("mnuMapEditor", [this] {

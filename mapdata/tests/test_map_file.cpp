@@ -1,6 +1,7 @@
 // The version-11 map file body: exact sizes, byte-identical round trips,
 // text encoding, and damaged input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -332,8 +333,9 @@ TEST(MapFile, UserPointsComeFirst) {
     EXPECT_EQ(m.Object_Data[14].Succession[1].Number, -1);
 }
 
+// A file of this process's own in the temporary folder; the caller removes it.
 std::string Put_Temp_File(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = Temp_Dir() + "/zv_map_file_" + std::to_string(::getpid()) + "_" + name;
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);

@@ -13,7 +13,7 @@
 namespace {
 
 std::string Write_Temp(const std::string& name, const std::string& bytes) {
-    const std::string path = Temp_Dir() + "/zv_figimport_" + std::to_string(::getpid()) + "_" + name;
+    const std::string path = Process_Temp_Folder() + "/figimport_" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

@@ -8,24 +8,23 @@
 #include <fstream>
 #include <regex>
 
+#include "animation_probe.h"
 #include "common/text_encoding.h"
 #include "draw/tests/test_support.h"
 #include "output/series_output.h"
 
 namespace {
 
+using output_test::Animation_Frames_At;
+
 std::string Fresh_Folder(const std::string& name) {
-    const std::string d = Temp_Dir() + "/zv_series_" + std::to_string(::getpid()) + "_" + name;
+    const std::string d = Process_Temp_Folder() + "/series_" + name;
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
 }
 
-std::string Chromium() {
-    for (const char* c : {"chromium", "chromium-browser"})
-        if (!Run_Command(std::string("command -v ") + c).empty()) return c;
-    return {};
-}
+std::string Chromium() { return output_test::Chromium_Command(); }
 
 // The DOM after `ms` of virtual time.
 std::string Dump_Dom(const std::string& page, int ms) {
@@ -112,14 +111,22 @@ TEST(SeriesOutput, AnimationFrameInChromium) {
     const std::string d = Fresh_Folder("anim");
     auto r = Run_Steps(d, Series_Method::Animation, {"a", "b", "c"}, 0.5, 64, 48);
     ASSERT_TRUE(r.Ok);
-    // Frame k shows from k x 500 ms on (frame 0 at the load).
+    // The picture as the page shows it.
     const std::regex src("<img src=\"([^\"]*)\" name=\"anm1\" width=\"64\" height=\"48\">");
-    for (auto [ms, frame] : {std::pair{250, 0}, std::pair{1250, 2}, std::pair{1750, 0}, std::pair{2250, 1}}) {
-        const std::string dom = Dump_Dom(r.Page_Path, ms);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(dom, m, src)) << dom;
-        EXPECT_TRUE(m[1].str().ends_with("_" + std::to_string(frame) + ".png")) << ms << " ms: " << m[1];
-    }
+    const std::string dom = Dump_Dom(r.Page_Path, 250);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dom, m, src)) << dom;
+    EXPECT_TRUE(m[1].str().ends_with("_0.png")) << m[1];
+    // Frame k shows from k x 500 ms on (frame 0 at the load), on the
+    // probe's clock.
+    const std::vector<std::pair<int, int>> expected = {{250, 0}, {1250, 2}, {1750, 0}, {2250, 1}};
+    std::vector<int> times;
+    for (auto [ms, frame] : expected) times.push_back(ms);
+    const std::vector<std::string> frames = Animation_Frames_At(r.Page_Path, "anm1", times);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(frames[i].ends_with("_" + std::to_string(expected[i].second) + ".png"))
+            << expected[i].first << " ms: " << frames[i];
     // Every image has the asked size.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Run_Command("identify -format '%m %wx%h' '" + d + "/図_" + std::to_string(i) + ".png'"), "PNG 64x48");

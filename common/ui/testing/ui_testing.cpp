@@ -211,13 +211,17 @@ bool Compare_Images(const QImage& actual_in, const QImage& reference_in, std::st
     return false;
 }
 
+QString Screenshot_Path(const QString& file_name) {
+    const QString folder = QStringLiteral(ZV_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder + "/" + file_name;
+}
+
 // A picture that differs from its reference is kept beside the build's
 // outputs ("<build>/screenshots/<reference name>.actual.png"), never in the
 // folder the test happens to run in.
 static void Save_Actual_Shot(const QImage& shot, const QString& ref) {
-    const QString folder = QStringLiteral(ZV_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    shot.save(folder + "/" + QFileInfo(ref).fileName() + ".actual.png");
+    shot.save(Screenshot_Path(QFileInfo(ref).fileName() + ".actual.png"));
 }
 
 bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::string& why, double mean_tolerance,

@@ -125,6 +125,11 @@ std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check = Text_
 std::vector<std::string> Touching_Controls(QWidget* window, int gap = 2);
 ::testing::AssertionResult Controls_Apart(QWidget* window, int gap = 2);
 
+// Where a test saves a picture it takes for a person to look at: the file
+// `file_name` in the folder "screenshots" of the build folder (made when
+// needed), never a fixed name in the shared temporary folder.
+QString Screenshot_Path(const QString& file_name);
+
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and
 // the mean difference of all channels at most `mean_tolerance` (0..255)

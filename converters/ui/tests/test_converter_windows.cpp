@@ -43,7 +43,7 @@ std::string Read(const std::string& p) {
 }
 void Write(const std::string& p, const std::string& b) { std::ofstream(p, std::ios::binary) << b; }
 
-void Save_Shot(QWidget* w, const char* name) { w->grab().save(QString("/tmp/") + name); }
+void Save_Shot(QWidget* w, const char* name) { w->grab().save(Screenshot_Path(name)); }
 
 struct Tivarel_Setup {
     QTemporaryDir dir;
@@ -328,7 +328,7 @@ TEST(PlentorWindow, DraggingOverThePreviewMarksTheCells) {
     QPainter p(&image);
     canvas->Draw(p);
     p.end();
-    image.save("/tmp/plentor_preview.png");
+    image.save(Screenshot_Path("plentor_preview.png"));
     for (int byte = 1; byte <= 9; ++byte) {
         const bool marked = byte >= 3 && byte <= 6;
         EXPECT_EQ(image.pixelColor(x_of(byte), y) == QColor(155, 155, 255), marked) << byte;

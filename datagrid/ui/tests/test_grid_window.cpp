@@ -79,7 +79,7 @@ struct Grid_Window_Test : ::testing::Test {
         Process_Events();
         return w;
     }
-    static void Shot(QWidget& w, const char* name) { w.grab().save(QString("/tmp/") + name + ".png"); }
+    static void Shot(QWidget& w, const char* name) { w.grab().save(Screenshot_Path(QString(name) + ".png")); }
 };
 
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-void Shot(QWidget& w, const char* name) { w.grab().save(QString("/tmp/") + name + ".png"); }
+void Shot(QWidget& w, const char* name) { w.grab().save(Screenshot_Path(QString(name) + ".png")); }
 
 std::vector<std::string> Entries(QListWidget* l) {
     std::vector<std::string> t;

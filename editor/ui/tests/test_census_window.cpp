@@ -53,7 +53,7 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
         ASSERT_EQ(f->lstGyousei->count(), 2);
         EXPECT_EQ(f->lstGyousei->item(0)->text().toStdString(), "h22ka13101.shp");
         EXPECT_TRUE(Clipped_Texts(&d).empty()) << Clipped_Texts(&d)[0];
-        d.grab().save("/tmp/zv_census_small_area.png");
+        d.grab().save(Screenshot_Path("zv_census_small_area.png"));
         Click(f->cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "取得市区町村を選択してください。");
         EXPECT_TRUE(d.isVisible());

@@ -148,7 +148,7 @@ TEST_F(Commands_Test, NameSearchFindsAndShowsTheObject) {
         EXPECT_EQ(d.objectName(), "frmSearch_Object");
         EXPECT_FALSE(Find<QWidget>(&d, "FramObjTime")->isVisible());  // not in time-space mode
         Find<QLineEdit>(&d, "txtName")->setText(QString::fromStdString(map.Object_Data[size_t(target)].Names[0].Name1));
-        d.grab().save("/tmp/zv_frmSearch_Object.png");
+        d.grab().save(Screenshot_Path("zv_frmSearch_Object.png"));
         Click(Find<QPushButton>(&d, "cmdSearch"));
     });
     int32_t selected = -1;
@@ -418,7 +418,7 @@ TEST_F(Commands_Test, MapJoinByTwoPairsKeepsBothMaps) {
         pick("cmdBpoint", 0, 3, 1);
         pick("cmdBpoint", 1, 51, 1);
         EXPECT_TRUE(c.APoint(1).Set && c.BPoint(0).Set);
-        d.grab().save("/tmp/zv_frmMapCombine.png");
+        d.grab().save(Screenshot_Path("zv_frmMapCombine.png"));
         Click(Find<QPushButton>(&d, "cmdCombine"));
     });
     Trigger("mnuMapCombine");

@@ -148,7 +148,7 @@ TEST_F(Background_Test, TheButtonOpensSwitchesOffAndTheImageLiesUnderTheMap) {
     EXPECT_EQ(Back().Kind, 5);
     EXPECT_EQ(Inside(), Back_Colour) << "the background under the map";
     EXPECT_EQ(On_Line(), qRgb(0, 0, 0)) << "the line over it";
-    const QString shot = QDir::temp().filePath("zv_editor_background.png");
+    const QString shot = Screenshot_Path("zv_editor_background.png");
     w->grab().save(shot);
 
     // Right button while it is on: the settings again; Cancel changes nothing.
@@ -219,7 +219,7 @@ TEST_F(Background_Test, TheEditedObjectAndTheWorkingLineAreDrawnIntoTheView) {
     QImage picture = w->Map_Picture();
     w->Panel()->Set_MapEditScreen_BitMap(picture);
     EXPECT_EQ(picture.pixel(on), white) << "restoring the saved view wipes the working line";
-    w->grab().save(QDir::temp().filePath("zv_editor_edit_line.png"));
+    w->grab().save(Screenshot_Path("zv_editor_edit_line.png"));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(GeomInput_Commands, PointObjectsFromTheClipboardIntoANewGroup) {
         EXPECT_TRUE(f.optMethod[1]->isChecked());  // the clipboard holds text
         EXPECT_EQ(f.optSort[0]->text().toStdString(), "オブジェクト名－緯度－経度");
         EXPECT_EQ(f.lblZahyo->text().toStdString(), "※地図ファイルの測地系／世界測地系");
-        d.grab().save("/tmp/zv_frmPointObjectAdd.png");
+        d.grab().save(Screenshot_Path("zv_frmPointObjectAdd.png"));
         Click(f.cmdOk);  // no group name yet
         f.txtGroupName->setText("都市");
         Click(f.cmdOk);
@@ -156,7 +156,7 @@ TEST_F(GeomInput_Commands, LinesFromTheClipboardWithAPreview) {
            auto& f = dynamic_cast<frmLineAdd&>(d);
            EXPECT_EQ(f.optSort[1]->text().toStdString(), "経度－緯度");
            EXPECT_TRUE(f.optGroup[1]->isEnabled());
-           d.grab().save("/tmp/zv_frmLineAdd.png");
+           d.grab().save(Screenshot_Path("zv_frmLineAdd.png"));
            Click(f.cmdPreview);
            f.txtGroupName->setText("道");
            Click(f.cmdOk);
@@ -186,7 +186,7 @@ TEST_F(GeomInput_Commands, ProjectionConversionFromTheMenu) {
         EXPECT_EQ(f.lblGenzai->text().toStdString(), "サンソン図法");
         EXPECT_TRUE(f.optProjection[0]->isChecked());
         EXPECT_EQ(f.optCenterX[0]->text().toStdString(), "変更なし(139.5度)");
-        d.grab().save("/tmp/zv_frmProjectionConvert.png");
+        d.grab().save(Screenshot_Path("zv_frmProjectionConvert.png"));
         Click(f.cmdOK);  // the same projection
         f.optCenterX[2]->setChecked(true);
         f.txtCenterX->setText("181");
@@ -234,7 +234,7 @@ TEST_F(GeomInput_Commands, MeshObjectsOverTheMapAndFromTheClipboard) {
         auto& f = dynamic_cast<frmMED_MakeMesh&>(d);
         EXPECT_TRUE(f.optMesh[1]->isChecked());
         EXPECT_FALSE(f.chkNuki->isHidden());
-        d.grab().save("/tmp/zv_frmMED_MakeMesh.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_MakeMesh.png"));
         f.optMesh[0]->setChecked(true);
         Click(f.cmdOK);
     });
@@ -300,15 +300,15 @@ TEST_F(GeomInput_Commands, TheDigitiserTracesAnImageIntoAnEmptyEditor) {
            Click(f.cmdConv);
            EXPECT_EQ(settings.MapEditor_Option.Scan_Cut_Line_Length, 2);
            EXPECT_TRUE(f.cmdOK->isEnabled());
-           f.Working_Picture().save("/tmp/zv_frmMapScan_result.png");
-           d.grab().save("/tmp/zv_frmMapScan.png");
+           f.Working_Picture().save(Screenshot_Path("zv_frmMapScan_result.png"));
+           d.grab().save(Screenshot_Path("zv_frmMapScan.png"));
            Click(f.cmdOK);
        })
         .Then([](QDialog& d) {
             auto& t = dynamic_cast<frmMapScanSiroKuro&>(d);
             EXPECT_EQ(t.HscrTwoValue->value(), 255);
             t.HscrTwoValue->setValue(128);  // the grey pixel turns black
-            d.grab().save("/tmp/zv_frmMapScanSiroKuro.png");
+            d.grab().save(Screenshot_Path("zv_frmMapScanSiroKuro.png"));
             Click(t.cmdOK);
         });
     Menu("mnuMapScan");

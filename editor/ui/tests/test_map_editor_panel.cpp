@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "common/binary_io.h"
 #include "draw/ui/map_canvas.h"
@@ -96,7 +97,7 @@ TEST_F(Panel_Test, PickACoastlineMoveAVertexRegisterSaveAndReopen) {
     EXPECT_EQ(Panel().windowTitle().toStdString(), "編集ライン番号:" + std::to_string(l));
     EXPECT_FALSE(w->cmdNew->isEnabled());
     EXPECT_FALSE(w->Menu_Item("mnuFile")->isEnabled());
-    Panel().grab().save("/tmp/zv_panel_line_page.png");
+    Panel().grab().save(Screenshot_Path("zv_panel_line_page.png"));
 
     // Drag the vertex 20 pixels right and 12 down.
     const Point_Data before = map.Line_Data[size_t(l)].Points[size_t(k)];
@@ -110,7 +111,7 @@ TEST_F(Panel_Test, PickACoastlineMoveAVertexRegisterSaveAndReopen) {
     const Point_Data want{drop.X - (grab.X - before.X), drop.Y - (grab.Y - before.Y)};
     EXPECT_FLOAT_EQ(map.Edit_Line.Points[size_t(k)].X, want.X);
     EXPECT_TRUE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], before));  // only the working copy
-    w->grab().save("/tmp/zv_panel_line_drag.png");
+    w->grab().save(Screenshot_Path("zv_panel_line_drag.png"));
 
     QTest::mouseClick(Panel().Command2[0], Qt::LeftButton);
     Process_Events();
@@ -160,8 +161,8 @@ TEST_F(Panel_Test, PickAnObjectRegisterAndCancel) {
     EXPECT_EQ(Panel().txtName[0]->text().toStdString(), name);
     EXPECT_EQ(Panel().windowTitle().toStdString(), "編集オブジェクト番号:" + std::to_string(n));
     EXPECT_TRUE(Panel().cmdObjectRegist->isDefault());
-    Panel().grab().save("/tmp/zv_panel_object_page.png");
-    w->grab().save("/tmp/zv_panel_object_editor.png");
+    Panel().grab().save(Screenshot_Path("zv_panel_object_page.png"));
+    w->grab().save(Screenshot_Path("zv_panel_object_editor.png"));
     // Registered under a new name (other objects may share names: Yes).
     Panel().txtName[0]->setText(QString::fromUtf8("新しい名前"));
     boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::Yes, Box_Answer::Yes};
@@ -247,7 +248,7 @@ TEST_F(Panel_Test, EveryPageFitsItsTexts) {
         Panel().TabSelecter->setCurrentIndex(page);
         Process_Events();
         EXPECT_TRUE(Texts_Fit(&Panel())) << "page " << page;
-        Panel().grab().save(QString("/tmp/zv_panel_page%1.png").arg(page));
+        Panel().grab().save(Screenshot_Path(QString("zv_panel_page%1.png").arg(page)));
     }
 }
 
@@ -294,7 +295,7 @@ TEST_F(Panel_Test, NamesFromTheClipboardByClicks) {
     ASSERT_EQ(Panel().lstObjectName->count(), 2);
     EXPECT_EQ(Panel().lstObjectName->item(0)->text().toStdString(), "試験の名前/しけん");
     EXPECT_FALSE(w->Menu_Item("mnuEdit")->isEnabled());
-    Panel().grab().save("/tmp/zv_panel_names.png");
+    Panel().grab().save(Screenshot_Path("zv_panel_names.png"));
     Panel().lstObjectName->setCurrentRow(0);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
     Process_Events();
@@ -367,8 +368,8 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     EXPECT_TRUE(Panel().Session().Object_Selected(o));
     EXPECT_GT(Panel().Session().Selected_Object_Count(), 1);
     EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selected_Object_Count());
-    w->grab().save("/tmp/mouse_multi_object.png");
-    Panel().grab().save("/tmp/mouse_panel_page2.png");
+    w->grab().save(Screenshot_Path("mouse_multi_object.png"));
+    Panel().grab().save(Screenshot_Path("mouse_panel_page2.png"));
     QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
 
     // "複数ライン選択" likewise.
@@ -484,8 +485,10 @@ TEST_F(Panel_Test, DrawALineMakeAnObjectCopyPasteDragSaveAndReopen) {
     // Held and dragged by 30 pixels: its line and point move at once.
     const Map_Line copy_line = map.Line_Data[size_t(lines0 + 1)];
     const QPoint hold = away + QPoint(150, 0);
+    const auto now = std::make_shared<double>(0);  // the panel's clock, in seconds
+    Panel().Clock = [now] { return *now; };
     QTest::mousePress(Canvas(), Qt::LeftButton, {}, hold);
-    QTest::qWait(600);
+    *now += 0.6;  // past the hold delay
     QTest::mouseMove(Canvas(), hold + QPoint(10, 0));
     QTest::mouseMove(Canvas(), hold + QPoint(30, 0));
     QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, hold + QPoint(30, 0));
@@ -493,7 +496,7 @@ TEST_F(Panel_Test, DrawALineMakeAnObjectCopyPasteDragSaveAndReopen) {
     const float dx = Map_At(hold + QPoint(30, 0)).X - Map_At(hold).X;
     EXPECT_NEAR(map.Line_Data[size_t(lines0 + 1)].Points[0].X, copy_line.Points[0].X + dx, 1e-3);
     EXPECT_NEAR(map.Object_Data[size_t(pasted)].Center[0].X, at.X + dx, 1e-3);
-    w->grab().save("/tmp/mouse_e2e.png");
+    w->grab().save(Screenshot_Path("mouse_e2e.png"));
     const Point_Data moved_line = map.Line_Data[size_t(lines0 + 1)].Points[0];
     QTest::mouseClick(Panel().cmdObjectRegist, Qt::LeftButton);
     Process_Events();
@@ -553,13 +556,15 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     settings.MapEditor_Option.Drag_Drop = 1;
     const QPoint empty = at + QPoint(0, 15);
     ASSERT_LT(Panel().Session().NearMPLine(Map_At(empty).X, Map_At(empty).Y, w->State_.Std_Dis, true), 0);
+    const auto now = std::make_shared<double>(0);  // the panel's clock, in seconds
+    Panel().Clock = [now] { return *now; };
     QTest::mousePress(Canvas(), Qt::LeftButton, {}, empty);
-    QTest::qWait(600);
+    *now += 0.6;  // past the hold delay
     QTest::mouseMove(Canvas(), empty + QPoint(0, 20));
     QTest::mouseMove(Canvas(), empty + QPoint(0, 40));
     ASSERT_TRUE(Panel().Mouse().Whole_Drag());
     img = overlay();
-    img.save("/tmp/mouse_overlay_drag.png");
+    img.save(Screenshot_Path("mouse_overlay_drag.png"));
     EXPECT_TRUE(red(img, at + QPoint(0, 40)));
     EXPECT_FALSE(red(img, at));
     // Released with the right button: nothing moved.

@@ -98,7 +98,7 @@ TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
         for (int x = 0; x < pic.width(); x += 3) dark += qGray(pic.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100);
     EXPECT_TRUE(Texts_Fit(w.get()));
-    w->grab().save("/tmp/zv_map_editor_world.png");
+    w->grab().save(Screenshot_Path("zv_map_editor_world.png"));
 }
 
 // The new line / new object button says how the new item is made.
@@ -437,7 +437,7 @@ TEST_F(Editor_Test, ATruncatedMapOnTheCommandLineLeavesNoMap) {
     Wheel({560, 200}, 120);
     Wheel({560, 200}, 120);
     Wheel({560, 200}, 120);
-    w->grab().save("/tmp/zv_map_editor_zoomed.png");
+    w->grab().save(Screenshot_Path("zv_map_editor_zoomed.png"));
 }
 
 TEST_F(Editor_Test, NewMapAsksAndEmptiesAndTimeModeSwitches) {
@@ -477,12 +477,12 @@ TEST(ScaleInputDialog, NormalisesRefusesAndClosesAsCancel) {
     d.close();
     EXPECT_EQ(Dialog_Cancel, -1);
     EXPECT_FALSE(d.isVisible());
-    d.grab().save("/tmp/zv_scale_input.png");
+    d.grab().save(Screenshot_Path("zv_scale_input.png"));
     Map_Precision_Info precision;
     frmMapEditorOption o(precision);
     o.show();
     EXPECT_TRUE(Texts_Fit(&o));
-    o.grab().save("/tmp/zv_map_precision.png");
+    o.grab().save(Screenshot_Path("zv_map_precision.png"));
 }
 
 TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {

@@ -107,7 +107,7 @@ TEST_F(Topology_Commands, CutAtCrossingsAsksCutsAndReports) {
     EXPECT_EQ(map.Current_Map_Info.Line_Num, 4);
     EXPECT_EQ(map.Line_Data[0].End_Connect, 1);  // ends recounted: each piece meets three others at the crossing
     EXPECT_EQ(Bytes(path), on_disk);             // undone by not saving
-    w->grab().save("/tmp/zv_editor_cut.png");
+    w->grab().save(Screenshot_Path("zv_editor_cut.png"));
 
     // No crossing left.
     EXPECT_EQ(Run("mnuCutLine_by_CrossPoint").back(), "交差しているラインはありませんでした。");
@@ -206,10 +206,10 @@ TEST_F(Topology_Commands, EditTargetDialogFromTheToolStrip) {
         EXPECT_TRUE(Find<QRadioButton>(&d, "optGroupType[0]")->isChecked());
         EXPECT_TRUE(Find<QGroupBox>(&d, "FramObjTime")->isHidden());
         EXPECT_EQ(Find<QListWidget>(&d, "lstObjectKind")->count(), 1);
-        d.grab().save("/tmp/zv_frmLEdit_objects.png");
+        d.grab().save(Screenshot_Path("zv_frmLEdit_objects.png"));
         tab->setCurrentIndex(0);
         Process_Events();
-        d.grab().save("/tmp/zv_frmLEdit_lines.png");
+        d.grab().save(Screenshot_Path("zv_frmLEdit_lines.png"));
         Find<QCheckBox>(&d, "chkConnect[3]")->setChecked(false);
         Find<QCheckBox>(&d, "chkUsedNum[0]")->setChecked(false);
         Click(Find<QPushButton>(&d, "Command1"));
@@ -246,7 +246,7 @@ TEST_F(Topology_Commands, EditTargetDialogChoosesAggregatedObjectsAndDates) {
         EXPECT_TRUE(Find<QRadioButton>(&d, "optGroupType[1]")->isEnabled());
         EXPECT_FALSE(Find<QGroupBox>(&d, "FramObjTime")->isHidden());
         EXPECT_TRUE(Find<QPushButton>(&d, "cmdObjTimeSet")->isEnabled());
-        d.grab().save("/tmp/zv_frmLEdit_time.png");
+        d.grab().save(Screenshot_Path("zv_frmLEdit_time.png"));
         Find<QRadioButton>(&d, "optGroupType[1]")->click();
         Click(Find<QCheckBox>(&d, "chkObjectTime"));  // unchecked: the date goes at once
         EXPECT_FALSE(Find<QPushButton>(&d, "cmdObjTimeSet")->isEnabled());
@@ -290,7 +290,7 @@ TEST_F(Topology_Commands, DisplayNavigatorFromTheToolStrip) {
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_GT(drawn, 100);
-        d.grab().save("/tmp/zv_editor_navigator.png");
+        d.grab().save(Screenshot_Path("zv_editor_navigator.png"));
         Click(Find<QPushButton>(&d, "cmdArrow[2]"));  // to the right
         Click(Find<QPushButton>(&d, "Command1"));
     });

@@ -26,7 +26,7 @@ inline bool Shown_Text(const Scripted_Boxes& boxes, const std::string& text) {
 }
 
 // Saves a picture of the dialog for a look at it.
-inline void Picture(QWidget& w, const char* name) { w.grab().save(QString("/tmp/zv_%1.png").arg(name)); }
+inline void Picture(QWidget& w, const char* name) { w.grab().save(Screenshot_Path(QString("zv_%1.png").arg(name))); }
 
 
 // The editor opened on the dialogs' fixture map.

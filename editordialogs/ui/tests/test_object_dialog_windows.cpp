@@ -166,7 +166,7 @@ TEST_F(Editor_Dialog_Test, DefaultValuesShownBesideTheObjects) {
     EXPECT_EQ(w->State_.DefAttr_Obk, 0);
     EXPECT_EQ(w->State_.DefAttr_AttrNum, 1);
     EXPECT_EQ(before, 0);
-    w->Map_Picture().save("/tmp/zv_editor_defattr.png");
+    w->Map_Picture().save(Screenshot_Path("zv_editor_defattr.png"));
     EXPECT_GT(Green_Pixels(w->Map_Picture()), 20);
     // "表示" without an item refuses; Cancel changes nothing and does not redraw.
     runner.Then([&](QDialog& d) {

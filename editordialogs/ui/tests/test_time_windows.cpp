@@ -76,7 +76,7 @@ TEST_F(Time_Window_Test, BulkEventTableFromTheMenu) {
             EXPECT_EQ(list->topLevelItem(1)->text(6).toStdString(), "!");
             EXPECT_EQ(list->topLevelItem(0)->text(6).toStdString(), "");
             EXPECT_FALSE(In<QPushButton>(d, "cmdOK")->isEnabled());
-            d.grab().save("/tmp/zv_frmMED_AutoObjectTimeSet.png");
+            d.grab().save(Screenshot_Path("zv_frmMED_AutoObjectTimeSet.png"));
             Click(In<QPushButton>(d, "cmdCancel"));
         })
         .Then([&](QDialog& d) { problems = d.windowTitle().toStdString(); });
@@ -160,7 +160,7 @@ TEST_F(Time_Window_Test, NamesByPeriodFromThePanel) {
         Type(In<QLineEdit>(d, "txtName[0]"), "  甲市 ");
         Focus(In<QPushButton>(d, "cmdOK"));
         EXPECT_EQ(list->item(1)->text().toStdString(), "【甲市】2000/1/1 -  終了未設定");
-        d.grab().save("/tmp/zv_frmMED_ObjectNameTimeSet.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_ObjectNameTimeSet.png"));
         Click(In<QPushButton>(d, "cmdOK"));
     });
     Click(panel->cmdObjNameTimeSet);
@@ -187,7 +187,7 @@ TEST_F(Time_Window_Test, LineKindsByPeriodFromTheLinePageAndTheMultiLinePage) {
         EXPECT_EQ(refs->item(0)->text().toStdString(), "2000/1/1 - 2005/12/31");
         Click(In<QPushButton>(d, "cmdSetRef"));
         EXPECT_EQ(In<QListWidget>(d, "lstLineList")->item(0)->text().toStdString(), "【境界】2000/1/1 - 2005/12/31");
-        d.grab().save("/tmp/zv_frmMED_LineKindTimeSet.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_LineKindTimeSet.png"));
         Click(In<QPushButton>(d, "cmdOK"));
     });
     Click(panel->cmdLineTimekindSet);
@@ -233,7 +233,7 @@ TEST_F(Time_Window_Test, RepresentativePointsByPeriodFromThePanel) {
         Click(In<QPushButton>(d, "cmdAdd"));
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(1)->text().toStdString(), "B/開始未設定 -  終了未設定");
-        d.grab().save("/tmp/zv_frmMED_ObjectCPTimeSet.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_ObjectCPTimeSet.png"));
         Click(In<QPushButton>(d, "cmdOK"));
         EXPECT_TRUE(d.isVisible());
         // Ordered, the new point is A; erased, the first point is left.
@@ -270,7 +270,7 @@ TEST_F(Time_Window_Test, SuccessionsFromThePanel) {
         candidates->setCurrentRow(0);
         Click(In<QPushButton>(d, "cmdSetObjRef"));
         EXPECT_EQ(In<QLabel>(d, "lblObjName")->text().toStdString(), "乙町");
-        d.grab().save("/tmp/zv_frmMED_ObjectSuccession.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_ObjectSuccession.png"));
         Click(In<QPushButton>(d, "cmdOK"));
     });
     Click(panel->cmdObjSuccession);
@@ -310,7 +310,7 @@ TEST_F(Time_Window_Test, TimeSeriesViewFromThePanel) {
         EXPECT_GT(red(at_end), red(after));
         Click(In<QPushButton>(d, "cmdNextDay[1]"));
         EXPECT_EQ(In<QLabel>(d, "lblTime")->text().toStdString(), "表示時期:2000/3/31");
-        d.grab().save("/tmp/zv_frmMED_Object_Time_Series.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_Object_Time_Series.png"));
         Click(In<QPushButton>(d, "cmdCancel"));
     });
     Click(panel->cmdTestObject);
@@ -334,7 +334,7 @@ TEST_F(Time_Window_Test, UsePeriodsOfAnObjectLine) {
         ASSERT_EQ(kinds->count(), 1);
         Click(In<QPushButton>(d, "cmdSetLineRefTime"));
         ASSERT_EQ(In<QListWidget>(d, "lstLineList")->count(), 1);
-        d.grab().save("/tmp/zv_frmMED_LineCodeTime.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_LineCodeTime.png"));
         Click(In<QPushButton>(d, "cmdOK"));
     });
     map.Line_Data[1].Kind = {{0, Make_Date(2000, 1, 1), -1}};
@@ -385,7 +385,7 @@ TEST_F(Time_Window_Test, CombiningInTimeSpaceMode) {
         Click(In<QCheckBox>(d, "chkObjectNameChange"));
         EXPECT_FALSE(In<QCheckBox>(d, "chkObjectNameChange")->isChecked());
         Type(In<QLineEdit>(d, "txtName[0]"), "新市");
-        d.grab().save("/tmp/zv_frmMED_TimeObjectCombine.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_TimeObjectCombine.png"));
         Click(In<QPushButton>(d, "cmdCancel"));
     });
     EXPECT_FALSE(Show_Time_Object_Combine(*w, {0, 1}, choice));

@@ -156,7 +156,7 @@ TEST_F(Elevation_Windows, ContourImportFromTheEditorDrawsSavesAndReopens) {
         EXPECT_EQ(d.windowTitle(), "数値地図標高メッシュ読み込み");
         d.show();
         EXPECT_TRUE(Texts_Fit(&d));
-        d.grab().save("/tmp/zv_elevation_import_window.png");
+        d.grab().save(Screenshot_Path("zv_elevation_import_window.png"));
         d.reject();
     });
     item->trigger();
@@ -176,7 +176,7 @@ TEST_F(Elevation_Windows, ContourImportFromTheEditorDrawsSavesAndReopens) {
     for (int y = 0; y < pic.height(); y += 2)
         for (int x = 0; x < pic.width(); x += 2) drawn += pic.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_GT(drawn, 100);
-    editor->grab().save("/tmp/zv_elevation_editor.png");
+    editor->grab().save(Screenshot_Path("zv_elevation_editor.png"));
 
     // Saved and read back into the editor: the same map.
     const std::string saved = Map_Bytes(map);
@@ -274,7 +274,7 @@ TEST_F(Elevation_Windows, WorldRangeDragsAndCancel) {
         EXPECT_GT(inside.red(), 200);
         EXPECT_LT(inside.green(), 200) << "a red box at half opacity";
         EXPECT_GT(inside.green(), 60);
-        w.grab().save("/tmp/zv_world_range_window.png");
+        w.grab().save(Screenshot_Path("zv_world_range_window.png"));
         // Back onto the anchor column: that column alone.
         const QPoint a = World_Pixel(w, 35.5f, 139.5f);
         QTest::mousePress(w.picMap, Qt::LeftButton, {}, a);
@@ -314,7 +314,7 @@ TEST_F(Elevation_Windows, SRTM30DivisionFromTheEditor) {
         auto& w = dynamic_cast<frmSRTM30Divide&>(d);
         EXPECT_EQ(w.windowTitle(), "SRTM30/30Plusコンバータ");
         EXPECT_TRUE(Texts_Fit(&w));
-        d.grab().save("/tmp/zv_srtm30_divide_window.png");
+        d.grab().save(Screenshot_Path("zv_srtm30_divide_window.png"));
         w.FolderSelectBox->Set_Folder(in);
         w.OutFolderSelectBox->Set_Folder(out);
         w.optMesh[1]->click();  // SRTM30: no .DEM file here
@@ -347,7 +347,7 @@ TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {
         ASSERT_NE(x, 0);
         const QPoint p(m.Index().View.MapX(x), m.Index().View.MapY(y));
         QTest::mouseClick(m.picMap, Qt::LeftButton, {}, p);
-        m.grab().save("/tmp/zv_mesh_index_shipped.png");
+        m.grab().save(Screenshot_Path("zv_mesh_index_shipped.png"));
         Click(m.cmdOK);
     });
     Selected_Mesh_List.clear();
@@ -359,7 +359,7 @@ TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {
         auto& w = dynamic_cast<frmSRTMRange&>(d);
         EXPECT_GT(w.World().Info().Line_Num, 100);
         Drag(w, {35.5f, 139.5f}, {33.5f, 141.5f});
-        w.grab().save("/tmp/zv_world_range_shipped.png");
+        w.grab().save(Screenshot_Path("zv_world_range_shipped.png"));
         Click(w.cmdOK);
     });
     World_Range range;

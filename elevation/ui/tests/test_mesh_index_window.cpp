@@ -49,7 +49,7 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         Click_Map(w, 1.5f, 2.0f);  // the edge of A and C: C
         Click_Map(w, 3.5f, 3.5f);  // outside: nothing
         const QImage shot = w.grab().toImage();
-        shot.save("/tmp/zv_mesh_index_window.png");
+        shot.save(Screenshot_Path("zv_mesh_index_window.png"));
         Click(w.cmdOK);
     });
     EXPECT_TRUE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, path));

@@ -103,7 +103,7 @@ TEST_F(Fgd_Window_Test, FilesAreCheckedListedRemovedAndImportedFromTheEditorMenu
         files.Dialogs->Answers = {{adm, road, elev}};
         Click(f->cmdAddFile);
         EXPECT_TRUE(Texts_Fit(&d));
-        d.grab().save("/tmp/zv_kibantizu.png");
+        d.grab().save(Screenshot_Path("zv_kibantizu.png"));
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });
@@ -130,7 +130,7 @@ TEST_F(Fgd_Window_Test, FilesAreCheckedListedRemovedAndImportedFromTheEditorMenu
     for (int y = 0; y < pic.height(); y += 2)
         for (int x = 0; x < pic.width(); x += 2) dark += qGray(pic.pixel(x, y)) < 160;
     EXPECT_GT(dark, 100);
-    w->grab().save("/tmp/zv_kibantizu_editor.png");
+    w->grab().save(Screenshot_Path("zv_kibantizu_editor.png"));
 
     // The window is kept with its list; a file cut short: the message, the
     // window open, the map unchanged; the close box then empties the list.

@@ -60,7 +60,7 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
             EXPECT_EQ(f->Layer_Box[k]->isEnabled(), k == 0 || k == 1 || k == 8) << k;
         Tick(Find<QCheckBox>(&d, "chkRoad"));
         Tick(Find<QCheckBox>(&d, "chkBoundary"));
-        d.grab().save("/tmp/zv_suchitizu500man.png");
+        d.grab().save(Screenshot_Path("zv_suchitizu500man.png"));
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });
@@ -135,7 +135,7 @@ TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
         EXPECT_EQ(boxes.Box->Texts().back(), "オブジェクト名を設定してください。");
         EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
         Tick(f->chkObject_name[2]);
-        d.grab().save("/tmp/zv_suchitizu_mesh.png");
+        d.grab().save(Screenshot_Path("zv_suchitizu_mesh.png"));
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });
@@ -171,7 +171,7 @@ TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslands
         EXPECT_EQ(boxes.Box->Texts().back(), "都道府県を最低一つは選択してください。");
         f->lstGyousei->item(1)->setSelected(true);
         boxes.Box->Answers.push_back(Box_Answer::No);
-        d.grab().save("/tmp/zv_suchi25000_gyosei_xml.png");
+        d.grab().save(Screenshot_Path("zv_suchi25000_gyosei_xml.png"));
         Click(f->cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "東京都の伊豆諸島・小笠原諸島を読み込みますか？");
         EXPECT_FALSE(d.isVisible());

@@ -93,7 +93,7 @@ TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAnd
         EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
         f->lstFile->item(1)->setSelected(false);
         f->lstFile->item(0)->setSelected(true);
-        d.grab().save("/tmp/zv_suchi_tochi_joken.png");
+        d.grab().save(Screenshot_Path("zv_suchi_tochi_joken.png"));
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });
@@ -108,7 +108,7 @@ TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAnd
     Save_And_Reopen("land_condition.mpf");
     EXPECT_TRUE(Map_Bytes(map) == imported);
     EXPECT_GT(Drawn_Pixels(), 50);
-    w->Map_Picture().save("/tmp/zv_land_condition_editor.png");
+    w->Map_Picture().save(Screenshot_Path("zv_land_condition_editor.png"));
 }
 
 TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAndTheMapIsSavedAndDrawn) {
@@ -172,7 +172,7 @@ TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAnd
         Click(f->cmdAllPubNonSelect);
         f->lstItem->item(1)->setSelected(true);
         f->lstItem->item(15)->setSelected(true);
-        d.grab().save("/tmp/zv_suchi_tizu_land_use.png");
+        d.grab().save(Screenshot_Path("zv_suchi_tizu_land_use.png"));
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });
@@ -188,7 +188,7 @@ TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAnd
     Save_And_Reopen("land_use.mpf");
     EXPECT_TRUE(Map_Bytes(map) == imported);
     EXPECT_GT(Drawn_Pixels(), 50);
-    w->Map_Picture().save("/tmp/zv_land_use_editor.png");
+    w->Map_Picture().save(Screenshot_Path("zv_land_use_editor.png"));
 }
 
 TEST_F(Land_Window_Test, CancelLeavesTheMapAsItWasAndTheWindowKeepsItsChoices) {

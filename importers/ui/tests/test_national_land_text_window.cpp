@@ -91,7 +91,7 @@ TEST_F(Kokudo_Window_Test, TheWindowFollowsTheFolderAndDatumAndImportsFromTheEdi
         EXPECT_FALSE(f->chkObject_name[3]->isChecked());
         Tick_Box(f->chkRail[1]);
         boxes.Box->Answers.push_back(Box_Answer::Yes);  // the islands
-        d.grab().save("/tmp/zv_kokudo_text.png");
+        d.grab().save(Screenshot_Path("zv_kokudo_text.png"));
         Click(f->Command2);
         EXPECT_EQ(boxes.Box->Texts().back(), "東京都の伊豆諸島・小笠原諸島を読み込みますか？");
         EXPECT_FALSE(d.isVisible());
@@ -151,7 +151,7 @@ TEST_F(Kokudo_Window_Test, AnImportedPrefectureIsSavedReopenedWithDataByCodeAndD
     Write_Sjis_File(data / "population.csv", "MAP,kokudo\r\nTITLE,人口\r\nUNIT,人\r\n13101,60000\r\n13103,250000\r\n");
 
     const Drawn_Choropleth drawn =
-        Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", "/tmp/zv_kokudo_end_to_end.png");
+        Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", Screenshot_Path("zv_kokudo_end_to_end.png").toStdString());
     // The two wards are painted in the colours of their two classes, 港区 not white.
     Expect_Two_Classes(drawn, 250000);
 }

@@ -85,7 +85,7 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
         EXPECT_TRUE(d.isVisible());
         f->lstGyousei->item(0)->setSelected(true);
         boxes.Box->Answers.push_back(Box_Answer::No);
-        d.grab().save("/tmp/zv_kokudo_xml.png");
+        d.grab().save(Screenshot_Path("zv_kokudo_xml.png"));
         Click(f->cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "東京都の伊豆諸島・小笠原諸島を読み込みますか？");
         EXPECT_FALSE(d.isVisible());
@@ -109,7 +109,7 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
     Write_Sjis_File(data / "population.csv", "MAP,kokudo\r\nTITLE,人口\r\nUNIT,人\r\n13101,60000\r\n13102,150000\r\n"
                                              "13201,580000\r\n13303,33000\r\n");
     const Drawn_Choropleth drawn = Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "市区町村",
-                                                            "/tmp/zv_kokudo_xml_choropleth.png");
+                                                            Screenshot_Path("zv_kokudo_xml_choropleth.png").toStdString());
     ASSERT_TRUE(drawn.Error.empty()) << drawn.Error;
     EXPECT_EQ(drawn.Values, (std::vector<double>{60000, 150000, 580000, 33000}));
     // Painted in its classes: the municipalities get colours of their

@@ -72,7 +72,7 @@ TEST_F(Spatial_Window_Test, ImportsTheChosenMunicipalitiesFromTheEditorMenuAndTh
         }
         EXPECT_EQ(Find<QRadioButton>(&d, "optMeshHyoko[2]")->parentWidget()->objectName(), "framMeshHyoko");
         EXPECT_TRUE(Clipped_Texts(&d).empty()) << Clipped_Texts(&d)[0];
-        d.grab().save("/tmp/zv_suchi25000.png");
+        d.grab().save(Screenshot_Path("zv_suchi25000.png"));
         Click(Find<QPushButton>(&d, "cmdSelectClear"));
         Click(Find<QPushButton>(&d, "cmdOK"));
         EXPECT_EQ(boxes.Box->Texts().back(), "取得市区町村を指定してください。");
@@ -96,7 +96,7 @@ TEST_F(Spatial_Window_Test, ImportsTheChosenMunicipalitiesFromTheEditorMenuAndTh
     ASSERT_TRUE(Save_MapFile(data / "user/Map/s25000.mpf", map, messages));
     Write_Sjis_File(data / "population.csv", "MAP,s25000\r\nTITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n中央区,170000\r\n");
     const Drawn_Choropleth drawn =
-        Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", "/tmp/zv_suchi25000_choropleth.png");
+        Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "", Screenshot_Path("zv_suchi25000_choropleth.png").toStdString());
     Expect_Two_Classes(drawn, 170000);
 
     // A second use keeps the window's choices; Cancel changes nothing.

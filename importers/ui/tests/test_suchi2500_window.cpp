@@ -66,7 +66,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(Map_Bytes(map), empty);
         Write_S2500_Folder(data.Path / "root", minato);
-        d.grab().save("/tmp/zv_suchi2500.png");
+        d.grab().save(Screenshot_Path("zv_suchi2500.png"));
         Click(f->Command1);
         EXPECT_FALSE(d.isVisible());
     });
@@ -93,7 +93,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
     Write_Sjis_File(data / "population.csv",
                     "MAP,chiyoda_minato\r\nTITLE,人口\r\nUNIT,人\r\n千代田区,60000\r\n港区,250000\r\n");
     const Drawn_Choropleth drawn = Open_And_Draw_Choropleth(data.Path.string(), data / "population.csv", "",
-                                                            "/tmp/zv_suchi2500_choropleth.png");
+                                                            Screenshot_Path("zv_suchi2500_choropleth.png").toStdString());
     // Each municipality in the colour of its class (white to black): 港区 is not white.
     Expect_Two_Classes(drawn, 250000);
     ASSERT_EQ(drawn.Colours.size(), 2u);

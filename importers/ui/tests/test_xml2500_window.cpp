@@ -76,7 +76,7 @@ TEST_F(Xml2500_Window_Test, ImportsTheChosenMunicipalitiesThenTheMapIsSavedReope
         f->chkGaiku->setChecked(true);
         std::filesystem::remove(data / "1309BL.xml");
         f->resize(f->sizeHint().expandedTo(f->size()));
-        d.grab().save("/tmp/zv_suchi2500xml.png");
+        d.grab().save(Screenshot_Path("zv_suchi2500xml.png"));
         Click(f->cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "街区データのファイルが見つかりません。");
         EXPECT_FALSE(d.isVisible());
@@ -105,7 +105,7 @@ TEST_F(Xml2500_Window_Test, ImportsTheChosenMunicipalitiesThenTheMapIsSavedReope
     w->repaint();
     Process_Events();
     EXPECT_GT(Drawn_Pixels(w->Map_Picture()), 100);
-    w->Map_Picture().save("/tmp/zv_suchi2500xml_map.png");
+    w->Map_Picture().save(Screenshot_Path("zv_suchi2500xml_map.png"));
 
     // Nothing is added to a plane rectangular map: the editor refuses before the window opens.
     const std::string before = Map_Bytes(map);

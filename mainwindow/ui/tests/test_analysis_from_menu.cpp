@@ -154,7 +154,7 @@ TEST_F(Analysis_Menu_Test, DistanceOriginsFromTheObjectNameCopyPanel) {
         ASSERT_TRUE(g.cmdObjCopyPanel->isVisible());
         EXPECT_EQ(g.cmdObjCopyPanel->text().toStdString(), "オブジェクト名コピーパネル");
         EXPECT_TRUE(Texts_Fit(&g));
-        g.grab().save("/tmp/zv_frmGetDistance.png");
+        g.grab().save(Screenshot_Path("zv_frmGetDistance.png"));
         runner.Then([&](QDialog& panel) {
             EXPECT_EQ(panel.objectName().toStdString(), "frmCopyObjectName");
             EXPECT_FALSE(Find<QPushButton>(&panel, "cmdCopy[2]")->isVisible());

@@ -551,24 +551,45 @@ TEST_F(Main_Window_Test, StartDialogueChoicesThroughTheMainWindow) {
     }
 }
 
-// The README's picture: the main window with the sample loaded (from a
-// fixed folder, so that the caption is the same everywhere).  Each file is
-// copied under a name of this run and renamed into place, so that a run
-// beside this one never reads a half-copied file.
+// The README's picture: the main window with the sample loaded.  The
+// caption names the file's path, which differs from checkout to checkout:
+// the picture shows it under one short path, so that it is the same
+// everywhere.
 TEST_F(Main_Window_Test, ScreenshotWithTheSample) {
-    const std::string folder = "/tmp/zorvela_sample";
-    std::filesystem::create_directories(folder);
-    for (const char* f : {"world_countries.csv", "world.mpf"}) {
-        const std::string target = folder + "/" + f, part = target + "." + std::to_string(::getpid());
-        std::filesystem::copy_file(Source_Dir() + "/samples/" + f, part,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::rename(part, target);
-    }
-    auto w = Window(folder + "/world_countries.csv");
+    auto w = Window(Sample_Csv());
+    EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+    w->setWindowTitle(QString::fromUtf8("Zorvela－/tmp/zorvela_sample/world_countries.csv"));
     w->show();
     EXPECT_TRUE(Texts_Fit(w.get()));
     std::string why;
     EXPECT_TRUE(Compare_Screenshot(w.get(), Source_Dir() + "/docs/main_window.png", why)) << why;
+}
+
+// A data file without layers, as a save writes it, opens as data on its
+// map; the window stays usable.
+TEST_F(Main_Window_Test, ADataFileWithoutLayersOpens) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    Data_File_Set empty;
+    empty.Map = w->Data().Map;
+    Redim_HAIRETU_Majar(empty.Attr, false);
+    empty.Attr.Data_Info.Map_File = w->Data().Attr.Data_Info.Map_File;
+    ASSERT_EQ(empty.Attr.Data_Info.Layer_Num, 0);
+    const std::string zvl = dir.filePath("空.ZVL").toStdString();
+    std::string message;
+    ASSERT_TRUE(Save_DataFile(zvl, empty, message)) << message;
+    w->show();
+    EXPECT_TRUE(w->Open_Data_File(zvl)) << ::testing::PrintToString(boxes.Box->Texts());
+    Process_Events();
+    EXPECT_EQ(w->Data().Attr.Data_Info.Layer_Num, 0);
+    EXPECT_EQ(w->Data().Map.Current_Map_Info.Object_Num, empty.Map.Current_Map_Info.Object_Num);
+    EXPECT_EQ(Title(*w), "Zorvela－" + zvl);
+    EXPECT_TRUE(w->isVisible());
+    w->grab().save(Screenshot_Path("zv_main_window_no_layers.png"));
+    // Drawing it draws the map alone.
+    w->Start_Drawing(false);
+    Process_Events();
+    ASSERT_NE(w->Print_Window, nullptr);
+    EXPECT_FALSE(w->Print_Window->Map_Canvas().isNull());
 }
 
 TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
@@ -641,7 +662,8 @@ TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
 }
 
 // A data text that cannot be read says why: the map file its MAP row names
-// that is not there, and which of the MAP, TITLE and UNIT rows it lacks.
+// that is not there, or the MAP row it lacks; the optional TITLE and UNIT
+// rows are never given as the reason.
 // A text with its MAP row and rows of data but no TITLE or UNIT row is
 // read, its items untitled.
 TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) {
@@ -658,11 +680,11 @@ TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) 
         {"map file not there", "MAP,nowhere\r\nTITLE,人口\r\nUNIT,人\r\n日本,1\r\n",
          failed + "地図ファイル nowhere.MPF が見つかりません。"},
         {"map file not there, no UNIT", "MAP,lost.mpf\r\nTITLE,人口\r\n日本,1\r\n",
-         failed + "地図ファイル lost.mpf が見つかりません。\r\nデータにUNITの行がありません。" + advice},
-        {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAP、TITLE、UNITの行がありません。" + advice},
+         failed + "地図ファイル lost.mpf が見つかりません。"},
+        {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
         {"no MAP row", "TITLE,人口\r\nUNIT,人\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
         {"a heading row instead of TITLE and UNIT", "MAP,world\r\n名前,人口\r\nAtlantis,1\r\n",
-         failed + "データにTITLE、UNITの行がありません。" + advice},
+         "Zorvelaデータとして読み込めませんでした"},
         {"MAP row and data rows only", "MAP,world\r\n日本,1\r\nカナダ,2\r\n", ""},
     };
     int n = 0;

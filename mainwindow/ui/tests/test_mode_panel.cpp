@@ -686,7 +686,7 @@ TEST_F(Mode_Panel_Test, IsolinePageCaptions) {
     EXPECT_GE(P().chkContourSpline->width(), P().chkContourSpline->sizeHint().width());
     EXPECT_GE(P().chkDraw_in_Polygon_F->width(), P().chkDraw_in_Polygon_F->sizeHint().width());
     P().cboContourDetail->setCurrentIndex(0);
-    P().grab().save(QDir::tempPath() + "/isoline_page.png");
+    P().grab().save(Screenshot_Path("isoline_page.png"));
 }
 
 TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {

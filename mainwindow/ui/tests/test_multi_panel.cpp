@@ -222,7 +222,7 @@ TEST_F(Multi_Panel_Test, OverLayLegendsStandApartOnTheCanvas) {
         EXPECT_NEAR(legends.Boxes[i].X1, first[i].X1, 1) << i;
         EXPECT_NEAR(legends.Boxes[i].Y1, first[i].Y1, 1) << i;
     }
-    Out().grab().save(QDir::temp().filePath("zorvela_overlay_legends.png"));
+    Out().grab().save(Screenshot_Path("zorvela_overlay_legends.png"));
 }
 
 TEST_F(Multi_Panel_Test, SeriesSetSteppedForwardAndBack) {
@@ -659,7 +659,7 @@ TEST_F(Multi_Panel_Test, TimeSeriesSummingSaysWhyItCannotRun) {
 namespace {
 
 // A picture of the page in the temporary folder, to look at.
-void Save_Shot(QWidget* w, const char* name) { w->grab().save(QDir::tempPath() + "/" + name); }
+void Save_Shot(QWidget* w, const char* name) { w->grab().save(Screenshot_Path(name)); }
 
 std::vector<std::string> Label_Texts(const QWidget* w) {
     std::vector<std::string> texts;

@@ -60,7 +60,7 @@ std::vector<std::string> Row_Texts(QTreeWidget* list, int column) {
     return out;
 }
 
-void Save_Picture(QWidget& w, const char* name) { w.grab().save(QString("/tmp/") + name + ".png"); }
+void Save_Picture(QWidget& w, const char* name) { w.grab().save(Screenshot_Path(QString(name) + ".png")); }
 
 }  // namespace
 

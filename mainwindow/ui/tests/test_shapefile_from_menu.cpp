@@ -113,3 +113,41 @@ TEST_F(Shapefile_Menu_Test, ReadFromTheStartDialogue) {
     Process_Events();
     Expect_Loaded(*w);
 }
+
+// The menu item from a window without data (the start dialogue cancelled)
+// and from one with data (their discarding confirmed): whether the import is
+// cancelled or reads a set, the main window is shown afterwards.
+TEST_F(Shapefile_Menu_Test, TheMainWindowStaysShownAfterTheMenuItem) {
+    struct Case {
+        const char* name;
+        bool with_data;
+        bool load;
+    };
+    const Case cases[] = {
+        {"no data, import cancelled", false, false},
+        {"no data, a set read", false, true},
+        {"data discarded, import cancelled", true, false},
+        {"data discarded, a set read", true, true},
+    };
+    for (const Case& c : cases) {
+        auto w = Window(c.with_data ? "\"" + Sample_Csv() + "\"" : "");
+        w->show();
+        ASSERT_EQ(w->Data().Attr.Data_Source_State != Source_None, c.with_data) << c.name;
+        if (c.with_data) boxes.Box->Answers = {Box_Answer::Yes};
+        Scripted_Runner runner;
+        if (c.load)
+            Script_Import(runner);
+        else
+            runner.Then([](QDialog& d) { Click(dynamic_cast<frmShapeFile&>(d).cmdCancel); });
+        w->Menu_Item("mnuShapeFileGet")->trigger();
+        Process_Events();
+        EXPECT_EQ(runner.Shown(), 1) << c.name;
+        EXPECT_TRUE(w->isVisible()) << c.name;
+        if (c.load) {
+            Expect_Loaded(*w);
+            if (c.with_data) w->grab().save(Screenshot_Path("zv_main_window_after_shapefile_menu.png"));
+        } else {
+            EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None) << c.name;
+        }
+    }
+}

@@ -18,6 +18,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "mapdata/map_data.h"
+#include "output/tests/animation_probe.h"
 #include "output/ui/point_line_import_dialog.h"
 #include "output/ui/screen_setting_dialog.h"
 #include "output/ui/series_fileout_dialog.h"
@@ -102,7 +103,7 @@ TEST_F(Dialog_Test, SeriesAnimationFromTheWindow) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Run_Command("identify -format '%m %wx%h' " + folder + "/map_" + std::to_string(i) + ".png"),
                   "PNG " + size);
-    if (Run_Command("command -v chromium").empty()) GTEST_SKIP() << "chromium missing";
+    if (output_test::Chromium_Command().empty()) GTEST_SKIP() << "chromium missing";
     const std::string dom = Run_Command(
         "chromium --headless --no-sandbox --disable-gpu --virtual-time-budget=1250 "
         "--dump-dom 'file://" +
@@ -111,8 +112,11 @@ TEST_F(Dialog_Test, SeriesAnimationFromTheWindow) {
     ASSERT_TRUE(std::regex_search(
         dom, m, std::regex("<img src=\"[^\"]*map_(\\d).png\" name=\"anm1\" width=\"(\\d+)\" height=\"(\\d+)\"")))
         << dom;
-    EXPECT_EQ(m[1].str(), "2");
     EXPECT_EQ(m[2].str() + "x" + m[3].str(), size);
+    // The third picture 1250 ms after the load, on a clock of the test's own.
+    const std::vector<std::string> frames = output_test::Animation_Frames_At(folder + "/index.html", "anm1", {1250});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], "map_2.png");
 }
 
 TEST_F(Dialog_Test, SeriesImagesThatCannotBeWrittenEndInAProblem) {

@@ -871,7 +871,7 @@ TEST(PrintTools, PopupTimeSeriesOfAMapObjectOpensTheObjectTimeWindow) {
         EXPECT_EQ(Find<QLabel>(&d, "lblTime")->text().toStdString(), "表示時期:2000/3/31");
         Click(Find<QPushButton>(&d, "cmdEvent[1]"));
         EXPECT_EQ(Find<QLabel>(&d, "lblTime")->text().toStdString(), "表示時期:2000/4/1");
-        d.grab().save("/tmp/zv_frmMED_Object_Time_Series_from_output.png");
+        d.grab().save(Screenshot_Path("zv_frmMED_Object_Time_Series_from_output.png"));
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
     item->trigger();

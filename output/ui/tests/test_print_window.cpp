@@ -564,7 +564,7 @@ TEST_F(Window_Test, TheBackgroundImageIsDrawnUnderTheMap) {
     EXPECT_EQ(back.Timing, 0);
     EXPECT_EQ(empty(), back_colour) << "the picture on the map";
     EXPECT_EQ(in_cell(), cell_colour) << "the cells over it";
-    w->grab().save(QString::fromStdString(Temp_Dir() + "/zv_print_background.png"));
+    w->grab().save(Screenshot_Path("zv_print_background.png"));
     const Metafile_Output svg = w->View_Metafile(Metafile_Kind::SVG);
     ASSERT_TRUE(svg.Ok()) << svg.Error;
     EXPECT_TRUE(svg.Bytes.contains("<image")) << "the metafile draws the picture as well";

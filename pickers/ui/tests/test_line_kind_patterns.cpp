@@ -106,7 +106,7 @@ TEST_F(LineKindPatterns, SamplesDrawTheirWholeFrame) {
             EXPECT_LE(b->geometry().right(), b->parentWidget()->width() - 1);
             EXPECT_LE(b->mapTo(&d, QPoint(b->width(), 0)).x(), Find<QWidget>(&d, "picFrame")->geometry().right() + 1);
         }
-        d.grab().save(QDir::tempPath() + "/line_kinds_frames.png");
+        d.grab().save(Screenshot_Path("line_kinds_frames.png"));
         Click(Find<QPushButton>(&d, "Command2"));
     });
     EXPECT_FALSE(Show_LineKind_Patterns_Dialog(map));

@@ -44,10 +44,14 @@ const { chromium } = require('playwright-core');
     });
     page.on('requestfailed', r => { if (r.url().startsWith('file:')) out.failed.push(r.url()); });
     await page.goto('file://' + page_path, { waitUntil: 'load' });
+    // After a hover or a click the page's handlers have run once two
+    // animation frames have passed since the event: the steps wait for
+    // those events, not for a span of time.
+    const frames = () => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
     for (const s of steps) {
-      if (s.wait) { await page.waitForSelector(s.wait, { timeout: 5000 }); out.results.push(true); }
-      else if (s.hover) { await page.mouse.move(s.hover[0], s.hover[1]); await page.waitForTimeout(50); out.results.push(true); }
-      else if (s.click) { await page.mouse.click(s.click[0], s.click[1]); await page.waitForTimeout(100); out.results.push(true); }
+      if (s.wait) { await page.waitForSelector(s.wait, { timeout: 60000 }); out.results.push(true); }
+      else if (s.hover) { await page.mouse.move(s.hover[0], s.hover[1]); await frames(); out.results.push(true); }
+      else if (s.click) { await page.mouse.click(s.click[0], s.click[1]); await frames(); out.results.push(true); }
       else if (s.eval) out.results.push(await page.evaluate(s.eval));
       else if (s.shot) { await page.screenshot({ path: s.shot }); out.results.push(true); }
     }
