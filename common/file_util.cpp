@@ -317,16 +317,9 @@ bool Open_Read_Stream(const std::string& path, std::ifstream& in, std::string* m
 }
 
 bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message, size_t limit) {
-    const int fd = Open_Read_File(path, message);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        set_message(message, read_error_text(err));
-        return false;
-    }
-    const size_t want = std::min(static_cast<size_t>(st.st_size), limit);
+    Read_Only_File file;
+    if (!file.Open(path, message)) return false;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(file.Size(), limit));
     constexpr size_t huge_page = size_t{2} << 20;
     char* buffer = nullptr;
     if (want >= 4 * huge_page) {
@@ -337,28 +330,14 @@ bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* me
         buffer = static_cast<char*>(std::malloc(std::max<size_t>(want, 1)));
     }
     if (!buffer) {
-        ::close(fd);
         set_message(message, "メモリが足りません。");
         return false;
     }
     std::unique_ptr<char, void (*)(void*)> data(buffer, std::free);
-    size_t done = 0;
-    int err = 0;
-    while (done < want) {
-        const ssize_t n = ::read(fd, data.get() + done, want - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (done < want) {
-        set_message(message, err != 0 ? read_error_text(err) : "ファイルを最後まで読めませんでした。");
-        return false;
-    }
+    if (!file.Read_At(0, data.get(), want, message)) return false;
     bytes.Data = std::move(data);
-    bytes.Size = done;
-    bytes.File_Size = st.st_size;
+    bytes.Size = want;
+    bytes.File_Size = static_cast<int64_t>(file.Size());
     return true;
 }
 
