@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -78,10 +79,11 @@ bool Check_Header_Length(const Read_Only_File& file, const unsigned char* header
 
 bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, std::string& message) {
     int64_t entries = 0;
-    return Get_Shx_File(shp_path, index, entries, message);
+    return Get_Shx_File(shp_path, index, entries, message, UINT64_MAX);
 }
 
-bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, int64_t& entries, std::string& message) {
+bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, int64_t& entries, std::string& message,
+                  uint64_t most_entries) {
     const std::string shx = Shapefile_Companion(shp_path, ".shx");
     if (shx.empty()) {
         std::string base = Remove_Extension(shp_path);
@@ -102,6 +104,11 @@ bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, in
     if (!Check_Header_Length(file, header, shx, "インデックスファイル", message)) return false;
     if ((file.Size() - 100) % 8 != 0) {
         message = shx + "\nインデックスファイルの長さが項目の大きさ（8バイト）の倍数ではなく、壊れています。";
+        return false;
+    }
+    if ((file.Size() - 100) / 8 > most_entries) {
+        message = shx + "\nインデックスのレコード数（" + std::to_string((file.Size() - 100) / 8) +
+                  "）がシェープファイルに入る数を超えています。シェープファイルとインデックスの組が合いません。";
         return false;
     }
     entries = int64_t((file.Size() - 100) / 8);
@@ -154,14 +161,21 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     }
     std::vector<Shx_Entry> index;
     int64_t entries = 0;
-    if (!Get_Shx_File(shp_path, index, entries, message)) return false;
     // Index, shapes and table name the same records: a set whose files
-    // come from different exports is refused.
+    // come from different exports is refused.  A record takes at least 12
+    // bytes of the .shp.
+    if (!Get_Shx_File(shp_path, index, entries, message, (size - 100) / 12)) return false;
     const std::string shx_path = Shapefile_Companion(shp_path, ".shx");
-    if (uint64_t(entries) > (size - 100) / 12) {
-        message = shx_path + "\nインデックスのレコード数（" + std::to_string(entries) +
-                  "）がシェープファイルに入る数を超えています。シェープファイルとインデックスの組が合いません。";
-        return false;
+    // The records the index lists fill the file to its end (when every
+    // entry names a record): bytes after the last record are no shapes.
+    if (uint64_t(entries) == index.size()) {
+        uint64_t end = 100;
+        for (const Shx_Entry& e : index) end = std::max(end, uint64_t(e.Offset) * 2 + 8 + uint64_t(e.Length) * 2);
+        if (end != size) {
+            message = shp_path + "\nシェープファイルの長さ（" + std::to_string(size) + "バイト）がインデックスの指すレコードの終わり（" +
+                      std::to_string(end) + "バイト）と合いません。シェープファイルとインデックスの組が合いません。";
+            return false;
+        }
     }
     if (progress) {
         progress->Set_Visible(true);

@@ -26,9 +26,11 @@ struct Shx_Entry {
 // with "<.shx path>が見つかりません。" when it does not exist, or with a
 // message when it is damaged.  Entries whose offset is 0 are not kept.
 // The .shx must be as long as its header says.  `entries` receives the
-// number of entries including those not kept (the records the set has).
+// number of entries including those not kept (the records the set has);
+// an index of more than `most_entries` entries is refused before it is read.
 bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, std::string& message);
-bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, int64_t& entries, std::string& message);
+bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, int64_t& entries, std::string& message,
+                  uint64_t most_entries);
 
 // What Get_Shp_File appended.
 struct Shp_Read_Result {
