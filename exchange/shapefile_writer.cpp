@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/file_util.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "exchange/dbf.h"
@@ -122,9 +123,17 @@ std::string Shp_Prj_Text(const Map_Info& info) {
 }
 
 std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used) {
+    auto taken = [&](const std::string& n) {
+        return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
+    };
     std::string name;
-    if (Check_DoubleByte(title)) {
-        name = "Data" + std::to_string(number);
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        // Kept when it fits the ten bytes of a field name in the table's
+        // code page (CP932, as the .cpg says) and no other field has it.
+        std::string sjis;
+        const bool fits = Utf8_to_Sjis(title, sjis).ok && sjis.size() <= 10 && sjis.find('\0') == std::string::npos;
+        name = fits && !taken(title) ? title : "Data" + std::to_string(number);
     } else {
         // The first 10 characters (single-byte here, but keep UTF-8 whole).
         std::size_t i = 0;
@@ -132,9 +141,6 @@ std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector
         name = title.substr(0, i);
     }
     if (name.empty()) name = "Data" + std::to_string(number);
-    auto taken = [&](const std::string& n) {
-        return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
-    };
     for (int k = 1; taken(name) && k < 100000; ++k) {
         const std::string tail = "_" + std::to_string(k);
         std::string base = name.substr(0, std::min<std::size_t>(name.size(), 10 - tail.size()));

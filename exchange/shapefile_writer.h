@@ -46,7 +46,9 @@ void Make_Group_Export(const Map_Data& map, int32_t group, int32_t date, std::ve
 // datum other than Tokyo and JGD2000 or a zone outside 1-19.
 std::string Shp_Prj_Text(const Map_Info& info);
 
-// A field name for a title: "Data<number>" (1-based) for a title with a
-// double-byte character, else the first 10 characters; a name already in
-// `used` (compared without case) gets its tail replaced by a counter.
+// A field name for a title: a title with a character beyond ASCII is kept
+// when it takes at most 10 bytes in CP932 (the code page the .cpg declares)
+// and is not in `used` yet, else it becomes "Data<number>" (1-based); any
+// other title gives its first 10 characters.  A name already in `used`
+// (compared without case) gets its tail replaced by a counter.
 std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used);

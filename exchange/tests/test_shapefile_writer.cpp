@@ -133,7 +133,14 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
 
 TEST(ShapefileWriter, FieldNames) {
     std::vector<std::string> used = {"ObjName1"};
-    EXPECT_EQ(Shp_Field_Name("人口", 3, used), "Data3");
+    EXPECT_EQ(Shp_Field_Name("人口", 3, used), "人口");  // 4 bytes in CP932
+    EXPECT_EQ(Shp_Field_Name("人口", 7, used), "Data7");  // the same name twice
+    EXPECT_EQ(Shp_Field_Name("世帯数（総数）", 8, used), "Data8");  // 14 bytes
+    EXPECT_EQ(Shp_Field_Name("東京都の人口", 9, used), "Data9");  // 12 bytes
+    EXPECT_EQ(Shp_Field_Name("人口増減率", 10, used), "人口増減率");  // 10 bytes
+    EXPECT_EQ(Shp_Field_Name("POP人口", 11, used), "POP人口");  // 7 bytes
+    EXPECT_EQ(Shp_Field_Name("ｶﾅ名", 12, used), "ｶﾅ名");  // half-width kana take one byte each
+    EXPECT_EQ(Shp_Field_Name("😀", 13, used), "Data13");  // not in CP932
     EXPECT_EQ(Shp_Field_Name("POPULATION2005", 4, used), "POPULATION");
     EXPECT_EQ(Shp_Field_Name("POPULATION2010", 5, used), "POPULATI_1");
     EXPECT_EQ(Shp_Field_Name("objname1", 6, used), "objname1_1");
@@ -211,13 +218,13 @@ TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
     Shp_Attribute_Table t;
     Make_Group_Export(m, 0, -1, objects, t);
     ASSERT_EQ(objects, std::vector<int32_t>{0});
-    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName1", "ObjName2", "Data1", "NAMEOFTHEP"}));
+    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName1", "ObjName2", "人口", "NAMEOFTHEP"}));
     EXPECT_EQ(t.Text_Flags, (std::vector<int16_t>{-1, -1, 0, -1}));
     std::string message;
     for (bool reverse : {true, false}) {
         ASSERT_TRUE(Save_ShapeFile(m, dir / "u.shp", objects, -1, t, nullptr, message, reverse)) << message;
         EXPECT_EQ(Ogr_Dump(dir / "u.shp"), std::string("F 0 1\nP 3 ") + (reverse ? "-4" : "4") +
-                                               "\nA ObjName1=甲\nA ObjName2=\nA Data1=120\nA NAMEOFTHEP=東京\n");
+                                               "\nA ObjName1=甲\nA ObjName2=\nA 人口=120\nA NAMEOFTHEP=東京\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "u.prj"));
     }
     EXPECT_FLOAT_EQ(m.Object_Data[0].Center[0].Y, 4);
