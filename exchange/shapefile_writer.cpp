@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -83,6 +84,14 @@ struct Shp_Record {
     bool Null = false;
     Point_Data Point;
 };
+
+// The file a save of `path` replaces: the target of a symbolic link.
+std::string Link_Target(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    return ec ? path : target.string();
+}
 
 bool Same_Name(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -340,11 +349,15 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         outs.back()->Path = p;
         outs.back()->Bytes = &b;
     };
-    add(path, shp);
-    add(base + ".shx", shx);
+    // The index is renamed last and the old one removed before the first
+    // rename: until the new set is whole there is no .shx, so a set cut by
+    // a kill is refused as incomplete and never reads as the new shapes
+    // with the old table (or the reverse).
     add(base + ".dbf", dbf_bytes);
     add(base + ".cpg", cpg);
     if (write_prj) add(base + ".prj", prj_line);
+    add(path, shp);
+    add(base + ".shx", shx);
     std::string why;
     for (auto& o : outs) {
         if (Folder_Exist(o->Path)) {
@@ -360,15 +373,21 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             return false;
         }
     }
+    const std::string old_index = Link_Target(base + ".shx");
+    if (!Delete_File_Exists(old_index, &why)) {
+        message = old_index + "\n" + why;
+        if (progress) progress->Set_Visible(false);
+        return false;
+    }
     for (auto& o : outs) {
+        // A .prj of an earlier export would describe the wrong system.
+        if (&o == &outs.back() && !write_prj) Delete_File_Exists(base + ".prj");
         if (!o->File.Commit(&why)) {
             message = o->Path + "\n" + why;
             if (progress) progress->Set_Visible(false);
             return false;
         }
     }
-    // A .prj of an earlier export would now describe the wrong system.
-    if (!write_prj) Delete_File_Exists(base + ".prj");
     if (progress) progress->Set_Visible(false);
     return true;
 }

@@ -6,7 +6,10 @@
 //
 // Everything is checked and built before a file is touched; the files are
 // written to temporary names beside the target and renamed only when all of
-// them were written, so a failed export leaves the previous set whole.
+// them were written, so a failed export leaves the previous set whole.  The
+// old .shx is removed before the first rename and the new one renamed last:
+// a set cut by a kill between the renames has no index and is refused by
+// the readers (this one and GDAL's), never read as a mixture of two exports.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,12 @@
 // attributes in Shift_JIS and a .prj GDAL identifies; a failing export
 // leaves the set written before whole.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include <filesystem>
 #include <vector>
@@ -228,4 +234,77 @@ TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
         EXPECT_FALSE(std::filesystem::exists(dir / "u.prj"));
     }
     EXPECT_FLOAT_EQ(m.Object_Data[0].Center[0].Y, 4);
+}
+
+// An export killed at any moment leaves the old set, the new set, or a set
+// the reader refuses; never the shapes of one export with the table of
+// the other.  Both exports have the same number of records, so only the
+// order of the renames can keep them apart.
+TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
+    Temp_Folder dir;
+    const int n = 20000;
+    Map_Data maps[2] = {Plane_Map(), Plane_Map()};
+    Shp_Attribute_Table tables[2];
+    std::vector<int32_t> objects;
+    for (int e = 0; e < 2; ++e) {
+        Map_Data& m = maps[e];
+        m.Current_Map_Info.Coordinate.System = -1;
+        m.ObjectKind_Data[0].Shape = Shape_Point;
+        tables[e].Names = {"EXPORT", "NUM"};
+        tables[e].Text_Flags = {-1, 0};
+        for (int i = 0; i < n; ++i) {
+            Add_PointObject(m, 0, "p", "", float(i), float(e));
+            tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i)});
+        }
+    }
+    for (int i = 0; i < n; ++i) objects.push_back(i);
+    const std::string shp = dir / "k.shp";
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
+    // The length of one export, to spread the kills over it.
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto t0 = now();
+    ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count() + 1;
+    int refused = 0, whole = 0;
+    for (int k = 0; k < 60; ++k) {
+        const int e = k % 2;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string why;
+            ::_exit(Save_ShapeFile(maps[e], shp, objects, -1, tables[e], nullptr, why) ? 0 : 1);
+        }
+        ::usleep(useconds_t(span * (k % 20) / 16));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "g", Shape_Point, -1);
+        Shp_Read_Result r;
+        if (!Get_Shp_File(m, shp, 0, 0, false, false, r, nullptr, message)) {
+            EXPECT_FALSE(message.empty());
+            ++refused;
+            continue;
+        }
+        int32_t surplus = 0;
+        ASSERT_TRUE(Get_Dbf_File_Map(m, shp, 0, r, surplus, message)) << message;
+        ASSERT_EQ(m.Current_Map_Info.Object_Num, n);
+        // Every record's shape and row come from the same export.
+        const float y = m.Object_Data[0].Center[0].Y;
+        ASSERT_TRUE(y == 0 || y == 1);
+        const std::string label = y == 0 ? "old\t" : "new\t";
+        for (int i = 0; i < n; ++i) {
+            const Map_Object& o = m.Object_Data[std::size_t(i)];
+            ASSERT_EQ(o.Center[0].Y, y) << k << " " << i;
+            ASSERT_EQ(o.Center[0].X, float(i));
+            ASSERT_EQ(o.DefAttr_Data, label + std::to_string(i)) << k << " " << i;
+        }
+        ++whole;
+    }
+    std::printf("%d kills: %d sets whole, %d refused\n", refused + whole, whole, refused);
+    // The next export makes the set whole again.
+    ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
+    EXPECT_NE(Ogr_Dump(shp).find("A EXPORT=old"), std::string::npos);
 }
