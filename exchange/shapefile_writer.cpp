@@ -218,8 +218,12 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
             for (int32_t i = 0; i < n; ++i) {
                 const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
+                std::vector<Point_Data> part;
+                for (int32_t j = 0; j < l.Point_Num; ++j) part.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
+                Drop_Repeated_Points(part);
+                if (part.size() < 2) continue;  // no length left
                 r.Starts.push_back(int32_t(r.Points.size()));
-                for (int32_t j = 0; j < l.Point_Num; ++j) r.Points.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
+                r.Points.insert(r.Points.end(), part.begin(), part.end());
             }
         } else {
             Loop_Table loops;
@@ -246,13 +250,18 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
                 if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
                 std::vector<Point_Data> out(static_cast<std::size_t>(m));
                 for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
-                // Outer rings clockwise and holes counter-clockwise in the
-                // written (Y-up) coordinates.
-                const bool hole = depth[std::size_t(i)] % 2 == 1;
-                const bool clockwise = Get_Loop_Direction(m, out) == -1;
-                if (clockwise == hole) std::reverse(out.begin(), out.end());
-                r.Starts.push_back(int32_t(r.Points.size()));
-                r.Points.insert(r.Points.end(), out.begin(), out.end());
+                // Rings other programs take as valid: a loop of the ring
+                // that runs the other way becomes a hole (or an island).
+                for (Ring_Piece& piece : Split_Simple_Rings(out)) {
+                    // Outer rings clockwise and holes counter-clockwise in
+                    // the written (Y-up) coordinates.
+                    const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;
+                    std::vector<Point_Data>& ring = piece.Points;
+                    const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
+                    if (clockwise == hole) std::reverse(ring.begin(), ring.end());
+                    r.Starts.push_back(int32_t(r.Points.size()));
+                    r.Points.insert(r.Points.end(), ring.begin(), ring.end());
+                }
             }
         }
         if (shape != Shape_Point) {

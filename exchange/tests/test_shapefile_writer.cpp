@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <vector>
@@ -307,4 +308,57 @@ TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
     // The next export makes the set whole again.
     ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
     EXPECT_NE(Ogr_Dump(shp).find("A EXPORT=old"), std::string::npos);
+}
+
+// Rings GEOS takes as valid come back valid through an import and an
+// export, though vertices less than 1e-6 degrees apart become one in single
+// precision: a sliver turns into a spike, a notch's tip into a point the
+// ring passes twice, a short edge into a repeated vertex.
+TEST(ShapefileWriter, ValidRingsStayValidThroughSinglePrecision) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "src",
+                   "WKT,NAME\n"
+                   "\"POLYGON ((140 40,141 40,141.5 40.5,141.0000001 40.0000002,141 41,140 41,140 40))\",sliver\n"
+                   "\"POLYGON ((140 40,141 40,142 40,142 42,141.2 42,141.0000001 40.0000003,140.8 42,140 42,140 40))\",notch\n"
+                   "\"POLYGON ((140 40,141 40,141.0000001 40,142 40,142 41,140 41,140 40),"
+                   "(140.5 40.2,140.5 40.8,141.5 40.8,141.5 40.2,141.4999999 40.2000001,140.5 40.2))\",repeat\n"
+                   "\"POLYGON ((140 40,143 40,143 43,140 43,140 40),(141 41,141 42,141.5 42,141.5 41.0000002,142 42,142 41,"
+                   "141.5000001 41,141 41))\",hole\n",
+                   "-nlt POLYGON");
+    const std::string valid_sql = " -dialect sqlite -sql 'SELECT NAME, ST_IsValid(geometry) AS v FROM ";
+    auto validity = [&](const std::string& name) {
+        return Run_Command("ogrinfo -ro -q " + Quote(dir / (name + ".shp")) + valid_sql + name +
+                           "' 2>&1 | grep -E '(NAME|v) \\(' | sed 's/^ *//'");
+    };
+    const std::string all_valid = "NAME (String) = sliver\nv (Integer) = 1\nNAME (String) = notch\nv (Integer) = 1\n"
+                                  "NAME (String) = repeat\nv (Integer) = 1\nNAME (String) = hole\nv (Integer) = 1\n";
+    ASSERT_EQ(validity("src"), all_valid);
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = -1;
+    Shp_Read_Result r;
+    std::string message;
+    ASSERT_TRUE(Get_Shp_File(m, dir / "src.shp", 0, 0, false, false, r, nullptr, message)) << message;
+    Set_Rects(m);
+    Shp_Attribute_Table t;
+    t.Names = {"NAME"};
+    t.Text_Flags = {-1};
+    t.Rows = {{"sliver"}, {"notch"}, {"repeat"}, {"hole"}};
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "out.shp", {0, 1, 2, 3}, -1, t, nullptr, message)) << message;
+    EXPECT_EQ(validity("out"), all_valid);
+    // The areas are those of the source, and no vertex repeats the one before.
+    const std::string areas = " -dialect sqlite -sql 'SELECT NAME, round(ST_Area(geometry), 4) AS a FROM ";
+    auto area_of = [&](const std::string& name) {
+        return Run_Command("ogrinfo -ro -q " + Quote(dir / (name + ".shp")) + areas + name + "' 2>&1 | grep -E ' a \\('");
+    };
+    EXPECT_EQ(area_of("out"), area_of("src"));
+    const std::string shp = Read_Bytes(dir / "out.shp");
+    for (std::size_t rec = 100; rec + 8 < shp.size();) {
+        const std::size_t content = 2 * BE(shp, rec + 4);
+        int32_t parts = 0, points = 0;
+        std::memcpy(&parts, shp.data() + rec + 8 + 36, 4);
+        std::memcpy(&points, shp.data() + rec + 8 + 40, 4);
+        const char* p = shp.data() + rec + 8 + 44 + 4 * std::size_t(parts);
+        for (int32_t k = 1; k < points; ++k) EXPECT_NE(std::memcmp(p + 16 * (k - 1), p + 16 * k, 16), 0) << rec << " " << k;
+        rec += 8 + content;
+    }
 }
