@@ -341,6 +341,34 @@ bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* me
     return true;
 }
 
+std::string File_Inside_Folder(const std::string& folder, const std::string& path, std::string* message) {
+    auto real = [](const std::string& p) {
+        std::string out;
+        if (char* r = p.empty() ? nullptr : ::realpath(p.c_str(), nullptr)) {
+            out = r;
+            std::free(r);
+        }
+        return out;
+    };
+    const std::string file = real(Local_Path(path));
+    if (file.empty()) {
+        set_message(message, read_error_text(errno == 0 ? ENOENT : errno));
+        return {};
+    }
+    std::string root = real(Local_Path(folder.empty() ? "." : folder));
+    if (!root.empty() && root.back() != '/') root += '/';
+    if (root.empty() || file.compare(0, root.size(), root) != 0) {
+        set_message(message, "フォルダの外を指しているため読み込みません（シンボリックリンクかパスがフォルダの外に出ています）。");
+        return {};
+    }
+    struct stat st;
+    if (!stat_path(file, st) || !S_ISREG(st.st_mode)) {
+        set_message(message, Not_Regular_File_Text);
+        return {};
+    }
+    return file;
+}
+
 Read_Only_File::~Read_Only_File() { Close(); }
 
 void Read_Only_File::Close() {

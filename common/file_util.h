@@ -114,6 +114,17 @@ private:
     uint64_t size_ = 0;
 };
 
+// ---- names read from file content ---------------------------------------------
+// A file that names another file (a description text named in a table, an
+// image named in a list) may name only a regular file inside the folder it
+// belongs to: neither ".." nor a symbolic link may lead out of the folder.
+
+// The full path (links resolved) of `path` when it is a regular file that
+// lies inside `folder` after every link is followed; the empty text, with
+// the reason in *message, when it does not exist, is no regular file or
+// leads out of the folder.
+std::string File_Inside_Folder(const std::string& folder, const std::string& path, std::string* message = nullptr);
+
 // The reason given for a path that names something other than a regular
 // file or a folder (a FIFO, a device, a socket).
 inline constexpr const char* Not_Regular_File_Text = "通常のファイルではありません。";

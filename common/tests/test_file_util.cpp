@@ -551,3 +551,41 @@ TEST_F(FileUtil, LongestNamesCanBeReplaced) {
         fs::remove(Path(name));
     }
 }
+
+// A name read from file content reaches only a regular file inside its
+// folder: links and ".." that lead out of it are refused, links that stay
+// inside are followed.
+TEST_F(FileUtil, FilesNamedInContentStayInsideTheirFolder) {
+    fs::create_directory(Path("data"));
+    fs::create_directory(Path("data/sub"));
+    Write("data/a.txt", "inside");
+    Write("data/sub/b.txt", "below");
+    Write("outside.txt", "secret");
+    fs::create_symlink(Path("outside.txt"), Path("data/out.txt"));
+    fs::create_symlink("/etc/passwd", Path("data/passwd.txt"));
+    fs::create_symlink(Path("data/sub/b.txt"), Path("data/in.txt"));
+    fs::create_symlink(Path("."), Path("data/up"));
+    fs::create_symlink(Path("data/missing.txt"), Path("data/dangling.txt"));
+    struct Case {
+        const char* Name;
+        const char* Reads;  // the content read, or nullptr when refused
+    };
+    const Case cases[] = {
+        {"a.txt", "inside"},         {"sub/b.txt", "below"},     {"in.txt", "below"},
+        {"out.txt", nullptr},        {"passwd.txt", nullptr},    {"../outside.txt", nullptr},
+        {"up/outside.txt", nullptr}, {"dangling.txt", nullptr},  {"sub", nullptr},
+        {"missing.txt", nullptr},    {"sub/../a.txt", "inside"}, {"sub\\b.txt", "below"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string message;
+        const std::string file = File_Inside_Folder(Path("data"), Path("data") + "/" + c.Name, &message);
+        if (c.Reads) {
+            ASSERT_FALSE(file.empty()) << message;
+            EXPECT_EQ(Content(file), c.Reads);
+        } else {
+            EXPECT_TRUE(file.empty()) << file;
+            EXPECT_FALSE(message.empty());
+        }
+    }
+}

@@ -531,6 +531,36 @@ TEST_F(Suchi2500_Test, TheDescriptionTextAndTheDatumComeFromTheFolder) {
     EXPECT_EQ(Objects(), (std::vector<std::string>{"その他:日比谷公園(0)", "その他:東京駅(0)", "その他:丸ビル(0)"}));
 }
 
+// The description text the header names is read only as a regular file
+// inside the folder: a symbolic link out of the folder is refused and no
+// line of its target reaches the map; a link to a file of the folder is
+// read.
+TEST_F(Suchi2500_Test, TheDescriptionTextIsNotReadThroughALinkOutOfTheFolder) {
+    struct Case {
+        const char* Target;  // of the link "note.txt" in the folder, relative to the root
+        bool Read;
+    };
+    for (const Case c : {Case{"passwd.txt", false}, Case{"13101/13101.txt", true}}) {
+        SCOPED_TRACE(c.Target);
+        std::filesystem::remove_all(dir.Path / "13101");
+        S2500_Folder f;
+        f.World = false;
+        Write_S2500_Folder(dir.Path, f);
+        Write_Sjis_File(dir / "13101/Gyousei/Si_tyo.atr",
+                        S2500_Atr_File({"\"A1105\",1,2,13101,\"千代田区\""}, 9, "note"));
+        Write_Sjis_File(dir / "passwd.txt", "a\r\nb\r\n世界測地系\r\n外の4行目\r\n外の5行目\r\n");
+        std::filesystem::create_symlink(dir.Path / c.Target, dir.Path / "13101" / "note.txt");
+        Map_Data before = map;
+        const bool ok = Import(S2500_Only(false, false, false, true, false, false));
+        EXPECT_EQ(ok, c.Read) << message;
+        EXPECT_EQ(map.Current_Map_Info.Comment.find("外の"), std::string::npos);
+        if (!c.Read) {
+            EXPECT_NE(message.find("フォルダの外"), std::string::npos) << message;
+            EXPECT_EQ(Map_Bytes(map), Map_Bytes(before));
+        }
+    }
+}
+
 TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {
     struct Recorder : ProgressLabel {
         std::vector<std::string> Steps;
