@@ -47,7 +47,7 @@ void Blow_Up(const std::string& path, uint64_t size, const std::function<void(st
     std::filesystem::resize_file(path, size);
 }
 
-uint64_t Address_Space_Now() {
+[[maybe_unused]] uint64_t Address_Space_Now() {
     std::ifstream statm("/proc/self/statm");
     uint64_t pages = 0;
     statm >> pages;
