@@ -169,6 +169,9 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
     std::filesystem::copy_file(f.Polygons, f.Dir / "cut.shp");
     std::filesystem::copy_file(f.Dir / "pref.shx", f.Dir / "cut.shx");
     std::filesystem::resize_file(f.Dir / "cut.shp", 120);
+    // An index cut to its header once read as a set of 0 objects.
+    for (const std::string ext : {".shp", ".shx", ".dbf"}) std::filesystem::copy_file(f.Dir / ("pref" + ext), f.Dir / ("idx" + ext));
+    std::filesystem::resize_file(f.Dir / "idx.shx", 100);
     struct Case {
         const char* Name;
         std::vector<std::string> Files;
@@ -180,6 +183,7 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
         {"no zone", {f.Points}, 1, 0, "平面直角座標系の系番号を指定してください。"},
         {"only unreadable files", {f.Multipoint, f.Dir / "cut.shp", f.Dir / "none.shp"}, 0, 0,
          "読み込めるシェープファイルがありませんでした。"},
+        {"an index cut to its header", {f.Dir / "idx.shp"}, 0, 0, "読み込めるシェープファイルがありませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -190,6 +194,10 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
         EXPECT_FALSE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
         EXPECT_EQ(message, c.Message);
         EXPECT_EQ(Map_Bytes(map), before);
+        // Each refused file is told with its reason.
+        if (!c.Files.empty() && c.System == 0) {
+            EXPECT_EQ(warnings.size(), c.Files.size());
+        }
     }
     // A map in plane rectangular coordinates refuses the merge.
     Map_Data plane = Empty_Map();
