@@ -383,6 +383,9 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         }
     }
     const std::string old_index = Link_Target(base + ".shx");
+    std::error_code ec;
+    const auto index_permissions = std::filesystem::status(old_index, ec).permissions();
+    const bool had_index = !ec && std::filesystem::is_regular_file(old_index, ec);
     if (!Delete_File_Exists(old_index, &why)) {
         message = old_index + "\n" + why;
         if (progress) progress->Set_Visible(false);
@@ -397,6 +400,8 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             return false;
         }
     }
+    // The new index keeps the permissions of the one it replaced.
+    if (had_index) std::filesystem::permissions(old_index, index_permissions, ec);
     if (progress) progress->Set_Visible(false);
     return true;
 }

@@ -305,9 +305,15 @@ TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
         ++whole;
     }
     std::printf("%d kills: %d sets whole, %d refused\n", refused + whole, whole, refused);
-    // The next export makes the set whole again.
+    // The next export makes the set whole again; the index it replaces
+    // keeps its permissions.
     ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
     EXPECT_NE(Ogr_Dump(shp).find("A EXPORT=old"), std::string::npos);
+    namespace fs = std::filesystem;
+    const fs::perms own = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(dir / "k.shx", own);
+    ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
+    EXPECT_EQ(fs::status(dir / "k.shx").permissions(), own);
 }
 
 // Rings GEOS takes as valid come back valid through an import and an
