@@ -375,6 +375,8 @@ void Read_Only_File::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;
+    window_.clear();
+    window_start_ = 0;
 }
 
 bool Read_Only_File::Open(const std::string& path, std::string* message) {
@@ -393,12 +395,7 @@ bool Read_Only_File::Open(const std::string& path, std::string* message) {
     return true;
 }
 
-bool Read_Only_File::Read_At(uint64_t offset, void* dest, std::size_t n, std::string* message) const {
-    if (fd_ < 0 || offset > size_ || n > size_ - offset) {
-        set_message(message, "ファイルを最後まで読めませんでした。");
-        return false;
-    }
-    auto* out = static_cast<char*>(dest);
+bool Read_Only_File::Read_Direct(uint64_t offset, char* out, std::size_t n, std::string* message) const {
     std::size_t done = 0;
     while (done < n) {
         const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
@@ -409,6 +406,28 @@ bool Read_Only_File::Read_At(uint64_t offset, void* dest, std::size_t n, std::st
         }
         done += static_cast<std::size_t>(got);
     }
+    return true;
+}
+
+bool Read_Only_File::Read_At(uint64_t offset, void* dest, std::size_t n, std::string* message) const {
+    if (fd_ < 0 || offset > size_ || n > size_ - offset) {
+        set_message(message, "ファイルを最後まで読めませんでした。");
+        return false;
+    }
+    auto* out = static_cast<char*>(dest);
+    // Small pieces come from a window of the file, so that a reader going
+    // through the file piece by piece costs few system calls.
+    constexpr std::size_t window = std::size_t{1} << 20;
+    if (n > window / 4 || (offset == 0 && n == size_)) return Read_Direct(offset, out, n, message);
+    if (offset < window_start_ || offset + n > window_start_ + window_.size()) {
+        window_.resize(static_cast<std::size_t>(std::min<uint64_t>(window, size_ - offset)));
+        window_start_ = offset;
+        if (!Read_Direct(offset, window_.data(), window_.size(), message)) {
+            window_.clear();
+            return false;
+        }
+    }
+    std::copy_n(window_.data() + (offset - window_start_), n, out);
     return true;
 }
 

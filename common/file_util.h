@@ -106,12 +106,17 @@ public:
     // The size when it was opened.
     uint64_t Size() const { return size_; }
     // Exactly n bytes from `offset`; false (with the Japanese reason) when
-    // they lie beyond the end or cannot be read.
+    // they lie beyond the end or cannot be read.  Small pieces are served
+    // from a window of the file, so reading it piece by piece is cheap.
     bool Read_At(uint64_t offset, void* dest, std::size_t n, std::string* message = nullptr) const;
 
 private:
+    bool Read_Direct(uint64_t offset, char* out, std::size_t n, std::string* message) const;
     int fd_ = -1;
     uint64_t size_ = 0;
+    // The last window of the file read for small pieces (at most 1 MB).
+    mutable std::vector<char> window_;
+    mutable uint64_t window_start_ = 0;
 };
 
 // ---- names read from file content ---------------------------------------------

@@ -185,7 +185,6 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     std::vector<std::vector<Point_Data>> lines;
     objects.reserve(index.size());
     int32_t nulls = 0;
-    std::vector<unsigned char> content;
     for (std::size_t k = 0; k < index.size(); ++k) {
         const uint64_t pos = uint64_t(uint32_t(index[k].Offset)) * 2;
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(pos));
@@ -232,14 +231,23 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         if (parts < 0 || points < 0 || 44 + 4 * uint64_t(parts) + 16 * uint64_t(points) > clen)
             return damaged("パーツ数または点数がレコードの長さを超えており、壊れています（レコード " +
                            std::to_string(number) + "）。");
-        content.resize(4 * std::size_t(parts));
-        if (!file.Read_At(pos + 8 + 44, content.data(), content.size(), &why)) return damaged(why);
-        const unsigned char* starts = content.data();
-        const uint64_t pts = pos + 8 + 44 + 4 * uint64_t(parts);
+        // Part starts and points are read piece by piece: only what
+        // becomes lines is held.
+        const uint64_t starts = pos + 8 + 44;
+        const uint64_t pts = starts + 4 * uint64_t(parts);
+        auto start_of = [&](int32_t i, int32_t& v) {
+            unsigned char b[4];
+            if (!file.Read_At(starts + 4 * uint64_t(i), b, 4, &why)) return false;
+            v = LE_Int(b);
+            return true;
+        };
         o.First_Line = int32_t(lines.size());
+        int32_t next = 0;
+        if (parts > 0 && !start_of(0, next)) return damaged(why);
         for (int32_t i = 0; i < parts; ++i) {
-            const int32_t s = LE_Int(starts + 4 * i);
-            const int32_t e = i + 1 < parts ? LE_Int(starts + 4 * (i + 1)) : points;
+            const int32_t s = next;
+            if (i + 1 < parts && !start_of(i + 1, next)) return damaged(why);
+            const int32_t e = i + 1 < parts ? next : points;
             if (s < 0 || e < s || e > points)
                 return damaged("パーツの開始位置が不正です（レコード " + std::to_string(number) + "）。");
             if (e == s) continue;
