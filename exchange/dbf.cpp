@@ -319,11 +319,20 @@ bool DBF::Load_From(const std::function<bool(uint64_t, std::size_t, unsigned cha
     if (rec_len < need) return fail("dBaseファイルのレコード長がフィールドの幅の合計より短く、壊れています。");
     if (records > 0 && (size - header_len) / rec_len < records)
         return fail("dBaseファイルが途中で切れています（宣言されたレコード数に足りません）。");
-    // Records in pieces of whole records; the values are kept per field
-    // until the table is complete.
-    std::vector<std::vector<std::string>> columns(fields.size());
+    // Every record begins with its deletion flag, a blank or "*": checked
+    // over the whole file first, so that a file of zeros after its header
+    // is refused before room is made for its values.
     const uint32_t per_piece = std::max<uint32_t>(1, (1u << 20) / rec_len);
     std::vector<unsigned char> piece;
+    for (uint32_t r = 0; r < records; ++r) {
+        unsigned char flag = 0;
+        if (!read(header_len + uint64_t(r) * rec_len, 1, &flag)) return fail("dBaseファイルを最後まで読めませんでした。");
+        if (flag != ' ' && flag != '*')
+            return fail("dBaseファイルのレコード " + std::to_string(r + 1) + " が削除フラグで始まっておらず、壊れています。");
+    }
+    // The records in pieces of whole records.
+    String_Table values;
+    values.Resize(int32_t(fields.size()), int32_t(records));
     for (uint32_t r = 0; r < records;) {
         const uint32_t n = std::min(per_piece, records - r);
         piece.resize(std::size_t(n) * rec_len);
@@ -331,23 +340,13 @@ bool DBF::Load_From(const std::function<bool(uint64_t, std::size_t, unsigned cha
             return fail("dBaseファイルを最後まで読めませんでした。");
         for (uint32_t k = 0; k < n; ++k) {
             const unsigned char* rec = piece.data() + std::size_t(k) * rec_len;
-            // Each record begins with its deletion flag: a blank, or "*"
-            // for a deleted record.
-            if (rec[0] != ' ' && rec[0] != '*')
-                return fail("dBaseファイルのレコード " + std::to_string(r + k + 1) + " が削除フラグで始まっておらず、壊れています。");
             std::size_t off = 1;
             for (std::size_t f = 0; f < fields.size(); ++f) {
-                columns[f].push_back(Get_Text_Bytes(rec + off, fields[f].Width, encoding));
+                values.Cell(int32_t(f), int32_t(r + k)) = Get_Text_Bytes(rec + off, fields[f].Width, encoding);
                 off += fields[f].Width;
             }
         }
         r += n;
-    }
-    String_Table values;
-    values.Resize(int32_t(fields.size()), int32_t(records));
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-        for (uint32_t r = 0; r < records; ++r) values.Cell(int32_t(f), int32_t(r)) = std::move(columns[f][r]);
-        std::vector<std::string>().swap(columns[f]);
     }
     Version = head[0];
     Date[0] = head[1];
