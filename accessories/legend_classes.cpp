@@ -27,29 +27,40 @@ std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, doubl
     const Line_Pattern& frame = env.Style().Class_Legend.Frame_Line;
 
     Legend_Layout l = Start_Layout(env, x, y);
-    l.W = std::max(w, bw + m.Widest);
     const double p = separated ? 1.2 * bh : bh;
-    l.H = r + (n + 0.1) * p + u;
-    if (missing) l.H += 2 * bw;
+    const double extra = missing ? 2 * bw : 0;
+    const bool per_row = Captions_Per_Row(env, layer, item);
+    // Rows a column: all of them, unless a legend of a caption a row would
+    // stand taller than the canvas allows; it then takes columns side by side.
+    int32_t rows = std::max(n, 1);
+    if (per_row && env.Max_Height > 0 && r + (n + 0.1) * p + u + extra + 2 * l.Margin > env.Max_Height)
+        rows = std::clamp(int32_t(std::floor((env.Max_Height - 2 * l.Margin - r - u - extra) / p - 0.1)), 1, rows);
+    const int32_t columns = (n + rows - 1) / std::max(rows, 1);
+    const double pitch = bw + m.Widest + bw / 2;  // from a column to the next
+    l.W = std::max(w, (columns > 1 ? (columns - 1) * pitch : 0) + bw + m.Widest);
+    l.H = r + (std::min(n, rows) + 0.1) * p + u + extra;
+    auto row_x = [&](int32_t i) { return x + (i / rows) * pitch; };
+    auto row_y = [&](int32_t i) { return y + r + (i % rows) * p + u; };
 
     Shape_List& s = l.Shapes;
     s.Text(x + bw, y + r, unit, 0, 0, env.Font);
     for (int32_t i = 0; i < n; ++i) {
-        const double t = y + r + i * p + u;
+        const double t = row_y(i), bx = row_x(i);
         const Class_Data& c = Class_At(ad, layer, item, i);
-        s.Box(x, t, x + bw + 1, t + bh, frame, fill_kind == 0 ? Solid_Tile(c.Color, env.Styles()) : c.Tile);
+        s.Box(bx, t, bx + bw + 1, t + bh, frame, fill_kind == 0 ? Solid_Tile(c.Color, env.Styles()) : c.Tile);
     }
     const double cx = x + bw + m.Digit_Width / 2;
-    if (Captions_Per_Row(env, layer, item)) {
+    if (per_row) {
         for (int32_t i = 0; i <= m.Last_Caption; ++i)
-            s.Text(cx, y + r + i * p + u, Class_Row_Caption(env, layer, item, i, m.Digits, m.Decimals), 0, 0, env.Font);
+            s.Text(row_x(i) + bw + m.Digit_Width / 2, row_y(i),
+                   Class_Row_Caption(env, layer, item, i, m.Digits, m.Decimals), 0, 0, env.Font);
     } else {
         for (int32_t i = 0; i <= n - 2; ++i)
             s.Text(cx, y + r + (i + 0.5) * p + u, Class_Bound_Caption(env, layer, item, i, m.Digits, m.Decimals), 0, 0,
                    env.Font);
     }
     if (missing) {
-        const double t = y + r + (n + 0.5) * p + u;
+        const double t = y + r + (std::min(n, rows) + 0.5) * p + u;
         s.Box(x, t, x + bw, t + bh, frame, fill_kind == 0 ? env.Missing.Paint_Fill : env.Missing.Hatch_Fill);
         s.Text(cx, t, env.Missing.Word, 0, 0, env.Font);
     }

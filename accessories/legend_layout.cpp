@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accessories/accessory_positions.h"
+#include "accessories/scale_bar.h"
 #include "attrdata/accessors.h"
 #include "common/numbers.h"
 #include "draw/accessory_defaults.h"
@@ -56,7 +57,12 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
 }  // namespace
 
 Legend_Env::Legend_Env(Map_Draw_Pass& pass, Text_Measure& measure)
-    : Pass(pass), Measure(measure), Font(pass.Style.Legend_Style.Font), Missing(pass.Style.Missing_Legend) {}
+    : Pass(pass), Measure(measure), Font(pass.Style.Legend_Style.Font), Missing(pass.Style.Missing_Legend) {
+    const Rect_Long_Data& d = pass.Ctx.Map_View.Device_Rect;
+    Max_Height = static_cast<double>(d.Bottom) - d.Top - 2 * Legend_Gap(*this);
+}
+
+double Legend_Gap(const Legend_Env& env) { return std::max(2.0, std::ceil(env.Px(1))); }
 
 double Legend_Env::Px(double percent) const { return Size_to_Pixel(Pass.Ctx, static_cast<float>(percent)); }
 
@@ -201,8 +207,12 @@ void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
     if (stack.empty()) return;
 
     const Rect_Long_Data& d = c.Map_View.Device_Rect;
-    const double gap = std::max(2.0, std::ceil(env.Px(1)));
+    const double gap = Legend_Gap(env);
     const double top = d.Top + gap, bottom = d.Bottom - gap, left = d.Left + gap, right = d.Right - gap;
+    // The scale bar's box, which no legend may cover.
+    std::optional<Legend_Box> bar;
+    if (const std::optional<Scale_Bar_Layout> s = Layout_Scale_Bar(pass, measure); s && s->In_View)
+        bar = Legend_Box{s->Box_X1 - gap, s->Box_Y1 - gap, s->Box_X2 + gap, s->Box_Y2 + gap};
     // Where the first legend's default place puts its box.
     const Point_Data first = Default_Legend_Place(c.Map_View, pass.Style.Acc_Base, 0);
     const double start_x = MapX_to_ScrX(c, first.X) + stack.front().Dx;
@@ -227,6 +237,12 @@ void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
         double y = col == 0 ? std::min(start_y, bottom - height) : start_y;
         if (col > 0) y = std::min(y, bottom - height);
         y = std::max(y, top);
+        if (bar && x < bar->X2 && bar->X1 < x + width && y < bar->Y2 && bar->Y1 < y + height) {
+            if (bar->Y1 - height >= top)
+                y = bar->Y1 - height;
+            else
+                x = std::max(left, bar->X1 - width);
+        }
         column_right = x - gap;
         for (size_t k = b; k < e; ++k) {
             const Placed& p = stack[k];

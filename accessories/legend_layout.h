@@ -34,6 +34,10 @@ struct Legend_Env {
     // legend and, for an entry (Entry >= 0), record its size.
     bool Paint = true;
     int32_t Entry = -1;
+    // The tallest a legend may be (its margin included) to stand inside the
+    // canvas with the gap Place_Default_Legends keeps: a class legend of a
+    // row per class that is taller is laid out in columns.
+    double Max_Height = 0;
     std::string Title;
     double Title_X = 0, Title_Y = 0;
 
@@ -169,11 +173,17 @@ struct Legend_Box {
 };
 Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l);
 
+// The gap legends keep from the canvas's edges, each other and the other
+// accessories.
+double Legend_Gap(const Legend_Env& env);
+
 // On a screen drawing, the legends still at their default places
 // (pass.Legend_Default_Places) are stacked: in the order of the entries,
 // one below the other with a gap, the first where the default place puts
 // it, a legend that does not fit below the one before it starting a new
-// column to the left; every column is pulled inside the canvas.  Their
+// column to the left; every column is pulled inside the canvas, and a
+// column over the scale bar moves up above it or, when there is no room
+// there, to its left.  Their
 // places are written back into pass.Legend_Positions (map points or
 // fractions of the view, as the accessories are kept).  Legends the user
 // put somewhere stay there.

@@ -96,6 +96,10 @@ std::optional<Scale_Bar_Layout> Layout_Scale_Bar(const Map_Draw_Pass& pass, Text
     const Rect_Long_Data box{Round_Long(x - h / 4), Round_Long(y - h / 4), Round_Long(x + bw + h / 4),
                              Round_Long(y + h + h / 4)};
     l.In_View = Check_Rect_Relation_Long(box, c.Map_View.Device_Rect) != -1;
+    l.Box_X1 = double(box.Left);
+    l.Box_Y1 = double(box.Top);
+    l.Box_X2 = double(box.Right);
+    l.Box_Y2 = double(box.Bottom);
     const double x0 = x + w0 / 2;
     l.Bar_Start = x0;
     l.Bar_Pixels = b;

@@ -31,6 +31,8 @@ struct Scale_Bar_Layout {
     double Ground_Length = 0;  // bar length in map units
     Drawn_Size Size;           // the box size recorded for the hit test
     bool In_View = false;      // the box is not wholly outside the view
+    // The box on the canvas (device pixels), which legends keep clear of.
+    double Box_X1 = 0, Box_Y1 = 0, Box_X2 = 0, Box_Y2 = 0;
     Shape_List Shapes;         // box, bar and texts (empty when not in view)
 };
 

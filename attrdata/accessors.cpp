@@ -774,7 +774,7 @@ std::string Get_Data_String(const Attribute_Data& ad, int32_t item, int32_t row,
 
 std::string Get_Data_CategoryName(const Attribute_Data& ad, int32_t item, int32_t row, int32_t layer) {
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
-    const int32_t k = static_cast<int32_t>(std::nearbyint(Get_Data_Value(ad, item, row, layer)));
+    const int32_t k = Rounded_Int32_or(Get_Data_Value(ad, item, row, layer), -1);
     if (k < 0 || k >= it.Class_Num) return std::string();
     return ad.Classes[it.First_Class + k].Name;
 }
@@ -878,7 +878,7 @@ double Get_Data_Median(const Attribute_Data& ad, int32_t item, int32_t layer) {
 namespace {
 
 int32_t Class_of_Value(const Attribute_Data& ad, const Data_Item& it, double v) {
-    if (it.Data_Type == Data_Category) return static_cast<int32_t>(std::nearbyint(v));
+    if (it.Data_Type == Data_Category) return Rounded_Int32_or(v, -1);
     const int32_t c = it.Class_Num;
     for (int32_t k = 0; k < c - 1; ++k)
         if (ad.Classes[it.First_Class + k].Lower_Value <= v) return k;

@@ -184,7 +184,7 @@ void Copy_Legend_Setting(Attribute_Data& ad, int32_t item, int32_t layer, const 
             const std::vector<bool> miss = Get_Missing_Flags(ad, item, layer);
             for (int32_t r = 0; r < rows; ++r) {
                 if (miss[r]) continue;
-                const int32_t v = static_cast<int32_t>(std::nearbyint(Get_Data_Value(ad, item, r, layer)));
+                const int32_t v = Rounded_Int32_or(Get_Data_Value(ad, item, r, layer), -1);
                 if (v >= 0 && v < n) Set_Data_Value(ad, static_cast<double>(new_place[v]), item, r, layer);
             }
         }

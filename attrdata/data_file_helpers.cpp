@@ -4,6 +4,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
+#include "common/numbers.h"
 #include "common/text_split.h"
 #include "mapdata/time_query.h"
 
@@ -79,7 +80,8 @@ void Resolve_Stay_Places(Attribute_Data& ad, const Name_Check_Env& env, std::str
         if (layer.Shape != Layer_Trip_Data || layer.Item_Num < 1) continue;
         for (int32_t j = 0; j < layer.Object_Num; ++j) {
             const double pv = Get_Data_Value(ad, 0, j, L);
-            int32_t p = static_cast<int32_t>(std::nearbyint(pv));
+            int32_t p = Rounded_Int32_or(pv, -1);
+            if (p < 0) continue;  // no object number: nothing to find again
             const int32_t before = p;
             const std::string s = Get_Object_SubName(ad, j, L);
             std::string warning;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <utility>
+#include <vector>
 
 #include "attrdata/dataset_init.h"
 #include "common/file_util.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 
@@ -39,11 +41,53 @@ void Warn(Data_Load_Host& host, const std::string& m) {
 // How much of a text file is looked at before the rest is read.
 constexpr std::size_t Text_Head_Bytes = 1 << 16;
 
+// The parts of a file read at a time, each cut after its last line end (no
+// Shift_JIS or UTF-8 character holds a CR or LF byte).
+constexpr std::size_t Text_Piece_Bytes = 1 << 20;
+
+// Reads the file from the start in pieces cut after a line end: `raw` sees
+// every block read with its offset in the file, `each` every piece with its
+// offset; either may stop the reading by returning false.  A line of more
+// than 64 MB ends the reading too (Too_Long): no row of data is that long.
+enum class Pieces { Done, Stopped, Too_Long };
+template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw raw, Each each) {
+    constexpr std::size_t longest_line = std::size_t(64) << 20;
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    std::string carry, piece;
+    std::vector<char> buffer(Text_Piece_Bytes);
+    std::size_t offset = 0, read = 0;
+    for (;;) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        if (!raw(std::string_view(buffer.data(), got), read)) return Pieces::Stopped;
+        read += got;
+        const std::string_view block(buffer.data(), got);
+        const std::size_t end = block.find_last_of("\r\n");
+        if (end == std::string_view::npos) {  // the line goes on
+            carry.append(block);
+            if (carry.size() > longest_line) return Pieces::Too_Long;
+            continue;
+        }
+        piece.assign(carry);
+        piece.append(block.substr(0, end + 1));
+        carry.assign(block.substr(end + 1));
+        if (!each(std::string_view(piece), offset)) return Pieces::Stopped;
+        offset += piece.size();
+    }
+    return carry.empty() || each(std::string_view(carry), offset) ? Pieces::Done : Pieces::Stopped;
+}
+
 // Reads a text file for the tagged reader, decoded to UTF-8.  Its start is
 // looked at first: the lines of data hold separators (Tab, comma or blank,
 // in every encoding read), so a longer file whose start holds none is no
-// data and is not read further (`not_data`).  The bytes are decoded in
-// place where their text is already UTF-8.
+// data and is not read further (`not_data`).  A file that is not UTF-16 is
+// then read twice in pieces: once to choose between UTF-8 and Shift_JIS as
+// for the whole text, stopping at the first byte 0 (no Shift_JIS or UTF-8
+// text holds one: a file of zeros after a valid start) or where the text
+// can be neither, or at a line of more than 64 MB, and once to decode it
+// piece by piece, so that only the decoded text is held.
 bool Read_File_Text(const std::string& path, std::string& text, std::string& error, bool& not_data) {
     not_data = false;
     std::ifstream in;
@@ -52,36 +96,121 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
         error = "ファイル「" + path + "」を開けません。" + reason;
         return false;
     }
-    // At its size in one read; a stream without a size piece by piece.
     std::string bytes;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.clear();
     in.seekg(0, std::ios::beg);
-    if (size >= 0) {
-        const std::size_t whole = static_cast<std::size_t>(size);
-        const std::size_t head = std::min(whole, Text_Head_Bytes);
-        bytes.resize(head);
-        in.read(bytes.data(), static_cast<std::streamsize>(head));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (whole > head && bytes.size() == head && bytes.find_first_of("\t, ") == std::string::npos) {
-            not_data = true;
-            return false;
-        }
-        if (whole > head && bytes.size() == head) {
-            bytes.resize(whole);
-            in.read(bytes.data() + head, static_cast<std::streamsize>(whole - head));
-            bytes.resize(head + static_cast<std::size_t>(in.gcount()));
-        }
-    } else {
+    if (size < 0) {  // a stream without a size, piece by piece
         char buf[1 << 16];
         while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) {
+            error = "ファイル「" + path + "」を読み込めません。";
+            return false;
+        }
+        return Decode_Text_File_Bytes(std::move(bytes), text, &error);
+    }
+    const std::size_t whole = static_cast<std::size_t>(size);
+    const std::size_t head = std::min(whole, Text_Head_Bytes);
+    bytes.resize(head);
+    in.read(bytes.data(), static_cast<std::streamsize>(head));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (whole > head && bytes.size() == head && bytes.find_first_of("\t, ") == std::string::npos) {
+        not_data = true;
+        return false;
+    }
+    // UTF-16 is told by its start (the start less its last unit too, in case
+    // that cut a surrogate pair) and read whole.
+    const auto utf16 = [](std::string_view b) {
+        const Text_File_Encoding e = Detect_Text_Encoding(b);
+        return e == Text_File_Encoding::UTF16LE || e == Text_File_Encoding::UTF16BE;
+    };
+    // The whole file at its size in one read, decoded at once.
+    const auto read_whole = [&] {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        bytes.resize(whole);
+        in.read(bytes.data(), static_cast<std::streamsize>(whole));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) {
+            error = "ファイル「" + path + "」を読み込めません。";
+            return false;
+        }
+        return Decode_Text_File_Bytes(std::move(bytes), text, &error);
+    };
+    if (utf16(bytes) || (bytes.size() > 4 && utf16(std::string_view(bytes).substr(0, bytes.size() - 2))))
+        return read_whole();
+    bytes.clear();
+    // First pass: the encoding the whole text reads in.
+    bool non_ascii = false, utf8 = true, sjis = true, mark = false;
+    std::size_t sjis_error = 0;
+    std::string scratch;
+    const auto no_zero = [&](std::string_view block, std::size_t offset) {
+        const std::size_t zero = block.find('\0');
+        if (zero == std::string_view::npos) return true;
+        error = "ファイル「" + path + "」は文字のファイルではありません（" + std::to_string(offset + zero) +
+                "バイト目に値0のバイトがあります）。";
+        return false;
+    };
+    const Pieces passed = Read_Line_Pieces(in, no_zero, [&](std::string_view piece, std::size_t offset) {
+        if (offset == 0 && piece.substr(0, 3) == "\xEF\xBB\xBF") {
+            mark = true;
+            piece.remove_prefix(3);
+            offset = 3;
+        }
+        if (!non_ascii)
+            non_ascii = std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (utf8 && !Is_Valid_Utf8(piece)) utf8 = false;
+        if (sjis && non_ascii) {
+            scratch.clear();
+            const Text_Convert_Result r = Sjis_to_Utf8(piece, scratch);
+            if (!r.ok) sjis = false, sjis_error = offset + r.error_offset;
+        }
+        // Neither encoding can read the whole any more: say so now.
+        if (mark && !utf8) {
+            error = "UTF-8として読めない文字があります。";
+            return false;
+        }
+        if (!mark && !utf8 && !sjis) {
+            error = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error}, true);
+            return false;
+        }
+        return true;
+    });
+    if (passed == Pieces::Stopped) return false;
+    if (passed == Pieces::Too_Long) {
+        error = "ファイル「" + path + "」には64MBを超える長さの行があります。データのファイルではありません。";
+        return false;
     }
     if (in.bad()) {
         error = "ファイル「" + path + "」を読み込めません。";
         return false;
     }
-    return Decode_Text_File_Bytes(std::move(bytes), text, &error);
+    const bool as_utf8 = mark || (non_ascii && utf8);
+    if (!as_utf8 && !sjis) {
+        error = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error}, true);
+        return false;
+    }
+    // Second pass: the decoded text.
+    text.clear();
+    text.reserve(as_utf8 || !non_ascii ? whole : whole + whole / 2);
+    const auto any = [](std::string_view, std::size_t) { return true; };
+    Read_Line_Pieces(in, any, [&](std::string_view piece, std::size_t offset) {
+        if (offset == 0 && mark) piece.remove_prefix(3);
+        if (as_utf8 || !non_ascii) {
+            text.append(piece);
+        } else {
+            scratch.clear();
+            Sjis_to_Utf8(piece, scratch);
+            text.append(scratch);
+        }
+        return true;
+    });
+    if (in.bad()) {
+        error = "ファイル「" + path + "」を読み込めません。";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

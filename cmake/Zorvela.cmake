@@ -14,7 +14,8 @@
 #   interface library where the folder has headers only.  It offers the
 #   folder's *.h, except those an earlier zv_add_headers of the folder took.
 #   PUBLIC (LIBS is the same) for what its headers need, PRIVATE for what
-#   only its sources need.
+#   only its sources need.  A library outside a ui/ folder is kept from Qt
+#   Widgets (zv_without_widgets).
 #
 # zv_add_headers(<name> HEADERS <headers...> [LIBS <libs...>])
 #   An interface target for some headers of the calling folder that other
@@ -87,6 +88,12 @@ function(zv_add_library name)
     set_property(GLOBAL APPEND PROPERTY ZV_PCH_TARGETS ${name})
     zv_offer_headers(${name} PUBLIC ${headers})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} zv_warnings)
+    # Computing code has no Qt Widgets: only a library of a ui/ folder (or
+    # of a folder below one) may include them.
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT "/${folder}/" MATCHES "/ui/")
+      zv_without_widgets(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     zv_offer_headers(${name} INTERFACE ${headers})
@@ -154,7 +161,8 @@ function(zv_add_benches prefix)
 endfunction()
 
 # zv_without_widgets(<target>)
-#   Takes Qt Widgets out of a headless library's reach.  Qt's include root is
+#   Takes Qt Widgets out of a headless library's reach; zv_add_library calls
+#   it for every library outside a ui/ folder.  Qt's include root is
 #   on every Qt target's path, so <QtWidgets/QWidget> would be found without
 #   linking Qt6::Widgets; a folder of stand-ins, ahead of Qt's on the
 #   target's own path, turns every such include into a compile error.  The
@@ -162,6 +170,9 @@ endfunction()
 #   with the target's include path and expects that error.
 set(ZV_NO_WIDGETS_MESSAGE "Qt Widgets are out of reach of this headless library: windows go in a ui/ folder")
 function(zv_without_widgets target)
+  if(TARGET ${target}_widgets_probe)
+    return()
+  endif()
   set(stand_ins ${CMAKE_BINARY_DIR}/include/zv_no_widgets)
   if(NOT EXISTS ${stand_ins}/QtWidgets/QWidget)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
@@ -189,7 +200,9 @@ function(zv_without_widgets target)
     target_link_libraries(${target}_widgets_probe PRIVATE ${target})
     add_test(NAME ${target}_without_widgets
              COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target}_widgets_probe)
-    set_tests_properties(${target}_without_widgets PROPERTIES PASS_REGULAR_EXPRESSION "out of reach of this headless library")
+    # One build of the tree at a time: the probes share its build files.
+    set_tests_properties(${target}_without_widgets PROPERTIES PASS_REGULAR_EXPRESSION "out of reach of this headless library"
+                         RESOURCE_LOCK zv_build_tree)
   endif()
 endfunction()
 

@@ -299,3 +299,15 @@ std::string Get_Numbered_Name(std::string_view base_name, const std::vector<std:
     if (n == std::numeric_limits<int32_t>::max()) throw std::overflow_error("オーバーフローしました。");
     return std::string(base_name) + std::to_string(n + 1);
 }
+
+int32_t Rounded_Int32_or(double value, int32_t outside) {
+    const double r = std::nearbyint(value);
+    return r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : outside;
+}
+int32_t Truncated_Int32_or(double value, int32_t outside) {
+    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : outside;
+}
+int64_t Truncated_Int64_or(double value, int64_t outside) {
+    // 2^63 is exact as a double; every double below it in size converts.
+    return value >= -9223372036854775808.0 && value < 9223372036854775808.0 ? int64_t(value) : outside;
+}

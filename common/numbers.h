@@ -128,3 +128,13 @@ bool CheckValue_to_Bool(int32_t check_value);
 // the base name in the list ("L" with L1, L3, Layer gives "L4").  Throws
 // std::overflow_error when such a number exceeds a Long.
 std::string Get_Numbered_Name(std::string_view base_name, const std::vector<std::string>& names);
+
+// ---- numbers read from files -------------------------------------------------
+
+// A number read from a file as a whole number: rounded to the nearest (halves
+// to even), or cut toward zero, when the result fits the type; `outside` for
+// anything else (too large, infinite, NaN), so that no damaged value turns
+// into an undefined conversion.
+int32_t Rounded_Int32_or(double value, int32_t outside);
+int32_t Truncated_Int32_or(double value, int32_t outside);
+int64_t Truncated_Int64_or(double value, int64_t outside);

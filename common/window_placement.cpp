@@ -44,6 +44,42 @@ Window_Place Frame_Place_Beside(const Screen_Area& other, double width, double h
     return Keep_Frame_On_Screen(screen.Right() - width, other.Top, width, height, screen);
 }
 
+namespace {
+
+bool Overlap(const Screen_Area& a, const Screen_Area& b) {
+    return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
+}
+
+bool Inside(const Screen_Area& a, const Screen_Area& s) {
+    return a.Left >= s.Left && a.Top >= s.Top && a.Right() <= s.Right() && a.Bottom() <= s.Bottom();
+}
+
+}  // namespace
+
+Window_Place Panel_Place_Beside_Item(const Screen_Area& frame, const Screen_Area& item, const Screen_Area& keep_clear,
+                                     const Screen_Area& screen) {
+    const double w = frame.Width, h = frame.Height, gap = 8;
+    if (Inside(frame, screen) && !Overlap(frame, item) && !Overlap(frame, keep_clear)) return {frame.Left, frame.Top};
+    const double below_strip = keep_clear.Width > 0 && keep_clear.Height > 0 ? keep_clear.Bottom() + gap : screen.Top;
+    const double tops[] = {frame.Top, below_strip, item.Top, screen.Bottom() - h};
+    auto place = [&](double left, double top) { return Keep_Frame_On_Screen(left, top, w, h, screen); };
+    auto clear = [&](const Window_Place& p, bool of_item) {
+        const Screen_Area r{p.Left, p.Top, w, h};
+        return !Overlap(r, keep_clear) && (!of_item || !Overlap(r, item));
+    };
+    // As little a move as will do: back on the screen, below the strip, then
+    // beside the item.
+    if (const Window_Place p = place(frame.Left, frame.Top); clear(p, true)) return p;
+    if (const Window_Place p = place(frame.Left, below_strip); clear(p, true)) return p;
+    for (const double top : tops)
+        for (const double left : {item.Right() + gap, item.Left - gap - w})
+            if (const Window_Place p = place(left, top); clear(p, true)) return p;
+    if (const Window_Place p = place(frame.Left, frame.Top); clear(p, false)) return p;
+    for (const double top : tops)
+        if (const Window_Place p = place(screen.Right() - w, top); clear(p, false)) return p;
+    return place(frame.Left, below_strip);
+}
+
 Z_Order Z_Order_from_Mode(int32_t mode) {
     switch (mode) {
     case 0: return Z_Order::Topmost;

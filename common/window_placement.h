@@ -55,6 +55,17 @@ Window_Place Keep_Frame_On_Screen(double left, double top, double width, double 
 // (Keep_Frame_On_Screen).
 Window_Place Frame_Place_Beside(const Screen_Area& other, double width, double height, const Screen_Area& screen);
 
+// A floating panel's frame (width and height of the frame in `frame`, its
+// title bar included) beside an item it edits (a rectangle on the screen):
+// where it stands when that already keeps clear of the item and of
+// `keep_clear` (the tool strip of the window it works for) and lies wholly
+// on the screen, so it does not jump from item to item; else right of the
+// item, else left of it, at its present height, else just below the strip,
+// level with the item or at the screen's bottom; always wholly on the
+// screen.  When no such place keeps clear of the item, the strip still is.
+Window_Place Panel_Place_Beside_Item(const Screen_Area& frame, const Screen_Area& item, const Screen_Area& keep_clear,
+                                     const Screen_Area& screen);
+
 // The stacking a window is asked for: 0 always on top, 1 no longer always
 // on top, 2 top of the ordinary windows, 3 bottom; any other mode acts as 2.
 enum class Z_Order { Topmost = 0, Not_Topmost = 1, Top = 2, Bottom = 3 };

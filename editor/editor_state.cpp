@@ -126,3 +126,7 @@ bool Switch_Time_Mode(const Map_Data& map, bool current, std::vector<std::string
 }
 
 Rect_Data Map_Editor_Host::Visible_Map_Rect() { return Edited_Map().Current_Map_Info.Extent; }
+
+std::string Map_Editor_Caption(const std::string& map_path) {
+    return map_path.empty() ? "マップエディタ" : "マップエディタ／" + map_path;
+}

@@ -104,3 +104,19 @@ bool Range_Opens_Menu(const Rect_Data& range, const Rect_Data& visible);
 // on: off unless the map holds period data; then it stays on and the
 // warnings list one text per kind of period data (lines, names, uses).
 bool Switch_Time_Mode(const Map_Data& map, bool current, std::vector<std::string>& warnings);
+
+// The editor's caption: "マップエディタ" alone for a map without a file,
+// else "マップエディタ／" and the file's path.
+std::string Map_Editor_Caption(const std::string& map_path);
+
+// The tool tips of the new line / new object button, which say how the new
+// item is made: a new line appears as a line of three points to drag onto
+// the map, a new object as a point at the view's centre that takes the
+// lines clicked.
+inline constexpr const char* New_Line_Tip =
+    "新規のラインまたはオブジェクトを作成\n"
+    "新しいラインは3点の仮の線として現れます。頂点を地図上の位置へドラッグしてください。";
+inline constexpr const char* New_Object_Tip =
+    "新規のラインまたはオブジェクトを作成\n"
+    "新しいオブジェクトは表示範囲の中央の点として現れます。"
+    "構成するラインをクリックしてオブジェクトに加えてください。";

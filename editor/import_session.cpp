@@ -2,6 +2,7 @@
 #include "editor/import_session.h"
 
 #include "common/program_settings.h"
+#include "common/text_file.h"
 #include "draw/view_fit.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_buffer.h"
@@ -64,7 +65,15 @@ void Finish_Imported_Map(Map_Data& map, const Import_Finish_Options& options, co
                          ProgressLabel* progress) {
     Map_Info& info = map.Current_Map_Info;
     if (options.Line_Rects) {
-        for (int32_t i = 0; i < info.Line_Num; ++i) Set_Line_Rect(map, i);
+        if (progress) {
+            progress->Set_Visible(true);
+            progress->Start("ラインデータ変換中", info.Line_Num);
+        }
+        for (int32_t i = 0; i < info.Line_Num; ++i) {
+            if (progress && i % 100 == 0) progress->Set_Value(i);
+            Set_Line_Rect(map, i);
+        }
+        if (progress) progress->Set_Visible(false);
         info.North_Angle = 0;
     }
     if (options.Line_Connection) Check_Line_Connection(map, progress);

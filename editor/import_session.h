@@ -74,7 +74,8 @@ private:
 
 // The finishing steps every import ends its new map with.
 struct Import_Finish_Options {
-    // Every line's rectangle and the map's north angle set to 0.
+    // Every line's rectangle (progress "ラインデータ変換中") and the map's
+    // north angle set to 0.
     bool Line_Rects = true;
     // End connections of every line (Check_Line_Connection).
     bool Line_Connection = true;

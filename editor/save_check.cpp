@@ -4,10 +4,13 @@
 #include <tuple>
 #include <vector>
 
+#include "common/binary_io.h"
 #include "common/text_file.h"
 #include "mapdata/dates.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
+#include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/polygon.h"
@@ -247,4 +250,19 @@ bool Save_Map_Command(Map_Data& map, std::string& path, std::string& file_name, 
     }
     for (const Map_Message& m : messages) ask.Warning(m.Text);
     return saved;
+}
+
+uint64_t Map_Fingerprint(const Map_Data& map) {
+    Binary_Writer out;
+    Write_MapFile_Body(map, out);
+    // FNV-1a over the bytes, with the size.
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : out.Bytes()) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h ^ uint64_t(out.Size());
+}
+
+bool Has_Unsaved_Map_Edits(const Map_Data& map, const Editor_Map_Record& record) {
+    // A map the editor has not had (none, or the data's own) holds no edits.
+    if (!record.Saved_Fingerprint || !Check_MapData_Exists(map)) return false;
+    return *record.Saved_Fingerprint != Map_Fingerprint(map);
 }

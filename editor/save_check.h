@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/object_name.h"
@@ -44,3 +45,25 @@ bool MapFile_Save_Check(Map_Data& map, Editor_Questions& ask, const Name_Match_R
 bool Save_Map_Command(Map_Data& map, std::string& path, std::string& file_name, bool save_as, Editor_Questions& ask,
                       const Name_Match_Rules& rules, ProgressLabel* progress,
                       const std::function<bool(std::string& path)>& ask_path);
+
+// A fingerprint of all that the map file holds (the version-11 body): maps
+// with the same fingerprint write the same file, so the editor tells edits
+// not yet saved by the fingerprint taken when the map was read or saved.
+uint64_t Map_Fingerprint(const Map_Data& map);
+
+// The question when edits would be lost (Yes saves, No drops them, Cancel
+// goes back).
+inline constexpr const char* Unsaved_Map_Question =
+    "マップエディタで編集した地図データが保存されていません。\r\n保存しますか？";
+
+// What the program keeps of the edited map between openings of the editor
+// (the map itself stays where it is).
+struct Editor_Map_Record {
+    std::string Path;  // its file; empty for a new or imported map
+    // The map's fingerprint when it was read or saved; none: the editor has
+    // not had this map (it holds no edits then).
+    std::optional<uint64_t> Saved_Fingerprint;
+};
+
+// Edits of the map not yet saved (against the record's fingerprint).
+bool Has_Unsaved_Map_Edits(const Map_Data& map, const Editor_Map_Record& record);

@@ -1222,6 +1222,9 @@ std::vector<std::array<std::string, 2>> Parse_Name_List(const std::string& text)
 }
 
 bool Edit_Session::Set_Object_Name_from_Clipboard() {
+    // In time-space mode an object's names carry periods; the menu item is
+    // off there and the assignment never starts.
+    if (State().TimeSpaceMode_Flag) return false;
     const std::string text = port_.Clipboard_Text();
     if (text.empty()) {
         port_.Tell("クリップボードにデータがありません。", true, true);

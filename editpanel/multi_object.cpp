@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "common/text_file.h"
 #include "mapdata/area.h"
 #include "mapdata/combine_objects.h"
 #include "mapdata/edit_object.h"
@@ -216,7 +217,13 @@ Multi_Result Multi_Object_Page::Set_Boundary_of_Selected_Objects() {
     ends.AddEnd();
     int32_t failed = 0;
     std::string names;
+    if (Progress) {
+        Progress->Set_Visible(true);
+        Progress->Start("境界線設定中", int64_t(list.size()));
+    }
+    int64_t k = 0;
     for (int32_t o : list) {
+        if (Progress) Progress->Set_Value(++k);
         m.Edit_Object = m.Object_Data[size_t(o)];
         Map_Object& w = m.Edit_Object;
         int32_t count = 0;
@@ -233,6 +240,7 @@ Multi_Result Multi_Object_Page::Set_Boundary_of_Selected_Objects() {
             names += "\r\n" + (w.Names.empty() ? std::string() : w.Names[0].Name1);
         }
     }
+    if (Progress) Progress->Set_Visible(false);
     if (failed > 0) {
         Warn(std::to_string(failed) + "個のオブジェクトの境界線が確定できませんでした。", true);
         port_.Show_Text(names, "境界線未確定オブジェクト一覧");

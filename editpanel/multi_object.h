@@ -17,6 +17,8 @@
 #include "editordialogs/line_kinds_names.h"
 #include "editpanel/edit_session.h"
 
+class ProgressLabel;
+
 // The command list of the page, in list order.
 extern const char* const Multi_Object_Command_Names[14];
 
@@ -47,6 +49,9 @@ public:
     Multi_Object_Page(Edit_Session& session, Map_Editor_Host& host, Panel_Port& port);
 
     Multi_Object_Dialogs Dialogs;
+    // The page's progress label (the automatic boundary reports through it);
+    // none when null.
+    ProgressLabel* Progress = nullptr;
 
     // ---- the selection: the session's Selected_Object_F ------------------------
     // Clears the selection.

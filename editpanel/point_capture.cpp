@@ -6,6 +6,7 @@
 #include "mapdata/map_build.h"
 
 bool Point_Capture_Page::Start(const std::string& clipboard) {
+    port_.Tell("クリップボードに貼り付けてある、オブジェクト名、Ｘ座標、Ｙ座標のデータを取り込みます。");
     std::string warning;
     std::vector<PointObject_Item> items = Read_PointObject_List(clipboard, warning);
     if (!warning.empty() || items.size() < 2) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <unordered_map>
 
 #include "common/file_util.h"
@@ -16,45 +17,79 @@
 
 namespace {
 
-// The file's bytes read line by line (CR LF, CR or LF).
+// The file read line by line (CR LF, CR or LF) through a small buffer, so
+// that only what becomes data is kept.  A line longer than any line of the
+// format stops the reading with a message (a file of zeros or other bytes
+// that is not an E00 file).
 class Line_Source {
 public:
-    explicit Line_Source(std::string_view bytes) : b_(bytes) {}
-    bool End() const { return p_ >= b_.size(); }
-    std::size_t Position() const { return p_; }
+    static constexpr std::size_t Longest_Line = 65536;
+
+    bool Open(const std::string& path, std::string& message) {
+        if (!Open_Read_Stream(path, in_, &message)) return false;
+        in_.seekg(0, std::ios::end);
+        size_ = uint64_t(std::max<std::streamoff>(in_.tellg(), 0));
+        in_.seekg(0);
+        return true;
+    }
+    uint64_t Size() const { return size_; }
+    const std::string& Error() const { return error_; }
     // One physical line without its line end.
     bool Next(std::string& line) {
-        if (End()) return false;
-        const std::size_t start = p_;
-        while (p_ < b_.size() && b_[p_] != '\r' && b_[p_] != '\n') ++p_;
-        line.assign(b_.substr(start, p_ - start));
+        line.clear();
+        if (!error_.empty() || End()) return false;
+        while (!End() && Peek() != '\r' && Peek() != '\n') {
+            line.push_back(Take());
+            if (line.size() > Longest_Line) return Too_Long();
+        }
         Skip_End();
+        ++number_;
         return true;
     }
     // One line of an INFO record: a double-byte character split by the line
-    // break is joined across it.
-    bool Next_Record_Line(std::string& line) {
-        if (End()) return false;
+    // break is joined across it.  At most `longest` bytes.
+    bool Next_Record_Line(std::string& line, std::size_t longest) {
         line.clear();
-        while (p_ < b_.size() && b_[p_] != '\r' && b_[p_] != '\n') {
-            const unsigned char c = static_cast<unsigned char>(b_[p_++]);
+        if (!error_.empty() || End()) return false;
+        while (!End() && Peek() != '\r' && Peek() != '\n') {
+            const unsigned char c = static_cast<unsigned char>(Take());
             line.push_back(char(c));
             if (Sjis_Lead_Byte(c)) {
-                while (p_ < b_.size() && (b_[p_] == '\r' || b_[p_] == '\n')) ++p_;
-                if (p_ < b_.size()) line.push_back(b_[p_++]);
+                while (!End() && (Peek() == '\r' || Peek() == '\n')) Take();
+                if (!End()) line.push_back(Take());
             }
+            if (line.size() > longest) return Too_Long();
         }
         Skip_End();
+        ++number_;
         return true;
     }
 
 private:
-    void Skip_End() {
-        if (p_ < b_.size() && b_[p_] == '\r') ++p_;
-        if (p_ < b_.size() && b_[p_] == '\n') ++p_;
+    bool End() {
+        if (at_ < got_) return false;
+        if (!in_) return true;
+        in_.read(buffer_.data(), std::streamsize(buffer_.size()));
+        got_ = std::size_t(in_.gcount());
+        at_ = 0;
+        return got_ == 0;
     }
-    std::string_view b_;
-    std::size_t p_ = 0;
+    char Peek() const { return buffer_[at_]; }
+    char Take() { return buffer_[at_++]; }
+    void Skip_End() {
+        if (!End() && Peek() == '\r') Take();
+        if (!End() && Peek() == '\n') Take();
+    }
+    bool Too_Long() {
+        error_ = std::to_string(number_ + 1) + "行目が長すぎます。ファイルが壊れているか、e00ファイルではありません。";
+        return false;
+    }
+    std::ifstream in_;
+    uint64_t size_ = 0;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    std::size_t at_ = 0, got_ = 0;
+    int64_t number_ = 0;
+    std::string error_;
 };
 
 // Columns first..first+width-1 (1-based) of a line; short lines give what they have.
@@ -77,7 +112,8 @@ bool Number(const std::string& text, double& v) {
 }
 bool Integer(const std::string& text, int64_t& v) {
     double d = 0;
-    if (!Number(text, d)) return false;
+    // A field too large for a whole number is not one.
+    if (!Number(text, d) || !(d >= -9e18 && d <= 9e18)) return false;
     v = int64_t(d);
     return true;
 }
@@ -120,17 +156,17 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
 bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, int32_t& bad_arcs,
                    std::string& message) {
     bad_arcs = 0;
-    File_Bytes file;
+    Line_Source src;
     std::string why;
-    if (!Read_File_Bytes(path, file, &why)) {
+    if (!src.Open(path, why)) {
         message = path + "\n" + why;
         return false;
     }
+    // A line too long for the format is the reason whatever the section.
     auto damaged = [&](const std::string& what) {
-        message = path + "\n" + what;
+        message = path + "\n" + (src.Error().empty() ? what : src.Error());
         return false;
     };
-    Line_Source src(file.View());
     std::vector<E00_Arc> arcs;
     std::vector<Point_Data> labels;
     std::vector<std::vector<int32_t>> polygons;  // arc indexes (into `arcs`) per PAL record
@@ -138,9 +174,21 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> records;
     std::string line;
+    bool first_line = true, ended = false;
     while (src.Next(line)) {
         const std::vector<std::string> f = Fields(line);
         if (f.empty()) continue;
+        if (first_line) {
+            first_line = false;
+            // "EXP  1": the compressed form of the format.
+            if (f[0] == "EXP" && f.size() > 1 && f[1] == "1")
+                return damaged("圧縮されたe00ファイルは読み込めません。圧縮を解いたe00ファイル（先頭行が「EXP  0」）にしてから読み込んでください。");
+        }
+        // The end of the coverage: what follows is not read.
+        if (f[0] == "EOS") {
+            ended = true;
+            break;
+        }
         const int precision = f.size() > 1 && f[1] == "3" ? 3 : 2;
         if (Ends_With(f[0], ".PAT") || Ends_With(f[0], ".AAT")) {
             const bool pat = Ends_With(f[0], ".PAT");
@@ -193,7 +241,8 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 std::size_t got = 0;
                 while (got < lines_per_record) {
                     std::string l;
-                    if (!src.Next_Record_Line(l)) return damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
+                    if (!src.Next_Record_Line(l, std::max(Line_Source::Longest_Line, lines_per_record * 80)))
+                        return damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
                     std::size_t n = l.size();
                     const std::size_t padded = n == 0 ? 80 : (n + 79) / 80 * 80;
                     l.append(padded - n, ' ');
@@ -235,7 +284,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 const int64_t line_count = (n + int64_t(per) - 1) / int64_t(per);
                 // Each point line holds at least 28 characters: more lines than
                 // the file has bytes cannot be there.
-                if (uint64_t(line_count) > file.Size) return damaged("ARCセクションの点数が不正です。");
+                if (uint64_t(line_count) > src.Size()) return damaged("ARCセクションの点数が不正です。");
                 std::string joined;
                 for (int64_t i = 0; i < line_count; ++i) {
                     std::string pl;
@@ -299,7 +348,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 if (!Integer(Columns(h, 1, 10), n)) return damaged("PALセクションのレコードが不正です。");
                 if (precision == 3 && !src.Next(line)) return damaged("PALセクションの途中でファイルが終わっています。");
                 if (n == -1) break;
-                if (n < 0 || uint64_t(n) > file.Size) return damaged("PALセクションの弧の数が不正です。");
+                if (n < 0 || uint64_t(n) > src.Size()) return damaged("PALセクションの弧の数が不正です。");
                 std::string joined;
                 for (int64_t i = 0; i < (n + 1) / 2; ++i) {
                     std::string pl;
@@ -324,6 +373,9 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
             continue;
         }
     }
+    if (!src.Error().empty()) return damaged("");
+    // Without its end line the file was cut between two sections.
+    if (!ended) return damaged("e00ファイルの終わり（EOS）がありません。ファイルが壊れているか、途中までしかありません。");
     // The group and its objects.
     int16_t shape = Shape_Point;
     if (pal_read)

@@ -106,7 +106,7 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
         const std::string code = f.substr(11, 5);
         for (const std::string& c : codes)
             if (c == code) {
-                ++count[int64_t(Lenient_Number_Value(f.substr(4, 6)))];
+                ++count[Truncated_Int64_or(Lenient_Number_Value(f.substr(4, 6)), 0)];
                 break;
             }
     }

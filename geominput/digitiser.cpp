@@ -228,14 +228,17 @@ Scan_Raster::Scan_Raster(int32_t width, int32_t height)
       w_(std::max(width, 0)),
       h_(std::max(height, 0)) {}
 
-Scan_Raster Scan_Raster_from_Image(const QImage& image) {
+Scan_Raster Scan_Raster_from_Image(const QImage& image, ProgressLabel* progress) {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);
     Scan_Raster r(img.width(), img.height());
+    Show(progress, "画像取得中", r.h_);
     for (int32_t y = 0; y < r.h_; ++y) {
+        if (y % 100 == 0) Value(progress, y);
         const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int32_t x = 0; x < r.w_; ++x)
             if ((row[x] & 0xFFFFFFu) == 0) r.state_[r.Index(x, y)] = 1;
     }
+    Hide(progress);
     return r;
 }
 
@@ -310,7 +313,18 @@ void Fill_Small_Blanks(Scan_Raster& r, const Digitiser_Options& options, Progres
 
 int32_t Thin_Image(Scan_Raster& r, ProgressLabel* progress) {
     const int32_t W = r.w_, H = r.h_;
-    for (uint8_t& s : r.state_) s = s == 1 ? 11 : 10;
+    // Column by column (a column is a run of the raster), with its progress.
+    const auto columns = [&](const char* caption, const auto& column) {
+        Show(progress, caption, W - 1);
+        for (int32_t x = 0; x < W; ++x) {
+            if (x % 64 == 0) Value(progress, x);
+            const std::size_t first = r.Index(x, 0);
+            column(r.state_.data() + first, r.class_.data() + first);
+        }
+    };
+    columns("細線化準備", [H](uint8_t* state, uint8_t*) {
+        for (int32_t y = 0; y < H; ++y) state[y] = state[y] == 1 ? 11 : 10;
+    });
     Show(progress, "細線化処理中－削り込み", 100);
     int32_t passes = 0;
     if (W >= 3 && H >= 3)
@@ -329,8 +343,10 @@ int32_t Thin_Image(Scan_Raster& r, ProgressLabel* progress) {
             Value(progress, std::min(passes, 100));
             if (deleted == 0) break;
         }
-    for (uint8_t& s : r.state_) s = s < 11 ? 10 : 11;
-    std::fill(r.class_.begin(), r.class_.end(), uint8_t(10));
+    columns("細線化後処理１", [H](uint8_t* state, uint8_t*) {
+        for (int32_t y = 0; y < H; ++y) state[y] = state[y] < 11 ? 10 : 11;
+    });
+    columns("細線化後処理２", [H](uint8_t*, uint8_t* cls) { std::fill(cls, cls + H, uint8_t(10)); });
     Hide(progress);
     return passes;
 }

@@ -61,7 +61,7 @@ public:
 };
 
 // The raster of an image: black where red, green and blue are all 0.
-Scan_Raster Scan_Raster_from_Image(const QImage& image);
+Scan_Raster Scan_Raster_from_Image(const QImage& image, ProgressLabel* progress = nullptr);
 // Whether every pixel is pure black or pure white.
 bool Is_Black_White(const QImage& image);
 // The image made black and white: black where the grey (red + green +

@@ -69,11 +69,20 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
+        in_.Limit_Line_Length(65536);  // far beyond any record
         std::string line;
+        int64_t blocks = 0;
         while (in_.Next(line)) {
             if (line.find_first_not_of(' ') == std::string::npos) continue;  // a blank line between blocks
+            ++blocks;
             if (!Block(line)) break;
         }
+        if (in_.Too_Long()) error_ = in_.Too_Long_Message();
+        // A file of no block, or whose last line lost its line end, is cut.
+        if (error_.empty() && blocks == 0)
+            error_ = path + "には区画のデータがありません。ファイルが壊れているか、途中までしかありません。";
+        if (error_.empty() && !File_Ends_Its_Last_Line(path))
+            error_ = path + "は最後の行の途中で終わっています（行末がありません）。ファイルが壊れているか、途中までしかありません。";
         if (!error_.empty()) message = error_;
         return error_.empty();
     }
@@ -85,6 +94,10 @@ private:
     }
     bool Line(std::string& line) {
         if (in_.Next(line)) return true;
+        if (in_.Too_Long()) {
+            error_ = in_.Too_Long_Message();
+            return false;
+        }
         error_ = in_.Path() + "は途中で終わっています（" + std::to_string(in_.Line_Number()) +
                  "行目まで）。ファイルが壊れているか、途中までしかありません。";
         return false;

@@ -1,5 +1,6 @@
 #include "importers/import_text.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/numbers.h"
@@ -8,6 +9,7 @@
 bool Import_Line_Reader::Open(const std::string& path, std::string& message) {
     path_ = path;
     line_number_ = 0;
+    too_long_ = false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     in_.open(path, std::ios::binary);
@@ -24,10 +26,34 @@ bool Import_Line_Reader::Next(std::string& line) {
     // As Line_Input_byCode reads a line, a buffer at a time: an LF file
     // ends its lines at LF, any other at CR (and the LF after it).
     const char end = code_ == "\n" ? '\n' : '\r';
-    if (!std::getline(in_, line, end)) return false;
+    if (longest_ == 0) {
+        if (!std::getline(in_, line, end)) return false;
+    } else {
+        if (too_long_) return false;
+        line.clear();
+        std::streambuf& b = *in_.rdbuf();
+        int c = b.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in_.setstate(std::ios::eofbit);
+            return false;
+        }
+        for (; c != std::char_traits<char>::eof() && c != end; c = b.sbumpc()) {
+            if (line.size() >= longest_) {
+                too_long_ = true;
+                return false;
+            }
+            line.push_back(char(c));
+        }
+        if (c == std::char_traits<char>::eof()) in_.setstate(std::ios::eofbit);
+    }
     if (end == '\r' && in_.peek() == '\n') in_.get();
     ++line_number_;
     return true;
+}
+
+std::string Import_Line_Reader::Too_Long_Message() const {
+    return path_ + "の" + std::to_string(line_number_ + 1) +
+           "行目が長すぎます。ファイルが壊れているか、このデータのファイルではありません。";
 }
 
 std::string Import_Line_Reader::Line_Message(const std::string& what) const {
@@ -80,3 +106,18 @@ bool Get_XY_from_Tag(std::string_view text, double& first, double& second) {
 }
 
 std::string File_Name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+bool File_Ends_Its_Last_Line(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return size == 0;
+    char tail[2] = {0, 0};
+    const std::streamoff n = std::min<std::streamoff>(size, 2);
+    in.seekg(size - n);
+    in.read(tail, n);
+    const char last = tail[n - 1], before = n == 2 ? tail[0] : '\n';
+    const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+    return line_end(last) || (last == '\x1a' && line_end(before));
+}

@@ -18,6 +18,13 @@ public:
     // The next line without its line end (Line_Input_byCode's rule); false
     // at the end of the file.
     bool Next(std::string& line);
+    // A line longer than `longest` bytes stops the reading: Next gives false
+    // and Too_Long() true (0, the default: no limit).  For the readers of
+    // files of short lines, so that a file of zeros is not read into memory.
+    void Limit_Line_Length(std::size_t longest) { longest_ = longest; }
+    bool Too_Long() const { return too_long_; }
+    // "<path>の<n>行目が長すぎます。…" for the line that was too long.
+    std::string Too_Long_Message() const;
     // Lines read so far (the number of the last line read).
     int64_t Line_Number() const { return line_number_; }
     // Bytes read so far and the file's size.
@@ -35,6 +42,8 @@ private:
     std::string code_;
     int64_t size_ = 0;
     int64_t line_number_ = 0;
+    std::size_t longest_ = 0;
+    bool too_long_ = false;
 };
 
 // The text between the first occurrence of `start` and the last occurrence
@@ -57,3 +66,8 @@ inline bool Ends_With(std::string_view s, std::string_view tail) {
 
 // The file name part of a path.
 std::string File_Name_of(const std::string& path);
+
+// Whether the file's last line ends with its line end (CR or LF), an
+// end-of-file mark (0x1A) after it allowed: the product files end every
+// line, so a last line without one was cut.  True for an empty file.
+bool File_Ends_Its_Last_Line(const std::string& path);

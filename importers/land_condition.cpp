@@ -196,7 +196,7 @@ int32_t TochiJoken_Feature_Code(JPGIS_Feature& f) {
         }
     }
     // Codes far outside any class are kept within the integer range.
-    value = std::clamp(value, -2147483648.0, 2147483647.0);
+    value = std::isnan(value) ? 0.0 : std::clamp(value, -2147483648.0, 2147483647.0);
     const int32_t code = int32_t(value);
     f.Attribute[0] = std::to_string(code);
     return code;

@@ -104,57 +104,117 @@ bool Blank_Line(const std::string& rec) { return rec.find_first_not_of(" \t") ==
 
 // ---- the file -----------------------------------------------------------------
 
+// A record file read as a stream: a first pass counts its lines (so that
+// the counts of its sections can be checked against what follows) and
+// refuses a line longer than any record, or a last line without its line
+// end (the product's files end every record, so the file was cut there);
+// then the lines are read one at a time, and only what becomes data is kept.
 class Text_File {
 public:
+    static constexpr std::size_t Longest_Line = 65536;
+    static constexpr const char* Cut_Tail = "ファイルが壊れているか、途中までしかありません。";
+
     bool Open(const std::string& folder, const std::string& name, std::string& message) {
         name_ = name;
-        std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
-        if (!in) {
+        in_.open(std::filesystem::path(folder) / name, std::ios::binary);
+        if (!in_) {
             message = name + "を開けません。";
             return false;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::size_t a = 0;
-        while (a < bytes.size()) {
-            std::size_t b = bytes.find('\n', a);
-            if (b == std::string::npos) b = bytes.size();
-            std::size_t e = b;
-            if (e > a && bytes[e - 1] == '\r') --e;
-            lines_.push_back(bytes.substr(a, e - a));
-            a = b + 1;
-        }
+        if (!Count_Lines(message)) return false;
+        in_.clear();
+        in_.seekg(0);
+        Load();
         return true;
     }
-    std::size_t Left() const { return lines_.size() - pos_; }
-    bool At_End() const { return pos_ >= lines_.size(); }
-    const std::string* Peek() const { return At_End() ? nullptr : &lines_[pos_]; }
+    std::size_t Left() const { return count_ - pos_; }
+    bool At_End() const { return pos_ >= count_; }
+    const std::string* Peek() const { return At_End() ? nullptr : &current_; }
     // The next line; false, with the message of a cut file, at the end.
     bool Next(std::string& line, std::string& message) {
         if (At_End()) {
-            message = name_ + "は" + std::to_string(lines_.size() + 1) + "行目の前で途中で終わっています。";
+            message = name_ + "は" + std::to_string(count_ + 1) + "行目の前で途中で終わっています。" + Cut_Tail;
             return false;
         }
-        line = lines_[pos_++];
+        return Read(line);
+    }
+    // The next line; false at the end of the file, which is no fault here.
+    bool Read(std::string& line) {
+        if (At_End()) return false;
+        line.swap(current_);
+        ++pos_;
+        Load();
         return true;
     }
     // Passes over n lines; false when fewer are left.
     bool Skip(int64_t n, std::string& message) {
         if (n < 0 || uint64_t(n) > Left()) return Cut(message);
-        pos_ += std::size_t(n);
+        for (int64_t i = 0; i < n; ++i) Read(scratch_);
         return true;
     }
-    bool Cut(std::string& message) const {
-        message = name_ + "は途中で終わっているか、" + std::to_string(pos_ + 1) + "行目の件数が残りの行数を超えています。";
+    bool Cut(std::string& message) const { return Cut_At(pos_ + 1, message); }
+    bool Cut_At(std::size_t line_number, std::string& message) const {
+        message = name_ + "は途中で終わっているか、" + std::to_string(line_number) + "行目の件数が残りの行数を超えています。" +
+                  Cut_Tail;
         return false;
     }
     std::size_t Position() const { return pos_; }
-    void Set_Position(std::size_t p) { pos_ = std::min(p, lines_.size()); }
+    // Moves on to line p (from 0); the file is read forward only.
+    void Set_Position(std::size_t p) {
+        while (pos_ < p && Read(scratch_)) {
+        }
+    }
     const std::string& Name() const { return name_; }
 
 private:
+    bool Count_Lines(std::string& message) {
+        std::vector<char> buffer(1 << 16);
+        std::size_t length = 0;
+        bool ended = true;  // the bytes so far end with a line end
+        char last = '\n';
+        for (;;) {
+            in_.read(buffer.data(), std::streamsize(buffer.size()));
+            const std::size_t got = std::size_t(in_.gcount());
+            if (got == 0) break;
+            for (std::size_t i = 0; i < got; ++i) {
+                const char c = buffer[i];
+                if (c == '\n') {
+                    ++count_;
+                    length = 0;
+                } else if (++length > Longest_Line) {
+                    message = name_ + "の" + std::to_string(count_ + 1) +
+                              "行目が長すぎます。ファイルが壊れているか、このデータのファイルではありません。";
+                    return false;
+                }
+                last = c;
+            }
+            ended = last == '\n';
+        }
+        if (in_.bad()) {
+            message = name_ + "を最後まで読めませんでした。";
+            return false;
+        }
+        // A last line without its line end: cut there, unless it is the
+        // end-of-file mark of old editors alone.
+        if (!ended && !(length == 1 && last == '\x1a')) {
+            message = name_ + "は" + std::to_string(count_ + 1) +
+                      "行目の途中で終わっています（最後の行に行末がありません）。" + Cut_Tail;
+            return false;
+        }
+        return true;
+    }
+    // The line at pos_, without its line end.
+    void Load() {
+        current_.clear();
+        if (At_End()) return;
+        std::getline(in_, current_, '\n');
+        if (!current_.empty() && current_.back() == '\r') current_.pop_back();
+    }
+
     std::string name_;
-    std::vector<std::string> lines_;
-    std::size_t pos_ = 0;
+    std::ifstream in_;
+    std::string current_, scratch_;
+    std::size_t count_ = 0, pos_ = 0;
 };
 
 // The point lines of a line of n points: ((n - 1) div 5) + 1, truncating.
@@ -195,13 +255,18 @@ struct Stage_Line {
     std::string Key;
     int32_t Start = 0, Num = 0;
 };
+// Areas and attribute records carry the number of their file: a record is
+// joined to the areas of its own file only, so that two editions of one
+// prefecture chosen together give each municipality once per edition.
 struct Stage_Area {
     int32_t Code = 0;
     std::vector<std::string> Refs;
+    int32_t File = 0;
 };
 struct Stage_Attr {
     int32_t Code = 0;
     std::string Name[2];
+    int32_t File = 0;
 };
 
 struct Run {
@@ -222,6 +287,7 @@ struct Run {
     std::vector<Stage_Line> Lines;
     std::vector<Stage_Area> Areas;
     std::vector<Stage_Attr> Attrs;
+    int32_t Boundary_Files_Read = 0;
     Raw_Rect Rect;
     bool Gyousei_Error = false;
     std::vector<int32_t> Outer_Lines;
@@ -260,7 +326,7 @@ bool Read_TownHall_File(Run& run, const std::string& name) {
     std::string rec;
     if (!f.Open(run.Request.Folder, name, run.Message) || !f.Next(rec, run.Message)) return false;
     run.Report += Year_Line("役所位置／\\", name, rec);
-    while (f.Next(rec, run.Message)) {
+    while (f.Read(rec)) {
         const std::string kind = Bytes(rec, 43, 30);
         if (kind != "市役所" && kind != "区役所" && kind != "町村役場") continue;
         run.Town_Halls.emplace(Int(rec, 26, 5), std::make_pair(Int(rec, 10, 8), Int(rec, 18, 8)));
@@ -277,7 +343,18 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
     if (!f.Open(run.Request.Folder, name, m) || !f.Next(rec, m)) return false;
     run.Report += Year_Line("行政界・海岸線／\\", name, rec);
     if (!f.Next(rec, m)) return false;
+    // The section sizes: a section may hold more than they say, never less
+    // (the file was cut there).
+    const int64_t line_size = Int(rec, 17, 8), area_size = Int(rec, 25, 8), attr_size = Int(rec, 49, 8);
+    const auto short_section = [&](int64_t had, int64_t size, const char* what) {
+        if (had >= size) return false;
+        m = name + "は" + what + "の途中で終わっています（" + std::to_string(size) + "行のうち" + std::to_string(had) +
+            "行）。" + Text_File::Cut_Tail;
+        return true;
+    };
+    const int32_t file = run.Boundary_Files_Read++;
     while (f.Peek() && f.Peek()->rfind("N", 0) == 0) f.Next(rec, m);
+    std::size_t section_start = f.Position();
     // Line records: a key staged by an earlier file is a shared border.
     const std::size_t earlier = run.Lines.size();
     auto by_key = [](const Stage_Line& a, const Stage_Line& b) { return a.Key < b.Key; };
@@ -297,11 +374,13 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
         }
         run.Lines.push_back(line);
     }
+    if (short_section(int64_t(f.Position() - section_start), line_size, "ラインの区分")) return false;
     std::stable_sort(run.Lines.begin(), run.Lines.end(), by_key);
+    section_start = f.Position();
     // Area records and their references.
     while (f.Peek() && f.Peek()->rfind("A", 0) == 0) {
         f.Next(rec, m);
-        Stage_Area area{Int(rec, 36, 10), {}};
+        Stage_Area area{Int(rec, 36, 10), {}, file};
         const int32_t refs = Int(rec, 46, 6);
         if (refs < 0 || uint64_t(Point_Lines(refs)) > f.Left()) return f.Cut(m);
         for (int64_t l = 0; l < Point_Lines(refs); ++l) {
@@ -315,20 +394,24 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
         }
         run.Areas.push_back(std::move(area));
     }
+    if (short_section(int64_t(f.Position() - section_start), area_size, "エリアの区分")) return false;
     // Attribute records to the end of the file.
-    while (f.Next(rec, m)) {
+    int64_t attributes = 0;
+    while (f.Read(rec)) {
         if (Blank_Line(rec)) continue;
+        ++attributes;
         const int32_t code = Int(rec, 4, 10);
         if (islands_out && code >= 13361) continue;
         Stage_Attr a;
         a.Code = code;
+        a.File = file;
         const std::string pref = Bytes(rec, 17, 16), gun = Bytes(rec, 49, 16), mun = Bytes(rec, 65, 16);
         std::string code5 = "0" + std::to_string(code);
         if (code5.size() > 5) code5 = code5.substr(code5.size() - 5);
         for (int j = 0; j < 2; ++j) a.Name[j] = Make_Municipality_Name(run.Modes[std::size_t(j)], code5, pref, gun, mun);
         run.Attrs.push_back(std::move(a));
     }
-    return true;
+    return !short_section(attributes, attr_size, "属性の区分");
 }
 
 int32_t Find_Stage_Line(const Run& run, const std::string& key) {
@@ -369,8 +452,8 @@ void Set_Gyousei_MapData(Run& run) {
     Add_LineKind(map, "行政境・海岸線", Default_Line_Pattern, -1);
     const int32_t group = Add_ObjectKind(map, "市区町村", Shape_Polygon, -1);
     run.Link_Text = "市区町村\t行政境・海岸線\r\n";
-    std::map<int32_t, std::vector<std::size_t>> areas_of;
-    for (std::size_t a = 0; a < run.Areas.size(); ++a) areas_of[run.Areas[a].Code].push_back(a);
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::size_t>> areas_of;  // by file and code
+    for (std::size_t a = 0; a < run.Areas.size(); ++a) areas_of[{run.Areas[a].File, run.Areas[a].Code}].push_back(a);
     run.Show("行政界設定中", int64_t(run.Attrs.size()));
     for (std::size_t k = 0; k < run.Attrs.size(); ++k) {
         if (k % 50 == 0) run.Value(int64_t(k));
@@ -384,7 +467,7 @@ void Set_Gyousei_MapData(Run& run) {
         } else {
             o.Center[0].X = o.Center[0].Y = -99999;
         }
-        const auto areas = areas_of.find(a.Code);
+        const auto areas = areas_of.find({a.File, a.Code});
         if (areas != areas_of.end())
             for (std::size_t ai : areas->second)
                 for (const std::string& ref : run.Areas[ai].Refs) {
@@ -456,8 +539,7 @@ bool Read_Start(Text_File& f, std::string& header, Sections& s, std::string& m) 
     s.Attr = Int(rec, 49, 8);
     const int64_t total = s.Node + s.Arc + s.Area + s.Point + s.Attr;
     if (s.Node < 0 || s.Arc < 0 || s.Area < 0 || s.Point < 0 || s.Attr < 0 || uint64_t(total) > f.Left()) {
-        f.Set_Position(1);
-        return f.Cut(m);
+        return f.Cut_At(2, m);
     }
     s.Attr_Start = f.Position() + std::size_t(s.Node + s.Arc + s.Area + s.Point);
     return true;
@@ -655,7 +737,7 @@ bool Get_Kasen_Data(Run& run) {
         if (!r.Open(run.Request.Folder, run.Files.River_Attr_File, run.Message) || !r.Next(line, run.Message))
             return false;
         info.Comment += Year_Line("河川台帳／\\", run.Files.River_Attr_File, line);
-        while (r.Next(line, run.Message)) {
+        while (r.Read(line)) {
             const std::string river_name = Trim(Chars(line, 13, std::string::npos / 2));
             if (!river_name.empty()) names.emplace(Chars(line, 6, 6), river_name);
         }
@@ -707,7 +789,7 @@ bool Get_PublicFacilities_Data(Run& run) {
         std::string rec;
         if (!f.Open(run.Request.Folder, name, run.Message) || !f.Next(rec, run.Message)) return false;
         map.Current_Map_Info.Comment += Year_Line("公共施設／", run.Request.Folder + "\\" + name, rec);
-        while (f.Next(rec, run.Message)) {
+        while (f.Read(rec)) {
             const auto g = group_of.find(Bytes(rec, 43, 30));
             if (g == group_of.end()) continue;
             const int32_t x = Int(rec, 10, 8), y = Int(rec, 18, 8);
@@ -733,8 +815,11 @@ bool Read_Road_File(Run& run, const std::string& name, std::vector<Road_Line>& l
     std::string& m = run.Message;
     if (!f.Open(run.Request.Folder, name, m) || !f.Next(rec, m)) return false;
     run.Map->Current_Map_Info.Comment += Year_Line("道路／\\", name, rec);
-    if (!f.Next(rec, m) || !f.Skip(Int(rec, 9, 8), m)) return false;
+    if (!f.Next(rec, m)) return false;
+    const int64_t line_size = Int(rec, 17, 8);
+    if (!f.Skip(Int(rec, 9, 8), m)) return false;
     const std::size_t first = lines.size();
+    if (line_size < 0 || uint64_t(line_size) > f.Left()) return f.Cut_At(2, m);
     while (!f.At_End()) {
         f.Next(rec, m);
         if (Blank_Line(rec)) continue;
@@ -1060,7 +1145,12 @@ bool Import_Kokudo_Text(const Map_Import_Env& env, const Kokudo_Text_Request& re
             read = true;
         }
         run.Hide();
-        if (read && !kt::Set_Road_Data(run, roads)) return false;
+        if (read) {
+            run.Show("道路設定中", 100);
+            const bool set = kt::Set_Road_Data(run, roads);
+            run.Hide();
+            if (!set) return false;
+        }
     }
     if (any(request.Railways) && files.Railways && !kt::Get_Tetsudo_Data(run)) return false;
     if (any(request.River_Classes) && files.Rivers && !kt::Get_Kasen_Data(run)) return false;

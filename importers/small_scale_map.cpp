@@ -66,6 +66,7 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
+        in_.Limit_Line_Length(std::size_t(1) << 20);  // one element or value a line
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start("ファイル読み込み中", in_.Size() / 128 + 1);
@@ -78,6 +79,7 @@ public:
                 ok = false;
                 break;
             }
+            Track_Root(line);
             for (const Layer_Keyword& k : Layer_Keywords) {
                 if (!Line_Has(line, k.Search)) continue;
                 tag_ = k.Tag;
@@ -92,13 +94,20 @@ public:
             }
         }
         if (progress_) progress_->Set_Visible(false);
+        // The file is whole when its root element closes.
+        if (ok && error_.empty() && !root_closed_)
+            error_ = root_.empty() ? in_.Path() + "にはXMLの要素がありません。ファイルが壊れているか、途中までしかありません。"
+                                   : in_.Cut_Message(root_);
         if (!error_.empty()) message = error_;
         return ok && error_.empty();
     }
 
 private:
     bool Next(std::string& line) {
-        if (!in_.Next(line)) return false;
+        if (!in_.Next(line)) {
+            if (in_.Too_Long()) error_ = in_.Too_Long_Message();
+            return false;
+        }
         if (!Is_Valid_Utf8(line)) {
             error_ = in_.Path() + "の" + std::to_string(in_.Line_Number()) +
                      "行目はUTF-8の文字として読めません。文字コードを確かめてください。";
@@ -122,6 +131,24 @@ private:
         if (upper == "UTF-8" || upper == "UTF8") return true;
         error_ = in_.Path() + "の文字コード「" + encoding + "」は読み込めません（UTF-8のファイルが必要です）。";
         return false;
+    }
+    // The root element: the first start tag of the file (after the
+    // declaration and comments), and whether its end tag has come.
+    void Track_Root(const std::string& line) {
+        if (root_closed_) return;
+        if (!root_.empty()) {
+            root_closed_ = Line_Has(line, "</" + root_ + ">");
+            return;
+        }
+        for (std::size_t lt = line.find('<'); lt != std::string::npos; lt = line.find('<', lt + 1)) {
+            if (lt + 1 >= line.size() || line[lt + 1] == '?' || line[lt + 1] == '!' || line[lt + 1] == '/') continue;
+            const std::size_t end = line.find_first_of(" \t\r>/", lt + 1);
+            root_ = line.substr(lt + 1, end == std::string::npos ? std::string::npos : end - lt - 1);
+            const std::size_t close = line.find('>', lt);
+            root_closed_ = (close != std::string::npos && close > 0 && line[close - 1] == '/') ||
+                           Line_Has(std::string_view(line).substr(lt), "</" + root_ + ">");
+            return;
+        }
     }
     bool Ends(const std::string& line) const { return Line_Has(line, end_tag_); }
     std::string Identifier(const std::string& line) const { return Get_Inner_Text(line, "\"", "\"", true); }
@@ -221,7 +248,8 @@ private:
     Layer_Staging& s_;
     ProgressLabel* progress_;
     Import_Line_Reader in_;
-    std::string tag_, end_tag_, error_;
+    std::string tag_, end_tag_, error_, root_;
+    bool root_closed_ = false;
 };
 
 }  // namespace

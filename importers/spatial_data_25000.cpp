@@ -123,7 +123,7 @@ private:
             else if (Line_Has(line, "Shurui"))
                 f.Shurui = Value(line);
             else if (Line_Has(line, "<Hyoko>"))
-                f.Hyoko = int32_t(std::nearbyint(Lenient_Number_Value(Value(line))));
+                f.Hyoko = Rounded_Int32_or(Lenient_Number_Value(Value(line)), 0);
         } while (!Line_Has(line, end_));
         f.Ref_Count = int32_t(s_.Refs.size()) - f.Ref_First;
         s_.Points.push_back(std::move(f));

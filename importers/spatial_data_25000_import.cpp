@@ -326,6 +326,13 @@ struct Spatial_Mesh_Grid {
 
 Spatial_Mesh_Grid Spatial_Grid(const Rect_Data& seconds) {
     Spatial_Mesh_Grid g;
+    // Coordinates no map has (or not numbers at all): a grid too large to make.
+    const auto usable = [](float v) { return std::fabs(double(v)) < 1e9; };
+    if (!usable(seconds.X1) || !usable(seconds.Y1) || !usable(seconds.X2) || !usable(seconds.Y2)) {
+        g.Columns = Spatial_Max_Mesh_Cells + 1;
+        g.Rows = 1;
+        return g;
+    }
     g.X0 = int64_t(std::floor(double(seconds.X1)));
     g.Y0 = int64_t(std::floor(double(seconds.Y1)));
     g.Columns = int64_t(std::nearbyint(double(seconds.X2) - double(g.X0))) / 2 + 1;
@@ -346,8 +353,8 @@ void Spatial_Mesh_Objects(Spatial_Build& b, const Spatial_Mesh_Grid& g, bool pol
     for (std::size_t i = 0; i < b.s_.Points.size(); ++i) {
         b.Step(i);
         const Spatial_Point_Feature& p = b.s_.Points[i];
-        const int64_t row = int64_t(std::nearbyint(p.Y - double(g.Y0))) / 2;
-        const int64_t column = int64_t(std::nearbyint(p.X - double(g.X0))) / 2;
+        const int64_t row = Truncated_Int64_or(std::nearbyint(p.Y - double(g.Y0)), -2) / 2;
+        const int64_t column = Truncated_Int64_or(std::nearbyint(p.X - double(g.X0)), -2) / 2;
         if (row < 0 || row >= g.Rows || column < 0 || column >= g.Columns) {
             outside++;
             continue;

@@ -232,7 +232,7 @@ private:
         for (int32_t o = first; o < info_.Object_Num; ++o) Join_Object_Lines(map_, o, o, true, progress_);
     }
     std::string Prefix(const std::string& admin_code) const {
-        return folder_.Municipality_Name(static_cast<int32_t>(Lenient_Number_Value(admin_code)));
+        return folder_.Municipality_Name(Truncated_Int32_or(Lenient_Number_Value(admin_code), 0));
     }
     int32_t Curve_of_Ref(int32_t r) const {
         if (r < 0 || r >= static_cast<int32_t>(Staging.Staged_Refs.size())) return -1;
@@ -253,7 +253,7 @@ private:
 
     void Select_Municipality_Features() {
         for (Stage_Feature& f : Staging.Staged_Features) {
-            const auto code = static_cast<int32_t>(Lenient_Number_Value(f.Admin_Code));
+            const int32_t code = Truncated_Int32_or(Lenient_Number_Value(f.Admin_Code), 0);
             f.Skip_Flag = std::find(request_.Codes.begin(), request_.Codes.end(), code) == request_.Codes.end();
         }
     }

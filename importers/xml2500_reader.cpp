@@ -278,7 +278,7 @@ Xml2500_Folder Set_Municipality_List(const std::string& folder, ProgressLabel* p
         if (a.Category != "市区町村") continue;
         if (std::any_of(found.begin(), found.end(), [&](const Xml2500_Municipality& m) { return m.Name == a.Name; }))
             continue;
-        found.push_back({a.Name, static_cast<int32_t>(Lenient_Number_Value(a.Admin_Code))});
+        found.push_back({a.Name, Truncated_Int32_or(Lenient_Number_Value(a.Admin_Code), 0)});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Xml2500_Municipality& a, const Xml2500_Municipality& b) { return a.Code < b.Code; });

@@ -49,16 +49,26 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
     folders_.MapFolder = s_.Folder_Setting.MapFolder;
     host_.Warning = q_.Warning;
     host_.Show_Message = q_.Show_Message;
-    host_.Select_Map_File = q_.Select_Map_File;
+    host_.Select_Map_File = [this](std::string& path) {
+        path = data_folder_;
+        return q_.Select_Map_File && q_.Select_Map_File(path);
+    };
     host_.MapFile_Folder = folders_.MapFile_Folder;
     host_.Name_Rules = Rules_Of(s_);
     host_.Styles = d_.Styles;
     host_.AutoModeDistinction = static_cast<int16_t>(s_.Program_Option.AutoModeDistinction);
     host_.Read_Map = [this](std::string& path, Map_Data& map, int32_t user_points) {
         Map_Message_List messages;
+        // A map beside the data file is theirs, unless the data name a map
+        // elsewhere that is there.
         std::string tried = path;
+        const std::string beside = Beside_Data(path);
+        const std::string named = Resolve_File_Path(path);
+        const bool named_elsewhere = !named.empty() && Get_Folder_Name(named) != folders_.MapFile_Folder;
+        const bool from_beside = !beside.empty() && !named_elsewhere;
+        if (from_beside) tried = beside;
         bool ok = Read_MapFile(tried, user_points, map, folders_, messages, *d_.Styles);
-        if (!ok) {
+        if (!ok && !from_beside) {
             // The maps the program is shipped with stand where the
             // program's own map folder was.
             std::string bundled = Resolve_File_Path(places_.Samples_Folder + "/" + Get_File_Name(path));
@@ -104,6 +114,7 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
             if (ask_user) {
                 env.Ask.Ask_Yes_No = q_.Ask_Yes_No;
                 env.Ask.Pick_MapFile = [this](std::string& p, std::string& name) {
+                    p = data_folder_;
                     if (!q_.Select_Map_File || !q_.Select_Map_File(p)) return false;
                     name = Get_File_Name(p);
                     return true;
@@ -116,7 +127,13 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
             set = Data_File_Set{};
             return Read_DataFile(path, problems, set, index, map_path, env);
         };
-        bool ok = attempt(folders_, false);
+        // A map of the stored name beside the data file comes first.
+        int16_t own_points = 0;
+        const std::string stored = Get_DataFile_MapName(path, "", own_points);
+        MapFile_Folders beside{data_folder_, 0, ""};
+        const bool is_beside = !stored.empty() && !Beside_Data(stored + ".mpf").empty();
+        bool ok = attempt(is_beside ? beside : folders_, false);
+        if (!ok && missing && is_beside) ok = attempt(folders_, false);
         if (!ok && missing) ok = attempt(bundled, false);
         if (!ok && missing) ok = attempt(folders_, true);
         if (!ok) return false;
@@ -129,11 +146,21 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
     };
 }
 
+void Data_Loader::Set_Data_File(const std::string& path) {
+    data_folder_ = path.find_last_of("/\\") == std::string::npos ? "" : Get_Folder_Name(path);
+}
+
+std::string Data_Loader::Beside_Data(const std::string& map_path) const {
+    if (data_folder_.empty()) return "";
+    return Resolve_File_Path(data_folder_ + "/" + Get_File_Name(map_path));
+}
+
 void Record_Recent_Data_File(Program_Settings& s, const std::string& path, const std::string& name) {
     Add_FileCareer(s.File_History, path, name, Recent_Data_File);
 }
 
 bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, Program_Settings& s) {
+    loader.Set_Data_File(source.From_Clipboard ? "" : source.File_Name);
     Data_Load_Outcome outcome;
     if (!Load_Data_Dispatch(source, d.Attr, d.Map, loader.Host(), outcome)) return false;
     const int32_t state = d.Attr.Data_Source_State;
@@ -170,6 +197,7 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
 
 bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, std::string& message) {
     message.clear();
+    loader.Set_Data_File(source.From_Clipboard ? "" : source.File_Name);
     int16_t own_points = 0;
     const std::string new_map = Get_DataFile_MapName(source.From_Clipboard ? "" : source.File_Name,
                                                      source.From_Clipboard ? source.Clipboard_Text : "", own_points);

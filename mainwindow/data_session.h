@@ -66,7 +66,9 @@ std::string Main_Window_Caption(const Main_Data& d);
 struct Data_Load_Questions {
     std::function<void(const std::string& text)> Warning;                                 // exclamation box
     std::function<void(const std::string& title, const std::string& text)> Show_Message;  // message window
-    std::function<bool(std::string& path)> Select_Map_File;  // open dialog, false cancelled
+    // The open dialog for a map file, false cancelled; `path` comes in as the
+    // folder the dialog starts in (the data file's, empty: the map folder).
+    std::function<bool(std::string& path)> Select_Map_File;
     std::function<bool(const std::string& question)> Ask_Yes_No;
     // The screen in twips: data files before version 1264 stored the output
     // window's place for the screen they were made on (0: 1024 x 768).
@@ -75,9 +77,11 @@ struct Data_Load_Questions {
 };
 
 // The load host of the attribute readers over the settings and places: map
-// files looked up in the map folder by the folder rule and then among the
-// bundled maps, data files read whole through the data file reader (their
-// view, accessories and figures kept for Open_Data).
+// files looked up beside the data file, in the map folder by the folder
+// rule and then among the bundled maps before the user is asked (the
+// dialog opens in the data file's folder), data files read whole through
+// the data file reader (their view, accessories and figures kept for
+// Open_Data).
 class Data_Loader {
 public:
     Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places& places, Data_Load_Questions questions);
@@ -85,6 +89,9 @@ public:
     // The output part of the data file read last (moved out).
     Data_File_Output Take_Output() { return std::move(output_); }
     std::string Map_Path() const { return map_path_; }
+    // The data file being read (Open_Data and Insert_Data tell it): its
+    // folder is the first place a map is looked for.
+    void Set_Data_File(const std::string& path);
 
 private:
     Main_Data& d_;
@@ -95,6 +102,9 @@ private:
     MapFile_Folders folders_;
     Data_File_Output output_;
     std::string map_path_;
+    std::string data_folder_;
+    // The file of the map's name in the data file's folder; empty when none.
+    std::string Beside_Data(const std::string& map_path) const;
 };
 
 // Loads data as the main window does: the readers of attrdata/ into staging

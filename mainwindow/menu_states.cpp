@@ -129,7 +129,7 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
     }
     on["mnuAddIn"] = any_addin;
     on["mnuManualDownload"] = in.Manual_Present;
-    on["mnuTimeSeries_Go"] = data && in.Time_Series_Possible;
+    on["mnuTimeSeries_Go"] = data;  // the command says why it cannot run
     for (const std::string& n : Main_Menu_Awaiting_Items()) on[n] = false;
 
     // A submenu none of whose items can be chosen is off as well (deepest

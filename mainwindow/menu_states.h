@@ -16,8 +16,6 @@ struct Main_Menu_Inputs {
     int16_t Current_Layer_Shape = 0;      // kind of the current layer (Layer_Point ...)
     std::array<bool, 5> AddIn_Present{};  // the add-in programs 0 .. 4
     bool Manual_Present = false;          // the user manual is installed
-    // A time-space map with layers of more than one date.
-    bool Time_Series_Possible = false;
 };
 
 // Every menu item by its name ("mnuSaveDataFile[1]" for element 1 of an

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks that include_graph.py fails on the faults it is there to catch."""
 import os
-import subprocess
 import sys
-import tempfile
+
+from script_cases import run_cases
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "include_graph.py")
 
@@ -20,17 +20,4 @@ CASES = [
     ("folder without a layer", {"newfolder/a.h": ""}, 1, "folder without a layer"),
 ]
 
-failed = 0
-for what, tree, status, message in CASES:
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in tree.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(text)
-        run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
-        if run.returncode != status or message not in run.stderr:
-            failed += 1
-            print(f"FAIL {what}: status {run.returncode}, stderr {run.stderr!r}")
-        else:
-            print(f"ok   {what}")
-sys.exit(1 if failed else 0)
+sys.exit(run_cases(SCRIPT, CASES))

@@ -1,5 +1,6 @@
 #include "webexport/clickable_map.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "attrdata/accessors.h"
@@ -182,6 +183,17 @@ const char* const Script_Functions[] = {
     "</HEAD>",
 };
 
+// The number of different pixels of a ring.
+std::size_t Distinct_Points(std::vector<Device_Point> ring) {
+    std::sort(ring.begin(), ring.end(),
+              [](const Device_Point& a, const Device_Point& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    return std::size_t(std::unique(ring.begin(), ring.end(),
+                                   [](const Device_Point& a, const Device_Point& b) {
+                                       return a.X == b.X && a.Y == b.Y;
+                                   }) -
+                       ring.begin());
+}
+
 }  // namespace
 
 std::string Clickable_Picture_Path(const std::string& page_path) {
@@ -279,17 +291,17 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(src.Map, k, 0, table, loop_lines, pts, false);
             std::string coords;
-            Device_Point last{};
-            int32_t written = 0;
+            std::vector<Device_Point> ring;
             for (int32_t i = 0; i < c; ++i) {
                 const Device_Point p = MapPoint_to_ScrPoint(src.Ctx, pts[std::size_t(i)].X, pts[std::size_t(i)].Y);
-                if (written > 0 && p.X == last.X && p.Y == last.Y) continue;
-                if (written > 0) coords += ",";
+                if (!ring.empty() && p.X == ring.back().X && p.Y == ring.back().Y) continue;
+                if (!ring.empty()) coords += ",";
                 coords += std::to_string(p.X) + "," + std::to_string(p.Y);
-                last = p;
-                ++written;
+                ring.push_back(p);
             }
-            if (written == 0) continue;
+            // A ring that collapses to a point or a stroke at this scale
+            // (a small island) makes no area a browser could hit.
+            if (Distinct_Points(ring) < 3) continue;
             line("<!--" + Html_Comment_Safe(name) + "-->");
             line("<AREA " + H + " SHAPE=polygon COORDS=" + coords + TT + ">");
         }

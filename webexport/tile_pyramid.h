@@ -12,6 +12,7 @@
 #include <string>
 
 #include "accessories/tile_math.h"
+#include "mapdata/map_data.h"
 
 // Columns x1 .. x2 and rows y1 .. y2 of a level.
 struct Tile_Range {
@@ -24,6 +25,16 @@ struct Tile_Range {
 Tile_Range Get_Tile_Range(int32_t z, const Tile_Area& area);
 // The number of tile files of the levels min_zoom .. max_zoom.
 int64_t Count_Tile_Files(const Tile_Area& area, int32_t min_zoom, int32_t max_zoom);
+
+// Empty when tiles can be made of a map in these coordinates (JGD2000
+// latitude/longitude in the Mercator projection); else the refusal, which
+// names the map editor's commands that make such a map of this one.
+std::string Tile_Map_Refusal(const Coordinate_Info& c);
+
+// Above this many files the export shows the count and asks first.
+inline constexpr int64_t Tile_Files_Asked_Above = 5000;
+// The question then: the count and whether to write them.
+std::string Tile_Files_Question(int64_t files);
 
 struct Tile_Pyramid_Request {
     std::string Folder;

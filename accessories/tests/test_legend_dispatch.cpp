@@ -5,6 +5,12 @@
 #include "draw/accessory_defaults.h"
 #include "draw/accessory_pass.h"
 
+#include <cstdlib>
+#include <set>
+
+#include "accessories/class_captions.h"
+#include "accessories/scale_bar.h"
+
 using namespace acc_test;
 
 namespace {
@@ -268,4 +274,77 @@ TEST(LegendDispatch, ALegendTheUserPutStaysWhereItWasPut) {
     d.Draw_Accessory_Pass();
     EXPECT_FLOAT_EQ(d.out.Legend_Positions[0].X, 300);
     EXPECT_FLOAT_EQ(d.out.Legend_Positions[2].Y, stored[2].Y);
+}
+
+// A legend of 47 categories taller than the canvas is laid out in columns
+// inside the canvas, and the legend at its default place keeps clear of the
+// scale bar; a short legend stays one column.
+TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleBar) {
+    static const char* const Prefectures[47] = {
+        "北海道", "青森県", "岩手県", "宮城県", "秋田県", "山形県", "福島県", "茨城県", "栃木県", "群馬県",
+        "埼玉県", "千葉県", "東京都", "神奈川県", "新潟県", "富山県", "石川県", "福井県", "山梨県", "長野県",
+        "岐阜県", "静岡県", "愛知県", "三重県", "滋賀県", "京都府", "大阪府", "兵庫県", "奈良県", "和歌山県",
+        "鳥取県", "島根県", "岡山県", "広島県", "山口県", "徳島県", "香川県", "愛媛県", "高知県", "福岡県",
+        "佐賀県", "長崎県", "熊本県", "大分県", "宮崎県", "鹿児島県", "沖縄県"};
+    struct Case {
+        int w, h;
+        int16_t acc_base;
+    };
+    for (const Case c : {Case{800, 500, -1}, Case{640, 360, 0}, Case{640, 360, -1}, Case{1000, 400, -1}}) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
+        Test_Drawing d(c.w, c.h);
+        const int32_t layer = d.Add_Test_Layer("都道府県", Layer_Area, 47);
+        const int32_t item = d.Add_Test_Item(layer, "都道府県名", "CAT", {std::begin(Prefectures), std::end(Prefectures)}, 0);
+        ASSERT_EQ(Get_Data_Kind(d.ad, item, layer), Data_Category) << what;
+        ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47) << what;
+        d.map.Current_Map_Info.Coordinate.System = -1;
+        d.map.Current_Map_Info.Scale_Value = 1;
+        d.Style().Scale_Bar.Visible = 1;
+        d.Style().Acc_Base = c.acc_base;
+        d.Style().Legend_Style.Font.Size = 12;
+        d.record.Legend_Settings.push_back(Item_Entry(layer, item, 0));
+        d.Style().Legend_Style.Position_Num = 1;
+        std::vector<bool> defaults;
+        Init_Accessory_Position(d.ctx, d.Style(), d.out.Legend_Positions, c.w, c.h, &defaults);
+        d.Pass().Legend_Default_Places = &defaults;
+        Standard_Accessory_Drawer drawer(d.measure, Program_Tile_Services);
+        Draw_Accessories(d.Pass(), drawer, false);
+        const std::optional<Legend_Layout> l = Layout_Legend(d.Env(), 0);
+        ASSERT_TRUE(l) << what;
+        const Legend_Box b = Get_Legend_Box(d.Env(), *l);
+        EXPECT_GE(b.X1, 0) << what;
+        EXPECT_GE(b.Y1, 0) << what;
+        EXPECT_LE(b.X2, c.w) << what;
+        EXPECT_LE(b.Y2, c.h) << what;
+        // Every category is in it, each once, in columns.
+        std::set<double> columns;
+        for (const char* name : Prefectures) {
+            const Text_Shape* t = l->Shapes.Find_Text(name);
+            EXPECT_NE(t, nullptr) << what << " " << name;
+            if (t) columns.insert(t->X);
+        }
+        EXPECT_GT(columns.size(), 1u) << what;
+        const std::optional<Scale_Bar_Layout> bar = Layout_Scale_Bar(d.Pass(), d.measure);
+        // At map points the bar stands below the map, off the canvas.
+        ASSERT_TRUE(bar) << what;
+        if (!bar->In_View) {
+            EXPECT_EQ(c.acc_base, 0) << what;
+            continue;
+        }
+        const bool apart = b.X2 <= bar->Box_X1 || bar->Box_X2 <= b.X1 || b.Y2 <= bar->Box_Y1 || bar->Box_Y2 <= b.Y1;
+        EXPECT_TRUE(apart) << what << ": legend " << b.X1 << "," << b.Y1 << "-" << b.X2 << "," << b.Y2 << " over the bar "
+                           << bar->Box_X1 << "," << bar->Box_Y1 << "-" << bar->Box_X2 << "," << bar->Box_Y2;
+        if (const char* k = std::getenv("ZV_SHOT"); k && c.w == 800)
+            d.Finish().save(QString::fromStdString(std::string(k) + "/legend_47.png"));
+    }
+    // Three categories: one column as before.
+    Test_Drawing d(800, 600);
+    const int32_t layer = d.Add_Test_Layer("地域", Layer_Area, 3);
+    const int32_t item = d.Add_Test_Item(layer, "地域名", "CAT", {"東", "西", "南"}, 0);
+    d.record.Legend_Settings.push_back(Item_Entry(layer, item, 0));
+    d.out.Legend_Positions = {{10, 10}};
+    d.Style().Legend_Style.Position_Num = 1;
+    const std::optional<Legend_Layout> l = Layout_Legend(d.Env(), 0);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->Shapes.Find_Text("東")->X, l->Shapes.Find_Text("南")->X);
 }

@@ -13,6 +13,7 @@
 #include "common/text_encoding.h"
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
+#include "tests/support/memory_limit.h"
 
 using namespace tagged_test;
 
@@ -254,4 +255,81 @@ TEST(OpenData, ShapefileDataAreSavedWithTheirMap) {
     EXPECT_EQ(run.ad.Data_Source_State, Source_Shapefile);
     EXPECT_EQ(run.ad.Data_Info.Map_File, "ShapeFile");
     EXPECT_TRUE(run.ad.Data_Info.Map_Attached);
+}
+
+// Zeros after a valid start (a sparse file of 3 GB) are refused at the
+// first one, without the file in memory.
+TEST(OpenData, ZerosAfterAValidStartAreRefusedAtOnce) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_valid_zeros_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "zeros.csv").string();
+    Write_Open_File(path, Good_Text);
+    std::filesystem::resize_file(path, Good_Text.size() + (uint64_t(3) << 30));
+    const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
+        Load_Run run;
+        return !run.File(path) && run.host.All_Warnings().find("は文字のファイルではありません（" + std::to_string(Good_Text.size()) +
+                                                               "バイト目に値0のバイトがあります）。") != std::string::npos;
+    });
+    EXPECT_TRUE(r.Exited) << "ran out of memory or time";
+    EXPECT_TRUE(r.Work_Said);
+    EXPECT_LT(r.Peak_Growth_MB, 200);
+    std::filesystem::remove_all(dir);
+}
+
+// Read and decoded a piece at a time, a text reads as it does whole: Shift_JIS
+// and UTF-8 over several pieces, and the first byte that neither encoding
+// reads named as the whole text's decoding names it.
+TEST(OpenData, TextReadInPiecesDecodesAsTheWholeText) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_pieces_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string utf8 = "MAP,japan\r\nTITLE,v\r\nA0,1\r\nA1,2\r\n";
+    while (utf8.size() < (std::size_t(5) << 20)) utf8 += "COMMENT,東京都千代田区丸の内一丁目\r\n";
+    utf8 += "A2,7\r\n";
+    for (const bool sjis : {true, false}) {
+        const std::string path = (dir / (sjis ? "sjis.csv" : "utf8.csv")).string();
+        Write_Open_File(path, sjis ? Utf8_to_Sjis_Lenient(utf8) : utf8);
+        Load_Run run;
+        ASSERT_TRUE(run.File(path)) << run.host.All_Warnings();
+        EXPECT_EQ(Get_Data_Value(run.ad, 0, 2, 0), 7) << sjis;
+    }
+    const std::string sjis = Utf8_to_Sjis_Lenient(utf8);
+    struct Case {
+        const char* What;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"a byte neither reads, late", sjis.substr(0, sjis.size() - 6) + "\x80" + "\r\nA2,7\r\n"},
+        {"a lead byte before a line end, late", sjis.substr(0, sjis.size() - 6) + "\x81\r\nA2,7\r\n"},
+        {"UTF-8 marked, broken late", "\xEF\xBB\xBF" + utf8 + "\xC3\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / "bad.csv").string();
+        Write_Open_File(path, c.Bytes);
+        std::string text, expected;
+        ASSERT_FALSE(Decode_Text_File_Bytes(std::string_view(c.Bytes), text, &expected)) << c.What;
+        Load_Run run;
+        EXPECT_FALSE(run.File(path)) << c.What;
+        EXPECT_TRUE(run.host.Has_Warning(expected)) << c.What << ": " << expected << " / " << run.host.All_Warnings();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A line of 70 MB after a valid start is no row of data: refused when it
+// passes 64 MB, without the rest of the file in memory.
+TEST(OpenData, AnEndlessLineIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_endless_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "endless.csv").string();
+    Write_Open_File(path, Good_Text + "A2," + std::string(std::size_t(70) << 20, '7'));
+    const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
+        Load_Run run;
+        return !run.File(path) && run.host.All_Warnings().find("には64MBを超える長さの行があります。") != std::string::npos;
+    });
+    EXPECT_TRUE(r.Exited) << "ran out of memory or time";
+    EXPECT_TRUE(r.Work_Said);
+    EXPECT_LT(r.Peak_Growth_MB, 300);
+    std::filesystem::remove_all(dir);
 }

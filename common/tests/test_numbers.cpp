@@ -204,3 +204,32 @@ TEST(Numbers, NumberedNames) {
     EXPECT_EQ(Round_to_Long(-2.5), -2);
     EXPECT_THROW(Round_to_Long(3e9), std::overflow_error);
 }
+
+TEST(Numbers, WholeNumbersReadFromFilesStayInTheirRange) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double v;
+        int32_t rounded, truncated;
+        int64_t truncated64;
+    };
+    const Case cases[] = {
+        {12.5, 12, 12, 12},
+        {-2.5, -2, -2, -2},
+        {2147483647.4, 2147483647, 2147483647, 2147483647},
+        {-2147483648.0, int32_t(-2147483647 - 1), int32_t(-2147483647 - 1), -2147483648LL},
+        {2147483647.6, -7, 2147483647, 2147483647},
+        {-2147483649.0, -7, -7, -2147483649LL},
+        {1e10, -7, -7, 10000000000LL},
+        {9223372036854775807.0, -7, -7, -7},  // 2^63 as a double
+        {-9223372036854775808.0, -7, -7, INT64_MIN},
+        {1e30, -7, -7, -7},
+        {inf, -7, -7, -7},
+        {-inf, -7, -7, -7},
+        {nan, -7, -7, -7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rounded_Int32_or(c.v, -7), c.rounded) << c.v;
+        EXPECT_EQ(Truncated_Int32_or(c.v, -7), c.truncated) << c.v;
+        EXPECT_EQ(Truncated_Int64_or(c.v, -7), c.truncated64) << c.v;
+    }
+}

@@ -151,4 +151,39 @@ TEST(WindowPlacement, FrameBesideAnother) {
     }
 }
 
+// The editing panel beside the edited item: it stays where it is while that
+// keeps clear of the item and the tool strip, else goes right of the item,
+// else left of it, never over the strip, always wholly on the screen with
+// its title bar.
+TEST(WindowPlacement, APanelStandsBesideTheItemOffTheStripAndOnTheScreen) {
+    const Screen_Area s{0, 0, 1920, 1000};
+    const Screen_Area strip{0, 30, 1600, 50};  // the editor's tool strip: y 30 .. 80
+    struct Case {
+        Screen_Area frame;  // where the panel's frame stands now (300 x 400)
+        Screen_Area item;
+        double left, top;
+    };
+    const Case cases[] = {
+        {{1300, 300, 300, 400}, {200, 300, 300, 200}, 1300, 300},  // clear of both: it stays
+        {{300, 300, 300, 400}, {200, 300, 300, 200}, 508, 300},    // over the item: right of it
+        {{1600, 300, 300, 400}, {1500, 300, 300, 200}, 1192, 300}, // no room right: left of it
+        {{1300, 0, 300, 400}, {200, 300, 300, 200}, 1300, 88},     // over the strip: just below it
+        {{1300, -50, 300, 400}, {1200, 500, 300, 200}, 1300, 88},  // title bar above the screen: back on it, off the strip
+        {{1300, 800, 300, 400}, {200, 300, 300, 200}, 1300, 600},  // below the screen's bottom: lifted
+        {{0, 300, 300, 400}, {0, 90, 1920, 900}, 0, 300},          // an item over all: off the strip at least
+    };
+    for (const Case& c : cases) {
+        const Window_Place p = Panel_Place_Beside_Item(c.frame, c.item, strip, s);
+        EXPECT_EQ(p.Left, c.left) << c.frame.Left << "," << c.frame.Top << " item " << c.item.Left;
+        EXPECT_EQ(p.Top, c.top) << c.frame.Left << "," << c.frame.Top << " item " << c.item.Left;
+        const Screen_Area placed{p.Left, p.Top, c.frame.Width, c.frame.Height};
+        EXPECT_GE(placed.Left, s.Left);
+        EXPECT_GE(placed.Top, s.Top);
+        EXPECT_LE(placed.Right(), s.Right());
+        EXPECT_LE(placed.Bottom(), s.Bottom());
+        EXPECT_FALSE(placed.Left < strip.Right() && strip.Left < placed.Right() && placed.Top < strip.Bottom() &&
+                     strip.Top < placed.Bottom());
+    }
+}
+
 }  // namespace

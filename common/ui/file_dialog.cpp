@@ -2,6 +2,14 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "common/file_util.h"
 #include "common/ui/dialog_runner.h"
@@ -12,6 +20,49 @@ namespace {
 std::unique_ptr<File_Dialogs>& Installed_Dialogs() {
     static std::unique_ptr<File_Dialogs> d;
     return d;
+}
+
+// The file list's dates in the program's locale (the file system model
+// writes them in the system's, which may be English or C).
+class Local_Date_Proxy : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The size, type and date columns as wide as their headings and texts with
+// room to spare, fitted again whenever rows come or change (the model reads
+// folders on a thread of its own and fills the list in steps); the name
+// column keeps the rest.
+void Fit_File_Columns(QFileDialog& d, QAbstractItemModel* shown) {
+    auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !shown) return;
+    auto* again = new QTimer(view);
+    again->setSingleShot(true);
+    again->setInterval(0);
+    QObject::connect(again, &QTimer::timeout, view, [view, shown] {
+        const QModelIndex root = view->rootIndex();
+        const QFontMetrics text(view->font()), heading(view->header()->font());
+        const int rows = shown->rowCount(root);
+        for (int c = 1; c < 4; ++c) {
+            int w = heading.horizontalAdvance(shown->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < rows; ++r)
+                w = std::max(w, text.horizontalAdvance(shown->index(r, c, root).data().toString()));
+            // The dialog makes these columns fit its own guesses; the user may still drag them.
+            view->header()->setSectionResizeMode(c, QHeaderView::Interactive);
+            view->header()->resizeSection(c, w + 20);
+        }
+    });
+    auto fit = [again] { again->start(); };
+    QObject::connect(shown, &QAbstractItemModel::rowsInserted, view, fit);
+    QObject::connect(shown, &QAbstractItemModel::dataChanged, view, fit);
+    QObject::connect(shown, &QAbstractItemModel::layoutChanged, view, fit);
+    QObject::connect(&d, &QFileDialog::directoryEntered, view, fit);
 }
 
 std::string Without_Trailing_Separator(std::string s) {
@@ -49,6 +100,10 @@ std::vector<std::string> Qt_File_Dialogs::Ask(const File_Dialog_Request& r) {
         d.setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    auto* proxy = new Local_Date_Proxy(&d);
+    d.setProxyModel(proxy);
+    Fit_File_Columns(d, proxy);
+    d.resize(std::max(d.width(), 760), std::max(d.height(), 440));
     std::vector<std::string> chosen;
     if (Run_Modal(d) != QDialog::Accepted) return chosen;
     for (const QString& f : d.selectedFiles()) chosen.push_back(f.toStdString());

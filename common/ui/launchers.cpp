@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTranslator>
 
 #include "common/numbers.h"
@@ -66,6 +67,9 @@ void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<R
 }
 
 bool Install_Qt_Translation(QApplication& app) {
+    // Dates, month names and numbers in Qt's own windows (the file dialogs'
+    // columns) are Japanese too.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* t = new QTranslator(&app);

@@ -4,12 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QRect>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWidget>
@@ -60,6 +63,52 @@ void Keep_Window_On_Screen(QWidget* window) {
     if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window->move(int(p.Left), int(p.Top));
 }
 
+namespace {
+
+// Watches a window until the window manager has given it a frame, then puts
+// the frame where it was asked for; gone when the window hides.
+class Frame_Placer : public QObject {
+public:
+    Frame_Placer(QWidget* window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
+        setObjectName(Name);
+        window->installEventFilter(this);
+    }
+    static constexpr const char* Name = "zv_frame_placer";
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != window_) return false;
+        if (e->type() == QEvent::Hide) {
+            deleteLater();
+        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
+                   window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
+            // Framed now: where the frame was asked for, on the screen.
+            const QRect f = window_->frameGeometry();
+            const Window_Place p = Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), f.width(), f.height(),
+                                                        Available_Screen_Area(f.center()));
+            window_->removeEventFilter(this);
+            if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window_->move(int(p.Left), int(p.Top));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QPoint wanted_;
+};
+
+}  // namespace
+
+void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
+    // A place asked for before the frame came replaces the one before it.
+    for (QObject* old : window->findChildren<QObject*>(QString::fromLatin1(Frame_Placer::Name), Qt::FindDirectChildrenOnly)) {
+        window->removeEventFilter(old);
+        old->deleteLater();
+    }
+    window->move(frame_top_left);
+    Keep_Window_On_Screen(window);
+    if (window->frameGeometry() == window->geometry()) new Frame_Placer(window, window->frameGeometry().topLeft());
+}
+
 void Place_Beside_Window(QWidget* window, const QWidget* other) {
     const QRect o = other->frameGeometry();
     // A window not shown yet has no frame: it will get one like the other's.
@@ -68,6 +117,22 @@ void Place_Beside_Window(QWidget* window, const QWidget* other) {
     const Window_Place p = Frame_Place_Beside({double(o.left()), double(o.top()), double(o.width()), double(o.height())},
                                               size.width(), size.height(), Available_Screen_Area(o.center()));
     window->move(int(p.Left), int(p.Top));
+}
+
+void Place_Panel_Beside_Item(QWidget* panel, const QRect& item, const QWidget* keep_clear) {
+    QRect frame = panel->frameGeometry();
+    if (!panel->isVisible()) {
+        // No frame yet: the owner's frame margins stand for it.
+        const QWidget* owner = panel->parentWidget() ? panel->parentWidget()->window() : nullptr;
+        const QSize margins = owner ? owner->frameGeometry().size() - owner->size() : QSize();
+        frame = QRect(panel->pos(), panel->size() + margins);
+    }
+    QRect strip;
+    if (keep_clear && keep_clear->isVisible()) strip = QRect(keep_clear->mapToGlobal(QPoint(0, 0)), keep_clear->size());
+    auto area = [](const QRect& r) { return Screen_Area{double(r.left()), double(r.top()), double(r.width()), double(r.height())}; };
+    const Window_Place p =
+        Panel_Place_Beside_Item(area(frame), area(item), area(strip), Available_Screen_Area(item.center()));
+    if (QPoint(int(p.Left), int(p.Top)) != frame.topLeft()) panel->move(int(p.Left), int(p.Top));
 }
 
 void Set_Window_ZOrder(QWidget* form, int32_t mode) {
@@ -106,6 +171,17 @@ void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed) {
     const int32_t i = ListIndex_After_Delete(removed, list->count());
     if (i >= 0) list->setCurrentRow(i);
 }
+
+void Set_IME_Mode(QWidget* box, int32_t mode) {
+    box->setAttribute(Qt::WA_InputMethodEnabled, true);
+    Qt::InputMethodHints hints = box->inputMethodHints() & ~Qt::InputMethodHints(Qt::ImhPreferLatin);
+    if (mode == 2) hints |= Qt::ImhPreferLatin;
+    if (hints == box->inputMethodHints()) return;
+    box->setInputMethodHints(hints);
+    if (box->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImHints);
+}
+
+int32_t Get_IME_Mode(const QWidget* box) { return box->inputMethodHints().testFlag(Qt::ImhPreferLatin) ? 2 : 1; }
 
 void List_Select_All(QListWidget* list, bool value) {
     // Hidden while the selection changes, so it repaints once; a list not

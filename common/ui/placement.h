@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPixmap;
+class QRect;
 class QRadioButton;
 class QTreeWidget;
 class QWidget;
@@ -43,9 +44,23 @@ void Form_Center(QWidget* form);
 // Moves a top-level window so that its frame lies on the available area of
 // the screen it is on (Keep_Frame_On_Screen).
 void Keep_Window_On_Screen(QWidget* window);
+// Puts a top-level window's frame (title bar included) at the point, on its
+// screen, now and again when the window manager has framed it after it was
+// shown (a manager that places the window's inside at a point asked before
+// the frame existed would shift it by the frame at each opening), so a
+// window whose place is kept between runs neither creeps by its frame nor
+// opens with its title bar off the screen.
+void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left);
+
 // Moves a top-level window beside another one's frame, on the screen
 // (Frame_Place_Beside).
 void Place_Beside_Window(QWidget* window, const QWidget* other);
+
+// Moves a floating panel beside an item (a rectangle in global pixels),
+// never over the widget `keep_clear` (a tool strip; may be null) and
+// wholly on the screen, its title bar included (Panel_Place_Beside_Item).
+// A panel not shown yet is taken with a frame like its owner's.
+void Place_Panel_Beside_Item(QWidget* panel, const QRect& item, const QWidget* keep_clear);
 
 // Mode 0 always on top, 1 no longer always on top, 2 raised to the top of
 // the ordinary windows (and activated), 3 lowered to the bottom; any other
@@ -63,6 +78,11 @@ void Set_Combo_ListCount(QComboBox* combo, int32_t count);
 void Set_ListIndex_After_Delete(QListWidget* list, int32_t removed);
 // Every entry selected (or not); the list is hidden while it changes.
 void List_Select_All(QListWidget* list, bool value);
+// The input method mode of a text box: 1 on, 2 off.  Off asks for Latin
+// input only as a preference: the box keeps taking input-method text, so
+// the user can always switch the input method on in it.
+void Set_IME_Mode(QWidget* box, int32_t mode);
+int32_t Get_IME_Mode(const QWidget* box);
 // One flag per entry; an empty list gives one false.
 std::vector<bool> Get_List_Selected(const QListWidget* list);
 // One flag per box: true only when ticked (greyed counts as not).

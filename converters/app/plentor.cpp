@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/ui/launchers.h"
+#include "converters/ui/converter_window_parts.h"
 #include "converters/ui/fixed_length_window.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,6 @@ int main(int argc, char** argv) {
     Apply_UI_Font(app);
     Install_Qt_Translation(app);
     frmTestCut window;
-    window.show();
+    Show_Converter_Window(&window);
     return app.exec();
 }

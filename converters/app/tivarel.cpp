@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "common/ui/launchers.h"
+#include "converters/ui/converter_window_parts.h"
 #include "converters/ui/land_price_window.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
     places.Settings_Folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/Zorvela";
     frmKokudoLandPrice window(places);
-    window.show();
+    Show_Converter_Window(&window);
     return app.exec();
 }

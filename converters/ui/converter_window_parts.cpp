@@ -8,6 +8,7 @@
 
 #include "common/file_util.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/placement.h"
 
 Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons, Box_Icon icon) {
     Box_Request r;
@@ -69,4 +70,10 @@ std::string Converter_Data_File(const std::string& name) {
 void Select_All_Edit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     selectAll();
+}
+
+void Show_Converter_Window(QWidget* window) {
+    Form_Center(window);
+    Place_Frame_Once_Framed(window, window->pos());
+    window->show();
 }

@@ -20,6 +20,10 @@ constexpr double Twips_Of(double pixels) { return pixels * 15; }
 Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons = Box_Buttons::OK,
                          Box_Icon icon = Box_Icon::None);
 
+// Shows a converter program's window centred on its screen and wholly on
+// it, its title bar included.
+void Show_Converter_Window(QWidget* window);
+
 // The label's full path ("" when none is chosen) and setting it.
 std::string Label_Tag(const QLabel* label);
 void Set_Label_Tag(QLabel* label, const std::string& path);

@@ -493,7 +493,7 @@ bool frmTestCut::Convert() {
         Plentor_Warn(r.Message);
         return false;
     }
-    Plentor_Warn("変換を終了しました。");
+    Plentor_Box("変換を終了しました。", Box_Buttons::OK, Box_Icon::Information);
     if (Plentor_Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes) Open_by_Association(out);
     return true;
 }

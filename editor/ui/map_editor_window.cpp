@@ -193,13 +193,68 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     resize(int(12000 / 15.0), int(9000 / 15.0));
     // Form_Load
     State_.Obj_Name_F = env_.Settings && env_.Settings->MapEditor_Option.Show_Object_Name != 0;
+    // A reopened editor goes on with the map it had and its file.
+    MapFile_Path = Record().Path;
     Reset_Editor_Screen();
+    if (!Record().Saved_Fingerprint) Mark_Map_Saved();
     Set_FileCareer_Menu();
     loading_ = false;
     State_.NodePrint_F = false;
 }
 
-frmMapEditor::~frmMapEditor() { picMap->Set_Tool(nullptr); }
+frmMapEditor::~frmMapEditor() {
+    Keep_Record();
+    picMap->Set_Tool(nullptr);
+}
+
+bool frmMapEditor::Has_Unsaved_Edits() {
+    Keep_Record();
+    return Has_Unsaved_Map_Edits(map_, Record());
+}
+
+bool frmMapEditor::Settle_Unsaved_Edits() {
+    Keep_Record();
+    const bool go_on = Settle_Unsaved_Map_Edits(this, map_, Record(), env_.Rules, env_.Settings, progress_.get());
+    if (MapFile_Path != Record().Path) {
+        MapFile_Path = Record().Path;
+        setWindowTitle(U(Map_Editor_Caption(MapFile_Path)));
+        Set_FileCareer_Menu();
+    }
+    return go_on;
+}
+
+void frmMapEditor::Mark_Map_Saved() {
+    Keep_Record();
+    Record().Saved_Fingerprint = Map_Fingerprint(map_);
+}
+
+bool Save_Edited_Map(QWidget* owner, Map_Data& map, Editor_Map_Record& record, bool save_as,
+                     const Name_Match_Rules& rules, Program_Settings* settings, ProgressLabel* progress) {
+    Busy_Cursor busy;
+    Editor_Boxes boxes;
+    std::string path = record.Path, name;
+    auto ask = [owner](std::string& p) {
+        std::string n;
+        const std::string folder = p.empty() ? "" : QFileInfo(U(p)).absolutePath().toStdString();
+        return Save_File_Dialog(owner, folder, "名前を付けて地図ファイル保存", "地図ファイル\t*.mpf\t", "mpf", p, n);
+    };
+    if (!Save_Map_Command(map, path, name, save_as, boxes, rules, progress, ask)) return false;
+    if (path != record.Path && settings) Add_FileCareer(settings->File_History, path, name, Recent_Map_File);
+    record.Path = path;
+    record.Saved_Fingerprint = Map_Fingerprint(map);
+    return true;
+}
+
+bool Settle_Unsaved_Map_Edits(QWidget* owner, Map_Data& map, Editor_Map_Record& record, const Name_Match_Rules& rules,
+                              Program_Settings* settings, ProgressLabel* progress) {
+    if (!Has_Unsaved_Map_Edits(map, record)) return true;
+    MsgBox_Position_Set();
+    switch (MsgBox(Unsaved_Map_Question, Box_Buttons::Yes_No_Cancel, Box_Icon::Question)) {
+    case Box_Answer::Yes: return Save_Edited_Map(owner, map, record, false, rules, settings, progress);
+    case Box_Answer::No: return true;
+    default: return false;
+    }
+}
 
 QWidget* frmMapEditor::Compass() const { return picCompass; }
 
@@ -347,7 +402,7 @@ void frmMapEditor::Reset_Editor_Screen() {
 }
 
 void frmMapEditor::MapEdit_Start() {
-    setWindowTitle(QString::fromUtf8("マップエディタ／") + U(MapFile_Path));
+    setWindowTitle(U(Map_Editor_Caption(MapFile_Path)));
     Screen_View& v = ctx_.Map_View;
     v.Map_Extent = map_.Current_Map_Info.Extent;
     v.View_Rect = v.Map_Extent;
@@ -396,12 +451,28 @@ void frmMapEditor::EnableOn() {
 
 void frmMapEditor::optSelecter_Click(int index) {
     cmdNew->setText(QString::fromUtf8(index == 0 ? "新規ライン" : "新規ｵﾌﾞｼﾞｪｸﾄ"));
-    cmdN_A->setEnabled(index == 1);
+    cmdNew->setToolTip(QString::fromUtf8(index == 0 ? New_Line_Tip : New_Object_Tip));
+    const bool objects = index == 1;
+    for (const char* n : {"mnuObjectName", "mnuGetPointObject", "mnuMakeMeshObjectBase"}) Set_Item_Enabled(n, objects);
+    for (const char* n : {"mnuLine", "mnuGetLine"}) Set_Item_Enabled(n, !objects);
+    if (objects) {
+        // Line editing leaves these as they were.
+        const int32_t kind = map_.Current_Map_Info.Coordinate.System;
+        Set_Item_Enabled("mnuSet_Object_Name", !State_.TimeSpaceMode_Flag);
+        Set_Item_Enabled("mnuGetPointObject_TwoPoints", true);
+        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", kind == 0);
+        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]", kind == 1);
+        Set_Item_Enabled("mnuMakeMeshObjectBase", kind == 0);
+    }
+    cmdN_A->setEnabled(objects);
 }
 
 void frmMapEditor::Set_TimeSpaceMode(bool on) {
     if (QAction* a = Menu_Item("mnuTimeMode")) a->setChecked(on);
     for (const char* n : {"mnuSuccesionView", "mnuObjectNameChangeView"}) Set_Item_Enabled(n, on);
+    // Names from the clipboard go to the first name entry only: not in
+    // time-space mode, where an object's names carry periods.
+    Set_Item_Enabled("mnuSet_Object_Name", !on);
     // The search window's date frame and group list follow the map and mode.
     Unload_Med_Window("frmSearch_Object");
     State_.TimeSpaceMode_Flag = on;
@@ -809,9 +880,11 @@ void frmMapEditor::mnuNew_Click() {
     Clear_MapData(map_);
     panel_->Init();
     Reset_Editor_Screen();
+    Mark_Map_Saved();
 }
 
 void frmMapEditor::mnuReadMapFile_Click() {
+    if (!Settle_Unsaved_Edits()) return;
     std::string path, name;
     const std::string folder = env_.Folders ? env_.Folders->MapFile_Folder : "";
     if (!Open_File_Dialog(this, folder, "地図ファイル読み込み", "地図ファイル\t*.mpf\t", path, name)) return;
@@ -827,6 +900,7 @@ void frmMapEditor::mnuFileCareer_Click(int index) {
         return;
     }
     test.close();
+    if (!Settle_Unsaved_Edits()) return;
     MapFile_Read(e.Map_Path, e.Map_Name);
     Set_TimeSpaceMode(map_.Current_Map_Info.Time_Mode);
 }
@@ -853,6 +927,7 @@ bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::strin
             Set_FileCareer_Menu();
         }
         MapEdit_Start();
+        Mark_Map_Saved();
     } else {
         // The no-map state: nothing can be saved over a file until a map is
         // loaded again.
@@ -868,22 +943,12 @@ bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::strin
 
 void frmMapEditor::mnuSaveMapFile_Click(int index) {
     if (State_.Mouse_Mode == Mode_No_Map) return;
-    Busy_Cursor busy;
-    Editor_Boxes boxes;
-    std::string path = MapFile_Path, name;
-    auto ask = [this](std::string& p) {
-        std::string n;
-        const std::string folder = p.empty() ? "" : QFileInfo(U(p)).absolutePath().toStdString();
-        return Save_File_Dialog(this, folder, "名前を付けて地図ファイル保存", "地図ファイル\t*.mpf\t", "mpf", p, n);
-    };
-    const bool saved = Save_Map_Command(map_, path, name, index == 1, boxes, env_.Rules, progress_.get(), ask);
-    if (saved && path != MapFile_Path) {
-        MapFile_Path = path;
-        setWindowTitle(QString::fromUtf8("マップエディタ／") + U(path));
-        if (env_.Settings) {
-            Add_FileCareer(env_.Settings->File_History, path, name, Recent_Map_File);
-            Set_FileCareer_Menu();
-        }
+    Keep_Record();
+    const bool saved = Save_Edited_Map(this, map_, Record(), index == 1, env_.Rules, env_.Settings, progress_.get());
+    if (saved && Record().Path != MapFile_Path) {
+        MapFile_Path = Record().Path;
+        setWindowTitle(U(Map_Editor_Caption(MapFile_Path)));
+        Set_FileCareer_Menu();
     }
 }
 
@@ -920,6 +985,7 @@ void frmMapEditor::closeEvent(QCloseEvent* e) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->property("Tag").toString() == "MED") w->close();
     med_windows_.clear();
+    Keep_Record();
     e->accept();
     if (env_.Closed) env_.Closed();
 }

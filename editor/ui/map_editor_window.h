@@ -5,8 +5,8 @@
 // checks before saving, the map precision and the time-space switch.
 #pragma once
 
-#include <QMainWindow>
 #include <QImage>
+#include <QMainWindow>
 #include <array>
 #include <functional>
 #include <map>
@@ -39,6 +39,17 @@ class frmMapEditorPanel;
 class Background_View;
 
 // What the editor works on, owned by the program.
+// Saves the edited map as the editor's save commands do (save-as when
+// asked or when it has no file yet), the file put at the top of the recent
+// maps; true when it was written, the record then holds its file and state.
+bool Save_Edited_Map(QWidget* owner, Map_Data& map, Editor_Map_Record& record, bool save_as,
+                     const Name_Match_Rules& rules, Program_Settings* settings, ProgressLabel* progress);
+// Before edits would be lost: asks whether to save them (Yes, No, Cancel)
+// when there are any.  True when the caller may go on (nothing to lose,
+// saved, or No); false on Cancel or when the save did not take place.
+bool Settle_Unsaved_Map_Edits(QWidget* owner, Map_Data& map, Editor_Map_Record& record, const Name_Match_Rules& rules,
+                              Program_Settings* settings, ProgressLabel* progress = nullptr);
+
 struct Map_Editor_Env {
     Map_Data* Map = nullptr;  // the map being edited
     Program_Settings* Settings = nullptr;
@@ -48,6 +59,8 @@ struct Map_Editor_Env {
     std::function<void()> Closed;        // the editor closed: the main window shows again
     // The program's options dialog; true when it closed with OK.
     std::function<bool()> Show_Options;
+    // The program's record of the edited map; null: the editor keeps its own.
+    Editor_Map_Record* Record = nullptr;
 };
 
 class frmMapEditor : public QMainWindow, public Map_Editor_Host, private Editor_Tool_Host {
@@ -66,6 +79,12 @@ public:
     void Open_Command_Line_Map(const std::string& path);
     // Loads a map file (Part of the file commands): true when it was read.
     bool MapFile_Read(const std::string& path, const std::string& name);
+    // Edits of the map not saved yet, and the question before they would
+    // be lost (see Settle_Unsaved_Map_Edits).
+    bool Has_Unsaved_Edits();
+    bool Settle_Unsaved_Edits();
+    // The map as it is counts as saved (read, saved, or left as it was).
+    void Mark_Map_Saved();
     // Map_Editor_Host
     Map_Data& Edited_Map() override { return map_; }
     Map_Editor_State& Editor_State() override { return State_; }
@@ -242,4 +261,8 @@ private:
     std::set<QString> bound_commands_;
     frmMapEditorPanel* panel_ = nullptr;  // a child window
     std::unique_ptr<Background_View> background_;
+    Editor_Map_Record own_record_;
+    Editor_Map_Record& Record() { return env_.Record ? *env_.Record : own_record_; }
+    // The record takes the file name the editor has now.
+    void Keep_Record() { Record().Path = MapFile_Path; }
 };

@@ -89,8 +89,7 @@ private:
 
 bool Show_Auto_Object_Time_Set(Map_Editor_Host& host) {
     frmMED_AutoObjectTimeSet d(host);
-    const bool ok = Run_Modal(d) == QDialog::Accepted;
-    // The close box counts as Cancel.
-    Dialog_Cancel = ok ? 0 : -1;
-    return ok;
+    // OK sets Dialog_Cancel to 0 and the Cancel button to -1; the close box
+    // leaves it as it was.
+    return Run_Modal(d) == QDialog::Accepted;
 }

@@ -15,6 +15,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/placement.h"
 #include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editordialogs/time_periods.h"
@@ -48,9 +49,6 @@ struct Period_Frame {
         if (select < 0) List->clearSelection();
     }
 };
-
-// Switches the input method of a box on (1) or off (2).
-void Set_Input_Method(QLineEdit* box, int32_t mode) { box->setAttribute(Qt::WA_InputMethodEnabled, mode == 1); }
 
 class frmMED_ObjectNameTimeSet : public QDialog {
 public:
@@ -100,11 +98,11 @@ public:
         connect(frame_.Time_Set, &QPushButton::clicked, this, [this, ok] {
             const int32_t row = frame_.Selected();
             if (row < 0) return;
-            const bool im = txtName_[0]->testAttribute(Qt::WA_InputMethodEnabled);
+            const int32_t im = Get_IME_Mode(txtName_[0]);
             Object_Name_Time& r = names_.Rows[size_t(row)];
             Set_TimeSpan_by_Dialog(r.Start, r.End);
             Refresh_Row(row);
-            for (QLineEdit* b : txtName_) Set_Input_Method(b, im ? 1 : 2);
+            for (QLineEdit* b : txtName_) Set_IME_Mode(b, im);
             ok->setFocus();
         });
         connect(ok, &QPushButton::clicked, this, [this] { OK(); });
@@ -118,8 +116,7 @@ protected:
             for (int i = 0; i < 2; ++i)
                 if (watched == txtName_[size_t(i)]) {
                     const std::string t = Ss(txtName_[size_t(i)]->text());
-                    Set_Input_Method(txtName_[size_t(i)],
-                                     t.empty() ? Name_Input_Method(i) : (Name_Needs_IME(t) ? 1 : 2));
+                    Set_IME_Mode(txtName_[size_t(i)], t.empty() ? Name_Input_Method(i) : (Name_Needs_IME(t) ? 1 : 2));
                 }
         return QDialog::eventFilter(watched, event);
     }

@@ -111,5 +111,10 @@ TEST_F(Capture_Test, RefusalsAddNothing) {
     EXPECT_EQ(page.Ref[1].Index, 1);
     port.boxes.clear();
     EXPECT_FALSE(page.Start("a\t0\t0\r\n"));
-    EXPECT_EQ(port.Texts(), std::vector<std::string>{"２地点以上のデータを使用してください。"});
+    EXPECT_EQ(port.Texts(), (std::vector<std::string>{"クリップボードに貼り付けてある、オブジェクト名、Ｘ座標、Ｙ座標のデータを取り込みます。",
+                                                      "２地点以上のデータを使用してください。"}));
+    port.boxes.clear();
+    EXPECT_FALSE(page.Start(""));
+    EXPECT_EQ(port.Texts(), (std::vector<std::string>{"クリップボードに貼り付けてある、オブジェクト名、Ｘ座標、Ｙ座標のデータを取り込みます。",
+                                                      "クリップボードにデータがありません。"}));
 }

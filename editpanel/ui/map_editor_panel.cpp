@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -26,6 +27,7 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
@@ -381,7 +383,11 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     lstMultiObjectCommand = Put<QListWidget>(p2, "lstMultiObjectCommand", nullptr, 60, 1020, 3400, 2400);
     cmdMultiObjectExe = Put_Button(p2, "cmdMultiObjectExe", "実行", 60, 3500, 1100, 420);
     cmdMultiObjectEnd = Put_Button(p2, "cmdMultiObjectEnd", "終了", 1210, 3500, 1100, 420);
-    Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 3400, 270);
+    ProgressLabel_Caption = Put<QLabel>(p2, "ProgressLabel", "", 60, 4000, 1700, 270);
+    ProgressLabel_Bar = Put<QProgressBar>(p2, "ProgressBar", nullptr, 1800, 4030, 1660, 210);
+    ProgressLabel_Bar->setTextVisible(false);
+    ProgressLabel_Caption->hide();
+    ProgressLabel_Bar->hide();
     cmdPanelHelp[1] = Put_Button(p2, "cmdPanelHelp[1]", "?", 3060, 4450, 400, 330);
     cmdMultiObjectExe->setEnabled(false);
     // "終了" leaves the selection as the line page's end does.
@@ -518,8 +524,7 @@ void frmMapEditorPanel::Object_Select(int32_t n) {
     if (n < 0 || n >= m.Current_Map_Info.Object_Num) return;
     if (cboObjKind->count() != m.Current_Map_Info.ObjectKind_Num) Fill_Combos();
     session_.Object_Select(n);
-    const Rect_Data& r = m.Object_Data[size_t(n)].Rect;
-    Place_Panel_beside_Extent(r.X1, r.X2);
+    Place_Panel_beside_Extent(m.Object_Data[size_t(n)].Rect);
     Sync();
     Refresh_View();
 }
@@ -529,8 +534,7 @@ void frmMapEditorPanel::Line_Select(int32_t n) {
     if (n < 0 || n >= m.Current_Map_Info.Line_Num) return;
     if (cboLineKind->count() != m.Current_Map_Info.LineKind_Num) Fill_Combos();
     session_.Line_Select(n);
-    const Rect_Data& r = m.Line_Data[size_t(n)].Rect;
-    Place_Panel_beside_Extent(r.X1, r.X2);
+    Place_Panel_beside_Extent(m.Line_Data[size_t(n)].Rect);
     Sync();
     Refresh_View();
 }
@@ -539,25 +543,33 @@ void frmMapEditorPanel::New_Obj_Line(bool line_editing) {
     Fill_Combos();
     const Rect_Data v = host_.Visible_Map_Rect();
     if (!session_.New_Obj_Line(line_editing)) return;
-    if (tool_.To_Pixel && host_.Editor_Window()) {
-        const QPointF px = tool_.To_Pixel({v.X1 + 0.65f * (v.X2 - v.X1), v.Y1});
-        move(host_.Editor_Window()->mapToGlobal(QPoint(int(px.x()), 0)).x(), y());
-    }
+    // The new item starts at the view's centre: the panel stands beside it.
+    const Point_Data centre{(v.X1 + v.X2) / 2, (v.Y1 + v.Y2) / 2};
+    Place_Panel_beside_Extent(Rect_Data{centre.X, centre.Y, centre.X, centre.Y});
     Sync();
     Refresh_View();
 }
 
-void frmMapEditorPanel::Place_Panel_beside_Extent(float x1, float x2) {
+void frmMapEditorPanel::Place_Panel_beside_Extent(const Rect_Data& r) {
     QWidget* ed = host_.Editor_Window();
     if (!tool_.To_Pixel || !ed) return;
-    const int e1 = ed->mapToGlobal(QPoint(int(tool_.To_Pixel({x1, 0}).x()), 0)).x();
-    const int e2 = ed->mapToGlobal(QPoint(int(tool_.To_Pixel({x2, 0}).x()), 0)).x();
-    const QRect screen = ed->screen() ? ed->screen()->geometry() : QRect(0, 0, 1920, 1080);
-    move(screen.left() + Panel_Left_beside_Extent(e1 - screen.left(), e2 - screen.left(), width(), screen.width()), y());
+    // The item on the screen: the map canvas's pixels made global.
+    const QWidget* canvas = ed->findChild<QWidget*>(QStringLiteral("picMap"));
+    const QPointF a = tool_.To_Pixel({r.X1, r.Y1}), b = tool_.To_Pixel({r.X2, r.Y2});
+    const QPoint p1 = (canvas ? canvas : ed)->mapToGlobal(QPoint(int(std::min(a.x(), b.x())), int(std::min(a.y(), b.y()))));
+    const QPoint p2 = (canvas ? canvas : ed)->mapToGlobal(QPoint(int(std::max(a.x(), b.x())), int(std::max(a.y(), b.y()))));
+    Place_Panel_Beside_Item(this, QRect(p1, p2), ed->findChild<QWidget*>(QStringLiteral("picWork")));
 }
 
 void frmMapEditorPanel::Panel_Position_LeftTop() {
-    if (QWidget* ed = host_.Editor_Window()) move(width() / 5 + ed->x(), height() / 5 + ed->y());
+    QWidget* ed = host_.Editor_Window();
+    if (!ed) return;
+    // Near the editor's top-left corner, below its tool strip, on the screen.
+    const QWidget* strip = ed->findChild<QWidget*>(QStringLiteral("picWork"));
+    const int below = strip && strip->isVisible() ? strip->mapToGlobal(QPoint(0, strip->height())).y() + 8
+                                                  : ed->y() + height() / 5;
+    move(width() / 5 + ed->x(), below);
+    Place_Panel_Beside_Item(this, QRect(ed->mapToGlobal(QPoint(0, 0)), QSize(0, 0)), strip);
 }
 
 void frmMapEditorPanel::tab_select(int32_t n) {
@@ -591,6 +603,7 @@ void frmMapEditorPanel::Sync() {
         cboObjKind->setEnabled(p.Group_Enabled);
         framTimeObjectPanel->setEnabled(p.Group_Enabled);
         lblInform->setText(QString::fromStdString(p.Shape_Text));
+        cmdGSet->setEnabled(p.GSet_Enabled);
         cmdBoundarySolo->setEnabled(p.Boundary_Enabled);
         cmdLineSapce->setEnabled(p.Gap_Enabled);
         cmdObjectDelete->setEnabled(s.Object_Delete_Enabled);
@@ -607,6 +620,7 @@ void frmMapEditorPanel::Sync() {
         if (s.Chosen_LineKind >= 0 && s.Chosen_LineKind < cboLineKind->count())
             cboLineKind->setCurrentIndex(s.Chosen_LineKind);
         cboLineKind->setEnabled(p.Kind_Enabled);
+        cmdLineTimekindSet->setEnabled(p.Kind_Enabled);  // a mesh line keeps its line kind
         lblLineEnd->setText(QString::fromStdString(p.End_Text));
         cmdNode->setEnabled(p.Node_Enabled);
         cmdLineDivide_and_Node[0]->setEnabled(p.Divide_Enabled);
@@ -771,7 +785,7 @@ bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
         if (watched != t || session_.Page != Page_Object || host_.Editor_State().TimeSpaceMode_Flag) continue;
         if (event->type() == QEvent::FocusIn) {
             t->selectAll();
-            if (!t->text().isEmpty()) t->setAttribute(Qt::WA_InputMethodEnabled, Name_Needs_IME(t->text().toStdString()));
+            if (!t->text().isEmpty()) Set_IME_Mode(t, Name_Needs_IME(t->text().toStdString()) ? 1 : 2);
         } else if (event->type() == QEvent::FocusOut) {
             session_.Name_Box_Left(i, t->text().toStdString());
             t->setText(QString::fromStdString(session_.Name_Box[size_t(i)]));

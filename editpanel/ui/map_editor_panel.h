@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/text_file.h"
 #include "draw/ui/map_tool.h"
 #include "editpanel/edit_session.h"
 #include "editpanel/edit_view.h"
@@ -27,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class frmMapEditorPanel;
@@ -157,6 +159,8 @@ public:
     QLabel* lblNum2;
     QListWidget* lstMultiObjectCommand;
     QPushButton *cmdMultiObjectExe, *cmdMultiObjectEnd;
+    QLabel* ProgressLabel_Caption;
+    QProgressBar* ProgressLabel_Bar;
     // page 3
     QLabel* lblNum;
     std::array<QPushButton*, 3> Command3;
@@ -181,7 +185,9 @@ private:
     void Build_Object_Page(QWidget* page);
     void Build_Line_Page(QWidget* page);
     void Build_Other_Pages(QWidget* multi_object, QWidget* multi_line, QWidget* names, QWidget* points);
-    void Place_Panel_beside_Extent(float x1, float x2);
+    // Beside the item of the map rectangle, off the editor's tool strip and
+    // wholly on the screen; where it is when that already holds.
+    void Place_Panel_beside_Extent(const Rect_Data& r);
     void Panel_Position_LeftTop();
     void After_Map_Change();
     void Build_Multi_Object_Page();
@@ -194,6 +200,7 @@ private:
     std::unique_ptr<Mouse_Port> mouse_port_;
     Panel_Tool tool_;
     std::unique_ptr<Multi_Object_Page> multi_;
+    std::unique_ptr<ProgressLabel> multi_progress_;
     std::unique_ptr<Point_Capture_Page> capture_;
     bool syncing_ = false;
     Edit_View_Record view_record_;

@@ -10,11 +10,14 @@
 #include "editordialogs/time_combine.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "editordialogs/ui/time_dialogs.h"
+#include "geominput/ui/bar_progress.h"
 #include "geominput/ui/geominput_windows.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 void frmMapEditorPanel::Build_Multi_Object_Page() {
     multi_ = std::make_unique<Multi_Object_Page>(session_, host_, *port_);
+    multi_progress_ = std::make_unique<Bar_Progress>(ProgressLabel_Caption, ProgressLabel_Bar, false);
+    multi_->Progress = multi_progress_.get();
     Multi_Object_Dialogs& d = multi_->Dialogs;
     d.Default_Attributes = [this](int32_t group, const std::vector<int32_t>& objects) {
         Show_Multi_Object_DefAttr(host_, group, objects);
@@ -47,7 +50,6 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
     cmdMultiObjectExe->setEnabled(true);
     connect(cmdMultiObjectExe, &QPushButton::clicked, this, [this] { cmdMultiObjectExe_Click(); });
 
-    cmdGSet->setEnabled(true);
     connect(cmdGSet, &QPushButton::clicked, this, [this] {
         if (multi_->Edit_CorePoint_to_Centroid()) {
             Sync();
@@ -77,8 +79,7 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
             break;
         case Multi_Result::Object_Edit: {
             Sync();
-            const Rect_Data& r = host_.Edited_Map().Edit_Object.Rect;
-            Place_Panel_beside_Extent(r.X1, r.X2);
+            Place_Panel_beside_Extent(host_.Edited_Map().Edit_Object.Rect);
             tab_select(Page_Object);
             host_.EditMapping(true);
             break;

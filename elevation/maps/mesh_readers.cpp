@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "common/file_util.h"
@@ -46,6 +47,24 @@ bool Read_Whole(const std::string& path, File_Bytes& bytes, std::string& message
 }
 
 int32_t Digit(int32_t code, int32_t place) { return (code / place) % 10; }
+
+// The next line of a record file without its CR LF, of at most `longest`
+// bytes; false at the end of the file, or (with `too_long`) for a longer line.
+bool Next_Record_Line(std::streambuf& in, std::string& line, std::size_t longest, bool& too_long) {
+    line.clear();
+    too_long = false;
+    int c = in.sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.sbumpc()) {
+        if (line.size() >= longest) {
+            too_long = true;
+            return false;
+        }
+        line.push_back(char(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
 
 }  // namespace
 
@@ -112,22 +131,36 @@ bool Get_Mesh_Source_Info(int32_t mode, Mesh_Source_Info& info) {
 
 bool Read_Mesh_Record_File(const std::string& path, int32_t nX, int32_t nY, std::vector<float>& values,
                            std::string& message) {
-    File_Bytes bytes;
-    if (!Read_Whole(path, bytes, message)) return false;
-    const std::vector<std::string_view> lines = Lines_of(bytes.View());
-    if (lines.empty() || lines[0].size() < size_t(225 + nY)) {
+    // The lines are read as they are needed, each no longer than any line of
+    // the format may be: a file of zeros or other bytes is refused at once.
+    std::ifstream in;
+    std::string why;
+    if (!Open_Read_Stream(path, in, &why)) {
+        message = Elevation_Read_Error(path, why);
+        return false;
+    }
+    constexpr std::size_t longest = 65536;
+    std::string header, r;
+    bool too_long = false;
+    const auto too_long_message = [&](std::size_t line) {
+        message = Elevation_Read_Error(path, std::to_string(line) + "行目が長すぎます（ファイルが壊れているか、種類が違います）。");
+        return false;
+    };
+    if (!Next_Record_Line(*in.rdbuf(), header, longest, too_long) && too_long) return too_long_message(1);
+    if (header.size() < size_t(225 + nY)) {
         message = Elevation_Read_Error(path, "ヘッダの行の有無の欄が足りません（ファイルが壊れているか、種類が違います）。");
         return false;
     }
     std::vector<float> v(size_t(nX) * size_t(nY), -99999.f);
     size_t record = 1;
     for (int32_t y = 0; y < nY; ++y) {
-        if (lines[0][size_t(225 + y)] != '1') continue;
-        if (record >= lines.size()) {
+        if (header[size_t(225 + y)] != '1') continue;
+        if (!Next_Record_Line(*in.rdbuf(), r, longest, too_long)) {
+            if (too_long) return too_long_message(record + 1);
             message = Elevation_Read_Error(path, "行 " + std::to_string(y + 1) + " のデータがありません（ファイルが途中で切れています）。");
             return false;
         }
-        const std::string_view r = lines[record++];
+        ++record;
         if (r.size() < size_t(9 + 5 * nX)) {
             message = Elevation_Read_Error(path, std::to_string(record) + "行目のデータが短すぎます。");
             return false;
@@ -157,9 +190,9 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
                 if (close != std::string_view::npos && close > open) {
                     const std::string_view inner = Trim(line.substr(open + 1, close - open - 1));
                     const size_t blank = inner.find(' ');
-                    start_x = int64_t(Lenient_Number_Value(inner.substr(0, blank)));
+                    start_x = Truncated_Int64_or(Lenient_Number_Value(inner.substr(0, blank)), 0);
                     start_y =
-                        blank == std::string_view::npos ? 0 : int64_t(Lenient_Number_Value(inner.substr(blank + 1)));
+                        blank == std::string_view::npos ? 0 : Truncated_Int64_or(Lenient_Number_Value(inner.substr(blank + 1)), 0);
                 }
             } else if (!closed && Upper_Ascii(line) == "<GML:TUPLELIST>") {
                 in_list = true;

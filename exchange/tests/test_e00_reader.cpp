@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "common/binary_io.h"
@@ -15,6 +16,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -202,4 +204,73 @@ TEST(E00Reader, DamagedFilesAreRefusedAndTheMapStays) {
     EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
     EXPECT_EQ(message, "変換できませんでした。");
     EXPECT_EQ(Map_Bytes(map), before);
+}
+
+TEST(E00Reader, EveryCutOfACoverageIsRefusedUnlessItKeepsTheEndLine) {
+    Temp_Folder dir;
+    const std::string whole = Polygon_Coverage(10, "TOKYO");
+    const std::string path = dir / "c.e00";
+    Write_Bytes(path, whole);
+    const E00_Read all = Read(path);
+    ASSERT_TRUE(all.Ok) << all.Message;
+    const std::string expected = Map_Bytes(all.Map);
+    // Cut at every byte: before the end line's last byte it is refused (a cut
+    // after ARC or LAB, between two sections, included); at the end line it
+    // reads as the whole.
+    const std::size_t end_line = whole.rfind("EOS");
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        Write_Bytes(path, whole.substr(0, n));
+        const E00_Read r = Read(path);
+        if (n < end_line + 3) {
+            EXPECT_FALSE(r.Ok) << "cut at byte " << n;
+            EXPECT_EQ(r.Message.rfind(path + "\n", 0), 0u) << "cut at byte " << n << ": " << r.Message;
+        } else {
+            ASSERT_TRUE(r.Ok) << "cut at byte " << n << ": " << r.Message;
+            EXPECT_EQ(Map_Bytes(r.Map), expected) << "cut at byte " << n;
+        }
+    }
+    for (const std::string section : {"LAB  2\n", "PAL  2\n", "IFO  2\n", "EOI\n"}) {
+        Write_Bytes(path, whole.substr(0, whole.find(section)));
+        const E00_Read r = Read(path);
+        EXPECT_FALSE(r.Ok) << "cut before " << section;
+        EXPECT_NE(r.Message.find("e00ファイルの終わり（EOS）がありません。"), std::string::npos) << r.Message;
+    }
+}
+
+TEST(E00Reader, CompressedFilesHugeNumbersAndLongLinesAreRefusedWithTheirReason) {
+    Temp_Folder dir;
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"compressed", "EXP  1 /TMP/TEST.E00\nARC  2~}         1         1~ }         2~}         1~}\n", "圧縮を解いたe00ファイル"},
+        {"an arc number past every integer",
+         "EXP  0 /TMP/X.E00\nARC  2\n    1e+300         1         1         1         1         2         1\n", "ARCセクションのレコードが不正です。"},
+        {"a point count past every integer",
+         "EXP  0 /TMP/X.E00\nARC  2\n         1         1         1         1         1         2     1e309\n", "ARCセクションのレコードが不正です。"},
+        {"a polygon of -1e30 arcs", "EXP  0 /TMP/X.E00\nPAL  2\n    -1e+30\n", "PALセクションのレコードが不正です。"},
+        {"a line of 100000 bytes", "EXP  0 /TMP/X.E00\n" + std::string(100000, 'x') + "\nEOS\n", "2行目が長すぎます"},
+    };
+    for (const Case& c : cases) {
+        Write_Bytes(dir / "d.e00", c.Bytes);
+        const E00_Read r = Read(dir / "d.e00");
+        EXPECT_FALSE(r.Ok) << c.What;
+        EXPECT_NE(r.Message.find(c.Says), std::string::npos) << c.What << ": " << r.Message;
+    }
+}
+
+TEST(E00Reader, ZerosAfterAValidHeaderAreRefusedAtOnceWithoutReadingThemIntoMemory) {
+    Temp_Folder dir;
+    const std::string path = dir / "zeros.e00";
+    Write_Bytes(path, "EXP  0 /TMP/ZEROS.E00\n");
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + (uint64_t(3) << 30));  // sparse
+    const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
+        const E00_Read e = Read(path);
+        return !e.Ok && e.Message.find("2行目が長すぎます") != std::string::npos;
+    });
+    EXPECT_TRUE(r.Exited) << "ran out of memory or time";
+    EXPECT_TRUE(r.Work_Said);
+    EXPECT_LT(r.Peak_Growth_MB, 200);
 }

@@ -84,7 +84,8 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     connect(cboHeimenKei, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboHeimenKei_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Show_Help(this, 164); });
+    // Shapefiles and E00 files have their own help topics.
+    connect(Command1, &QPushButton::clicked, this, [this] { Show_Help(this, Tag == "E00" ? 168 : 164); });
 }
 
 void frmShapeFile::cmdKojiLandPriceFile_Click() {

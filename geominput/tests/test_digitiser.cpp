@@ -94,6 +94,25 @@ TEST(DigitiserThinning, StrokesThinToOnePixel) {
     }
 }
 
+TEST(DigitiserThinning, ReadingAndThinningShowTheirSteps) {
+    const std::vector<std::string> art = {".......", ".#####.", ".#####.", ".#####.", "......."};
+    Progress_Recorder progress;
+    Scan_Raster r = Scan_Raster_from_Image(Art(art), &progress);
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"show", "start 画像取得中 5", "value 0", "hide"}));
+    progress.calls.clear();
+    Prepare_Mask(r);
+    Thin_Image(r, &progress);
+    // Each step's caption with its maximum (the last column for the column
+    // steps), in order, the label hidden at the end.
+    std::vector<std::string> starts;
+    for (const std::string& c : progress.calls)
+        if (c.rfind("start ", 0) == 0) starts.push_back(c);
+    EXPECT_EQ(starts, (std::vector<std::string>{"start 細線化準備 6", "start 細線化処理中－削り込み 100",
+                                                "start 細線化後処理１ 6", "start 細線化後処理２ 6"}));
+    EXPECT_EQ(progress.calls.back(), "hide");
+    EXPECT_EQ(Thinned(r), (std::vector<std::string>{".......", ".......", "..###..", ".......", "......."}));
+}
+
 TEST(DigitiserBlanks, FillRulesFollowTheirOptions) {
     const std::vector<std::string> one = {".....", ".###.", ".#.#.", ".###.", "....."};
     const std::vector<std::string> pair_h = {"......", ".####.", ".#..#.", ".####.", "......"};

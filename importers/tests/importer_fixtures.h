@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/binary_io.h"
+#include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/coords_tool.h"
@@ -153,6 +154,17 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\r\n";
     return s;
+}
+
+// The map a boundary mesh file is read into: latitude/longitude, the
+// municipality group and the six line kinds of the import.
+inline Map_Data Mesh_Map() {
+    Map_Data m = Empty_Map();
+    m.Current_Map_Info.Coordinate = {0, 0, 0, 0, {139.5f, 35.5f}};
+    Add_ObjectKind(m, "市区町村", Shape_Polygon, -1);
+    for (const char* k : {"都府県界", "支庁界", "郡市・特別区界", "町村・区界", "海岸線", "湖岸線"})
+        Add_LineKind(m, k, Line_Pattern{}, -1);
+    return m;
 }
 
 // A square municipality of the block, its ring split into two lines of one class.

@@ -13,15 +13,6 @@
 
 namespace {
 
-Map_Data Mesh_Map() {
-    Map_Data m = Empty_Map();
-    m.Current_Map_Info.Coordinate = {0, 0, 0, 0, {139.5f, 35.5f}};
-    Add_ObjectKind(m, "市区町村", Shape_Polygon, -1);
-    for (const char* k : {"都府県界", "支庁界", "郡市・特別区界", "町村・区界", "海岸線", "湖岸線"})
-        Add_LineKind(m, k, Line_Pattern{}, -1);
-    return m;
-}
-
 bool Read_Mesh(Map_Data& m, const Temp_Folder& dir, const std::string& code, int product,
                const std::vector<Mesh_Block>& blocks, std::string& message, std::array<int, 2> naming = {1, -1}) {
     const std::string path = dir / (code + (product ? ".sby" : ".mby"));

@@ -4,6 +4,8 @@
 // files that leave the edited map as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "common/program_settings.h"
@@ -32,12 +34,13 @@ struct Kokudo_Test : ::testing::Test {
     bool islands = true;
     int asked = 0;
     std::string message;
+    ProgressLabel* progress = nullptr;
 
     void SetUp() override { request.Folder = dir.Path.string(); }
     void Write(const std::string& name, const std::vector<std::string>& lines) { Write_Sjis_File(dir / name, Crlf(lines)); }
     bool Run() {
         Kokudo_Text_Questions q{[&] { return ++asked, islands; }, [&](const std::string& w) { warnings.push_back(w); }};
-        return Import_Kokudo_Text({&map, &settings}, request, q, nullptr, message);
+        return Import_Kokudo_Text({&map, &settings}, request, q, progress, message);
     }
     // The Tokyo file of two wards, chosen.
     void Tokyo() {
@@ -447,7 +450,18 @@ TEST_F(Kokudo_Test, RoadsMergeTouchingSegmentsAndDropRepeatedLines) {
                                ledger(2002, 2, "国道２号"), ledger(3003, 1, "首都高速")});
     request.Road_Classes = {false, true, false};
     request.TownHall_Points = false;
+    Progress_Recorder steps;
+    progress = &steps;
     ASSERT_TRUE(Run()) << message;
+    progress = nullptr;
+    // The roads are set and the lines converted under their captions.
+    const auto roads = std::find(steps.calls.begin(), steps.calls.end(), "start 道路設定中 100");
+    ASSERT_NE(roads, steps.calls.end());
+    EXPECT_EQ(*std::prev(roads), "show");
+    const auto converted = std::find_if(steps.calls.begin(), steps.calls.end(),
+                                        [](const std::string& c) { return c.rfind("start ラインデータ変換中 ", 0) == 0; });
+    ASSERT_NE(converted, steps.calls.end());
+    EXPECT_GT(converted, roads);
     // Only 一般国道: its group and line kind are the first after the boundaries.
     EXPECT_EQ(Get_ObjGroup_Index(map, "一般国道"), 1);
     EXPECT_EQ(Get_ObjGroup_Index(map, "高速道路"), -1);

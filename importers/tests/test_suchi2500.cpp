@@ -586,4 +586,10 @@ TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {
                                    [](const std::string& s) { return s.rfind("道路データ読み込み中", 0) == 0; });
     ASSERT_NE(road, progress.Steps.end());
     EXPECT_EQ(*road, "道路データ読み込み中/2 1 2");
+    // The lines of the new map are converted under their caption.
+    const auto lines = std::find_if(progress.Steps.begin(), progress.Steps.end(),
+                                    [](const std::string& s) { return s.rfind("ラインデータ変換中/", 0) == 0; });
+    ASSERT_NE(lines, progress.Steps.end());
+    EXPECT_EQ(lines->rfind("ラインデータ変換中/" + std::to_string(map.Current_Map_Info.Line_Num) + " 0", 0), 0u) << *lines;
+    EXPECT_GT(lines, road);
 }

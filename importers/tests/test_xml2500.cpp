@@ -2,6 +2,8 @@
 // list, the layer builders through the import run, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -35,11 +37,12 @@ struct Run_Result {
     std::vector<std::string> Warnings;
 };
 
-Run_Result Import_Area(Map_Data& map, const Xml2500_Folder& folder, const Xml2500_Request& request) {
+Run_Result Import_Area(Map_Data& map, const Xml2500_Folder& folder, const Xml2500_Request& request,
+                       ProgressLabel* progress = nullptr) {
     Program_Settings settings;
     Run_Result r;
     r.Ok = Import_2500XML({&map, &settings}, folder, request, [&](const std::string& w) { r.Warnings.push_back(w); },
-                          nullptr, r.Message);
+                          progress, r.Message);
     return r;
 }
 
@@ -217,10 +220,16 @@ TEST(Xml2500Import, BuildsTheChosenLayersAsTheOptionsSay) {
     request.Options = All_Layers();
     request.Options.Municipality_Prefix = true;
     Map_Data map = Empty_Map();
-    const Run_Result r = Import_Area(map, f, request);
+    Progress_Recorder progress;
+    const Run_Result r = Import_Area(map, f, request, &progress);
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_TRUE(r.Warnings.empty());
     EXPECT_MAP_VALID(map);
+    // The lines' conversion shows its caption with the line count.
+    const auto lines = std::find(progress.calls.begin(), progress.calls.end(),
+                                 "start ラインデータ変換中 " + std::to_string(map.Current_Map_Info.Line_Num));
+    ASSERT_NE(lines, progress.calls.end());
+    EXPECT_EQ(*std::prev(lines), "show");
     const Map_Info& info = map.Current_Map_Info;
     EXPECT_EQ(info.Comment,
               "使用した地図データ:数値地図2500（空間データ基盤）地理情報標準版\r\n\r\n1309RA.xml\r\n1309WA.xml\r\n"

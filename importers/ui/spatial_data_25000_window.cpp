@@ -21,14 +21,14 @@ constexpr int Folder_SuchiTizu25000_Kukan = 12;
 }  // namespace
 
 frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
-    Set_Form(this, "frmSuchi25000", QString::fromUtf8("数値地図25000（空間データ基盤）読み込み"), 7320, 5400);
+    Set_Form(this, "frmSuchi25000", QString::fromUtf8("数値地図25000（空間データ基盤）読み込み"), 7320, 5840);
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);
-    Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町村", 120, 600, 3000, 3960);
-    lstMunicipality = Put<QListWidget>(Frame1, "lstMunicipality", nullptr, 120, 300, 2760, 3000);
+    Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町コード", 120, 600, 3000, 4400);
+    lstMunicipality = Put<QListWidget>(Frame1, "lstMunicipality", nullptr, 120, 300, 2760, 3440);
     lstMunicipality->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdAllSelect = Put_Button(Frame1, "cmdAllSelect", "すべて選択", 120, 3420, 1320, 420);
-    cmdSelectClear = Put_Button(Frame1, "cmdSelectClear", "選択クリア", 1560, 3420, 1320, 420);
-    Frame2 = Put<QGroupBox>(this, "Frame2", "取得データ", 3300, 600, 3900, 3960);
+    cmdAllSelect = Put_Button(Frame1, "cmdAllSelect", "すべて選択", 120, 3860, 1320, 420);
+    cmdSelectClear = Put_Button(Frame1, "cmdSelectClear", "選択クリア", 1560, 3860, 1320, 420);
+    Frame2 = Put<QGroupBox>(this, "Frame2", "取得データ", 3300, 600, 3900, 4400);
     Put_Rows<QCheckBox>(Frame2, {{&chkRail, "chkRail", "鉄道・駅", 240, 300, 1700, 300},
                                  {&chkWater, "chkWater", "河川・湖沼", 240, 660, 1700, 300},
                                  {&chkRoad, "chkRoad", "道路", 240, 1020, 1700, 300},
@@ -38,19 +38,21 @@ frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialo
                                  {&chkMeshHyoko, "chkMeshHyoko", "メッシュ標高", 240, 1440, 1700, 300}});
     chkRail->setChecked(true);
     chkRoad->setToolTip(QString::fromUtf8("名称の付いている道路を抽出"));
-    framMeshShape = Put<QGroupBox>(Frame2, "framMeshShape", "", 240, 1800, 3420, 900);
+    // The mesh elevation's shape and size.
+    Frame3 = Put<QGroupBox>(Frame2, "Frame3", "メッシュ標高", 240, 1780, 3420, 2520);
+    framMeshShape = Put<QGroupBox>(Frame3, "framMeshShape", "取得形状", 120, 270, 3180, 900);
     Put_Array<QRadioButton>(optMeshShape, framMeshShape, "optMeshShape", {"点オブジェクトで設定", "面オブジェクトで設定"},
-                            120, 180, 3000, 300, 0, 330);
+                            120, 270, 2940, 300, 0, 300);
     optMeshShape[1]->setChecked(true);
-    framMeshHyoko = Put<QGroupBox>(Frame2, "framMeshHyoko", "", 240, 2760, 3420, 1080);
-    Put_Array<QRadioButton>(optMeshHyoko, framMeshHyoko, "optMeshHyoko", {"すべて取得", "1/4に圧縮", "1/9に圧縮"}, 120, 150,
-                            3000, 300, 0, 300);
+    framMeshHyoko = Put<QGroupBox>(Frame3, "framMeshHyoko", "取得サイズ", 120, 1260, 3180, 1200);
+    Put_Array<QRadioButton>(optMeshHyoko, framMeshHyoko, "optMeshHyoko", {"すべて取得", "1/4に圧縮", "1/9に圧縮"}, 120, 270,
+                            2940, 300, 0, 300);
     optMeshHyoko[1]->setChecked(true);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 4680, 1260, 480);
+    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 5120, 1260, 480);
     cmdOK->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 4680, 1260, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 4680, 1260, 480);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4740, 3060, 300);
+    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 5120, 1260, 480);
+    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 5120, 1260, 480);
+    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 5180, 3060, 300);
     ProgressLabel->setVisible(false);
     connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Municipality_List(); });
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });

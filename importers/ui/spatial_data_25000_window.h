@@ -16,6 +16,7 @@ public:
     QPushButton *cmdAllSelect, *cmdSelectClear;
     QGroupBox* Frame2;
     QCheckBox *chkRail, *chkWater, *chkRoad, *chkKijyunten, *chkKokyosisetu, *chkTimei, *chkMeshHyoko;
+    QGroupBox* Frame3;  // "メッシュ標高" around the two frames below
     QGroupBox *framMeshShape, *framMeshHyoko;
     std::array<QRadioButton*, 2> optMeshShape{};
     std::array<QRadioButton*, 3> optMeshHyoko{};

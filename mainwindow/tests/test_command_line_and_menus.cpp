@@ -107,10 +107,9 @@ TEST(MenuStates, AnalysisFollowsTheLayerKindAndLaterWindowsStayOff) {
     EXPECT_TRUE(m["mnuEdit"]);
 }
 
-TEST(MenuStates, TimeSeriesSummingNeedsLayersOfSeveralDates) {
+TEST(MenuStates, TimeSeriesSummingIsOnWithDataAndRefusesItself) {
     Main_Menu_Inputs in;
     in.Data_Source_State = Source_Data_File;
-    in.Time_Series_Possible = true;
     std::map<std::string, bool> m;
     for (const auto& [name, on] : Main_Menu_Enabling(in)) m[name] = on;
     EXPECT_TRUE(m["mnuTimeSeries_Go"]);

@@ -125,6 +125,60 @@ TEST_F(Session, TheSampleOpensWithEveryCountryJoined) {
     EXPECT_TRUE(c.X > e.X1 && c.X < e.X2 && c.Y > e.Y1 && c.Y < e.Y2);
 }
 
+// A map saved beside its data file is found there before the map folder
+// and the samples are looked in; without one the map dialog opens in the
+// data file's folder.
+TEST_F(Session, AMapBesideTheDataFileIsFoundThereAndTheDialogOpensThere) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(Temp("survey"));
+    fs::create_directories(folder);
+    // The sample's rows under a MAP row naming a map the map folder lacks.
+    std::ifstream in(Sample, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    text.replace(0, text.find('\n'), "MAP,pref");
+    std::ofstream(folder / "census.csv", std::ios::binary) << text;
+    fs::create_directories(Temp("maps"));
+    std::vector<std::string> dialog_folders;
+    auto open = [&] {
+        // The map folder follows the last map read: it is put back each time.
+        s.Folder_Setting.Folder[Folder_MapFile] = Temp("maps");
+        Data_Load_Questions q = Questions();
+        q.Select_Map_File = [&](std::string& path) {
+            dialog_folders.push_back(path);
+            return false;
+        };
+        Data_Loader loader(d, s, places, q);
+        Data_Load_Source src;
+        src.File_Name = (folder / "census.csv").string();
+        return Open_Data(d, src, loader, s);
+    };
+    // No map anywhere: the dialog opens in the data file's folder.
+    EXPECT_FALSE(open());
+    EXPECT_EQ(dialog_folders, std::vector<std::string>{folder.string()});
+    // The map beside the data (its extension in capitals) is taken without a word.
+    fs::copy_file(ZV_SOURCE_DIR "/samples/world.mpf", folder / "pref.MPF");
+    warnings.clear();
+    ASSERT_TRUE(open()) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    EXPECT_EQ(dialog_folders.size(), 1u);
+    EXPECT_EQ(d.Data_MapFile_Path, (folder / "pref.MPF").string());
+    EXPECT_EQ(attr.Layers[0].Object_Num, 177);
+    // It comes before a map of the same name in the map folder.
+    fs::copy_file(ZV_SOURCE_DIR "/samples/world.mpf", Temp("maps") + "/pref.mpf");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(d.Data_MapFile_Path, (folder / "pref.MPF").string());
+    // Saved as a data file beside it, the data find it there again.
+    const std::string zvl = (folder / "census.zvl").string();
+    Save_Outcome saved = Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 0, 0);
+    ASSERT_TRUE(saved.Saved) << saved.Message;
+    s.Folder_Setting.Folder[Folder_MapFile] = Temp("maps");
+    Data_Loader loader(d, s, places, Questions());
+    Data_Load_Source src;
+    src.File_Name = zvl;
+    ASSERT_TRUE(Open_Data(d, src, loader, s)) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_EQ(d.Data_MapFile_Path, (folder / "pref.MPF").string());
+}
+
 TEST_F(Session, AFailedLoadLeavesTheLoadedData) {
     ASSERT_TRUE(Open(Sample));
     const std::string bad = Temp("bad.csv");

@@ -181,7 +181,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     setAcceptDrops(true);
     // Load sequence: top-left of the screen, the menus with ten recent-file
     // items, the settings and tables, the no-data state.
-    move(0, 0);
+    Place_Frame_Once_Framed(this, QPoint(0, 0));
     Build_Menus();
     Build_Panel();
     const Program_Start_Result start = Start_Program(
@@ -403,7 +403,6 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
     const int32_t L = data_.Attr.Data_Info.Current_Layer;
     if (in.Data_Source_State != Source_None && L >= 0 && L < static_cast<int32_t>(data_.Attr.Layers.size()))
         in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
-    in.Time_Series_Possible = in.Data_Source_State != Source_None && Time_Series_Possible(data_.Attr, data_.Map);
     for (size_t i = 0; i < AddIn_Program_Files.size(); ++i)
         in.AddIn_Present[i] = QFileInfo(Qs(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
     in.Manual_Present = QFileInfo::exists(Qs(places_.Data_Folder + "/Zorvela_Manual.pdf"));
@@ -562,8 +561,8 @@ Data_Load_Questions frmSettei::Questions() {
     q.Show_Message = [](const std::string& title, const std::string& text) { Show_Message(text, title, false); };
     q.Select_Map_File = [this](std::string& path) {
         std::string name;
-        return Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile],
-                                "使用する地図ファイル", "地図ファイル\t*.mpf\t", path, name);
+        const std::string folder = path.empty() ? Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile] : path;
+        return Open_File_Dialog(this, folder, "使用する地図ファイル", "地図ファイル\t*.mpf\t", path, name);
     };
     q.Ask_Yes_No = [](const std::string& question) {
         MsgBox_Position_Set();
@@ -575,7 +574,15 @@ Data_Load_Questions frmSettei::Questions() {
     return q;
 }
 
+bool frmSettei::Settle_Map_Edits() {
+    if (map_editor_) return map_editor_->Settle_Unsaved_Edits();
+    return Settle_Unsaved_Map_Edits(this, data_.Map, editor_record_, Rules_Of(Current_Program_Settings),
+                                    &Current_Program_Settings);
+}
+
 bool frmSettei::Open_Data(const Data_Load_Source& source) {
+    // Other data bring their own map: the editor's edits of this one first.
+    if (!Settle_Map_Edits()) return false;
     // Loading other data closes the attribute table.
     if (grid_window_) grid_window_->Unload();
     Erase_Settei();
@@ -588,6 +595,7 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
         if (data_.Attr.Data_Source_State != Source_None) Init_Data_Panels();
         return false;
     }
+    editor_record_ = Editor_Map_Record{};
     const int32_t state = data_.Attr.Data_Source_State;
     Init_Screen_Set(state == Source_Data_File || state == Source_Data_File_Map);
     Init_Data_Panels();
@@ -721,6 +729,7 @@ void frmSettei::Open_Map_Editor(const std::string& map_path) {
             Show_Options();
             return Dialog_Cancel == 0;
         };
+        env.Record = &editor_record_;
         env.Closed = [this] {
             show();
             if (map_editor_) map_editor_->deleteLater();
@@ -753,6 +762,7 @@ void frmSettei::Take_Built_Data(Map_Data&& map, Attribute_Data&& ad, const std::
     Attribute_Env env{&data_.Map, &Program_Style_Presets,
                       static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     data_.Map = std::move(map);
+    editor_record_ = Editor_Map_Record{};
     data_.Attr = std::move(ad);
     data_.Data_MapFile_Path = map_path;
     data_.Attr.Data_Source_State = source;
@@ -1155,6 +1165,11 @@ void frmSettei::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
+    }
+    // The map editor's unsaved edits are saved, dropped or keep the program.
+    if (!Settle_Map_Edits()) {
+        e->ignore();
+        return;
     }
     Form_Unload();
     e->accept();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "attrdata/open_data.h"
+#include "editor/save_check.h"
 #include "mainwindow/data_session.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/ui/draw_start.h"
@@ -227,6 +228,12 @@ private:
     QDialog* shapefile_dialog_ = nullptr;  // kept between uses (a child of the window)
     QPointer<frmMapEditor> map_editor_;
     MapFile_Folders editor_folders_;
+    // The map editor's file and saved state of the map, kept while the
+    // editor is closed; the map is this window's.
+    Editor_Map_Record editor_record_;
+    // Before the editor's unsaved edits would be lost (the program ends, other
+    // data replace the map): asks whether to save them; false: stay.
+    bool Settle_Map_Edits();
     void Grid_Committed(bool new_data, bool map_changed);
     std::string setting_message_;
 };

@@ -171,6 +171,11 @@ void frmSettei::Connect_Multi_Menus() {
         if (ad.Data_Info.Total_Mode == 0 && ly.Layer_Display_Type == 0 && Mode_Panel) Mode_Panel->SoloMode_Set();
     });
     on("mnuTimeSeries_Go", [this] {
+        const std::string refusal = Time_Series_Refusal(data_.Attr, data_.Map);
+        if (!refusal.empty()) {
+            MsgBox(refusal, Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
         if (Show_Time_Series_Window(data_, this) >= 0) {
             Init_Settei_Menu();
             Set_Menu_Enabled();

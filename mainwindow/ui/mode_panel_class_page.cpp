@@ -137,6 +137,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     cmdInnerData[2] =
         Put<QPushButton>(framWordMode, "cmdInnerData[2]", "内部データ（設定なし）", 840, 120 + 2 * 390, Button_Width, 330);
     connect(cmdInnerData[2], &QPushButton::clicked, this, [this] { cmdInnerData_Click(2); });
+    cmdInnerData[2]->setToolTip(U("記号内に他のデータ項目を示します"));
 
     // The layer's point mark (point layers) in the paint and hatch frames.
     QGroupBox* mark_owners[2] = {framPaintMode, framHatchMode};

@@ -91,6 +91,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     cmdStayMark = Put<QPushButton>(framMarkSet, "cmdStayMark", "非3Dモード時の記号設定", 2880 + Extra_Width, 360, 2100, 330);
     cmdInnerData[0] = Put<QPushButton>(framMarkSet, "cmdInnerData[0]", "内部データ（設定なし）", 2880 + Extra_Width, 660, 2100, 330);
     connect(cmdInnerData[0], &QPushButton::clicked, this, [this] { cmdInnerData_Click(0); });
+    cmdInnerData[0]->setToolTip(U("記号内に他のデータ項目を示します"));
     connect(cmdStayMark, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
         if (Show_Mark_Dialog(d_.Attr.Layers[static_cast<size_t>(Layer())].Object_Mark, this)) Show_Point_Marks();

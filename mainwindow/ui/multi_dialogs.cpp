@@ -270,11 +270,12 @@ bool Show_Series_Add_Dialog(Attribute_Data& ad, QWidget* owner) {
 
 // ---- time-series summing -----------------------------------------------------------------------
 
-bool Time_Series_Possible(const Attribute_Data& ad, const Map_Data& map) {
-    if (!map.Current_Map_Info.Time_Mode || ad.Data_Info.Layer_Num < 2) return false;
+std::string Time_Series_Refusal(const Attribute_Data& ad, const Map_Data& map) {
+    if (!map.Current_Map_Info.Time_Mode) return "時空間地図データを使用していません。";
+    if (ad.Data_Info.Layer_Num < 2) return "レイヤが一つしかありません。";
     for (int32_t L = 1; L < ad.Data_Info.Layer_Num; ++L)
-        if (ad.Layers[static_cast<size_t>(L)].Date != ad.Layers[0].Date) return true;
-    return false;
+        if (ad.Layers[static_cast<size_t>(L)].Date != ad.Layers[static_cast<size_t>(L - 1)].Date) return "";
+    return "レイヤの時期設定が同一です。";
 }
 
 frmTimeSeriesSummingUp::frmTimeSeriesSummingUp(Main_Data& d, QWidget* parent) : QDialog(parent), d_(d) {

@@ -110,7 +110,8 @@ private:
     int32_t clicked_layer_ = -1;
     std::vector<std::vector<bool>> chosen_;  // per layer and item
 };
-// Whether the command may run: a time-space map, several layers, not all of one date.
-bool Time_Series_Possible(const Attribute_Data& ad, const Map_Data& map);
+// Why the command may not run ("" when it may): it needs a time-space map,
+// more than one layer and two neighbouring layers of different dates.
+std::string Time_Series_Refusal(const Attribute_Data& ad, const Map_Data& map);
 // Runs the window; the new layer's number, or -1.
 int32_t Show_Time_Series_Window(Main_Data& d, QWidget* owner);

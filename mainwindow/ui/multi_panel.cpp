@@ -88,6 +88,12 @@ std::string Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, bo
 
 }  // namespace
 
+namespace {
+// The graph page's data rows: the top of the first and the row pitch, the
+// height of a number label.
+constexpr double Graph_Rows_Top = 1440, Graph_Row_Pitch = 315;
+}  // namespace
+
 Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWidget(parent), d_(main_data) {
     setObjectName("Multi_Mode_Panel");
     scroll_ = new QScrollArea(this);
@@ -95,7 +101,7 @@ Multi_Mode_Panel::Multi_Mode_Panel(Main_Data& main_data, QWidget* parent) : QWid
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Pages = new QStackedWidget;
     Pages->setObjectName("Multi_Pages");
-    Size_Twips(Pages, 5220, 7080);
+    Size_Twips(Pages, 5220, 8880);
     scroll_->setWidget(Pages);
     auto* graph = new QWidget(Pages);
     auto* label = new QWidget(Pages);
@@ -141,11 +147,16 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
     Place_Twips(optMultiMode[1], 1150, 1080, 1150, 330);
     Place_Twips(optMultiMode[2], 2300, 1080, 1650, 330);
     Place_Twips(optMultiMode[3], 3950, 1080, 1250, 330);
+    // The twelve data rows in one column, each under its number "①" … "⑫".
+    static const char* const numbers[12] = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩", "⑪", "⑫"};
     for (int s = 0; s < 12; ++s) {
-        const double x = (s % 2) * 2620, y = 1440 + (s / 2) * 330;
-        picMultiDataColor[size_t(s)] = Put<QPushButton>(page, Indexed("picMultiDataColor", s), nullptr, x, y, 420, 300);
+        const double y = Graph_Rows_Top + s * Graph_Row_Pitch;
+        lblMultiDataNumber[size_t(s)] =
+            Put<QLabel>(page, Indexed("lblMultiDataNumber", s), numbers[s], 0, y, 360, Graph_Row_Pitch);
+        lblMultiDataNumber[size_t(s)]->setAlignment(Qt::AlignCenter);
+        picMultiDataColor[size_t(s)] = Put<QPushButton>(page, Indexed("picMultiDataColor", s), nullptr, 400, y, 420, 300);
         lblMultiDataName[size_t(s)] =
-            Put<QPushButton>(page, Indexed("lblMultiDataName", s), "なし", x + 440, y, 2140, 300);
+            Put<QPushButton>(page, Indexed("lblMultiDataName", s), "なし", 860, y, 4360, 300);
         lblMultiDataName[size_t(s)]->setStyleSheet("text-align: left; background-color: rgb(255, 255, 255)");
         connect(lblMultiDataName[size_t(s)], &QPushButton::clicked, this, [this, s] { lblMultiDataName_Click(s); });
         connect(picMultiDataColor[size_t(s)], &QPushButton::clicked, this, [this, s] {
@@ -155,11 +166,12 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
             }
         });
     }
-    cmdBouGraphHatch = Put<QPushButton>(page, "cmdBouGraphHatch", "同一ハッチに設定", 0, 3480, 1800, 330);
+    const double rows_end = Graph_Rows_Top + 12 * Graph_Row_Pitch;
+    cmdBouGraphHatch = Put<QPushButton>(page, "cmdBouGraphHatch", "同一ハッチに設定", 0, rows_end + 60, 1800, 330);
     connect(cmdBouGraphHatch, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdBouGraphHatch_Click);
     // The frames of pie and band graphs and those of line and bar graphs
     // share their places: only one family shows at a time.
-    const double top = 3870, pitch = 720;
+    const double top = rows_end + 450, pitch = 720;
     const struct {
         const char* Caption;
         double Left, Top, Width;

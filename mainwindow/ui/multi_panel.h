@@ -53,6 +53,7 @@ public:
     std::array<QLineEdit*, 3> txtMultiTitle{};
     // graph
     std::array<QRadioButton*, 4> optMultiMode{};
+    std::array<QLabel*, 12> lblMultiDataNumber{};
     std::array<QPushButton*, 12> lblMultiDataName{};
     std::array<QPushButton*, 12> picMultiDataColor{};
     QPushButton* cmdBouGraphHatch;

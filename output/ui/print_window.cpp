@@ -44,6 +44,7 @@
 #include "webexport/ui/export_windows.h"
 #include "webexport/ui/webmap_window.h"
 #include "webexport/ui/tile_window.h"
+#include "webexport/tile_pyramid.h"
 #include "accessories/legend_image.h"
 
 namespace {
@@ -422,8 +423,7 @@ void frmPrint::Store_Position() {
 void frmPrint::Place_Window(const Print_Window_Position& p) {
     tag_first_ = true;
     resize(std::max(1, TwipsX(p.Width)), std::max(1, TwipsY(p.Height)));
-    move(TwipsX(p.Left), TwipsY(p.Top));
-    Keep_Window_On_Screen(this);
+    Place_Frame_Once_Framed(this, QPoint(TwipsX(p.Left), TwipsY(p.Top)));
     Arrange();
     tag_first_ = false;
 }
@@ -640,11 +640,9 @@ void frmPrint::mnuSaveGoogleMaps_Click() {
 
 void frmPrint::mnuTileMapOut_Click() {
     if (!Ready()) return;
-    const Coordinate_Info& c = source_.Map->Current_Map_Info.Coordinate;
-    if (c.System != 0 || c.Datum != 1 || c.Projection != 2) {
-        Show_MsgBox("タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に"
-                    "限られます。",
-                    1);
+    const std::string refusal = Tile_Map_Refusal(source_.Map->Current_Map_Info.Coordinate);
+    if (!refusal.empty()) {
+        Show_MsgBox(refusal, 1);
         return;
     }
     if (Refused(Output_Command::Tile_Map)) return;

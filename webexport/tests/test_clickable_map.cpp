@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <sstream>
 
 #include "browser.h"
 #include "common/text_encoding.h"
@@ -92,6 +94,46 @@ TEST_F(Clickable_Test, TheScriptArraysCountEveryObjectAndEscapeTheirNames) {
     EXPECT_NE(click.find("<AREA  onClick=\"Msg2(event,0)\" SHAPE=polygon COORDS="), std::string::npos);
     EXPECT_NE(click.find(" TITLE=\"港&quot;区&#39;&lt;b&gt;&amp;amp;\">"), std::string::npos);
     EXPECT_EQ(click.find("onMouseOver"), std::string::npos);
+}
+
+// At a scale where the rings shrink to a few pixels, a ring left with
+// fewer than three different pixels (a point, or a stroke there and back)
+// makes no area; rings that keep three or more still do.
+TEST_F(Clickable_Test, AnAreaOfFewerThanThreeDistinctPixelsIsLeftOut) {
+    o.Items = {d.cat};
+    auto polygons = [](const std::string& page) {
+        std::vector<std::string> coords;
+        for (std::size_t at = 0; (at = page.find("SHAPE=polygon COORDS=", at)) != std::string::npos; ++at) {
+            const std::size_t from = at + 21;
+            coords.push_back(page.substr(from, page.find_first_of(" >", from) - from));
+        }
+        return coords;
+    };
+    auto distinct = [](const std::string& coords) {
+        std::vector<std::pair<int, int>> pts;
+        std::stringstream in(coords);
+        std::string x, y;
+        while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
+        std::sort(pts.begin(), pts.end());
+        return std::size_t(std::unique(pts.begin(), pts.end()) - pts.begin());
+    };
+    const Rect_Data& e = d.map.Current_Map_Info.Extent;
+    const float w = e.X2 - e.X1, h = e.Y2 - e.Y1;
+    struct Case {
+        float pixels;  // the extent's longer side on the page
+        std::size_t min_areas, max_areas;
+    };
+    for (const Case c : {Case{800, 4, 4}, Case{12, 1, 4}, Case{1, 0, 0}}) {
+        const float scale = c.pixels / std::max(w, h);
+        Reset_View(d.ctx, scale, std::sqrt(w * h));
+        d.ctx.Map_View.View_Rect = d.ctx.Map_View.Visible_Rect = d.ctx.Map_View.Map_Extent = e;
+        d.ctx.Map_View.Offset_X = d.ctx.Map_View.Offset_Y = 0;
+        d.ctx.Map_View.Device_Rect = {0, 0, int32_t(w * scale) + 1, int32_t(h * scale) + 1};
+        const std::vector<std::string> areas = polygons(Write(d.area));
+        EXPECT_GE(areas.size(), c.min_areas) << c.pixels;
+        EXPECT_LE(areas.size(), c.max_areas) << c.pixels;
+        for (const std::string& a : areas) EXPECT_GE(distinct(a), 3u) << c.pixels << ": " << a;
+    }
 }
 
 TEST_F(Clickable_Test, InChromiumTheAreasHitTheirObjectsAndTheBoxesShowTheirData) {

@@ -153,6 +153,39 @@ TEST(Tile_Pyramid, RangesAreHeldWithinTheWorldAndFailuresStop) {
     fs::remove_all(dir);
 }
 
+// A map that cannot be cut into tiles is refused with the editor's
+// commands that make one that can, in the order to run them.
+TEST(Tile_Pyramid, TheRefusalNamesTheEditorCommandsThatMakeAMercatorMap) {
+    const std::string head =
+        "タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に限られ"
+        "ます。\r\n";
+    const std::string projection = "「設定」→「投影法変換」でメルカトル図法";
+    const std::string datum = "「設定」→「座標変換」→「緯度経度座標系の測地系変換」→「日本測地系→世界測地系」";
+    const std::string plane = "「設定」→「座標変換」→「平面直角座標系を緯度経度座標に変換」";
+    const std::string open = "マップエディタで地図ファイルを読み込み、";
+    const std::string tail = "に変換して保存した地図ファイルを使用してください。";
+    struct Case {
+        int32_t system, datum, projection;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {0, 1, 2, ""},
+        {0, 1, 3, head + open + projection + tail},  // an import's Miller projection
+        {0, 0, 2, head + open + datum + tail},
+        {0, 0, 0, head + open + datum + "、" + projection + tail},
+        {1, 1, 0, head + open + plane + "、" + projection + tail},
+        {-1, -1, -1, head + "この地図ファイルには座標系・測地系が設定されていません。"},
+    };
+    for (const Case& c : cases) {
+        Coordinate_Info info;
+        info.System = c.system;
+        info.Datum = c.datum;
+        info.Projection = c.projection;
+        EXPECT_EQ(Tile_Map_Refusal(info), c.refusal) << c.system << " " << c.datum << " " << c.projection;
+    }
+    EXPECT_EQ(Tile_Files_Question(9013767), "9013767ファイルが生成されます。\r\n時間がかかりますが、出力しますか？");
+}
+
 TEST(Tile_Pyramid, TheLeafletSamplePageShowsTheTilesWithTheLocalLeaflet) {
     if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
     const std::string dir = Test_Folder("tiles_page");

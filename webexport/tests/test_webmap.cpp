@@ -208,3 +208,23 @@ TEST_F(WebMap_Test, InChromiumThePageShowsTheClassesLegendsAndPopups) {
     EXPECT_NE(popup.find(Cell_Names[0]), std::string::npos) << click;
     EXPECT_NE(popup.find("人口: 120(人)"), std::string::npos) << click;
 }
+
+// A layer without a name (text data of one layer) is listed in the
+// viewer's layer list by the data item it shows first.
+TEST_F(WebMap_Test, InChromiumALayerWithoutANameIsListedByItsItem) {
+    if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
+    d.ad.Layers[std::size_t(d.area)].Name.clear();
+    Write();
+    const std::string out = Run_Page(path,
+                                     "[{\"wait\": \"#zv-legend table\"},"
+                                     " {\"eval\": \"Array.from(document.querySelectorAll('#leftside .zv-layer')).map(e => "
+                                     "e.firstChild.textContent).join('|')\"}]",
+                                     dir);
+    const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    ASSERT_FALSE(j.isEmpty()) << out;
+    EXPECT_TRUE(j["errors"].toArray().isEmpty()) << out;
+    const QJsonArray r = j["results"].toArray();
+    ASSERT_EQ(r.size(), 2) << out;
+    // Listed from the top layer down.
+    EXPECT_EQ(r[1].toString().toStdString(), "レイヤ: 駅|レイヤ: 道路|レイヤ: 区分");
+}

@@ -149,10 +149,10 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
     QGroupBox* fnr = Put<QGroupBox>(fn, "Frame6", "Regionタグの設定", 120, 600, 3960, 720);
     chkObjectNameRegion = Put<QCheckBox>(fnr, "chkObjectNameRegion", "設定する", 80, 270, 1120, 300);
     chkObjectNameRegion->setChecked(true);
-    txtObjectNameLod[0] = Put<QLineEdit>(fnr, "txtObjectNameLod[0]", "200", 1220, 270, 400, 300);
-    Put<QLabel>(fnr, "Label3", "ピクセル以上", 1640, 290, 1100, 270);
-    txtObjectNameLod[1] = Put<QLineEdit>(fnr, "txtObjectNameLod[1]", "-1", 2700, 270, 420, 300);
-    Put<QLabel>(fnr, "Label4", "以下", 3160, 290, 700, 270);
+    txtObjectNameLod[0] = Put<QLineEdit>(fnr, "txtObjectNameLod[0]", "200", 1260, 270, 400, 300);
+    Put<QLabel>(fnr, "Label3", "ピクセル以上", 1700, 290, 1140, 270);
+    txtObjectNameLod[1] = Put<QLineEdit>(fnr, "txtObjectNameLod[1]", "-1", 2900, 270, 420, 300);
+    Put<QLabel>(fnr, "Label4", "以下", 3380, 290, 500, 270);
     QGroupBox* fd = Put<QGroupBox>(fn, "Frame7", "表示されるデータ項目", 120, 1380, 3960, 2280);
     lstData = Put<QListWidget>(fd, "lstData", nullptr, 120, 270, 3720, 1500);
     lstData->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -160,8 +160,10 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
     Put_Select_Buttons(fd, lstData, cmdAllSelect, cmdAllNonSelect, 120, 1830);
 
     framAltitude = Put<QGroupBox>(this, "framAltitude", "高さ", 4440, 780, 3840, 2160);
-    Put_Array<QRadioButton>(optAltitude, framAltitude, "optAltitude", {"地面に固定", "地面から", "海面から"}, 120,
-                            270, 1200, 300, 1220, 0);
+    // Each as wide as its caption with room before the next one.
+    Put_Rows<QRadioButton>(framAltitude, {{&optAltitude[0], "optAltitude[0]", "地面に固定", 120, 270, 1260, 300},
+                                          {&optAltitude[1], "optAltitude[1]", "地面から", 1500, 270, 1080, 300},
+                                          {&optAltitude[2], "optAltitude[2]", "海面から", 2640, 270, 1080, 300}});
     optAltitude[0]->setChecked(true);
     Put<QLabel>(framAltitude, "Label5", "高さデータ", 120, 720, 1100, 270);
     cboAltiData = Put<QComboBox>(framAltitude, "cboAltiData", nullptr, 1260, 690, 2460, 330);
@@ -178,14 +180,14 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
                                {"輪郭線なし", "1ピクセル", "2ピクセル", "3ピクセル", "4ピクセル", "5ピクセル"}, 120, 270,
                                1800, 330);
     cboPolyOutline->setCurrentIndex(1);
-    Put<QLabel>(fo, "Label9", "色", 2100, 300, 400, 270);
+    Put<QLabel>(fo, "Label9", "色", 2100, 300, 360, 270);
     picPolyLineColor = Put_Button(fo, "picPolyLineColor", "", 2520, 270, 600, 330);
     Set_Color_Swatch(picPolyLineColor, Outline_Color);
     picPolyLineColor->setVisible(shape != Layer_Line);
     connect(picPolyLineColor, &QPushButton::clicked, this, &frmKMLFileout::Show_Color);
 
     QGroupBox* ft = Put<QGroupBox>(this, "Frame9", "透過度", 4440, 3780, 3840, 780);
-    Put<QLabel>(ft, "Label10", "透明", 120, 300, 600, 270);
+    Put<QLabel>(ft, "Label10", "透明", 120, 300, 540, 270);
     HScroll = Put<QScrollBar>(ft, "HScroll", nullptr, 720, 300, 2340, 270);
     HScroll->setOrientation(Qt::Horizontal);
     HScroll->setRange(0, 255);

@@ -118,6 +118,10 @@ void frmTileMapOut::cmdPreCount_Click() {
 void frmTileMapOut::cmdOK_Click() {
     Tile_Pyramid_Request r;
     if (!Request(r)) return;
+    const int64_t files = Count_Tile_Files(r.Area, r.Min_Zoom, r.Max_Zoom);
+    if (files > Files_Asked_Above &&
+        MsgBox(Tile_Files_Question(files), Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Stop_Flag = false;
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(Frame1)})

@@ -28,6 +28,9 @@ public:
     QLabel* ProgressLabel = nullptr;
     bool Stop_Flag = false;
     bool Exported = false;
+    // More files than this are written only after the count is shown and
+    // the user says yes.
+    int64_t Files_Asked_Above = Tile_Files_Asked_Above;
 
     void cmdOK_Click();
     void cmdPreCount_Click();

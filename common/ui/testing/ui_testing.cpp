@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -88,6 +89,23 @@ void Type(QWidget* w, const QString& text) {
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
         Process_Events();
     }
+}
+
+bool Type_Through_IME(QWidget* w, const QString& text) {
+    if (!w) throw std::invalid_argument("Type_Through_IME: no such control");
+    if (!w->hasFocus()) Focus(w);
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !target->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(target, &query);
+    if (!query.value(Qt::ImEnabled).toBool()) return false;
+    QInputMethodEvent composing(text, {});
+    QApplication::sendEvent(target, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(target, &commit);
+    Process_Events();
+    return true;
 }
 
 void Key(QWidget* w, int key) {
@@ -531,6 +549,38 @@ std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check) {
     Text_Walk walk(window, check);
     walk.Walk();
     return walk.Found;
+}
+
+std::vector<std::string> Touching_Controls(QWidget* window, int gap) {
+    std::vector<std::string> found;
+    std::vector<QWidget*> parents{window};
+    for (QWidget* w : window->findChildren<QWidget*>()) parents.push_back(w);
+    for (QWidget* parent : parents) {
+        std::vector<QWidget*> named;
+        for (QObject* o : parent->children()) {
+            auto* c = qobject_cast<QWidget*>(o);
+            if (!c || c->isWindow() || !c->isVisibleTo(window) || c->objectName().isEmpty() ||
+                c->objectName().startsWith("qt_"))
+                continue;
+            named.push_back(c);
+        }
+        for (std::size_t i = 0; i < named.size(); ++i)
+            for (std::size_t j = i + 1; j < named.size(); ++j) {
+                const QRect a = named[i]->geometry(), b = named[j]->geometry();
+                if (!a.adjusted(-gap, 0, gap, 0).intersects(b)) continue;
+                found.push_back(Control_Name(named[i]).toStdString() + " and " + Control_Name(named[j]).toStdString());
+            }
+    }
+    return found;
+}
+
+::testing::AssertionResult Controls_Apart(QWidget* window, int gap) {
+    const std::vector<std::string> found = Touching_Controls(window, gap);
+    if (found.empty()) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "controls touching in " << Control_Name(window).toStdString() << ":";
+    for (const std::string& f : found) failure << "\n  " << f;
+    return failure;
 }
 
 ::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check) {

@@ -48,6 +48,11 @@ void Click(QWidget* w);
 void Focus(QWidget* w);
 void Type(QWidget* w, const QString& text);
 void Key(QWidget* w, int key);
+// Text composed by the input method and committed into the control, as an
+// input method delivers it: focused first, then only when the focus widget
+// has input methods enabled (its attribute and its answer to the ImEnabled
+// query).  False when the control refused them.
+bool Type_Through_IME(QWidget* w, const QString& text);
 // Lets queued events (timers of 0 ms, deferred deletes) run.
 void Process_Events();
 
@@ -113,6 +118,12 @@ enum class Text_Check { All, Not_Grid_Cells };
 std::vector<std::string> Clipped_Texts(QWidget* window, Text_Check check = Text_Check::All);
 // Passes when no text of the window is cut; the failure lists them all.
 ::testing::AssertionResult Texts_Fit(QWidget* window, Text_Check check = Text_Check::All);
+
+// Pairs of shown, named controls of one parent that overlap or stand less
+// than `gap` pixels apart side by side, so that their texts run into each
+// other; each entry names both.  Controls_Apart passes when there is none.
+std::vector<std::string> Touching_Controls(QWidget* window, int gap = 2);
+::testing::AssertionResult Controls_Apart(QWidget* window, int gap = 2);
 
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and

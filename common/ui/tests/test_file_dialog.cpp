@@ -3,6 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QAbstractProxyModel>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdlib>
 #include <QAbstractButton>
 #include <QLabel>
 
@@ -88,6 +98,59 @@ TEST(FileDialog, QtDialogButtonsAreJapanese) {
             << all.toStdString();
         EXPECT_FALSE(all.contains("Cancel")) << all.toStdString();
     }
+}
+
+// Qt's file dialog shows its dates the Japanese way and its size, type and
+// date columns wide enough for what they hold.
+TEST(FileDialog, QtDialogDatesAreJapaneseAndItsColumnsFit) {
+    Test_App();
+    QTemporaryDir folder;
+    {
+        QFile f(folder.filePath(QString::fromUtf8("人口統計データ.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(123456, 'x'));
+    }
+    Scripted_Runner runner;
+    QString date;
+    runner.Then([&](QDialog& d) {
+        auto* view = d.findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        // What the view shows, over the dialog's file system model.
+        QAbstractItemModel* shown = view->model();
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(shown);
+        auto* files = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel() : shown);
+        ASSERT_NE(files, nullptr);
+        const QModelIndex file_root = files->index(folder.path());
+        auto model = shown;
+        const QModelIndex root = proxy ? proxy->mapFromSource(file_root) : file_root;
+        // The folder is read on a thread of the model: wait for its rows.
+        for (int i = 0; i < 200 && model->rowCount(root) == 0; ++i) {
+            QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+            if (model->rowCount(root) == 0) loaded.wait(50);
+        }
+        ASSERT_EQ(model->rowCount(root), 1);
+        Process_Events();
+        date = model->index(0, 3, root).data().toString();
+        QHeaderView* header = view->header();
+        for (int c = 1; c < 4; ++c) {
+            const QString heading = model->headerData(c, Qt::Horizontal).toString();
+            const QString text = model->index(0, c, root).data().toString();
+            const int needed = std::max(header->fontMetrics().horizontalAdvance(heading),
+                                        view->fontMetrics().horizontalAdvance(text)) +
+                               8;
+            EXPECT_GE(header->sectionSize(c), needed) << c << " " << text.toStdString();
+        }
+        if (const char* k = std::getenv("ZV_SHOT")) d.grab().save(QString::fromStdString(std::string(k) + "/file_dialog.png"));
+        d.reject();
+    });
+    Qt_File_Dialogs qt;
+    EXPECT_TRUE(qt.Ask({File_Dialog_Request::Open, nullptr, folder.path().toStdString(), "題", {}, "", ""}).empty());
+    const QString expected = QLocale().toString(QFileInfo(folder.filePath(QString::fromUtf8("人口統計データ.csv"))).lastModified(),
+                                                QLocale::ShortFormat);
+    EXPECT_EQ(date, expected);
+    EXPECT_FALSE(date.contains("Dec") || date.contains("Jan") || date.contains("PM") || date.contains("AM"))
+        << date.toStdString();
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
 }
 
 TEST(FileDialog, ColourDialogKeepsWhiteCustomColours) {

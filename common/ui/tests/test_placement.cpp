@@ -139,4 +139,29 @@ TEST(Placement, SpinButtonBesideTheBox) {
     EXPECT_EQ(box.text(), "1");  // held at the lower limit
 }
 
+// A window put at a frame place: there at once when it has no frame yet,
+// and never with its title bar above or left of the screen.
+TEST(Placement, AFramePlaceIsTakenOnTheScreen) {
+    Test_App();
+    QWidget w;
+    w.resize(300, 200);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QPoint asked, placed;
+        bool lifted = false;  // below the screen: lifted until the frame's bottom is on it
+    };
+    for (const Case c : {Case{screen.topLeft() + QPoint(40, 30), screen.topLeft() + QPoint(40, 30)},
+                         Case{screen.topLeft() + QPoint(-50, -28), screen.topLeft()},
+                         Case{screen.topLeft() + QPoint(20, screen.height()), {}, true}}) {
+        Place_Frame_Once_Framed(&w, c.asked);
+        w.show();
+        Process_Events();
+        const QRect f = w.frameGeometry();
+        const QPoint placed = c.lifted ? QPoint(c.asked.x(), screen.bottom() + 1 - f.height()) : c.placed;
+        EXPECT_EQ(f.topLeft(), placed) << c.asked.x() << "," << c.asked.y();
+        EXPECT_TRUE(screen.contains(f));
+        w.hide();
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -115,6 +116,21 @@ TEST(TivarelWindow, StartsFromTheSettingsFileWithItsControls) {
     // Without a settings file the folder starts empty.
     frmKokudoLandPrice fresh({s.settings + "/none"});
     EXPECT_EQ(Find<QLabel>(&fresh, "lblFolder")->text(), "");
+}
+
+// The window opens centred and wholly on its screen, and it is small
+// enough for a screen 1000 pixels high with a title bar and a panel.
+TEST(TivarelWindow, OpensWhollyOnTheScreenAndFitsAThousandPixels) {
+    Tivarel_Setup s;
+    frmKokudoLandPrice w({s.settings});
+    w.move(-300, 2000);
+    Show_Converter_Window(&w);
+    Process_Events();
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w.frameGeometry()))
+        << w.frameGeometry().x() << "," << w.frameGeometry().y() << " on " << screen.width() << "x" << screen.height();
+    EXPECT_LE(w.frameGeometry().height() + 40 + 40, 1000);  // a title bar and a panel of 40 pixels each
+    EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
 }
 
 TEST(TivarelWindow, ConvertsTheChosenFiles) {
@@ -258,6 +274,8 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
     Click(Find<QPushButton>(&w, "cmdOK"));
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"変換を終了しました。", "出力したファイルを開きますか？"}));
     EXPECT_EQ(boxes.Box->Requests[0].Title, Plentor_Title);
+    // The end of a conversion is news, not a warning.
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Information);
     EXPECT_EQ(Read(s.Path("data.CSV")),
               Utf8_to_Sjis_Lenient("コード,人口\r\n,人\r\n0101,1234\r\n0202,56\r\n漢字,ab  99\r\n"));
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -26,7 +29,26 @@ inline std::string Bytes(const std::string& path) {
     return s.str();
 }
 
+// A picture of the window under a strip with its caption (as its title
+// bar) into the folder ZV_SHOT names, when it is set.
+inline void Keep_Shot(QWidget& w, const char* name) {
+    const char* k = std::getenv("ZV_SHOT");
+    if (!k) return;
+    const QImage shot = w.grab().toImage();
+    QImage framed(shot.width(), shot.height() + 24, QImage::Format_RGB32);
+    framed.fill(QColor(60, 70, 100));
+    QPainter p(&framed);
+    p.setPen(Qt::white);
+    p.drawText(QRect(6, 0, shot.width() - 12, 24), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+    p.drawImage(0, 24, shot);
+    p.end();
+    framed.save(QString::fromStdString(std::string(k) + "/" + name));
+}
+
 struct Editor_Window_Test : ::testing::Test {
+    // The program's record of the edited map, when the test plays the
+    // program (declared first: it outlives the window).
+    Editor_Map_Record program_record;
     Map_Data map;
     Program_Settings settings;
     MapFile_Folders folders;
@@ -34,6 +56,7 @@ struct Editor_Window_Test : ::testing::Test {
     Scripted_Files files;
     QTemporaryDir dir;
     std::unique_ptr<frmMapEditor> w;
+    Editor_Map_Record* record = nullptr;
     void SetUp() override {
         Test_App();
         Clear_MapData(map);
@@ -46,6 +69,7 @@ struct Editor_Window_Test : ::testing::Test {
         env.Map = &map;
         env.Settings = &settings;
         env.Folders = &folders;
+        env.Record = record;
         w = std::make_unique<frmMapEditor>(std::move(env));
         w->resize(1200, 720);
         w->show();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSlider>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -99,7 +100,8 @@ TEST_F(GeomInput_Commands, PointObjectsFromTheClipboardIntoANewGroup) {
         f.txtGroupName->setText("都市");
         Click(f.cmdOk);
     });
-    Menu("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]");
+    // The latitude/longitude item: the plane rectangular one is off on this map.
+    Menu("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]");
     EXPECT_EQ(run.Shown(), 1);
     const auto texts = boxes.Box->Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -163,6 +165,7 @@ TEST_F(GeomInput_Commands, LinesFromTheClipboardWithAPreview) {
             preview_title = d.windowTitle().toStdString();
             d.reject();
         });
+    Click(w->optSelecter[0]);  // lines are imported in line editing
     Menu("mnuGetLine");
     EXPECT_EQ(run.Shown(), 2);
     EXPECT_NE(preview_title.find("ライン読み込み"), std::string::npos);
@@ -211,6 +214,12 @@ TEST_F(GeomInput_Commands, ProjectionConversionFromTheMenu) {
 TEST_F(GeomInput_Commands, PlaneMapsAreRefusedByTheConversionAndTheMeshMaker) {
     Make(1);
     Menu("mnuProjectionConvert");
+    // The mesh item is off on a plane map; reached all the same (the map's
+    // coordinates changed after the item was set), it refuses.
+    EXPECT_FALSE(w->Menu_Item("mnuMakeMeshObjectBase")->isEnabled());
+    map.Current_Map_Info.Coordinate.System = 0;
+    Click(w->optSelecter[1]);
+    map.Current_Map_Info.Coordinate.System = 1;
     Menu("mnuMakeMeshObjectBase");
     const auto texts = boxes.Box->Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -314,7 +323,7 @@ TEST_F(GeomInput_Commands, TheDigitiserTracesAnImageIntoAnEmptyEditor) {
     EXPECT_EQ(map.LineKind_Data[0].Name, "線種1");
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "オブジェクト1");
     EXPECT_EQ(w->MapFile_Path, "");  // a clipboard image names no file
-    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // no file: no slash
 }
 
 TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {

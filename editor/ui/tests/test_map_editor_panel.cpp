@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QImage>
+#include <QScreen>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/binary_io.h"
@@ -174,6 +177,46 @@ TEST_F(Panel_Test, PickAnObjectRegisterAndCancel) {
     QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_EQ(Map_Bytes(map), bytes);
+}
+
+// The panel opens beside the picked object: never over the editor's tool
+// strip (with 新規ｵﾌﾞｼﾞｪｸﾄ and 複数選択), wholly on the screen with its title
+// bar, and it stays where it is for the next object while that is clear.
+TEST_F(Panel_Test, ThePanelStandsBesideTheObjectOffTheToolStripOnTheScreen) {
+    w->move(0, 0);
+    Process_Events();
+    const int32_t n = Pickable_Object();
+    ASSERT_GE(n, 0);
+    // Put where it covers the tool strip, half above the screen.
+    Panel().move(w->cmdNew->mapToGlobal(QPoint(0, 0)) - QPoint(0, 40));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    ASSERT_TRUE(Panel().isVisible());
+    const QRect frame = Panel().frameGeometry();
+    const QRect strip(w->picWork->mapToGlobal(QPoint(0, 0)), w->picWork->size());
+    const QRect screen = Panel().screen()->availableGeometry();
+    EXPECT_FALSE(frame.intersects(strip)) << frame.x() << "," << frame.y();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    if (const char* k = std::getenv("ZV_SHOT")) {
+        // The editor and the panel where they stand on the screen.
+        QImage shot(screen.size(), QImage::Format_RGB32);
+        shot.fill(QColor(40, 60, 90));
+        QPainter p(&shot);
+        p.drawPixmap(w->frameGeometry().topLeft(), w->grab());
+        p.drawPixmap(frame.topLeft(), Panel().grab());
+        p.setPen(Qt::red);
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+        p.end();
+        shot.save(QString::fromStdString(std::string(k) + "/panel_beside_editor.png"));
+    }
+    // Cancelled and the next object taken: it does not jump while clear.
+    QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
+    const QPoint kept = Panel().pos();
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
+    Process_Events();
+    EXPECT_EQ(Panel().pos(), kept);
+    QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
 }
 
 TEST_F(Panel_Test, NewLineFromTheToolStripAndThePopupItems) {
@@ -525,4 +568,38 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     Process_Events();
     EXPECT_TRUE(Same_Point(map.Line_Data[size_t(l)].Points[size_t(k)], before));
     QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+}
+
+TEST_F(Panel_Test, NameBoxesTakeJapaneseAfterAnAsciiName) {
+    const int32_t n = Pickable_Object();
+    ASSERT_GE(n, 0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(n));
+    Process_Events();
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = Panel().txtName[size_t(i)];
+        box->setText("Tokyo");
+        Focus(Panel().cmdObjectRegist);
+        // Entering a box holding only ASCII prefers Latin input, yet the
+        // user can switch the input method on and compose Japanese.
+        Focus(box);
+        EXPECT_TRUE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << i;
+        box->end(false);
+        ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("都"))) << i;
+        EXPECT_EQ(box->text().toStdString(), "Tokyo都") << i;
+        // Emptied, the box still takes it.
+        box->clear();
+        Focus(Panel().cmdObjectRegist);
+        Focus(box);
+        ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("東京"))) << i;
+        EXPECT_EQ(box->text().toStdString(), "東京") << i;
+        // Kanji in the box: no preference for Latin.
+        Focus(Panel().cmdObjectRegist);
+        Focus(box);
+        EXPECT_FALSE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << i;
+    }
+    Focus(Panel().cmdObjectRegist);
+    EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
+    EXPECT_EQ(map.Edit_Object.Names[0].Name2, "東京");
+    QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "draw/ui/map_canvas.h"
@@ -27,6 +29,7 @@
 #include "editor/ui/tests/editor_window_fixture.h"
 #include "editor/ui/editor_menus.h"
 #include "editor/ui/map_editor_window.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/ui/idokedo_dialogs.h"
@@ -96,6 +99,19 @@ TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
     EXPECT_GT(dark, 100);
     EXPECT_TRUE(Texts_Fit(w.get()));
     w->grab().save("/tmp/zv_map_editor_world.png");
+}
+
+// The new line / new object button says how the new item is made.
+TEST_F(Editor_Test, TheNewButtonSaysHowTheNewItemIsMade) {
+    Open_World();
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Object_Tip);
+    EXPECT_NE(w->cmdNew->toolTip().toStdString().find("ラインをクリック"), std::string::npos);
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->text().toStdString(), "新規ライン");
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Line_Tip);
+    EXPECT_NE(w->cmdNew->toolTip().toStdString().find("ドラッグ"), std::string::npos);
+    QTest::mouseClick(w->optSelecter[1], Qt::LeftButton);
+    EXPECT_EQ(w->cmdNew->toolTip().toStdString(), New_Object_Tip);
 }
 
 TEST_F(Editor_Test, DisplaySwitchesTurnTheirCaptions) {
@@ -337,6 +353,72 @@ TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + copy);
 }
 
+// Opening another map over edits not saved asks whether to save them:
+// Cancel keeps the edits and opens nothing, No drops them, Yes saves them
+// first.  Reading and saving leave nothing to ask.
+TEST_F(Editor_Test, OpeningAnotherMapOverUnsavedEditsAsksWhetherToSave) {
+    const std::string copy = dir.filePath("edited.mpf").toStdString();
+    std::filesystem::copy_file(World(), copy);
+    Make();
+    w->Open_Command_Line_Map(copy);
+    ASSERT_EQ(w->MapFile_Path, copy);
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    auto edit = [&] {
+        map.Object_Data[0].Names[0].Name1 = "編集した名前";
+        EXPECT_TRUE(w->Has_Unsaved_Edits());
+    };
+    auto open = [&](Box_Answer answer) {
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {answer};
+        files.Dialogs->Requests.clear();
+        files.Dialogs->Answers = {{copy}};
+        w->Menu_Item("mnuReadMapFile")->trigger();
+        EXPECT_EQ(boxes.Box->Texts().at(0), Unsaved_Map_Question);
+        EXPECT_EQ(boxes.Box->Requests.at(0).Buttons, Box_Buttons::Yes_No_Cancel);
+    };
+    edit();
+    open(Box_Answer::Cancel);
+    EXPECT_TRUE(files.Dialogs->Requests.empty());  // nothing was opened
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "編集した名前");
+    open(Box_Answer::No);
+    EXPECT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_NE(map.Object_Data[0].Names[0].Name1, "編集した名前");  // read again from the file
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    edit();
+    open(Box_Answer::Yes);
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "編集した名前");  // saved, then read back
+    EXPECT_NE(Bytes(copy).find(Utf8_to_Sjis_Lenient("編集した名前")), std::string::npos);
+    // Nothing edited: no question.
+    boxes.Box->Requests.clear();
+    files.Dialogs->Answers = {{copy}};
+    w->Menu_Item("mnuReadMapFile")->trigger();
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+}
+
+// The editor opened again shows the map it had with its file name and
+// still knows its edits; a new map has no file and a caption without slash.
+TEST_F(Editor_Test, AReopenedEditorShowsItsMapsFileAndKnowsItsEdits) {
+    Editor_Map_Record& kept = program_record;
+    record = &kept;
+    Open_World();
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + World());
+    map.Object_Data[0].Names[0].Name1 = "編集した名前";
+    w.reset();
+    EXPECT_EQ(kept.Path, World());
+    EXPECT_TRUE(Has_Unsaved_Map_Edits(map, kept));
+    Make();
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + World());
+    EXPECT_EQ(w->MapFile_Path, World());
+    EXPECT_TRUE(w->Has_Unsaved_Edits());
+    Keep_Shot(*w, "map_editor_reopened.png");
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->mnuNew_Click();
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");
+    EXPECT_FALSE(w->Has_Unsaved_Edits());
+    Keep_Shot(*w, "map_editor_new.png");
+}
+
 TEST_F(Editor_Test, ATruncatedMapOnTheCommandLineLeavesNoMap) {
     const std::string cut = dir.filePath("cut.mpf").toStdString();
     const std::string whole = Bytes(World());
@@ -431,7 +513,7 @@ TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
     }));
     EXPECT_EQ(map.Current_Map_Info.Object_Num, before.Object_Num + 1);
     EXPECT_TRUE(w->MapFile_Path.empty());
-    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // no file: no slash
     EXPECT_EQ(w->State_.Mouse_Mode, 0);
     // A plane rectangular map with data takes no import: the window is not shown.
     map.Current_Map_Info.Coordinate.System = 1;
@@ -502,4 +584,72 @@ TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
     EXPECT_TRUE(w->Menu_Item(waiting)->isEnabled());
     w->Menu_Item(waiting)->trigger();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(Editor_Test, LineAndObjectEditingSetTheMenuStates) {
+    Open_World();
+    ASSERT_EQ(map.Current_Map_Info.Coordinate.System, 0);  // latitude/longitude
+    struct Row {
+        const char* Item;
+        bool Lines, Objects;
+    };
+    // On a latitude/longitude map; the point import items keep what object
+    // editing gave them while lines are edited.
+    const Row rows[] = {
+        {"mnuObjectName", false, true},
+        {"mnuSet_Object_Name", true, true},
+        {"mnuGetPointObject", false, true},
+        {"mnuGetPointObject_TwoPoints", true, true},
+        {"mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", true, true},
+        {"mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]", false, false},
+        {"mnuMakeMeshObjectBase", false, true},
+        {"mnuLine", true, false},
+        {"mnuGetLine", true, false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        Click(w->optSelecter[0]);
+        for (const Row& r : rows) EXPECT_EQ(w->Menu_Item(r.Item)->isEnabled(), r.Lines) << "lines " << r.Item;
+        EXPECT_FALSE(w->cmdN_A->isEnabled());
+        Click(w->optSelecter[1]);
+        for (const Row& r : rows) EXPECT_EQ(w->Menu_Item(r.Item)->isEnabled(), r.Objects) << "objects " << r.Item;
+        EXPECT_TRUE(w->cmdN_A->isEnabled());
+    }
+    // A plane rectangular map: the plane point import instead of the
+    // latitude/longitude one, and no mesh objects.
+    map.Current_Map_Info.Coordinate.System = 1;
+    Click(w->optSelecter[1]);
+    EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]")->isEnabled());
+    EXPECT_TRUE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuMakeMeshObjectBase")->isEnabled());
+    // A map without a coordinate system: neither.
+    map.Current_Map_Info.Coordinate.System = -1;
+    Click(w->optSelecter[1]);
+    EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]")->isEnabled());
+    EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]")->isEnabled());
+    map.Current_Map_Info.Coordinate.System = 0;
+}
+
+TEST_F(Editor_Test, NameAssignmentIsOffInTimeSpaceMode) {
+    Open_World();
+    QAction* names = w->Menu_Item("mnuSet_Object_Name");
+    EXPECT_TRUE(names->isEnabled());
+    w->Menu_Item("mnuTimeMode")->trigger();
+    ASSERT_TRUE(w->State_.TimeSpaceMode_Flag);
+    EXPECT_FALSE(names->isEnabled());
+    // Neither editing kind turns it on while the mode lasts.
+    Click(w->optSelecter[0]);
+    Click(w->optSelecter[1]);
+    EXPECT_FALSE(names->isEnabled());
+    // Reached all the same, the assignment does not start: the first name
+    // entry of an object with dated names is never overwritten.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("新しい名前\r\n"));
+    const std::vector<std::string> told = boxes.Box->Texts();
+    names->trigger();
+    EXPECT_FALSE(w->Panel()->Session().Set_Object_Name_from_Clipboard());
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_EQ(boxes.Box->Texts(), told);
+    w->Menu_Item("mnuTimeMode")->trigger();
+    EXPECT_FALSE(w->State_.TimeSpaceMode_Flag);
+    EXPECT_TRUE(names->isEnabled());
 }

@@ -2,8 +2,10 @@
 // driven offscreen from the map editor's menus.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QClipboard>
@@ -295,6 +297,49 @@ TEST_F(Editor_Dialog_Test, MultiObjectPageFromTheEditorsSelection) {
     EXPECT_TRUE(w->Menu_Item("mnuReplaceObjectName")->isEnabled());
 }
 
+namespace {
+
+// What a progress label read each time it was hidden.
+struct Progress_Watch : QObject {
+    QLabel* Caption;
+    QProgressBar* Bar;
+    std::vector<std::string> Seen;
+    Progress_Watch(QLabel* caption, QProgressBar* bar) : Caption(caption), Bar(bar) { caption->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide)
+            Seen.push_back(Caption->text().toStdString() + " " + std::to_string(Bar->value()) + "/" +
+                           std::to_string(Bar->maximum()));
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(Editor_Dialog_Test, AutomaticBoundaryShowsItsProgress) {
+    Open(Dialog_Map());
+    frmMapEditorPanel* panel = w->Panel();
+    w->Multi_Object_Select({0, 1});
+    Process_Events();
+    ASSERT_EQ(w->Editor_State().Mouse_Mode, Mode_Multi_Object);
+    EXPECT_TRUE(panel->ProgressLabel_Caption->isHidden());
+    // A picture of the page with its progress label at half way.
+    panel->Multi().Progress->Set_Visible(true);
+    panel->Multi().Progress->Start("境界線設定中", 2);
+    panel->Multi().Progress->Set_Value(1);
+    Picture(*panel, "frmMapEditorPanel_boundary_progress");
+    panel->Multi().Progress->Set_Visible(false);
+    Progress_Watch watch(panel->ProgressLabel_Caption, panel->ProgressLabel_Bar);
+    boxes.Box->Answers = {Box_Answer::Yes};
+    panel->lstMultiObjectCommand->setCurrentRow(3);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_TRUE(Shown_Text(boxes, "選択したオブジェクトの境界線を自動で設定します。"));
+    // Shown with its caption and one step per selected object, then hidden.
+    ASSERT_FALSE(watch.Seen.empty());
+    EXPECT_EQ(watch.Seen[0], "境界線設定中 2/2");
+    EXPECT_TRUE(panel->ProgressLabel_Caption->isHidden());
+    EXPECT_EQ(w->Editor_State().Mouse_Mode, Mode_Idle);
+}
+
 TEST_F(Editor_Dialog_Test, MultiObjectLineKindChangeOpensItsDialog) {
     Open(Dialog_Map());
     frmMapEditorPanel* panel = w->Panel();
@@ -321,8 +366,12 @@ TEST_F(Editor_Dialog_Test, PointCaptureFromTheMenuAndTwoClicks) {
     Open(Dialog_Map());
     frmMapEditorPanel* panel = w->Panel();
     QGuiApplication::clipboard()->setText(QString::fromUtf8("甲\t0\t0\r\n乙\t10\t10\r\n丙\t5\t5\r\n"));
+    boxes.Box->Requests.clear();
     Menu("mnuGetPointObject_TwoPoints");
     ASSERT_EQ(w->Editor_State().Mouse_Mode, Mode_Place_Two_Points);
+    // The command says first what it takes from the clipboard.
+    ASSERT_EQ(boxes.Box->Texts(), std::vector<std::string>{"クリップボードに貼り付けてある、オブジェクト名、Ｘ座標、Ｙ座標のデータを取り込みます。"});
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::None);
     ASSERT_TRUE(panel->isVisible());
     ASSERT_EQ(panel->lstPointObject->count(), 3);
     EXPECT_EQ(panel->lstPointObject->item(2)->text().toStdString(), "丙 (5,5)");

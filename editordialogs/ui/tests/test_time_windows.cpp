@@ -116,6 +116,21 @@ TEST_F(Time_Window_Test, BulkEventTableFromTheMenu) {
     EXPECT_EQ(full, "東市");
     Get_Object_Name_at_Time(map, 2, Make_Date(2001, 4, 1), n1, n2, full);
     EXPECT_EQ(full, "丙市");
+
+    // The close box changes nothing and leaves Dialog_Cancel as it was;
+    // the Cancel button sets it to -1.
+    const std::string applied = Map_Bytes(map);
+    for (const int32_t kept : {0, -1}) {
+        Dialog_Cancel = kept;
+        runner.Then([&](QDialog& d) { d.close(); });
+        Menu("mnuAutoTimeObjectSet");
+        EXPECT_EQ(Dialog_Cancel, kept);
+        EXPECT_EQ(Map_Bytes(map), applied);
+    }
+    Dialog_Cancel = 0;
+    runner.Then([&](QDialog& d) { Click(In<QPushButton>(d, "cmdCancel")); });
+    Menu("mnuAutoTimeObjectSet");
+    EXPECT_EQ(Dialog_Cancel, -1);
 }
 
 TEST_F(Time_Window_Test, NamesByPeriodFromThePanel) {
@@ -388,4 +403,69 @@ TEST_F(Time_Window_Test, CombiningInTimeSpaceMode) {
     EXPECT_FALSE(choice.Has_Date);
     EXPECT_EQ(choice.Selected, 1);
     EXPECT_EQ(choice.Name1, "新市");
+}
+
+TEST_F(Time_Window_Test, NamePeriodBoxesTakeJapaneseAfterAnAsciiName) {
+    frmMapEditorPanel* panel = w->Panel();
+    panel->Object_Select(0);
+    Process_Events();
+    // The mode remembered from an ASCII name prefers Latin input in empty
+    // boxes for the session, but never keeps Japanese out.
+    Name_Input_Method(0) = 2;
+    Name_Input_Method(1) = 2;
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        for (const char* name : {"txtName[0]", "txtName[1]"}) {
+            auto* box = In<QLineEdit>(d, name);
+            box->clear();
+            Type(box, "Tokyo");
+            Focus(In<QPushButton>(d, "cmdOK"));
+            Focus(box);
+            EXPECT_TRUE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << name;
+            box->end(false);
+            ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("都"))) << name;
+            EXPECT_EQ(box->text().toStdString(), "Tokyo都") << name;
+            box->clear();
+            Focus(In<QPushButton>(d, "cmdOK"));
+            Focus(box);
+            EXPECT_TRUE(box->inputMethodHints().testFlag(Qt::ImhPreferLatin)) << name;
+            ASSERT_TRUE(Type_Through_IME(box, QString::fromUtf8("東京"))) << name;
+            EXPECT_EQ(box->text().toStdString(), "東京") << name;
+        }
+        EXPECT_EQ(In<QListWidget>(d, "lstList")->item(0)->text().toStdString().rfind("【東京/東京】", 0), 0u);
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Click(panel->cmdObjNameTimeSet);
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
+    EXPECT_EQ(Name_Input_Method(0), 1);
+}
+
+TEST_F(Time_Window_Test, CentroidOnlyForAreaGroupsPeriodsNotForMeshLines) {
+    frmMapEditorPanel* panel = w->Panel();
+    // "重心" by the shape of the object's group.
+    const struct {
+        int16_t Shape;
+        bool Enabled;
+    } shapes[] = {{Shape_Point, false}, {Shape_Line, false}, {Shape_Polygon, true}};
+    for (const auto& c : shapes) {
+        map.ObjectKind_Data[0].Shape = c.Shape;
+        panel->Object_Select(0);
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
+        EXPECT_EQ(panel->cmdGSet->isEnabled(), c.Enabled) << c.Shape;
+        Click(panel->cmdObjectCancel);
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    }
+    // "線種・有効期間設定" keeps the line kind of a mesh line.
+    for (const int32_t mesh : {3, -1}) {
+        map.LineKind_Data[0].Mesh = mesh;
+        panel->Line_Select(1);
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+        EXPECT_EQ(panel->cmdLineTimekindSet->isEnabled(), mesh == -1) << mesh;
+        EXPECT_EQ(panel->cboLineKind->isEnabled(), mesh == -1) << mesh;
+        Click(panel->Command2[2]);
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    }
 }

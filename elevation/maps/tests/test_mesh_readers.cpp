@@ -3,6 +3,7 @@
 // the folder rules of the modes and the missing-file lists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "elevation_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "tests/support/memory_limit.h"
 
 using namespace elevation_test;
 using contour_test::Run;
@@ -96,6 +98,34 @@ TEST(MeshRecordFile, UnflaggedRowsAndBadFiles) {
         EXPECT_FALSE(Read_Mesh_Record_File(path, 200, 200, kept, message)) << c.what;
         EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(kept.size(), 2u) << c.what;
+    }
+}
+
+// Zeros in a file of 3 GB (sparse), alone or after a valid header: refused
+// at the first line longer than a record, without the file in memory.
+TEST(MeshRecordFile, ZerosAreRefusedAtTheirFirstLine) {
+    Temp_Folder dir;
+    const std::string bytes = Mem_Bytes(533945, Ground);
+    const struct {
+        const char* what;
+        std::string start;
+        const char* says;
+    } cases[] = {
+        {"zeros", "", "1行目が長すぎます"},
+        {"zeros after the header", bytes.substr(0, bytes.find("\r\n") + 2), "2行目が長すぎます"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / "z.mem";
+        ASSERT_TRUE(Write_File(path, c.start));
+        std::filesystem::resize_file(path, c.start.size() + (uint64_t(3) << 30));
+        const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
+            std::vector<float> v;
+            std::string message;
+            return !Read_Mesh_Record_File(path, 200, 200, v, message) && message.find(c.says) != std::string::npos;
+        });
+        EXPECT_TRUE(r.Exited) << c.what << ": ran out of memory or time";
+        EXPECT_TRUE(r.Work_Said) << c.what;
+        EXPECT_LT(r.Peak_Growth_MB, 200) << c.what;
     }
 }
 

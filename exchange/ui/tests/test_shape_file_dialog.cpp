@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editor/ui/map_editor_window.h"
 #include "exchange/tests/exchange_fixture.h"
@@ -31,6 +33,19 @@ std::string Map_Bytes(const Map_Data& map) {
     EXPECT_TRUE(Write_MapFile_Body(map, w));
     return w.Bytes();
 }
+
+// The help anchors a window's help buttons opened, through a recording opener.
+struct Help_Recorder {
+    std::vector<std::string> Anchors;
+    Help_Recorder() {
+        Help_File_Path = std::string(ZV_SOURCE_DIR) + "/data/help/index.html";
+        Install_Url_Opener([this](const QUrl& u) {
+            Anchors.push_back(u.fragment().toStdString());
+            return true;
+        });
+    }
+    ~Help_Recorder() { Install_Url_Opener({}); }
+};
 
 struct Dialog_Test : ::testing::Test {
     Map_Data map;
@@ -182,6 +197,9 @@ TEST_F(Dialog_Test, E00FromTheEditorMenu) {
     Scripted_Runner runner;
     runner.Then([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Export(E00)形式読み込み"));
+        Help_Recorder help;
+        Click(Find<QPushButton>(&d, "Command1"));
+        EXPECT_EQ(help.Anchors, std::vector<std::string>{"topic-168"});
         Click(Find<QPushButton>(&d, "cmdOK"));
         EXPECT_EQ(boxes.Box->Texts().back(), "e00ファイルを選択してください。");
         Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
@@ -219,4 +237,14 @@ TEST_F(Dialog_Test, ExportOfATimeSpaceMapNeedsADate) {
     d.cmdOK_Click();
     EXPECT_EQ(boxes.Box->Texts().back(), "時期を指定してください。");
     EXPECT_FALSE(std::filesystem::exists(dir / "t.shp"));
+}
+
+TEST_F(Dialog_Test, ShapefilesAndE00FilesOpenTheirOwnHelpTopics) {
+    Help_Recorder help;
+    for (const char* tag : {"DBFMAP", "DBFDATA", "E00"}) {
+        frmShapeFile d;
+        d.Tag = tag;
+        Click(d.Command1);
+    }
+    EXPECT_EQ(help.Anchors, (std::vector<std::string>{"topic-164", "topic-164", "topic-168"}));
 }

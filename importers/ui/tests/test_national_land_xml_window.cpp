@@ -93,7 +93,7 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(Dialog_Cancel, 0);
     EXPECT_EQ(settings.Folder_Setting.Folder[23], data.Path.string());
-    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／");  // a new map: no file yet
+    EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // a new map: no file yet, no slash
     std::vector<std::string> groups;
     for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g) groups.push_back(map.ObjectKind_Data[std::size_t(g)].Name);
     EXPECT_EQ(groups, (std::vector<std::string>{"市区町村", "新幹線", "駅", "2005年DID", "公共施設"}));

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,25 @@ TEST_F(Spatial_Window_Test, ImportsTheChosenMunicipalitiesFromTheEditorMenuAndTh
         EXPECT_TRUE(rail->isChecked());
         EXPECT_TRUE(Find<QRadioButton>(&d, "optMeshShape[1]")->isChecked());
         EXPECT_TRUE(Find<QRadioButton>(&d, "optMeshHyoko[1]")->isChecked());
+        // The frames and their captions; the mesh elevation frame holds its
+        // shape and size frames.
+        const struct {
+            const char* Name;
+            const char* Caption;
+            const char* Parent;
+        } frames[] = {{"Frame1", "取得市区町コード", "frmSuchi25000"},
+                      {"Frame2", "取得データ", "frmSuchi25000"},
+                      {"Frame3", "メッシュ標高", "Frame2"},
+                      {"framMeshShape", "取得形状", "Frame3"},
+                      {"framMeshHyoko", "取得サイズ", "Frame3"}};
+        for (const auto& f : frames) {
+            auto* box = Find<QGroupBox>(&d, f.Name);
+            ASSERT_NE(box, nullptr) << f.Name;
+            EXPECT_EQ(box->title().toStdString(), f.Caption) << f.Name;
+            EXPECT_EQ(box->parentWidget()->objectName().toStdString(), f.Parent) << f.Name;
+            EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry())) << f.Name;
+        }
+        EXPECT_EQ(Find<QRadioButton>(&d, "optMeshHyoko[2]")->parentWidget()->objectName(), "framMeshHyoko");
         EXPECT_TRUE(Clipped_Texts(&d).empty()) << Clipped_Texts(&d)[0];
         d.grab().save("/tmp/zv_suchi25000.png");
         Click(Find<QPushButton>(&d, "cmdSelectClear"));

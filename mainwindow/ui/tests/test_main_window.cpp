@@ -29,6 +29,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/test_data_file_fixture.h"
+#include "common/text_encoding.h"
 #include "common/twips.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -61,6 +62,11 @@ Snapshot Take(frmSettei& w) {
         if (!a->objectName().isEmpty()) s.menus[a->objectName().toStdString()] = a->isEnabled();
     s.panel = !w.framTopCargo->isHidden();
     return s;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void Drop(frmSettei& w, QMimeData* data) {
@@ -248,6 +254,37 @@ TEST_F(Main_Window_Test, TheCloseQuestion) {
     boxes.Box->Answers = {Box_Answer::Yes};
     w->Menu_Item("mnuZVL_END")->trigger();
     EXPECT_TRUE(w->Shut_Down());
+}
+
+// Ending the program with edits of the map editor not saved asks whether
+// to save them: Cancel keeps the program running, Yes saves the map into
+// its file first.
+TEST_F(Main_Window_Test, EndingWithUnsavedMapEditsAsksWhetherToSave) {
+    auto w = Window("");
+    w->show();
+    const std::string copy = dir.filePath("edited.mpf").toStdString();
+    std::filesystem::copy_file(Source_Dir() + "/samples/world.mpf", copy);
+    auto* map = new QMimeData;
+    map->setUrls({QUrl::fromLocalFile(QString::fromStdString(copy))});
+    Drop(*w, map);
+    delete map;
+    ASSERT_NE(w->Map_Editor(), nullptr);
+    w->Map_Editor()->Edited_Map().Object_Data[0].Names[0].Name1 = "編集した名前";
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Map_Editor()->close();  // leaving the editor keeps the map and its edits
+    Process_Events();
+    ASSERT_TRUE(w->isVisible());
+    boxes.Box->Requests.clear();
+    boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::Cancel};
+    w->Menu_Item("mnuZVL_END")->trigger();
+    EXPECT_FALSE(w->Shut_Down());
+    ASSERT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"Ｚｏｒｖｅｌａを終了します。", Unsaved_Map_Question}));
+    EXPECT_EQ(boxes.Box->Requests[1].Buttons, Box_Buttons::Yes_No_Cancel);
+    EXPECT_EQ(Read(copy).find(Utf8_to_Sjis_Lenient("編集した名前")), std::string::npos);
+    boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::Yes};
+    w->Menu_Item("mnuZVL_END")->trigger();
+    EXPECT_TRUE(w->Shut_Down());
+    EXPECT_NE(Read(copy).find(Utf8_to_Sjis_Lenient("編集した名前")), std::string::npos);
 }
 
 TEST_F(Main_Window_Test, DiscardQuestionNoLeavesEverything) {

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <QTreeWidget>
 
 #include "attrdata/accessors.h"
@@ -478,6 +479,8 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     Solo_Mode_Panel& p = *w->Mode_Panel;
     p.tabSoloMode->setCurrentIndex(1);
     EXPECT_EQ(p.cmdInnerData[0]->text().toStdString(), "内部データ（設定あり）");
+    for (const int i : {0, 2})
+        EXPECT_EQ(p.cmdInnerData[size_t(i)]->toolTip().toStdString(), "記号内に他のデータ項目を示します") << i;
     Scripted_Runner off;
     off.Then([](QDialog& d) {
         auto& f = static_cast<frmInnerData&>(d);
@@ -518,8 +521,9 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
 
 namespace {
 
-// A time-space map: A and B of 2000 merge into C in 2005; D lasts.
-void Make_Time_Data(Main_Data& d) {
+// A time-space map: A and B of 2000 merge into C in 2005; D lasts.  The
+// layers of 2000 and 2010, or with `one_layer` the first only.
+void Make_Time_Data(Main_Data& d, bool one_layer = false) {
     Map_Data& map = d.Map;
     map = Map_Data{};
     map.ObjectKind_Data.push_back(Object_Kind{});
@@ -559,7 +563,7 @@ void Make_Time_Data(Main_Data& d) {
         Add_DataItem(ad, env, L, "人口", "人", values, true);
     };
     layer("2000年", Make_Date(2000, 1, 1), {A, B, D}, {"10", "20", "5"});
-    layer("2010年", Make_Date(2010, 1, 1), {C, D}, {"33", "6"});
+    if (!one_layer) layer("2010年", Make_Date(2010, 1, 1), {C, D}, {"33", "6"});
     Init_New_Data_Set(ad, env);
     ad.Data_Source_State = Source_Text_File;
 }
@@ -612,6 +616,44 @@ TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
     EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
     EXPECT_EQ(Get_Data_Value(ad, 2, 1, 2), 6);
     EXPECT_EQ(w->cboLayer_Menu->count(), 3);
+}
+
+TEST_F(Multi_Panel_Test, TimeSeriesSummingSaysWhyItCannotRun) {
+    Open();
+    const struct {
+        const char* What;
+        std::function<void(Main_Data&)> Make;
+        const char* Refusal;
+    } cases[] = {
+        {"no time-space map",
+         [](Main_Data& d) {
+             Make_Time_Data(d);
+             d.Map.Current_Map_Info.Time_Mode = false;
+         },
+         "時空間地図データを使用していません。"},
+        {"one layer", [](Main_Data& d) { Make_Time_Data(d, true); }, "レイヤが一つしかありません。"},
+        {"layers of one date",
+         [](Main_Data& d) {
+             Make_Time_Data(d);
+             d.Attr.Layers[1].Date = d.Attr.Layers[0].Date;
+         },
+         "レイヤの時期設定が同一です。"},
+    };
+    for (const auto& c : cases) {
+        c.Make(w->Data());
+        w->Init_Data_Panels();
+        // The item stays enabled with data: it refuses with its reason.
+        ASSERT_TRUE(w->Menu_Item("mnuTimeSeries_Go")->isEnabled()) << c.What;
+        boxes.Box->Requests.clear();
+        Scripted_Runner runner;
+        const int32_t layers = Ad().Data_Info.Layer_Num;
+        w->Menu_Item("mnuTimeSeries_Go")->trigger();
+        EXPECT_EQ(runner.Shown(), 0) << c.What;
+        ASSERT_EQ(boxes.Box->Requests.size(), 1u) << c.What;
+        EXPECT_EQ(boxes.Box->Requests[0].Text, c.Refusal) << c.What;
+        EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation) << c.What;
+        EXPECT_EQ(Ad().Data_Info.Layer_Num, layers) << c.What;
+    }
 }
 
 namespace {
@@ -698,6 +740,29 @@ TEST_F(Multi_Panel_Test, FramesAndCaptionsOfThePages) {
     Expect_Frames(cases);
     const std::vector<std::string> label_page = Label_Texts(m.Pages->widget(1));
     for (const char* t : {"線種", "オブジェクト名背景", "データ項目背景"}) EXPECT_TRUE(Has(label_page, t)) << t;
+
+    // The twelve data rows stand in one column, each under its number, and
+    // above the hatch button and the frames.
+    const QString numbers = QString::fromUtf8("①②③④⑤⑥⑦⑧⑨⑩⑪⑫");
+    for (int r = 0; r < 12; ++r) {
+        QLabel* number = m.lblMultiDataNumber[size_t(r)];
+        ASSERT_NE(number, nullptr) << r;
+        EXPECT_EQ(number->objectName(), QString("lblMultiDataNumber[%1]").arg(r));
+        EXPECT_EQ(number->text(), numbers.mid(r, 1)) << r;
+        const QRect n = number->geometry(), c = m.picMultiDataColor[size_t(r)]->geometry(),
+                    t = m.lblMultiDataName[size_t(r)]->geometry();
+        EXPECT_EQ(n.left(), m.lblMultiDataNumber[0]->x()) << r;
+        EXPECT_EQ(t.left(), m.lblMultiDataName[0]->x()) << r;
+        EXPECT_LT(n.right(), c.left()) << r;
+        EXPECT_LT(c.right(), t.left()) << r;
+        EXPECT_EQ(n.top(), m.lblMultiDataNumber[0]->y() + r * m.lblMultiDataNumber[0]->height()) << r;
+        EXPECT_EQ(c.top(), n.top()) << r;
+        EXPECT_EQ(t.top(), n.top()) << r;
+        if (r == 11) {
+            EXPECT_LT(t.bottom(), m.cmdBouGraphHatch->y());
+        }
+    }
+    for (QGroupBox* g : f) EXPECT_GT(g->y(), m.cmdBouGraphHatch->geometry().bottom()) << g->objectName().toStdString();
 
     // Each graph kind shows its own frames, side by side.
     const std::vector<QGroupBox*> all(f.begin(), f.end());

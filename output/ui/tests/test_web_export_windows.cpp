@@ -19,6 +19,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
+#include "webexport/ui/tile_window.h"
 #include "window_fixture.h"
 
 using namespace output_test;
@@ -55,6 +56,7 @@ TEST_F(Web_Window_Test, KmlFromTheOutputWindow) {
     runner.Then([&](QDialog& d) {
         Keep_Shot(d, "kml_window.png");
         EXPECT_TRUE(Texts_Fit(&d));
+        EXPECT_TRUE(Controls_Apart(&d));  // "地面に固定" and "地面から", "ピクセル以上" and its box
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("KML出力"));
         EXPECT_TRUE(Find<QCheckBox>(&d, "chkLegend")->isChecked());          // paint mode
         EXPECT_FALSE(Find<QGroupBox>(&d, "framPoint")->isEnabled());         // polygons
@@ -251,7 +253,51 @@ TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
     data.em.map.Current_Map_Info.Coordinate.Projection = 0;
     w->mnuTileMapOut_Click();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(boxes.Box->Texts().back(),
-              "タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に限られ"
-              "ます。");
+    EXPECT_EQ(boxes.Box->Texts().back(), Tile_Map_Refusal(data.em.map.Current_Map_Info.Coordinate));
+    EXPECT_NE(boxes.Box->Texts().back().find("「設定」→「投影法変換」でメルカトル図法"), std::string::npos);
+}
+
+// Before writing more files than a few thousand the window shows their
+// number and asks: No writes nothing and keeps the window, Yes writes them.
+TEST_F(Web_Window_Test, ManyTilesAreWrittenOnlyAfterTheCountIsShownAndAccepted) {
+    w->Set_Print_Menu_Enabled();
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string out = folder + "/many";
+    fs::create_directories(out);
+    int64_t counted = 0;
+    runner.Then([&](QDialog& d) {
+        auto& t = static_cast<frmTileMapOut&>(d);
+        EXPECT_EQ(t.Files_Asked_Above, Tile_Files_Asked_Above);
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(QString::fromStdString(out));
+        // The default levels 8 to 15 over the map: the question, answered No.
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(t.Exported);
+        // Levels 5 to 8 with the bar lowered under their count: asked, Yes.
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(5);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(8);
+        Click(Find<QPushButton>(&d, "cmdPreCount"));
+        counted = std::stoll(boxes.Box->Texts().back());
+        t.Files_Asked_Above = counted - 1;
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_TRUE(t.Exported);
+    });
+    boxes.Box->Answers = {Box_Answer::No, Box_Answer::OK, Box_Answer::Yes};
+    w->mnuTileMapOut_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No);
+    const std::size_t at = texts[0].find("ファイルが生成されます。");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stoll(texts[0].substr(0, at)), Tile_Files_Asked_Above);
+    EXPECT_EQ(texts[2], Tile_Files_Question(counted));
+    EXPECT_EQ(boxes.Box->Requests[2].Buttons, Box_Buttons::Yes_No);
+    EXPECT_EQ(texts[3], "タイルマップを出力しました。");
+    int64_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        files += e.is_regular_file() && e.path().extension() == ".png" &&
+                 e.path().string().find("zorvela_web") == std::string::npos;
+    EXPECT_EQ(files, counted);
 }

@@ -1,0 +1,87 @@
+// Whole numbers read from the importers' files that do not fit their type
+// (an elevation of 1e10, 1e309 or -2147483649, codes of infinite sums):
+// the file reads, the value is 0, and the sanitizer build sees no undefined
+// conversion.
+#include <gtest/gtest.h>
+
+#include "importers/jpgis.h"
+#include "importers/land_condition.h"
+#include "common/program_settings.h"
+#include "importers/spatial_data_25000.h"
+#include "importers/spatial_data_25000_import.h"
+#include "importers/tests/spatial_25000_fixtures.h"
+#include "importers/tests/importer_fixtures.h"
+#include "mapdata/tests/map_fixtures.h"
+
+TEST(NumbersInFiles, ElevationsOfThe25000DataOutsideTheIntegerRangeReadAsZero) {
+    Temp_Folder dir;
+    const struct {
+        const char* Text;
+        int32_t Hyoko;
+    } cases[] = {
+        {"12.5", 12},          {"-3.5", -4},           {"2147483647", 2147483647}, {"-2147483648", int32_t(-2147483647 - 1)},
+        {"2147483648", 0},     {"-2147483649", 0},     {"1e10", 0},                {"-1e10", 0},
+        {"1e309", 0},          {"-1e309", 0},          {"9e999999", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Crlf({"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", "<dataset>", "<KijunTen id='K1'>",
+                                       "<position>503100.0 128400.0</position>", std::string("<Hyoko>") + c.Text + "</Hyoko>",
+                                       "</KijunTen>", "</dataset>"});
+        Write_Sjis_File(dir / "k.xml", text);
+        Spatial_Staging s;
+        std::string message;
+        ASSERT_TRUE(Read_25000_XML(dir / "k.xml", s, nullptr, message)) << c.Text << ": " << message;
+        ASSERT_EQ(s.Points.size(), 1u) << c.Text;
+        EXPECT_EQ(s.Points[0].Hyoko, c.Hyoko) << c.Text;
+    }
+}
+
+TEST(NumbersInFiles, LandConditionCodesOfInfiniteOrUndefinedSumsStayInRange) {
+    const struct {
+        const char* Name;
+        std::array<const char*, 3> Values;
+        int32_t Code;
+    } cases[] = {
+        {"lc:CLandformClass", {"1", "2", "3"}, 10203},
+        {"lc:CLandformClass", {"1e309", "-1e309", "0"}, 0},  // inf - inf
+        {"lc:CLandformClass", {"1e309", "0", "0"}, 2147483647},
+        {"lc:CLandformClass", {"-1e309", "0", "0"}, int32_t(-2147483647 - 1)},
+        {"lc:Contour", {"", "1e309", "-1e309"}, 0},
+    };
+    for (const auto& c : cases) {
+        JPGIS_Feature f;
+        f.Name = c.Name;
+        for (std::size_t k = 0; k < 3; ++k) f.Attribute[k] = c.Values[k];
+        EXPECT_EQ(TochiJoken_Feature_Code(f), c.Code) << c.Values[0] << " " << c.Values[1] << " " << c.Values[2];
+    }
+}
+
+// Coordinates no map has, in a boundary file or a mesh elevation file: the
+// grid is refused as too large, the mesh point falls outside.
+TEST(NumbersInFiles, CoordinatesPastEveryGridAreRefusedOrLeftOutside) {
+    Temp_Folder dir;
+    spatial25000::Write_Set(dir);
+    Program_Settings settings;
+    Spatial_25000_Request r;
+    r.Folder = dir.Path.string();
+    r.Files = {"13101.xml"};
+    r.Rail = false;
+    r.Mesh_Elevation = true;
+    std::vector<std::string> far = spatial25000::Chiyoda_Lines();
+    for (std::string& l : far)
+        if (l == spatial25000::Pt(503160, 128400)) l = "<controlPoint>1e30 -1e30</controlPoint>";
+    Write_Sjis_File(dir / "13101.xml", Crlf(far));
+    Map_Data map = Empty_Map();
+    std::string message, warnings;
+    EXPECT_FALSE(Import_Spatial_25000({&map, &settings}, r, nullptr, message, warnings));
+    EXPECT_EQ(message, "行政界の範囲が広すぎるため標高メッシュを作成できません。");
+
+    spatial25000::Write_Set(dir);
+    std::vector<std::string> mesh = spatial25000::Mesh_Lines("標高13101");
+    for (std::string& l : mesh)
+        if (l == "<position>500001 128401</position>") l = "<position>1e300 -1e300</position>";
+    Write_Sjis_File(dir / "13101MH.xml", Crlf(mesh));
+    Map_Data with_mesh = Empty_Map();
+    ASSERT_TRUE(Import_Spatial_25000({&with_mesh, &settings}, r, nullptr, message, warnings)) << message;
+    EXPECT_NE(warnings.find("標高メッシュの1点は行政界の範囲の外にあるため読み込みません。"), std::string::npos) << warnings;
+}
