@@ -332,12 +332,14 @@ std::vector<RVMap_Gazo> RVMap::Get_GazoFile_by_Rect(int32_t ds, int32_t period, 
         RVMap_Gazo g;
         g.Path = Join(base, name);
         g.West = r.West, g.North = r.North, g.East = r.East, g.South = r.South;
-        g.Image_Exists = File_Exist(g.Path);
+        // Named in the set's lists: only files inside its folder, never
+        // one a link out of the folder leads to.
+        g.Image_Exists = !File_Inside_Folder(folder_, g.Path).empty();
         if (!g.Image_Exists && !remote.empty()) g.Url = remote + name;
         if (masked) {
             g.Masked = true;
             g.Mask_Path = Join(base, "M_" + name);
-            g.Mask_Exists = File_Exist(g.Mask_Path);
+            g.Mask_Exists = !File_Inside_Folder(folder_, g.Mask_Path).empty();
             if (!g.Mask_Exists && !remote.empty()) g.Mask_Url = remote + "M_" + name;
         }
         out.push_back(std::move(g));

@@ -138,7 +138,9 @@ void Draw_User_Background_Images(Map_Draw_Pass& pass, const std::string& folder)
     QImage image;
     for (const User_Image_Entry& e : entries) {
         if (!(e.East >= view.West && e.North >= view.South && e.West <= view.East && e.South <= view.North)) continue;
-        if (!Load_Background_File(In_Folder(folder, e.File_Name), image)) continue;
+        // Named in the list: only a file inside the folder, never one a link out of it leads to.
+        const std::string file = File_Inside_Folder(folder, In_Folder(folder, e.File_Name));
+        if (file.empty() || !Load_Background_File(file, image)) continue;
         Draw_Background_Picture(pass, image, e.North, e.West, e.South, e.East);
     }
 }

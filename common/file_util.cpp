@@ -102,14 +102,32 @@ size_t extension_dot(const std::string& path) {
 // The temporary file a replacement of `name` writes beside it: "." + name
 // + "." + the six characters of mkstemps + ".zvtmp", a name no one else's
 // file has by chance.
+// A target name so long that the temporary name would pass the longest
+// name the folder takes is cut (at a character boundary) in the temporary
+// name only, so every name the file system accepts can be saved.
 constexpr std::size_t Temp_Unique = 6;
 constexpr std::string_view Temp_Tail = ".zvtmp";
-std::string temp_pattern(const std::string& name) {
-    return "." + name + "." + std::string(Temp_Unique, 'X') + std::string(Temp_Tail);
+constexpr std::size_t Temp_Extra = 2 + Temp_Unique + Temp_Tail.size();  // "." name "." XXXXXX ".zvtmp"
+
+std::size_t longest_name(const std::string& folder) {
+    const long n = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return n > 0 ? static_cast<std::size_t>(n) : 255;
 }
 
-bool is_temp_of(const std::string& entry, const std::string& name) {
-    const std::string head = "." + name + ".";
+std::string temp_stem(const std::string& name, std::size_t longest) {
+    if (name.size() + Temp_Extra <= longest) return name;
+    std::size_t keep = longest > Temp_Extra ? longest - Temp_Extra : 0;
+    // Never half a UTF-8 character.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return name.substr(0, keep);
+}
+
+std::string temp_pattern(const std::string& stem) {
+    return "." + stem + "." + std::string(Temp_Unique, 'X') + std::string(Temp_Tail);
+}
+
+bool is_temp_of(const std::string& entry, const std::string& stem) {
+    const std::string head = "." + stem + ".";
     if (entry.size() != head.size() + Temp_Unique + Temp_Tail.size() || entry.compare(0, head.size(), head) != 0 ||
         entry.compare(entry.size() - Temp_Tail.size(), Temp_Tail.size(), Temp_Tail) != 0)
         return false;
@@ -119,8 +137,8 @@ bool is_temp_of(const std::string& entry, const std::string& name) {
     });
 }
 
-// Removes what replacements of `name` in `folder` left behind when they
-// were killed.  A replacement holds a lock on its temporary file while it
+// Removes what replacements of `name` (its temporary stem) in `folder` left
+// behind when they were killed.  A replacement holds a lock on its temporary file while it
 // runs, so a file still being written by another save is kept; so is
 // anything that is not a regular file of the pattern.
 void remove_leftovers(const std::string& folder, const std::string& name) {
@@ -299,16 +317,9 @@ bool Open_Read_Stream(const std::string& path, std::ifstream& in, std::string* m
 }
 
 bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message, size_t limit) {
-    const int fd = Open_Read_File(path, message);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        set_message(message, read_error_text(err));
-        return false;
-    }
-    const size_t want = std::min(static_cast<size_t>(st.st_size), limit);
+    Read_Only_File file;
+    if (!file.Open(path, message)) return false;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(file.Size(), limit));
     constexpr size_t huge_page = size_t{2} << 20;
     char* buffer = nullptr;
     if (want >= 4 * huge_page) {
@@ -319,28 +330,104 @@ bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* me
         buffer = static_cast<char*>(std::malloc(std::max<size_t>(want, 1)));
     }
     if (!buffer) {
-        ::close(fd);
         set_message(message, "メモリが足りません。");
         return false;
     }
     std::unique_ptr<char, void (*)(void*)> data(buffer, std::free);
-    size_t done = 0;
-    int err = 0;
-    while (done < want) {
-        const ssize_t n = ::read(fd, data.get() + done, want - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+    if (!file.Read_At(0, data.get(), want, message)) return false;
+    bytes.Data = std::move(data);
+    bytes.Size = want;
+    bytes.File_Size = static_cast<int64_t>(file.Size());
+    return true;
+}
+
+std::string File_Inside_Folder(const std::string& folder, const std::string& path, std::string* message) {
+    auto real = [](const std::string& p) {
+        std::string out;
+        if (char* r = p.empty() ? nullptr : ::realpath(p.c_str(), nullptr)) {
+            out = r;
+            std::free(r);
+        }
+        return out;
+    };
+    const std::string file = real(Local_Path(path));
+    if (file.empty()) {
+        set_message(message, read_error_text(errno == 0 ? ENOENT : errno));
+        return {};
     }
-    ::close(fd);
-    if (done < want) {
-        set_message(message, err != 0 ? read_error_text(err) : "ファイルを最後まで読めませんでした。");
+    std::string root = real(Local_Path(folder.empty() ? "." : folder));
+    if (!root.empty() && root.back() != '/') root += '/';
+    if (root.empty() || file.compare(0, root.size(), root) != 0) {
+        set_message(message, "フォルダの外を指しているため読み込みません（シンボリックリンクかパスがフォルダの外に出ています）。");
+        return {};
+    }
+    struct stat st;
+    if (!stat_path(file, st) || !S_ISREG(st.st_mode)) {
+        set_message(message, Not_Regular_File_Text);
+        return {};
+    }
+    return file;
+}
+
+Read_Only_File::~Read_Only_File() { Close(); }
+
+void Read_Only_File::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    window_.clear();
+    window_start_ = 0;
+}
+
+bool Read_Only_File::Open(const std::string& path, std::string* message) {
+    Close();
+    const int fd = Open_Read_File(path, message);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        set_message(message, read_error_text(err));
         return false;
     }
-    bytes.Data = std::move(data);
-    bytes.Size = done;
-    bytes.File_Size = st.st_size;
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool Read_Only_File::Read_Direct(uint64_t offset, char* out, std::size_t n, std::string* message) const {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            set_message(message, got < 0 ? read_error_text(errno) : "ファイルを最後まで読めませんでした。");
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool Read_Only_File::Read_At(uint64_t offset, void* dest, std::size_t n, std::string* message) const {
+    if (fd_ < 0 || offset > size_ || n > size_ - offset) {
+        set_message(message, "ファイルを最後まで読めませんでした。");
+        return false;
+    }
+    auto* out = static_cast<char*>(dest);
+    // Small pieces come from a window of the file, so that a reader going
+    // through the file piece by piece costs few system calls.
+    constexpr std::size_t window = std::size_t{1} << 20;
+    if (n > window / 4 || (offset == 0 && n == size_)) return Read_Direct(offset, out, n, message);
+    if (offset < window_start_ || offset + n > window_start_ + window_.size()) {
+        window_.resize(static_cast<std::size_t>(std::min<uint64_t>(window, size_ - offset)));
+        window_start_ = offset;
+        if (!Read_Direct(offset, window_.data(), window_.size(), message)) {
+            window_.clear();
+            return false;
+        }
+    }
+    std::copy_n(window_.data() + (offset - window_start_), n, out);
     return true;
 }
 
@@ -372,8 +459,9 @@ bool File_Replacer::Open(const std::string& path, std::string* message) {
     const size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    remove_leftovers(folder, name);
-    std::string pattern = folder + temp_pattern(name);
+    const std::string stem = temp_stem(name, longest_name(folder));
+    remove_leftovers(folder, stem);
+    std::string pattern = folder + temp_pattern(stem);
     fd_ = ::mkstemps(pattern.data(), static_cast<int>(Temp_Tail.size()));
     if (fd_ < 0) return Fail(errno == ENOENT ? ENOTDIR : errno, message);  // the folder is missing
     temp_ = pattern;

@@ -89,6 +89,47 @@ bool Open_Read_Stream(const std::string& path, std::ifstream& in, std::string* m
 bool Read_File_Bytes(const std::string& path, File_Bytes& bytes, std::string* message = nullptr,
                      std::size_t limit = SIZE_MAX);
 
+// A regular file the user named, open for reading pieces of it at any
+// offset, so that a reader holds only the piece it works on (memory grows
+// with what it makes, not with the size of the file).  Opened through
+// Open_Read_File; closed when destroyed.
+class Read_Only_File {
+public:
+    Read_Only_File() = default;
+    ~Read_Only_File();
+    Read_Only_File(const Read_Only_File&) = delete;
+    Read_Only_File& operator=(const Read_Only_File&) = delete;
+
+    bool Open(const std::string& path, std::string* message = nullptr);
+    void Close();
+    bool Is_Open() const { return fd_ >= 0; }
+    // The size when it was opened.
+    uint64_t Size() const { return size_; }
+    // Exactly n bytes from `offset`; false (with the Japanese reason) when
+    // they lie beyond the end or cannot be read.  Small pieces are served
+    // from a window of the file, so reading it piece by piece is cheap.
+    bool Read_At(uint64_t offset, void* dest, std::size_t n, std::string* message = nullptr) const;
+
+private:
+    bool Read_Direct(uint64_t offset, char* out, std::size_t n, std::string* message) const;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    // The last window of the file read for small pieces (at most 1 MB).
+    mutable std::vector<char> window_;
+    mutable uint64_t window_start_ = 0;
+};
+
+// ---- names read from file content ---------------------------------------------
+// A file that names another file (a description text named in a table, an
+// image named in a list) may name only a regular file inside the folder it
+// belongs to: neither ".." nor a symbolic link may lead out of the folder.
+
+// The full path (links resolved) of `path` when it is a regular file that
+// lies inside `folder` after every link is followed; the empty text, with
+// the reason in *message, when it does not exist, is no regular file or
+// leads out of the folder.
+std::string File_Inside_Folder(const std::string& folder, const std::string& path, std::string* message = nullptr);
+
 // The reason given for a path that names something other than a regular
 // file or a folder (a FIFO, a device, a socket).
 inline constexpr const char* Not_Regular_File_Text = "通常のファイルではありません。";
@@ -102,7 +143,8 @@ std::string File_Read_Error_Text(int err);
 
 // Writes a file anew so that it is never left half written: the bytes go to
 // a new temporary file in the target's folder (hidden: "." + the target's
-// name + "." + six letters or digits + ".zvtmp"), which is flushed to disk and
+// name + "." + six letters or digits + ".zvtmp", the name cut as far as the
+// folder's longest name needs), which is flushed to disk and
 // only then renamed over the target.  The new file keeps the old file's
 // permissions (a new file gets the usual ones under the umask); a symbolic
 // link is followed, so its target is replaced and the link kept.  Until

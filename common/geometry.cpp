@@ -151,3 +151,84 @@ double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2
     nearest_Y = Y2;
     return d2;
 }
+
+// ---- rings written for other programs ----------------------------------------
+
+namespace {
+
+// Twice the signed area of an open ring (positive counter-clockwise, Y up).
+double Ring_Area2(const std::vector<Point_Data>& r) {
+    double a = 0;
+    for (std::size_t i = 0, n = r.size(); i < n; ++i) {
+        const Point_Data& p = r[i];
+        const Point_Data& q = r[(i + 1) % n];
+        a += double(p.X) * double(q.Y) - double(q.X) * double(p.Y);
+    }
+    return a;
+}
+
+}  // namespace
+
+void Drop_Repeated_Points(std::vector<Point_Data>& points) {
+    points.erase(std::unique(points.begin(), points.end(), [](const Point_Data& a, const Point_Data& b) { return Same_Point(a, b); }), points.end());
+}
+
+std::vector<Ring_Piece> Split_Simple_Rings(const std::vector<Point_Data>& ring) {
+    std::vector<Point_Data> open = ring;
+    Drop_Repeated_Points(open);
+    while (open.size() > 1 && Same_Point(open.front(), open.back())) open.pop_back();
+    std::vector<Ring_Piece> out;
+    const double whole = Ring_Area2(open);
+    // Loops still to be cut, open (the closing point not repeated).
+    std::vector<std::vector<Point_Data>> work{std::move(open)};
+    while (!work.empty()) {
+        std::vector<Point_Data> r = std::move(work.back());
+        work.pop_back();
+        if (r.size() < 3) continue;
+        // The first point met twice cuts the loop in two.
+        std::vector<std::size_t> order(r.size());
+        for (std::size_t i = 0; i < r.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return r[a].X != r[b].X ? r[a].X < r[b].X : r[a].Y != r[b].Y ? r[a].Y < r[b].Y : a < b;
+        });
+        std::size_t cut_i = 0, cut_j = 0;
+        for (std::size_t k = 1; k < order.size() && cut_j == 0; ++k)
+            if (Same_Point(r[order[k - 1]], r[order[k]])) {
+                cut_i = order[k - 1];
+                cut_j = order[k];
+            }
+        if (cut_j != 0) {
+            std::vector<Point_Data> inner(r.begin() + std::ptrdiff_t(cut_i), r.begin() + std::ptrdiff_t(cut_j));
+            std::vector<Point_Data> rest(r.begin(), r.begin() + std::ptrdiff_t(cut_i));
+            rest.insert(rest.end(), r.begin() + std::ptrdiff_t(cut_j), r.end());
+            Drop_Repeated_Points(inner);
+            Drop_Repeated_Points(rest);
+            work.push_back(std::move(inner));
+            work.push_back(std::move(rest));
+            continue;
+        }
+        const double area = Ring_Area2(r);
+        if (area == 0) continue;
+        Ring_Piece piece;
+        piece.Reversed = (area > 0) != (whole > 0);
+        piece.Points = std::move(r);
+        piece.Points.push_back(piece.Points.front());
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+bool Point_Inside_Ring(const Point_Data& p, const std::vector<Point_Data>& ring) {
+    bool inside = false;
+    for (std::size_t i = 0, n = ring.size(); i + 1 < n; ++i) {
+        const Point_Data& a = ring[i];
+        const Point_Data& b = ring[i + 1];
+        if (Same_Point(a, p)) return false;
+        if ((a.Y > p.Y) != (b.Y > p.Y)) {
+            const double x = double(a.X) + (double(p.Y) - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y);
+            if (x == p.X) return false;
+            if (x > p.X) inside = !inside;
+        }
+    }
+    return inside;
+}

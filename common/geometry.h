@@ -120,3 +120,25 @@ bool Check_PointRec_in_Rect(const Point_Data& p, int32_t angle, const Rect_Data&
 double Get_Angle(double dx, double dy);
 // Angle between two vectors in whole degrees, 0..180.
 int16_t Get_Vector_Angle(const Point_Data& a, const Point_Data& b);
+
+// ---- rings written for other programs ----------------------------------------
+
+// One ring of Split_Simple_Rings: closed (the first point repeated at the
+// end), at least three distinct points and an area; Reversed when it runs
+// the other way round than the ring it came from (a loop of an outer ring
+// that turned back is a hole, and the other way round).
+struct Ring_Piece {
+    std::vector<Point_Data> Points;
+    bool Reversed = false;
+};
+// A ring (closed or not) as rings other programs (GEOS and those built on
+// it) take as valid: repeated consecutive points dropped, the ring cut
+// into loops at every point it passes twice (two vertices that single
+// precision made one, a spike that runs out and back), and loops without
+// area (spikes, lines closed on themselves) left out.
+std::vector<Ring_Piece> Split_Simple_Rings(const std::vector<Point_Data>& ring);
+// Drops every point equal to the one before it.
+void Drop_Repeated_Points(std::vector<Point_Data>& points);
+// True when the point lies strictly inside the closed ring (a point of the
+// ring itself is not inside).
+bool Point_Inside_Ring(const Point_Data& p, const std::vector<Point_Data>& ring);

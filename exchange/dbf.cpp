@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -265,22 +267,41 @@ bool DBF::SaveDBF(const std::string& FilePath, std::string* message, const Dbf_D
     return true;
 }
 
+namespace {
+
+// Where a table's bytes come from: a buffer, or a file read in pieces.
+using Dbf_Source = std::function<bool(uint64_t offset, std::size_t n, unsigned char* dest)>;
+
+}  // namespace
+
 bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name) {
-    auto fail = [&](const char* what) {
+    const Dbf_Source read = [&](uint64_t offset, std::size_t n, unsigned char* dest) {
+        if (offset > bytes.size() || n > bytes.size() - offset) return false;
+        std::memcpy(dest, bytes.data() + offset, n);
+        return true;
+    };
+    return Load_From(read, bytes.size(), encoding, message, name);
+}
+
+bool DBF::Load_From(const std::function<bool(uint64_t, std::size_t, unsigned char*)>& read, uint64_t size,
+                    Dbf_Encoding encoding, std::string* message, const std::string& name) {
+    auto fail = [&](const std::string& what) {
         if (message) *message = name + "\n" + what;
         return false;
     };
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    if (size < 33) return fail("dBaseファイルのヘッダが途中で切れています。");
-    const uint32_t records = Get_LE32(p + 4);
-    const uint32_t header_len = LE16(p + 8);
-    const uint32_t rec_len = LE16(p + 10);
+    unsigned char head[32];
+    if (size < 33 || !read(0, 32, head)) return fail("dBaseファイルのヘッダが途中で切れています。");
+    const uint32_t records = Get_LE32(head + 4);
+    const uint32_t header_len = LE16(head + 8);
+    const uint32_t rec_len = LE16(head + 10);
     if (header_len < 33 || header_len > size) return fail("dBaseファイルのヘッダが途中で切れているか、壊れています。");
     if (encoding == Dbf_Encoding::Auto) {
         // The language byte: 0x13 and 0x7B are the Japanese code page.
         encoding = Dbf_Encoding::Shift_JIS;
     }
+    std::vector<unsigned char> header(header_len);
+    if (!read(0, header_len, header.data())) return fail("dBaseファイルのヘッダが途中で切れています。");
+    const unsigned char* p = header.data();
     std::vector<DBF_Field> fields;
     std::size_t pos = 32;
     while (pos + 32 <= header_len && p[pos] != 0x0D) {
@@ -298,20 +319,39 @@ bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string*
     if (rec_len < need) return fail("dBaseファイルのレコード長がフィールドの幅の合計より短く、壊れています。");
     if (records > 0 && (size - header_len) / rec_len < records)
         return fail("dBaseファイルが途中で切れています（宣言されたレコード数に足りません）。");
+    // Every record begins with its deletion flag, a blank or "*": checked
+    // over the whole file first, so that a file of zeros after its header
+    // is refused before room is made for its values.
+    const uint32_t per_piece = std::max<uint32_t>(1, (1u << 20) / rec_len);
+    std::vector<unsigned char> piece;
+    for (uint32_t r = 0; r < records; ++r) {
+        unsigned char flag = 0;
+        if (!read(header_len + uint64_t(r) * rec_len, 1, &flag)) return fail("dBaseファイルを最後まで読めませんでした。");
+        if (flag != ' ' && flag != '*')
+            return fail("dBaseファイルのレコード " + std::to_string(r + 1) + " が削除フラグで始まっておらず、壊れています。");
+    }
+    // The records in pieces of whole records.
     String_Table values;
     values.Resize(int32_t(fields.size()), int32_t(records));
-    for (uint32_t r = 0; r < records; ++r) {
-        const unsigned char* rec = p + header_len + std::size_t(r) * rec_len + 1;
-        std::size_t off = 0;
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            values.Cell(int32_t(f), int32_t(r)) = Get_Text_Bytes(rec + off, fields[f].Width, encoding);
-            off += fields[f].Width;
+    for (uint32_t r = 0; r < records;) {
+        const uint32_t n = std::min(per_piece, records - r);
+        piece.resize(std::size_t(n) * rec_len);
+        if (!read(header_len + uint64_t(r) * rec_len, piece.size(), piece.data()))
+            return fail("dBaseファイルを最後まで読めませんでした。");
+        for (uint32_t k = 0; k < n; ++k) {
+            const unsigned char* rec = piece.data() + std::size_t(k) * rec_len;
+            std::size_t off = 1;
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                values.Cell(int32_t(f), int32_t(r + k)) = Get_Text_Bytes(rec + off, fields[f].Width, encoding);
+                off += fields[f].Width;
+            }
         }
+        r += n;
     }
-    Version = p[0];
-    Date[0] = p[1];
-    Date[1] = p[2];
-    Date[2] = p[3];
+    Version = head[0];
+    Date[0] = head[1];
+    Date[1] = head[2];
+    Date[2] = head[3];
     Header_Length = int16_t(header_len);
     Record_Length = int16_t(rec_len);
     Encoding = encoding;
@@ -323,13 +363,12 @@ bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string*
 }
 
 bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encoding encoding) {
-    File_Bytes file;
+    Read_Only_File file;
     std::string why;
-    if (!Read_File_Bytes(FilePath, file, &why)) {
+    if (!file.Open(FilePath, &why)) {
         if (message) *message = FilePath + "\n" + why;
         return false;
     }
-    const std::string_view bytes = file.View();
     if (encoding == Dbf_Encoding::Auto) {
         const std::string base = Remove_Extension(FilePath);
         for (const char* ext : {".cpg", ".CPG"}) {
@@ -339,10 +378,36 @@ bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encodin
                 break;
             }
         }
-        if (encoding == Dbf_Encoding::Auto && bytes.size() > 29) {
-            const unsigned char ldid = static_cast<unsigned char>(bytes[29]);
+        unsigned char ldid = 0;
+        if (encoding == Dbf_Encoding::Auto && file.Size() > 29 && file.Read_At(29, &ldid, 1)) {
             if (ldid == 0x13 || ldid == 0x7B) encoding = Dbf_Encoding::Shift_JIS;
         }
     }
-    return Load_Bytes(bytes, encoding, message, FilePath);
+    const Dbf_Source read = [&](uint64_t offset, std::size_t n, unsigned char* dest) {
+        return file.Read_At(offset, dest, n);
+    };
+    return Load_From(read, file.Size(), encoding, message, FilePath);
+}
+
+bool Dbf_Record_Count(const std::string& path, int64_t& records, std::string* message) {
+    Read_Only_File file;
+    std::string why;
+    if (!file.Open(path, &why)) {
+        if (message) *message = path + "\n" + why;
+        return false;
+    }
+    unsigned char head[12];
+    if (file.Size() < 33 || !file.Read_At(0, head, sizeof head)) {
+        if (message) *message = path + "\ndBaseファイルのヘッダが途中で切れています。";
+        return false;
+    }
+    const uint32_t count = Get_LE32(head + 4);
+    const uint32_t header_len = LE16(head + 8);
+    const uint32_t rec_len = LE16(head + 10);
+    if (header_len < 33 || rec_len < 1 || uint64_t(header_len) + uint64_t(count) * rec_len > file.Size()) {
+        if (message) *message = path + "\ndBaseファイルが途中で切れているか、壊れています（宣言されたレコード数に足りません）。";
+        return false;
+    }
+    records = count;
+    return true;
 }

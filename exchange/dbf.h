@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +72,22 @@ public:
     bool Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name = "");
 
 private:
+    // The reading itself, over bytes that `read` fetches by offset (the file
+    // is read a piece of whole records at a time; every record must begin
+    // with its deletion flag, a blank or "*").
+    bool Load_From(const std::function<bool(uint64_t, std::size_t, unsigned char*)>& read, uint64_t size,
+                   Dbf_Encoding encoding, std::string* message, const std::string& name);
     void Check_Field(int32_t f) const;
     int32_t field_num_ = 0;
     int32_t record_num_ = 0;
     std::vector<DBF_Field> fields_;
     String_Table values_;  // (field, record)
 };
+
+// The number of records a table's header declares, checked against the
+// length of the file; false with a message naming the file when the
+// header is cut or the declared records are not all there.
+bool Dbf_Record_Count(const std::string& path, int64_t& records, std::string* message = nullptr);
 
 // The code page a .cpg text names: UTF-8 for "UTF-8"/"UTF8", Shift_JIS for
 // "932", "CP932", "SJIS", "Shift_JIS", "Windows-31J"; Auto for any other.

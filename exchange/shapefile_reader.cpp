@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -60,61 +61,121 @@ std::string Shapefile_Companion(const std::string& path, const std::string& ext)
     return "";
 }
 
+namespace {
+
+// The length a .shp or .shx header gives, in bytes, checked against the
+// file: a file cut short or followed by other bytes is refused, so a cut
+// index never reads as a shorter set.
+bool Check_Header_Length(const Read_Only_File& file, const unsigned char* header, const std::string& path,
+                         const char* what, std::string& message) {
+    const uint64_t stated = uint64_t(uint32_t(BE32(header + 24))) * 2;
+    if (stated == file.Size()) return true;
+    message = path + "\n" + what + "の長さ（" + std::to_string(file.Size()) + "バイト）がヘッダに書かれた長さ（" +
+              std::to_string(stated) + "バイト）と異なります。途中で切れているか、壊れています。";
+    return false;
+}
+
+}  // namespace
+
 bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, std::string& message) {
+    int64_t entries = 0;
+    return Get_Shx_File(shp_path, index, entries, message, UINT64_MAX);
+}
+
+bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, int64_t& entries, std::string& message,
+                  uint64_t most_entries) {
     const std::string shx = Shapefile_Companion(shp_path, ".shx");
     if (shx.empty()) {
         std::string base = Remove_Extension(shp_path);
         message = (base.empty() ? shp_path : base) + ".shx" + "が見つかりません。";
         return false;
     }
-    File_Bytes bytes;
+    Read_Only_File file;
     std::string why;
-    if (!Read_File_Bytes(shx, bytes, &why)) {
+    if (!file.Open(shx, &why)) {
         message = shx + "\n" + why;
         return false;
     }
-    if (bytes.Size < 100) {
+    unsigned char header[100];
+    if (file.Size() < 100 || !file.Read_At(0, header, 100)) {
         message = shx + "\nインデックスファイルのヘッダが途中で切れています。";
         return false;
     }
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.Data.get());
-    index.clear();
-    index.reserve((bytes.Size - 100) / 8);
-    for (std::size_t pos = 100; pos + 8 <= bytes.Size; pos += 8) {
-        Shx_Entry e{BE32(p + pos), BE32(p + pos + 4)};
-        if (e.Offset == 0) continue;
-        if (e.Offset < 50 || e.Length < 0) {
-            message = shx + "\nインデックスに負または範囲外のオフセットがあり、壊れています。";
+    if (!Check_Header_Length(file, header, shx, "インデックスファイル", message)) return false;
+    if ((file.Size() - 100) % 8 != 0) {
+        message = shx + "\nインデックスファイルの長さが項目の大きさ（8バイト）の倍数ではなく、壊れています。";
+        return false;
+    }
+    if ((file.Size() - 100) / 8 > most_entries) {
+        message = shx + "\nインデックスのレコード数（" + std::to_string((file.Size() - 100) / 8) +
+                  "）がシェープファイルに入る数を超えています。シェープファイルとインデックスの組が合いません。";
+        return false;
+    }
+    entries = int64_t((file.Size() - 100) / 8);
+    std::vector<Shx_Entry> kept;
+    // Read in pieces: only the entries kept are held.
+    std::vector<unsigned char> piece(std::size_t(8) << 13);
+    for (uint64_t pos = 100; pos < file.Size();) {
+        const std::size_t n = std::size_t(std::min<uint64_t>(piece.size(), file.Size() - pos));
+        if (!file.Read_At(pos, piece.data(), n, &why)) {
+            message = shx + "\n" + why;
             return false;
         }
-        index.push_back(e);
+        for (std::size_t k = 0; k < n; k += 8) {
+            Shx_Entry e{BE32(piece.data() + k), BE32(piece.data() + k + 4)};
+            if (e.Offset == 0) continue;
+            if (e.Offset < 50 || e.Length < 0) {
+                message = shx + "\nインデックスに負または範囲外のオフセットがあり、壊れています。";
+                return false;
+            }
+            kept.push_back(e);
+        }
+        pos += n;
     }
+    index = std::move(kept);
     return true;
 }
 
 bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int32_t line_kind, bool several_files,
                   bool file_name_flag, Shp_Read_Result& result, ProgressLabel* progress, std::string& message) {
-    std::vector<Shx_Entry> index;
-    if (!Get_Shx_File(shp_path, index, message)) return false;
-    File_Bytes file;
+    Read_Only_File file;
     std::string why;
-    if (!Read_File_Bytes(shp_path, file, &why)) {
+    if (!file.Open(shp_path, &why)) {
         message = shp_path + "\n" + why;
         return false;
     }
-    const std::size_t size = file.Size;
-    const auto* p = reinterpret_cast<const unsigned char*>(file.Data.get());
+    const uint64_t size = file.Size();
     auto damaged = [&](const std::string& what) {
         message = shp_path + "\n" + what;
         if (progress) progress->Set_Visible(false);
         return false;
     };
-    if (size < 100) return damaged("シェープファイルのヘッダが途中で切れています。");
-    const int32_t file_type = LE_Int(p + 32);
+    unsigned char header[100];
+    if (size < 100 || !file.Read_At(0, header, 100)) return damaged("シェープファイルのヘッダが途中で切れています。");
+    if (!Check_Header_Length(file, header, shp_path, "シェープファイル", message)) return false;
+    const int32_t file_type = LE_Int(header + 32);
     const int kind = Shape_Kind_of_Type(file_type);
     if (kind < 0) {
         message = shp_path + "のシェープタイプは読み込めません。";
         return false;
+    }
+    std::vector<Shx_Entry> index;
+    int64_t entries = 0;
+    // Index, shapes and table name the same records: a set whose files
+    // come from different exports is refused.  A record takes at least 12
+    // bytes of the .shp.
+    if (!Get_Shx_File(shp_path, index, entries, message, (size - 100) / 12)) return false;
+    const std::string shx_path = Shapefile_Companion(shp_path, ".shx");
+    // The records the index lists fill the file to its end (when every
+    // entry names a record): bytes after the last record are no shapes.
+    if (uint64_t(entries) == index.size()) {
+        uint64_t end = 100;
+        for (const Shx_Entry& e : index) end = std::max(end, uint64_t(e.Offset) * 2 + 8 + uint64_t(e.Length) * 2);
+        if (end != size) {
+            message = shp_path + "\nシェープファイルの長さ（" + std::to_string(size) + "バイト）がインデックスの指すレコードの終わり（" +
+                      std::to_string(end) + "バイト）と合いません。シェープファイルとインデックスの組が合いません。";
+            return false;
+        }
     }
     if (progress) {
         progress->Set_Visible(true);
@@ -127,15 +188,24 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     for (std::size_t k = 0; k < index.size(); ++k) {
         const uint64_t pos = uint64_t(uint32_t(index[k].Offset)) * 2;
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(pos));
-        if (pos + 8 > size) return damaged("シェープファイルが途中で切れています（インデックスのレコードがファイルの外を指しています）。");
-        const unsigned char* rec = p + pos;
+        unsigned char rec[8];
+        if (pos + 8 > size || !file.Read_At(pos, rec, 8))
+            return damaged("シェープファイルが途中で切れているか、インデックス（" + Get_File_Name(shx_path) +
+                           "）が別のシェープファイルのものです（インデックスのレコードがファイルの外を指しています）。");
         const int32_t number = BE32(rec);
-        if (number == 0) break;
+        if (number == 0)
+            return damaged("インデックスの" + std::to_string(k + 1) +
+                           "番目の項目が指すレコードの番号が0です。インデックスとシェープファイルの組が合いません。");
         const int32_t words = BE32(rec + 4);
         if (words < 2) return damaged("シェープレコードの長さが不正です（レコード " + std::to_string(number) + "）。");
+        if (words != index[k].Length)
+            return damaged("レコード " + std::to_string(number) +
+                           " の長さがインデックスに書かれた長さと異なります。インデックスとシェープファイルの組が合いません。");
         const uint64_t clen = uint64_t(words) * 2;
         if (pos + 8 + clen > size) return damaged("シェープファイルが途中で切れています（レコード " + std::to_string(number) + "）。");
-        const unsigned char* c = rec + 8;
+        // The fixed head of the record; parts and points follow in pieces.
+        unsigned char c[44];
+        if (!file.Read_At(pos + 8, c, std::size_t(std::min<uint64_t>(clen, sizeof c)), &why)) return damaged(why);
         const int32_t rec_type = LE_Int(c);
         const int rec_kind = Shape_Kind_of_Type(rec_type);
         Staged_Shape o;
@@ -161,19 +231,36 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         if (parts < 0 || points < 0 || 44 + 4 * uint64_t(parts) + 16 * uint64_t(points) > clen)
             return damaged("パーツ数または点数がレコードの長さを超えており、壊れています（レコード " +
                            std::to_string(number) + "）。");
-        const unsigned char* starts = c + 44;
-        const unsigned char* pts = starts + 4 * std::size_t(parts);
+        // Part starts and points are read piece by piece: only what
+        // becomes lines is held.
+        const uint64_t starts = pos + 8 + 44;
+        const uint64_t pts = starts + 4 * uint64_t(parts);
+        auto start_of = [&](int32_t i, int32_t& v) {
+            unsigned char b[4];
+            if (!file.Read_At(starts + 4 * uint64_t(i), b, 4, &why)) return false;
+            v = LE_Int(b);
+            return true;
+        };
         o.First_Line = int32_t(lines.size());
+        int32_t next = 0;
+        if (parts > 0 && !start_of(0, next)) return damaged(why);
         for (int32_t i = 0; i < parts; ++i) {
-            const int32_t s = LE_Int(starts + 4 * i);
-            const int32_t e = i + 1 < parts ? LE_Int(starts + 4 * (i + 1)) : points;
+            const int32_t s = next;
+            if (i + 1 < parts && !start_of(i + 1, next)) return damaged(why);
+            const int32_t e = i + 1 < parts ? next : points;
             if (s < 0 || e < s || e > points)
                 return damaged("パーツの開始位置が不正です（レコード " + std::to_string(number) + "）。");
+            if (e == s) continue;
             std::vector<Point_Data> line;
             line.reserve(std::size_t(e - s));
-            for (int32_t j = s; j < e; ++j)
-                line.push_back(Point_Data{float(LE_Double(pts + 16 * j)), float(LE_Double(pts + 16 * j + 8))});
-            if (line.empty()) continue;
+            unsigned char xy[16 * 4096];
+            for (int32_t j = s; j < e;) {
+                const int32_t n = std::min<int32_t>(e - j, 4096);
+                if (!file.Read_At(pts + 16 * uint64_t(j), xy, 16 * std::size_t(n), &why)) return damaged(why);
+                for (int32_t q = 0; q < n; ++q)
+                    line.push_back(Point_Data{float(LE_Double(xy + 16 * q)), float(LE_Double(xy + 16 * q + 8))});
+                j += n;
+            }
             lines.push_back(std::move(line));
         }
         o.Lines = int32_t(lines.size()) - o.First_Line;
@@ -182,6 +269,21 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
             ++nulls;
         }
         objects.push_back(o);
+    }
+    // The table last: its rows must be the records the index lists.
+    auto damaged_set = [&] {
+        if (progress) progress->Set_Visible(false);
+        return false;
+    };
+    const std::string dbf_path = Shapefile_Companion(shp_path, ".dbf");
+    if (!dbf_path.empty()) {
+        int64_t rows = 0;
+        if (!Dbf_Record_Count(dbf_path, rows, &message)) return damaged_set();
+        if (rows != entries) {
+            message = dbf_path + "\ndBaseファイルのレコード数（" + std::to_string(rows) + "）がインデックスのレコード数（" +
+                      std::to_string(entries) + "）と合いません。シェープファイル、インデックス、dBaseファイルの組が揃っていません。";
+            return damaged_set();
+        }
     }
     // Everything was read: append.
     std::string prefix;

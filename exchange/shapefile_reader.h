@@ -25,7 +25,12 @@ struct Shx_Entry {
 // The index beside the .shp (same name, extension ".shx" or ".SHX").  False
 // with "<.shx path>が見つかりません。" when it does not exist, or with a
 // message when it is damaged.  Entries whose offset is 0 are not kept.
+// The .shx must be as long as its header says.  `entries` receives the
+// number of entries including those not kept (the records the set has);
+// an index of more than `most_entries` entries is refused before it is read.
 bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, std::string& message);
+bool Get_Shx_File(const std::string& shp_path, std::vector<Shx_Entry>& index, int64_t& entries, std::string& message,
+                  uint64_t most_entries);
 
 // What Get_Shp_File appended.
 struct Shp_Read_Result {
@@ -40,7 +45,12 @@ struct Shp_Read_Result {
 // else "<group+1>-" in front when several_files), lines of `line_kind`.
 // False, with the reason in `message` and nothing appended, when the index
 // is missing, the shape type is not read (only 1, 3, 5 and their Z and M
-// forms are), or the files are damaged.
+// forms are), or the files are damaged.  The set must hang together: the
+// .shp and .shx as long as their headers say, each record as long as its
+// index entry says, and the .dbf beside them (when there is one) whole and
+// with one row per index entry; otherwise the set is refused with a message
+// naming the file that disagrees.  The files are read in pieces, so memory
+// grows with the objects made, not with the size of the files.
 bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int32_t line_kind, bool several_files,
                   bool file_name_flag, Shp_Read_Result& result, ProgressLabel* progress, std::string& message);
 

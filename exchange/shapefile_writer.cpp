@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "common/file_util.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "exchange/dbf.h"
@@ -83,6 +85,14 @@ struct Shp_Record {
     Point_Data Point;
 };
 
+// The file a save of `path` replaces: the target of a symbolic link.
+std::string Link_Target(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    return ec ? path : target.string();
+}
+
 bool Same_Name(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -122,9 +132,17 @@ std::string Shp_Prj_Text(const Map_Info& info) {
 }
 
 std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used) {
+    auto taken = [&](const std::string& n) {
+        return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
+    };
     std::string name;
-    if (Check_DoubleByte(title)) {
-        name = "Data" + std::to_string(number);
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        // Kept when it fits the ten bytes of a field name in the table's
+        // code page (CP932, as the .cpg says) and no other field has it.
+        std::string sjis;
+        const bool fits = Utf8_to_Sjis(title, sjis).ok && sjis.size() <= 10 && sjis.find('\0') == std::string::npos;
+        name = fits && !taken(title) ? title : "Data" + std::to_string(number);
     } else {
         // The first 10 characters (single-byte here, but keep UTF-8 whole).
         std::size_t i = 0;
@@ -132,9 +150,6 @@ std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector
         name = title.substr(0, i);
     }
     if (name.empty()) name = "Data" + std::to_string(number);
-    auto taken = [&](const std::string& n) {
-        return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
-    };
     for (int k = 1; taken(name) && k < 100000; ++k) {
         const std::string tail = "_" + std::to_string(k);
         std::string base = name.substr(0, std::min<std::size_t>(name.size(), 10 - tail.size()));
@@ -203,8 +218,12 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
             for (int32_t i = 0; i < n; ++i) {
                 const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
+                std::vector<Point_Data> part;
+                for (int32_t j = 0; j < l.Point_Num; ++j) part.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
+                Drop_Repeated_Points(part);
+                if (part.size() < 2) continue;  // no length left
                 r.Starts.push_back(int32_t(r.Points.size()));
-                for (int32_t j = 0; j < l.Point_Num; ++j) r.Points.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
+                r.Points.insert(r.Points.end(), part.begin(), part.end());
             }
         } else {
             Loop_Table loops;
@@ -231,13 +250,18 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
                 if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
                 std::vector<Point_Data> out(static_cast<std::size_t>(m));
                 for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
-                // Outer rings clockwise and holes counter-clockwise in the
-                // written (Y-up) coordinates.
-                const bool hole = depth[std::size_t(i)] % 2 == 1;
-                const bool clockwise = Get_Loop_Direction(m, out) == -1;
-                if (clockwise == hole) std::reverse(out.begin(), out.end());
-                r.Starts.push_back(int32_t(r.Points.size()));
-                r.Points.insert(r.Points.end(), out.begin(), out.end());
+                // Rings other programs take as valid: a loop of the ring
+                // that runs the other way becomes a hole (or an island).
+                for (Ring_Piece& piece : Split_Simple_Rings(out)) {
+                    // Outer rings clockwise and holes counter-clockwise in
+                    // the written (Y-up) coordinates.
+                    const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;
+                    std::vector<Point_Data>& ring = piece.Points;
+                    const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
+                    if (clockwise == hole) std::reverse(ring.begin(), ring.end());
+                    r.Starts.push_back(int32_t(r.Points.size()));
+                    r.Points.insert(r.Points.end(), ring.begin(), ring.end());
+                }
             }
         }
         if (shape != Shape_Point) {
@@ -334,11 +358,15 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         outs.back()->Path = p;
         outs.back()->Bytes = &b;
     };
-    add(path, shp);
-    add(base + ".shx", shx);
+    // The index is renamed last and the old one removed before the first
+    // rename: until the new set is whole there is no .shx, so a set cut by
+    // a kill is refused as incomplete and never reads as the new shapes
+    // with the old table (or the reverse).
     add(base + ".dbf", dbf_bytes);
     add(base + ".cpg", cpg);
     if (write_prj) add(base + ".prj", prj_line);
+    add(path, shp);
+    add(base + ".shx", shx);
     std::string why;
     for (auto& o : outs) {
         if (Folder_Exist(o->Path)) {
@@ -354,15 +382,26 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             return false;
         }
     }
+    const std::string old_index = Link_Target(base + ".shx");
+    std::error_code ec;
+    const auto index_permissions = std::filesystem::status(old_index, ec).permissions();
+    const bool had_index = !ec && std::filesystem::is_regular_file(old_index, ec);
+    if (!Delete_File_Exists(old_index, &why)) {
+        message = old_index + "\n" + why;
+        if (progress) progress->Set_Visible(false);
+        return false;
+    }
     for (auto& o : outs) {
+        // A .prj of an earlier export would describe the wrong system.
+        if (&o == &outs.back() && !write_prj) Delete_File_Exists(base + ".prj");
         if (!o->File.Commit(&why)) {
             message = o->Path + "\n" + why;
             if (progress) progress->Set_Visible(false);
             return false;
         }
     }
-    // A .prj of an earlier export would now describe the wrong system.
-    if (!write_prj) Delete_File_Exists(base + ".prj");
+    // The new index keeps the permissions of the one it replaced.
+    if (had_index) std::filesystem::permissions(old_index, index_permissions, ec);
     if (progress) progress->Set_Visible(false);
     return true;
 }

@@ -6,7 +6,10 @@
 //
 // Everything is checked and built before a file is touched; the files are
 // written to temporary names beside the target and renamed only when all of
-// them were written, so a failed export leaves the previous set whole.
+// them were written, so a failed export leaves the previous set whole.  The
+// old .shx is removed before the first rename and the new one renamed last:
+// a set cut by a kill between the renames has no index and is refused by
+// the readers (this one and GDAL's), never read as a mixture of two exports.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +49,9 @@ void Make_Group_Export(const Map_Data& map, int32_t group, int32_t date, std::ve
 // datum other than Tokyo and JGD2000 or a zone outside 1-19.
 std::string Shp_Prj_Text(const Map_Info& info);
 
-// A field name for a title: "Data<number>" (1-based) for a title with a
-// double-byte character, else the first 10 characters; a name already in
-// `used` (compared without case) gets its tail replaced by a counter.
+// A field name for a title: a title with a character beyond ASCII is kept
+// when it takes at most 10 bytes in CP932 (the code page the .cpg declares)
+// and is not in `used` yet, else it becomes "Data<number>" (1-based); any
+// other title gives its first 10 characters.  A name already in `used`
+// (compared without case) gets its tail replaced by a counter.
 std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used);

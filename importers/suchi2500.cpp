@@ -758,11 +758,19 @@ std::vector<std::string> Municipality_Folders(const std::string& root) {
 }
 
 // The lines of a description text (Shift_JIS); false when it cannot be read.
+// The text is named in the folder's table: only a regular file inside the
+// folder is read, never one a link out of the folder leads to.
 bool Description_Lines(const std::string& path, std::vector<std::string>& lines, std::string& message) {
-    const std::string real = Resolve_File_Path(path);
-    File_Bytes bytes;
-    if (real.empty() || !Read_File_Bytes(real, bytes, &message, 1 << 20)) {
+    const std::string found = Resolve_File_Path(path);
+    if (found.empty()) {
         message = path + "（データの説明のテキスト）が見つかりません。";
+        return false;
+    }
+    std::string why;
+    const std::string real = File_Inside_Folder(Get_Folder_Name(path), found, &why);
+    File_Bytes bytes;
+    if (real.empty() || !Read_File_Bytes(real, bytes, &why, 1 << 20)) {
+        message = path + "（データの説明のテキスト）を読み込めません。" + why;
         return false;
     }
     const std::string text = Sjis_to_Utf8_Lenient(bytes.View());

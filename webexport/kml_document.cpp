@@ -166,52 +166,87 @@ struct Kml_Writer {
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, false);
             pts.resize(std::size_t(std::max(c, 0)));
-            return Coordinates(pts, 0, true);
+            return Split_Simple_Rings(pts);
         };
-        const int32_t outer = int32_t(std::count(depth.begin(), depth.begin() + n, 0));
-        std::string b;
-        if (outer > 1) Line(b, "<MultiGeometry>");
+        // Rings other programs take as valid: a ring is cut where single
+        // precision made it pass a point twice; a loop of an outer ring
+        // that runs the other way is a hole, one of a hole an island.
+        struct Polygon_Rings {
+            std::vector<Point_Data> Outer;
+            std::vector<std::vector<Point_Data>> Holes;
+        };
+        std::vector<Polygon_Rings> polygons;
         for (int32_t k = 0; k < n; ++k) {
             if (depth[std::size_t(k)] != 0) continue;
+            const std::size_t first = polygons.size();
+            std::vector<std::vector<Point_Data>> holes;
+            auto take = [&](std::vector<Ring_Piece> pieces, bool hole_ring) {
+                for (Ring_Piece& p : pieces) {
+                    if (p.Reversed != hole_ring)
+                        holes.push_back(std::move(p.Points));
+                    else
+                        polygons.push_back({std::move(p.Points), {}});
+                }
+            };
+            take(ring(k), false);
+            for (int32_t l = 0; l < n; ++l)
+                if (depth[std::size_t(l)] == 1 && inside[std::size_t(k)][std::size_t(l)]) take(ring(l), true);
+            if (polygons.size() == first) continue;
+            for (auto& h : holes) {
+                std::size_t owner = first;
+                for (std::size_t q = first; q < polygons.size() && polygons.size() - first > 1; ++q)
+                    if (std::any_of(h.begin(), h.end(), [&](const Point_Data& p) { return Point_Inside_Ring(p, polygons[q].Outer); })) {
+                        owner = q;
+                        break;
+                    }
+                polygons[owner].Holes.push_back(std::move(h));
+            }
+        }
+        std::string b;
+        if (polygons.size() > 1) Line(b, "<MultiGeometry>");
+        for (const Polygon_Rings& poly : polygons) {
             Line(b, "<Polygon>");
             Line(b, Alt_Line());
             Line(b, Extrude_Line());
             Line(b, "<outerBoundaryIs>");
             Line(b, "<LinearRing>");
-            b += ring(k);
+            b += Coordinates(poly.Outer, 0, true);
             Line(b, "</LinearRing>");
             Line(b, "</outerBoundaryIs>");
-            bool opened = false;
-            for (int32_t l = 0; l < n; ++l) {
-                if (depth[std::size_t(l)] != 1 || !inside[std::size_t(k)][std::size_t(l)]) continue;
-                if (!opened) Line(b, "<innerBoundaryIs>");
-                opened = true;
+            if (!poly.Holes.empty()) Line(b, "<innerBoundaryIs>");
+            for (const auto& h : poly.Holes) {
                 Line(b, "<LinearRing>");
-                b += ring(l);
+                b += Coordinates(h, 0, true);
                 Line(b, "</LinearRing>");
             }
-            if (opened) Line(b, "</innerBoundaryIs>");
+            if (!poly.Holes.empty()) Line(b, "</innerBoundaryIs>");
             Line(b, "</Polygon>");
         }
-        if (outer > 1) Line(b, "</MultiGeometry>");
+        if (polygons.size() > 1) Line(b, "</MultiGeometry>");
         return b;
     }
 
     std::string Line_Geometry(int32_t row) const {
         std::vector<Object_Line_Item> lines;
         const int32_t n = Get_LayerObject_Lines(ad, map, lines, row, L);
-        std::string b;
-        if (n > 1) Line(b, "<MultiGeometry>");
+        // Repeated vertices dropped; a line without length left out.
+        std::vector<std::vector<Point_Data>> kept;
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data> pts;
             Get_Line_Points(map, lines[std::size_t(k)].Line, 2, 1, pts);
+            Drop_Repeated_Points(pts);
+            if (pts.size() >= 2) kept.push_back(std::move(pts));
+        }
+        std::string b;
+        if (kept.size() > 1) Line(b, "<MultiGeometry>");
+        for (const std::vector<Point_Data>& pts : kept) {
             Line(b, "<LineString>");
             Line(b, Alt_Line());
             Line(b, Extrude_Line());
             b += Coordinates(pts, Altitude(row), false);
             Line(b, "</LineString>");
         }
-        if (n > 1) Line(b, "</MultiGeometry>");
+        if (kept.size() > 1) Line(b, "</MultiGeometry>");
         return b;
     }
 

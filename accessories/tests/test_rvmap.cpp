@@ -2,6 +2,8 @@
 // periods, which images cover a rectangle, refused names, and fetching and
 // drawing the images (with their masks) from a server on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <fstream>
+#include <filesystem>
 
 #include <QDir>
 
@@ -219,6 +221,18 @@ TEST(RVMap, ListedImagesAndRefusedNames) {
     EXPECT_NEAR(g[0].North, lat, 1e-5);
     EXPECT_NEAR(g[0].West, lon, 1e-5);
     for (const RVMap_Gazo& x : g) EXPECT_EQ(x.Path.rfind(f.d + "/kanto/2man/", 0), 0u) << x.Path;
+    // A listed image is there only as a file inside the folder: a link out
+    // of the folder counts as missing.
+    QTemporaryDir elsewhere;
+    const std::string outside = elsewhere.path().toStdString() + "/a.png";
+    std::ofstream(outside) << "png";
+    std::filesystem::create_directories(f.d + "/kanto/2man");
+    std::filesystem::create_symlink(outside, f.d + "/kanto/2man/a.png");
+    std::ofstream(f.d + "/kanto/2man/c.png") << "png";
+    const std::vector<RVMap_Gazo> linked = rv.Get_GazoFile_by_Rect(0, p, 36.5f, 139.0f, 35.0f, 141.0f);
+    ASSERT_EQ(linked.size(), 2u);
+    EXPECT_FALSE(linked[0].Image_Exists);
+    EXPECT_TRUE(linked[1].Image_Exists);
 }
 
 TEST(RVMap, MissingImagesAreFetchedIntoTheFolderAndDrawnWithTheirMasks) {

@@ -513,3 +513,79 @@ TEST(FileErrorText, WriteErrorsAreJapanese) {
     EXPECT_EQ(File_Error_Text(EXDEV),
               "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(EXDEV) + "）。");
 }
+
+// Every name the file system takes can be saved, up to its longest name
+// (82 kanji + ".mpf" is 250 bytes): the temporary name beside it is cut to
+// fit, and a second save still finds and removes what a killed one left.
+TEST_F(FileUtil, LongestNamesCanBeReplaced) {
+    std::string kanji;
+    for (int i = 0; i < 85; ++i) kanji += "県";  // 3 bytes each
+    struct Case {
+        std::size_t bytes;  // of the whole name
+    };
+    for (const Case c : {Case{240}, Case{241}, Case{242}, Case{246}, Case{250}, Case{254}, Case{255}}) {
+        // Kanji and ASCII digits so that every length can be reached.
+        std::string name = kanji.substr(0, (c.bytes - 4) / 3 * 3);
+        while (name.size() + 4 < c.bytes) name += "0";
+        name += ".mpf";
+        ASSERT_EQ(name.size(), c.bytes);
+        std::string message;
+        ASSERT_TRUE(Replace_File(Path(name), "old", &message)) << c.bytes << " " << message;
+        // A killed save's file, named as a replacement of this target names it.
+        File_Replacer killed;
+        ASSERT_TRUE(killed.Open(Path(name), &message)) << message;
+        ASSERT_TRUE(killed.Write("half", &message));
+        std::string leftover;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().front() == '.') leftover = e.path().string();
+        ASSERT_FALSE(leftover.empty());
+        EXPECT_LE(fs::path(leftover).filename().string().size(), 255u);
+        const std::string orphan = leftover.substr(0, leftover.size() - 12) + "Qq9zZ1.zvtmp";
+        std::ofstream(orphan, std::ios::binary) << "killed";
+        ASSERT_TRUE(Replace_File(Path(name), "new", &message)) << c.bytes << " " << message;
+        EXPECT_EQ(Content(Path(name)), "new");
+        EXPECT_FALSE(fs::exists(orphan)) << c.bytes;
+        ASSERT_TRUE(killed.Commit(&message)) << message;
+        EXPECT_EQ(Content(Path(name)), "half");
+        EXPECT_EQ(Entries(dir_), 1) << c.bytes;
+        fs::remove(Path(name));
+    }
+}
+
+// A name read from file content reaches only a regular file inside its
+// folder: links and ".." that lead out of it are refused, links that stay
+// inside are followed.
+TEST_F(FileUtil, FilesNamedInContentStayInsideTheirFolder) {
+    fs::create_directory(Path("data"));
+    fs::create_directory(Path("data/sub"));
+    Write("data/a.txt", "inside");
+    Write("data/sub/b.txt", "below");
+    Write("outside.txt", "secret");
+    fs::create_symlink(Path("outside.txt"), Path("data/out.txt"));
+    fs::create_symlink("/etc/passwd", Path("data/passwd.txt"));
+    fs::create_symlink(Path("data/sub/b.txt"), Path("data/in.txt"));
+    fs::create_symlink(Path("."), Path("data/up"));
+    fs::create_symlink(Path("data/missing.txt"), Path("data/dangling.txt"));
+    struct Case {
+        const char* Name;
+        const char* Reads;  // the content read, or nullptr when refused
+    };
+    const Case cases[] = {
+        {"a.txt", "inside"},         {"sub/b.txt", "below"},     {"in.txt", "below"},
+        {"out.txt", nullptr},        {"passwd.txt", nullptr},    {"../outside.txt", nullptr},
+        {"up/outside.txt", nullptr}, {"dangling.txt", nullptr},  {"sub", nullptr},
+        {"missing.txt", nullptr},    {"sub/../a.txt", "inside"}, {"sub\\b.txt", "below"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string message;
+        const std::string file = File_Inside_Folder(Path("data"), Path("data") + "/" + c.Name, &message);
+        if (c.Reads) {
+            ASSERT_FALSE(file.empty()) << message;
+            EXPECT_EQ(Content(file), c.Reads);
+        } else {
+            EXPECT_TRUE(file.empty()) << file;
+            EXPECT_FALSE(message.empty());
+        }
+    }
+}

@@ -41,6 +41,14 @@ struct Import_Files {
     }
 };
 
+// A data import of one set into a map and attribute data of their own.
+bool Import_As_Data(const std::string& file, Map_Data& map, Attribute_Data& ad, std::string& message) {
+    Shapefile_Import_Options o;
+    o.Files = {file};
+    std::vector<std::string> warnings;
+    return Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings);
+}
+
 // An import of the files into a new map of their own.
 Map_Data Imported(const std::vector<std::string>& files) {
     Map_Data map = Empty_Map();
@@ -161,6 +169,9 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
     std::filesystem::copy_file(f.Polygons, f.Dir / "cut.shp");
     std::filesystem::copy_file(f.Dir / "pref.shx", f.Dir / "cut.shx");
     std::filesystem::resize_file(f.Dir / "cut.shp", 120);
+    // An index cut to its header once read as a set of 0 objects.
+    for (const std::string ext : {".shp", ".shx", ".dbf"}) std::filesystem::copy_file(f.Dir / ("pref" + ext), f.Dir / ("idx" + ext));
+    std::filesystem::resize_file(f.Dir / "idx.shx", 100);
     struct Case {
         const char* Name;
         std::vector<std::string> Files;
@@ -172,6 +183,7 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
         {"no zone", {f.Points}, 1, 0, "平面直角座標系の系番号を指定してください。"},
         {"only unreadable files", {f.Multipoint, f.Dir / "cut.shp", f.Dir / "none.shp"}, 0, 0,
          "読み込めるシェープファイルがありませんでした。"},
+        {"an index cut to its header", {f.Dir / "idx.shp"}, 0, 0, "読み込めるシェープファイルがありませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -182,6 +194,10 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
         EXPECT_FALSE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
         EXPECT_EQ(message, c.Message);
         EXPECT_EQ(Map_Bytes(map), before);
+        // Each refused file is told with its reason.
+        if (!c.Files.empty() && c.System == 0) {
+            EXPECT_EQ(warnings.size(), c.Files.size());
+        }
     }
     // A map in plane rectangular coordinates refuses the merge.
     Map_Data plane = Empty_Map();
@@ -228,16 +244,14 @@ TEST(ShapefileImport, DataImportMakesALayerPerTable) {
     EXPECT_EQ(ad.Data_Info.Layer_Num, 2);
 }
 
-// The layer read from a shapefile set goes back out with its values.
+// The layer read from a shapefile set goes back out with its values, its
+// item titles as field names.
 TEST(ShapefileImport, LayerExportWritesTheItemsBack) {
     Import_Files f;
     Map_Data map = Empty_Map();
     Attribute_Data ad;
-    Shapefile_Import_Options o;
-    o.Files = {f.Polygons};
     std::string message;
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad, nullptr, message, warnings));
+    ASSERT_TRUE(Import_As_Data(f.Polygons, map, ad, message)) << message;
     std::vector<int32_t> objects;
     Shp_Attribute_Table t;
     Make_Layer_Export(ad, 0, objects, t);
@@ -251,6 +265,30 @@ TEST(ShapefileImport, LayerExportWritesTheItemsBack) {
     EXPECT_NE(Ogr_Dump(f.Dir / "back.shp").find("F 0 1\nP "), std::string::npos);
     EXPECT_EQ(Run_Command("gdalsrsinfo -e " + Quote(f.Dir / "back.prj") + " 2>/dev/null | grep -o 'EPSG:[0-9]*'"),
               "EPSG:4612\n");
+    // Japanese item titles that fit the ten bytes of a CP932 field name are
+    // kept; longer ones and a repeated one become Data<item>; GDAL reads them.
+    struct Case {
+        const char* Title1;
+        const char* Title2;
+        const char* Field1;
+        const char* Field2;
+    };
+    const Case cases[] = {
+        {"市区町村名", "人口", "市区町村名", "人口"},
+        {"人口増減率", "世帯数（総数）", "人口増減率", "Data2"},
+        {"人口", "人口", "人口", "Data2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field2);
+        Get_Item_Ref(ad, 0, 0).Title = c.Title1;
+        Get_Item_Ref(ad, 1, 0).Title = c.Title2;
+        Make_Layer_Export(ad, 0, objects, t);
+        EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName", c.Field1, c.Field2}));
+        ASSERT_TRUE(Save_ShapeFile(map, f.Dir / "jp.shp", objects, -1, t, nullptr, message)) << message;
+        const std::string fields =
+            Run_Command("ogrinfo -ro -so -al " + Quote(f.Dir / "jp.shp") + " 2>&1 | grep -E '^[^ ]+: (String|Real|Integer)'");
+        EXPECT_EQ(fields, std::string("ObjName: String (6.0)\n") + c.Field1 + ": String (2.0)\n" + c.Field2 + ": Integer (3.0)\n");
+    }
 }
 
 // With the topology box, the edge two neighbouring polygons of a file share

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "common/binary_io.h"
 #include "common/text_split.h"
@@ -197,9 +198,9 @@ const Damage_Case Damage_Cases[] = {
      true},
     {"multipoint type", [](const std::string& b) { Edit(b + ".shp", [](std::string& s) { Put_LE(s, 32, 8); }); }, true},
     {"dbf record count beyond the file",
-     [](const std::string& b) { Edit(b + ".dbf", [](std::string& s) { Put_LE(s, 4, 1000000); }); }, false},
+     [](const std::string& b) { Edit(b + ".dbf", [](std::string& s) { Put_LE(s, 4, 1000000); }); }, true},
     {"dbf header length beyond the file",
-     [](const std::string& b) { Edit(b + ".dbf", [](std::string& s) { s[8] = char(0xFF); s[9] = char(0x7F); }); }, false},
+     [](const std::string& b) { Edit(b + ".dbf", [](std::string& s) { s[8] = char(0xFF); s[9] = char(0x7F); }); }, true},
 };
 
 }  // namespace
@@ -234,23 +235,71 @@ TEST(ShapefileReader, DamagedSetsAreRefusedAndTheMapStays) {
     }
 }
 
-TEST(ShapefileReader, MoreRowsThanShapesStayWithTheirRecords) {
+// A set whose files disagree is refused as a whole, with a message naming
+// the file that does not fit, and the map stays as it was: a cut index
+// never reads as a shorter set, a table of another export never gives the
+// shapes its rows.
+TEST(ShapefileReader, SetsWhoseFilesDisagreeAreRefused) {
     Temp_Folder dir;
-    Make_Shapefile(dir.Path, "a", "WKT,NAME\n\"POINT (1 1)\",one\n\"POINT (2 2)\",two\n", "-nlt POINT");
-    Make_Shapefile(dir.Path, "b", "WKT,NAME\n\"POINT (1 1)\",x\n\"POINT (2 2)\",y\n\"POINT (3 3)\",z\n", "-nlt POINT");
-    std::filesystem::copy_file(dir / "b.dbf", dir / "a.dbf", std::filesystem::copy_options::overwrite_existing);
-    Map_Data m = Empty_Map();
-    Add_ObjectKind(m, "a", Shape_Point, -1);
-    Add_ObjectKind(m, "later", Shape_Point, -1);
-    Shp_Read_Result r;
-    std::string message;
-    ASSERT_TRUE(Get_Shp_File(m, dir / "a.shp", 0, 0, false, false, r, nullptr, message));
-    Add_PointObject(m, 1, "later", "", 5, 5);
-    int32_t surplus = 0;
-    ASSERT_TRUE(Get_Dbf_File_Map(m, dir / "a.shp", 0, r, surplus, message));
-    EXPECT_EQ(surplus, 1);
-    EXPECT_EQ(m.Object_Data[1].DefAttr_Data, "y");
-    EXPECT_EQ(m.Object_Data[2].DefAttr_Data, "");  // the later group's object is not written over
+    const std::string two = "WKT,NAME\n\"POINT (1 1)\",one\n\"POINT (2 2)\",two\n";
+    const std::string three = "WKT,NAME\n\"POINT (1 1)\",x\n\"POINT (2 2)\",y\n\"POINT (3 3)\",z\n";
+    Make_Shapefile(dir.Path, "three", three, "-nlt POINT");
+    Make_Shapefile(dir.Path, "lines", "WKT,N\n\"LINESTRING (0 0,1 1)\",a\n\"LINESTRING (0 0,1 1,2 2)\",b\n",
+                   "-nlt LINESTRING");
+    struct Case {
+        const char* Name;
+        const char* Named;  // the extension of the file the message names
+        std::function<void(const std::string& base)> Damage;
+    };
+    auto cut = [](const std::string& path, std::size_t n) { std::filesystem::resize_file(path, n); };
+    auto grow = [](const std::string& path, std::size_t n) {
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) + n);
+    };
+    const Case cases[] = {
+        {"index cut to its header", ".shx", [&](const std::string& b) { cut(b + ".shx", 100); }},
+        {"index cut after one entry", ".shx", [&](const std::string& b) { cut(b + ".shx", 108); }},
+        {"index cut inside an entry", ".shx", [&](const std::string& b) { cut(b + ".shx", 112); }},
+        {"index longer than its header says", ".shx", [&](const std::string& b) { grow(b + ".shx", 8); }},
+        {"shapes cut after the first record", ".shp", [&](const std::string& b) { cut(b + ".shp", 128); }},
+        {"shapes cut to the header", ".shp", [&](const std::string& b) { cut(b + ".shp", 100); }},
+        {"zeros after the shapes", ".shp", [&](const std::string& b) { grow(b + ".shp", 4096); }},
+        {"table of another set (three rows)", ".dbf",
+         [&](const std::string& b) {
+             std::filesystem::copy_file(dir / "three.dbf", b + ".dbf", std::filesystem::copy_options::overwrite_existing);
+         }},
+        {"index of another set", ".shp",
+         [&](const std::string& b) {
+             std::filesystem::copy_file(dir / "three.shx", b + ".shx", std::filesystem::copy_options::overwrite_existing);
+         }},
+        {"table cut inside its last row", ".dbf",
+         [&](const std::string& b) { cut(b + ".dbf", std::filesystem::file_size(b + ".dbf") - 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = std::string("c") + std::to_string(&c - cases);
+        Make_Shapefile(dir.Path, name, two, "-nlt POINT");
+        c.Damage(dir / name);
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "a", Shape_Point, -1);
+        Add_Test_Line(m, {{0, 0}, {1, 1}});
+        const std::string before = Map_Bytes(m);
+        Shp_Read_Result r;
+        std::string message;
+        EXPECT_FALSE(Get_Shp_File(m, dir / (name + ".shp"), 0, 0, false, false, r, nullptr, message));
+        EXPECT_EQ(message.rfind(dir / (name + c.Named), 0), 0u) << message;
+        EXPECT_EQ(Map_Bytes(m), before);
+    }
+    // Lines whose index entries give the other record's length.
+    {
+        std::string shx = Read_Bytes(dir / "lines.shx");
+        std::swap_ranges(shx.begin() + 104, shx.begin() + 108, shx.begin() + 112);
+        Write_Bytes(dir / "lines.shx", shx);
+        Map_Data m = Empty_Map();
+        Shp_Read_Result r;
+        std::string message;
+        EXPECT_FALSE(Get_Shp_File(m, dir / "lines.shp", 0, 0, false, false, r, nullptr, message));
+        EXPECT_EQ(message.rfind(dir / "lines.shp", 0), 0u) << message;
+    }
 }
 
 // Every truncation of a small set and a few hundred byte mutations: either a

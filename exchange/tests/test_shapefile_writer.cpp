@@ -3,6 +3,13 @@
 // attributes in Shift_JIS and a .prj GDAL identifies; a failing export
 // leaves the set written before whole.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <vector>
@@ -133,7 +140,14 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
 
 TEST(ShapefileWriter, FieldNames) {
     std::vector<std::string> used = {"ObjName1"};
-    EXPECT_EQ(Shp_Field_Name("人口", 3, used), "Data3");
+    EXPECT_EQ(Shp_Field_Name("人口", 3, used), "人口");  // 4 bytes in CP932
+    EXPECT_EQ(Shp_Field_Name("人口", 7, used), "Data7");  // the same name twice
+    EXPECT_EQ(Shp_Field_Name("世帯数（総数）", 8, used), "Data8");  // 14 bytes
+    EXPECT_EQ(Shp_Field_Name("東京都の人口", 9, used), "Data9");  // 12 bytes
+    EXPECT_EQ(Shp_Field_Name("人口増減率", 10, used), "人口増減率");  // 10 bytes
+    EXPECT_EQ(Shp_Field_Name("POP人口", 11, used), "POP人口");  // 7 bytes
+    EXPECT_EQ(Shp_Field_Name("ｶﾅ名", 12, used), "ｶﾅ名");  // half-width kana take one byte each
+    EXPECT_EQ(Shp_Field_Name("😀", 13, used), "Data13");  // not in CP932
     EXPECT_EQ(Shp_Field_Name("POPULATION2005", 4, used), "POPULATION");
     EXPECT_EQ(Shp_Field_Name("POPULATION2010", 5, used), "POPULATI_1");
     EXPECT_EQ(Shp_Field_Name("objname1", 6, used), "objname1_1");
@@ -211,14 +225,146 @@ TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
     Shp_Attribute_Table t;
     Make_Group_Export(m, 0, -1, objects, t);
     ASSERT_EQ(objects, std::vector<int32_t>{0});
-    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName1", "ObjName2", "Data1", "NAMEOFTHEP"}));
+    EXPECT_EQ(t.Names, (std::vector<std::string>{"ObjName1", "ObjName2", "人口", "NAMEOFTHEP"}));
     EXPECT_EQ(t.Text_Flags, (std::vector<int16_t>{-1, -1, 0, -1}));
     std::string message;
     for (bool reverse : {true, false}) {
         ASSERT_TRUE(Save_ShapeFile(m, dir / "u.shp", objects, -1, t, nullptr, message, reverse)) << message;
         EXPECT_EQ(Ogr_Dump(dir / "u.shp"), std::string("F 0 1\nP 3 ") + (reverse ? "-4" : "4") +
-                                               "\nA ObjName1=甲\nA ObjName2=\nA Data1=120\nA NAMEOFTHEP=東京\n");
+                                               "\nA ObjName1=甲\nA ObjName2=\nA 人口=120\nA NAMEOFTHEP=東京\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "u.prj"));
     }
     EXPECT_FLOAT_EQ(m.Object_Data[0].Center[0].Y, 4);
+}
+
+// An export killed at any moment leaves the old set, the new set, or a set
+// the reader refuses; never the shapes of one export with the table of
+// the other.  Both exports have the same number of records, so only the
+// order of the renames can keep them apart.
+TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
+    Temp_Folder dir;
+    const int n = 20000;
+    Map_Data maps[2] = {Plane_Map(), Plane_Map()};
+    Shp_Attribute_Table tables[2];
+    std::vector<int32_t> objects;
+    for (int e = 0; e < 2; ++e) {
+        Map_Data& m = maps[e];
+        m.Current_Map_Info.Coordinate.System = -1;
+        m.ObjectKind_Data[0].Shape = Shape_Point;
+        tables[e].Names = {"EXPORT", "NUM"};
+        tables[e].Text_Flags = {-1, 0};
+        for (int i = 0; i < n; ++i) {
+            Add_PointObject(m, 0, "p", "", float(i), float(e));
+            tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i)});
+        }
+    }
+    for (int i = 0; i < n; ++i) objects.push_back(i);
+    const std::string shp = dir / "k.shp";
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
+    // The length of one export, to spread the kills over it.
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto t0 = now();
+    ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count() + 1;
+    int refused = 0, whole = 0;
+    for (int k = 0; k < 60; ++k) {
+        const int e = k % 2;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string why;
+            ::_exit(Save_ShapeFile(maps[e], shp, objects, -1, tables[e], nullptr, why) ? 0 : 1);
+        }
+        ::usleep(useconds_t(span * (k % 20) / 16));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "g", Shape_Point, -1);
+        Shp_Read_Result r;
+        if (!Get_Shp_File(m, shp, 0, 0, false, false, r, nullptr, message)) {
+            EXPECT_FALSE(message.empty());
+            ++refused;
+            continue;
+        }
+        int32_t surplus = 0;
+        ASSERT_TRUE(Get_Dbf_File_Map(m, shp, 0, r, surplus, message)) << message;
+        ASSERT_EQ(m.Current_Map_Info.Object_Num, n);
+        // Every record's shape and row come from the same export.
+        const float y = m.Object_Data[0].Center[0].Y;
+        ASSERT_TRUE(y == 0 || y == 1);
+        const std::string label = y == 0 ? "old\t" : "new\t";
+        for (int i = 0; i < n; ++i) {
+            const Map_Object& o = m.Object_Data[std::size_t(i)];
+            ASSERT_EQ(o.Center[0].Y, y) << k << " " << i;
+            ASSERT_EQ(o.Center[0].X, float(i));
+            ASSERT_EQ(o.DefAttr_Data, label + std::to_string(i)) << k << " " << i;
+        }
+        ++whole;
+    }
+    std::printf("%d kills: %d sets whole, %d refused\n", refused + whole, whole, refused);
+    // The next export makes the set whole again; the index it replaces
+    // keeps its permissions.
+    ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
+    EXPECT_NE(Ogr_Dump(shp).find("A EXPORT=old"), std::string::npos);
+    namespace fs = std::filesystem;
+    const fs::perms own = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(dir / "k.shx", own);
+    ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
+    EXPECT_EQ(fs::status(dir / "k.shx").permissions(), own);
+}
+
+// Rings GEOS takes as valid come back valid through an import and an
+// export, though vertices less than 1e-6 degrees apart become one in single
+// precision: a sliver turns into a spike, a notch's tip into a point the
+// ring passes twice, a short edge into a repeated vertex.
+TEST(ShapefileWriter, ValidRingsStayValidThroughSinglePrecision) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "src",
+                   "WKT,NAME\n"
+                   "\"POLYGON ((140 40,141 40,141.5 40.5,141.0000001 40.0000002,141 41,140 41,140 40))\",sliver\n"
+                   "\"POLYGON ((140 40,141 40,142 40,142 42,141.2 42,141.0000001 40.0000003,140.8 42,140 42,140 40))\",notch\n"
+                   "\"POLYGON ((140 40,141 40,141.0000001 40,142 40,142 41,140 41,140 40),"
+                   "(140.5 40.2,140.5 40.8,141.5 40.8,141.5 40.2,141.4999999 40.2000001,140.5 40.2))\",repeat\n"
+                   "\"POLYGON ((140 40,143 40,143 43,140 43,140 40),(141 41,141 42,141.5 42,141.5 41.0000002,142 42,142 41,"
+                   "141.5000001 41,141 41))\",hole\n",
+                   "-nlt POLYGON");
+    const std::string valid_sql = " -dialect sqlite -sql 'SELECT NAME, ST_IsValid(geometry) AS v FROM ";
+    auto validity = [&](const std::string& name) {
+        return Run_Command("ogrinfo -ro -q " + Quote(dir / (name + ".shp")) + valid_sql + name +
+                           "' 2>&1 | grep -E '(NAME|v) \\(' | sed 's/^ *//'");
+    };
+    const std::string all_valid = "NAME (String) = sliver\nv (Integer) = 1\nNAME (String) = notch\nv (Integer) = 1\n"
+                                  "NAME (String) = repeat\nv (Integer) = 1\nNAME (String) = hole\nv (Integer) = 1\n";
+    ASSERT_EQ(validity("src"), all_valid);
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = -1;
+    Shp_Read_Result r;
+    std::string message;
+    ASSERT_TRUE(Get_Shp_File(m, dir / "src.shp", 0, 0, false, false, r, nullptr, message)) << message;
+    Set_Rects(m);
+    Shp_Attribute_Table t;
+    t.Names = {"NAME"};
+    t.Text_Flags = {-1};
+    t.Rows = {{"sliver"}, {"notch"}, {"repeat"}, {"hole"}};
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "out.shp", {0, 1, 2, 3}, -1, t, nullptr, message)) << message;
+    EXPECT_EQ(validity("out"), all_valid);
+    // The areas are those of the source, and no vertex repeats the one before.
+    const std::string areas = " -dialect sqlite -sql 'SELECT NAME, round(ST_Area(geometry), 4) AS a FROM ";
+    auto area_of = [&](const std::string& name) {
+        return Run_Command("ogrinfo -ro -q " + Quote(dir / (name + ".shp")) + areas + name + "' 2>&1 | grep -E ' a \\('");
+    };
+    EXPECT_EQ(area_of("out"), area_of("src"));
+    const std::string shp = Read_Bytes(dir / "out.shp");
+    for (std::size_t rec = 100; rec + 8 < shp.size();) {
+        const std::size_t content = 2 * BE(shp, rec + 4);
+        int32_t parts = 0, points = 0;
+        std::memcpy(&parts, shp.data() + rec + 8 + 36, 4);
+        std::memcpy(&points, shp.data() + rec + 8 + 40, 4);
+        const char* p = shp.data() + rec + 8 + 44 + 4 * std::size_t(parts);
+        for (int32_t k = 1; k < points; ++k) EXPECT_NE(std::memcmp(p + 16 * (k - 1), p + 16 * k, 16), 0) << rec << " " << k;
+        rec += 8 + content;
+    }
 }

@@ -28,6 +28,15 @@ struct Suchi2500_Test : ::testing::Test {
     bool Import(const Suchi2500_Options& o, const std::vector<std::string>& names = {"千代田区"}) {
         return Import_Suchi2500({&map, &settings}, {dir.Path.string(), names, o}, nullptr, message);
     }
+    // A Tokyo-datum folder whose header names the description text `base`,
+    // with a text of the world datum outside the folder ("passwd.txt").
+    void Write_Folder_Naming_Description(const std::string& base) {
+        S2500_Folder f;
+        f.World = false;
+        Write_S2500_Folder(dir.Path, f);
+        Write_Sjis_File(dir / "13101/Gyousei/Si_tyo.atr", S2500_Atr_File({"\"A1105\",1,2,13101,\"千代田区\""}, 9, base));
+        Write_Sjis_File(dir / "passwd.txt", "a\r\nb\r\n世界測地系\r\n外の4行目\r\n外の5行目\r\n");
+    }
     // The objects of the map as "group:name" (elements) in order.
     std::vector<std::string> Objects() const {
         std::vector<std::string> out;
@@ -514,12 +523,7 @@ TEST_F(Suchi2500_Test, TheDescriptionTextAndTheDatumComeFromTheFolder) {
     // A description name in the header that leaves the folder is not
     // followed: the folder's own text is read instead.  Sites as points need
     // no arc file.
-    S2500_Folder f;
-    f.World = false;
-    Write_S2500_Folder(dir.Path, f);
-    Write_Sjis_File(dir / "13101/Gyousei/Si_tyo.atr",
-                    S2500_Atr_File({"\"A1105\",1,2,13101,\"千代田区\""}, 9, "../../etc/passwd"));
-    Write_Sjis_File(dir / "passwd.txt", "a\r\nb\r\n世界測地系\r\n外の4行目\r\n外の5行目\r\n");
+    Write_Folder_Naming_Description("../../etc/passwd");
     std::filesystem::remove(dir.Path / "13101" / "Others" / "Others.ARC");
     std::vector<Suchi2500_Folder> found;
     ASSERT_TRUE(Search_Folders_2500(dir.Path.string(), {"千代田区"}, found, nullptr, message)) << message;
@@ -529,6 +533,31 @@ TEST_F(Suchi2500_Test, TheDescriptionTextAndTheDatumComeFromTheFolder) {
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);  // 日本測地系
     EXPECT_EQ(map.Current_Map_Info.Comment.find("外の"), std::string::npos);
     EXPECT_EQ(Objects(), (std::vector<std::string>{"その他:日比谷公園(0)", "その他:東京駅(0)", "その他:丸ビル(0)"}));
+}
+
+// The description text the header names is read only as a regular file
+// inside the folder: a symbolic link out of the folder is refused and no
+// line of its target reaches the map; a link to a file of the folder is
+// read.
+TEST_F(Suchi2500_Test, TheDescriptionTextIsNotReadThroughALinkOutOfTheFolder) {
+    struct Case {
+        const char* Target;  // of the link "note.txt" in the folder, relative to the root
+        bool Read;
+    };
+    for (const Case c : {Case{"passwd.txt", false}, Case{"13101/13101.txt", true}}) {
+        SCOPED_TRACE(c.Target);
+        std::filesystem::remove_all(dir.Path / "13101");
+        Write_Folder_Naming_Description("note");
+        std::filesystem::create_symlink(dir.Path / c.Target, dir.Path / "13101" / "note.txt");
+        Map_Data before = map;
+        const bool ok = Import(S2500_Only(false, false, false, true, false, false));
+        EXPECT_EQ(ok, c.Read) << message;
+        EXPECT_EQ(map.Current_Map_Info.Comment.find("外の"), std::string::npos);
+        if (!c.Read) {
+            EXPECT_NE(message.find("フォルダの外"), std::string::npos) << message;
+            EXPECT_EQ(Map_Bytes(map), Map_Bytes(before));
+        }
+    }
 }
 
 TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {

@@ -271,3 +271,30 @@ TEST_F(Kml_Test, ZoomingInLeavesOutObjectsOutOfViewAndAFailedWriteLeavesNoFile) 
     EXPECT_NE(message.find(dir + "/no/such/map.kml"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir + "/no"));
 }
+
+// A ring that single precision made pass a point twice (a spike out and
+// back, a notch whose tip came down onto a corner) and repeats a vertex
+// goes out as rings GEOS takes as valid, with the same area.
+TEST_F(Kml_Test, RingsThatPassAPointTwiceGoOutValid) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    Map_Line& l = d.map.Line_Data[0];
+    const Point_Data p0 = l.Points[0], p1 = l.Points[2], p2 = l.Points[3], p3 = l.Points[4];
+    auto at = [](Point_Data a, Point_Data b, float t) { return Point_Data{a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t}; };
+    const Point_Data s = at(at(p0, p1, 0.1f), at(p3, p2, 0.1f), 0.1f);
+    l.Points = {p0, p1, s, p1, p1, p2, at(p2, p3, 1.0f / 3), p1, at(p2, p3, 2.0f / 3), p3, p0};
+    l.Point_Num = int32_t(l.Points.size());
+    Set_Line_Rect(d.map, 0);
+    ASSERT_TRUE(Write(d.area));
+    const std::string sql = " -dialect sqlite -sql 'SELECT ST_IsValid(geometry) AS v, ST_NumGeometries(geometry) AS g, "
+                            "ST_Area(geometry) * 1e6 AS a FROM \"a]]>\"' 2>&1";
+    const std::string out = Run_Command("ogrinfo -ro -q '" + path + "'" + sql);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("v \\(Integer\\) = (\\d)\\s+g \\(Integer\\) = (\\d)\\s+a \\(Real\\) = ([0-9.]+)")))
+        << out;
+    EXPECT_EQ(m[1].str(), "1") << out;
+    EXPECT_EQ(m[2].str(), "2") << out;  // the corner's triangle and the rest, touching at the corner
+    // The box less the notch: 0.06 x 0.06 degrees, the notch a third of the top times the height, halved.
+    EXPECT_NEAR(std::stod(m[3].str()), 3600 - 0.02 * 0.06 / 2 * 1e6, 2);
+    // The other object with two parts is still valid.
+    EXPECT_NE(out.find("v (Integer) = 1", m.position(0) + m.length(0)), std::string::npos) << out;
+}
