@@ -69,13 +69,14 @@ inline void Make_Mesh_Grid(Map_Data& m, int cols, int rows, const Mesh_Node& nod
 // Starts the attribute data with the layer "メッシュ" of every object of the
 // map, a row per object in order, named as the object, its symbol and label
 // at the object's representative point; then the data item `title` (unit
-// `unit`) of the values text(row).
+// `unit`) of the values text(row).  The layer is an area layer unless
+// `layer_kind` says otherwise.
 inline void Add_Mesh_Layer(Attribute_Data& ad, const Map_Data& m, const std::string& title, const std::string& unit,
-                           const std::function<std::string(int32_t row)>& text) {
+                           const std::function<std::string(int32_t row)>& text, int32_t layer_kind = Layer_Area) {
     Redim_HAIRETU_Majar(ad, false);
     Attribute_Env env{&m, &Program_Style_Presets, 1};
     const int32_t n = m.Current_Map_Info.Object_Num;
-    Add_Layer(ad, env, "メッシュ", Layer_Area, -1, n, 0);
+    Add_Layer(ad, env, "メッシュ", layer_kind, -1, n, 0);
     std::vector<std::string> texts(static_cast<size_t>(n));
     for (int32_t r = 0; r < n; ++r) {
         Layer_Object& o = ad.Layer_Objects[size_t(r)];
