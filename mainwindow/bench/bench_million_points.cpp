@@ -31,6 +31,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
+#include "tests/support/mesh_grid.h"
 
 // Every heap allocation of the program is counted: calls, and the bytes
 // held now and at their peak.
@@ -79,28 +80,13 @@ Files& Make_Files() {
     f = new Files;
     f->map = f->dir.filePath("points.mpf").toStdString();
     f->csv = f->dir.filePath("points.csv").toStdString();
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> x(129, 146), y(30, 45);
     {
         Map_Data m;
-        Clear_MapData(m);
-        Add_ObjectKind(m, "地点", Shape_Point, -1);
-        m.Object_Data.resize(size_t(kPoints) + 1);
-        for (int32_t i = 0; i < kPoints; ++i) {
-            Map_Object& o = m.Object_Data[size_t(i)];
-            Init_Object(o);
-            o.Kind = 0;
-            o.Shape = Shape_Point;
-            o.Names[0].Name1 = "地点" + std::to_string(i);
-            o.Center[0].X = x(rng);
-            o.Center[0].Y = y(rng);
-            o.Rect = {o.Center[0].X, o.Center[0].Y, o.Center[0].X, o.Center[0].Y};
-        }
-        m.Current_Map_Info.Object_Num = kPoints;
-        m.Current_Map_Info.Extent = {129, 30, 146, 45};
+        Make_Point_Map(m, kPoints, {129, 30, 146, 45}, 5);
         Map_Message_List messages;
         if (!Save_MapFile(f->map, m, messages)) std::abort();
     }
+    std::mt19937 rng(6);
     std::string text = "MAP,points\r\nTITLE,人口\r\nUNIT,人\r\n";
     std::uniform_int_distribution<int> value(1, 1000000);
     for (int32_t i = 0; i < kPoints; ++i) text += "地点" + std::to_string(i) + "," + std::to_string(value(rng)) + "\r\n";

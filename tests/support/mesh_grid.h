@@ -1,10 +1,11 @@
-// The grid of square area objects over shared edges that the benchmarks of
-// 100,000 rows draw and classify: cols x rows cells of 10 map units, every
-// edge a line of its own shared by the two cells beside it, and a layer of
-// the cells.
+// What the benchmarks of 100,000 rows and more draw and classify: the grid
+// of square area objects over shared edges (cols x rows cells of 10 map
+// units, every edge a line of its own shared by the two cells beside it),
+// a layer of the cells, and a map of scattered point objects.
 #pragma once
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,4 +88,27 @@ inline void Add_Mesh_Layer(Attribute_Data& ad, const Map_Data& m, const std::str
         texts[size_t(r)] = text(r);
     }
     Add_DataItem(ad, env, 0, title, unit, texts, true);
+}
+
+// Clears the map and makes n point objects of the group "地点", named
+// "地点<n>", scattered uniformly over the box (seeded, so the same every
+// time); the map's extent is the box.
+inline void Make_Point_Map(Map_Data& m, int32_t n, const Rect_Data& box, unsigned seed) {
+    Clear_MapData(m);
+    Add_ObjectKind(m, "地点", Shape_Point, -1);
+    m.Object_Data.resize(size_t(n) + 1);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> x(box.X1, box.X2), y(box.Y1, box.Y2);
+    for (int32_t i = 0; i < n; ++i) {
+        Map_Object& o = m.Object_Data[size_t(i)];
+        Init_Object(o);
+        o.Kind = 0;
+        o.Shape = Shape_Point;
+        o.Names[0].Name1 = "地点" + std::to_string(i);
+        o.Center[0].X = x(rng);
+        o.Center[0].Y = y(rng);
+        o.Rect = {o.Center[0].X, o.Center[0].Y, o.Center[0].X, o.Center[0].Y};
+    }
+    m.Current_Map_Info.Object_Num = n;
+    m.Current_Map_Info.Extent = box;
 }

@@ -161,23 +161,8 @@ struct Points {
     Draw_Context ctx;
     std::vector<Point_Data> positions{Point_Data{}};
     explicit Points(int32_t n) {
-        Clear_MapData(map);
-        Add_ObjectKind(map, "地点", Shape_Point, -1);
-        map.Object_Data.resize(size_t(n) + 1);
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<float> x(0, 10000), y(0, 6000);
-        for (int32_t i = 0; i < n; ++i) {
-            Map_Object& o = map.Object_Data[size_t(i)];
-            Init_Object(o);
-            o.Kind = 0;
-            o.Shape = Shape_Point;
-            o.Names[0].Name1 = "地点" + std::to_string(i);
-            o.Center[0].X = x(rng);
-            o.Center[0].Y = y(rng);
-            o.Rect = {o.Center[0].X, o.Center[0].Y, o.Center[0].X, o.Center[0].Y};
-        }
-        map.Current_Map_Info.Object_Num = n;
-        map.Current_Map_Info.Extent = {0, 0, 10000, 6000};
+        Make_Point_Map(map, n, {0, 0, 10000, 6000}, 11);
+        std::mt19937 rng(12);
         std::uniform_int_distribution<int> value(1, 100000);
         Add_Mesh_Layer(ad, map, "人口", "人", [&](int32_t) { return std::to_string(value(rng)); }, Layer_Point);
         ad.Data_Info.Current_Layer = 0;
