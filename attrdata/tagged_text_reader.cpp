@@ -573,17 +573,20 @@ void Tagged_Reader::Finish_Layer() {
         if (j < block_first || j >= block_first + Block || block[j - block_first].empty()) {
             block_first = j;
             copied.clear();
-            for (auto& b : block) b.resize(rows);
+            // Places only for the data columns there are (the block may
+            // reach past the last one).
+            const int32_t taken = std::max(1, std::min(Block, n - j));
+            for (int32_t b = 0; b < Block; ++b) block[b].resize(b < taken ? rows : 0);
             for (std::size_t r = 0; r < rows; ++r) {
                 const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
-                const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + Block}));
+                const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + taken}));
                 for (int32_t k = j + 1; k < last; ++k) {
                     const Row_Table::Cell_Ref c = rows_.Pool[row.First + k];
                     block[k - j - 1][r] = c;
                     if (c.Start == Row_Table::Owned_Cell)
                         copied.emplace_back(static_cast<std::size_t>(k - j - 1) * rows + r, rows_.Cell(row, k));
                 }
-                for (int32_t k = last; k < j + 1 + Block; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
+                for (int32_t k = last; k < j + 1 + taken; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
             }
         }
         const std::size_t k = static_cast<std::size_t>(j - block_first);

@@ -182,7 +182,22 @@ int Draw_Canvas::Height() const { return painter_.device() ? painter_.device()->
 
 Rect_Long_Data Draw_Canvas::Guard_Rect() const { return {-kGuard, -kGuard, kGuard, kGuard}; }
 
-QPen Draw_Canvas::Make_Pen(const Device_Pen& pen) const { return To_QPen(pen); }
+namespace {
+
+bool Same_Pen(const Device_Pen& a, const Device_Pen& b) {
+    return a.Color == b.Color && a.Width == b.Width && a.Style == b.Style && a.Geometric == b.Geometric &&
+           a.Cap == b.Cap && a.Join == b.Join && a.Miter_Limit == b.Miter_Limit;
+}
+
+}  // namespace
+
+const QPen& Draw_Canvas::Make_Pen(const Device_Pen& pen) {
+    if (!Same_Pen(pen, last_pen_)) {
+        last_qpen_ = To_QPen(pen);
+        last_pen_ = pen;
+    }
+    return last_qpen_;
+}
 
 void Draw_Canvas::Pixel(int32_t x, int32_t y, int32_t color) {
     if (!Inside_Guard({x, y})) return;
@@ -196,10 +211,19 @@ void Draw_Canvas::Pixel(int32_t x, int32_t y, int32_t color) {
 
 void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_Pen& pen) {
     if (count < 2 || pen.Style == 5) return;
-    const QPen qpen = Make_Pen(pen);
+    const QPen& qpen = Make_Pen(pen);
     painter_.setPen(qpen);
     painter_.setBrush(Qt::NoBrush);
-    if (!Needs_Guard(points, count)) {
+    if (!Soft_Clipped()) {
+        // Straight from the reused buffer while every point lies inside the guard box.
+        line_.resize(static_cast<size_t>(count));
+        int i = 0;
+        for (; i < count && Inside_Guard(points[i]); ++i) line_[static_cast<size_t>(i)] = QPointF(points[i].X, points[i].Y);
+        if (i == count) {
+            painter_.drawPolyline(line_.data(), count);
+            return;
+        }
+    } else if (!Needs_Guard(points, count)) {
         QPolygonF poly;
         poly.reserve(count);
         for (int i = 0; i < count; ++i) poly << QPointF(points[i].X, points[i].Y);

@@ -119,7 +119,10 @@ public:
     Rect_Long_Data Guard_Rect() const;
 
 private:
-    QPen Make_Pen(const Device_Pen& pen) const;
+    // The Qt pen of a device pen; the last one made is kept, so that a run
+    // of lines with one pen builds it once (and the painter, given the same
+    // pen again, keeps its state).
+    const QPen& Make_Pen(const Device_Pen& pen);
     // Devices without clipping of their own (the SVG and EMF metafiles) get the clip
     // applied to the geometry before it is drawn.
     bool Soft_Clipped() const { return soft_clip_ && !soft_clips_.empty(); }
@@ -141,6 +144,9 @@ private:
     bool soft_clip_ = false;
     std::vector<QPainterPath> soft_clips_;
     std::vector<QPointF> joined_;  // reused by every multi-part fill
+    std::vector<QPointF> line_;    // reused by every polyline inside the guard box
+    Device_Pen last_pen_ = Device_Pen::None();
+    QPen last_qpen_{Qt::NoPen};
     std::vector<int> starts_;
     // The screen image painted on, when it can be written straight.
     QImage* direct_image_ = nullptr;

@@ -20,6 +20,7 @@
 #include "draw/legend_settings.h"
 #include "draw/view_transform.h"  // Device_Point
 #include "mapdata/map_data.h"
+#include "mapdata/time_query.h"  // Object_Line_Item
 #include "viewrecords/accessory_records.h"
 #include "viewrecords/figure_records.h"
 
@@ -206,6 +207,9 @@ public:
     std::vector<int32_t> Pattern_Base;
     // A counter per line for the outline routines, 0 between their uses.
     std::vector<int32_t> Line_Use;
+    // Reused by every object whose lines are drawn (Draw_Object_Lines).
+    std::vector<Object_Line_Item> Object_Lines;
+    std::vector<Device_Point> Line_Scratch;
 
     const Screen_View& View() const { return Ctx.Map_View; }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "draw/line_pattern.h"
@@ -56,8 +57,16 @@ bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
         Rotate_Point(px, py, -angle);
         return Device_Point{Round_Long(px / 100 + x), Round_Long(py / 100 + y)};
     };
-    Tile_Pattern no_fill = Context_Styles(dc.Context()).Default_Tile_Pattern;
-    no_fill.Kind = 7;
+    // The fill of unfilled circles, made at the first of them (most marks
+    // have none, and a pattern is costly to copy for every mark).
+    std::optional<Tile_Pattern> no_fill;
+    auto unfilled = [&]() -> const Tile_Pattern& {
+        if (!no_fill) {
+            no_fill = Context_Styles(dc.Context()).Default_Tile_Pattern;
+            no_fill->Kind = 7;
+        }
+        return *no_fill;
+    };
     const int32_t prims = rd.Next();
     for (int32_t p = 0; p < prims && rd.ok; ++p) {
         const int32_t kind = rd.Next();
@@ -70,7 +79,7 @@ bool Draw_Shape(double x, double y, double size, const Mark_Info& mark, Draw_Can
             double ox = size * cx / 100, oy = size * cy / 100;
             if (angle != 0) Rotate_Point(ox, oy, -angle);
             Draw_Mark_Circle(x + ox, y + oy, size * rx / 100, size * ry / 100, angle, mark.Frame,
-                             filled == 1 ? mark.Fill : no_fill, true, dc, mode);
+                             filled == 1 ? mark.Fill : unfilled(), true, dc, mode);
         } else if (kind == 1) {
             const int32_t parts = rd.Next();
             std::vector<Device_Point> pts;

@@ -16,6 +16,7 @@ void Draw_Class_Symbol_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const Overlay_Placement& o = pass.Overlay;
     const int32_t n = ly.Object_Num;
     Progress_Scope progress(pass, n);
+    Mark_Info mark;  // assigned for every symbol: its texts keep their storage
     for (int32_t i = 0; i < n; ++i) {
         progress.Set(i);
         const int32_t row = order[i];
@@ -25,7 +26,7 @@ void Draw_Class_Symbol_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
         const Device_Point at = Symbol_Position(pass, row, layer);
         int32_t x = at.X, y = at.Y;
         Set_Object_Drawn(pass, row, layer);
-        Mark_Info mark = c == -1 ? pass.Style.Missing_Legend.Marks[2] : cd->Mark;
+        mark = c == -1 ? pass.Style.Missing_Legend.Marks[2] : cd->Mark;
         if (!inner.empty()) Set_Mark_Fill(mark, Get_Class_Tile(pass, inner_set, layer, inner[row]), true);
         const int32_t r = Get_Circle_Radius(pass.Ctx, mark.Font.Size, 1, 1);
         // Side by side in an overlay: half a radius across, a radius down.

@@ -107,7 +107,7 @@ void Draw_Layer_Object_Boundaries(Map_Draw_Pass& pass, int32_t layer) {
 }
 
 void Draw_Object_Lines(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_object) {
-    std::vector<Object_Line_Item> lines;
+    std::vector<Object_Line_Item>& lines = pass.Object_Lines;
     int32_t n = 0;
     if (map_object) {
         if (!Valid_Object(pass.Map, object) || !Check_Object_in_View(pass.Map, pass.View(), object)) return;
@@ -116,7 +116,7 @@ void Draw_Object_Lines(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool 
         if (!Check_LayerObject_in_View(pass.Attr, pass.Map, pass.View(), object, layer)) return;
         n = Get_LayerObject_Lines(pass.Attr, pass.Map, lines, object, layer);
     }
-    std::vector<Device_Point> scratch;
+    std::vector<Device_Point>& scratch = pass.Line_Scratch;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t line = lines[i].Line;
         if (line < 0 || static_cast<size_t>(line) >= pass.Line_Drawn_Flag.size() || pass.Line_Drawn_Flag[line])

@@ -55,14 +55,18 @@ void Edit_View::EditMapping_Main(const std::function<void()>& save) {
     const Map_Editor_State& st = s_.State();
     const int32_t lines = m.Current_Map_Info.Line_Num;
     const int32_t edited = st.Mouse_Mode == Mode_Edit_Line ? s_.Edit_Line_Number : -2;
-    // 1, 2: lines that are not edit targets (when shown), then the targets.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool targets = pass == 1;
-        if (!targets && o_.Show_Other_Lines == 0) continue;
-        for (int32_t i = 0; i < lines; ++i)
-            if (m.Line_Data[size_t(i)].Edit_Target == targets && i != edited)
-                Draw_Map_Line(i, targets ? o_.Target_Line_Color : o_.Other_Line_Color);
+    // 1, 2: lines that are not edit targets (when shown), then the targets
+    // (listed by the first walk, so that the lines are walked once).
+    std::vector<int32_t>& targets = targets_;
+    targets.clear();
+    for (int32_t i = 0; i < lines; ++i) {
+        if (i == edited) continue;
+        if (m.Line_Data[size_t(i)].Edit_Target)
+            targets.push_back(i);
+        else if (o_.Show_Other_Lines != 0)
+            Draw_Map_Line(i, o_.Other_Line_Color);
     }
+    for (int32_t i : targets) Draw_Map_Line(i, o_.Target_Line_Color);
     // 3: the per-screen limit, whenever names or default attributes are to
     // be drawn (the default attributes do not wait for the names to have
     // been switched on once).

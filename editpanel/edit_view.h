@@ -81,4 +81,5 @@ private:
     MapEditor_Option_Info o_;
     Rect_Data visible_;
     std::vector<Device_Point> points_;
+    std::vector<int32_t> targets_;  // the edit-target lines of a full drawing
 };

@@ -3,7 +3,9 @@
 // alone, cold (every line converted afresh) and with the pass's line point
 // cache warm, beside GDAL's rasterizer (GDALRasterizeGeometries) burning the
 // same polygons, in device coordinates, into an in-memory raster of the same
-// size in this process.  Each prints its ratio (GDAL time / ours).
+// size in this process, and then, for the drawings with boundaries, the
+// map's lines as line strings over them.  Each prints its ratio (GDAL time /
+// ours).
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <gdal_alg.h>
@@ -143,11 +145,12 @@ void BM_Part_Boundaries_Warm(benchmark::State& state) {
 
 // The peer: the cells as OGR polygons in the device coordinates of the
 // view (the same transform as ours), burnt with their class's value into a
-// one-band in-memory raster of the canvas size.
+// one-band in-memory raster of the canvas size; with boundaries, the map's
+// lines (each shared edge once, as ours draws them) burnt over them.
 struct Gdal_Peer {
     GDALDatasetH raster = nullptr;
-    std::vector<OGRGeometryH> polygons;
-    std::vector<double> burn;
+    std::vector<OGRGeometryH> polygons, lines;
+    std::vector<double> burn, line_burn;
     Gdal_Peer(const Scene& s, const Draw_Context& view) {
         GDALAllRegister();
         raster = GDALCreate(GDALGetDriverByName("MEM"), "", kW, kH, 1, GDT_Byte, nullptr);
@@ -166,16 +169,30 @@ struct Gdal_Peer {
             const int32_t r = static_cast<int32_t>(k);
             burn.push_back(1 + (r * 7 + r / kCols) % 9);
         }
+        for (int32_t i = 0; i < s.map.Current_Map_Info.Line_Num; ++i) {
+            OGRGeometryH line = OGR_G_CreateGeometry(wkbLineString);
+            for (const Point_Data& p : s.map.Line_Data[static_cast<size_t>(i)].Points) {
+                double x = p.X, y = p.Y;
+                Map3D_to_ScrXY(view, x, y, 0);
+                OGR_G_AddPoint_2D(line, x, y);
+            }
+            lines.push_back(line);
+            line_burn.push_back(255);
+        }
     }
     ~Gdal_Peer() {
         for (OGRGeometryH g : polygons) OGR_G_DestroyGeometry(g);
+        for (OGRGeometryH g : lines) OGR_G_DestroyGeometry(g);
         GDALClose(raster);
     }
-    void Burn() {
+    void Burn(bool boundaries = false) {
         GDALFillRaster(GDALGetRasterBand(raster, 1), 0, 0);
         int band = 1;
         GDALRasterizeGeometries(raster, 1, &band, static_cast<int>(polygons.size()), polygons.data(), nullptr, nullptr,
                                 burn.data(), nullptr, nullptr, nullptr);
+        if (boundaries)
+            GDALRasterizeGeometries(raster, 1, &band, static_cast<int>(lines.size()), lines.data(), nullptr, nullptr,
+                                    line_burn.data(), nullptr, nullptr, nullptr);
     }
 };
 
@@ -191,7 +208,8 @@ Gdal_Peer& Peer() {
 }
 
 // The ratio to the peer of a drawing of fills only (the boundary lines not
-// drawn, as the peer burns none), and with the one-pixel boundaries.
+// drawn, nor burnt by the peer), and with the one-pixel boundaries (the peer
+// burning the lines after the polygons).
 template <class F> void Set_Ratios(benchmark::State& state, Scene& s, Gdal_Peer& gdal, F&& ours) {
     Line_Pattern& boundary = s.map.LineKind_Data[0].Pattern[0];
     const Line_Pattern drawn = boundary;
@@ -200,7 +218,7 @@ template <class F> void Set_Ratios(benchmark::State& state, Scene& s, Gdal_Peer&
         state, ours, [&] { gdal.Burn(); }, "ratio", 3);
     boundary = drawn;
     zv_bench::Set_Ratio(
-        state, ours, [&] { gdal.Burn(); }, "ratio_with_boundaries", 3);
+        state, ours, [&] { gdal.Burn(true); }, "ratio_with_boundaries", 3);
 }
 
 // The whole drawing as the output window asks for it: a plain white
@@ -281,6 +299,11 @@ void BM_Gdal_Rasterize(benchmark::State& state) {
     for (auto _ : state) gdal.Burn();
 }
 
+void BM_Gdal_Rasterize_With_Boundaries(benchmark::State& state) {
+    Gdal_Peer& gdal = Peer();
+    for (auto _ : state) gdal.Burn(true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Draw_Map_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -290,3 +313,4 @@ BENCHMARK(BM_Paint_Warm_Cache_vs_GDAL)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_Part_Polygons_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Part_Boundaries_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Gdal_Rasterize)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Gdal_Rasterize_With_Boundaries)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,11 +2,9 @@
 // lines of 100) beside PROJ's C API on the same points in this process:
 // the Tokyo to JGD2000 conversion (inverse Sanson, geocentric shift,
 // Sanson) and the turn to north up (an affine step); and the thinning of
-// 500,000 vertices of a plane map beside GEOS's simplification of the same
-// lines.
+// 500,000 vertices of a plane map, alone.
 // Counter "ratio" = the peer's time / ours.
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 #include <proj.h>
 
 #include <cmath>
@@ -117,48 +115,31 @@ void BM_Rotate_Map_North_vs_PROJ(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate_Map_North_vs_PROJ)->Unit(benchmark::kMillisecond);
 
-void BM_Thin_Map_Lines_vs_GEOS(benchmark::State& state) {
-    // Plane distances, as GEOS measures them.
+// The thinning of 500,000 vertices, each run on a fresh copy of the map
+// made outside the timing.  No peer: the thinning merges close neighbours
+// into their midpoints, which no library does (Douglas-Peucker keeps a
+// subset of the vertices by their distance to a chord: other work).
+void BM_Thin_Map_Lines(benchmark::State& state) {
+    // Plane distances.
     Map_Data start = Walk_Map(1000, 500, 0.5f, 3);
     start.Current_Map_Info.Coordinate.System = -1;
     const std::vector<int32_t> lines = Edit_Target_Lines(start);
     constexpr double kSpacing = 1.0;  // the map's scale is 1 km per unit
-    GEOSContextHandle_t h = GEOS_init_r();
-    std::vector<GEOSGeometry*> geoms;
-    for (int32_t l = 0; l < start.Current_Map_Info.Line_Num; ++l) {
-        const Map_Line& line = start.Line_Data[size_t(l)];
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(line.Point_Num), 2);
-        for (int32_t i = 0; i < line.Point_Num; ++i)
-            GEOSCoordSeq_setXY_r(h, seq, unsigned(i), line.Points[size_t(i)].X, line.Points[size_t(i)].Y);
-        geoms.push_back(GEOSGeom_createLineString_r(h, seq));
+    int64_t kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Map_Data m = start;
+        state.ResumeTiming();
+        kept = Thin_Map_Lines(m, lines, kSpacing, 0, nullptr).Points_After;
+        benchmark::DoNotOptimize(kept);
+        state.PauseTiming();
+        m = Map_Data();
+        state.ResumeTiming();
     }
-    int64_t kept = 0, kept_geos = 0;
-    Map_Data m;
-    auto ours = [&] {
-        m = start;
-        const Thinning_Result r = Thin_Map_Lines(m, lines, kSpacing, 0, nullptr);
-        kept = r.Points_After;
-        return kept;
-    };
-    auto peer = [&] {
-        int64_t n = 0;
-        for (GEOSGeometry* g : geoms) {
-            GEOSGeometry* s = GEOSSimplify_r(h, g, kSpacing);
-            n += GEOSGetNumCoordinates_r(h, s);
-            GEOSGeom_destroy_r(h, s);
-        }
-        kept_geos = n;
-        return n;
-    };
-    for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * 500000);
-    zv_bench::Set_Ratio(state, ours, peer);
     state.counters["kept"] = double(kept);
-    state.counters["kept_geos"] = double(kept_geos);
-    for (GEOSGeometry* g : geoms) GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
 }
-BENCHMARK(BM_Thin_Map_Lines_vs_GEOS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thin_Map_Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

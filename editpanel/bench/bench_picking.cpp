@@ -290,7 +290,7 @@ void BM_Edit_View_Redraw(benchmark::State& state) {
             }
             return peer_img.pixel(w / 2, h / 2);
         };
-        zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+        zv_bench::Set_Ratio(state, ours, peer, "ratio", 7);
     }
     state.counters["ms_per_redraw"] = ours_seconds * 1e3;
     state.counters["vertices"] = double(m.Current_Map_Info.Line_Num) * 10;

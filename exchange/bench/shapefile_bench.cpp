@@ -2,7 +2,7 @@
 // (1,000,000 vertices) with a table of 20 columns, beside GDAL/OGR doing the
 // same work through its C API in this process: reading every feature's
 // geometry and every field, and writing the same polygons and values with
-// its shapefile driver.  Each benchmark prints "ratio" = OGR time / ours.
+// its shapefile driver into fields of the widths and decimals ours chose.  Each benchmark prints "ratio" = OGR time / ours.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -146,6 +146,25 @@ void BM_Write_Shapefile(benchmark::State& state) {
         std::string message;
         return Save_ShapeFile(s.Map, Folder() + "/written.shp", s.Objects, -1, s.Table, nullptr, message);
     };
+    // OGR's fields get the types, widths and decimals our file has (left to
+    // itself it gives every string field 80 characters).
+    if (!ours()) state.SkipWithError("write failed");
+    struct Field {
+        OGRFieldType Type;
+        int Width, Precision;
+    };
+    std::vector<Field> fields;
+    {
+        GDALDatasetH written = GDALOpenEx((Folder() + "/written.shp").c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+        if (!written) state.SkipWithError("OGR cannot open our file");
+        OGRFeatureDefnH d = written ? OGR_L_GetLayerDefn(GDALDatasetGetLayer(written, 0)) : nullptr;
+        for (int f = 0; d && f < OGR_FD_GetFieldCount(d); ++f) {
+            OGRFieldDefnH fd = OGR_FD_GetFieldDefn(d, f);
+            fields.push_back({OGR_Fld_GetType(fd), OGR_Fld_GetWidth(fd), OGR_Fld_GetPrecision(fd)});
+        }
+        if (written) GDALClose(written);
+        if (fields.size() != size_t(kFields)) state.SkipWithError("our file's fields");
+    }
     auto peer = [&] {
         const std::string path = Folder() + "/ogr.shp";
         GDALDriverH drv = GDALGetDriverByName("ESRI Shapefile");
@@ -153,9 +172,11 @@ void BM_Write_Shapefile(benchmark::State& state) {
         GDALDatasetH ds = GDALCreate(drv, path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
         const char* lco[] = {"ENCODING=CP932", nullptr};
         OGRLayerH layer = GDALDatasetCreateLayer(ds, "ogr", nullptr, wkbPolygon, const_cast<char**>(lco));
-        for (int f = 0; f < kFields; ++f) {
-            OGRFieldDefnH fd = OGR_Fld_Create(s.Table.Names[size_t(f)].c_str(), s.Table.Text_Flags[size_t(f)] ? OFTString : OFTReal);
-            if (OGR_L_CreateField(layer, fd, 1) != OGRERR_NONE) state.SkipWithError("OGR field");
+        for (int f = 0; f < kFields && size_t(f) < fields.size(); ++f) {
+            OGRFieldDefnH fd = OGR_Fld_Create(s.Table.Names[size_t(f)].c_str(), fields[size_t(f)].Type);
+            OGR_Fld_SetWidth(fd, fields[size_t(f)].Width);
+            OGR_Fld_SetPrecision(fd, fields[size_t(f)].Precision);
+            if (OGR_L_CreateField(layer, fd, 0) != OGRERR_NONE) state.SkipWithError("OGR field");
             OGR_Fld_Destroy(fd);
         }
         OGRFeatureDefnH defn = OGR_L_GetLayerDefn(layer);
@@ -176,6 +197,8 @@ void BM_Write_Shapefile(benchmark::State& state) {
     };
     for (auto _ : state) benchmark::DoNotOptimize(ours());
     zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    const auto size = [](const std::string& p) { return double(std::filesystem::file_size(p)); };
+    state.counters["dbf_size_vs_ogr"] = size(Folder() + "/written.dbf") / size(Folder() + "/ogr.dbf");
 }
 BENCHMARK(BM_Write_Shapefile)->Unit(benchmark::kMillisecond)->Iterations(1);
 

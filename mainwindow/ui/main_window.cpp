@@ -196,9 +196,14 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     Erase_Settei();
     Command_Line = command_line;
-    // The output window exists from the start, hidden until a map is drawn.
-    Print_Window = new frmPrint;
-    Add_Satellite_Window(Print_Window);
+}
+
+frmPrint& frmSettei::Output_Window() {
+    if (!Print_Window) {
+        Print_Window = new frmPrint;
+        Add_Satellite_Window(Print_Window);
+    }
+    return *Print_Window;
 }
 
 frmSettei::~frmSettei() {
@@ -498,11 +503,12 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     Output_Window_Metrics m;
     m.Screen_Width = float(screen.width() * Twips_Per_Pixel_X);
     m.Screen_Height = float(screen.height() * Twips_Per_Pixel_Y);
-    m.Vertical_Chrome = float(Print_Window->menuBar()->sizeHint().height() * Twips_Per_Pixel_Y);
-    m.StatusBar_Height = float(Print_Window->StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
+    frmPrint& out = Output_Window();
+    m.Vertical_Chrome = float(out.menuBar()->sizeHint().height() * Twips_Per_Pixel_Y);
+    m.StatusBar_Height = float(out.StatusBar->sizeHint().height() * Twips_Per_Pixel_Y);
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
-    Print_Window->Clear_Picture();  // the old map is not the new data's
+    out.Clear_Picture();  // the old map is not the new data's
     Navigator_Window().SetSphereScreen(data_.Attr, data_.Map, Current_Draw_Context.Map_View);
 }
 
@@ -532,13 +538,13 @@ void frmSettei::Set_Output_Source() {
     s.Folders = &Current_Program_Settings.Folder_Setting;
     s.Back_Image_Speed = &Current_Program_Settings.Program_Option.BackImageSpeed;
     s.Change_Dummy_Objects = [this] { Change_Dummy_Objects(); };
-    Print_Window->Set_Source(s);
+    Output_Window().Set_Source(s);
 }
 
 void frmSettei::Start_Drawing(bool blank) {
     if (!Prepare_Drawing(data_, Draw_State, blank)) return;
     Set_Output_Source();
-    Show_Drawing(*Print_Window);
+    Show_Drawing(Output_Window());
     if (!blank) Update_Setting_Buttons();
 }
 
@@ -802,11 +808,11 @@ bool frmSettei::Open_Grid_Window(int mode) {
             return false;
     }
     if (m != Grid_Mode::View) {
-        Print_Window->hide();
+        if (Print_Window) Print_Window->hide();
         if (m == Grid_Mode::New_Data) {
             Erase_Settei();
             Discard_Data(data_);
-            Print_Window->Set_Source(Print_Window_Source{});
+            if (Print_Window) Print_Window->Set_Source(Print_Window_Source{});
             setWindowTitle("Zorvela");
         }
     }
@@ -867,7 +873,7 @@ void frmSettei::Save_Data_File(int32_t index) {
     // The data file keeps the output window's view and place.
     Store_Screen_View(data_, Current_Draw_Context);
     const Print_Window_Position& kept = Current_Draw_Context.Map_View.Print_Window_Pos;
-    const bool shown = Print_Window->isVisible();
+    const bool shown = Print_Window && Print_Window->isVisible();
     const Save_Outcome out = Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask,
                                        shown ? float(Print_Window->x() * Twips_Per_Pixel_X) : kept.Left,
                                        shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top);

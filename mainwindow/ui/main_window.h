@@ -97,9 +97,11 @@ public:
     void Start_Drawing(bool blank);
     Draw_Start_State Draw_State;
 
-    // The output window, made hidden at the load; what it draws from is set
-    // after every load.
+    // The output window, made hidden when first needed (the first data set
+    // loaded or the first command that uses it), null before; what it draws
+    // from is set after every load.
     frmPrint* Print_Window = nullptr;
+    frmPrint& Output_Window();
 
     // The menu item of that name ("mnuSaveDataFile[1]"), or null.
     QAction* Menu_Item(const std::string& name) const;

@@ -135,7 +135,7 @@ void frmSettei::Connect_Multi_Menus() {
     on("mnuSetRepPointToLabel", [back] { back(Row_Point::Label); });
     auto from_items = [this](const char* caption, const char* tag) {
         const Symbol_Location_Target target{&data_.Attr, &data_.Map, &Current_Draw_Context, data_.Dummy_Extent_Flag,
-                                            Print_Window};
+                                            &Output_Window()};
         if (Show_Symbol_Location_Dialog(this, target, caption, tag)) Store_Screen_View(data_, Current_Draw_Context);
     };
     on("mnuSymbolLocationSet", [from_items] { from_items("記号表示位置の設定", "記号表示位置"); });
@@ -154,7 +154,7 @@ void frmSettei::Connect_Multi_Menus() {
             return;
         }
         // Renamed objects show their new names on the map at once.
-        if (Show_SyntheticObject_Window(data_.Attr, -1, -1, this) && Print_Window->Has_Picture())
+        if (Show_SyntheticObject_Window(data_.Attr, -1, -1, this) && Print_Window && Print_Window->Has_Picture())
             Print_Window->Re_Mapping();
     });
     on("mnuLegendSetCopy", [this] {
@@ -242,18 +242,19 @@ void frmSettei::Change_Dummy_Objects() {
         box->setPixmap(QPixmap::fromImage(img));
     };
     bool extent_changed = false;
-    if (!Show_ChangeDummyObjectGroup_Dialog(d, Print_Window, &extent_changed)) return;
+    frmPrint& out = Output_Window();
+    if (!Show_ChangeDummyObjectGroup_Dialog(d, &out, &extent_changed)) return;
     std::copy(work.begin(), work.end(), ad.Layers.begin());
     Make_LineKind_ObjGroup_Table(data_.Indexes, ad, data_.Map);
     Make_Layer_SpatialIndex(data_.Indexes, ad, data_.Map, data_.Map.Current_Map_Info.Extent);
     if (extent_changed) {
         // The shown extent with or without the dummy objects: the whole
         // new extent is shown from the start, the navigator refitted.
-        Print_Window->Press_Init();
+        out.Press_Init();
         Set_All_Layer_Extent(ad, data_.Map, data_.Dummy_Extent_Flag, Current_Draw_Context.Map_View,
                              Current_Draw_Context.Base_Size);
         Store_Screen_View(data_, Current_Draw_Context);
         Navigator_Window().SetSphereScreen(ad, data_.Map, Current_Draw_Context.Map_View);
     }
-    Print_Window->Re_Mapping();
+    out.Re_Mapping();
 }

@@ -2,7 +2,9 @@
 // joining 100,000 lines beside GEOSLineMerge, the end-meeting counts of a
 // 1,000,000-vertex map beside a GEOS STRtree of the line ends, the use counts
 // of that map beside SQLite grouping its element table, and thinning 500,000
-// vertices beside GEOSSimplify and GEOSTopologyPreserveSimplify.
+// vertices (no peer: the thinning merges close neighbours into their
+// midpoints, which no library does; Douglas-Peucker keeps a subset of the
+// vertices by their distance to a chord, other work).
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 #include <sqlite3.h>
@@ -234,39 +236,20 @@ void BM_Thin_Points(benchmark::State& state) {
         for (int k = 1; k < 500; ++k) p.push_back({p.back().X + 1 + step(rng), p.back().Y + step(rng)});
         add_line(m, p);
     }
-    GEOSContextHandle_t h = GEOS_init_r();
-    std::vector<GEOSGeometry*> lines;
-    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) lines.push_back(geos_line(h, m.Line_Data[size_t(i)]));
     constexpr double kTolerance = 1.5;
     int64_t kept = 0;
+    std::vector<Point_Data> out;
     for (auto _ : state) {
-        std::vector<Point_Data> out;
-        auto ours = [&] {
-            kept = 0;
-            for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
-                const Map_Line& l = m.Line_Data[size_t(i)];
-                kept += Thin_Points(l.Points.data(), l.Point_Num, out, kTolerance, m.Current_Map_Info);
-            }
-        };
-        auto peer_with = [&](GEOSGeometry* (*simplify)(GEOSContextHandle_t, const GEOSGeometry*, double)) {
-            return [&, simplify] {
-                int64_t n = 0;
-                for (GEOSGeometry* g : lines) {
-                    GEOSGeometry* s = simplify(h, g, kTolerance);
-                    n += GEOSGetNumCoordinates_r(h, s);
-                    GEOSGeom_destroy_r(h, s);
-                }
-                return n;
-            };
-        };
-        zv_bench::Set_Ratio(state, ours, peer_with(GEOSSimplify_r), "ratio");
-        zv_bench::Set_Ratio(state, ours, peer_with(GEOSTopologyPreserveSimplify_r), "ratio_topology");
+        kept = 0;
+        for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
+            const Map_Line& l = m.Line_Data[size_t(i)];
+            kept += Thin_Points(l.Points.data(), l.Point_Num, out, kTolerance, m.Current_Map_Info);
+        }
+        benchmark::DoNotOptimize(kept);
     }
     state.counters["kept"] = double(kept);
-    for (GEOSGeometry* g : lines) GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
 }
-BENCHMARK(BM_Thin_Points)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Thin_Points)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

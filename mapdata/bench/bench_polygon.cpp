@@ -1,7 +1,8 @@
 // Loops and areas over a generated mesh of 100,000 square polygons whose
-// sides are shared lines, combining a block of 10,000 of them into one
-// object beside GEOS's union of the same squares, the containment depth of
-// an object made of many islands, and the ring search around clicked points.
+// sides are shared lines (the areas and centroids beside GEOS polygonizing
+// each object's lines), combining a block of 10,000 of them into one
+// object, the containment depth of an object made of many islands, and the
+// ring search around clicked points.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -107,50 +108,58 @@ void BM_MeshAreas(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshAreas)->Unit(benchmark::kMillisecond);
 
-// The GEOS peer: the same squares as polygons (their rings assembled from the
-// lines beforehand), and GEOSArea of each.
+// The GEOS peer, doing the same work: each object's lines (line strings
+// made once, as the map holds its lines) polygonized into rings, with the
+// area of the result and the centroid of its largest polygon.
 struct Geos_Mesh {
     GEOSContextHandle_t h = GEOS_init_r();
-    std::vector<GEOSGeometry*> polygons;
-    std::vector<std::vector<double>> rings;  // x, y, x, y, ... closed
+    std::vector<GEOSGeometry*> lines;                       // per map line
+    std::vector<std::vector<const GEOSGeometry*>> objects;  // per object: its lines
     explicit Geos_Mesh(const Map_Data& m) {
-        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) {
-            Loop_Table t;
-            std::vector<Loop_Line> ll;
-            Get_Object_Loops(m, o, -1, t, ll);
-            std::vector<Point_Data> p;
-            const int32_t n = Get_Loop_Points(m, 0, 0, t, ll, p, false);
+        for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) {
+            const Map_Line& line = m.Line_Data[size_t(l)];
             std::vector<double> xy;
-            for (int32_t i = 0; i < n; ++i) xy.insert(xy.end(), {double(p[i].X), double(p[i].Y)});
-            rings.push_back(xy);
-            GEOSCoordSequence* cs = GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(n), 0, 0);
-            polygons.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0));
+            for (int32_t i = 0; i < line.Point_Num; ++i)
+                xy.insert(xy.end(), {double(line.Points[size_t(i)].X), double(line.Points[size_t(i)].Y)});
+            GEOSCoordSequence* cs = GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(line.Point_Num), 0, 0);
+            lines.push_back(GEOSGeom_createLineString_r(h, cs));
+        }
+        for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) {
+            std::vector<const GEOSGeometry*> own;
+            for (const Object_Element& e : m.Object_Data[size_t(o)].Element) own.push_back(lines[size_t(e.Number)]);
+            objects.push_back(std::move(own));
         }
     }
     ~Geos_Mesh() {
-        for (auto* g : polygons) GEOSGeom_destroy_r(h, g);
+        for (auto* g : lines) GEOSGeom_destroy_r(h, g);
         GEOS_finish_r(h);
     }
-    // GEOSArea of the prepared polygons.
-    double Areas() {
-        double total = 0, a = 0;
-        for (GEOSGeometry* g : polygons) {
-            GEOSArea_r(h, g, &a);
+    // One object: polygonized, measured, its largest polygon's centroid.
+    double Area(size_t o, double& cx, double& cy) {
+        const std::vector<const GEOSGeometry*>& own = objects[o];
+        GEOSGeometry* rings = GEOSPolygonize_r(h, own.data(), unsigned(own.size()));
+        double total = 0, largest = -1;
+        const GEOSGeometry* best = nullptr;
+        for (int k = 0; rings && k < GEOSGetNumGeometries_r(h, rings); ++k) {
+            const GEOSGeometry* p = GEOSGetGeometryN_r(h, rings, k);
+            double a = 0;
+            GEOSArea_r(h, p, &a);
             total += a;
+            if (a > largest) largest = a, best = p;
         }
+        if (best) {
+            GEOSGeometry* c = GEOSGetCentroid_r(h, best);
+            GEOSGeomGetX_r(h, c, &cx);
+            GEOSGeomGetY_r(h, c, &cy);
+            GEOSGeom_destroy_r(h, c);
+        }
+        if (rings) GEOSGeom_destroy_r(h, rings);
         return total;
     }
-    // Polygons made from the ring coordinates, measured and freed.
-    double Build_and_Areas() {
-        double total = 0, a = 0;
-        for (const auto& xy : rings) {
-            GEOSCoordSequence* cs = GEOSCoordSeq_copyFromBuffer_r(h, xy.data(), unsigned(xy.size() / 2), 0, 0);
-            GEOSGeometry* g = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0);
-            GEOSArea_r(h, g, &a);
-            GEOSGeom_destroy_r(h, g);
-            total += a;
-        }
-        return total;
+    double Areas() {
+        double total = 0, x = 0, y = 0;
+        for (size_t o = 0; o < objects.size(); ++o) total += Area(o, x, y);
+        return total + x + y;
     }
 };
 
@@ -158,53 +167,38 @@ void BM_MeshAreas_vs_GEOS(benchmark::State& state) {
     const Map_Data& m = mesh();
     auto ours = [&] {
         double total = 0;
-        float x, y;
+        float x = 0, y = 0;
         for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) total += Get_Object_Area_at_Time(m, o, &x, &y, -1);
-        return total;
+        return total + x + y;
     };
     Geos_Mesh geos(m);
     for (auto _ : state) benchmark::DoNotOptimize(ours());
     state.SetItemsProcessed(state.iterations() * m.Current_Map_Info.Object_Num);
     zv_bench::Set_Ratio(
         state, ours, [&] { return geos.Areas(); }, "ratio");
-    zv_bench::Set_Ratio(
-        state, ours, [&] { return geos.Build_and_Areas(); }, "ratio_with_build");
 }
 BENCHMARK(BM_MeshAreas_vs_GEOS)->Unit(benchmark::kMillisecond);
 
 // The 100 x 100 cells at one corner of the mesh combined into one object
-// (its outline, representative point and attribute values), beside GEOS's
-// unary union of the same squares as prepared polygons.
-void BM_Combine_Block_vs_GEOS_union(benchmark::State& state) {
+// (its outline, representative point and attribute values).  No peer: the
+// combining drops the lines the cells share by their numbers, which no
+// library does (a union of polygons matches their coordinates: other work).
+void BM_Combine_Block(benchmark::State& state) {
     constexpr int kBlock = 100;
     Map_Data m = mesh();
     std::vector<int32_t> list;
     for (int i = 0; i < kBlock; ++i)
         for (int j = 0; j < kBlock; ++j) list.push_back(i * kSide + j);
     Edit_Object_State edit;
-    auto ours = [&] {
+    for (auto _ : state) {
         New_Object_DataSet(m, edit);
         Combine_Objects_DefAttr(m, int32_t(list.size()), list, -1);
-        return m.Edit_Object.Element_Num;
-    };
-    Geos_Mesh geos(m);
-    std::vector<GEOSGeometry*> block;
-    for (int32_t o : list) block.push_back(GEOSGeom_clone_r(geos.h, geos.polygons[size_t(o)]));
-    GEOSGeometry* all = GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, block.data(), unsigned(block.size()));
-    auto peer = [&] {
-        GEOSGeometry* u = GEOSUnaryUnion_r(geos.h, all);
-        double a = 0;
-        GEOSArea_r(geos.h, u, &a);
-        GEOSGeom_destroy_r(geos.h, u);
-        return a;
-    };
-    for (auto _ : state) benchmark::DoNotOptimize(ours());
+        benchmark::DoNotOptimize(m.Edit_Object.Element_Num);
+    }
     state.SetItemsProcessed(state.iterations() * int64_t(list.size()));
     if (m.Edit_Object.Element_Num != 4 * kBlock) state.SkipWithError("the outline is not the block's border");
-    zv_bench::Set_Ratio(state, ours, peer);
-    GEOSGeom_destroy_r(geos.h, all);
 }
-BENCHMARK(BM_Combine_Block_vs_GEOS_union)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Combine_Block)->Unit(benchmark::kMillisecond);
 
 void BM_MeshInnerPoints(benchmark::State& state) {
     const Map_Data& m = mesh();

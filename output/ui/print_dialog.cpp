@@ -80,10 +80,22 @@ Print_Page Print_Session::Page() const {
     return {double(full.width()), double(full.height()), double(paint.width()), double(paint.height())};
 }
 
-Print_Session& Current_Print_Session() {
-    static Print_Session session;
+namespace {
+
+std::unique_ptr<Print_Session>& Program_Print_Session() {
+    static std::unique_ptr<Print_Session> session;
     return session;
 }
+
+}  // namespace
+
+Print_Session& Current_Print_Session() {
+    std::unique_ptr<Print_Session>& s = Program_Print_Session();
+    if (!s) s = std::make_unique<Print_Session>();
+    return *s;
+}
+
+Print_Session* Current_Print_Session_If_Made() { return Program_Print_Session().get(); }
 
 frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* parent)
     : QDialog(parent), session_(session), canvas_(canvas) {

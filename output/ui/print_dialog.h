@@ -50,8 +50,11 @@ struct Print_Session {
     Print_Page Page() const;
 };
 
-// The program's session (the system's default printer, else the PDF file).
+// The program's session (the system's default printer, else the PDF file),
+// made at the first call (asking the system for its printers).
 Print_Session& Current_Print_Session();
+// The program's session when made already, else null.
+Print_Session* Current_Print_Session_If_Made();
 
 class frmPrinter : public QDialog {
     Q_OBJECT

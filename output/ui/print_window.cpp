@@ -358,7 +358,10 @@ void frmPrint::Arrange() {
     picSeries->move(int(l.Series.Left), int(l.Series.Top));
     ProgressLabel->move(int(l.Progress.Left), int(l.Progress.Top));
     for (QWidget* w : {static_cast<QWidget*>(cmdPrintAll), static_cast<QWidget*>(cmdBack), picSeries}) w->raise();
-    Session().Paper_Changed = -1;
+    // The preview is rebuilt; a session not made yet starts so (and is not
+    // made here, which would ask the system for its printers).
+    Print_Session* s = source_.Printing ? source_.Printing : Current_Print_Session_If_Made();
+    if (s) s->Paper_Changed = -1;
 }
 
 void frmPrint::Refit_View() {

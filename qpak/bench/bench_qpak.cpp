@@ -1,6 +1,8 @@
 // Packing and unpacking throughput on 16 MB of picture-like pixels (24-bit
 // rows of flat areas, smooth gradients, gradients with slight noise, and
-// plain noise), beside zlib levels 1 and 6 on the same bytes.
+// plain noise), beside zlib levels 1 and 6 on the same bytes.  The packing
+// benchmarks print "packed_size": the packed bytes as a fraction of the
+// unpacked ones (a size, not a speed ratio).
 //
 // Unpacking is measured against LZ4's decoder on the same pixels packed by
 // LZ4 (counter "ratio_lz4", the peer): both formats are byte-aligned LZ77
@@ -86,7 +88,7 @@ void BM_Qpak_Compress(benchmark::State& state) {
         benchmark::DoNotOptimize(dst.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
-    state.counters["ratio"] = static_cast<double>(len) / static_cast<double>(src.size());
+    state.counters["packed_size"] = static_cast<double>(len) / static_cast<double>(src.size());
 }
 BENCHMARK(BM_Qpak_Compress)->Unit(benchmark::kMillisecond);
 
@@ -146,7 +148,7 @@ void BM_Zlib_Compress(benchmark::State& state) {
         benchmark::DoNotOptimize(dst.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
-    state.counters["ratio"] = static_cast<double>(len) / static_cast<double>(src.size());
+    state.counters["packed_size"] = static_cast<double>(len) / static_cast<double>(src.size());
 }
 BENCHMARK(BM_Zlib_Compress)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 

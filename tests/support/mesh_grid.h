@@ -1,10 +1,11 @@
-// The grid of square area objects over shared edges that the benchmarks of
-// 100,000 rows draw and classify: cols x rows cells of 10 map units, every
-// edge a line of its own shared by the two cells beside it, and a layer of
-// the cells.
+// What the benchmarks of 100,000 rows and more draw and classify: the grid
+// of square area objects over shared edges (cols x rows cells of 10 map
+// units, every edge a line of its own shared by the two cells beside it),
+// a layer of the cells, and a map of scattered point objects.
 #pragma once
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,13 +70,14 @@ inline void Make_Mesh_Grid(Map_Data& m, int cols, int rows, const Mesh_Node& nod
 // Starts the attribute data with the layer "メッシュ" of every object of the
 // map, a row per object in order, named as the object, its symbol and label
 // at the object's representative point; then the data item `title` (unit
-// `unit`) of the values text(row).
+// `unit`) of the values text(row).  The layer is an area layer unless
+// `layer_kind` says otherwise.
 inline void Add_Mesh_Layer(Attribute_Data& ad, const Map_Data& m, const std::string& title, const std::string& unit,
-                           const std::function<std::string(int32_t row)>& text) {
+                           const std::function<std::string(int32_t row)>& text, int32_t layer_kind = Layer_Area) {
     Redim_HAIRETU_Majar(ad, false);
     Attribute_Env env{&m, &Program_Style_Presets, 1};
     const int32_t n = m.Current_Map_Info.Object_Num;
-    Add_Layer(ad, env, "メッシュ", Layer_Area, -1, n, 0);
+    Add_Layer(ad, env, "メッシュ", layer_kind, -1, n, 0);
     std::vector<std::string> texts(static_cast<size_t>(n));
     for (int32_t r = 0; r < n; ++r) {
         Layer_Object& o = ad.Layer_Objects[size_t(r)];
@@ -86,4 +88,27 @@ inline void Add_Mesh_Layer(Attribute_Data& ad, const Map_Data& m, const std::str
         texts[size_t(r)] = text(r);
     }
     Add_DataItem(ad, env, 0, title, unit, texts, true);
+}
+
+// Clears the map and makes n point objects of the group "地点", named
+// "地点<n>", scattered uniformly over the box (seeded, so the same every
+// time); the map's extent is the box.
+inline void Make_Point_Map(Map_Data& m, int32_t n, const Rect_Data& box, unsigned seed) {
+    Clear_MapData(m);
+    Add_ObjectKind(m, "地点", Shape_Point, -1);
+    m.Object_Data.resize(size_t(n) + 1);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> x(box.X1, box.X2), y(box.Y1, box.Y2);
+    for (int32_t i = 0; i < n; ++i) {
+        Map_Object& o = m.Object_Data[size_t(i)];
+        Init_Object(o);
+        o.Kind = 0;
+        o.Shape = Shape_Point;
+        o.Names[0].Name1 = "地点" + std::to_string(i);
+        o.Center[0].X = x(rng);
+        o.Center[0].Y = y(rng);
+        o.Rect = {o.Center[0].X, o.Center[0].Y, o.Center[0].X, o.Center[0].Y};
+    }
+    m.Current_Map_Info.Object_Num = n;
+    m.Current_Map_Info.Extent = box;
 }

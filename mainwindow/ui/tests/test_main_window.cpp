@@ -726,7 +726,29 @@ TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     QApplication::clipboard()->clear();
 }
 
-// The output window exists hidden from the start and draws what was loaded;
+// The output window is made with the first data loaded, not at the start
+// (the first screen does without it); a later load hands the same window
+// the new data.
+TEST_F(Main_Window_Test, TheOutputWindowIsMadeWithTheFirstData) {
+    auto w = Window("");
+    EXPECT_EQ(w->Print_Window, nullptr);
+    w->show();
+    Process_Events();
+    EXPECT_EQ(w->Print_Window, nullptr);
+    frmPrint& made = w->Output_Window();
+    EXPECT_EQ(w->Print_Window, &made);
+    EXPECT_EQ(&w->Output_Window(), &made);
+    EXPECT_FALSE(made.isVisible());
+    w.reset();
+
+    auto loaded = Window("\"" + Sample_Csv() + "\"");
+    frmPrint* p = loaded->Print_Window;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Source().Attr, &loaded->Data().Attr);
+    EXPECT_FALSE(p->isVisible());
+}
+
+// The output window is there hidden once data are loaded and draws them;
 // the view it draws with goes
 // into a saved data file and comes back with it; discarding the data hides
 // it with nothing left to draw.

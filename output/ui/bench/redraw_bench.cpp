@@ -1,12 +1,16 @@
 // Redraws of the output window at a canvas of 1920 x 1080 pixels, through
 // Re_Mapping as the window does them (cover, drawing, progress): the test
-// map of the output tests (nine painted cells, a title and a box), and a
-// grid of 100,000 painted area objects whose 200,650 shared edges carry ten
-// vertices each.
+// map of the output tests (nine painted cells, a title and a box), a grid
+// of 100,000 painted area objects whose 200,650 shared edges carry ten
+// vertices each, and symbol maps of 100,000 and 1,000,000 points: their
+// first drawing and a redraw at the same size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
+#include <map>
+#include <random>
 
 #include "attrdata/accessors.h"
 #include "common/ui/message_window.h"
@@ -143,5 +147,73 @@ void BM_Metafile_100000_Polygons_1920x1080(benchmark::State& state) {
     state.counters["emf_MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_Metafile_100000_Polygons_1920x1080)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// n point objects scattered over 10,000 x 6,000 map units, a point layer of
+// them with a numeric item, drawn in the mode the item gets by default.
+struct Points {
+    Map_Data map;
+    Attribute_Data ad;
+    Accessory_Setting style;
+    Draw_Context ctx;
+    std::vector<Point_Data> positions{Point_Data{}};
+    explicit Points(int32_t n) {
+        Make_Point_Map(map, n, {0, 0, 10000, 6000}, 11);
+        std::mt19937 rng(12);
+        std::uniform_int_distribution<int> value(1, 100000);
+        Add_Mesh_Layer(ad, map, "人口", "人", [&](int32_t) { return std::to_string(value(rng)); }, Layer_Point);
+        ad.Data_Info.Current_Layer = 0;
+        ad.Layers[0].Current_Item = 0;
+        style = Plain_Style();
+        ctx = Engine_Context();
+        ctx.Map_View.View_Rect = ctx.Map_View.Map_Extent = map.Current_Map_Info.Extent;
+        ctx.Base_Size = std::sqrt(10000.0f * 6000.0f);
+    }
+};
+
+double Seconds_Since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The first drawing of a window just given the data, then redraws by
+// Re_Mapping at the same size: "first_s", "redraw_s" (the best of the
+// iterations) and "redraw_over_first" (at most 1 is the goal).
+void Points_First_and_Redraw(benchmark::State& state, int32_t n) {
+    Test_App();
+    static std::map<int32_t, Points*> made;
+    Points*& p = made[n];
+    if (!p) p = new Points(n);
+    frmPrint win;
+    win.Set_Source(Source(p->ad, p->map, p->style, p->ctx, nullptr, p->positions));
+    Canvas_Size(win, 1920, 1080);
+    auto t0 = std::chrono::steady_clock::now();
+    win.Draw_Current_Data();
+    const double first = Seconds_Since(t0), first_engine = win.Last_Draw_Time;
+    double redraw = 1e9, redraw_engine = 1e9;
+    for (auto _ : state) {
+        t0 = std::chrono::steady_clock::now();
+        win.Re_Mapping();
+        redraw = std::min(redraw, Seconds_Since(t0));
+        redraw_engine = std::min(redraw_engine, win.Last_Draw_Time);
+        benchmark::DoNotOptimize(win.Map_Canvas().constBits());
+    }
+    state.counters["first_s"] = first;
+    state.counters["redraw_s"] = redraw;
+    state.counters["redraw_over_first"] = redraw / first;
+    state.counters["first_engine_s"] = first_engine;
+    state.counters["redraw_engine_s"] = redraw_engine;
+    state.counters["canvas_w"] = win.Canvas_Width();
+    state.counters["canvas_h"] = win.Canvas_Height();
+    state.counters["mode"] = p->ad.Data_Items.empty() ? -1 : p->ad.Data_Items[0].Mapping_Mode;
+}
+
+void BM_Points_100000_First_and_Redraw(benchmark::State& state) { Points_First_and_Redraw(state, 100000); }
+BENCHMARK(BM_Points_100000_First_and_Redraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Points_1000000_First_and_Redraw(benchmark::State& state) { Points_First_and_Redraw(state, 1000000); }
+BENCHMARK(BM_Points_1000000_First_and_Redraw)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -1,0 +1,51 @@
+// The program's start as a whole process for the start-up benchmark
+// (scripts/bench-start.sh): Zorvela starts as it does for the user, opens
+// the data file named by the first argument at its first activation, draws
+// it in the output window as "描画開始" does, and ends after one more turn
+// of the event loop.  Exit status 0 once the map is drawn, 1 otherwise.
+// With ZV_START_PHASES set, the seconds from main() to the end of each
+// phase go to the standard error.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_start.h"
+#include "output/ui/print_window.h"
+
+int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    const bool phases = std::getenv("ZV_START_PHASES") != nullptr;
+    auto phase = [&](const char* name) {
+        if (phases) std::fprintf(stderr, "%-24s %.4f\n", name, double(clock.nsecsElapsed()) / 1e9);
+    };
+    QApplication app(argc, argv);
+    phase("application");
+    frmSettei* window = Start_Main_Window(app, argc, argv);
+    phase("main window shown");
+    int status = 1;
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!asked && window->First_Activation_Done() && window->cmdPrintGo->isEnabled()) {
+            phase("data loaded");
+            asked = true;
+            window->cmdPrintGo_Click();
+        }
+        if (window->Print_Window && window->Print_Window->Has_Picture()) {
+            phase("map drawn");
+            status = 0;
+            poll.stop();
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        }
+    });
+    poll.start(0);
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);  // never waits for ever
+    app.exec();
+    phase("event loop left");
+    return status;
+}
