@@ -79,7 +79,7 @@ TEST(ProgramSettings, FirstStartWithoutASettingsFile) {
     // Folders not made yet keep their start-up values.
     EXPECT_EQ(f.Folder[Folder_MapGazoFile], t.places.User_Folder + "/BitMap");
     EXPECT_EQ(f.Folder[Folder_RVMap], t.places.User_Folder + "/raveloma");
-    EXPECT_EQ(f.Folder[22], t.places.Home_Folder);  // KOKUDO: the importers start at home
+    EXPECT_EQ(f.Folder[Folder_Kokudo_Text], t.places.Home_Folder);  // KOKUDO: the importers start at home
     EXPECT_EQ(s.File_History[0].Data_Path, t.places.Samples_Folder + "/a.csv");
     EXPECT_EQ(s.File_History[0].Data_Flag, -1);
     EXPECT_EQ(s.File_History[1].Data_Flag, 0);
@@ -105,9 +105,9 @@ TEST(ProgramSettings, TheSettingsFileOverridesAndForeignFoldersFallBack) {
     EXPECT_FALSE(first);  // three directory keys
     const Folder_Setting_Info& f = s.Folder_Setting;
     EXPECT_EQ(f.Folder[Folder_DataFile], t.places.Samples_Folder);  // another machine's folder
-    EXPECT_EQ(f.Folder[24], kept);                                  // SHAPE exists here
-    EXPECT_EQ(f.Folder[22], t.Root() + "/home/sub");                // "\" read as "/"
-    EXPECT_EQ(f.Folder[25], t.places.Home_Folder);                  // removed since
+    EXPECT_EQ(f.Folder[Folder_Shape], kept);                                  // SHAPE exists here
+    EXPECT_EQ(f.Folder[Folder_Kokudo_Text], t.Root() + "/home/sub");                // "\" read as "/"
+    EXPECT_EQ(f.Folder[Folder_E00], t.places.Home_Folder);                  // removed since
     EXPECT_EQ(f.MapFolder, 1);
     EXPECT_EQ(f.Folder[Folder_MapFile], t.places.User_Folder + "/Map");
     EXPECT_EQ(s.Program_Option.Base_Font, "IPAGothic");
