@@ -23,10 +23,31 @@
 namespace old_data {
 
 bool Old_Reader::Convert() {
-    Attribute_Data& ad = set.Attr;
-    Data_File_Output& o = set.Output;
-    // header and counts
     Data_Header h;
+    Data_Totals t;
+    Convert_Header(h, t);
+    Convert_View();
+    Convert_Accessories();
+    Convert_Arrays(h, t);
+    if (!Convert_Layers()) return false;
+    Convert_Lists();
+    Convert_Records();
+    Convert_DataSets();
+    Convert_Items();
+    Convert_Figures();
+
+    Attribute_Data& ad = set.Attr;
+    // the allowed mapping modes
+    for (int32_t Li = 0; Li < layer_num; ++Li) {
+        const Layer_Data& L = ad.Layers[std::size_t(Li)];
+        if (int64_t(L.First_Item) + L.Item_Num > int64_t(items.size())) return Damage("データ項目の範囲が正しくありません。");
+        for (int32_t j = 0; j < L.Item_Num; ++j) Set_DataItem_Mode_Enable(ad, Li, j);
+    }
+    return true;
+}
+
+// The header and the counts.
+void Old_Reader::Convert_Header(Data_Header& h, Data_Totals& t) {
     h.Comment = comment, h.UserPoint_Num = user_points, h.Layer_Num = layer_num, h.Current_Layer = current_layer;
     h.Map_File = map_name, h.OverLay_Set_Num = int32_t(overlays.size()), h.Current_OverLay_Set = current_overlay;
     h.Series_Set_Num = int32_t(series_sets.size()), h.Current_Series_Set = current_series, h.Map_Attached = false;
@@ -34,22 +55,28 @@ bool Old_Reader::Convert() {
     if (h.Current_Layer < 0 || h.Current_Layer >= h.Layer_Num) h.Current_Layer = 0;
     if (h.Current_OverLay_Set < 0 || h.Current_OverLay_Set >= std::max(h.OverLay_Set_Num, 1)) h.Current_OverLay_Set = 0;
     if (h.Current_Series_Set < 0 || h.Current_Series_Set >= std::max(h.Series_Set_Num, 1)) h.Current_Series_Set = 0;
-    Data_Totals t;
     t.Double_Cell_Num = int32_t(cells.size()), t.DataItem_Num = int32_t(items.size());
     t.OverLay_Entry_Num = int32_t(entries.size()), t.Series_Entry_Num = int32_t(series_entries.size());
     t.Synthetic_Num = int32_t(synthetics.size()), t.Class_Num = int32_t(classes.size());
     t.LayerObject_Num = int32_t(objects.size()), t.Curve_Num = int32_t(curves.size());
     t.Missing_Num = int32_t(missing.size()), t.Picture_Num = int32_t(pictures.size());
+}
 
-    // view
+// The view of the output window.
+void Old_Reader::Convert_View() {
+    Data_File_Output& o = set.Output;
     Screen_View& view = o.Map_View;
     view.Print_Window_Pos = place;
     view.Visible_Rect = view.Map_Extent = view.View_Rect = rect;
     view.Margin_Left = margins[0], view.Margin_Top = margins[1], view.Margin_Right = margins[2];
     view.Margin_Bottom = margins[3];
     o.Base_Size = base_size;
+}
 
-    // output settings
+// The output settings: legend, scale bar, title, compass, frame, missing
+// values, trip style, background image.
+void Old_Reader::Convert_Accessories() {
+    Data_File_Output& o = set.Output;
     Accessory_Setting& a = o.Map_Accessory;
     a = Accessory_Setting{};
     a.Acc_Base = view_flag, a.Comma_Flag = 0;
@@ -113,15 +140,19 @@ bool Old_Reader::Convert() {
     a.Class_Boundary = {0, P.LinePattern_Preset[6]};
     o.Legend_Positions = legend.Positions;
     o.Legend_Default_Places.assign(o.Legend_Positions.size(), false);
+}
 
-    // arrays
+// The arrays of the attribute model, sized by the staging model.
+void Old_Reader::Convert_Arrays(const Data_Header& h, const Data_Totals& t) {
+    Attribute_Data& ad = set.Attr;
+    Data_File_Output& o = set.Output;
+    const std::size_t groups = Object_Groups();
     Redim_HAIRETU_Majar(ad, false);
     ad.Data_Info = h;
     ad.Data_Count = t;
     ad.Layers.assign(std::size_t(layer_num) + 1, Layer_Data{});
     ad.OverLay_Sets.assign(overlays.size() + 1, OverLay_Set{});
     ad.Series_Sets.assign(series_sets.size() + 1, Series_Set{});
-    const std::size_t groups = std::size_t(std::max(map.Current_Map_Info.ObjectKind_Num, 0));
     ad.ObjectKind_Mark.assign(groups, Mark_Info{});
     ad.Double_Cells.assign(cells.size() + 1, 0.0);
     ad.Classes.assign(classes.size() + 1, Class_Data{});
@@ -136,8 +167,13 @@ bool Old_Reader::Convert() {
     ad.Search_Condition_Stages.assign(1, {});
     ad.Search_Conditions.assign(1, {});
     o.Screen_Setting_List.assign(1, Screen_Setting_Info{});
+}
 
-    // layers
+// The layers with their dummy objects and the dataset counts.
+bool Old_Reader::Convert_Layers() {
+    Attribute_Data& ad = set.Attr;
+    Data_Totals t = ad.Data_Count;
+    const std::size_t groups = Object_Groups();
     int32_t graph_total = 0, label_total = 0, trip_total = 0;
     for (int32_t Li = 0; Li < layer_num; ++Li) {
         const Old_Layer& s = layers[std::size_t(Li)];
@@ -174,8 +210,13 @@ bool Old_Reader::Convert() {
     ad.Graph_DataSets.assign(std::size_t(graph_total) + 1, GraphDataSet{});
     ad.Trip_DataSets.assign(std::size_t(trip_total) + 1, TripDataSet{});
     ad.Label_DataSets.assign(std::size_t(label_total) + 1, LabelDataSet{});
+    return true;
+}
 
-    // lists
+// The line kinds, the object group symbols and the synthetic objects.
+void Old_Reader::Convert_Lists() {
+    Attribute_Data& ad = set.Attr;
+    const std::size_t groups = Object_Groups();
     for (std::size_t k = 0; k < linekinds.size() && k < map.LineKind_Data.size(); ++k) {
         Line_Kind& lk = map.LineKind_Data[k];
         if (lk.Pattern.empty()) lk.Pattern.resize(1);
@@ -194,6 +235,12 @@ bool Old_Reader::Convert() {
             x.Members[std::size_t(j)] = {m.Number, m.Name, m.Flag != 0};
         }
     }
+}
+
+// The overlay and series entries, the classes, the layer objects, the curves
+// // and the missing-value list.
+void Old_Reader::Convert_Records() {
+    Attribute_Data& ad = set.Attr;
     // overlay and series entries: kind and mode
     auto map_kind = [&](const Old_Entry& e, int32_t& display, int32_t& second, int32_t& third) {
         if (e.Kind == 0) {
@@ -249,8 +296,11 @@ bool Old_Reader::Convert() {
         ad.Curve_Stack[k] = {s.Layer, s.Object, s.Item, (s.X1 + s.X2) / 2, (s.Y1 + s.Y2) / 2};
     }
     std::copy(missing.begin(), missing.end(), ad.Missing_List.begin());
+}
 
-    // datasets
+// The graph, label and trip datasets of the layers.
+void Old_Reader::Convert_DataSets() {
+    Attribute_Data& ad = set.Attr;
     for (int32_t Li = 0; Li < layer_num; ++Li) {
         const Old_Layer& s = layers[std::size_t(Li)];
         const Layer_Data& L = ad.Layers[std::size_t(Li)];
@@ -280,8 +330,11 @@ bool Old_Reader::Convert() {
             Init_LabelDataSet(ad, P, Li, 0);
         }
     }
+}
 
-    // data items
+// The data items with their mode settings, and the cells.
+void Old_Reader::Convert_Items() {
+    Attribute_Data& ad = set.Attr;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Old_Item& s = items[i];
         Data_Item& x = ad.Data_Items[i];
@@ -319,8 +372,14 @@ bool Old_Reader::Convert() {
         m.Turn_Settings.Turn_Value = 360.0, m.Turn_Settings.Inner_Data = {};
     }
     std::copy(cells.begin(), cells.end(), ad.Double_Cells.begin());
+}
 
-    // figures
+// The figures and the pictures.
+void Old_Reader::Convert_Figures() {
+    Attribute_Data& ad = set.Attr;
+    Data_File_Output& o = set.Output;
+    Accessory_Setting& a = o.Map_Accessory;
+    Screen_View& view = o.Map_View;
     Figure_Lists& f = o.Figures;
     a.Fig_Counts = fc;
     f.Fig_Index.assign(f_index.begin(), f_index.end());
@@ -395,14 +454,6 @@ bool Old_Reader::Convert() {
         x.X = s.X + S / 2, x.Y = s.Y + ratio * S / 2;
         x.Size = w < hh && w > 0 ? s.Size * hh / w : s.Size;
     }
-
-    // the allowed mapping modes
-    for (int32_t Li = 0; Li < layer_num; ++Li) {
-        const Layer_Data& L = ad.Layers[std::size_t(Li)];
-        if (int64_t(L.First_Item) + L.Item_Num > int64_t(items.size())) return Damage("データ項目の範囲が正しくありません。");
-        for (int32_t j = 0; j < L.Item_Num; ++j) Set_DataItem_Mode_Enable(ad, Li, j);
-    }
-    return true;
 }
 
 }  // namespace old_data

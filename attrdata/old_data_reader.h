@@ -5,6 +5,7 @@
 // attrdata/old_data_file.cpp, the conversion in attrdata/old_data_convert.cpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -219,7 +220,20 @@ private:
     void Read_Legend();
     void Read_Accessory_Settings();
     void Convert_Densities();
+    // The conversion of the staging model, section by section
+    // (attrdata/old_data_convert.cpp).
     bool Convert();
+    void Convert_Header(Data_Header& h, Data_Totals& t);
+    void Convert_View();
+    void Convert_Accessories();
+    void Convert_Arrays(const Data_Header& h, const Data_Totals& t);
+    bool Convert_Layers();
+    void Convert_Lists();
+    void Convert_Records();
+    void Convert_DataSets();
+    void Convert_Items();
+    void Convert_Figures();
+    std::size_t Object_Groups() const { return std::size_t(std::max(map.Current_Map_Info.ObjectKind_Num, 0)); }
     void Refind(int32_t& n, const std::string& name, int32_t date) {
         const Name_Check_Env names{map, index, env.Rules};
         Refind_Object_by_Name(names, n, name, date, msg);
