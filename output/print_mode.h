@@ -23,6 +23,11 @@ enum class Print_Mode : int32_t {
     Point_Distance = 11,  // the distance from one point to every object
 };
 
+// The modes of figure editing, whose edit view is drawn over the picture.
+inline bool Figure_Editing_Mode(Print_Mode m) {
+    return m == Print_Mode::Figure || m == Print_Mode::Figure_Zoom || m == Print_Mode::Figure_Map_Drag;
+}
+
 // Mouse_Mode2 in Zoom_Click mode.
 enum : int16_t { Zoom_Click_In = 0, Zoom_Click_Out = 1 };
 // Mouse_Mode2 in Measure mode.

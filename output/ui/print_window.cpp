@@ -505,10 +505,7 @@ void frmPrint::Re_Mapping() {
     picCover->show();
     picCover->raise();
     Draw_Now();
-    const Print_Mode mode = Mouse_Mode();
-    if (Redraw_Edit_View &&
-        (mode == Print_Mode::Figure || mode == Print_Mode::Figure_Zoom || mode == Print_Mode::Figure_Map_Drag))
-        Redraw_Edit_View();
+    if (Redraw_Edit_View && Figure_Editing_Mode(Mouse_Mode())) Redraw_Edit_View();
     picCover->hide();
 }
 
