@@ -96,7 +96,7 @@ enum Folder_Slot : int32_t {
     Folder_E00 = 25,
     Folder_KibanTizu = 26,
     Folder_RVMap = 27,
-    Folder_Output = 28,  // image, series and web output; not stored
+    Folder_Output = 28,    // image, series and web output; not stored
     Folder_TokeiGIS = 29,  // census small-area boundaries
     Folder_Slot_Num = 30,
 };

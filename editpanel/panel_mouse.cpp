@@ -543,5 +543,6 @@ bool Panel_Mouse::Up(float x, float y, bool right) {
 void Panel_Mouse::Cancel() {
     vertex_ = point_ = -1;
     joint_ = false;
-    if (s_.State().Mouse_Mode2 == Gesture_Point_Drag || s_.State().Mouse_Mode2 == Gesture_Whole_Drag) s_.State().Mouse_Mode2 = Gesture_None;
+    if (s_.State().Mouse_Mode2 == Gesture_Point_Drag || s_.State().Mouse_Mode2 == Gesture_Whole_Drag)
+        s_.State().Mouse_Mode2 = Gesture_None;
 }

@@ -38,7 +38,8 @@ TEST(ResizeRule, DrawingTimeAtTheLimitOnlyLaysOut) {
         Resize_Action action;
     } table[] = {
         {1.0, 1.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},  // equal counts as slow
-        {0.999, 1.0, Print_Mode::Pointer, Resize_Action::Redraw},       {2.5, 1.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},
+        {0.999, 1.0, Print_Mode::Pointer, Resize_Action::Redraw},
+        {2.5, 1.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},
         {2.5, 1.0, Print_Mode::Measure, Resize_Action::Redraw},          // a mouse tool always redraws
         {0.0, 0.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},  // limit 0: never redraws by itself
     };

@@ -112,7 +112,8 @@ private:
 // (Zoom_Click_Out) around its point; the tool stays until a right click.
 class Zoom_Click_Tool : public Print_Tool {
 public:
-    Zoom_Click_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Zoom_Click) {}
+    Zoom_Click_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
+        : Print_Tool(host, gesture, Print_Mode::Zoom_Click) {}
 
 protected:
     void Finish(const Map_Mouse_Event& e) override;

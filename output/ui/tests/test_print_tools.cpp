@@ -69,9 +69,9 @@ struct Tool_Window {
 TEST(PrintTools, EveryModeMakesItsToolTheCanvasToolAndIsReadBackFromIt) {
     Tool_Window t;
     const Print_Mode modes[] = {
-        Print_Mode::Pointer,     Print_Mode::Zoom_Click,  Print_Mode::Figure,   Print_Mode::Symbol_Point,
-        Print_Mode::Label_Point, Print_Mode::Range,       Print_Mode::Figure_Zoom, Print_Mode::Map_Drag,
-        Print_Mode::Figure_Map_Drag, Print_Mode::Measure, Print_Mode::OD_Bend,  Print_Mode::Point_Distance,
+        Print_Mode::Pointer,         Print_Mode::Zoom_Click, Print_Mode::Figure,      Print_Mode::Symbol_Point,
+        Print_Mode::Label_Point,     Print_Mode::Range,      Print_Mode::Figure_Zoom, Print_Mode::Map_Drag,
+        Print_Mode::Figure_Map_Drag, Print_Mode::Measure,    Print_Mode::OD_Bend,     Print_Mode::Point_Distance,
     };
     std::set<const Map_Tool*> tools;
     for (Print_Mode m : modes) {
