@@ -65,15 +65,39 @@ struct MapEditor_Option_Info {
     bool operator==(const MapEditor_Option_Info&) const = default;
 };
 
-// The folder slots, numbered as the settings file's keys are listed.
+// The folder slots, numbered as the settings file's keys are listed (the
+// numbers are those of the settings file: they never change).
 enum Folder_Slot : int32_t {
     Folder_DataFile = 0,
     Folder_MapFolder_Rule = 1,  // not a folder: see Folder_Setting_Info::MapFolder
     Folder_MapFile = 2,
     Folder_OldMapFile = 3,
     Folder_MapGazoFile = 4,
+    Folder_SuchiTizu2500 = 5,
+    Folder_SuchiTizu2500XML = 6,
+    Folder_SuchiTizu25000 = 7,
+    Folder_SuchiTizu250Mesh = 8,
+    Folder_SuchiTizu50Mesh = 9,
+    Folder_SuchiTizu1kMesh = 10,
+    Folder_SuchiTizu200000 = 11,
+    Folder_SuchiTizu25000_Kukan = 12,  // key SuchiTizu25000kukandatakiban
+    Folder_SuchiTizu25000TotiJoken = 13,
+    Folder_SuchiTizu25000GyoseiXML = 14,
+    Folder_SuchiTizu500MAN = 15,
+    Folder_SuchiTizu5000LandUse = 16,
+    Folder_SRTM30Plus = 17,
+    Folder_SRTM3 = 18,
+    Folder_AsterGDEM = 19,
+    Folder_ETOPO5 = 20,
+    Folder_KibanMesh = 21,
+    Folder_Kokudo_Text = 22,  // key KOKUDO
+    Folder_Kokudo_XML = 23,
+    Folder_Shape = 24,
+    Folder_E00 = 25,
+    Folder_KibanTizu = 26,
     Folder_RVMap = 27,
-    Folder_Output = 28,  // image, series and web output; not stored
+    Folder_Output = 28,    // image, series and web output; not stored
+    Folder_TokeiGIS = 29,  // census small-area boundaries
     Folder_Slot_Num = 30,
 };
 
@@ -95,29 +119,29 @@ inline constexpr std::array<Folder_Key_Info, 28> Folder_Keys = {{
     {Folder_MapFile, "MapFile", true},
     {Folder_OldMapFile, "OldMapFile", true},
     {Folder_MapGazoFile, "MapGazoFile", true},
-    {5, "SuchiTizu2500", true},
-    {6, "SuchiTizu2500XML", true},
-    {7, "SuchiTizu25000", true},
-    {8, "SuchiTizu250Mesh", true},
-    {9, "SuchiTizu50Mesh", true},
-    {10, "SuchiTizu1kMesh", true},
-    {11, "SuchiTizu200000", true},
-    {14, "SuchiTizu25000GyoseiXML", true},
-    {12, "SuchiTizu25000kukandatakiban", true},
-    {13, "SuchiTizu25000TotiJoken", false},
-    {15, "SuchiTizu500MAN", true},
-    {16, "SuchiTizu5000LANDUSE", true},
-    {22, "KOKUDO", true},
-    {23, "KOKUDO_XML", true},
-    {24, "SHAPE", true},
-    {25, "E00", true},
-    {26, "KIBANTIZU", true},
-    {21, "KIBANMESH", true},
-    {17, "SRTM30PLUS", true},
-    {18, "SRTM3", true},
-    {19, "ASTERGDEM", false},
-    {20, "ETOPO5", false},
-    {29, "TOKEIGIS", false},
+    {Folder_SuchiTizu2500, "SuchiTizu2500", true},
+    {Folder_SuchiTizu2500XML, "SuchiTizu2500XML", true},
+    {Folder_SuchiTizu25000, "SuchiTizu25000", true},
+    {Folder_SuchiTizu250Mesh, "SuchiTizu250Mesh", true},
+    {Folder_SuchiTizu50Mesh, "SuchiTizu50Mesh", true},
+    {Folder_SuchiTizu1kMesh, "SuchiTizu1kMesh", true},
+    {Folder_SuchiTizu200000, "SuchiTizu200000", true},
+    {Folder_SuchiTizu25000GyoseiXML, "SuchiTizu25000GyoseiXML", true},
+    {Folder_SuchiTizu25000_Kukan, "SuchiTizu25000kukandatakiban", true},
+    {Folder_SuchiTizu25000TotiJoken, "SuchiTizu25000TotiJoken", false},
+    {Folder_SuchiTizu500MAN, "SuchiTizu500MAN", true},
+    {Folder_SuchiTizu5000LandUse, "SuchiTizu5000LANDUSE", true},
+    {Folder_Kokudo_Text, "KOKUDO", true},
+    {Folder_Kokudo_XML, "KOKUDO_XML", true},
+    {Folder_Shape, "SHAPE", true},
+    {Folder_E00, "E00", true},
+    {Folder_KibanTizu, "KIBANTIZU", true},
+    {Folder_KibanMesh, "KIBANMESH", true},
+    {Folder_SRTM30Plus, "SRTM30PLUS", true},
+    {Folder_SRTM3, "SRTM3", true},
+    {Folder_AsterGDEM, "ASTERGDEM", false},
+    {Folder_ETOPO5, "ETOPO5", false},
+    {Folder_TokeiGIS, "TOKEIGIS", false},
     {Folder_RVMap, "RVMAP", true},
 }};
 

@@ -25,7 +25,7 @@ extern const char* const Multi_Object_Command_Names[14];
 // What became of the editor after a command.
 enum class Multi_Result {
     Stay,         // page and selection stay
-    Object_Edit,  // the working copy holds the result (object page, Mouse_Mode 5 or 10)
+    Object_Edit,  // the working copy holds the result (object page, Mode_Edit_Object or Mode_Edit_Aggregated)
     Mode_Left,    // the multi-object mode ended (panel hidden, editor enabled)
 };
 

@@ -1,20 +1,20 @@
 // The editing panel's mouse engine on the map, in map units and without a
 // window: a state machine over the editor's Mouse_Mode (what is edited) and
-// Mouse_Mode2 (the gesture: 0 none, 1 a vertex or representative point is
-// dragged, 2 a whole item is dragged, 3 the press was consumed, 4 a press on
-// empty map that a held move may turn into a whole-item drag).
+// Mouse_Mode2 (the gesture, a Panel_Gesture).
 //
-// - Line editing (6): a press near a vertex grabs it, near a segment inserts
-//   a vertex there and grabs that; the release puts it at the pointer less
-//   the grab offset (a release without a move leaves it, so a click on a
-//   node never loosens it; the joint of a closed line moves both ends).  A
-//   right press picks the vertex or segment for the line popup, or asks for
-//   the line command popup away from the line.
-// - Object editing (5, 10): a press near a representative point drags it;
-//   in mode 5 a press on a line adds it to the object or takes it away, in
-//   mode 10 a press on another object's point adds or removes a member; in
-//   time-space mode a press on an element asks what to do with it.
-// - Multi selection (7, 8): a press toggles an object or a line.
+// - Line editing (Mode_Edit_Line): a press near a vertex grabs it, near a
+//   segment inserts a vertex there and grabs that; the release puts it at the
+//   pointer less the grab offset (a release without a move leaves it, so a
+//   click on a node never loosens it; the joint of a closed line moves both
+//   ends).  A right press picks the vertex or segment for the line popup, or
+//   asks for the line command popup away from the line.
+// - Object editing (Mode_Edit_Object, Mode_Edit_Aggregated): a press near a
+//   representative point drags it; in Mode_Edit_Object a press on a line
+//   adds it to the object or takes it away, in Mode_Edit_Aggregated a press
+//   on another object's point adds or removes a member; in time-space mode a
+//   press on an element asks what to do with it.
+// - Multi selection (Mode_Multi_Object, Mode_Multi_Line): a press toggles an
+//   object or a line.
 // - Whole-item drags (option on): a press on empty map held longer than
 //   half a second and then moved drags the working line, the edited object
 //   or the selection; the release moves it by the pointer's displacement.
@@ -27,6 +27,15 @@
 #include <string>
 
 #include "editpanel/edit_session.h"
+
+// The gesture of the panel's mouse engine, kept in the editor's Mouse_Mode2.
+enum Panel_Gesture : int32_t {
+    Gesture_None = 0,
+    Gesture_Point_Drag = 1,  // a vertex or representative point is dragged (idle: a press on empty map)
+    Gesture_Whole_Drag = 2,  // a whole item is dragged
+    Gesture_Consumed = 3,    // the press was consumed
+    Gesture_Held_Press = 4,  // a press on empty map that a held move may turn into a whole-item drag
+};
 
 enum class Panel_Popup {
     None,
@@ -61,7 +70,7 @@ public:
     void Set_Port(Mouse_Port* port) { port_ = port; }
     // "オブジェクト・ラインのドラッグ＆ドロップ".
     bool Drag_Option = false;
-    // Mode 0: which the editor picks, lines (optSelecter(0)) or objects.
+    // Mode_Idle: which the editor picks, lines (optSelecter(0)) or objects.
     bool Line_Editing = true;
 
     // The popup opened (already shown through the port).
@@ -72,14 +81,14 @@ public:
     void Cancel();
 
     bool Dragging() const { return vertex_ >= 0 || point_ >= 0 || Whole_Drag(); }
-    bool Whole_Drag() const { return s_.State().Mouse_Mode2 == 2; }
+    bool Whole_Drag() const { return s_.State().Mouse_Mode2 == Gesture_Whole_Drag; }
     int32_t Drag_Vertex() const { return vertex_; }
     int32_t Drag_CorePoint() const { return point_; }
     // Where the dragged vertex or point is shown now.
     Point_Data Drag_Point() const { return {now_.X - grab_.X, now_.Y - grab_.Y}; }
     // The displacement of a whole-item drag so far.
     Point_Data Drag_Offset() const { return {now_.X - down_.X, now_.Y - down_.Y}; }
-    // Mode 0: where the range rubber band starts.
+    // Mode_Idle: where the range rubber band starts.
     Point_Data Range_Start() const { return down_; }
 
 private:

@@ -230,6 +230,12 @@ private:
     bool Grow_Points(int32_t needed);
     bool Hit(const Fig_Index_Item& e, float px, float py);
     Picture_Info Picture_Size(int32_t picture) const;
+    // What the editor's files share (figure_editor.cpp, figure_editor_mouse.cpp,
+    // figure_editor_hit_test.cpp): distances in map units and in pixels, and
+    // the characters (UTF-8 sequences) of a text.
+    static double Distance(double x1, double y1, double x2, double y2);
+    static double Segment_Pixels(float px, float py, float x1, float y1, float x2, float y2);
+    static std::vector<std::string> Characters(const std::string& text);
 
     Figure_Editor_Env env_;
 };

@@ -104,7 +104,7 @@ bool Get_OD_Origin(const Attribute_Data& ad, const Map_Data& map, int32_t item, 
 
 struct Location_Texts {
     std::string Panel1, Panel2, Panel3;
-    bool On_OD = false;  // Mouse_Mode becomes 10 (else 0)
+    bool On_OD = false;  // the mouse mode becomes OD_Bend (else Pointer)
     OD_Hit OD;
 };
 

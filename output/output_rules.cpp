@@ -29,8 +29,9 @@ Resize_Decision Print_Window_Resize(const Resize_Input& in) {
     if (in.Minimized || !in.Visible || in.Tag_First) return d;
     if (in.Client_Height < Min_Client_Height) d.Grow_Height = Min_Client_Height - in.Client_Height;
     d.Store_Position = true;
-    d.Action = in.Last_Draw_Time >= in.Reprint_Time_Limit && in.Mouse_Mode == 0 ? Resize_Action::Relayout_Stale
-                                                                                : Resize_Action::Redraw;
+    d.Action = in.Last_Draw_Time >= in.Reprint_Time_Limit && in.Mouse_Mode == Print_Mode::Pointer
+                   ? Resize_Action::Relayout_Stale
+                   : Resize_Action::Redraw;
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/geometry.h"
+#include "output/print_mode.h"
 
 struct Attribute_Data;
 struct Map_Data;
@@ -47,7 +48,7 @@ struct Resize_Input {
     int32_t Client_Height = 0;      // pixels
     double Last_Draw_Time = 0;      // seconds
     double Reprint_Time_Limit = 1;  // seconds
-    int32_t Mouse_Mode = 0;
+    Print_Mode Mouse_Mode = Print_Mode::Pointer;
 };
 
 enum class Resize_Action {

@@ -24,7 +24,7 @@ void Bind_Exchange_Commands(frmMapEditor& editor) {
     });
     editor.Bind_Menu_Command("mnuShapeFileOut", [&editor] {
         Program_Settings* s = editor.Editor_Settings();
-        frmShapefileOut d(editor.Edited_Map(), s ? s->Folder_Setting.Folder[24] : std::string());
+        frmShapefileOut d(editor.Edited_Map(), s ? s->Folder_Setting.Folder[Folder_Shape] : std::string());
         Run_Modal(d);
     });
 }

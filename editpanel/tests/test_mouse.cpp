@@ -75,7 +75,7 @@ struct Mouse_Test : Session_Test {
         for (const Mouse_Row& r : rows) {
             SCOPED_TRACE(r.name);
             Grid_Map();
-            host.state.Mouse_Mode2 = 0;
+            host.state.Mouse_Mode2 = Gesture_None;
             host.state.TimeSpaceMode_Flag = false;
             mp = {};
             mouse.Drag_Option = true;
@@ -110,50 +110,54 @@ TEST_F(Mouse_Test, LineEditingRows) {
         t.m.Edit_Line.Point_Num = 4;
     };
     Table({
-        {"a vertex dragged keeps the grab offset", Edit_Line0, {{'d', 0.1f, 0.1f}, {'m', 1, 1}, {'u', 1.1f, 2.1f}}, 0, {},
+        {"a vertex dragged keeps the grab offset", Edit_Line0,
+         {{'d', 0.1f, 0.1f}, {'m', 1, 1}, {'u', 1.1f, 2.1f}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {1, 2})); }},
-        {"a click on a vertex leaves it", Edit_Line0, {{'d', 0.1f, 0.1f}, {'u', 0.1f, 0.1f}}, 0, {},
+        {"a click on a vertex leaves it", Edit_Line0, {{'d', 0.1f, 0.1f}, {'u', 0.1f, 0.1f}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a drag released with the right button moves nothing", Edit_Line0,
-         {{'d', 0.1f, 0}, {'m', 3, 3}, {'u', 3, 3, true}}, 0, {},
+         {{'d', 0.1f, 0}, {'m', 3, 3}, {'u', 3, 3, true}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a press on a segment inserts a vertex and drags it", Edit_Line0,
-         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 3.2f}}, 0, {},
+         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 3.2f}}, Gesture_None, {},
          [](Session_Test& t) {
              ASSERT_EQ(t.m.Edit_Line.Point_Num, 3);
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 3}));
              EXPECT_EQ(t.s.Selected_Point, 1);
          }},
         {"the inserted vertex stays when the drag is cancelled", Edit_Line0,
-         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 2, true}}, 0, {},
+         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 2, true}}, Gesture_None, {},
          [](Session_Test& t) {
              ASSERT_EQ(int(t.m.Edit_Line.Points.size()), 3);
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 0}));
          }},
-        {"the joint of a closed line moves both ends", closed, {{'d', 0.1f, 30.1f}, {'m', 1, 31}, {'u', 2.1f, 32.1f}}, 0,
-         {},
+        {"the joint of a closed line moves both ends", closed,
+         {{'d', 0.1f, 30.1f}, {'m', 1, 31}, {'u', 2.1f, 32.1f}}, Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {2, 32}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 3), {2, 32}));
          }},
-        {"right press on a vertex: the vertex popup", Edit_Line0, {{'d', 10, 0.1f, true}}, 3, {P::Line_Menu},
+        {"right press on a vertex: the vertex popup", Edit_Line0,
+         {{'d', 10, 0.1f, true}}, Gesture_Consumed, {P::Line_Menu},
          [](Session_Test& t) {
              EXPECT_EQ(t.s.Selected_Point, 1);
              EXPECT_FALSE(t.host.state.MouseDownFlag);
              EXPECT_EQ(t.s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
          }},
-        {"right press on a segment: the insert items", Edit_Line0, {{'d', 4, -0.3f, true}}, 3, {P::Line_Menu},
+        {"right press on a segment: the insert items", Edit_Line0,
+         {{'d', 4, -0.3f, true}}, Gesture_Consumed, {P::Line_Menu},
          [](Session_Test& t) {
              EXPECT_EQ(t.s.Selected_Point, -1);
              EXPECT_EQ(t.s.Selected_Segment, 0);
              EXPECT_EQ(t.s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
          }},
-        {"right press away from the line: the command popup", Edit_Line0, {{'d', 5, 5, true}}, 3, {P::Line_Command},
+        {"right press away from the line: the command popup", Edit_Line0,
+         {{'d', 5, 5, true}}, Gesture_Consumed, {P::Line_Command},
          nullptr},
         {"a short press on empty map moves nothing", Edit_Line0, {{'d', 5, 5}, {'m', 6, 6, false, 0.3}, {'u', 6, 6, false, 0.4}},
-         0, {}, [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
+         Gesture_None, {}, [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a held press drags the whole line", Edit_Line0,
-         {{'d', 5, 5}, {'m', 5.5f, 5, false, 0.6}, {'m', 6, 6, false, 0.7}, {'u', 6, 7, false, 0.8}}, 0, {},
+         {{'d', 5, 5}, {'m', 5.5f, 5, false, 0.6}, {'m', 6, 6, false, 0.7}, {'u', 6, 7, false, 0.8}}, Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {1, 2}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {11, 2}));
@@ -164,7 +168,7 @@ TEST_F(Mouse_Test, LineEditingRows) {
              t.s.Line_Select(0);
              mouse.Drag_Option = false;
          },
-         {{'d', 5, 5}, {'m', 6, 6, false, 5}}, 4, {}, nullptr},
+         {{'d', 5, 5}, {'m', 6, 6, false, 5}}, Gesture_Held_Press, {}, nullptr},
     });
 }
 
@@ -176,31 +180,32 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
         t.s.Object_Select(0);
     };
     Table({
-        {"the representative point is dragged", Edit_Object0, {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7.1f, 8}}, 0, {},
+        {"the representative point is dragged", Edit_Object0,
+         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7.1f, 8}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {7, 8})); }},
         {"a point drag released with the right button is cancelled", Edit_Object0,
-         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7, 8, true}}, 0, {},
+         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7, 8, true}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {5, 5})); }},
         {"a line is added, the name boxes kept",
          [](Session_Test& t) {
              t.s.Object_Select(0);
              t.s.Name_Box = {"新名", "別名"};
          },
-         {{'d', 15, 0.1f}, {'u', 15, 0.1f}}, 0, {},
+         {{'d', 15, 0.1f}, {'u', 15, 0.1f}}, Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_EQ(Elements(t.m.Edit_Object), (std::vector<int32_t>{0, 2, 6, 8, 1}));
              EXPECT_EQ(t.m.Edit_Object.Names[0].Name1, "新名");
              EXPECT_EQ(t.m.Edit_Object.Names[0].Name2, "別名");
          }},
         {"a line clicked twice is taken away again", Edit_Object0,
-         {{'d', 15, 0.1f}, {'u', 15, 0.1f}, {'d', 15, 0.1f}, {'u', 15, 0.1f}}, 0, {},
+         {{'d', 15, 0.1f}, {'u', 15, 0.1f}, {'d', 15, 0.1f}, {'u', 15, 0.1f}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), (std::vector<int32_t>{0, 2, 6, 8})); }},
         {"a line of a kind the group does not use is refused",
          [](Session_Test& t) {
              t.m.Line_Data[1].Kind[0].Kind = 1;
              t.s.Object_Select(0);
          },
-         {{'d', 15, 0.1f}}, 0, {},
+         {{'d', 15, 0.1f}}, Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_EQ(Elements(t.m.Edit_Object).size(), 4u);
              EXPECT_EQ(t.port.Texts().back(),
@@ -212,30 +217,32 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
              t.m.Line_Data[1].Kind_Num = 2;
              t.s.Object_Select(0);
          },
-         {{'d', 15, 0.1f}}, 3, {}, [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object).size(), 5u); }},
-        {"time-space: a dismissed element popup keeps the line", time_space, {{'d', 5, 0.1f}}, 3,
+         {{'d', 15, 0.1f}}, Gesture_Consumed, {},
+         [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object).size(), 5u); }},
+        {"time-space: a dismissed element popup keeps the line", time_space, {{'d', 5, 0.1f}}, Gesture_Consumed,
          {P::Object_Line_Select}, [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object).size(), 4u); }},
         {"time-space: REMOVE takes the line away",
          [&](Session_Test& t) {
              time_space(t);
              mp.tags = {"REMOVE"};
          },
-         {{'d', 5, 0.1f}}, 3, {P::Object_Line_Select},
+         {{'d', 5, 0.1f}}, Gesture_Consumed, {P::Object_Line_Select},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), (std::vector<int32_t>{2, 6, 8})); }},
         {"time-space: TIMESET opens the element's periods",
          [&](Session_Test& t) {
              time_space(t);
              mp.tags = {"TIMESET"};
          },
-         {{'d', 10.1f, 5}}, 3, {P::Object_Line_Select},
+         {{'d', 10.1f, 5}}, Gesture_Consumed, {P::Object_Line_Select},
          [&](Session_Test& t) {
              EXPECT_EQ(mp.period_elements, std::vector<int32_t>{3});
              EXPECT_EQ(Elements(t.m.Edit_Object).size(), 4u);
          }},
-        {"right press: the command popup with copy on", Edit_Object0, {{'d', 15, 15, true}}, 3, {P::Object_Command},
+        {"right press: the command popup with copy on", Edit_Object0,
+         {{'d', 15, 15, true}}, Gesture_Consumed, {P::Object_Command},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{true}); }},
         {"a held press drags the object, its lines and its stored point", Edit_Object0,
-         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'u', 16, 17, false, 0.7}}, 0, {},
+         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'u', 16, 17, false, 0.7}}, Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {1, 2}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 1), {11, 12}));
@@ -251,10 +258,10 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
              Settle(t.m);
              t.s.Object_Select(0);
          },
-         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'m', 16, 17, false, 0.9}}, 4, {},
+         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'m', 16, 17, false, 0.9}}, Gesture_Held_Press, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
         {"a new object is not dragged", [](Session_Test& t) { ASSERT_TRUE(t.s.New_Obj_Line(false)); },
-         {{'d', 15, 15}, {'m', 16, 16, false, 0.6}}, 4, {}, nullptr},
+         {{'d', 15, 15}, {'m', 16, 16, false, 0.6}}, Gesture_Held_Press, {}, nullptr},
     });
 }
 
@@ -278,11 +285,12 @@ TEST_F(Mouse_Test, MemberEditingRows) {
         t.m.Edit_Object.Center[0] = {1, 18, -1, -1};
     };
     Table({
-        {"a member is added", aggr, {{'d', 5, 5}, {'u', 5, 5}}, 0, {},
+        {"a member is added", aggr, {{'d', 5, 5}, {'u', 5, 5}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), std::vector<int32_t>{0}); }},
-        {"a member clicked twice leaves an empty list", aggr, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}, {'u', 5, 5}}, 0, {},
+        {"a member clicked twice leaves an empty list", aggr,
+         {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}, {'u', 5, 5}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_EQ(t.m.Edit_Object.Element_Num, 0); }},
-        {"an object of a group not used is refused", aggr, {{'d', 15, 15}}, 0, {},
+        {"an object of a group not used is refused", aggr, {{'d', 15, 15}}, Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_EQ(t.m.Edit_Object.Element_Num, 0);
              EXPECT_EQ(t.port.Texts().back(), "使用するオブジェクトグループに入っていません。");
@@ -293,16 +301,17 @@ TEST_F(Mouse_Test, MemberEditingRows) {
              t.m.Edit_Object.Element = {{1, 0, {}}};
              t.m.Edit_Object.Element_Num = 1;
          },
-         {{'d', 15, 15}}, 0, {}, [](Session_Test& t) { EXPECT_EQ(t.m.Edit_Object.Element_Num, 0); }},
+         {{'d', 15, 15}}, Gesture_None, {}, [](Session_Test& t) { EXPECT_EQ(t.m.Edit_Object.Element_Num, 0); }},
         {"a right press leaves the state and turns copy off",
          [&](Session_Test& t) {
              aggr(t);
-             t.host.state.Mouse_Mode2 = 0;
+             t.host.state.Mouse_Mode2 = Gesture_None;
          },
-         {{'d', 5, 5, true}}, 0, {P::Object_Command}, [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
-        {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, 0, {},
+         {{'d', 5, 5, true}}, Gesture_None, {P::Object_Command},
+         [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
+        {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
-        {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, 0, {}, nullptr},
+        {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, Gesture_None, {}, nullptr},
     });
 }
 
@@ -344,46 +353,52 @@ TEST_F(Mouse_Test, SelectionRows) {
     };
     auto lines = [](Session_Test& t) { ASSERT_TRUE(t.s.multiSelectButton(true)); };
     Table({
-        {"an object clicked twice is out again", objects, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}}, 3, {},
+        {"an object clicked twice is out again", objects, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}}, Gesture_Consumed, {},
          [](Session_Test& t) { EXPECT_EQ(t.s.Selected_Object_Count(), 0); }},
-        {"right press: the selection popup", objects, {{'d', 5, 5, true}}, 3, {P::Multi_Object}, nullptr},
+        {"right press: the selection popup", objects,
+         {{'d', 5, 5, true}}, Gesture_Consumed, {P::Multi_Object}, nullptr},
         {"two objects sharing a line are dragged together and the line moves once", objects,
          {{'d', 5, 5}, {'u', 5, 5}, {'d', 15, 5}, {'u', 15, 5}, {'d', 10, 18, false, 1}, {'m', 10, 18, false, 2},
           {'u', 11, 18, false, 2}},
-         0, {},
+         Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {11, 0}));
              EXPECT_TRUE(Near_Point(Core(t.m.Object_Data[1], 0), {16, 5}));
              EXPECT_TRUE(Near_Point({t.m.Object_Data[0].Rect.X1, t.m.Object_Data[0].Rect.X2}, {1, 11}));
          }},
         {"one object sharing a line with an unselected one is not dragged", objects,
-         {{'d', 5, 5}, {'u', 5, 5}, {'d', 10, 18, false, 1}, {'m', 11, 18, false, 2}, {'u', 11, 18, false, 2}}, 0, {},
+         {{'d', 5, 5}, {'u', 5, 5}, {'d', 10, 18, false, 1}, {'m', 11, 18, false, 2}, {'u', 11, 18, false, 2}},
+         Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {10, 0})); }},
         {"lines are toggled in selection order", lines,
-         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}}, 3, {},
+         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}},
+         Gesture_Consumed, {},
          [](Session_Test& t) { EXPECT_EQ(t.s.Selected_Line, (std::vector<int32_t>{2, 6})); }},
-        {"right press on nothing: the line selection popup", lines, {{'d', 5, 5, true}}, 3, {P::Multi_Line}, nullptr},
+        {"right press on nothing: the line selection popup", lines,
+         {{'d', 5, 5, true}}, Gesture_Consumed, {P::Multi_Line}, nullptr},
         {"selected lines dragged; an object using them changes shape", lines,
          {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'m', 5, 5, false, 2}, {'m', 5, 4, false, 2.1},
           {'u', 5, 3, false, 2.2}},
-         0, {},
+         Gesture_None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, -2}));
              EXPECT_EQ(t.m.Object_Data[0].Shape, Shape_Line);
          }},
         {"a line drag released before it was shown moves nothing", lines,
-         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'u', 5, 3, false, 2.2}}, 0, {},
+         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'u', 5, 3, false, 2.2}}, Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
-        {"idle, right on nothing: paste off with nothing copied", nullptr, {{'d', 5, 5, true}}, 0, {P::First_Menu},
+        {"idle, right on nothing: paste off with nothing copied", nullptr,
+         {{'d', 5, 5, true}}, Gesture_None, {P::First_Menu},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
         {"idle, right on nothing: paste on after a line copy", [](Session_Test& t) { t.s.Copy.Line_Mode = 0; },
-         {{'d', 5, 5, true}}, 0, {P::First_Menu}, [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{true}); }},
-        {"idle, left on nothing: the range band starts", nullptr, {{'d', 5, 5}}, 1, {},
+         {{'d', 5, 5, true}}, Gesture_None, {P::First_Menu},
+         [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{true}); }},
+        {"idle, left on nothing: the range band starts", nullptr, {{'d', 5, 5}}, Gesture_Point_Drag, {},
          [&](Session_Test& t) {
              EXPECT_EQ(t.host.state.DragX, 5);
              EXPECT_TRUE(Near_Point(mouse.Range_Start(), {5, 5}));
          }},
-        {"idle, on a line: the release picks it", nullptr, {{'d', 5, 0.1f}}, 0, {}, nullptr},
+        {"idle, on a line: the release picks it", nullptr, {{'d', 5, 0.1f}}, Gesture_None, {}, nullptr},
     });
 }
 
@@ -458,8 +473,8 @@ TEST_F(Mouse_Test, RandomScriptsKeepTheStateSound) {
             mp.tags = {std::vector<std::string>{"", "REMOVE", "TIMESET"}[rng() % 3]};
             Run({{k == 0 ? 'd' : k == 1 ? 'm' : 'u', coord(rng), coord(rng), rng() % 4 == 0, t}});
             ASSERT_EQ(host.state.Mouse_Mode, mode);
-            ASSERT_GE(host.state.Mouse_Mode2, 0);
-            ASSERT_LE(host.state.Mouse_Mode2, 4);
+            ASSERT_GE(host.state.Mouse_Mode2, Gesture_None);
+            ASSERT_LE(host.state.Mouse_Mode2, Gesture_Held_Press);
             if (mode == Mode_Edit_Line) {
                 ASSERT_GE(Line_Vertex_Count(m.Edit_Line), 2);
             }

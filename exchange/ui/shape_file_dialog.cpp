@@ -23,13 +23,6 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 
-namespace {
-
-constexpr int Folder_Shape = 24;
-constexpr int Folder_E00 = 25;
-
-}  // namespace
-
 frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     Set_Form(this, "frmShapeFile", QString::fromUtf8("シェープファイル読み込み"), 7800, 5700);
     Label1 = Put<QLabel>(this, "Label1", "読み込むシェープファイル", 120, 120, 4800, 300);

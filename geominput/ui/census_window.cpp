@@ -16,11 +16,6 @@
 #include "geominput/census_run.h"
 #include "geominput/ui/bar_progress.h"
 
-namespace {
-// The settings file's folder slot "TOKEIGIS".
-constexpr int Census_Folder_Slot = 29;
-}  // namespace
-
 frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : QDialog(parent), env_(env) {
     Set_Form(this, "frmMEDTokeiGIS", QString::fromUtf8("統計GIS国勢調査小地域統計データ読み込み"), 6000, 5160);
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 5760, 360);
@@ -48,7 +43,7 @@ frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : QDialog(pa
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 488); });
     // Form_Load
     Dialog_Cancel = -1;
-    FolderSelectBox->Set_Folder(Qs(env_.Settings ? env_.Settings->Folder_Setting.Folder[Census_Folder_Slot] : ""));
+    FolderSelectBox->Set_Folder(Qs(env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_TokeiGIS] : ""));
 }
 
 void frmMEDTokeiGIS::Set_Census_File_List() {
@@ -58,7 +53,7 @@ void frmMEDTokeiGIS::Set_Census_File_List() {
 
 void frmMEDTokeiGIS::cmdOK_Click() {
     const std::string folder = Ss(FolderSelectBox->Folder());
-    if (env_.Settings) env_.Settings->Folder_Setting.Folder[Census_Folder_Slot] = folder;
+    if (env_.Settings) env_.Settings->Folder_Setting.Folder[Folder_TokeiGIS] = folder;
     std::vector<std::string> chosen;
     for (int i = 0; i < lstGyousei->count(); ++i)
         if (lstGyousei->item(i)->isSelected()) chosen.push_back(Ss(lstGyousei->item(i)->text()));

@@ -13,11 +13,6 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 
-namespace {
-// The settings file's folder slot "KIBANTIZU".
-constexpr int Folder_KibanTizu = 26;
-}  // namespace
-
 frmKibanTizu::frmKibanTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmKibanTizu", QString::fromUtf8("基盤地図情報読み込み"), 7200, 4560);
     Label1 = Put<QLabel>(this, "Label1", "読み込むGMLファイル", 120, 120, 3000, 300);

@@ -24,11 +24,6 @@
 
 namespace {
 
-// The folder slots of the settings file the windows remember.
-constexpr int Folder_SuchiTizu25000 = 7;
-constexpr int Folder_SuchiTizu200000 = 11;
-constexpr int Folder_SuchiTizu500MAN = 15;
-
 std::string* Remembered_Folder(const Map_Import_Env& env, int slot) {
     return env.Settings ? &env.Settings->Folder_Setting.Folder[std::size_t(slot)] : nullptr;
 }
@@ -263,10 +258,6 @@ void frmSuchiTizu::cmdOK_Click() {
 
 
 // ---- the 25000 administrative boundaries in XML -------------------------------------
-
-namespace {
-constexpr int Folder_SuchiTizu25000GyoseiXML = 14;
-}
 
 frmSuchi25000GyoseiXML::frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi25000GyoseiXML", QString::fromUtf8("数値地図25000（行政界・海岸線）平成16年度版以降読み込み"),

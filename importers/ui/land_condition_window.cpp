@@ -13,10 +13,6 @@
 #include "common/ui/message_box.h"
 #include "importers/land_condition.h"
 
-namespace {
-constexpr int Folder_SuchiTizu25000TotiJoken = 13;
-}  // namespace
-
 frmSuchiTochiJoken::frmSuchiTochiJoken(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchiTochiJoken", QString::fromUtf8("数値地図25000(土地条件)"), 8160, 5880);
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7920, 360);

@@ -15,10 +15,6 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 
-namespace {
-constexpr int Folder_SuchiTizu5000LandUse = 16;
-}
-
 void LandUse_Index_Picture::Set_Picture(const QPixmap& picture) {
     picture_ = picture;
     update();

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The settings slot of the remembered folder ("KOKUDO").
-constexpr int Folder_Kokudo_Text = 22;
-
 template <std::size_t N> bool Ticked_Enabled(const std::array<QCheckBox*, N>& boxes, std::array<bool, N>& out) {
     bool any = false;
     for (std::size_t i = 0; i < N; ++i) any |= out[i] = boxes[i]->isEnabled() && boxes[i]->isChecked();

@@ -12,10 +12,6 @@
 #include "common/ui/message_box.h"
 #include "importers/admin_boundary_xml.h"
 
-namespace {
-constexpr int Folder_Kokudo_XML = 23;
-}
-
 frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmKokudoXML", QString::fromUtf8("国土数値情報(JPGIS1.0準拠データ)読み込み"), 10500, 7080);
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 10260, 360);

@@ -15,11 +15,6 @@
 #include "common/ui/placement.h"
 #include "importers/spatial_data_25000_import.h"
 
-namespace {
-// The settings file's folder slot of the window.
-constexpr int Folder_SuchiTizu25000_Kukan = 12;
-}  // namespace
-
 frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi25000", QString::fromUtf8("数値地図25000（空間データ基盤）読み込み"), 7320, 5840);
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);

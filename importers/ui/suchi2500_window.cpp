@@ -13,11 +13,6 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 
-namespace {
-// The settings file's folder slot of this importer (SuchiTizu2500).
-constexpr std::size_t Folder_SuchiTizu2500 = 5;
-}  // namespace
-
 frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500", QString::fromUtf8("数値地図2500（空間データ基盤）独自形式版読み込み"), 7800, 5760);
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7560, 360);

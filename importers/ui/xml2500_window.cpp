@@ -14,10 +14,6 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 
-namespace {
-constexpr int Folder_SuchiTizu2500XML = 6;
-}
-
 frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500XML", QString::fromUtf8("数値地図2500（空間データ基盤）地理情報標準版読み込み"), 11600,
              5700);

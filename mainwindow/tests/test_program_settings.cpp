@@ -63,6 +63,54 @@ TEST(ProgramOptions, FactoryValues) {
     EXPECT_EQ(s.WordCompatible.size(), 19u);
 }
 
+// The folder slots keep the numbers the settings have always used: each key
+// of the settings file fills the slot of its number, in the file's order.
+TEST(ProgramSettings, FolderSlotsKeepTheirNumbersAndKeys) {
+    const struct {
+        Folder_Slot slot;
+        int32_t number;
+        const char* key;
+    } table[] = {
+        {Folder_DataFile, 0, "DataFile"},
+        {Folder_MapFile, 2, "MapFile"},
+        {Folder_OldMapFile, 3, "OldMapFile"},
+        {Folder_MapGazoFile, 4, "MapGazoFile"},
+        {Folder_SuchiTizu2500, 5, "SuchiTizu2500"},
+        {Folder_SuchiTizu2500XML, 6, "SuchiTizu2500XML"},
+        {Folder_SuchiTizu25000, 7, "SuchiTizu25000"},
+        {Folder_SuchiTizu250Mesh, 8, "SuchiTizu250Mesh"},
+        {Folder_SuchiTizu50Mesh, 9, "SuchiTizu50Mesh"},
+        {Folder_SuchiTizu1kMesh, 10, "SuchiTizu1kMesh"},
+        {Folder_SuchiTizu200000, 11, "SuchiTizu200000"},
+        {Folder_SuchiTizu25000GyoseiXML, 14, "SuchiTizu25000GyoseiXML"},
+        {Folder_SuchiTizu25000_Kukan, 12, "SuchiTizu25000kukandatakiban"},
+        {Folder_SuchiTizu25000TotiJoken, 13, "SuchiTizu25000TotiJoken"},
+        {Folder_SuchiTizu500MAN, 15, "SuchiTizu500MAN"},
+        {Folder_SuchiTizu5000LandUse, 16, "SuchiTizu5000LANDUSE"},
+        {Folder_Kokudo_Text, 22, "KOKUDO"},
+        {Folder_Kokudo_XML, 23, "KOKUDO_XML"},
+        {Folder_Shape, 24, "SHAPE"},
+        {Folder_E00, 25, "E00"},
+        {Folder_KibanTizu, 26, "KIBANTIZU"},
+        {Folder_KibanMesh, 21, "KIBANMESH"},
+        {Folder_SRTM30Plus, 17, "SRTM30PLUS"},
+        {Folder_SRTM3, 18, "SRTM3"},
+        {Folder_AsterGDEM, 19, "ASTERGDEM"},
+        {Folder_ETOPO5, 20, "ETOPO5"},
+        {Folder_TokeiGIS, 29, "TOKEIGIS"},
+        {Folder_RVMap, 27, "RVMAP"},
+    };
+    ASSERT_EQ(std::size(table), Folder_Keys.size());
+    for (std::size_t i = 0; i < Folder_Keys.size(); ++i) {
+        SCOPED_TRACE(table[i].key);
+        EXPECT_EQ(int32_t(table[i].slot), table[i].number);
+        EXPECT_EQ(Folder_Keys[i].Slot, table[i].number);
+        EXPECT_STREQ(Folder_Keys[i].Key, table[i].key);
+    }
+    EXPECT_EQ(int32_t(Folder_MapFolder_Rule), 1);
+    EXPECT_EQ(int32_t(Folder_Output), 28);
+}
+
 TEST(ProgramSettings, FirstStartWithoutASettingsFile) {
     Temp_Places t;
     t.places.Sample_Data_Names = {"a.csv"};
@@ -79,7 +127,7 @@ TEST(ProgramSettings, FirstStartWithoutASettingsFile) {
     // Folders not made yet keep their start-up values.
     EXPECT_EQ(f.Folder[Folder_MapGazoFile], t.places.User_Folder + "/BitMap");
     EXPECT_EQ(f.Folder[Folder_RVMap], t.places.User_Folder + "/raveloma");
-    EXPECT_EQ(f.Folder[22], t.places.Home_Folder);  // KOKUDO: the importers start at home
+    EXPECT_EQ(f.Folder[Folder_Kokudo_Text], t.places.Home_Folder);  // KOKUDO: the importers start at home
     EXPECT_EQ(s.File_History[0].Data_Path, t.places.Samples_Folder + "/a.csv");
     EXPECT_EQ(s.File_History[0].Data_Flag, -1);
     EXPECT_EQ(s.File_History[1].Data_Flag, 0);
@@ -105,9 +153,9 @@ TEST(ProgramSettings, TheSettingsFileOverridesAndForeignFoldersFallBack) {
     EXPECT_FALSE(first);  // three directory keys
     const Folder_Setting_Info& f = s.Folder_Setting;
     EXPECT_EQ(f.Folder[Folder_DataFile], t.places.Samples_Folder);  // another machine's folder
-    EXPECT_EQ(f.Folder[24], kept);                                  // SHAPE exists here
-    EXPECT_EQ(f.Folder[22], t.Root() + "/home/sub");                // "\" read as "/"
-    EXPECT_EQ(f.Folder[25], t.places.Home_Folder);                  // removed since
+    EXPECT_EQ(f.Folder[Folder_Shape], kept);                                  // SHAPE exists here
+    EXPECT_EQ(f.Folder[Folder_Kokudo_Text], t.Root() + "/home/sub");                // "\" read as "/"
+    EXPECT_EQ(f.Folder[Folder_E00], t.places.Home_Folder);                  // removed since
     EXPECT_EQ(f.MapFolder, 1);
     EXPECT_EQ(f.Folder[Folder_MapFile], t.places.User_Folder + "/Map");
     EXPECT_EQ(s.Program_Option.Base_Font, "IPAGothic");

@@ -27,6 +27,6 @@ void frmSettei::Read_Shapefile_Data() {
 }
 
 void frmSettei::Shapefile_Layer_Out() {
-    frmShapeFileOut_Data d(data_.Attr, data_.Map, Current_Program_Settings.Folder_Setting.Folder[24]);
+    frmShapeFileOut_Data d(data_.Attr, data_.Map, Current_Program_Settings.Folder_Setting.Folder[Folder_Shape]);
     Run_Modal(d);
 }

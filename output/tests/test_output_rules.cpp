@@ -34,13 +34,14 @@ TEST(StalePicture, EachCommandRefusesWithItsOwnText) {
 TEST(ResizeRule, DrawingTimeAtTheLimitOnlyLaysOut) {
     const struct {
         double time, limit;
-        int32_t mouse_mode;
+        Print_Mode mouse_mode;
         Resize_Action action;
     } table[] = {
-        {1.0, 1.0, 0, Resize_Action::Relayout_Stale},  // equal counts as slow
-        {0.999, 1.0, 0, Resize_Action::Redraw},       {2.5, 1.0, 0, Resize_Action::Relayout_Stale},
-        {2.5, 1.0, 9, Resize_Action::Redraw},          // a mouse tool always redraws
-        {0.0, 0.0, 0, Resize_Action::Relayout_Stale},  // limit 0: never redraws by itself
+        {1.0, 1.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},  // equal counts as slow
+        {0.999, 1.0, Print_Mode::Pointer, Resize_Action::Redraw},
+        {2.5, 1.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},
+        {2.5, 1.0, Print_Mode::Measure, Resize_Action::Redraw},          // a mouse tool always redraws
+        {0.0, 0.0, Print_Mode::Pointer, Resize_Action::Relayout_Stale},  // limit 0: never redraws by itself
     };
     for (const auto& row : table) {
         Resize_Input in;
@@ -49,7 +50,7 @@ TEST(ResizeRule, DrawingTimeAtTheLimitOnlyLaysOut) {
         in.Reprint_Time_Limit = row.limit;
         in.Mouse_Mode = row.mouse_mode;
         const Resize_Decision d = Print_Window_Resize(in);
-        EXPECT_EQ(d.Action, row.action) << row.time << " " << row.limit << " " << row.mouse_mode;
+        EXPECT_EQ(d.Action, row.action) << row.time << " " << row.limit << " " << int32_t(row.mouse_mode);
         EXPECT_TRUE(d.Store_Position);
         EXPECT_EQ(d.Grow_Height, 0);
     }

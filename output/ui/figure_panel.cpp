@@ -290,7 +290,7 @@ void frmPrintFigPanel::Build_Commands() {
     connect(cmdFig_Obj_Select, &QPushButton::clicked, this, &frmPrintFigPanel::End_Figure_Mode);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 354); });
     connect(cmdMapDrag, &QPushButton::clicked, this, [this] {
-        window_.Mouse_Mode = 8;
+        window_.Set_Mouse_Mode(Print_Mode::Figure_Map_Drag);
         window_.Status_Panels[1]->setText(Qs("右クリックで戻る"));
         Set_Drag_Cursor(window_.picMap, QPixmap());
         if (QAction* a = window_.Menu("mnuView")) a->setEnabled(false);
@@ -688,7 +688,7 @@ void frmPrintFigPanel::new_wordinput(const std::string& text, float x, float y, 
 void frmPrintFigPanel::End_Figure_Mode() {
     window_.Restore_Map_Bits(1);
     editor_->Restore_Edited_Figure();
-    window_.Mouse_Mode = 0;
+    window_.Set_Mouse_Mode(Print_Mode::Pointer);
     window_.Mouse_Mode2 = 0;
     window_.Set_Print_Menu_Enabled();
     if (QAction* a = window_.Menu("mnuPointingFigure")) a->setText(Qs("図形モード"));
@@ -765,7 +765,7 @@ bool frmPrintFigPanel::Image_Points(int32_t picture, Point_Data& a, Point_Data& 
 // ---- events ----------------------------------------------------------------------------------------
 
 bool frmPrintFigPanel::Canvas_Mouse(QEvent* event) {
-    if (window_.Mouse_Mode != 2) return false;
+    if (window_.Mouse_Mode() != Print_Mode::Figure) return false;
     auto* m = static_cast<QMouseEvent*>(event);
     const float px = float(m->position().x()), py = float(m->position().y());
     const Draw_Context& c = window_.Context();
@@ -886,7 +886,7 @@ void Start_Figure_Mode(frmPrint& window) {
     p.show();
     p.lblFigMode_Click(7);
     p.Show_Fig_Tab(7);
-    window.Mouse_Mode = 2;
+    window.Set_Mouse_Mode(Print_Mode::Figure);
     if (QAction* a = window.Menu("mnuPointingFigure")) a->setText(Qs("図形モード終了"));
     window.Status_Panels[0]->setText(Qs("図形モード"));
     if (window.Source().Main_Window) window.Source().Main_Window->setEnabled(false);
@@ -907,7 +907,7 @@ void Edit_Added_Circle(frmPrint& window, int32_t circle) {
     for (const char* name : {"mnuOption", "mnuSet3D"})
         if (QAction* a = window.Menu(name)) a->setEnabled(false);
     window.Status_Panels[0]->setText(Qs("図形モード"));
-    window.Mouse_Mode = 2;
+    window.Set_Mouse_Mode(Print_Mode::Figure);
     if (window.Source().Main_Window) window.Source().Main_Window->setEnabled(false);
     Figure_Editor& e = p.Editor();
     e.Fig_Edit_Index = circle;

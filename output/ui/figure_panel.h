@@ -3,7 +3,7 @@
 // figure editor of the library: a grid of mode labels over the pages of the
 // figure kinds, the layer and data choice above them, the commands below,
 // and the property controls of each page.  While the output window is in
-// figure mode (Mouse_Mode 2) the panel takes the canvas's mouse events and
+// figure mode (Print_Mode::Figure) the panel takes the canvas's mouse events and
 // hands them to the editor; the edit view is drawn over the canvas's
 // finished picture.
 #pragma once
@@ -168,7 +168,7 @@ private:
 // The panel of an output window (made on first use).
 frmPrintFigPanel& Figure_Panel(frmPrint& window);
 // The output window's figure-mode command: the panel on the select page,
-// Mouse_Mode 2, the menu item "図形モード終了", the main window disabled.
+// the Figure mode, the menu item "図形モード終了", the main window disabled.
 void Start_Figure_Mode(frmPrint& window);
 // Around a figure that the output window adds itself (the standard-deviation
 // ellipse): the pending edit is put back first, and the added circle is then

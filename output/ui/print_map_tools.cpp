@@ -69,8 +69,8 @@ void Pointer_Tool::Start(const Map_Mouse_Event& e) {
     host_.Set_Mouse_Mode2(int16_t(Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save)));
     Legend_Was_Default_ = host_.Mouse_Mode2() == Hit_Legend &&
                           Legend_At_Default_Place(host_.Source().Legend_Default_Places, Drag_Save.Drag_Legend_Index);
-    if (host_.Mouse_Mode2() == 0) {  // off every accessory: the map drag takes the gesture
-        host_.Set_Mouse_Mode(7);
+    if (host_.Mouse_Mode2() == Hit_None) {  // off every accessory: the map drag takes the gesture
+        host_.Set_Mouse_Mode(Print_Mode::Map_Drag);
         host_.Set_Cursor(Qt::ClosedHandCursor);
     }
     g_.Press_Point = e.Map;
@@ -84,7 +84,7 @@ void Pointer_Tool::Show_Location(Point_Data P) {
     const Location_Texts t = Location_Information(host_.Env(), P.X, P.Y, Show_Position_Flag, s.Decimal_Degrees);
     if (host_.Context().View_3D.On != -1) {
         if (t.On_OD) od_ = t.OD;
-        host_.Set_Mouse_Mode(t.On_OD ? 10 : 0);
+        host_.Set_Mouse_Mode(t.On_OD ? Print_Mode::OD_Bend : Print_Mode::Pointer);
         for (int i = 0; i < 3; ++i) {
             const QString text = Qs(i == 0 ? t.Panel1 : i == 1 ? t.Panel2 : t.Panel3);
             if (host_.Status(i) != text) host_.Set_Status(i, text);
@@ -160,13 +160,13 @@ void Pointer_Tool::Drag(const Map_Mouse_Event& e) {
 
 void Pointer_Tool::Finish(const Map_Mouse_Event&) {
     if (!Dragging_Accessory()) return;
-    host_.Set_Mouse_Mode2(0);
+    host_.Set_Mouse_Mode2(Hit_None);
     host_.Redraw_Accessories();
 }
 
 void Pointer_Tool::Cancel(const Map_Mouse_Event&) {
     Put_Back_Accessory();
-    host_.Set_Mouse_Mode2(0);
+    host_.Set_Mouse_Mode2(Hit_None);
     host_.Restore_Picture();
 }
 
@@ -193,7 +193,7 @@ void Pointer_Tool::Double_Click(const Map_Mouse_Event&) {
 // ---- zoom by click, placement -------------------------------------------------------
 
 void Zoom_Click_Tool::Finish(const Map_Mouse_Event& e) {
-    Click_Zoom_View(host_.Context().Map_View, e.Map.X, e.Map.Y, host_.Mouse_Mode2() == 0);
+    Click_Zoom_View(host_.Context().Map_View, e.Map.X, e.Map.Y, host_.Mouse_Mode2() == Zoom_Click_In);
     host_.Re_Mapping();
 }
 
@@ -332,7 +332,7 @@ void Measure_Tool::Finish(const Map_Mouse_Event& e) {
     if (size_t(Measure_Point_Num) >= Measure_Points.size()) Measure_Points.resize(size_t(Measure_Point_Num) + 5);
     Measure_Points[size_t(Measure_Point_Num)] = e.Map;
     ++Measure_Point_Num;
-    if (host_.Mouse_Mode2() == 0) {
+    if (host_.Mouse_Mode2() == Measure_Kind_Distance) {
         const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
         host_.Set_Status(0, Qs(Measure_Length_Text(host_.Source().Map->Current_Map_Info, pts)));
     }
@@ -340,7 +340,7 @@ void Measure_Tool::Finish(const Map_Mouse_Event& e) {
 }
 
 void Measure_Tool::Double_Click(const Map_Mouse_Event&) {
-    if (host_.Mouse_Mode2() == 1 && Measure_Point_Num >= 0) {
+    if (host_.Mouse_Mode2() == Measure_Kind_Area && Measure_Point_Num >= 0) {
         const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
         Draw_Measure_Lines(nullptr);
         if (Measure_Point_Num > 1)

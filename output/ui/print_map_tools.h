@@ -33,7 +33,10 @@ struct Print_Gesture {
 // holds the press.
 class Print_Tool : public Map_Tool {
 public:
-    Print_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : host_(host), g_(gesture) {}
+    Print_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode)
+        : host_(host), g_(gesture), mode_(mode) {}
+    // The window's mouse mode while this tool is the canvas's current one.
+    Print_Mode Mode() const { return mode_; }
 
     // A press while a gesture runs is ignored.
     void Press(const Map_Mouse_Event& e) final;
@@ -56,10 +59,13 @@ protected:
 
     Print_Tool_Host& host_;
     Print_Gesture& g_;
+
+private:
+    Print_Mode mode_;
 };
 
-// Figure mode (2), its map drag (8) and any other mode without a tool: the
-// figure panel takes their gestures, the canvas only notes the press.
+// Figure mode and its map drag: the figure panel takes their gestures, the
+// canvas only notes the press.
 class Idle_Tool : public Print_Tool {
 public:
     using Print_Tool::Print_Tool;
@@ -68,14 +74,15 @@ protected:
     void Start(const Map_Mouse_Event& e) override {}
 };
 
-// Mode 0: the information of what lies under the pointer (switching to mode
-// 10 over an origin-destination line), the drag of the accessory pressed
-// (Mouse_Mode2 its kind), a press elsewhere starts the map drag (mode 7);
+// Pointer mode: the information of what lies under the pointer (switching to
+// OD_Bend over an origin-destination line), the drag of the accessory pressed
+// (Mouse_Mode2 its kind), a press elsewhere starts the map drag (Map_Drag);
 // the right click opens the accessory's or the object's popup, a double
 // click the accessory's settings.
 class Pointer_Tool : public Print_Tool {
 public:
-    Pointer_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od) : Print_Tool(host, gesture), od_(od) {}
+    Pointer_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od)
+        : Print_Tool(host, gesture, Print_Mode::Pointer), od_(od) {}
     void Double_Click(const Map_Mouse_Event& e) override;
     // The status panels and the pointer for a map point.
     void Show_Location(Point_Data p);
@@ -92,7 +99,7 @@ protected:
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:
-    bool Dragging_Accessory() const { return host_.Mouse_Mode2() >= 1 && host_.Mouse_Mode2() <= 4; }
+    bool Dragging_Accessory() const { return host_.Mouse_Mode2() >= Hit_Title && host_.Mouse_Mode2() <= Hit_Legend; }
     void Move_Accessory(Point_Data offset);
     void Put_Back_Accessory();
     void Draw_Dragged_Accessory();
@@ -101,23 +108,24 @@ private:
     bool Legend_Was_Default_ = false;
 };
 
-// Mode 1: each click zooms in (Mouse_Mode2 0) or out (1) around its point;
-// the tool stays until a right click.
+// Zoom_Click mode: each click zooms in (Mouse_Mode2 Zoom_Click_In) or out
+// (Zoom_Click_Out) around its point; the tool stays until a right click.
 class Zoom_Click_Tool : public Print_Tool {
 public:
-    using Print_Tool::Print_Tool;
+    Zoom_Click_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
+        : Print_Tool(host, gesture, Print_Mode::Zoom_Click) {}
 
 protected:
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
 };
 
-// Modes 3 and 4: the click sets the symbol (or label) point of the object
-// the popup was opened on.
+// Symbol_Point and Label_Point modes: the click sets the symbol (or label)
+// point of the object the popup was opened on.
 class Point_Placement_Tool : public Print_Tool {
 public:
     Point_Placement_Tool(Print_Tool_Host& host, Print_Gesture& gesture, bool symbol)
-        : Print_Tool(host, gesture), symbol_(symbol) {}
+        : Print_Tool(host, gesture, symbol ? Print_Mode::Symbol_Point : Print_Mode::Label_Point), symbol_(symbol) {}
     Object_Hit Target;
 
 protected:
@@ -128,11 +136,11 @@ private:
     bool symbol_;
 };
 
-// Mode 5: the rectangle dragged becomes the display range, the canvas takes
-// its shape; a right press ends the tool.
+// Range mode: the rectangle dragged becomes the display range, the canvas
+// takes its shape; a right press ends the tool.
 class Range_Tool : public Print_Tool {
 public:
-    using Print_Tool::Print_Tool;
+    Range_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Range) {}
     void Deactivate() override;
     void Paint(QPainter& p) override;  // the rectangle, in red
 
@@ -147,10 +155,10 @@ private:
     QPoint corner_;
 };
 
-// Mode 7: the map follows the pointer and the view moves by the drag.
+// Map_Drag mode: the map follows the pointer and the view moves by the drag.
 class Map_Drag_Tool : public Print_Tool {
 public:
-    using Print_Tool::Print_Tool;
+    Map_Drag_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Map_Drag) {}
     void Deactivate() override;
     void Paint(QPainter& p) override;  // the picture moved, white beside it
 
@@ -166,12 +174,13 @@ private:
     QPoint offset_;
 };
 
-// Mode 9: distance (Mouse_Mode2 0) or area (1) measuring: each click adds a
-// point, the double click ends the measurement (its lines and text stay
-// until the next press), the right press ends the tool.
+// Measure mode: distance (Mouse_Mode2 Measure_Kind_Distance) or area
+// (Measure_Kind_Area) measuring: each click adds a point, the double click
+// ends the measurement (its lines and text stay until the next press), the
+// right press ends the tool.
 class Measure_Tool : public Print_Tool {
 public:
-    using Print_Tool::Print_Tool;
+    Measure_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Measure) {}
     void Begin_Measuring();
     void Double_Click(const Map_Mouse_Event& e) override;
 
@@ -187,12 +196,12 @@ private:
     void Draw_Measure_Lines(const QPoint* pointer);
 };
 
-// Mode 10: the origin-destination line under the pointer is bent by a drag
+// OD_Bend mode: the origin-destination line under the pointer is bent by a drag
 // and its bend stored; the right click on a bent line opens its popup.
 class OD_Bend_Tool : public Print_Tool {
 public:
     OD_Bend_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od, Pointer_Tool& pointer)
-        : Print_Tool(host, gesture), od_(od), pointer_(pointer) {}
+        : Print_Tool(host, gesture, Print_Mode::OD_Bend), od_(od), pointer_(pointer) {}
     // The popup's command: the line straight again.
     void Straighten();
 
@@ -216,11 +225,12 @@ private:
     Pointer_Tool& pointer_;
 };
 
-// Mode 11: the distance from the clicked point to every object of the
-// current layer becomes a new data item.
+// Point_Distance mode: the distance from the clicked point to every object
+// of the current layer becomes a new data item.
 class Point_Distance_Tool : public Print_Tool {
 public:
-    using Print_Tool::Print_Tool;
+    Point_Distance_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
+        : Print_Tool(host, gesture, Print_Mode::Point_Distance) {}
 
 protected:
     void Start(const Map_Mouse_Event& e) override;

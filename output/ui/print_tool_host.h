@@ -1,5 +1,5 @@
 // What the output window offers its mouse tools (output/ui/print_map_tools.h):
-// the data it shows and the view, its mode numbers, the picture on its
+// the data it shows and the view, its mouse mode, the picture on its
 // canvas, its redraws, its status bar and pointer, and the popups and
 // accessory commands of its tool menus.  frmPrint's tool coordinator
 // (Print_Tools) is the one the program uses; a test gives its own.
@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "output/hit_test.h"
+#include "output/print_mode.h"
 
 class QImage;
 class QPainter;
@@ -30,13 +31,14 @@ public:
     virtual int32_t Canvas_Width() const = 0;
     virtual int32_t Canvas_Height() const = 0;
 
-    // The window's mode numbers (the figure panel shares them): a change of
-    // Mouse_Mode makes the tool of that mode the canvas's current one.
-    virtual int32_t Mouse_Mode() const = 0;
-    virtual void Set_Mouse_Mode(int32_t mode) = 0;
+    // The window's mouse mode (the figure panel shares it), the one of the
+    // canvas's current tool: setting it makes the tool of that mode the
+    // current one.  Mouse_Mode2 qualifies it (output/print_mode.h).
+    virtual Print_Mode Mouse_Mode() const = 0;
+    virtual void Set_Mouse_Mode(Print_Mode mode) = 0;
     virtual int16_t Mouse_Mode2() const = 0;
     virtual void Set_Mouse_Mode2(int16_t mode) = 0;
-    // The tool ends: both mode numbers 0, the menus the tool disabled back
+    // The tool ends: the Pointer mode, Mouse_Mode2 0, the menus the tool disabled back
     // when asked, the default pointer.
     virtual void End_Tool(bool menus_too) = 0;
     virtual void Set_Cursor(Qt::CursorShape shape) = 0;

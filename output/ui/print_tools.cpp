@@ -48,11 +48,9 @@ const char* const View_Items[] = {"mnuReprint",      "mnuViewSize", "mnuRange", 
 Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
     setObjectName("Print_Tools");
     w_.picMap->Before_Event = [this] {
-        if (!w_.Ready() || w_.Drawing() || !w_.Has_Picture()) return false;
-        Sync_Tool();  // the window's mode may have been set from outside
-        return true;
+        return w_.Ready() && !w_.Drawing() && w_.Has_Picture();
     };
-    Sync_Tool();
+    w_.picMap->Set_Tool(current_);
     Build_Popups();
     auto on = [&](const char* name, auto f) {
         if (QAction* a = w_.Menu(name)) connect(a, &QAction::triggered, this, f);
@@ -110,32 +108,31 @@ const Print_Window_Source& Print_Tools::Source() const { return w_.Source(); }
 Draw_Context& Print_Tools::Context() const { return w_.Context(); }
 int32_t Print_Tools::Canvas_Width() const { return w_.Canvas_Width(); }
 int32_t Print_Tools::Canvas_Height() const { return w_.Canvas_Height(); }
-int32_t Print_Tools::Mouse_Mode() const { return w_.Mouse_Mode; }
 int16_t Print_Tools::Mouse_Mode2() const { return w_.Mouse_Mode2; }
 void Print_Tools::Set_Mouse_Mode2(int16_t mode) { w_.Mouse_Mode2 = mode; }
 
-void Print_Tools::Set_Mouse_Mode(int32_t mode) {
-    w_.Mouse_Mode = mode;
-    Sync_Tool();
+void Print_Tools::Set_Mode(Print_Mode mode) {
+    current_ = &Tool_of_Mode(mode);
+    w_.picMap->Set_Tool(current_);
 }
 
-Map_Tool* Print_Tools::Tool_of_Mode(int32_t mode) {
+Print_Tool& Print_Tools::Tool_of_Mode(Print_Mode mode) {
     switch (mode) {
-    case 0: return &pointer_;
-    case 1: return &zoom_;
-    case 3: return &symbol_point_;
-    case 4: return &label_point_;
-    case 5: return &range_;
-    case 6: return &figure_zoom_;
-    case 7: return &drag_;
-    case 9: return &measure_;
-    case 10: return &od_bend_;
-    case 11: return &point_distance_;
-    default: return &idle_;
+    case Print_Mode::Pointer: return pointer_;
+    case Print_Mode::Zoom_Click: return zoom_;
+    case Print_Mode::Figure: return figure_;
+    case Print_Mode::Symbol_Point: return symbol_point_;
+    case Print_Mode::Label_Point: return label_point_;
+    case Print_Mode::Range: return range_;
+    case Print_Mode::Figure_Zoom: return figure_zoom_;
+    case Print_Mode::Map_Drag: return drag_;
+    case Print_Mode::Figure_Map_Drag: return figure_drag_;
+    case Print_Mode::Measure: return measure_;
+    case Print_Mode::OD_Bend: return od_bend_;
+    case Print_Mode::Point_Distance: return point_distance_;
     }
+    return pointer_;
 }
-
-void Print_Tools::Sync_Tool() { w_.picMap->Set_Tool(Tool_of_Mode(w_.Mouse_Mode)); }
 
 void Print_Tools::Set_Cursor(Qt::CursorShape shape) {
     if (shape == Qt::ArrowCursor)
@@ -188,7 +185,7 @@ void Print_Tools::Reset_Menu_Enable() {
 
 void Print_Tools::End_Tool(bool menus) {
     w_.Mouse_Mode2 = 0;
-    Set_Mouse_Mode(0);
+    Set_Mode(Print_Mode::Pointer);
     if (menus) Reset_Menu_Enable();
     Set_Cursor(Qt::ArrowCursor);
 }
@@ -210,10 +207,10 @@ bool Print_Tools::Map_Scale_Ok() {
 
 void Print_Tools::mnuPlus_Click(int index) {
     if (!w_.Ready()) return;
-    if (w_.Mouse_Mode == 0 || w_.Mouse_Mode == 1) {
+    if (Mode() == Print_Mode::Pointer || Mode() == Print_Mode::Zoom_Click) {
         Set_Cursor(index == 0 ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-        w_.Mouse_Mode2 = int16_t(index);
-        Set_Mouse_Mode(1);
+        w_.Mouse_Mode2 = index == 0 ? Zoom_Click_In : Zoom_Click_Out;
+        Set_Mode(Print_Mode::Zoom_Click);
         return;
     }
     Zoom_View_in_Tool(w_.Context().Map_View, index == 0);
@@ -233,7 +230,7 @@ void Print_Tools::mnuRange_Click() {
         if (MsgBox(notice + "よろしいですか？", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
     }
     Save_And_Set_Menus({}, false);
-    Set_Mouse_Mode(5);
+    Set_Mode(Print_Mode::Range);
     Set_Cursor(Qt::CrossCursor);
 }
 
@@ -286,14 +283,14 @@ void Print_Tools::mnuDistance_Click(int index) {
             return;
         }
         Save_And_Set_Menus({"mnuView"}, true);
-        Set_Mouse_Mode(11);
+        Set_Mode(Print_Mode::Point_Distance);
         Set_Cursor(Qt::CrossCursor);
         return;
     }
     Save_And_Set_Menus({"mnuView"}, true);
     Set_Cursor(Qt::ArrowCursor);
-    w_.Mouse_Mode2 = 0;
-    Set_Mouse_Mode(9);
+    w_.Mouse_Mode2 = Measure_Kind_Distance;
+    Set_Mode(Print_Mode::Measure);
     measure_.Begin_Measuring();
     w_.Status_Panels[1]->setText(Qs("ダブルクリックで確定、右クリックで終了"));
     w_.Status_Panels[0]->setText(Qs("距離測定："));
@@ -301,8 +298,8 @@ void Print_Tools::mnuDistance_Click(int index) {
 
 void Print_Tools::mnuArea_Click() {
     mnuDistance_Click(0);
-    if (w_.Mouse_Mode != 9) return;
-    w_.Mouse_Mode2 = 1;
+    if (Mode() != Print_Mode::Measure) return;
+    w_.Mouse_Mode2 = Measure_Kind_Area;
     w_.Status_Panels[0]->setText(Qs("面積測定："));
 }
 
@@ -494,7 +491,7 @@ void Print_Tools::Popup_Command(const QString& name) {
                 symbol ? 1 : 0);
         }
         (symbol ? symbol_point_ : label_point_).Target = t;
-        Set_Mouse_Mode(symbol ? 3 : 4);
+        Set_Mode(symbol ? Print_Mode::Symbol_Point : Print_Mode::Label_Point);
         Set_Cursor(Qt::CrossCursor);
     } else if (name == "mnuSymbolPoint[1]" || name == "mnuLabelPoint[1]") {
         float x = 0, y = 0;

@@ -5,9 +5,9 @@
 // and of the objects on the map with their commands.
 //
 // frmPrint owns one.  The gestures are the tools of output/ui/print_map_tools.h,
-// one per mode; this class holds them, makes the one of the window's
-// Mouse_Mode the current tool of the canvas picMap before each event, and
-// offers them the window through Print_Tool_Host.
+// one per mode; this class holds them, makes the one of a mode the current
+// tool of the canvas picMap when the mode is set (the window's mode is read
+// back from that tool), and offers them the window through Print_Tool_Host.
 #pragma once
 
 #include <QImage>
@@ -64,8 +64,10 @@ public:
     Measure_Tool& Measuring() { return measure_; }
     OD_Bend_Tool& OD_Bend() { return od_bend_; }
     Pointer_Tool& Pointer() { return pointer_; }
-    // The canvas's current tool becomes the one of Mouse_Mode.
-    void Sync_Tool();
+    // The window's mouse mode: the one of the canvas's current tool, which
+    // Set_Mode makes the tool of `mode`.
+    Print_Mode Mode() const { return current_->Mode(); }
+    void Set_Mode(Print_Mode mode);
     Print_Gesture Gesture;
     OD_Hit OD;  // the origin-destination line last under the pointer
     Point_Data Popup_Point;
@@ -77,8 +79,8 @@ private:
     Draw_Context& Context() const override;
     int32_t Canvas_Width() const override;
     int32_t Canvas_Height() const override;
-    int32_t Mouse_Mode() const override;
-    void Set_Mouse_Mode(int32_t mode) override;
+    Print_Mode Mouse_Mode() const override { return Mode(); }
+    void Set_Mouse_Mode(Print_Mode mode) override { Set_Mode(mode); }
     int16_t Mouse_Mode2() const override;
     void Set_Mouse_Mode2(int16_t mode) override;
     void End_Tool(bool menus_too) override;
@@ -99,7 +101,7 @@ private:
     void Show_Popup(const QString& name, QPoint at) override;
     void Show_Object_Popup(Point_Data p, QPoint at) override;
 
-    Map_Tool* Tool_of_Mode(int32_t mode);
+    Print_Tool& Tool_of_Mode(Print_Mode mode);
     void Save_And_Set_Menus(const std::vector<QString>& enabled, bool limit_view);
     void Reset_Menu_Enable();
     void Show_Popup(QMenu* menu, QPoint at);
@@ -113,12 +115,14 @@ private:
     Point_Placement_Tool symbol_point_{*this, Gesture, true};
     Point_Placement_Tool label_point_{*this, Gesture, false};
     Range_Tool range_{*this, Gesture};
-    Print_Tool figure_zoom_{*this, Gesture};
-    Idle_Tool idle_{*this, Gesture};
+    Print_Tool figure_zoom_{*this, Gesture, Print_Mode::Figure_Zoom};
+    Idle_Tool figure_{*this, Gesture, Print_Mode::Figure};
+    Idle_Tool figure_drag_{*this, Gesture, Print_Mode::Figure_Map_Drag};
     Map_Drag_Tool drag_{*this, Gesture};
     Measure_Tool measure_{*this, Gesture};
     OD_Bend_Tool od_bend_{*this, Gesture, OD, pointer_};
     Point_Distance_Tool point_distance_{*this, Gesture};
+    Print_Tool* current_ = &pointer_;
     std::vector<QMenu*> popups_;
     QMenu* shown_ = nullptr;
     std::vector<std::pair<QString, bool>> saved_menus_;

@@ -283,7 +283,7 @@ void frmPrint::Build_Menus() {
         return a;
     };
     connect(bar_item("mnuPointingFigure", "図形モード(&F)"), &QAction::triggered, this, [this] {
-        if (Mouse_Mode == 2)
+        if (Mouse_Mode() == Print_Mode::Figure)
             Figure_Panel(*this).End_Figure_Mode();
         else
             mnuPointingFigure_Click();
@@ -315,6 +315,10 @@ void frmPrint::Clear_Picture() {
 Draw_Context& frmPrint::Context() const { return source_.Context ? *source_.Context : Current_Draw_Context; }
 int32_t frmPrint::Canvas_Width() const { return picMap->width(); }
 int32_t frmPrint::Canvas_Height() const { return picMap->height(); }
+Print_Mode frmPrint::Mouse_Mode() const { return tools_ ? tools_->Mode() : Print_Mode::Pointer; }
+void frmPrint::Set_Mouse_Mode(Print_Mode mode) {
+    if (tools_) tools_->Set_Mode(mode);
+}
 bool frmPrint::Ready() const { return source_.Attr && source_.Map && source_.Style; }
 Print_Session& frmPrint::Session() const { return source_.Printing ? *source_.Printing : Current_Print_Session(); }
 std::string& frmPrint::Output_Folder() { return source_.Output_Folder ? *source_.Output_Folder : own_output_folder_; }
@@ -379,7 +383,7 @@ void frmPrint::resizeEvent(QResizeEvent* e) {
     in.Client_Height = centralWidget()->height();
     in.Last_Draw_Time = Last_Draw_Time;
     in.Reprint_Time_Limit = source_.Reprint_Time_Limit;
-    in.Mouse_Mode = Mouse_Mode;
+    in.Mouse_Mode = Mouse_Mode();
     const Resize_Decision d = Print_Window_Resize(in);
     if (d.Action == Resize_Action::Ignore) return;
     if (d.Grow_Height > 0) {
@@ -432,7 +436,7 @@ void frmPrint::Place_Window(const Print_Window_Position& p) {
 }
 
 void frmPrint::closeEvent(QCloseEvent* e) {
-    if (Mouse_Mode == 2 || Mouse_Mode == 8) {
+    if (Mouse_Mode() == Print_Mode::Figure || Mouse_Mode() == Print_Mode::Figure_Map_Drag) {
         MsgBox_Position_Set();
         Show_MsgBox("図形モード中は閉じられません。", 1);
         e->ignore();
@@ -504,7 +508,7 @@ void frmPrint::Re_Mapping() {
     picCover->show();
     picCover->raise();
     Draw_Now();
-    if (Redraw_Edit_View && (Mouse_Mode == 2 || Mouse_Mode == 6 || Mouse_Mode == 8)) Redraw_Edit_View();
+    if (Redraw_Edit_View && Figure_Editing_Mode(Mouse_Mode())) Redraw_Edit_View();
     picCover->hide();
 }
 
@@ -568,9 +572,8 @@ void frmPrint::Draw_Current_Data() {
 }
 
 void frmPrint::Press_Init() {
-    Mouse_Mode = 0;
+    Set_Mouse_Mode(Print_Mode::Pointer);
     Mouse_Mode2 = 0;
-    if (tools_) tools_->Sync_Tool();
     if (QAction* a = Menu("mnuPointingFigure")) a->setText(Qs("図形モード"));
     picMap->unsetCursor();
     for (QLabel* l : Status_Panels) l->clear();

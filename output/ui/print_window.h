@@ -26,6 +26,7 @@
 #include "draw/ui/map_canvas.h"
 #include "output/metafile_output.h"
 #include "output/output_rules.h"
+#include "output/print_mode.h"
 #include "common/program_settings.h"
 #include "output/ui/view_style_dialog.h"
 #include "viewrecords/tile_service.h"
@@ -122,8 +123,11 @@ public:
     bool Drawing() const { return drawing_; }
     int32_t Drawings_Made() const { return drawings_; }
 
-    // Shared state of the output window.
-    int32_t Mouse_Mode = 0;
+    // Shared state of the output window.  The mouse mode is the one of the
+    // canvas's current tool (Tools()); setting it makes that mode's tool the
+    // current one.  Mouse_Mode2 qualifies it (output/print_mode.h).
+    Print_Mode Mouse_Mode() const;
+    void Set_Mouse_Mode(Print_Mode mode);
     int16_t Mouse_Mode2 = 0;
     int16_t Reprint_Flag = 0;      // -1 while the picture is older than the window or the settings
     double Last_Draw_Time = 0;     // seconds of the last drawing
@@ -191,7 +195,7 @@ public:
     std::function<void()> Redraw_Edit_View;
 
     // Controls (objectNames as the form's control names).
-    Map_Canvas_View* picMap = nullptr;  // shows the canvas; its tool is the one of Mouse_Mode
+    Map_Canvas_View* picMap = nullptr;  // shows the canvas; its tool tells Mouse_Mode()
     QLabel* picCover = nullptr;
     QWidget* picSeries = nullptr;
     std::array<QPushButton*, 2> cmdSeries{};

@@ -154,7 +154,7 @@ BENCHMARK(BM_Open_Fit_Draw_1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Redraw_1M(benchmark::State& state) {
     Bench_Editor& e = Editor();
-    if (e.w->State_.Mouse_Mode != 0) e.w->MapFile_Read(Map_Path(), "bench.mpf");
+    if (e.w->State_.Mouse_Mode != Mode_Idle) e.w->MapFile_Read(Map_Path(), "bench.mpf");
     e.w->cmdPrintAll_Click();
     Gdal_Peer& gdal = Peer();
     for (auto _ : state) e.w->EditMapping(false);
@@ -166,7 +166,7 @@ BENCHMARK(BM_Redraw_1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 // view stays the whole map; the time given is per step.
 void BM_Wheel_Step_1M(benchmark::State& state) {
     Bench_Editor& e = Editor();
-    if (e.w->State_.Mouse_Mode != 0) e.w->MapFile_Read(Map_Path(), "bench.mpf");
+    if (e.w->State_.Mouse_Mode != Mode_Idle) e.w->MapFile_Read(Map_Path(), "bench.mpf");
     e.w->cmdPrintAll_Click();
     const QPoint at(e.w->Map_Picture().width() / 2, e.w->Map_Picture().height() / 2);
     double best = 1e9;

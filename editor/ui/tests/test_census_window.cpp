@@ -81,6 +81,6 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "統計GIS小地域");
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);
     EXPECT_EQ(map.Current_Map_Info.Comment.rfind("使用したファイル\r\n", 0), 0u);
-    EXPECT_EQ(settings.Folder_Setting.Folder[29], census.path().toStdString());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_TokeiGIS], census.path().toStdString());
     EXPECT_MAP_VALID(map);
 }

@@ -69,7 +69,7 @@ struct Editor_Test : Editor_Window_Test {
 TEST_F(Editor_Test, WithoutAMapNothingButTheFileMenuWorks) {
     Make();
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");
-    EXPECT_EQ(w->State_.Mouse_Mode, -1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_No_Map);
     EXPECT_TRUE(w->picWork->isHidden());
     EXPECT_FALSE(w->Menu_Item("mnuSaveMapFile[0]")->isEnabled());
     EXPECT_FALSE(w->Menu_Item("mnuSaveMapFile[1]")->isEnabled());
@@ -81,7 +81,7 @@ TEST_F(Editor_Test, WithoutAMapNothingButTheFileMenuWorks) {
 TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
     Open_World();
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + World());
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_TRUE(w->optSelecter[1]->isChecked());
     EXPECT_FALSE(w->picWork->isHidden());
     EXPECT_TRUE(w->Menu_Item("mnuSaveMapFile[0]")->isEnabled());
@@ -246,12 +246,12 @@ TEST_F(Editor_Test, ScaleByTwoPoints) {
         Click(Find<QPushButton>(&d, "Command1"));
     });
     w->Menu_Item("mnuScaleIdokedoSet[0]")->trigger();
-    EXPECT_EQ(w->State_.Mouse_Mode, 1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Scale_Two_Points);
     EXPECT_FALSE(w->Menu_Item("mnuFile")->isEnabled());
     const Point_Data a = w->Canvas()->To_Map({100, 100}), b = w->Canvas()->To_Map({400, 100});
     Drag({100, 100}, {400, 100});
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_TRUE(w->Menu_Item("mnuFile")->isEnabled());
     EXPECT_NEAR(map.Current_Map_Info.Scale_Value, std::fabs(b.X - a.X) / 50, 1e-4);
     EXPECT_EQ(map.Current_Map_Info.Scale_Unit, "km");
@@ -264,7 +264,7 @@ TEST_F(Editor_Test, ScaleByTwoPoints) {
     w->Menu_Item("mnuScaleIdokedoSet[0]")->trigger();
     QTest::mousePress(Canvas(), Qt::RightButton, {}, QPoint(100, 100));
     QTest::mouseRelease(Canvas(), Qt::RightButton, {}, QPoint(300, 100));
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_EQ(map.Current_Map_Info.Scale_Value, scale);
 }
 
@@ -274,11 +274,11 @@ TEST_F(Editor_Test, LatitudeLongitudeByTwoPoints) {
     map.Current_Map_Info.Scale_Value = 0;
     // A right click after A removes it and ends the tool.
     w->Menu_Item("mnuScaleIdokedoSet[1]")->trigger();
-    EXPECT_EQ(w->State_.Mouse_Mode, 9);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_IdoKedo_Two_Points);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_EQ(w->RefPoints[0].Name, "A");
     QTest::mouseClick(Canvas(), Qt::RightButton, {}, QPoint(300, 300));
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     // A and B placed: the dialog at once; its degrees make the map a
     // latitude/longitude map whose A and B convert back to them.
     w->Menu_Item("mnuScaleIdokedoSet[1]")->trigger();
@@ -301,7 +301,7 @@ TEST_F(Editor_Test, LatitudeLongitudeByTwoPoints) {
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, pa);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, pb);
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
     EXPECT_NE(map.Current_Map_Info.Extent.X1, old_extent.X1);
     const int32_t n = map.Current_Map_Info.Object_Num;
@@ -340,7 +340,7 @@ TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
     boxes.Box->Requests.clear();
     files.Dialogs->Answers.push_back({newer});
     w->Menu_Item("mnuReadMapFile")->trigger();
-    EXPECT_EQ(w->State_.Mouse_Mode, -1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_No_Map);
     EXPECT_TRUE(w->picWork->isHidden());
     EXPECT_FALSE(w->Menu_Item("mnuSaveMapFile[0]")->isEnabled());
     EXPECT_FALSE(boxes.Box->Requests.empty());
@@ -349,7 +349,7 @@ TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
     EXPECT_EQ(w->MapFile_Path, copy);
     // The recent file opens it again.
     w->mnuFileCareer_Click(0);
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + copy);
 }
 
@@ -425,7 +425,7 @@ TEST_F(Editor_Test, ATruncatedMapOnTheCommandLineLeavesNoMap) {
     std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 3);
     Make();
     w->Open_Command_Line_Map(cut);
-    EXPECT_EQ(w->State_.Mouse_Mode, -1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_No_Map);
     EXPECT_TRUE(w->picWork->isHidden());
     EXPECT_FALSE(w->Menu_Item("mnuSaveMapFile[0]")->isEnabled());
     ASSERT_FALSE(boxes.Box->Requests.empty());
@@ -456,7 +456,7 @@ TEST_F(Editor_Test, NewMapAsksAndEmptiesAndTimeModeSwitches) {
     w->Menu_Item("mnuNew")->trigger();
     EXPECT_EQ(boxes.Box->Texts().back(), "現在の地図データは破棄されます。よろしいですか？");
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
-    EXPECT_EQ(w->State_.Mouse_Mode, -1);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_No_Map);
     EXPECT_TRUE(w->MapFile_Path.empty());
 }
 
@@ -514,7 +514,7 @@ TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
     EXPECT_EQ(map.Current_Map_Info.Object_Num, before.Object_Num + 1);
     EXPECT_TRUE(w->MapFile_Path.empty());
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // no file: no slash
-    EXPECT_EQ(w->State_.Mouse_Mode, 0);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     // A plane rectangular map with data takes no import: the window is not shown.
     map.Current_Map_Info.Coordinate.System = 1;
     boxes.Box->Requests.clear();

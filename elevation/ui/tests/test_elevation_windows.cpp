@@ -168,7 +168,8 @@ TEST_F(Elevation_Windows, ContourImportFromTheEditorDrawsSavesAndReopens) {
     ASSERT_EQ(Dialog_Cancel, 0);
     EXPECT_GT(map.Current_Map_Info.Line_Num, 0);
     EXPECT_EQ(map.Current_Map_Info.Comment, "SRTM30/30Plusより作成");
-    EXPECT_EQ(settings.Folder_Setting.Folder[17], tiles) << "the source's folder is remembered (SRTM30PLUS)";
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SRTM30Plus], tiles)
+        << "the source's folder is remembered (SRTM30PLUS)";
     EXPECT_TRUE(editor->MapFile_Path.empty()) << "the new map has no file yet";
     // The editor draws the new map.
     const QImage& pic = editor->Map_Picture();

@@ -36,7 +36,7 @@ struct Fgd_Window_Test : Editor_Window_Test {
         Write_File(road, Document(Line_Feature("RdEdg", "R1", {"35.68 139.74", "35.70 139.79"}, {{"type", "真幅道路"}})));
         elev = data / File_Name("ElevPt", "533945");
         Write_File(elev, Document(Point_Feature("ElevPt", "E1", "35.685 139.752", {{"alti", "20.1"}})));
-        settings.Folder_Setting.Folder[26] = data.Path.string();
+        settings.Folder_Setting.Folder[Folder_KibanTizu] = data.Path.string();
         Make();
     }
     std::vector<std::string> Listed(frmKibanTizu* f) {

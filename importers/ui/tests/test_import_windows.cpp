@@ -68,7 +68,7 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(map.Current_Map_Info.Object_Num, before + 3);
     EXPECT_TRUE(w->MapFile_Path.empty());
-    EXPECT_EQ(settings.Folder_Setting.Folder[15], data.Path.string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SuchiTizu500MAN], data.Path.string());
     // The window is kept: the next opening has the folder and the ticks.  A
     // file cut short: the message, the window open, the map unchanged; then Cancel.
     const std::string merged = Map_Bytes(map);
@@ -92,8 +92,8 @@ TEST_F(Import_Window_Test, TheGeneralMapWindowImportsTheTickedLayersFromTheEdito
 
 TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
     Write_Sjis_File(data / "5339.mby", Crlf(Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}})));
-    settings.Folder_Setting.Folder[7] = data.Path.string();
-    settings.Folder_Setting.Folder[11] = "/nowhere";
+    settings.Folder_Setting.Folder[Folder_SuchiTizu25000] = data.Path.string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu200000] = "/nowhere";
     QAction* item = w->Menu_Item("mnuSuchiTizuData[5]");
     ASSERT_TRUE(item && item->isEnabled());
     Scripted_Runner runner;
@@ -157,7 +157,7 @@ TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
 TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslandsAndImports) {
     Write_File(data / "AC_13.xml", Crlf(Gyosei_Tokyo_Lines()));
     Write_File(data / "AC_01.xml", Crlf(Gyosei_Tokyo_Lines()));
-    settings.Folder_Setting.Folder[14] = data.Path.string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu25000GyoseiXML] = data.Path.string();
     QAction* item = w->Menu_Item("mnuSuchiTizuData[6]");
     ASSERT_TRUE(item && item->isEnabled());
     Scripted_Runner runner;

@@ -62,7 +62,7 @@ TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAnd
     const std::string whole = TochiJoken_Lines("UTF-8").Text();
     Write_File(data / "broken.xml", whole.substr(0, whole.rfind("</")));
     Write_File(data / "notes.txt", "x");
-    settings.Folder_Setting.Folder[13] = data.Path.string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu25000TotiJoken] = data.Path.string();
     QAction* item = w->Menu_Item("mnuSuchiTizuData[4]");
     ASSERT_TRUE(item && item->isEnabled());
     Scripted_Runner runner;
@@ -100,7 +100,7 @@ TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAnd
     item->trigger();
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(Dialog_Cancel, 0);
-    EXPECT_EQ(settings.Folder_Setting.Folder[13], data.Path.string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SuchiTizu25000TotiJoken], data.Path.string());
     EXPECT_TRUE(w->MapFile_Path.empty());  // a new map, no file yet
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 5);  // two areas, one landform line, two contours
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "I0_fA");
@@ -118,7 +118,7 @@ TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAnd
     QImage index(320, 430, QImage::Format_RGB32);
     index.fill(QColor(200, 230, 200));
     ASSERT_TRUE(index.save(QString::fromStdString(data / "LUIndex.jpg"), "JPG"));
-    settings.Folder_Setting.Folder[16] = data.Path.string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu5000LandUse] = data.Path.string();
     QAction* item = w->Menu_Item("mnuSuchiTizuData[2]");
     ASSERT_TRUE(item && item->isEnabled());
     Scripted_Runner runner;
@@ -195,7 +195,7 @@ TEST_F(Land_Window_Test, CancelLeavesTheMapAsItWasAndTheWindowKeepsItsChoices) {
     w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
     const std::string before = Map_Bytes(map);
     Write_File(data / "S2000_lu0512.XML", LandUse_Lines(-10000, -20000, "UTF-8").Text());
-    settings.Folder_Setting.Folder[16] = data.Path.string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu5000LandUse] = data.Path.string();
     Scripted_Runner runner;
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmSuchiTizuLandUse*>(&d);

@@ -44,7 +44,7 @@ struct Kokudo_Window_Test : Editor_Window_Test {
         rail.Areas = {{"0000000001", {"AR0001KEY001"}}};
         rail.Attributes = {Rail_Record("0000000001", 2, "山手線")};
         Write_Sjis_File(data / "N02-05.txt", Crlf(Arc_Lines(rail)));
-        settings.Folder_Setting.Folder[22] = data.Path.string();
+        settings.Folder_Setting.Folder[Folder_Kokudo_Text] = data.Path.string();
     }
 };
 
@@ -104,7 +104,7 @@ TEST_F(Kokudo_Window_Test, TheWindowFollowsTheFolderAndDatumAndImportsFromTheEdi
     EXPECT_EQ(map.Object_Data[2].Names[0].Name1, "山手線");
     EXPECT_EQ(w->windowTitle().toStdString().rfind("マップエディタ", 0), 0u);
     EXPECT_TRUE(w->MapFile_Path.empty());
-    EXPECT_EQ(settings.Folder_Setting.Folder[22], data.Path.string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_Kokudo_Text], data.Path.string());
 
     // A railway file cut short: the message, the window open, the map as it
     // was; then Cancel.

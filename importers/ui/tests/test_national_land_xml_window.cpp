@@ -37,7 +37,7 @@ struct Ksj_Window_Test : Editor_Window_Test {
     void SetUp() override {
         Editor_Window_Test::SetUp();
         Write_Ksj_Datasets(data);
-        settings.Folder_Setting.Folder[23] = data.Path.string();
+        settings.Folder_Setting.Folder[Folder_Kokudo_XML] = data.Path.string();
         Make();
     }
     QAction* Item() {
@@ -93,7 +93,7 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
     Item()->trigger();
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(Dialog_Cancel, 0);
-    EXPECT_EQ(settings.Folder_Setting.Folder[23], data.Path.string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_Kokudo_XML], data.Path.string());
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // a new map: no file yet, no slash
     std::vector<std::string> groups;
     for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g) groups.push_back(map.ObjectKind_Data[std::size_t(g)].Name);

@@ -27,7 +27,7 @@ struct Spatial_Window_Test : Editor_Window_Test {
     void SetUp() override {
         Editor_Window_Test::SetUp();
         spatial25000::Write_Set(data);
-        settings.Folder_Setting.Folder[12] = data.Path.string();
+        settings.Folder_Setting.Folder[Folder_SuchiTizu25000_Kukan] = data.Path.string();
         Make();
     }
 };

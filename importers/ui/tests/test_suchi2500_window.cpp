@@ -32,7 +32,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
     minato.Offsets.East += 1000;  // the next square to the east
     Write_S2500_Folder(data.Path / "root", chiyoda);
     Write_S2500_Folder(data.Path / "root", minato);
-    settings.Folder_Setting.Folder[5] = (data.Path / "root").string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu2500] = (data.Path / "root").string();
     QAction* item = w->Menu_Item("mnuSuchiTizuData[0]");
     ASSERT_TRUE(item && item->isEnabled());
     const std::string empty = Map_Bytes(map);
@@ -79,7 +79,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
               "使用した地図データ\r\n\r\n数値地図2500（空間データ基盤）\t東京都千代田区\r\n"
               "数値地図2500（空間データ基盤）\t東京都港区\r\n");
     EXPECT_EQ(w->windowTitle().toStdString().rfind("マップエディタ", 0), 0u);
-    EXPECT_EQ(settings.Folder_Setting.Folder[5], (data.Path / "root").string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SuchiTizu2500], (data.Path / "root").string());
 
     // The plane rectangular result takes no second import.
     item->trigger();

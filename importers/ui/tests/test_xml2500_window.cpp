@@ -84,7 +84,7 @@ TEST_F(Xml2500_Window_Test, ImportsTheChosenMunicipalitiesThenTheMapIsSavedReope
     item->trigger();
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(Dialog_Cancel, 0);
-    EXPECT_EQ(settings.Folder_Setting.Folder[6], data.Path.string());
+    EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SuchiTizu2500XML], data.Path.string());
     EXPECT_TRUE(w->MapFile_Path.empty());
     EXPECT_EQ(w->windowTitle().toStdString().rfind("マップエディタ", 0), 0u);
     // 中央区 and the railways and roads in its range.
@@ -119,7 +119,7 @@ TEST_F(Xml2500_Window_Test, ImportsTheChosenMunicipalitiesThenTheMapIsSavedReope
 
 TEST_F(Xml2500_Window_Test, AnImportIntoALatitudeLongitudeMapIsMergedIntoIt) {
     xml2500_test::Write_Area(data);
-    settings.Folder_Setting.Folder[6] = data.Path.string();
+    settings.Folder_Setting.Folder[Folder_SuchiTizu2500XML] = data.Path.string();
     w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
     const int32_t before = map.Current_Map_Info.Object_Num;
     const int32_t system = map.Current_Map_Info.Coordinate.System;

@@ -191,7 +191,7 @@ TEST_F(Main_Window_Test, TheMapEditorOpensFromTheCommandLineTheMenuAndTheStartDi
         EXPECT_TRUE(w->Map_Editor()->isVisible());
         EXPECT_EQ(w->Map_Editor()->windowTitle().toStdString(), "マップエディタ／" + world);
         EXPECT_TRUE(w->Map_Editor()->optSelecter[1]->isChecked());
-        EXPECT_EQ(w->Map_Editor()->State_.Mouse_Mode, 0);
+        EXPECT_EQ(w->Map_Editor()->State_.Mouse_Mode, Mode_Idle);
         EXPECT_EQ(runner.Shown(), 0);
     }
     {
@@ -203,7 +203,7 @@ TEST_F(Main_Window_Test, TheMapEditorOpensFromTheCommandLineTheMenuAndTheStartDi
         EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
         EXPECT_FALSE(w->isVisible());
         // The map of the data is in memory: the editor shows it.
-        EXPECT_EQ(w->Map_Editor()->State_.Mouse_Mode, 0);
+        EXPECT_EQ(w->Map_Editor()->State_.Mouse_Mode, Mode_Idle);
     }
     {
         Scripted_Runner runner;

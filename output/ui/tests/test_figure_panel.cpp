@@ -96,7 +96,7 @@ TEST_F(Panel_Test, ControlsAndFigureMode) {
         EXPECT_EQ(Find<QAbstractButton>(&p, name)->text(), QString::fromUtf8(caption)) << name;
     EXPECT_EQ(Find<QPushButton>(&p, "cmdMapDrag")->toolTip(), QString::fromUtf8("地図をドラッグして移動します"));
     // Figure mode on the select page.
-    EXPECT_EQ(w->Mouse_Mode, 2);
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
     EXPECT_EQ(w->Menu("mnuPointingFigure")->text(), QString::fromUtf8("図形モード終了"));
     EXPECT_EQ(w->Status_Panels[0]->text(), QString::fromUtf8("図形モード"));
     EXPECT_EQ(p.tabFigure->currentIndex(), 7);
@@ -104,7 +104,7 @@ TEST_F(Panel_Test, ControlsAndFigureMode) {
     EXPECT_TRUE(p.framBlind->isVisibleTo(&p));
     // The menu item again ends it.
     w->Menu("mnuPointingFigure")->trigger();
-    EXPECT_EQ(w->Mouse_Mode, 0);
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Pointer);
     EXPECT_EQ(w->Menu("mnuPointingFigure")->text(), QString::fromUtf8("図形モード"));
     EXPECT_FALSE(p.isVisible());
 }
@@ -193,7 +193,7 @@ TEST_F(Panel_Test, TheEllipseOpensForDeforming) {
     Scripted_Boxes boxes;
     w->mnuDaen_Click();
     ASSERT_EQ(counts().Fig_Circle_Num, 1);
-    EXPECT_EQ(w->Mouse_Mode, 2);
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
     frmPrintFigPanel& p = Panel();
     EXPECT_EQ(p.Editor().Fig_Mode, 5);
     EXPECT_EQ(p.Editor().Fig_Sub_Mode, 0);
@@ -221,7 +221,7 @@ TEST_F(Panel_Test, FigureModeRefusesAStalePictureAndHiddenFigures) {
         w->Reprint_Flag = c.reprint;
         counts().Fig_Visible = c.visible;
         w->Menu("mnuPointingFigure")->trigger();
-        EXPECT_EQ(w->Mouse_Mode, 0) << c.text;
+        EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Pointer) << c.text;
         ASSERT_FALSE(boxes.Box->Requests.empty()) << c.text;
         EXPECT_EQ(boxes.Box->Texts().back(), c.text);
         EXPECT_EQ(boxes.Box->Requests.back().Icon, c.icon) << c.text;
@@ -232,7 +232,7 @@ TEST_F(Panel_Test, FigureModeRefusesAStalePictureAndHiddenFigures) {
     counts().Fig_Visible = -1;
     const size_t before = boxes.Box->Requests.size();
     w->Menu("mnuPointingFigure")->trigger();
-    EXPECT_EQ(w->Mouse_Mode, 2);
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
     EXPECT_EQ(boxes.Box->Requests.size(), before);
 }
 

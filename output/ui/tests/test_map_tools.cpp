@@ -18,7 +18,7 @@ struct Fake_Host : Print_Tool_Host {
     Output_Data data;
     Print_Window_Source source = Window_Source(data);
     QImage finished{kW, kH, QImage::Format_RGB32}, picture;
-    int32_t mode = 0;
+    Print_Mode mode = Print_Mode::Pointer;
     int16_t mode2 = 0;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     QString status[3];
@@ -37,12 +37,12 @@ struct Fake_Host : Print_Tool_Host {
     }
     int32_t Canvas_Width() const override { return picture.width(); }
     int32_t Canvas_Height() const override { return picture.height(); }
-    int32_t Mouse_Mode() const override { return mode; }
-    void Set_Mouse_Mode(int32_t m) override { mode = m; }
+    Print_Mode Mouse_Mode() const override { return mode; }
+    void Set_Mouse_Mode(Print_Mode m) override { mode = m; }
     int16_t Mouse_Mode2() const override { return mode2; }
     void Set_Mouse_Mode2(int16_t m) override { mode2 = m; }
     void End_Tool(bool menus_too) override {
-        mode = 0, mode2 = 0, cursor = Qt::ArrowCursor;
+        mode = Print_Mode::Pointer, mode2 = 0, cursor = Qt::ArrowCursor;
         log.push_back(menus_too ? "end, menus back" : "end");
     }
     void Set_Cursor(Qt::CursorShape shape) override { cursor = shape; }
@@ -106,7 +106,7 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
     h.data.em.map.Current_Map_Info.Scale_Value = 10;  // map units per km
     h.data.em.map.Current_Map_Info.Scale_Unit = "km";
     Measure_Tool tool(h, f.gesture);
-    h.mode = 9;
+    h.mode = Print_Mode::Measure;
     tool.Begin_Measuring();
     // An L of 100 + 100 map units: 20 km.
     const Point_Data route[] = {{20, 20}, {120, 20}, {120, 120}};
@@ -125,7 +125,7 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
     // A finished measurement stays on the picture; the next press starts anew.
     tool.Move(h.At({250, 250}));
     EXPECT_EQ(h.picture.pixelColor(h.Pixel({160, 120})), QColor(55, 55, 55));
-    h.mode2 = 1;  // area
+    h.mode2 = Measure_Kind_Area;
     tool.Press(h.At({20, 20}, Qt::LeftButton));
     EXPECT_EQ(h.picture, h.finished);
     tool.Release(h.At({20, 20}, Qt::LeftButton));
@@ -146,7 +146,7 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
     EXPECT_EQ(h.picture, h.finished);
     EXPECT_TRUE(h.status[0].isEmpty());
     EXPECT_TRUE(h.status[1].isEmpty());
-    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.mode, Print_Mode::Pointer);
     EXPECT_EQ(h.log, std::vector<std::string>{"end, menus back"});
 }
 
@@ -159,7 +159,7 @@ TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
     const float scale = h.data.ctx.Map_View.View_Scale;
     const QPoint from(100, 100), to(130, 80);  // 30 pixels right, 20 up
     pointer.Press(h.At_Pixel(from, Qt::LeftButton));
-    ASSERT_EQ(h.mode, 7);  // the drag takes the gesture
+    ASSERT_EQ(h.mode, Print_Mode::Map_Drag);  // the drag takes the gesture
     EXPECT_EQ(h.mode2, 0);
     EXPECT_EQ(h.cursor, Qt::ClosedHandCursor);
     EXPECT_TRUE(f.gesture.Mouse_Active);
@@ -172,7 +172,7 @@ TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
     EXPECT_EQ(shown.pixelColor(10, kH - 5), QColor(Qt::white));
     EXPECT_EQ(h.picture, h.finished);  // the picture itself stays
     drag.Release(h.At_Pixel(to, Qt::LeftButton));
-    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.mode, Print_Mode::Pointer);
     EXPECT_EQ(h.log, (std::vector<std::string>{"end", "redraw"}));
     EXPECT_NEAR(h.data.ctx.Map_View.View_Rect.X1, before.X1 - 30 / scale, 0.01);
     EXPECT_NEAR(h.data.ctx.Map_View.View_Rect.Y1, before.Y1 + 20 / scale, 0.01);
@@ -186,7 +186,7 @@ TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
         drag.Move(h.At_Pixel(to));
         drag.Release(h.At_Pixel(to, b));
         drag.Deactivate();  // the canvas's part when the mode changes
-        EXPECT_EQ(h.mode, 0);
+        EXPECT_EQ(h.mode, Print_Mode::Pointer);
         EXPECT_FALSE(f.gesture.Mouse_Active);
         EXPECT_EQ(h.log, std::vector<std::string>{"end"});
         EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, moved.X1);
@@ -194,9 +194,9 @@ TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
     }
     // A press while the gesture runs is not a second start.
     pointer.Press(h.At_Pixel(from, Qt::LeftButton));
-    h.mode = 0;
+    h.mode = Print_Mode::Pointer;
     pointer.Press(h.At_Pixel(to, Qt::LeftButton));
-    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.mode, Print_Mode::Pointer);
     EXPECT_EQ(f.gesture.Press_Pixel, from);
 }
 
@@ -204,18 +204,18 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     Tools_Fixture f;
     Fake_Host& h = f.host;
     Range_Tool tool(h, f.gesture);
-    h.mode = 5;
+    h.mode = Print_Mode::Range;
     h.data.style.Acc_Base = 0;
     h.data.ctx.Map_View.Margin_Left = 5;
     // A click without a drag ends the tool and leaves the view.
     const Rect_Data before = h.data.ctx.Map_View.View_Rect;
     Click(tool, h.At({50, 50}, Qt::LeftButton));
-    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.mode, Print_Mode::Pointer);
     EXPECT_EQ(h.log, std::vector<std::string>{"end, menus back"});
     EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X2, before.X2);
     EXPECT_TRUE(h.resized.empty());
     // The dragged rectangle shows in red, the picture stays as it is.
-    h.mode = 5;
+    h.mode = Print_Mode::Range;
     h.log.clear();
     tool.Press(h.At({20, 30}, Qt::LeftButton));
     tool.Move(h.At({120, 230}));
@@ -245,17 +245,17 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     EXPECT_EQ(h.Shown(tool), h.picture);
     // The right press ends the tool without a gesture; the right release of
     // a drag cancels it.
-    h.mode = 5;
+    h.mode = Print_Mode::Range;
     h.log.clear();
     tool.Press(h.At({20, 30}, Qt::RightButton));
     EXPECT_FALSE(f.gesture.Mouse_Active);
-    EXPECT_EQ(h.mode, 0);
-    h.mode = 5;
+    EXPECT_EQ(h.mode, Print_Mode::Pointer);
+    h.mode = Print_Mode::Range;
     tool.Press(h.At({20, 30}, Qt::LeftButton));
     tool.Move(h.At({60, 60}));
     tool.Release(h.At({60, 60}, Qt::RightButton));
     tool.Deactivate();
-    EXPECT_EQ(h.mode, 0);
+    EXPECT_EQ(h.mode, Print_Mode::Pointer);
     EXPECT_EQ(h.log, (std::vector<std::string>{"end, menus back", "end, menus back"}));
     EXPECT_EQ(h.resized.size(), 1u);
     EXPECT_EQ(h.Shown(tool), h.picture);

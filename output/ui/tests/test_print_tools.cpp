@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <set>
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
@@ -63,15 +64,43 @@ struct Tool_Window {
     QPoint Pixel(float x, float y) { return {MapX_to_ScrX(data.ctx, x), MapY_to_ScrY(data.ctx, y)}; }
 };
 
+// Each mode has a tool of its own on the canvas, and the window's mode is
+// read back from the canvas's current tool.
+TEST(PrintTools, EveryModeMakesItsToolTheCanvasToolAndIsReadBackFromIt) {
+    Tool_Window t;
+    const Print_Mode modes[] = {
+        Print_Mode::Pointer,         Print_Mode::Zoom_Click, Print_Mode::Figure,      Print_Mode::Symbol_Point,
+        Print_Mode::Label_Point,     Print_Mode::Range,      Print_Mode::Figure_Zoom, Print_Mode::Map_Drag,
+        Print_Mode::Figure_Map_Drag, Print_Mode::Measure,    Print_Mode::OD_Bend,     Print_Mode::Point_Distance,
+    };
+    std::set<const Map_Tool*> tools;
+    for (Print_Mode m : modes) {
+        SCOPED_TRACE(int32_t(m));
+        t.w.Set_Mouse_Mode(m);
+        EXPECT_EQ(t.w.Mouse_Mode(), m);
+        const auto* tool = dynamic_cast<const Print_Tool*>(t.w.picMap->Tool());
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->Mode(), m);
+        tools.insert(tool);
+    }
+    EXPECT_EQ(tools.size(), std::size(modes));
+    // A menu command sets its tool the same way.
+    t.w.Set_Mouse_Mode(Print_Mode::Pointer);
+    t.w.Tools().mnuPlus_Click(1);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Zoom_Click);
+    EXPECT_EQ(t.w.Mouse_Mode2, Zoom_Click_Out);
+    EXPECT_EQ(dynamic_cast<const Print_Tool*>(t.w.picMap->Tool())->Mode(), Print_Mode::Zoom_Click);
+}
+
 TEST(PrintTools, DragMovesTheViewAndTheRightButtonCancels) {
     Tool_Window t;
     const Rect_Data before = t.View();
     const float scale = t.data.ctx.Map_View.View_Scale;
     QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, QPoint(100, 200));
-    EXPECT_EQ(t.w.Mouse_Mode, 7);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Map_Drag);
     QTest::mouseMove(t.Canvas(), QPoint(130, 180));
     QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, QPoint(130, 180));
-    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Pointer);
     EXPECT_NEAR(t.View().X1, before.X1 - 30 / scale, 0.01);
     EXPECT_NEAR(t.View().Y1, before.Y1 + 20 / scale, 0.01);
     // A drag cancelled by the right button leaves the view.
@@ -79,14 +108,14 @@ TEST(PrintTools, DragMovesTheViewAndTheRightButtonCancels) {
     QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, QPoint(100, 200));
     QTest::mouseMove(t.Canvas(), QPoint(160, 260));
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, QPoint(160, 260));
-    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Pointer);
     EXPECT_EQ(t.View().X1, moved.X1);
 }
 
 TEST(PrintTools, ZoomClicksAndTheExtentClamp) {
     Tool_Window t;
     t.w.Tools().mnuPlus_Click(1);
-    EXPECT_EQ(t.w.Mouse_Mode, 1);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Zoom_Click);
     QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, QPoint(150, 200));
     EXPECT_EQ(t.View().X1, 0);  // the whole map stays the whole map
     EXPECT_EQ(t.View().X2, kW);
@@ -94,10 +123,10 @@ TEST(PrintTools, ZoomClicksAndTheExtentClamp) {
     const QPoint c = t.Pixel(150, 250);
     QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, c);
     EXPECT_NEAR(t.View().X2 - t.View().X1, kW / 2.0, 0.5);
-    EXPECT_EQ(t.w.Mouse_Mode, 1);  // the tool stays
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Zoom_Click);  // the tool stays
     QTest::mousePress(t.Canvas(), Qt::RightButton, {}, c);
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, c);
-    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Pointer);
 }
 
 TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
@@ -107,12 +136,12 @@ TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
     t.data.em.map.Current_Map_Info.Scale_Value = 1;
     t.data.em.map.Current_Map_Info.Scale_Unit = "m";
     t.w.Tools().mnuRange_Click();
-    EXPECT_EQ(t.w.Mouse_Mode, 5);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Range);
     EXPECT_FALSE(t.w.Menu("mnuFile")->isEnabled());
     // A click without a drag ends the tool and leaves the view.
     const Rect_Data before = t.View();
     QTest::mouseClick(t.Canvas(), Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Pointer);
     EXPECT_EQ(t.View().X2, before.X2);
     EXPECT_TRUE(t.w.Menu("mnuFile")->isEnabled());
     t.w.Tools().mnuRange_Click();  // asked again: nothing was changed
@@ -127,10 +156,10 @@ TEST(PrintTools, RangeRectangleAndRightPressEndingTheTool) {
     // Right press in the measuring tool ends it; the release opens the popup
     // of what lies under the pointer (here a map cell).
     t.w.Tools().mnuDistance_Click(0);
-    ASSERT_EQ(t.w.Mouse_Mode, 9);
+    ASSERT_EQ(t.w.Mouse_Mode(), Print_Mode::Measure);
     const QPoint cell = t.Pixel(60, 60);
     QTest::mousePress(t.Canvas(), Qt::RightButton, {}, cell);
-    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Pointer);
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, cell);
     ASSERT_NE(t.w.Tools().Shown_Popup(), nullptr);
     EXPECT_EQ(t.w.Tools().Shown_Popup()->objectName(), "mnuSCR_Menu");
@@ -169,13 +198,13 @@ TEST(PrintTools, PopupTextCommandsStartATextFigure) {
     ASSERT_FALSE(target.empty());
     popup->close();
     name->trigger();
-    EXPECT_EQ(t.w.Mouse_Mode, 2);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Figure);
     frmPrintFigPanel& panel = Figure_Panel(t.w);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.txtText->toPlainText().toStdString(), target);
     EXPECT_EQ(t.w.Menu("mnuPointingFigure")->text().toStdString(), "図形モード終了");
     panel.End_Figure_Mode();
-    EXPECT_EQ(t.w.Mouse_Mode, 0);
+    EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Pointer);
 }
 
 TEST(PrintTools, MeasuringShowsTheLengthAndTheArea) {
@@ -184,7 +213,7 @@ TEST(PrintTools, MeasuringShowsTheLengthAndTheArea) {
     t.data.em.map.Current_Map_Info.Scale_Unit = "km";
     Scripted_Boxes boxes;
     t.w.Tools().mnuDistance_Click(0);
-    ASSERT_EQ(t.w.Mouse_Mode, 9) << (boxes.Box->Texts().empty() ? "" : boxes.Box->Texts()[0]);
+    ASSERT_EQ(t.w.Mouse_Mode(), Print_Mode::Measure) << (boxes.Box->Texts().empty() ? "" : boxes.Box->Texts()[0]);
     const Map_Info& info = t.data.em.map.Current_Map_Info;
     // The map points of the pixels clicked.
     auto at = [&](QPoint p) {
@@ -241,7 +270,7 @@ TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
     QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, p + QPoint(20, 10));
     EXPECT_NEAR(a.Title.X, 150 + 20 / v.View_Scale, 0.5);
     EXPECT_NEAR(a.Title.Y, 250 + 10 / v.View_Scale, 0.5);
-    EXPECT_EQ(t.w.Mouse_Mode2, 0);
+    EXPECT_EQ(t.w.Mouse_Mode2, Hit_None);
 }
 
 TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
@@ -296,7 +325,7 @@ TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
     };
     const int before = red_pixels();
     auto start = [&] {
-        t.w.Mouse_Mode = 10;
+        t.w.Set_Mouse_Mode(Print_Mode::OD_Bend);
         t.w.Tools().OD = OD_Hit{8, Curve_Entry{0, 8, item, 0, 0}, -1};
         QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, t.Pixel(200, 150));
         QTest::mouseMove(t.Canvas(), t.Pixel(220, 120));

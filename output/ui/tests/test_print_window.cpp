@@ -228,13 +228,13 @@ TEST_F(Window_Test, ResizeRuleAtItsBoundary) {
     EXPECT_EQ(w->Map_Canvas().size(), w->picMap->size());
     // During a mouse tool always redrawn.
     w->Last_Draw_Time = 9;
-    w->Mouse_Mode = 9;
+    w->Set_Mouse_Mode(Print_Mode::Measure);
     w->resize(w->width() + 30, w->height());
     Process_Events();
     EXPECT_EQ(w->Drawings_Made(), again + 2);
     EXPECT_EQ(w->Reprint_Flag, 0);
     // The client area never goes below 50 pixels.
-    w->Mouse_Mode = 0;
+    w->Set_Mouse_Mode(Print_Mode::Pointer);
     w->resize(w->width(), w->height() - w->centralWidget()->height() + 20);
     Process_Events();
     EXPECT_EQ(w->centralWidget()->height(), 50);
@@ -844,10 +844,10 @@ TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(0, 0));  // the title bar too
     // Closing in figure mode is refused.
     Scripted_Boxes boxes;
-    w->Mouse_Mode = 2;
+    w->Set_Mouse_Mode(Print_Mode::Figure);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"図形モード中は閉じられません。"});
-    w->Mouse_Mode = 0;
+    w->Set_Mouse_Mode(Print_Mode::Pointer);
     EXPECT_TRUE(w->close());
     Process_Events();
     EXPECT_TRUE(w->Instances[0].isNull());  // the reference windows close with it
