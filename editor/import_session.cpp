@@ -3,10 +3,10 @@
 
 #include "common/program_settings.h"
 #include "common/text_file.h"
-#include "draw/view_fit.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_compass.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_rect.h"
 #include "styles/style_presets.h"

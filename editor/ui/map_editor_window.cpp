@@ -31,6 +31,7 @@
 #include "draw/marks.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
+#include "mapdata/map_compass.h"
 #include "editor/editor_background.h"
 #include "editor/editor_draw.h"
 #include "accessories/ui/background_view.h"
