@@ -23,7 +23,7 @@ LAYERS = [
     ["common"],
     ["styles", "qpak", "nwGrid", "elevation", "converters"],
     ["mapdata"],
-    ["viewrecords"],
+    ["viewrecords", "mapops"],
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output", "editor"],

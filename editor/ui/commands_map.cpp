@@ -19,7 +19,7 @@
 #include "editor/map_lists.h"
 #include "editor/map_transform.h"
 #include "editor/object_search.h"
-#include "editor/whole_map.h"
+#include "mapops/whole_map.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_combine_window.h"
 #include "editor/ui/map_editor_window.h"

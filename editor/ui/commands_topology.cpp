@@ -1,5 +1,5 @@
 // The line topology commands of the editor's line menu: they ask first,
-// run the procedures of editor/topology.h on the edit-target lines, recount
+// run the procedures of mapdata/topology_structure.h on the edit-target lines, recount
 // the line ends, redraw with the edit targets worked out again and report.
 // The map file on disk is untouched until the map is saved.
 #include <QAction>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/ui/message_box.h"
-#include "editor/topology.h"
+#include "mapdata/topology_structure.h"
 #include "editor/ui/edit_target_dialog.h"
 #include "editor/ui/editor_commands.h"
 #include "editor/ui/map_editor_window.h"

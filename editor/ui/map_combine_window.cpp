@@ -21,7 +21,7 @@
 #include "draw/text_draw.h"
 #include "draw/view_fit.h"
 #include "editor/map_transform.h"
-#include "editor/whole_map.h"
+#include "mapops/whole_map.h"
 #include "mapdata/map_load.h"
 #include "styles/style_presets.h"
 

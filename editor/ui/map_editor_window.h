@@ -20,7 +20,7 @@
 #include "draw/draw_context.h"
 #include "editor/editor_host.h"
 #include "editor/editor_state.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "editor/save_check.h"
 #include "editor/two_point.h"
 #include "editor/ui/map_editor_tools.h"

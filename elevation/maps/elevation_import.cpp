@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "common/numbers.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/mesh_readers.h"
 #include "elevation/maps/world_readers.h"

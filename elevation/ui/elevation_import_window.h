@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "elevation/maps/elevation_import.h"
 #include "elevation/mesh_contour.h"
 

@@ -1,4 +1,4 @@
-#include "editor/whole_map.h"
+#include "mapops/whole_map.h"
 
 #include <algorithm>
 #include <map>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <random>
 
-#include "editor/topology.h"
+#include "mapdata/topology_structure.h"
 #include "mapdata/area.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/tests/map_fixtures.h"

@@ -4,7 +4,7 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "editor/topology.h"
+#include "mapdata/topology_structure.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/tests/map_fixtures.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "editor/whole_map.h"
+#include "mapops/whole_map.h"
 #include "mapdata/area.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_data.h"

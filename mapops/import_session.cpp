@@ -1,5 +1,5 @@
 // The import frame of the map editor.
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 
 #include "common/program_settings.h"
 #include "common/text_file.h"

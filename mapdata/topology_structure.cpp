@@ -1,4 +1,4 @@
-#include "editor/topology.h"
+#include "mapdata/topology_structure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/bench/bench_ratio.h"
-#include "editor/topology.h"
+#include "mapdata/topology_structure.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
 
