@@ -36,7 +36,7 @@ LAYERS = [
     # The data tools' windows and the web exports' are opened by the output window.
     ["webexport/ui", "datagrid/ui", "elevation/ui", "editordialogs/ui", "importers/ui", "exchange/ui", "geominput/ui"],
     ["editpanel/ui"],
-    ["output/ui", "editor/ui"],
+    ["output/ui", "editorwindow/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]

@@ -19,7 +19,7 @@
 #include "common/ui/testing/ui_testing.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_transform.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_load.h"
 #include "mapdata/map_rect.h"

@@ -8,8 +8,8 @@
 #include "common/ui/message_box.h"
 #include "editor/editor_background.h"
 #include "accessories/ui/background_view.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 
 namespace {
 

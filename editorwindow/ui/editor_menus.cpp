@@ -1,4 +1,4 @@
-#include "editor/ui/editor_menus.h"
+#include "editorwindow/ui/editor_menus.h"
 
 #include <QAction>
 #include <QKeySequence>

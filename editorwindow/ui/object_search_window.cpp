@@ -1,4 +1,4 @@
-#include "editor/ui/object_search_window.h"
+#include "editorwindow/ui/object_search_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "elevation/ui/elevation_import_window.h"
 #include "elevation/ui/srtm30_divide_window.h"
 

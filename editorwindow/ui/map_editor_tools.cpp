@@ -1,4 +1,4 @@
-#include "editor/ui/map_editor_tools.h"
+#include "editorwindow/ui/map_editor_tools.h"
 
 #include <QPainter>
 #include <cstdlib>

@@ -18,9 +18,9 @@
 
 #include "common/binary_io.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/edit_target_dialog.h"
-#include "editor/ui/map_editor_window.h"
-#include "editor/ui/tests/editor_window_fixture.h"
+#include "editorwindow/ui/edit_target_dialog.h"
+#include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"

@@ -1,7 +1,7 @@
 // The map editor's shapefile import and export and its E00 import.
 #include "common/ui/dialog_runner.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "exchange/ui/shape_file_dialog.h"
 #include "exchange/ui/shapefile_out_dialog.h"
 

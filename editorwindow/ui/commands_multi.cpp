@@ -3,8 +3,8 @@
 // placed by two points.
 #include <QPushButton>
 
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/ui/kind_dialogs.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/time_query.h"

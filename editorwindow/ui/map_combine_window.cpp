@@ -1,4 +1,4 @@
-#include "editor/ui/map_combine_window.h"
+#include "editorwindow/ui/map_combine_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

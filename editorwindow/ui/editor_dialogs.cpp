@@ -1,4 +1,4 @@
-#include "editor/ui/editor_dialogs.h"
+#include "editorwindow/ui/editor_dialogs.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

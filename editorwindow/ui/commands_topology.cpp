@@ -10,9 +10,9 @@
 
 #include "common/ui/message_box.h"
 #include "mapdata/topology_structure.h"
-#include "editor/ui/edit_target_dialog.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/edit_target_dialog.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
 

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editor/editor_state.h"
 #include "editordialogs/time_periods.h"
 #include "editordialogs/ui/time_dialogs.h"

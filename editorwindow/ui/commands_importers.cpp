@@ -2,8 +2,8 @@
 // window, kept between uses, through the editor's import run.
 #include <QComboBox>
 
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "exchange/ui/shape_file_dialog.h"
 #include "importers/ui/fgd_window.h"
 #include "importers/ui/import_windows.h"

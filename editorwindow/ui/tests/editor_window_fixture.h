@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 

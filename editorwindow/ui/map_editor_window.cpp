@@ -1,5 +1,5 @@
-#include "editor/ui/map_editor_window.h"
-#include "editor/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,12 +35,12 @@
 #include "editor/editor_background.h"
 #include "editor/editor_draw.h"
 #include "accessories/ui/background_view.h"
-#include "editor/ui/editor_commands.h"
+#include "editorwindow/ui/editor_commands.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/editor_dialogs.h"
-#include "editor/ui/editor_menus.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/editor_dialogs.h"
+#include "editorwindow/ui/editor_menus.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"

@@ -23,7 +23,7 @@
 #include "mapops/import_session.h"
 #include "editor/save_check.h"
 #include "editor/two_point.h"
-#include "editor/ui/map_editor_tools.h"
+#include "editorwindow/ui/map_editor_tools.h"
 #include "mapdata/map_load.h"
 
 class Map_Canvas_View;

@@ -1,7 +1,7 @@
 // The editor's menu items of the object dialogs.
 #include "common/ui/message_box.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/time_query.h"
 

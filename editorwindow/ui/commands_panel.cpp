@@ -1,8 +1,8 @@
 #include <QRadioButton>
 
 #include "common/ui/form_builder.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "editordialogs/ui/time_dialogs.h"
 #include "editpanel/ui/map_editor_panel.h"

@@ -3,8 +3,8 @@
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_box.h"
-#include "editor/ui/editor_commands.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/editor_commands.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "geominput/census_run.h"
 #include "geominput/ui/census_window.h"
 #include "geominput/ui/digitiser_windows.h"

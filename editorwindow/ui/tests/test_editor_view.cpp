@@ -21,7 +21,7 @@
 #include "common/text_encoding.h"
 #include "editor/editor_background.h"
 #include "accessories/ui/background_view.h"
-#include "editor/ui/tests/editor_window_fixture.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/line_topology.h"

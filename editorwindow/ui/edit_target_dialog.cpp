@@ -1,4 +1,4 @@
-#include "editor/ui/edit_target_dialog.h"
+#include "editorwindow/ui/edit_target_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
