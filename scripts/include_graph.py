@@ -21,7 +21,7 @@ import sys
 # Bottom to top.  One line per layer; the folders of a line are side by side.
 LAYERS = [
     ["common"],
-    ["styles", "qpak", "nwGrid", "elevation", "converters"],
+    ["styles", "qpak", "nwGrid", "contour", "converters"],
     ["mapdata"],
     ["viewrecords", "mapops"],
     ["attrdata"],

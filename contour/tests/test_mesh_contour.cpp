@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/text_file.h"  // ProgressLabel
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 #include <algorithm>
 #include <cmath>

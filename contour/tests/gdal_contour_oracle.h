@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 namespace contour_test {
 
