@@ -19,7 +19,7 @@
 
 #include "attrdata/attribute_data.h"
 #include "draw/draw_context.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 #include "mapdata/map_data.h"
 
 class ProgressLabel;  // common/text_file.h

@@ -112,23 +112,6 @@ void Set_View_Center(Screen_View& view, float x, float y, float a, float b) {
     view.View_Rect = r;
 }
 
-void Init_Compass_Setting(Map_Data& map, const Mark_Info& default_mark, const Font_Info& default_font,
-                          int32_t compass_mark, int16_t compass_size) {
-    Compass_Setting& c = map.Map_Compass;
-    for (std::string& t : c.Direction_Text) t.clear();
-    c.Mark = default_mark;
-    c.Mark.Shape = int16_t(compass_mark);
-    c.Mark.Fill.Line.Main.Color = 0;
-    c.Mark.Frame.Main.Width = 0.3f;
-    c.Mark.Font.Size = compass_size;
-    c.Mark.Font.Angle = Round_Long(map.Current_Map_Info.North_Angle);
-    c.Font = default_font;
-    c.Visible = true;
-    const Rect_Data& e = map.Current_Map_Info.Extent;
-    c.X = e.X1 + (e.X2 - e.X1) / 20;
-    c.Y = e.Y1 + (e.Y2 - e.Y1) / 20;
-}
-
 MapView_Layout Arrange_MapView_Controls(double container_width, double container_height, double bottom_strip_height,
                                         double right_strip_width, double strip_border) {
     MapView_Layout l;

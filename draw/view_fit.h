@@ -1,7 +1,6 @@
 // Fitting a view into a drawing area, the size factor of symbols, scrolling
-// and zooming small map views, the output window's layout arithmetic and
-// the default compass of a newly loaded map.  No Qt: the windows hand in
-// their sizes and apply the places computed here.
+// and zooming small map views and the output window's layout arithmetic.
+// No Qt: the windows hand in their sizes and apply the places computed here.
 #pragma once
 
 #include <array>
@@ -42,13 +41,6 @@ void Zoom_View_at_Point(Screen_View& view, float x, float y, int16_t button);
 // View_Rect centred on (x, y) with half sizes a and b, pushed back inside
 // Map_Extent.
 void Set_View_Center(Screen_View& view, float x, float y, float a, float b);
-
-// Resets the map's compass: no direction texts, the default mark with the
-// compass mark and size of the options, fill colour 0, frame width 0.3,
-// turned by the map's north angle (whole degrees), the default font,
-// visible, one twentieth in from the north-west corner of the extent.
-void Init_Compass_Setting(Map_Data& map, const Mark_Info& default_mark, const Font_Info& default_font,
-                          int32_t compass_mark, int16_t compass_size);
 
 // ---- layouts ---------------------------------------------------------------
 

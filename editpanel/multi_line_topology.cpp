@@ -3,7 +3,7 @@
 #include <set>
 
 #include "editor/editor_state.h"
-#include "editor/topology.h"
+#include "mapdata/topology_structure.h"
 #include "editpanel/edit_session.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_data.h"

@@ -9,7 +9,7 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "exchange/import_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"

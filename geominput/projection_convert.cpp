@@ -5,7 +5,7 @@
 
 #include "common/numbers.h"
 #include "common/program_settings.h"
-#include "draw/view_fit.h"
+#include "mapdata/map_compass.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"

@@ -3,7 +3,7 @@
 // digits of the prefecture code at characters 4-5, ".xml") and one of water
 // areas ("SUIBU...").  The run makes one polygon object per municipality
 // out of typed boundary lines and coastline, and optionally one per named
-// water area, inside the import frame (editor/import_session.h).
+// water area, inside the import frame (mapops/import_session.h).
 #pragma once
 
 #include <array>

@@ -8,7 +8,7 @@
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
 #include "mapdata/area.h"

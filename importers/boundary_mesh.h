@@ -3,7 +3,7 @@
 // first-level grid square, in fixed columns.  The reader appends a file's
 // boundary lines and municipality polygons to the map being built; the
 // import run reads the chosen squares inside the import frame
-// (editor/import_session.h), joins the pieces cut at sheet borders, drops
+// (mapops/import_session.h), joins the pieces cut at sheet borders, drops
 // municipalities whose lines do not close and merges the result.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include "common/program_settings.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
 #include "common/xml_reader.h"

@@ -2,7 +2,7 @@
 
 #include "common/program_settings.h"
 #include "common/text_file.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "mapdata/area.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"

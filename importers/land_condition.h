@@ -3,7 +3,7 @@
 // (lc:CLandformClass) and ground-height contours (lc:Contour) line objects,
 // of the landform classes and contour kinds the user chose.  The run reads
 // every chosen file first and builds the map inside the import frame
-// (editor/import_session.h).
+// (mapops/import_session.h).
 #pragma once
 
 #include <array>

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/jpgis.h"
 #include "mapdata/map_build.h"

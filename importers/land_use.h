@@ -2,7 +2,7 @@
 // three metropolitan areas a grid of mesh files in plane rectangular
 // coordinates.  The run makes one polygon object per land-use surface of a
 // chosen class, sets the map's coordinate system to the area's zone and
-// builds the map inside the import frame (editor/import_session.h).
+// builds the map inside the import frame (mapops/import_session.h).
 #pragma once
 
 #include <array>

@@ -15,7 +15,7 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/municipality_names.h"
 #include "mapdata/angle_text.h"

@@ -4,7 +4,7 @@
 // same run can add roads (N01 with its ledger), railways and stations (N02),
 // rivers (W15 with the register W13), public facilities (P02) and reclaimed
 // land (C26).  Everything runs inside the import frame
-// (editor/import_session.h): a failed run leaves the edited map as it was.
+// (mapops/import_session.h): a failed run leaves the edited map as it was.
 #pragma once
 
 #include <array>

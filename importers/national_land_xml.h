@@ -4,7 +4,7 @@
 // districts of chosen census years (A16), public facilities of chosen
 // classes (P02) and primary school districts (A27), all files of one
 // folder.  The new map is latitude/longitude on JGD2000 and the run is one
-// import of the editor's import frame (editor/import_session.h).
+// import of the editor's import frame (mapops/import_session.h).
 #pragma once
 
 #include <array>

@@ -3,7 +3,7 @@
 // reader stages one file's features, parts and points; the layer builder
 // turns them into object groups, line kinds, objects and lines; the import
 // run reads and builds the chosen layers in a fixed order inside the import
-// frame (editor/import_session.h) and merges the result into the edited map.
+// frame (mapops/import_session.h) and merges the result into the edited map.
 #pragma once
 
 #include <array>

@@ -1,7 +1,7 @@
 // The import run of the 1:25,000 spatial data set in XML: the chosen
 // municipality files are read into staging records (importers/
 // spatial_data_25000.h) and turned, inside the import frame
-// (editor/import_session.h), into municipality polygons with their typed
+// (mapops/import_session.h), into municipality polygons with their typed
 // boundary lines and, as chosen, railways and stations, rivers and water
 // boundaries, roads, control points, public facilities, place names and a
 // grid of mesh elevations from the municipalities' "MH.xml" files.

@@ -5,7 +5,7 @@
 // description text.  The readers stage a file's arcs, polygons and records;
 // the layer builders turn them into objects whose elements are lines made
 // from the arcs; the import run reads the chosen municipalities inside the
-// import frame (editor/import_session.h) into a plane rectangular map.
+// import frame (mapops/import_session.h) into a plane rectangular map.
 #pragma once
 
 #include <array>

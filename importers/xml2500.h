@@ -5,7 +5,7 @@
 // references, curves, points); a builder per layer turns the staged
 // features into object groups, line kinds, objects and lines; the import
 // run reads the chosen layers inside the editor's import frame
-// (editor/import_session.h) into a plane rectangular (JGD2000) map of the
+// (mapops/import_session.h) into a plane rectangular (JGD2000) map of the
 // data's zone and merges it into the edited map.
 #pragma once
 

@@ -8,7 +8,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/xml2500.h"
 #include "mapdata/line_joining.h"

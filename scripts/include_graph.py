@@ -7,7 +7,11 @@ headers of its own layer or of a lower one; an include of a higher layer is an
 upward arrow.  Tests and benchmarks of a folder form a node of their own on top
 of everything, with tests/ (what the tests of several folders share): they
 may include any folder, but no library may include them.
-The graph between folders must be free of cycles as well.
+The graph between folders must be free of cycles as well, and so must the graph
+between the top folders (a folder with all of its parts, such as x/ with x/ui/):
+a folder one of whose parts another folder includes while another part includes
+that folder straddles the other folder's layer; its parts belong in folders of
+their own.
 
     python3 scripts/include_graph.py [source root]
 
@@ -21,9 +25,9 @@ import sys
 # Bottom to top.  One line per layer; the folders of a line are side by side.
 LAYERS = [
     ["common"],
-    ["styles", "qpak", "nwGrid", "elevation", "converters"],
+    ["styles", "qpak", "nwGrid", "contour", "converters"],
     ["mapdata"],
-    ["viewrecords"],
+    ["viewrecords", "mapops"],
     ["attrdata"],
     ["draw"],
     ["pictures", "accessories", "output", "editor"],
@@ -36,7 +40,7 @@ LAYERS = [
     # The data tools' windows and the web exports' are opened by the output window.
     ["webexport/ui", "datagrid/ui", "elevation/ui", "editordialogs/ui", "importers/ui", "exchange/ui", "geominput/ui"],
     ["editpanel/ui"],
-    ["output/ui", "editor/ui"],
+    ["output/ui", "editorwindow/ui"],
     ["mainwindow/ui"],
     ["mainwindow/app", "converters/app"],
 ]
@@ -125,6 +129,23 @@ def find_cycles(nodes, arrows):
     return cycles
 
 
+def straddles(edges):
+    """Every set of top folders that straddle each other's layers, with the arrows that tie them."""
+    arrows, ties = {}, {}
+    for (a, b) in edges:
+        if a.endswith(" (tests)") or b.endswith(" (tests)"):
+            continue
+        ta, tb = a.split("/")[0], b.split("/")[0]
+        if ta != tb:
+            arrows.setdefault(ta, set()).add(tb)
+            ties.setdefault((ta, tb), []).append(f"{a} -> {b}")
+    faults = []
+    for part in find_cycles(set(arrows) | {t for targets in arrows.values() for t in targets}, arrows):
+        tied = sorted(arrow for (ta, tb), found in ties.items() if ta in part and tb in part for arrow in found)
+        faults.append("folders straddle each other's layers: " + ", ".join(part) + " (" + "; ".join(tied) + ")")
+    return faults
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     files, unplaced = {}, []
@@ -159,6 +180,7 @@ def main():
             faults.append(f"upward arrow: {a} -> {b}: {', '.join(sorted(paths))}")
     for cycle in find_cycles(set(files.values()), arrows):
         faults.append("cycle between: " + ", ".join(cycle))
+    faults.extend(straddles(edges))
     for path in unplaced:
         faults.append(f"folder without a layer (add it to LAYERS): {path}")
     for fault in faults:

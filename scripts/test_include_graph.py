@@ -18,6 +18,16 @@ CASES = [
     ("tests may include any library", {"common/tests/t.cpp": '#include "mainwindow/ui/w.h"\n',
                                        "mainwindow/ui/w.h": ""}, 0, ""),
     ("folder without a layer", {"newfolder/a.h": ""}, 1, "folder without a layer"),
+    # mapdata/ui lies above draw and includes it, while draw includes mapdata: the
+    # folder mapdata straddles draw's layer although every arrow runs down.
+    ("a folder straddling another's layer", {"mapdata/a.h": "", "draw/b.h": '#include "mapdata/a.h"\n',
+                                             "mapdata/ui/c.h": '#include "draw/b.h"\n'}, 1,
+     "folders straddle each other's layers: draw, mapdata (draw -> mapdata; mapdata/ui -> draw)"),
+    ("windows over a lower folder's windows", {"mapdata/a.h": "", "accessories/b.h": '#include "mapdata/a.h"\n',
+                                               "mapdata/ui/c.h": '#include "mapdata/a.h"\n',
+                                               "accessories/ui/d.h": '#include "mapdata/ui/c.h"\n'}, 0, ""),
+    ("tests do not make a folder straddle", {"mapdata/a.h": "", "draw/b.h": '#include "mapdata/a.h"\n',
+                                            "mapdata/tests/t.cpp": '#include "draw/b.h"\n'}, 0, ""),
 ]
 
 sys.exit(run_cases(SCRIPT, CASES))

@@ -18,11 +18,11 @@
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_compass.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
-#include "draw/view_fit.h"
 #include "styles/style_presets.h"
 
 namespace {

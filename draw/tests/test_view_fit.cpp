@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "mapdata/map_compass.h"
+
 namespace {
 
 Screen_View View(Rect_Data r) {

@@ -301,7 +301,7 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
     cmdLineSapce->setToolTip(U("ラインのつながっていない部分を示します"));
     cmdPanelHelp[0] = Put_Button(pg, "cmdPanelHelp[0]", "?", 3060, 3760, 400, 330);
     // Waiting for the centroid command.  The time-space buttons are bound
-    // with the period dialogs (editor/ui/commands_time.cpp).
+    // with the period dialogs (editorwindow/ui/commands_time.cpp).
     cmdGSet->setEnabled(false);
 
     connect(cboObjKind, &QComboBox::activated, this, [this](int i) {

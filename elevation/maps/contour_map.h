@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 struct Map_Data;
 class ProgressLabel;

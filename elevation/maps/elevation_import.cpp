@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "common/numbers.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/mesh_readers.h"
 #include "elevation/maps/world_readers.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"

@@ -15,7 +15,7 @@
 #include "common/xml_reader.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/elevation_files.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 namespace {
 

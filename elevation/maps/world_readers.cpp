@@ -8,7 +8,7 @@
 #include "common/text_file.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/elevation_files.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 namespace {
 

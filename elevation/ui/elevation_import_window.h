@@ -11,9 +11,9 @@
 #include <array>
 #include <string>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "elevation/maps/elevation_import.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 
 class Elevation_Folder_Box;
 class Elevation_Progress_Label;

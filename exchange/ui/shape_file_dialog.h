@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "editor/import_session.h"  // Map_Import_Env
+#include "mapops/import_session.h"  // Map_Import_Env
 #include "exchange/shapefile_import.h"
 
 class QCheckBox;

@@ -9,7 +9,7 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "geominput/census_run.h"
 #include "geominput/tests/census_fixtures.h"
 #include "mapdata/map_build.h"

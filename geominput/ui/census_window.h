@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 
 class QGroupBox;
 class QListWidget;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 
 class QCheckBox;
 class QLabel;

@@ -20,7 +20,7 @@
 #include "importers/spatial_data_25000.h"
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/spatial_data_25000_import.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"

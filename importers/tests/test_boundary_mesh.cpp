@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/boundary_mesh.h"
 #include "mapdata/map_build.h"

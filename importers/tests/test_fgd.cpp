@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/fgd.h"
 #include "importers/tests/fgd_fixture.h"
 #include "importers/tests/importer_fixtures.h"

@@ -6,11 +6,12 @@
 #include <QGuiApplication>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/boundary_mesh.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/tests/open_and_draw.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_load.h"
 #include "mapdata/tests/map_fixtures.h"
 
 TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {

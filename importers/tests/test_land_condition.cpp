@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/jpgis.h"
 #include "importers/land_condition.h"
 #include "importers/tests/land_fixtures.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/national_land_text.h"
 #include "importers/tests/national_land_text_fixtures.h"
 #include "mapdata/map_build.h"

@@ -12,6 +12,7 @@
 #include "importers/tests/national_land_text_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
 #include "tests/support/memory_limit.h"
 
 using namespace nlt;

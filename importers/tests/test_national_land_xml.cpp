@@ -7,7 +7,7 @@
 #include <map>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/national_land_xml.h"
 #include "importers/tests/national_land_fixtures.h"
 #include "mapdata/map_build.h"

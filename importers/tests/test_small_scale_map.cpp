@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/small_scale_map.h"
 #include "mapdata/map_build.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/spatial_data_25000_import.h"
 #include "importers/tests/spatial_25000_fixtures.h"
 #include "mapdata/map_build.h"

@@ -9,7 +9,7 @@
 
 #include "common/program_settings.h"
 #include "common/text_file.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/suchi2500.h"
 #include "importers/tests/suchi2500_fixtures.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "common/program_settings.h"
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/tests/xml2500_fixtures.h"
 #include "importers/xml2500.h"
 #include "mapdata/datum.h"

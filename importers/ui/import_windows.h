@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/small_scale_map.h"
 
 class QCheckBox;

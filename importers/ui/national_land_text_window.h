@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "importers/ui/import_windows.h"
 
 class frmKOKUDO : public Import_Dialog {

@@ -65,7 +65,7 @@
 #include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/start_dialogue.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "editordialogs/ui/tests/window_fixture.h"

@@ -19,7 +19,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "editordialogs/ui/tests/window_fixture.h"

@@ -16,8 +16,8 @@
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
-#include "editor/ui/tests/editor_window_fixture.h"
+#include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/tests/time_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"

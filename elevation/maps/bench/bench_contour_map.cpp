@@ -15,7 +15,7 @@
 #include "common/bench/bench_ratio.h"
 #include "common/program_settings.h"
 #include "elevation/maps/elevation_import.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 

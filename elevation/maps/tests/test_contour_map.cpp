@@ -2,10 +2,10 @@
 // objects and their attributes, as a whole import builds them.
 #include <gtest/gtest.h>
 
-#include "editor/import_session.h"
+#include "mapops/import_session.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/elevation_import.h"
-#include "elevation/mesh_contour.h"
+#include "contour/mesh_contour.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 

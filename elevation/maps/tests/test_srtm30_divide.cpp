@@ -12,7 +12,7 @@
 
 #include "elevation/maps/srtm30_divide.h"
 #include "elevation/maps/tile_names.h"
-#include "elevation/tests/gdal_contour_oracle.h"
+#include "contour/tests/gdal_contour_oracle.h"
 #include "elevation_fixture.h"
 
 using namespace elevation_test;

@@ -22,7 +22,7 @@
 #include "common/program_settings.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "elevation/maps/tests/elevation_fixture.h"
 #include "elevation/maps/tests/mesh_index_fixture.h"
 #include "elevation/ui/elevation_import_window.h"

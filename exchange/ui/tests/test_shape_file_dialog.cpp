@@ -19,7 +19,7 @@
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "exchange/ui/shape_file_dialog.h"
 #include "exchange/ui/shapefile_out_dialog.h"

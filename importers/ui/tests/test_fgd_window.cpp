@@ -11,8 +11,8 @@
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
-#include "editor/ui/tests/editor_window_fixture.h"
+#include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "importers/tests/fgd_fixture.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/ui/tests/help_topic_check.h"

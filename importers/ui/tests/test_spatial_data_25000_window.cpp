@@ -14,8 +14,8 @@
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editor/ui/map_editor_window.h"
-#include "editor/ui/tests/editor_window_fixture.h"
+#include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "importers/tests/open_and_draw.h"
 #include "mapdata/map_load.h"
 #include "importers/tests/spatial_25000_fixtures.h"

@@ -20,7 +20,7 @@
 #include "datagrid/ui/grid_window.h"
 #include "datagrid/ui/restructure_windows.h"
 #include "draw/view_transform.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/map_build.h"
 #include "editpanel/ui/map_editor_panel.h"

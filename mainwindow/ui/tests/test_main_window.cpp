@@ -36,7 +36,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/ui/start_dialogue.h"
-#include "editor/ui/map_editor_window.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
