@@ -1,5 +1,6 @@
 #include "accessories/compass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accessories/accessory_positions.h"
@@ -20,6 +21,7 @@ std::optional<Compass_Layout> Layout_Compass(const Map_Draw_Pass& pass, Text_Mea
     l.Y = sy;
     const double d = Get_Circle_Radius(c, mark.Font.Size, 1, 1);
     l.Radius = d;
+    l.Reach = d;
     l.Size = {static_cast<float>(2 * d), static_cast<float>(2 * d)};
     const Rect_Long_Data box{Round_Long(l.X - d), Round_Long(l.Y - d), Round_Long(l.X + d), Round_Long(l.Y + d)};
     l.In_View = Check_Rect_Relation_Long(box, c.Map_View.Device_Rect) != -1;
@@ -36,6 +38,9 @@ std::optional<Compass_Layout> Layout_Compass(const Map_Draw_Pass& pass, Text_Mea
         const float px = static_cast<float>(l.X + R * std::cos(theta)),
                     py = static_cast<float>(l.Y - R * std::sin(theta));
         l.Shapes.Text(px, py, *texts[m], 1, 1, font);
+        // Turned with the mark: the text's half diagonal bounds it either way.
+        l.Reach = std::max(l.Reach, R + std::hypot(measure.Width(*texts[m], font, pass.DC),
+                                                   measure.Height(*texts[m], font, pass.DC)) / 2);
     }
     return l;
 }

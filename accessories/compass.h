@@ -11,6 +11,7 @@
 struct Compass_Layout {
     double X = 0, Y = 0;  // device centre
     double Radius = 0;    // of the mark
+    double Reach = 0;     // from the centre to the far side of the direction texts
     Drawn_Size Size;      // recorded for the hit test
     bool In_View = false;
     Shape_List Shapes;  // the mark and the texts north, west, south, east

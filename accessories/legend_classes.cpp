@@ -30,15 +30,23 @@ std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, doubl
     const double p = separated ? 1.2 * bh : bh;
     const double extra = missing ? 2 * bw : 0;
     const bool per_row = Captions_Per_Row(env, layer, item);
-    // Rows a column: all of them, unless a legend of a caption a row would
-    // stand taller than the canvas allows; it then takes columns side by side.
+    // Rows a column: all of them, unless the legend would stand taller than
+    // the canvas allows; it then takes columns side by side.  Captions at the
+    // class bounds put the bound between two columns below the first of
+    // them, half a row under its last box, so columns of them are that
+    // much taller.
     int32_t rows = std::max(n, 1);
-    if (per_row && env.Max_Height > 0 && r + (n + 0.1) * p + u + extra + 2 * l.Margin > env.Max_Height)
-        rows = std::clamp(int32_t(std::floor((env.Max_Height - 2 * l.Margin - r - u - extra) / p - 0.1)), 1, rows);
+    double tail = 0;
+    if (env.Max_Height > 0 && r + (n + 0.1) * p + u + extra + 2 * l.Margin > env.Max_Height) {
+        tail = per_row ? 0 : p / 2;
+        rows = std::clamp(int32_t(std::floor((env.Max_Height - 2 * l.Margin - r - u - extra - tail) / p - 0.1)), 1,
+                          rows);
+        if (rows == n) tail = 0;
+    }
     const int32_t columns = (n + rows - 1) / std::max(rows, 1);
     const double pitch = bw + m.Widest + bw / 2;  // from a column to the next
     l.W = std::max(w, (columns > 1 ? (columns - 1) * pitch : 0) + bw + m.Widest);
-    l.H = r + (std::min(n, rows) + 0.1) * p + u + extra;
+    l.H = r + (std::min(n, rows) + 0.1) * p + u + extra + tail;
     auto row_x = [&](int32_t i) { return x + (i / rows) * pitch; };
     auto row_y = [&](int32_t i) { return y + r + (i % rows) * p + u; };
 
@@ -56,11 +64,11 @@ std::optional<Legend_Layout> Layout_Area_Legend(Legend_Env& env, double x, doubl
                    Class_Row_Caption(env, layer, item, i, m.Digits, m.Decimals), 0, 0, env.Font);
     } else {
         for (int32_t i = 0; i <= n - 2; ++i)
-            s.Text(cx, y + r + (i + 0.5) * p + u, Class_Bound_Caption(env, layer, item, i, m.Digits, m.Decimals), 0, 0,
-                   env.Font);
+            s.Text(row_x(i) + bw + m.Digit_Width / 2, row_y(i) + 0.5 * p,
+                   Class_Bound_Caption(env, layer, item, i, m.Digits, m.Decimals), 0, 0, env.Font);
     }
     if (missing) {
-        const double t = y + r + (std::min(n, rows) + 0.5) * p + u;
+        const double t = y + r + (std::min(n, rows) + 0.5) * p + u + tail;
         s.Box(x, t, x + bw, t + bh, frame, fill_kind == 0 ? env.Missing.Paint_Fill : env.Missing.Hatch_Fill);
         s.Text(cx, t, env.Missing.Word, 0, 0, env.Font);
     }

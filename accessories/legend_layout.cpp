@@ -1,9 +1,12 @@
 #include "accessories/legend_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "accessories/accessory_positions.h"
+#include "accessories/compass.h"
 #include "accessories/scale_bar.h"
+#include "accessories/title_text.h"
 #include "attrdata/accessors.h"
 #include "common/numbers.h"
 #include "draw/accessory_defaults.h"
@@ -52,6 +55,60 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     case 6: return Draw_Lines_Legend(env, x, y, r, w, unit, layer, item, std::vector<Line_Pattern>{});
     default: return std::nullopt;  // symbol rotation has no legend
     }
+}
+
+// The boxes of the scale bar, the compass and the title on the canvas,
+// each widened by the gap.
+std::vector<Legend_Box> Accessory_Boxes(const Map_Draw_Pass& pass, Text_Measure& measure, double gap) {
+    std::vector<Legend_Box> boxes;
+    if (const std::optional<Scale_Bar_Layout> s = Layout_Scale_Bar(pass, measure); s && s->In_View)
+        boxes.push_back({s->Box_X1 - gap, s->Box_Y1 - gap, s->Box_X2 + gap, s->Box_Y2 + gap});
+    if (const std::optional<Compass_Layout> c = Layout_Compass(pass, measure); c && c->In_View) {
+        const double d = c->Reach + gap;
+        boxes.push_back({c->X - d, c->Y - d, c->X + d, c->Y + d});
+    }
+    if (const std::optional<Title_Layout> t = Layout_Title(pass, measure); t && t->Size.Width > 0) {
+        const double w = t->Size.Width / 2.0 + gap, h = t->Size.Height / 2.0 + gap;
+        boxes.push_back({t->X - w, t->Y - h, t->X + w, t->Y + h});
+    }
+    return boxes;
+}
+
+bool Overlaps(const Legend_Box& a, const Legend_Box& b) {
+    return a.X1 < b.X2 && b.X1 < a.X2 && a.Y1 < b.Y2 && b.Y1 < a.Y2;
+}
+
+// Where `box` may stand inside `inside` over none of `taken`: where it is,
+// else moved the least way (a move up or down before one aside of the
+// same length) to just beside one of them; where it is when no such place
+// is free.
+Legend_Box Clear_Place(const std::vector<Legend_Box>& taken, const Legend_Box& box, const Legend_Box& inside) {
+    auto free = [&](const Legend_Box& b) {
+        return std::none_of(taken.begin(), taken.end(), [&](const Legend_Box& t) { return Overlaps(b, t); });
+    };
+    if (free(box)) return box;
+    const double w = box.X2 - box.X1, h = box.Y2 - box.Y1;
+    std::vector<double> xs{box.X1}, ys{box.Y1};
+    for (const Legend_Box& t : taken) {
+        xs.insert(xs.end(), {t.X1 - w, t.X2, inside.X1, inside.X2 - w});
+        ys.insert(ys.end(), {t.Y1 - h, t.Y2, inside.Y1, inside.Y2 - h});
+    }
+    std::optional<Legend_Box> best;
+    double best_cost = 0;
+    for (const double x : xs) {
+        if (x < inside.X1 || x + w > inside.X2) continue;
+        for (const double y : ys) {
+            if (y < inside.Y1 || y + h > inside.Y2) continue;
+            const Legend_Box b{x, y, x + w, y + h};
+            // Aside counts a little more than up or down.
+            const double cost = std::abs(y - box.Y1) + 1.001 * std::abs(x - box.X1);
+            if ((!best || cost < best_cost) && free(b)) {
+                best = b;
+                best_cost = cost;
+            }
+        }
+    }
+    return best ? *best : box;
 }
 
 }  // namespace
@@ -209,10 +266,9 @@ void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
     const Rect_Long_Data& d = c.Map_View.Device_Rect;
     const double gap = Legend_Gap(env);
     const double top = d.Top + gap, bottom = d.Bottom - gap, left = d.Left + gap, right = d.Right - gap;
-    // The scale bar's box, which no legend may cover.
-    std::optional<Legend_Box> bar;
-    if (const std::optional<Scale_Bar_Layout> s = Layout_Scale_Bar(pass, measure); s && s->In_View)
-        bar = Legend_Box{s->Box_X1 - gap, s->Box_Y1 - gap, s->Box_X2 + gap, s->Box_Y2 + gap};
+    // The other accessories' boxes, and the columns placed, which no legend
+    // may cover.
+    std::vector<Legend_Box> taken = Accessory_Boxes(pass, measure, gap);
     // Where the first legend's default place puts its box.
     const Point_Data first = Default_Legend_Place(c.Map_View, pass.Style.Acc_Base, 0);
     const double start_x = MapX_to_ScrX(c, first.X) + stack.front().Dx;
@@ -237,12 +293,11 @@ void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure) {
         double y = col == 0 ? std::min(start_y, bottom - height) : start_y;
         if (col > 0) y = std::min(y, bottom - height);
         y = std::max(y, top);
-        if (bar && x < bar->X2 && bar->X1 < x + width && y < bar->Y2 && bar->Y1 < y + height) {
-            if (bar->Y1 - height >= top)
-                y = bar->Y1 - height;
-            else
-                x = std::max(left, bar->X1 - width);
-        }
+        const Legend_Box place = Clear_Place(taken, Legend_Box{x, y, x + width, y + height},
+                                             Legend_Box{left, top, right, bottom});
+        x = place.X1;
+        y = place.Y1;
+        taken.push_back(Legend_Box{x - gap, y - gap, x + width + gap, y + height + gap});
         column_right = x - gap;
         for (size_t k = b; k < e; ++k) {
             const Placed& p = stack[k];

@@ -35,8 +35,8 @@ struct Legend_Env {
     bool Paint = true;
     int32_t Entry = -1;
     // The tallest a legend may be (its margin included) to stand inside the
-    // canvas with the gap Place_Default_Legends keeps: a class legend of a
-    // row per class that is taller is laid out in columns.
+    // canvas with the gap Place_Default_Legends keeps: a class legend that
+    // is taller is laid out in columns.
     double Max_Height = 0;
     std::string Title;
     double Title_X = 0, Title_Y = 0;
@@ -182,8 +182,9 @@ double Legend_Gap(const Legend_Env& env);
 // one below the other with a gap, the first where the default place puts
 // it, a legend that does not fit below the one before it starting a new
 // column to the left; every column is pulled inside the canvas, and a
-// column over the scale bar moves up above it or, when there is no room
-// there, to its left.  Their
+// column over the scale bar, the compass, the title or a column placed
+// before moves the least way (up or down, else aside) that clears them all
+// inside the canvas.  Their
 // places are written back into pass.Legend_Positions (map points or
 // fractions of the view, as the accessories are kept).  Legends the user
 // put somewhere stay there.

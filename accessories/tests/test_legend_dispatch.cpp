@@ -9,11 +9,30 @@
 #include <set>
 
 #include "accessories/class_captions.h"
+#include "accessories/compass.h"
 #include "accessories/scale_bar.h"
+#include "accessories/title_text.h"
 
 using namespace acc_test;
 
 namespace {
+
+const char* const Prefectures[47] = {
+    "北海道", "青森県", "岩手県", "宮城県", "秋田県", "山形県", "福島県", "茨城県", "栃木県", "群馬県",
+    "埼玉県", "千葉県", "東京都", "神奈川県", "新潟県", "富山県", "石川県", "福井県", "山梨県", "長野県",
+    "岐阜県", "静岡県", "愛知県", "三重県", "滋賀県", "京都府", "大阪府", "兵庫県", "奈良県", "和歌山県",
+    "鳥取県", "島根県", "岡山県", "広島県", "山口県", "徳島県", "香川県", "愛媛県", "高知県", "福岡県",
+    "佐賀県", "長崎県", "熊本県", "大分県", "宮崎県", "鹿児島県", "沖縄県"};
+
+// The item's legend, font size 12, the one entry at its default place, and
+// the accessories at the places a new map gives them.
+void Put_At_Default_Places(Test_Drawing& d, int32_t layer, int32_t item, int16_t acc_base, std::vector<bool>& defaults) {
+    d.Style().Acc_Base = acc_base;
+    d.Style().Legend_Style.Font.Size = 12;
+    d.record.Legend_Settings.push_back(Item_Entry(layer, item, 0));
+    d.Style().Legend_Style.Position_Num = 1;
+    Init_Accessory_Position(d.ctx, d.Style(), d.out.Legend_Positions, d.image.width(), d.image.height(), &defaults);
+}
 
 struct Dispatch_Drawing : Test_Drawing {
     int32_t layer = -1, item = -1;
@@ -280,12 +299,6 @@ TEST(LegendDispatch, ALegendTheUserPutStaysWhereItWasPut) {
 // inside the canvas, and the legend at its default place keeps clear of the
 // scale bar; a short legend stays one column.
 TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleBar) {
-    static const char* const Prefectures[47] = {
-        "北海道", "青森県", "岩手県", "宮城県", "秋田県", "山形県", "福島県", "茨城県", "栃木県", "群馬県",
-        "埼玉県", "千葉県", "東京都", "神奈川県", "新潟県", "富山県", "石川県", "福井県", "山梨県", "長野県",
-        "岐阜県", "静岡県", "愛知県", "三重県", "滋賀県", "京都府", "大阪府", "兵庫県", "奈良県", "和歌山県",
-        "鳥取県", "島根県", "岡山県", "広島県", "山口県", "徳島県", "香川県", "愛媛県", "高知県", "福岡県",
-        "佐賀県", "長崎県", "熊本県", "大分県", "宮崎県", "鹿児島県", "沖縄県"};
     struct Case {
         int w, h;
         int16_t acc_base;
@@ -300,12 +313,8 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
         d.map.Current_Map_Info.Coordinate.System = -1;
         d.map.Current_Map_Info.Scale_Value = 1;
         d.Style().Scale_Bar.Visible = 1;
-        d.Style().Acc_Base = c.acc_base;
-        d.Style().Legend_Style.Font.Size = 12;
-        d.record.Legend_Settings.push_back(Item_Entry(layer, item, 0));
-        d.Style().Legend_Style.Position_Num = 1;
         std::vector<bool> defaults;
-        Init_Accessory_Position(d.ctx, d.Style(), d.out.Legend_Positions, c.w, c.h, &defaults);
+        Put_At_Default_Places(d, layer, item, c.acc_base, defaults);
         d.Pass().Legend_Default_Places = &defaults;
         Standard_Accessory_Drawer drawer(d.measure, Program_Tile_Services);
         Draw_Accessories(d.Pass(), drawer, false);
@@ -347,4 +356,108 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
     const std::optional<Legend_Layout> l = Layout_Legend(d.Env(), 0);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->Shapes.Find_Text("東")->X, l->Shapes.Find_Text("南")->X);
+}
+
+// A legend of 47 classes at its default place, over canvas sizes, with the
+// scale bar, the compass (put where the legend would stand) and the title
+// shown: categories a row each and numbers with captions at the class
+// bounds.  The legend stands inside the canvas in columns, over none of the
+// other accessories, with every caption in it once.
+TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
+    struct Case {
+        int w, h;
+        int16_t acc_base;
+        bool bounds;
+        bool title_in_the_way;  // the title, not the compass, where the legend would stand
+    };
+    std::vector<Case> cases;
+    for (const bool bounds : {false, true})
+        for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 500}, {640, 360}, {1000, 400}, {700, 300}})
+            for (const int16_t base : {int16_t(-1), int16_t(0)})
+                for (const bool title : {false, true}) cases.push_back({w, h, base, bounds, title});
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " +
+                                 std::to_string(c.acc_base) + (c.bounds ? " bounds" : " categories") +
+                                 (c.title_in_the_way ? " title" : " compass");
+        SCOPED_TRACE(what);
+        Test_Drawing d(c.w, c.h);
+        const int32_t layer = d.Add_Test_Layer("都道府県", Layer_Area, 47);
+        std::vector<std::string> texts;
+        std::vector<double> lower;
+        for (int i = 0; i < 47; ++i) {
+            texts.push_back(c.bounds ? std::to_string(1000 * (47 - i)) : Prefectures[i]);
+            lower.push_back(1000.0 * (46 - i));
+        }
+        const int32_t item = d.Add_Test_Item(layer, c.bounds ? "人口" : "都道府県名", c.bounds ? "人" : "CAT", texts, 0);
+        if (c.bounds) d.Set_Classes(layer, item, lower);
+        ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47);
+        d.ad.Data_Info.Current_Layer = layer;
+        d.ad.Layers[size_t(layer)].Current_Item = item;
+        d.map.Current_Map_Info.Coordinate.System = -1;
+        d.map.Current_Map_Info.Scale_Value = 1;
+        d.Style().Scale_Bar.Visible = 1;
+        d.Style().Title.Visible = 1;
+        d.Style().Compass = Compass_Setting{true, float(c.w) * (c.title_in_the_way ? 0.1f : 0.97f), float(c.h) * 0.5f,
+                                            Default_Mark_Info,
+                                            {"北", "南", "西", "東"}, Default_Font_Info};
+        d.Style().Compass.Mark.Shape = 7;
+        d.Style().Compass.Mark.Font.Size = 30;
+        d.Style().Compass.Font.Size = 10;
+        std::vector<bool> defaults;
+        Put_At_Default_Places(d, layer, item, c.acc_base, defaults);
+        if (c.title_in_the_way) {
+            d.Style().Title.Font.Size = 24;
+            d.Style().Title.X = c.acc_base == -1 ? 0.9f : float(c.w) * 0.9f;
+            d.Style().Title.Y = c.acc_base == -1 ? 0.3f : float(c.h) * 0.3f;
+        }
+        d.Pass().Legend_Default_Places = &defaults;
+        Standard_Accessory_Drawer drawer(d.measure, Program_Tile_Services);
+        Draw_Accessories(d.Pass(), drawer, false);
+        ASSERT_EQ(Captions_Per_Row(d.Env(), layer, item), !c.bounds);
+        const std::optional<Legend_Layout> l = Layout_Legend(d.Env(), 0);
+        ASSERT_TRUE(l);
+        const Legend_Box b = Get_Legend_Box(d.Env(), *l);
+        EXPECT_GE(b.X1, 0);
+        EXPECT_GE(b.Y1, 0);
+        EXPECT_LE(b.X2, c.w);
+        EXPECT_LE(b.Y2, c.h);
+        std::set<double> columns;
+        for (int i = 0; i < (c.bounds ? 46 : 47); ++i) {
+            const std::string caption = c.bounds ? std::to_string(1000 * (46 - i)) : Prefectures[i];
+            int found = 0;
+            for (const Text_Shape* t : l->Shapes.Texts())
+                if (t->Text.substr(std::min(t->Text.find_first_not_of(' '), t->Text.size())) == caption) {
+                    ++found;
+                    columns.insert(t->X);
+                }
+            EXPECT_EQ(found, 1) << caption;
+        }
+        EXPECT_GT(columns.size(), 1u);
+        // The other accessories' rectangles on the canvas.
+        std::vector<std::pair<std::string, Legend_Box>> others;
+        const std::optional<Scale_Bar_Layout> bar = Layout_Scale_Bar(d.Pass(), d.measure);
+        ASSERT_TRUE(bar);
+        if (bar->In_View) others.push_back({"scale bar", {bar->Box_X1, bar->Box_Y1, bar->Box_X2, bar->Box_Y2}});
+        const std::optional<Compass_Layout> compass = Layout_Compass(d.Pass(), d.measure);
+        ASSERT_TRUE(compass && compass->In_View);
+        EXPECT_GT(compass->Reach, compass->Radius);
+        others.push_back({"compass",
+                          {compass->X - compass->Reach, compass->Y - compass->Reach, compass->X + compass->Reach,
+                           compass->Y + compass->Reach}});
+        const std::optional<Title_Layout> title = Layout_Title(d.Pass(), d.measure);
+        ASSERT_TRUE(title);
+        ASSERT_GT(title->Size.Width, 0);
+        others.push_back({"title",
+                          {title->X - title->Size.Width / 2, title->Y - title->Size.Height / 2,
+                           title->X + title->Size.Width / 2, title->Y + title->Size.Height / 2}});
+        for (const auto& [name, o] : others) {
+            const bool apart = b.X2 <= o.X1 || o.X2 <= b.X1 || b.Y2 <= o.Y1 || o.Y2 <= b.Y1;
+            EXPECT_TRUE(apart) << "legend " << b.X1 << "," << b.Y1 << "-" << b.X2 << "," << b.Y2 << " over the "
+                               << name << " " << o.X1 << "," << o.Y1 << "-" << o.X2 << "," << o.Y2;
+        }
+        if (const char* k = std::getenv("ZV_SHOT"); k && c.w == 800)
+            d.Finish().save(QString::fromStdString(std::string(k) + "/legend_47_" + (c.bounds ? "bounds" : "names") +
+                                                   "_" + std::to_string(c.acc_base + 1) +
+                                                   (c.title_in_the_way ? "_title" : "") + ".png"));
+    }
 }

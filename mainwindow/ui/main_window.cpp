@@ -356,8 +356,10 @@ void frmSettei::Connect_Menus() {
     });
     on("Get_clip", [this] { Get_Clipboard_Data(); });
     for (int i = 0; i < 2; ++i) on("mnuInsertData[" + std::to_string(i) + "]", [this, i] { Insert_Data(i); });
+    // A blank map or shapefile data replace the map: the editor's unsaved
+    // edits of it first (Cancel leaves data and map as they are).
     on("mnuShapeFileGet", [this] {
-        if (Confirm_Data_Discard(true)) {
+        if (Settle_Map_Edits() && Confirm_Data_Discard(true)) {
             show();
             Read_Shapefile_Data();
         }
@@ -368,7 +370,7 @@ void frmSettei::Connect_Menus() {
     });
     on("mnuMapViewer", [this] {
         activateWindow();
-        if (Confirm_Data_Discard(false)) {
+        if (Settle_Map_Edits() && Confirm_Data_Discard(false)) {
             show();
             Show_Blank_Map();
         }
@@ -709,7 +711,7 @@ bool frmSettei::Confirm_Data_Discard(bool visible_after) {
             return false;
         Erase_Settei();
         Discard_Data(data_);
-        Print_Window->Set_Source(Print_Window_Source{});
+        if (Print_Window) Print_Window->Set_Source(Print_Window_Source{});
         Set_Menu_Enabled();
         setWindowTitle("Zorvela");
     }
@@ -823,9 +825,12 @@ bool frmSettei::Open_Grid_Window(int mode) {
     host.Rules = Rules_Of(Current_Program_Settings);
     host.Map_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile];
     host.Read_Map = [this](const std::string& path) {
+        // The map read replaces the edited one: its unsaved edits first.
+        if (!Settle_Map_Edits()) return false;
         std::string message;
         const bool ok = Read_Grid_Map(data_, Current_Program_Settings, path, message);
         if (!message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+        if (ok) editor_record_ = Editor_Map_Record{};
         return ok;
     };
     host.Committed = [this](const Grid_Commit_Result& r, bool new_data, bool map_changed) {
@@ -834,7 +839,7 @@ bool frmSettei::Open_Grid_Window(int mode) {
     };
     host.Map_Change_Cancelled = [this] {
         Erase_Settei();
-        Print_Window->Set_Source(Print_Window_Source{});
+        if (Print_Window) Print_Window->Set_Source(Print_Window_Source{});
     };
     host.Closed = [this] {
         show();
@@ -1070,8 +1075,12 @@ void frmSettei::Run_Start_Dialogue() {
             Test_Open("", true);
         break;
     case 3: Open_Grid_Window(0); break;
-    case 4: Show_Blank_Map(); break;
-    case 5: Read_Shapefile_Data(); break;
+    case 4:
+        if (Settle_Map_Edits()) Show_Blank_Map();
+        break;
+    case 5:
+        if (Settle_Map_Edits()) Read_Shapefile_Data();
+        break;
     case 6:
         if (Confirm_Data_Discard(false)) Open_Map_Editor();
         break;

@@ -36,6 +36,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "datagrid/ui/grid_window.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
@@ -72,6 +73,23 @@ std::string Read(const std::string& path) {
 void Drop(frmSettei& w, QMimeData* data) {
     w.Drop_Data(*data);
     Process_Events();
+}
+
+// The sample map copied to `copy` and dropped onto the window opens in the
+// editor; a name is edited there and the editor left, which keeps the map
+// and its edits, not saved.
+void Leave_Edited_Map(frmSettei& w, const std::string& copy, Scripted_Boxes& boxes) {
+    std::filesystem::copy_file(Source_Dir() + "/samples/world.mpf", copy);
+    auto* map = new QMimeData;
+    map->setUrls({QUrl::fromLocalFile(QString::fromStdString(copy))});
+    Drop(w, map);
+    delete map;
+    ASSERT_NE(w.Map_Editor(), nullptr);
+    w.Map_Editor()->Edited_Map().Object_Data[0].Names[0].Name1 = "編集した名前";
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w.Map_Editor()->close();  // leaving the editor keeps the map and its edits
+    Process_Events();
+    ASSERT_TRUE(w.isVisible());
 }
 
 }  // namespace
@@ -263,17 +281,8 @@ TEST_F(Main_Window_Test, EndingWithUnsavedMapEditsAsksWhetherToSave) {
     auto w = Window("");
     w->show();
     const std::string copy = dir.filePath("edited.mpf").toStdString();
-    std::filesystem::copy_file(Source_Dir() + "/samples/world.mpf", copy);
-    auto* map = new QMimeData;
-    map->setUrls({QUrl::fromLocalFile(QString::fromStdString(copy))});
-    Drop(*w, map);
-    delete map;
-    ASSERT_NE(w->Map_Editor(), nullptr);
-    w->Map_Editor()->Edited_Map().Object_Data[0].Names[0].Name1 = "編集した名前";
-    boxes.Box->Answers = {Box_Answer::Yes};
-    w->Map_Editor()->close();  // leaving the editor keeps the map and its edits
-    Process_Events();
-    ASSERT_TRUE(w->isVisible());
+    Leave_Edited_Map(*w, copy, boxes);
+    ASSERT_FALSE(HasFatalFailure());
     boxes.Box->Requests.clear();
     boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::Cancel};
     w->Menu_Item("mnuZVL_END")->trigger();
@@ -285,6 +294,101 @@ TEST_F(Main_Window_Test, EndingWithUnsavedMapEditsAsksWhetherToSave) {
     w->Menu_Item("mnuZVL_END")->trigger();
     EXPECT_TRUE(w->Shut_Down());
     EXPECT_NE(Read(copy).find(Utf8_to_Sjis_Lenient("編集した名前")), std::string::npos);
+}
+
+// A blank map or shapefile data would replace the map edited in the
+// editor: each path asks the same question before its window opens.  Yes
+// saves the map into its file, No goes on without it, Cancel changes
+// nothing (no window, the edits still in the map and still unsaved).
+TEST_F(Main_Window_Test, BlankMapAndShapefileAskAboutUnsavedMapEdits) {
+    struct Case {
+        const char* menu;
+        Box_Answer answer;
+        bool window_opens, saved;
+    };
+    const Case cases[] = {
+        {"mnuMapViewer", Box_Answer::Cancel, false, false},   {"mnuMapViewer", Box_Answer::No, true, false},
+        {"mnuMapViewer", Box_Answer::Yes, true, true},        {"mnuShapeFileGet", Box_Answer::Cancel, false, false},
+        {"mnuShapeFileGet", Box_Answer::No, true, false},     {"mnuShapeFileGet", Box_Answer::Yes, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " answer " + std::to_string(int(c.answer)));
+        auto w = Window("");
+        w->show();
+        const std::string copy = dir.filePath(QString("edited%1.mpf").arg(n++)).toStdString();
+        Leave_Edited_Map(*w, copy, boxes);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = Read(copy);
+
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); });
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {c.answer};
+        w->Menu_Item(c.menu)->trigger();
+        Process_Events();
+        ASSERT_FALSE(boxes.Box->Requests.empty());
+        EXPECT_EQ(boxes.Box->Requests[0].Text, Unsaved_Map_Question);
+        EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No_Cancel);
+        EXPECT_EQ(runner.Shown(), c.window_opens ? 1 : 0);
+        EXPECT_EQ(w->Data().Map.Object_Data[0].Names[0].Name1, "編集した名前");
+        const std::string after = Read(copy);
+        EXPECT_EQ(after.find(Utf8_to_Sjis_Lenient("編集した名前")) != std::string::npos, c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(after, before);
+        }
+        if (c.answer == Box_Answer::Cancel) {
+            EXPECT_EQ(boxes.Box->Requests.size(), 1u);
+            EXPECT_TRUE(w->isVisible());
+        }
+        // Saved: nothing is left to ask when the program ends.
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::No};
+        w->Menu_Item("mnuZVL_END")->trigger();
+        EXPECT_EQ(boxes.Box->Requests.size(), c.saved ? 1u : 2u);
+        EXPECT_TRUE(w->Shut_Down());
+    }
+}
+
+// The new data table reading another map over the edited one asks the same
+// question: Cancel keeps the edited map, No reads the other map over it, Yes
+// saves the edits into their file first.
+TEST_F(Main_Window_Test, AMapReadForTheTableAsksAboutUnsavedMapEdits) {
+    const std::string other = dir.filePath("other.mpf").toStdString();
+    std::filesystem::copy_file(Source_Dir() + "/samples/world.mpf", other);
+    int n = 0;
+    for (const Box_Answer answer : {Box_Answer::Cancel, Box_Answer::No, Box_Answer::Yes}) {
+        SCOPED_TRACE(int(answer));
+        auto w = Window("");
+        w->show();
+        const std::string copy = dir.filePath(QString("table%1.mpf").arg(n++)).toStdString();
+        Leave_Edited_Map(*w, copy, boxes);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = Read(copy);
+        w->Menu_Item("mnuNewDataEditor")->trigger();
+        Process_Events();
+        frmGrid* g = w->Grid_Window();
+        ASSERT_NE(g, nullptr);
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {answer};
+        files.Dialogs->Answers = {{other}};
+        g->cmdMapReference_Click();
+        Process_Events();
+        ASSERT_FALSE(boxes.Box->Requests.empty());
+        EXPECT_EQ(boxes.Box->Requests[0].Text, Unsaved_Map_Question);
+        EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No_Cancel);
+        const bool kept = answer == Box_Answer::Cancel;
+        EXPECT_EQ(w->Data().Map.Object_Data[0].Names[0].Name1 == "編集した名前", kept);
+        EXPECT_EQ(g->Map_Changed(), !kept);
+        EXPECT_EQ(Read(copy).find(Utf8_to_Sjis_Lenient("編集した名前")) != std::string::npos,
+                  answer == Box_Answer::Yes);
+        if (answer != Box_Answer::Yes) {
+            EXPECT_EQ(Read(copy), before);
+        }
+        boxes.Box->Answers = {Box_Answer::Yes};
+        g->close();
+        Process_Events();
+    }
 }
 
 TEST_F(Main_Window_Test, DiscardQuestionNoLeavesEverything) {
