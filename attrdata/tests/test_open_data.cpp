@@ -381,8 +381,12 @@ TEST(OpenData, ALargeTextIsReadInMemoryOfItsData) {
     const Run_Peak long_text = run_peak(std::string(39, '0') + "1");
     ASSERT_GT(long_text.File_KB, 10 * short_text.File_KB);
     ASSERT_GT(long_text.File_KB, 64 * 1024);
-    EXPECT_LT(long_text.Grown_KB, short_text.Grown_KB + long_text.File_KB / 4)
-        << "kB of a " << long_text.File_KB << " kB file (" << short_text.Grown_KB << " kB of a " << short_text.File_KB
-        << " kB file): the text was held whole";
+    // Under ASan freed memory stays resident a while (its quarantine): the
+    // peak then tells nothing of what was held.
+    if (memory_limit::Limits_Apply) {
+        EXPECT_LT(long_text.Grown_KB, short_text.Grown_KB + long_text.File_KB / 4)
+            << "kB of a " << long_text.File_KB << " kB file (" << short_text.Grown_KB << " kB of a "
+            << short_text.File_KB << " kB file): the text was held whole";
+    }
     std::filesystem::remove_all(dir);
 }
