@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,35 +50,102 @@ constexpr std::size_t Text_Piece_Bytes = 1 << 20;
 // every block read with its offset in the file, `each` every piece with its
 // offset; either may stop the reading by returning false.  A line of more
 // than 64 MB ends the reading too (Too_Long): no row of data is that long.
-enum class Pieces { Done, Stopped, Too_Long };
-template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw raw, Each each) {
-    constexpr std::size_t longest_line = std::size_t(64) << 20;
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    std::string carry, piece;
-    std::vector<char> buffer(Text_Piece_Bytes);
-    std::size_t offset = 0, read = 0;
-    for (;;) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        if (!raw(std::string_view(buffer.data(), got), read)) return Pieces::Stopped;
-        read += got;
-        const std::string_view block(buffer.data(), got);
-        const std::size_t end = block.find_last_of("\r\n");
-        if (end == std::string_view::npos) {  // the line goes on
-            carry.append(block);
-            if (carry.size() > longest_line) return Pieces::Too_Long;
-            continue;
-        }
-        piece.assign(carry);
-        piece.append(block.substr(0, end + 1));
-        carry.assign(block.substr(end + 1));
-        if (!each(std::string_view(piece), offset)) return Pieces::Stopped;
-        offset += piece.size();
+enum class Pieces { Done, Stopped, Too_Long, Piece };
+class Line_Pieces {
+public:
+    explicit Line_Pieces(std::ifstream& in) : in_(in), buffer_(Text_Piece_Bytes) { Restart(); }
+    void Restart() {
+        in_.clear();
+        in_.seekg(0, std::ios::beg);
+        carry_.clear();
+        offset_ = read_ = 0;
+        ended_ = false;
     }
-    return carry.empty() || each(std::string_view(carry), offset) ? Pieces::Done : Pieces::Stopped;
+    // Bytes of the file read so far.
+    std::size_t Read() const { return read_; }
+    // The next piece and its offset (Piece), or how the reading ended.
+    template <class Raw> Pieces Next(Raw& raw, std::string_view& piece, std::size_t& offset) {
+        constexpr std::size_t longest_line = std::size_t(64) << 20;
+        for (;;) {
+            if (ended_) return Pieces::Done;
+            in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+            const std::size_t got = static_cast<std::size_t>(in_.gcount());
+            if (got == 0) {
+                ended_ = true;
+                if (carry_.empty()) return Pieces::Done;
+                piece_.swap(carry_);
+                carry_.clear();
+                return Give(piece, offset);
+            }
+            if (!raw(std::string_view(buffer_.data(), got), read_)) return Pieces::Stopped;
+            read_ += got;
+            const std::string_view block(buffer_.data(), got);
+            const std::size_t end = block.find_last_of("\r\n");
+            if (end == std::string_view::npos) {  // the line goes on
+                carry_.append(block);
+                if (carry_.size() > longest_line) return Pieces::Too_Long;
+                continue;
+            }
+            piece_.assign(carry_);
+            piece_.append(block.substr(0, end + 1));
+            carry_.assign(block.substr(end + 1));
+            return Give(piece, offset);
+        }
+    }
+
+private:
+    Pieces Give(std::string_view& piece, std::size_t& offset) {
+        piece = piece_;
+        offset = offset_;
+        offset_ += piece_.size();
+        return Pieces::Piece;
+    }
+
+    std::ifstream& in_;
+    std::vector<char> buffer_;
+    std::string carry_, piece_;
+    std::size_t offset_ = 0, read_ = 0;
+    bool ended_ = false;
+};
+
+template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw raw, Each each) {
+    Line_Pieces pieces(in);
+    std::string_view piece;
+    std::size_t offset = 0;
+    for (;;) {
+        const Pieces p = pieces.Next(raw, piece, offset);
+        if (p != Pieces::Piece) return p;
+        if (!each(piece, offset)) return Pieces::Stopped;
+    }
 }
+
+// The decoded text of a file whose encoding is known, a piece at a time.
+struct Decoded_File {
+    std::ifstream In;
+    Line_Pieces Pieces{In};
+    std::string Path;
+    bool Mark = false, From_Sjis = false;
+    std::string Scratch;
+
+    bool Next(std::string& text, std::string& error) {
+        const auto any = [](std::string_view, std::size_t) { return true; };
+        std::string_view piece;
+        std::size_t offset = 0;
+        if (Pieces.Next(any, piece, offset) != Pieces::Piece) {
+            if (In.bad()) error = "ファイル「" + Path + "」を読み込めません。";
+            return false;
+        }
+        if (offset == 0 && Mark) piece.remove_prefix(3);
+        if (!From_Sjis) {
+            text.append(piece);
+        } else {
+            Scratch.clear();
+            Sjis_to_Utf8(piece, Scratch);
+            text.append(Scratch);
+        }
+        return true;
+    }
+};
 
 // Reads a text file for the tagged reader, decoded to UTF-8.  Its start is
 // looked at first: the lines of data hold separators (Tab, comma or blank,
@@ -86,9 +154,16 @@ template <class Raw, class Each> Pieces Read_Line_Pieces(std::ifstream& in, Raw 
 // then read twice in pieces: once to choose between UTF-8 and Shift_JIS as
 // for the whole text, stopping at the first byte 0 (no Shift_JIS or UTF-8
 // text holds one: a file of zeros after a valid start) or where the text
-// can be neither, or at a line of more than 64 MB, and once to decode it
-// piece by piece, so that only the decoded text is held.
-bool Read_File_Text(const std::string& path, std::string& text, std::string& error, bool& not_data) {
+// can be neither, or at a line of more than 64 MB, and then decoded piece
+// by piece as the lines are taken, so that only the pieces of the line at
+// hand are held.
+bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>& lines, std::string& error,
+                    bool& not_data) {
+    std::string text;
+    const auto whole_text = [&](bool ok) {
+        if (ok) lines = std::make_unique<Tagged_Line_Reader>(std::move(text));
+        return ok;
+    };
     not_data = false;
     std::ifstream in;
     std::string reason;
@@ -108,7 +183,7 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
             error = "ファイル「" + path + "」を読み込めません。";
             return false;
         }
-        return Decode_Text_File_Bytes(std::move(bytes), text, &error);
+        return whole_text(Decode_Text_File_Bytes(std::move(bytes), text, &error));
     }
     const std::size_t whole = static_cast<std::size_t>(size);
     const std::size_t head = std::min(whole, Text_Head_Bytes);
@@ -136,7 +211,7 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
             error = "ファイル「" + path + "」を読み込めません。";
             return false;
         }
-        return Decode_Text_File_Bytes(std::move(bytes), text, &error);
+        return whole_text(Decode_Text_File_Bytes(std::move(bytes), text, &error));
     };
     if (utf16(bytes) || (bytes.size() > 4 && utf16(std::string_view(bytes).substr(0, bytes.size() - 2))))
         return read_whole();
@@ -191,25 +266,19 @@ bool Read_File_Text(const std::string& path, std::string& text, std::string& err
         error = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error}, true);
         return false;
     }
-    // Second pass: the decoded text.
-    text.clear();
-    text.reserve(as_utf8 || !non_ascii ? whole : whole + whole / 2);
-    const auto any = [](std::string_view, std::size_t) { return true; };
-    Read_Line_Pieces(in, any, [&](std::string_view piece, std::size_t offset) {
-        if (offset == 0 && mark) piece.remove_prefix(3);
-        if (as_utf8 || !non_ascii) {
-            text.append(piece);
-        } else {
-            scratch.clear();
-            Sjis_to_Utf8(piece, scratch);
-            text.append(scratch);
-        }
-        return true;
-    });
-    if (in.bad()) {
-        error = "ファイル「" + path + "」を読み込めません。";
-        return false;
-    }
+    // Then the decoded text, a piece at a time as the lines are taken.
+    auto file = std::make_shared<Decoded_File>();
+    file->In = std::move(in);
+    file->Pieces.Restart();
+    file->Path = path;
+    file->Mark = mark;
+    file->From_Sjis = !as_utf8 && non_ascii;
+    Tagged_Line_Reader::Source source;
+    source.Next = [file](std::string& piece, std::string& failure) { return file->Next(piece, failure); };
+    source.Rewind = [file] { file->Pieces.Restart(); };
+    source.Position = [file] { return file->Pieces.Read(); };
+    source.Size = whole;
+    lines = std::make_unique<Tagged_Line_Reader>(std::move(source));
     return true;
 }
 
@@ -237,13 +306,13 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
         ok = host.Read_DataFile && host.Read_DataFile(source.File_Name, staging, staging_map, problems);
         if (ok) state = staging.Data_Info.Map_Attached ? Source_Data_File_Map : Source_Data_File;
     } else {
-        std::string text;
+        std::unique_ptr<Tagged_Line_Reader> read;
         if (source.From_Clipboard) {
-            text = source.Clipboard_Text;
+            read = std::make_unique<Tagged_Line_Reader>(source.Clipboard_Text);
         } else {
             std::string error;
             bool not_data = false;
-            if (!Read_File_Text(source.File_Name, text, error, not_data)) {
+            if (!Read_File_Text(source.File_Name, read, error, not_data)) {
                 if (not_data) {
                     Warn(host, "Zorvelaデータではありません。");
                     return false;
@@ -253,7 +322,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
                 return false;
             }
         }
-        Tagged_Line_Reader lines(std::move(text));
+        Tagged_Line_Reader& lines = *read;
         const int16_t delimiter = Detect_Tagged_Delimiter(lines);
         if (delimiter == -1) {
             Warn(host, "Zorvelaデータではありません。");

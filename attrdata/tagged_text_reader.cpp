@@ -25,6 +25,43 @@ Tagged_Line_Reader::Tagged_Line_Reader(std::string text) : text_(std::move(text)
     if (text_.capacity() > text_.size() + text_.size() / 8) text_.shrink_to_fit();
 }
 
+Tagged_Line_Reader::Tagged_Line_Reader(Source source) : source_(std::move(source)), source_done_(false) {}
+
+void Tagged_Line_Reader::Rewind() {
+    pos_ = 0;
+    if (Whole()) return;
+    text_.clear();
+    error_.clear();
+    source_.Rewind();
+    source_done_ = false;
+}
+
+bool Tagged_Line_Reader::At_End() {
+    if (pos_ >= text_.size() && !source_done_) {
+        std::size_t start = pos_, none = 0;
+        if (More(start, none)) pos_ = start;
+    }
+    return pos_ >= text_.size() && source_done_;
+}
+
+std::size_t Tagged_Line_Reader::Position() const { return Whole() ? pos_ : source_.Position(); }
+std::size_t Tagged_Line_Reader::Size() const { return Whole() ? text_.size() : source_.Size; }
+
+bool Tagged_Line_Reader::More(std::size_t& start, std::size_t& resume) {
+    if (source_done_) return false;
+    const std::size_t had = text_.size();
+    while (text_.size() == had)
+        if (!source_.Next(text_, error_)) {
+            source_done_ = true;
+            break;
+        }
+    if (text_.size() == had) return false;
+    text_.erase(0, start);
+    resume -= start;
+    start = 0;
+    return true;
+}
+
 namespace {
 
 constexpr uint64_t Byte_Ones = 0x0101010101010101ull;
@@ -56,16 +93,25 @@ std::size_t Find_Line_Break_or_Quote(std::string_view t, std::size_t p) {
 }  // namespace
 
 std::string_view Tagged_Line_Reader::Next_Line_View() {
-    const std::string_view t = text_;
-    const std::size_t n = t.size();
-    if (pos_ >= n) return {};
-    const std::size_t start = pos_;
+    // A quoted cell is looked for in at most this much of a source's text
+    // (no line of data is longer); a quote not closed within it is a
+    // character of its cell.
+    constexpr std::size_t longest_quote = std::size_t(64) << 20;
+    std::size_t start = pos_;
+    if (start >= text_.size()) {
+        std::size_t none = 0;
+        if (!More(start, none)) return {};
+    }
     std::size_t i = start;
     for (;;) {
+        const std::string_view t = text_;
+        const std::size_t n = t.size();
         const std::size_t p = Find_Line_Break_or_Quote(t, i);
         if (p == n) {
+            i = p;
+            if (More(start, i)) continue;
             pos_ = n;
-            return t.substr(start);
+            return std::string_view(text_).substr(start);
         }
         if (t[p] == '"') {
             // A quoted cell may hold line breaks when its closing quote ends
@@ -74,14 +120,27 @@ std::string_view Tagged_Line_Reader::Next_Line_View() {
             if (p > start && t[p - 1] != '\t' && t[p - 1] != ',' && t[p - 1] != ' ') continue;
             std::size_t q = t.find('"', p + 1);
             while (q != std::string_view::npos && q + 1 < n && t[q + 1] == '"') q = t.find('"', q + 2);
+            // What follows the quote is not read yet: the quote is read again
+            // with more of the text.
+            if ((q == std::string_view::npos || q + 1 == n) && n - start <= longest_quote) {
+                i = p;
+                if (More(start, i)) continue;
+                i = p + 1;
+            }
             if (q == std::string_view::npos) continue;
             const char after = q + 1 < n ? t[q + 1] : '\n';
             if (after == '\t' || after == ',' || after == ' ' || after == '\r' || after == '\n') i = q + 1;
             continue;
         }
+        if (t[p] == '\r' && p + 1 == n) {
+            // Whether an LF follows is not read yet.
+            i = p;
+            if (More(start, i)) continue;
+            i = p + 1;
+        }
         pos_ = p + 1;
         if (t[p] == '\r' && pos_ < n && t[pos_] == '\n') ++pos_;
-        return t.substr(start, p - start);
+        return std::string_view(text_).substr(start, p - start);
     }
 }
 
@@ -260,10 +319,12 @@ std::string Cell(const std::vector<std::string_view>& cells, std::size_t i) {
 }
 
 // The rows of the layer being read: row 0 the TITLE line, row 1 the UNIT
-// line, data rows from row 2; every line's cells kept whole.  A cell is
-// kept as its place in the text (four bytes: its offset from the row's
-// first cell and its length, each below 65535), or as a text of its own in
-// Owned for the cells the reader changed and those of very long lines.
+// line, data rows from row 2; every line's cells kept whole.  The table
+// owns the text of its rows (Store: each row's line from its first cell to
+// its last), not the whole text.  A cell is kept as its place in its row's
+// text (four bytes: its offset from the row's first cell and its length,
+// each below 65535), or as a text of its own in Owned for the cells the
+// reader changed and those of very long lines.
 struct Row_Table {
     struct Cell_Ref {
         uint16_t Start;  // from the row's base; Owned_Cell: the text is in Owned
@@ -272,16 +333,17 @@ struct Row_Table {
     struct Row {
         int32_t Width;
         std::size_t First;  // first cell in Pool
-        std::size_t Base;   // offset of the row in the text
+        std::size_t Base;   // offset of the row's text in Store
     };
     static constexpr uint16_t Owned_Cell = UINT16_MAX;
 
-    std::string_view Text;
+    std::string Store;
     std::vector<Cell_Ref> Pool;
     std::vector<Row> Rows;
     std::unordered_map<std::size_t, std::string> Owned;  // by place in Pool
 
     void Clear() {
+        Store.clear();
         Pool.clear();
         Owned.clear();
         Rows.assign(2, Row{0, 0, 0});
@@ -290,10 +352,10 @@ struct Row_Table {
     // moved again and again while it grows (and holds no more than it
     // needs): a line has one cell more than delimiters.  Blank-separated
     // text may have runs of blanks, so it is left to grow.
-    void Reserve_for_Text(int16_t delimiter) {
+    void Reserve_for_Text(int16_t delimiter, std::string_view text) {
         if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
         std::size_t lines = 0, delimiters = 0;
-        Count_Bytes(Text, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
+        Count_Bytes(text, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
         Pool.reserve(delimiters + lines + 1);
         Rows.reserve(lines + 3);
     }
@@ -315,19 +377,24 @@ struct Row_Table {
         }
     }
     int32_t Count() const { return static_cast<int32_t>(Rows.size()); }
-    void Set(int32_t row, const std::vector<std::string_view>& cells) {
-        const char* const text = Text.data();
+    // The cells of a line split from `line_text` (a view holding the line;
+    // cells outside it are kept as texts of their own).
+    void Set(int32_t row, const std::vector<std::string_view>& cells, std::string_view line_text) {
+        const char* const text = line_text.data();
         auto in_text = [&](std::string_view c) {
-            return c.data() >= text && c.data() + c.size() <= text + Text.size();
+            return c.data() >= text && c.data() + c.size() <= text + line_text.size();
         };
         // The cells of a split line follow one another in the text.
-        std::size_t base = Text.size();
+        std::size_t base = line_text.size(), end = 0;
         for (const std::string_view c : cells)
             if (in_text(c)) {
-                base = static_cast<std::size_t>(c.data() - text);
-                break;
+                const std::size_t at = static_cast<std::size_t>(c.data() - text);
+                base = std::min(base, at);
+                end = std::max(end, at + c.size());
             }
-        Rows[row] = Row{static_cast<int32_t>(cells.size()), Pool.size(), base};
+        const std::size_t stored = Store.size();
+        if (end > base) Store.append(line_text.substr(base, end - base));
+        Rows[row] = Row{static_cast<int32_t>(cells.size()), Pool.size(), stored};
         for (const std::string_view c : cells) {
             const std::size_t start = in_text(c) ? static_cast<std::size_t>(c.data() - text) - base : SIZE_MAX;
             if (c.empty()) {
@@ -340,15 +407,15 @@ struct Row_Table {
             }
         }
     }
-    void Add(const std::vector<std::string_view>& cells) {
+    void Add(const std::vector<std::string_view>& cells, std::string_view line_text) {
         Rows.push_back(Row{0, 0, 0});
-        Set(Count() - 1, cells);
+        Set(Count() - 1, cells, line_text);
     }
     int32_t Width(int32_t row) const { return Rows[row].Width; }
     std::string_view Cell(const Row& r, int32_t j) const {
         const Cell_Ref c = Pool[r.First + j];
         if (c.Start == Owned_Cell) return Owned.find(r.First + j)->second;
-        return std::string_view(Text.data() + r.Base + c.Start, c.Length);
+        return std::string_view(Store.data() + r.Base + c.Start, c.Length);
     }
     std::string_view At(int32_t row, int32_t j) const {
         return j < Width(row) ? Cell(Rows[row], j) : std::string_view();
@@ -370,7 +437,7 @@ public:
     // file its MAP row names that is not there or cannot be read, and a
     // missing MAP row.  TITLE and UNIT rows may be left out, so their
     // absence is never a reason.
-    std::string Failure() const;
+    std::string Failure();
 
 private:
     void Warn(const std::string& m) {
@@ -412,6 +479,7 @@ private:
 
     bool map_loaded_ = false;
     bool explained_ = false;
+    bool map_row_seen_ = false;
     std::string map_row_file_;  // the file the MAP row names, when it could not be read
     bool map_row_file_found_ = false;
     int32_t layer_index_ = -1;
@@ -591,7 +659,7 @@ void Tagged_Reader::Finish_Layer() {
         }
         const std::size_t k = static_cast<std::size_t>(j - block_first);
         const std::vector<Row_Table::Cell_Ref>& refs = block[k];
-        const char* const text = rows_.Text.data();
+        const char* const text = rows_.Store.data();
         texts.resize(rows);
         for (std::size_t r = 0; r < rows; ++r) {
             const Row_Table::Cell_Ref c = refs[r];
@@ -734,8 +802,7 @@ bool Tagged_Reader::Run() {
     ad_.Data_Info.Map_File.clear();
     Begin_Layer("", 0);
     lines_.Rewind();
-    rows_.Text = lines_.Text();
-    rows_.Reserve_for_Text(kind_);
+    if (lines_.Whole()) rows_.Reserve_for_Text(kind_, lines_.Text());
     if (host_.Progress) {
         host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
         host_.Progress->Set_Visible(true);
@@ -748,6 +815,7 @@ bool Tagged_Reader::Run() {
         if (tag.empty()) continue;
 
         if (tag == "MAP") {
+            map_row_seen_ = true;
             if (map_loaded_) {
                 Warn("MAPタグは一カ所しかつけることはできません。");
             } else if (!(cells.size() > 1 && !cells[1].empty() && Map_From_Tag(std::string(cells[1]))) &&
@@ -768,7 +836,7 @@ bool Tagged_Reader::Run() {
                     }
                 }
             }
-            rows_.Set(tag == "TITLE" ? 0 : 1, cells);
+            rows_.Set(tag == "TITLE" ? 0 : 1, cells, lines_.Text());
         } else if (tag == "MISSING") {
             missing_ = Upper_Ascii(Cell(cells, 1)) == "ON";
         } else if (tag == "COMMENT") {
@@ -820,11 +888,15 @@ bool Tagged_Reader::Run() {
             }
             if (!map_loaded_ && !Ask_Map()) return false;
             if (layer_index_ == -1) layer_index_ = 0;
-            rows_.Add(cells);
+            rows_.Add(cells, lines_.Text());
         }
         Progress();
     }
 
+    if (!lines_.Error().empty()) {
+        Warn(lines_.Error());
+        return Stopped();
+    }
     if (!map_loaded_) {
         Warn("データの一列目にMAP、TITLE等のタグが見つかりません。");
         return Stopped();
@@ -866,17 +938,17 @@ bool Tagged_Reader::Run() {
     return ok;
 }
 
-std::string Tagged_Reader::Failure() const {
+std::string Tagged_Reader::Failure() {
     if (explained_) return {};
     std::string why;
     if (!map_loaded_ && !map_row_file_.empty())
         why += "地図ファイル " + map_row_file_ + (map_row_file_found_ ? " を読み込めませんでした。" : " が見つかりません。");
     if (map_loaded_ || !map_row_file_.empty()) return why;
-    // The whole text is looked through: the reading may have stopped before
-    // a MAP row further down.
-    Tagged_Line_Reader all{std::string(lines_.Text())};
+    // The rest of the text is looked through too: the reading may have
+    // stopped before a MAP row further down.
+    if (map_row_seen_) return why;
     Tagged_Line line;
-    while (Next_Tagged_Line(all, kind_, line))
+    while (Next_Tagged_Line(lines_, kind_, line))
         if (line.Tag == "MAP") return why;
     return "データにMAPの行がありません。"
            "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";

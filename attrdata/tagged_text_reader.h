@@ -56,26 +56,52 @@ struct Data_Load_Host {
 // The lines of a text, one after the other.  CR LF, CR and LF each end a
 // line, line by line, so a text may mix them; line breaks inside a cell
 // that opens with a double quote and is closed again stay in the line (a
-// spreadsheet cell with a line break).
+// spreadsheet cell with a line break).  The text is given whole (the
+// clipboard) or a piece at a time by a source (a file), of which only the
+// pieces of the line being taken are held.
 class Tagged_Line_Reader {
 public:
+    // A text handed over in pieces: Next appends the next piece of decoded
+    // text and returns false at the end (with `error` set when the text
+    // could not be read); Rewind starts it again.  Size and Position count
+    // what the progress shows (the file's bytes, those read so far).
+    struct Source {
+        std::function<bool(std::string& piece, std::string& error)> Next;
+        std::function<void()> Rewind;
+        std::function<std::size_t()> Position;
+        std::size_t Size = 0;
+    };
     explicit Tagged_Line_Reader(std::string text);
+    explicit Tagged_Line_Reader(Source source);
     // True when every line has been taken (`End_OF_File_OR_Clip`).
-    bool At_End() const { return pos_ >= text_.size(); }
+    bool At_End();
     // The next line without its line end (`Get_File_OR_Clip`).
     std::string Next_Line() { return std::string(Next_Line_View()); }
-    // The same as a view into the text, valid while the reader lives.
+    // The same as a view into the text: of a whole text valid while the
+    // reader lives, of a source's text until the next At_End or line.
     std::string_view Next_Line_View();
     // Back to the first line.
-    void Rewind() { pos_ = 0; }
-    std::size_t Position() const { return pos_; }
-    std::size_t Size() const { return text_.size(); }
-    // The whole text, which the views of Next_Line_View point into.
+    void Rewind();
+    std::size_t Position() const;
+    std::size_t Size() const;
+    // The whole text, or of a source the pieces held (the line last taken
+    // lies in them).
     std::string_view Text() const { return text_; }
+    bool Whole() const { return !source_.Next; }
+    // Why a source's text ended early, empty while it did not.
+    const std::string& Error() const { return error_; }
 
 private:
+    // Appends the source's next piece and drops the text before `start`;
+    // the offsets given move with the text.  False, with nothing changed,
+    // at the source's end.
+    bool More(std::size_t& start, std::size_t& resume);
+
     std::string text_;
     std::size_t pos_ = 0;
+    Source source_;
+    bool source_done_ = true;
+    std::string error_;
 };
 
 // The separator of a text: the first non-empty line with a Tab, comma or

@@ -69,18 +69,6 @@ int64_t Import_Line_Reader::Position() {
     return p < 0 ? size_ : static_cast<int64_t>(p);
 }
 
-std::string Get_Inner_Text(std::string_view text, std::string_view start, std::string_view end,
-                           bool drop_underscore) {
-    const std::size_t a = text.find(start);
-    if (a == std::string_view::npos) return {};
-    const std::size_t from = a + start.size();
-    const std::size_t b = text.rfind(end);
-    if (b == std::string_view::npos || b < from) return {};
-    std::string_view inner = text.substr(from, b - from);
-    if (drop_underscore && !inner.empty() && inner.front() == '_') inner.remove_prefix(1);
-    return std::string(inner);
-}
-
 namespace {
 bool Is_Number_Start(std::string_view t) {
     std::size_t i = 0;
@@ -89,21 +77,6 @@ bool Is_Number_Start(std::string_view t) {
     return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 }  // namespace
-
-bool Get_XY_from_Tag(std::string_view text, double& first, double& second) {
-    std::string inner = Get_Inner_Text(text, ">", "<");
-    std::string_view t = inner;
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    const std::size_t blank = t.find(' ');
-    if (blank == std::string_view::npos) return false;
-    std::string_view a = t.substr(0, blank), b = t.substr(blank + 1);
-    while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
-    if (!Is_Number_Start(a) || !Is_Number_Start(b)) return false;
-    first = Lenient_Number_Value(a);
-    second = Lenient_Number_Value(b);
-    return true;
-}
 
 bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -46,19 +46,9 @@ private:
     bool too_long_ = false;
 };
 
-// The text between the first occurrence of `start` and the last occurrence
-// of `end` after it; empty when either is missing.  With drop_underscore a
-// leading "_" of the result is dropped.
-std::string Get_Inner_Text(std::string_view text, std::string_view start, std::string_view end,
-                           bool drop_underscore = false);
-
-// The two numbers on either side of the first blank of the text between the
-// first ">" and the last "<" (blanks around it trimmed).  False, with both
-// left as they were, when the text has no blank between two numbers.
-bool Get_XY_from_Tag(std::string_view text, double& first, double& second);
-
-// The same of an element's text: the two numbers either side of its first
-// run of blanks (space, tab, line ends), blanks around them trimmed.
+// The two numbers of an element's text either side of its first run of
+// blanks (space, tab, line ends), blanks around them trimmed.  False, with
+// both left as they were, when the text has no blank between two numbers.
 bool Get_XY_from_Text(std::string_view text, double& first, double& second);
 
 // Whether the line holds the text (case-sensitive), and whether a text ends

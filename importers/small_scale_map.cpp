@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "mapops/import_session.h"
+#include "common/xml_reader.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
 #include "mapdata/map_build.h"
@@ -39,26 +40,27 @@ namespace {
 
 enum Element_Reader { Read_Line, Read_Point, Read_Area };
 
-struct Layer_Keyword {
-    const char* Search;
-    const char* Tag;
+struct Layer_Element_Name {
+    std::string_view Local;
     Element_Reader Reader;
 };
 
-// Tried in this order on every line outside an element; the first found wins.
-constexpr Layer_Keyword Layer_Keywords[] = {
-    {"境界 ", "境界", Read_Line},          {"水部界 ", "水部界", Read_Line},
-    {"都市 ", "都市", Read_Point},         {"道路 ", "道路", Read_Line},
-    {"鉄道 ", "鉄道", Read_Line},          {"フェリー航路 ", "フェリー航路", Read_Line},
-    {"等高線 ", "等高線", Read_Line},      {"等深線 ", "等深線", Read_Line},
-    {"空港 ", "空港", Read_Point},         {"<港 ", "港", Read_Point},
-    {"水部区域", "水部区域", Read_Area},   {"山岳標高点", "山岳標高点", Read_Point},
-    {"水深点", "水深点", Read_Point},      {"<注記 ", "注記", Read_Point},
+// The elements that make features, by local name, in the namespace the
+// root element binds as its default (none for the product's files).
+constexpr Layer_Element_Name Layer_Elements[] = {
+    {"境界", Read_Line},   {"水部界", Read_Line},       {"都市", Read_Point},       {"道路", Read_Line},
+    {"鉄道", Read_Line},   {"フェリー航路", Read_Line}, {"等高線", Read_Line},      {"等深線", Read_Line},
+    {"空港", Read_Point},  {"港", Read_Point},          {"水部区域", Read_Area},    {"山岳標高点", Read_Point},
+    {"水深点", Read_Point}, {"注記", Read_Point},
 };
 
-constexpr std::string_view Coordinate_Tag = "<column><direct><coordinate";
+bool Has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
 
-std::string Value_of(const std::string& line) { return Get_Inner_Text(line, ">", "<", true); }
+// A value as the files write it: the element's text, a leading "_" dropped.
+std::string Value_of(std::string_view text) {
+    if (!text.empty() && text.front() == '_') text.remove_prefix(1);
+    return std::string(text);
+}
 
 class Layer_Reader {
 public:
@@ -66,92 +68,127 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
-        in_.Limit_Line_Length(std::size_t(1) << 20);  // one element or value a line
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start("ファイル読み込み中", in_.Size() / 128 + 1);
         }
-        std::string line;
+        bool first = true;
         int counter = 0;
-        bool ok = true;
-        while (ok && Next(line)) {
-            if (in_.Line_Number() == 1 && !Check_Declaration(line)) {
-                ok = false;
-                break;
+        for (;;) {
+            const Xml_Reader::Event e = in_.Next();
+            if (e == Xml_Reader::Event::Done || e == Xml_Reader::Event::Failed) break;
+            if (first) {
+                namespace_ = in_.Root_Namespace("");
+                first = false;
             }
-            Track_Root(line);
-            for (const Layer_Keyword& k : Layer_Keywords) {
-                if (!Line_Has(line, k.Search)) continue;
-                tag_ = k.Tag;
-                end_tag_ = "</" + tag_ + ">";
-                ok = k.Reader == Read_Line ? Line_Element(line) : k.Reader == Read_Point ? Point_Element(line)
-                                                                                         : Area_Element(line);
-                break;
-            }
+            if (e == Xml_Reader::Event::Start)
+                Start();
+            else
+                End();
             if (++counter >= 100) {
                 counter = 0;
                 if (progress_) progress_->Set_Value(in_.Position() / 128);
             }
         }
         if (progress_) progress_->Set_Visible(false);
-        // The file is whole when its root element closes.
-        if (ok && error_.empty() && !root_closed_)
-            error_ = root_.empty() ? in_.Path() + "にはXMLの要素がありません。ファイルが壊れているか、途中までしかありません。"
-                                   : in_.Cut_Message(root_);
-        if (!error_.empty()) message = error_;
-        return ok && error_.empty();
-    }
-
-private:
-    bool Next(std::string& line) {
-        if (!in_.Next(line)) {
-            if (in_.Too_Long()) error_ = in_.Too_Long_Message();
-            return false;
-        }
-        if (!Is_Valid_Utf8(line)) {
-            error_ = in_.Path() + "の" + std::to_string(in_.Line_Number()) +
-                     "行目はUTF-8の文字として読めません。文字コードを確かめてください。";
+        if (!in_.Error().empty()) {
+            message = in_.Error();
             return false;
         }
         return true;
     }
-    // A line inside an element; false, with the message, at the end of the
-    // file (the element is cut off) or on a line that cannot be read.
-    bool Inner(std::string& line) {
-        if (Next(line)) return true;
-        if (error_.empty())
-            error_ = in_.Cut_Message(tag_);
-        return false;
-    }
-    bool Check_Declaration(const std::string& line) {
-        if (!Line_Has(line, "<?xml")) return true;
-        std::string encoding = Get_Inner_Text(line, "encoding=\"", "\"");
-        if (encoding.empty()) return true;
-        const std::string upper = Upper_Ascii(encoding);
-        if (upper == "UTF-8" || upper == "UTF8") return true;
-        error_ = in_.Path() + "の文字コード「" + encoding + "」は読み込めません（UTF-8のファイルが必要です）。";
-        return false;
-    }
-    // The root element: the first start tag of the file (after the
-    // declaration and comments), and whether its end tag has come.
-    void Track_Root(const std::string& line) {
-        if (root_closed_) return;
-        if (!root_.empty()) {
-            root_closed_ = Line_Has(line, "</" + root_ + ">");
+
+private:
+    bool Ours() const { return in_.Namespace() == namespace_; }
+
+    void Start() {
+        if (!Ours()) return;
+        const std::string_view local = in_.Local();
+        if (depth_ == 0) {
+            for (const Layer_Element_Name& k : Layer_Elements) {
+                if (local != k.Local) continue;
+                Begin(k.Reader);
+                return;
+            }
             return;
         }
-        for (std::size_t lt = line.find('<'); lt != std::string::npos; lt = line.find('<', lt + 1)) {
-            if (lt + 1 >= line.size() || line[lt + 1] == '?' || line[lt + 1] == '!' || line[lt + 1] == '/') continue;
-            const std::size_t end = line.find_first_of(" \t\r>/", lt + 1);
-            root_ = line.substr(lt + 1, end == std::string::npos ? std::string::npos : end - lt - 1);
-            const std::size_t close = line.find('>', lt);
-            root_closed_ = (close != std::string::npos && close > 0 && line[close - 1] == '/') ||
-                           Line_Has(std::string_view(line).substr(lt), "</" + root_ + ">");
-            return;
+        if (reader_ == Read_Area && ring_ < 0 && local == "controlPoint") {
+            ring_ = New_Part();
+            ring_depth_ = in_.Depth();
         }
     }
-    bool Ends(const std::string& line) const { return Line_Has(line, end_tag_); }
-    std::string Identifier(const std::string& line) const { return Get_Inner_Text(line, "\"", "\"", true); }
+
+    void Begin(Element_Reader reader) {
+        in_.Mark_Element();
+        reader_ = reader;
+        depth_ = in_.Depth();
+        feature_ = Layer_Feature();
+        feature_.Name = Value_of(in_.Attribute("id"));
+        part_ = reader == Read_Line ? New_Part() : -1;
+        ring_ = -1;
+        area_name_ = feature_.Name;
+    }
+
+    void End() {
+        if (depth_ == 0) return;
+        if (in_.Depth() == depth_) {
+            Finish();
+            return;
+        }
+        if (!Ours()) return;
+        const std::string_view local = in_.Local();
+        const std::string_view text = in_.Text();
+        switch (reader_) {
+            case Read_Point:
+                if (Has(local, "名称"))
+                    feature_.Name = Value_of(text);
+                else if (Has(local, "人口区分"))
+                    feature_.Attribute[0] = Value_of(text);
+                else if (Has(local, "人口"))
+                    feature_.Attribute[1] = Value_of(text);
+                else if (Has(local, "県庁所在地"))
+                    feature_.Attribute[2] = Value_of(text);
+                else if (Has(local, "coordinate"))
+                    Get_XY_from_Text(text, feature_.Latitude, feature_.Longitude);
+                else if (Has(local, "種別") || Has(local, "標高値") || Has(local, "水深値"))
+                    feature_.Attribute[0] = Value_of(text);
+                break;
+            case Read_Line:
+                if (local == "coordinate")
+                    Add_Point(text);
+                else if (Has(local, "種別") || Has(local, "標高値") || Has(local, "水深値"))
+                    s_.Parts[std::size_t(part_)].Category = Value_of(text);
+                else if (Has(local, "名称"))
+                    feature_.Name = Value_of(text);
+                break;
+            case Read_Area:
+                if (ring_ >= 0) {
+                    if (local == "coordinate") {
+                        Add_Point(text);
+                    } else if (in_.Depth() == ring_depth_) {
+                        Close_Part(ring_);
+                        Layer_Feature f;
+                        f.Name = area_name_;
+                        f.Part = ring_;
+                        s_.Features.push_back(std::move(f));
+                        ring_ = -1;
+                    }
+                } else if (Has(local, "名称")) {
+                    area_name_ = Value_of(text) + "(面)";
+                }
+                break;
+        }
+    }
+
+    void Finish() {
+        depth_ = 0;
+        if (reader_ == Read_Area) return;
+        if (reader_ == Read_Line) {
+            Close_Part(part_);
+            feature_.Part = part_;
+        }
+        s_.Features.push_back(std::move(feature_));
+    }
 
     int32_t New_Part() {
         Layer_Part p;
@@ -159,97 +196,28 @@ private:
         s_.Parts.push_back(std::move(p));
         return static_cast<int32_t>(s_.Parts.size()) - 1;
     }
-    void Add_Point(const std::string& line) {
-        const std::size_t at = line.find(Coordinate_Tag);
-        const std::size_t gt = line.find('>', at + Coordinate_Tag.size());
-        if (gt == std::string::npos) return;
-        const std::size_t lt = line.find('<', gt);
+    void Add_Point(std::string_view text) {
         double lat = 0, lon = 0;
-        if (!Get_XY_from_Tag(std::string_view(line).substr(gt, lt == std::string::npos ? std::string::npos : lt - gt + 1),
-                             lat, lon))
-            return;
-        s_.Points.push_back({lon, lat});
+        if (Get_XY_from_Text(text, lat, lon)) s_.Points.push_back({lon, lat});
     }
     void Close_Part(int32_t a) {
-        s_.Parts[a].Point_Num = static_cast<int32_t>(s_.Points.size()) - s_.Parts[a].First_Point;
-    }
-
-    bool Point_Element(const std::string& start) {
-        Layer_Feature f;
-        f.Name = Identifier(start);
-        if (!Ends(start)) {
-            std::string line;
-            do {
-                if (!Inner(line)) return false;
-                if (Line_Has(line, "名称"))
-                    f.Name = Value_of(line);
-                else if (Line_Has(line, "人口区分"))
-                    f.Attribute[0] = Value_of(line);
-                else if (Line_Has(line, "人口"))
-                    f.Attribute[1] = Value_of(line);
-                else if (Line_Has(line, "県庁所在地"))
-                    f.Attribute[2] = Value_of(line);
-                else if (Line_Has(line, "coordinate"))
-                    Get_XY_from_Tag(line, f.Latitude, f.Longitude);
-                else if (Line_Has(line, "種別") || Line_Has(line, "標高値") || Line_Has(line, "水深値"))
-                    f.Attribute[0] = Value_of(line);
-            } while (!Ends(line));
-        }
-        s_.Features.push_back(std::move(f));
-        return true;
-    }
-
-    bool Line_Element(const std::string& start) {
-        const int32_t a = New_Part();
-        Layer_Feature f;
-        f.Name = Identifier(start);
-        f.Part = a;
-        if (!Ends(start)) {
-            std::string line;
-            do {
-                if (!Inner(line)) return false;
-                if (Line_Has(line, Coordinate_Tag))
-                    Add_Point(line);
-                else if (Line_Has(line, "種別") || Line_Has(line, "標高値") || Line_Has(line, "水深値"))
-                    s_.Parts[a].Category = Value_of(line);
-                else if (Line_Has(line, "名称"))
-                    f.Name = Value_of(line);
-            } while (!Ends(line));
-        }
-        Close_Part(a);
-        s_.Features.push_back(std::move(f));
-        return true;
-    }
-
-    bool Area_Element(const std::string& start) {
-        std::string name = Identifier(start);
-        if (Ends(start)) return true;
-        std::string line;
-        do {
-            if (!Inner(line)) return false;
-            if (Line_Has(line, "<controlPoint")) {
-                const int32_t a = New_Part();
-                do {
-                    if (!Inner(line)) return false;
-                    if (Line_Has(line, Coordinate_Tag)) Add_Point(line);
-                } while (!Line_Has(line, "controlPoint>"));
-                Close_Part(a);
-                Layer_Feature f;
-                f.Name = name;
-                f.Part = a;
-                s_.Features.push_back(std::move(f));
-            } else if (Line_Has(line, "名称")) {
-                name = Value_of(line) + "(面)";
-            }
-        } while (!Ends(line));
-        return true;
+        s_.Parts[std::size_t(a)].Point_Num = static_cast<int32_t>(s_.Points.size()) - s_.Parts[std::size_t(a)].First_Point;
     }
 
     Layer_Staging& s_;
     ProgressLabel* progress_;
-    Import_Line_Reader in_;
-    std::string tag_, end_tag_, error_, root_;
-    bool root_closed_ = false;
+    Xml_Reader in_;
+    std::string namespace_;
+    // The feature being read: its element's depth (0 outside one), reader,
+    // the feature, its part (a line element) and the ring being read with
+    // its depth and the name its rings take (an area element).
+    int32_t depth_ = 0;
+    Element_Reader reader_ = Read_Line;
+    Layer_Feature feature_;
+    int32_t part_ = -1;
+    int32_t ring_ = -1;
+    int32_t ring_depth_ = 0;
+    std::string area_name_;
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The 1:5,000,000 general map of the national survey: a folder of layer
-// files, one per theme, in an XML-like UTF-8 text read line by line.  The
-// reader stages one file's features, parts and points; the layer builder
-// turns them into object groups, line kinds, objects and lines; the import
-// run reads and builds the chosen layers in a fixed order inside the import
-// frame (mapops/import_session.h) and merges the result into the edited map.
+// files, one per theme, in XML read by namespace and local name whatever
+// its layout (common/xml_reader.h).  The reader stages one file's
+// features, parts and points; the layer builder turns them into object
+// groups, line kinds, objects and lines; the import run reads and builds
+// the chosen layers in a fixed order inside the import frame
+// (mapops/import_session.h) and merges the result into the edited map.
 #pragma once
 
 #include <array>
@@ -53,8 +54,9 @@ struct Layer_Staging {
 };
 
 // Reads one layer file into the staging (emptied first).  False, with a
-// Japanese message naming the file, when it cannot be read, is not UTF-8
-// text or ends inside an element.
+// Japanese message naming the file, when it cannot be read, is not
+// well-formed UTF-8 (or Shift_JIS) XML or ends before its root element
+// closes.
 bool Read_Layer_File(const std::string& path, Layer_Staging& staging, ProgressLabel* progress,
                      std::string& message);
 

@@ -334,3 +334,59 @@ TEST(OpenData, AnEndlessLineIsRefused) {
     EXPECT_LT(r.Peak_Growth_MB, 300);
     std::filesystem::remove_all(dir);
 }
+
+// A large text whose every row becomes data (many layers) is read in
+// memory that grows with the data made and one layer's rows, not with the
+// file: the same data written with long number texts ("0…01", a file ten
+// times larger) takes no more than written short ("1").
+TEST(OpenData, ALargeTextIsReadInMemoryOfItsData) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_large_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "large.csv").string();
+    constexpr int layers = 60, rows = 2000, columns = 20;
+    struct Run_Peak {
+        long File_KB, Grown_KB;
+    };
+    const auto run_peak = [&](const std::string& value) -> Run_Peak {
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << "MAP,japan\r\n";
+            std::string title = "TITLE";
+            for (int c = 0; c < columns; ++c) title += ",c" + std::to_string(c);
+            for (int l = 0; l < layers; ++l) {
+                out << "LAYER,L" << l << "\r\n" << title << "\r\n";
+                for (int r = 0; r < rows; ++r) {
+                    std::string line = "A" + std::to_string(r);
+                    for (int c = 0; c < columns; ++c) line += "," + value;
+                    out << line << "\r\n";
+                }
+            }
+        }
+        const child_peak::Outcome out = child_peak::Run([&] {
+            Load_Run run;
+            run.host.Maps["JAPAN"] = Make_Test_Map(rows);
+            if (!run.File(path)) return 1;
+            if (run.ad.Data_Info.Layer_Num != layers || run.ad.Layers[layers - 1].Object_Num != rows ||
+                run.ad.Layers[layers - 1].Item_Num != columns)
+                return 2;
+            return Get_Data_Value(run.ad, layers - 1, rows - 1, columns - 1) == 1 ? 0 : 3;
+        });
+        EXPECT_TRUE(out.Exited) << value.size();
+        EXPECT_EQ(out.Code, 0) << value.size() << ": 1 refused, 2 other layers, 3 another value";
+        EXPECT_GE(out.Grown_KB, 0);
+        return {static_cast<long>(std::filesystem::file_size(path) / 1024), out.Grown_KB};
+    };
+    const Run_Peak short_text = run_peak("1");
+    const Run_Peak long_text = run_peak(std::string(39, '0') + "1");
+    ASSERT_GT(long_text.File_KB, 10 * short_text.File_KB);
+    ASSERT_GT(long_text.File_KB, 64 * 1024);
+    // Under ASan freed memory stays resident a while (its quarantine): the
+    // peak then tells nothing of what was held.
+    if (memory_limit::Limits_Apply) {
+        EXPECT_LT(long_text.Grown_KB, short_text.Grown_KB + long_text.File_KB / 4)
+            << "kB of a " << long_text.File_KB << " kB file (" << short_text.Grown_KB << " kB of a "
+            << short_text.File_KB << " kB file): the text was held whole";
+    }
+    std::filesystem::remove_all(dir);
+}

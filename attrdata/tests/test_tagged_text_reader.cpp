@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,11 +20,35 @@ using namespace tagged_test;
 
 namespace {
 
-std::vector<std::string> All_Lines(const std::string& text) {
-    Tagged_Line_Reader r(text);
+std::vector<std::string> Lines_of(Tagged_Line_Reader& r) {
     std::vector<std::string> out;
     while (!r.At_End()) out.push_back(r.Next_Line());
     return out;
+}
+
+std::vector<std::string> All_Lines(const std::string& text) {
+    Tagged_Line_Reader r(text);
+    return Lines_of(r);
+}
+
+// A reader of the text handed over by a source in pieces of `piece` bytes
+// (empty pieces between them, as a source may give).
+Tagged_Line_Reader Reader_in_Pieces(const std::string& text, std::size_t piece) {
+    auto at = std::make_shared<std::size_t>(0);
+    auto empty = std::make_shared<bool>(false);
+    Tagged_Line_Reader::Source source;
+    source.Next = [=](std::string& out, std::string&) {
+        if (*at >= text.size()) return false;
+        *empty = !*empty;
+        if (*empty) return true;
+        out.append(text, *at, piece);
+        *at += piece;
+        return true;
+    };
+    source.Rewind = [=] { *at = 0; };
+    source.Position = [=] { return std::min(*at, text.size()); };
+    source.Size = text.size();
+    return Tagged_Line_Reader(std::move(source));
 }
 
 std::string Row_Name(const Attribute_Data& ad, int32_t row, int32_t layer) {
@@ -65,6 +90,15 @@ TEST(TaggedLines, LineEnds) {
             std::vector<std::string> lines = c.lines;
             lines[0].insert(0, std::string(k, 'x'));
             EXPECT_EQ(All_Lines(std::string(k, 'x') + c.text), lines) << c.name << " +" << k;
+        }
+    // Handed over in pieces of every size, the lines are those of the whole
+    // text, and again after a rewind.
+    for (const Case& c : cases)
+        for (std::size_t piece = 1; piece <= c.text.size() + 1; ++piece) {
+            Tagged_Line_Reader r = Reader_in_Pieces(c.text, piece);
+            EXPECT_EQ(Lines_of(r), c.lines) << c.name << " in pieces of " << piece;
+            r.Rewind();
+            EXPECT_EQ(Lines_of(r), c.lines) << c.name << " in pieces of " << piece << ", rewound";
         }
 }
 

@@ -88,17 +88,19 @@ TEST(CutFiles, EveryCutOfABoundaryMeshFileIsRefusedAndAnEmptyFileToo) {
         << message;
 }
 
-// Zeros after a valid start, in files of 3 GB (sparse): refused at the first
-// line longer than any of the format, without the file in memory.
+// Zeros after a valid start, in files of 3 GB (sparse): refused at once (the
+// mesh file at the first line longer than any of the format), without the
+// file in memory.
 TEST(CutFiles, ZerosAfterAValidStartOfALayerOrMeshFileAreRefusedAtOnce) {
     Temp_Folder dir;
     const std::vector<std::string> mesh = Mesh_Lines({{0, 0, {Square_Section("13101", "千代田区")}}});
     const struct {
         const char* What;
         std::string Name, Start;
+        const char* Message;  // the XML reader refuses the first zero byte
     } cases[] = {
-        {"layer", "500BL.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n"},
-        {"mesh", "5339.mby", mesh[0] + "\r\n"},
+        {"layer", "500BL.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n", "XMLとして読めません"},
+        {"mesh", "5339.mby", mesh[0] + "\r\n", "行目が長すぎます。"},
     };
     for (const auto& c : cases) {
         const std::string path = dir / c.Name;
@@ -115,7 +117,7 @@ TEST(CutFiles, ZerosAfterAValidStartOfALayerOrMeshFileAreRefusedAtOnce) {
                 Layer_Staging s;
                 read = Read_Layer_File(path, s, nullptr, message);
             }
-            return !read && message.find("行目が長すぎます。") != std::string::npos;
+            return !read && message.find(c.Message) != std::string::npos;
         });
         EXPECT_TRUE(r.Exited) << c.What << ": ran out of memory or time";
         EXPECT_TRUE(r.Work_Said) << c.What;

@@ -1,6 +1,6 @@
 // The 1:5,000,000 general map: the layer file reader, the layer builders and
 // the import run, on layer files written here in the product's line layout
-// (UTF-8, CR-LF, one element or value per line).
+// (UTF-8, CR-LF, one element or value per line) and laid out otherwise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "mapdata/projection.h"
+#include "tests/support/xml_layouts.h"
 
 namespace {
 
@@ -284,4 +285,53 @@ TEST(SmallScaleImport, TheRunBuildsTheChosenLayersInTableOrderAndLeavesTheMapOnF
     EXPECT_FALSE(Import_SmallScale_Map(env, request, nullptr, message));
     EXPECT_EQ(message, "選択したファイルに読み込めるデータがありませんでした。");
     EXPECT_EQ(Map_Bytes(map), merged);
+}
+
+// The product's files, and the same with a default namespace on the root
+// element, read the same through --noblanks, --format, single quotes,
+// start tags over two lines and another prefix: byte-identical maps.
+TEST(SmallScaleImport, EveryLayoutOfTheLayerFilesImportsTheSameMap) {
+    for (const bool with_namespace : {false, true}) {
+        Temp_Folder dir;
+        Write_Product(dir);
+        Write_File(dir / "500WA.xml",
+                   Layer({"<水部区域 id=\"_W1\">", "<名称>湖</名称>", "<area>", "<controlPoint>", Coord("35 136"),
+                          Coord("35.1 136.1"), Coord("35 136.1"), Coord("35 136"), "</controlPoint>", "<controlPoint>",
+                          Coord("35.5 136.5"), Coord("35.6 136.6"), Coord("35.5 136.6"), Coord("35.5 136.5"),
+                          "</controlPoint>", "</area>", "</水部区域>"}));
+        Write_File(dir / "500MP.xml", Layer({"<山岳標高点 id=\"_M1\"></山岳標高点>", "<山岳標高点 id=\"_M2\">",
+                                             "<名称>富士山</名称>", "<標高値>3776</標高値>",
+                                             "<coordinate>35.36 138.73</coordinate>", "</山岳標高点>"}));
+        const std::vector<std::string> files = {"500bl.xml", "500CP.xml", "500WA.xml", "500HL.XML", "500MP.xml"};
+        std::vector<std::string> paths;
+        for (const std::string& f : files) {
+            paths.push_back(dir / f);
+            if (!with_namespace) continue;
+            std::string text = xml_layouts::Read_Bytes(paths.back());
+            text.replace(text.find("<GI>"), 4, "<GI xmlns=\"urn:zorvela:test:small-scale\">");
+            xml_layouts::Write_Bytes(paths.back(), text);
+        }
+        const auto found = Find_Layer_Files(dir.Path.string());
+        SmallScale_Import_Request request{dir.Path.string(), {}};
+        for (int k = 0; k < SmallScale_Layer_Num; ++k) request.Files[k] = found[k];
+        Program_Settings settings;
+        int runs = 0;
+        xml_layouts::Expect_Same_In_Every_Layout(paths, [&] {
+            Map_Data map = Empty_Map();
+            std::string message;
+            if (!Import_SmallScale_Map({&map, &settings}, request, nullptr, message)) ADD_FAILURE() << message;
+            // Every layer made its objects: 3 boundaries and roads, a city,
+            // a lake of two rings, two mountains.
+            EXPECT_EQ(map.Current_Map_Info.Object_Num, 3 + 1 + 1 + 2) << with_namespace;
+            ++runs;
+            return Map_Bytes(map);
+        });
+        // As written and five layouts (four without a namespace to rebind).
+        EXPECT_EQ(runs, with_namespace ? 6 : 5);
+        xml_layouts::Expect_Every_Cut_Refused(dir / "500WA.xml", [&] {
+            Layer_Staging s;
+            std::string message;
+            return Read_Layer_File(dir / "500WA.xml", s, nullptr, message) ? std::string() : message;
+        });
+    }
 }
