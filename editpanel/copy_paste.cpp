@@ -9,31 +9,28 @@
 #include "mapdata/line_topology.h"
 #include "mapdata/map_rect.h"
 
-void Edit_Session::Copy_Object_Line(int32_t kind) {
-    Map_Data& m = Map();
-    switch (kind) {
-        case 0:
-            Copy.Line_Mode = 1;
-            Copy.Lines = Selected_Line;
-            break;
-        case 1:
-            Copy.Object_Mode = 1;
-            Copy.Objects.clear();
-            for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o)
-                if (Object_Selected(o)) Copy.Objects.push_back(o);
-            break;
-        case 2:
-            Copy.Line_Mode = 0;
-            Copy.Line = m.Edit_Line;
-            break;
-        case 3:
-            // Members of aggregated objects are objects, not lines to copy.
-            if (Obj.Edit_ObjGroupType != ObjGroup_Normal) return;
-            Copy.Object_Mode = 0;
-            Copy.Object = m.Edit_Object;
-            break;
-        default: break;
-    }
+void Edit_Session::Copy_Selected_Lines() {
+    Copy.Line_Mode = 1;
+    Copy.Lines = Selected_Line;
+}
+
+void Edit_Session::Copy_Selected_Objects() {
+    Copy.Object_Mode = 1;
+    Copy.Objects.clear();
+    for (int32_t o = 0; o < Map().Current_Map_Info.Object_Num; ++o)
+        if (Object_Selected(o)) Copy.Objects.push_back(o);
+}
+
+void Edit_Session::Copy_Working_Line() {
+    Copy.Line_Mode = 0;
+    Copy.Line = Map().Edit_Line;
+}
+
+void Edit_Session::Copy_Working_Object() {
+    // Members of aggregated objects are objects, not lines to copy.
+    if (Obj.Edit_ObjGroupType != ObjGroup_Normal) return;
+    Copy.Object_Mode = 0;
+    Copy.Object = Map().Edit_Object;
 }
 
 void Edit_Session::Forget_Copies(bool lines_renumbered, bool objects_renumbered) {

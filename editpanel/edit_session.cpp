@@ -715,68 +715,85 @@ void Edit_Session::Update_Touching_Lines(const std::vector<Point_Data>& points, 
     }
 }
 
-bool Edit_Session::Line_Command(int32_t index) {
-    Map_Data& m = Map();
-    const int32_t n = Edit_Line_Number;
-    const bool is_new = n == m.Current_Map_Info.Line_Num;
-    if (n < 0 || n > m.Current_Map_Info.Line_Num) return false;
-    if (index == 0) {
-        Map_Line& w = m.Edit_Line;
-        const int32_t wn = Vertex_Count(w);
-        if (wn < 2) return false;
-        if (!State().TimeSpaceMode_Flag) {
-            w.Kind_Num = 1;
-            if (w.Kind.empty()) w.Kind.resize(1);
-            w.Kind.resize(1);
-            if (Chosen_LineKind >= 0 && Chosen_LineKind < m.Current_Map_Info.LineKind_Num) w.Kind[0].Kind = Chosen_LineKind;
-        }
-        std::vector<Point_Data> pts = {w.Points[0], w.Points[size_t(wn - 1)]};
-        bool old_flag = true;
-        if (!is_new) {
-            const Map_Line& s = m.Line_Data[size_t(n)];
-            const int32_t sn = Vertex_Count(s);
-            if (sn > 0) {
-                pts.push_back(s.Points[0]);
-                pts.push_back(s.Points[size_t(sn - 1)]);
-            }
-            old_flag = s.Edit_Target;
-        }
-        Last_LineKind = w.Kind[0].Kind;
-        Set_Line_from_Buffer(m, n);
-        if (!is_new) (old_flag ? EditLine_Index : OtherLine_Index).RemoveObject_byTag(n);
-        Set_Line_Rect(m, n);
-        Map_Line& s = m.Line_Data[size_t(n)];
-        s.End_Connect = int16_t(Get_Line_Connect_Type(m, n, 0));
-        EditedLineCheckOne(m, State().Targets, n);
-        Extend_Rect_by_Rect(s.Rect, m.Current_Map_Info.Extent);
-        clsSpatialIndexSearch& idx = s.Edit_Target ? EditLine_Index : OtherLine_Index;
-        if (s.Edit_Target || Show_Other_Lines) {
-            idx.AddLine(Vertex_Count(s), s.Points.data(), n);
-            idx.Refresh();
-        }
-        Update_Touching_Lines(pts, n);
-        std::vector<int32_t> users;
-        const int32_t u = Get_Objects_Using_Line(m, n, users);
-        for (int32_t i = 0; i < u; ++i) {
-            Map_Object& o = m.Object_Data[size_t(users[size_t(i)])];
-            const int16_t sh = int16_t(Get_Object_Shape_AllTime(m, users[size_t(i)]));
-            if (sh != o.Shape) o.Shape = sh;
-        }
-    } else if (index == 1) {
-        if (is_new) return false;
-        if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしですか？", true)) return false;
-        const Map_Line& s = m.Line_Data[size_t(n)];
-        const int32_t sn = Vertex_Count(s);
-        std::vector<Point_Data> pts;
-        if (sn > 0) pts = {s.Points[0], s.Points[size_t(sn - 1)]};
-        Delete_Line(m, n, true);
-        Forget_Copies(true, false);
-        Update_Touching_Lines(pts, -1);
-        LineIndexMake();
-    }
+bool Edit_Session::Working_Line_Open() {
+    return Edit_Line_Number >= 0 && Edit_Line_Number <= Map().Current_Map_Info.Line_Num;
+}
+
+bool Edit_Session::Finish_Line_Command() {
     Line_Delete_Enabled = true;
     End_Line_Edit();
     return true;
+}
+
+bool Edit_Session::Register_Working_Line() {
+    if (!Working_Line_Open()) return false;
+    Map_Data& m = Map();
+    const int32_t n = Edit_Line_Number;
+    const bool is_new = n == m.Current_Map_Info.Line_Num;
+    Map_Line& w = m.Edit_Line;
+    const int32_t wn = Vertex_Count(w);
+    if (wn < 2) return false;
+    if (!State().TimeSpaceMode_Flag) {
+        w.Kind_Num = 1;
+        if (w.Kind.empty()) w.Kind.resize(1);
+        w.Kind.resize(1);
+        if (Chosen_LineKind >= 0 && Chosen_LineKind < m.Current_Map_Info.LineKind_Num) w.Kind[0].Kind = Chosen_LineKind;
+    }
+    std::vector<Point_Data> pts = {w.Points[0], w.Points[size_t(wn - 1)]};
+    bool old_flag = true;
+    if (!is_new) {
+        const Map_Line& s = m.Line_Data[size_t(n)];
+        const int32_t sn = Vertex_Count(s);
+        if (sn > 0) {
+            pts.push_back(s.Points[0]);
+            pts.push_back(s.Points[size_t(sn - 1)]);
+        }
+        old_flag = s.Edit_Target;
+    }
+    Last_LineKind = w.Kind[0].Kind;
+    Set_Line_from_Buffer(m, n);
+    if (!is_new) (old_flag ? EditLine_Index : OtherLine_Index).RemoveObject_byTag(n);
+    Set_Line_Rect(m, n);
+    Map_Line& s = m.Line_Data[size_t(n)];
+    s.End_Connect = int16_t(Get_Line_Connect_Type(m, n, 0));
+    EditedLineCheckOne(m, State().Targets, n);
+    Extend_Rect_by_Rect(s.Rect, m.Current_Map_Info.Extent);
+    clsSpatialIndexSearch& idx = s.Edit_Target ? EditLine_Index : OtherLine_Index;
+    if (s.Edit_Target || Show_Other_Lines) {
+        idx.AddLine(Vertex_Count(s), s.Points.data(), n);
+        idx.Refresh();
+    }
+    Update_Touching_Lines(pts, n);
+    std::vector<int32_t> users;
+    const int32_t u = Get_Objects_Using_Line(m, n, users);
+    for (int32_t i = 0; i < u; ++i) {
+        Map_Object& o = m.Object_Data[size_t(users[size_t(i)])];
+        const int16_t sh = int16_t(Get_Object_Shape_AllTime(m, users[size_t(i)]));
+        if (sh != o.Shape) o.Shape = sh;
+    }
+    return Finish_Line_Command();
+}
+
+bool Edit_Session::Delete_Working_Line() {
+    if (!Working_Line_Open()) return false;
+    Map_Data& m = Map();
+    const int32_t n = Edit_Line_Number;
+    if (n == m.Current_Map_Info.Line_Num) return false;  // a new line is cancelled, not deleted
+    if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしですか？", true)) return false;
+    const Map_Line& s = m.Line_Data[size_t(n)];
+    const int32_t sn = Vertex_Count(s);
+    std::vector<Point_Data> pts;
+    if (sn > 0) pts = {s.Points[0], s.Points[size_t(sn - 1)]};
+    Delete_Line(m, n, true);
+    Forget_Copies(true, false);
+    Update_Touching_Lines(pts, -1);
+    LineIndexMake();
+    return Finish_Line_Command();
+}
+
+bool Edit_Session::Cancel_Working_Line() {
+    if (!Working_Line_Open()) return false;
+    return Finish_Line_Command();
 }
 
 void Edit_Session::End_Line_Edit() {
@@ -806,19 +823,9 @@ std::array<bool, 7> Edit_Session::Line_Menu_Enabled() const {
     return e;
 }
 
-void Edit_Session::LineMenu4(int32_t index) {
-    switch (index) {
-        case 0: Delete_Line_Point(); break;
-        case 1: Split_Line(); break;
-        case 2:
-            Make_End_Node();
-            Line_Page_Info();
-            break;
-        case 3: Make_Loop(); break;
-        case 4: Insert_LinePoint(1); break;
-        case 6: Nearest_Vertex(); break;
-        default: break;
-    }
+void Edit_Session::Node_Picked_End() {
+    Make_End_Node();
+    Line_Page_Info();
 }
 
 void Edit_Session::Delete_Line_Point() {
@@ -1054,19 +1061,24 @@ void Edit_Session::cmdNode() {
     Line_Page_Info();
 }
 
-void Edit_Session::cmdLineDivide_and_Node(int32_t index) {
+bool Edit_Session::Divide_and_Node_Agreed() {
+    return port_.Yes(std::string("近くのラインに結節点が作られ，端点が移動します。") + CRLF + "よろしいですか？", true);
+}
+
+void Edit_Session::Divide_and_Node_Working_Line() {
     Map_Data& m = Map();
-    if (!port_.Yes(std::string("近くのラインに結節点が作られ，端点が移動します。") + CRLF + "よろしいですか？", true))
-        return;
-    if (index == 0) {
-        if (!State().TimeSpaceMode_Flag && !m.Edit_Line.Kind.empty() && Chosen_LineKind >= 0 &&
-            Chosen_LineKind < m.Current_Map_Info.LineKind_Num)
-            m.Edit_Line.Kind[0].Kind = Chosen_LineKind;
-        LineDivide_and_Node(5 * Std());
-        Line_Delete_Enabled = Edit_Line_Number < m.Current_Map_Info.Line_Num;
-        Line_Page_Info();
-        return;
-    }
+    if (!Divide_and_Node_Agreed()) return;
+    if (!State().TimeSpaceMode_Flag && !m.Edit_Line.Kind.empty() && Chosen_LineKind >= 0 &&
+        Chosen_LineKind < m.Current_Map_Info.LineKind_Num)
+        m.Edit_Line.Kind[0].Kind = Chosen_LineKind;
+    LineDivide_and_Node(5 * Std());
+    Line_Delete_Enabled = Edit_Line_Number < m.Current_Map_Info.Line_Num;
+    Line_Page_Info();
+}
+
+void Edit_Session::Divide_and_Node_Selected_Lines() {
+    Map_Data& m = Map();
+    if (!Divide_and_Node_Agreed()) return;
     for (int32_t l : Selected_Line) {
         if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
         Edit_Line_Number = l;
@@ -1089,47 +1101,48 @@ bool Edit_Session::Gap_Point(Point_Data& g) const {
 
 // ---- selected lines ------------------------------------------------------------
 
-void Edit_Session::Command3(int32_t index) {
+void Edit_Session::End_Line_Selection() { Leave_Line_Selection(false); }
+
+void Edit_Session::Leave_Line_Selection(bool map_changed) {
+    host_.EnableOn();
+    Page = Page_Hidden;
+    Set_Mode(Mode_Idle);
+    host_.EditMapping(map_changed);
+}
+
+void Edit_Session::Change_Selected_Line_Kind() {
     Map_Data& m = Map();
-    if (index == 2) {
-        host_.EnableOn();
-        Page = Page_Hidden;
-        Set_Mode(Mode_Idle);
-        host_.EditMapping(false);
-        return;
-    }
     if (Selected_Line.empty()) return;
-    if (index == 0) {
-        for (int32_t l : Selected_Line) {
-            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-            const Map_Line& x = m.Line_Data[size_t(l)];
-            const int32_t k = x.Kind.empty() ? -1 : x.Kind[0].Kind;
-            if (k >= 0 && k < m.Current_Map_Info.LineKind_Num && m.LineKind_Data[size_t(k)].Mesh != -1) {
-                port_.Tell("メッシュの線種が入っているので変更できません。", true);
-                return;
-            }
+    for (int32_t l : Selected_Line) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        const Map_Line& x = m.Line_Data[size_t(l)];
+        const int32_t k = x.Kind.empty() ? -1 : x.Kind[0].Kind;
+        if (k >= 0 && k < m.Current_Map_Info.LineKind_Num && m.LineKind_Data[size_t(k)].Mesh != -1) {
+            port_.Tell("メッシュの線種が入っているので変更できません。", true);
+            return;
         }
-        std::vector<std::string> names;
-        int32_t pre = -1;
-        for (int32_t k = 0; k < m.Current_Map_Info.LineKind_Num; ++k) {
-            names.push_back(m.LineKind_Data[size_t(k)].Name);
-            if (pre < 0 && m.LineKind_Data[size_t(k)].Edit_Target) pre = k;
-        }
-        const int32_t c = port_.Choose("線種選択", names, std::max(pre, 0));
-        if (c < 0 || c >= m.Current_Map_Info.LineKind_Num) return;
-        if (!port_.Yes("選択したラインを" + names[size_t(c)] + "に線種を変更します。" + CRLF + "よろしいですか？")) return;
-        for (int32_t l : Selected_Line) {
-            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-            Map_Line& x = m.Line_Data[size_t(l)];
-            for (int32_t i = 0; i < x.Kind_Num && i < int32_t(x.Kind.size()); ++i) x.Kind[size_t(i)].Kind = c;
-        }
-        port_.Tell("線種を変更しました", false, true);
-        host_.EnableOn();
-        Page = Page_Hidden;
-        Set_Mode(Mode_Idle);
-        host_.EditMapping(true);
-        return;
     }
+    std::vector<std::string> names;
+    int32_t pre = -1;
+    for (int32_t k = 0; k < m.Current_Map_Info.LineKind_Num; ++k) {
+        names.push_back(m.LineKind_Data[size_t(k)].Name);
+        if (pre < 0 && m.LineKind_Data[size_t(k)].Edit_Target) pre = k;
+    }
+    const int32_t c = port_.Choose("線種選択", names, std::max(pre, 0));
+    if (c < 0 || c >= m.Current_Map_Info.LineKind_Num) return;
+    if (!port_.Yes("選択したラインを" + names[size_t(c)] + "に線種を変更します。" + CRLF + "よろしいですか？")) return;
+    for (int32_t l : Selected_Line) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        Map_Line& x = m.Line_Data[size_t(l)];
+        for (int32_t i = 0; i < x.Kind_Num && i < int32_t(x.Kind.size()); ++i) x.Kind[size_t(i)].Kind = c;
+    }
+    port_.Tell("線種を変更しました", false, true);
+    Leave_Line_Selection(true);
+}
+
+void Edit_Session::Delete_Selected_Lines() {
+    Map_Data& m = Map();
+    if (Selected_Line.empty()) return;
     if (!port_.Yes("選択したラインを削除します。", true)) return;
     std::vector<Point_Data> ends;
     std::vector<int32_t> list;
@@ -1147,10 +1160,7 @@ void Edit_Session::Command3(int32_t index) {
     Selected_Line.clear();
     LineIndexMake();
     port_.Tell("指定したラインを削除しました。", false, true);
-    host_.EnableOn();
-    Page = Page_Hidden;
-    Set_Mode(Mode_Idle);
-    host_.EditMapping(false);
+    Leave_Line_Selection(false);
 }
 
 std::string Edit_Session::Selected_Line_Number_Text() const {
@@ -1162,7 +1172,7 @@ std::string Edit_Session::Selected_Line_Number_Text() const {
     return t;
 }
 
-std::string Edit_Session::Line_Point_Table(int32_t mf) const {
+std::string Edit_Session::Line_Point_Table(Line_Points_Of of) const {
     const Map_Data& m = host_.Edited_Map();
     const Map_Info& h = m.Current_Map_Info;
     const int32_t kind = h.Coordinate.System;
@@ -1179,7 +1189,7 @@ std::string Edit_Session::Line_Point_Table(int32_t mf) const {
             t += General_Number_Text(a) + "\t" + General_Number_Text(b) + CRLF;
         }
     };
-    if (mf == 0) {
+    if (of == Line_Points_Of::Working_Line) {
         rows(m.Edit_Line);
     } else {
         for (int32_t l : Selected_Line) {
@@ -1191,8 +1201,8 @@ std::string Edit_Session::Line_Point_Table(int32_t mf) const {
     return t;
 }
 
-void Edit_Session::MultiLinePointCopy(int32_t mf) {
-    port_.Set_Clipboard_Text(Line_Point_Table(mf));
+void Edit_Session::Copy_Line_Points(Line_Points_Of of) {
+    port_.Set_Clipboard_Text(Line_Point_Table(of));
     port_.Tell("ラインの座標をクリップボードにコピーしました。");
 }
 

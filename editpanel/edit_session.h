@@ -60,6 +60,9 @@ struct Line_Page_Info_Data {
     std::vector<std::string> Kind_Times;  // time-space mode
 };
 
+// Whose vertices a coordinate table lists.
+enum class Line_Points_Of { Working_Line, Selected_Lines };
+
 // The texts of the end-node types 0..3.
 const char* Line_Connect_Text(int32_t type);
 
@@ -80,8 +83,8 @@ public:
     int32_t Selected_Segment = -1;
     std::vector<int32_t> Selected_Line;  // the selected lines, in selection order
     int32_t Page = Page_Hidden;
-    bool Object_Delete_Enabled = true;  // cmdObjectDelete
-    bool Line_Delete_Enabled = true;    // Command2[1]
+    bool Object_Delete_Enabled = true;  // the object page's delete button
+    bool Line_Delete_Enabled = true;    // the line page's delete button
     std::array<std::string, 2> Name_Box;  // txtName[0], txtName[1]
     int32_t Chosen_LineKind = 0;          // cboLineKind
     Object_Page_Info Object_Page;
@@ -130,31 +133,43 @@ public:
     void Line_Select(int32_t n);
     void Line_Page_Info();
     std::string Line_Property_Text();
-    // Register (0), delete (1), cancel (2): true when the edit ended.
-    bool Line_Command(int32_t index);
+    // The line page's three commands: true when the edit ended.
+    bool Register_Working_Line();
+    bool Delete_Working_Line();
+    bool Cancel_Working_Line();
     void Update_Touching_Lines(const std::vector<Point_Data>& points, int32_t skip);
 
     // ---- vertex actions ---------------------------------------------------
-    void LineMenu4(int32_t index);
     void Insert_LinePoint(int32_t count);
     void Delete_Line_Point();
     void Make_Loop();
     bool Make_End_Node();
+    // The line popup's "結節点化": the picked end made a node, the page's
+    // end text renewed.
+    void Node_Picked_End();
     void Reverse_Line();
     void Split_Line();
     void Nearest_Vertex();
-    // Which items of mnuLineMenu4 the picked vertex or segment allows.
+    // Which items of the line popup the picked vertex or segment allows:
+    // delete vertex, split, node, loop, insert, insert several, nearest.
     std::array<bool, 7> Line_Menu_Enabled() const;
 
     // ---- split-and-node, end nodes, gaps ----------------------------------------
     void LineDivide_and_Node(float min_dis);
     void cmdNode();
-    void cmdLineDivide_and_Node(int32_t index);
+    // "分割＆結節点" on the working line (line page) or on every selected
+    // line (multi-line page), after the user agrees.
+    void Divide_and_Node_Working_Line();
+    void Divide_and_Node_Selected_Lines();
     // The gap point of the edited object's lines; false when they close.
     bool Gap_Point(Point_Data& g) const;
 
     // ---- selected lines ------------------------------------------------------
-    void Command3(int32_t index);
+    // The multi-line page's three buttons: a line kind for every selected
+    // line, their deletion, and the end of the selection.
+    void Change_Selected_Line_Kind();
+    void Delete_Selected_Lines();
+    void End_Line_Selection();
     // The multi-line page's whole-line commands on the selected lines:
     // cutting at their crossings, their shared stretches as lines of their
     // own, and joining their free ends.
@@ -162,8 +177,10 @@ public:
     void cmdPhaseStructureLine();
     void cmdNodalPointMake();
     std::string Selected_Line_Number_Text() const;
-    std::string Line_Point_Table(int32_t mf) const;
-    void MultiLinePointCopy(int32_t mf);
+    // The coordinate table of the working line or of the selected lines,
+    // and its copy to the clipboard.
+    std::string Line_Point_Table(Line_Points_Of of) const;
+    void Copy_Line_Points(Line_Points_Of of);
 
     // ---- multi selection ------------------------------------------------------
     // Selected_Object_F; its count is Selected_Object_Num.
@@ -192,9 +209,12 @@ public:
         Map_Line Line;
         Map_Object Object;
     } Copy;
-    // 0 the selected lines, 1 the selected objects, 2 the working line, 3
-    // the working object (of a normal group).
-    void Copy_Object_Line(int32_t kind);
+    // The copies: the selected lines or objects by number, the working line
+    // or the working object (of a normal group) as a record.
+    void Copy_Selected_Lines();
+    void Copy_Selected_Objects();
+    void Copy_Working_Line();
+    void Copy_Working_Object();
     // Pastes lines (line editing) or objects centred on the last press.
     void Past_Object_Line(bool line_editing);
     // Deleting lines or objects renumbers the rest: the copies that name
@@ -215,6 +235,10 @@ private:
     bool Enter_Object_Selection();
     int32_t Copy_Line_for_Paste(int32_t source, float dx, float dy);
     void End_Line_Edit();
+    bool Working_Line_Open();
+    bool Finish_Line_Command();
+    bool Divide_and_Node_Agreed();
+    void Leave_Line_Selection(bool map_changed);
     void Set_Mode(int32_t mode);
     bool Normal_Group(int32_t g) const;
     float Std() { return State().Std_Dis; }

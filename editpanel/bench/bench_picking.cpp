@@ -227,7 +227,7 @@ void BM_Register_Line(benchmark::State& state) {
     for (auto _ : state) {
         s.Line_Select(n);
         host.map.Edit_Line.Points[1].X += 0.01f;
-        s.Line_Command(0);
+        s.Register_Working_Line();
         n = (n + 7919) % host.map.Current_Map_Info.Line_Num;
     }
 }

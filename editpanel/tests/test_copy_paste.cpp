@@ -29,7 +29,7 @@ bool Near(Point_Data a, Point_Data b) { return std::abs(a.X - b.X) < 1e-4f && st
 
 TEST_F(Paste_Test, SeveralObjectsShareOneNewBorder) {
     ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
-    s.Copy_Object_Line(1);
+    s.Copy_Selected_Objects();
     host.state.Mouse_Mode = Mode_Idle;
     Press_At(10, 40);  // the points' centre (10, 5) goes here
     s.Past_Object_Line(false);
@@ -61,7 +61,7 @@ TEST_F(Paste_Test, OneObjectIsStoredWithItsOwnLines) {
     m.Edit_Object.Element.push_back({8, 0, {}});  // line 8 twice
     m.Edit_Object.Element_Num = 5;
     m.Edit_Object.Names[0].Name1 = "";
-    s.Copy_Object_Line(3);
+    s.Copy_Working_Object();
     s.cmdObjectCancel();
     Press_At(30, 30);
     s.Past_Object_Line(false);
@@ -81,7 +81,7 @@ TEST_F(Paste_Test, OneObjectIsStoredWithItsOwnLines) {
 TEST_F(Paste_Test, LinesPasteAsTheyAreThenOrAsCopied) {
     // Several lines by number: a move after the copy is pasted.
     s.Selected_Line = {0, 1};
-    s.Copy_Object_Line(0);
+    s.Copy_Selected_Lines();
     m.Line_Data[1].Points[1] = {22, 0};
     Set_Line_Rect(m, 1);
     Press_At(11, 30);  // the joint rectangle's centre (11, 0) goes here
@@ -93,11 +93,11 @@ TEST_F(Paste_Test, LinesPasteAsTheyAreThenOrAsCopied) {
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Multi_Line);
     EXPECT_GE(m.Current_Map_Info.Extent.Y2, 30);
     // The working line: the state at copy time, centred by its ends.
-    s.Command3(2);
+    s.End_Line_Selection();
     s.Line_Select(2);
-    s.Copy_Object_Line(2);
+    s.Copy_Working_Line();
     m.Edit_Line.Points[0] = {-3, -3};
-    s.Line_Command(2);
+    s.Cancel_Working_Line();
     Press_At(5, -10);
     s.Past_Object_Line(true);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Line);
@@ -105,20 +105,20 @@ TEST_F(Paste_Test, LinesPasteAsTheyAreThenOrAsCopied) {
     EXPECT_FALSE(s.Line_Delete_Enabled);
     EXPECT_TRUE(Near(m.Edit_Line.Points[0], {0, -10}));
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 14);  // stored only when registered
-    s.Line_Command(2);
+    s.Cancel_Working_Line();
     EXPECT_INVARIANTS(m);
 }
 
 TEST_F(Paste_Test, TheEditKindDecidesAndStaleNumbersAreSkipped) {
     s.Selected_Line = {0};
-    s.Copy_Object_Line(0);
+    s.Copy_Selected_Lines();
     // Object editing with no object copied pastes nothing.
     s.Past_Object_Line(false);
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12);
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);
     // A copied number that no longer names a line is left out.
     s.Selected_Line = {11, 3};
-    s.Copy_Object_Line(0);
+    s.Copy_Selected_Lines();
     m.Current_Map_Info.Line_Num = 11;
     m.Line_Data.resize(11);
     s.Past_Object_Line(true);
@@ -126,28 +126,28 @@ TEST_F(Paste_Test, TheEditKindDecidesAndStaleNumbersAreSkipped) {
     EXPECT_EQ(s.Selected_Line, std::vector<int32_t>{11});
     // An aggregated working object is not copied.
     s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
-    s.Copy_Object_Line(3);
+    s.Copy_Working_Object();
     EXPECT_EQ(s.Copy.Object_Mode, -1);
 }
 
 TEST_F(Paste_Test, DeletingRenumbersAndForgetsTheCopiesByNumber) {
     s.Selected_Line = {4, 5};
-    s.Copy_Object_Line(0);
+    s.Copy_Selected_Lines();
     s.Line_Select(2);
-    s.Copy_Object_Line(2);
+    s.Copy_Working_Line();
     ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
-    s.Copy_Object_Line(1);
-    s.Command3(2);
+    s.Copy_Selected_Objects();
+    s.End_Line_Selection();
     // A line deleted: the line numbers and the objects' lines copied by
     // number are gone, the copied line record stays.
     s.Line_Select(11);
-    ASSERT_TRUE(s.Line_Command(1));
+    ASSERT_TRUE(s.Delete_Working_Line());
     EXPECT_EQ(s.Copy.Line_Mode, 0);
     EXPECT_EQ(s.Copy.Object_Mode, -1);
     // An object deleted: a copy of the selection by number is gone.
     ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
-    s.Copy_Object_Line(1);
-    s.Command3(2);
+    s.Copy_Selected_Objects();
+    s.End_Line_Selection();
     s.Object_Select(1);
     ASSERT_TRUE(s.cmdObjectDelete());
     EXPECT_EQ(s.Copy.Object_Mode, -1);

@@ -354,7 +354,7 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
     });
     connect(cmdLineDivide_and_Node[0], &QPushButton::clicked, this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        session_.cmdLineDivide_and_Node(0);
+        session_.Divide_and_Node_Working_Line();
         QGuiApplication::restoreOverrideCursor();
         Sync();
         Refresh_View();
@@ -366,7 +366,11 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
     });
     connect(cmdLineProperty, &QPushButton::clicked, this,
             [this] { port_->Show_Text(session_.Line_Property_Text(), "ラインのプロパティ"); });
-    for (int i = 0; i < 3; ++i) connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    // Register, delete, cancel.
+    static constexpr bool (Edit_Session::*line_commands[])() = {
+        &Edit_Session::Register_Working_Line, &Edit_Session::Delete_Working_Line, &Edit_Session::Cancel_Working_Line};
+    for (size_t i = 0; i < 3; ++i)
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Line_Command(line_commands[i]); });
     connect(cboLineKind, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
         session_.Chosen_LineKind = i;
@@ -393,7 +397,7 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdMultiObjectExe->setEnabled(false);
     // "終了" leaves the selection as the line page's end does.
     connect(cmdMultiObjectEnd, &QPushButton::clicked, this, [this] {
-        session_.Command3(2);
+        session_.End_Line_Selection();
         Sync();
     });
 
@@ -404,11 +408,13 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     static const char* const c3[] = {"線種変更", "削除", "終了"};
     static const char* const t3[] = {"選択したラインの線種を変更します", "選択したラインを削除します",
                                      "複数ライン選択モードから抜けます"};
-    for (int i = 0; i < 3; ++i) {
-        Command3[size_t(i)] = Put_Button(p3, Indexed("Command3", i), c3[i], 60 + i * 1140, 720, 1080, 420);
-        Command3[size_t(i)]->setToolTip(U(t3[i]));
-        connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] {
-            session_.Command3(i);
+    static constexpr void (Edit_Session::*c3_commands[])() = {
+        &Edit_Session::Change_Selected_Line_Kind, &Edit_Session::Delete_Selected_Lines, &Edit_Session::End_Line_Selection};
+    for (size_t i = 0; i < 3; ++i) {
+        Command3[i] = Put_Button(p3, Indexed("Command3", int(i)), c3[i], 60 + int(i) * 1140, 720, 1080, 420);
+        Command3[i]->setToolTip(U(t3[i]));
+        connect(Command3[i], &QPushButton::clicked, this, [this, i] {
+            (session_.*c3_commands[i])();
             Sync();
         });
     }
@@ -435,7 +441,7 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
             [this] { port_->Show_Text(session_.Selected_Line_Number_Text(), "複数ライン選択"); });
     connect(cmdLineDivide_and_Node[1], &QPushButton::clicked, this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        session_.cmdLineDivide_and_Node(1);
+        session_.Divide_and_Node_Selected_Lines();
         QGuiApplication::restoreOverrideCursor();
         Sync();
     });
@@ -668,14 +674,14 @@ void frmMapEditorPanel::cmdObjectDelete_Click() {
     Sync();
 }
 
-void frmMapEditorPanel::Command2_Click(int32_t index) {
+void frmMapEditorPanel::Line_Command(bool (Edit_Session::*command)()) {
     mouse_.Cancel();
-    session_.Line_Command(index);
+    (session_.*command)();
     Sync();
 }
 
-void frmMapEditorPanel::LineMenu4(int32_t index) {
-    session_.LineMenu4(index);
+void frmMapEditorPanel::Vertex_Action(const std::function<void(Edit_Session&)>& action) {
+    action(session_);
     host_.Editor_State().MouseDownFlag = false;
     Sync();
     Refresh_View();
@@ -687,8 +693,6 @@ void frmMapEditorPanel::Insert_LinePoint(int32_t count) {
     Refresh_View();
 }
 
-void frmMapEditorPanel::MultiLinePointCopy(int32_t mf) { session_.MultiLinePointCopy(mf); }
-
 void frmMapEditorPanel::Set_Object_Name_from_Clipboard() {
     if (!session_.Set_Object_Name_from_Clipboard()) return;
     Panel_Position_LeftTop();
@@ -698,7 +702,7 @@ void frmMapEditorPanel::Set_Object_Name_from_Clipboard() {
 void frmMapEditorPanel::Cancel_Current() {
     const int32_t mode = host_.Editor_State().Mouse_Mode;
     if (mode == Mode_Edit_Line)
-        Command2_Click(2);
+        Line_Command(&Edit_Session::Cancel_Working_Line);
     else if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated)
         cmdObjectCancel_Click();
 }
@@ -802,7 +806,7 @@ void frmMapEditorPanel::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         const int32_t mode = host_.Editor_State().Mouse_Mode;
-        if (mode == Mode_Edit_Line) return Command2_Click(0);
+        if (mode == Mode_Edit_Line) return Line_Command(&Edit_Session::Register_Working_Line);
         if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated) return cmdObjectRegist_Click();
     }
     QWidget::keyPressEvent(e);

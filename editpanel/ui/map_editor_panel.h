@@ -90,10 +90,12 @@ public:
     void cmdObjectRegist_Click();
     void cmdObjectCancel_Click();
     void cmdObjectDelete_Click();
-    void Command2_Click(int32_t index);
-    void LineMenu4(int32_t index);
+    // A command of the line page (Register_Working_Line, Delete_Working_Line,
+    // Cancel_Working_Line); a gesture in progress is dropped first.
+    void Line_Command(bool (Edit_Session::*command)());
+    // A vertex action of the line popup, and the view renewed after it.
+    void Vertex_Action(const std::function<void(Edit_Session&)>& action);
     void Insert_LinePoint(int32_t count);
-    void MultiLinePointCopy(int32_t mf);
     void Set_Object_Name_from_Clipboard();
     // The popup of the editor's menu table, at the cursor; the tag of the
     // chosen item of the element popups ("REMOVE", "TIMESET").  `flag`
@@ -110,7 +112,6 @@ public:
     // The clock of the mouse engine's hold delay (seconds, monotonic): the
     // steady clock unless set (tests set a clock of their own).
     std::function<double()> Clock;
-    void Copy_Object_Line(int32_t kind) { session_.Copy_Object_Line(kind); }
     void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).
     void Cancel_Current();
