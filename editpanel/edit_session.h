@@ -1,10 +1,11 @@
-// The edit session of the map editor's editing panel, apart from its window:
-// the working copies of the edited object (Edit_Object) and line
-// (Edit_Line) and their life from taking or starting one to registering,
-// deleting or cancelling it; the picking indexes of lines and representative
-// points; the property texts; the vertex actions on the edited line;
-// split-and-node and end nodes; the commands on selected lines and the
-// coordinate table for the clipboard; the names from a clipboard list.
+// The edit session of the map editor's editing panel, apart from its window.
+// Its parts (editpanel/session_parts.h) are the working object, the working
+// line with its vertex actions, the selections, the picking indexes and the
+// copy buffer; the session runs what spans them: taking or starting an
+// object or a line and registering, deleting or cancelling it, the property
+// text of the object, split-and-node, the commands on selected lines and the
+// coordinate table for the clipboard, copy and paste, and the names from a
+// clipboard list.
 //
 // The session reaches the editor window only through Map_Editor_Host and
 // the user only through Panel_Port, so tests run it with a scripted port and
@@ -18,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "common/spatial_index.h"
 #include "common/object_name.h"
 #include "editor/editor_host.h"
 #include "editor/editor_state.h"
 #include "editpanel/panel_port.h"
+#include "editpanel/session_parts.h"
 #include "mapdata/edit_object.h"
 #include "mapdata/map_data.h"
 
@@ -35,29 +36,6 @@ enum : int32_t {
     Page_Multi_Line = 3,
     Page_Object_Name = 4,
     Page_Point_Object = 5,
-};
-
-// What the object page shows of the working copy.
-struct Object_Page_Info {
-    std::string Shape_Text;  // "形状：面" ...
-    bool GSet_Enabled = false;
-    bool Boundary_Enabled = false;
-    bool Gap_Enabled = false;
-    bool Group_Enabled = false;  // cboObjKind and the time frame
-    int32_t Group = 0;
-    std::vector<std::string> Name_Times;  // time-space mode: the name entries
-};
-
-// What the line page shows of the working line.
-struct Line_Page_Info_Data {
-    int32_t Connect_Type = 0;  // 0..3
-    std::string End_Text;      // "両端部：片結節点"
-    bool Kind_Enabled = false;
-    bool Node_Enabled = false;
-    bool Divide_Enabled = false;
-    bool Focus_Register = false;
-    std::string Loop_Caption;  // of mnuLineMenu4[3]
-    std::vector<std::string> Kind_Times;  // time-space mode
 };
 
 // Whose vertices a coordinate table lists.
@@ -74,37 +52,20 @@ public:
     Map_Editor_State& State() { return host_.Editor_State(); }
     Panel_Port& Port() { return port_; }
 
-    // ---- panel state -------------------------------------------------------
-    Edit_Object_State Obj;         // Edit_Object_Number, group type, Last_ObjGroup
-    int32_t Edit_Line_Number = -1;  // -1 until the first line edit, then the last one
-    int32_t Last_LineKind = 0;
-    bool Object_Moved_F = false;
-    int32_t Selected_Point = -1;
-    int32_t Selected_Segment = -1;
-    std::vector<int32_t> Selected_Line;  // the selected lines, in selection order
+    // ---- the parts -----------------------------------------------------------
     int32_t Page = Page_Hidden;
-    bool Object_Delete_Enabled = true;  // the object page's delete button
-    bool Line_Delete_Enabled = true;    // the line page's delete button
-    std::array<std::string, 2> Name_Box;  // txtName[0], txtName[1]
-    int32_t Chosen_LineKind = 0;          // cboLineKind
-    Object_Page_Info Object_Page;
-    Line_Page_Info_Data Line_Page;
-    // Whether lines that are not edit targets enter OtherLine_Index.
-    bool Show_Other_Lines = false;
-    clsSpatialIndexSearch EditLine_Index, OtherLine_Index, CorePoint_Index;
+    Working_Object Obj;
+    Picking_Indexes Picking;
+    Working_Line Line;
+    Edit_Selection Selection;
+    Copy_Buffer Copy;
 
     // Init: a newly loaded map.
     void Init();
 
-    // ---- hit testing (indexes) -------------------------------------------
-    void LineIndexMake();
-    void PointIndexMake();
-    // The line nearest (x, y) within base (-1 none); the segment's first
-    // vertex and the nearest point when asked for.
-    int32_t NearMPLine(float x, float y, float base, bool other_lines, int32_t* segment = nullptr,
-                       Point_Data* nearest = nullptr);
-    // The object whose representative point is nearest (x, y) within base;
-    // -1 none or when the choice among coincident points is cancelled.
+    // The object whose representative point is nearest (x, y) within base,
+    // of the edited group type when `check_type`; -1 none or when the choice
+    // among coincident points is cancelled.
     int32_t NearCore(float x, float y, float base, bool check_type, bool multi_check);
 
     // ---- the object working copy --------------------------------------------
@@ -131,28 +92,11 @@ public:
 
     // ---- the line working copy -----------------------------------------------
     void Line_Select(int32_t n);
-    void Line_Page_Info();
-    std::string Line_Property_Text();
     // The line page's three commands: true when the edit ended.
     bool Register_Working_Line();
     bool Delete_Working_Line();
     bool Cancel_Working_Line();
-    void Update_Touching_Lines(const std::vector<Point_Data>& points, int32_t skip);
 
-    // ---- vertex actions ---------------------------------------------------
-    void Insert_LinePoint(int32_t count);
-    void Delete_Line_Point();
-    void Make_Loop();
-    bool Make_End_Node();
-    // The line popup's "結節点化": the picked end made a node, the page's
-    // end text renewed.
-    void Node_Picked_End();
-    void Reverse_Line();
-    void Split_Line();
-    void Nearest_Vertex();
-    // Which items of the line popup the picked vertex or segment allows:
-    // delete vertex, split, node, loop, insert, insert several, nearest.
-    std::array<bool, 7> Line_Menu_Enabled() const;
 
     // ---- split-and-node, end nodes, gaps ----------------------------------------
     void LineDivide_and_Node(float min_dis);
@@ -183,11 +127,6 @@ public:
     void Copy_Line_Points(Line_Points_Of of);
 
     // ---- multi selection ------------------------------------------------------
-    // Selected_Object_F; its count is Selected_Object_Num.
-    std::vector<bool> Selected_Object_F;
-    bool Object_Selected(int32_t o) const { return o >= 0 && o < int32_t(Selected_Object_F.size()) && Selected_Object_F[size_t(o)]; }
-    int32_t Selected_Object_Count() const;
-    void Toggle_Selected_Object(int32_t o);
     // The editor's "複数選択": an empty selection of lines (line editing)
     // or objects.  False when there is nothing to select (the user is told).
     bool multiSelectButton(bool line_editing);
@@ -201,14 +140,6 @@ public:
     void AllLineObjectSelect();
 
     // ---- copy and paste -------------------------------------------------------
-    // Copy_Buffer: for lines and for objects apart, the mode (-1 nothing
-    // copied, 1 several by number, 0 one working record) and the copy.
-    struct Copy_Buffer_Data {
-        int32_t Line_Mode = -1, Object_Mode = -1;
-        std::vector<int32_t> Lines, Objects;
-        Map_Line Line;
-        Map_Object Object;
-    } Copy;
     // The copies: the selected lines or objects by number, the working line
     // or the working object (of a normal group) as a record.
     void Copy_Selected_Lines();
@@ -217,9 +148,6 @@ public:
     void Copy_Working_Object();
     // Pastes lines (line editing) or objects centred on the last press.
     void Past_Object_Line(bool line_editing);
-    // Deleting lines or objects renumbers the rest: the copies that name
-    // them by number are forgotten (a copied line record stays).
-    void Forget_Copies(bool lines_renumbered, bool objects_renumbered);
     void End_Whole_Line_Command();
 
     // ---- names ----------------------------------------------------------

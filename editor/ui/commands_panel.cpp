@@ -11,13 +11,13 @@
 
 void Bind_Panel_Commands(frmMapEditor& editor) {
     frmMapEditorPanel* panel = editor.Panel();
-    const std::pair<const char*, std::function<void(Edit_Session&)>> vertex_actions[] = {
-        {"mnuLineMenu4[0]", &Edit_Session::Delete_Line_Point},
-        {"mnuLineMenu4[1]", &Edit_Session::Split_Line},
-        {"mnuLineMenu4[2]", &Edit_Session::Node_Picked_End},
-        {"mnuLineMenu4[3]", &Edit_Session::Make_Loop},
-        {"mnuLineMenu4[4]", [](Edit_Session& s) { s.Insert_LinePoint(1); }},
-        {"mnuLineMenu4[6]", &Edit_Session::Nearest_Vertex},
+    const std::pair<const char*, std::function<void(Working_Line&)>> vertex_actions[] = {
+        {"mnuLineMenu4[0]", &Working_Line::Delete_Line_Point},
+        {"mnuLineMenu4[1]", &Working_Line::Split_Line},
+        {"mnuLineMenu4[2]", &Working_Line::Node_Picked_End},
+        {"mnuLineMenu4[3]", &Working_Line::Make_Loop},
+        {"mnuLineMenu4[4]", [](Working_Line& l) { l.Insert_LinePoint(1); }},
+        {"mnuLineMenu4[6]", &Working_Line::Nearest_Vertex},
     };
     for (const auto& [item, action] : vertex_actions)
         editor.Bind_Menu_Command(item, [panel, action] { panel->Vertex_Action(action); });

@@ -35,12 +35,12 @@ TEST_F(Lines, NewLineIsCentredAndTakesTheLastKind) {
     Add_LineKind(m, "k2", Test_Pattern(0), -1);
     Add_LineKind(m, "k3", Test_Pattern(0), -1);
     Add_LineKind(m, "k4", Test_Pattern(0), -1);
-    s.Last_LineKind = 4;
+    s.Line.Last_Kind = 4;
     ASSERT_TRUE(s.New_Obj_Line(true));
-    EXPECT_EQ(s.Edit_Line_Number, m.Current_Map_Info.Line_Num);
+    EXPECT_EQ(s.Line.Number, m.Current_Map_Info.Line_Num);
     EXPECT_TRUE(Same(Points(m.Edit_Line), {{20, 10}, {25, 10}, {30, 10}}));
     EXPECT_EQ(m.Edit_Line.Kind[0].Kind, 4);
-    EXPECT_FALSE(s.Line_Delete_Enabled);
+    EXPECT_FALSE(s.Line.Delete_Enabled);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Line);
     s.Cancel_Working_Line();
     m.Current_Map_Info.LineKind_Num = 4;  // fewer kinds now
@@ -60,24 +60,24 @@ TEST_F(Lines, VertexActions) {
     };
     const std::vector<Point_Data> four = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     const Case cases[] = {
-        {"insert 3", {{0, 0}, {4, 8}}, -1, 0, [](Edit_Session& e) { e.Insert_LinePoint(3); },
+        {"insert 3", {{0, 0}, {4, 8}}, -1, 0, [](Edit_Session& e) { e.Line.Insert_LinePoint(3); },
          {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}},
-        {"insert 1 in the second segment", four, -1, 1, [](Edit_Session& e) { e.Insert_LinePoint(1); },
+        {"insert 1 in the second segment", four, -1, 1, [](Edit_Session& e) { e.Line.Insert_LinePoint(1); },
          {{0, 0}, {1, 0}, {1.5f, 0}, {2, 0}, {3, 0}}},
-        {"delete vertex 1", four, 1, -1, [](Edit_Session& e) { e.Delete_Line_Point(); }, {{0, 0}, {2, 0}, {3, 0}}},
-        {"an end vertex is never deleted", four, 0, -1, [](Edit_Session& e) { e.Delete_Line_Point(); }, four},
-        {"reverse", four, -1, -1, [](Edit_Session& e) { e.Reverse_Line(); }, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
-        {"reverse twice", four, -1, -1, [](Edit_Session& e) { e.Reverse_Line(), e.Reverse_Line(); }, four},
-        {"loop from the start", {{0, 0}, {1, 1}, {2, 0}}, 0, -1, [](Edit_Session& e) { e.Make_Loop(); },
+        {"delete vertex 1", four, 1, -1, [](Edit_Session& e) { e.Line.Delete_Line_Point(); }, {{0, 0}, {2, 0}, {3, 0}}},
+        {"an end vertex is never deleted", four, 0, -1, [](Edit_Session& e) { e.Line.Delete_Line_Point(); }, four},
+        {"reverse", four, -1, -1, [](Edit_Session& e) { e.Line.Reverse_Line(); }, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
+        {"reverse twice", four, -1, -1, [](Edit_Session& e) { e.Line.Reverse_Line(), e.Line.Reverse_Line(); }, four},
+        {"loop from the start", {{0, 0}, {1, 1}, {2, 0}}, 0, -1, [](Edit_Session& e) { e.Line.Make_Loop(); },
          {{2, 0}, {1, 1}, {2, 0}}},
-        {"loop from the end", {{0, 0}, {1, 1}, {2, 0}}, 2, -1, [](Edit_Session& e) { e.Make_Loop(); },
+        {"loop from the end", {{0, 0}, {1, 1}, {2, 0}}, 2, -1, [](Edit_Session& e) { e.Line.Make_Loop(); },
          {{0, 0}, {1, 1}, {0, 0}}},
-        {"unloop", {{0, 0}, {2, 2}, {4, 0}, {0, 0}}, 3, -1, [](Edit_Session& e) { e.Make_Loop(); },
+        {"unloop", {{0, 0}, {2, 2}, {4, 0}, {0, 0}}, 3, -1, [](Edit_Session& e) { e.Line.Make_Loop(); },
          {{1, 1}, {2, 2}, {4, 0}, {0, 0}}},
-        {"two vertices never loop", {{0, 0}, {2, 2}}, 0, -1, [](Edit_Session& e) { e.Make_Loop(); }, {{0, 0}, {2, 2}}},
+        {"two vertices never loop", {{0, 0}, {2, 2}}, 0, -1, [](Edit_Session& e) { e.Line.Make_Loop(); }, {{0, 0}, {2, 2}}},
         {"nearest inner vertex", {{0, 0}, {1, 0}, {5, 0}, {1.5f, 0}, {9, 0}}, 1, -1,
-         [](Edit_Session& e) { e.Nearest_Vertex(); }, {{0, 0}, {1.5f, 0}, {5, 0}, {1.5f, 0}, {9, 0}}},
-        {"three vertices: no candidate", {{0, 0}, {1, 0}, {2, 0}}, 1, -1, [](Edit_Session& e) { e.Nearest_Vertex(); },
+         [](Edit_Session& e) { e.Line.Nearest_Vertex(); }, {{0, 0}, {1.5f, 0}, {5, 0}, {1.5f, 0}, {9, 0}}},
+        {"three vertices: no candidate", {{0, 0}, {1, 0}, {2, 0}}, 1, -1, [](Edit_Session& e) { e.Line.Nearest_Vertex(); },
          {{0, 0}, {1, 0}, {2, 0}}},
     };
     for (const Case& c : cases) {
@@ -86,10 +86,10 @@ TEST_F(Lines, VertexActions) {
         Add_Test_Line(m, c.before);
         Settle(m);
         s.Init();
-        s.LineIndexMake();
+        s.Picking.Make_Line_Index();
         s.Line_Select(0);
-        s.Selected_Point = c.point;
-        s.Selected_Segment = c.segment;
+        s.Line.Selected_Point = c.point;
+        s.Line.Selected_Segment = c.segment;
         c.act(s);
         EXPECT_TRUE(Same(Points(m.Edit_Line), c.after)) << c.what;
         EXPECT_TRUE(Same(Points(m.Line_Data[0]), c.before)) << c.what << ": only the working copy changes";
@@ -105,23 +105,23 @@ TEST_F(Lines, EndNodeTakesTheNearestEndAndTheLaterOnATie) {
     Add_Test_Line(m, {{100, 0}, {101, 0}}); // 3: out of range
     Settle(m);
     host.visible = {0, 0, 50, 50};
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
-    s.Selected_Point = 1;
-    s.Node_Picked_End();
+    s.Line.Selected_Point = 1;
+    s.Line.Node_Picked_End();
     EXPECT_TRUE(Same(Points(m.Edit_Line), {{0, 0}, {11, 2}}));
     // A closed line moves both ends.
     m.Line_Data[0].Points = {{0, 0}, {5, 5}, {10, 0}, {0, 0}};
     m.Line_Data[0].Point_Num = 4;
     s.Line_Select(0);
-    s.Selected_Point = 0;
-    s.Node_Picked_End();
+    s.Line.Selected_Point = 0;
+    s.Line.Node_Picked_End();
     EXPECT_TRUE(Same(Points(m.Edit_Line), {{11, 2}, {5, 5}, {10, 0}, {11, 2}}));
     // Nothing in range.
     host.visible = {0, 0, 0.5f, 0.5f};
     s.Line_Select(0);
-    s.Selected_Point = 0;
-    EXPECT_FALSE(s.Make_End_Node());
+    s.Line.Selected_Point = 0;
+    EXPECT_FALSE(s.Line.Make_End_Node());
     EXPECT_EQ(port.Texts().back(), "付近に結節点がありません。");
 }
 
@@ -131,13 +131,13 @@ TEST_F(Lines, SplitStoresBothPartsAndTheObjectsUseBoth) {
     m.Line_Data[0].Points = {{0, 0}, {2, 0}, {5, 0}, {7, 0}, {10, 0}};
     m.Line_Data[0].Point_Num = 5;
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
-    s.Selected_Point = 2;
+    s.Line.Selected_Point = 2;
     port.answers = {Panel_Answer::No};
-    s.Split_Line();
+    s.Line.Split_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12);
-    s.Split_Line();
+    s.Line.Split_Line();
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_TRUE(Same(Points(m.Line_Data[0]), {{0, 0}, {2, 0}, {5, 0}}));
     EXPECT_TRUE(Same(Points(m.Line_Data[12]), {{5, 0}, {7, 0}, {10, 0}}));
@@ -146,7 +146,7 @@ TEST_F(Lines, SplitStoresBothPartsAndTheObjectsUseBoth) {
     EXPECT_EQ(o.Element_Num, 5);
     EXPECT_EQ(o.Element[4].Number, 12);
     EXPECT_EQ(o.Shape, Shape_Polygon);
-    EXPECT_EQ(s.NearMPLine(8, 0.1f, 0.5f, false), 12);
+    EXPECT_EQ(s.Picking.Near_Line(8, 0.1f, 0.5f, false), 12);
     // A cancel keeps the split.
     s.Cancel_Working_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 13);
@@ -158,11 +158,11 @@ TEST_F(Lines, SplitAfterMovingAnEndUpdatesTheLinesThatMetIt) {
     m.Line_Data[0].Points = {{0, 0}, {5, 0}, {10, 0}};
     m.Line_Data[0].Point_Num = 3;
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
     m.Edit_Line.Points[2] = {10, -2};  // off the node with lines 1 and 8
-    s.Selected_Point = 1;
-    s.Split_Line();
+    s.Line.Selected_Point = 1;
+    s.Line.Split_Line();
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_TRUE(Same_Point(m.Line_Data[12].Points[1], {10, -2}));
     EXPECT_EQ(m.Current_Map_Info.Extent.Y1, -2);
@@ -196,20 +196,20 @@ TEST_F(Lines, RegisterKeepsTouchingLinesObjectsIndexesAndExtent) {
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_EQ(m.Current_Map_Info.Extent.X2, 40);
     EXPECT_EQ(m.Line_Data[5].End_Connect, 2);
-    EXPECT_EQ(s.NearMPLine(35, 20.1f, 0.5f, false), 12);
+    EXPECT_EQ(s.Picking.Near_Line(35, 20.1f, 0.5f, false), 12);
     EXPECT_INVARIANTS(m);
 
     // A line that stops being an edit target moves to the other index.
     host.state.Targets.LineEnd_F[1] = 0;  // lines with one end node are no targets
-    s.Show_Other_Lines = true;
-    s.LineIndexMake();
+    s.Picking.Show_Other_Lines = true;
+    s.Picking.Make_Line_Index();
     s.Line_Select(12);
     m.Edit_Line.Points.back() = {40, 25};
     m.Edit_Line.Points[1] = {30, 25};
     ASSERT_TRUE(s.Register_Working_Line());
     EXPECT_FALSE(m.Line_Data[12].Edit_Target);
-    EXPECT_EQ(s.NearMPLine(35, 25, 0.5f, false), -1);
-    EXPECT_EQ(s.NearMPLine(35, 25, 0.5f, true), 12);
+    EXPECT_EQ(s.Picking.Near_Line(35, 25, 0.5f, false), -1);
+    EXPECT_EQ(s.Picking.Near_Line(35, 25, 0.5f, true), 12);
     // Outside time-space mode one kind entry is kept.
     EXPECT_EQ(m.Line_Data[12].Kind_Num, 1);
 }
@@ -230,7 +230,7 @@ TEST_F(Lines, DeleteRenumbersAndUpdatesTheNeighbours) {
     // Object 0 named 6 and 8: now 5 and 7.
     EXPECT_EQ(m.Object_Data[0].Element[2].Number, 5);
     EXPECT_EQ(m.Object_Data[0].Element[3].Number, 7);
-    EXPECT_EQ(s.NearMPLine(20, 15, 0.5f, false), 10);
+    EXPECT_EQ(s.Picking.Near_Line(20, 15, 0.5f, false), 10);
     EXPECT_INVARIANTS(m);
 }
 
@@ -239,10 +239,10 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     m.Current_Map_Info.Scale_Value = 2;
     m.Current_Map_Info.Scale_Unit = "km";
     s.Line_Select(2);
-    EXPECT_EQ(s.Line_Property_Text(),
+    EXPECT_EQ(s.Line.Property_Text(),
               "ライン番号：2\r\nポイント数：2\r\n使用回数：1\r\n　オブジェクト番号0：左下\r\n長さ：5km\r\n両端部：両結節点\r\n\r\n");
     m.Map_Precision.Distance_Precision = 1;
-    EXPECT_EQ(s.Line_Property_Text().find("長さ"), std::string::npos);
+    EXPECT_EQ(s.Line.Property_Text().find("長さ"), std::string::npos);
 
     // A latitude/longitude map: the sum of great-circle segments against geod.
     m = Empty_Map();
@@ -261,7 +261,7 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     }
     Add_Test_Line(m, pts);
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
     std::vector<std::string> lines;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -276,7 +276,7 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     ASSERT_EQ(rows.size(), 3u);
     double want = 0;
     for (const auto& r : rows) want += r.at(2);
-    const std::string text = s.Line_Property_Text();
+    const std::string text = s.Line.Property_Text();
     const size_t at = text.find("長さ：");
     ASSERT_NE(at, std::string::npos);
     const double got = std::stod(text.substr(at + std::string("長さ：").size()));
@@ -287,7 +287,7 @@ TEST_F(Lines, CoordinateTables) {
     Grid_Map();
     s.Line_Select(1);
     EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Working_Line), "Ｘ\tＹ\r\n10\t0\r\n20\t0\r\n");
-    s.Selected_Line = {3, 0};
+    s.Selection.Lines = {3, 0};
     EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Selected_Lines),
               "Ｘ\tＹ\r\n\r\nライン番号\t3\r\n10\t10\r\n20\t10\r\n\r\nライン番号\t0\r\n0\t0\r\n10\t0\r\n");
     m.Current_Map_Info.Coordinate.System = 1;
@@ -403,7 +403,7 @@ TEST_F(Lines, SplitAndNodeTable) {
         host.state.Std_Dis = 0.5f;
         Settle(m);
         s.Init();
-        s.LineIndexMake();
+        s.Picking.Make_Line_Index();
         s.Line_Select(1);
         // Only the start: the other end is far from everything.
         s.Divide_and_Node_Working_Line();
@@ -437,7 +437,7 @@ TEST_F(Lines, SplitAndNodeLeavesClosedLinesAndNodesAndStoresANewLine) {
     // A closed line near line 0 is untouched.
     Add_Test_Line(m, {{5, -1}, {6, -3}, {4, -3}, {5, -1}});
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     const Map_Data before = m;
     s.Line_Select(12);
     s.Divide_and_Node_Working_Line();
@@ -448,10 +448,10 @@ TEST_F(Lines, SplitAndNodeLeavesClosedLinesAndNodesAndStoresANewLine) {
     ASSERT_TRUE(s.New_Obj_Line(true));
     m.Edit_Line.Points = {{5, 21}, {5, 25}, {5, 30}};
     s.Divide_and_Node_Working_Line();
-    EXPECT_EQ(s.Edit_Line_Number, 13);
+    EXPECT_EQ(s.Line.Number, 13);
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 15);
     EXPECT_TRUE(Same_Point(m.Line_Data[13].Points[0], {5, 20}));
-    EXPECT_TRUE(s.Line_Delete_Enabled);
+    EXPECT_TRUE(s.Line.Delete_Enabled);
     s.Cancel_Working_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 15);
     m.Current_Map_Info.Extent = {0, -5, 20, 30};
@@ -476,15 +476,15 @@ TEST_F(Lines, MouseDragsAVertexAndAClickLeavesIt) {
     EXPECT_TRUE(mouse.Up(12.2f, 3.1f));
     EXPECT_NEAR(m.Edit_Line.Points[1].X, 12, 1e-5);
     EXPECT_NEAR(m.Edit_Line.Points[1].Y, 3, 1e-5);
-    EXPECT_EQ(s.Line_Page.Connect_Type, 1);
+    EXPECT_EQ(s.Line.Page_Info.Connect_Type, 1);
     // Right presses: a vertex, a segment, nothing.
     EXPECT_EQ(mouse.Down(0.1f, 0, true), Panel_Popup::Line_Menu);
-    EXPECT_EQ(s.Selected_Point, 0);
-    EXPECT_EQ(s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
+    EXPECT_EQ(s.Line.Selected_Point, 0);
+    EXPECT_EQ(s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
     EXPECT_EQ(mouse.Down(6, 1.5f, true), Panel_Popup::Line_Menu);
-    EXPECT_EQ(s.Selected_Point, -1);
-    EXPECT_EQ(s.Selected_Segment, 0);
-    EXPECT_EQ(s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
+    EXPECT_EQ(s.Line.Selected_Point, -1);
+    EXPECT_EQ(s.Line.Selected_Segment, 0);
+    EXPECT_EQ(s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
     EXPECT_EQ(mouse.Down(5, 9, true), Panel_Popup::Line_Command);
 }
 
@@ -494,7 +494,7 @@ TEST_F(Lines, SelectedLinesKindChangeAndDelete) {
     Grid_Map();
     m.Line_Data[4].Kind = {{0, -1, 20001231}, {0, 20010101, -1}, {1, -1, -1}};
     m.Line_Data[4].Kind_Num = 3;
-    s.Selected_Line = {4, 5};
+    s.Selection.Lines = {4, 5};
     s.Page = Page_Multi_Line;
     port.choices = {1};
     s.Change_Selected_Line_Kind();
@@ -513,13 +513,13 @@ TEST_F(Lines, SelectedLinesKindChangeAndDelete) {
 
     // Deleting lines 0 and 6 (two sides of object 0): the neighbours' end
     // states follow.
-    s.Selected_Line = {0, 6};
+    s.Selection.Lines = {0, 6};
     s.Delete_Selected_Lines();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 10);
     EXPECT_EQ(port.Texts().back(), "指定したラインを削除しました。");
     EXPECT_EQ(s.Selected_Line_Number_Text(), "");
     EXPECT_INVARIANTS(m);
-    s.Selected_Line = {0, 1};
+    s.Selection.Lines = {0, 1};
     EXPECT_EQ(s.Selected_Line_Number_Text(), "ライン番号:0／ポイント数:2\r\nライン番号:1／ポイント数:2\r\n");
 }
 
@@ -530,8 +530,8 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
         Grid_Map();
         m.Current_Map_Info.Extent = {-10, -10, 30, 30};
         Settle(m);
-        s.LineIndexMake();
-        s.PointIndexMake();
+        s.Picking.Make_Line_Index();
+        s.Picking.Make_Point_Index();
         std::mt19937 rng(seed);
         auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
         auto coord = [&] { return float(pick(-8, 28)); };
@@ -551,12 +551,12 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
                 done = "delete";
             } else if (what == 2) {  // insert, then split at the new vertex
                 s.Line_Select(pick(0, lines - 1));
-                s.Selected_Segment = 0;
-                s.Insert_LinePoint(1);
+                s.Line.Selected_Segment = 0;
+                s.Line.Insert_LinePoint(1);
                 s.Register_Working_Line();
-                s.Line_Select(s.Edit_Line_Number);
-                s.Selected_Point = 1;
-                s.Split_Line();
+                s.Line_Select(s.Line.Number);
+                s.Line.Selected_Point = 1;
+                s.Line.Split_Line();
                 s.Cancel_Working_Line();
                 done = "split";
             } else if (what == 3) {
@@ -573,7 +573,7 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
                 s.Object_Select(pick(0, m.Current_Map_Info.Object_Num - 1));
                 m.Edit_Object.Element = {{pick(0, lines - 1), 0, {}}, {pick(0, lines - 1), 0, {}}};
                 m.Edit_Object.Element_Num = 2;
-                s.Name_Box = {"名" + std::to_string(step), ""};
+                s.Obj.Name_Box = {"名" + std::to_string(step), ""};
                 if (!s.cmdObjectRegist()) s.cmdObjectCancel();
                 done = "object";
             } else {

@@ -33,13 +33,13 @@ TEST_F(Objects, RegisterMovesUseCountsAndKeepsOrAppendsTheNumber) {
     // A new object appends with number = old count and enters the point index.
     ASSERT_TRUE(s.New_Obj_Line(false));
     EXPECT_EQ(s.Obj.Edit_Object_Number, 1);
-    EXPECT_FALSE(s.Object_Delete_Enabled);
+    EXPECT_FALSE(s.Obj.Delete_Enabled);
     EXPECT_FLOAT_EQ(m.Edit_Object.Center[0].X, 10);  // the view centre
     m.Edit_Object.Center[0].X = 15;
     m.Edit_Object.Center[0].Y = 15;
     m.Edit_Object.Element = {{3, 0, {}}, {5, 0, {}}, {9, 0, {}}, {11, 0, {}}};
     m.Edit_Object.Element_Num = 4;
-    s.Name_Box = {"右上", ""};
+    s.Obj.Name_Box = {"右上", ""};
     ASSERT_TRUE(s.cmdObjectRegist());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(m.Object_Data[1].Names[0].Name1, "右上");
@@ -68,7 +68,7 @@ TEST_F(Objects, RepeatedLinesAreMergedAndAggregatedObjectsLeaveUseCounts) {
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
     m.Edit_Object.Element = {{0, 0, {}}};
     m.Edit_Object.Element_Num = 1;
-    s.Name_Box = {"まとめ", ""};
+    s.Obj.Name_Box = {"まとめ", ""};
     std::vector<int32_t> uses;
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) uses.push_back(m.Line_Data[size_t(i)].Use_Num);
     ASSERT_TRUE(s.cmdObjectRegist());
@@ -111,7 +111,7 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
     Add_Test_Object(m, 1, "駅", {});
     Add_Test_Object(m, 1, "港", {});
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     struct Case {
         std::string box0, box1;
         std::vector<Panel_Answer> answers;
@@ -133,7 +133,7 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
         port.boxes.clear();
         port.answers.assign(c.answers.begin(), c.answers.end());
         s.Object_Select(0);
-        s.Name_Box = {c.box0, c.box1};
+        s.Obj.Name_Box = {c.box0, c.box1};
         EXPECT_EQ(s.cmdObjectRegist(), c.registered) << c.box0 << "/" << c.box1;
         std::vector<std::string> texts;
         std::vector<bool> cursors;
@@ -171,7 +171,7 @@ TEST_F(Objects, DeleteRenumbersLaterObjectsAndDropsSuccessions) {
     m.Object_Data[2].Succession = {{1, 20000001}};
     m.Object_Data[2].Succession_Num = 1;
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     s.Object_Select(1);
     port.answers = {Panel_Answer::No};
     EXPECT_FALSE(s.cmdObjectDelete());
@@ -191,7 +191,7 @@ TEST_F(Objects, CancelLeavesTheMapAsItWas) {
     const Map_Data before = m;
     s.Object_Select(0);
     m.Edit_Object.Element_Num = 1;
-    s.Name_Box = {"別名", ""};
+    s.Obj.Name_Box = {"別名", ""};
     s.cmdObjectCancel();
     EXPECT_EQ(m.Object_Data[0].Element_Num, before.Object_Data[0].Element_Num);
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "左下");
@@ -261,16 +261,16 @@ TEST_F(Objects, PickingTable) {
     Settle(m);
     m.Line_Data[12].Edit_Target = false;
     m.Current_Map_Info.Extent = {0, 0, 20, 22};
-    s.Show_Other_Lines = true;
-    s.LineIndexMake();
+    s.Picking.Show_Other_Lines = true;
+    s.Picking.Make_Line_Index();
     // Halfway between line 4 (edit target) and line 12: the edit target wins.
-    EXPECT_EQ(s.NearMPLine(5, 20.5f, 1, true), 4);
-    EXPECT_EQ(s.NearMPLine(5, 20.9f, 1, true), 12);
-    EXPECT_EQ(s.NearMPLine(5, 20.9f, 1, false), 4);
-    EXPECT_EQ(s.NearMPLine(5, 21.0f, 0.5f, false), -1);
-    s.Show_Other_Lines = false;
-    s.LineIndexMake();
-    EXPECT_EQ(s.NearMPLine(5, 21.0f, 0.5f, true), -1);
+    EXPECT_EQ(s.Picking.Near_Line(5, 20.5f, 1, true), 4);
+    EXPECT_EQ(s.Picking.Near_Line(5, 20.9f, 1, true), 12);
+    EXPECT_EQ(s.Picking.Near_Line(5, 20.9f, 1, false), 4);
+    EXPECT_EQ(s.Picking.Near_Line(5, 21.0f, 0.5f, false), -1);
+    s.Picking.Show_Other_Lines = false;
+    s.Picking.Make_Line_Index();
+    EXPECT_EQ(s.Picking.Near_Line(5, 21.0f, 0.5f, true), -1);
 
     // Two objects at one point: the choice list, its cancel, no list.
     Add_Test_Object(m, 1, "駅", {});
@@ -282,7 +282,7 @@ TEST_F(Objects, PickingTable) {
     Add_Test_Object(m, 2, "まとめ", {1});
     m.Object_Data[3].Center[0] = {15, 15, -1, -1};
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     port.choices = {1};
     EXPECT_EQ(s.NearCore(5, 5.2f, 1.5f, true, true), 1);
     EXPECT_EQ(port.choice_titles.back(), "重複オブジェクト選択");
@@ -297,7 +297,7 @@ TEST_F(Objects, PickingTable) {
     EXPECT_EQ(s.NearCore(30, 30, 1.5f, true, true), -1);
     // An object that is not an edit target cannot be picked.
     m.Object_Data[2].Edit_Target = false;
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     EXPECT_EQ(s.NearCore(15, 15, 1.5f, true, true), -1);
 }
 
@@ -337,7 +337,7 @@ TEST_F(Objects, PropertyTextInTimeSpaceMode) {
     m.Object_Data[2].Succession_Num = 1;
     Settle(m);
     s.Object_Select(0);
-    EXPECT_EQ(s.Object_Page.Name_Times, std::vector<std::string>{Get_ObjectNameTime_String(m.Edit_Object.Names[0])});
+    EXPECT_EQ(s.Obj.Page_Info.Name_Times, std::vector<std::string>{Get_ObjectNameTime_String(m.Edit_Object.Names[0])});
     const std::string date = Get_Date_String(20060001);
     EXPECT_EQ(s.Object_Property_Text(),
               "オブジェクト番号：0\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n形状：面\r\n\r\n"
@@ -350,7 +350,7 @@ TEST_F(Objects, PropertyTextInTimeSpaceMode) {
     // The line page lists the kind entries.
     s.cmdObjectCancel();
     s.Line_Select(0);
-    EXPECT_EQ(s.Line_Page.Kind_Times, std::vector<std::string>{Get_LineKindTime_String(m, m.Edit_Line.Kind[0])});
+    EXPECT_EQ(s.Line.Page_Info.Kind_Times, std::vector<std::string>{Get_LineKindTime_String(m, m.Edit_Line.Kind[0])});
 }
 
 // ---- names ---------------------------------------------------------------------
@@ -372,7 +372,7 @@ TEST_F(Objects, NamesFromTheClipboardGoToClickedObjects) {
     Add_Test_Object(m, 1, "駅", {});
     m.Object_Data[1].Center[0] = {15, 15, -1, -1};
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     port.clipboard = "";
     EXPECT_FALSE(s.Set_Object_Name_from_Clipboard());
     EXPECT_EQ(port.Texts().back(), "クリップボードにデータがありません。");
@@ -425,7 +425,7 @@ TEST_F(Objects, NameBoxesAreTrimmed) {
     Grid_Map();
     s.Object_Select(0);
     s.Name_Box_Left(0, "  新\t名 ");
-    EXPECT_EQ(s.Name_Box[0], "新名");
+    EXPECT_EQ(s.Obj.Name_Box[0], "新名");
     EXPECT_EQ(m.Edit_Object.Names[0].Name1, "新名");
 }
 

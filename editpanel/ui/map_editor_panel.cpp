@@ -206,9 +206,9 @@ void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
     Edit_Session& s = panel_.Session();
     p.setPen(QPen(QColor(255, 0, 0), 1));
     std::vector<int32_t> lines;
-    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selected_Line;
+    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selection.Lines;
     for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
-        if (!s.Object_Selected(o)) continue;
+        if (!s.Selection.Object_Selected(o)) continue;
         const Map_Object& x = m.Object_Data[size_t(o)];
         for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
     }
@@ -319,7 +319,7 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
         if (session_.Gap_Point(g)) host_.Show_Map_Point(g);
     });
     connect(cmdBoundarySolo, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < 2; ++i) session_.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
+        for (int i = 0; i < 2; ++i) session_.Obj.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
         session_.cmdBoundarySolo();
         Sync();
         Refresh_View();
@@ -349,7 +349,7 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
     cmdPanelHelp[2] = Put_Button(pg, "cmdPanelHelp[2]", "?", 3060, 4450, 400, 330);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        session_.Reverse_Line();
+        session_.Line.Reverse_Line();
         Refresh_View();
     });
     connect(cmdLineDivide_and_Node[0], &QPushButton::clicked, this, [this] {
@@ -365,7 +365,7 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
         Refresh_View();
     });
     connect(cmdLineProperty, &QPushButton::clicked, this,
-            [this] { port_->Show_Text(session_.Line_Property_Text(), "ラインのプロパティ"); });
+            [this] { port_->Show_Text(session_.Line.Property_Text(), "ラインのプロパティ"); });
     // Register, delete, cancel.
     static constexpr bool (Edit_Session::*line_commands[])() = {
         &Edit_Session::Register_Working_Line, &Edit_Session::Delete_Working_Line, &Edit_Session::Cancel_Working_Line};
@@ -373,7 +373,7 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Line_Command(line_commands[i]); });
     connect(cboLineKind, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
-        session_.Chosen_LineKind = i;
+        session_.Line.Chosen_Kind = i;
         Map_Line& l = host_.Edited_Map().Edit_Line;
         if (!l.Kind.empty()) l.Kind[0].Kind = i;
     });
@@ -493,25 +493,25 @@ void frmMapEditorPanel::Init() {
     session_.Init();
     mouse_.Cancel();
     const Program_Settings* set = host_.Editor_Settings();
-    session_.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
+    session_.Picking.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
     Fill_Combos();
     Sync();
 }
 
 void frmMapEditorPanel::LineIndexMake() {
     const Program_Settings* set = host_.Editor_Settings();
-    session_.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
-    session_.LineIndexMake();
+    session_.Picking.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
+    session_.Picking.Make_Line_Index();
 }
 
-void frmMapEditorPanel::PointIndexMake() { session_.PointIndexMake(); }
+void frmMapEditorPanel::PointIndexMake() { session_.Picking.Make_Point_Index(); }
 
 void frmMapEditorPanel::Refresh_View() { host_.EditMapping(false); }
 
 void frmMapEditorPanel::Pick(Point_Data p, bool right, bool objects) {
     const float std_dis = host_.Editor_State().Std_Dis;
     const int32_t n =
-        objects ? session_.NearCore(p.X, p.Y, 3 * std_dis, true, true) : session_.NearMPLine(p.X, p.Y, std_dis, right);
+        objects ? session_.NearCore(p.X, p.Y, 3 * std_dis, true, true) : session_.Picking.Near_Line(p.X, p.Y, std_dis, right);
     if (n < 0) {
         // A right click on nothing offers the paste.
         if (right) {
@@ -589,7 +589,7 @@ void frmMapEditorPanel::tab_select(int32_t n) {
         caption = U("編集オブジェクト番号:") + QString::number(s.Obj.Edit_Object_Number);
     } else if (n == Page_Line) {
         Command2[0]->setDefault(true);
-        caption = U("編集ライン番号:") + QString::number(s.Edit_Line_Number);
+        caption = U("編集ライン番号:") + QString::number(s.Line.Number);
     }
     setWindowTitle(caption);
     if (!isVisible()) show();
@@ -605,7 +605,7 @@ void frmMapEditorPanel::Sync() {
     framTimeLinePanel->setVisible(ts);
     framNonTimeLinePanel->setVisible(!ts);
     if (s.Page == Page_Object) {
-        const Object_Page_Info& p = s.Object_Page;
+        const Object_Page_Info& p = s.Obj.Page_Info;
         if (p.Group >= 0 && p.Group < cboObjKind->count()) cboObjKind->setCurrentIndex(p.Group);
         cboObjKind->setEnabled(p.Group_Enabled);
         framTimeObjectPanel->setEnabled(p.Group_Enabled);
@@ -613,8 +613,8 @@ void frmMapEditorPanel::Sync() {
         cmdGSet->setEnabled(p.GSet_Enabled);
         cmdBoundarySolo->setEnabled(p.Boundary_Enabled);
         cmdLineSapce->setEnabled(p.Gap_Enabled);
-        cmdObjectDelete->setEnabled(s.Object_Delete_Enabled);
-        for (int i = 0; i < 2; ++i) txtName[size_t(i)]->setText(QString::fromStdString(s.Name_Box[size_t(i)]));
+        cmdObjectDelete->setEnabled(s.Obj.Delete_Enabled);
+        for (int i = 0; i < 2; ++i) txtName[size_t(i)]->setText(QString::fromStdString(s.Obj.Name_Box[size_t(i)]));
         lstObjtNameTime->clear();
         QStringList tips;
         for (const std::string& t : p.Name_Times) {
@@ -623,24 +623,24 @@ void frmMapEditorPanel::Sync() {
         }
         lstObjtNameTime->setToolTip(tips.join("\r\n"));
     } else if (s.Page == Page_Line) {
-        const Line_Page_Info_Data& p = s.Line_Page;
-        if (s.Chosen_LineKind >= 0 && s.Chosen_LineKind < cboLineKind->count())
-            cboLineKind->setCurrentIndex(s.Chosen_LineKind);
+        const Line_Page_Info_Data& p = s.Line.Page_Info;
+        if (s.Line.Chosen_Kind >= 0 && s.Line.Chosen_Kind < cboLineKind->count())
+            cboLineKind->setCurrentIndex(s.Line.Chosen_Kind);
         cboLineKind->setEnabled(p.Kind_Enabled);
         cmdLineTimekindSet->setEnabled(p.Kind_Enabled);  // a mesh line keeps its line kind
         lblLineEnd->setText(QString::fromStdString(p.End_Text));
         cmdNode->setEnabled(p.Node_Enabled);
         cmdLineDivide_and_Node[0]->setEnabled(p.Divide_Enabled);
-        Command2[1]->setEnabled(s.Line_Delete_Enabled);
+        Command2[1]->setEnabled(s.Line.Delete_Enabled);
         lstLineKindTIme->clear();
         for (const std::string& t : p.Kind_Times) lstLineKindTIme->addItem(QString::fromStdString(t));
         if (QWidget* ed = host_.Editor_Window())
             for (QAction* a : ed->findChildren<QAction*>())
                 if (a->objectName() == "mnuLineMenu4[3]") a->setText(QString::fromStdString(p.Loop_Caption));
     } else if (s.Page == Page_Multi_Line) {
-        lblNum->setText(QString::number(s.Selected_Line.size()));
+        lblNum->setText(QString::number(s.Selection.Lines.size()));
     } else if (s.Page == Page_Multi_Object) {
-        lblNum2->setText(QString::number(s.Selected_Object_Count()));
+        lblNum2->setText(QString::number(s.Selection.Object_Count()));
     } else if (s.Page == Page_Object_Name) {
         lstObjectName->clear();
         for (const auto& r : s.Name_List) lstObjectName->addItem(QString::fromStdString(Get_ObjectName_String(r[0], r[1])));
@@ -680,15 +680,15 @@ void frmMapEditorPanel::Line_Command(bool (Edit_Session::*command)()) {
     Sync();
 }
 
-void frmMapEditorPanel::Vertex_Action(const std::function<void(Edit_Session&)>& action) {
-    action(session_);
+void frmMapEditorPanel::Vertex_Action(const std::function<void(Working_Line&)>& action) {
+    action(session_.Line);
     host_.Editor_State().MouseDownFlag = false;
     Sync();
     Refresh_View();
 }
 
 void frmMapEditorPanel::Insert_LinePoint(int32_t count) {
-    session_.Insert_LinePoint(count);
+    session_.Line.Insert_LinePoint(count);
     Sync();
     Refresh_View();
 }
@@ -730,7 +730,7 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
     if (popup == Panel_Popup::First_Menu) set_item("mnuPaste", flag);
     if (popup == Panel_Popup::Object_Command) set_item("mnuCopySoloObject", flag);
     if (popup == Panel_Popup::Line_Menu) {
-        const std::array<bool, 7> on = session_.Line_Menu_Enabled();
+        const std::array<bool, 7> on = session_.Line.Menu_Enabled();
         for (QAction* a : ed->findChildren<QAction*>())
             for (int i = 0; i < 7; ++i)
                 if (a->objectName() == Indexed("mnuLineMenu4", i))
@@ -793,7 +793,7 @@ bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
             if (!t->text().isEmpty()) Set_IME_Mode(t, Name_Needs_IME(t->text().toStdString()) ? 1 : 2);
         } else if (event->type() == QEvent::FocusOut) {
             session_.Name_Box_Left(i, t->text().toStdString());
-            t->setText(QString::fromStdString(session_.Name_Box[size_t(i)]));
+            t->setText(QString::fromStdString(session_.Obj.Name_Box[size_t(i)]));
         }
     }
     return QWidget::eventFilter(watched, event);

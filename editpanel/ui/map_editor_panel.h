@@ -94,7 +94,7 @@ public:
     // Cancel_Working_Line); a gesture in progress is dropped first.
     void Line_Command(bool (Edit_Session::*command)());
     // A vertex action of the line popup, and the view renewed after it.
-    void Vertex_Action(const std::function<void(Edit_Session&)>& action);
+    void Vertex_Action(const std::function<void(Working_Line&)>& action);
     void Insert_LinePoint(int32_t count);
     void Set_Object_Name_from_Clipboard();
     // The popup of the editor's menu table, at the cursor; the tag of the

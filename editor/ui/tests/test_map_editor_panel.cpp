@@ -72,7 +72,7 @@ struct Panel_Test : Editor_Window_Test {
             const QPoint px = Pixel(line.Points[size_t(vertex)]);
             if (!Canvas()->rect().adjusted(40, 40, -40, -40).contains(px)) continue;
             const Point_Data at = Map_At(px);
-            if (Panel().Session().NearMPLine(at.X, at.Y, w->State_.Std_Dis, false) == l) return l;
+            if (Panel().Session().Picking.Near_Line(at.X, at.Y, w->State_.Std_Dis, false) == l) return l;
         }
         return -1;
     }
@@ -91,7 +91,7 @@ TEST_F(Panel_Test, PickACoastlineMoveAVertexRegisterSaveAndReopen) {
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
     Process_Events();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
-    EXPECT_EQ(Panel().Session().Edit_Line_Number, l);
+    EXPECT_EQ(Panel().Session().Line.Number, l);
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().TabSelecter->currentIndex(), 1);
     EXPECT_EQ(Panel().windowTitle().toStdString(), "編集ライン番号:" + std::to_string(l));
@@ -230,7 +230,7 @@ TEST_F(Panel_Test, NewLineFromTheToolStripAndThePopupItems) {
     EXPECT_EQ(map.Edit_Line.Point_Num, 3);
     // The popup items are bound: insert a vertex into segment 0, then
     // register through the line command popup's item.
-    Panel().Session().Selected_Segment = 0;
+    Panel().Session().Line.Selected_Segment = 0;
     for (const char* item : {"mnuLineMenu4[0]", "mnuLineMenu4[4]", "mnuInsertLinePoint[0]", "mnuRegLine", "mnuCancelLine",
                              "mnuLinePointCopy", "mnuRegObject", "mnuCancelObject", "mnuSet_Object_Name"})
         EXPECT_TRUE(w->Is_Bound(item)) << item;
@@ -312,7 +312,7 @@ TEST_F(Panel_Test, FoundObjectsAndLinesGoIntoEditing) {
     ASSERT_TRUE(w->Object_Select && w->Line_Select);
     w->Line_Select(0);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
-    EXPECT_EQ(Panel().Session().Edit_Line_Number, 0);
+    EXPECT_EQ(Panel().Session().Line.Number, 0);
     QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
     w->Object_Select(1);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
@@ -334,7 +334,7 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     const int32_t l = Pickable_Line(k);
     ASSERT_GE(l, 0);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]));
-    EXPECT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    EXPECT_EQ(Panel().Session().Selection.Lines, std::vector<int32_t>{l});
     EXPECT_EQ(Panel().lblNum->text(), "1");
     QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
@@ -348,7 +348,7 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
     EXPECT_EQ(Panel().TabSelecter->currentIndex(), Page_Multi_Object);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(o));
-    EXPECT_TRUE(Panel().Session().Object_Selected(o));
+    EXPECT_TRUE(Panel().Session().Selection.Object_Selected(o));
     EXPECT_EQ(Panel().lblNum2->text(), "1");
     QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
@@ -365,9 +365,9 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     w->Menu_Item("mnuMultiSelect[2]")->trigger();
     w->Range_Menu()->close();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
-    EXPECT_TRUE(Panel().Session().Object_Selected(o));
-    EXPECT_GT(Panel().Session().Selected_Object_Count(), 1);
-    EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selected_Object_Count());
+    EXPECT_TRUE(Panel().Session().Selection.Object_Selected(o));
+    EXPECT_GT(Panel().Session().Selection.Object_Count(), 1);
+    EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selection.Object_Count());
     w->grab().save(Screenshot_Path("mouse_multi_object.png"));
     Panel().grab().save(Screenshot_Path("mouse_panel_page2.png"));
     QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
@@ -382,7 +382,7 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     w->Menu_Item("mnuMultiSelect[1]")->trigger();
     w->Range_Menu()->close();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Line);
-    EXPECT_GT(Panel().Session().Selected_Line.size(), 1u);
+    EXPECT_GT(Panel().Session().Selection.Lines.size(), 1u);
     QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
 }
 
@@ -534,7 +534,7 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     const Map_Line& line = map.Line_Data[size_t(l)];
     const QPoint at = Pixel(line.Points[size_t(k)]);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
-    ASSERT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    ASSERT_EQ(Panel().Session().Selection.Lines, std::vector<int32_t>{l});
     auto overlay = [&] {
         QImage img(Canvas()->size(), QImage::Format_ARGB32);
         img.fill(Qt::white);
@@ -555,7 +555,7 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     // lower, and not where it was.
     settings.MapEditor_Option.Drag_Drop = 1;
     const QPoint empty = at + QPoint(0, 15);
-    ASSERT_LT(Panel().Session().NearMPLine(Map_At(empty).X, Map_At(empty).Y, w->State_.Std_Dis, true), 0);
+    ASSERT_LT(Panel().Session().Picking.Near_Line(Map_At(empty).X, Map_At(empty).Y, w->State_.Std_Dis, true), 0);
     const auto now = std::make_shared<double>(0);  // the panel's clock, in seconds
     Panel().Clock = [now] { return *now; };
     QTest::mousePress(Canvas(), Qt::LeftButton, {}, empty);
