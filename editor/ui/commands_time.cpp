@@ -33,7 +33,7 @@ void Bind_Time_Commands(frmMapEditor& e) {
     QObject::connect(panel->cmdCenterPSet, &QPushButton::clicked, panel, [&e, panel] {
         if (!Show_Object_CenterPoint_Time_Set(e)) return;
         panel->Sync();
-        if (panel->Tool().Update_Canvas) panel->Tool().Update_Canvas();
+        if (panel->Canvas().Update_Canvas) panel->Canvas().Update_Canvas();
     });
     // The line page: the line being edited, with the periods of the lines
     // touching its ends to take over.

@@ -89,136 +89,16 @@ constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76,
 
 }  // namespace
 
-// ---- the tool --------------------------------------------------------------------
-
-void Panel_Tool::Press(const Map_Mouse_Event& e) {
-    Map_Editor_State& st = panel_.Host().Editor_State();
-    if (st.MouseDownFlag) return;
-    st.MouseDownFlag = true;
-    st.MouseDown_X = e.Map.X;
-    st.MouseDown_Y = e.Map.Y;
-    if (st.Mouse_Mode == Mode_Names_From_Clipboard || st.Mouse_Mode == Mode_Place_Two_Points) return;
-    const Program_Settings* set = panel_.Host().Editor_Settings();
-    panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
-    panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
-    panel_.Sync();
-    // A press may select, add or take away: the view shows it at once.
-    if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated ||
-        st.Mouse_Mode == Mode_Multi_Object || st.Mouse_Mode == Mode_Multi_Line)
-        panel_.Host().EditMapping(false);
-    if (Update_Canvas) Update_Canvas();
-}
-
-void Panel_Tool::Move(const Map_Mouse_Event& e) {
-    const bool was = panel_.Mouse().Dragging();
-    panel_.Mouse().Move(e.Map.X, e.Map.Y, e.Buttons & Qt::LeftButton);
-    if ((was || panel_.Mouse().Dragging()) && Update_Canvas) Update_Canvas();
-}
-
-void Panel_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& st = panel_.Host().Editor_State();
-    if (!st.MouseDownFlag) return;
-    st.MouseDownFlag = false;
-    if (st.Mouse_Mode == Mode_Names_From_Clipboard) {
-        panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
-        panel_.Sync();
-        return;
-    }
-    if (st.Mouse_Mode == Mode_Place_Two_Points) {
-        panel_.Point_Capture_Click(e.Map);
-        return;
-    }
-    if (panel_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) panel_.Host().EditMapping(false);
-    panel_.Sync();
-    if (Update_Canvas) Update_Canvas();
-}
-
-bool Panel_Tool::Key(const Map_Key_Event& e) {
-    if (e.Key != Qt::Key_Escape) return false;
-    panel_.Cancel_Current();
-    return true;
-}
-
-void Panel_Tool::Deactivate() {
-    panel_.Mouse().Cancel();
-}
-
-void Panel_Tool::Paint(QPainter& p) {
-    if (!To_Pixel) return;
-    Map_Data& m = panel_.Host().Edited_Map();
-    const Map_Editor_State& st = panel_.Host().Editor_State();
-    auto polyline = [&](const Map_Line& l) {
-        QPolygonF poly;
-        for (int32_t i = 0; i < Line_Vertex_Count(l); ++i) poly << To_Pixel(l.Points[size_t(i)]);
-        return poly;
-    };
-    p.setRenderHint(QPainter::Antialiasing, false);
-    if (st.Mouse_Mode == Mode_Place_Two_Points) panel_.Paint_Point_Capture(p);
-    const Panel_Mouse& mouse = panel_.Mouse();
-    // The picture holds the view with what is being edited; while a vertex
-    // or the whole line or selection is dragged, the dragged state is
-    // drawn over the picture saved without it.
-    if (st.Mouse_Mode == Mode_Edit_Line && mouse.Dragging()) {
-        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
-        Map_Line shown = m.Edit_Line;
-        if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))
-            shown.Points[size_t(mouse.Drag_Vertex())] = mouse.Drag_Point();
-        if (mouse.Whole_Drag())
-            for (Point_Data& q : shown.Points) q = {q.X + mouse.Drag_Offset().X, q.Y + mouse.Drag_Offset().Y};
-        const QPolygonF poly = polyline(shown);
-        p.setPen(QPen(QColor(255, 0, 0), 1));
-        p.drawPolyline(poly);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(QColor(255, 0, 255));
-        for (const QPointF& q : poly) p.drawEllipse(q, 3, 3);
-    } else if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated) {
-        // The markers of the representative points, by the object's shape.
-        const Map_Object& o = m.Edit_Object;
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(QColor(255, 0, 0));
-        for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
-            Point_Data c{o.Center[size_t(i)].X, o.Center[size_t(i)].Y};
-            if (i == mouse.Drag_CorePoint()) c = mouse.Drag_Point();
-            const QPointF q = To_Pixel(c);
-            if (o.Shape == Shape_Line)
-                p.drawPolygon(QPolygonF({q + QPointF(0, -5), q + QPointF(-5, 2.5), q + QPointF(5, 2.5)}));
-            else if (o.Shape == Shape_Point)
-                p.drawEllipse(q, 4, 4);
-            else
-                p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
-            if (st.TimeSpaceMode_Flag)
-                p.drawText(QRectF(q.x() - 10, q.y() + 5, 20, 14), Qt::AlignHCenter | Qt::AlignTop,
-                           QString(QChar('A' + i)));
-        }
-    } else if ((st.Mouse_Mode == Mode_Multi_Line || st.Mouse_Mode == Mode_Multi_Object) && mouse.Whole_Drag()) {
-        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
-        Paint_Selection(p, mouse.Drag_Offset());
-    } else if (st.Mouse_Mode == Mode_Multi_Line) {
-        // The selected lines in red, as the view draws them, at once after
-        // a click changed the selection.
-        Paint_Selection(p, {0, 0});
-    }
-}
-
-void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
-    Map_Data& m = panel_.Host().Edited_Map();
-    const Map_Editor_State& st = panel_.Host().Editor_State();
-    Edit_Session& s = panel_.Session();
-    p.setPen(QPen(QColor(255, 0, 0), 1));
-    std::vector<int32_t> lines;
-    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selection.Lines;
-    for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
-        if (!s.Selection.Object_Selected(o)) continue;
-        const Map_Object& x = m.Object_Data[size_t(o)];
-        for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
-    }
-    for (int32_t l : lines) {
-        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-        QPolygonF poly;
-        const Map_Line& shown = m.Line_Data[size_t(l)];
-        for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
-            poly << To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
-        p.drawPolyline(poly);
+Map_Tool* frmMapEditorPanel::Tool_of_Mode(int32_t mode) {
+    switch (mode) {
+        case Mode_Edit_Line: return &line_tool_;
+        case Mode_Edit_Object:
+        case Mode_Edit_Aggregated: return &object_tool_;
+        case Mode_Multi_Object:
+        case Mode_Multi_Line: return &selection_tool_;
+        case Mode_Names_From_Clipboard: return &name_tool_;
+        case Mode_Place_Two_Points: return &capture_tool_;
+        default: return nullptr;
     }
 }
 
@@ -242,8 +122,7 @@ frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
       port_(std::make_unique<Panel_Qt_Port>()),
       session_(host, *port_),
       mouse_(session_),
-      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)),
-      tool_(*this) {
+      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)) {
     mouse_.Set_Port(mouse_port_.get());
     Set_Form(this, "frmMapEditorPanel", U("編集パネル"), 3600, 5500);
     TabSelecter = Put<QStackedWidget>(this, "TabSelecter", nullptr, 0, 0, 3600, 5500);
@@ -559,10 +438,10 @@ void frmMapEditorPanel::New_Obj_Line(bool line_editing) {
 
 void frmMapEditorPanel::Place_Panel_beside_Extent(const Rect_Data& r) {
     QWidget* ed = host_.Editor_Window();
-    if (!tool_.To_Pixel || !ed) return;
+    if (!canvas_.To_Pixel || !ed) return;
     // The item on the screen: the map canvas's pixels made global.
     const QWidget* canvas = ed->findChild<QWidget*>(QStringLiteral("picMap"));
-    const QPointF a = tool_.To_Pixel({r.X1, r.Y1}), b = tool_.To_Pixel({r.X2, r.Y2});
+    const QPointF a = canvas_.To_Pixel({r.X1, r.Y1}), b = canvas_.To_Pixel({r.X2, r.Y2});
     const QPoint p1 = (canvas ? canvas : ed)->mapToGlobal(QPoint(int(std::min(a.x(), b.x())), int(std::min(a.y(), b.y()))));
     const QPoint p2 = (canvas ? canvas : ed)->mapToGlobal(QPoint(int(std::max(a.x(), b.x())), int(std::max(a.y(), b.y()))));
     Place_Panel_Beside_Item(this, QRect(p1, p2), ed->findChild<QWidget*>(QStringLiteral("picWork")));

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/binary_io.h"
@@ -539,7 +540,7 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
         QImage img(Canvas()->size(), QImage::Format_ARGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        Panel().Tool().Paint(p);
+        Panel().Tool_of_Mode(w->State_.Mouse_Mode)->Paint(p);
         return img;
     };
     auto red = [](const QImage& img, QPoint q) {
@@ -607,4 +608,56 @@ TEST_F(Panel_Test, NameBoxesTakeJapaneseAfterAnAsciiName) {
     EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
     EXPECT_EQ(map.Edit_Object.Names[0].Name2, "東京");
     QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
+}
+
+// Each editing mode entered from the editor has its own tool on the
+// canvas, read back from the canvas after an event there.
+TEST_F(Panel_Test, EachEditingModeIsItsOwnToolOnTheCanvas) {
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        int32_t mode;
+        std::function<bool(Map_Tool*)> is_its_tool;
+    };
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    const Case cases[] = {
+        {"a line picked", [&] { w->Line_Select(l); }, Mode_Edit_Line,
+         [](Map_Tool* t) { return dynamic_cast<Line_Edit_Tool*>(t) != nullptr; }},
+        {"an object picked", [&] { w->Object_Select(1); }, Mode_Edit_Object,
+         [](Map_Tool* t) { return dynamic_cast<Object_Edit_Tool*>(t) != nullptr; }},
+        {"複数選択 of lines",
+         [&] {
+             QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+             QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+         },
+         Mode_Multi_Line, [](Map_Tool* t) { return dynamic_cast<Selection_Tool*>(t) != nullptr; }},
+        {"names from the clipboard",
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromUtf8("名前\tなまえ\r\n二つ目\r\n"));
+             w->Menu_Item("mnuSet_Object_Name")->trigger();
+         },
+         Mode_Names_From_Clipboard, [](Map_Tool* t) { return dynamic_cast<Name_Pick_Tool*>(t) != nullptr; }},
+    };
+    int moves = 0;
+    for (const Case& c : cases) {
+        c.enter();
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, c.mode) << c.what;
+        ++moves;
+        QTest::mouseMove(Canvas(), QPoint(5 + moves, 5));
+        Process_Events();
+        Map_Tool* tool = w->Canvas()->Tool();
+        EXPECT_TRUE(c.is_its_tool(tool)) << c.what;
+        EXPECT_EQ(tool, Panel().Tool_of_Mode(c.mode)) << c.what;
+        Panel().Cancel_Current();
+        if (c.mode == Mode_Multi_Line) QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+        if (c.mode == Mode_Names_From_Clipboard) QTest::mouseClick(Panel().Command5, Qt::LeftButton);
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle) << c.what;
+    }
+    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Idle), nullptr);
+    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Edit_Aggregated), Panel().Tool_of_Mode(Mode_Edit_Object));
+    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Multi_Object), Panel().Tool_of_Mode(Mode_Multi_Line));
 }
