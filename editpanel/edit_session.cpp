@@ -274,7 +274,7 @@ bool Edit_Session::Check_Object_for_Regist(int32_t n) {
     return true;
 }
 
-bool Edit_Session::cmdObjectRegist() {
+bool Edit_Session::Register_Working_Object() {
     Map_Data& m = Map();
     const int32_t n = Obj.Edit_Object_Number;
     if (n < 0 || n > m.Current_Map_Info.Object_Num) return false;
@@ -305,13 +305,13 @@ bool Edit_Session::cmdObjectRegist() {
     return true;
 }
 
-void Edit_Session::cmdObjectCancel() {
+void Edit_Session::Cancel_Working_Object() {
     Obj.Delete_Enabled = true;
     if (Obj.Moved) Set_All_Object_Rect(Map());
     End_Object_Edit();
 }
 
-bool Edit_Session::cmdObjectDelete() {
+bool Edit_Session::Delete_Working_Object() {
     Map_Data& m = Map();
     const int32_t n = Obj.Edit_Object_Number;
     if (n < 0 || n >= m.Current_Map_Info.Object_Num) return false;
@@ -340,7 +340,7 @@ void Edit_Session::End_Object_Edit() {
     host_.EditMapping(false);
 }
 
-bool Edit_Session::cboObjKind_Click(int32_t group) {
+bool Edit_Session::Change_Object_Group(int32_t group) {
     Map_Data& m = Map();
     Map_Object& o = m.Edit_Object;
     const int32_t old = o.Kind;
@@ -366,7 +366,7 @@ bool Edit_Session::cboObjKind_Click(int32_t group) {
     return true;
 }
 
-void Edit_Session::cmdBoundarySolo() {
+void Edit_Session::Set_Boundary_Lines() {
     Map_Data& m = Map();
     Map_Object& o = m.Edit_Object;
     if (Make_Object_Loops(m, -1, -1) > 1 &&
@@ -718,7 +718,7 @@ void Edit_Session::LineDivide_and_Node(float min_dis) {
     Line.Update_Touching_Lines({W.Points[0], W.Points[size_t(wn - 1)]}, -1);
 }
 
-void Edit_Session::cmdNode() {
+void Edit_Session::Node_Both_Ends() {
     const int32_t n = Vertex_Count(Map().Edit_Line);
     Line.Selected_Point = 0;
     Line.Make_End_Node();

@@ -53,7 +53,7 @@ public:
     Panel_Port& Port() { return port_; }
 
     // ---- the parts -----------------------------------------------------------
-    int32_t Page = Page_Hidden;
+    int32_t Page = Page_Hidden;  // the panel's page
     Working_Object Obj;
     Picking_Indexes Picking;
     Working_Line Line;
@@ -78,16 +78,18 @@ public:
     bool Check_Name_CorePoint_Periods() const;
     bool Check_Object_for_Regist(int32_t n);
     // True when the edit ended (registered).
-    bool cmdObjectRegist();
-    void cmdObjectCancel();
-    bool cmdObjectDelete();
+    bool Register_Working_Object();
+    void Cancel_Working_Object();
+    bool Delete_Working_Object();
     void Erase_Object(int32_t cd);
-    // cboObjKind picked `group`: false when the change was refused (the
-    // combo goes back to the object's group).
-    bool cboObjKind_Click(int32_t group);
-    void cmdBoundarySolo();
+    // The object page's group choice `group`: false when the change was
+    // refused (the choice goes back to the object's group).
+    bool Change_Object_Group(int32_t group);
+    // "境界線自動設定": the ring of the group's lines around the first
+    // representative point becomes the object's lines.
+    void Set_Boundary_Lines();
     std::string Object_Property_Text();
-    // txtName lost the focus: the box's text trimmed into the first name entry.
+    // A name box lost the focus: its text trimmed into the first name entry.
     void Name_Box_Left(int32_t index, const std::string& text);
 
     // ---- the line working copy -----------------------------------------------
@@ -97,10 +99,10 @@ public:
     bool Delete_Working_Line();
     bool Cancel_Working_Line();
 
-
     // ---- split-and-node, end nodes, gaps ----------------------------------------
     void LineDivide_and_Node(float min_dis);
-    void cmdNode();
+    // The line page's "結節点化": both ends of the working line made nodes.
+    void Node_Both_Ends();
     // "分割＆結節点" on the working line (line page) or on every selected
     // line (multi-line page), after the user agrees.
     void Divide_and_Node_Working_Line();
@@ -117,9 +119,9 @@ public:
     // The multi-line page's whole-line commands on the selected lines:
     // cutting at their crossings, their shared stretches as lines of their
     // own, and joining their free ends.
-    void cmdCutLine_by_CrossPoint();
-    void cmdPhaseStructureLine();
-    void cmdNodalPointMake();
+    void Cut_Selected_Lines_at_Crossings();
+    void Shared_Stretches_as_Lines();
+    void Join_Free_Ends();
     std::string Selected_Line_Number_Text() const;
     // The coordinate table of the working line or of the selected lines,
     // and its copy to the clipboard.
@@ -129,11 +131,11 @@ public:
     // ---- multi selection ------------------------------------------------------
     // The editor's "複数選択": an empty selection of lines (line editing)
     // or objects.  False when there is nothing to select (the user is told).
-    bool multiSelectButton(bool line_editing);
+    bool Start_Multi_Selection(bool line_editing);
     // The range popup's "複数ライン選択" and "複数オブジェクト選択": true
     // when something was selected and the mode entered.
-    bool RangeOperationLine(const Rect_Data& r);
-    bool RangeOperationObj(const Rect_Data& r);
+    bool Select_Lines_in_Range(const Rect_Data& r);
+    bool Select_Objects_in_Range(const Rect_Data& r);
     // A search that returned several objects.
     bool Multi_Object_Select(const std::vector<int32_t>& objects);
     // "全ライン選択": every usable edit-target line (or object) an element.
@@ -152,8 +154,8 @@ public:
 
     // ---- names ----------------------------------------------------------
     std::vector<std::array<std::string, 2>> Name_List;
-    int32_t Name_List_Index = -1;  // lstObjectName's selection
-    bool Confirm_Name_Change = false;  // chkObjectNameSet
+    int32_t Name_List_Index = -1;      // the chosen row of the list
+    bool Confirm_Name_Change = false;  // ask before a name is replaced
     bool Set_Object_Name_from_Clipboard();
     void Set_Object_Name(float x, float y);
     void End_Name_Mode();

@@ -56,7 +56,7 @@ void Edit_Session::End_Whole_Line_Command() {
     host_.EditMapping(true);
 }
 
-void Edit_Session::cmdCutLine_by_CrossPoint() {
+void Edit_Session::Cut_Selected_Lines_at_Crossings() {
     Map_Data& m = Map();
     std::set<int32_t> kinds;
     for (int32_t l : Selection.Lines)
@@ -86,7 +86,7 @@ void Edit_Session::cmdCutLine_by_CrossPoint() {
     End_Whole_Line_Command();
 }
 
-void Edit_Session::cmdPhaseStructureLine() {
+void Edit_Session::Shared_Stretches_as_Lines() {
     Map_Data& m = Map();
     port_.Tell("選択中のラインの共有部分を別ラインとして設定します。");
     std::vector<int16_t> flags;
@@ -97,7 +97,7 @@ void Edit_Session::cmdPhaseStructureLine() {
     End_Whole_Line_Command();
 }
 
-void Edit_Session::cmdNodalPointMake() {
+void Edit_Session::Join_Free_Ends() {
     Map_Data& m = Map();
     if (!port_.Yes("選択ラインの非結節点の末端同士を移動して、結合します。")) return;
     std::vector<int32_t> candidates;

@@ -184,7 +184,7 @@ Multi_Result Multi_Object_Page::Combine_Selected_Objects() {
     if (!s_.New_Obj_Line(false)) return Multi_Result::Stay;
     std::string message;
     if (!Combine_Objects_DefAttr(m, n, list, -1, &message)) {
-        s_.cmdObjectCancel();
+        s_.Cancel_Working_Object();
         if (!message.empty()) Warn(message);
         return Multi_Result::Stay;
     }

@@ -4,7 +4,7 @@
 
 #include "editpanel/edit_session.h"
 
-bool Edit_Session::multiSelectButton(bool line_editing) {
+bool Edit_Session::Start_Multi_Selection(bool line_editing) {
     if (line_editing) {
         Selection.Lines.clear();
         Page = Page_Multi_Line;
@@ -24,7 +24,7 @@ bool Edit_Session::multiSelectButton(bool line_editing) {
     return true;
 }
 
-bool Edit_Session::RangeOperationLine(const Rect_Data& r) {
+bool Edit_Session::Select_Lines_in_Range(const Rect_Data& r) {
     const Map_Data& m = Map();
     Selection.Lines.clear();
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
@@ -55,7 +55,7 @@ bool Edit_Session::Enter_Object_Selection() {
     return true;
 }
 
-bool Edit_Session::RangeOperationObj(const Rect_Data& r) {
+bool Edit_Session::Select_Objects_in_Range(const Rect_Data& r) {
     const Map_Data& m = Map();
     const int32_t n = m.Current_Map_Info.Object_Num;
     if (n <= 0) return false;

@@ -28,7 +28,7 @@ bool Near(Point_Data a, Point_Data b) { return std::abs(a.X - b.X) < 1e-4f && st
 }  // namespace
 
 TEST_F(Paste_Test, SeveralObjectsShareOneNewBorder) {
-    ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
+    ASSERT_TRUE(s.Select_Objects_in_Range({0, 0, 20, 20}));
     s.Copy_Selected_Objects();
     host.state.Mouse_Mode = Mode_Idle;
     Press_At(10, 40);  // the points' centre (10, 5) goes here
@@ -62,7 +62,7 @@ TEST_F(Paste_Test, OneObjectIsStoredWithItsOwnLines) {
     m.Edit_Object.Element_Num = 5;
     m.Edit_Object.Names[0].Name1 = "";
     s.Copy_Working_Object();
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     Press_At(30, 30);
     s.Past_Object_Line(false);
     ASSERT_EQ(m.Current_Map_Info.Object_Num, 3);
@@ -135,7 +135,7 @@ TEST_F(Paste_Test, DeletingRenumbersAndForgetsTheCopiesByNumber) {
     s.Copy_Selected_Lines();
     s.Line_Select(2);
     s.Copy_Working_Line();
-    ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
+    ASSERT_TRUE(s.Select_Objects_in_Range({0, 0, 20, 20}));
     s.Copy_Selected_Objects();
     s.End_Line_Selection();
     // A line deleted: the line numbers and the objects' lines copied by
@@ -145,11 +145,11 @@ TEST_F(Paste_Test, DeletingRenumbersAndForgetsTheCopiesByNumber) {
     EXPECT_EQ(s.Copy.Line_Mode, 0);
     EXPECT_EQ(s.Copy.Object_Mode, -1);
     // An object deleted: a copy of the selection by number is gone.
-    ASSERT_TRUE(s.RangeOperationObj({0, 0, 20, 20}));
+    ASSERT_TRUE(s.Select_Objects_in_Range({0, 0, 20, 20}));
     s.Copy_Selected_Objects();
     s.End_Line_Selection();
     s.Object_Select(1);
-    ASSERT_TRUE(s.cmdObjectDelete());
+    ASSERT_TRUE(s.Delete_Working_Object());
     EXPECT_EQ(s.Copy.Object_Mode, -1);
     s.Past_Object_Line(false);
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 1);

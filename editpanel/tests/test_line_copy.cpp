@@ -566,7 +566,7 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
                 done = "split-and-node";
             } else if (what == 4) {
                 s.Line_Select(pick(0, lines - 1));
-                s.cmdNode();
+                s.Node_Both_Ends();
                 s.Register_Working_Line();
                 done = "node";
             } else if (what == 5 && m.Current_Map_Info.Object_Num > 0) {  // an object takes other lines
@@ -574,7 +574,7 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
                 m.Edit_Object.Element = {{pick(0, lines - 1), 0, {}}, {pick(0, lines - 1), 0, {}}};
                 m.Edit_Object.Element_Num = 2;
                 s.Obj.Name_Box = {"名" + std::to_string(step), ""};
-                if (!s.cmdObjectRegist()) s.cmdObjectCancel();
+                if (!s.Register_Working_Object()) s.Cancel_Working_Object();
                 done = "object";
             } else {
                 ASSERT_TRUE(s.New_Obj_Line(true));

@@ -327,7 +327,7 @@ TEST_F(Mouse_Test, MembershipCyclesAreRefused) {
     EXPECT_EQ(Elements(m.Edit_Object), std::vector<int32_t>{0});
     EXPECT_EQ(port.Texts(), std::vector<std::string>(2, "編集中のオブジェクトを含むオブジェクトは構成要素にできません。"));
     // Editing c, a is a member's member and may be added.
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     s.Object_Select(c);
     Run({{'d', 2, 15}, {'u', 2, 15}});
     EXPECT_EQ(Elements(m.Edit_Object), (std::vector<int32_t>{b, a}));
@@ -340,9 +340,9 @@ TEST_F(Mouse_Test, SelectionRows) {
         t.m.Object_Data[1].Center[0] = {15, 5, -1, -1};
         Settle(t.m);
         t.s.Picking.Make_Point_Index();
-        ASSERT_TRUE(t.s.multiSelectButton(false));
+        ASSERT_TRUE(t.s.Start_Multi_Selection(false));
     };
-    auto lines = [](Session_Test& t) { ASSERT_TRUE(t.s.multiSelectButton(true)); };
+    auto lines = [](Session_Test& t) { ASSERT_TRUE(t.s.Start_Multi_Selection(true)); };
     Table({
         {"an object clicked twice is out again", objects, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}}, 3, {},
          [](Session_Test& t) { EXPECT_EQ(t.s.Selection.Object_Count(), 0); }},
@@ -390,30 +390,30 @@ TEST_F(Mouse_Test, SelectionRows) {
 TEST_F(Mouse_Test, RangesAndSearchesSelect) {
     // A line whose rectangle touches the range from inside is taken, one
     // crossing it is not.
-    EXPECT_TRUE(s.RangeOperationLine({0, 0, 10, 10}));
+    EXPECT_TRUE(s.Select_Lines_in_Range({0, 0, 10, 10}));
     EXPECT_EQ(s.Selection.Lines, (std::vector<int32_t>{0, 2, 6, 8}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Multi_Line);
     EXPECT_EQ(s.Page, Page_Multi_Line);
     host.state.Mouse_Mode = Mode_Idle;
-    EXPECT_FALSE(s.RangeOperationLine({1, 1, 9, 9}));
+    EXPECT_FALSE(s.Select_Lines_in_Range({1, 1, 9, 9}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Idle);
     // Objects: by any representative point; the other group type is left.
     Add_Test_Object(m, 1, "地点", {});
     m.Object_Data[1].Center = {{30, 30, -1, 19991231}, {6, 6, 20000101, -1}};
     m.Object_Data[1].Center_Num = 2;
     Settle(m);
-    EXPECT_TRUE(s.RangeOperationObj({5.5f, 5.5f, 7, 7}));
+    EXPECT_TRUE(s.Select_Objects_in_Range({5.5f, 5.5f, 7, 7}));
     EXPECT_EQ(s.Selection.Objects, (std::vector<bool>{false, true}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Multi_Object);
     s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
-    EXPECT_FALSE(s.RangeOperationObj({0, 0, 20, 20}));
+    EXPECT_FALSE(s.Select_Objects_in_Range({0, 0, 20, 20}));
     // The search selects whatever group type.
     EXPECT_TRUE(s.Multi_Object_Select({0, 1, 7}));
     EXPECT_EQ(s.Selection.Object_Count(), 2);
     // An empty map of objects: the user is told.
     s.Obj.Edit_ObjGroupType = ObjGroup_Normal;
     m.Current_Map_Info.Object_Num = 0;
-    EXPECT_FALSE(s.multiSelectButton(false));
+    EXPECT_FALSE(s.Start_Multi_Selection(false));
     EXPECT_EQ(port.Texts().back(), "オブジェクトが作成されていません。");
 }
 
@@ -447,8 +447,8 @@ TEST_F(Mouse_Test, RandomScriptsKeepTheStateSound) {
         switch (round % 4) {
             case 0: s.Line_Select(int32_t(rng() % 12)); break;
             case 1: s.Object_Select(int32_t(rng() % 2)); break;
-            case 2: s.multiSelectButton(true); break;
-            default: s.multiSelectButton(false); break;
+            case 2: s.Start_Multi_Selection(true); break;
+            default: s.Start_Multi_Selection(false); break;
         }
         const int32_t mode = host.state.Mouse_Mode;
         double t = 0;

@@ -30,7 +30,7 @@ TEST_F(Multi_Lines, CuttingAtCrossingsAsksCutsAndReports) {
     // A plus sign of one kind: each line cut in two.
     Lines({{{0, 5}, {10, 5}}, {{5, 0}, {5, 10}}});
     s.Selection.Lines = {0, 1};
-    s.cmdCutLine_by_CrossPoint();
+    s.Cut_Selected_Lines_at_Crossings();
     EXPECT_EQ(port.Texts(), (std::vector<std::string>{"選択中のラインの交点でラインを切断します。",
                                                       "2本のラインについて作業を行います。よろしいですか？",
                                                       "切断した結果、2本ラインが増加しました。"}));
@@ -46,7 +46,7 @@ TEST_F(Multi_Lines, CuttingAtCrossingsAsksCutsAndReports) {
     s.Selection.Lines = {0, 1};
     port.boxes.clear();
     port.answers = {Panel_Answer::Cancel};
-    s.cmdCutLine_by_CrossPoint();
+    s.Cut_Selected_Lines_at_Crossings();
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].Text, "選択中のラインの交点でラインを切断します。\r\n同一線種同士でも切断しますか？");
     EXPECT_EQ(port.boxes[0].Buttons, Panel_Buttons::Yes_No_Cancel);
@@ -59,20 +59,20 @@ TEST_F(Multi_Lines, CuttingAtCrossingsAsksCutsAndReports) {
     s.Selection.Lines = {0, 1, 2};
     port.boxes.clear();
     port.answers = {Panel_Answer::No};
-    s.cmdCutLine_by_CrossPoint();
+    s.Cut_Selected_Lines_at_Crossings();
     EXPECT_EQ(port.Texts().back(),
               "2本のラインについて作業を行います。\r\n時間が複数設定してある1のラインは対象外です。\r\nよろしいですか？");
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 3);
     s.Selection.Lines = {0};
     port.boxes.clear();
-    s.cmdCutLine_by_CrossPoint();
+    s.Cut_Selected_Lines_at_Crossings();
     EXPECT_EQ(port.Texts().back(), "対象のラインが足りません。");
 
     // Lines that do not cross.
     Lines({{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}});
     s.Selection.Lines = {0, 1};
     port.boxes.clear();
-    s.cmdCutLine_by_CrossPoint();
+    s.Cut_Selected_Lines_at_Crossings();
     EXPECT_EQ(port.Texts().back(), "交差しているラインはありませんでした。");
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 2);
 }
@@ -81,7 +81,7 @@ TEST_F(Multi_Lines, SharedStretchesBecomeLinesOfTheirOwn) {
     // Two lines sharing the stretch (10, 0)-(20, 0).
     Lines({{{0, 0}, {10, 0}, {20, 0}}, {{10, 0}, {20, 0}, {20, 10}}});
     s.Selection.Lines = {0, 1};
-    s.cmdPhaseStructureLine();
+    s.Shared_Stretches_as_Lines();
     const std::vector<std::string> texts = port.Texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "選択中のラインの共有部分を別ラインとして設定します。");
@@ -98,7 +98,7 @@ TEST_F(Multi_Lines, FreeEndsWithinFivePickDistancesAreJoined) {
     // The gap of 2 is within 5 x 0.5; the far line is not.
     Lines({{{0, 0}, {10, 0}}, {{12, 0}, {20, 0}}, {{0, 30}, {10, 30}}});
     s.Selection.Lines = {0, 1, 2};
-    s.cmdNodalPointMake();
+    s.Join_Free_Ends();
     EXPECT_EQ(port.Texts(), (std::vector<std::string>{"選択ラインの非結節点の末端同士を移動して、結合します。",
                                                       "1箇所のラインの末端が結合されました。"}));
     EXPECT_EQ(m.Line_Data[0].End_Connect, 1);
@@ -107,19 +107,19 @@ TEST_F(Multi_Lines, FreeEndsWithinFivePickDistancesAreJoined) {
     // Nothing left to join, then no candidates at all.
     port.boxes.clear();
     s.Selection.Lines = {2};
-    s.cmdNodalPointMake();
+    s.Join_Free_Ends();
     EXPECT_EQ(port.Texts().back(), "端点結合されたラインはありません。");
     Lines({{{0, 0}, {10, 0}, {10, 10}, {0, 0}}});
     s.Selection.Lines = {0};
     port.boxes.clear();
-    s.cmdNodalPointMake();
+    s.Join_Free_Ends();
     EXPECT_EQ(port.Texts().back(), "端点結合の必要なラインはありません。");
     // No: nothing moves.
     Lines({{{0, 0}, {10, 0}}, {{12, 0}, {20, 0}}});
     s.Selection.Lines = {0, 1};
     port.boxes.clear();
     port.answers = {Panel_Answer::No};
-    s.cmdNodalPointMake();
+    s.Join_Free_Ends();
     EXPECT_EQ(m.Line_Data[0].Points[1].X, 10);
     EXPECT_EQ(port.boxes.size(), 1u);
 }

@@ -20,7 +20,7 @@ TEST_F(Objects, RegisterMovesUseCountsAndKeepsOrAppendsTheNumber) {
     EXPECT_EQ(host.enable_off, 1);
     m.Edit_Object.Element[2].Number = 9;
     const int32_t before6 = m.Line_Data[6].Use_Num, before9 = m.Line_Data[9].Use_Num, before0 = m.Line_Data[0].Use_Num;
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     EXPECT_EQ(m.Line_Data[6].Use_Num, before6 - 1);
     EXPECT_EQ(m.Line_Data[9].Use_Num, before9 + 1);
     EXPECT_EQ(m.Line_Data[0].Use_Num, before0);
@@ -40,7 +40,7 @@ TEST_F(Objects, RegisterMovesUseCountsAndKeepsOrAppendsTheNumber) {
     m.Edit_Object.Element = {{3, 0, {}}, {5, 0, {}}, {9, 0, {}}, {11, 0, {}}};
     m.Edit_Object.Element_Num = 4;
     s.Obj.Name_Box = {"右上", ""};
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(m.Object_Data[1].Names[0].Name1, "右上");
     EXPECT_EQ(m.Object_Data[1].Shape, Shape_Polygon);
@@ -53,7 +53,7 @@ TEST_F(Objects, RepeatedLinesAreMergedAndAggregatedObjectsLeaveUseCounts) {
     s.Object_Select(0);
     m.Edit_Object.Element.push_back({2, 0, {}});
     m.Edit_Object.Element_Num = 5;
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     EXPECT_EQ(port.Texts().back(), "重複して使用していたラインはまとめました。");
     EXPECT_EQ(m.Object_Data[0].Element_Num, 4);
     EXPECT_EQ(m.Line_Data[2].Use_Num, 1);
@@ -71,7 +71,7 @@ TEST_F(Objects, RepeatedLinesAreMergedAndAggregatedObjectsLeaveUseCounts) {
     s.Obj.Name_Box = {"まとめ", ""};
     std::vector<int32_t> uses;
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) uses.push_back(m.Line_Data[size_t(i)].Use_Num);
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) EXPECT_EQ(m.Line_Data[size_t(i)].Use_Num, uses[size_t(i)]);
     EXPECT_INVARIANTS(m);
 }
@@ -134,7 +134,7 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
         port.answers.assign(c.answers.begin(), c.answers.end());
         s.Object_Select(0);
         s.Obj.Name_Box = {c.box0, c.box1};
-        EXPECT_EQ(s.cmdObjectRegist(), c.registered) << c.box0 << "/" << c.box1;
+        EXPECT_EQ(s.Register_Working_Object(), c.registered) << c.box0 << "/" << c.box1;
         std::vector<std::string> texts;
         std::vector<bool> cursors;
         for (const auto& b : port.boxes) texts.push_back(b.Text), cursors.push_back(b.At_Cursor);
@@ -145,7 +145,7 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
         EXPECT_EQ(o.Names[0].Name2, c.name2);
         if (!c.registered) {
             EXPECT_EQ(s.Obj.Edit_Object_Number, 0);  // the edit stays open
-            s.cmdObjectCancel();
+            s.Cancel_Working_Object();
         }
         m = saved;
     }
@@ -157,7 +157,7 @@ TEST_F(Objects, DisallowedLineKindsAreListedOnePerLine) {
     m.Line_Data[8].Kind[0].Kind = 1;
     s.Object_Select(0);
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.cmdObjectRegist());
+    EXPECT_FALSE(s.Register_Working_Object());
     EXPECT_EQ(port.Texts().back(),
               "オブジェクトグループ「市町村」で使用しない線種が含まれています。\r\n線種に問題のあるライン番号\r\n2\r\n8\r\n\r\n"
               "このままオブジェクトを登録しますか？");
@@ -174,11 +174,11 @@ TEST_F(Objects, DeleteRenumbersLaterObjectsAndDropsSuccessions) {
     s.Picking.Make_Point_Index();
     s.Object_Select(1);
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.cmdObjectDelete());
+    EXPECT_FALSE(s.Delete_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 3);
     EXPECT_EQ(port.boxes.back().Text, "一を削除します。\r\nよろしですか？");
     EXPECT_TRUE(port.boxes.back().At_Cursor);
-    ASSERT_TRUE(s.cmdObjectDelete());
+    ASSERT_TRUE(s.Delete_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(m.Object_Data[1].Names[0].Name1, "二");
     EXPECT_EQ(m.Object_Data[1].Succession_Num, 0);
@@ -192,7 +192,7 @@ TEST_F(Objects, CancelLeavesTheMapAsItWas) {
     s.Object_Select(0);
     m.Edit_Object.Element_Num = 1;
     s.Obj.Name_Box = {"別名", ""};
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     EXPECT_EQ(m.Object_Data[0].Element_Num, before.Object_Data[0].Element_Num);
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "左下");
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Idle);
@@ -207,19 +207,19 @@ TEST_F(Objects, GroupChangeRules) {
     s.Object_Select(0);
     m.Edit_Object.DefAttr_Data = "";
     // Same group: nothing asked.
-    EXPECT_TRUE(s.cboObjKind_Click(0));
+    EXPECT_TRUE(s.Change_Object_Group(0));
     EXPECT_TRUE(port.boxes.empty());
     // Other shape, answered No: stays.
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.cboObjKind_Click(1));
+    EXPECT_FALSE(s.Change_Object_Group(1));
     EXPECT_EQ(m.Edit_Object.Kind, 0);
     // Other count of default items, answered Yes: emptied for the new group.
-    EXPECT_TRUE(s.cboObjKind_Click(2));
+    EXPECT_TRUE(s.Change_Object_Group(2));
     EXPECT_EQ(m.Edit_Object.Kind, 2);
     EXPECT_EQ(port.Texts().back(), "初期属性数が異なるオブジェクトグループが選択されています。\r\nよろしていですか？");
     // The other type never succeeds: two messages.
     port.boxes.clear();
-    EXPECT_FALSE(s.cboObjKind_Click(3));
+    EXPECT_FALSE(s.Change_Object_Group(3));
     EXPECT_EQ(port.Texts(), (std::vector<std::string>{"オブジェクトグループタイプが異なります。",
                                                       "「編集対象選択」で「オブジェクトのタイプ」を変更してください。"}));
     EXPECT_EQ(m.Edit_Object.Kind, 2);
@@ -239,7 +239,7 @@ TEST_F(Objects, BoundaryAroundThePointTakesTheSmallestLoop) {
     ASSERT_TRUE(s.New_Obj_Line(false));
     m.Edit_Object.Center[0].X = 15;
     m.Edit_Object.Center[0].Y = 5;
-    s.cmdBoundarySolo();
+    s.Set_Boundary_Lines();
     std::vector<int32_t> got;
     for (int32_t i = 0; i < m.Edit_Object.Element_Num; ++i) got.push_back(m.Edit_Object.Element[size_t(i)].Number);
     std::sort(got.begin(), got.end());
@@ -247,7 +247,7 @@ TEST_F(Objects, BoundaryAroundThePointTakesTheSmallestLoop) {
     EXPECT_EQ(m.Edit_Object.Shape, Shape_Polygon);
     // Outside every loop: refused, the working copy unchanged.
     m.Edit_Object.Center[0].X = 50;
-    s.cmdBoundarySolo();
+    s.Set_Boundary_Lines();
     EXPECT_EQ(port.Texts().back(), "境界線を確定できませんでした。");
     EXPECT_EQ(m.Edit_Object.Element_Num, 4);
 }
@@ -316,7 +316,7 @@ TEST_F(Objects, PropertyTexts) {
               "オブジェクト番号：0\r\nオブジェクト名：左下\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n"
               "形状：線\r\n\r\n初期属性データ\r\n　人口：120(人)\r\n　区分：A\r\n　面積：\r\n\r\n\r\n"
               "使用ライン数：5\r\n使用ライン番号:\r\n0 2 6 8\r\n3 \r\n\r\n");
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     // A new object: the object count, no default items of a point group.
     s.Obj.Last_ObjGroup = 1;
     ASSERT_TRUE(s.New_Obj_Line(false));
@@ -348,7 +348,7 @@ TEST_F(Objects, PropertyTextInTimeSpaceMode) {
               "オブジェクトの編入:\r\n" + date + "　北を編入\r\n\r\n" +
               "\r\n使用ライン数：4\r\n使用ライン番号:\r\n0 2 6 8\r\n\r\n\r\n");
     // The line page lists the kind entries.
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     s.Line_Select(0);
     EXPECT_EQ(s.Line.Page_Info.Kind_Times, std::vector<std::string>{Get_LineKindTime_String(m, m.Edit_Line.Kind[0])});
 }

@@ -185,7 +185,7 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
 
     connect(cboObjKind, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
-        session_.cboObjKind_Click(i);
+        session_.Change_Object_Group(i);
         Sync();
     });
     connect(cmdObjectRegist, &QPushButton::clicked, this, [this] { cmdObjectRegist_Click(); });
@@ -199,7 +199,7 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
     });
     connect(cmdBoundarySolo, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < 2; ++i) session_.Obj.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
-        session_.cmdBoundarySolo();
+        session_.Set_Boundary_Lines();
         Sync();
         Refresh_View();
     });
@@ -239,7 +239,7 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
         Refresh_View();
     });
     connect(cmdNode, &QPushButton::clicked, this, [this] {
-        session_.cmdNode();
+        session_.Node_Both_Ends();
         Sync();
         Refresh_View();
     });
@@ -311,11 +311,11 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
         Sync();
     };
     connect(cmdCutLine_by_CrossPoint, &QPushButton::clicked, this,
-            [whole_lines] { whole_lines(&Edit_Session::cmdCutLine_by_CrossPoint); });
+            [whole_lines] { whole_lines(&Edit_Session::Cut_Selected_Lines_at_Crossings); });
     connect(cmdPhaseStructureLine, &QPushButton::clicked, this,
-            [whole_lines] { whole_lines(&Edit_Session::cmdPhaseStructureLine); });
+            [whole_lines] { whole_lines(&Edit_Session::Shared_Stretches_as_Lines); });
     connect(cmdNodalPointMake, &QPushButton::clicked, this,
-            [whole_lines] { whole_lines(&Edit_Session::cmdNodalPointMake); });
+            [whole_lines] { whole_lines(&Edit_Session::Join_Free_Ends); });
     connect(cmdSelectedLinenumber, &QPushButton::clicked, this,
             [this] { port_->Show_Text(session_.Selected_Line_Number_Text(), "複数ライン選択"); });
     connect(cmdLineDivide_and_Node[1], &QPushButton::clicked, this, [this] {
@@ -539,17 +539,17 @@ void frmMapEditorPanel::cmdObjectRegist_Click() {
     // A name still being typed counts (Enter leaves the focus in the box).
     if (!host_.Editor_State().TimeSpaceMode_Flag)
         for (int i = 0; i < 2; ++i) session_.Name_Box_Left(i, txtName[size_t(i)]->text().toStdString());
-    session_.cmdObjectRegist();
+    session_.Register_Working_Object();
     Sync();
 }
 
 void frmMapEditorPanel::cmdObjectCancel_Click() {
-    session_.cmdObjectCancel();
+    session_.Cancel_Working_Object();
     Sync();
 }
 
 void frmMapEditorPanel::cmdObjectDelete_Click() {
-    session_.cmdObjectDelete();
+    session_.Delete_Working_Object();
     Sync();
 }
 
@@ -626,13 +626,13 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
 
 void frmMapEditorPanel::multiSelectButton(bool line_editing) {
     mouse_.Cancel();
-    session_.multiSelectButton(line_editing);
+    session_.Start_Multi_Selection(line_editing);
     Sync();
     Refresh_View();
 }
 
 void frmMapEditorPanel::Range_Select(const Rect_Data& r, bool lines) {
-    if (lines ? session_.RangeOperationLine(r) : session_.RangeOperationObj(r)) {
+    if (lines ? session_.Select_Lines_in_Range(r) : session_.Select_Objects_in_Range(r)) {
         Sync();
         Refresh_View();
     }
