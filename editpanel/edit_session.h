@@ -75,7 +75,6 @@ public:
     bool New_Obj_Line(bool line_editing);
     void New_Line_DataSet();
     void Show_Object_Page();
-    bool Check_Name_CorePoint_Periods() const;
     bool Check_Object_for_Regist(int32_t n);
     // True when the edit ended (registered).
     bool Register_Working_Object();
@@ -88,7 +87,6 @@ public:
     // "境界線自動設定": the ring of the group's lines around the first
     // representative point becomes the object's lines.
     void Set_Boundary_Lines();
-    std::string Object_Property_Text();
     // A name box lost the focus: its text trimmed into the first name entry.
     void Name_Box_Left(int32_t index, const std::string& text);
 
@@ -107,8 +105,6 @@ public:
     // line (multi-line page), after the user agrees.
     void Divide_and_Node_Working_Line();
     void Divide_and_Node_Selected_Lines();
-    // The gap point of the edited object's lines; false when they close.
-    bool Gap_Point(Point_Data& g) const;
 
     // ---- selected lines ------------------------------------------------------
     // The multi-line page's three buttons: a line kind for every selected

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "common/text_split.h"
 #include "editor/editor_host.h"
 #include "editpanel/edit_session.h"
 #include "editpanel/panel_port.h"
@@ -12,6 +13,7 @@
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "mapdata/polygon.h"
 #include "mapdata/projection.h"
 #include "mapdata/time_query.h"
 
@@ -20,6 +22,175 @@ namespace {
 constexpr const char* Newline = "\r\n";
 
 }  // namespace
+
+// ---- the working object ---------------------------------------------------------
+
+const char* Object_Shape_Word(int32_t shape) {
+    switch (shape) {
+        case Shape_Polygon: return "面";
+        case Shape_Line: return "線";
+        case Shape_Point: return "点";
+        default: return "";
+    }
+}
+
+bool Working_Object::Check_Name_CorePoint_Periods() const {
+    const Map_Object& o = host_.Edited_Map().Edit_Object;
+    struct Span {
+        int32_t S, E;
+    };
+    std::vector<Span> spans;
+    const int32_t c = std::min<int32_t>(o.Center_Num, int32_t(o.Center.size()));
+    for (int32_t i = 0; i < c; ++i) {
+        const CenterPoint_Time& p = o.Center[size_t(i)];
+        if (!spans.empty() && spans.back().E != -1 && p.Start != -1 && Next_Day(spans.back().E) == p.Start)
+            spans.back().E = p.End;
+        else
+            spans.push_back({p.Start, p.End});
+    }
+    const int32_t nn = std::min<int32_t>(o.Name_Num, int32_t(o.Names.size()));
+    for (int32_t i = 0; i < nn; ++i) {
+        const Object_Name_Time& n = o.Names[size_t(i)];
+        bool inside = false;
+        for (const Span& s : spans)
+            // A name period without an end counts as inside once its start is.
+            if (Check_TimeSpan_Inside(n.Start, n.End == -1 ? n.Start : n.End, s.S, s.E) &&
+                (n.End != -1 || n.Start != -1 || s.S == -1)) {
+                inside = true;
+                break;
+            }
+        if (!inside) return false;
+    }
+    return true;
+}
+
+std::string Working_Object::Property_Text() {
+    Map_Data& m = host_.Edited_Map();
+    Map_Object& o = m.Edit_Object;
+    o.Shape = int16_t(Get_Object_Shape_AllTime(m, -1));
+    const bool ts = host_.Editor_State().TimeSpaceMode_Flag;
+    const int32_t g = o.Kind;
+    const bool has_g = g >= 0 && g < m.Current_Map_Info.ObjectKind_Num;
+    static const Object_Kind none;
+    const Object_Kind& G = has_g ? m.ObjectKind_Data[size_t(g)] : none;
+    const bool aggr = G.Type == ObjGroup_Aggregated;
+    std::string t;
+    auto line = [&](const std::string& s) { t += s + Newline; };
+    line("オブジェクト番号：" + std::to_string(Edit_Object_Number));
+    if (!ts)
+        line("オブジェクト名：" +
+             (o.Names.empty() ? std::string() : Get_ObjectName_String(o.Names[0].Name1, o.Names[0].Name2)));
+    line(std::string("オブジェクトタイプ：") + (aggr ? "集成オブジェクト" : "通常のオブジェクト"));
+    line("");
+    const char* w = Object_Shape_Word(o.Shape);
+    line(std::string("形状：") + w);
+    if (*w) line("");
+    if (G.DefAttr_Num > 0) {
+        line("初期属性データ");
+        std::vector<std::string> values;
+        size_t start = 0;
+        for (;;) {
+            const size_t p = o.DefAttr_Data.find('\t', start);
+            values.push_back(o.DefAttr_Data.substr(start, p == std::string::npos ? std::string::npos : p - start));
+            if (p == std::string::npos) break;
+            start = p + 1;
+        }
+        for (int32_t i = 0; i < G.DefAttr_Num && i < int32_t(G.DefAttr.size()); ++i) {
+            const DefAttr_Item& it = G.DefAttr[size_t(i)];
+            std::string s = "　" + it.Title + "：" + (size_t(i) < values.size() ? values[size_t(i)] : std::string());
+            const std::string up = Upper_Ascii(it.Unit);
+            if (!it.Unit.empty() && up != "CAT" && up != "STR") s += "(" + it.Unit + ")";
+            line(s);
+        }
+        line("");
+    } else {
+        line("初期属性データ：なし");
+        line("");
+    }
+    if (ts) {
+        line("オブジェクト名の設定数：" + std::to_string(o.Name_Num));
+        for (int32_t i = 0; i < o.Name_Num && i < int32_t(o.Names.size()); ++i)
+            line(Get_ObjectNameTime_String(o.Names[size_t(i)]));
+        line("");
+        line("代表点の設定数：" + std::to_string(o.Center_Num));
+        for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i)
+            line(Get_CenterPointTime_String(o.Center[size_t(i)], i));
+        line("");
+        line("オブジェクトの継承先:" + std::to_string(o.Succession_Num));
+        for (int32_t i = 0; i < o.Succession_Num && i < int32_t(o.Succession.size()); ++i) {
+            const Object_Succession& s = o.Succession[size_t(i)];
+            std::string n1, n2, full;
+            if (s.Number >= 0 && s.Number < m.Current_Map_Info.Object_Num)
+                if (!Get_Object_Name_at_Time(m, s.Number, s.Date, n1, n2, full)) full.clear();
+            line((s.Date == -1 ? std::string("未設定") : Get_Date_String(s.Date)) + "　" + full + "へ継承");
+        }
+        line("");
+        std::vector<Succession_Object_Item> inc;
+        const int32_t k = Edit_Object_Number < m.Current_Map_Info.Object_Num
+                              ? Get_Succession_Objects(m, Edit_Object_Number, inc)
+                              : 0;
+        if (k > 0) {
+            line("オブジェクトの編入:");
+            for (int32_t i = 0; i < k; ++i)
+                line(Get_Date_String(inc[size_t(i)].Date) + "　" + inc[size_t(i)].Name + (inc[size_t(i)].Part ? "の一部" : "") +
+                     "を編入");
+        } else {
+            line("オブジェクトの編入:0");
+        }
+        line("");
+    }
+    line("");
+    const int32_t en = std::min<int32_t>(o.Element_Num, int32_t(o.Element.size()));
+    if (aggr) {
+        line("構成オブジェクト数：" + std::to_string(o.Element_Num));
+        line("構成オブジェクト:");
+        for (int32_t i = 0; i < en; ++i) {
+            const int32_t mo = o.Element[size_t(i)].Number;
+            std::string name;
+            if (mo >= 0 && mo < m.Current_Map_Info.Object_Num && !m.Object_Data[size_t(mo)].Names.empty())
+                name = m.Object_Data[size_t(mo)].Names[0].Name1;
+            t += name;
+            t += i % 4 == 3 ? Newline : std::string(" ");
+        }
+    } else if (en > 0) {
+        line("使用ライン数：" + std::to_string(o.Element_Num));
+        line("使用ライン番号:");
+        for (int32_t i = 0; i < en; ++i) {
+            t += std::to_string(o.Element[size_t(i)].Number);
+            t += i % 4 == 3 ? Newline : std::string(" ");
+        }
+        t += Newline;
+        if (o.Shape == Shape_Polygon && !ts) t += "構成ポリゴン数：" + std::to_string(Make_Object_Loops(m, -1, -1));
+    }
+    t += Newline;
+    std::vector<Object_Element> cont;
+    const int32_t c = Edit_Object_Number >= 0 && Edit_Object_Number < m.Current_Map_Info.Object_Num
+                          ? Get_AggrObjs_Containing(m, Edit_Object_Number, cont)
+                          : 0;
+    if (c > 0) {
+        line("集成オブジェクトの構成要素として使用しているオブジェクト");
+        for (int32_t i = 0; i < c; ++i) {
+            const int32_t a = cont[size_t(i)].Number;
+            if (a < 0 || a >= m.Current_Map_Info.Object_Num) continue;
+            const Map_Object& ao = m.Object_Data[size_t(a)];
+            const std::string gname =
+                ao.Kind >= 0 && ao.Kind < m.Current_Map_Info.ObjectKind_Num ? m.ObjectKind_Data[size_t(ao.Kind)].Name : "";
+            line(gname + ":" + (ao.Names.empty() ? std::string() : ao.Names[0].Name1));
+        }
+        line("");
+    }
+    return t;
+}
+
+bool Working_Object::Gap_Point(Point_Data& g) const {
+    const Map_Data& m = host_.Edited_Map();
+    float x = 0, y = 0;
+    const int32_t sh = host_.Editor_State().TimeSpaceMode_Flag ? Get_Object_Shape_AllTime(m, -1, &x, &y)
+                                                              : Get_Object_Shape_at_Time(m, -1, &x, &y, -1);
+    if (sh != Shape_Line) return false;
+    g = {x, y};
+    return true;
+}
 
 // ---- the working line -----------------------------------------------------------
 

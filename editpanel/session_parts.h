@@ -40,9 +40,16 @@ struct Line_Page_Info_Data {
     std::vector<std::string> Kind_Times;  // time-space mode
 };
 
+// The word of an object shape: "面", "線", "点".
+const char* Object_Shape_Word(int32_t shape);
+
 // The object under edit (the map's Edit_Object is its working copy): its
-// number, group type and last group, and what its page shows.
-struct Working_Object : Edit_Object_State {
+// number, group type and last group, what its page shows, its property
+// text and the checks that need only it.
+class Working_Object : public Edit_Object_State {
+public:
+    explicit Working_Object(Map_Editor_Host& host) : host_(host) {}
+
     bool Moved = false;           // its representative point was dragged
     bool Delete_Enabled = true;   // the page's delete button
     std::array<std::string, 2> Name_Box;  // the two name boxes
@@ -52,6 +59,17 @@ struct Working_Object : Edit_Object_State {
         Edit_Object_State::operator=(state);
         return *this;
     }
+
+    // The property text (number, shape, names, lines or members, periods,
+    // successions, the aggregated objects containing it).
+    std::string Property_Text();
+    // Whether the periods of the names and representative points hold.
+    bool Check_Name_CorePoint_Periods() const;
+    // The gap point of the object's lines; false when they close.
+    bool Gap_Point(Point_Data& g) const;
+
+private:
+    Map_Editor_Host& host_;
 };
 
 // The line under edit (the map's Edit_Line is its working copy), the

@@ -102,7 +102,7 @@ TEST(Object_Periods, NamesMustLieInThePointSpans) {
         host.map.Edit_Object.Center_Num = int32_t(c.points.size());
         host.map.Edit_Object.Names = c.names;
         host.map.Edit_Object.Name_Num = int32_t(c.names.size());
-        EXPECT_EQ(s.Check_Name_CorePoint_Periods(), c.ok) << c.names[0].Start << " " << c.names[0].End;
+        EXPECT_EQ(s.Obj.Check_Name_CorePoint_Periods(), c.ok) << c.names[0].Start << " " << c.names[0].End;
     }
 }
 
@@ -312,7 +312,7 @@ TEST_F(Objects, PropertyTexts) {
     m.Edit_Object.Element.push_back({3, 0, {}});
     m.Edit_Object.Element_Num = 5;
     m.Edit_Object.DefAttr_Data = "120\tA";
-    EXPECT_EQ(s.Object_Property_Text(),
+    EXPECT_EQ(s.Obj.Property_Text(),
               "オブジェクト番号：0\r\nオブジェクト名：左下\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n"
               "形状：線\r\n\r\n初期属性データ\r\n　人口：120(人)\r\n　区分：A\r\n　面積：\r\n\r\n\r\n"
               "使用ライン数：5\r\n使用ライン番号:\r\n0 2 6 8\r\n3 \r\n\r\n");
@@ -320,7 +320,7 @@ TEST_F(Objects, PropertyTexts) {
     // A new object: the object count, no default items of a point group.
     s.Obj.Last_ObjGroup = 1;
     ASSERT_TRUE(s.New_Obj_Line(false));
-    EXPECT_EQ(s.Object_Property_Text(),
+    EXPECT_EQ(s.Obj.Property_Text(),
               "オブジェクト番号：1\r\nオブジェクト名：\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n"
               "形状：点\r\n\r\n初期属性データ：なし\r\n\r\n\r\n\r\n");
 }
@@ -339,7 +339,7 @@ TEST_F(Objects, PropertyTextInTimeSpaceMode) {
     s.Object_Select(0);
     EXPECT_EQ(s.Obj.Page_Info.Name_Times, std::vector<std::string>{Get_ObjectNameTime_String(m.Edit_Object.Names[0])});
     const std::string date = Get_Date_String(20060001);
-    EXPECT_EQ(s.Object_Property_Text(),
+    EXPECT_EQ(s.Obj.Property_Text(),
               "オブジェクト番号：0\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n形状：面\r\n\r\n"
               "初期属性データ：なし\r\n\r\n"
               "オブジェクト名の設定数：1\r\n" + Get_ObjectNameTime_String(m.Edit_Object.Names[0]) + "\r\n\r\n" +

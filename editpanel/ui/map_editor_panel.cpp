@@ -192,10 +192,10 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
     connect(cmdObjectCancel, &QPushButton::clicked, this, [this] { cmdObjectCancel_Click(); });
     connect(cmdObjectDelete, &QPushButton::clicked, this, [this] { cmdObjectDelete_Click(); });
     connect(cmdObjectProperty, &QPushButton::clicked, this,
-            [this] { port_->Show_Text(session_.Object_Property_Text(), "オブジェクトのプロパティ"); });
+            [this] { port_->Show_Text(session_.Obj.Property_Text(), "オブジェクトのプロパティ"); });
     connect(cmdLineSapce, &QPushButton::clicked, this, [this] {
         Point_Data g{};
-        if (session_.Gap_Point(g)) host_.Show_Map_Point(g);
+        if (session_.Obj.Gap_Point(g)) host_.Show_Map_Point(g);
     });
     connect(cmdBoundarySolo, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < 2; ++i) session_.Obj.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
