@@ -19,8 +19,8 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
         {"mnuLineMenu4[4]", [](Working_Line& l) { l.Insert_LinePoint(1); }},
         {"mnuLineMenu4[6]", &Working_Line::Nearest_Vertex},
     };
-    for (const auto& [item, action] : vertex_actions)
-        editor.Bind_Menu_Command(item, [panel, action] { panel->Vertex_Action(action); });
+    for (const auto& item : vertex_actions)
+        editor.Bind_Menu_Command(item.first, [panel, action = item.second] { panel->Vertex_Action(action); });
     // "複数ポイント挿入" only opens its submenu.
     editor.Bind_Menu_Command("mnuLineMenu4[5]", [] {});
     for (int i = 0; i < 4; ++i)
