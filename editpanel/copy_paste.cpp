@@ -9,40 +9,21 @@
 #include "mapdata/line_topology.h"
 #include "mapdata/map_rect.h"
 
-void Edit_Session::Copy_Object_Line(int32_t kind) {
-    Map_Data& m = Map();
-    switch (kind) {
-        case 0:
-            Copy.Line_Mode = 1;
-            Copy.Lines = Selected_Line;
-            break;
-        case 1:
-            Copy.Object_Mode = 1;
-            Copy.Objects.clear();
-            for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o)
-                if (Object_Selected(o)) Copy.Objects.push_back(o);
-            break;
-        case 2:
-            Copy.Line_Mode = 0;
-            Copy.Line = m.Edit_Line;
-            break;
-        case 3:
-            // Members of aggregated objects are objects, not lines to copy.
-            if (Obj.Edit_ObjGroupType != ObjGroup_Normal) return;
-            Copy.Object_Mode = 0;
-            Copy.Object = m.Edit_Object;
-            break;
-        default: break;
-    }
+void Edit_Session::Copy_Selected_Lines() { Copy.Take_Lines(Selection.Lines); }
+
+void Edit_Session::Copy_Selected_Objects() {
+    std::vector<int32_t> objects;
+    for (int32_t o = 0; o < Map().Current_Map_Info.Object_Num; ++o)
+        if (Selection.Object_Selected(o)) objects.push_back(o);
+    Copy.Take_Objects(objects);
 }
 
-void Edit_Session::Forget_Copies(bool lines_renumbered, bool objects_renumbered) {
-    // Copies by number name other items now; a copied object names lines.
-    if (lines_renumbered) {
-        if (Copy.Line_Mode == 1) Copy.Line_Mode = -1;
-        if (Copy.Object_Mode != -1) Copy.Object_Mode = -1;
-    }
-    if (objects_renumbered && Copy.Object_Mode == 1) Copy.Object_Mode = -1;
+void Edit_Session::Copy_Working_Line() { Copy.Take_Line(Map().Edit_Line); }
+
+void Edit_Session::Copy_Working_Object() {
+    // Members of aggregated objects are objects, not lines to copy.
+    if (Obj.Edit_ObjGroupType != ObjGroup_Normal) return;
+    Copy.Take_Object(Map().Edit_Object);
 }
 
 // A new line, a copy of `source` (a line number, or -1 for the copied
@@ -99,14 +80,14 @@ void Edit_Session::Past_Object_Line(bool line_editing) {
                 Extend_Rect_by_Rect(q, r);
         }
         const float dx = (r.X1 + r.X2) / 2 - mx, dy = (r.Y1 + r.Y2) / 2 - my;
-        Selected_Line.clear();
+        Selection.Lines.clear();
         for (int32_t l : src) {
             const int32_t n = Copy_Line_for_Paste(l, dx, dy);
             m.Line_Data[size_t(n)].Use_Num = 0;
-            Selected_Line.push_back(n);
+            Selection.Lines.push_back(n);
         }
         Check_Line_Connection(m, nullptr);
-        LineIndexMake();
+        Picking.Make_Line_Index();
         Page = Page_Multi_Line;
         host_.EnableOff();
         Set_Mode(Mode_Multi_Line);
@@ -124,11 +105,11 @@ void Edit_Session::Past_Object_Line(bool line_editing) {
         l.Use_Num = 0;
         l.Edit_Target = true;
         l.Rect = {l.Rect.X1 - dx, l.Rect.Y1 - dy, l.Rect.X2 - dx, l.Rect.Y2 - dy};
-        Edit_Line_Number = m.Current_Map_Info.Line_Num;
-        Line_Delete_Enabled = false;
+        Line.Number = m.Current_Map_Info.Line_Num;
+        Line.Delete_Enabled = false;
         host_.EnableOff();
         Page = Page_Line;
-        Line_Page_Info();
+        Line.Renew_Page_Info();
         Set_Mode(Mode_Edit_Line);
     } else if (!line_editing && Copy.Object_Mode == 1) {
         std::vector<int32_t> src;
@@ -176,14 +157,14 @@ void Edit_Session::Past_Object_Line(bool line_editing) {
         m.Current_Map_Info.Object_Num = int32_t(m.Object_Data.size());
         for (int32_t o = first; o < m.Current_Map_Info.Object_Num; ++o) Set_Object_Rect(m, o);
         Check_Line_Connection(m, nullptr);
-        LineIndexMake();
-        PointIndexMake();
-        Selected_Object_F.assign(size_t(m.Current_Map_Info.Object_Num), false);
-        for (int32_t o = first; o < m.Current_Map_Info.Object_Num; ++o) Selected_Object_F[size_t(o)] = true;
+        Picking.Make_Line_Index();
+        Picking.Make_Point_Index();
+        Selection.Objects.assign(size_t(m.Current_Map_Info.Object_Num), false);
+        for (int32_t o = first; o < m.Current_Map_Info.Object_Num; ++o) Selection.Objects[size_t(o)] = true;
         Page = Page_Multi_Object;
         host_.EnableOff();
         Set_Mode(Mode_Multi_Object);
-        Object_Moved_F = false;
+        Obj.Moved = false;
     } else if (!line_editing && Copy.Object_Mode == 0) {
         Map_Object o = Copy.Object;
         if (o.Center.empty()) return;
@@ -198,7 +179,7 @@ void Edit_Session::Past_Object_Line(bool line_editing) {
             m.Line_Data[size_t(e.Number)].Use_Num = 1;
         }
         for (Object_Name_Time& nm : o.Names) nm.Name1 += "(2)";
-        if (!o.Names.empty()) Name_Box = {o.Names[0].Name1, o.Names[0].Name2};
+        if (!o.Names.empty()) Obj.Name_Box = {o.Names[0].Name1, o.Names[0].Name2};
         Paste_Move_Points(m, o, dx, dy);
         o.Edit_Target = true;
         const int32_t n = m.Current_Map_Info.Object_Num;
@@ -209,10 +190,10 @@ void Edit_Session::Past_Object_Line(bool line_editing) {
         m.Edit_Object = m.Object_Data[size_t(n)];
         Obj.Edit_Object_Number = n;
         Check_Line_Connection(m, nullptr);
-        LineIndexMake();
-        PointIndexMake();
+        Picking.Make_Line_Index();
+        Picking.Make_Point_Index();
         host_.EnableOff();
-        Object_Delete_Enabled = true;
+        Obj.Delete_Enabled = true;
         Show_Object_Page();
         Set_Mode(Mode_Edit_Object);
     }

@@ -21,15 +21,6 @@ namespace {
 
 const std::string CRLF = "\r\n";
 
-const char* Shape_Word(int32_t shape) {
-    switch (shape) {
-        case Shape_Polygon: return "面";
-        case Shape_Line: return "線";
-        case Shape_Point: return "点";
-        default: return "";
-    }
-}
-
 int32_t Vertex_Count(const Map_Line& l) { return Line_Vertex_Count(l); }
 
 }  // namespace
@@ -39,13 +30,18 @@ const char* Line_Connect_Text(int32_t type) {
     return type >= 0 && type <= 3 ? texts[type] : "";
 }
 
-Edit_Session::Edit_Session(Map_Editor_Host& host, Panel_Port& port) : host_(host), port_(port) {}
+Edit_Session::Edit_Session(Map_Editor_Host& host, Panel_Port& port)
+    : Obj(host), Picking(host, port), Line(host, port, Picking, Page), host_(host), port_(port) {}
+
+int32_t Edit_Session::NearCore(float x, float y, float base, bool check_type, bool multi_check) {
+    return Picking.Near_Core(x, y, base, check_type, Obj.Edit_ObjGroupType, multi_check);
+}
 
 void Edit_Session::Init() {
-    Selected_Point = -1;
+    Line.Selected_Point = -1;
     Obj.Edit_Object_Number = -1;
-    Edit_Line_Number = -1;
-    Selected_Line.clear();
+    Line.Number = -1;
+    Selection.Lines.clear();
     Page = Page_Hidden;
     Copy = {};
 }
@@ -62,99 +58,6 @@ void Edit_Session::Set_Mode(int32_t mode) {
 
 // ---- indexes -------------------------------------------------------------------
 
-void Edit_Session::LineIndexMake() {
-    Map_Data& m = Map();
-    const Rect_Data& e = m.Current_Map_Info.Extent;
-    // The margin is also the farthest an index query reaches: wide enough
-    // for split-and-node, which searches 5 x Std_Dis around a line end.
-    const float s = 5 * Std();
-    EditLine_Index = clsSpatialIndexSearch();
-    OtherLine_Index = clsSpatialIndexSearch();
-    EditLine_Index.Init(clsSpatialIndexSearch::Kind_Line, true, e.X1, e.Y1, e.X2, e.Y2, s);
-    OtherLine_Index.Init(clsSpatialIndexSearch::Kind_Line, true, e.X1, e.Y1, e.X2, e.Y2, s);
-    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
-        const Map_Line& l = m.Line_Data[size_t(i)];
-        const int32_t n = Vertex_Count(l);
-        if (n == 0) continue;
-        if (l.Edit_Target)
-            EditLine_Index.AddLine(n, l.Points.data(), i);
-        else if (Show_Other_Lines)
-            OtherLine_Index.AddLine(n, l.Points.data(), i);
-    }
-    OtherLine_Index.AddEnd();
-    EditLine_Index.AddEnd();
-}
-
-void Edit_Session::PointIndexMake() {
-    Map_Data& m = Map();
-    const Rect_Data& e = m.Current_Map_Info.Extent;
-    CorePoint_Index = clsSpatialIndexSearch();
-    CorePoint_Index.Init(clsSpatialIndexSearch::Kind_Point, true, e.X1, e.Y1, e.X2, e.Y2, 3 * Std());
-    std::vector<Point_Data> pts;
-    for (int32_t i = 0; i < m.Current_Map_Info.Object_Num; ++i) {
-        const Map_Object& o = m.Object_Data[size_t(i)];
-        if (!o.Edit_Target) continue;
-        pts.clear();
-        const int32_t c = std::min<int32_t>(o.Center_Num, int32_t(o.Center.size()));
-        for (int32_t k = 0; k < c; ++k) pts.push_back({o.Center[size_t(k)].X, o.Center[size_t(k)].Y});
-        if (!pts.empty()) CorePoint_Index.AddPointObject(pts, i);
-    }
-    CorePoint_Index.AddEnd();
-}
-
-int32_t Edit_Session::NearMPLine(float x, float y, float base, bool other_lines, int32_t* segment,
-                                 Point_Data* nearest) {
-    int32_t s1 = 0, tag1 = -1, s2 = 0, tag2 = -1;
-    float d1 = 0, d2 = 0, px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    const bool f1 = EditLine_Index.Object_Count() > 0 &&
-                    EditLine_Index.GetNearestLineNumber(x, y, base, s1, tag1, d1, px1, py1) != -1;
-    bool f2 = false;
-    if (other_lines && OtherLine_Index.Object_Count() > 0)
-        f2 = OtherLine_Index.GetNearestLineNumber(x, y, base, s2, tag2, d2, px2, py2) != -1;
-    const Map_Data& m = Map();
-    auto valid = [&](int32_t t) { return t >= 0 && t < m.Current_Map_Info.Line_Num; };
-    if (f2 && valid(tag2) && (!f1 || d2 < d1)) {
-        if (segment) *segment = s2;
-        if (nearest) *nearest = {px2, py2};
-        return tag2;
-    }
-    if (!f1 || !valid(tag1)) return -1;
-    if (segment) *segment = s1;
-    if (nearest) *nearest = {px1, py1};
-    return tag1;
-}
-
-int32_t Edit_Session::NearCore(float x, float y, float base, bool check_type, bool multi_check) {
-    if (CorePoint_Index.Object_Count() == 0) return -1;
-    std::vector<int32_t> on, pn, tags;
-    const int32_t k = CorePoint_Index.GetNearestPointNumber(x, y, base, on, pn, tags);
-    const Map_Data& m = Map();
-    std::vector<int32_t> cand;
-    for (int32_t i = 0; i < k && i < int32_t(tags.size()); ++i) {
-        const int32_t t = tags[size_t(i)];
-        if (t < 0 || t >= m.Current_Map_Info.Object_Num) continue;
-        if (check_type) {
-            const int32_t g = m.Object_Data[size_t(t)].Kind;
-            if (g < 0 || g >= m.Current_Map_Info.ObjectKind_Num ||
-                m.ObjectKind_Data[size_t(g)].Type != Obj.Edit_ObjGroupType)
-                continue;
-        }
-        cand.push_back(t);
-    }
-    if (cand.empty()) return -1;
-    if (cand.size() > 1 && multi_check) {
-        std::vector<std::string> items;
-        for (int32_t t : cand) {
-            const Map_Object& o = m.Object_Data[size_t(t)];
-            items.push_back(std::to_string(t) + ":" + (o.Names.empty() ? std::string() : o.Names[0].Name1));
-        }
-        const int32_t c = port_.Choose("重複オブジェクト選択", items, 0);
-        if (c < 0 || c >= int32_t(cand.size())) return -1;
-        return cand[size_t(c)];
-    }
-    return cand[0];
-}
-
 // ---- objects -------------------------------------------------------------------
 
 void Edit_Session::Object_Select(int32_t n) {
@@ -164,9 +67,9 @@ void Edit_Session::Object_Select(int32_t n) {
     host_.EnableOff();
     m.Object_Data[size_t(n)].Shape = int16_t(Get_Object_Shape_AllTime(m, n));
     m.Edit_Object = m.Object_Data[size_t(n)];
-    Object_Delete_Enabled = true;
+    Obj.Delete_Enabled = true;
     Show_Object_Page();
-    Object_Moved_F = false;
+    Obj.Moved = false;
     Set_Mode(Obj.Edit_ObjGroupType == ObjGroup_Aggregated ? Mode_Edit_Aggregated : Mode_Edit_Object);
 }
 
@@ -174,8 +77,8 @@ bool Edit_Session::New_Obj_Line(bool line_editing) {
     Map_Data& m = Map();
     if (line_editing) {
         New_Line_DataSet();
-        Line_Delete_Enabled = false;
-        Line_Page_Info();
+        Line.Delete_Enabled = false;
+        Line.Renew_Page_Info();
         Set_Mode(Mode_Edit_Line);
         return true;
     }
@@ -190,7 +93,7 @@ bool Edit_Session::New_Obj_Line(bool line_editing) {
     const Rect_Data v = host_.Visible_Map_Rect();
     Obj.View_Center = {(v.X1 + v.X2) / 2, (v.Y1 + v.Y2) / 2};
     New_Object_DataSet(m, Obj);
-    Object_Delete_Enabled = false;
+    Obj.Delete_Enabled = false;
     Show_Object_Page();
     Set_Mode(Obj.Edit_ObjGroupType == ObjGroup_Aggregated ? Mode_Edit_Aggregated : Mode_Edit_Object);
     return true;
@@ -198,7 +101,7 @@ bool Edit_Session::New_Obj_Line(bool line_editing) {
 
 void Edit_Session::New_Line_DataSet() {
     Map_Data& m = Map();
-    Edit_Line_Number = m.Current_Map_Info.Line_Num;
+    Line.Number = m.Current_Map_Info.Line_Num;
     Map_Line& l = m.Edit_Line;
     l = Map_Line{};
     Init_Line(l);
@@ -208,8 +111,8 @@ void Edit_Session::New_Line_DataSet() {
     l.Edit_Target = true;
     l.Points = {{cx - w, cy}, {0, cy}, {cx + w, cy}};
     l.Points[1].X = (l.Points[0].X + l.Points[2].X) / 2;
-    l.Kind[0].Kind = Last_LineKind < m.Current_Map_Info.LineKind_Num ? Last_LineKind : 0;
-    Chosen_LineKind = l.Kind[0].Kind;
+    l.Kind[0].Kind = Line.Last_Kind < m.Current_Map_Info.LineKind_Num ? Line.Last_Kind : 0;
+    Line.Chosen_Kind = l.Kind[0].Kind;
 }
 
 void Edit_Session::Show_Object_Page() {
@@ -223,7 +126,7 @@ void Edit_Session::Show_Object_Page() {
     const bool point_or_line = k && (k->Shape == Shape_Point || k->Shape == Shape_Line);
     p.GSet_Enabled = !point_or_line;
     p.Boundary_Enabled = !point_or_line && Obj.Edit_ObjGroupType == ObjGroup_Normal;
-    p.Shape_Text = std::string("形状：") + Shape_Word(o.Shape);
+    p.Shape_Text = std::string("形状：") + Object_Shape_Word(o.Shape);
     p.Gap_Enabled = k && k->Shape == Shape_Polygon && o.Shape == Shape_Line && Obj.Edit_ObjGroupType == ObjGroup_Normal;
     p.Group = g;
     p.Group_Enabled = k && k->Mesh == -1;
@@ -231,58 +134,28 @@ void Edit_Session::Show_Object_Page() {
         for (int32_t i = 0; i < o.Name_Num && i < int32_t(o.Names.size()); ++i)
             p.Name_Times.push_back(Get_ObjectNameTime_String(o.Names[size_t(i)]));
     } else if (!o.Names.empty()) {
-        Name_Box = {o.Names[0].Name1, o.Names[0].Name2};
+        Obj.Name_Box = {o.Names[0].Name1, o.Names[0].Name2};
     }
-    Object_Page = p;
+    Obj.Page_Info = p;
     Page = Page_Object;
-}
-
-bool Edit_Session::Check_Name_CorePoint_Periods() const {
-    const Map_Object& o = host_.Edited_Map().Edit_Object;
-    struct Span {
-        int32_t S, E;
-    };
-    std::vector<Span> spans;
-    const int32_t c = std::min<int32_t>(o.Center_Num, int32_t(o.Center.size()));
-    for (int32_t i = 0; i < c; ++i) {
-        const CenterPoint_Time& p = o.Center[size_t(i)];
-        if (!spans.empty() && spans.back().E != -1 && p.Start != -1 && Next_Day(spans.back().E) == p.Start)
-            spans.back().E = p.End;
-        else
-            spans.push_back({p.Start, p.End});
-    }
-    const int32_t nn = std::min<int32_t>(o.Name_Num, int32_t(o.Names.size()));
-    for (int32_t i = 0; i < nn; ++i) {
-        const Object_Name_Time& n = o.Names[size_t(i)];
-        bool inside = false;
-        for (const Span& s : spans)
-            // A name period without an end counts as inside once its start is.
-            if (Check_TimeSpan_Inside(n.Start, n.End == -1 ? n.Start : n.End, s.S, s.E) &&
-                (n.End != -1 || n.Start != -1 || s.S == -1)) {
-                inside = true;
-                break;
-            }
-        if (!inside) return false;
-    }
-    return true;
 }
 
 bool Edit_Session::Check_Object_for_Regist(int32_t n) {
     Map_Data& m = Map();
     Map_Object& o = m.Edit_Object;
     if (!State().TimeSpaceMode_Flag) {
-        if (Name_Box[0].empty() && Name_Box[1].empty()) {
+        if (Obj.Name_Box[0].empty() && Obj.Name_Box[1].empty()) {
             port_.Tell("オブジェクト名が設定されていません", true, true);
             return false;
         }
-        if (Name_Box[0].empty()) {
-            Name_Box[0] = Name_Box[1];
-            Name_Box[1].clear();
+        if (Obj.Name_Box[0].empty()) {
+            Obj.Name_Box[0] = Obj.Name_Box[1];
+            Obj.Name_Box[1].clear();
         }
-        if (Name_Box[0] == Name_Box[1]) Name_Box[1].clear();
+        if (Obj.Name_Box[0] == Obj.Name_Box[1]) Obj.Name_Box[1].clear();
         if (o.Names.empty()) o.Names.resize(1);
-        o.Names[0].Name1 = Name_Box[0];
-        o.Names[0].Name2 = Name_Box[1];
+        o.Names[0].Name1 = Obj.Name_Box[0];
+        o.Names[0].Name2 = Obj.Name_Box[1];
         o.Name_Num = 1;
     }
     const int32_t nn = std::min<int32_t>(o.Name_Num, int32_t(o.Names.size()));
@@ -362,11 +235,11 @@ bool Edit_Session::Check_Object_for_Regist(int32_t n) {
     return true;
 }
 
-bool Edit_Session::cmdObjectRegist() {
+bool Edit_Session::Register_Working_Object() {
     Map_Data& m = Map();
     const int32_t n = Obj.Edit_Object_Number;
     if (n < 0 || n > m.Current_Map_Info.Object_Num) return false;
-    if (!Check_Name_CorePoint_Periods()) {
+    if (!Obj.Check_Name_CorePoint_Periods()) {
         port_.Tell("オブジェクト名の設定期間と、代表点の設定期間が整合していません。", true, true);
         return false;
     }
@@ -377,8 +250,8 @@ bool Edit_Session::cmdObjectRegist() {
         port_.Tell("オブジェクトを登録できませんでした。", true);
         return false;
     }
-    if (existing) CorePoint_Index.RemoveObject_byTag(n);
-    Object_Delete_Enabled = true;
+    if (existing) Picking.Core_Points.RemoveObject_byTag(n);
+    Obj.Delete_Enabled = true;
     std::vector<Point_Data> pts;
     const Map_Object& o = m.Object_Data[size_t(n)];
     Rect_Data& ext = m.Current_Map_Info.Extent;
@@ -386,20 +259,20 @@ bool Edit_Session::cmdObjectRegist() {
         pts.push_back({o.Center[size_t(k)].X, o.Center[size_t(k)].Y});
         Extend_Rect_by_Point(pts.back().X, pts.back().Y, ext);
     }
-    if (!pts.empty()) CorePoint_Index.AddPointObject(pts, n);
-    CorePoint_Index.Refresh();
-    if (Object_Moved_F) Set_All_Object_Rect(m);
+    if (!pts.empty()) Picking.Core_Points.AddPointObject(pts, n);
+    Picking.Core_Points.Refresh();
+    if (Obj.Moved) Set_All_Object_Rect(m);
     End_Object_Edit();
     return true;
 }
 
-void Edit_Session::cmdObjectCancel() {
-    Object_Delete_Enabled = true;
-    if (Object_Moved_F) Set_All_Object_Rect(Map());
+void Edit_Session::Cancel_Working_Object() {
+    Obj.Delete_Enabled = true;
+    if (Obj.Moved) Set_All_Object_Rect(Map());
     End_Object_Edit();
 }
 
-bool Edit_Session::cmdObjectDelete() {
+bool Edit_Session::Delete_Working_Object() {
     Map_Data& m = Map();
     const int32_t n = Obj.Edit_Object_Number;
     if (n < 0 || n >= m.Current_Map_Info.Object_Num) return false;
@@ -409,15 +282,15 @@ bool Edit_Session::cmdObjectDelete() {
                                  : (stored.Names.empty() ? std::string() : stored.Names[0].Name1) + "を削除します。";
     if (!port_.Yes(text + CRLF + "よろしですか？", true)) return false;
     Erase_Object(n);
-    PointIndexMake();
-    if (Object_Moved_F) Set_All_Object_Rect(m);
+    Picking.Make_Point_Index();
+    if (Obj.Moved) Set_All_Object_Rect(m);
     End_Object_Edit();
     return true;
 }
 
 void Edit_Session::Erase_Object(int32_t cd) {
     Delete_Objects(Map(), 1, {cd});
-    Forget_Copies(false, true);
+    Copy.Forget(false, true);
 }
 
 void Edit_Session::End_Object_Edit() {
@@ -428,7 +301,7 @@ void Edit_Session::End_Object_Edit() {
     host_.EditMapping(false);
 }
 
-bool Edit_Session::cboObjKind_Click(int32_t group) {
+bool Edit_Session::Change_Object_Group(int32_t group) {
     Map_Data& m = Map();
     Map_Object& o = m.Edit_Object;
     const int32_t old = o.Kind;
@@ -454,7 +327,7 @@ bool Edit_Session::cboObjKind_Click(int32_t group) {
     return true;
 }
 
-void Edit_Session::cmdBoundarySolo() {
+void Edit_Session::Set_Boundary_Lines() {
     Map_Data& m = Map();
     Map_Object& o = m.Edit_Object;
     if (Make_Object_Loops(m, -1, -1) > 1 &&
@@ -487,8 +360,8 @@ void Edit_Session::cmdBoundarySolo() {
     for (int32_t i = 0; i < count; ++i) o.Element[size_t(i)].Number = lines[size_t(i)];
     o.Element_Num = count;
     if (!o.Names.empty()) {
-        o.Names[0].Name1 = Name_Box[0];
-        o.Names[0].Name2 = Name_Box[1];
+        o.Names[0].Name1 = Obj.Name_Box[0];
+        o.Names[0].Name2 = Obj.Name_Box[1];
     }
     Show_Object_Page();
 }
@@ -496,128 +369,10 @@ void Edit_Session::cmdBoundarySolo() {
 void Edit_Session::Name_Box_Left(int32_t index, const std::string& text) {
     std::string t = text;
     const std::string clean = Trim_Object_Name(t);
-    Name_Box[size_t(index & 1)] = clean;
+    Obj.Name_Box[size_t(index & 1)] = clean;
     Map_Object& o = Map().Edit_Object;
     if (o.Names.empty()) return;
     (index == 0 ? o.Names[0].Name1 : o.Names[0].Name2) = clean;
-}
-
-std::string Edit_Session::Object_Property_Text() {
-    Map_Data& m = Map();
-    Map_Object& o = m.Edit_Object;
-    o.Shape = int16_t(Get_Object_Shape_AllTime(m, -1));
-    const bool ts = State().TimeSpaceMode_Flag;
-    const int32_t g = o.Kind;
-    const bool has_g = g >= 0 && g < m.Current_Map_Info.ObjectKind_Num;
-    static const Object_Kind none;
-    const Object_Kind& G = has_g ? m.ObjectKind_Data[size_t(g)] : none;
-    const bool aggr = G.Type == ObjGroup_Aggregated;
-    std::string t;
-    auto line = [&](const std::string& s) { t += s + CRLF; };
-    line("オブジェクト番号：" + std::to_string(Obj.Edit_Object_Number));
-    if (!ts)
-        line("オブジェクト名：" +
-             (o.Names.empty() ? std::string() : Get_ObjectName_String(o.Names[0].Name1, o.Names[0].Name2)));
-    line(std::string("オブジェクトタイプ：") + (aggr ? "集成オブジェクト" : "通常のオブジェクト"));
-    line("");
-    const char* w = Shape_Word(o.Shape);
-    line(std::string("形状：") + w);
-    if (*w) line("");
-    if (G.DefAttr_Num > 0) {
-        line("初期属性データ");
-        std::vector<std::string> values;
-        size_t start = 0;
-        for (;;) {
-            const size_t p = o.DefAttr_Data.find('\t', start);
-            values.push_back(o.DefAttr_Data.substr(start, p == std::string::npos ? std::string::npos : p - start));
-            if (p == std::string::npos) break;
-            start = p + 1;
-        }
-        for (int32_t i = 0; i < G.DefAttr_Num && i < int32_t(G.DefAttr.size()); ++i) {
-            const DefAttr_Item& it = G.DefAttr[size_t(i)];
-            std::string s = "　" + it.Title + "：" + (size_t(i) < values.size() ? values[size_t(i)] : std::string());
-            const std::string up = Upper_Ascii(it.Unit);
-            if (!it.Unit.empty() && up != "CAT" && up != "STR") s += "(" + it.Unit + ")";
-            line(s);
-        }
-        line("");
-    } else {
-        line("初期属性データ：なし");
-        line("");
-    }
-    if (ts) {
-        line("オブジェクト名の設定数：" + std::to_string(o.Name_Num));
-        for (int32_t i = 0; i < o.Name_Num && i < int32_t(o.Names.size()); ++i)
-            line(Get_ObjectNameTime_String(o.Names[size_t(i)]));
-        line("");
-        line("代表点の設定数：" + std::to_string(o.Center_Num));
-        for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i)
-            line(Get_CenterPointTime_String(o.Center[size_t(i)], i));
-        line("");
-        line("オブジェクトの継承先:" + std::to_string(o.Succession_Num));
-        for (int32_t i = 0; i < o.Succession_Num && i < int32_t(o.Succession.size()); ++i) {
-            const Object_Succession& s = o.Succession[size_t(i)];
-            std::string n1, n2, full;
-            if (s.Number >= 0 && s.Number < m.Current_Map_Info.Object_Num)
-                if (!Get_Object_Name_at_Time(m, s.Number, s.Date, n1, n2, full)) full.clear();
-            line((s.Date == -1 ? std::string("未設定") : Get_Date_String(s.Date)) + "　" + full + "へ継承");
-        }
-        line("");
-        std::vector<Succession_Object_Item> inc;
-        const int32_t k = Obj.Edit_Object_Number < m.Current_Map_Info.Object_Num
-                              ? Get_Succession_Objects(m, Obj.Edit_Object_Number, inc)
-                              : 0;
-        if (k > 0) {
-            line("オブジェクトの編入:");
-            for (int32_t i = 0; i < k; ++i)
-                line(Get_Date_String(inc[size_t(i)].Date) + "　" + inc[size_t(i)].Name + (inc[size_t(i)].Part ? "の一部" : "") +
-                     "を編入");
-        } else {
-            line("オブジェクトの編入:0");
-        }
-        line("");
-    }
-    line("");
-    const int32_t en = std::min<int32_t>(o.Element_Num, int32_t(o.Element.size()));
-    if (aggr) {
-        line("構成オブジェクト数：" + std::to_string(o.Element_Num));
-        line("構成オブジェクト:");
-        for (int32_t i = 0; i < en; ++i) {
-            const int32_t mo = o.Element[size_t(i)].Number;
-            std::string name;
-            if (mo >= 0 && mo < m.Current_Map_Info.Object_Num && !m.Object_Data[size_t(mo)].Names.empty())
-                name = m.Object_Data[size_t(mo)].Names[0].Name1;
-            t += name;
-            t += i % 4 == 3 ? CRLF : std::string(" ");
-        }
-    } else if (en > 0) {
-        line("使用ライン数：" + std::to_string(o.Element_Num));
-        line("使用ライン番号:");
-        for (int32_t i = 0; i < en; ++i) {
-            t += std::to_string(o.Element[size_t(i)].Number);
-            t += i % 4 == 3 ? CRLF : std::string(" ");
-        }
-        t += CRLF;
-        if (o.Shape == Shape_Polygon && !ts) t += "構成ポリゴン数：" + std::to_string(Make_Object_Loops(m, -1, -1));
-    }
-    t += CRLF;
-    std::vector<Object_Element> cont;
-    const int32_t c = Obj.Edit_Object_Number >= 0 && Obj.Edit_Object_Number < m.Current_Map_Info.Object_Num
-                          ? Get_AggrObjs_Containing(m, Obj.Edit_Object_Number, cont)
-                          : 0;
-    if (c > 0) {
-        line("集成オブジェクトの構成要素として使用しているオブジェクト");
-        for (int32_t i = 0; i < c; ++i) {
-            const int32_t a = cont[size_t(i)].Number;
-            if (a < 0 || a >= m.Current_Map_Info.Object_Num) continue;
-            const Map_Object& ao = m.Object_Data[size_t(a)];
-            const std::string gname =
-                ao.Kind >= 0 && ao.Kind < m.Current_Map_Info.ObjectKind_Num ? m.ObjectKind_Data[size_t(ao.Kind)].Name : "";
-            line(gname + ":" + (ao.Names.empty() ? std::string() : ao.Names[0].Name1));
-        }
-        line("");
-    }
-    return t;
 }
 
 // ---- lines ---------------------------------------------------------------------
@@ -625,158 +380,94 @@ std::string Edit_Session::Object_Property_Text() {
 void Edit_Session::Line_Select(int32_t n) {
     Map_Data& m = Map();
     if (n < 0 || n >= m.Current_Map_Info.Line_Num) return;
-    Edit_Line_Number = n;
+    Line.Number = n;
     host_.EnableOff();
     m.Edit_Line = m.Line_Data[size_t(n)];
-    if (!m.Edit_Line.Kind.empty()) Chosen_LineKind = m.Edit_Line.Kind[0].Kind;
-    Line_Delete_Enabled = true;
-    Line_Page_Info();
+    if (!m.Edit_Line.Kind.empty()) Line.Chosen_Kind = m.Edit_Line.Kind[0].Kind;
+    Line.Delete_Enabled = true;
+    Line.Renew_Page_Info();
     Set_Mode(Mode_Edit_Line);
 }
 
-void Edit_Session::Line_Page_Info() {
-    Map_Data& m = Map();
-    const Map_Line& l = m.Edit_Line;
-    Line_Page_Info_Data p;
-    if (State().TimeSpaceMode_Flag) {
-        for (int32_t i = 0; i < l.Kind_Num && i < int32_t(l.Kind.size()); ++i)
-            p.Kind_Times.push_back(Get_LineKindTime_String(m, l.Kind[size_t(i)]));
-    } else if (!l.Kind.empty()) {
-        Chosen_LineKind = l.Kind[0].Kind;
-    }
-    const int32_t k = l.Kind.empty() ? -1 : l.Kind[0].Kind;
-    p.Kind_Enabled = k >= 0 && k < m.Current_Map_Info.LineKind_Num && m.LineKind_Data[size_t(k)].Mesh == -1;
-    const int32_t t = Get_Line_Connect_Type(m, Edit_Line_Number, -1);
-    p.Connect_Type = t;
-    p.Loop_Caption = t == 3 ? "ループ化解除" : "ループ化";
-    p.End_Text = std::string("両端部：") + Line_Connect_Text(t);
-    p.Node_Enabled = t != 2;
-    p.Focus_Register = t == 2 || t == 3;
-    p.Divide_Enabled = t == 0 || t == 1;
-    Line_Page = p;
-    Page = Page_Line;
+bool Edit_Session::Working_Line_Open() {
+    return Line.Number >= 0 && Line.Number <= Map().Current_Map_Info.Line_Num;
 }
 
-std::string Edit_Session::Line_Property_Text() {
-    Map_Data& m = Map();
-    Map_Line& l = m.Edit_Line;
-    std::string t;
-    auto line = [&](const std::string& s) { t += s + CRLF; };
-    line("ライン番号：" + std::to_string(Edit_Line_Number));
-    line("ポイント数：" + std::to_string(l.Point_Num));
-    std::vector<int32_t> users;
-    const int32_t u = Edit_Line_Number >= 0 && Edit_Line_Number < m.Current_Map_Info.Line_Num
-                          ? Get_Objects_Using_Line(m, Edit_Line_Number, users)
-                          : 0;
-    l.Use_Num = u;
-    line("使用回数：" + std::to_string(u));
-    for (int32_t i = 0; i < u; ++i) {
-        const Map_Object& o = m.Object_Data[size_t(users[size_t(i)])];
-        const int32_t last = std::min<int32_t>(o.Name_Num, int32_t(o.Names.size())) - 1;
-        line("　オブジェクト番号" + std::to_string(users[size_t(i)]) + "：" +
-             (last >= 0 ? o.Names[size_t(last)].Name1 : std::string()));
-    }
-    const Map_Info& h = m.Current_Map_Info;
-    if (h.Scale_Value > 0 && m.Map_Precision.Distance_Precision == 0) {
-        double len = 0;
-        const int32_t n = Vertex_Count(l);
-        for (int32_t i = 0; i + 1 < n; ++i) {
-            const Point_Data& a = l.Points[size_t(i)];
-            const Point_Data& b = l.Points[size_t(i + 1)];
-            len += h.Coordinate.System == 0 ? Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, h)
-                                            : Get_Distance_Point(a, b) / h.Scale_Value;
-        }
-        int32_t ints = 0, decs = 0;
-        Get_Digit_Count(len, ints, decs);
-        if (ints + decs > 5) decs = std::max(0, 5 - ints);
-        std::string s = Format_Number_Width(len, ints, decs, 0);
-        const size_t b = s.find_first_not_of(' ');
-        line("長さ：" + (b == std::string::npos ? s : s.substr(b)) + h.Scale_Unit);
-    }
-    line(std::string("両端部：") + Line_Connect_Text(Get_Line_Connect_Type(m, Edit_Line_Number, -1)));
-    t += CRLF;
-    return t;
-}
-
-void Edit_Session::Update_Touching_Lines(const std::vector<Point_Data>& points, int32_t skip) {
-    Map_Data& m = Map();
-    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
-        if (i == skip) continue;
-        Map_Line& l = m.Line_Data[size_t(i)];
-        const int32_t n = Vertex_Count(l);
-        if (n == 0) continue;
-        bool touch = false;
-        for (const Point_Data& p : points) touch = touch || Same_Point(p, l.Points[0]) || Same_Point(p, l.Points[size_t(n - 1)]);
-        if (!touch) continue;
-        const int16_t t = int16_t(Get_Line_Connect_Type(m, i, 0));
-        if (t == l.End_Connect) continue;
-        l.End_Connect = t;
-        EditedLineCheckOne(m, State().Targets, i);
-    }
-}
-
-bool Edit_Session::Line_Command(int32_t index) {
-    Map_Data& m = Map();
-    const int32_t n = Edit_Line_Number;
-    const bool is_new = n == m.Current_Map_Info.Line_Num;
-    if (n < 0 || n > m.Current_Map_Info.Line_Num) return false;
-    if (index == 0) {
-        Map_Line& w = m.Edit_Line;
-        const int32_t wn = Vertex_Count(w);
-        if (wn < 2) return false;
-        if (!State().TimeSpaceMode_Flag) {
-            w.Kind_Num = 1;
-            if (w.Kind.empty()) w.Kind.resize(1);
-            w.Kind.resize(1);
-            if (Chosen_LineKind >= 0 && Chosen_LineKind < m.Current_Map_Info.LineKind_Num) w.Kind[0].Kind = Chosen_LineKind;
-        }
-        std::vector<Point_Data> pts = {w.Points[0], w.Points[size_t(wn - 1)]};
-        bool old_flag = true;
-        if (!is_new) {
-            const Map_Line& s = m.Line_Data[size_t(n)];
-            const int32_t sn = Vertex_Count(s);
-            if (sn > 0) {
-                pts.push_back(s.Points[0]);
-                pts.push_back(s.Points[size_t(sn - 1)]);
-            }
-            old_flag = s.Edit_Target;
-        }
-        Last_LineKind = w.Kind[0].Kind;
-        Set_Line_from_Buffer(m, n);
-        if (!is_new) (old_flag ? EditLine_Index : OtherLine_Index).RemoveObject_byTag(n);
-        Set_Line_Rect(m, n);
-        Map_Line& s = m.Line_Data[size_t(n)];
-        s.End_Connect = int16_t(Get_Line_Connect_Type(m, n, 0));
-        EditedLineCheckOne(m, State().Targets, n);
-        Extend_Rect_by_Rect(s.Rect, m.Current_Map_Info.Extent);
-        clsSpatialIndexSearch& idx = s.Edit_Target ? EditLine_Index : OtherLine_Index;
-        if (s.Edit_Target || Show_Other_Lines) {
-            idx.AddLine(Vertex_Count(s), s.Points.data(), n);
-            idx.Refresh();
-        }
-        Update_Touching_Lines(pts, n);
-        std::vector<int32_t> users;
-        const int32_t u = Get_Objects_Using_Line(m, n, users);
-        for (int32_t i = 0; i < u; ++i) {
-            Map_Object& o = m.Object_Data[size_t(users[size_t(i)])];
-            const int16_t sh = int16_t(Get_Object_Shape_AllTime(m, users[size_t(i)]));
-            if (sh != o.Shape) o.Shape = sh;
-        }
-    } else if (index == 1) {
-        if (is_new) return false;
-        if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしですか？", true)) return false;
-        const Map_Line& s = m.Line_Data[size_t(n)];
-        const int32_t sn = Vertex_Count(s);
-        std::vector<Point_Data> pts;
-        if (sn > 0) pts = {s.Points[0], s.Points[size_t(sn - 1)]};
-        Delete_Line(m, n, true);
-        Forget_Copies(true, false);
-        Update_Touching_Lines(pts, -1);
-        LineIndexMake();
-    }
-    Line_Delete_Enabled = true;
+bool Edit_Session::Finish_Line_Command() {
+    Line.Delete_Enabled = true;
     End_Line_Edit();
     return true;
+}
+
+bool Edit_Session::Register_Working_Line() {
+    if (!Working_Line_Open()) return false;
+    Map_Data& m = Map();
+    const int32_t n = Line.Number;
+    const bool is_new = n == m.Current_Map_Info.Line_Num;
+    Map_Line& w = m.Edit_Line;
+    const int32_t wn = Vertex_Count(w);
+    if (wn < 2) return false;
+    if (!State().TimeSpaceMode_Flag) {
+        w.Kind_Num = 1;
+        if (w.Kind.empty()) w.Kind.resize(1);
+        w.Kind.resize(1);
+        if (Line.Chosen_Kind >= 0 && Line.Chosen_Kind < m.Current_Map_Info.LineKind_Num) w.Kind[0].Kind = Line.Chosen_Kind;
+    }
+    std::vector<Point_Data> pts = {w.Points[0], w.Points[size_t(wn - 1)]};
+    bool old_flag = true;
+    if (!is_new) {
+        const Map_Line& s = m.Line_Data[size_t(n)];
+        const int32_t sn = Vertex_Count(s);
+        if (sn > 0) {
+            pts.push_back(s.Points[0]);
+            pts.push_back(s.Points[size_t(sn - 1)]);
+        }
+        old_flag = s.Edit_Target;
+    }
+    Line.Last_Kind = w.Kind[0].Kind;
+    Set_Line_from_Buffer(m, n);
+    if (!is_new) (old_flag ? Picking.Edit_Lines : Picking.Other_Lines).RemoveObject_byTag(n);
+    Set_Line_Rect(m, n);
+    Map_Line& s = m.Line_Data[size_t(n)];
+    s.End_Connect = int16_t(Get_Line_Connect_Type(m, n, 0));
+    EditedLineCheckOne(m, State().Targets, n);
+    Extend_Rect_by_Rect(s.Rect, m.Current_Map_Info.Extent);
+    clsSpatialIndexSearch& idx = s.Edit_Target ? Picking.Edit_Lines : Picking.Other_Lines;
+    if (s.Edit_Target || Picking.Show_Other_Lines) {
+        idx.AddLine(Vertex_Count(s), s.Points.data(), n);
+        idx.Refresh();
+    }
+    Line.Update_Touching_Lines(pts, n);
+    std::vector<int32_t> users;
+    const int32_t u = Get_Objects_Using_Line(m, n, users);
+    for (int32_t i = 0; i < u; ++i) {
+        Map_Object& o = m.Object_Data[size_t(users[size_t(i)])];
+        const int16_t sh = int16_t(Get_Object_Shape_AllTime(m, users[size_t(i)]));
+        if (sh != o.Shape) o.Shape = sh;
+    }
+    return Finish_Line_Command();
+}
+
+bool Edit_Session::Delete_Working_Line() {
+    if (!Working_Line_Open()) return false;
+    Map_Data& m = Map();
+    const int32_t n = Line.Number;
+    if (n == m.Current_Map_Info.Line_Num) return false;  // a new line is cancelled, not deleted
+    if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしですか？", true)) return false;
+    const Map_Line& s = m.Line_Data[size_t(n)];
+    const int32_t sn = Vertex_Count(s);
+    std::vector<Point_Data> pts;
+    if (sn > 0) pts = {s.Points[0], s.Points[size_t(sn - 1)]};
+    Delete_Line(m, n, true);
+    Copy.Forget(true, false);
+    Line.Update_Touching_Lines(pts, -1);
+    Picking.Make_Line_Index();
+    return Finish_Line_Command();
+}
+
+bool Edit_Session::Cancel_Working_Line() {
+    if (!Working_Line_Open()) return false;
+    return Finish_Line_Command();
 }
 
 void Edit_Session::End_Line_Edit() {
@@ -788,193 +479,19 @@ void Edit_Session::End_Line_Edit() {
 
 // ---- vertex actions ------------------------------------------------------------
 
-std::array<bool, 7> Edit_Session::Line_Menu_Enabled() const {
-    const Map_Data& m = host_.Edited_Map();
-    const int32_t n = Vertex_Count(m.Edit_Line);
-    std::array<bool, 7> e{};
-    const int32_t p = Selected_Point;
-    if (p >= 0 && p < n) {
-        const bool inner = p > 0 && p < n - 1;
-        e[0] = inner;
-        e[1] = inner && Edit_Line_Number < m.Current_Map_Info.Line_Num;
-        e[2] = !inner;
-        e[3] = !inner;
-        e[6] = inner;
-    } else if (Selected_Segment >= 0 && Selected_Segment < n - 1) {
-        e[4] = e[5] = true;
-    }
-    return e;
-}
-
-void Edit_Session::LineMenu4(int32_t index) {
-    switch (index) {
-        case 0: Delete_Line_Point(); break;
-        case 1: Split_Line(); break;
-        case 2:
-            Make_End_Node();
-            Line_Page_Info();
-            break;
-        case 3: Make_Loop(); break;
-        case 4: Insert_LinePoint(1); break;
-        case 6: Nearest_Vertex(); break;
-        default: break;
-    }
-}
-
-void Edit_Session::Delete_Line_Point() {
-    Map_Line& l = Map().Edit_Line;
-    const int32_t n = Vertex_Count(l);
-    const int32_t p = Selected_Point;
-    if (p <= 0 || p >= n - 1) return;  // only inner vertices: the line keeps its two ends
-    l.Points.erase(l.Points.begin() + p);
-    l.Point_Num = n - 1;
-}
-
-void Edit_Session::Insert_LinePoint(int32_t k) {
-    Map_Line& l = Map().Edit_Line;
-    const int32_t n = Vertex_Count(l);
-    const int32_t s = Selected_Segment;
-    if (s < 0 || s >= n - 1 || k < 1 || k > 5) return;
-    l.Points.resize(size_t(n));
-    const Point_Data a = l.Points[size_t(s)], b = l.Points[size_t(s + 1)];
-    const float dx = (b.X - a.X) / float(k + 1), dy = (b.Y - a.Y) / float(k + 1);
-    std::vector<Point_Data> add;
-    for (int32_t j = 1; j <= k; ++j) add.push_back({a.X + float(j) * dx, a.Y + float(j) * dy});
-    l.Points.insert(l.Points.begin() + s + 1, add.begin(), add.end());
-    l.Point_Num = n + k;
-}
-
-void Edit_Session::Make_Loop() {
-    Map_Data& m = Map();
-    Map_Line& l = m.Edit_Line;
-    const int32_t n = Vertex_Count(l);
-    if (n < 2) return;
-    if (Get_Line_Connect_Type(m, Edit_Line_Number, -1) == 3) {
-        l.Points[0] = {(l.Points[0].X + l.Points[1].X) / 2, (l.Points[0].Y + l.Points[1].Y) / 2};
-    } else {
-        if (n < 3) {
-            port_.Tell("ループ化できるのは３ポイント以上のラインです。", true, true);
-            return;
-        }
-        if (Selected_Point == 0)
-            l.Points[0] = l.Points[size_t(n - 1)];
-        else if (Selected_Point == n - 1)
-            l.Points[size_t(n - 1)] = l.Points[0];
-        else
-            return;
-    }
-    Line_Page_Info();
-}
-
-bool Edit_Session::Make_End_Node() {
-    Map_Data& m = Map();
-    Map_Line& l = m.Edit_Line;
-    const int32_t n = Vertex_Count(l);
-    const int32_t e = Selected_Point;
-    if (n < 2 || (e != 0 && e != n - 1)) return false;
-    const int32_t o = e != 0 ? 0 : n - 1;
-    const Point_Data P = l.Points[size_t(e)], Q = l.Points[size_t(o)];
-    const Rect_Data v = host_.Visible_Map_Rect();
-    double r = double(v.X2) - double(v.X1);
-    bool found = false;
-    Point_Data cand{};
-    for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
-        if (i == Edit_Line_Number) continue;
-        const Map_Line& x = m.Line_Data[size_t(i)];
-        const int32_t xn = Vertex_Count(x);
-        if (xn == 0) continue;
-        for (const Point_Data& c : {x.Points[0], x.Points[size_t(xn - 1)]}) {
-            const double d = Get_Distance_Point(P, c);
-            if (d <= r) {
-                r = d;
-                cand = c;
-                found = true;
-            }
-        }
-    }
-    if (!found) {
-        port_.Tell("付近に結節点がありません。", true);
-        return false;
-    }
-    if (Same_PointRec(P, Q)) l.Points[size_t(o)] = cand;
-    l.Points[size_t(e)] = cand;
-    return true;
-}
-
-void Edit_Session::Reverse_Line() {
-    Map_Line& l = Map().Edit_Line;
-    const int32_t n = Vertex_Count(l);
-    std::reverse(l.Points.begin(), l.Points.begin() + n);
-}
-
-void Edit_Session::Nearest_Vertex() {
-    Map_Line& l = Map().Edit_Line;
-    const int32_t n = Vertex_Count(l);
-    const int32_t p = Selected_Point;
-    if (p < 0 || p >= n) return;
-    int32_t best = -1;
-    double bd = 0;
-    for (int32_t i = 1; i <= n - 2; ++i) {
-        if (i == p) continue;
-        const double d = Get_Distance_Point(l.Points[size_t(p)], l.Points[size_t(i)]);
-        if (best < 0 || d < bd) {
-            best = i;
-            bd = d;
-        }
-    }
-    if (best >= 0) l.Points[size_t(p)] = l.Points[size_t(best)];
-}
-
-void Edit_Session::Split_Line() {
-    Map_Data& m = Map();
-    const int32_t n = Edit_Line_Number;
-    const int32_t vn = Vertex_Count(m.Edit_Line);
-    if (n < 0 || n >= m.Current_Map_Info.Line_Num || Selected_Point <= 0 || Selected_Point >= vn - 1) return;
-    if (!port_.Yes(std::string("分割後のラインが登録され、関係するオブジェクトも変更されます。") + CRLF + "よろしいですか？",
-                   true))
-        return;
-    Map_Line& w = m.Edit_Line;
-    if (!State().TimeSpaceMode_Flag && !w.Kind.empty() && Chosen_LineKind >= 0 &&
-        Chosen_LineKind < m.Current_Map_Info.LineKind_Num)
-        w.Kind[0].Kind = Chosen_LineKind;
-    EditLine_Index.RemoveObject_byTag(n);
-    OtherLine_Index.RemoveObject_byTag(n);
-    // The lines at the stored line's old ends, at the working copy's ends
-    // and at the split vertex get their end states again afterwards.
-    std::vector<Point_Data> ends;
-    for (const Map_Line* l : {&m.Line_Data[size_t(n)], &w}) {
-        const int32_t c = Vertex_Count(*l);
-        if (c > 0) ends.push_back(l->Points[0]), ends.push_back(l->Points[size_t(c - 1)]);
-    }
-    ends.push_back(w.Points[size_t(Selected_Point)]);
-    Set_Line_from_Buffer(m, n);
-    if (!Divide_Line(m, n, Selected_Point)) return;
-    const int32_t added = m.Current_Map_Info.Line_Num - 1;
-    for (int32_t t : {n, added}) {
-        const Map_Line& l = m.Line_Data[size_t(t)];
-        EditLine_Index.AddLine(Vertex_Count(l), l.Points.data(), t);
-        // The stored parts may reach past the map's extent: it grows.
-        Extend_Rect_by_Rect(l.Rect, m.Current_Map_Info.Extent);
-    }
-    EditLine_Index.Refresh();
-    Update_Touching_Lines(ends, -1);
-    Selected_Point = -1;
-    Line_Page_Info();
-}
-
 // ---- split-and-node ------------------------------------------------------------
 
 void Edit_Session::LineDivide_and_Node(float min_dis) {
     Map_Data& m = Map();
-    const int32_t n = Edit_Line_Number;
+    const int32_t n = Line.Number;
     if (n < 0 || n > m.Current_Map_Info.Line_Num || Vertex_Count(m.Edit_Line) < 2) return;
     const int32_t f = Check_Line_Closed(m, n, -1);
     if (f == 4) return;
     if (n == m.Current_Map_Info.Line_Num) {
         Set_Line_from_Buffer(m, n);
     } else {
-        EditLine_Index.RemoveObject_byTag(n);
-        OtherLine_Index.RemoveObject_byTag(n);
+        Picking.Edit_Lines.RemoveObject_byTag(n);
+        Picking.Other_Lines.RemoveObject_byTag(n);
     }
     Set_Line_Rect(m, n);
     Map_Line W = m.Edit_Line;
@@ -993,7 +510,7 @@ void Edit_Session::LineDivide_and_Node(float min_dis) {
         }
         int32_t s = 0;
         Point_Data P{};
-        const int32_t L = NearMPLine(A.X, A.Y, min_dis, false, &s, &P);
+        const int32_t L = Picking.Near_Line(A.X, A.Y, min_dis, false, &s, &P);
         if (L < 0 || L == n) continue;
         const Point_Data ab{A.X - B.X, A.Y - B.Y}, cb{C.X - B.X, C.Y - B.Y}, pb{P.X - B.X, P.Y - B.Y};
         // A vector without length has no direction: such an end stays.
@@ -1005,7 +522,7 @@ void Edit_Session::LineDivide_and_Node(float min_dis) {
         Map_Line& e = m.Edit_Line;
         const int32_t ln = Vertex_Count(e);
         if (!(Same_Point(P, e.Points[0]) || Same_Point(P, e.Points[size_t(ln - 1)])) && s >= 0 && s < ln - 1) {
-            EditLine_Index.RemoveObject_byTag(L);
+            Picking.Edit_Lines.RemoveObject_byTag(L);
             int32_t k;
             if (Same_Point(P, e.Points[size_t(s)])) {
                 k = s;
@@ -1021,15 +538,15 @@ void Edit_Session::LineDivide_and_Node(float min_dis) {
             Set_Line_Rect(m, L);
             if (Divide_Line(m, L, k)) {
                 const int32_t added = m.Current_Map_Info.Line_Num - 1;
-                EditLine_Index.AddLine(Vertex_Count(m.Line_Data[size_t(added)]), m.Line_Data[size_t(added)].Points.data(),
+                Picking.Edit_Lines.AddLine(Vertex_Count(m.Line_Data[size_t(added)]), m.Line_Data[size_t(added)].Points.data(),
                                        added);
             }
-            EditLine_Index.AddLine(Vertex_Count(m.Line_Data[size_t(L)]), m.Line_Data[size_t(L)].Points.data(), L);
-            EditLine_Index.Refresh();
+            Picking.Edit_Lines.AddLine(Vertex_Count(m.Line_Data[size_t(L)]), m.Line_Data[size_t(L)].Points.data(), L);
+            Picking.Edit_Lines.Refresh();
         }
         W.Points[size_t(ia)] = P;
     }
-    Edit_Line_Number = n;
+    Line.Number = n;
     m.Edit_Line = W;
     Set_Line_from_Buffer(m, n);
     Set_Line_Rect(m, n);
@@ -1037,39 +554,44 @@ void Edit_Session::LineDivide_and_Node(float min_dis) {
     s.End_Connect = int16_t(Get_Line_Connect_Type(m, n, 0));
     m.Edit_Line.End_Connect = s.End_Connect;
     Extend_Rect_by_Rect(s.Rect, m.Current_Map_Info.Extent);
-    EditLine_Index.AddLine(Vertex_Count(s), s.Points.data(), n);
-    EditLine_Index.Refresh();
+    Picking.Edit_Lines.AddLine(Vertex_Count(s), s.Points.data(), n);
+    Picking.Edit_Lines.Refresh();
     // The lines that now meet the moved ends (and the parts of split lines)
     // get their end states again.
-    Update_Touching_Lines({W.Points[0], W.Points[size_t(wn - 1)]}, -1);
+    Line.Update_Touching_Lines({W.Points[0], W.Points[size_t(wn - 1)]}, -1);
 }
 
-void Edit_Session::cmdNode() {
+void Edit_Session::Node_Both_Ends() {
     const int32_t n = Vertex_Count(Map().Edit_Line);
-    Selected_Point = 0;
-    Make_End_Node();
-    Selected_Point = n - 1;
-    Make_End_Node();
-    Selected_Point = -1;
-    Line_Page_Info();
+    Line.Selected_Point = 0;
+    Line.Make_End_Node();
+    Line.Selected_Point = n - 1;
+    Line.Make_End_Node();
+    Line.Selected_Point = -1;
+    Line.Renew_Page_Info();
 }
 
-void Edit_Session::cmdLineDivide_and_Node(int32_t index) {
+bool Edit_Session::Divide_and_Node_Agreed() {
+    return port_.Yes(std::string("近くのラインに結節点が作られ，端点が移動します。") + CRLF + "よろしいですか？", true);
+}
+
+void Edit_Session::Divide_and_Node_Working_Line() {
     Map_Data& m = Map();
-    if (!port_.Yes(std::string("近くのラインに結節点が作られ，端点が移動します。") + CRLF + "よろしいですか？", true))
-        return;
-    if (index == 0) {
-        if (!State().TimeSpaceMode_Flag && !m.Edit_Line.Kind.empty() && Chosen_LineKind >= 0 &&
-            Chosen_LineKind < m.Current_Map_Info.LineKind_Num)
-            m.Edit_Line.Kind[0].Kind = Chosen_LineKind;
-        LineDivide_and_Node(5 * Std());
-        Line_Delete_Enabled = Edit_Line_Number < m.Current_Map_Info.Line_Num;
-        Line_Page_Info();
-        return;
-    }
-    for (int32_t l : Selected_Line) {
+    if (!Divide_and_Node_Agreed()) return;
+    if (!State().TimeSpaceMode_Flag && !m.Edit_Line.Kind.empty() && Line.Chosen_Kind >= 0 &&
+        Line.Chosen_Kind < m.Current_Map_Info.LineKind_Num)
+        m.Edit_Line.Kind[0].Kind = Line.Chosen_Kind;
+    LineDivide_and_Node(5 * Std());
+    Line.Delete_Enabled = Line.Number < m.Current_Map_Info.Line_Num;
+    Line.Renew_Page_Info();
+}
+
+void Edit_Session::Divide_and_Node_Selected_Lines() {
+    Map_Data& m = Map();
+    if (!Divide_and_Node_Agreed()) return;
+    for (int32_t l : Selection.Lines) {
         if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-        Edit_Line_Number = l;
+        Line.Number = l;
         m.Edit_Line = m.Line_Data[size_t(l)];
         LineDivide_and_Node(5 * Std());
     }
@@ -1077,63 +599,54 @@ void Edit_Session::cmdLineDivide_and_Node(int32_t index) {
     port_.Tell("分割&結節点を行いました。");
 }
 
-bool Edit_Session::Gap_Point(Point_Data& g) const {
-    const Map_Data& m = host_.Edited_Map();
-    float x = 0, y = 0;
-    const int32_t sh = host_.Editor_State().TimeSpaceMode_Flag ? Get_Object_Shape_AllTime(m, -1, &x, &y)
-                                                              : Get_Object_Shape_at_Time(m, -1, &x, &y, -1);
-    if (sh != Shape_Line) return false;
-    g = {x, y};
-    return true;
-}
-
 // ---- selected lines ------------------------------------------------------------
 
-void Edit_Session::Command3(int32_t index) {
+void Edit_Session::End_Line_Selection() { Leave_Line_Selection(false); }
+
+void Edit_Session::Leave_Line_Selection(bool map_changed) {
+    host_.EnableOn();
+    Page = Page_Hidden;
+    Set_Mode(Mode_Idle);
+    host_.EditMapping(map_changed);
+}
+
+void Edit_Session::Change_Selected_Line_Kind() {
     Map_Data& m = Map();
-    if (index == 2) {
-        host_.EnableOn();
-        Page = Page_Hidden;
-        Set_Mode(Mode_Idle);
-        host_.EditMapping(false);
-        return;
+    if (Selection.Lines.empty()) return;
+    for (int32_t l : Selection.Lines) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        const Map_Line& x = m.Line_Data[size_t(l)];
+        const int32_t k = x.Kind.empty() ? -1 : x.Kind[0].Kind;
+        if (k >= 0 && k < m.Current_Map_Info.LineKind_Num && m.LineKind_Data[size_t(k)].Mesh != -1) {
+            port_.Tell("メッシュの線種が入っているので変更できません。", true);
+            return;
+        }
     }
-    if (Selected_Line.empty()) return;
-    if (index == 0) {
-        for (int32_t l : Selected_Line) {
-            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-            const Map_Line& x = m.Line_Data[size_t(l)];
-            const int32_t k = x.Kind.empty() ? -1 : x.Kind[0].Kind;
-            if (k >= 0 && k < m.Current_Map_Info.LineKind_Num && m.LineKind_Data[size_t(k)].Mesh != -1) {
-                port_.Tell("メッシュの線種が入っているので変更できません。", true);
-                return;
-            }
-        }
-        std::vector<std::string> names;
-        int32_t pre = -1;
-        for (int32_t k = 0; k < m.Current_Map_Info.LineKind_Num; ++k) {
-            names.push_back(m.LineKind_Data[size_t(k)].Name);
-            if (pre < 0 && m.LineKind_Data[size_t(k)].Edit_Target) pre = k;
-        }
-        const int32_t c = port_.Choose("線種選択", names, std::max(pre, 0));
-        if (c < 0 || c >= m.Current_Map_Info.LineKind_Num) return;
-        if (!port_.Yes("選択したラインを" + names[size_t(c)] + "に線種を変更します。" + CRLF + "よろしいですか？")) return;
-        for (int32_t l : Selected_Line) {
-            if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-            Map_Line& x = m.Line_Data[size_t(l)];
-            for (int32_t i = 0; i < x.Kind_Num && i < int32_t(x.Kind.size()); ++i) x.Kind[size_t(i)].Kind = c;
-        }
-        port_.Tell("線種を変更しました", false, true);
-        host_.EnableOn();
-        Page = Page_Hidden;
-        Set_Mode(Mode_Idle);
-        host_.EditMapping(true);
-        return;
+    std::vector<std::string> names;
+    int32_t pre = -1;
+    for (int32_t k = 0; k < m.Current_Map_Info.LineKind_Num; ++k) {
+        names.push_back(m.LineKind_Data[size_t(k)].Name);
+        if (pre < 0 && m.LineKind_Data[size_t(k)].Edit_Target) pre = k;
     }
+    const int32_t c = port_.Choose("線種選択", names, std::max(pre, 0));
+    if (c < 0 || c >= m.Current_Map_Info.LineKind_Num) return;
+    if (!port_.Yes("選択したラインを" + names[size_t(c)] + "に線種を変更します。" + CRLF + "よろしいですか？")) return;
+    for (int32_t l : Selection.Lines) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        Map_Line& x = m.Line_Data[size_t(l)];
+        for (int32_t i = 0; i < x.Kind_Num && i < int32_t(x.Kind.size()); ++i) x.Kind[size_t(i)].Kind = c;
+    }
+    port_.Tell("線種を変更しました", false, true);
+    Leave_Line_Selection(true);
+}
+
+void Edit_Session::Delete_Selected_Lines() {
+    Map_Data& m = Map();
+    if (Selection.Lines.empty()) return;
     if (!port_.Yes("選択したラインを削除します。", true)) return;
     std::vector<Point_Data> ends;
     std::vector<int32_t> list;
-    for (int32_t l : Selected_Line) {
+    for (int32_t l : Selection.Lines) {
         if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
         const Map_Line& x = m.Line_Data[size_t(l)];
         const int32_t xn = Vertex_Count(x);
@@ -1141,28 +654,25 @@ void Edit_Session::Command3(int32_t index) {
         list.push_back(l);
     }
     Delete_Lines(m, int32_t(list.size()), list, true, true);
-    Forget_Copies(true, false);
+    Copy.Forget(true, false);
     // The lines that met the deleted ones lose those nodes.
-    Update_Touching_Lines(ends, -1);
-    Selected_Line.clear();
-    LineIndexMake();
+    Line.Update_Touching_Lines(ends, -1);
+    Selection.Lines.clear();
+    Picking.Make_Line_Index();
     port_.Tell("指定したラインを削除しました。", false, true);
-    host_.EnableOn();
-    Page = Page_Hidden;
-    Set_Mode(Mode_Idle);
-    host_.EditMapping(false);
+    Leave_Line_Selection(false);
 }
 
 std::string Edit_Session::Selected_Line_Number_Text() const {
     const Map_Data& m = host_.Edited_Map();
     std::string t;
-    for (int32_t l : Selected_Line)
+    for (int32_t l : Selection.Lines)
         if (l >= 0 && l < m.Current_Map_Info.Line_Num)
             t += "ライン番号:" + std::to_string(l) + "／ポイント数:" + std::to_string(m.Line_Data[size_t(l)].Point_Num) + CRLF;
     return t;
 }
 
-std::string Edit_Session::Line_Point_Table(int32_t mf) const {
+std::string Edit_Session::Line_Point_Table(Line_Points_Of of) const {
     const Map_Data& m = host_.Edited_Map();
     const Map_Info& h = m.Current_Map_Info;
     const int32_t kind = h.Coordinate.System;
@@ -1179,10 +689,10 @@ std::string Edit_Session::Line_Point_Table(int32_t mf) const {
             t += General_Number_Text(a) + "\t" + General_Number_Text(b) + CRLF;
         }
     };
-    if (mf == 0) {
+    if (of == Line_Points_Of::Working_Line) {
         rows(m.Edit_Line);
     } else {
-        for (int32_t l : Selected_Line) {
+        for (int32_t l : Selection.Lines) {
             if (l < 0 || l >= h.Line_Num) continue;
             t += CRLF + "ライン番号\t" + std::to_string(l) + CRLF;
             rows(m.Line_Data[size_t(l)]);
@@ -1191,8 +701,8 @@ std::string Edit_Session::Line_Point_Table(int32_t mf) const {
     return t;
 }
 
-void Edit_Session::MultiLinePointCopy(int32_t mf) {
-    port_.Set_Clipboard_Text(Line_Point_Table(mf));
+void Edit_Session::Copy_Line_Points(Line_Points_Of of) {
+    port_.Set_Clipboard_Text(Line_Point_Table(of));
     port_.Tell("ラインの座標をクリップボードにコピーしました。");
 }
 

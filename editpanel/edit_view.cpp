@@ -54,7 +54,7 @@ void Edit_View::EditMapping_Main(const std::function<void()>& save) {
     Map_Data& m = s_.Map();
     const Map_Editor_State& st = s_.State();
     const int32_t lines = m.Current_Map_Info.Line_Num;
-    const int32_t edited = st.Mouse_Mode == Mode_Edit_Line ? s_.Edit_Line_Number : -2;
+    const int32_t edited = st.Mouse_Mode == Mode_Edit_Line ? s_.Line.Number : -2;
     // 1, 2: lines that are not edit targets (when shown), then the targets
     // (listed by the first walk, so that the lines are walked once).
     std::vector<int32_t>& targets = targets_;
@@ -291,7 +291,7 @@ void Edit_View::Draw_Selected_Objects(bool highlight, bool rebuild) {
     if (rebuild) {
         std::vector<Edit_View_Record::Entry> all;
         for (int32_t i = 0; i < objects; ++i) {
-            if (!s_.Object_Selected(i)) continue;
+            if (!s_.Selection.Object_Selected(i)) continue;
             Draw_Object(i, highlight, true);
             all.insert(all.end(), r_.Object_Line_List.begin(), r_.Object_Line_List.end());
         }
@@ -300,9 +300,9 @@ void Edit_View::Draw_Selected_Objects(bool highlight, bool rebuild) {
         Redraw_Object_Line_List(highlight);
     }
     for (int32_t i = 0; i < objects; ++i)
-        if (s_.Object_Selected(i)) Draw_Object_CorePoint_Marks(i, highlight, false);
+        if (s_.Selection.Object_Selected(i)) Draw_Object_CorePoint_Marks(i, highlight, false);
 }
 
 void Edit_View::Draw_Selected_Lines(int32_t colour) {
-    for (int32_t l : s_.Selected_Line) Draw_Map_Line(l, colour);
+    for (int32_t l : s_.Selection.Lines) Draw_Map_Line(l, colour);
 }

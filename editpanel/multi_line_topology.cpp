@@ -48,18 +48,18 @@ bool Flag_Selected_Targets(Map_Data& m, const std::vector<int32_t>& selected, Pa
 // selection ends with the panel, and the map is redrawn with the targets
 // worked out again.
 void Edit_Session::End_Whole_Line_Command() {
-    Forget_Copies(true, false);
-    Selected_Line.clear();
+    Copy.Forget(true, false);
+    Selection.Lines.clear();
     host_.EnableOn();
     Page = Page_Hidden;
     Set_Mode(Mode_Idle);
     host_.EditMapping(true);
 }
 
-void Edit_Session::cmdCutLine_by_CrossPoint() {
+void Edit_Session::Cut_Selected_Lines_at_Crossings() {
     Map_Data& m = Map();
     std::set<int32_t> kinds;
-    for (int32_t l : Selected_Line)
+    for (int32_t l : Selection.Lines)
         if (l >= 0 && l < m.Current_Map_Info.Line_Num && !m.Line_Data[size_t(l)].Kind.empty())
             kinds.insert(m.Line_Data[size_t(l)].Kind[0].Kind);
     bool same_kind = true;
@@ -73,7 +73,7 @@ void Edit_Session::cmdCutLine_by_CrossPoint() {
         same_kind = a == Panel_Answer::Yes;
     }
     std::vector<int16_t> flags;
-    if (!Flag_Selected_Targets(m, Selected_Line, port_, flags)) return;
+    if (!Flag_Selected_Targets(m, Selection.Lines, port_, flags)) return;
     const int32_t before = m.Current_Map_Info.Line_Num;
     CutLine_by_CrossPoint(m, flags, same_kind, nullptr);
     const int32_t added = m.Current_Map_Info.Line_Num - before;
@@ -86,22 +86,22 @@ void Edit_Session::cmdCutLine_by_CrossPoint() {
     End_Whole_Line_Command();
 }
 
-void Edit_Session::cmdPhaseStructureLine() {
+void Edit_Session::Shared_Stretches_as_Lines() {
     Map_Data& m = Map();
     port_.Tell("選択中のラインの共有部分を別ラインとして設定します。");
     std::vector<int16_t> flags;
-    if (!Flag_Selected_Targets(m, Selected_Line, port_, flags)) return;
+    if (!Flag_Selected_Targets(m, Selection.Lines, port_, flags)) return;
     const int32_t before = m.Current_Map_Info.Line_Num;
     TopologyStructure_SameLine(m, flags, nullptr);
     port_.Tell("切断した結果、" + std::to_string(m.Current_Map_Info.Line_Num - before) + "本ラインが増加しました。");
     End_Whole_Line_Command();
 }
 
-void Edit_Session::cmdNodalPointMake() {
+void Edit_Session::Join_Free_Ends() {
     Map_Data& m = Map();
     if (!port_.Yes("選択ラインの非結節点の末端同士を移動して、結合します。")) return;
     std::vector<int32_t> candidates;
-    for (int32_t l : Selected_Line) {
+    for (int32_t l : Selection.Lines) {
         if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
         const Map_Line& x = m.Line_Data[size_t(l)];
         if (x.Edit_Target && (x.End_Connect == 0 || x.End_Connect == 1)) candidates.push_back(l);

@@ -69,11 +69,11 @@ int32_t Multi_Object_Page::Target_Date() {
     return t.Time_F ? t.Time : -1;
 }
 
-void Multi_Object_Page::Start() { s_.Selected_Object_F.assign(size_t(std::max(Map().Current_Map_Info.Object_Num, 0)), false); }
+void Multi_Object_Page::Start() { s_.Selection.Objects.assign(size_t(std::max(Map().Current_Map_Info.Object_Num, 0)), false); }
 
 void Multi_Object_Page::Select(const std::vector<int32_t>& objects) {
     const Map_Data& m = Map();
-    std::vector<bool>& f = s_.Selected_Object_F;
+    std::vector<bool>& f = s_.Selection.Objects;
     f.resize(size_t(std::max(m.Current_Map_Info.Object_Num, 0)), false);
     for (int32_t o : objects)
         if (o >= 0 && o < m.Current_Map_Info.Object_Num && m.Object_Data[size_t(o)].Edit_Target) f[size_t(o)] = true;
@@ -82,7 +82,7 @@ void Multi_Object_Page::Select(const std::vector<int32_t>& objects) {
 
 std::vector<int32_t> Multi_Object_Page::Selected() const {
     std::vector<int32_t> out;
-    const std::vector<bool>& f = s_.Selected_Object_F;
+    const std::vector<bool>& f = s_.Selection.Objects;
     for (size_t i = 0; i < f.size() && i < size_t(std::max(host_.Edited_Map().Current_Map_Info.Object_Num, 0)); ++i)
         if (f[i]) out.push_back(int32_t(i));
     return out;
@@ -140,7 +140,7 @@ void Multi_Object_Page::Search_and_Select_Objects() {
 
 void Multi_Object_Page::Select_All() {
     const Map_Data& m = Map();
-    std::vector<bool>& f = s_.Selected_Object_F;
+    std::vector<bool>& f = s_.Selection.Objects;
     f.assign(size_t(std::max(m.Current_Map_Info.Object_Num, 0)), false);
     for (int32_t i = 0; i < m.Current_Map_Info.Object_Num; ++i) {
         const Map_Object& o = m.Object_Data[size_t(i)];
@@ -184,7 +184,7 @@ Multi_Result Multi_Object_Page::Combine_Selected_Objects() {
     if (!s_.New_Obj_Line(false)) return Multi_Result::Stay;
     std::string message;
     if (!Combine_Objects_DefAttr(m, n, list, -1, &message)) {
-        s_.cmdObjectCancel();
+        s_.Cancel_Working_Object();
         if (!message.empty()) Warn(message);
         return Multi_Result::Stay;
     }
@@ -444,10 +444,10 @@ void Multi_Object_Page::Delete_Outside_Objects() {
     const int32_t lines_before = m.Current_Map_Info.Line_Num;
     Delete_Objects_with_Lines(outside);
     const int32_t lines_deleted = lines_before - m.Current_Map_Info.Line_Num;
-    s_.Selected_Object_F.assign(size_t(m.Current_Map_Info.Object_Num), false);
+    s_.Selection.Objects.assign(size_t(m.Current_Map_Info.Object_Num), false);
     for (int32_t o : list) {
         const int32_t below = int32_t(std::lower_bound(outside.begin(), outside.end(), o) - outside.begin());
-        s_.Selected_Object_F[size_t(o - below)] = true;
+        s_.Selection.Objects[size_t(o - below)] = true;
     }
     if (lines_deleted == 0)
         port_.Tell("範囲外側のオブジェクトを削除しました。");

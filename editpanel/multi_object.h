@@ -53,7 +53,7 @@ public:
     // none when null.
     ProgressLabel* Progress = nullptr;
 
-    // ---- the selection: the session's Selected_Object_F ------------------------
+    // ---- the selection: the session's Selection.Objects ------------------------
     // Clears the selection.
     void Start();
     // Adds the objects that are edit targets and not yet selected.

@@ -146,7 +146,7 @@ Panel_Popup Panel_Mouse::Down(float x, float y, bool right) {
 
 Panel_Popup Panel_Mouse::Idle_Down(float x, float y, bool right) {
     Map_Editor_State& st = s_.State();
-    const bool hit = Line_Editing ? s_.NearMPLine(x, y, st.Std_Dis, right) >= 0
+    const bool hit = Line_Editing ? s_.Picking.Near_Line(x, y, st.Std_Dis, right) >= 0
                                   : s_.NearCore(x, y, 3 * st.Std_Dis, true, false) >= 0;
     if (hit) return Panel_Popup::None;  // the release takes it into editing
     if (right) {
@@ -163,7 +163,7 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     Map_Editor_State& st = s_.State();
     Map_Line& l = s_.Map().Edit_Line;
     const int32_t v = Vertex_At(x, y);
-    s_.Selected_Point = v;
+    s_.Line.Selected_Point = v;
     if (v >= 0) {
         if (right) {
             st.Mouse_Mode2 = Gesture_Consumed;
@@ -174,14 +174,14 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
         st.DragX = grab_.X;
         st.DragY = grab_.Y;
         const int32_t n = Line_Vertex_Count(l);
-        joint_ = (v == 0 || v == n - 1) && Get_Line_Connect_Type(s_.Map(), s_.Edit_Line_Number, -1) == 3;
+        joint_ = (v == 0 || v == n - 1) && Get_Line_Connect_Type(s_.Map(), s_.Line.Number, -1) == 3;
         vertex_ = v;
         st.Mouse_Mode2 = Gesture_Point_Drag;
         return Panel_Popup::None;
     }
     Point_Data foot{};
     const int32_t seg = Segment_At(x, y, &foot);
-    if (seg >= 0) s_.Selected_Segment = seg;
+    if (seg >= 0) s_.Line.Selected_Segment = seg;
     if (right) {
         st.Mouse_Mode2 = Gesture_Consumed;
         return Open(seg >= 0 ? Panel_Popup::Line_Menu : Panel_Popup::Line_Command);
@@ -195,11 +195,11 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     l.Points.resize(size_t(Line_Vertex_Count(l)));
     l.Points.insert(l.Points.begin() + seg + 1, foot);
     l.Point_Num = int32_t(l.Points.size());
-    s_.Selected_Point = vertex_ = seg + 1;
+    s_.Line.Selected_Point = vertex_ = seg + 1;
     grab_ = {x - foot.X, y - foot.Y};
     st.DragX = st.DragY = 0;
     st.Mouse_Mode2 = Gesture_Point_Drag;
-    s_.Line_Page_Info();
+    s_.Line.Renew_Page_Info();
     return Panel_Popup::None;
 }
 
@@ -225,7 +225,7 @@ Panel_Popup Panel_Mouse::Object_Line_Click(float x, float y, bool right) {
         return Open(Panel_Popup::Object_Command, true);
     }
     if (Pick_Edit_CorePoint(x, y)) return Panel_Popup::None;
-    const int32_t line = s_.NearMPLine(x, y, st.Std_Dis, false);
+    const int32_t line = s_.Picking.Near_Line(x, y, st.Std_Dis, false);
     if (line < 0 || line >= m.Current_Map_Info.Line_Num) {
         st.Mouse_Mode2 = Gesture_Held_Press;
         return Panel_Popup::None;
@@ -251,8 +251,8 @@ Panel_Popup Panel_Mouse::Object_Line_Click(float x, float y, bool right) {
         shown = Element_Clicked(Panel_Popup::Object_Line_Select, i);
     }
     if (!st.TimeSpaceMode_Flag && !o.Names.empty()) {
-        o.Names[0].Name1 = s_.Name_Box[0];
-        o.Names[0].Name2 = s_.Name_Box[1];
+        o.Names[0].Name1 = s_.Obj.Name_Box[0];
+        o.Names[0].Name2 = s_.Obj.Name_Box[1];
     }
     s_.Show_Object_Page();
     st.Mouse_Mode2 = Gesture_Consumed;
@@ -308,20 +308,20 @@ Panel_Popup Panel_Mouse::Multi_Object_Down(float x, float y, bool right) {
         if (s_.Obj.Edit_ObjGroupType == ObjGroup_Normal) st.Mouse_Mode2 = Gesture_Held_Press;
         return Panel_Popup::None;
     }
-    s_.Toggle_Selected_Object(o);
+    s_.Selection.Toggle_Object(o, s_.Map().Current_Map_Info.Object_Num);
     st.Mouse_Mode2 = Gesture_Consumed;
     return Panel_Popup::None;
 }
 
 Panel_Popup Panel_Mouse::Multi_Line_Down(float x, float y, bool right) {
     Map_Editor_State& st = s_.State();
-    const int32_t l = s_.NearMPLine(x, y, st.Std_Dis, right);
+    const int32_t l = s_.Picking.Near_Line(x, y, st.Std_Dis, right);
     if (l >= 0 && l < s_.Map().Current_Map_Info.Line_Num) {
-        auto it = std::find(s_.Selected_Line.begin(), s_.Selected_Line.end(), l);
-        if (it != s_.Selected_Line.end())
-            s_.Selected_Line.erase(it);
+        auto it = std::find(s_.Selection.Lines.begin(), s_.Selection.Lines.end(), l);
+        if (it != s_.Selection.Lines.end())
+            s_.Selection.Lines.erase(it);
         else
-            s_.Selected_Line.push_back(l);
+            s_.Selection.Lines.push_back(l);
         st.Mouse_Mode2 = Gesture_Consumed;
         return Panel_Popup::None;
     }
@@ -356,9 +356,9 @@ bool Panel_Mouse::Drag_May_Start() const {
         moving_object[size_t(n)] = true;
         mark(m.Edit_Object);
     } else if (mode == Mode_Multi_Object) {
-        if (s_.Selected_Object_Count() < 1) return false;
+        if (s_.Selection.Object_Count() < 1) return false;
         for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o)
-            if (s_.Object_Selected(o)) {
+            if (s_.Selection.Object_Selected(o)) {
                 moving_object[size_t(o)] = true;
                 mark(m.Object_Data[size_t(o)]);
             }
@@ -422,7 +422,7 @@ bool Panel_Mouse::Drop(float dx, float dy) {
             p.X += dx;
             p.Y += dy;
         }
-        s_.Line_Page_Info();
+        s_.Line.Renew_Page_Info();
         return true;
     }
     std::vector<int32_t> lines;
@@ -440,10 +440,10 @@ bool Panel_Mouse::Drop(float dx, float dy) {
             }
         }
     } else if (mode == Mode_Multi_Line) {
-        lines = s_.Selected_Line;
+        lines = s_.Selection.Lines;
     } else if (mode == Mode_Multi_Object) {
         for (int32_t n = 0; n < m.Current_Map_Info.Object_Num; ++n) {
-            if (!s_.Object_Selected(n)) continue;
+            if (!s_.Selection.Object_Selected(n)) continue;
             Map_Object& o = m.Object_Data[size_t(n)];
             if (Mouse_Normal_Object(m, o))
                 for (int32_t e = 0; e < o.Element_Num && e < int32_t(o.Element.size()); ++e)
@@ -468,13 +468,13 @@ bool Panel_Mouse::Drop(float dx, float dy) {
             if (uses) o.Shape = int16_t(Get_Object_Shape_AllTime(m, n));
         }
     } else {
-        s_.Object_Moved_F = true;
+        s_.Obj.Moved = true;
     }
     Set_All_Object_Rect(m);
     // The moved lines may have left or met other lines' ends.
     Check_Line_Connection(m, nullptr);
-    s_.LineIndexMake();
-    s_.PointIndexMake();
+    s_.Picking.Make_Line_Index();
+    s_.Picking.Make_Point_Index();
     return true;
 }
 
@@ -508,7 +508,7 @@ bool Panel_Mouse::Up(float x, float y, bool right) {
                     } else {
                         l.Points[size_t(vertex_)] = q;
                     }
-                    s_.Line_Page_Info();
+                    s_.Line.Renew_Page_Info();
                     changed = true;
                 }
             } else if (g == Gesture_Whole_Drag && !right) {

@@ -4,20 +4,9 @@
 
 #include "editpanel/edit_session.h"
 
-int32_t Edit_Session::Selected_Object_Count() const {
-    return int32_t(std::count(Selected_Object_F.begin(), Selected_Object_F.end(), true));
-}
-
-void Edit_Session::Toggle_Selected_Object(int32_t o) {
-    if (o < 0 || o >= Map().Current_Map_Info.Object_Num) return;
-    if (int32_t(Selected_Object_F.size()) < Map().Current_Map_Info.Object_Num)
-        Selected_Object_F.resize(size_t(Map().Current_Map_Info.Object_Num), false);
-    Selected_Object_F[size_t(o)] = !Selected_Object_F[size_t(o)];
-}
-
-bool Edit_Session::multiSelectButton(bool line_editing) {
+bool Edit_Session::Start_Multi_Selection(bool line_editing) {
     if (line_editing) {
-        Selected_Line.clear();
+        Selection.Lines.clear();
         Page = Page_Multi_Line;
         Set_Mode(Mode_Multi_Line);
         return true;
@@ -28,21 +17,21 @@ bool Edit_Session::multiSelectButton(bool line_editing) {
         host_.EnableOn();
         return false;
     }
-    Selected_Object_F.assign(size_t(n), false);
+    Selection.Objects.assign(size_t(n), false);
     Page = Page_Multi_Object;
     Set_Mode(Mode_Multi_Object);
-    Object_Moved_F = false;
+    Obj.Moved = false;
     return true;
 }
 
-bool Edit_Session::RangeOperationLine(const Rect_Data& r) {
+bool Edit_Session::Select_Lines_in_Range(const Rect_Data& r) {
     const Map_Data& m = Map();
-    Selected_Line.clear();
+    Selection.Lines.clear();
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
         const Map_Line& l = m.Line_Data[size_t(i)];
-        if (l.Edit_Target && Check_Rect_Relation(l.Rect, r) == 1) Selected_Line.push_back(i);
+        if (l.Edit_Target && Check_Rect_Relation(l.Rect, r) == 1) Selection.Lines.push_back(i);
     }
-    if (Selected_Line.empty()) return false;
+    if (Selection.Lines.empty()) return false;
     Page = Page_Multi_Line;
     Set_Mode(Mode_Multi_Line);
     host_.EnableOff();
@@ -58,26 +47,26 @@ bool Selection_Group_Type_Is(const Map_Data& m, const Map_Object& o, int32_t typ
 // The selection made, the multi-object mode entered; false with nothing
 // selected.
 bool Edit_Session::Enter_Object_Selection() {
-    if (Selected_Object_Count() == 0) return false;
+    if (Selection.Object_Count() == 0) return false;
     Page = Page_Multi_Object;
     host_.EnableOff();
     Set_Mode(Mode_Multi_Object);
-    Object_Moved_F = false;
+    Obj.Moved = false;
     return true;
 }
 
-bool Edit_Session::RangeOperationObj(const Rect_Data& r) {
+bool Edit_Session::Select_Objects_in_Range(const Rect_Data& r) {
     const Map_Data& m = Map();
     const int32_t n = m.Current_Map_Info.Object_Num;
     if (n <= 0) return false;
-    Selected_Object_F.assign(size_t(n), false);
+    Selection.Objects.assign(size_t(n), false);
     for (int32_t i = 0; i < n; ++i) {
         const Map_Object& o = m.Object_Data[size_t(i)];
         if (!o.Edit_Target || !Selection_Group_Type_Is(m, o, Obj.Edit_ObjGroupType)) continue;
         for (int32_t c = 0; c < o.Center_Num && c < int32_t(o.Center.size()); ++c) {
             const CenterPoint_Time& p = o.Center[size_t(c)];
             if (p.X >= r.X1 && p.X <= r.X2 && p.Y >= r.Y1 && p.Y <= r.Y2) {
-                Selected_Object_F[size_t(i)] = true;
+                Selection.Objects[size_t(i)] = true;
                 break;
             }
         }
@@ -88,9 +77,9 @@ bool Edit_Session::RangeOperationObj(const Rect_Data& r) {
 bool Edit_Session::Multi_Object_Select(const std::vector<int32_t>& objects) {
     const Map_Data& m = Map();
     const int32_t n = m.Current_Map_Info.Object_Num;
-    Selected_Object_F.assign(size_t(std::max(n, 0)), false);
+    Selection.Objects.assign(size_t(std::max(n, 0)), false);
     for (int32_t o : objects)
-        if (o >= 0 && o < n && m.Object_Data[size_t(o)].Edit_Target) Selected_Object_F[size_t(o)] = true;
+        if (o >= 0 && o < n && m.Object_Data[size_t(o)].Edit_Target) Selection.Objects[size_t(o)] = true;
     return Enter_Object_Selection();
 }
 

@@ -33,21 +33,21 @@ void Bind_Time_Commands(frmMapEditor& e) {
     QObject::connect(panel->cmdCenterPSet, &QPushButton::clicked, panel, [&e, panel] {
         if (!Show_Object_CenterPoint_Time_Set(e)) return;
         panel->Sync();
-        if (panel->Tool().Update_Canvas) panel->Tool().Update_Canvas();
+        if (panel->Canvas().Update_Canvas) panel->Canvas().Update_Canvas();
     });
     // The line page: the line being edited, with the periods of the lines
     // touching its ends to take over.
     panel->cmdLineTimekindSet->setEnabled(true);
     QObject::connect(panel->cmdLineTimekindSet, &QPushButton::clicked, panel, [&e, panel] {
         Edit_Session& s = panel->Session();
-        if (!Show_LineKind_Time_Set(e, s.Edit_Line_Number, e.Editor_State().Mouse_Mode == Mode_Edit_Line)) return;
-        s.Line_Page_Info();
+        if (!Show_LineKind_Time_Set(e, s.Line.Number, e.Editor_State().Mouse_Mode == Mode_Edit_Line)) return;
+        s.Line.Renew_Page_Info();
         panel->Sync();
     });
     // The multi-line page: one list for every selected line.
     panel->cmdTimeMuliLineSet->setEnabled(true);
     QObject::connect(panel->cmdTimeMuliLineSet, &QPushButton::clicked, panel, [&e, panel] {
-        const std::vector<int32_t> lines = panel->Session().Selected_Line;
+        const std::vector<int32_t> lines = panel->Session().Selection.Lines;
         if (lines.empty()) return;
         Start_Multi_Line_Periods(e.Edited_Map(), lines);
         if (!Show_LineKind_Time_Set(e, -1, false)) return;

@@ -185,11 +185,11 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
         return true;
     };
     picCompass = new Compass_Picture(*this, picMap);
-    panel_->Tool().To_Pixel = [this](Point_Data p) {
+    panel_->Canvas().To_Pixel = [this](Point_Data p) {
         return QPointF(MapX_to_ScrX(ctx_, p.X), MapY_to_ScrY(ctx_, p.Y));
     };
-    panel_->Tool().Wheel_Fallback = [this](const Map_Wheel_Event& e) { return idle_tool_.Wheel(e); };
-    panel_->Tool().Update_Canvas = [this] { picMap->update(); };
+    panel_->Canvas().Wheel_Fallback = [this](const Map_Wheel_Event& e) { return idle_tool_.Wheel(e); };
+    panel_->Canvas().Update_Canvas = [this] { picMap->update(); };
     progress_ = std::make_unique<Strip_Progress>(ProgressLabel_Caption, ProgressLabel_Bar);
     resize(int(12000 / 15.0), int(9000 / 15.0));
     // Form_Load
@@ -587,16 +587,8 @@ Map_Tool* frmMapEditor::Current_Tool() {
     if (map_drag_mode_) return &drag_tool_;
     if (State_.Mouse_Mode == Mode_Scale_Two_Points) return &scale_tool_;
     if (State_.Mouse_Mode == Mode_IdoKedo_Two_Points) return &point_tool_;
-    switch (State_.Mouse_Mode) {
-        case Mode_Names_From_Clipboard:
-        case Mode_Place_Two_Points:
-        case Mode_Edit_Object:
-        case Mode_Edit_Line:
-        case Mode_Multi_Object:
-        case Mode_Multi_Line:
-        case Mode_Edit_Aggregated: return &panel_->Tool();
-        default: return &idle_tool_;
-    }
+    if (Map_Tool* tool = panel_->Tool_of_Mode(State_.Mouse_Mode)) return tool;
+    return &idle_tool_;
 }
 
 void frmMapEditor::Pick(const Map_Mouse_Event& e) {

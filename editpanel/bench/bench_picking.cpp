@@ -124,9 +124,9 @@ void BM_Pick_Lines(benchmark::State& state) {
     int64_t hits = 0;
     for (auto _ : state) {
         auto ours = [&] {
-            s.LineIndexMake();
+            s.Picking.Make_Line_Index();
             hits = 0;
-            for (const Point_Data& p : clicks) hits += s.NearMPLine(p.X, p.Y, 5 * host.state.Std_Dis, false) >= 0;
+            for (const Point_Data& p : clicks) hits += s.Picking.Near_Line(p.X, p.Y, 5 * host.state.Std_Dis, false) >= 0;
             return hits;
         };
         auto peer = [&] {
@@ -164,7 +164,7 @@ void BM_Mouse_Selection_Clicks(benchmark::State& state) {
     Bench_Mouse_Port mp;
     Panel_Mouse mouse(s);
     mouse.Set_Port(&mp);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     const std::vector<Point_Data> clicks = Clicks();
     GEOSContextHandle_t h = GEOS_init_r();
     const Map_Data& m = host.map;
@@ -187,7 +187,7 @@ void BM_Mouse_Selection_Clicks(benchmark::State& state) {
     double ours_seconds = 1e9;
     for (auto _ : state) {
         auto ours = [&] {
-            s.Selected_Line.clear();
+            s.Selection.Lines.clear();
             const auto t0 = std::chrono::steady_clock::now();
             for (const Point_Data& p : clicks) {
                 host.state.MouseDownFlag = true;
@@ -196,7 +196,7 @@ void BM_Mouse_Selection_Clicks(benchmark::State& state) {
                 mouse.Up(p.X + 0.01f, p.Y);
             }
             ours_seconds = std::min(ours_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            return int64_t(s.Selected_Line.size());
+            return int64_t(s.Selection.Lines.size());
         };
         auto peer = [&] {
             int64_t found = 0;
@@ -207,7 +207,7 @@ void BM_Mouse_Selection_Clicks(benchmark::State& state) {
         zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
     }
     state.counters["us_per_click"] = ours_seconds / double(clicks.size()) * 1e6;
-    state.counters["selected"] = double(s.Selected_Line.size());
+    state.counters["selected"] = double(s.Selection.Lines.size());
     host.state.Mouse_Mode = Mode_Idle;
     GEOSSTRtree_destroy_r(h, tree);
     for (GEOSGeometry* g : geoms) GEOSGeom_destroy_r(h, g);
@@ -222,12 +222,12 @@ void BM_Register_Line(benchmark::State& state) {
     Bench_Host& host = Host();
     Quiet_Port port;
     Edit_Session s(host, port);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     int32_t n = 0;
     for (auto _ : state) {
         s.Line_Select(n);
         host.map.Edit_Line.Points[1].X += 0.01f;
-        s.Line_Command(0);
+        s.Register_Working_Line();
         n = (n + 7919) % host.map.Current_Map_Info.Line_Num;
     }
 }

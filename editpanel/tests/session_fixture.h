@@ -161,7 +161,7 @@ struct Session_Test : ::testing::Test {
         host.state.Mouse_Mode = Mode_Idle;
         Settle(m);
         s.Init();
-        s.LineIndexMake();
-        s.PointIndexMake();
+        s.Picking.Make_Line_Index();
+        s.Picking.Make_Point_Index();
     }
 };

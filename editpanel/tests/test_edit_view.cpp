@@ -200,7 +200,7 @@ TEST_F(Edit_View_Test, TheWorkingLineTakesThePlaceOfTheStoredOneOverTheSavedView
     EXPECT_EQ(saved, idle) << "nothing edited: the saved view is the view";
     // Line 0 taken for editing and its working copy moved up by 3.
     host.state.Mouse_Mode = Mode_Edit_Line;
-    s.Edit_Line_Number = 0;
+    s.Line.Number = 0;
     m.Edit_Line = m.Line_Data[0];
     for (Point_Data& q : m.Edit_Line.Points) q.Y += 3;
     const QImage edit = Draw();

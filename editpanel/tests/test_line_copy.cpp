@@ -35,14 +35,14 @@ TEST_F(Lines, NewLineIsCentredAndTakesTheLastKind) {
     Add_LineKind(m, "k2", Test_Pattern(0), -1);
     Add_LineKind(m, "k3", Test_Pattern(0), -1);
     Add_LineKind(m, "k4", Test_Pattern(0), -1);
-    s.Last_LineKind = 4;
+    s.Line.Last_Kind = 4;
     ASSERT_TRUE(s.New_Obj_Line(true));
-    EXPECT_EQ(s.Edit_Line_Number, m.Current_Map_Info.Line_Num);
+    EXPECT_EQ(s.Line.Number, m.Current_Map_Info.Line_Num);
     EXPECT_TRUE(Same(Points(m.Edit_Line), {{20, 10}, {25, 10}, {30, 10}}));
     EXPECT_EQ(m.Edit_Line.Kind[0].Kind, 4);
-    EXPECT_FALSE(s.Line_Delete_Enabled);
+    EXPECT_FALSE(s.Line.Delete_Enabled);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Line);
-    s.Line_Command(2);
+    s.Cancel_Working_Line();
     m.Current_Map_Info.LineKind_Num = 4;  // fewer kinds now
     ASSERT_TRUE(s.New_Obj_Line(true));
     EXPECT_EQ(m.Edit_Line.Kind[0].Kind, 0);
@@ -60,24 +60,24 @@ TEST_F(Lines, VertexActions) {
     };
     const std::vector<Point_Data> four = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     const Case cases[] = {
-        {"insert 3", {{0, 0}, {4, 8}}, -1, 0, [](Edit_Session& e) { e.Insert_LinePoint(3); },
+        {"insert 3", {{0, 0}, {4, 8}}, -1, 0, [](Edit_Session& e) { e.Line.Insert_LinePoint(3); },
          {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}},
-        {"insert 1 in the second segment", four, -1, 1, [](Edit_Session& e) { e.LineMenu4(4); },
+        {"insert 1 in the second segment", four, -1, 1, [](Edit_Session& e) { e.Line.Insert_LinePoint(1); },
          {{0, 0}, {1, 0}, {1.5f, 0}, {2, 0}, {3, 0}}},
-        {"delete vertex 1", four, 1, -1, [](Edit_Session& e) { e.LineMenu4(0); }, {{0, 0}, {2, 0}, {3, 0}}},
-        {"an end vertex is never deleted", four, 0, -1, [](Edit_Session& e) { e.LineMenu4(0); }, four},
-        {"reverse", four, -1, -1, [](Edit_Session& e) { e.Reverse_Line(); }, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
-        {"reverse twice", four, -1, -1, [](Edit_Session& e) { e.Reverse_Line(), e.Reverse_Line(); }, four},
-        {"loop from the start", {{0, 0}, {1, 1}, {2, 0}}, 0, -1, [](Edit_Session& e) { e.LineMenu4(3); },
+        {"delete vertex 1", four, 1, -1, [](Edit_Session& e) { e.Line.Delete_Line_Point(); }, {{0, 0}, {2, 0}, {3, 0}}},
+        {"an end vertex is never deleted", four, 0, -1, [](Edit_Session& e) { e.Line.Delete_Line_Point(); }, four},
+        {"reverse", four, -1, -1, [](Edit_Session& e) { e.Line.Reverse_Line(); }, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
+        {"reverse twice", four, -1, -1, [](Edit_Session& e) { e.Line.Reverse_Line(), e.Line.Reverse_Line(); }, four},
+        {"loop from the start", {{0, 0}, {1, 1}, {2, 0}}, 0, -1, [](Edit_Session& e) { e.Line.Make_Loop(); },
          {{2, 0}, {1, 1}, {2, 0}}},
-        {"loop from the end", {{0, 0}, {1, 1}, {2, 0}}, 2, -1, [](Edit_Session& e) { e.LineMenu4(3); },
+        {"loop from the end", {{0, 0}, {1, 1}, {2, 0}}, 2, -1, [](Edit_Session& e) { e.Line.Make_Loop(); },
          {{0, 0}, {1, 1}, {0, 0}}},
-        {"unloop", {{0, 0}, {2, 2}, {4, 0}, {0, 0}}, 3, -1, [](Edit_Session& e) { e.LineMenu4(3); },
+        {"unloop", {{0, 0}, {2, 2}, {4, 0}, {0, 0}}, 3, -1, [](Edit_Session& e) { e.Line.Make_Loop(); },
          {{1, 1}, {2, 2}, {4, 0}, {0, 0}}},
-        {"two vertices never loop", {{0, 0}, {2, 2}}, 0, -1, [](Edit_Session& e) { e.LineMenu4(3); }, {{0, 0}, {2, 2}}},
+        {"two vertices never loop", {{0, 0}, {2, 2}}, 0, -1, [](Edit_Session& e) { e.Line.Make_Loop(); }, {{0, 0}, {2, 2}}},
         {"nearest inner vertex", {{0, 0}, {1, 0}, {5, 0}, {1.5f, 0}, {9, 0}}, 1, -1,
-         [](Edit_Session& e) { e.LineMenu4(6); }, {{0, 0}, {1.5f, 0}, {5, 0}, {1.5f, 0}, {9, 0}}},
-        {"three vertices: no candidate", {{0, 0}, {1, 0}, {2, 0}}, 1, -1, [](Edit_Session& e) { e.LineMenu4(6); },
+         [](Edit_Session& e) { e.Line.Nearest_Vertex(); }, {{0, 0}, {1.5f, 0}, {5, 0}, {1.5f, 0}, {9, 0}}},
+        {"three vertices: no candidate", {{0, 0}, {1, 0}, {2, 0}}, 1, -1, [](Edit_Session& e) { e.Line.Nearest_Vertex(); },
          {{0, 0}, {1, 0}, {2, 0}}},
     };
     for (const Case& c : cases) {
@@ -86,10 +86,10 @@ TEST_F(Lines, VertexActions) {
         Add_Test_Line(m, c.before);
         Settle(m);
         s.Init();
-        s.LineIndexMake();
+        s.Picking.Make_Line_Index();
         s.Line_Select(0);
-        s.Selected_Point = c.point;
-        s.Selected_Segment = c.segment;
+        s.Line.Selected_Point = c.point;
+        s.Line.Selected_Segment = c.segment;
         c.act(s);
         EXPECT_TRUE(Same(Points(m.Edit_Line), c.after)) << c.what;
         EXPECT_TRUE(Same(Points(m.Line_Data[0]), c.before)) << c.what << ": only the working copy changes";
@@ -105,23 +105,23 @@ TEST_F(Lines, EndNodeTakesTheNearestEndAndTheLaterOnATie) {
     Add_Test_Line(m, {{100, 0}, {101, 0}}); // 3: out of range
     Settle(m);
     host.visible = {0, 0, 50, 50};
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
-    s.Selected_Point = 1;
-    s.LineMenu4(2);
+    s.Line.Selected_Point = 1;
+    s.Line.Node_Picked_End();
     EXPECT_TRUE(Same(Points(m.Edit_Line), {{0, 0}, {11, 2}}));
     // A closed line moves both ends.
     m.Line_Data[0].Points = {{0, 0}, {5, 5}, {10, 0}, {0, 0}};
     m.Line_Data[0].Point_Num = 4;
     s.Line_Select(0);
-    s.Selected_Point = 0;
-    s.LineMenu4(2);
+    s.Line.Selected_Point = 0;
+    s.Line.Node_Picked_End();
     EXPECT_TRUE(Same(Points(m.Edit_Line), {{11, 2}, {5, 5}, {10, 0}, {11, 2}}));
     // Nothing in range.
     host.visible = {0, 0, 0.5f, 0.5f};
     s.Line_Select(0);
-    s.Selected_Point = 0;
-    EXPECT_FALSE(s.Make_End_Node());
+    s.Line.Selected_Point = 0;
+    EXPECT_FALSE(s.Line.Make_End_Node());
     EXPECT_EQ(port.Texts().back(), "付近に結節点がありません。");
 }
 
@@ -131,13 +131,13 @@ TEST_F(Lines, SplitStoresBothPartsAndTheObjectsUseBoth) {
     m.Line_Data[0].Points = {{0, 0}, {2, 0}, {5, 0}, {7, 0}, {10, 0}};
     m.Line_Data[0].Point_Num = 5;
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
-    s.Selected_Point = 2;
+    s.Line.Selected_Point = 2;
     port.answers = {Panel_Answer::No};
-    s.LineMenu4(1);
+    s.Line.Split_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12);
-    s.LineMenu4(1);
+    s.Line.Split_Line();
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_TRUE(Same(Points(m.Line_Data[0]), {{0, 0}, {2, 0}, {5, 0}}));
     EXPECT_TRUE(Same(Points(m.Line_Data[12]), {{5, 0}, {7, 0}, {10, 0}}));
@@ -146,9 +146,9 @@ TEST_F(Lines, SplitStoresBothPartsAndTheObjectsUseBoth) {
     EXPECT_EQ(o.Element_Num, 5);
     EXPECT_EQ(o.Element[4].Number, 12);
     EXPECT_EQ(o.Shape, Shape_Polygon);
-    EXPECT_EQ(s.NearMPLine(8, 0.1f, 0.5f, false), 12);
+    EXPECT_EQ(s.Picking.Near_Line(8, 0.1f, 0.5f, false), 12);
     // A cancel keeps the split.
-    s.Line_Command(2);
+    s.Cancel_Working_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_INVARIANTS(m);
 }
@@ -158,11 +158,11 @@ TEST_F(Lines, SplitAfterMovingAnEndUpdatesTheLinesThatMetIt) {
     m.Line_Data[0].Points = {{0, 0}, {5, 0}, {10, 0}};
     m.Line_Data[0].Point_Num = 3;
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
     m.Edit_Line.Points[2] = {10, -2};  // off the node with lines 1 and 8
-    s.Selected_Point = 1;
-    s.LineMenu4(1);
+    s.Line.Selected_Point = 1;
+    s.Line.Split_Line();
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_TRUE(Same_Point(m.Line_Data[12].Points[1], {10, -2}));
     EXPECT_EQ(m.Current_Map_Info.Extent.Y1, -2);
@@ -176,7 +176,7 @@ TEST_F(Lines, RegisterKeepsTouchingLinesObjectsIndexesAndExtent) {
     // object no longer closes.
     s.Line_Select(0);
     m.Edit_Line.Points[1] = {9, -1};
-    ASSERT_TRUE(s.Line_Command(0));
+    ASSERT_TRUE(s.Register_Working_Line());
     EXPECT_EQ(m.Line_Data[0].End_Connect, 1);
     EXPECT_EQ(m.Line_Data[1].End_Connect, 2);  // still meets line 8 at (10, 0)
     EXPECT_EQ(m.Object_Data[0].Shape, Shape_Line);
@@ -184,7 +184,7 @@ TEST_F(Lines, RegisterKeepsTouchingLinesObjectsIndexesAndExtent) {
     // Back onto the node: closed again.
     s.Line_Select(0);
     m.Edit_Line.Points[1] = {10, 0};
-    ASSERT_TRUE(s.Line_Command(0));
+    ASSERT_TRUE(s.Register_Working_Line());
     EXPECT_EQ(m.Object_Data[0].Shape, Shape_Polygon);
     EXPECT_INVARIANTS(m);
 
@@ -192,24 +192,24 @@ TEST_F(Lines, RegisterKeepsTouchingLinesObjectsIndexesAndExtent) {
     const Point_Data far{40, 20};
     ASSERT_TRUE(s.New_Obj_Line(true));
     m.Edit_Line.Points = {{20, 20}, {30, 20}, far};
-    ASSERT_TRUE(s.Line_Command(0));
+    ASSERT_TRUE(s.Register_Working_Line());
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 13);
     EXPECT_EQ(m.Current_Map_Info.Extent.X2, 40);
     EXPECT_EQ(m.Line_Data[5].End_Connect, 2);
-    EXPECT_EQ(s.NearMPLine(35, 20.1f, 0.5f, false), 12);
+    EXPECT_EQ(s.Picking.Near_Line(35, 20.1f, 0.5f, false), 12);
     EXPECT_INVARIANTS(m);
 
     // A line that stops being an edit target moves to the other index.
     host.state.Targets.LineEnd_F[1] = 0;  // lines with one end node are no targets
-    s.Show_Other_Lines = true;
-    s.LineIndexMake();
+    s.Picking.Show_Other_Lines = true;
+    s.Picking.Make_Line_Index();
     s.Line_Select(12);
     m.Edit_Line.Points.back() = {40, 25};
     m.Edit_Line.Points[1] = {30, 25};
-    ASSERT_TRUE(s.Line_Command(0));
+    ASSERT_TRUE(s.Register_Working_Line());
     EXPECT_FALSE(m.Line_Data[12].Edit_Target);
-    EXPECT_EQ(s.NearMPLine(35, 25, 0.5f, false), -1);
-    EXPECT_EQ(s.NearMPLine(35, 25, 0.5f, true), 12);
+    EXPECT_EQ(s.Picking.Near_Line(35, 25, 0.5f, false), -1);
+    EXPECT_EQ(s.Picking.Near_Line(35, 25, 0.5f, true), 12);
     // Outside time-space mode one kind entry is kept.
     EXPECT_EQ(m.Line_Data[12].Kind_Num, 1);
 }
@@ -218,19 +218,19 @@ TEST_F(Lines, DeleteRenumbersAndUpdatesTheNeighbours) {
     Grid_Map();
     s.Line_Select(5);
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.Line_Command(1));
+    EXPECT_FALSE(s.Delete_Working_Line());
     EXPECT_EQ(port.boxes.back().Text, "5番のラインを削除します。\r\nよろしですか？");
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Line);
     std::vector<std::vector<Point_Data>> later;
     for (int32_t i = 6; i < 12; ++i) later.push_back(Points(m.Line_Data[size_t(i)]));
-    ASSERT_TRUE(s.Line_Command(1));
+    ASSERT_TRUE(s.Delete_Working_Line());
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 11);
     for (int32_t i = 5; i < 11; ++i) EXPECT_TRUE(Same(Points(m.Line_Data[size_t(i)]), later[size_t(i - 5)]));
     // Object 0 named 6 and 8: now 5 and 7.
     EXPECT_EQ(m.Object_Data[0].Element[2].Number, 5);
     EXPECT_EQ(m.Object_Data[0].Element[3].Number, 7);
-    EXPECT_EQ(s.NearMPLine(20, 15, 0.5f, false), 10);
+    EXPECT_EQ(s.Picking.Near_Line(20, 15, 0.5f, false), 10);
     EXPECT_INVARIANTS(m);
 }
 
@@ -239,10 +239,10 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     m.Current_Map_Info.Scale_Value = 2;
     m.Current_Map_Info.Scale_Unit = "km";
     s.Line_Select(2);
-    EXPECT_EQ(s.Line_Property_Text(),
+    EXPECT_EQ(s.Line.Property_Text(),
               "ライン番号：2\r\nポイント数：2\r\n使用回数：1\r\n　オブジェクト番号0：左下\r\n長さ：5km\r\n両端部：両結節点\r\n\r\n");
     m.Map_Precision.Distance_Precision = 1;
-    EXPECT_EQ(s.Line_Property_Text().find("長さ"), std::string::npos);
+    EXPECT_EQ(s.Line.Property_Text().find("長さ"), std::string::npos);
 
     // A latitude/longitude map: the sum of great-circle segments against geod.
     m = Empty_Map();
@@ -261,7 +261,7 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     }
     Add_Test_Line(m, pts);
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     s.Line_Select(0);
     std::vector<std::string> lines;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -276,7 +276,7 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     ASSERT_EQ(rows.size(), 3u);
     double want = 0;
     for (const auto& r : rows) want += r.at(2);
-    const std::string text = s.Line_Property_Text();
+    const std::string text = s.Line.Property_Text();
     const size_t at = text.find("長さ：");
     ASSERT_NE(at, std::string::npos);
     const double got = std::stod(text.substr(at + std::string("長さ：").size()));
@@ -286,16 +286,16 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
 TEST_F(Lines, CoordinateTables) {
     Grid_Map();
     s.Line_Select(1);
-    EXPECT_EQ(s.Line_Point_Table(0), "Ｘ\tＹ\r\n10\t0\r\n20\t0\r\n");
-    s.Selected_Line = {3, 0};
-    EXPECT_EQ(s.Line_Point_Table(1),
+    EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Working_Line), "Ｘ\tＹ\r\n10\t0\r\n20\t0\r\n");
+    s.Selection.Lines = {3, 0};
+    EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Selected_Lines),
               "Ｘ\tＹ\r\n\r\nライン番号\t3\r\n10\t10\r\n20\t10\r\n\r\nライン番号\t0\r\n0\t0\r\n10\t0\r\n");
     m.Current_Map_Info.Coordinate.System = 1;
     m.Line_Data[0].Points[1] = {1234567.8f, 0.125f};
-    EXPECT_EQ(s.Line_Point_Table(1).rfind("Ｙ\tＸ\r\n", 0), 0u);
-    EXPECT_NE(s.Line_Point_Table(1).find("1234568\t-0.125\r\n"), std::string::npos);
-    s.MultiLinePointCopy(0);
-    EXPECT_EQ(port.clipboard, s.Line_Point_Table(0));
+    EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Selected_Lines).rfind("Ｙ\tＸ\r\n", 0), 0u);
+    EXPECT_NE(s.Line_Point_Table(Line_Points_Of::Selected_Lines).find("1234568\t-0.125\r\n"), std::string::npos);
+    s.Copy_Line_Points(Line_Points_Of::Working_Line);
+    EXPECT_EQ(port.clipboard, s.Line_Point_Table(Line_Points_Of::Working_Line));
     EXPECT_EQ(port.Texts().back(), "ラインの座標をクリップボードにコピーしました。");
 
     // Longitude and latitude through the map's projection, against cs2cs.
@@ -308,7 +308,7 @@ TEST_F(Lines, CoordinateTables) {
     }
     m.Edit_Line.Points = pts;
     m.Edit_Line.Point_Num = 3;
-    const std::string table = s.Line_Point_Table(0);
+    const std::string table = s.Line_Point_Table(Line_Points_Of::Working_Line);
     std::vector<std::string> in;
     for (const Point_Data& p : pts) in.push_back(coords_test::Num(p.X * 1000.0) + " " + coords_test::Num(-p.Y * 1000.0));
     const auto rows = coords_test::Run_Tool(
@@ -403,10 +403,10 @@ TEST_F(Lines, SplitAndNodeTable) {
         host.state.Std_Dis = 0.5f;
         Settle(m);
         s.Init();
-        s.LineIndexMake();
+        s.Picking.Make_Line_Index();
         s.Line_Select(1);
         // Only the start: the other end is far from everything.
-        s.cmdLineDivide_and_Node(0);
+        s.Divide_and_Node_Working_Line();
         EXPECT_EQ(m.Current_Map_Info.Line_Num, c.lines_after) << c.what;
         const Point_Data start = m.Line_Data[1].Points[0];
         double along = 0;
@@ -437,22 +437,22 @@ TEST_F(Lines, SplitAndNodeLeavesClosedLinesAndNodesAndStoresANewLine) {
     // A closed line near line 0 is untouched.
     Add_Test_Line(m, {{5, -1}, {6, -3}, {4, -3}, {5, -1}});
     Settle(m);
-    s.LineIndexMake();
+    s.Picking.Make_Line_Index();
     const Map_Data before = m;
     s.Line_Select(12);
-    s.cmdLineDivide_and_Node(0);
+    s.Divide_and_Node_Working_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12 + 1);
     EXPECT_TRUE(Same(Points(m.Line_Data[12]), Points(before.Line_Data[12])));
-    s.Line_Command(2);
+    s.Cancel_Working_Line();
     // A new line is stored at once and its free end snaps onto line 4.
     ASSERT_TRUE(s.New_Obj_Line(true));
     m.Edit_Line.Points = {{5, 21}, {5, 25}, {5, 30}};
-    s.cmdLineDivide_and_Node(0);
-    EXPECT_EQ(s.Edit_Line_Number, 13);
+    s.Divide_and_Node_Working_Line();
+    EXPECT_EQ(s.Line.Number, 13);
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 15);
     EXPECT_TRUE(Same_Point(m.Line_Data[13].Points[0], {5, 20}));
-    EXPECT_TRUE(s.Line_Delete_Enabled);
-    s.Line_Command(2);
+    EXPECT_TRUE(s.Line.Delete_Enabled);
+    s.Cancel_Working_Line();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 15);
     m.Current_Map_Info.Extent = {0, -5, 20, 30};
     EXPECT_INVARIANTS(m);
@@ -476,15 +476,15 @@ TEST_F(Lines, MouseDragsAVertexAndAClickLeavesIt) {
     EXPECT_TRUE(mouse.Up(12.2f, 3.1f));
     EXPECT_NEAR(m.Edit_Line.Points[1].X, 12, 1e-5);
     EXPECT_NEAR(m.Edit_Line.Points[1].Y, 3, 1e-5);
-    EXPECT_EQ(s.Line_Page.Connect_Type, 1);
+    EXPECT_EQ(s.Line.Page_Info.Connect_Type, 1);
     // Right presses: a vertex, a segment, nothing.
     EXPECT_EQ(mouse.Down(0.1f, 0, true), Panel_Popup::Line_Menu);
-    EXPECT_EQ(s.Selected_Point, 0);
-    EXPECT_EQ(s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
+    EXPECT_EQ(s.Line.Selected_Point, 0);
+    EXPECT_EQ(s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
     EXPECT_EQ(mouse.Down(6, 1.5f, true), Panel_Popup::Line_Menu);
-    EXPECT_EQ(s.Selected_Point, -1);
-    EXPECT_EQ(s.Selected_Segment, 0);
-    EXPECT_EQ(s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
+    EXPECT_EQ(s.Line.Selected_Point, -1);
+    EXPECT_EQ(s.Line.Selected_Segment, 0);
+    EXPECT_EQ(s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
     EXPECT_EQ(mouse.Down(5, 9, true), Panel_Popup::Line_Command);
 }
 
@@ -494,10 +494,10 @@ TEST_F(Lines, SelectedLinesKindChangeAndDelete) {
     Grid_Map();
     m.Line_Data[4].Kind = {{0, -1, 20001231}, {0, 20010101, -1}, {1, -1, -1}};
     m.Line_Data[4].Kind_Num = 3;
-    s.Selected_Line = {4, 5};
+    s.Selection.Lines = {4, 5};
     s.Page = Page_Multi_Line;
     port.choices = {1};
-    s.Command3(0);
+    s.Change_Selected_Line_Kind();
     EXPECT_EQ(port.choice_titles.back(), "線種選択");
     EXPECT_EQ(port.Texts()[0], "選択したラインを道路に線種を変更します。\r\nよろしいですか？");
     for (const auto& k : m.Line_Data[4].Kind) EXPECT_EQ(k.Kind, 1);
@@ -507,19 +507,19 @@ TEST_F(Lines, SelectedLinesKindChangeAndDelete) {
     // A mesh kind blocks the change.
     m.LineKind_Data[1].Mesh = 3;
     port.boxes.clear();
-    s.Command3(0);
+    s.Change_Selected_Line_Kind();
     EXPECT_EQ(port.Texts(), std::vector<std::string>{"メッシュの線種が入っているので変更できません。"});
     m.LineKind_Data[1].Mesh = -1;
 
     // Deleting lines 0 and 6 (two sides of object 0): the neighbours' end
     // states follow.
-    s.Selected_Line = {0, 6};
-    s.Command3(1);
+    s.Selection.Lines = {0, 6};
+    s.Delete_Selected_Lines();
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 10);
     EXPECT_EQ(port.Texts().back(), "指定したラインを削除しました。");
     EXPECT_EQ(s.Selected_Line_Number_Text(), "");
     EXPECT_INVARIANTS(m);
-    s.Selected_Line = {0, 1};
+    s.Selection.Lines = {0, 1};
     EXPECT_EQ(s.Selected_Line_Number_Text(), "ライン番号:0／ポイント数:2\r\nライン番号:1／ポイント数:2\r\n");
 }
 
@@ -530,8 +530,8 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
         Grid_Map();
         m.Current_Map_Info.Extent = {-10, -10, 30, 30};
         Settle(m);
-        s.LineIndexMake();
-        s.PointIndexMake();
+        s.Picking.Make_Line_Index();
+        s.Picking.Make_Point_Index();
         std::mt19937 rng(seed);
         auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
         auto coord = [&] { return float(pick(-8, 28)); };
@@ -543,44 +543,44 @@ TEST_F(Lines, RandomCommandsKeepTheMapConsistent) {
                 s.Line_Select(pick(0, lines - 1));
                 const int32_t v = pick(0, m.Edit_Line.Point_Num - 1);
                 m.Edit_Line.Points[size_t(v)] = {coord(), coord()};
-                s.Line_Command(0);
+                s.Register_Working_Line();
                 done = "register";
             } else if (what == 1 && lines > 4) {
                 s.Line_Select(pick(0, lines - 1));
-                s.Line_Command(1);
+                s.Delete_Working_Line();
                 done = "delete";
             } else if (what == 2) {  // insert, then split at the new vertex
                 s.Line_Select(pick(0, lines - 1));
-                s.Selected_Segment = 0;
-                s.Insert_LinePoint(1);
-                s.Line_Command(0);
-                s.Line_Select(s.Edit_Line_Number);
-                s.Selected_Point = 1;
-                s.LineMenu4(1);
-                s.Line_Command(2);
+                s.Line.Selected_Segment = 0;
+                s.Line.Insert_LinePoint(1);
+                s.Register_Working_Line();
+                s.Line_Select(s.Line.Number);
+                s.Line.Selected_Point = 1;
+                s.Line.Split_Line();
+                s.Cancel_Working_Line();
                 done = "split";
             } else if (what == 3) {
                 s.Line_Select(pick(0, lines - 1));
-                s.cmdLineDivide_and_Node(0);
-                s.Line_Command(pick(0, 1) == 0 ? 0 : 2);
+                s.Divide_and_Node_Working_Line();
+                pick(0, 1) == 0 ? s.Register_Working_Line() : s.Cancel_Working_Line();
                 done = "split-and-node";
             } else if (what == 4) {
                 s.Line_Select(pick(0, lines - 1));
-                s.cmdNode();
-                s.Line_Command(0);
+                s.Node_Both_Ends();
+                s.Register_Working_Line();
                 done = "node";
             } else if (what == 5 && m.Current_Map_Info.Object_Num > 0) {  // an object takes other lines
                 s.Object_Select(pick(0, m.Current_Map_Info.Object_Num - 1));
                 m.Edit_Object.Element = {{pick(0, lines - 1), 0, {}}, {pick(0, lines - 1), 0, {}}};
                 m.Edit_Object.Element_Num = 2;
-                s.Name_Box = {"名" + std::to_string(step), ""};
-                if (!s.cmdObjectRegist()) s.cmdObjectCancel();
+                s.Obj.Name_Box = {"名" + std::to_string(step), ""};
+                if (!s.Register_Working_Object()) s.Cancel_Working_Object();
                 done = "object";
             } else {
                 ASSERT_TRUE(s.New_Obj_Line(true));
                 m.Edit_Line.Points = {{coord(), coord()}, {coord(), coord()}};
                 m.Edit_Line.Point_Num = 2;
-                s.Line_Command(0);
+                s.Register_Working_Line();
                 done = "new line";
             }
             // The extent may only grow; lines stay inside it.

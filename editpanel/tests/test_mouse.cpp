@@ -123,7 +123,7 @@ TEST_F(Mouse_Test, LineEditingRows) {
          [](Session_Test& t) {
              ASSERT_EQ(t.m.Edit_Line.Point_Num, 3);
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 3}));
-             EXPECT_EQ(t.s.Selected_Point, 1);
+             EXPECT_EQ(t.s.Line.Selected_Point, 1);
          }},
         {"the inserted vertex stays when the drag is cancelled", Edit_Line0,
          {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 2, true}}, Gesture_None, {},
@@ -140,16 +140,16 @@ TEST_F(Mouse_Test, LineEditingRows) {
         {"right press on a vertex: the vertex popup", Edit_Line0,
          {{'d', 10, 0.1f, true}}, Gesture_Consumed, {P::Line_Menu},
          [](Session_Test& t) {
-             EXPECT_EQ(t.s.Selected_Point, 1);
+             EXPECT_EQ(t.s.Line.Selected_Point, 1);
              EXPECT_FALSE(t.host.state.MouseDownFlag);
-             EXPECT_EQ(t.s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
+             EXPECT_EQ(t.s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
          }},
         {"right press on a segment: the insert items", Edit_Line0,
          {{'d', 4, -0.3f, true}}, Gesture_Consumed, {P::Line_Menu},
          [](Session_Test& t) {
-             EXPECT_EQ(t.s.Selected_Point, -1);
-             EXPECT_EQ(t.s.Selected_Segment, 0);
-             EXPECT_EQ(t.s.Line_Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
+             EXPECT_EQ(t.s.Line.Selected_Point, -1);
+             EXPECT_EQ(t.s.Line.Selected_Segment, 0);
+             EXPECT_EQ(t.s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
          }},
         {"right press away from the line: the command popup", Edit_Line0,
          {{'d', 5, 5, true}}, Gesture_Consumed, {P::Line_Command},
@@ -189,7 +189,7 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
         {"a line is added, the name boxes kept",
          [](Session_Test& t) {
              t.s.Object_Select(0);
-             t.s.Name_Box = {"新名", "別名"};
+             t.s.Obj.Name_Box = {"新名", "別名"};
          },
          {{'d', 15, 0.1f}, {'u', 15, 0.1f}}, Gesture_None, {},
          [](Session_Test& t) {
@@ -247,7 +247,7 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {1, 2}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 1), {11, 12}));
              EXPECT_TRUE(Near_Point(Core(t.m.Object_Data[0], 0), {6, 7}));
-             EXPECT_TRUE(t.s.Object_Moved_F);
+             EXPECT_TRUE(t.s.Obj.Moved);
              EXPECT_TRUE(Near_Point({t.m.Line_Data[0].Rect.X1, t.m.Line_Data[0].Rect.Y1}, {1, 2}));
              // Line 1 no longer meets line 0.
              EXPECT_EQ(t.m.Line_Data[1].End_Connect, 1);
@@ -277,7 +277,7 @@ TEST_F(Mouse_Test, MemberEditingRows) {
         t.m.Object_Data[1].Center[0] = {15, 15, -1, -1};
         Settle(t.m);
         t.s.Init();
-        t.s.PointIndexMake();
+        t.s.Picking.Make_Point_Index();
         t.s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
         t.s.Obj.Last_ObjGroup = 2;
         ASSERT_TRUE(t.s.New_Obj_Line(false));
@@ -328,7 +328,7 @@ TEST_F(Mouse_Test, MembershipCyclesAreRefused) {
     m.Object_Data[size_t(b)].Center[0] = {8, 15, -1, -1};
     m.Object_Data[size_t(c)].Center[0] = {15, 15, -1, -1};
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
     s.Object_Select(a);
     ASSERT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
@@ -336,7 +336,7 @@ TEST_F(Mouse_Test, MembershipCyclesAreRefused) {
     EXPECT_EQ(Elements(m.Edit_Object), std::vector<int32_t>{0});
     EXPECT_EQ(port.Texts(), std::vector<std::string>(2, "編集中のオブジェクトを含むオブジェクトは構成要素にできません。"));
     // Editing c, a is a member's member and may be added.
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     s.Object_Select(c);
     Run({{'d', 2, 15}, {'u', 2, 15}});
     EXPECT_EQ(Elements(m.Edit_Object), (std::vector<int32_t>{b, a}));
@@ -348,15 +348,14 @@ TEST_F(Mouse_Test, SelectionRows) {
         Add_Test_Object(t.m, 0, "右下", {1, 3, 8, 10});
         t.m.Object_Data[1].Center[0] = {15, 5, -1, -1};
         Settle(t.m);
-        t.s.PointIndexMake();
-        ASSERT_TRUE(t.s.multiSelectButton(false));
+        t.s.Picking.Make_Point_Index();
+        ASSERT_TRUE(t.s.Start_Multi_Selection(false));
     };
-    auto lines = [](Session_Test& t) { ASSERT_TRUE(t.s.multiSelectButton(true)); };
+    auto lines = [](Session_Test& t) { ASSERT_TRUE(t.s.Start_Multi_Selection(true)); };
     Table({
         {"an object clicked twice is out again", objects, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}}, Gesture_Consumed, {},
-         [](Session_Test& t) { EXPECT_EQ(t.s.Selected_Object_Count(), 0); }},
-        {"right press: the selection popup", objects,
-         {{'d', 5, 5, true}}, Gesture_Consumed, {P::Multi_Object}, nullptr},
+         [](Session_Test& t) { EXPECT_EQ(t.s.Selection.Object_Count(), 0); }},
+        {"right press: the selection popup", objects, {{'d', 5, 5, true}}, Gesture_Consumed, {P::Multi_Object}, nullptr},
         {"two objects sharing a line are dragged together and the line moves once", objects,
          {{'d', 5, 5}, {'u', 5, 5}, {'d', 15, 5}, {'u', 15, 5}, {'d', 10, 18, false, 1}, {'m', 10, 18, false, 2},
           {'u', 11, 18, false, 2}},
@@ -371,11 +370,9 @@ TEST_F(Mouse_Test, SelectionRows) {
          Gesture_None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {10, 0})); }},
         {"lines are toggled in selection order", lines,
-         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}},
-         Gesture_Consumed, {},
-         [](Session_Test& t) { EXPECT_EQ(t.s.Selected_Line, (std::vector<int32_t>{2, 6})); }},
-        {"right press on nothing: the line selection popup", lines,
-         {{'d', 5, 5, true}}, Gesture_Consumed, {P::Multi_Line}, nullptr},
+         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}}, Gesture_Consumed, {},
+         [](Session_Test& t) { EXPECT_EQ(t.s.Selection.Lines, (std::vector<int32_t>{2, 6})); }},
+        {"right press on nothing: the line selection popup", lines, {{'d', 5, 5, true}}, Gesture_Consumed, {P::Multi_Line}, nullptr},
         {"selected lines dragged; an object using them changes shape", lines,
          {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'m', 5, 5, false, 2}, {'m', 5, 4, false, 2.1},
           {'u', 5, 3, false, 2.2}},
@@ -405,30 +402,30 @@ TEST_F(Mouse_Test, SelectionRows) {
 TEST_F(Mouse_Test, RangesAndSearchesSelect) {
     // A line whose rectangle touches the range from inside is taken, one
     // crossing it is not.
-    EXPECT_TRUE(s.RangeOperationLine({0, 0, 10, 10}));
-    EXPECT_EQ(s.Selected_Line, (std::vector<int32_t>{0, 2, 6, 8}));
+    EXPECT_TRUE(s.Select_Lines_in_Range({0, 0, 10, 10}));
+    EXPECT_EQ(s.Selection.Lines, (std::vector<int32_t>{0, 2, 6, 8}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Multi_Line);
     EXPECT_EQ(s.Page, Page_Multi_Line);
     host.state.Mouse_Mode = Mode_Idle;
-    EXPECT_FALSE(s.RangeOperationLine({1, 1, 9, 9}));
+    EXPECT_FALSE(s.Select_Lines_in_Range({1, 1, 9, 9}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Idle);
     // Objects: by any representative point; the other group type is left.
     Add_Test_Object(m, 1, "地点", {});
     m.Object_Data[1].Center = {{30, 30, -1, 19991231}, {6, 6, 20000101, -1}};
     m.Object_Data[1].Center_Num = 2;
     Settle(m);
-    EXPECT_TRUE(s.RangeOperationObj({5.5f, 5.5f, 7, 7}));
-    EXPECT_EQ(s.Selected_Object_F, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(s.Select_Objects_in_Range({5.5f, 5.5f, 7, 7}));
+    EXPECT_EQ(s.Selection.Objects, (std::vector<bool>{false, true}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Multi_Object);
     s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
-    EXPECT_FALSE(s.RangeOperationObj({0, 0, 20, 20}));
+    EXPECT_FALSE(s.Select_Objects_in_Range({0, 0, 20, 20}));
     // The search selects whatever group type.
     EXPECT_TRUE(s.Multi_Object_Select({0, 1, 7}));
-    EXPECT_EQ(s.Selected_Object_Count(), 2);
+    EXPECT_EQ(s.Selection.Object_Count(), 2);
     // An empty map of objects: the user is told.
     s.Obj.Edit_ObjGroupType = ObjGroup_Normal;
     m.Current_Map_Info.Object_Num = 0;
-    EXPECT_FALSE(s.multiSelectButton(false));
+    EXPECT_FALSE(s.Start_Multi_Selection(false));
     EXPECT_EQ(port.Texts().back(), "オブジェクトが作成されていません。");
 }
 
@@ -456,14 +453,14 @@ TEST_F(Mouse_Test, RandomScriptsKeepTheStateSound) {
         Add_Test_Object(m, 0, "右下", {1, 3, 8, 10});
         m.Object_Data[1].Center[0] = {15, 5, -1, -1};
         Settle(m);
-        s.PointIndexMake();
+        s.Picking.Make_Point_Index();
         mouse.Drag_Option = true;
         host.state.TimeSpaceMode_Flag = round % 3 == 0;
         switch (round % 4) {
             case 0: s.Line_Select(int32_t(rng() % 12)); break;
             case 1: s.Object_Select(int32_t(rng() % 2)); break;
-            case 2: s.multiSelectButton(true); break;
-            default: s.multiSelectButton(false); break;
+            case 2: s.Start_Multi_Selection(true); break;
+            default: s.Start_Multi_Selection(false); break;
         }
         const int32_t mode = host.state.Mouse_Mode;
         double t = 0;
@@ -479,8 +476,8 @@ TEST_F(Mouse_Test, RandomScriptsKeepTheStateSound) {
                 ASSERT_GE(Line_Vertex_Count(m.Edit_Line), 2);
             }
             for (int32_t e : Elements(m.Edit_Object)) ASSERT_TRUE(e >= 0 && e < m.Current_Map_Info.Line_Num);
-            for (int32_t l : s.Selected_Line) ASSERT_TRUE(l >= 0 && l < m.Current_Map_Info.Line_Num);
-            ASSERT_LE(int32_t(s.Selected_Object_F.size()), m.Current_Map_Info.Object_Num);
+            for (int32_t l : s.Selection.Lines) ASSERT_TRUE(l >= 0 && l < m.Current_Map_Info.Line_Num);
+            ASSERT_LE(int32_t(s.Selection.Objects.size()), m.Current_Map_Info.Object_Num);
         }
         const std::vector<std::string> problems = Validate_MapData(m);
         ASSERT_TRUE(problems.empty()) << problems.front();

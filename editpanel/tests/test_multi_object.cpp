@@ -153,7 +153,7 @@ TEST_F(Multi_Test, CombinedSquaresAreTheUnionOfTheirSources) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), 8), 0);
         EXPECT_EQ(s.Obj.Edit_Object_Number, m.Current_Map_Info.Object_Num);
         EXPECT_GT(host.enable_off, off);
-        s.cmdObjectCancel();
+        s.Cancel_Working_Object();
     }
 }
 
@@ -271,7 +271,7 @@ TEST_F(Multi_Test, AggregatedObjectFromTheSelection) {
     EXPECT_EQ(s.Obj.Edit_ObjGroupType, ObjGroup_Aggregated);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
     // A second round adds only the members it does not have yet.
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     s.Obj.Edit_ObjGroupType = ObjGroup_Normal;
     page.Start();
     page.Select({0, 1});

@@ -20,7 +20,7 @@ TEST_F(Objects, RegisterMovesUseCountsAndKeepsOrAppendsTheNumber) {
     EXPECT_EQ(host.enable_off, 1);
     m.Edit_Object.Element[2].Number = 9;
     const int32_t before6 = m.Line_Data[6].Use_Num, before9 = m.Line_Data[9].Use_Num, before0 = m.Line_Data[0].Use_Num;
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     EXPECT_EQ(m.Line_Data[6].Use_Num, before6 - 1);
     EXPECT_EQ(m.Line_Data[9].Use_Num, before9 + 1);
     EXPECT_EQ(m.Line_Data[0].Use_Num, before0);
@@ -33,14 +33,14 @@ TEST_F(Objects, RegisterMovesUseCountsAndKeepsOrAppendsTheNumber) {
     // A new object appends with number = old count and enters the point index.
     ASSERT_TRUE(s.New_Obj_Line(false));
     EXPECT_EQ(s.Obj.Edit_Object_Number, 1);
-    EXPECT_FALSE(s.Object_Delete_Enabled);
+    EXPECT_FALSE(s.Obj.Delete_Enabled);
     EXPECT_FLOAT_EQ(m.Edit_Object.Center[0].X, 10);  // the view centre
     m.Edit_Object.Center[0].X = 15;
     m.Edit_Object.Center[0].Y = 15;
     m.Edit_Object.Element = {{3, 0, {}}, {5, 0, {}}, {9, 0, {}}, {11, 0, {}}};
     m.Edit_Object.Element_Num = 4;
-    s.Name_Box = {"右上", ""};
-    ASSERT_TRUE(s.cmdObjectRegist());
+    s.Obj.Name_Box = {"右上", ""};
+    ASSERT_TRUE(s.Register_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(m.Object_Data[1].Names[0].Name1, "右上");
     EXPECT_EQ(m.Object_Data[1].Shape, Shape_Polygon);
@@ -53,7 +53,7 @@ TEST_F(Objects, RepeatedLinesAreMergedAndAggregatedObjectsLeaveUseCounts) {
     s.Object_Select(0);
     m.Edit_Object.Element.push_back({2, 0, {}});
     m.Edit_Object.Element_Num = 5;
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     EXPECT_EQ(port.Texts().back(), "重複して使用していたラインはまとめました。");
     EXPECT_EQ(m.Object_Data[0].Element_Num, 4);
     EXPECT_EQ(m.Line_Data[2].Use_Num, 1);
@@ -68,10 +68,10 @@ TEST_F(Objects, RepeatedLinesAreMergedAndAggregatedObjectsLeaveUseCounts) {
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
     m.Edit_Object.Element = {{0, 0, {}}};
     m.Edit_Object.Element_Num = 1;
-    s.Name_Box = {"まとめ", ""};
+    s.Obj.Name_Box = {"まとめ", ""};
     std::vector<int32_t> uses;
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) uses.push_back(m.Line_Data[size_t(i)].Use_Num);
-    ASSERT_TRUE(s.cmdObjectRegist());
+    ASSERT_TRUE(s.Register_Working_Object());
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) EXPECT_EQ(m.Line_Data[size_t(i)].Use_Num, uses[size_t(i)]);
     EXPECT_INVARIANTS(m);
 }
@@ -102,7 +102,7 @@ TEST(Object_Periods, NamesMustLieInThePointSpans) {
         host.map.Edit_Object.Center_Num = int32_t(c.points.size());
         host.map.Edit_Object.Names = c.names;
         host.map.Edit_Object.Name_Num = int32_t(c.names.size());
-        EXPECT_EQ(s.Check_Name_CorePoint_Periods(), c.ok) << c.names[0].Start << " " << c.names[0].End;
+        EXPECT_EQ(s.Obj.Check_Name_CorePoint_Periods(), c.ok) << c.names[0].Start << " " << c.names[0].End;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
     Add_Test_Object(m, 1, "駅", {});
     Add_Test_Object(m, 1, "港", {});
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     struct Case {
         std::string box0, box1;
         std::vector<Panel_Answer> answers;
@@ -133,8 +133,8 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
         port.boxes.clear();
         port.answers.assign(c.answers.begin(), c.answers.end());
         s.Object_Select(0);
-        s.Name_Box = {c.box0, c.box1};
-        EXPECT_EQ(s.cmdObjectRegist(), c.registered) << c.box0 << "/" << c.box1;
+        s.Obj.Name_Box = {c.box0, c.box1};
+        EXPECT_EQ(s.Register_Working_Object(), c.registered) << c.box0 << "/" << c.box1;
         std::vector<std::string> texts;
         std::vector<bool> cursors;
         for (const auto& b : port.boxes) texts.push_back(b.Text), cursors.push_back(b.At_Cursor);
@@ -145,7 +145,7 @@ TEST_F(Objects, RegistrationChecksTakeTheNameBoxesAndAsk) {
         EXPECT_EQ(o.Names[0].Name2, c.name2);
         if (!c.registered) {
             EXPECT_EQ(s.Obj.Edit_Object_Number, 0);  // the edit stays open
-            s.cmdObjectCancel();
+            s.Cancel_Working_Object();
         }
         m = saved;
     }
@@ -157,7 +157,7 @@ TEST_F(Objects, DisallowedLineKindsAreListedOnePerLine) {
     m.Line_Data[8].Kind[0].Kind = 1;
     s.Object_Select(0);
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.cmdObjectRegist());
+    EXPECT_FALSE(s.Register_Working_Object());
     EXPECT_EQ(port.Texts().back(),
               "オブジェクトグループ「市町村」で使用しない線種が含まれています。\r\n線種に問題のあるライン番号\r\n2\r\n8\r\n\r\n"
               "このままオブジェクトを登録しますか？");
@@ -171,14 +171,14 @@ TEST_F(Objects, DeleteRenumbersLaterObjectsAndDropsSuccessions) {
     m.Object_Data[2].Succession = {{1, 20000001}};
     m.Object_Data[2].Succession_Num = 1;
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     s.Object_Select(1);
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.cmdObjectDelete());
+    EXPECT_FALSE(s.Delete_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 3);
     EXPECT_EQ(port.boxes.back().Text, "一を削除します。\r\nよろしですか？");
     EXPECT_TRUE(port.boxes.back().At_Cursor);
-    ASSERT_TRUE(s.cmdObjectDelete());
+    ASSERT_TRUE(s.Delete_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(m.Object_Data[1].Names[0].Name1, "二");
     EXPECT_EQ(m.Object_Data[1].Succession_Num, 0);
@@ -191,8 +191,8 @@ TEST_F(Objects, CancelLeavesTheMapAsItWas) {
     const Map_Data before = m;
     s.Object_Select(0);
     m.Edit_Object.Element_Num = 1;
-    s.Name_Box = {"別名", ""};
-    s.cmdObjectCancel();
+    s.Obj.Name_Box = {"別名", ""};
+    s.Cancel_Working_Object();
     EXPECT_EQ(m.Object_Data[0].Element_Num, before.Object_Data[0].Element_Num);
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "左下");
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Idle);
@@ -207,19 +207,19 @@ TEST_F(Objects, GroupChangeRules) {
     s.Object_Select(0);
     m.Edit_Object.DefAttr_Data = "";
     // Same group: nothing asked.
-    EXPECT_TRUE(s.cboObjKind_Click(0));
+    EXPECT_TRUE(s.Change_Object_Group(0));
     EXPECT_TRUE(port.boxes.empty());
     // Other shape, answered No: stays.
     port.answers = {Panel_Answer::No};
-    EXPECT_FALSE(s.cboObjKind_Click(1));
+    EXPECT_FALSE(s.Change_Object_Group(1));
     EXPECT_EQ(m.Edit_Object.Kind, 0);
     // Other count of default items, answered Yes: emptied for the new group.
-    EXPECT_TRUE(s.cboObjKind_Click(2));
+    EXPECT_TRUE(s.Change_Object_Group(2));
     EXPECT_EQ(m.Edit_Object.Kind, 2);
     EXPECT_EQ(port.Texts().back(), "初期属性数が異なるオブジェクトグループが選択されています。\r\nよろしていですか？");
     // The other type never succeeds: two messages.
     port.boxes.clear();
-    EXPECT_FALSE(s.cboObjKind_Click(3));
+    EXPECT_FALSE(s.Change_Object_Group(3));
     EXPECT_EQ(port.Texts(), (std::vector<std::string>{"オブジェクトグループタイプが異なります。",
                                                       "「編集対象選択」で「オブジェクトのタイプ」を変更してください。"}));
     EXPECT_EQ(m.Edit_Object.Kind, 2);
@@ -239,7 +239,7 @@ TEST_F(Objects, BoundaryAroundThePointTakesTheSmallestLoop) {
     ASSERT_TRUE(s.New_Obj_Line(false));
     m.Edit_Object.Center[0].X = 15;
     m.Edit_Object.Center[0].Y = 5;
-    s.cmdBoundarySolo();
+    s.Set_Boundary_Lines();
     std::vector<int32_t> got;
     for (int32_t i = 0; i < m.Edit_Object.Element_Num; ++i) got.push_back(m.Edit_Object.Element[size_t(i)].Number);
     std::sort(got.begin(), got.end());
@@ -247,7 +247,7 @@ TEST_F(Objects, BoundaryAroundThePointTakesTheSmallestLoop) {
     EXPECT_EQ(m.Edit_Object.Shape, Shape_Polygon);
     // Outside every loop: refused, the working copy unchanged.
     m.Edit_Object.Center[0].X = 50;
-    s.cmdBoundarySolo();
+    s.Set_Boundary_Lines();
     EXPECT_EQ(port.Texts().back(), "境界線を確定できませんでした。");
     EXPECT_EQ(m.Edit_Object.Element_Num, 4);
 }
@@ -261,16 +261,16 @@ TEST_F(Objects, PickingTable) {
     Settle(m);
     m.Line_Data[12].Edit_Target = false;
     m.Current_Map_Info.Extent = {0, 0, 20, 22};
-    s.Show_Other_Lines = true;
-    s.LineIndexMake();
+    s.Picking.Show_Other_Lines = true;
+    s.Picking.Make_Line_Index();
     // Halfway between line 4 (edit target) and line 12: the edit target wins.
-    EXPECT_EQ(s.NearMPLine(5, 20.5f, 1, true), 4);
-    EXPECT_EQ(s.NearMPLine(5, 20.9f, 1, true), 12);
-    EXPECT_EQ(s.NearMPLine(5, 20.9f, 1, false), 4);
-    EXPECT_EQ(s.NearMPLine(5, 21.0f, 0.5f, false), -1);
-    s.Show_Other_Lines = false;
-    s.LineIndexMake();
-    EXPECT_EQ(s.NearMPLine(5, 21.0f, 0.5f, true), -1);
+    EXPECT_EQ(s.Picking.Near_Line(5, 20.5f, 1, true), 4);
+    EXPECT_EQ(s.Picking.Near_Line(5, 20.9f, 1, true), 12);
+    EXPECT_EQ(s.Picking.Near_Line(5, 20.9f, 1, false), 4);
+    EXPECT_EQ(s.Picking.Near_Line(5, 21.0f, 0.5f, false), -1);
+    s.Picking.Show_Other_Lines = false;
+    s.Picking.Make_Line_Index();
+    EXPECT_EQ(s.Picking.Near_Line(5, 21.0f, 0.5f, true), -1);
 
     // Two objects at one point: the choice list, its cancel, no list.
     Add_Test_Object(m, 1, "駅", {});
@@ -282,7 +282,7 @@ TEST_F(Objects, PickingTable) {
     Add_Test_Object(m, 2, "まとめ", {1});
     m.Object_Data[3].Center[0] = {15, 15, -1, -1};
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     port.choices = {1};
     EXPECT_EQ(s.NearCore(5, 5.2f, 1.5f, true, true), 1);
     EXPECT_EQ(port.choice_titles.back(), "重複オブジェクト選択");
@@ -297,7 +297,7 @@ TEST_F(Objects, PickingTable) {
     EXPECT_EQ(s.NearCore(30, 30, 1.5f, true, true), -1);
     // An object that is not an edit target cannot be picked.
     m.Object_Data[2].Edit_Target = false;
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     EXPECT_EQ(s.NearCore(15, 15, 1.5f, true, true), -1);
 }
 
@@ -312,15 +312,15 @@ TEST_F(Objects, PropertyTexts) {
     m.Edit_Object.Element.push_back({3, 0, {}});
     m.Edit_Object.Element_Num = 5;
     m.Edit_Object.DefAttr_Data = "120\tA";
-    EXPECT_EQ(s.Object_Property_Text(),
+    EXPECT_EQ(s.Obj.Property_Text(),
               "オブジェクト番号：0\r\nオブジェクト名：左下\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n"
               "形状：線\r\n\r\n初期属性データ\r\n　人口：120(人)\r\n　区分：A\r\n　面積：\r\n\r\n\r\n"
               "使用ライン数：5\r\n使用ライン番号:\r\n0 2 6 8\r\n3 \r\n\r\n");
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     // A new object: the object count, no default items of a point group.
     s.Obj.Last_ObjGroup = 1;
     ASSERT_TRUE(s.New_Obj_Line(false));
-    EXPECT_EQ(s.Object_Property_Text(),
+    EXPECT_EQ(s.Obj.Property_Text(),
               "オブジェクト番号：1\r\nオブジェクト名：\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n"
               "形状：点\r\n\r\n初期属性データ：なし\r\n\r\n\r\n\r\n");
 }
@@ -337,9 +337,9 @@ TEST_F(Objects, PropertyTextInTimeSpaceMode) {
     m.Object_Data[2].Succession_Num = 1;
     Settle(m);
     s.Object_Select(0);
-    EXPECT_EQ(s.Object_Page.Name_Times, std::vector<std::string>{Get_ObjectNameTime_String(m.Edit_Object.Names[0])});
+    EXPECT_EQ(s.Obj.Page_Info.Name_Times, std::vector<std::string>{Get_ObjectNameTime_String(m.Edit_Object.Names[0])});
     const std::string date = Get_Date_String(20060001);
-    EXPECT_EQ(s.Object_Property_Text(),
+    EXPECT_EQ(s.Obj.Property_Text(),
               "オブジェクト番号：0\r\nオブジェクトタイプ：通常のオブジェクト\r\n\r\n形状：面\r\n\r\n"
               "初期属性データ：なし\r\n\r\n"
               "オブジェクト名の設定数：1\r\n" + Get_ObjectNameTime_String(m.Edit_Object.Names[0]) + "\r\n\r\n" +
@@ -348,9 +348,9 @@ TEST_F(Objects, PropertyTextInTimeSpaceMode) {
               "オブジェクトの編入:\r\n" + date + "　北を編入\r\n\r\n" +
               "\r\n使用ライン数：4\r\n使用ライン番号:\r\n0 2 6 8\r\n\r\n\r\n");
     // The line page lists the kind entries.
-    s.cmdObjectCancel();
+    s.Cancel_Working_Object();
     s.Line_Select(0);
-    EXPECT_EQ(s.Line_Page.Kind_Times, std::vector<std::string>{Get_LineKindTime_String(m, m.Edit_Line.Kind[0])});
+    EXPECT_EQ(s.Line.Page_Info.Kind_Times, std::vector<std::string>{Get_LineKindTime_String(m, m.Edit_Line.Kind[0])});
 }
 
 // ---- names ---------------------------------------------------------------------
@@ -372,7 +372,7 @@ TEST_F(Objects, NamesFromTheClipboardGoToClickedObjects) {
     Add_Test_Object(m, 1, "駅", {});
     m.Object_Data[1].Center[0] = {15, 15, -1, -1};
     Settle(m);
-    s.PointIndexMake();
+    s.Picking.Make_Point_Index();
     port.clipboard = "";
     EXPECT_FALSE(s.Set_Object_Name_from_Clipboard());
     EXPECT_EQ(port.Texts().back(), "クリップボードにデータがありません。");
@@ -425,7 +425,7 @@ TEST_F(Objects, NameBoxesAreTrimmed) {
     Grid_Map();
     s.Object_Select(0);
     s.Name_Box_Left(0, "  新\t名 ");
-    EXPECT_EQ(s.Name_Box[0], "新名");
+    EXPECT_EQ(s.Obj.Name_Box[0], "新名");
     EXPECT_EQ(m.Edit_Object.Names[0].Name1, "新名");
 }
 

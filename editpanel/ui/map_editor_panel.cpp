@@ -89,136 +89,16 @@ constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76,
 
 }  // namespace
 
-// ---- the tool --------------------------------------------------------------------
-
-void Panel_Tool::Press(const Map_Mouse_Event& e) {
-    Map_Editor_State& st = panel_.Host().Editor_State();
-    if (st.MouseDownFlag) return;
-    st.MouseDownFlag = true;
-    st.MouseDown_X = e.Map.X;
-    st.MouseDown_Y = e.Map.Y;
-    if (st.Mouse_Mode == Mode_Names_From_Clipboard || st.Mouse_Mode == Mode_Place_Two_Points) return;
-    const Program_Settings* set = panel_.Host().Editor_Settings();
-    panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
-    panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
-    panel_.Sync();
-    // A press may select, add or take away: the view shows it at once.
-    if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated ||
-        st.Mouse_Mode == Mode_Multi_Object || st.Mouse_Mode == Mode_Multi_Line)
-        panel_.Host().EditMapping(false);
-    if (Update_Canvas) Update_Canvas();
-}
-
-void Panel_Tool::Move(const Map_Mouse_Event& e) {
-    const bool was = panel_.Mouse().Dragging();
-    panel_.Mouse().Move(e.Map.X, e.Map.Y, e.Buttons & Qt::LeftButton);
-    if ((was || panel_.Mouse().Dragging()) && Update_Canvas) Update_Canvas();
-}
-
-void Panel_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& st = panel_.Host().Editor_State();
-    if (!st.MouseDownFlag) return;
-    st.MouseDownFlag = false;
-    if (st.Mouse_Mode == Mode_Names_From_Clipboard) {
-        panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
-        panel_.Sync();
-        return;
-    }
-    if (st.Mouse_Mode == Mode_Place_Two_Points) {
-        panel_.Point_Capture_Click(e.Map);
-        return;
-    }
-    if (panel_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) panel_.Host().EditMapping(false);
-    panel_.Sync();
-    if (Update_Canvas) Update_Canvas();
-}
-
-bool Panel_Tool::Key(const Map_Key_Event& e) {
-    if (e.Key != Qt::Key_Escape) return false;
-    panel_.Cancel_Current();
-    return true;
-}
-
-void Panel_Tool::Deactivate() {
-    panel_.Mouse().Cancel();
-}
-
-void Panel_Tool::Paint(QPainter& p) {
-    if (!To_Pixel) return;
-    Map_Data& m = panel_.Host().Edited_Map();
-    const Map_Editor_State& st = panel_.Host().Editor_State();
-    auto polyline = [&](const Map_Line& l) {
-        QPolygonF poly;
-        for (int32_t i = 0; i < Line_Vertex_Count(l); ++i) poly << To_Pixel(l.Points[size_t(i)]);
-        return poly;
-    };
-    p.setRenderHint(QPainter::Antialiasing, false);
-    if (st.Mouse_Mode == Mode_Place_Two_Points) panel_.Paint_Point_Capture(p);
-    const Panel_Mouse& mouse = panel_.Mouse();
-    // The picture holds the view with what is being edited; while a vertex
-    // or the whole line or selection is dragged, the dragged state is
-    // drawn over the picture saved without it.
-    if (st.Mouse_Mode == Mode_Edit_Line && mouse.Dragging()) {
-        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
-        Map_Line shown = m.Edit_Line;
-        if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))
-            shown.Points[size_t(mouse.Drag_Vertex())] = mouse.Drag_Point();
-        if (mouse.Whole_Drag())
-            for (Point_Data& q : shown.Points) q = {q.X + mouse.Drag_Offset().X, q.Y + mouse.Drag_Offset().Y};
-        const QPolygonF poly = polyline(shown);
-        p.setPen(QPen(QColor(255, 0, 0), 1));
-        p.drawPolyline(poly);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(QColor(255, 0, 255));
-        for (const QPointF& q : poly) p.drawEllipse(q, 3, 3);
-    } else if (st.Mouse_Mode == Mode_Edit_Object || st.Mouse_Mode == Mode_Edit_Aggregated) {
-        // The markers of the representative points, by the object's shape.
-        const Map_Object& o = m.Edit_Object;
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(QColor(255, 0, 0));
-        for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
-            Point_Data c{o.Center[size_t(i)].X, o.Center[size_t(i)].Y};
-            if (i == mouse.Drag_CorePoint()) c = mouse.Drag_Point();
-            const QPointF q = To_Pixel(c);
-            if (o.Shape == Shape_Line)
-                p.drawPolygon(QPolygonF({q + QPointF(0, -5), q + QPointF(-5, 2.5), q + QPointF(5, 2.5)}));
-            else if (o.Shape == Shape_Point)
-                p.drawEllipse(q, 4, 4);
-            else
-                p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
-            if (st.TimeSpaceMode_Flag)
-                p.drawText(QRectF(q.x() - 10, q.y() + 5, 20, 14), Qt::AlignHCenter | Qt::AlignTop,
-                           QString(QChar('A' + i)));
-        }
-    } else if ((st.Mouse_Mode == Mode_Multi_Line || st.Mouse_Mode == Mode_Multi_Object) && mouse.Whole_Drag()) {
-        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
-        Paint_Selection(p, mouse.Drag_Offset());
-    } else if (st.Mouse_Mode == Mode_Multi_Line) {
-        // The selected lines in red, as the view draws them, at once after
-        // a click changed the selection.
-        Paint_Selection(p, {0, 0});
-    }
-}
-
-void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
-    Map_Data& m = panel_.Host().Edited_Map();
-    const Map_Editor_State& st = panel_.Host().Editor_State();
-    Edit_Session& s = panel_.Session();
-    p.setPen(QPen(QColor(255, 0, 0), 1));
-    std::vector<int32_t> lines;
-    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selected_Line;
-    for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
-        if (!s.Object_Selected(o)) continue;
-        const Map_Object& x = m.Object_Data[size_t(o)];
-        for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
-    }
-    for (int32_t l : lines) {
-        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-        QPolygonF poly;
-        const Map_Line& shown = m.Line_Data[size_t(l)];
-        for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
-            poly << To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
-        p.drawPolyline(poly);
+Map_Tool* frmMapEditorPanel::Tool_of_Mode(int32_t mode) {
+    switch (mode) {
+        case Mode_Edit_Line: return &line_tool_;
+        case Mode_Edit_Object:
+        case Mode_Edit_Aggregated: return &object_tool_;
+        case Mode_Multi_Object:
+        case Mode_Multi_Line: return &selection_tool_;
+        case Mode_Names_From_Clipboard: return &name_tool_;
+        case Mode_Place_Two_Points: return &capture_tool_;
+        default: return nullptr;
     }
 }
 
@@ -242,8 +122,7 @@ frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
       port_(std::make_unique<Panel_Qt_Port>()),
       session_(host, *port_),
       mouse_(session_),
-      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)),
-      tool_(*this) {
+      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)) {
     mouse_.Set_Port(mouse_port_.get());
     Set_Form(this, "frmMapEditorPanel", U("編集パネル"), 3600, 5500);
     TabSelecter = Put<QStackedWidget>(this, "TabSelecter", nullptr, 0, 0, 3600, 5500);
@@ -306,21 +185,21 @@ void frmMapEditorPanel::Build_Object_Page(QWidget* pg) {
 
     connect(cboObjKind, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
-        session_.cboObjKind_Click(i);
+        session_.Change_Object_Group(i);
         Sync();
     });
     connect(cmdObjectRegist, &QPushButton::clicked, this, [this] { cmdObjectRegist_Click(); });
     connect(cmdObjectCancel, &QPushButton::clicked, this, [this] { cmdObjectCancel_Click(); });
     connect(cmdObjectDelete, &QPushButton::clicked, this, [this] { cmdObjectDelete_Click(); });
     connect(cmdObjectProperty, &QPushButton::clicked, this,
-            [this] { port_->Show_Text(session_.Object_Property_Text(), "オブジェクトのプロパティ"); });
+            [this] { port_->Show_Text(session_.Obj.Property_Text(), "オブジェクトのプロパティ"); });
     connect(cmdLineSapce, &QPushButton::clicked, this, [this] {
         Point_Data g{};
-        if (session_.Gap_Point(g)) host_.Show_Map_Point(g);
+        if (session_.Obj.Gap_Point(g)) host_.Show_Map_Point(g);
     });
     connect(cmdBoundarySolo, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < 2; ++i) session_.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
-        session_.cmdBoundarySolo();
+        for (int i = 0; i < 2; ++i) session_.Obj.Name_Box[size_t(i)] = txtName[size_t(i)]->text().toStdString();
+        session_.Set_Boundary_Lines();
         Sync();
         Refresh_View();
     });
@@ -349,27 +228,31 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
     cmdPanelHelp[2] = Put_Button(pg, "cmdPanelHelp[2]", "?", 3060, 4450, 400, 330);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        session_.Reverse_Line();
+        session_.Line.Reverse_Line();
         Refresh_View();
     });
     connect(cmdLineDivide_and_Node[0], &QPushButton::clicked, this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        session_.cmdLineDivide_and_Node(0);
+        session_.Divide_and_Node_Working_Line();
         QGuiApplication::restoreOverrideCursor();
         Sync();
         Refresh_View();
     });
     connect(cmdNode, &QPushButton::clicked, this, [this] {
-        session_.cmdNode();
+        session_.Node_Both_Ends();
         Sync();
         Refresh_View();
     });
     connect(cmdLineProperty, &QPushButton::clicked, this,
-            [this] { port_->Show_Text(session_.Line_Property_Text(), "ラインのプロパティ"); });
-    for (int i = 0; i < 3; ++i) connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+            [this] { port_->Show_Text(session_.Line.Property_Text(), "ラインのプロパティ"); });
+    // Register, delete, cancel.
+    static constexpr bool (Edit_Session::*line_commands[])() = {
+        &Edit_Session::Register_Working_Line, &Edit_Session::Delete_Working_Line, &Edit_Session::Cancel_Working_Line};
+    for (size_t i = 0; i < 3; ++i)
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Line_Command(line_commands[i]); });
     connect(cboLineKind, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
-        session_.Chosen_LineKind = i;
+        session_.Line.Chosen_Kind = i;
         Map_Line& l = host_.Edited_Map().Edit_Line;
         if (!l.Kind.empty()) l.Kind[0].Kind = i;
     });
@@ -393,7 +276,7 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdMultiObjectExe->setEnabled(false);
     // "終了" leaves the selection as the line page's end does.
     connect(cmdMultiObjectEnd, &QPushButton::clicked, this, [this] {
-        session_.Command3(2);
+        session_.End_Line_Selection();
         Sync();
     });
 
@@ -404,11 +287,13 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     static const char* const c3[] = {"線種変更", "削除", "終了"};
     static const char* const t3[] = {"選択したラインの線種を変更します", "選択したラインを削除します",
                                      "複数ライン選択モードから抜けます"};
-    for (int i = 0; i < 3; ++i) {
-        Command3[size_t(i)] = Put_Button(p3, Indexed("Command3", i), c3[i], 60 + i * 1140, 720, 1080, 420);
-        Command3[size_t(i)]->setToolTip(U(t3[i]));
-        connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] {
-            session_.Command3(i);
+    static constexpr void (Edit_Session::*c3_commands[])() = {
+        &Edit_Session::Change_Selected_Line_Kind, &Edit_Session::Delete_Selected_Lines, &Edit_Session::End_Line_Selection};
+    for (size_t i = 0; i < 3; ++i) {
+        Command3[i] = Put_Button(p3, Indexed("Command3", int(i)), c3[i], 60 + int(i) * 1140, 720, 1080, 420);
+        Command3[i]->setToolTip(U(t3[i]));
+        connect(Command3[i], &QPushButton::clicked, this, [this, i] {
+            (session_.*c3_commands[i])();
             Sync();
         });
     }
@@ -426,16 +311,16 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
         Sync();
     };
     connect(cmdCutLine_by_CrossPoint, &QPushButton::clicked, this,
-            [whole_lines] { whole_lines(&Edit_Session::cmdCutLine_by_CrossPoint); });
+            [whole_lines] { whole_lines(&Edit_Session::Cut_Selected_Lines_at_Crossings); });
     connect(cmdPhaseStructureLine, &QPushButton::clicked, this,
-            [whole_lines] { whole_lines(&Edit_Session::cmdPhaseStructureLine); });
+            [whole_lines] { whole_lines(&Edit_Session::Shared_Stretches_as_Lines); });
     connect(cmdNodalPointMake, &QPushButton::clicked, this,
-            [whole_lines] { whole_lines(&Edit_Session::cmdNodalPointMake); });
+            [whole_lines] { whole_lines(&Edit_Session::Join_Free_Ends); });
     connect(cmdSelectedLinenumber, &QPushButton::clicked, this,
             [this] { port_->Show_Text(session_.Selected_Line_Number_Text(), "複数ライン選択"); });
     connect(cmdLineDivide_and_Node[1], &QPushButton::clicked, this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        session_.cmdLineDivide_and_Node(1);
+        session_.Divide_and_Node_Selected_Lines();
         QGuiApplication::restoreOverrideCursor();
         Sync();
     });
@@ -487,25 +372,25 @@ void frmMapEditorPanel::Init() {
     session_.Init();
     mouse_.Cancel();
     const Program_Settings* set = host_.Editor_Settings();
-    session_.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
+    session_.Picking.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
     Fill_Combos();
     Sync();
 }
 
 void frmMapEditorPanel::LineIndexMake() {
     const Program_Settings* set = host_.Editor_Settings();
-    session_.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
-    session_.LineIndexMake();
+    session_.Picking.Show_Other_Lines = set && set->MapEditor_Option.Show_Other_Lines == 1;
+    session_.Picking.Make_Line_Index();
 }
 
-void frmMapEditorPanel::PointIndexMake() { session_.PointIndexMake(); }
+void frmMapEditorPanel::PointIndexMake() { session_.Picking.Make_Point_Index(); }
 
 void frmMapEditorPanel::Refresh_View() { host_.EditMapping(false); }
 
 void frmMapEditorPanel::Pick(Point_Data p, bool right, bool objects) {
     const float std_dis = host_.Editor_State().Std_Dis;
     const int32_t n =
-        objects ? session_.NearCore(p.X, p.Y, 3 * std_dis, true, true) : session_.NearMPLine(p.X, p.Y, std_dis, right);
+        objects ? session_.NearCore(p.X, p.Y, 3 * std_dis, true, true) : session_.Picking.Near_Line(p.X, p.Y, std_dis, right);
     if (n < 0) {
         // A right click on nothing offers the paste.
         if (right) {
@@ -553,10 +438,10 @@ void frmMapEditorPanel::New_Obj_Line(bool line_editing) {
 
 void frmMapEditorPanel::Place_Panel_beside_Extent(const Rect_Data& r) {
     QWidget* ed = host_.Editor_Window();
-    if (!tool_.To_Pixel || !ed) return;
+    if (!canvas_.To_Pixel || !ed) return;
     // The item on the screen: the map canvas's pixels made global.
     const QWidget* canvas = ed->findChild<QWidget*>(QStringLiteral("picMap"));
-    const QPointF a = tool_.To_Pixel({r.X1, r.Y1}), b = tool_.To_Pixel({r.X2, r.Y2});
+    const QPointF a = canvas_.To_Pixel({r.X1, r.Y1}), b = canvas_.To_Pixel({r.X2, r.Y2});
     const QPoint p1 = (canvas ? canvas : ed)->mapToGlobal(QPoint(int(std::min(a.x(), b.x())), int(std::min(a.y(), b.y()))));
     const QPoint p2 = (canvas ? canvas : ed)->mapToGlobal(QPoint(int(std::max(a.x(), b.x())), int(std::max(a.y(), b.y()))));
     Place_Panel_Beside_Item(this, QRect(p1, p2), ed->findChild<QWidget*>(QStringLiteral("picWork")));
@@ -583,7 +468,7 @@ void frmMapEditorPanel::tab_select(int32_t n) {
         caption = U("編集オブジェクト番号:") + QString::number(s.Obj.Edit_Object_Number);
     } else if (n == Page_Line) {
         Command2[0]->setDefault(true);
-        caption = U("編集ライン番号:") + QString::number(s.Edit_Line_Number);
+        caption = U("編集ライン番号:") + QString::number(s.Line.Number);
     }
     setWindowTitle(caption);
     if (!isVisible()) show();
@@ -599,7 +484,7 @@ void frmMapEditorPanel::Sync() {
     framTimeLinePanel->setVisible(ts);
     framNonTimeLinePanel->setVisible(!ts);
     if (s.Page == Page_Object) {
-        const Object_Page_Info& p = s.Object_Page;
+        const Object_Page_Info& p = s.Obj.Page_Info;
         if (p.Group >= 0 && p.Group < cboObjKind->count()) cboObjKind->setCurrentIndex(p.Group);
         cboObjKind->setEnabled(p.Group_Enabled);
         framTimeObjectPanel->setEnabled(p.Group_Enabled);
@@ -607,8 +492,8 @@ void frmMapEditorPanel::Sync() {
         cmdGSet->setEnabled(p.GSet_Enabled);
         cmdBoundarySolo->setEnabled(p.Boundary_Enabled);
         cmdLineSapce->setEnabled(p.Gap_Enabled);
-        cmdObjectDelete->setEnabled(s.Object_Delete_Enabled);
-        for (int i = 0; i < 2; ++i) txtName[size_t(i)]->setText(QString::fromStdString(s.Name_Box[size_t(i)]));
+        cmdObjectDelete->setEnabled(s.Obj.Delete_Enabled);
+        for (int i = 0; i < 2; ++i) txtName[size_t(i)]->setText(QString::fromStdString(s.Obj.Name_Box[size_t(i)]));
         lstObjtNameTime->clear();
         QStringList tips;
         for (const std::string& t : p.Name_Times) {
@@ -617,24 +502,24 @@ void frmMapEditorPanel::Sync() {
         }
         lstObjtNameTime->setToolTip(tips.join("\r\n"));
     } else if (s.Page == Page_Line) {
-        const Line_Page_Info_Data& p = s.Line_Page;
-        if (s.Chosen_LineKind >= 0 && s.Chosen_LineKind < cboLineKind->count())
-            cboLineKind->setCurrentIndex(s.Chosen_LineKind);
+        const Line_Page_Info_Data& p = s.Line.Page_Info;
+        if (s.Line.Chosen_Kind >= 0 && s.Line.Chosen_Kind < cboLineKind->count())
+            cboLineKind->setCurrentIndex(s.Line.Chosen_Kind);
         cboLineKind->setEnabled(p.Kind_Enabled);
         cmdLineTimekindSet->setEnabled(p.Kind_Enabled);  // a mesh line keeps its line kind
         lblLineEnd->setText(QString::fromStdString(p.End_Text));
         cmdNode->setEnabled(p.Node_Enabled);
         cmdLineDivide_and_Node[0]->setEnabled(p.Divide_Enabled);
-        Command2[1]->setEnabled(s.Line_Delete_Enabled);
+        Command2[1]->setEnabled(s.Line.Delete_Enabled);
         lstLineKindTIme->clear();
         for (const std::string& t : p.Kind_Times) lstLineKindTIme->addItem(QString::fromStdString(t));
         if (QWidget* ed = host_.Editor_Window())
             for (QAction* a : ed->findChildren<QAction*>())
                 if (a->objectName() == "mnuLineMenu4[3]") a->setText(QString::fromStdString(p.Loop_Caption));
     } else if (s.Page == Page_Multi_Line) {
-        lblNum->setText(QString::number(s.Selected_Line.size()));
+        lblNum->setText(QString::number(s.Selection.Lines.size()));
     } else if (s.Page == Page_Multi_Object) {
-        lblNum2->setText(QString::number(s.Selected_Object_Count()));
+        lblNum2->setText(QString::number(s.Selection.Object_Count()));
     } else if (s.Page == Page_Object_Name) {
         lstObjectName->clear();
         for (const auto& r : s.Name_List) lstObjectName->addItem(QString::fromStdString(Get_ObjectName_String(r[0], r[1])));
@@ -654,40 +539,38 @@ void frmMapEditorPanel::cmdObjectRegist_Click() {
     // A name still being typed counts (Enter leaves the focus in the box).
     if (!host_.Editor_State().TimeSpaceMode_Flag)
         for (int i = 0; i < 2; ++i) session_.Name_Box_Left(i, txtName[size_t(i)]->text().toStdString());
-    session_.cmdObjectRegist();
+    session_.Register_Working_Object();
     Sync();
 }
 
 void frmMapEditorPanel::cmdObjectCancel_Click() {
-    session_.cmdObjectCancel();
+    session_.Cancel_Working_Object();
     Sync();
 }
 
 void frmMapEditorPanel::cmdObjectDelete_Click() {
-    session_.cmdObjectDelete();
+    session_.Delete_Working_Object();
     Sync();
 }
 
-void frmMapEditorPanel::Command2_Click(int32_t index) {
+void frmMapEditorPanel::Line_Command(bool (Edit_Session::*command)()) {
     mouse_.Cancel();
-    session_.Line_Command(index);
+    (session_.*command)();
     Sync();
 }
 
-void frmMapEditorPanel::LineMenu4(int32_t index) {
-    session_.LineMenu4(index);
+void frmMapEditorPanel::Vertex_Action(const std::function<void(Working_Line&)>& action) {
+    action(session_.Line);
     host_.Editor_State().MouseDownFlag = false;
     Sync();
     Refresh_View();
 }
 
 void frmMapEditorPanel::Insert_LinePoint(int32_t count) {
-    session_.Insert_LinePoint(count);
+    session_.Line.Insert_LinePoint(count);
     Sync();
     Refresh_View();
 }
-
-void frmMapEditorPanel::MultiLinePointCopy(int32_t mf) { session_.MultiLinePointCopy(mf); }
 
 void frmMapEditorPanel::Set_Object_Name_from_Clipboard() {
     if (!session_.Set_Object_Name_from_Clipboard()) return;
@@ -698,7 +581,7 @@ void frmMapEditorPanel::Set_Object_Name_from_Clipboard() {
 void frmMapEditorPanel::Cancel_Current() {
     const int32_t mode = host_.Editor_State().Mouse_Mode;
     if (mode == Mode_Edit_Line)
-        Command2_Click(2);
+        Line_Command(&Edit_Session::Cancel_Working_Line);
     else if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated)
         cmdObjectCancel_Click();
 }
@@ -726,7 +609,7 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
     if (popup == Panel_Popup::First_Menu) set_item("mnuPaste", flag);
     if (popup == Panel_Popup::Object_Command) set_item("mnuCopySoloObject", flag);
     if (popup == Panel_Popup::Line_Menu) {
-        const std::array<bool, 7> on = session_.Line_Menu_Enabled();
+        const std::array<bool, 7> on = session_.Line.Menu_Enabled();
         for (QAction* a : ed->findChildren<QAction*>())
             for (int i = 0; i < 7; ++i)
                 if (a->objectName() == Indexed("mnuLineMenu4", i))
@@ -743,13 +626,13 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
 
 void frmMapEditorPanel::multiSelectButton(bool line_editing) {
     mouse_.Cancel();
-    session_.multiSelectButton(line_editing);
+    session_.Start_Multi_Selection(line_editing);
     Sync();
     Refresh_View();
 }
 
 void frmMapEditorPanel::Range_Select(const Rect_Data& r, bool lines) {
-    if (lines ? session_.RangeOperationLine(r) : session_.RangeOperationObj(r)) {
+    if (lines ? session_.Select_Lines_in_Range(r) : session_.Select_Objects_in_Range(r)) {
         Sync();
         Refresh_View();
     }
@@ -789,7 +672,7 @@ bool frmMapEditorPanel::eventFilter(QObject* watched, QEvent* event) {
             if (!t->text().isEmpty()) Set_IME_Mode(t, Name_Needs_IME(t->text().toStdString()) ? 1 : 2);
         } else if (event->type() == QEvent::FocusOut) {
             session_.Name_Box_Left(i, t->text().toStdString());
-            t->setText(QString::fromStdString(session_.Name_Box[size_t(i)]));
+            t->setText(QString::fromStdString(session_.Obj.Name_Box[size_t(i)]));
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -802,7 +685,7 @@ void frmMapEditorPanel::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         const int32_t mode = host_.Editor_State().Mouse_Mode;
-        if (mode == Mode_Edit_Line) return Command2_Click(0);
+        if (mode == Mode_Edit_Line) return Line_Command(&Edit_Session::Register_Working_Line);
         if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated) return cmdObjectRegist_Click();
     }
     QWidget::keyPressEvent(e);

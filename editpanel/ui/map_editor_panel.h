@@ -4,7 +4,7 @@
 // that only the program turns (tab_select); the widgets are bound to the
 // window-free Edit_Session, which does the work.  The panel reaches the
 // editor only through Map_Editor_Host; its mouse handling on the editor's
-// canvas is the map tool Tool().
+// canvas is one map tool per editing mode (Tool_of_Mode).
 #pragma once
 
 #include <QImage>
@@ -20,6 +20,7 @@
 #include "editpanel/multi_object.h"
 #include "editpanel/point_capture.h"
 #include "editpanel/panel_mouse.h"
+#include "editpanel/ui/panel_tools.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,38 +35,17 @@ class QStackedWidget;
 class frmMapEditorPanel;
 class Draw_Canvas;
 
-// The panel's gestures in the editing modes, as the tool of the editor's
-// canvas.
-class Panel_Tool : public Map_Tool {
-public:
-    explicit Panel_Tool(frmMapEditorPanel& panel) : panel_(panel) {}
-    void Press(const Map_Mouse_Event& e) override;
-    void Move(const Map_Mouse_Event& e) override;
-    void Release(const Map_Mouse_Event& e) override;
-    bool Wheel(const Map_Wheel_Event& e) override { return Wheel_Fallback && Wheel_Fallback(e); }
-    bool Key(const Map_Key_Event& e) override;
-    void Deactivate() override;
-    void Paint(QPainter& p) override;
-
-    // Set by the editor: the canvas pixel of a map point, and what a wheel
-    // turn does.
-    std::function<QPointF(Point_Data)> To_Pixel;
-    std::function<bool(const Map_Wheel_Event&)> Wheel_Fallback;
-    std::function<void()> Update_Canvas;
-
-private:
-    // The selected lines (or the lines of the selected objects) displaced by d.
-    void Paint_Selection(QPainter& p, Point_Data d);
-    frmMapEditorPanel& panel_;
-};
-
 class frmMapEditorPanel : public QWidget {
 public:
     frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent);
     ~frmMapEditorPanel() override;
 
     Edit_Session& Session() { return session_; }
-    Panel_Tool& Tool() { return tool_; }
+    // The tool of an editing mode (Mode_Edit_Line ...), null for a mode
+    // that is not the panel's.
+    Map_Tool* Tool_of_Mode(int32_t mode);
+    // Set by the editor for the tools.
+    Panel_Canvas& Canvas() { return canvas_; }
     Panel_Mouse& Mouse() { return mouse_; }
     Map_Editor_Host& Host() { return host_; }
 
@@ -90,10 +70,12 @@ public:
     void cmdObjectRegist_Click();
     void cmdObjectCancel_Click();
     void cmdObjectDelete_Click();
-    void Command2_Click(int32_t index);
-    void LineMenu4(int32_t index);
+    // A command of the line page (Register_Working_Line, Delete_Working_Line,
+    // Cancel_Working_Line); a gesture in progress is dropped first.
+    void Line_Command(bool (Edit_Session::*command)());
+    // A vertex action of the line popup, and the view renewed after it.
+    void Vertex_Action(const std::function<void(Working_Line&)>& action);
     void Insert_LinePoint(int32_t count);
-    void MultiLinePointCopy(int32_t mf);
     void Set_Object_Name_from_Clipboard();
     // The popup of the editor's menu table, at the cursor; the tag of the
     // chosen item of the element popups ("REMOVE", "TIMESET").  `flag`
@@ -110,7 +92,6 @@ public:
     // The clock of the mouse engine's hold delay (seconds, monotonic): the
     // steady clock unless set (tests set a clock of their own).
     std::function<double()> Clock;
-    void Copy_Object_Line(int32_t kind) { session_.Copy_Object_Line(kind); }
     void Past_Object_Line(bool line_editing);
     // The current page's cancel (Esc).
     void Cancel_Current();
@@ -201,7 +182,12 @@ private:
     Edit_Session session_;
     Panel_Mouse mouse_;
     std::unique_ptr<Mouse_Port> mouse_port_;
-    Panel_Tool tool_;
+    Panel_Canvas canvas_;
+    Line_Edit_Tool line_tool_{*this, canvas_};
+    Object_Edit_Tool object_tool_{*this, canvas_};
+    Selection_Tool selection_tool_{*this, canvas_};
+    Name_Pick_Tool name_tool_{*this, canvas_};
+    Point_Capture_Tool capture_tool_{*this, canvas_};
     std::unique_ptr<Multi_Object_Page> multi_;
     std::unique_ptr<ProgressLabel> multi_progress_;
     std::unique_ptr<Point_Capture_Page> capture_;

@@ -115,13 +115,13 @@ bool frmMapEditorPanel::Start_Point_Capture() {
     host_.EnableOff();
     st.Mouse_Mode = Mode_Place_Two_Points;
     st.Mouse_Mode2 = 0;
-    if (tool_.Update_Canvas) tool_.Update_Canvas();
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     return true;
 }
 
 void frmMapEditorPanel::Point_Capture_Click(Point_Data p) {
     capture_->Click(lstPointObject->currentRow(), p.X, p.Y);
-    if (tool_.Update_Canvas) tool_.Update_Canvas();
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
 }
 
 void frmMapEditorPanel::cmdPointObjectGet_Click() {
@@ -141,7 +141,7 @@ void frmMapEditorPanel::cmdPointObjectGet_Click() {
 
 void frmMapEditorPanel::cmdPointObjectReset_Click() {
     capture_->Reset();
-    if (tool_.Update_Canvas) tool_.Update_Canvas();
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
 }
 
 void frmMapEditorPanel::cmdPointObjectCancel_Click() {
@@ -152,15 +152,15 @@ void frmMapEditorPanel::cmdPointObjectCancel_Click() {
     Map_Editor_State& st = host_.Editor_State();
     st.Mouse_Mode = Mode_Idle;
     st.Mouse_Mode2 = 0;
-    if (tool_.Update_Canvas) tool_.Update_Canvas();
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
 }
 
 void frmMapEditorPanel::Paint_Point_Capture(QPainter& p) {
-    if (!tool_.To_Pixel) return;
+    if (!canvas_.To_Pixel) return;
     p.setPen(QPen(QColor(255, 0, 0), 2));
     for (const TwoPoint_RefPoint& r : capture_->Ref) {
         if (r.Index < 0) continue;
-        const QPointF q = tool_.To_Pixel({r.X, r.Y});
+        const QPointF q = canvas_.To_Pixel({r.X, r.Y});
         p.drawLine(QPointF(q.x() - 5, q.y()), QPointF(q.x() + 5, q.y()));
         p.drawLine(QPointF(q.x(), q.y() - 5), QPointF(q.x(), q.y() + 5));
         p.drawText(q + QPointF(6, -4), QString::fromStdString(r.Name));

@@ -196,7 +196,7 @@ TEST_F(Time_Window_Test, LineKindsByPeriodFromTheLinePageAndTheMultiLinePage) {
     EXPECT_EQ(panel->lstLineKindTIme->item(0)->text().toStdString(), "【境界】2000/1/1 - 2005/12/31");
 
     // Several lines: no references, one row, and every line gets the list.
-    panel->Session().Selected_Line = {3, 4};
+    panel->Session().Selection.Lines = {3, 4};
     runner.Then([&](QDialog& d) {
         EXPECT_FALSE(In<QWidget>(d, "framRef")->isVisible());
         auto* list = In<QListWidget>(d, "lstLineList");

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/binary_io.h"
@@ -72,7 +73,7 @@ struct Panel_Test : Editor_Window_Test {
             const QPoint px = Pixel(line.Points[size_t(vertex)]);
             if (!Canvas()->rect().adjusted(40, 40, -40, -40).contains(px)) continue;
             const Point_Data at = Map_At(px);
-            if (Panel().Session().NearMPLine(at.X, at.Y, w->State_.Std_Dis, false) == l) return l;
+            if (Panel().Session().Picking.Near_Line(at.X, at.Y, w->State_.Std_Dis, false) == l) return l;
         }
         return -1;
     }
@@ -91,7 +92,7 @@ TEST_F(Panel_Test, PickACoastlineMoveAVertexRegisterSaveAndReopen) {
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
     Process_Events();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
-    EXPECT_EQ(Panel().Session().Edit_Line_Number, l);
+    EXPECT_EQ(Panel().Session().Line.Number, l);
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().TabSelecter->currentIndex(), 1);
     EXPECT_EQ(Panel().windowTitle().toStdString(), "編集ライン番号:" + std::to_string(l));
@@ -230,7 +231,7 @@ TEST_F(Panel_Test, NewLineFromTheToolStripAndThePopupItems) {
     EXPECT_EQ(map.Edit_Line.Point_Num, 3);
     // The popup items are bound: insert a vertex into segment 0, then
     // register through the line command popup's item.
-    Panel().Session().Selected_Segment = 0;
+    Panel().Session().Line.Selected_Segment = 0;
     for (const char* item : {"mnuLineMenu4[0]", "mnuLineMenu4[4]", "mnuInsertLinePoint[0]", "mnuRegLine", "mnuCancelLine",
                              "mnuLinePointCopy", "mnuRegObject", "mnuCancelObject", "mnuSet_Object_Name"})
         EXPECT_TRUE(w->Is_Bound(item)) << item;
@@ -312,7 +313,7 @@ TEST_F(Panel_Test, FoundObjectsAndLinesGoIntoEditing) {
     ASSERT_TRUE(w->Object_Select && w->Line_Select);
     w->Line_Select(0);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
-    EXPECT_EQ(Panel().Session().Edit_Line_Number, 0);
+    EXPECT_EQ(Panel().Session().Line.Number, 0);
     QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
     w->Object_Select(1);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Object);
@@ -334,7 +335,7 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     const int32_t l = Pickable_Line(k);
     ASSERT_GE(l, 0);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Pixel(map.Line_Data[size_t(l)].Points[size_t(k)]));
-    EXPECT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    EXPECT_EQ(Panel().Session().Selection.Lines, std::vector<int32_t>{l});
     EXPECT_EQ(Panel().lblNum->text(), "1");
     QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
@@ -348,7 +349,7 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
     EXPECT_EQ(Panel().TabSelecter->currentIndex(), Page_Multi_Object);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Object_Pixel(o));
-    EXPECT_TRUE(Panel().Session().Object_Selected(o));
+    EXPECT_TRUE(Panel().Session().Selection.Object_Selected(o));
     EXPECT_EQ(Panel().lblNum2->text(), "1");
     QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
@@ -365,9 +366,9 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     w->Menu_Item("mnuMultiSelect[2]")->trigger();
     w->Range_Menu()->close();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Object);
-    EXPECT_TRUE(Panel().Session().Object_Selected(o));
-    EXPECT_GT(Panel().Session().Selected_Object_Count(), 1);
-    EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selected_Object_Count());
+    EXPECT_TRUE(Panel().Session().Selection.Object_Selected(o));
+    EXPECT_GT(Panel().Session().Selection.Object_Count(), 1);
+    EXPECT_EQ(Panel().lblNum2->text().toInt(), Panel().Session().Selection.Object_Count());
     w->grab().save(Screenshot_Path("mouse_multi_object.png"));
     Panel().grab().save(Screenshot_Path("mouse_panel_page2.png"));
     QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
@@ -382,7 +383,7 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     w->Menu_Item("mnuMultiSelect[1]")->trigger();
     w->Range_Menu()->close();
     ASSERT_EQ(w->State_.Mouse_Mode, Mode_Multi_Line);
-    EXPECT_GT(Panel().Session().Selected_Line.size(), 1u);
+    EXPECT_GT(Panel().Session().Selection.Lines.size(), 1u);
     QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
 }
 
@@ -534,12 +535,12 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     const Map_Line& line = map.Line_Data[size_t(l)];
     const QPoint at = Pixel(line.Points[size_t(k)]);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
-    ASSERT_EQ(Panel().Session().Selected_Line, std::vector<int32_t>{l});
+    ASSERT_EQ(Panel().Session().Selection.Lines, std::vector<int32_t>{l});
     auto overlay = [&] {
         QImage img(Canvas()->size(), QImage::Format_ARGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        Panel().Tool().Paint(p);
+        Panel().Tool_of_Mode(w->State_.Mouse_Mode)->Paint(p);
         return img;
     };
     auto red = [](const QImage& img, QPoint q) {
@@ -555,7 +556,7 @@ TEST_F(Panel_Test, SelectionOverlayFollowsTheViewTransformAndTheDrag) {
     // lower, and not where it was.
     settings.MapEditor_Option.Drag_Drop = 1;
     const QPoint empty = at + QPoint(0, 15);
-    ASSERT_LT(Panel().Session().NearMPLine(Map_At(empty).X, Map_At(empty).Y, w->State_.Std_Dis, true), 0);
+    ASSERT_LT(Panel().Session().Picking.Near_Line(Map_At(empty).X, Map_At(empty).Y, w->State_.Std_Dis, true), 0);
     const auto now = std::make_shared<double>(0);  // the panel's clock, in seconds
     Panel().Clock = [now] { return *now; };
     QTest::mousePress(Canvas(), Qt::LeftButton, {}, empty);
@@ -607,4 +608,56 @@ TEST_F(Panel_Test, NameBoxesTakeJapaneseAfterAnAsciiName) {
     EXPECT_EQ(map.Edit_Object.Names[0].Name1, "東京");
     EXPECT_EQ(map.Edit_Object.Names[0].Name2, "東京");
     QTest::mouseClick(Panel().cmdObjectCancel, Qt::LeftButton);
+}
+
+// Each editing mode entered from the editor has its own tool on the
+// canvas, read back from the canvas after an event there.
+TEST_F(Panel_Test, EachEditingModeIsItsOwnToolOnTheCanvas) {
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        int32_t mode;
+        std::function<bool(Map_Tool*)> is_its_tool;
+    };
+    int32_t k = 0;
+    const int32_t l = Pickable_Line(k);
+    ASSERT_GE(l, 0);
+    const Case cases[] = {
+        {"a line picked", [&] { w->Line_Select(l); }, Mode_Edit_Line,
+         [](Map_Tool* t) { return dynamic_cast<Line_Edit_Tool*>(t) != nullptr; }},
+        {"an object picked", [&] { w->Object_Select(1); }, Mode_Edit_Object,
+         [](Map_Tool* t) { return dynamic_cast<Object_Edit_Tool*>(t) != nullptr; }},
+        {"複数選択 of lines",
+         [&] {
+             QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+             QTest::mouseClick(w->cmdSel, Qt::LeftButton);
+         },
+         Mode_Multi_Line, [](Map_Tool* t) { return dynamic_cast<Selection_Tool*>(t) != nullptr; }},
+        {"names from the clipboard",
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromUtf8("名前\tなまえ\r\n二つ目\r\n"));
+             w->Menu_Item("mnuSet_Object_Name")->trigger();
+         },
+         Mode_Names_From_Clipboard, [](Map_Tool* t) { return dynamic_cast<Name_Pick_Tool*>(t) != nullptr; }},
+    };
+    int moves = 0;
+    for (const Case& c : cases) {
+        c.enter();
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, c.mode) << c.what;
+        ++moves;
+        QTest::mouseMove(Canvas(), QPoint(5 + moves, 5));
+        Process_Events();
+        Map_Tool* tool = w->Canvas()->Tool();
+        EXPECT_TRUE(c.is_its_tool(tool)) << c.what;
+        EXPECT_EQ(tool, Panel().Tool_of_Mode(c.mode)) << c.what;
+        Panel().Cancel_Current();
+        if (c.mode == Mode_Multi_Line) QTest::mouseClick(Panel().Command3[2], Qt::LeftButton);
+        if (c.mode == Mode_Names_From_Clipboard) QTest::mouseClick(Panel().Command5, Qt::LeftButton);
+        Process_Events();
+        ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle) << c.what;
+    }
+    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Idle), nullptr);
+    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Edit_Aggregated), Panel().Tool_of_Mode(Mode_Edit_Object));
+    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Multi_Object), Panel().Tool_of_Mode(Mode_Multi_Line));
 }

@@ -1,0 +1,158 @@
+#include "editpanel/ui/panel_tools.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include "common/program_settings.h"
+#include "editpanel/ui/map_editor_panel.h"
+#include "mapdata/line_topology.h"
+
+// ---- what every panel tool does ------------------------------------------------------
+
+void Panel_Tool::Press(const Map_Mouse_Event& e) {
+    Map_Editor_State& st = panel_.Host().Editor_State();
+    if (st.MouseDownFlag) return;
+    st.MouseDownFlag = true;
+    st.MouseDown_X = e.Map.X;
+    st.MouseDown_Y = e.Map.Y;
+    On_Press(e);
+}
+
+void Panel_Tool::On_Press(const Map_Mouse_Event& e) { Engine_Press(e, false); }
+
+void Panel_Tool::Engine_Press(const Map_Mouse_Event& e, bool redraw) {
+    const Program_Settings* set = panel_.Host().Editor_Settings();
+    panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
+    panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
+    panel_.Sync();
+    if (redraw) panel_.Host().EditMapping(false);
+    Update();
+}
+
+void Panel_Tool::Move(const Map_Mouse_Event& e) {
+    const bool was = panel_.Mouse().Dragging();
+    panel_.Mouse().Move(e.Map.X, e.Map.Y, e.Buttons & Qt::LeftButton);
+    if (was || panel_.Mouse().Dragging()) Update();
+}
+
+void Panel_Tool::Release(const Map_Mouse_Event& e) {
+    Map_Editor_State& st = panel_.Host().Editor_State();
+    if (!st.MouseDownFlag) return;
+    st.MouseDownFlag = false;
+    On_Release(e);
+}
+
+void Panel_Tool::On_Release(const Map_Mouse_Event& e) {
+    if (panel_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) panel_.Host().EditMapping(false);
+    panel_.Sync();
+    Update();
+}
+
+bool Panel_Tool::Key(const Map_Key_Event& e) {
+    if (e.Key != Qt::Key_Escape) return false;
+    panel_.Cancel_Current();
+    return true;
+}
+
+void Panel_Tool::Deactivate() { panel_.Mouse().Cancel(); }
+
+void Panel_Tool::Update() const {
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
+}
+
+void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
+    Map_Data& m = panel_.Host().Edited_Map();
+    const Map_Editor_State& st = panel_.Host().Editor_State();
+    Edit_Session& s = panel_.Session();
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    std::vector<int32_t> lines;
+    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selection.Lines;
+    for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
+        if (!s.Selection.Object_Selected(o)) continue;
+        const Map_Object& x = m.Object_Data[size_t(o)];
+        for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
+    }
+    for (int32_t l : lines) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        QPolygonF poly;
+        const Map_Line& shown = m.Line_Data[size_t(l)];
+        for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
+            poly << canvas_.To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
+        p.drawPolyline(poly);
+    }
+}
+
+// ---- the tools of the modes --------------------------------------------------------------
+
+void Line_Edit_Tool::Paint(QPainter& p) {
+    const Panel_Mouse& mouse = panel_.Mouse();
+    // The picture holds the view with what is being edited; while a vertex
+    // or the whole line is dragged, the dragged state is drawn over the
+    // picture saved without it.
+    if (!canvas_.To_Pixel || !mouse.Dragging()) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
+    Map_Line shown = panel_.Host().Edited_Map().Edit_Line;
+    if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))
+        shown.Points[size_t(mouse.Drag_Vertex())] = mouse.Drag_Point();
+    if (mouse.Whole_Drag())
+        for (Point_Data& q : shown.Points) q = {q.X + mouse.Drag_Offset().X, q.Y + mouse.Drag_Offset().Y};
+    QPolygonF poly;
+    for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i) poly << canvas_.To_Pixel(shown.Points[size_t(i)]);
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    p.drawPolyline(poly);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(255, 0, 255));
+    for (const QPointF& q : poly) p.drawEllipse(q, 3, 3);
+}
+
+void Object_Edit_Tool::Paint(QPainter& p) {
+    if (!canvas_.To_Pixel) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const Panel_Mouse& mouse = panel_.Mouse();
+    const bool time_space = panel_.Host().Editor_State().TimeSpaceMode_Flag;
+    // The markers of the representative points, by the object's shape.
+    const Map_Object& o = panel_.Host().Edited_Map().Edit_Object;
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(255, 0, 0));
+    for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
+        Point_Data c{o.Center[size_t(i)].X, o.Center[size_t(i)].Y};
+        if (i == mouse.Drag_CorePoint()) c = mouse.Drag_Point();
+        const QPointF q = canvas_.To_Pixel(c);
+        if (o.Shape == Shape_Line)
+            p.drawPolygon(QPolygonF({q + QPointF(0, -5), q + QPointF(-5, 2.5), q + QPointF(5, 2.5)}));
+        else if (o.Shape == Shape_Point)
+            p.drawEllipse(q, 4, 4);
+        else
+            p.drawRect(QRectF(q.x() - 4, q.y() - 4, 8, 8));
+        if (time_space)
+            p.drawText(QRectF(q.x() - 10, q.y() + 5, 20, 14), Qt::AlignHCenter | Qt::AlignTop, QString(QChar('A' + i)));
+    }
+}
+
+void Selection_Tool::Paint(QPainter& p) {
+    if (!canvas_.To_Pixel) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const Panel_Mouse& mouse = panel_.Mouse();
+    if (mouse.Whole_Drag()) {
+        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
+        Paint_Selection(p, mouse.Drag_Offset());
+    } else if (panel_.Host().Editor_State().Mouse_Mode == Mode_Multi_Line) {
+        // The selected lines in red, as the view draws them, at once after
+        // a click changed the selection.
+        Paint_Selection(p, {0, 0});
+    }
+}
+
+void Name_Pick_Tool::On_Release(const Map_Mouse_Event& e) {
+    panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
+    panel_.Sync();
+}
+
+void Point_Capture_Tool::Paint(QPainter& p) {
+    if (!canvas_.To_Pixel) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    panel_.Paint_Point_Capture(p);
+}
+
+void Point_Capture_Tool::On_Release(const Map_Mouse_Event& e) { panel_.Point_Capture_Click(e.Map); }

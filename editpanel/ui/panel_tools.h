@@ -1,0 +1,112 @@
+// The editing panel's tools on the editor's canvas, one per editing mode:
+// the working line (vertex drags, the line popups), the working object and
+// the aggregated object (representative points, element lines or
+// members), the selections of several lines or objects, the names from a
+// clipboard list, and the placing of named points.  Each is a Map_Tool; the
+// panel offers the tool of a mode through Tool_of_Mode, and the editor makes
+// it the canvas's current tool before each event.  The gestures themselves
+// are the panel's mouse engine (Panel_Mouse).
+#pragma once
+
+#include <QPointF>
+#include <functional>
+
+#include "common/geometry.h"
+#include "draw/ui/map_tool.h"
+
+class frmMapEditorPanel;
+
+// What the editor gives the panel's tools: the canvas pixel of a map point,
+// what a wheel turn does, and the canvas's repaint.
+struct Panel_Canvas {
+    std::function<QPointF(Point_Data)> To_Pixel;
+    std::function<bool(const Map_Wheel_Event&)> Wheel_Fallback;
+    std::function<void()> Update_Canvas;
+};
+
+// What every panel tool does: a press and its release are paired through
+// the editor's MouseDownFlag (where the press happened is kept), the wheel
+// goes to the editor, Esc cancels the current page, and leaving the tool
+// drops a gesture in progress.  A press and a release go to the mouse
+// engine unless a tool does otherwise.
+class Panel_Tool : public Map_Tool {
+public:
+    Panel_Tool(frmMapEditorPanel& panel, Panel_Canvas& canvas) : panel_(panel), canvas_(canvas) {}
+    void Press(const Map_Mouse_Event& e) final;
+    void Move(const Map_Mouse_Event& e) override;
+    void Release(const Map_Mouse_Event& e) final;
+    bool Wheel(const Map_Wheel_Event& e) override { return canvas_.Wheel_Fallback && canvas_.Wheel_Fallback(e); }
+    bool Key(const Map_Key_Event& e) override;
+    void Deactivate() override;
+
+protected:
+    virtual void On_Press(const Map_Mouse_Event& e);
+    virtual void On_Release(const Map_Mouse_Event& e);
+    // The press through the mouse engine; the view is redrawn at once after
+    // it when `redraw` (a press that selects, adds or takes away).
+    void Engine_Press(const Map_Mouse_Event& e, bool redraw);
+    void Update() const;
+    // The selected lines (or the lines of the selected objects) displaced by d.
+    void Paint_Selection(QPainter& p, Point_Data d);
+
+    frmMapEditorPanel& panel_;
+    Panel_Canvas& canvas_;
+};
+
+// Mode_Edit_Line: the working line's vertices are dragged, inserted and
+// picked for the line popup; the dragged state is drawn over the saved view.
+class Line_Edit_Tool : public Panel_Tool {
+public:
+    using Panel_Tool::Panel_Tool;
+    void Paint(QPainter& p) override;
+};
+
+// The tools whose press may select, add or take away: the view shows it
+// at once.
+class Selecting_Tool : public Panel_Tool {
+public:
+    using Panel_Tool::Panel_Tool;
+
+protected:
+    void On_Press(const Map_Mouse_Event& e) override { Engine_Press(e, true); }
+};
+
+// Mode_Edit_Object and Mode_Edit_Aggregated: the representative points are
+// dragged, lines or members added and taken away; the point markers are
+// drawn by the object's shape.
+class Object_Edit_Tool : public Selecting_Tool {
+public:
+    using Selecting_Tool::Selecting_Tool;
+    void Paint(QPainter& p) override;
+};
+
+// Mode_Multi_Line and Mode_Multi_Object: clicks toggle lines or objects;
+// the selected lines are drawn in red (displaced while they are dragged).
+class Selection_Tool : public Selecting_Tool {
+public:
+    using Selecting_Tool::Selecting_Tool;
+    void Paint(QPainter& p) override;
+};
+
+// Mode_Names_From_Clipboard: a click names the object under it from the
+// chosen row of the list.
+class Name_Pick_Tool : public Panel_Tool {
+public:
+    using Panel_Tool::Panel_Tool;
+
+protected:
+    void On_Press(const Map_Mouse_Event& e) override {}
+    void On_Release(const Map_Mouse_Event& e) override;
+};
+
+// Mode_Place_Two_Points: a click places the chosen named point; the placed
+// points are drawn with their names.
+class Point_Capture_Tool : public Panel_Tool {
+public:
+    using Panel_Tool::Panel_Tool;
+    void Paint(QPainter& p) override;
+
+protected:
+    void On_Press(const Map_Mouse_Event& e) override {}
+    void On_Release(const Map_Mouse_Event& e) override;
+};
