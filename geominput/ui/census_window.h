@@ -3,9 +3,7 @@
 // the new map is in place, -1 on Cancel or the close box.
 #pragma once
 
-#include <QDialog>
-
-#include "editor/import_session.h"
+#include "importers/ui/import_windows.h"
 
 class QGroupBox;
 class QListWidget;
@@ -14,7 +12,7 @@ class Folder_Select_Box;
 class QLabel;
 class QProgressBar;
 
-class frmMEDTokeiGIS : public QDialog {
+class frmMEDTokeiGIS : public Import_Dialog {
 public:
     explicit frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent = nullptr);
 
