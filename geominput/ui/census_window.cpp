@@ -26,12 +26,12 @@ frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : Import_Dia
     FolderSelectBox = Put_Folder_Box({120, 120, 5760, 360}, [this] { Set_Census_File_List(); });
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町村", 120, 600, 3600, 3960);
     lstGyousei = Put_Choice_List(Frame1, "lstGyousei", {120, 300, 3360, 3000});
-    const auto select = Put_Select_Buttons(Frame1, lstGyousei, "cmdAllSelect", {120, 3420, 1560, 420}, "cmdAllNonSelect",
-                                           {1920, 3420, 1560, 420});
+    const auto select = Put_Select_Buttons(Frame1, lstGyousei, "cmdAllSelect", {120, 3420, 1560, 420},
+                                           "cmdAllNonSelect", {1920, 3420, 1560, 420});
     cmdAllSelect = select.All;
     cmdAllNonSelect = select.Clear;
-    const auto buttons = Put_Action_Buttons(
-        {{3960, 720, 1920, 480}, {3960, 1320, 1920, 480}, {3960, 1920, 1920, 480}, 488}, [this] { cmdOK_Click(); });
+    const auto buttons = Put_Action_Buttons({{3960, 720, 1920, 480}, {3960, 1320, 1920, 480}, {3960, 1920, 1920, 480}},
+                                            488, [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

@@ -26,8 +26,9 @@ frmKibanTizu::frmKibanTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     cmdAddFile = Put_Button(this, "cmdAddFile", "追加", 5640, 480, 1440, 420);
     Put_Array<QPushButton>(cmdErase, this, "cmdErase", {"取り消し", "全て取り消し"}, 5640, 1020, 1440, 420, 0, 540);
     ProgressLabel = Put_Progress({120, 3540, 6960, 300});
-    const auto buttons = Put_Action_Buttons(
-        {{2760, 3960, 1380, 420}, {4230, 3960, 1380, 420}, {5700, 3960, 1380, 420}, 482, false}, [this] { cmdOK_Click(); });
+    const auto buttons =
+        Put_Action_Buttons({{2760, 3960, 1380, 420}, {4230, 3960, 1380, 420}, {5700, 3960, 1380, 420}, false}, 482,
+                           [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

@@ -23,7 +23,8 @@ QListWidget* Import_Dialog::Put_Choice_List(QWidget* frame, const char* name, Tw
 }
 
 Import_Dialog::Select_Buttons Import_Dialog::Put_Select_Buttons(QWidget* frame, QListWidget* list, const char* all_name,
-                                                                Twips_Place all, const char* clear_name, Twips_Place clear) {
+                                                                Twips_Place all, const char* clear_name,
+                                                                Twips_Place clear) {
     Select_Buttons b{Put_Button(frame, all_name, "すべて選択", all.Left, all.Top, all.Width, all.Height),
                      Put_Button(frame, clear_name, "選択クリア", clear.Left, clear.Top, clear.Width, clear.Height)};
     connect(b.All, &QPushButton::clicked, frame, [list] { List_Select_All(list, true); });
@@ -35,14 +36,15 @@ Progress_Label_Box* Import_Dialog::Put_Progress(Twips_Place at) {
     return Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, at.Left, at.Top, at.Width, at.Height);
 }
 
-Import_Dialog::Action_Buttons Import_Dialog::Put_Action_Buttons(const Action_Places& p, const std::function<void()>& ok) {
+Import_Dialog::Action_Buttons Import_Dialog::Put_Action_Buttons(const Action_Places& p, int help_topic, const Run& ok) {
     Action_Buttons b{};
     b.OK = Put_Button(this, p.OK_Name, "ファイル変換", p.OK.Left, p.OK.Top, p.OK.Width, p.OK.Height);
     if (p.OK_Default) b.OK->setDefault(true);
-    b.Cancel = Put_Button(this, p.Cancel_Name, "キャンセル", p.Cancel.Left, p.Cancel.Top, p.Cancel.Width, p.Cancel.Height);
+    b.Cancel =
+        Put_Button(this, p.Cancel_Name, "キャンセル", p.Cancel.Left, p.Cancel.Top, p.Cancel.Width, p.Cancel.Height);
     b.Help = Put_Button(this, "cmdHelp", "ヘルプ", p.Help.Left, p.Help.Top, p.Help.Width, p.Help.Height);
     connect(b.OK, &QPushButton::clicked, this, [ok] { ok(); });
     Cancel_On(b.Cancel);
-    connect(b.Help, &QPushButton::clicked, this, [this, topic = p.Help_Topic] { Show_Help(this, topic); });
+    connect(b.Help, &QPushButton::clicked, this, [this, help_topic] { Show_Help(this, help_topic); });
     return b;
 }

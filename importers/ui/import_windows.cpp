@@ -144,8 +144,9 @@ frmSuchiTizu500MAN::frmSuchiTizu500MAN(Map_Import_Env env, QWidget* parent) : Im
     }
     FolderSelectBox = Put_Folder_Box({120, 3240, 5820, 360}, [this] { Find_Layer_Files(); });
     ProgressLabel = Put_Progress({120, 3660, 5820, 300});
-    const auto buttons = Put_Action_Buttons(
-        {{120, 4080, 1860, 480}, {2130, 4080, 1860, 480}, {4080, 4080, 1860, 480}, 156, false}, [this] { cmdOK_Click(); });
+    const auto buttons =
+        Put_Action_Buttons({{120, 4080, 1860, 480}, {2130, 4080, 1860, 480}, {4080, 4080, 1860, 480}, false}, 156,
+                           [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;
@@ -198,10 +199,9 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     }
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 2700, 2880, 4500, 360);
     ProgressLabel = Put_Progress({120, 3990, 7080, 300});
-    const auto buttons =
-        Put_Action_Buttons({{2700, 3420, 1440, 480}, {4230, 3420, 1440, 480}, {5760, 3420, 1440, 480}, 150, false,
-                            "cmdOK", "cmdEnd"},
-                           [this] { cmdOK_Click(); });
+    const auto buttons = Put_Action_Buttons(
+        {{2700, 3420, 1440, 480}, {4230, 3420, 1440, 480}, {5760, 3420, 1440, 480}, false, "cmdOK", "cmdEnd"}, 150,
+        [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdOK->setToolTip(QString::fromUtf8("選択箇所をZorvela形式に変換します"));
     cmdEnd = buttons.Cancel;
@@ -277,8 +277,8 @@ frmSuchi25000GyoseiXML::frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* pare
     chkSuibu->setChecked(true);
     framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 3300, 1020, 3900, 1560);
     Put_Naming_Boxes(framObName, chkObject_name, 3900);
-    const auto buttons = Put_Action_Buttons(
-        {{3300, 3420, 1260, 480}, {4620, 3420, 1260, 480}, {5940, 3420, 1260, 480}, 152}, [this] { cmdOK_Click(); });
+    const auto buttons = Put_Action_Buttons({{3300, 3420, 1260, 480}, {4620, 3420, 1260, 480}, {5940, 3420, 1260, 480}},
+                                            152, [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

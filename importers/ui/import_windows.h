@@ -73,12 +73,12 @@ protected:
     };
     struct Action_Places {
         Twips_Place OK, Cancel, Help;
-        int Help_Topic;
         bool OK_Default = true;
         const char* OK_Name = "cmdOK";
         const char* Cancel_Name = "cmdCancel";
     };
-    Action_Buttons Put_Action_Buttons(const Action_Places& places, const std::function<void()>& ok);
+    using Run = std::function<void()>;
+    Action_Buttons Put_Action_Buttons(const Action_Places& places, int help_topic, const Run& ok);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

@@ -31,8 +31,9 @@ frmSuchiTochiJoken::frmSuchiTochiJoken(Map_Import_Env env, QWidget* parent) : Im
     chkContour[0] = Put<QCheckBox>(this, Indexed("chkContour", 0), "等地盤高線", 240, 4440, 2400, 300);
     chkContour[1] = Put<QCheckBox>(this, Indexed("chkContour", 1), "等地盤高補助曲線", 2760, 4440, 3000, 300);
     ProgressLabel = Put_Progress({120, 4860, 7920, 300});
-    const auto buttons = Put_Action_Buttons(
-        {{3540, 5280, 1440, 480}, {5070, 5280, 1440, 480}, {6600, 5280, 1440, 480}, 468, false}, [this] { cmdOK_Click(); });
+    const auto buttons =
+        Put_Action_Buttons({{3540, 5280, 1440, 480}, {5070, 5280, 1440, 480}, {6600, 5280, 1440, 480}, false}, 468,
+                           [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

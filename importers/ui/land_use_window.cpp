@@ -81,8 +81,9 @@ frmSuchiTizuLandUse::frmSuchiTizuLandUse(Map_Import_Env env, QWidget* parent) : 
     cmdAllPubNonSelect = select.Clear;
     FolderSelectBox = Put_Folder_Box({5040, 5400, 3840, 360}, [this] { Set_LandUse_Index(); });
     ProgressLabel = Put_Progress({5040, 5880, 3840, 300});
-    const auto buttons = Put_Action_Buttons(
-        {{5040, 7230, 1200, 480}, {7680, 7230, 1200, 480}, {6360, 7230, 1200, 480}, 470, false}, [this] { cmdOK_Click(); });
+    const auto buttons =
+        Put_Action_Buttons({{5040, 7230, 1200, 480}, {7680, 7230, 1200, 480}, {6360, 7230, 1200, 480}, false}, 470,
+                           [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

@@ -60,7 +60,7 @@ frmKOKUDO::frmKOKUDO(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent
     Frame4 = Put<QGroupBox>(this, "Frame4", "埋立・干拓区域", 6780, 3960, 3120, 660);
     chkUmetate = Put<QCheckBox>(Frame4, "chkUmetate", "埋立・干拓区域", 120, 270, 2880, 300);
     const auto buttons = Put_Action_Buttons(
-        {{6780, 4800, 1500, 420}, {8400, 4800, 1500, 420}, {8400, 5280, 1500, 420}, 134, true, "Command2"},
+        {{6780, 4800, 1500, 420}, {8400, 4800, 1500, 420}, {8400, 5280, 1500, 420}, true, "Command2"}, 134,
         [this] { Command2_Click(); });
     Command2 = buttons.OK;
     cmdCancel = buttons.Cancel;

@@ -52,8 +52,8 @@ frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     cmdAllPubNonSelect = select.Clear;
     chkSchool = Put<QCheckBox>(this, "chkSchool", "小学校区", 7680, 5280, 2600, 300);
 
-    const auto buttons = Put_Action_Buttons(
-        {{4440, 5880, 1860, 480}, {6480, 5880, 1860, 480}, {8520, 5880, 1860, 480}, 136}, [this] { cmdOK_Click(); });
+    const auto buttons = Put_Action_Buttons({{4440, 5880, 1860, 480}, {6480, 5880, 1860, 480}, {8520, 5880, 1860, 480}},
+                                            136, [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

@@ -49,8 +49,8 @@ frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialo
     Put_Array<QRadioButton>(optMeshHyoko, framMeshHyoko, "optMeshHyoko", {"すべて取得", "1/4に圧縮", "1/9に圧縮"}, 120, 270,
                             2940, 300, 0, 300);
     optMeshHyoko[1]->setChecked(true);
-    const auto buttons = Put_Action_Buttons(
-        {{3300, 5120, 1260, 480}, {4620, 5120, 1260, 480}, {5940, 5120, 1260, 480}, 146}, [this] { cmdOK_Click(); });
+    const auto buttons = Put_Action_Buttons({{3300, 5120, 1260, 480}, {4620, 5120, 1260, 480}, {5940, 5120, 1260, 480}},
+                                            146, [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

@@ -51,7 +51,7 @@ frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(
                          chkRoadOption[0], chkOthersOption})
         b->setChecked(true);
     const auto buttons = Put_Action_Buttons(
-        {{3540, 4620, 1320, 480}, {4950, 4620, 1320, 480}, {6360, 4620, 1320, 480}, 140, false, "Command1"},
+        {{3540, 4620, 1320, 480}, {4950, 4620, 1320, 480}, {6360, 4620, 1320, 480}, false, "Command1"}, 140,
         [this] { Command1_Click(); });
     Command1 = buttons.OK;
     cmdCancel = buttons.Cancel;

@@ -57,8 +57,8 @@ frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_D
         b->setChecked(true);
     chkEKI->setEnabled(false);
     ProgressLabel = Put_Progress({120, 5040, 6500, 300});
-    const auto buttons = Put_Action_Buttons(
-        {{6840, 5000, 1320, 480}, {8250, 5000, 1320, 480}, {9660, 5000, 1320, 480}, 140}, [this] { cmdOK_Click(); });
+    const auto buttons = Put_Action_Buttons({{6840, 5000, 1320, 480}, {8250, 5000, 1320, 480}, {9660, 5000, 1320, 480}},
+                                            140, [this] { cmdOK_Click(); });
     cmdOK = buttons.OK;
     cmdCancel = buttons.Cancel;
     cmdHelp = buttons.Help;

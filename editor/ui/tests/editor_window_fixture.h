@@ -47,8 +47,8 @@ inline void Keep_Shot(QWidget& w, const char* name) {
 
 // The map editor over the map with the settings and the map folders (and
 // the program's record of the map when given), shown at width x height.
-inline std::unique_ptr<frmMapEditor> Show_Map_Editor(Map_Data& map, Program_Settings& settings, MapFile_Folders& folders,
-                                                     int width = 1000, int height = 700,
+inline std::unique_ptr<frmMapEditor> Show_Map_Editor(Map_Data& map, Program_Settings& settings,
+                                                     MapFile_Folders& folders, int width = 1000, int height = 700,
                                                      Editor_Map_Record* record = nullptr) {
     Map_Editor_Env env;
     env.Map = &map;
