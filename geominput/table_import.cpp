@@ -130,17 +130,6 @@ int32_t Add_Lines_from_Table(Map_Data& map, const String_Table& table, int32_t s
     return info.Line_Num - before;
 }
 
-std::string Table_Sort_Caption(int32_t index, int16_t coordinate_kind, bool with_name) {
-    const bool plane = coordinate_kind == 1;
-    const char* first = plane ? "Ｘ" : "緯度";
-    const char* second = plane ? "Ｙ" : "経度";
-    std::string text = with_name ? "オブジェクト名－" : "";
-    text += index == 0 ? first : second;
-    text += "－";
-    text += index == 0 ? second : first;
-    return text;
-}
-
 std::string Table_Column_Title(int32_t column, int32_t sort, int16_t coordinate_kind) {
     const bool north = (column == 0) == (sort == 0);
     if (coordinate_kind == 0) return north ? "緯度\"" : "経度";

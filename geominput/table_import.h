@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/coordinate_table.h"  // PointLine_Source, Table_Sort_Caption
 #include "common/text_split.h"
-#include "output/figure_import.h"  // PointLine_Source
 
 struct Map_Data;
 
@@ -45,9 +45,6 @@ int32_t Add_Lines_from_Table(Map_Data& map, const String_Table& table, int32_t s
 
 // ---- captions --------------------------------------------------------------------
 
-// The order options' captions: with_name for the point import
-// ("オブジェクト名－緯度－経度" ...), without for the line import ("緯度－経度" ...).
-std::string Table_Sort_Caption(int32_t index, int16_t coordinate_kind, bool with_name);
 // The preview's title of coordinate column 0 or 1 (in shown order): 緯度 and
 // a double quote and "経度" on latitude/longitude maps, "Ｘ" and "Ｙ" on plane
 // rectangular maps, empty otherwise.

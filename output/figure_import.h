@@ -9,21 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/coordinate_table.h"  // PointLine_Source, Read_PointLine_Data
 #include "common/geometry.h"
 #include "common/text_split.h"
 
 struct Map_Info;
-
-struct PointLine_Source {
-    int32_t Method = 1;  // optMethod: 0 the CSV file, 1 the clipboard
-    std::string Clipboard_Text;
-    std::string File_Path;
-    int32_t Sort = 0;              // optSort: 0 latitude (or X) first, 1 longitude (or Y) first
-    int16_t Coordinate_Kind = -1;  // the map's: -1 none, 0 latitude/longitude, 1 plane rectangular
-};
-
-// Reads and checks the rows; false with the message to show.
-bool Read_PointLine_Data(const PointLine_Source& source, String_Table& table, std::string& message);
 
 // The accepted rows as the dialog hands them on: the first two fields of
 // every row joined by Tab, each row ended by CR LF.
@@ -33,7 +23,8 @@ std::string PointLine_Text(const String_Table& table);
 // empty, its two values taken as latitude and longitude in the order chosen.
 std::vector<Point_Data> PointLine_Map_Points(const std::string& text, int32_t sort, const Map_Info& map);
 
-// The order options' captions and the datum label of the dialog.
+// The order options' captions (the rows hold no names) and the datum label
+// of the dialog.
 std::string PointLine_Sort_Caption(int32_t index, int16_t coordinate_kind);
 std::string PointLine_Datum_Label(int16_t datum);
 // The preview's column titles.

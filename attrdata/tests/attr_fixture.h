@@ -108,4 +108,21 @@ inline std::vector<std::string> Texts(std::initializer_list<const char*> t) {
     return std::vector<std::string>(t.begin(), t.end());
 }
 
+// A layer of the kind, dated `date`, over the map's objects: one row per
+// object in the order given, named by the object's first name.  Returns the
+// layer's number.
+inline int32_t Add_Object_Layer(Attribute_Data& ad, const Map_Data& map, const std::string& name, int32_t kind,
+                                const std::vector<int32_t>& objects, int32_t date = -1) {
+    Attribute_Env env{&map, &Program_Style_Presets, 1};
+    Add_Layer(ad, env, name, kind, date, static_cast<int32_t>(objects.size()), 0);
+    const int32_t L = ad.Data_Info.Layer_Num - 1;
+    for (size_t r = 0; r < objects.size(); ++r) {
+        Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(ad.Layers[static_cast<size_t>(L)].First_Object) + r];
+        o.Object_Number = objects[r];
+        o.Kind = 0;
+        o.Name = map.Object_Data[static_cast<size_t>(objects[r])].Names[0].Name1;
+    }
+    return L;
+}
+
 }  // namespace attr_test

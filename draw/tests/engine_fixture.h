@@ -19,6 +19,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/mode_styles.h"
+#include "attrdata/tests/attr_fixture.h"
 #include "draw/canvas.h"
 #include "draw/draw_map.h"
 #include "draw/map_pass.h"
@@ -152,14 +153,9 @@ inline Engine_Map Make_Engine_Map() {
 // the objects' representative points.
 inline int32_t Add_Engine_Layer(Attribute_Data& ad, const Map_Data& map, const std::string& name, int32_t kind,
                                 const std::vector<int32_t>& objects, int32_t date = -1) {
-    Attribute_Env env{&map, &Program_Style_Presets, 1};
-    Add_Layer(ad, env, name, kind, date, static_cast<int32_t>(objects.size()), 0);
-    const int32_t L = ad.Data_Info.Layer_Num - 1;
+    const int32_t L = attr_test::Add_Object_Layer(ad, map, name, kind, objects, date);
     for (size_t r = 0; r < objects.size(); ++r) {
         Layer_Object& o = ad.Layer_Objects[ad.Layers[L].First_Object + r];
-        o.Object_Number = objects[r];
-        o.Kind = 0;
-        o.Name = map.Object_Data[objects[r]].Names[0].Name1;
         o.Symbol_Point = {map.Object_Data[objects[r]].Center[0].X, map.Object_Data[objects[r]].Center[0].Y};
         o.Label_Point = o.Symbol_Point;
     }

@@ -1,6 +1,5 @@
 // The import menu's items of the public map data importers: each opens its
 // window, kept between uses, through the editor's import run.
-#include <QComboBox>
 
 #include "editorwindow/ui/editor_commands.h"
 #include "editorwindow/ui/map_editor_window.h"
@@ -39,14 +38,15 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
     Bind_Import_Window<frmSuchiTizu500MAN>(editor, "mnuSuchiTizuData[7]", "frmSuchiTizu500MAN");
     Bind_Import_Window<frmKokudoXML>(editor, "mnuKokudoData[1]", "frmKokudoXML");
     Bind_Import_Window<frmKOKUDO>(editor, "mnuKokudoData[0]", "frmKOKUDO");
-    // The fundamental geospatial data convert with the shapefile dialog's projection.
+    // The fundamental geospatial data convert with the projection the shapefile
+    // dialog offers in its options.
     editor.Bind_Menu_Command("mnuKibanTizu", [&editor] {
         editor.Run_Import([&editor] {
             auto* w = static_cast<frmKibanTizu*>(
                 editor.Med_Window("frmKibanTizu", [&editor] { return new frmKibanTizu(editor.Import_Env(), &editor); }));
             auto* shapes = static_cast<frmShapeFile*>(
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
-            w->Projection = shapes->cboProjection->currentIndex();
+            w->Projection = shapes->Options().Projection;
             return w->Show_Import();
         });
     });

@@ -8,39 +8,32 @@
 
 #include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
-#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "geominput/census_run.h"
 #include "geominput/ui/bar_progress.h"
+#include "importers/ui/import_windows.h"
 
-frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : QDialog(parent), env_(env) {
+frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmMEDTokeiGIS", QString::fromUtf8("統計GIS国勢調査小地域統計データ読み込み"), 6000, 5160);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 5760, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 5760, 360}, [this] { Set_Census_File_List(); });
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町村", 120, 600, 3600, 3960);
-    lstGyousei = Put<QListWidget>(Frame1, "lstGyousei", nullptr, 120, 300, 3360, 3000);
-    lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdAllSelect = Put_Button(Frame1, "cmdAllSelect", "すべて選択", 120, 3420, 1560, 420);
-    cmdAllNonSelect = Put_Button(Frame1, "cmdAllNonSelect", "選択クリア", 1920, 3420, 1560, 420);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3960, 720, 1920, 480);
-    cmdOK->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 3960, 1320, 1920, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 3960, 1920, 1920, 480);
+    lstGyousei = Put_Choice_List(Frame1, "lstGyousei", {120, 300, 3360, 3000});
+    const auto select = Put_Select_Buttons(Frame1, lstGyousei, "cmdAllSelect", {120, 3420, 1560, 420},
+                                           "cmdAllNonSelect", {1920, 3420, 1560, 420});
+    cmdAllSelect = select.All;
+    cmdAllNonSelect = select.Clear;
+    const auto buttons = Put_Action_Buttons({{3960, 720, 1920, 480}, {3960, 1320, 1920, 480}, {3960, 1920, 1920, 480}},
+                                            488, [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
     lblProgress = Put<QLabel>(this, "lblProgress", nullptr, 120, 4680, 2400, 300);
     ProgressLabel = Put<QProgressBar>(this, "ProgressLabel", nullptr, 2640, 4680, 3240, 300);
     lblProgress->setVisible(false);
     ProgressLabel->setVisible(false);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Census_File_List(); });
-    connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstGyousei, true); });
-    connect(cmdAllNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstGyousei, false); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 488); });
     // Form_Load
     Dialog_Cancel = -1;
     FolderSelectBox->Set_Folder(Qs(env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_TokeiGIS] : ""));

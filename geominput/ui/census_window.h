@@ -3,8 +3,7 @@
 // the new map is in place, -1 on Cancel or the close box.
 #pragma once
 
-#include <QDialog>
-
+#include "importers/ui/import_windows.h"
 #include "mapops/import_session.h"
 
 class QGroupBox;
@@ -14,7 +13,7 @@ class Folder_Select_Box;
 class QLabel;
 class QProgressBar;
 
-class frmMEDTokeiGIS : public QDialog {
+class frmMEDTokeiGIS : public Import_Dialog {
 public:
     explicit frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent = nullptr);
 

@@ -15,10 +15,10 @@
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_file.h"
+#include "common/ui/csv_file_box.h"
 #include "common/ui/desktop_open.h"
 #include "geominput/ui/bar_progress.h"
 #include "common/ui/dialog_runner.h"
-#include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -65,13 +65,7 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard
     Put<QLabel>(method, "lblFileSelect", "CSVファイル", 120, 650, 1200, 300);
     FileSelect = Put<QLineEdit>(method, "FileSelect", nullptr, 1320, 620, 3360, 330);
     FileSelect_Button = Put_Button(method, "FileSelect_Button", "...", 4740, 620, 600, 330);
-    connect(FileSelect, &QLineEdit::textEdited, this, [this] { optMethod[0]->setChecked(true); });
-    connect(FileSelect_Button, &QPushButton::clicked, this, [this] {
-        std::string path, name;
-        if (!Open_File_Dialog(this, "", "", "CSVファイル\t*.csv\t", path, name)) return;
-        FileSelect->setText(Qs(path));
-        optMethod[0]->setChecked(true);
-    });
+    Connect_Csv_File_Box(FileSelect, FileSelect_Button, optMethod[0]);
     auto* sort = Put<QGroupBox>(this, "framSort", "並び順", 120, 1440, 5460, 960);
     for (int i = 0; i < 2; ++i)
         optSort[size_t(i)] = Put<QRadioButton>(sort, Indexed("optSort", i), Qs(Table_Sort_Caption(i, kind, points)),

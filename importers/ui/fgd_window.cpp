@@ -20,17 +20,16 @@ frmKibanTizu::frmKibanTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     lstFile = Put<QListWidget>(this, "lstFile", nullptr, 120, 480, 5400, 2940);
     cmdAddFile = Put_Button(this, "cmdAddFile", "追加", 5640, 480, 1440, 420);
     Put_Array<QPushButton>(cmdErase, this, "cmdErase", {"取り消し", "全て取り消し"}, 5640, 1020, 1440, 420, 0, 540);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 3540, 6960, 300);
-    ProgressLabel->Set_Visible(false);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 2760, 3960, 1380, 420);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4230, 3960, 1380, 420);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5700, 3960, 1380, 420);
+    ProgressLabel = Put_Progress({120, 3540, 6960, 300});
+    const auto buttons =
+        Put_Action_Buttons({{2760, 3960, 1380, 420}, {4230, 3960, 1380, 420}, {5700, 3960, 1380, 420}, false}, 482,
+                           [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
     connect(cmdAddFile, &QPushButton::clicked, this, [this] { cmdAddFile_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(cmdErase[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdErase_Click(i); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 482); });
 }
 
 void frmKibanTizu::Add_Files(const std::vector<std::string>& paths) {

@@ -137,15 +137,14 @@ frmSuchiTizu500MAN::frmSuchiTizu500MAN(Map_Import_Env env, QWidget* parent) : Im
         Layer_Box[std::size_t(k)] = Put<QCheckBox>(places[k].Frame, layer.Box, layer.Caption, outside ? 3240 : 240,
                                                    outside ? 2820 : 300 + 300 * places[k].Row, 2400, 300);
     }
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 3240, 5820, 360);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 3660, 5820, 300);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 120, 4080, 1860, 480);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2130, 4080, 1860, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4080, 4080, 1860, 480);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Find_Layer_Files(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 156); });
+    FolderSelectBox = Put_Folder_Box({120, 3240, 5820, 360}, [this] { Find_Layer_Files(); });
+    ProgressLabel = Put_Progress({120, 3660, 5820, 300});
+    const auto buttons =
+        Put_Action_Buttons({{120, 4080, 1860, 480}, {2130, 4080, 1860, 480}, {4080, 4080, 1860, 480}, false}, 156,
+                           [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
     // Form_Load
     const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu500MAN);
     FolderSelectBox->Set_Folder(Qs(folder ? *folder : std::string()));
@@ -194,15 +193,15 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
         connect(optMapKind[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { optMapKind_Click(i); });
     }
     FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 2700, 2880, 4500, 360);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 3990, 7080, 300);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 2700, 3420, 1440, 480);
+    ProgressLabel = Put_Progress({120, 3990, 7080, 300});
+    const auto buttons = Put_Action_Buttons(
+        {{2700, 3420, 1440, 480}, {4230, 3420, 1440, 480}, {5760, 3420, 1440, 480}, false, "cmdOK", "cmdEnd"}, 150,
+        [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
     cmdOK->setToolTip(QString::fromUtf8("選択箇所をZorvela形式に変換します"));
-    cmdEnd = Put_Button(this, "cmdEnd", "キャンセル", 4230, 3420, 1440, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5760, 3420, 1440, 480);
+    cmdEnd = buttons.Cancel;
+    cmdHelp = buttons.Help;
     connect(cmdSelectMesh, &QPushButton::clicked, this, [this] { cmdSelectMesh_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdEnd);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 150); });
     // Form_Load
     optMapKind[0]->setChecked(true);
     optMapKind_Click(0);
@@ -262,23 +261,19 @@ void frmSuchiTizu::cmdOK_Click() {
 frmSuchi25000GyoseiXML::frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi25000GyoseiXML", QString::fromUtf8("数値地図25000（行政界・海岸線）平成16年度版以降読み込み"),
              7320, 4980);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 7080, 360}, [this] { Set_Gyousei_List(); });
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得都道府県", 120, 600, 3000, 3300);
-    lstGyousei = Put<QListWidget>(Frame1, "lstGyousei", nullptr, 120, 300, 2760, 2880);
-    lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstGyousei = Put_Choice_List(Frame1, "lstGyousei", {120, 300, 2760, 2880});
     chkSuibu = Put<QCheckBox>(this, "chkSuibu", "水部データ取得", 3300, 600, 3900, 300);
     chkSuibu->setChecked(true);
     framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 3300, 1020, 3900, 1560);
     Put_Naming_Boxes(framObName, chkObject_name, 3900);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 3420, 1260, 480);
-    cmdOK->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 3420, 1260, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 3420, 1260, 480);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4080, 7080, 300);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Gyousei_List(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 152); });
+    const auto buttons = Put_Action_Buttons({{3300, 3420, 1260, 480}, {4620, 3420, 1260, 480}, {5940, 3420, 1260, 480}},
+                                            152, [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
+    ProgressLabel = Put_Progress({120, 4080, 7080, 300});
     // Form_Load
     const std::string* folder = Remembered_Folder(env_, Folder_SuchiTizu25000GyoseiXML);
     FolderSelectBox->Set_Folder(Qs(folder ? *folder : std::string()));

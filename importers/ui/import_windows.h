@@ -46,6 +46,39 @@ protected:
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
     // The button closes the window as cancelled (Dialog_Cancel -1).
     void Cancel_On(QPushButton* button);
+
+    // ---- the frame the import windows are built of (places in twips) ----
+    struct Twips_Place {
+        double Left, Top, Width, Height;
+    };
+    // The folder box "FolderSelectBox" on the window; a folder changed
+    // (typed or chosen) calls `changed`.
+    Folder_Select_Box* Put_Folder_Box(Twips_Place at, const std::function<void()>& changed);
+    // A list where several entries are chosen at once, named `name`, in the frame.
+    static QListWidget* Put_Choice_List(QWidget* frame, const char* name, Twips_Place at);
+    // "すべて選択" and "選択クリア" under the list: they select every entry
+    // of the list or none.
+    struct Select_Buttons {
+        QPushButton *All, *Clear;
+    };
+    static Select_Buttons Put_Select_Buttons(QWidget* frame, QListWidget* list, const char* all_name, Twips_Place all,
+                                             const char* clear_name, Twips_Place clear);
+    // The progress line "ProgressLabel" on the window, hidden until a run starts.
+    Progress_Label_Box* Put_Progress(Twips_Place at);
+    // "ファイル変換" (runs `ok`; Enter presses it when `ok_default`),
+    // "キャンセル" (closes as cancelled) and "ヘルプ" (opens the help topic),
+    // made in this order.
+    struct Action_Buttons {
+        QPushButton *OK, *Cancel, *Help;
+    };
+    struct Action_Places {
+        Twips_Place OK, Cancel, Help;
+        bool OK_Default = true;
+        const char* OK_Name = "cmdOK";
+        const char* Cancel_Name = "cmdCancel";
+    };
+    using Run = std::function<void()>;
+    Action_Buttons Put_Action_Buttons(const Action_Places& places, int help_topic, const Run& ok);
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

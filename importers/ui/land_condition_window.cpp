@@ -15,27 +15,24 @@
 
 frmSuchiTochiJoken::frmSuchiTochiJoken(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchiTochiJoken", QString::fromUtf8("数値地図25000(土地条件)"), 8160, 5880);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7920, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 7920, 360}, [this] { Set_File_List(); });
     framGyousei = Put<QGroupBox>(this, "framGyousei", "取得データ", 120, 600, 3300, 3720);
-    lstFile = Put<QListWidget>(framGyousei, "lstFile", nullptr, 120, 300, 3060, 3300);
-    lstFile->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstFile = Put_Choice_List(framGyousei, "lstFile", {120, 300, 3060, 3300});
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得項目", 3540, 600, 4500, 3720);
-    lstItem = Put<QListWidget>(Frame1, "lstItem", nullptr, 120, 300, 4260, 2760);
-    lstItem->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdAllPubSelect = Put_Button(Frame1, "cmdAllPubSelect", "すべて選択", 120, 3180, 2040, 420);
-    cmdAllPubNonSelect = Put_Button(Frame1, "cmdAllPubNonSelect", "選択クリア", 2340, 3180, 2040, 420);
+    lstItem = Put_Choice_List(Frame1, "lstItem", {120, 300, 4260, 2760});
+    const auto select = Put_Select_Buttons(Frame1, lstItem, "cmdAllPubSelect", {120, 3180, 2040, 420},
+                                           "cmdAllPubNonSelect", {2340, 3180, 2040, 420});
+    cmdAllPubSelect = select.All;
+    cmdAllPubNonSelect = select.Clear;
     chkContour[0] = Put<QCheckBox>(this, Indexed("chkContour", 0), "等地盤高線", 240, 4440, 2400, 300);
     chkContour[1] = Put<QCheckBox>(this, Indexed("chkContour", 1), "等地盤高補助曲線", 2760, 4440, 3000, 300);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 4860, 7920, 300);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3540, 5280, 1440, 480);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 5070, 5280, 1440, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 6600, 5280, 1440, 480);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_File_List(); });
-    connect(cmdAllPubSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, true); });
-    connect(cmdAllPubNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, false); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 468); });
+    ProgressLabel = Put_Progress({120, 4860, 7920, 300});
+    const auto buttons =
+        Put_Action_Buttons({{3540, 5280, 1440, 480}, {5070, 5280, 1440, 480}, {6600, 5280, 1440, 480}, false}, 468,
+                           [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
     // Form_Load
     for (const TochiJoken_Class& c : TochiJoken_Classes()) lstItem->addItem(Qs(c.Name));
     const std::string* folder = Folder_Slot(env_, Folder_SuchiTizu25000TotiJoken);

@@ -70,22 +70,21 @@ frmSuchiTizuLandUse::frmSuchiTizuLandUse(Map_Import_Env env, QWidget* parent) : 
     picMap = Put<LandUse_Index_Picture>(this, "picMap", nullptr, 120, 1260, 4800, 6450);
     picMap->Pressed = [this](int row, int column) { picMap_MouseDown(row, column); };
     fraItem = Put<QGroupBox>(this, "fraItem", "取得項目", 5040, 60, 3840, 5160);
-    lstItem = Put<QListWidget>(fraItem, "lstItem", nullptr, 120, 300, 3600, 4140);
-    lstItem->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdAllPubSelect = Put_Button(fraItem, "cmdAllPubSelect", "すべて選択", 120, 4560, 1740, 420);
-    cmdAllPubNonSelect = Put_Button(fraItem, "cmdAllPubNonSelect", "選択クリア", 1980, 4560, 1740, 420);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 5040, 5400, 3840, 360);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 5040, 5880, 3840, 300);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 5040, 7230, 1200, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 6360, 7230, 1200, 480);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 7680, 7230, 1200, 480);
+    lstItem = Put_Choice_List(fraItem, "lstItem", {120, 300, 3600, 4140});
+    const auto select = Put_Select_Buttons(fraItem, lstItem, "cmdAllPubSelect", {120, 4560, 1740, 420},
+                                           "cmdAllPubNonSelect", {1980, 4560, 1740, 420});
+    cmdAllPubSelect = select.All;
+    cmdAllPubNonSelect = select.Clear;
+    FolderSelectBox = Put_Folder_Box({5040, 5400, 3840, 360}, [this] { Set_LandUse_Index(); });
+    ProgressLabel = Put_Progress({5040, 5880, 3840, 300});
+    const auto buttons =
+        Put_Action_Buttons({{5040, 7230, 1200, 480}, {7680, 7230, 1200, 480}, {6360, 7230, 1200, 480}, false}, 470,
+                           [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
+    setTabOrder(cmdHelp, cmdCancel);  // the buttons in their row's order
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
-    connect(cmdAllPubSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, true); });
-    connect(cmdAllPubNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstItem, false); });
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_LandUse_Index(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 470); });
     // Form_Load: every class chosen, area 0, the remembered folder.
     for (int c = 1; c <= 17; ++c) lstItem->addItem(Qs(LandUse_Class_Name[std::size_t(c)]));
     List_Select_All(lstItem, true);

@@ -28,14 +28,13 @@ template <std::size_t N> bool Ticked_Enabled(const std::array<QCheckBox*, N>& bo
 
 frmKOKUDO::frmKOKUDO(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmKOKUDO", QString::fromUtf8("国土数値情報(旧フォーマット)読み込み"), 10020, 6540);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 9780, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 9780, 360}, [this] { Set_Kokudo_File_List(); });
     framFolder = Put<QGroupBox>(this, "framFolder", "測地系", 120, 600, 3000, 660);
     Put_Array<QRadioButton>(optSokutikei, framFolder, "optSokutikei", {"日本測地系", "世界測地系"}, 120, 270, 1380, 300,
                             1440, 0);
     optSokutikei[0]->setChecked(true);
     framGyousei = Put<QGroupBox>(this, "framGyousei", "取得都道府県", 120, 1380, 3000, 3540);
-    lstGyousei = Put<QListWidget>(framGyousei, "lstGyousei", nullptr, 120, 300, 2760, 3120);
-    lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstGyousei = Put_Choice_List(framGyousei, "lstGyousei", {120, 300, 2760, 3120});
     framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 3240, 600, 3420, 1560);
     Put_Naming_Boxes(framObName, chkObject_name, 3420);
     chkSymbol = Put<QCheckBox>(this, "chkSymbol", "代表点を役所所在地に", 3360, 2220, 3300, 300);
@@ -57,22 +56,19 @@ frmKOKUDO::frmKOKUDO(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent
                          {"幼稚園・保育所", "小学校", "中学校", "高等学校", "高専・短大・大学"}, 120, 270, 2880, 300, 0, 300);
     Frame4 = Put<QGroupBox>(this, "Frame4", "埋立・干拓区域", 6780, 3960, 3120, 660);
     chkUmetate = Put<QCheckBox>(Frame4, "chkUmetate", "埋立・干拓区域", 120, 270, 2880, 300);
-    Command2 = Put_Button(this, "Command2", "ファイル変換", 6780, 4800, 1500, 420);
-    Command2->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 8400, 4800, 1500, 420);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 8400, 5280, 1500, 420);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 5880, 9780, 300);
-    ProgressLabel->Set_Visible(false);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Kokudo_File_List(); });
+    const auto buttons = Put_Action_Buttons(
+        {{6780, 4800, 1500, 420}, {8400, 4800, 1500, 420}, {8400, 5280, 1500, 420}, true, "Command2"}, 134,
+        [this] { Command2_Click(); });
+    Command2 = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
+    ProgressLabel = Put_Progress({120, 5880, 9780, 300});
     for (int i = 0; i < 2; ++i)
         connect(optSokutikei[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
             Sokutikei_Mode = i;
             Set_Kokudo_File_List();
         });
     connect(chkRail[3], &QCheckBox::toggled, this, [this](bool on) { chkEKI->setEnabled(on); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 134); });
     // Form_Load
     const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_Kokudo_Text] : std::string();
     FolderSelectBox->Set_Folder(Qs(folder));

@@ -14,10 +14,9 @@
 
 frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmKokudoXML", QString::fromUtf8("国土数値情報(JPGIS1.0準拠データ)読み込み"), 10500, 7080);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 10260, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 10260, 360}, [this] { Set_KokudoXML_File_List(); });
     framGyousei = Put<QGroupBox>(this, "framGyousei", "取得都道府県", 120, 600, 3300, 3360);
-    lstGyousei = Put<QListWidget>(framGyousei, "lstGyousei", nullptr, 120, 300, 3060, 2940);
-    lstGyousei->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstGyousei = Put_Choice_List(framGyousei, "lstGyousei", {120, 300, 3060, 2940});
     framObName = Put<QGroupBox>(this, "framObName", "オブジェクト名設定", 120, 4080, 3300, 1560);
     Put_Naming_Boxes(framObName, chkObject_name, 3300);
 
@@ -39,30 +38,25 @@ frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(
         chkEKI[std::size_t(i)]->setEnabled(false);
     }
     Frame1 = Put<QGroupBox>(this, "Frame1", "人口集中地区", 3540, 4080, 3900, 1560);
-    lstDID = Put<QListWidget>(Frame1, "lstDID", nullptr, 120, 300, 3660, 1140);
-    lstDID->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstDID = Put_Choice_List(Frame1, "lstDID", {120, 300, 3660, 1140});
 
     framPubFacility = Put<QGroupBox>(this, "framPubFacility", "公共施設", 7560, 600, 2820, 4500);
-    lstPubFacility = Put<QListWidget>(framPubFacility, "lstPubFacility", nullptr, 120, 300, 2580, 3600);
-    lstPubFacility->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdAllPubSelect = Put_Button(framPubFacility, "cmdAllPubSelect", "すべて選択", 120, 3960, 1230, 420);
-    cmdAllPubNonSelect = Put_Button(framPubFacility, "cmdAllPubNonSelect", "選択クリア", 1470, 3960, 1230, 420);
+    lstPubFacility = Put_Choice_List(framPubFacility, "lstPubFacility", {120, 300, 2580, 3600});
+    const auto select = Put_Select_Buttons(framPubFacility, lstPubFacility, "cmdAllPubSelect", {120, 3960, 1230, 420},
+                                           "cmdAllPubNonSelect", {1470, 3960, 1230, 420});
+    cmdAllPubSelect = select.All;
+    cmdAllPubNonSelect = select.Clear;
     chkSchool = Put<QCheckBox>(this, "chkSchool", "小学校区", 7680, 5280, 2600, 300);
 
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 4440, 5880, 1860, 480);
-    cmdOK->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 6480, 5880, 1860, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 8520, 5880, 1860, 480);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 6540, 10260, 300);
+    const auto buttons = Put_Action_Buttons({{4440, 5880, 1860, 480}, {6480, 5880, 1860, 480}, {8520, 5880, 1860, 480}},
+                                            136, [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
+    ProgressLabel = Put_Progress({120, 6540, 10260, 300});
 
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_KokudoXML_File_List(); });
     for (int i = 0; i < 4; ++i)
         connect(chkRail[std::size_t(i)], &QCheckBox::clicked, this, [this, i] { chkRail_Click(i); });
-    connect(cmdAllPubSelect, &QPushButton::clicked, this, [this] { lstPubFacility->selectAll(); });
-    connect(cmdAllPubNonSelect, &QPushButton::clicked, this, [this] { lstPubFacility->clearSelection(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 136); });
     // Form_Load
     for (int i = 0; i < Kokudo_XML_DID_Year_Num; ++i) lstDID->addItem(Qs(std::to_string(1960 + 5 * i) + "年"));
     const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_Kokudo_XML] : std::string();

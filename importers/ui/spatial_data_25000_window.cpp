@@ -17,12 +17,13 @@
 
 frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi25000", QString::fromUtf8("数値地図25000（空間データ基盤）読み込み"), 7320, 5840);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7080, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 7080, 360}, [this] { Set_Municipality_List(); });
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町コード", 120, 600, 3000, 4400);
-    lstMunicipality = Put<QListWidget>(Frame1, "lstMunicipality", nullptr, 120, 300, 2760, 3440);
-    lstMunicipality->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdAllSelect = Put_Button(Frame1, "cmdAllSelect", "すべて選択", 120, 3860, 1320, 420);
-    cmdSelectClear = Put_Button(Frame1, "cmdSelectClear", "選択クリア", 1560, 3860, 1320, 420);
+    lstMunicipality = Put_Choice_List(Frame1, "lstMunicipality", {120, 300, 2760, 3440});
+    const auto select = Put_Select_Buttons(Frame1, lstMunicipality, "cmdAllSelect", {120, 3860, 1320, 420},
+                                           "cmdSelectClear", {1560, 3860, 1320, 420});
+    cmdAllSelect = select.All;
+    cmdSelectClear = select.Clear;
     Frame2 = Put<QGroupBox>(this, "Frame2", "取得データ", 3300, 600, 3900, 4400);
     Put_Rows<QCheckBox>(Frame2, {{&chkRail, "chkRail", "鉄道・駅", 240, 300, 1700, 300},
                                  {&chkWater, "chkWater", "河川・湖沼", 240, 660, 1700, 300},
@@ -43,18 +44,12 @@ frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialo
     Put_Array<QRadioButton>(optMeshHyoko, framMeshHyoko, "optMeshHyoko", {"すべて取得", "1/4に圧縮", "1/9に圧縮"}, 120, 270,
                             2940, 300, 0, 300);
     optMeshHyoko[1]->setChecked(true);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3300, 5120, 1260, 480);
-    cmdOK->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4620, 5120, 1260, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 5940, 5120, 1260, 480);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 5180, 3060, 300);
-    ProgressLabel->setVisible(false);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Municipality_List(); });
-    connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
-    connect(cmdSelectClear, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 146); });
+    const auto buttons = Put_Action_Buttons({{3300, 5120, 1260, 480}, {4620, 5120, 1260, 480}, {5940, 5120, 1260, 480}},
+                                            146, [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
+    ProgressLabel = Put_Progress({120, 5180, 3060, 300});
     // Form_Load
     const std::string folder = env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu25000_Kukan] : "";
     FolderSelectBox->Set_Folder(Qs(folder));

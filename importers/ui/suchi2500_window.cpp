@@ -15,11 +15,10 @@
 
 frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500", QString::fromUtf8("数値地図2500（空間データ基盤）独自形式版読み込み"), 7800, 5760);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 120, 7560, 360);
+    FolderSelectBox = Put_Folder_Box({120, 120, 7560, 360}, [this] { Read_Municipality_Names(); });
     FolderSelectBox->setToolTip(QString::fromUtf8("数値地図2500（空間データ基盤）独自形式版フォルダ"));
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町村名", 120, 600, 3300, 3900);
-    lstMunicipality = Put<QListWidget>(Frame1, "lstMunicipality", nullptr, 120, 300, 3060, 2940);
-    lstMunicipality->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstMunicipality = Put_Choice_List(Frame1, "lstMunicipality", {120, 300, 3060, 2940});
     cmdAllSelect = Put_Button(Frame1, "cmdAllSelect", "全て選択", 120, 3330, 1470, 420);
     cmdAllNonSelect = Put_Button(Frame1, "cmdAllNonSelect", "全て非選択", 1710, 3330, 1470, 420);
     framGetData = Put<QGroupBox>(this, "framGetData", "取得データ", 3540, 600, 4140, 3900);
@@ -46,17 +45,15 @@ frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(
     for (QCheckBox* b : {chkMunicipality[0], chkMunicipality[1], chkRail, chkStation, chkWaterOption[0],
                          chkRoadOption[0], chkOthersOption})
         b->setChecked(true);
-    Command1 = Put_Button(this, "Command1", "ファイル変換", 3540, 4620, 1320, 480);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 4950, 4620, 1320, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 6360, 4620, 1320, 480);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 5220, 7560, 300);
-    ProgressLabel->Set_Visible(false);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Read_Municipality_Names(); });
+    const auto buttons = Put_Action_Buttons(
+        {{3540, 4620, 1320, 480}, {4950, 4620, 1320, 480}, {6360, 4620, 1320, 480}, false, "Command1"}, 140,
+        [this] { Command1_Click(); });
+    Command1 = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
+    ProgressLabel = Put_Progress({120, 5220, 7560, 300});
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
     connect(cmdAllNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 140); });
     // Form_Load
     if (env_.Settings) FolderSelectBox->Set_Folder(Qs(env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500]));
 }

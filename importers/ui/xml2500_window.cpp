@@ -18,10 +18,9 @@ frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_D
     Set_Form(this, "frmSuchi2500XML", QString::fromUtf8("数値地図2500（空間データ基盤）地理情報標準版読み込み"), 11600,
              5700);
     Put<QLabel>(this, "lblFolder", "数値地図2500（空間データ基盤）地理情報標準版フォルダ", 120, 60, 11360, 300);
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 120, 360, 11360, 360);
+    FolderSelectBox = Put_Folder_Box({120, 360, 11360, 360}, [this] { Set_Municipality_List(); });
     FramMunicipality = Put<QGroupBox>(this, "FramMunicipality", "取得市区町村名", 120, 840, 3000, 4020);
-    lstMunicipality = Put<QListWidget>(FramMunicipality, "lstMunicipality", nullptr, 120, 300, 2760, 3060);
-    lstMunicipality->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstMunicipality = Put_Choice_List(FramMunicipality, "lstMunicipality", {120, 300, 2760, 3060});
     cmdAllSelect = Put_Button(FramMunicipality, "cmdAllSelect", "全て選択", 120, 3480, 1320, 420);
     cmdAllNonSelect = Put_Button(FramMunicipality, "cmdAllNonSelect", "全て非選択", 1560, 3480, 1320, 420);
     framGetData = Put<QGroupBox>(this, "framGetData", "取得データ", 3240, 840, 8240, 4020);
@@ -53,17 +52,14 @@ frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_D
                          chkTetemonoOption[0], chkTetemonoOption[1], chkRoadOption})
         b->setChecked(true);
     chkEKI->setEnabled(false);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 5040, 6500, 300);
-    cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 6840, 5000, 1320, 480);
-    cmdOK->setDefault(true);
-    cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 8250, 5000, 1320, 480);
-    cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 9660, 5000, 1320, 480);
-    connect(FolderSelectBox, &Folder_Select_Box::Folder_Changed, this, [this] { Set_Municipality_List(); });
+    ProgressLabel = Put_Progress({120, 5040, 6500, 300});
+    const auto buttons = Put_Action_Buttons({{6840, 5000, 1320, 480}, {8250, 5000, 1320, 480}, {9660, 5000, 1320, 480}},
+                                            140, [this] { cmdOK_Click(); });
+    cmdOK = buttons.OK;
+    cmdCancel = buttons.Cancel;
+    cmdHelp = buttons.Help;
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, true); });
     connect(cmdAllNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstMunicipality, false); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    Cancel_On(cmdCancel);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 140); });
     // Form_Load
     FramMunicipality->setEnabled(false);
     framGetData->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
+#include "attrdata/tests/attr_fixture.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
@@ -97,15 +98,8 @@ inline Test_Map Make_Test_Map(int32_t system = -1) {
 // A layer over the given objects, rows named by the objects' first names.
 inline int32_t Add_Test_Layer(Attribute_Data& ad, const Map_Data& map, const std::string& name, int32_t kind,
                               const std::vector<int32_t>& objects, int32_t date = -1) {
+    const int32_t L = attr_test::Add_Object_Layer(ad, map, name, kind, objects, date);
     Attribute_Env env{&map, &Program_Style_Presets, 1};
-    Add_Layer(ad, env, name, kind, date, static_cast<int32_t>(objects.size()), 0);
-    const int32_t L = ad.Data_Info.Layer_Num - 1;
-    for (size_t r = 0; r < objects.size(); ++r) {
-        Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(ad.Layers[static_cast<size_t>(L)].First_Object) + r];
-        o.Object_Number = objects[r];
-        o.Kind = 0;
-        o.Name = map.Object_Data[static_cast<size_t>(objects[r])].Names[0].Name1;
-    }
     std::vector<std::string> values;
     for (size_t r = 0; r < objects.size(); ++r) values.push_back(std::to_string(r + 1));
     EXPECT_TRUE(Add_DataItem(ad, env, L, "値", "", values, true));

@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,20 @@ inline std::vector<std::string> Run_Shapely(const std::string& command, const st
     const char* src = std::getenv("ZV_SOURCE_DIR");
     const std::string root = src ? src : ZV_SOURCE_DIR;
     return Run_Command("/usr/bin/python3 " + root + "/tests/tools/geometry_shapely.py " + command, lines);
+}
+
+// A star-shaped ring around (cx, cy) with n points at radii in [r1, r2]
+// and angles jittered by the generator; closed (the first point repeated).
+inline std::vector<Point_Data> star(std::mt19937& g, float cx, float cy, float r1, float r2, int n) {
+    std::uniform_real_distribution<double> rad(r1, r2), jit(-0.3, 0.3);
+    std::vector<Point_Data> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = (i + 0.5 + jit(g)) * 2 * M_PI / n;
+        const double r = rad(g);
+        p.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+    }
+    p.push_back(p[0]);
+    return p;
 }
 
 }  // namespace geometry_test

@@ -16,18 +16,6 @@ using Pts = std::vector<Point_Data>;
 
 Pts rect_ring(float x1, float y1, float x2, float y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}; }
 
-Pts star(std::mt19937& g, float cx, float cy, float r1, float r2, int n) {
-    std::uniform_real_distribution<double> rad(r1, r2), jit(-0.3, 0.3);
-    Pts p;
-    for (int i = 0; i < n; ++i) {
-        const double a = (i + 0.5 + jit(g)) * 2 * M_PI / n;
-        const double r = rad(g);
-        p.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
-    }
-    p.push_back(p[0]);
-    return p;
-}
-
 // Adds a ring to the map as two lines that meet at both ends.
 void add_ring(Map_Data& m, const Pts& ring, std::vector<int32_t>& lines) {
     const size_t h = ring.size() / 2;

@@ -274,19 +274,6 @@ TEST(ObjectShape, AtTimeAndOverAllTime) {
 
 namespace {
 
-// A star-shaped ring around (cx, cy) with radii in [r1, r2].
-Pts star(std::mt19937& g, float cx, float cy, float r1, float r2, int n) {
-    std::uniform_real_distribution<double> rad(r1, r2), jit(-0.3, 0.3);
-    Pts p;
-    for (int i = 0; i < n; ++i) {
-        const double a = (i + 0.5 + jit(g)) * 2 * M_PI / n;
-        const double r = rad(g);
-        p.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
-    }
-    p.push_back(p[0]);
-    return p;
-}
-
 // Cuts a ring into 1..4 lines, some reversed, appended to the map in
 // shuffled order by the caller.
 std::vector<Pts> cut_ring(std::mt19937& g, const Pts& ring) {

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 
 #include "common/message_list.h"
+#include "common/ui/csv_file_box.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
-#include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -29,13 +29,7 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const st
     optMethod[0] = Put<QRadioButton>(method, Indexed("optMethod", 0), "CSVファイルから", 120, 600, 2400, 300);
     FileSelect = Put<QLineEdit>(method, "FileSelect", nullptr, 120, 930, 4200, 300);
     FileSelect_Button = Put_Button(method, "FileSelect_Button", "...", 4380, 930, 600, 300);
-    connect(FileSelect, &QLineEdit::textEdited, this, [this] { optMethod[0]->setChecked(true); });
-    connect(FileSelect_Button, &QPushButton::clicked, this, [this] {
-        std::string path, name;
-        if (!Open_File_Dialog(this, "", "", "CSVファイル\t*.csv\t", path, name)) return;
-        FileSelect->setText(Qs(path));
-        optMethod[0]->setChecked(true);
-    });
+    Connect_Csv_File_Box(FileSelect, FileSelect_Button, optMethod[0]);
     auto* sort = Put<QGroupBox>(this, "framSort", "並び順", 120, 1440, 5160, 660);
     for (int i = 0; i < 2; ++i) {
         optSort[i] = Put<QRadioButton>(sort, Indexed("optSort", i), Qs(PointLine_Sort_Caption(i, kind_)), 120 + i * 2500,

@@ -13,6 +13,7 @@
 
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "editordialogs/ui/tests/window_fixture.h"
@@ -47,14 +48,7 @@ struct Editor_Dialog_Test : ::testing::Test {
         const std::string path = dir.filePath("dialogs.mpf").toStdString();
         Map_Message_List messages;
         ASSERT_TRUE(Save_MapFile(path, fixture, messages));
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1000, 700);
-        w->show();
-        Process_Events();
+        w = Show_Map_Editor(map, settings, folders);
         ASSERT_TRUE(w->MapFile_Read(path, "dialogs.mpf"));
         Process_Events();
         boxes.Box->Requests.clear();

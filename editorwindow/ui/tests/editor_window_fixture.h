@@ -45,6 +45,23 @@ inline void Keep_Shot(QWidget& w, const char* name) {
     framed.save(QString::fromStdString(std::string(k) + "/" + name));
 }
 
+// The map editor over the map with the settings and the map folders (and
+// the program's record of the map when given), shown at width x height.
+inline std::unique_ptr<frmMapEditor> Show_Map_Editor(Map_Data& map, Program_Settings& settings,
+                                                     MapFile_Folders& folders, int width = 1000, int height = 700,
+                                                     Editor_Map_Record* record = nullptr) {
+    Map_Editor_Env env;
+    env.Map = &map;
+    env.Settings = &settings;
+    env.Folders = &folders;
+    env.Record = record;
+    auto w = std::make_unique<frmMapEditor>(std::move(env));
+    w->resize(width, height);
+    w->show();
+    Process_Events();
+    return w;
+}
+
 struct Editor_Window_Test : ::testing::Test {
     // The program's record of the edited map, when the test plays the
     // program (declared first: it outlives the window).
@@ -64,15 +81,5 @@ struct Editor_Window_Test : ::testing::Test {
         folders.MapFile_Folder = dir.path().toStdString();
     }
     // The editor over `map`, shown at 1200 x 720.
-    void Make() {
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        env.Record = record;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1200, 720);
-        w->show();
-        Process_Events();
-    }
+    void Make() { w = Show_Map_Editor(map, settings, folders, 1200, 720, record); }
 };

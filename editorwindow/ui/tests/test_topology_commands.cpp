@@ -71,14 +71,7 @@ struct Topology_Commands : ::testing::Test {
         path = dir.filePath("topo.mpf").toStdString();
         Map_Message_List messages;
         ASSERT_TRUE(Save_MapFile(path, m, messages));
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1000, 700);
-        w->show();
-        Process_Events();
+        w = Show_Map_Editor(map, settings, folders);
         w->Open_Command_Line_Map(path);
         Process_Events();
         ASSERT_EQ(map.Current_Map_Info.Line_Num, int32_t(lines.size()));

@@ -23,6 +23,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "elevation/maps/tests/elevation_fixture.h"
 #include "elevation/maps/tests/mesh_index_fixture.h"
 #include "elevation/ui/elevation_import_window.h"
@@ -61,12 +62,6 @@ World_Index_File World_Fixture() {
     return f;
 }
 
-std::string Map_Bytes(const Map_Data& m) {
-    Binary_Writer w;
-    Write_MapFile_Body(m, w);
-    return w.Bytes();
-}
-
 // A mouse action on the world window's picture at a latitude/longitude.
 QPoint World_Pixel(const frmSRTMRange& w, float lat, float lon) {
     float x, y;
@@ -103,14 +98,7 @@ struct Elevation_Windows : ::testing::Test {
         ASSERT_TRUE(Write_File(world_file, World_Index_File_Bytes(World_Fixture())));
         mesh_file = dir.filePath("mesh.dat").toStdString();
         ASSERT_TRUE(Write_File(mesh_file, Mesh_Index_File_Bytes(mesh_index_test::Small_Index())));
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        editor = std::make_unique<frmMapEditor>(std::move(env));
-        editor->resize(1000, 700);
-        editor->show();
-        Process_Events();
+        editor = Show_Map_Editor(map, settings, folders);
     }
     void TearDown() override {
         boxes.Box->Answers.push_back(Box_Answer::No);

@@ -20,6 +20,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "exchange/ui/shape_file_dialog.h"
 #include "exchange/ui/shapefile_out_dialog.h"
@@ -27,12 +28,6 @@
 #include "mapdata/map_file.h"
 
 namespace {
-
-std::string Map_Bytes(const Map_Data& map) {
-    Binary_Writer w;
-    EXPECT_TRUE(Write_MapFile_Body(map, w));
-    return w.Bytes();
-}
 
 // The help anchors a window's help buttons opened, through a recording opener.
 struct Help_Recorder {
@@ -65,14 +60,7 @@ struct Dialog_Test : ::testing::Test {
                        "-nlt POLYGON -lco ENCODING=CP932 -a_srs EPSG:4301");
         Make_Shapefile(dir.Path, "plane", "WKT,NAME\n\"POINT (-1000 2000)\",a\n",
                        "-nlt POINT -a_srs EPSG:30169");
-        Map_Editor_Env env;
-        env.Map = &map;
-        env.Settings = &settings;
-        env.Folders = &folders;
-        w = std::make_unique<frmMapEditor>(std::move(env));
-        w->resize(1000, 700);
-        w->show();
-        Process_Events();
+        w = Show_Map_Editor(map, settings, folders);
     }
 };
 

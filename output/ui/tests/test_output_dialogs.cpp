@@ -187,6 +187,20 @@ TEST_F(Dialog_Test, PointLineImportDialog) {
         EXPECT_EQ(d.optSort[0]->text(), QString::fromUtf8("緯度－経度"));
         EXPECT_EQ(d.lblZahyo->text(), QString::fromUtf8("※地図ファイルの測地系／世界測地系"));
         EXPECT_EQ(d.cmdOK->text(), QString::fromUtf8("取り込み"));
+        d.grab().save(Screenshot_Path("zv_frmPrintFig_PointLineAdd.png"));
+        // The "..." button: a cancelled choice changes nothing; a chosen CSV
+        // file goes into the box and ticks the file option.
+        Scripted_Files files;
+        files.Dialogs->Answers = {{}, {"/data/points.csv"}};
+        Click(d.FileSelect_Button);
+        EXPECT_TRUE(d.optMethod[1]->isChecked());
+        EXPECT_TRUE(d.FileSelect->text().isEmpty());
+        Click(d.FileSelect_Button);
+        EXPECT_TRUE(d.optMethod[0]->isChecked());
+        EXPECT_EQ(d.FileSelect->text(), QString::fromUtf8("/data/points.csv"));
+        ASSERT_EQ(files.Dialogs->Requests.size(), 2u);
+        ASSERT_EQ(files.Dialogs->Requests[1].Filters.size(), 1u);
+        EXPECT_EQ(files.Dialogs->Requests[1].Filters[0].Pattern, "*.csv");
     }
     Map_Info plane;
     plane.Coordinate.System = 1;
