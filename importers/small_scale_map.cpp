@@ -9,12 +9,12 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "mapops/import_session.h"
 #include "common/xml_reader.h"
 #include "importers/import_finish.h"
 #include "importers/import_text.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
+#include "mapops/import_session.h"
 #include "styles/style_presets.h"
 
 const std::array<SmallScale_Layer_Info, SmallScale_Layer_Num> SmallScale_Layers = {{
