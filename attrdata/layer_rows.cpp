@@ -57,9 +57,9 @@ bool Get_LayerObject_Point(const Attribute_Data& ad, const Map_Data& map, float&
 }
 
 int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
-                              int32_t row, int32_t layer) {
+                              int32_t row, int32_t layer, bool kinds) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
-    if (Map_Row(map, lo)) return Get_Object_Lines_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), list);
+    if (Map_Row(map, lo)) return Get_Object_Lines_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), list, kinds);
     if (lo.Kind == 1) return Get_SyntheticObject_Lines(ad, map, list, row, layer);
     return 0;
 }

@@ -29,9 +29,11 @@ bool Get_LayerObject_Name(const Attribute_Data& ad, const Map_Data& map, std::st
 // stored point.
 bool Get_LayerObject_Point(const Attribute_Data& ad, const Map_Data& map, float& x, float& y, int32_t row,
                            int32_t layer);
-// The row's lines at the layer's date; returns the count.
+// The row's lines at the layer's date; returns the count.  kinds = false
+// as for Get_Object_Lines_at_Time: at date -1 the kinds of a map object's
+// lines may be left 0.
 int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
-                              int32_t row, int32_t layer);
+                              int32_t row, int32_t layer, bool kinds = true);
 // The lines of the present members of a synthetic object, with repeats
 // removed by the layer's kind (polygon layers drop shared boundaries).
 int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,

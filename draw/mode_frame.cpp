@@ -109,20 +109,25 @@ void Draw_Layer_Object_Boundaries(Map_Draw_Pass& pass, int32_t layer) {
 void Draw_Object_Lines(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_object) {
     std::vector<Object_Line_Item>& lines = pass.Object_Lines;
     int32_t n = 0;
+    // At date -1 the kinds choose no line: each is read only for a line
+    // not drawn yet (a shared boundary comes a second time, already drawn).
+    const int32_t date = pass.Attr.Layers[layer].Date;
+    const bool kinds = date != -1;
     if (map_object) {
         if (!Valid_Object(pass.Map, object) || !Check_Object_in_View(pass.Map, pass.View(), object)) return;
-        n = Get_Object_Lines_at_Time(pass.Map, object, pass.Attr.Layers[layer].Date, lines);
+        n = Get_Object_Lines_at_Time(pass.Map, object, date, lines, kinds);
     } else {
         if (!Check_LayerObject_in_View(pass.Attr, pass.Map, pass.View(), object, layer)) return;
-        n = Get_LayerObject_Lines(pass.Attr, pass.Map, lines, object, layer);
+        n = Get_LayerObject_Lines(pass.Attr, pass.Map, lines, object, layer, kinds);
     }
     std::vector<Device_Point>& scratch = pass.Line_Scratch;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t line = lines[i].Line;
         if (line < 0 || static_cast<size_t>(line) >= pass.Line_Drawn_Flag.size() || pass.Line_Drawn_Flag[line])
             continue;
+        const int32_t kind = kinds ? lines[i].Kind : Get_LineKind_at_Time(pass.Map, line, -1);
         int32_t entry = 0;
-        const Line_Pattern* pattern = Layer_Line_Pattern(pass, layer, line, lines[i].Kind, entry);
+        const Line_Pattern* pattern = Layer_Line_Pattern(pass, layer, line, kind, entry);
         if (!pattern || !Check_LinePattern_Visible(*pattern)) continue;
         const Line_Screen_Points p = Get_Line_Screen_Points(pass, line, 0);
         if (p.Count > 0) Draw_Pattern_Line(Ordered_Points(p, scratch), p.Count, *pattern, pass.DC, 0);

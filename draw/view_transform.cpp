@@ -108,8 +108,13 @@ Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double 
     return p;
 }
 
-int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
-                               bool reverse, bool turn_3d) {
+namespace {
+
+// The vertex loop of the line conversions: every point that reaches the
+// device goes to keep(device point), which returns whether it was written.
+template <typename Keep>
+int32_t Convert_Points(const Draw_Context& c, int32_t count, const Point_Data* points, bool reverse, bool turn_3d,
+                       Device_Point* out, Keep&& keep) {
     const Screen_View& v = c.Map_View;
     const bool printing = c.Print_Flag != 0;
     const bool turn = turn_3d && c.View_3D.On == -1;
@@ -124,9 +129,31 @@ int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point
             sy = sy * v.Print_Zoom + v.Print_Offset_Y;
         }
         Device_Point& d = out[written];
-        if (Checked_Round(sx, d.X) && Checked_Round(sy, d.Y)) ++written;
+        if (Checked_Round(sx, d.X) && Checked_Round(sy, d.Y) && keep(written, d)) ++written;
     }
     return written;
+}
+
+}  // namespace
+
+int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
+                               bool reverse, bool turn_3d) {
+    return Convert_Points(c, count, points, reverse, turn_3d, out, [](int32_t, const Device_Point&) { return true; });
+}
+
+int32_t MapPoints_to_Distinct_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
+                                        Device_Point* out) {
+    bool more = false;  // a repeated point was dropped after the first
+    const int32_t kept = Convert_Points(c, count, points, false, false, out, [&](int32_t written, const Device_Point& d) {
+        if (written == 0 || !(d == out[written - 1])) return true;
+        more = true;
+        return false;
+    });
+    if (kept == 1 && more) {
+        out[1] = out[0];
+        return 2;
+    }
+    return kept;
 }
 
 int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,

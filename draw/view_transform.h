@@ -70,6 +70,11 @@ int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point
 // number written (count less the skipped vertices).
 int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
                                bool reverse, bool turn_3d);
+// As MapPoints_to_ScrPoints (forward, never turned), a point equal to the
+// one written before it left out; a line of one distinct point becomes that
+// point twice.  Room for count points.  Returns the number written.
+int32_t MapPoints_to_Distinct_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
+                                        Device_Point* out);
 // As MapPoints_to_ScrPoints, every point first turned when the 3-D view is
 // on; the vector holds the written points only.
 std::vector<Device_Point> MapPoints_to_ScrPoints_3D(const Draw_Context& c, int32_t count, const Point_Data* points,

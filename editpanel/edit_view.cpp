@@ -126,10 +126,10 @@ void Edit_View::Draw_Map_Line(int32_t line, int32_t colour) {
     const int32_t n = Edit_View_Line_Points(l);
     if (n == 0) return;
     points_.resize(size_t(n) + 1);
-    const int32_t all = MapPoints_to_ScrPoints(dc_.Context(), n, l.Points.data(), points_.data(), false, false);
-    if (all < 1) return;
-    const Device_Point ends[2] = {points_[0], points_[size_t(all - 1)]};
-    const int32_t k = Drop_Repeated_Points(points_.data(), all);
+    // Repeated device points are left out as they are made; the ends stay.
+    const int32_t k = MapPoints_to_Distinct_ScrPoints(dc_.Context(), n, l.Points.data(), points_.data());
+    if (k < 1) return;
+    const Device_Point ends[2] = {points_[0], points_[size_t(k - 1)]};
     if (k >= 2) Draw_Polyline_Solid(k, points_.data(), colour, plain ? 1 : 2, dc_);
     if (s_.State().NodePrint_F) {
         for (const Device_Point& d : ends)

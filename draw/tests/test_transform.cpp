@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "draw/view_transform.h"
 #include "test_support.h"
@@ -132,6 +134,36 @@ TEST_F(ViewTransform, RatiosAndArrays) {
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0], (Device_Point{62, 43}));
     EXPECT_EQ(out[2], (Device_Point{12, -7}));
+}
+
+// Points that fall on the pixel of the point before them are left out as
+// they are converted; a line of one distinct pixel keeps it twice, and a
+// damaged vertex between two equal pixels does not part them.
+TEST_F(ViewTransform, DistinctPointsDropRepeatsAsTheyConvert) {
+    Set_Printing_View();
+    const float nan = std::nanf("");
+    const std::vector<std::vector<Point_Data>> cases = {
+        {},
+        {{100, 200}},
+        {{100, 200}, {100.001f, 200.001f}},
+        {{100, 200}, {100.001f, 200}, {100, 200.001f}},
+        {{100, 200}, {110, 210}, {110.001f, 210}, {120, 220}, {120, 220}},
+        {{100, 200}, {nan, 0}, {100, 200}, {110, 210}},
+        {{nan, nan}, {nan, 1}},
+        {{100, 200}, {110, 210}, {100, 200}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<Point_Data>& pts = cases[c];
+        const int32_t n = static_cast<int32_t>(pts.size());
+        std::vector<Device_Point> want(pts.size() + 1);
+        want.resize(static_cast<size_t>(MapPoints_to_ScrPoints(ctx, n, pts.data(), want.data(), false, false)));
+        const size_t all = want.size();
+        want.erase(std::unique(want.begin(), want.end()), want.end());
+        if (want.size() == 1 && all >= 2) want.push_back(want[0]);
+        std::vector<Device_Point> got(pts.size() + 1);
+        got.resize(static_cast<size_t>(MapPoints_to_Distinct_ScrPoints(ctx, n, pts.data(), got.data())));
+        EXPECT_EQ(got, want) << "case " << c;
+    }
 }
 
 TEST_F(ViewTransform, CircleRadiusAndInverseSize) {

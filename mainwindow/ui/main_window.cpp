@@ -307,7 +307,7 @@ void frmSettei::Build_Panel() {
     FrameODObject->setParent(Mode_Panel->framODMode);
     Place_Twips(FrameODObject, 840, 1530, 2340 + Solo_Mode_Panel::Extra_Width, 870);
     Mode_Panel->OD_Object_Shown = [this](bool shown) { FrameODObject->setVisible(shown); };
-    Build_Multi_Panels(central);
+    Build_Multi_Panels();
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
     connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
     connect(tabLayerMode, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -423,8 +423,8 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
 void frmSettei::Erase_Settei() {
     TabTotalMode->hide();
     framTopCargo->hide();
-    OverLay_Page->hide();
-    Series_Page->hide();
+    if (OverLay_Page) OverLay_Page->hide();
+    if (Series_Page) Series_Page->hide();
     Set_Menu_Enabled(true);
 }
 

@@ -212,7 +212,10 @@ private:
     void Start_AddIn(int32_t index);
     void Set_Output_Source();
     void Connect_Multi_Menus();
-    void Build_Multi_Panels(QWidget* central);
+    void Build_Multi_Panels();
+    // The overlay and series pages, built when first needed.
+    OverLay_Panel& OverLay_Ready();
+    Series_Panel& Series_Ready();
 
     Program_Places places_;
     Web_Site web_;

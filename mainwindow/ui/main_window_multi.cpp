@@ -4,6 +4,7 @@
 // a set, and the tools-menu commands of series bulk-add, positions and
 // time-series summing.
 #include <QComboBox>
+#include <algorithm>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -39,29 +40,17 @@
 #include "pickers/ui/arrow_dialog.h"
 #include "styles/style_presets.h"
 
-void frmSettei::Build_Multi_Panels(QWidget* central) {
+void frmSettei::Build_Multi_Panels() {
     Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);
     Multi_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
     Multi_Panel->hide();
-    OverLay_Page = new OverLay_Panel(data_, central);
-    Series_Page = new Series_Panel(data_, central);
-    for (QWidget* p : {static_cast<QWidget*>(OverLay_Page), static_cast<QWidget*>(Series_Page)}) {
-        Place_Twips(p, 120, 480, 5460 + Solo_Mode_Panel::Extra_Width, 7200);
-        p->hide();
-    }
-    OverLay_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
-    Series_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
     cmdOverLay_Set = Put<QPushButton>(framTopCargo, "cmdOverLay_Set", "重ね合わせセット", 120, 6720, 2500, 390);
     cmdSeriesSet[0] =
         Put<QPushButton>(framTopCargo, Indexed("cmdSeriesSet", 0), "連続表示セット", 2840 + Solo_Mode_Panel::Extra_Width, 6720, 2500, 390);
-    cmdSeriesSet[1] =
-        Put<QPushButton>(OverLay_Page, Indexed("cmdSeriesSet", 1), "連続表示セット", 120, 6720, 2500, 390);
-    for (int i = 0; i < 2; ++i) {
-        connect(cmdSeriesSet[i], &QPushButton::clicked, this, [this] { Series_Page->cmdSeriesSet_Click(); });
-    }
+    connect(cmdSeriesSet[0], &QPushButton::clicked, this, [this] { Series_Ready().cmdSeriesSet_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(cboODObject[i], &QComboBox::activated, this, [this, i](int) { cboODObject_Click(i); });
-    connect(cmdOverLay_Set, &QPushButton::clicked, this, [this] { OverLay_Page->cmdOverLay_Set_Click(); });
+    connect(cmdOverLay_Set, &QPushButton::clicked, this, [this] { OverLay_Ready().cmdOverLay_Set_Click(); });
     Input_Box = [this](const std::string& prompt) -> std::optional<std::string> {
         bool ok = false;
         const QString t =
@@ -69,6 +58,36 @@ void frmSettei::Build_Multi_Panels(QWidget* central) {
         if (!ok) return std::nullopt;
         return t.toStdString();
     };
+}
+
+// The pages lie over the single-item frame, the last children of the
+// central widget; one that is built fills itself from the loaded data.
+namespace {
+void Place_Set_Page(QWidget* p) {
+    Place_Twips(p, 120, 480, 5460 + Solo_Mode_Panel::Extra_Width, 7200);
+    p->hide();
+}
+}  // namespace
+
+OverLay_Panel& frmSettei::OverLay_Ready() {
+    if (OverLay_Page) return *OverLay_Page;
+    OverLay_Page = new OverLay_Panel(data_, centralWidget());
+    Place_Set_Page(OverLay_Page);
+    OverLay_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
+    cmdSeriesSet[1] =
+        Put<QPushButton>(OverLay_Page, Indexed("cmdSeriesSet", 1), "連続表示セット", 120, 6720, 2500, 390);
+    connect(cmdSeriesSet[1], &QPushButton::clicked, this, [this] { Series_Ready().cmdSeriesSet_Click(); });
+    if (data_.Attr.Data_Source_State != Source_None) OverLay_Page->Set_OverLay_Data();
+    return *OverLay_Page;
+}
+
+Series_Panel& frmSettei::Series_Ready() {
+    if (Series_Page) return *Series_Page;
+    Series_Page = new Series_Panel(data_, centralWidget());
+    Place_Set_Page(Series_Page);
+    Series_Page->Update_Setting_Status = [this] { Update_Setting_Buttons(); };
+    if (data_.Attr.Data_Source_State != Source_None) Series_Page->Set_Series_Data();
+    return *Series_Page;
 }
 
 void frmSettei::Show_Display_Panels() {
@@ -79,8 +98,14 @@ void frmSettei::Show_Display_Panels() {
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
     const int32_t type = ly.Layer_Display_Type;
     framTopCargo->setVisible(total == 0);
-    OverLay_Page->setVisible(total == 1);
-    Series_Page->setVisible(total == 2);
+    if (total == 1)
+        OverLay_Ready().show();
+    else if (OverLay_Page)
+        OverLay_Page->hide();
+    if (total == 2)
+        Series_Ready().show();
+    else if (Series_Page)
+        Series_Page->hide();
     for (int i = 0; i < 4; ++i) {
         const bool on = ly.Shape == Layer_Trip_Definition ? i == 0
                         : ly.Shape == Layer_Trip_Data     ? i == 0 || i == 3
@@ -94,8 +119,24 @@ void frmSettei::Show_Display_Panels() {
 
 void frmSettei::Refill_Multi_Panels() {
     Multi_Panel->MultiMode_Set();
-    OverLay_Page->Set_OverLay_Data();
-    Series_Page->Set_Series_Data();
+    // A page not yet built is built for data whose sets hold entries;
+    // otherwise it fills itself when first shown or used.
+    const Attribute_Data& ad = data_.Attr;
+    const bool overlay_built = OverLay_Page != nullptr, series_built = Series_Page != nullptr;
+    bool overlay = overlay_built, series = series_built;
+    for (size_t i = 0; i < std::min(ad.OverLay_Sets.size(), size_t(std::max(0, ad.Data_Info.OverLay_Set_Num))) && !overlay; ++i)
+        overlay = ad.OverLay_Sets[i].Num > 0;
+    for (size_t i = 0; i < std::min(ad.Series_Sets.size(), size_t(std::max(0, ad.Data_Info.Series_Set_Num))) && !series; ++i)
+        series = ad.Series_Sets[i].Num > 0;
+    if (overlay_built)
+        OverLay_Page->Set_OverLay_Data();
+    else if (overlay)
+        OverLay_Ready();
+    if (series_built)
+        Series_Page->Set_Series_Data();
+    else if (series)
+        Series_Ready();
+    if (!overlay || !series) Update_Setting_Buttons();
     Show_Display_Panels();
 }
 
@@ -104,7 +145,7 @@ void frmSettei::Connect_Multi_Menus() {
         if (QAction* a = Menu_Item(name)) connect(a, &QAction::triggered, this, f);
     };
     on("mnuSetSeriesmode", [this] {
-        if (Show_Series_Add_Dialog(data_.Attr, this)) Series_Page->Set_Series_Data();
+        if (Show_Series_Add_Dialog(data_.Attr, this)) Series_Ready().Set_Series_Data();
     });
     auto layer = [this] { return data_.Attr.Data_Info.Current_Layer; };
     auto get = [this, layer](Row_Point which) {
