@@ -109,9 +109,7 @@ void Census_Import(frmMapEditor& w) {
         [&w] {
             auto* d = static_cast<frmMEDTokeiGIS*>(
                 w.Med_Window("frmMEDTokeiGIS", [&w] { return new frmMEDTokeiGIS(w.Import_Env(), &w); }));
-            Dialog_Cancel = -1;
-            Run_Modal(*d);
-            return Dialog_Cancel == 0;
+            return Run_Modal(*d) == QDialog::Accepted;
         },
         false);
 }

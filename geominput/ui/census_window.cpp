@@ -1,6 +1,5 @@
 #include "geominput/ui/census_window.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -41,13 +40,9 @@ frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : QDialog(pa
     connect(cmdAllSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstGyousei, true); });
     connect(cmdAllNonSelect, &QPushButton::clicked, this, [this] { List_Select_All(lstGyousei, false); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 488); });
     // Form_Load
-    Dialog_Cancel = -1;
     FolderSelectBox->Set_Folder(Qs(env_.Settings ? env_.Settings->Folder_Setting.Folder[Census_Folder_Slot] : ""));
 }
 
@@ -76,11 +71,5 @@ void frmMEDTokeiGIS::cmdOK_Click() {
         return;
     }
     if (!warnings.empty()) MsgBox(warnings, Box_Buttons::OK, Box_Icon::Exclamation);
-    Dialog_Cancel = 0;
-    hide();
-}
-
-void frmMEDTokeiGIS::closeEvent(QCloseEvent* e) {
-    if (e->spontaneous()) Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
+    accept();
 }
