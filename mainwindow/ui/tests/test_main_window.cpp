@@ -576,7 +576,7 @@ TEST_F(Main_Window_Test, ADataFileWithoutLayersOpens) {
     ASSERT_EQ(empty.Attr.Data_Info.Layer_Num, 0);
     const std::string zvl = dir.filePath("空.ZVL").toStdString();
     std::string message;
-    ASSERT_TRUE(Save_DataFile(zvl, empty, message)) << message;
+    ASSERT_TRUE(Save_DataFile(zvl, empty, message, Program_Style_Presets)) << message;
     w->show();
     EXPECT_TRUE(w->Open_Data_File(zvl)) << ::testing::PrintToString(boxes.Box->Texts());
     Process_Events();

@@ -446,7 +446,7 @@ std::string Stored_Bytes(const Output_Data& d) {
     set.Output.Map_Accessory = d.style;
     set.Output.Legend_Positions = d.positions;
     std::string bytes, error;
-    EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error)) << error;
+    EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error, Program_Style_Presets)) << error;
     return bytes;
 }
 
