@@ -465,7 +465,7 @@ TEST(ViewStyleDialog, CancelAfterConfirmedPickersLeavesTheSettings) {
     runner.Then(confirm).Then(confirm);
     EXPECT_FALSE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
     EXPECT_EQ(runner.Shown(), 3);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Stored_Bytes(t.data), before);
 }
 
