@@ -71,11 +71,9 @@ TEST(MessageWindow, ModelessTextCopiesAndCloses) {
 TEST(MessageWindow, ModelessOkAndCloseBox) {
     Test_App();
     Show_Message("本文", "題", false);
-    Dialog_Cancel = 5;
     Click(Message_Window()->cmdOK);
     Process_Events();
     EXPECT_EQ(Message_Window(), nullptr);
-    EXPECT_EQ(Dialog_Cancel, 5);  // untouched
 
     Show_Message("本文", "題", false);
     frmMessage* w = Message_Window();

@@ -479,7 +479,7 @@ TEST_F(Main_Window_Test, StartDialogueClicks) {
     QTest::mouseDClick(d.lstLatestData->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     Process_Events();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.Choice(), 2);
     EXPECT_EQ(d.Recent_Row(), 0);
     // A double click on another choice presses OK.
