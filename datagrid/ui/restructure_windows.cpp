@@ -23,7 +23,6 @@
 
 namespace {
 
-
 QTreeWidget* Put_List(QWidget* parent, const char* name, const QStringList& headers, double left, double top,
                       double width, double height) {
     auto* t = Put<QTreeWidget>(parent, name, nullptr, left, top, width, height);
@@ -325,8 +324,6 @@ void frmLimitation::cmdOK_Click() {
 void frmLimitation::cmdCancel_Click() {
     QDialog::reject();
 }
-
-void frmLimitation::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
 
 void frmLimitation::reject() { cmdCancel_Click(); }
 

@@ -190,11 +190,3 @@ void frmViewer::OK_Click() {
     built_ = true;
     accept();
 }
-
-void frmViewer::reject() {
-    QDialog::reject();
-}
-
-void frmViewer::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
-}

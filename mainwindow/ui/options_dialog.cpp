@@ -261,11 +261,3 @@ void frmCngValue::keyPressEvent(QKeyEvent* e) {
     }
     QDialog::keyPressEvent(e);
 }
-
-void frmCngValue::reject() {
-    QDialog::reject();
-}
-
-void frmCngValue::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
-}
