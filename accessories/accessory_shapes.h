@@ -86,4 +86,4 @@ void Draw_Shapes(const Shape_List& shapes, Draw_Canvas& dc);
 
 // A solid fill of the colour (the default tile of `styles`, solid; the
 // drawing passes its context's, Context_Styles).
-Tile_Pattern Solid_Tile(int32_t colour, const Style_Presets& styles = Program_Style_Presets);
+Tile_Pattern Solid_Tile(int32_t colour, const Style_Presets& styles);

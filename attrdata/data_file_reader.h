@@ -15,12 +15,13 @@
 #include "mapdata/map_load.h"
 
 struct DataFile_Read_Env {
+    explicit DataFile_Read_Env(const Style_Presets* presets) : Presets(presets) {}
     MapFile_Folders* Folders = nullptr;  // where the named map is looked for
     MapFile_Question Ask;                // map not found: ask and choose
     // The default records and line presets: the mark of an object group the
     // file has no mark for, the old line styles' presets (the writer's
     // presets argument).  Null: the blank records.
-    const Style_Presets* Presets = &Program_Style_Presets;
+    const Style_Presets* Presets;
     Name_Match_Rules Rules;
     // When set, stored font faces the system lacks become Base_Font (else
     // the stored faces are kept and substituted only when drawing).

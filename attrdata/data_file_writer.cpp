@@ -52,7 +52,7 @@ std::string Pack_Picture(const std::string& raw) {
 }  // namespace
 
 bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::string& error,
-                          std::vector<std::string>* unencodable, const Style_Presets& presets) {
+                          const Style_Presets& presets, std::vector<std::string>* unencodable) {
     const Attribute_Data& ad = set.Attr;
     const Map_Data& map = set.Map;
     Binary_Writer out;
@@ -99,7 +99,7 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
     }
     std::string bytes, error;
     std::vector<std::string> unencodable;
-    if (!Build_DataFile_Bytes(set, bytes, error, &unencodable, presets)) {
+    if (!Build_DataFile_Bytes(set, bytes, error, presets, &unencodable)) {
         message = error + "\r\n" + path + "を保存できませんでした。";
         return false;
     }

@@ -17,18 +17,16 @@
 // smaller).  False with the reason in `error`.  `unencodable` (when given)
 // gets "field: text" for each text whose characters CP932 cannot hold; they
 // are stored with "?".  `presets` gives the mark of an object group without
-// one of its own, as DataFile_Read_Env::Presets does for the reader; both
-// take the program's presets unless the caller gives others.
+// one of its own, as DataFile_Read_Env::Presets does for the reader.
 bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::string& error,
-                          std::vector<std::string>* unencodable = nullptr,
-                          const Style_Presets& presets = Program_Style_Presets);
+                          const Style_Presets& presets, std::vector<std::string>* unencodable = nullptr);
 
 // Saves the data set.  `message` gets path + "を保存しました。" on success
 // (followed by the texts saved with "?" for characters CP932 lacks);
 // "上書きできません。" for a target that cannot be replaced; otherwise the
 // reason and path + "を保存できませんでした。".
 bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::string& message,
-                   const Style_Presets& presets = Program_Style_Presets);
+                   const Style_Presets& presets);
 
 // The save dialog's request: title, filter (description Tab pattern Tab) and
 // the extension the name must get.
@@ -42,4 +40,4 @@ struct DataFile_Save_Request {
 bool Save_DataFile_As(
     const Data_File_Set& set,
     const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-    std::string& path, std::string& name, std::string& message, const Style_Presets& presets = Program_Style_Presets);
+    std::string& path, std::string& name, std::string& message, const Style_Presets& presets);

@@ -97,10 +97,9 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
         // maps, and only then is the user asked to choose it.
         bool missing = false;
         MapFile_Folders bundled{places_.Samples_Folder, 0, ""};
-        DataFile_Read_Env env;
+        DataFile_Read_Env env(d_.Styles);
         env.Rules = host_.Name_Rules;
         env.Base_Font = s_.Program_Option.Base_Font;
-        env.Presets = d_.Styles;
         if (q_.Screen_Width_Twips > 0 && q_.Screen_Height_Twips > 0) {
             env.Screen_Width_Twips = q_.Screen_Width_Twips;
             env.Screen_Height_Twips = q_.Screen_Height_Twips;

@@ -153,7 +153,7 @@ struct Test_Drawing {
             c.Lower_Value = bounds[i];
             c.Name = std::string(1, char('A' + i));
             c.Color = RGB_Value(40 * int(i), 100, 200 - 40 * int(i));
-            c.Tile = Solid_Tile(c.Color);
+            c.Tile = Solid_Tile(c.Color, Program_Style_Presets);
             c.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, c.Color, 1);
             c.Mark = Default_Mark_Info;
             c.Mark.Font.Size = 10;

@@ -81,7 +81,7 @@ TEST(Golden, ClassSymbolLegendOfCategories) {
     for (int i = 0; i < 3; ++i) {
         d.Class(i).Name = names[i];
         d.Class(i).Mark.Shape = static_cast<int16_t>(i + 1);
-        d.Class(i).Mark.Fill = Solid_Tile(RGB_Value(220 - 80 * i, 60 + 60 * i, 60));
+        d.Class(i).Mark.Fill = Solid_Tile(RGB_Value(220 - 80 * i, 60 + 60 * i, 60), Program_Style_Presets);
     }
     d.Style().Legend_Style.Class_Legend.ClassMark_Frame = -1;
     d.Legend(5);
@@ -106,11 +106,11 @@ TEST(Golden, SymbolSizeLegendNestedWithSignsAndMissing) {
     d.Item(Layer_Point, "増減数", "人", {"-300", "800", "", "2000"}, 1, {});
     MarkSize_Setting& s = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Size_Settings;
     s.Mark = Default_Mark_Info;
-    s.Mark.Fill = Solid_Tile(RGB_Value(240, 120, 60));
+    s.Mark.Fill = Solid_Tile(RGB_Value(240, 120, 60), Program_Style_Presets);
     s.Mark.Font.Size = 60;
     s.Max_Value = 2000;
     s.Legend_Value = {2000, 1000, 200, 0, 0};
-    s.Negative_Tile = Solid_Tile(RGB_Value(60, 120, 240));
+    s.Negative_Tile = Solid_Tile(RGB_Value(60, 120, 240), Program_Style_Presets);
     d.Style().Missing_Legend.Marks[0].Font.Size = 8;
     d.Legend(1);
     Expect_Golden("legend_symbol_size", d.Finish());
@@ -122,10 +122,10 @@ TEST(Golden, SymbolCountLegend) {
     MarkBlock_Setting& c = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Count_Settings;
     c.Mark = Default_Mark_Info;
     c.Mark.Shape = 1;
-    c.Mark.Fill = Solid_Tile(RGB_Value(80, 160, 80));
+    c.Mark.Fill = Solid_Tile(RGB_Value(80, 160, 80), Program_Style_Presets);
     c.Mark.Font.Size = 10;
     c.Value = 1000;
-    c.Negative_Tile = Solid_Tile(RGB_Value(200, 60, 60));
+    c.Negative_Tile = Solid_Tile(RGB_Value(200, 60, 60), Program_Style_Presets);
     d.Style().Comma_Flag = -1;
     d.Legend(2);
     Expect_Golden("legend_symbol_count", d.Finish());
@@ -140,7 +140,7 @@ TEST(Golden, GraphLegends) {
         g.Graph_Kind = kind;
         for (int s = 0; s < 3; ++s) {
             g.Item[static_cast<size_t>(s)] = s + 1;
-            g.Item_Tile[static_cast<size_t>(s)] = Solid_Tile(RGB_Value(230 - 70 * s, 90 + 50 * s, 60 + 60 * s));
+            g.Item_Tile[static_cast<size_t>(s)] = Solid_Tile(RGB_Value(230 - 70 * s, 90 + 50 * s, 60 + 60 * s), Program_Style_Presets);
         }
         g.Item_Num = 3;
         g.Share_Line = Default_Line_Pattern;
@@ -149,7 +149,7 @@ TEST(Golden, GraphLegends) {
         g.Axis_Min = -10, g.Axis_Max = 30, g.Axis_Interval = 10;
         g.Value_Line = Default_Line_Pattern;
         g.Frame_Line = Default_Line_Pattern;
-        g.Frame_Tile = Solid_Tile(RGB_Value(245, 245, 235));
+        g.Frame_Tile = Solid_Tile(RGB_Value(245, 245, 235), Program_Style_Presets);
         d.ad.Graph_DataSets = {g};
         d.ad.Layers[d.layer].Graph = {0, 0, 1};
         for (int i = 0; i < 3; ++i) Get_Item_Ref(d.ad, i, d.layer).Average = 25 - 12 * i;
@@ -207,7 +207,7 @@ TEST(Golden, ScaleBarsCompassAndTitle) {
     s.Title.X = 110, s.Title.Y = 45;
     s.Title.Font.Size = 16;
     s.Title.Font.Frame = Default_Line_Pattern;
-    s.Title.Font.Background = Solid_Tile(RGB_Value(255, 250, 220));
+    s.Title.Font.Background = Solid_Tile(RGB_Value(255, 250, 220), Program_Style_Presets);
     Draw_Title(d.Pass(), d.fonts);
     Expect_Golden("scale_bar_compass_title", d.Finish());
 }

@@ -20,7 +20,7 @@ struct Symbol_Drawing : Test_Drawing {
         s.Mark.Font.Size = 20;
         s.Max_Value = 100;
         s.Legend_Value = {0, 100, 50, -5, 20};
-        s.Negative_Tile = Solid_Tile(RGB_Value(0, 0, 255));
+        s.Negative_Tile = Solid_Tile(RGB_Value(0, 0, 255), Program_Style_Presets);
     }
     MarkSize_Setting& Size() { return Get_Item_Ref(ad, item, layer).Settings.Size_Settings; }
     Legend_Layout Size_Legend(double r = 0) {
@@ -200,7 +200,7 @@ struct Graph_Drawing : Test_Drawing {
         g.Title = "産業";
         g.Item[1] = 1, g.Item[4] = 2, g.Item[9] = 3;
         g.Item_Num = 3;
-        for (int s : {1, 4, 9}) g.Item_Tile[s] = Solid_Tile(RGB_Value(20 * s, 0, 0));
+        for (int s : {1, 4, 9}) g.Item_Tile[s] = Solid_Tile(RGB_Value(20 * s, 0, 0), Program_Style_Presets);
         g.Value_Size = 40;
         g.Value_Ratio = 1;
         g.Axis_Min = 10, g.Axis_Max = 30, g.Axis_Interval = 10;

@@ -154,10 +154,7 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
     connect(FolderSelectUserGazo, &Folder_Select_Box::Folder_Changed, this,
             [this](const QString& f) { User_Folder_Changed(f); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        QDialog::reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 486); });
     Load();
 }
@@ -269,20 +266,12 @@ void frmWMSImage::OK_Click() {
         MsgBox(warning, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    Dialog_Cancel = 0;
     accept();
-}
-
-void frmWMSImage::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
 }
 
 void frmWMSImage::reject() { cmdCancel->click(); }
 
 bool Show_Background_Dialog(Background_Dialog_Data& data, QWidget* owner) {
-    Dialog_Cancel = -1;
     frmWMSImage dialog(data, owner);
-    Run_Modal(dialog);
-    return Dialog_Cancel == 0;
+    return Run_Modal(dialog) == QDialog::Accepted;
 }

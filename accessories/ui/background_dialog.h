@@ -41,8 +41,8 @@ struct Background_Dialog_Data {
     bool Editor_Visible = false;  // the map editor draws the background first: no timing
 };
 
-// Opens the dialog modally; false (Dialog_Cancel -1) after Cancel or the
-// close box, true (Dialog_Cancel 0) after OK.  A user folder or image-set
+// Opens the dialog modally; false after Cancel or the close box, true after
+// OK.  A user folder or image-set
 // folder chosen in the dialog is kept even after Cancel.
 bool Show_Background_Dialog(Background_Dialog_Data& data, QWidget* owner = nullptr);
 
@@ -101,7 +101,6 @@ public:
     Progress_Label_Box* ProgressLabel;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
 private:

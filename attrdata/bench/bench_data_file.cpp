@@ -53,10 +53,10 @@ void BM_Save_DataFile(benchmark::State& state) {
     std::string msg;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        if (!Save_DataFile(path, s, msg)) state.SkipWithError(msg.c_str());
+        if (!Save_DataFile(path, s, msg, Program_Style_Presets)) state.SkipWithError(msg.c_str());
     }
     std::string b, e;
-    Build_DataFile_Bytes(s, b, e);
+    Build_DataFile_Bytes(s, b, e, Program_Style_Presets);
     bytes = b.size();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
     state.counters["file_MB"] = double(bytes) / 1e6;
@@ -67,10 +67,10 @@ void BM_Load_DataFile(benchmark::State& state) {
     const Data_File_Set& s = Big_Set();
     const std::string path = Bench_Path();
     std::string msg;
-    Save_DataFile(path, s, msg);
-    DataFile_Read_Env env;
+    Save_DataFile(path, s, msg, Program_Style_Presets);
+    DataFile_Read_Env env{&Program_Style_Presets};
     std::string b, e;
-    Build_DataFile_Bytes(s, b, e);
+    Build_DataFile_Bytes(s, b, e, Program_Style_Presets);
     for (auto _ : state) {
         Data_File_Set target;
         ObjectName_Index_Info index;

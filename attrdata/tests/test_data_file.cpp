@@ -19,7 +19,7 @@ namespace {
 
 std::string Bytes_Of(const Data_File_Set& s) {
     std::string b, e;
-    EXPECT_TRUE(Build_DataFile_Bytes(s, b, e)) << e;
+    EXPECT_TRUE(Build_DataFile_Bytes(s, b, e, Program_Style_Presets)) << e;
     return b;
 }
 
@@ -209,7 +209,7 @@ TEST(DataFile, AnEmptyDataSetRoundTrips) {
         Read_Setup rs(s.Map);
         const std::string path = rs.dir.path + "/empty.zvl";
         std::string msg;
-        ASSERT_TRUE(Save_DataFile(path, s, msg)) << msg;
+        ASSERT_TRUE(Save_DataFile(path, s, msg, Program_Style_Presets)) << msg;
         Data_File_Set back;
         ObjectName_Index_Info index;
         std::string mp;
@@ -286,14 +286,14 @@ TEST(DataFileSave, TempFileRenamedAndTooLongTextRefusedBeforeTouchingTheFile) {
     const std::string p = d.path + "/a.zvl";
     Data_File_Set s = Make_Set(false);
     std::string msg;
-    ASSERT_TRUE(Save_DataFile(p, s, msg)) << msg;
+    ASSERT_TRUE(Save_DataFile(p, s, msg, Program_Style_Presets)) << msg;
     EXPECT_EQ(msg, p + "を保存しました。");
     const std::string saved = Read_File(p);
     EXPECT_EQ(saved, Bytes_Of(s));
 
     Data_File_Set odd = s;
     odd.Attr.Layers[0].Name = "레이어";  // Hangul: not in CP932
-    ASSERT_TRUE(Save_DataFile(p, odd, msg)) << msg;
+    ASSERT_TRUE(Save_DataFile(p, odd, msg, Program_Style_Presets)) << msg;
     EXPECT_NE(msg.find("次の文字列にはShift_JISで表せない文字があるため、その文字を「?"
                        "」に置き換えて保存しました。\r\nレイヤ名: 레이어"),
               std::string::npos)
@@ -301,12 +301,12 @@ TEST(DataFileSave, TempFileRenamedAndTooLongTextRefusedBeforeTouchingTheFile) {
 
     Data_File_Set big = s;
     big.Attr.Data_Info.Comment = std::string(16384, 'a') + "漢";  // 16386 characters, 16386 bytes: fits
-    EXPECT_TRUE(Save_DataFile(p, big, msg)) << msg;
+    EXPECT_TRUE(Save_DataFile(p, big, msg, Program_Style_Presets)) << msg;
     big.Attr.Data_Info.Comment =
         std::string(16384, 'a') + std::string(8192, 'b') + "漢字漢字漢字漢字漢字漢字漢字漢字漢字";
     big.Attr.Data_Info.Comment += std::string(8200, 'c');  // over 32767 bytes
     const std::string kept = Read_File(p);
-    EXPECT_FALSE(Save_DataFile(p, big, msg));
+    EXPECT_FALSE(Save_DataFile(p, big, msg, Program_Style_Presets));
     EXPECT_NE(msg.find("を保存できませんでした。"), std::string::npos);
     EXPECT_EQ(Read_File(p), kept);
     // No temporary file is left behind.
@@ -317,7 +317,7 @@ TEST(DataFileSave, ReadOnlyTargetIsNotOverwritten) {
     Temp_Dir d;
     std::string m;
     ::mkdir((d.path + "/dir.zvl").c_str(), 0755);  // not a file: never replaced
-    EXPECT_FALSE(Save_DataFile(d.path + "/dir.zvl", Make_Set(false), m));
+    EXPECT_FALSE(Save_DataFile(d.path + "/dir.zvl", Make_Set(false), m, Program_Style_Presets));
     EXPECT_EQ(m, "上書きできません。");
     if (::geteuid() == 0) {
         // Root may write any file: the test runs again as an ordinary user.
@@ -338,7 +338,7 @@ TEST(DataFileSave, ReadOnlyTargetIsNotOverwritten) {
     Write_File(p, "old");
     ::chmod(p.c_str(), 0444);
     std::string msg;
-    EXPECT_FALSE(Save_DataFile(p, Make_Set(false), msg));
+    EXPECT_FALSE(Save_DataFile(p, Make_Set(false), msg, Program_Style_Presets));
     EXPECT_EQ(msg, "上書きできません。");
     EXPECT_EQ(Read_File(p), "old");
 }
@@ -353,7 +353,7 @@ TEST(DataFileSave, SaveAsOffersTheFormOfTheFlag) {
             seen = r;
             return false;
         },
-        path, name, msg));
+        path, name, msg, Program_Style_Presets));
     EXPECT_EQ(seen.Title, "地図ファイル付属形式でデータファイル保存");
     EXPECT_EQ(seen.Filter, "地図ファイル付属形式Zorvelaファイル\t*.zvlm\t");
     EXPECT_EQ(seen.Extension, "zvlm");
@@ -475,8 +475,8 @@ TEST(DataFile, DefaultMarkComesFromTheGivenPresets) {
     Read_Setup rs(read_map);
 
     std::string bytes_a, bytes_b, e;
-    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_a, e, nullptr, a)) << e;
-    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_b, e, nullptr, b)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_a, e, a)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes_b, e, b)) << e;
     EXPECT_NE(bytes_a, bytes_b);
 
     const struct {

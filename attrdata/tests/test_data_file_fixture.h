@@ -210,7 +210,7 @@ inline ::testing::AssertionResult Same_Bytes(const std::string& a, const std::st
 inline ::testing::AssertionResult Write_And_Read(const Data_File_Set& s, const DataFile_Read_Env& env,
                                                  std::string& bytes, Data_File_Set& back) {
     std::string e;
-    if (!Build_DataFile_Bytes(s, bytes, e)) return ::testing::AssertionFailure() << "write: " << e;
+    if (!Build_DataFile_Bytes(s, bytes, e, Program_Style_Presets)) return ::testing::AssertionFailure() << "write: " << e;
     ObjectName_Index_Info index;
     std::string msg, map_path;
     if (!Read_DataFile_Bytes(bytes, msg, back, index, map_path, env))
@@ -241,7 +241,7 @@ inline void Write_File(const std::string& p, const std::string& b) {
 struct Read_Setup {
     Temp_Dir dir;
     MapFile_Folders folders;
-    DataFile_Read_Env env;
+    DataFile_Read_Env env{&Program_Style_Presets};
     explicit Read_Setup(const Map_Data& map) {
         folders.MapFile_Folder = dir.path;
         folders.Program_Folder = dir.path;

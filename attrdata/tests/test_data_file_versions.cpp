@@ -116,13 +116,13 @@ TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
 
     // Saved as 1275 and read back: the same file again.
     std::string first, e;
-    ASSERT_TRUE(Build_DataFile_Bytes(r.set, first, e)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(r.set, first, e, Program_Style_Presets)) << e;
     Data_File_Set back;
     ObjectName_Index_Info index;
     std::string msg, mp;
     ASSERT_TRUE(Read_DataFile_Bytes(first, msg, back, index, mp, rs.env)) << msg;
     std::string second;
-    ASSERT_TRUE(Build_DataFile_Bytes(back, second, e)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(back, second, e, Program_Style_Presets)) << e;
     EXPECT_EQ(first, second);
     if (v == 1275) {
         // The encoder's own 1275 file is what the writer writes.

@@ -139,7 +139,7 @@ TEST(DataFilePeek, TaggedTextAndFiles) {
     EXPECT_EQ(own, -1);
     Data_File_Set s = Make_Set(false);
     std::string msg;
-    ASSERT_TRUE(Save_DataFile(d.path + "/c.zvl", s, msg));
+    ASSERT_TRUE(Save_DataFile(d.path + "/c.zvl", s, msg, Program_Style_Presets));
     EXPECT_EQ(Get_DataFile_MapName(d.path + "/c.zvl", "", own), "日本地図");
     EXPECT_EQ(own, 0);
 }
@@ -192,7 +192,7 @@ TEST(DataInsert, InsertingADataFileKeepsTheLoadedSetOnFailure) {
     Read_Setup rs(loaded.Map);
     Data_File_Set file = Layers_Set(2, "B");
     std::string msg;
-    ASSERT_TRUE(Save_DataFile(rs.dir.path + "/b.zvl", file, msg)) << msg;
+    ASSERT_TRUE(Save_DataFile(rs.dir.path + "/b.zvl", file, msg, Program_Style_Presets)) << msg;
     int16_t own = 0;
     const std::string name = Get_DataFile_MapName(rs.dir.path + "/b.zvl", "", own);
     auto load = [&](const std::string& path) {

@@ -43,7 +43,7 @@ Loaded Load(const std::string& path, Old_Setup& rs) {
 
 std::string Bytes_Of(const Data_File_Set& s) {
     std::string bytes, error;
-    EXPECT_TRUE(Build_DataFile_Bytes(s, bytes, error)) << error;
+    EXPECT_TRUE(Build_DataFile_Bytes(s, bytes, error, Program_Style_Presets)) << error;
     return bytes;
 }
 

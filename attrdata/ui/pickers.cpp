@@ -88,10 +88,7 @@ frmGet_Layer_Data::frmGet_Layer_Data(QWidget* parent) : QDialog(parent) {
     Data_Box(0);
     cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 3525, 1860, 1155, 375);
     cmdCancel->setAutoDefault(false);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        done(Rejected);
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(cboLayer, &QComboBox::currentIndexChanged, this, [this](int k) {
         for (std::size_t j = 0; j < cboData.size(); ++j) cboData[j]->setVisible(int(j) == k);
     });
@@ -102,7 +99,6 @@ QComboBox* frmGet_Layer_Data::Data_Box(int k) {
         auto* c = Put<QComboBox>(framData, Indexed("cboData", cboData.size()), nullptr, 120, 390, 4320, 330);
         connect(c, &QComboBox::activated, this, [this, c] {
             if (!Check_Star_Combo(c)) return;  // a "*" entry is refused, the dialog stays
-            Dialog_Cancel = 0;
             done(Accepted);
         });
         cboData.push_back(c);
@@ -163,9 +159,7 @@ bool Select_Layer_Data(const Attribute_Data& ad, int32_t& layer, int32_t& item, 
     if (layer + shift >= 0 && layer + shift < int(d.cboData.size()))
         d.cboData[layer + shift]->setCurrentIndex(item + shift);
     Form_Position_at_Cursor(&d, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     const int chosen_layer = layer_fixed == -1 ? layer + shift : d.cboLayer->currentIndex();
     if (chosen_layer < 0 || chosen_layer >= int(d.cboData.size())) return false;
     if (layer_fixed != -1) layer = chosen_layer - shift;

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-int32_t Dialog_Cancel = 0;
-
 namespace {
 Dialog_Runner& Runner() {
     static Dialog_Runner runner;

@@ -1,21 +1,17 @@
 // How modal dialogs are shown and how they report.
 //
-// Dialog_Cancel is the outcome of the last modal dialog: -1 cancelled, 0
-// confirmed.  Dialogs write it; their openers read it right after the
-// dialog closed.  A few dialogs read it when they open, as a mode number
-// their opener stores just before showing them.
+// A dialog closes accepted (confirmed) or rejected (Cancel, Esc, the close
+// box); its opener reads Run_Modal's result and then the dialog's own
+// result members.
 //
 // Every modal show goes through Run_Modal.  The program runs the dialog's
 // own event loop; tests install a runner that shows the dialog, drives it
 // and returns, so that no test waits on a modal window.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 class QDialog;
-
-extern int32_t Dialog_Cancel;
 
 using Dialog_Runner = std::function<int(QDialog&)>;
 

@@ -24,9 +24,7 @@ int32_t Select_from_List(int32_t count, const std::vector<std::string>& items, c
     Set_Combo_DropWidth(d.cboList);
     d.lblTitle->setText(QString::fromStdString(title));
     d.cboList->setCurrentIndex(initial_index >= 0 && initial_index < d.cboList->count() ? initial_index : -1);
-    Dialog_Cancel = -1;
-    const int result = Run_Modal(d);
-    if (result != QDialog::Accepted || Dialog_Cancel != 0) return -1;
+    if (Run_Modal(d) != QDialog::Accepted) return -1;
     return d.cboList->currentIndex();
 }
 
@@ -43,9 +41,7 @@ bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& dis
     d.lblExplanation->setVisible(note_flag == -1);
     d.lblUnit[0]->setText(QString::fromStdString(scale_unit));
     d.lblUnit[1]->setText(QString::fromStdString(scale_unit + "^2"));
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     if (distance_flag) distance = float(Lenient_Number_Value(d.txtSize[0]->text().toStdString()));
     if (area_flag) area = float(Lenient_Number_Value(d.txtSize[1]->text().toStdString()));
     return true;

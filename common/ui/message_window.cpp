@@ -101,11 +101,9 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent) {
             hide();
             return;
         }
-        Dialog_Cancel = 0;
         done(Accepted);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
         done(Rejected);
     });
     connect(cmdCopy, &QPushButton::clicked, this, [this] {
@@ -290,10 +288,10 @@ std::string Show_Message_Window(bool modal) {
         w->cmdCancel->show();
         w->cmdOK->setDefault(false);
         const std::string before = w->Text();
-        Run_Modal(*w);
+        const bool confirmed = Run_Modal(*w) == QDialog::Accepted;
         std::string result;
         if (Instance() == w) {
-            result = Dialog_Cancel != 0 ? before : w->Text();
+            result = confirmed ? w->Text() : before;
             delete w;
         }
         return result;

@@ -79,11 +79,10 @@ std::string Show_Message(const std::string& text, const std::string& caption, bo
 // Message_List_Header and Message_List_Data as a list, modal or modeless.
 // The window is as wide as the first row (at most half the screen) and
 // never narrower than its design width.
-// After a modal list the caller reads Dialog_Cancel (0 OK, -1 cancelled).
 std::string Show_Message_List(const std::string& caption, bool modal);
 
 // A Tab / CR LF table (ending with an empty line) in the grid, modal or
-// modeless; after a modal grid the caller reads Dialog_Cancel.
+// modeless.
 std::string Show_Message_Grid(const std::string& caption, const std::string& table, bool modal);
 
 // The common last step of the openers: shows the prepared window.

@@ -22,26 +22,13 @@ frmSelectList::frmSelectList(QWidget* parent) : QDialog(parent) {
     cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 1920, 1080, 1155, 375);
     cmdOK->setDefault(true);
     cmdCencel = Put<QPushButton>(this, "cmdCencel", "ｷｬﾝｾﾙ", 3225, 1080, 1155, 375);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = 0;
-        accept();
-    });
-    connect(cmdCencel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        QDialog::reject();
-    });
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCencel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmSelectList::showEvent(QShowEvent* e) {
     Form_Position_at_Cursor(this, 0);
     QDialog::showEvent(e);
-}
-
-void frmSelectList::closeEvent(QCloseEvent* e) {
-    // The close box unloads the dialog without a word: the opener reads it
-    // as cancelled.
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
 }
 
 frmSmootingLineIn::frmSmootingLineIn(QWidget* parent) : QDialog(parent) {
@@ -63,11 +50,7 @@ frmSmootingLineIn::frmSmootingLineIn(QWidget* parent) : QDialog(parent) {
     cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 2100, 2220, 1155, 375);
     cmdHelp = Put<QPushButton>(this, "cmdHelp", "ヘルプ", 3360, 2220, 1155, 375);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-        done(Rejected);
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 410); });
 }
 
@@ -75,7 +58,6 @@ void frmSmootingLineIn::OK_Click() {
     const double a = Lenient_Number_Value(txtSize[0]->text().toStdString());
     const double b = Lenient_Number_Value(txtSize[1]->text().toStdString());
     if (a >= 0 && b >= 0) {
-        Dialog_Cancel = 0;
         accept();
     } else {
         Show_MsgBox("数値は0以上を指定してください。", 1);

@@ -1,7 +1,6 @@
 // The small dialogs every window opens through the launchers of
-// launchers.h: the list choice and the thinning tolerances.  Each follows
-// the dialog convention: OK sets Dialog_Cancel 0 and hides the dialog,
-// Cancel sets -1 and hides it.
+// launchers.h: the list choice and the thinning tolerances.  OK closes the
+// dialog accepted; Cancel and the close box close it rejected.
 #pragma once
 
 #include <QDialog>
@@ -25,7 +24,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 };
 
 // frmSmootingLineIn: the point spacing and the smallest loop size of line

@@ -63,10 +63,7 @@ frmLimitation::frmLimitation(Cut_Layout& layout, QWidget* parent) : QDialog(pare
     connect(cboNumber, &QComboBox::currentIndexChanged, this, [this] { Stage_Changed(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Add(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = 0;
-        accept();
-    });
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
     cboNumber->setCurrentIndex(0);
     Stage_Changed();
@@ -134,7 +131,6 @@ void frmLimitation::Delete() {
 void frmLimitation::Cancel() {
     layout_.Limit_Stages = copy_.Limit_Stages;
     layout_.Limit_Conditions = copy_.Limit_Conditions;
-    Dialog_Cancel = -1;
     reject();
 }
 
@@ -173,10 +169,7 @@ frmIntervalSet::frmIntervalSet(Cut_Layout& layout, QWidget* parent) : QDialog(pa
     connect(chkInterval, &QCheckBox::toggled, this, [this] { Tie_Interval(); });
     connect(txtWidth, &QLineEdit::textChanged, this, [this] { Tie_Interval(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmIntervalSet::Tie_Interval() {
@@ -195,6 +188,5 @@ void frmIntervalSet::OK() {
         return;
     }
     Converter_Box(Plentor_Title, "等間隔で設定しました。");
-    Dialog_Cancel = 0;
     accept();
 }

@@ -259,7 +259,7 @@ TEST(ConditionDataFile, SetsAndEverySlotComeBackByteForByte) {
         std::string first, second, e;
         Data_File_Set back;
         ASSERT_TRUE(df_test::Write_And_Read(s, rs.env, first, back));
-        ASSERT_TRUE(Build_DataFile_Bytes(back, second, e)) << e;
+        ASSERT_TRUE(Build_DataFile_Bytes(back, second, e, Program_Style_Presets)) << e;
         EXPECT_TRUE(df_test::Same_Bytes(second, first));
         ASSERT_EQ(back.Attr.Data_Count.Search_Condition_Set_Num, nsets);
         EXPECT_TRUE(Same_Condition_Records(ad, back.Attr, nsets));

@@ -25,12 +25,10 @@
 namespace {
 
 void Cancel_and_Hide(QDialog* d) {
-    Dialog_Cancel = -1;
     d->done(QDialog::Rejected);
 }
 
 void OK_and_Hide(QDialog* d) {
-    Dialog_Cancel = 0;
     d->done(QDialog::Accepted);
 }
 
@@ -119,9 +117,7 @@ bool Show_SyntheticObject_Window(Attribute_Data& ad, int32_t layer_place, int32_
     if (layer_place >= 0 && layer_place < d.cboLayer->count()) d.cboLayer->setCurrentIndex(layer_place);
     if (object >= 0 && object < d.lstSyntheticObject->count()) d.lstSyntheticObject->setCurrentRow(object);
     Form_Position_at_Cursor(&d, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 // ---- links --------------------------------------------------------------------------------------
@@ -206,9 +202,7 @@ bool Show_AddLink_Dialog(Attribute_Data& ad, int32_t layer, int32_t object, cons
     d.setWindowTitle(Qs(name + "のリンク編集"));
     d.Data_Folder = data_folder;
     Form_Position_at_Cursor(&d, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 // ---- dummy objects and dummy object groups ----------------------------------------------------
@@ -380,10 +374,9 @@ bool frmChangeDummyObjectGroup::eventFilter(QObject* watched, QEvent* event) {
 bool Show_ChangeDummyObjectGroup_Dialog(Dummy_Window_Data& data, QWidget* owner, bool* extent_changed) {
     frmChangeDummyObjectGroup d(data, owner);
     Form_Position_at_Cursor(&d, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (extent_changed) *extent_changed = Dialog_Cancel == 0 && d.Extent_Changed;
-    return Dialog_Cancel == 0;
+    const bool confirmed = Run_Modal(d) == QDialog::Accepted;
+    if (extent_changed) *extent_changed = confirmed && d.Extent_Changed;
+    return confirmed;
 }
 
 // ---- legend settings copy ------------------------------------------------------------------------
@@ -513,7 +506,5 @@ bool Show_CopyLegendSet_Dialog(Attribute_Data& ad, int32_t current_layer, QWidge
                                Layer_Row_Areas row_areas) {
     frmCopyLegendSet d(ad, current_layer, std::move(row_areas), owner);
     Form_Position_at_Cursor(&d, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-
 QTreeWidget* Put_List(QWidget* parent, const char* name, const QStringList& headers, double left, double top,
                       double width, double height) {
     auto* t = Put<QTreeWidget>(parent, name, nullptr, left, top, width, height);
@@ -319,18 +318,11 @@ void frmLimitation::cmdOK_Click() {
         return;
     }
     Store_Condition_Set(ad_, set_, work_);
-    Dialog_Cancel = 0;
     accept();
 }
 
 void frmLimitation::cmdCancel_Click() {
-    Dialog_Cancel = -1;
     QDialog::reject();
-}
-
-void frmLimitation::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
 }
 
 void frmLimitation::reject() { cmdCancel_Click(); }
@@ -376,9 +368,7 @@ void frmLimitationDataSet::cmdAdd_Click() {
     const int32_t p = Prepare_Condition_Set(ad_, std::max(ad_.Data_Info.Current_Layer, 0));
     frmLimitation e(ad_, p, this);
     Form_Position_at_Cursor(&e, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(e);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(e) != QDialog::Accepted) return;
     auto* it = new QListWidgetItem(Qs(ad_.Search_Condition_Sets[p].Title), lstDataSet);
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Checked);
@@ -394,7 +384,6 @@ void frmLimitationDataSet::cmsSettei_Click() {
     }
     frmLimitation e(ad_, i, this);
     Form_Position_at_Cursor(&e, 0);
-    Dialog_Cancel = -1;
     Run_Modal(e);
     lstDataSet->item(i)->setText(Qs(ad_.Search_Condition_Sets[i].Title));
 }

@@ -94,7 +94,6 @@ public:
     void cmdCancel_Click();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
 private:

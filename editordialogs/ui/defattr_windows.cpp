@@ -204,14 +204,12 @@ private:
         std::vector<DefAttr_Sheet> sheets;
         for (const DefAttr_Sheet& s : sheets_) sheets.push_back(Layer_To_Sheet(*grid_, s.Group, s));
         Write_DefAttr_Sheets(host_.Edited_Map(), sheets);
-        Dialog_Cancel = 0;
         accept();
     }
     void Cancel() {
         if (changed_ && MsgBox("データが変更されていますが、記録せずに終了します。\r\nよしいですか？", Box_Buttons::Yes_No) !=
                             Box_Answer::Yes)
             return;
-        Dialog_Cancel = -1;
         reject();
     }
     void resizeEvent(QResizeEvent* e) override {
@@ -437,6 +435,5 @@ bool Show_Multi_Object_DefAttr(Map_Editor_Host& host, int32_t group, const std::
 bool Show_DefAttr_Show(Map_Editor_Host& host) {
     frmMED_DefAttrShow d(host);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }

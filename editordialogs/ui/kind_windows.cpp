@@ -133,7 +133,6 @@ public:
     }
     void reject() override {
         s_.Cancel();
-        Dialog_Cancel = -1;
         QDialog::reject();
     }
     // However the dialog closed without OK, the groups are as at load.
@@ -229,7 +228,6 @@ private:
             Kind_Warning(message);
             return;
         }
-        Dialog_Cancel = 0;
         accept();
     }
 
@@ -329,7 +327,6 @@ public:
         connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 86); });
     }
     void reject() override {
-        Dialog_Cancel = -1;
         QDialog::reject();
     }
 
@@ -426,7 +423,6 @@ private:
             Kind_Warning(message);
             return;
         }
-        Dialog_Cancel = 0;
         accept();
     }
 
@@ -474,7 +470,6 @@ public:
         connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, lines_ ? 88 : 92); });
     }
     void reject() override {
-        Dialog_Cancel = -1;
         QDialog::reject();
     }
 
@@ -528,7 +523,6 @@ private:
         else
             Merge_ObjGroups(map_, chosen, name);
         if (!lines_) MsgBox("新しいオブジェクトグループの詳細を設定してください。");
-        Dialog_Cancel = 0;
         accept();
     }
 
@@ -606,29 +600,25 @@ private:
 }  // namespace
 
 bool Show_ObjectKind_Settings(Map_Editor_Host& host) {
-    Dialog_Cancel = -1;
     frmMED_ObjectKind d(host);
-    if (Run_Modal(d) == QDialog::Accepted && Dialog_Cancel == 0) return true;
+    if (Run_Modal(d) == QDialog::Accepted) return true;
     d.Restore();
     return false;
 }
 
 bool Show_LineKind_Settings(Map_Editor_Host& host) {
-    Dialog_Cancel = -1;
     frmMED_LineKind d(host);
-    return Run_Modal(d) == QDialog::Accepted && Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_ObjectKind_Combine(Map_Editor_Host& host) {
-    Dialog_Cancel = -1;
     Kind_Combine_Dialog d(host, false);
-    return Run_Modal(d) == QDialog::Accepted && Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_LineKind_Combine(Map_Editor_Host& host) {
-    Dialog_Cancel = -1;
     Kind_Combine_Dialog d(host, true);
-    return Run_Modal(d) == QDialog::Accepted && Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 void Show_Replace_Object_Name(Map_Editor_Host& host) {

@@ -299,7 +299,6 @@ bool Show_Member_Periods(Map_Editor_Host& host, int32_t element) {
     if (!model.Load(host.Edited_Map(), element)) return false;
     frmMED_AggrObjUseTIme d(host, model);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }
 
@@ -310,7 +309,6 @@ AggrObj_Answer Show_AggrObj_Set(Map_Editor_Host& host, const std::vector<int32_t
         if (g >= 0 && g < map.Current_Map_Info.ObjectKind_Num) groups.push_back(g);
     frmMED_AggrObjSet d(host, groups);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     AggrObj_Answer a = d.Answer();
     a.Confirmed = ok;
     return a;
@@ -320,7 +318,6 @@ bool Show_LineKind_Change(Map_Editor_Host& host, const std::vector<int32_t>& obj
     const LineKind_Change_Setup setup = Prepare_LineKind_Change(host.Edited_Map(), objects);
     frmMED_ChengeLineKind_in_Multiobject d(host, setup);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     if (ok) answer = d.Answer();
     return ok;
 }

@@ -93,10 +93,7 @@ public:
         for (QRadioButton* o : optSort_) connect(o, &QRadioButton::clicked, this, [this] { Drop_List(); });
         connect(get, &QPushButton::clicked, this, [this] { Get(); });
         connect(ok, &QPushButton::clicked, this, [this] { OK(); });
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            Dialog_Cancel = -1;
-            reject();
-        });
+        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     }
 
 private:
@@ -136,7 +133,6 @@ private:
         }
         Apply_CenterPoints(host_.Edited_Map(), reading_.Rows);
         MsgBox("代表点を取得しました。", Box_Buttons::OK, Box_Icon::Exclamation);
-        Dialog_Cancel = 0;
         accept();
     }
 
@@ -224,7 +220,6 @@ std::unique_ptr<Clipboard_Access> Install_Dialog_Clipboard(std::unique_ptr<Clipb
 bool Show_CenterPoint_Set(Map_Editor_Host& host) {
     frmMED_CenterPointSet d(host);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }
 

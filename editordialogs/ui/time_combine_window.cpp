@@ -95,7 +95,6 @@ public:
                 MsgBox(refusal, Box_Buttons::OK, Box_Icon::Exclamation);
                 return;
             }
-            Dialog_Cancel = 0;
             accept();
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -160,7 +159,6 @@ private:
 bool Show_Time_Object_Combine(Map_Editor_Host& host, const std::vector<int32_t>& objects, Time_Combine_Choice& choice) {
     frmMED_TimeObjectCombine d(host, objects, Kept_Time_Combine_Choice());
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     // OK starts the next opening afresh; Cancel keeps what was chosen.
     Kept_Time_Combine_Choice() = ok ? Time_Combine_Choice{} : d.Choice();
     Kept_Time_Combine_Choice().Selected = -1;

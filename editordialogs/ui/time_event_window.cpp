@@ -35,10 +35,7 @@ public:
         cmdOK_->setEnabled(false);
         connect(get, &QPushButton::clicked, this, [this] { Get(); });
         connect(cmdOK_, &QPushButton::clicked, this, [this] { OK(); });
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            Dialog_Cancel = -1;
-            reject();
-        });
+        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
         connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 490); });
     }
 
@@ -75,7 +72,6 @@ private:
             return;
         }
         MsgBox("設定しました。");
-        Dialog_Cancel = 0;
         accept();
     }
 
@@ -89,7 +85,5 @@ private:
 
 bool Show_Auto_Object_Time_Set(Map_Editor_Host& host) {
     frmMED_AutoObjectTimeSet d(host);
-    // OK sets Dialog_Cancel to 0 and the Cancel button to -1; the close box
-    // leaves it as it was.
     return Run_Modal(d) == QDialog::Accepted;
 }

@@ -155,7 +155,6 @@ private:
             const std::string t = Ss(txtName_[size_t(i)]->text());
             if (!t.empty()) Name_Input_Method(i) = Name_Needs_IME(t) ? 1 : 2;
         }
-        Dialog_Cancel = 0;
         accept();
     }
 
@@ -223,7 +222,6 @@ public:
                 return;
             }
             kinds_.Store(host_.Edited_Map().Edit_Line);
-            Dialog_Cancel = 0;
             accept();
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -284,7 +282,6 @@ public:
                 return;
             }
             points_.Store(host_.Edited_Map().Edit_Object);
-            Dialog_Cancel = 0;
             accept();
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -379,7 +376,6 @@ public:
                 return;
             }
             list_.Store(host_.Edited_Map().Edit_Object);
-            Dialog_Cancel = 0;
             accept();
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -502,7 +498,6 @@ public:
                 return;
             }
             if (loaded_) periods_.Store(host_.Edited_Map().Edit_Object);
-            Dialog_Cancel = 0;
             accept();
         });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -530,28 +525,24 @@ int32_t& Name_Input_Method(int i) {
 bool Show_Object_Name_Time_Set(Map_Editor_Host& host) {
     frmMED_ObjectNameTimeSet d(host);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }
 
 bool Show_LineKind_Time_Set(Map_Editor_Host& host, int32_t edit_line_number, bool references) {
     frmMED_LineKindTimeSet d(host, edit_line_number, references);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }
 
 bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host) {
     frmMED_ObjectCPTimeSet d(host);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }
 
 bool Show_Object_Succession(Map_Editor_Host& host, int32_t number) {
     frmMED_ObjectSuccession d(host, number);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }
 
@@ -559,6 +550,5 @@ bool Show_Line_Use_Time_Set(Map_Editor_Host& host, int32_t number, int32_t eleme
     if (element < 0 || element >= host.Edited_Map().Edit_Object.Element_Num) return false;
     frmMED_LineCodeTime d(host, number, element);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }

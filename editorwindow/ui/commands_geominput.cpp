@@ -26,8 +26,7 @@ void Point_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Object_Num;
     frmPointObjectAdd d(map, Clipboard_Text(), &w);
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return;
     if (d.New_Group) w.Unload_Med_Window("frmSearch_Object");
     w.Fit_Map_Extent(false);
     w.EditMapping(true);
@@ -38,8 +37,7 @@ void Line_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Line_Num;
     frmLineAdd d(map, Clipboard_Text(), &w);
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
     MsgBox(std::to_string(map.Current_Map_Info.Line_Num - before) + "本のラインを読み込みました。");
@@ -52,8 +50,7 @@ void Projection_Convert(frmMapEditor& w) {
         return;
     }
     frmProjectionConvert d(map, Options(w), &w);
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return;
     w.MapEdit_Start();
     MsgBox("投影法を変換しました。");
 }
@@ -91,8 +88,7 @@ void Map_Scan(frmMapEditor& w) {
         return;
     }
     frmMapScan d(w.Import_Env(), [] { return QApplication::clipboard()->image(); }, &w);
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return;
     w.Edited_Map_Path() = d.Result_Map_File_Name();
     w.Unload_Med_Window("frmSearch_Object");
     w.MapEdit_Start();
@@ -109,9 +105,7 @@ void Census_Import(frmMapEditor& w) {
         [&w] {
             auto* d = static_cast<frmMEDTokeiGIS*>(
                 w.Med_Window("frmMEDTokeiGIS", [&w] { return new frmMEDTokeiGIS(w.Import_Env(), &w); }));
-            Dialog_Cancel = -1;
-            Run_Modal(*d);
-            return Dialog_Cancel == 0;
+            return Run_Modal(*d) == QDialog::Accepted;
         },
         false);
 }

@@ -344,8 +344,7 @@ void Map_Commands::mnuSearch_Object_Click() {
     const Edit_Target_Settings& t = e_.Editor_State().Targets;
     w.Fix_Date(t.Time_F ? t.Time : -1);
     w.Fix_Group_Type(t.ObjGroupType);
-    Run_Modal(w);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(w) != QDialog::Accepted) return;
     const std::vector<int32_t> found = Split_Code(w.Selected_Code);
     if (found.size() > 1) {
         if (e_.Multi_Object_Select) e_.Multi_Object_Select(found);
@@ -383,8 +382,7 @@ void Map_Commands::mnuMapCombine_Click() {
     auto* w = static_cast<frmMapCombine*>(e_.Med_Window("frmMapCombine", [this]() -> QWidget* {
         return new frmMapCombine(e_.Env().Folders ? e_.Env().Folders->MapFile_Folder : "", &e_);
     }));
-    Run_Modal(*w);
-    const bool joined = Dialog_Cancel == 0;
+    const bool joined = Run_Modal(*w) == QDialog::Accepted;
     if (w->Unload_Asked) e_.Unload_Med_Window("frmMapCombine");
     if (!joined) return;
     map_ = w->Joined_Map();
@@ -400,8 +398,7 @@ bool frmMapEditor::Pick_Objects(int32_t date, int32_t group_type, bool multiple,
     if (date != -1) w.Fix_Date(date);
     w.Fix_Group_Type(group_type);
     w.MultiSelect_F = multiple ? -1 : 0;
-    Run_Modal(w);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(w) != QDialog::Accepted) return false;
     objects = Split_Code(w.Selected_Code);
     return !objects.empty();
 }

@@ -163,6 +163,5 @@ void frmLEdit::Command1_Click() {
 bool Show_Edit_Targets(Map_Data& map, Map_Editor_State& state, int page, QWidget* parent) {
     frmLEdit dialog(map, state, page, parent);
     const bool ok = Run_Modal(dialog) == QDialog::Accepted;
-    Dialog_Cancel = ok ? 0 : -1;
     return ok;
 }

@@ -61,12 +61,10 @@ void frmSclInput::OK_Click() {
         MsgBox("指定が不正です。", Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    Dialog_Cancel = 0;
     accept();
 }
 
 void frmSclInput::Cancel_Click() {
-    Dialog_Cancel = -1;
     reject();
 }
 
@@ -78,9 +76,7 @@ void frmSclInput::closeEvent(QCloseEvent* e) {
 bool Show_Scale_Input(frmSclInput& d, std::string& distance, std::string& unit) {
     d.txtDistance->setText(QString::fromStdString(distance));
     d.txtScaleUnit->setText(QString::fromStdString(unit));
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     distance = d.txtDistance->text().toStdString();
     unit = d.txtScaleUnit->text().toStdString();
     return true;
@@ -104,18 +100,12 @@ frmMapEditorOption::frmMapEditorOption(Map_Precision_Info& precision, QWidget* p
             if (optMapDistance[i]->isChecked()) precision_.Distance_Precision = i;
         for (int i = 0; i < 2; ++i)
             if (optMapDirection[i]->isChecked()) precision_.Direction_Precision = i;
-        Dialog_Cancel = 0;
         accept();
     });
-    connect(Command8, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(Command8, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 bool Show_Map_Precision(Map_Precision_Info& precision, QWidget* parent) {
     frmMapEditorOption d(precision, parent);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }

@@ -310,18 +310,15 @@ void frmMapCombine::cmdCombine_Click() {
     if (!Combine_MapData_Buffer(joined, buffer_, chkSameName->isChecked(), t, false, message))
         return Show_MsgBox(message, 1);
     joined_ = std::move(joined);
-    Dialog_Cancel = 0;
     done(QDialog::Accepted);
 }
 
 void frmMapCombine::reject() {
     Set_Pick_Mode(0);
-    Dialog_Cancel = -1;
     done(QDialog::Rejected);
 }
 
 void frmMapCombine::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
     Unload_Asked = true;
     QDialog::closeEvent(e);
 }

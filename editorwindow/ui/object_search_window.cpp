@@ -98,19 +98,13 @@ void frmSearch_Object::cmdOK_Click() {
     std::vector<bool> chosen(rows_.size(), false);
     for (int i = 0; i < lstList->count() && size_t(i) < rows_.size(); ++i) chosen[size_t(i)] = lstList->item(i)->isSelected();
     const auto code = Selected_Objects_Code(rows_, chosen, MultiSelect_F != 0);
-    if (code) {
-        Selected_Code = *code;
-        Dialog_Cancel = 0;
-    } else {
-        Dialog_Cancel = -1;
-    }
+    if (code) Selected_Code = *code;
     lstList->clear();
     rows_.clear();
     done(code ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void frmSearch_Object::Command2_Click() {
-    Dialog_Cancel = -1;
     lstList->clear();
     rows_.clear();
     done(QDialog::Rejected);

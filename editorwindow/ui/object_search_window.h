@@ -33,7 +33,7 @@ public:
     int32_t MultiSelect_F = -1;
     // The search date; -1 every name period counts.
     int32_t S_time = -1;
-    // After OK (Dialog_Cancel 0): the chosen object numbers.
+    // After OK (the window accepted): the chosen object numbers.
     std::string Selected_Code;
 
     QGroupBox* Frame6;

@@ -10,9 +10,6 @@
 #include "draw/view_transform.h"
 #include "styles/style_presets.h"
 
-std::vector<Mesh_Sheet> Selected_Mesh_List;
-int32_t Selected_Mesh_Num = 0;
-
 namespace {
 
 constexpr int32_t Cell_Red = 0x0000FF;  // red in the lowest byte

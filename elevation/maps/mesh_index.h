@@ -27,12 +27,6 @@ struct Mesh_Sheet {
     bool operator==(const Mesh_Sheet&) const = default;
 };
 
-// The sheets picked in the grid-square index map window: filled by its OK
-// only; its callers empty it when they load or change their source, and
-// read Selected_Mesh_Num entries after an OK.
-extern std::vector<Mesh_Sheet> Selected_Mesh_List;
-extern int32_t Selected_Mesh_Num;
-
 // The cell kinds the importers ask for.
 inline constexpr int32_t Mesh_Kind_Secondary = 1;  // 6-digit grid squares
 inline constexpr int32_t Mesh_Kind_Primary = 2;    // 4-digit grid squares

@@ -73,8 +73,6 @@ frmSuchiTizuMesh::frmSuchiTizuMesh(Map_Import_Env env, QWidget* parent) : QDialo
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 160); });
 
     // Opening: no meshes, no levels typed, the first source, no range.
-    Selected_Mesh_List.clear();
-    Selected_Mesh_Num = 0;
     Range.SRTM_SetF = false;
     optMesh[0]->setChecked(true);
     Select_Source(0);
@@ -93,8 +91,7 @@ void frmSuchiTizuMesh::Select_Source(int32_t index) {
     if (index < 0 || index >= int32_t(optMesh.size())) return;
     source_ = index;
     optMesh[size_t(index)]->setChecked(true);
-    Selected_Mesh_List.clear();
-    Selected_Mesh_Num = 0;
+    meshes_.clear();
     lstMeshList->clear();
     FolderSelectBox->Set_Folder(Source_Folder(index));
     const bool range = Elevation_Sources[size_t(index)].Range;
@@ -161,10 +158,11 @@ void frmSuchiTizuMesh::Select_Area() {
     if (source_ < 0) return;
     const Elevation_Source& s = Elevation_Sources[size_t(source_)];
     if (!s.Range) {
-        if (!Show_Mesh_Index_Map(this, s.Mesh_Kind, Mesh_Index_File)) return;
+        auto picked = Show_Mesh_Index_Map(this, s.Mesh_Kind, meshes_, Mesh_Index_File);
+        if (!picked) return;
+        meshes_ = std::move(*picked);
         lstMeshList->clear();
-        for (int32_t i = 0; i < Selected_Mesh_Num; ++i)
-            lstMeshList->addItem(Qs(Selected_Mesh_List[size_t(i)].Code + "/" + Selected_Mesh_List[size_t(i)].Name));
+        for (const Mesh_Sheet& m : meshes_) lstMeshList->addItem(Qs(m.Code + "/" + m.Name));
         return;
     }
     Show_World_Range(this, Range, World_Index_File);
@@ -177,8 +175,7 @@ void frmSuchiTizuMesh::Convert() {
     r.Source = source_;
     r.Folder = FolderSelectBox->Folder();
     r.Levels = levels_.Levels();
-    r.Meshes.assign(Selected_Mesh_List.begin(),
-                    Selected_Mesh_List.begin() + std::clamp<int32_t>(Selected_Mesh_Num, 0, int32_t(Selected_Mesh_List.size())));
+    r.Meshes = meshes_;
     r.Range = Range;
     if (!r.Levels.empty() && source_ >= 0 && (Elevation_Sources[size_t(source_)].Range ? Range.SRTM_SetF : !r.Meshes.empty()))
         Source_Folder(source_) = r.Folder;
@@ -195,17 +192,7 @@ void frmSuchiTizuMesh::Convert() {
         if (!out.Message.empty()) Warn(out.Message);
         return;
     }
-    Dialog_Cancel = 0;
     accept();
 }
 
-void frmSuchiTizuMesh::reject() {
-    Dialog_Cancel = -1;
-    QDialog::reject();
-}
-
-bool Show_Elevation_Import(frmSuchiTizuMesh& window) {
-    Dialog_Cancel = -1;
-    Run_Modal(window);
-    return Dialog_Cancel == 0;
-}
+bool Show_Elevation_Import(frmSuchiTizuMesh& window) { return Run_Modal(window) == QDialog::Accepted; }

@@ -59,9 +59,6 @@ public:
     Elevation_Progress_Label* ProgressLabelF = nullptr;
     Elevation_Progress_Label* ProgressLabel = nullptr;
 
-protected:
-    void reject() override;
-
 private:
     void Show_Levels();
     void Add_Contour();
@@ -74,6 +71,7 @@ private:
     Map_Import_Env env_;
     int32_t source_ = -1;
     Contour_Level_List levels_;
+    std::vector<Mesh_Sheet> meshes_;  // the sheets picked on the index map
     clsMeshContour Mesh_Contour;
 };
 

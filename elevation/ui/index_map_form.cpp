@@ -152,11 +152,6 @@ void Index_Map_Form::done(int r) {
     QDialog::done(r);
 }
 
-void Index_Map_Form::reject() {
-    Dialog_Cancel = -1;
-    QDialog::reject();
-}
-
 void Index_Map_Form::Redraw() {
     const int w = picMap->width(), h = picMap->height();
     if (picture_.size() != QSize(w, h)) picture_ = QImage(w, h, QImage::Format_RGB32);

@@ -69,8 +69,6 @@ protected:
     virtual void Map_Up(QMouseEvent* e) {}
     void resizeEvent(QResizeEvent* e) override;
     void done(int r) override;
-    // Cancel and the close box: Dialog_Cancel -1.
-    void reject() override;
 
 private:
     void Set_Mode(int32_t mode);

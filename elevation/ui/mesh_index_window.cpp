@@ -1,7 +1,6 @@
 #include "elevation/ui/mesh_index_window.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,7 +18,8 @@ std::string Elevation_Data_File(const std::string& name) {
 
 std::string Mesh_Index_File_Path() { return Elevation_Data_File("mesh.dat"); }
 
-frmMeshIndexMap::frmMeshIndexMap(QWidget* parent) : Index_Map_Form(index_.View, parent) {
+frmMeshIndexMap::frmMeshIndexMap(std::vector<Mesh_Sheet> current, QWidget* parent)
+    : Index_Map_Form(index_.View, parent), current_(std::move(current)) {
     Set_Form(this, "frmMeshIndexMap", "メッシュ指定", 10200, 8100);
     Build_Map_View(120, 120, 8400, 7800, 8700, 120);
     cmdAllSelect = Put_Button(this, "cmdAllSelect", "すべて選択", 8700, 1200, 1380, 400);
@@ -38,9 +38,7 @@ frmMeshIndexMap::frmMeshIndexMap(QWidget* parent) : Index_Map_Form(index_.View, 
         Redraw();
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Selected_Mesh_List = index_.Selected_Sheets();
-        Selected_Mesh_Num = int32_t(Selected_Mesh_List.size());
-        Dialog_Cancel = 0;
+        result_ = index_.Selected_Sheets();
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmMeshIndexMap::reject);
@@ -49,10 +47,7 @@ frmMeshIndexMap::frmMeshIndexMap(QWidget* parent) : Index_Map_Form(index_.View, 
 bool frmMeshIndexMap::Load(std::string& message) {
     Mesh_Index_File file;
     if (!Read_Mesh_Index_File(Index_File.empty() ? Mesh_Index_File_Path() : Index_File, file, message)) return false;
-    const std::vector<Mesh_Sheet> callers(Selected_Mesh_List.begin(),
-                                          Selected_Mesh_List.begin() +
-                                              std::clamp<int32_t>(Selected_Mesh_Num, 0, int32_t(Selected_Mesh_List.size())));
-    index_.Load(std::move(file), Mesh_Kind, callers);
+    index_.Load(std::move(file), Mesh_Kind, current_);
     return true;
 }
 
@@ -74,18 +69,18 @@ void frmMeshIndexMap::Map_Move(QMouseEvent* e) {
     lblMesh->setText(Qs(index_.Cell_Caption(index_.Get_Mesh_from_XY(Map_X(p.x()), Map_Y(p.y())))).replace("\r\n", "\n"));
 }
 
-bool Show_Mesh_Index_Map(QWidget* owner, int32_t mesh_kind, const std::string& index_file) {
-    frmMeshIndexMap w(owner);
+std::optional<std::vector<Mesh_Sheet>> Show_Mesh_Index_Map(QWidget* owner, int32_t mesh_kind,
+                                                           const std::vector<Mesh_Sheet>& current,
+                                                           const std::string& index_file) {
+    frmMeshIndexMap w(current, owner);
     w.Mesh_Kind = mesh_kind;
     w.Index_File = index_file;
     std::string message;
     if (!w.Load(message)) {
-        Dialog_Cancel = -1;
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
-        return false;
+        return std::nullopt;
     }
     Form_Position_at_Cursor(&w, 0);
-    Dialog_Cancel = -1;
-    Run_Modal(w);
-    return Dialog_Cancel == 0;
+    if (Run_Modal(w) != QDialog::Accepted) return std::nullopt;
+    return w.Result();
 }

@@ -2,16 +2,17 @@
 // map of standard grid squares (map sheets) from mesh.dat in the program
 // folder, on which the user picks the sheets of one kind to import.
 //
-//     Selected_Mesh_List.clear(); Selected_Mesh_Num = 0;   // when the source changes
-//     if (Show_Mesh_Index_Map(owner, Mesh_Kind_Primary))
-//         for (const Mesh_Sheet& s : Selected_Mesh_List) ... s.Code + "/" + s.Name ...
+//     if (auto picked = Show_Mesh_Index_Map(owner, Mesh_Kind_Primary, sheets_))
+//         sheets_ = *picked;
 //
-// The window opens on the caller's Selected_Mesh_List (its cells picked and
-// the view around them) and its OK makes the list afresh from the picked
-// cells; Cancel and the close box leave it as it was (Dialog_Cancel -1).
+// The window opens on the caller's sheets (their cells picked and the view
+// around them); its OK offers the picked cells afresh as its result, Cancel
+// and the close box offer none.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "elevation/maps/mesh_index.h"
 #include "elevation/ui/index_map_form.h"
@@ -27,17 +28,20 @@ std::string Mesh_Index_File_Path();
 class frmMeshIndexMap : public Index_Map_Form {
     Q_OBJECT
 public:
-    explicit frmMeshIndexMap(QWidget* parent = nullptr);
+    // Opens on the caller's sheets, picked when the index is loaded.
+    explicit frmMeshIndexMap(std::vector<Mesh_Sheet> current = {}, QWidget* parent = nullptr);
 
     // The cell kind shown and picked: Mesh_Kind_Secondary or Mesh_Kind_Primary.
     int32_t Mesh_Kind = Mesh_Kind_Primary;
     // The index file read at Load (Mesh_Index_File_Path when empty).
     std::string Index_File;
 
-    // Reads the index file and takes the caller's list.  False, with the
+    // Reads the index file and picks the caller's sheets.  False, with the
     // reason in `message`, when the file cannot be read.
     bool Load(std::string& message);
     const Mesh_Index_Map& Index() const { return index_; }
+    // The sheets picked at OK; none until then and after Cancel.
+    const std::optional<std::vector<Mesh_Sheet>>& Result() const { return result_; }
 
     QPushButton* cmdAllSelect = nullptr;
     QPushButton* cmdClear = nullptr;
@@ -53,10 +57,13 @@ protected:
 
 private:
     Mesh_Index_Map index_;
+    std::vector<Mesh_Sheet> current_;
+    std::optional<std::vector<Mesh_Sheet>> result_;
 };
 
-// Shows a fresh window modally for the kind (index file: Mesh_Index_File_Path
-// unless named).  True after OK, with the picks in
-// Selected_Mesh_List; false after Cancel, or with a warning when the index
-// file cannot be read.  Sets Dialog_Cancel.
-bool Show_Mesh_Index_Map(QWidget* owner, int32_t mesh_kind, const std::string& index_file = {});
+// Shows a fresh window modally for the kind on the caller's sheets (index
+// file: Mesh_Index_File_Path unless named).  The picks after OK; nothing
+// after Cancel, or with a warning when the index file cannot be read.
+std::optional<std::vector<Mesh_Sheet>> Show_Mesh_Index_Map(QWidget* owner, int32_t mesh_kind,
+                                                           const std::vector<Mesh_Sheet>& current,
+                                                           const std::string& index_file = {});

@@ -39,10 +39,7 @@ frmSRTMRange::frmSRTMRange(QWidget* parent) : Index_Map_Form(world_.View, parent
     lblPosition->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdOK = Put_Button(this, "cmdOK", "OK", 9000, 5550, 2280, 450);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 9000, 6100, 2280, 450);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = 0;
-        accept();
-    });
+    connect(cmdOK, &QPushButton::clicked, this, &frmSRTMRange::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSRTMRange::reject);
 }
 
@@ -96,13 +93,11 @@ void frmSRTMRange::Map_Up(QMouseEvent* e) {
 bool Show_World_Range(QWidget* owner, World_Range& range, const std::string& index_file) {
     frmSRTMRange w(owner);
     std::string message;
-    Dialog_Cancel = -1;
     if (!w.Load(index_file, range, message)) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return false;
     }
-    Run_Modal(w);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(w) != QDialog::Accepted) return false;
     range = w.World().Range();
     return true;
 }

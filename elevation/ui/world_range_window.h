@@ -48,5 +48,5 @@ private:
 };
 
 // Shows a fresh window on the range; after OK the range is the chosen one
-// and true comes back; Cancel leaves it.  Sets Dialog_Cancel.
+// and true comes back; Cancel leaves it.
 bool Show_World_Range(QWidget* owner, World_Range& range, const std::string& index_file = {});

@@ -56,10 +56,7 @@ Shapefile_Out_Dialog::Shapefile_Out_Dialog(const char* name, double height, cons
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 2400, file_top + 1200, 1200, 420);
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 3720, file_top + 1200, 1200, 420);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this, help_topic] { Show_Help(this, help_topic); });
 }
 

@@ -198,12 +198,10 @@ void frmShapeFile::cmdOK_Click() {
         return;
     }
     if (!all.empty()) MsgBox(all, Box_Buttons::OK, Box_Icon::Exclamation);
-    Dialog_Cancel = 0;
     accept();
 }
 
 void frmShapeFile::cmdCancel_Click() {
-    Dialog_Cancel = -1;
     reject();
 }
 
@@ -217,9 +215,7 @@ bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
     d.Env = env;
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     d.framProjection->setVisible(!(env.Map && Check_MapData_Exists(*env.Map)));
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
@@ -232,9 +228,7 @@ bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& 
     d.cmdOK->setText(QString::fromUtf8("読み込み"));
     d.chkTopology->setChecked(false);
     d.framProjection->setVisible(true);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Import_Env& env) {
@@ -249,7 +243,5 @@ bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Impo
         d.cboProjection->setCurrentIndex(shapes->cboProjection->currentIndex());
         d.chkY_Reverse->setChecked(shapes->chkY_Reverse->isChecked());
     }
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }

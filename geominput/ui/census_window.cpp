@@ -1,6 +1,5 @@
 #include "geominput/ui/census_window.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -35,7 +34,6 @@ frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : Import_Dia
     lblProgress->setVisible(false);
     ProgressLabel->setVisible(false);
     // Form_Load
-    Dialog_Cancel = -1;
     FolderSelectBox->Set_Folder(Qs(env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_TokeiGIS] : ""));
 }
 
@@ -64,11 +62,5 @@ void frmMEDTokeiGIS::cmdOK_Click() {
         return;
     }
     if (!warnings.empty()) MsgBox(warnings, Box_Buttons::OK, Box_Icon::Exclamation);
-    Dialog_Cancel = 0;
-    hide();
-}
-
-void frmMEDTokeiGIS::closeEvent(QCloseEvent* e) {
-    if (e->spontaneous()) Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
+    accept();
 }

@@ -1,6 +1,6 @@
 // frmMEDTokeiGIS: the census small-area import window, opened by the map
-// editor's command mnuCensusSmallArea.  It closes with Dialog_Cancel 0 once
-// the new map is in place, -1 on Cancel or the close box.
+// editor's command mnuCensusSmallArea.  It closes accepted once the new map
+// is in place, rejected on Cancel or the close box.
 #pragma once
 
 #include "importers/ui/import_windows.h"
@@ -27,9 +27,6 @@ public:
 
     void Set_Census_File_List();
     void cmdOK_Click();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     Map_Import_Env env_;

@@ -73,15 +73,8 @@ frmMapScanSiroKuro::frmMapScanSiroKuro(const QImage& picture, QWidget* parent)
     HscrTwoValue->setValue(255);
     Apply(255);
     connect(HscrTwoValue, &QSlider::valueChanged, this, [this](int v) { Apply(v); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = 0;
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
-    Dialog_Cancel = -1;
+    connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void frmMapScanSiroKuro::Apply(int threshold) {
@@ -167,7 +160,6 @@ frmMapScan::frmMapScan(Map_Import_Env env, std::function<QImage()> clipboard_ima
     connect(lstImages, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row != current_) Select(row);
     });
-    Dialog_Cancel = -1;
 }
 
 frmMapScan::~frmMapScan() = default;
@@ -263,8 +255,7 @@ void frmMapScan::Delete_Image() {
 void frmMapScan::Two_Value() {
     if (current_ < 0) return;
     frmMapScanSiroKuro d(images_[size_t(current_)].Picture, this);
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return;
     Scan_Image& s = images_[size_t(current_)];
     s.Picture = d.Result();
     s.Black_White = true;
@@ -413,12 +404,10 @@ void frmMapScan::SendTo_MapEditor() {
     if (!session_->Commit(message)) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         session_.reset();
-        Dialog_Cancel = -1;
         reject();
         return;
     }
     session_.reset();
-    Dialog_Cancel = 0;
     accept();
 }
 
@@ -428,7 +417,6 @@ void frmMapScan::Cancel() {
         return;
     }
     session_.reset();  // puts the map back as it was
-    Dialog_Cancel = -1;
     reject();
 }
 

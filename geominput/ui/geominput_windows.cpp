@@ -103,12 +103,8 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard
     (clipboard_.empty() ? optMethod[0] : optMethod[1])->setChecked(true);
     connect(cmdPreview, &QPushButton::clicked, this, [this] { Preview(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { Import(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, points_ ? 74 : 80); });
-    Dialog_Cancel = -1;
 }
 
 PointLine_Source Table_Import_Form::Source() const {
@@ -165,7 +161,6 @@ void Table_Import_Form::Import() {
     if (target < 0) return;
     Busy busy;
     Added = Add(t, target);
-    Dialog_Cancel = 0;
     accept();
 }
 
@@ -238,12 +233,8 @@ frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_I
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 3900, 3300, 1200, 420);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { Convert(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 458); });
-    Dialog_Cancel = -1;
 }
 
 void frmProjectionConvert::Convert() {
@@ -269,7 +260,6 @@ void frmProjectionConvert::Convert() {
             return;
         }
     }
-    Dialog_Cancel = 0;
     accept();
 }
 
@@ -307,12 +297,8 @@ frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, const std::string& clipboard_tex
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { Make_in_Rect(); });
     connect(cmdMakeMesh_From_ClipBoard, &QPushButton::clicked, this, [this] { Make_from_Clipboard(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 78); });
-    Dialog_Cancel = -1;
 }
 
 frmMED_MakeMesh::~frmMED_MakeMesh() = default;
@@ -345,11 +331,9 @@ void frmMED_MakeMesh::Make_in_Rect() {
     }
     if (added == 0) {
         Warn("メッシュは作成されませんでした。");
-        Dialog_Cancel = -1;
         reject();
         return;
     }
-    Dialog_Cancel = 0;
     accept();
 }
 
@@ -381,7 +365,6 @@ void frmMED_MakeMesh::Make_from_Clipboard() {
         Warn(message);
         return;
     }
-    Dialog_Cancel = 0;
     accept();
 }
 
@@ -400,7 +383,5 @@ bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Rect_Data& rect,
     d.Check_Polygon_S = polygons;
     d.Date = date;
     d.chkNuki->setVisible(nuki_visible);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }

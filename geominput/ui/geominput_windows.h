@@ -2,8 +2,7 @@
 // objects from a table), frmLineAdd (lines from a table),
 // frmProjectionConvert (another projection or central longitude for the
 // whole map) and frmMED_MakeMesh (grid-square mesh objects).  Each works on
-// the map it is given and reports through Dialog_Cancel (0 when the map
-// changed).
+// the map it is given and closes accepted when the map changed.
 #pragma once
 
 #include <QDialog>

@@ -75,15 +75,14 @@ void frmKibanTizu::cmdOK_Click() {
     std::vector<std::string> warnings;
     const bool ok = Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
         return Import_Kiban_Files(env_, request, progress, message, warnings);
-    });
+    }).Done();
     Show_Notes(warnings);
     if (!ok) return;
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }
 
 void frmKibanTizu::closeEvent(QCloseEvent* e) {
-    // Closing (the close box; OK and Cancel hide) unloads the window: its
+    // Closing (the close box; OK and Cancel only end the show) unloads the window: its
     // next showing starts empty.
     cmdErase_Click(1);
     Import_Dialog::closeEvent(e);

@@ -1,7 +1,6 @@
 #include "importers/ui/import_windows.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -58,17 +57,22 @@ private:
 
 }  // namespace
 
-bool Import_Dialog::Run_Disabled(QDialog& w, Progress_Label_Box* box,
-                                 const std::function<bool(ProgressLabel*, std::string&)>& run) {
+Import_Outcome Import_Dialog::Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                                           const std::function<bool(ProgressLabel*, std::string&)>& run) {
     w.setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Repainting_Progress progress(box);
-    std::string message;
-    const bool ok = run(&progress, message);
+    Import_Outcome outcome;
+    outcome.Result = run(&progress, outcome.Reason) ? Import_Result::Done : Import_Result::Failed;
     QGuiApplication::restoreOverrideCursor();
     w.setEnabled(true);
-    if (!ok && !message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
-    return ok;
+    if (outcome.Result == Import_Result::Failed) {
+        if (outcome.Reason.empty()) outcome.Reason = Import_Failed_Text;
+        MsgBox(outcome.Reason, Box_Buttons::OK, Box_Icon::Exclamation);
+    } else {
+        outcome.Reason.clear();
+    }
+    return outcome;
 }
 
 void Import_Dialog::Show_Notes(const std::vector<std::string>& notes) {
@@ -93,10 +97,8 @@ void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& 
     boxes[1]->setChecked(true);
 }
 
-bool Import_Dialog::Show_Import() {
-    Dialog_Cancel = -1;
-    Run_Modal(*this);
-    return Dialog_Cancel == 0;
+Import_Result Import_Dialog::Run_Import_Window() {
+    return Run_Modal(*this) == QDialog::Accepted ? Import_Result::Done : Import_Result::Declined;
 }
 
 std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
@@ -104,15 +106,7 @@ std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
 }
 
 void Import_Dialog::Cancel_On(QPushButton* button) {
-    connect(button, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        hide();
-    });
-}
-
-void Import_Dialog::closeEvent(QCloseEvent* e) {
-    if (e->spontaneous()) Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---- the 1:5,000,000 general map ----------------------------------------------
@@ -169,10 +163,9 @@ void frmSuchiTizu500MAN::cmdOK_Click() {
     }
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
             return Import_SmallScale_Map(env_, request, progress, message);
-        }))
+        }).Done())
         return;
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }
 
 
@@ -215,13 +208,12 @@ void frmSuchiTizu::Set_Selected_Meshes(const std::vector<Mesh_Entry>& meshes) {
 
 void frmSuchiTizu::cmdSelectMesh_Click() {
     // The index window opens on the squares chosen so far.
-    Selected_Mesh_List.clear();
-    for (const Mesh_Entry& m : meshes_) Selected_Mesh_List.push_back(Mesh_Sheet{m.first, m.second});
-    Selected_Mesh_Num = int32_t(Selected_Mesh_List.size());
-    if (!Show_Mesh_Index_Map(this, Mesh_Kind_Primary, Mesh_Index_File)) return;
+    std::vector<Mesh_Sheet> current;
+    for (const Mesh_Entry& m : meshes_) current.push_back(Mesh_Sheet{m.first, m.second});
+    const auto picked = Show_Mesh_Index_Map(this, Mesh_Kind_Primary, current, Mesh_Index_File);
+    if (!picked) return;
     std::vector<Mesh_Entry> chosen;
-    for (int32_t i = 0; i < Selected_Mesh_Num && i < int32_t(Selected_Mesh_List.size()); ++i)
-        chosen.push_back({Selected_Mesh_List[std::size_t(i)].Code, Selected_Mesh_List[std::size_t(i)].Name});
+    for (const Mesh_Sheet& sheet : *picked) chosen.push_back({sheet.Code, sheet.Name});
     Set_Selected_Meshes(chosen);
 }
 
@@ -249,10 +241,9 @@ void frmSuchiTizu::cmdOK_Click() {
     }
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Boundary_Mesh(env_, request, progress, m);
-        }))
+        }).Done())
         return;
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }
 
 
@@ -303,9 +294,8 @@ void frmSuchi25000GyoseiXML::cmdOK_Click() {
     std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Gyosei_XML(env_, request, ask_islands, progress, m, &notes);
-        }))
+        }).Done())
         return;
     Show_Notes(notes);
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

@@ -2,7 +2,7 @@
 // import menu and kept (hidden) between uses: frmSuchiTizu500MAN, the
 // 1:5,000,000 general map, and frmSuchiTizu, the 1:25,000 / 1:200,000
 // boundary mesh files.  Show_Import shows a window modally and tells
-// whether it closed with an import done (Dialog_Cancel 0).
+// whether it closed with an import done.
 #pragma once
 
 #include <QDialog>
@@ -24,19 +24,34 @@ class Folder_Select_Box;
 class Progress_Label_Box;
 class ProgressLabel;
 
-// What both windows share: the modal show and the close box as Cancel.
+// How an import ended: done (the window closes accepted), declined by the
+// user (the window closed without one), or failed with its reason.
+enum class Import_Result { Done, Declined, Failed };
+struct Import_Outcome {
+    Import_Result Result = Import_Result::Declined;
+    std::string Reason;  // why it failed
+    bool Done() const { return Result == Import_Result::Done; }
+};
+
+// The reason shown for a failure that came back without one.
+inline constexpr const char* Import_Failed_Text = "読み込みに失敗しました。";
+
+// What the import windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
 public:
     using QDialog::QDialog;
+    // Shown modally; Done when it closed with an import done (accepted),
+    // else Declined.
+    Import_Result Run_Import_Window();
     // Shown modally; true when it closed with an import done.
-    bool Show_Import();
+    bool Show_Import() { return Run_Import_Window() == Import_Result::Done; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     // Runs an import with the window disabled, so that nothing is pressed
-    // while it works; a refusal is shown and the window stays open.
-    static bool Run_Disabled(QDialog& w, Progress_Label_Box* box,
-                             const std::function<bool(ProgressLabel*, std::string&)>& run);
+    // while it works.  A failure is always shown (its reason, or
+    // Import_Failed_Text when it gave none) and the window stays open.
+    static Import_Outcome Run_Disabled(QDialog& w, Progress_Label_Box* box,
+                                       const std::function<bool(ProgressLabel*, std::string&)>& run);
     // The notes of a run (one line each) in one information box; nothing
     // without notes.
     static void Show_Notes(const std::vector<std::string>& notes);
@@ -44,7 +59,7 @@ protected:
     static void Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& boxes, double width);
     // The remembered folder of the settings slot (null without settings).
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
-    // The button closes the window as cancelled (Dialog_Cancel -1).
+    // The button closes the window as cancelled (rejected).
     void Cancel_On(QPushButton* button);
 
     // ---- the frame the import windows are built of (places in twips) ----

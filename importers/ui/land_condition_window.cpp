@@ -61,9 +61,8 @@ void frmSuchiTochiJoken::cmdOK_Click() {
     std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_TochiJoken(env_, request, progress, m, &notes);
-        }))
+        }).Done())
         return;
     Show_Notes(notes);
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

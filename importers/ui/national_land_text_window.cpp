@@ -117,9 +117,8 @@ void frmKOKUDO::Command2_Click() {
     std::string warning;
     q.Warn = [&warning](const std::string& w) { warning = w; };
     if (!Run_Disabled(*this, ProgressLabel,
-                      [&](::ProgressLabel* progress, std::string& m) { return Import_Kokudo_Text(env_, r, q, progress, m); }))
+                      [&](::ProgressLabel* progress, std::string& m) { return Import_Kokudo_Text(env_, r, q, progress, m); }).Done())
         return;
     if (!warning.empty()) MsgBox(warning, Box_Buttons::OK, Box_Icon::Exclamation);
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

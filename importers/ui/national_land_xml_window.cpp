@@ -130,9 +130,8 @@ void frmKokudoXML::cmdOK_Click() {
     std::vector<std::string> notes;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Kokudo_XML(env_, r, ask_islands, progress, m, &notes);
-        }))
+        }).Done())
         return;
     Show_Notes(notes);
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

@@ -83,9 +83,8 @@ void frmSuchi25000::cmdOK_Click() {
     std::string warnings;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Spatial_25000(env_, request, progress, m, warnings);
-        }))
+        }).Done())
         return;
     if (!warnings.empty()) MsgBox("以下のデータは読み込めませんでした。\r\n" + warnings, Box_Buttons::OK, Box_Icon::Information);
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

@@ -97,10 +97,9 @@ void frmSuchi2500::Command1_Click() {
     if (env_.Settings) env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500] = request.Root;
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
             return Import_Suchi2500(env_, request, progress, message);
-        })) {
+        }).Done()) {
         activateWindow();
         return;
     }
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

@@ -102,8 +102,7 @@ void frmSuchi2500XML::cmdOK_Click() {
     auto warn = [](const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); };
     if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
             return Import_2500XML(env_, folder_, request, warn, progress, message);
-        }))
+        }).Done())
         return;
-    Dialog_Cancel = 0;
-    hide();
+    accept();
 }

@@ -67,7 +67,7 @@ struct Grid_Session : Session {
     std::string Bytes() {
         Data_File_Set set{d.Attr, d.Map, d.Output};
         std::string bytes, error;
-        EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error)) << error;
+        EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error, Program_Style_Presets)) << error;
         return bytes;
     }
     // The table's OK over the book as the window would run it.

@@ -29,10 +29,7 @@ frmAbout::frmAbout(const Web_Site& web, QWidget* parent) : QDialog(parent), web_
     cmdNew->setToolTip(QString::fromUtf8("Zorvelaのホームページで最新バージョンをチェックします"));
     cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 3840, 2340, 1320, 420);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = 0;
-        accept();
-    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { Check_Latest_Version(); });
 }
 

@@ -188,16 +188,5 @@ void frmViewer::OK_Click() {
                       static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     Build_Blank_Map_Data(data_, env, map_, map_file_name_, layers_);
     built_ = true;
-    Dialog_Cancel = 0;
     accept();
-}
-
-void frmViewer::reject() {
-    Dialog_Cancel = -1;
-    QDialog::reject();
-}
-
-void frmViewer::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
 }

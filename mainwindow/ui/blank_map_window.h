@@ -47,10 +47,6 @@ public:
     std::string Map_Path() const { return map_path_; }
     const std::vector<Blank_Map_Layer>& Layer_Entries() const { return layers_; }
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-
 private:
     void Add_Layer_Entry();
     void Erase_Layer_Entry();

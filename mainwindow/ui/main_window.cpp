@@ -736,10 +736,7 @@ void frmSettei::Open_Map_Editor(const std::string& map_path) {
         env.Folders = &editor_folders_;
         env.Rules = Rules_Of(s);
         env.Draw = &Current_Draw_Context;
-        env.Show_Options = [this] {
-            Show_Options();
-            return Dialog_Cancel == 0;
-        };
+        env.Show_Options = [this] { return Show_Options(); };
         env.Record = &editor_record_;
         env.Closed = [this] {
             show();
@@ -756,9 +753,7 @@ void frmSettei::Open_Map_Editor(const std::string& map_path) {
 void frmSettei::Show_Blank_Map() {
     if (grid_window_) grid_window_->Unload();
     frmViewer viewer(this);
-    Dialog_Cancel = -1;
-    Run_Modal(viewer);
-    if (Dialog_Cancel != 0 || !viewer.Built()) return;
+    if (Run_Modal(viewer) != QDialog::Accepted || !viewer.Built()) return;
     Take_Built_Data(viewer.Take_Map(), viewer.Take_Data(), viewer.Map_Path(), Source_Blank_Map);
     if (Finish_Blank_Map_Classes(data_.Attr, data_.Map)) {
         data_.Output.Map_Accessory.Legend_Style.Visible = 0;
@@ -966,12 +961,12 @@ void frmSettei::Copy_Data_To_Clipboard() {
     QApplication::clipboard()->setText(Qs(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
 }
 
-void frmSettei::Show_Options() {
+bool frmSettei::Show_Options() {
     frmCngValue dialog(places_, this);
-    Run_Modal(dialog);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(dialog) != QDialog::Accepted) return false;
     Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
     if (data_.Attr.Data_Source_State != Source_None) Set_Output_Source();
+    return true;
 }
 
 void frmSettei::Start_AddIn(int32_t index) {
@@ -996,13 +991,8 @@ void frmSettei::Open_Web_Page(const std::string& address) {
 }
 
 void frmSettei::Show_Version_Window() {
-    Dialog_Cancel = 0;
     frmAbout about(web_, this);
     Run_Modal(about);
-    if (Dialog_Cancel == -1) {
-        Dialog_Cancel = 0;
-        Unload_Main(false);
-    }
 }
 
 // ---- start and first activation ------------------------------------------------------
@@ -1051,18 +1041,14 @@ void frmSettei::First_Activation() {
 void frmSettei::Run_Start_Dialogue() {
     auto* d = new frmStartDialogue(Current_Program_Settings.File_History, web_, this);
     start_dialogue_ = d;
-    Dialog_Cancel = -1;
-    Run_Modal(*d);
+    const bool chosen = Run_Modal(*d) == QDialog::Accepted;
     const int32_t choice = d->Choice();
     const int32_t row = d->Recent_Row();
     const bool end = d->Program_End();
     start_dialogue_ = nullptr;
     d->deleteLater();
-    if (Dialog_Cancel != 0) {
-        if (end) {
-            Dialog_Cancel = 0;
-            Unload_Main(false);
-        }
+    if (!chosen) {
+        if (end) Unload_Main(false);
         return;
     }
     switch (choice) {
@@ -1090,9 +1076,7 @@ void frmSettei::Run_Start_Dialogue() {
 
 void frmSettei::Hide_Start_Dialogue() {
     if (auto* d = qobject_cast<QDialog*>(start_dialogue_.data()); d && d->isVisible()) {
-        Dialog_Cancel = -1;
         d->reject();
-        Dialog_Cancel = -1;
     }
 }
 
@@ -1166,9 +1150,10 @@ void frmSettei::Drop_Data(const QMimeData& dropped) {
 
 bool frmSettei::Unload_Main(bool ask) {
     closing_asked_ = !ask;
-    Dialog_Cancel = ask ? -1 : 0;
+    ask_on_close_ = ask;
     const bool closed = close();
     closing_asked_ = false;
+    ask_on_close_ = false;
     return closed;
 }
 
@@ -1178,7 +1163,7 @@ void frmSettei::closeEvent(QCloseEvent* e) {
         return;
     }
     const bool user_close = e->spontaneous();
-    if ((user_close || (!closing_asked_ && Dialog_Cancel == -1))) {
+    if (user_close || (!closing_asked_ && ask_on_close_)) {
         if (MsgBox("Ｚｏｒｖｅｌａを終了します。", Box_Buttons::Yes_No) != Box_Answer::Yes) {
             e->ignore();
             return;
@@ -1199,7 +1184,6 @@ void frmSettei::Form_Unload() {
     // and the program ends without a word.
     QDir().mkpath(Qs(places_.Config_Folder));
     End_Program(places_);
-    Dialog_Cancel = -1;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
 }

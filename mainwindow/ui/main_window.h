@@ -208,7 +208,7 @@ private:
     // The analysis menu's buffer, distance, cross table and layer
     // combining dialogs.
     void Open_Analysis(const std::string& item);
-    void Show_Options();
+    bool Show_Options();  // true when the options were changed (OK)
     void Start_AddIn(int32_t index);
     void Set_Output_Source();
     void Connect_Multi_Menus();
@@ -227,6 +227,7 @@ private:
     bool first_focus_ = false;
     bool first_scheduled_ = false;
     bool closing_asked_ = false;
+    bool ask_on_close_ = false;  // Unload_Main's ask: the close is confirmed first
     bool shut_down_ = false;
     QPointer<QWidget> start_dialogue_;
     QPointer<frmGrid> grid_window_;

@@ -104,7 +104,6 @@ frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
             MsgBox("データ項目を選択してください。", Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
-        Dialog_Cancel = 0;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,7 +111,6 @@ frmInnerData::frmInnerData(QWidget* parent) : QDialog(parent) {
 
 void frmInnerData::reject() {
     // Cancel and the close box alike.
-    Dialog_Cancel = -1;
     QDialog::reject();
 }
 
@@ -127,7 +125,7 @@ bool Show_Inner_Data_Dialog(Attribute_Data& ad, int32_t layer, int32_t item, int
     d.optInnerMode[s->Inner_Mode == 1 ? 1 : 0]->setChecked(true);
     d.optInnerMode[1]->setEnabled(Inner_Hatch_Allowed(ad, layer, item, button));
     Form_Position_at_Cursor(&d, 0);
-    if (Run_Modal(d) != QDialog::Accepted || Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     s->Data_Item = d.cboData->currentIndex();
     s->Flag = d.chkInnerData->isChecked();
     s->Inner_Mode = d.optInnerMode[1]->isChecked() ? 1 : 0;

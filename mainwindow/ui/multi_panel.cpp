@@ -735,13 +735,12 @@ void Multi_Mode_Panel::cmdLabelArrow_Click(int index) {
 
 void Multi_Mode_Panel::cmdTripPrintDuration_Click(int index) {
     TripDataSet& t = Trip();
-    if (index == 0) {
-        Set_DateTimeSpan_by_Dialog(t.Start_Time, t.End_Time);
-    } else {
-        Dialog_Cancel = 0;
+    bool set = true;
+    if (index == 0)
+        set = Set_DateTimeSpan_by_Dialog(t.Start_Time, t.End_Time);
+    else
         Default_Trip_Period(d_.Attr, Layer(), t);
-    }
-    if (Dialog_Cancel == 0) Show_Trip_Period();
+    if (set) Show_Trip_Period();
     Changed();
 }
 

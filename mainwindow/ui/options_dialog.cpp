@@ -175,7 +175,6 @@ frmCngValue::frmCngValue(const Program_Places& places, QWidget* parent) : QDialo
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
         Apply_Option_Dialog(Current_Program_Settings, Values(), places_);
-        Dialog_Cancel = 0;
         accept();
     });
     connect(Command2, &QPushButton::clicked, this, [this] { reject(); });
@@ -261,14 +260,4 @@ void frmCngValue::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void frmCngValue::reject() {
-    Dialog_Cancel = -1;
-    QDialog::reject();
-}
-
-void frmCngValue::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
 }

@@ -1,6 +1,6 @@
 // The options dialog frmCngValue ("既定値の変更"): the general options on
 // its first tab, the map editor's on the second.  OK writes the options
-// (Dialog_Cancel 0); Cancel and the close box write nothing (-1);
+// (accepted); Cancel and the close box write nothing (rejected);
 // "初期値に戻す" shows the factory values without applying them.
 #pragma once
 
@@ -58,8 +58,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     void Draw_Compass_Sample();

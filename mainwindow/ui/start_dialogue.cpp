@@ -60,9 +60,7 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
     connect(cmdEnd, &QPushButton::clicked, this, [this] { End_Click(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] {
         frmAbout about(web_, this);
-        Dialog_Cancel = 0;
         Run_Modal(about);
-        if (Dialog_Cancel == -1) End_Click();
     });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 16); });
 
@@ -100,17 +98,14 @@ void frmStartDialogue::OK_Click() {
     for (int i = 0; i < 7; ++i)
         if (optAttribute[i]->isChecked()) choice_ = i;
     row_ = choice_ == 2 ? lstLatestData->currentRow() : -1;
-    Dialog_Cancel = 0;
     accept();
 }
 
 void frmStartDialogue::Cancel_Click() {
-    Dialog_Cancel = -1;
     QDialog::reject();
 }
 
 void frmStartDialogue::End_Click() {
-    Dialog_Cancel = -1;
     cmdEnd->setText("END");
     QDialog::reject();
 }

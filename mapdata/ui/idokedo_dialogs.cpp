@@ -48,13 +48,9 @@ IdoKedo_Entry_Form::IdoKedo_Entry_Form(double height_twips, QWidget* parent) : Q
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         if (std::exchange(refused_, false)) return;  // a box was just refused
-        Dialog_Cancel = 0;
         done(Accepted);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        done(Rejected);
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 QLineEdit* IdoKedo_Entry_Form::Add_Box(const QString& name, double left, double top, double min, double max,
@@ -192,9 +188,7 @@ bool Input_IdoKedo(float& latitude, float& longitude, int16_t decimal_entry, boo
             boxes[2]->setText(Number_Text(s));
         }
     }
-    Dialog_Cancel = -1;
-    Run_Modal(*form);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(*form) != QDialog::Accepted) return false;
     float new_lat, new_lon;
     if (dec) {
         new_lat = float(Box_Number(dec->txtIdo10));
@@ -264,13 +258,9 @@ frmIdoKedoSet::frmIdoKedoSet(QWidget* parent) : QDialog(parent) {
             Show_MsgBox("２つの緯度経度が同じになっています。", 1);
             return;
         }
-        Dialog_Cancel = 0;
         done(Accepted);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        done(Rejected);
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 void frmIdoKedoSet::Write_Labels() {
@@ -301,9 +291,7 @@ bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2,
     d.optSokutikei[datum != 0 ? 1 : 0]->setChecked(true);
     d.Ido1 = latitude1, d.Kedo1 = longitude1, d.Ido2 = latitude2, d.Kedo2 = longitude2;
     d.Write_Labels();
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     latitude1 = d.Ido1, longitude1 = d.Kedo1, latitude2 = d.Ido2, longitude2 = d.Kedo2;
     datum = d.optSokutikei[0]->isChecked() ? 0 : 1;
     return true;

@@ -92,10 +92,7 @@ Time_Set_Form::Time_Set_Form(int rows, const char* caption, int32_t help_topic, 
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4860, top, 1095, 375);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        done(Rejected);
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(cmdHelp, &QPushButton::clicked, this, [this, help_topic] { Show_Help(this, help_topic); });
 }
 
@@ -182,7 +179,6 @@ void frmTimeSet::OK_Click() {
         Show_MsgBox("開始時期よりも終了時期の方が早くなっています。", 1);
         return;
     }
-    Dialog_Cancel = 0;
     done(Accepted);
 }
 
@@ -195,7 +191,6 @@ frmTimeOneSet::frmTimeOneSet(QWidget* parent) : Time_Set_Form(1, "時期設定",
 void frmTimeOneSet::OK_Click() {
     int32_t date = -1;
     if (!Checked_Row(0, false, date)) return;
-    Dialog_Cancel = 0;
     done(Accepted);
 }
 
@@ -204,7 +199,7 @@ void frmTimeOneSet::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
 }
 
-void Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end) {
+bool Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end) {
     frmTimeSet d;
     d.Show_Time(false);
     d.Write_Row(0, start);
@@ -215,9 +210,7 @@ void Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end) {
     QWidget::setTabOrder(d.txtYear[1], d.cboMonth[1]);
     QWidget::setTabOrder(d.cboMonth[1], d.cboDay[1]);
     QWidget::setTabOrder(d.cboDay[1], d.cmdOK);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     int32_t result[2];
     for (int i = 0; i < 2; ++i) {
         int32_t y = 0, m = 0, day = 0;
@@ -226,9 +219,10 @@ void Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end) {
     }
     start = result[0];
     end = result[1];
+    return true;
 }
 
-void Set_DateTimeSpan_by_Dialog(double& start, double& end) {
+bool Set_DateTimeSpan_by_Dialog(double& start, double& end) {
     frmTimeSet d;
     d.cmdHelp->hide();
     d.cmdClear[0]->hide();
@@ -246,9 +240,7 @@ void Set_DateTimeSpan_by_Dialog(double& start, double& end) {
     QWidget* order[] = {d.txtYear[0],  d.cboMonth[0], d.cboDay[0],  d.cboHour[0],   d.cboMinute[0], d.txtYear[1],
                         d.cboMonth[1], d.cboDay[1],   d.cboHour[1], d.cboMinute[1], d.cmdOK};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k) QWidget::setTabOrder(order[k], order[k + 1]);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     double result[2];
     for (int i = 0; i < 2; ++i) {
         int32_t y = 0, m = 0, day = 0, h = 0, min = 0;
@@ -258,14 +250,13 @@ void Set_DateTimeSpan_by_Dialog(double& start, double& end) {
     }
     start = result[0];
     end = result[1];
+    return true;
 }
 
 bool Set_Date_by_Dialog(int32_t& date) {
     frmTimeOneSet d;
     d.Write_Row(0, date);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     int32_t y = 0, m = 0, day = 0;
     d.Read_Row(0, y, m, day);
     date = Make_Date(y, m, day);

@@ -72,11 +72,12 @@ protected:
     void changeEvent(QEvent* e) override;
 };
 
-// A period of dates: after OK the two new dates, after Cancel unchanged.
-void Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end);
+// A period of dates: true and the two new dates after OK, false and
+// unchanged after Cancel.
+bool Set_TimeSpan_by_Dialog(int32_t& start, int32_t& end);
 // A period of date-time serials (hours and minutes too); an hour above 24
-// or a minute above 60 makes that end unset (-1).
-void Set_DateTimeSpan_by_Dialog(double& start, double& end);
+// or a minute above 60 makes that end unset (-1).  True after OK.
+bool Set_DateTimeSpan_by_Dialog(double& start, double& end);
 // One date: true and the new date after OK, false and unchanged after
 // Cancel or the close box.
 bool Set_Date_by_Dialog(int32_t& date);

@@ -755,12 +755,12 @@ TEST(FigureFile, EditedFiguresSurviveWriteReadWrite) {
     ASSERT_EQ(Check_Figure_Lists(f, c), "");
 
     std::string first, second, e;
-    ASSERT_TRUE(Build_DataFile_Bytes(s, first, e)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, first, e, Program_Style_Presets)) << e;
     Data_File_Set back;
     ObjectName_Index_Info index;
     std::string msg, map_path;
     ASSERT_TRUE(Read_DataFile_Bytes(first, msg, back, index, map_path, rs.env)) << msg;
-    ASSERT_TRUE(Build_DataFile_Bytes(back, second, e)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(back, second, e, Program_Style_Presets)) << e;
     EXPECT_TRUE(Same_Bytes(first, second));
     const Fig_Counts& b = back.Output.Map_Accessory.Fig_Counts;
     EXPECT_EQ(b.Fig_Num, 5);

@@ -75,7 +75,7 @@ TEST(ScreenSettings, ThreeSnapshotsThroughADataFile) {
         l.Add(Take_Screen_Setting("画面" + std::to_string(k), v, a, pos));
     }
     std::string bytes, e, msg, map_path;
-    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes, e)) << e;
+    ASSERT_TRUE(Build_DataFile_Bytes(s, bytes, e, Program_Style_Presets)) << e;
     Data_File_Set back;
     ObjectName_Index_Info index;
     ASSERT_TRUE(Read_DataFile_Bytes(bytes, msg, back, index, map_path, rs.env)) << msg;

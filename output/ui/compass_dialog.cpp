@@ -40,9 +40,9 @@ frmCPSSet::frmCPSSet(const Compass_Setting& compass, bool dir_f, QWidget* parent
     connect(Command1, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < 4; ++i)
             Work_Compass.Direction_Text[size_t(Record_Index[i])] = Ss(txtStr[size_t(i)]->text());
-        Finish(0);
+        Finish(true);
     });
-    connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 void frmCPSSet::picCompass_Click() {
@@ -67,7 +67,7 @@ void frmCPSSet::cmdFont_Click() {
 
 bool Show_Compass_Dialog(QWidget* owner, Compass_Setting& compass, bool dir_f, Map_Data& map) {
     frmCPSSet d(dir_f ? map.Map_Compass : compass, dir_f, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     if (dir_f) {
         map.Map_Compass = d.Work_Compass;
         map.Current_Map_Info.North_Angle = float(d.Work_Compass.Mark.Font.Angle);

@@ -49,13 +49,9 @@ frmSphere::frmSphere(QWidget* parent) : QDialog(parent) {
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (target_) target_->View_Rect = view_.Rect_of(Box);
-        Dialog_Cancel = 0;
         done(Accepted);
     });
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        done(Rejected);
-    });
+    connect(Command2, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 void frmSphere::reject() { Command2->click(); }
@@ -180,7 +176,5 @@ bool Show_Navigator(QWidget* owner, frmSphere& nav, Screen_View& map_view) {
     (void)owner;  // one window for every caller, placed at the cursor
     Form_Position_at_Cursor(&nav, 0);
     nav.Begin(map_view);
-    Dialog_Cancel = -1;
-    Run_Modal(nav);
-    return Dialog_Cancel == 0;
+    return Run_Modal(nav) == QDialog::Accepted;
 }

@@ -65,13 +65,9 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const st
             return;
         }
         XY_PointLine_STR = PointLine_Text(t);
-        Dialog_Cancel = 0;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 452); });
 }
 
@@ -96,9 +92,7 @@ bool Show_PointLine_Import(QWidget* parent, const std::string& caption, const Ma
                            const std::string& clipboard_text, std::string& text, int32_t& sort) {
     frmPrintFig_PointLineAdd d(map, clipboard_text, parent);
     d.setWindowTitle(Qs(caption));
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     text = d.XY_PointLine_STR;
     sort = d.Sort();
     return true;

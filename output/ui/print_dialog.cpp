@@ -206,12 +206,10 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
         session_.Kept = true;
         session_.Percent = percent_;
         session_.Area = area_;
-        Dialog_Cancel = 0;
         accept();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
         session_.Kept = false;
-        Dialog_Cancel = -1;
         reject();
     });
 }
@@ -338,15 +336,12 @@ void frmPrinter::keyPressEvent(QKeyEvent* e) {
 
 void frmPrinter::closeEvent(QCloseEvent* e) {
     session_.Kept = false;
-    Dialog_Cancel = -1;
     QDialog::closeEvent(e);
 }
 
 bool Show_Print_Dialog(QWidget* parent, Print_Session& session, const QImage& canvas, Screen_View& view) {
     frmPrinter d(session, canvas, parent);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     view.Print_Zoom = d.Placement.Zoom;
     view.Print_Offset_X = d.Placement.Offset_X;
     view.Print_Offset_Y = d.Placement.Offset_Y;

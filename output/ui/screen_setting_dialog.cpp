@@ -67,7 +67,6 @@ frmScreenSetting::frmScreenSetting(Screen_Setting_List list,
     connect(lstDataSet, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { Choose(lstDataSet->row(item)); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
         hide();
         reject();
     });
@@ -76,7 +75,6 @@ frmScreenSetting::frmScreenSetting(Screen_Setting_List list,
 void frmScreenSetting::Choose(int32_t row) {
     if (row < 0) return;
     SelectedSetting = row;
-    Dialog_Cancel = 0;
     accept();
 }
 
@@ -117,9 +115,7 @@ void Show_Screen_Setting(frmPrint& w, std::vector<Screen_Setting_Info>& list, in
             return Take_Screen_Setting(name, view, *s.Style, positions);
         },
         &w);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0 || d.SelectedSetting < 0 || d.SelectedSetting >= count) return;
+    if (Run_Modal(d) != QDialog::Accepted || d.SelectedSetting < 0 || d.SelectedSetting >= count) return;
     w.hide();
     Apply_Screen_Setting(list[std::size_t(d.SelectedSetting)], view, *s.Style, positions);
     w.Draw_Current_Data();

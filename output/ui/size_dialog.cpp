@@ -74,13 +74,9 @@ frmPrintSizeChange::frmPrintSizeChange(int32_t width, int32_t height, QWidget* p
         Chosen_Height = h;
         for (int i = 0; i < 3; ++i)
             if (optPosition[i]->isChecked()) Chosen_Position = i;
-        Dialog_Cancel = 0;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void frmPrintSizeChange::Leave(int i) {
@@ -105,10 +101,6 @@ bool frmPrintSizeChange::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmPrintSizeChange::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
-}
 
 void frmPrintSizeChange::showEvent(QShowEvent* e) {
     Form_Position_at_Cursor(this, 0);
@@ -118,9 +110,7 @@ void frmPrintSizeChange::showEvent(QShowEvent* e) {
 bool Show_Print_Size_Dialog(QWidget* parent, int32_t width, int32_t height, int32_t& new_width, int32_t& new_height,
                             int32_t& position) {
     frmPrintSizeChange d(width, height, parent);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     new_width = d.Chosen_Width;
     new_height = d.Chosen_Height;
     position = d.Chosen_Position;

@@ -46,7 +46,7 @@ frmSynbolLocSet::frmSynbolLocSet(const Symbol_Location_Target& target, QWidget* 
     Command1->setDefault(true);
     Cancel_Button = Command2;
     connect(Command1, &QPushButton::clicked, this, &frmSynbolLocSet::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 // A category or string item ("*") cannot give coordinates: the list goes
@@ -73,7 +73,7 @@ void frmSynbolLocSet::Command1_Click() {
         Navigator_Window().SetSphereScreen(ad, map, ctx.Map_View);
         Show_MsgBox(Ss(Tag) + "を変更しました。", 0);
     }
-    Finish(0);
+    Finish(true);
 }
 
 bool Show_Symbol_Location_Dialog(QWidget* owner, const Symbol_Location_Target& target, const std::string& caption,
@@ -84,5 +84,5 @@ bool Show_Symbol_Location_Dialog(QWidget* owner, const Symbol_Location_Target& t
     frmSynbolLocSet d(target, owner);
     d.setWindowTitle(Qs(caption));
     d.Tag = Qs(tag);
-    return Run_Picker(d) == 0 && (d.cboSymbolX->currentIndex() > 0 || d.cboSymbolY->currentIndex() > 0);
+    return Run_Picker(d) && (d.cboSymbolX->currentIndex() > 0 || d.cboSymbolY->currentIndex() > 0);
 }

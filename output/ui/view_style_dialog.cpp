@@ -591,7 +591,6 @@ void frmPrintViewStyle::OK() {
     v.Margin_Top = margin(0);
     v.Margin_Right = margin(3);
     v.Margin_Bottom = margin(1);
-    Dialog_Cancel = 0;
     done(Accepted);
 }
 
@@ -609,7 +608,6 @@ void frmPrintViewStyle::Cancel() {
     a.Missing_Legend = saved_.Missing_Legend;
     a.Class_Boundary = saved_.Class_Boundary;
     a.Thinning = saved_.Thinning;
-    Dialog_Cancel = -1;
     done(Rejected);
 }
 
@@ -623,7 +621,5 @@ void frmPrintViewStyle::closeEvent(QCloseEvent* e) {
 bool Show_View_Style_Dialog(QWidget* owner, View_Style_Data data, int page) {
     frmPrintViewStyle d(data, owner);
     if (page >= 0) d.SSTab1->setCurrentIndex(page);
-    Dialog_Cancel = -1;
-    Run_Modal(d);
-    return Dialog_Cancel == 0;
+    return Run_Modal(d) == QDialog::Accepted;
 }

@@ -67,9 +67,9 @@ frmArrow::frmArrow(QWidget* parent) : Picker_Dialog(parent, "frmArrow", "矢印�
             MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
-        Finish(0);
+        Finish(true);
     });
-    connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 bool Show_Arrow_Dialog(Arrow_Info& arrow, const std::string& start_caption, const std::string& end_caption,
@@ -86,7 +86,7 @@ bool Show_Arrow_Dialog(Arrow_Info& arrow, const std::string& start_caption, cons
     d.txtKakudo->setText(Qs(Box_Number_Text(arrow.Head_Angle)));
     d.txtLWidthRatio->setText(Qs(Box_Number_Text(arrow.Width_Ratio)));
     d.txtLWidthPlus->setText(Qs(Box_Number_Text(arrow.Width_Plus)));
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     arrow.Start_On = d.chkArrow[0]->isChecked();
     arrow.End_On = d.chkArrow[1]->isChecked();
     const int32_t type = Get_Option_Index({d.optArrow.begin(), d.optArrow.end()});

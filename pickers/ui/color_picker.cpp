@@ -31,15 +31,11 @@ frmColor::frmColor(QWidget* parent) : QDialog(parent) {
         int32_t c = 0;
         if (Choose_Color(this, c)) Choose(c);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Dialog_Cancel = -1;
-        done(Rejected);
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 void frmColor::Choose(int32_t colour) {
     Color = colour;
-    Dialog_Cancel = 0;
     done(Accepted);
 }
 
@@ -83,17 +79,11 @@ void frmColor::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void frmColor::closeEvent(QCloseEvent* e) {
-    Dialog_Cancel = -1;
-    QDialog::closeEvent(e);
-}
-
 void frmColor::reject() { cmdCancel->click(); }
 
 bool Show_Color_Dialog(int32_t& colour, QWidget* owner) {
     frmColor d(owner);
-    Run_Modal(d);
-    if (Dialog_Cancel != 0) return false;
+    if (Run_Modal(d) != QDialog::Accepted) return false;
     colour = d.Color;
     return true;
 }

@@ -90,8 +90,8 @@ frmFontSelect::frmFontSelect(QWidget* parent) : Picker_Dialog(parent, "frmFontSe
     connect(picWakuLine, &Sample_Box::clicked, this, [this] {
         if (Show_LinePattern_Dialog(font_.Frame, this)) picWakuLine->Show_Line_Sample(font_.Frame);
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(0); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Finish(false); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 406); });
     Enter_Moves_Focus_To(cmdOK);
 }
@@ -151,7 +151,7 @@ frmFontSelect& Font_Window() {
 bool Show_Font_Dialog(Font_Info& font, QWidget* owner) {
     frmFontSelect& w = Font_Window();
     w.Set_From(font);
-    if (Run_Picker(w) != 0) return false;
+    if (!Run_Picker(w)) return false;
     font = w.Font();
     return true;
 }

@@ -127,9 +127,9 @@ frmHatchSelecter::frmHatchSelecter(const Tile_Pattern& start, QWidget* parent)
             return;
         }
         tile_ = t;
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 void frmHatchSelecter::Show_Size() {
@@ -173,7 +173,7 @@ void frmHatchSelecter::Draw_Sample() {
 
 bool Show_Hatch_Dialog(Tile_Pattern& tile, QWidget* owner) {
     frmHatchSelecter d(tile, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     tile = d.Tile();
     return true;
 }
@@ -273,9 +273,9 @@ frmHatch_Mark::frmHatch_Mark(const Cross_Mark& start, QWidget* parent)
             Show_MsgBox("画像が選択されていません。", 1);
             return;
         }
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 void frmHatch_Mark::Kind_Chosen(int kind) {
@@ -297,7 +297,7 @@ void frmHatch_Mark::Draw_Sample() {
 
 bool Show_Hatch_Mark_Dialog(Cross_Mark& mark, QWidget* owner) {
     frmHatch_Mark d(mark, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     mark = d.Mark();
     return true;
 }

@@ -48,13 +48,13 @@ frmLpat::frmLpat(const Map_Data& map, QWidget* parent)
     Command1 = Put_Button(this, "Command1", "OK", 3360, 4440, 1080, 375);
     Command2 = Put_Button(this, "Command2", "ｷｬﾝｾﾙ", 4560, 4440, 1080, 375);
     Cancel_Button = Command2;
-    connect(Command1, &QPushButton::clicked, this, [this] { Finish(0); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 bool Show_LineKind_Patterns_Dialog(Map_Data& map, QWidget* owner) {
     frmLpat d(map, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     for (const LinePattern_Entry& e : d.Entries) {
         if (e.Kind < 0 || e.Kind >= int32_t(map.LineKind_Data.size())) continue;
         Line_Kind& k = map.LineKind_Data[e.Kind];

@@ -82,11 +82,11 @@ frmLPatBasic::frmLPatBasic(QWidget* parent) : Picker_Dialog(parent, "frmLPatBasi
     Cancel_Button = cmdCancel;
     connect(cmdDeatil, &QPushButton::clicked, this, [this] {
         Tag = "DETAIL";
-        Finish(0);
+        Finish(true);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Tag.clear();
-        Finish(-1);
+        Finish(false);
     });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 404); });
 }
@@ -94,7 +94,7 @@ frmLPatBasic::frmLPatBasic(QWidget* parent) : Picker_Dialog(parent, "frmLPatBasi
 void frmLPatBasic::Take(int index) {
     chosen_ = Set_LinePattern_Color(Program_Style_Presets.LinePattern_Preset[index], picCol->Color());
     Tag.clear();
-    Finish(0);
+    Finish(true);
 }
 
 frmLPatBasic* Kept_Preset_Window() { return Kept(); }
@@ -108,7 +108,7 @@ bool Show_Line_Edge_Dialog(Line_Pattern& pattern, QWidget* owner) {
     Line_Pattern work = pattern;
     Picture_Uses_Follower follower(work);
     frmMakeLineEdgePattern d(work, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     pattern = work;
     return true;
 }
@@ -117,7 +117,7 @@ bool Show_LinePattern_Dialog(Line_Pattern& pattern, QWidget* owner) {
     frmLPatBasic* presets = Kept() ? Kept() : new frmLPatBasic;
     Kept() = nullptr;
     presets->cmdDeatil->setVisible(true);
-    if (Run_Picker(*presets) != 0) {
+    if (!Run_Picker(*presets)) {
         delete presets;
         return false;
     }
@@ -130,7 +130,7 @@ bool Show_LinePattern_Dialog(Line_Pattern& pattern, QWidget* owner) {
     Line_Pattern work = pattern;
     Picture_Uses_Follower follower(work);
     frmMakeLinePattern designer(work, owner);
-    if (Run_Picker(designer) != 0) return false;
+    if (!Run_Picker(designer)) return false;
     pattern = work;
     return true;
 }
@@ -178,7 +178,7 @@ frmMakeLinePattern::frmMakeLinePattern(Line_Pattern& work, QWidget* parent)
     auto open = [this](auto make) {
         return [this, make] {
             auto editor = make(work_, this);
-            if (Run_Picker(*editor) == 0) Redraw();
+            if (Run_Picker(*editor)) Redraw();
         };
     };
     connect(cmdSolidSet, &QPushButton::clicked, this, open([](Line_Pattern& w, QWidget* p) {
@@ -196,12 +196,12 @@ frmMakeLinePattern::frmMakeLinePattern(Line_Pattern& work, QWidget* parent)
     connect(cmdDefLine, &QPushButton::clicked, this, [this] {
         frmLPatBasic presets(this);
         presets.cmdDeatil->setVisible(false);
-        if (Run_Picker(presets) != 0) return;
+        if (!Run_Picker(presets)) return;
         work_ = presets.Chosen();
         Refresh_From_Working_Copy();
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(0); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 404); });
     Refresh_From_Working_Copy();
 }
@@ -258,9 +258,9 @@ frmMakeLineSolidPattern::frmMakeLineSolidPattern(Line_Pattern& work, Line_Target
         Line_Stroke& w = Stroke(work_, target_);
         w.Width = Combo_Number(cboSize);
         w.Color = picColor->Color();
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 // ---- broken line -----------------------------------------------------------------
@@ -312,9 +312,9 @@ frmMakeLineBrokenPattern::frmMakeLineBrokenPattern(Line_Pattern& work, Line_Targ
             b.Width = Combo_Number(cboPartsWidth[i]);
             b.Color = picPartsCol[i]->Color();
         }
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 void frmMakeLineBrokenPattern::Show_Row(int i) {
@@ -387,11 +387,11 @@ frmMakeLineParallelPattern::frmMakeLineParallelPattern(Line_Pattern& work, QWidg
         w.Fill_Color = picCol->Color();
         w.Center_On = chkCenterLine->isChecked();
         w.Center_Same = chkCenterLinePat->isChecked();
-        Finish(0);
+        Finish(true);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         work_ = saved_;
-        Finish(-1);
+        Finish(false);
     });
 }
 
@@ -454,9 +454,9 @@ frmMakeLineCrossPattern::frmMakeLineCrossPattern(Line_Pattern& work, QWidget* pa
             c.Color = picXPartsCol[i]->Color();
             c.Interval = Combo_Number(cboXPartsInterval[i]);
         }
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 void frmMakeLineCrossPattern::Shape_Chosen(int i) {
@@ -496,7 +496,7 @@ frmMakeLineEdgePattern::frmMakeLineEdgePattern(Line_Pattern& work, QWidget* pare
         if (cap >= 0) w.Cap = cap;  // a stored code none of the options stands for is kept
         if (join >= 0) w.Join = join;
         w.Miter_Limit = Box_Number(Ss(txtMiterDir->text()));
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
 }

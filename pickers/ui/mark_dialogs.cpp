@@ -158,9 +158,9 @@ frmMark_Set::frmMark_Set(const Mark_Info& start, QWidget* parent)
             Show_MsgBox("画像が選択されていません。", 1);
             return;
         }
-        Finish(0);
+        Finish(true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 402); });
     Enter_Moves_Focus_To(cmdOK);
 }
@@ -194,7 +194,7 @@ void frmMark_Set::Refresh_Mark_Samples() {
 
 bool Show_Mark_Dialog(Mark_Info& mark, QWidget* owner) {
     frmMark_Set d(mark, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     mark = d.Mark();
     return true;
 }
@@ -212,7 +212,7 @@ frmMark_Select::frmMark_Select(QWidget* parent) : Picker_Dialog(parent, "frmMark
     const double inner_w = CW * 7.7, inner_h = CH * (n / 7 + 2.5);
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", inner_w - 1.3 * 735, inner_h - 1.5 * 375, 735, 375);
     Cancel_Button = cmdCancel;
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
     for (int i = 0; i < n; ++i) {
         const double left = CW * (i % 7) + L0, top = CH * (i / 7) + T0;
         auto* box = new Sample_Box(this, Indexed("picMark", i), left, top, W0, H0);
@@ -229,7 +229,7 @@ frmMark_Select::frmMark_Select(QWidget* parent) : Picker_Dialog(parent, "frmMark
         box->Show_Mark_Sample(sample);
         connect(box, &Sample_Box::clicked, this, [this, i] {
             nindex = int16_t(i);
-            Finish(0);
+            Finish(true);
         });
         picMark.push_back(box);
         lblCaption.push_back(caption);
@@ -252,6 +252,6 @@ bool frmMark_Select::eventFilter(QObject* watched, QEvent* event) {
 
 int32_t Show_Mark_Shape_Dialog(QWidget* owner) {
     frmMark_Select d(owner);
-    if (Run_Picker(d) != 0) return -1;
+    if (!Run_Picker(d)) return -1;
     return d.nindex;
 }

@@ -76,10 +76,7 @@ Picker_Dialog::Picker_Dialog(QWidget* parent, const char* name, const char* capt
     Set_Form(this, name, QString::fromUtf8(caption), width, height);
 }
 
-void Picker_Dialog::Finish(int32_t cancel) {
-    Dialog_Cancel = cancel;
-    done(cancel == 0 ? Accepted : Rejected);
-}
+void Picker_Dialog::Finish(bool chosen) { done(chosen ? Accepted : Rejected); }
 
 void Picker_Dialog::showEvent(QShowEvent* e) {
     Form_Position_at_Cursor(this, 0);
@@ -91,14 +88,14 @@ void Picker_Dialog::closeEvent(QCloseEvent* e) {
     if (Cancel_Button)
         Cancel_Button->click();
     else
-        Finish(-1);
+        Finish(false);
 }
 
 void Picker_Dialog::reject() {
     if (Cancel_Button)
         Cancel_Button->click();
     else
-        Finish(-1);
+        Finish(false);
 }
 
 void Picker_Dialog::Enter_Moves_Focus_To(QPushButton* button) {
@@ -118,8 +115,4 @@ bool Picker_Dialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int32_t Run_Picker(QDialog& dialog) {
-    Dialog_Cancel = -1;
-    Run_Modal(dialog);
-    return Dialog_Cancel;
-}
+bool Run_Picker(QDialog& dialog) { return Run_Modal(dialog) == QDialog::Accepted; }

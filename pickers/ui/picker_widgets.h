@@ -57,8 +57,8 @@ protected:
     // the button presses it.
     void Enter_Moves_Focus_To(QPushButton* button);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Dialog_Cancel = cancel, then the window closes.
-    void Finish(int32_t cancel);
+    // Closes the window, accepted when chosen.
+    void Finish(bool chosen);
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
@@ -67,6 +67,5 @@ private:
     QPushButton* enter_target_ = nullptr;
 };
 
-// Shows a picker modally and returns its Dialog_Cancel: -1 unless the picker
-// was confirmed.
-int32_t Run_Picker(QDialog& dialog);
+// Shows a picker modally; true when it was confirmed.
+bool Run_Picker(QDialog& dialog);

@@ -1,5 +1,7 @@
 #include "pickers/ui/picture_dialogs.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -138,8 +140,8 @@ frmPictureSelecter::frmPictureSelecter(Picture_Library& library, QWidget* parent
     connect(cmdAdd[0], &QPushButton::clicked, this, [this] { Add_Picture_From(false); });
     connect(cmdAdd[1], &QPushButton::clicked, this, [this] { Add_Picture_From(true); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Selected(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(0); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(-1); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 400); });
     Draw_Picture_Thumbnails();
     Show_Picture_Details();
@@ -296,29 +298,29 @@ bool frmPictureSelecter::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-int32_t Run_Library(int32_t picture, QWidget* owner, int32_t& initial_after) {
+std::optional<int32_t> Run_Library(int32_t picture, QWidget* owner, int32_t& initial_after) {
     frmPictureSelecter d(Current_Picture_Library, owner);
     d.Initial_Picture = picture;
     d.PictureSelect(picture, -1);
     if (Picture_Count(Current_Picture_Library) > 6 && picture != -1) d.VScroll->setValue(std::max(picture / 3 - 1, 0));
-    const int32_t cancel = Run_Picker(d);
+    const bool chosen = Run_Picker(d);
     initial_after = d.Initial_Picture;
-    return cancel == -1 ? -1 : d.SelectedPictureNum;
+    if (!chosen) return std::nullopt;
+    return d.SelectedPictureNum;
 }
 
 }  // namespace
 
 int32_t Show_Picture_Selecter(int32_t picture, QWidget* owner) {
     int32_t initial = 0;
-    return Run_Library(picture, owner, initial);
+    return Run_Library(picture, owner, initial).value_or(-1);
 }
 
 bool Choose_Picture(int32_t& picture, QWidget* owner) {
     int32_t initial = picture;
-    const int32_t chosen = Run_Library(picture, owner, initial);
-    const bool ok = Dialog_Cancel == 0;
-    picture = ok ? chosen : initial;
-    return ok;
+    const std::optional<int32_t> chosen = Run_Library(picture, owner, initial);
+    picture = chosen ? *chosen : initial;
+    return chosen.has_value();
 }
 
 // ---- image positioning -------------------------------------------------------------------
@@ -342,11 +344,11 @@ frmGazoPositioning::frmGazoPositioning(int32_t picture, QWidget* parent)
             return;
         }
         unsetCursor();
-        Finish(0);
+        Finish(true);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         unsetCursor();
-        Finish(-1);
+        Finish(false);
     });
 }
 
@@ -392,7 +394,7 @@ bool frmGazoPositioning::eventFilter(QObject* watched, QEvent* event) {
 
 bool Show_Gazo_Positioning(int32_t picture, float& ax, float& ay, float& bx, float& by, QWidget* owner) {
     frmGazoPositioning d(picture, owner);
-    if (Run_Picker(d) != 0) return false;
+    if (!Run_Picker(d)) return false;
     ax = d.ax;
     ay = d.ay;
     bx = d.BX;

@@ -218,7 +218,7 @@ TEST(BackgroundDialog, EachSourceChosenIsDrawn) {
         });
         Background_Dialog_Data data = w.Data();
         ASSERT_TRUE(Show_Background_Dialog(data)) << s.kind;
-        EXPECT_EQ(Dialog_Cancel, 0);
+        EXPECT_TRUE(runner.Last_Accepted());
         EXPECT_EQ(w.style.Back_Image.Kind, s.kind);
         EXPECT_EQ(w.style.Back_Image.Show, -1);
         EXPECT_EQ(w.Drawn_Centre(), s.colour) << "kind " << s.kind;
@@ -243,7 +243,7 @@ TEST(BackgroundDialog, EachSourceChosenIsDrawn) {
         Click(f.cmdCancel);
     });
     EXPECT_FALSE(Show_Background_Dialog(data));
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(w.style.Back_Image.Kind, 2);
 }
 

@@ -130,7 +130,7 @@ TEST(Pickers, PickerDialog) {
 
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); });
     EXPECT_FALSE(Select_Layer_Data(ad, layer, item, 0, "", -1, 0, 0, -1));
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     runner.Then([](QDialog& d) { d.close(); });
     EXPECT_FALSE(Select_Layer_Data(ad, layer, item, 0, "", -1, 0, 0, -1));
     EXPECT_EQ(item, 1);

@@ -126,6 +126,7 @@ Scripted_Runner::Scripted_Runner() {
         if (scripts_.empty()) {
             ADD_FAILURE() << "a modal dialog was shown without a script: " << d.windowTitle().toStdString();
             d.done(QDialog::Rejected);
+            Results.push_back(d.result());
             return d.result();
         }
         // Every dialog a test opens is checked for texts cut by their controls.
@@ -135,6 +136,7 @@ Scripted_Runner::Scripted_Runner() {
         script(d);
         Process_Events();
         if (d.isVisible()) d.done(QDialog::Rejected);
+        Results.push_back(d.result());
         return d.result();
     });
 }

@@ -64,6 +64,9 @@ public:
     Scripted_Runner& Then(std::function<void(QDialog&)> script);
     int Shown() const { return shown_; }
     std::vector<QString> Titles;  // window titles of the dialogs shown
+    std::vector<int> Results;     // how each closed (QDialog::Accepted or Rejected)
+    // How the last dialog shown closed: true when accepted.
+    bool Last_Accepted() const { return !Results.empty() && Results.back() == QDialog::Accepted; }
 
 private:
     std::deque<std::function<void(QDialog&)>> scripts_;

@@ -71,11 +71,9 @@ TEST(MessageWindow, ModelessTextCopiesAndCloses) {
 TEST(MessageWindow, ModelessOkAndCloseBox) {
     Test_App();
     Show_Message("本文", "題", false);
-    Dialog_Cancel = 5;
     Click(Message_Window()->cmdOK);
     Process_Events();
     EXPECT_EQ(Message_Window(), nullptr);
-    EXPECT_EQ(Dialog_Cancel, 5);  // untouched
 
     Show_Message("本文", "題", false);
     frmMessage* w = Message_Window();
@@ -83,7 +81,7 @@ TEST(MessageWindow, ModelessOkAndCloseBox) {
     Process_Events();
     EXPECT_EQ(Message_Window(), w);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(w->result(), QDialog::Rejected);
     delete w;
 }
 
@@ -103,7 +101,7 @@ TEST(MessageWindow, ModalEditOkCancelAndCloseBox) {
         Click(w->cmdOK);
     });
     EXPECT_EQ(Show_Message("元の文", "編集", true), "直した文\r\n二行目");
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(Message_Window(), nullptr);  // unloaded by the opener
 
     runner.Then([](QDialog& d) {
@@ -112,7 +110,7 @@ TEST(MessageWindow, ModalEditOkCancelAndCloseBox) {
         Click(w->cmdCancel);
     });
     EXPECT_EQ(Show_Message("元の文", "編集", true), "元の文");
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
 
     runner.Then([](QDialog& d) {
         auto* w = static_cast<frmMessage*>(&d);
@@ -122,7 +120,7 @@ TEST(MessageWindow, ModalEditOkCancelAndCloseBox) {
         EXPECT_EQ(Message_Window(), w);  // hidden, still loaded
     });
     EXPECT_EQ(Show_Message("元の文", "編集", true), "元の文");
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
 }
 
 TEST(MessageWindow, ListSortsCopiesAndLaysOut) {
@@ -184,10 +182,10 @@ TEST(MessageWindow, ResizeLayoutAndModalList) {
         Click(w->cmdOK);
     });
     Show_Message_List("確認", true);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     runner.Then([](QDialog& d) { d.reject(); });  // Esc
     Show_Message_List("確認", true);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Message_Window(), nullptr);
 }
 
@@ -265,18 +263,18 @@ TEST(MessageWindow, ModalGridOkCloseBoxCopyAndLayout) {
         Click(w->cmdOK);
     });
     EXPECT_EQ(Show_Message_Grid("確認", Grid_Table, true), "");
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "市町村\t人口\t\r\n札幌市\t1960000\t\r\n函館市\t\t\r\n");
     EXPECT_EQ(Message_Window(), nullptr);
 
-    // The close box acts as Cancel: hidden, still loaded, Dialog_Cancel -1.
+    // The close box acts as Cancel: hidden, still loaded, rejected.
     runner.Then([](QDialog& d) {
         d.close();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(Message_Window(), &d);
     });
     Show_Message_Grid("確認", Grid_Table, true);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Message_Window(), nullptr);
 
     // A table without rows shows one empty cell and copies it.
@@ -288,7 +286,7 @@ TEST(MessageWindow, ModalGridOkCloseBoxCopyAndLayout) {
         Click(w->cmdCancel);
     });
     Show_Message_Grid("空", "表\r\n", true);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
 }
 
 // Columns as wide as their longest texts (a data item's title, a value with

@@ -35,7 +35,7 @@ TEST(SelectList, ChoiceCancelAndCloseBox) {
         Click(Find<QPushButton>(&d, "cmdOK"));
     });
     EXPECT_EQ(Select_from_List(3, items, "並べ替える項目", 1), 2);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCencel")); });
     EXPECT_EQ(Select_from_List(3, items, "t", 0), -1);
     runner.Then([](QDialog& d) { d.close(); });
@@ -106,7 +106,7 @@ TEST(ThinningDialog, FieldsRefusalsAndResults) {
     runner.Then([](QDialog& d) { d.close(); });
     EXPECT_FALSE(Input_ThinningPoint_Distance(true, true, distance, area, note, "km"));
     EXPECT_EQ(area, 7.5f);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
 }
 
 TEST(Launchers, FontNameAndRecentMenu) {

@@ -75,7 +75,7 @@ TEST(ConditionEditor, LayerChangeAsksAndStagesHoldTen) {
     EXPECT_TRUE(e.cmdAdd->isEnabled());
     // Cancel: nothing reaches the data.
     e.cmdCancel->click();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(e.result(), QDialog::Rejected);
     EXPECT_EQ(f.ad.Search_Condition_Sets[p].Layer, 0);
     EXPECT_EQ(f.ad.Search_Condition_Stages[p][1].Condition_Num, 0);
 }

@@ -92,7 +92,7 @@ TEST(SyntheticObjectWindow, RenameCopyOKAndCancel) {
     });
     EXPECT_FALSE(Show_SyntheticObject_Window(f.ad, -1, -1, nullptr));
     EXPECT_EQ(f.ad.Synthetic_Objects[0].Name, "北");
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
 
     // Renaming, the listing on the clipboard, then OK renames the rows.
     runner.Then([](QDialog& d) {
@@ -160,7 +160,7 @@ TEST(LinkWindow, EditAddDeleteFileAndCancel) {
         });
         EXPECT_FALSE(Show_AddLink_Dialog(f.ad, 1, 0, "g1o0", "", nullptr));
         EXPECT_EQ(o.URL_Address, "b\thttps://example.jp/\t/tmp/資料.pdf");
-        EXPECT_EQ(Dialog_Cancel, -1);
+        EXPECT_FALSE(runner.Last_Accepted());
     }
     // Deleting every link stores both fields empty.
     runner.Then([](QDialog& d) {
@@ -352,5 +352,5 @@ TEST(LegendCopyWindow, SourceDestinationsModesAndRefusals) {
     });
     EXPECT_FALSE(Show_CopyLegendSet_Dialog(f.ad, L, nullptr));
     EXPECT_EQ(boxes.Box->Texts().back(), "コピー元のデータ項目を選択してください。");
-    EXPECT_EQ(Dialog_Cancel, -1);  // the close box cancels
+    EXPECT_FALSE(runner.Last_Accepted());  // the close box cancels
 }

@@ -369,7 +369,7 @@ TEST_F(Panel_Dialog_Test, AggregatedObjectChoice) {
     EXPECT_FALSE(a.Existing);
     EXPECT_EQ(a.Group, 2);
     EXPECT_EQ(a.Name, "甲町");
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
 }
 
 TEST_F(Panel_Dialog_Test, LineKindChange) {

@@ -108,7 +108,7 @@ TEST_F(Time_Window_Test, BulkEventTableFromTheMenu) {
         Click(In<QPushButton>(d, "cmdOK"));
     });
     Menu("mnuAutoTimeObjectSet");
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(boxes.Box->Texts().back(), "設定しました。");
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 6);
     std::string n1, n2, full;
@@ -117,20 +117,18 @@ TEST_F(Time_Window_Test, BulkEventTableFromTheMenu) {
     Get_Object_Name_at_Time(map, 2, Make_Date(2001, 4, 1), n1, n2, full);
     EXPECT_EQ(full, "丙市");
 
-    // The close box changes nothing and leaves Dialog_Cancel as it was;
-    // the Cancel button sets it to -1.
+    // The close box and the Cancel button change nothing.
     const std::string applied = Map_Bytes(map);
-    for (const int32_t kept : {0, -1}) {
-        Dialog_Cancel = kept;
+    for (int shown = 0; shown < 2; ++shown) {
         runner.Then([&](QDialog& d) { d.close(); });
         Menu("mnuAutoTimeObjectSet");
-        EXPECT_EQ(Dialog_Cancel, kept);
+        EXPECT_FALSE(runner.Last_Accepted());
         EXPECT_EQ(Map_Bytes(map), applied);
     }
-    Dialog_Cancel = 0;
     runner.Then([&](QDialog& d) { Click(In<QPushButton>(d, "cmdCancel")); });
     Menu("mnuAutoTimeObjectSet");
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
+    EXPECT_EQ(Map_Bytes(map), applied);
 }
 
 TEST_F(Time_Window_Test, NamesByPeriodFromThePanel) {

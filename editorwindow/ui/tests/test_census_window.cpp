@@ -63,7 +63,7 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
     });
     item->trigger();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Census_Map_Bytes(map), before);
     // The import: the new map in place of the old one.
     boxes.Box->Answers.push_back(Box_Answer::Yes);
@@ -76,7 +76,7 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
         EXPECT_FALSE(d.isVisible());
     });
     item->trigger();
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     ASSERT_EQ(map.Current_Map_Info.ObjectKind_Num, 1);
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "統計GIS小地域");
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);

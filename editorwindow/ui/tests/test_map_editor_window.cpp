@@ -473,9 +473,8 @@ TEST(ScaleInputDialog, NormalisesRefusesAndClosesAsCancel) {
     Click(d.Command1);
     EXPECT_EQ(boxes.Box->Texts().back(), "指定が不正です。");
     EXPECT_TRUE(d.isVisible());
-    Dialog_Cancel = 0;
     d.close();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.isVisible());
     d.grab().save(Screenshot_Path("zv_scale_input.png"));
     Map_Precision_Info precision;

@@ -148,12 +148,12 @@ TEST_F(Elevation_Windows, ContourImportFromTheEditorDrawsSavesAndReopens) {
         d.reject();
     });
     item->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_FALSE(Check_MapData_Exists(map));
 
     Import_Tiles(runner, tiles, true);
     item->trigger();
-    ASSERT_EQ(Dialog_Cancel, 0);
+    ASSERT_TRUE(runner.Last_Accepted());
     EXPECT_GT(map.Current_Map_Info.Line_Num, 0);
     EXPECT_EQ(map.Current_Map_Info.Comment, "SRTM30/30Plusより作成");
     EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SRTM30Plus], tiles)
@@ -183,7 +183,7 @@ TEST_F(Elevation_Windows, ContourImportFromTheEditorDrawsSavesAndReopens) {
     boxes.Box->Requests.clear();
     Import_Tiles(runner, broken, false);
     item->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Map_Bytes(map), saved);
     ASSERT_FALSE(boxes.Box->Texts().empty());
     EXPECT_NE(boxes.Box->Texts().back().find("足りません"), std::string::npos) << boxes.Box->Texts().back();
@@ -236,7 +236,7 @@ TEST_F(Elevation_Windows, LevelListMeshSourcesAndTheIndexMap) {
         Click(m.cmdOK);
     });
     editor->Menu_Item("mnuMesh")->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_FALSE(Check_MapData_Exists(map));
 }
 
@@ -339,10 +339,9 @@ TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {
         m.grab().save(Screenshot_Path("zv_mesh_index_shipped.png"));
         Click(m.cmdOK);
     });
-    Selected_Mesh_List.clear();
-    Selected_Mesh_Num = 0;
-    ASSERT_TRUE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary));
-    EXPECT_EQ(Selected_Mesh_List, (std::vector<Mesh_Sheet>{{"5339", ""}}));
+    const auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, {});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, (std::vector<Mesh_Sheet>{{"5339", ""}}));
 
     runner.Then([&](QDialog& d) {
         auto& w = dynamic_cast<frmSRTMRange&>(d);

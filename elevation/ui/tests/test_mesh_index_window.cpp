@@ -24,8 +24,6 @@ struct Index_Window_Test : ::testing::Test {
         Test_App();
         path = dir.filePath("mesh.dat").toStdString();
         ASSERT_TRUE(Write_Bytes(path, Mesh_Index_File_Bytes(Small_Index())));
-        Selected_Mesh_List.clear();
-        Selected_Mesh_Num = 0;
     }
     // Clicks the map point on the window's picture.
     static void Click_Map(frmMeshIndexMap& w, float x, float y, Qt::MouseButton button = Qt::LeftButton) {
@@ -52,10 +50,11 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         shot.save(Screenshot_Path("zv_mesh_index_window.png"));
         Click(w.cmdOK);
     });
-    EXPECT_TRUE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, path));
-    EXPECT_EQ(Dialog_Cancel, 0);
-    EXPECT_EQ(Selected_Mesh_List, (std::vector<Mesh_Sheet>{{"5340", "千葉"}, {"5439", "甲府"}}));
-    EXPECT_EQ(Selected_Mesh_Num, 2);
+    auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, {}, path);
+    ASSERT_TRUE(picked);
+    EXPECT_TRUE(runner.Last_Accepted());
+    EXPECT_EQ(*picked, (std::vector<Mesh_Sheet>{{"5340", "千葉"}, {"5439", "甲府"}}));
+    EXPECT_EQ(picked->size(), 2u);
 
     // Opening again shows the picks; Cancel after changes leaves the list.
     runner.Then([&](QDialog& d) {
@@ -65,9 +64,9 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         Click(w.cmdClear);
         Click(w.cmdCancel);
     });
-    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, path));
-    EXPECT_EQ(Dialog_Cancel, -1);
-    EXPECT_EQ(Selected_Mesh_Num, 2);
+    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, *picked, path));
+    EXPECT_FALSE(runner.Last_Accepted());
+    EXPECT_EQ(picked->size(), 2u);
 
     // OK with nothing picked empties the list.
     runner.Then([&](QDialog& d) {
@@ -75,9 +74,9 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         Click(w.cmdClear);
         Click(w.cmdOK);
     });
-    EXPECT_TRUE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, path));
-    EXPECT_TRUE(Selected_Mesh_List.empty());
-    EXPECT_EQ(Selected_Mesh_Num, 0);
+    picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, *picked, path);
+    ASSERT_TRUE(picked);
+    EXPECT_TRUE(picked->empty());
 }
 
 TEST_F(Index_Window_Test, AllSelectTakesOnlyTheShownKind) {
@@ -87,8 +86,9 @@ TEST_F(Index_Window_Test, AllSelectTakesOnlyTheShownKind) {
         Click(w.cmdAllSelect);
         Click(w.cmdOK);
     });
-    EXPECT_TRUE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Secondary, path));
-    EXPECT_EQ(Selected_Mesh_List, (std::vector<Mesh_Sheet>{{"533900", ""}}));
+    const auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Secondary, {}, path);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, (std::vector<Mesh_Sheet>{{"533900", ""}}));
 }
 
 TEST_F(Index_Window_Test, ZoomModesScrollAndWholeView) {
@@ -116,7 +116,7 @@ TEST_F(Index_Window_Test, ZoomModesScrollAndWholeView) {
         EXPECT_FLOAT_EQ(w.Index().View.View.View_Rect.X2 - w.Index().View.View.View_Rect.X1, 4) << "at most the extent";
         Click(w.cmdCancel);
     });
-    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, path));
+    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, {}, path));
 }
 
 TEST_F(Index_Window_Test, UnreadableIndexIsReportedAndNothingOpens) {
@@ -124,12 +124,11 @@ TEST_F(Index_Window_Test, UnreadableIndexIsReportedAndNothingOpens) {
     Scripted_Runner runner;
     const std::string bytes = Mesh_Index_File_Bytes(Small_Index());
     ASSERT_TRUE(Write_Bytes(path, bytes.substr(0, bytes.size() - 3)));
-    Selected_Mesh_List = {{"5339", "東京"}};
-    Selected_Mesh_Num = 1;
-    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, path));
+    const std::vector<Mesh_Sheet> current = {{"5339", "東京"}};
+    const auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, current, path);
+    EXPECT_FALSE(picked.has_value());
     EXPECT_EQ(runner.Shown(), 0);
     ASSERT_EQ(boxes.Box->Texts().size(), 1u);
     EXPECT_NE(boxes.Box->Texts()[0].find("読み込めません"), std::string::npos);
-    EXPECT_EQ(Selected_Mesh_Num, 1);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(current.size(), 1u);
 }

@@ -151,7 +151,7 @@ TEST_F(Import_Window_Test, TheBoundaryMeshWindowChecksItsChoicesAndImports) {
         d.close();
     });
     item->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
 }
 
 TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslandsAndImports) {
@@ -180,4 +180,62 @@ TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslands
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);  // without 大島町
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "東京都千代田区");
+}
+
+namespace {
+
+// The shared run of the import windows, reached through a window of its own.
+struct Probe_Window : Import_Dialog {
+    using Import_Dialog::Run_Disabled;
+};
+
+struct Run_Case {
+    const char* Name;
+    bool Ok;
+    std::string Reason;                 // what the run gives back
+    Import_Result Result;               // what the window gets
+    std::vector<std::string> Shown;     // the boxes shown
+};
+
+}  // namespace
+
+TEST(Import_Run, EveryFailureIsShownAndADoneRunShowsNothing) {
+    const std::vector<Run_Case> cases = {
+        {"done", true, "", Import_Result::Done, {}},
+        {"done, a stray text", true, "途中の注記", Import_Result::Done, {}},
+        {"failed with its reason", false, "ファイルが壊れています。", Import_Result::Failed, {"ファイルが壊れています。"}},
+        {"failed without a reason", false, "", Import_Result::Failed, {Import_Failed_Text}},
+    };
+    Test_App();
+    for (const Run_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Scripted_Boxes boxes;
+        Probe_Window w;
+        Progress_Label_Box box(&w);
+        bool enabled_while_running = true;
+        const Import_Outcome out = Probe_Window::Run_Disabled(w, &box, [&](ProgressLabel*, std::string& message) {
+            enabled_while_running = w.isEnabled();
+            message = c.Reason;
+            return c.Ok;
+        });
+        EXPECT_FALSE(enabled_while_running);
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(out.Result, c.Result);
+        EXPECT_EQ(out.Done(), c.Ok);
+        EXPECT_EQ(boxes.Box->Texts(), c.Shown);
+        EXPECT_EQ(out.Reason, c.Shown.empty() ? std::string() : c.Shown[0]);
+    }
+}
+
+TEST(Import_Run, TheWindowTellsDoneOnlyWhenItClosedAccepted) {
+    Scripted_Runner runner;
+    Probe_Window w;
+    runner.Then([](QDialog& d) { d.accept(); });
+    EXPECT_EQ(w.Run_Import_Window(), Import_Result::Done);
+    runner.Then([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(w.Run_Import_Window(), Import_Result::Declined);
+    runner.Then([](QDialog& d) { d.close(); });
+    EXPECT_FALSE(w.Show_Import());
+    runner.Then([](QDialog& d) { d.hide(); });
+    EXPECT_FALSE(w.Show_Import()) << "a window only hidden did not import";
 }

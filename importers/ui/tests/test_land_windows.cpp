@@ -99,7 +99,7 @@ TEST_F(Land_Window_Test, TheLandConditionWindowWarnsRefusesABrokenFileImportsAnd
     });
     item->trigger();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SuchiTizu25000TotiJoken], data.Path.string());
     EXPECT_TRUE(w->MapFile_Path.empty());  // a new map, no file yet
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 5);  // two areas, one landform line, two contours
@@ -178,7 +178,7 @@ TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAnd
     });
     item->trigger();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 4);
     EXPECT_EQ(map.Object_Data[2].Names[0].Name1, "I1_u1");
     EXPECT_EQ(map.Object_Data[3].DefAttr_Data, "海");
@@ -211,10 +211,10 @@ TEST_F(Land_Window_Test, CancelLeavesTheMapAsItWasAndTheWindowKeepsItsChoices) {
         d.close();
     });
     w->Menu_Item("mnuSuchiTizuData[2]")->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_TRUE(Map_Bytes(map) == before);
     w->Menu_Item("mnuSuchiTizuData[2]")->trigger();
     EXPECT_EQ(runner.Shown(), 2);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_TRUE(Map_Bytes(map) == before);
 }

@@ -92,7 +92,7 @@ TEST_F(Ksj_Window_Test, TheWindowOffersWhatTheFolderHoldsImportsAndTheMapIsSaved
     });
     Item()->trigger();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(settings.Folder_Setting.Folder[Folder_Kokudo_XML], data.Path.string());
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // a new map: no file yet, no slash
     std::vector<std::string> groups;
@@ -152,7 +152,7 @@ TEST_F(Ksj_Window_Test, CancelTheCloseBoxAndABrokenFileLeaveTheMapAsItWas) {
     });
     for (int i = 0; i < 3; ++i) {
         Item()->trigger();
-        EXPECT_EQ(Dialog_Cancel, -1);
+        EXPECT_FALSE(runner.Last_Accepted());
         EXPECT_EQ(Map_Bytes(map), before) << i;
     }
     EXPECT_EQ(runner.Shown(), 3);
@@ -180,7 +180,7 @@ TEST_F(Ksj_Window_Test, AReferenceToNoElementIsLeftOutAndCountedAfterTheRun) {
     });
     Item()->trigger();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(boxes.Box->Texts().back(), "W09-05.xml: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は「s9」）。\n");
     EXPECT_GT(map.Current_Map_Info.Object_Num, 0);
 }

@@ -106,6 +106,6 @@ TEST_F(Spatial_Window_Test, ImportsTheChosenMunicipalitiesFromTheEditorMenuAndTh
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
     item->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Map_Bytes(map), imported);
 }

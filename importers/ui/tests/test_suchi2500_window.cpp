@@ -52,7 +52,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
         Click(f->cmdCancel);
     });
     item->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Map_Bytes(map), empty);
     // A broken file: the message, the window open, the map as it was; then the import.
     const std::string atr = data / "root/13103/Gyousei/SI_TYO.PGN";
@@ -72,7 +72,7 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
     });
     item->trigger();
     EXPECT_EQ(runner.Shown(), 2);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(map.Object_Data[1].Names[0].Name1, "港区");
     EXPECT_EQ(map.Current_Map_Info.Comment,

@@ -83,7 +83,7 @@ TEST_F(Xml2500_Window_Test, ImportsTheChosenMunicipalitiesThenTheMapIsSavedReope
     });
     item->trigger();
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(settings.Folder_Setting.Folder[Folder_SuchiTizu2500XML], data.Path.string());
     EXPECT_TRUE(w->MapFile_Path.empty());
     EXPECT_EQ(w->windowTitle().toStdString().rfind("マップエディタ", 0), 0u);
@@ -138,7 +138,7 @@ TEST_F(Xml2500_Window_Test, AnImportIntoALatitudeLongitudeMapIsMergedIntoIt) {
         Click(f->cmdCancel);
     });
     w->Menu_Item("mnuSuchiTizuData[1]")->trigger();
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Map_Bytes(map), world);
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmSuchi2500XML*>(&d);

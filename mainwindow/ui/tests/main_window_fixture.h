@@ -48,7 +48,6 @@ struct Main_Window_Test : ::testing::Test {
         Program_Data().Map = Map_Data{};
         Program_Data().Data_File_Path.clear();
         Program_Data().Data_File_Name.clear();
-        Dialog_Cancel = 0;
     }
     // A window after its first activation; without a command line its start
     // dialogue is cancelled unless the test scripts it (own_runner).

@@ -156,11 +156,10 @@ TEST_F(Main_Window_Test, VersionWindowControls) {
     EXPECT_EQ(about.lblTitle->text().toStdString(), "地理情報分析支援システム Zorvela");
     EXPECT_EQ(about.lblVersion->text().toStdString(), Program_Version_Caption());
     EXPECT_EQ(about.cmdNew->toolTip().toStdString(), "Zorvelaのホームページで最新バージョンをチェックします");
-    Dialog_Cancel = -1;
     about.show();
     EXPECT_TRUE(Texts_Fit(&about));
     Click(about.cmdOK);
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
     frmAbout shown(Web_Site{});
     Expect_Picture(&shown, "frmAbout.png");
@@ -211,7 +210,7 @@ TEST_F(Main_Window_Test, OptionsDialog) {
         Click(d.cmdInitial);
         EXPECT_EQ(d.txtHeader->text().toStdString(), "");
         Click(d.Command2);
-        EXPECT_EQ(Dialog_Cancel, -1);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_EQ(Current_Program_Settings, changed);
     }
     {
@@ -242,7 +241,7 @@ TEST_F(Main_Window_Test, OptionsDialog) {
         EXPECT_NE(d.picMark->Image(), before_shape);
         EXPECT_EQ(static_cast<size_t>(d.cboBaseFont->count()), Get_Font_Name_List_Sorted().size());
         Click(d.Command1);
-        EXPECT_EQ(Dialog_Cancel, 0);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
     }
     const Program_Settings& s = Current_Program_Settings;
     EXPECT_EQ(s.MapEditor_Option.Object_Name_Size, 5);

@@ -37,7 +37,7 @@ struct Grid_Menu_Test : Main_Window_Test {
         Main_Data& d = w->Data();
         Data_File_Set set{d.Attr, d.Map, d.Output};
         std::string bytes, error;
-        EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error)) << error;
+        EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error, Program_Style_Presets)) << error;
         return bytes;
     }
     frmGrid* Table(const char* item) {

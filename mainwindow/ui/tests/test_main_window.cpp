@@ -583,7 +583,7 @@ TEST_F(Main_Window_Test, StartDialogueClicks) {
     QTest::mouseDClick(d.lstLatestData->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     Process_Events();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(Dialog_Cancel, 0);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.Choice(), 2);
     EXPECT_EQ(d.Recent_Row(), 0);
     // A double click on another choice presses OK.
@@ -680,7 +680,7 @@ TEST_F(Main_Window_Test, ADataFileWithoutLayersOpens) {
     ASSERT_EQ(empty.Attr.Data_Info.Layer_Num, 0);
     const std::string zvl = dir.filePath("空.ZVL").toStdString();
     std::string message;
-    ASSERT_TRUE(Save_DataFile(zvl, empty, message)) << message;
+    ASSERT_TRUE(Save_DataFile(zvl, empty, message, Program_Style_Presets)) << message;
     w->show();
     EXPECT_TRUE(w->Open_Data_File(zvl)) << ::testing::PrintToString(boxes.Box->Texts());
     Process_Events();

@@ -463,16 +463,14 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     cancel.Then([](QDialog& d) { static_cast<frmInnerData&>(d).cmdCancel->click(); });
     EXPECT_EQ(w->cmdInnerData_Click(0), "");
     EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
-    // The close box cancels, whatever an earlier dialog left in
-    // Dialog_Cancel.
+    // The close box cancels.
     cancel.Then([](QDialog& d) {
         static_cast<frmInnerData&>(d).chkInnerData->setChecked(false);
-        Dialog_Cancel = 0;
         d.close();
     });
     EXPECT_EQ(w->cmdInnerData_Click(0), "");
     EXPECT_TRUE(it.Settings.Size_Settings.Inner_Data.Flag);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(cancel.Last_Accepted());
     // The panel shows the setting when the item is chosen again, and its
     // button opens the same dialog.
     Choose_Item("人口", 1);

@@ -142,10 +142,9 @@ TEST(TimeDialogs, OrderMessageClearAndEmptyYear) {
         EXPECT_TRUE(d.isVisible());
         d.close();  // the close box cancels
     });
-    Set_TimeSpan_by_Dialog(start, end);
+    EXPECT_FALSE(Set_TimeSpan_by_Dialog(start, end));
     EXPECT_EQ(boxes.Box->Texts(),
               (std::vector<std::string>{"300000年では大きすぎます。", "99999999999年では大きすぎます。"}));
-    EXPECT_EQ(Dialog_Cancel, -1);
 }
 
 TEST(TimeDialogs, DateTimeForm) {

@@ -475,7 +475,7 @@ std::string Stored_Bytes(const Output_Data& d) {
     set.Output.Map_Accessory = d.style;
     set.Output.Legend_Positions = d.positions;
     std::string bytes, error;
-    EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error)) << error;
+    EXPECT_TRUE(Build_DataFile_Bytes(set, bytes, error, Program_Style_Presets)) << error;
     return bytes;
 }
 
@@ -494,7 +494,7 @@ TEST(ViewStyleDialog, CancelAfterConfirmedPickersLeavesTheSettings) {
     runner.Then(confirm).Then(confirm);
     EXPECT_FALSE(Show_View_Style_Dialog(&t.w, t.w.Style_Data(), -1));
     EXPECT_EQ(runner.Shown(), 3);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(Stored_Bytes(t.data), before);
 }
 

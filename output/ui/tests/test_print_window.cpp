@@ -933,7 +933,7 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
     EXPECT_EQ(d.Percent(), 100);
     EXPECT_DOUBLE_EQ(d.Preview().Paper.Width, 3615);
     Click(d.Command2);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(session.Kept);
 }
 
@@ -973,7 +973,7 @@ TEST(SizeDialog, RatioA4AndRefusals) {
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(boxes.Box->Texts().size(), 1u);
     Click(d.cmdCancel);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 }  // namespace

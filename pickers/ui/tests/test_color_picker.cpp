@@ -44,7 +44,7 @@ TEST_F(ColorPicker, SwatchesCancelAndSystemDialog) {
     runner.Then([](QDialog& d) { d.close(); });
     EXPECT_FALSE(Show_Color_Dialog(c));
     EXPECT_EQ(c, 77);
-    EXPECT_EQ(Dialog_Cancel, -1);
+    EXPECT_FALSE(runner.Last_Accepted());
     // "詳細": a cancelled system dialog keeps the palette open; a confirmed
     // one returns its colour even when no swatch has it.
     runner.Then([](QDialog& d) {
