@@ -18,51 +18,36 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
 
 #include "attrdata/accessors.h"
-#include "attrdata/dataset_init.h"
-#include "attrdata/tagged_text_writer.h"
 #include "common/file_util.h"
 #include "common/recent_files.h"
 #include "common/twips.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
-#include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "attrdata/layer_indexes.h"
-#include "datagrid/ui/analysis_windows.h"
 #include "mapdata/map_load.h"
 #include "datagrid/ui/grid_window.h"
 #include "datagrid/ui/restructure_windows.h"
 #include "draw/predraw_check.h"
-#include "mainwindow/blank_map_data.h"
 #include "mainwindow/command_line.h"
-#include "mainwindow/data_information.h"
-#include "mainwindow/grid_session.h"
 #include "mainwindow/menu_states.h"
-#include "mainwindow/new_data_set.h"
 #include "mainwindow/program_startup.h"
 #include "mainwindow/screen_set.h"
-#include "mainwindow/ui/about_window.h"
-#include "mainwindow/ui/blank_map_window.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mainwindow/ui/multi_panel.h"
-#include "mainwindow/ui/options_dialog.h"
 #include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/start_dialogue.h"
 #include "editorwindow/ui/map_editor_window.h"
@@ -167,9 +152,9 @@ const Menu_Row Menu_Rows[] = {
     {"mnuVersion", "バージョン情報(&A)", "mnuHelp", ""},
 };
 
-std::string Program_Folder() { return QCoreApplication::applicationDirPath().toStdString(); }
-
 }  // namespace
+
+std::string Program_Folder() { return QCoreApplication::applicationDirPath().toStdString(); }
 
 frmSettei* Main_Window() { return the_main_window; }
 
@@ -562,437 +547,6 @@ void frmSettei::FileCareer_Set(bool clip) {
         for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     }
     setWindowTitle(Qs(Main_Window_Caption(data_)));
-}
-
-// ---- opening data ----------------------------------------------------------------------
-
-Data_Load_Questions frmSettei::Questions() {
-    Data_Load_Questions q;
-    q.Warning = [](const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); };
-    q.Show_Message = [](const std::string& title, const std::string& text) { Show_Message(text, title, false); };
-    q.Select_Map_File = [this](std::string& path) {
-        std::string name;
-        const std::string folder = path.empty() ? Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile] : path;
-        return Open_File_Dialog(this, folder, "使用する地図ファイル", "地図ファイル\t*.mpf\t", path, name);
-    };
-    q.Ask_Yes_No = [](const std::string& question) {
-        MsgBox_Position_Set();
-        return MsgBox(question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
-    };
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    q.Screen_Width_Twips = int32_t(screen.width() * Twips_Per_Pixel_X);
-    q.Screen_Height_Twips = int32_t(screen.height() * Twips_Per_Pixel_Y);
-    return q;
-}
-
-bool frmSettei::Settle_Map_Edits() {
-    if (map_editor_) return map_editor_->Settle_Unsaved_Edits();
-    return Settle_Unsaved_Map_Edits(this, data_.Map, editor_record_, Rules_Of(Current_Program_Settings),
-                                    &Current_Program_Settings);
-}
-
-bool frmSettei::Open_Data(const Data_Load_Source& source) {
-    // Other data bring their own map: the editor's edits of this one first.
-    if (!Settle_Map_Edits()) return false;
-    // Loading other data closes the attribute table.
-    if (grid_window_) grid_window_->Unload();
-    Erase_Settei();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
-    const bool ok = ::Open_Data(data_, source, loader, Current_Program_Settings);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        // A failed load leaves the loaded data as they were: so does the window.
-        if (data_.Attr.Data_Source_State != Source_None) Init_Data_Panels();
-        return false;
-    }
-    editor_record_ = Editor_Map_Record{};
-    const int32_t state = data_.Attr.Data_Source_State;
-    Init_Screen_Set(state == Source_Data_File || state == Source_Data_File_Map);
-    Init_Data_Panels();
-    FileCareer_Set(source.From_Clipboard);
-    if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
-    return true;
-}
-
-bool frmSettei::Open_Data_File(const std::string& path) {
-    Data_Load_Source s;
-    s.File_Name = path;
-    return Open_Data(s);
-}
-
-bool frmSettei::Get_Clipboard_Data() {
-    activateWindow();
-    Data_Load_Source s;
-    s.From_Clipboard = true;
-    s.Clipboard_Text = QApplication::clipboard()->text().toStdString();
-    Data_Load_Host warn;
-    warn.Warning = [](const std::string& t) { MsgBox(t, Box_Buttons::OK, Box_Icon::Exclamation); };
-    if (!Check_Clipboard_Text(s.Clipboard_Text, warn)) return false;
-    return Open_Data(s);
-}
-
-bool frmSettei::Insert_Data(int index) {
-    activateWindow();
-    if (data_.Attr.Data_Source_State == Source_None) return false;
-    auto warn = [](const std::string& t) { MsgBox(t, Box_Buttons::OK, Box_Icon::Exclamation); };
-    if (data_.Attr.Data_Info.UserPoint_Num != 0) {
-        warn("ユーザー定義点データを使用しているのでこの機能は使えません。");
-        return false;
-    }
-    Data_Load_Source s;
-    if (index == 0) {
-        std::string path, name;
-        std::string& folder = Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile];
-        if (!Open_File_Dialog(this, folder, Data_File_Dialog_Title(true), Data_File_Dialog_Filter(true), path, name))
-            return false;
-        folder = Get_Folder_Name(path);
-        if (!Test_Open(path, false)) return false;
-        s.File_Name = path;
-    } else {
-        s.From_Clipboard = true;
-        s.Clipboard_Text = QApplication::clipboard()->text().toStdString();
-        Data_Load_Host host;
-        host.Warning = warn;
-        if (!Check_Clipboard_Text(s.Clipboard_Text, host)) return false;
-    }
-    if (grid_window_) grid_window_->Unload();
-    Erase_Settei();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
-    std::string message;
-    const bool ok = ::Insert_Data(data_, s, loader, message);
-    QApplication::restoreOverrideCursor();
-    if (!message.empty()) warn(message);
-    // The loaded data are there in either case (merged, or as they were).
-    if (ok) Init_Screen_Set(true);
-    Init_Data_Panels();
-    return ok;
-}
-
-bool frmSettei::Test_Open(const std::string& path, bool with_path) {
-    std::string text;
-    const int fd = Open_Read_File(path, &text);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
-    if (with_path)
-        MsgBox(text + "\r\n" + path, Box_Buttons::OK, Box_Icon::Exclamation);
-    else
-        Error_Message(text);
-    return false;
-}
-
-bool frmSettei::Select_And_Open_Data_File() {
-    for (;;) {
-        std::string path, name;
-        if (!Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile],
-                              Data_File_Dialog_Title(false), Data_File_Dialog_Filter(false), path, name))
-            return false;
-        Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile] = Get_Folder_Name(path);
-        if (Test_Open(path, false)) return Open_Data_File(path);
-    }
-}
-
-bool frmSettei::Open_Recent_File(int32_t row) {
-    if (row < 0 || row >= File_History_Num) return false;
-    const File_History_Entry& e = Current_Program_Settings.File_History[static_cast<size_t>(row)];
-    const std::string path = e.Data_Path;
-    if (!Test_Open(path, true)) return false;
-    return Open_Data_File(path);
-}
-
-bool frmSettei::Confirm_Data_Discard(bool visible_after) {
-    if (data_.Attr.Data_Source_State != Source_None) {
-        MsgBox_Position_Set();
-        if (MsgBox("現在の属性データは消去されます。\r\nよろしいですか？", Box_Buttons::Yes_No, Box_Icon::Question) !=
-            Box_Answer::Yes)
-            return false;
-        Erase_Settei();
-        Discard_Data(data_);
-        if (Print_Window) Print_Window->Set_Source(Print_Window_Source{});
-        Set_Menu_Enabled();
-        setWindowTitle("Zorvela");
-    }
-    for (QWidget* w : satellites_)
-        if (w) w->hide();
-    setVisible(visible_after);
-    return true;
-}
-
-frmMapEditor* frmSettei::Map_Editor() const { return map_editor_; }
-
-void frmSettei::Open_Map_Editor(const std::string& map_path) {
-    if (!map_editor_) {
-        Program_Settings& s = Current_Program_Settings;
-        editor_folders_.MapFile_Folder = s.Folder_Setting.Folder[Folder_MapFile];
-        if (editor_folders_.MapFile_Folder.empty() || s.Folder_Setting.MapFolder == 0)
-            editor_folders_.MapFile_Folder = Program_Map_Folder(places_);
-        editor_folders_.MapFolder = s.Folder_Setting.MapFolder;
-        Map_Editor_Env env;
-        env.Map = &data_.Map;
-        env.Settings = &s;
-        env.Folders = &editor_folders_;
-        env.Rules = Rules_Of(s);
-        env.Draw = &Current_Draw_Context;
-        env.Show_Options = [this] { return Show_Options(); };
-        env.Record = &editor_record_;
-        env.Closed = [this] {
-            show();
-            if (map_editor_) map_editor_->deleteLater();
-        };
-        map_editor_ = new frmMapEditor(std::move(env));
-        map_editor_->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    hide();
-    map_editor_->show();
-    if (!map_path.empty()) map_editor_->Open_Command_Line_Map(map_path);
-}
-
-void frmSettei::Show_Blank_Map() {
-    if (grid_window_) grid_window_->Unload();
-    frmViewer viewer(this);
-    if (Run_Modal(viewer) != QDialog::Accepted || !viewer.Built()) return;
-    Take_Built_Data(viewer.Take_Map(), viewer.Take_Data(), viewer.Map_Path(), Source_Blank_Map);
-    if (Finish_Blank_Map_Classes(data_.Attr, data_.Map)) {
-        data_.Output.Map_Accessory.Legend_Style.Visible = 0;
-        data_.Output.Map_Accessory.Title.Visible = 0;
-    }
-    Init_Data_Panels();
-    setWindowTitle("Zorvela");
-    if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
-}
-
-void frmSettei::Take_Built_Data(Map_Data&& map, Attribute_Data&& ad, const std::string& map_path, int32_t source) {
-    Attribute_Env env{&data_.Map, &Program_Style_Presets,
-                      static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
-    data_.Map = std::move(map);
-    editor_record_ = Editor_Map_Record{};
-    data_.Attr = std::move(ad);
-    data_.Data_MapFile_Path = map_path;
-    data_.Attr.Data_Source_State = source;
-    data_.Output = Data_File_Output{};
-    Set_All_Layer_Extent(data_.Attr, data_.Map, data_.Dummy_Extent_Flag, data_.Output.Map_View, data_.Output.Base_Size);
-    std::vector<Shape_Mix_Report> reports;
-    Check_Layer_Shape_Type(data_.Attr, data_.Map, reports);
-    Init_New_Data_Set(data_.Attr, env);
-    Finish_New_Data_Set(data_.Attr, data_.Map, data_.Output, data_.Indexes, data_.Pictures, Program_Style_Presets);
-    Make_ObjectName_Index(data_.Map,
-                          Name_Match_Rules{Current_Program_Settings.WordCompatible,
-                                           Current_Program_Settings.Program_Option.SinKyuCharacter},
-                          data_.Name_Index);
-    data_.Data_File_Path.clear();
-    data_.Data_File_Name.clear();
-    Init_Screen_Set(false);
-}
-
-frmGrid* frmSettei::Grid_Window() const { return grid_window_.data(); }
-
-bool frmSettei::Open_Grid_Window(int mode) {
-    if (grid_window_) {
-        grid_window_->raise();
-        grid_window_->activateWindow();
-        return false;
-    }
-    Attribute_Data& ad = data_.Attr;
-    const Grid_Mode m = mode == 0 ? Grid_Mode::New_Data : mode == 1 ? Grid_Mode::Edit : Grid_Mode::View;
-    if (m != Grid_Mode::New_Data && ad.Data_Source_State == Source_None) return false;
-    if (m == Grid_Mode::New_Data && ad.Data_Source_State != Source_None) {
-        MsgBox_Position_Set();
-        if (MsgBox("現在の属性データは破棄されます。よろしいですか？", Box_Buttons::Yes_No_Cancel, Box_Icon::Question) !=
-            Box_Answer::Yes)
-            return false;
-    }
-    if (m != Grid_Mode::View) {
-        if (Print_Window) Print_Window->hide();
-        if (m == Grid_Mode::New_Data) {
-            Erase_Settei();
-            Discard_Data(data_);
-            if (Print_Window) Print_Window->Set_Source(Print_Window_Source{});
-            setWindowTitle("Zorvela");
-        }
-    }
-    Grid_Window_Host host;
-    host.Attr = &ad;
-    host.Map = &data_.Map;
-    host.Env = Grid_Attribute_Env(data_, Current_Program_Settings);
-    host.Rules = Rules_Of(Current_Program_Settings);
-    host.Map_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile];
-    host.Read_Map = [this](const std::string& path) {
-        // The map read replaces the edited one: its unsaved edits first.
-        if (!Settle_Map_Edits()) return false;
-        std::string message;
-        const bool ok = Read_Grid_Map(data_, Current_Program_Settings, path, message);
-        if (!message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
-        if (ok) editor_record_ = Editor_Map_Record{};
-        return ok;
-    };
-    host.Committed = [this](const Grid_Commit_Result& r, bool new_data, bool map_changed) {
-        Complete_Grid_Commit(data_, Current_Program_Settings, r, new_data, map_changed);
-        Grid_Committed(new_data, map_changed);
-    };
-    host.Map_Change_Cancelled = [this] {
-        Erase_Settei();
-        if (Print_Window) Print_Window->Set_Source(Print_Window_Source{});
-    };
-    host.Closed = [this] {
-        show();
-        if (grid_window_) grid_window_->deleteLater();
-    };
-    auto* w = new frmGrid(host, m, nullptr);
-    grid_window_ = w;
-    Add_Satellite_Window(w);
-    if (m == Grid_Mode::View) {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        // Four fifths of the screen, but not less than the window's own
-        // design where the screen has room for it.
-        w->resize(std::min(screen.width(), std::max(int(screen.width() * 0.8), w->width())),
-                  std::min(screen.height(), std::max(int(screen.height() * 0.8), w->height())));
-        Form_Center(w);
-        w->show();
-    } else {
-        hide();
-        w->showMaximized();
-    }
-    return true;
-}
-
-void frmSettei::Grid_Committed(bool new_data, bool) {
-    Init_Screen_Set(!new_data);
-    Init_Data_Panels();
-    setWindowTitle(Qs(Main_Window_Caption(data_)));
-}
-
-void frmSettei::Save_Data_File(int32_t index) {
-    if (data_.Attr.Data_Source_State == Source_None || index < 0 || index > 2) return;
-    auto ask = [this](const DataFile_Save_Request& r, std::string& path, std::string& name) {
-        return Save_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile], r.Title,
-                                r.Filter, r.Extension, path, name);
-    };
-    // The data file keeps the output window's view and place.
-    Store_Screen_View(data_, Current_Draw_Context);
-    const Print_Window_Position& kept = Current_Draw_Context.Map_View.Print_Window_Pos;
-    const bool shown = Print_Window && Print_Window->isVisible();
-    const Save_Outcome out = Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask,
-                                       shown ? float(Print_Window->x() * Twips_Per_Pixel_X) : kept.Left,
-                                       shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top);
-    if (!out.Message.empty()) MsgBox(out.Message, Box_Buttons::OK, out.Saved ? Box_Icon::None : Box_Icon::Exclamation);
-    if (out.Saved && out.Asked) FileCareer_Set(false);
-    Set_Menu_Enabled();
-}
-
-// ---- data-wide commands ------------------------------------------------------------------
-
-void frmSettei::Data_Information() {
-    Show_Message(Make_Data_Information_Text(data_.Attr, data_.Map, data_.Data_File_Path), "", false);
-}
-
-void frmSettei::Data_Comment() {
-    data_.Attr.Data_Info.Comment = Show_Message(data_.Attr.Data_Info.Comment, "属性データのコメント", true);
-}
-
-void frmSettei::Measure(bool area) {
-    Attribute_Env env{&data_.Map, &Program_Style_Presets,
-                      static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
-    const Measure_Outcome out =
-        area ? Measure_Object_Areas(data_.Attr, data_.Map, env) : Measure_Object_Perimeters(data_.Attr, data_.Map, env);
-    if (out.Added) Init_Settei_Menu();
-    for (const std::string& m : out.Messages) Show_MsgBox(m, out.Refused_With_Icon ? 1 : 0);
-}
-
-void frmSettei::Replace_Object_Name() {
-    MsgBox_Position_Set();
-    if (MsgBox("現在のオブジェクト名を他方のオブジェクト名と入れ替えます。", Box_Buttons::Yes_No) != Box_Answer::Yes)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Swap_Object_Names(data_.Attr, data_.Map,
-                      Name_Match_Rules{Current_Program_Settings.WordCompatible,
-                                       Current_Program_Settings.Program_Option.SinKyuCharacter});
-    Refill_Object_List();
-    QApplication::restoreOverrideCursor();
-    Show_MsgBox("オブジェクト名を入れ替えました。", 0);
-}
-
-void frmSettei::Open_Analysis(const std::string& item) {
-    Analysis_Host host;
-    host.Attr = &data_.Attr;
-    host.Map = &data_.Map;
-    host.Env = Attribute_Env{&data_.Map, &Program_Style_Presets,
-                             static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
-    const Name_Match_Rules rules{Current_Program_Settings.WordCompatible,
-                                 Current_Program_Settings.Program_Option.SinKyuCharacter};
-    host.Object_By_Name = [this, rules](const std::string& name, int32_t date) {
-        return Get_ObjectNumber_by_Name(data_.Name_Index, rules, name, date);
-    };
-    host.Rules = rules;
-    host.Items_Added = [this](int32_t) { Init_Settei_Menu(); };
-    host.Layer_Added = [this](int32_t) {
-        Make_LineKind_ObjGroup_Table(data_.Indexes, data_.Attr, data_.Map);
-        Make_Layer_SpatialIndex(data_.Indexes, data_.Attr, data_.Map, data_.Output.Map_View.Map_Extent);
-        Init_Settei_Menu();
-        Refill_Multi_Panels();
-        Set_Menu_Enabled();
-    };
-    if (item == "mnuBaffer") {
-        std::vector<std::string> warnings;
-        if (!Check_Map_Scale(data_.Map, warnings)) {
-            for (const std::string& w : warnings) Show_MsgBox(w, 1);
-            return;
-        }
-        frmBuffer dialog(host, this);
-        Run_Modal(dialog);
-    } else if (item == "mnuMesure_Distance") {
-        frmGetDistance dialog(host, this);
-        Run_Modal(dialog);
-    } else if (item == "mnuCross") {
-        frmCross dialog(host, this);
-        Run_Modal(dialog);
-    } else if (data_.Attr.Data_Info.Layer_Num < 2) {
-        Show_MsgBox("レイヤが一つしかありません。", 1);
-    } else {
-        frmLayerObjectCombine dialog(host, this);
-        Run_Modal(dialog);
-    }
-}
-
-void frmSettei::Copy_Data_To_Clipboard() {
-    std::vector<std::string> replaced;
-    QApplication::clipboard()->setText(Qs(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
-}
-
-bool frmSettei::Show_Options() {
-    frmCngValue dialog(places_, this);
-    if (Run_Modal(dialog) != QDialog::Accepted) return false;
-    Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
-    if (data_.Attr.Data_Source_State != Source_None) Set_Output_Source();
-    return true;
-}
-
-void frmSettei::Start_AddIn(int32_t index) {
-    if (index == 5) {
-        MsgBox("住所－緯度経度変換ツールは提供を終了しました。「セロティア」サイトをご利用ください。", Box_Buttons::OK,
-               Box_Icon::Exclamation);
-        if (MsgBox("「セロティア」サイトを表示しますか？", Box_Buttons::Yes_No) == Box_Answer::Yes)
-            Open_Web_Page(web_.Geocoding);
-        return;
-    }
-    // By its absolute path in the program's folder, never looked up on PATH.
-    const QString program = Qs(Program_Folder() + "/" + AddIn_Program_Files[static_cast<size_t>(index)]);
-    if (QFileInfo(program).isExecutable()) QProcess::startDetached(program, {});
-}
-
-void frmSettei::Open_Web_Page(const std::string& address) {
-    if (address.empty()) {
-        MsgBox("ホームページのアドレスが設定されていません。", Box_Buttons::OK, Box_Icon::Exclamation);
-        return;
-    }
-    Open_by_Association(address);
-}
-
-void frmSettei::Show_Version_Window() {
-    frmAbout about(web_, this);
-    Run_Modal(about);
 }
 
 // ---- start and first activation ------------------------------------------------------

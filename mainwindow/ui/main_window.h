@@ -1,8 +1,11 @@
 // The main window frmSettei: the program's start (its load sequence, the
 // first activation with the command line or the start dialogue), the two
-// data states, the menu tree with the file commands behind it, drag and
-// drop, minimising with the satellite windows, the close question and the
-// orderly end that writes the settings.
+// data states, the menu tree and its wiring, drag and drop, minimising
+// with the satellite windows, the close question and the orderly end that
+// writes the settings.  The menu commands sit beside their subjects:
+// mainwindow/ui/commands_file.cpp (data opened, inserted and saved, the
+// blank map), commands_edit.cpp (attribute table, map editor, clipboard),
+// commands_analysis.cpp, commands_tools.cpp and commands_help.cpp.
 //
 // The mode panel and the drawing start come with their own work; the
 // window keeps their places: the display-kind tabs, the layer and data-item
@@ -246,3 +249,6 @@ private:
 
 // The program's main window while it runs (null before and after).
 frmSettei* Main_Window();
+
+// The folder of the running program (the add-in programs sit there).
+std::string Program_Folder();
