@@ -212,42 +212,6 @@ bool clsSpatialIndexSearch::query_cell(float X, float Y, const SpatialIndex_Entr
     return true;
 }
 
-bool clsSpatialIndexSearch::range_home_cell(const Point_Data& p, size_t& cell) const {
-    const float e = extra_range_;
-    if (Check_Rect_Relation({p.X - e, p.Y - e, p.X + e, p.Y + e}, extent_) == -1) return false;
-    cell = cell_index(clamped_index(p.X, extent_.X1, cell_w_, n_), clamped_index(p.Y, extent_.Y1, cell_h_, n_));
-    return true;
-}
-
-// The cells of a point's range square, as for a rectangle (for_each_rect_cell).
-bool clsSpatialIndexSearch::range_reaches(const Point_Data& p, int32_t col, int32_t row) const {
-    const float e = extra_range_;
-    return clamped_index(p.X - e, extent_.X1, cell_w_, n_) <= col && col <= clamped_index(p.X + e, extent_.X1, cell_w_, n_) &&
-           clamped_index(p.Y - e, extent_.Y1, cell_h_, n_) <= row && row <= clamped_index(p.Y + e, extent_.Y1, cell_h_, n_);
-}
-
-bool clsSpatialIndexSearch::query_range_cell(float X, float Y) {
-    if (!built_ || cells_.empty()) return false;
-    int32_t col, row;
-    if (!cell_of(X, Y, col, row)) return false;
-    near_.clear();
-    // The range is at most a cell wide, so a square reaching this cell
-    // belongs to a point at most a cell or two away (three with rounding).
-    constexpr int32_t reach = 3;
-    for (int32_t c = std::max(col - reach, 0); c <= std::min(col + reach, n_); ++c)
-        for (int32_t w = std::max(row - reach, 0); w <= std::min(row + reach, n_); ++w) {
-            const Cell& cell = cells_[cell_index(c, w)];
-            for (uint32_t k = 0; k < cell.Count; ++k) {
-                const SpatialIndex_Entry& en = entries_[cell.Start + k];
-                if (range_reaches(points_of(en.Object)[en.Point], col, row)) near_.push_back(en);
-            }
-        }
-    std::sort(near_.begin(), near_.end(), [](const SpatialIndex_Entry& a, const SpatialIndex_Entry& b) {
-        return a.Object != b.Object ? a.Object < b.Object : a.Point < b.Point;
-    });
-    return true;
-}
-
 template <class F> void clsSpatialIndexSearch::for_each_rect_cell(const Rect_Data& r, int32_t point, F&& f) const {
     if (Check_Rect_Relation(r, extent_) == -1) return;
     const int32_t c1 = clamped_index(r.X1, extent_.X1, cell_w_, n_);
@@ -268,8 +232,7 @@ template <class F> void clsSpatialIndexSearch::for_each_cell(int32_t number, F&&
         for (int32_t i = 0; i < o.Count; ++i) {
             const Point_Data& p = pts[i];
             if (extra_range_flag_) {
-                size_t cell = 0;
-                if (range_home_cell(p, cell)) f(cell, i);
+                for_each_rect_cell({p.X - e, p.Y - e, p.X + e, p.Y + e}, i, f);
             } else {
                 int32_t col, row;
                 if (cell_of(p.X, p.Y, col, row)) f(cell_index(col, row), i);
@@ -419,9 +382,9 @@ int32_t clsSpatialIndexSearch::GetNearestPointNumber(float X, float Y, float Bas
         return 0;
     }
     if (object_count_ == 0) return 0;
-    if (!query_range_cell(X, Y)) return 0;
-    const SpatialIndex_Entry* en = near_.data();
-    const uint32_t count = uint32_t(near_.size());
+    const SpatialIndex_Entry* en;
+    uint32_t count;
+    if (!query_cell(X, Y, en, count)) return 0;
     float best = std::min(BaseDistance, extra_range_);
     float last = best - 1;
     Onumber.clear();

@@ -190,15 +190,6 @@ private:
     size_t cell_index(int32_t col, int32_t row) const { return size_t(col) * size_t(n_ + 1) + size_t(row); }
     // The entries of the cell holding (X, Y); false outside the grid.
     bool query_cell(float X, float Y, const SpatialIndex_Entry*& entries, uint32_t& count) const;
-    // Points with a search range are entered once, into the cell of the
-    // point itself; the cells their range square reaches are worked out
-    // when asked.  The entries whose square reaches the cell holding (X, Y),
-    // in object and point order, into near_; false outside the grid.
-    bool query_range_cell(float X, float Y);
-    // The cell of a point entered with a range (its own, clamped to the
-    // grid), or false when its range square lies outside the extent.
-    bool range_home_cell(const Point_Data& p, size_t& cell) const;
-    bool range_reaches(const Point_Data& p, int32_t col, int32_t row) const;
     const Point_Data* points_of(int32_t number) const { return points_.data() + objects_[size_t(number)].First; }
 
     std::vector<Cell> cells_;  // (n + 1) x (n + 1), column-major
@@ -212,7 +203,6 @@ private:
     std::vector<uint64_t> rect_slot_;     // per object: level << 32 | entry, or loose / not entered
     bool rect_ordered_ = true;            // the margin lets a touching rectangle share a window cell
     std::vector<Rect_Hit> hits_, hits2_;  // query scratch
-    std::vector<SpatialIndex_Entry> near_;
     std::vector<uint64_t> sort_keys_;
     std::vector<int32_t> sort_tags_;
     int32_t n_ = 0;
