@@ -170,6 +170,10 @@ Draw_Canvas::Draw_Canvas(QPainter& painter, const Draw_Context& context) : paint
 Draw_Canvas::~Draw_Canvas() {
     if (!painter_.isActive()) return;
     while (clip_depth_ > 0) Pop_Clip();
+    // The whole-image clip of Prepare_Stroke, unless the painter's clip has
+    // been changed since.
+    if (stroke_clip_ && painter_.hasClipping() && painter_.clipBoundingRect() == QRectF(*stroke_clip_))
+        painter_.setClipping(false);
     painter_.setRenderHint(QPainter::Antialiasing, antialias_was_);
 }
 
@@ -199,6 +203,16 @@ const QPen& Draw_Canvas::Make_Pen(const Device_Pen& pen) {
     return last_qpen_;
 }
 
+void Draw_Canvas::Prepare_Stroke() {
+    if (stroke_prepared_ || painter_.hasClipping()) return;
+    stroke_prepared_ = true;
+    if (!direct_image_) return;
+    const QImage::Format f = direct_image_->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) return;
+    stroke_clip_ = direct_image_->rect();
+    painter_.setClipRect(*stroke_clip_);
+}
+
 void Draw_Canvas::Pixel(int32_t x, int32_t y, int32_t color) {
     if (!Inside_Guard({x, y})) return;
     QPainterPath path;
@@ -220,6 +234,7 @@ void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_P
         int i = 0;
         for (; i < count && Inside_Guard(points[i]); ++i) line_[static_cast<size_t>(i)] = QPointF(points[i].X, points[i].Y);
         if (i == count) {
+            Prepare_Stroke();
             painter_.drawPolyline(line_.data(), count);
             return;
         }
@@ -256,6 +271,7 @@ void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_P
 
 void Draw_Canvas::Stroke_Polyline(const QPolygonF& line, const QPen& pen) {
     if (!Soft_Clipped()) {
+        Prepare_Stroke();
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
         painter_.drawPolyline(line);
@@ -330,6 +346,7 @@ void Draw_Canvas::Polygon(const Device_Point* points, int count, std::optional<i
         if (pen.Style != 5) Stroke_Polyline(QPolygonF(poly) << poly.first(), Make_Pen(pen));
         return;
     }
+    if (pen.Style != 5) Prepare_Stroke();
     painter_.setPen(Make_Pen(pen));
     painter_.setBrush(fill ? QBrush(Rgb_to_QColor(*fill)) : QBrush(Qt::NoBrush));
     painter_.drawPolygon(poly, To_Qt(rule));

@@ -136,6 +136,11 @@ private:
     // is not a rectangle, blending, antialiasing, another device).
     bool Fill_Direct(const Device_Point* points, const int32_t* counts, int parts, int32_t colour, Fill_Rule rule);
     void Stroke_Polyline(const QPolygonF& line, const QPen& pen);
+    // Before a stroke on the painter: on a screen image of 32-bit pixels
+    // with no clip in force, a clip of the whole image is set (once), which
+    // lets the raster engine write thin lines straight into the pixels
+    // instead of through its span blending; the pixels are the same.
+    void Prepare_Stroke();
     QPainter& painter_;
     const Draw_Context& context_;
     std::vector<std::string> messages_;
@@ -154,6 +159,8 @@ private:
     // when it is not one.
     std::vector<std::optional<QRect>> direct_clips_;
     std::optional<QRect> outer_clip_;  // the clip in force when the canvas began
+    bool stroke_prepared_ = false;
+    std::optional<QRect> stroke_clip_;  // the clip Prepare_Stroke set, taken off at the end
     struct Fill_Edge {
         int32_t X0, Y0, Y1;  // the upper end (X0, Y0), Y0 < Y1
         int32_t Slope;       // x per row, 16.16

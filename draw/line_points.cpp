@@ -11,6 +11,7 @@
 #include "draw/tile_pattern.h"
 #include "mapdata/area.h"
 #include "mapdata/line_thinning.h"
+#include "mapdata/time_query.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
         e.First = static_cast<int64_t>(pass.Cache.Points.size());
         e.Reversed = reversed;
         e.Count = 0;
+        e.Kind = Get_LineKind_at_Time(pass.Map, line, -1);
         if (th.On == -1 && th.Loop_Area != 0) {
             const float area = Get_Line_Menseki(pass.Map, line);
             if (area != -1 && area < th.Loop_Area) return out;  // a small island is not drawn
@@ -132,6 +134,14 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
     out.Count = e.Count;
     out.Reversed = e.Reversed != reversed;
     return out;
+}
+
+int32_t Get_Line_Kind_Now(const Map_Draw_Pass& pass, int32_t line) {
+    if (Valid_Line(pass, line)) {
+        const Line_Point_Cache::Entry& e = pass.Cache.Entries[static_cast<size_t>(line)];
+        if (e.First >= 0) return e.Kind;
+    }
+    return Get_LineKind_at_Time(pass.Map, line, -1);
 }
 
 const Device_Point* Ordered_Points(const Line_Screen_Points& p, std::vector<Device_Point>& scratch) {

@@ -35,6 +35,10 @@ struct Line_Screen_Points {
 // direction -1 reversed, 0 natural.  A closed line smaller than the view
 // style's loop area (thinning on) has no points.
 Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int16_t direction);
+// The line's kind at no date (Get_LineKind_at_Time at -1), from the line
+// point cache once the line's points are there (its record is not read
+// again).
+int32_t Get_Line_Kind_Now(const Map_Draw_Pass& pass, int32_t line);
 // The points in the asked order as one run: the cache's own, or a reversed
 // copy in scratch.
 const Device_Point* Ordered_Points(const Line_Screen_Points& p, std::vector<Device_Point>& scratch);

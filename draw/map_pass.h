@@ -75,6 +75,7 @@ struct Line_Point_Cache {
     struct Entry {
         int64_t First = -1;  // in Points; -1 not converted yet
         int32_t Count = 0;
+        int32_t Kind = -1;      // the line's kind at no date, read as the points are
         bool Reversed = false;  // the stored points run from the last vertex
     };
     std::vector<Entry> Entries;

@@ -125,7 +125,7 @@ void Draw_Object_Lines(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool 
         const int32_t line = lines[i].Line;
         if (line < 0 || static_cast<size_t>(line) >= pass.Line_Drawn_Flag.size() || pass.Line_Drawn_Flag[line])
             continue;
-        const int32_t kind = kinds ? lines[i].Kind : Get_LineKind_at_Time(pass.Map, line, -1);
+        const int32_t kind = kinds ? lines[i].Kind : Get_Line_Kind_Now(pass, line);
         int32_t entry = 0;
         const Line_Pattern* pattern = Layer_Line_Pattern(pass, layer, line, kind, entry);
         if (!pattern || !Check_LinePattern_Visible(*pattern)) continue;

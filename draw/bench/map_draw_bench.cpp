@@ -260,6 +260,13 @@ void BM_Draw_Map_Fills(benchmark::State& state) {
     boundary = drawn;
 }
 
+// Ours alone, with the boundaries (for profiles).
+void BM_Draw_Map_With_Boundaries(benchmark::State& state) {
+    Scene& s = Get_Scene();
+    Map_Drawing ours{s};
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+}
+
 void BM_Paint_Cold_vs_GDAL(benchmark::State& state) {
     Scene& s = Get_Scene();
     Gdal_Peer& gdal = Peer();
@@ -308,6 +315,7 @@ void BM_Gdal_Rasterize_With_Boundaries(benchmark::State& state) {
 
 BENCHMARK(BM_Draw_Map_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Draw_Map_Fills)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw_Map_With_Boundaries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint_Cold_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Paint_Warm_Cache_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Part_Polygons_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "draw/canvas.h"
 #include "draw/primitives.h"
@@ -168,7 +170,6 @@ TEST(DrawCanvas, MetafilePointsBackToCanvasPixels) {
     EXPECT_TRUE(Round_Points_To_Long(ctx, pts, 0).empty());
 }
 
-}  // namespace
 
 // A fill of several parts covers exactly the pixels Qt's own path fill of
 // the parts as separate rings covers, under both rules, with and without a
@@ -249,3 +250,115 @@ TEST(DrawCanvas, PointsAtTheEndsOfThe32BitRangeAreCut) {
     EXPECT_EQ(img.pixel(50, 20), kRedRgb);
     EXPECT_EQ(img.pixel(5, 95), kBlueRgb);
 }
+
+// Lines and outlines drawn through the canvas give the pixels the painter
+// gives for the same points and pen with no clip of its own (the canvas may
+// set a clip of the whole image for speed), on every image format, for lines
+// inside the image, across its edges and far beyond it.
+struct Stroke_Case {
+    const char* name;
+    QImage::Format format;
+    Device_Pen pen;
+    bool outline;  // drawn as polygon outlines (no fill) instead of polylines
+};
+
+void PrintTo(const Stroke_Case& c, std::ostream* os) { *os << c.name; }
+
+class StrokePixels : public ::testing::TestWithParam<Stroke_Case> {};
+
+TEST_P(StrokePixels, SameAsThePainterUnclipped) {
+    const Stroke_Case& c = GetParam();
+    constexpr int w = 97, h = 61;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> at(-30, 130), step(-6, 6), len(2, 14);
+    std::vector<std::vector<Device_Point>> lines;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<Device_Point> l{{at(rng), at(rng) * 2 / 3}};
+        for (int k = len(rng); k > 0; --k) l.push_back({l.back().X + step(rng), l.back().Y + step(rng)});
+        lines.push_back(l);
+    }
+    // Long straight runs, repeats, and lines from far beyond the image.
+    lines.push_back({{-5, 30}, {200, 31}, {200, 31}, {40, -50}});
+    lines.push_back({{0, 0}, {96, 60}, {0, 60}, {96, 0}});
+    lines.push_back({{-100000, 20}, {100000, 25}});
+    lines.push_back({{48, -70000}, {50, 70000}, {52, 10}});
+    const Draw_Context ctx;
+    QImage ours(w, h, c.format), theirs(w, h, c.format);
+    ours.fill(Qt::white);
+    theirs.fill(Qt::white);
+    int32_t colour = 0x2040c0;
+    {
+        QPainter p(&ours);
+        Draw_Canvas dc(p, ctx);
+        for (const auto& l : lines) {
+            Device_Pen pen = c.pen;
+            pen.Color = colour = (colour * 7 + 0x123457) & 0xffffff;
+            if (c.outline)
+                dc.Polygon(l.data(), int(l.size()), std::nullopt, pen, Fill_Rule::Alternate);
+            else
+                dc.Polyline(l.data(), int(l.size()), pen);
+        }
+    }
+    colour = 0x2040c0;
+    {
+        QPainter p(&theirs);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& l : lines) {
+            Device_Pen pen = c.pen;
+            pen.Color = colour = (colour * 7 + 0x123457) & 0xffffff;
+            p.setPen(To_QPen(pen));
+            p.setBrush(Qt::NoBrush);
+            std::vector<QPointF> q;
+            for (const Device_Point& d : l) q.emplace_back(d.X, d.Y);
+            if (c.outline)
+                p.drawPolygon(q.data(), int(q.size()));
+            else
+                p.drawPolyline(q.data(), int(q.size()));
+        }
+    }
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+Device_Pen Styled(int style, int width) {
+    Device_Pen p = Device_Pen::Solid(0, width);
+    p.Style = style;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawCanvas, StrokePixels,
+    ::testing::Values(Stroke_Case{"Thin_RGB32", QImage::Format_RGB32, Device_Pen::Solid(0, 1), false},
+                      Stroke_Case{"Hair_RGB32", QImage::Format_RGB32, Device_Pen::Solid(0, 0), false},
+                      Stroke_Case{"Thin_Premultiplied", QImage::Format_ARGB32_Premultiplied, Device_Pen::Solid(0, 1), false},
+                      Stroke_Case{"Thin_ARGB32", QImage::Format_ARGB32, Device_Pen::Solid(0, 1), false},
+                      Stroke_Case{"Dashed_RGB32", QImage::Format_RGB32, Styled(1, 1), false},
+                      Stroke_Case{"Dotted_Premultiplied", QImage::Format_ARGB32_Premultiplied, Styled(2, 1), false},
+                      Stroke_Case{"Wide_Premultiplied", QImage::Format_ARGB32_Premultiplied, Device_Pen::Solid(0, 3), false},
+                      Stroke_Case{"Outline_RGB32", QImage::Format_RGB32, Device_Pen::Solid(0, 1), true},
+                      Stroke_Case{"Outline_Premultiplied", QImage::Format_ARGB32_Premultiplied, Device_Pen::Solid(0, 1), true}),
+    [](const ::testing::TestParamInfo<Stroke_Case>& i) { return std::string(i.param.name); });
+
+// The canvas hands the painter back with the clip it had: none, or the
+// caller's own.
+TEST(DrawCanvas, PainterKeepsItsClipAfterStrokes) {
+    const Draw_Context ctx;
+    const Device_Point l[] = {{1, 1}, {30, 20}};
+    for (const bool clipped : {false, true}) {
+        QImage img = White_Image(40, 30);
+        QPainter p(&img);
+        if (clipped) p.setClipRect(QRect(5, 5, 10, 10));
+        {
+            Draw_Canvas dc(p, ctx);
+            dc.Polyline(l, 2, Device_Pen::Solid(kRed, 1));
+        }
+        EXPECT_EQ(p.hasClipping(), clipped);
+        if (clipped) {
+            EXPECT_EQ(p.clipBoundingRect(), QRectF(5, 5, 10, 10));
+        }
+    }
+}
+
+}  // namespace

@@ -237,7 +237,9 @@ BENCHMARK(BM_Register_Line)->Unit(benchmark::kMillisecond)->Iterations(20);
 // The whole edit view of the million-vertex map, fitted into 1200 x 800
 // pixels with every line an edit target: EditMapping_Main beside QPainter
 // drawing each line as one polyline of the same points ("ratio" = QPainter's
-// time / ours; "ms_per_redraw").
+// time / ours; "ms_per_redraw").  "ratio_to_clipped": beside the same
+// QPainter drawing with a clip of the whole image set, which (as the canvas
+// does) lets Qt write thin lines straight into the pixels.
 void BM_Edit_View_Redraw(benchmark::State& state) {
     Ensure_Gui_App("bench_edit_view");
     Bench_Host& host = Host();
@@ -274,10 +276,11 @@ void BM_Edit_View_Redraw(benchmark::State& state) {
             ours_seconds = std::min(ours_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             return ours_img.pixel(w / 2, h / 2);
         };
-        auto peer = [&] {
+        auto peer = [&](bool clipped) {
             peer_img.fill(Qt::white);
             QPainter p(&peer_img);
             p.setRenderHint(QPainter::Antialiasing, false);
+            if (clipped) p.setClipRect(peer_img.rect());
             p.setPen(QPen(Qt::black, 0));
             std::vector<QPoint> q;
             for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
@@ -290,7 +293,8 @@ void BM_Edit_View_Redraw(benchmark::State& state) {
             }
             return peer_img.pixel(w / 2, h / 2);
         };
-        zv_bench::Set_Ratio(state, ours, peer, "ratio", 7);
+        zv_bench::Set_Ratio(state, ours, [&] { return peer(false); }, "ratio", 7);
+        zv_bench::Set_Ratio(state, ours, [&] { return peer(true); }, "ratio_to_clipped", 7);
     }
     state.counters["ms_per_redraw"] = ours_seconds * 1e3;
     state.counters["vertices"] = double(m.Current_Map_Info.Line_Num) * 10;
