@@ -496,7 +496,8 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
     out.Clear_Picture();  // the old map is not the new data's
-    Navigator_Window().SetSphereScreen(data_.Attr, data_.Map, Current_Draw_Context.Map_View);
+    // Nor is the navigator's picture; it is drawn when the navigator opens.
+    Navigator_Window().Forget_Picture();
 }
 
 void frmSettei::Set_Output_Source() {
