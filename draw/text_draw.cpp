@@ -85,7 +85,7 @@ int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
 // scales the cell by the face's cell at the cell's own pixel size.  The cell
 // grows with the pixel size (scaled font metrics, rounded), so the search
 // walks from the guess to the first size that reaches the cell and compares
-// it with the run of equal cells just below, measuring three or four sizes
+// it with the run of equal cells just below, measuring two to four sizes
 // instead of all seven.
 int Calibrated_Pixel_Size(const QFont& base, int cell) {
     using Key = std::tuple<QString, int, bool, bool>;
@@ -110,16 +110,18 @@ int Calibrated_Pixel_Size(const QFont& base, int cell) {
         while (first <= hi && cell_of(first) < cell) ++first;
     }
     int best = first, best_err = 1 << 30;
+    if (first <= hi) best_err = cell_of(first) - cell;
     if (first > lo) {
         // Below it the cells fall short; the largest of them is closest, and
-        // its smallest size wins the tie.
+        // where it comes as close as the first, the smaller size wins: the
+        // smallest size of its run of equal cells.
         int below = first - 1;
         const int c = cell_of(below);
-        while (below > lo && cell_of(below - 1) == c) --below;
-        best = below;
-        best_err = cell - c;
+        if (cell - c <= best_err) {
+            while (below > lo && cell_of(below - 1) == c) --below;
+            best = below;
+        }
     }
-    if (first <= hi && cell_of(first) - cell < best_err) best = first;
     std::lock_guard<std::mutex> lock(mutex);
     cache[key] = best;
     return best;
