@@ -55,7 +55,38 @@ bool Installed(const QString& family) {
     return families.contains(family, Qt::CaseInsensitive);
 }
 
-// Pixel size whose ascent + descent comes closest to the cell height.
+}  // namespace
+
+// ascent + descent of a face at a pixel size.  Each pixel size measured costs
+// a font engine of its own (a font configuration match and a face set-up,
+// the larger part of a first drawing's text), so a size is measured once per
+// face and style.
+int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
+    using Key = std::tuple<QString, int, bool, bool>;
+    static std::map<Key, int> cache;
+    static std::mutex mutex;
+    const Key key{base.family(), px, base.bold(), base.italic()};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+    }
+    QFont f(base);
+    f.setPixelSize(px);
+    const QFontMetrics fm(f);
+    const int cell = fm.ascent() + fm.descent();
+    std::lock_guard<std::mutex> lock(mutex);
+    cache.emplace(key, cell);
+    return cell;
+}
+
+// The pixel size in [guess - 3, guess + 3] whose ascent + descent comes
+// closest to the cell height, the smaller size on a tie, where the guess
+// scales the cell by the face's cell at the cell's own pixel size.  The cell
+// grows with the pixel size (scaled font metrics, rounded), so the search
+// walks from the guess to the first size that reaches the cell and compares
+// it with the run of equal cells just below, measuring two to four sizes
+// instead of all seven.
 int Calibrated_Pixel_Size(const QFont& base, int cell) {
     using Key = std::tuple<QString, int, bool, bool>;
     static std::map<Key, int> cache;
@@ -66,23 +97,37 @@ int Calibrated_Pixel_Size(const QFont& base, int cell) {
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
     }
-    auto cell_of = [&](int px) {
-        QFont f(base);
-        f.setPixelSize(px);
-        const QFontMetrics fm(f);
-        return fm.ascent() + fm.descent();
-    };
+    auto cell_of = [&](int px) { return Font_Cell_At_Pixel_Size(base, px); };
     const int c0 = std::max(1, cell_of(std::max(cell, 1)));
-    int guess = std::max(1, static_cast<int>(std::lround(double(cell) * cell / c0)));
-    int best = guess, best_err = 1 << 30;
-    for (int px = std::max(1, guess - 3); px <= guess + 3; ++px) {
-        const int err = std::abs(cell_of(px) - cell);
-        if (err < best_err || (err == best_err && px < best)) best = px, best_err = err;
+    const int guess = std::max(1, static_cast<int>(std::lround(double(cell) * cell / c0)));
+    const int lo = std::max(1, guess - 3), hi = guess + 3;
+    // The first size of the range whose cell reaches the cell height (hi + 1
+    // when none does).
+    int first = guess;
+    if (cell_of(first) >= cell) {
+        while (first > lo && cell_of(first - 1) >= cell) --first;
+    } else {
+        while (first <= hi && cell_of(first) < cell) ++first;
+    }
+    int best = first, best_err = 1 << 30;
+    if (first <= hi) best_err = cell_of(first) - cell;
+    if (first > lo) {
+        // Below it the cells fall short; the largest of them is closest, and
+        // where it comes as close as the first, the smaller size wins: the
+        // smallest size of its run of equal cells.
+        int below = first - 1;
+        const int c = cell_of(below);
+        if (cell - c <= best_err) {
+            while (below > lo && cell_of(below - 1) == c) --below;
+            best = below;
+        }
     }
     std::lock_guard<std::mutex> lock(mutex);
     cache[key] = best;
     return best;
 }
+
+namespace {
 
 std::vector<QString> Split_Lines(const std::string& text) {
     std::vector<QString> lines;

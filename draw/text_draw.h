@@ -24,6 +24,13 @@ QString Map_Font_Face(const std::string& face);
 // 2 pixels; other modes 0).
 int32_t Font_Height_by_Mode(const Draw_Context& c, float size, int size_mode);
 
+// ascent + descent of the font's face and style at a pixel size, measured
+// once per process.
+int Font_Cell_At_Pixel_Size(const QFont& base, int px);
+// The pixel size near the cell height whose ascent + descent comes closest
+// to it (the smaller size on a tie), kept per face, style and cell.
+int Calibrated_Pixel_Size(const QFont& base, int cell);
+
 // The font for a record at a cell height (0: the default height).
 QFont Make_Draw_Font(const Font_Info& font, int32_t cell_height);
 

@@ -3,6 +3,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
+#include <vector>
 
 #include "draw/text_draw.h"
 #include "test_support.h"
@@ -48,6 +50,47 @@ TEST_F(TextDrawing, CellHeightIsAscentPlusDescent) {
             const QFontMetrics fm(Make_Draw_Font(f, h));
             EXPECT_LE(std::abs(fm.ascent() + fm.descent() - h), 1) << face << " " << h;
         }
+}
+
+// Every pixel size of the window measured afresh: the search the calibration
+// must agree with.
+int Pixel_Size_By_Every_Probe(const QFont& base, int cell) {
+    auto cell_of = [&](int px) {
+        QFont f(base);
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        return fm.ascent() + fm.descent();
+    };
+    const int c0 = std::max(1, cell_of(std::max(cell, 1)));
+    const int guess = std::max(1, static_cast<int>(std::lround(double(cell) * cell / c0)));
+    int best = guess, best_err = 1 << 30;
+    for (int px = std::max(1, guess - 3); px <= guess + 3; ++px) {
+        const int err = std::abs(cell_of(px) - cell);
+        if (err < best_err || (err == best_err && px < best)) best = px, best_err = err;
+    }
+    return best;
+}
+
+TEST_F(TextDrawing, CalibratedPixelSizeAgreesWithMeasuringEverySize) {
+    struct Case {
+        const char* family;
+        bool bold, italic;
+    } cases[] = {{"IPAGothic", false, false}, {"IPAPGothic", true, false}, {"IPAMincho", false, true},
+                 {"DejaVu Sans", false, false}, {"DejaVu Serif", true, true}, {"no such face", false, false}};
+    std::vector<int> cells;
+    for (int h = 1; h <= 64; ++h) cells.push_back(h);
+    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    for (const Case& c : cases) {
+        QFont base{QString::fromUtf8(c.family)};
+        base.setStyleStrategy(QFont::NoAntialias);
+        base.setWeight(c.bold ? QFont::ExtraBold : QFont::Normal);
+        base.setItalic(c.italic);
+        base.setKerning(false);
+        for (int h : cells) {
+            EXPECT_EQ(Calibrated_Pixel_Size(base, h), Pixel_Size_By_Every_Probe(base, h)) << c.family << " " << h;
+            EXPECT_EQ(Calibrated_Pixel_Size(base, h), Calibrated_Pixel_Size(base, h));  // kept
+        }
+    }
 }
 
 TEST_F(TextDrawing, StyleFlagsAndCharacterSets) {

@@ -440,9 +440,8 @@ void frmSettei::Init_Settei_Menu() {
     const double tabs = several ? 1560 : 840;
     Place_Twips(tabLayerMode, 120, tabs, Solo_Mode_Panel::Width, 360);
     Place_Twips(Mode_Panel, 120, tabs + 420, Solo_Mode_Panel::Width, 6660 - tabs - 420);
-    // The full width of the frame: its pages are as wide as the single-item
-    // panel, with the room of their scroll bar beside them.
-    Place_Twips(Multi_Panel, 0, tabs + 420, 5460 + Solo_Mode_Panel::Extra_Width, 6660 - tabs - 420);
+    multi_panel_top_ = tabs + 420;
+    Place_Multi_Panel();
     Refill_Multi_Panels();
     cboData_menu->setCurrentIndex(layer.Current_Item);
     Mode_Panel->Data_Item_Chosen(layer.Current_Item);
@@ -496,7 +495,8 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
     out.Clear_Picture();  // the old map is not the new data's
-    Navigator_Window().SetSphereScreen(data_.Attr, data_.Map, Current_Draw_Context.Map_View);
+    // Nor is the navigator's picture; it is drawn when the navigator opens.
+    Navigator_Window().Forget_Picture();
 }
 
 void frmSettei::Set_Output_Source() {

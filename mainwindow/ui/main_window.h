@@ -74,7 +74,9 @@ public:
     // The pages of graph, label and movement datasets (display types 1 to
     // 3), the overlay and series pages of TabTotalMode and the buttons that
     // add the shown display to the current overlay or series set.
+    // Null until a display type of them is first shown (Multi_Ready).
     Multi_Mode_Panel* Multi_Panel = nullptr;
+    Multi_Mode_Panel& Multi_Ready();
     OverLay_Panel* OverLay_Page = nullptr;
     Series_Panel* Series_Page = nullptr;
     QPushButton* cmdOverLay_Set = nullptr;
@@ -216,6 +218,8 @@ private:
     void Set_Output_Source();
     void Connect_Multi_Menus();
     void Build_Multi_Panels();
+    void Place_Multi_Panel();
+    double multi_panel_top_ = 1260;  // twips, below the display type tabs
     // The overlay and series pages, built when first needed.
     OverLay_Panel& OverLay_Ready();
     Series_Panel& Series_Ready();

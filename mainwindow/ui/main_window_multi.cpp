@@ -41,9 +41,6 @@
 #include "styles/style_presets.h"
 
 void frmSettei::Build_Multi_Panels() {
-    Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);
-    Multi_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
-    Multi_Panel->hide();
     cmdOverLay_Set = Put<QPushButton>(framTopCargo, "cmdOverLay_Set", "重ね合わせセット", 120, 6720, 2500, 390);
     cmdSeriesSet[0] =
         Put<QPushButton>(framTopCargo, Indexed("cmdSeriesSet", 0), "連続表示セット", 2840 + Solo_Mode_Panel::Extra_Width, 6720, 2500, 390);
@@ -58,6 +55,46 @@ void frmSettei::Build_Multi_Panels() {
         if (!ok) return std::nullopt;
         return t.toStdString();
     };
+}
+
+namespace {
+// Moves the widgets of a panel built late that take the keyboard focus
+// before a widget built after the panel would have been, in their order.
+void Keep_Keyboard_Order(QWidget* panel, QWidget* before) {
+    auto takes_focus = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
+    QWidget* prev = before->previousInFocusChain();
+    while (prev != before && !takes_focus(prev)) prev = prev->previousInFocusChain();
+    if (prev == before) return;
+    std::vector<QWidget*> own;
+    for (QWidget* w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
+        if (takes_focus(w)) own.push_back(w);
+    for (QWidget* w : own) {
+        QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+}
+}  // namespace
+
+// The pages of the graph, label and movement display types, built when one
+// of them is first shown: most data are drawn by the single-item panel.
+// They take their place in the keyboard order before 重ね合わせセット, where
+// they stood when built with the window.
+Multi_Mode_Panel& frmSettei::Multi_Ready() {
+    if (Multi_Panel) return *Multi_Panel;
+    Multi_Panel = new Multi_Mode_Panel(data_, framTopCargo);
+    Multi_Panel->Update_Setting_Buttons = [this] { Update_Setting_Buttons(); };
+    Multi_Panel->hide();
+    Keep_Keyboard_Order(Multi_Panel, cmdOverLay_Set);
+    Place_Multi_Panel();
+    if (data_.Attr.Data_Source_State != Source_None) Multi_Panel->MultiMode_Set();
+    return *Multi_Panel;
+}
+
+void frmSettei::Place_Multi_Panel() {
+    // The full width of the frame: its pages are as wide as the single-item
+    // panel, with the room of their scroll bar beside them.
+    if (Multi_Panel)
+        Place_Twips(Multi_Panel, 0, multi_panel_top_, 5460 + Solo_Mode_Panel::Extra_Width, 6660 - multi_panel_top_);
 }
 
 // The pages lie over the single-item frame, the last children of the
@@ -113,12 +150,16 @@ void frmSettei::Show_Display_Panels() {
         tabLayerMode->setTabEnabled(i, on);
     }
     Mode_Panel->setVisible(type == 0);
-    Multi_Panel->setVisible(type != 0);
-    Multi_Panel->Show_Page(type);
+    if (type != 0) {
+        Multi_Ready().show();
+        Multi_Panel->Show_Page(type);
+    } else if (Multi_Panel) {
+        Multi_Panel->hide();
+    }
 }
 
 void frmSettei::Refill_Multi_Panels() {
-    Multi_Panel->MultiMode_Set();
+    if (Multi_Panel) Multi_Panel->MultiMode_Set();
     // A page not yet built is built for data whose sets hold entries;
     // otherwise it fills itself when first shown or used.
     const Attribute_Data& ad = data_.Attr;

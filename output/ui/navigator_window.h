@@ -32,6 +32,9 @@ public:
     // object's representative point.
     void MapeditorWindow(const Map_Data& map, const Screen_View& map_view);
     bool Fitted() const { return fitted_; }
+    // New data: the picture is drawn for them when the window next opens
+    // (the output window's 表示位置移動 draws it then).
+    void Forget_Picture() { fitted_ = false; }
     const Navigator_View& View() const { return view_; }
     const QImage& Picture() const { return picture_; }
 

@@ -36,6 +36,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/ui/start_dialogue.h"
+#include "output/ui/navigator_window.h"
 #include "datagrid/ui/grid_window.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "output/ui/print_window.h"
@@ -915,6 +916,54 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     w->Menu_Item("mnuMapViewer")->trigger();
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(p->Source().Attr, nullptr);
+}
+
+// The navigator (表示位置移動 in the output window) shows the data loaded
+// when it opens: the loaded map at first, the new data after another load.
+TEST_F(Main_Window_Test, TheNavigatorShowsTheDataLoadedWhenItOpens) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    frmPrint* p = w->Print_Window;
+    ASSERT_NE(p, nullptr);
+    auto drawn_afresh = [&] {
+        frmSphere fresh;
+        fresh.SetSphereScreen(w->Data().Attr, w->Data().Map, p->Context().Map_View);
+        return fresh.Picture();
+    };
+    auto shown = [&](const char* screenshot) {
+        QImage picture;
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            picture = static_cast<frmSphere&>(d).Picture();
+            d.grab().save(Screenshot_Path(screenshot));
+            Click(Find<QPushButton>(&d, "Command2"));  // ｷｬﾝｾﾙ
+        });
+        p->Menu("mnuMoveSphere")->trigger();
+        return picture;
+    };
+    auto dark = [](const QImage& im) {
+        int64_t n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixel(x, y) != qRgb(255, 255, 255)) ++n;
+        return n;
+    };
+    const QImage sample = shown("zv_navigator_sample.png");
+    ASSERT_FALSE(sample.isNull());
+    EXPECT_EQ(sample, drawn_afresh());
+    EXPECT_GT(dark(sample) * 50, int64_t(sample.width()) * sample.height());  // the countries' outlines
+
+    // The same map without layers: no row draws its lines any more.
+    Data_File_Set empty;
+    empty.Map = w->Data().Map;
+    Redim_HAIRETU_Majar(empty.Attr, false);
+    empty.Attr.Data_Info.Map_File = w->Data().Attr.Data_Info.Map_File;
+    const std::string zvl = dir.filePath("no_layers.ZVL").toStdString();
+    std::string message;
+    ASSERT_TRUE(Save_DataFile(zvl, empty, message, Program_Style_Presets)) << message;
+    ASSERT_TRUE(w->Open_Data_File(zvl));
+    const QImage none = shown("zv_navigator_no_layers.png");
+    EXPECT_EQ(none, drawn_afresh());
+    EXPECT_LT(dark(none), dark(sample) / 10);
 }
 
 #ifdef ZV_PROGRAM_DIR

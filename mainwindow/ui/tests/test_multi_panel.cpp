@@ -66,7 +66,7 @@ struct Multi_Panel_Test : Main_Window_Test {
         w->Draw_State.Drawer = &legends;
     }
     Attribute_Data& Ad() { return w->Data().Attr; }
-    Multi_Mode_Panel& M() { return *w->Multi_Panel; }
+    Multi_Mode_Panel& M() { return w->Multi_Ready(); }
     void Layer_Tab(int i) {
         w->tabLayerMode->setCurrentIndex(i);
         emit w->tabLayerMode->tabBarClicked(i);
@@ -923,4 +923,31 @@ TEST_F(Multi_Panel_Test, ListColumnsFitTheirTexts) {
     Save_Shot(w->Series_Page, "series_list.png");
     Total_Tab(1);
     Save_Shot(w->OverLay_Page, "overlay_list.png");
+}
+// The pages are built when a display type of theirs is first shown, filled
+// from the loaded data, and take their keyboard place between the
+// single-item panel and 重ね合わせセット as when built with the window.
+TEST_F(Multi_Panel_Test, ThePagesAreBuiltWhenFirstShown) {
+    Open();
+    EXPECT_EQ(w->Multi_Panel, nullptr);
+    Layer_Tab(1);  // graph
+    ASSERT_NE(w->Multi_Panel, nullptr);
+    EXPECT_TRUE(w->Multi_Panel->isVisible());
+    EXPECT_FALSE(w->Mode_Panel->isVisible());
+    w->grab().save(Screenshot_Path("zv_main_window_graph_page.png"));
+    EXPECT_EQ(M().cboMultiDataset[0]->count(), Layer_Block(Ad().Layers[0], 1).Num);
+    std::vector<QWidget*> order;
+    QWidget* x = w.get();
+    do {
+        if (x->focusPolicy() & Qt::TabFocus) order.push_back(x);
+        x = x->nextInFocusChain();
+    } while (x != w.get() && order.size() < 5000);
+    auto at = [&](QWidget* widget) { return std::find(order.begin(), order.end(), widget) - order.begin(); };
+    auto* last_solo = Find<QPushButton>(w->Mode_Panel, "picConLinePat[3]");
+    EXPECT_LT(at(last_solo), at(M().cboMultiDataset[0]));
+    EXPECT_LT(at(M().cboMultiDataset[2]), at(w->cmdOverLay_Set));
+    EXPECT_EQ(at(w->cmdOverLay_Set) + 1, at(w->cmdSeriesSet[0]));
+    Layer_Tab(0);
+    EXPECT_FALSE(w->Multi_Panel->isVisible());
+    EXPECT_TRUE(w->Mode_Panel->isVisible());
 }
