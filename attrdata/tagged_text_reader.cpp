@@ -631,14 +631,18 @@ void Tagged_Reader::Finish_Layer() {
     // listed aside), and each column is made texts, from those places and
     // the rows' bases, when it is asked for;
     // its places are then let go (a column asked for again takes a new
-    // block).
+    // block).  When the first block holds every data column, its places
+    // are kept with the rows' text offsets instead, and the table's rows
+    // and cell pool are let go before the items are made.
     constexpr int32_t Block = 4;
     const std::size_t rows = static_cast<std::size_t>(m);
     std::vector<std::vector<Row_Table::Cell_Ref>> block(Block);
     std::vector<std::pair<std::size_t, std::string_view>> copied;  // (k * rows + r, text)
+    std::vector<std::size_t> bases;                                 // by accepted row, once the rows are let go
+    bool rows_let_go = false;
     int32_t block_first = -Block;
     auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
-        if (j < block_first || j >= block_first + Block || block[j - block_first].empty()) {
+        if (!rows_let_go && (j < block_first || j >= block_first + Block || block[j - block_first].empty())) {
             block_first = j;
             copied.clear();
             // Places only for the data columns there are (the block may
@@ -656,20 +660,32 @@ void Tagged_Reader::Finish_Layer() {
                 }
                 for (int32_t k = last; k < j + 1 + taken; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
             }
+            if (j == 0 && n <= Block) {
+                bases.resize(rows);
+                for (std::size_t r = 0; r < rows; ++r) bases[r] = rows_.Rows[accepted_rows[r]].Base;
+                std::vector<Row_Table::Row>().swap(rows_.Rows);
+                std::vector<Row_Table::Cell_Ref>().swap(rows_.Pool);
+                std::vector<int32_t>().swap(accepted_rows);
+                rows_let_go = true;
+            }
         }
         const std::size_t k = static_cast<std::size_t>(j - block_first);
         const std::vector<Row_Table::Cell_Ref>& refs = block[k];
         const char* const text = rows_.Store.data();
         texts.resize(rows);
+        if (refs.size() < rows) {  // with the rows let go: a column past the last, empty in every row
+            std::fill(texts.begin(), texts.end(), std::string_view());
+            return;
+        }
         for (std::size_t r = 0; r < rows; ++r) {
             const Row_Table::Cell_Ref c = refs[r];
-            const std::size_t base = rows_.Rows[accepted_rows[r]].Base;
+            const std::size_t base = rows_let_go ? bases[r] : rows_.Rows[accepted_rows[r]].Base;
             texts[r] = c.Start == Row_Table::Owned_Cell ? std::string_view()
                                                         : std::string_view(text + base + c.Start, c.Length);
         }
         for (const auto& [at, t] : copied)
             if (at / rows == k) texts[at % rows] = t;
-        std::vector<Row_Table::Cell_Ref>().swap(block[k]);
+        if (!rows_let_go) std::vector<Row_Table::Cell_Ref>().swap(block[k]);
     };
     Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_, &not_numbers_);
 }

@@ -638,6 +638,21 @@ TEST(TaggedReader, MovementLayers) {
     EXPECT_EQ(Get_Data_Value(ad, 3, 1, 1), 1);
 }
 
+TEST(TaggedReader, MovementRowsWithoutDeparture) {
+    // Rows of place and arrival only: the departure, empty in every row,
+    // makes no item.
+    Read_Run run;
+    ASSERT_TRUE(run.Read("MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
+                         "LAYER,移動,TRIP\r\nB,P1,200501010800\r\nA,P0,200501010900\r\n"))
+        << run.host.All_Warnings() << run.result.Problems;
+    const Attribute_Data& ad = run.ad;
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+    ASSERT_EQ(ad.Layers[1].Item_Num, 2);
+    EXPECT_EQ(Get_Data_Value(ad, 0, 0, 1), 5);  // P0 is object 5 of the map
+    EXPECT_EQ(Get_Data_Value(ad, 1, 0, 1), Make_DateTime(2005, 1, 1, 9, 0));
+    EXPECT_NEAR(Get_Data_Value(ad, 1, 1, 1), Make_DateTime(2005, 1, 1, 8, 0), 1.0 / 86400);
+}
+
 TEST(TaggedReader, MovementDummiesRefused) {
     Read_Run run;
     ASSERT_TRUE(
