@@ -427,12 +427,18 @@ void clsSpatialIndexSearch::near_pack() {
     near_start_.assign(cells + 1, 0);
     near_late_.clear();
     near_reach_ = 0;
+    // Each point's cell, or none: cells are fewer than 2^32 - 1 (n is about
+    // the root of the point count).
+    constexpr uint32_t none = UINT32_MAX;
+    std::vector<uint32_t> home_of(points_.size(), none);
     int32_t c1, c2, r1, r2, reach;
     size_t home;
     for (const Stored_Object& o : objects_) {
         if (o.Removed) continue;
         for (int32_t k = 0; k < o.Count; ++k) {
-            if (!near_cells(points_[size_t(o.First + k)], c1, c2, r1, r2, home, reach)) continue;
+            const size_t id = size_t(o.First + k);
+            if (!near_cells(points_[id], c1, c2, r1, r2, home, reach)) continue;
+            home_of[id] = uint32_t(home);
             ++near_start_[home];
             near_reach_ = std::max(near_reach_, reach);
         }
@@ -443,14 +449,8 @@ void clsSpatialIndexSearch::near_pack() {
     for (size_t c = 0; c < cells; ++c) near_start_[c] = sum += near_start_[c];
     near_start_[cells] = sum;
     near_ids_.resize(sum);
-    for (size_t i = objects_.size(); i-- > 0;) {
-        const Stored_Object& o = objects_[i];
-        if (o.Removed) continue;
-        for (int32_t k = o.Count; k-- > 0;) {
-            const uint32_t id = uint32_t(o.First + k);
-            if (near_cells(points_[id], c1, c2, r1, r2, home, reach)) near_ids_[--near_start_[home]] = id;
-        }
-    }
+    for (size_t id = home_of.size(); id-- > 0;)
+        if (home_of[id] != none) near_ids_[--near_start_[home_of[id]]] = uint32_t(id);
     for (size_t c = 0; c < cells; ++c) {
         if (near_start_[c + 1] - near_start_[c] < 2) continue;
         std::sort(near_ids_.begin() + near_start_[c], near_ids_.begin() + near_start_[c + 1],
