@@ -158,6 +158,11 @@ void clsSpatialIndexSearch::add_object(int32_t kind, int32_t n, const Point_Data
     ++object_count_;
 }
 
+void clsSpatialIndexSearch::Reserve(int32_t objects, int32_t points) {
+    objects_.reserve(objects_.size() + size_t(std::max(objects, 0)));
+    points_.reserve(points_.size() + size_t(std::max(points, 0)));
+}
+
 SpatialIndex_Object clsSpatialIndexSearch::Object(int32_t number) const {
     const Stored_Object& o = objects_[size_t(number)];
     return {o.Count, points_of(number), o.Tag, o.Removed};

@@ -93,6 +93,9 @@ public:
     // Adds ChangeValue to every tag between the two bounds (either order).
     void ChangeTagValue(int32_t ChangeValue, int32_t StartRangeValue, int32_t LastRangeValue);
 
+    // Room for that many more objects and points, so that adding them
+    // moves nothing.
+    void Reserve(int32_t objects, int32_t points);
     // Adding point objects (kind 1).
     void AddPointObject(int32_t n, const Point_Data* P, int32_t Tag);
     void AddPointObject(const std::vector<Point_Data>& P, int32_t Tag);
