@@ -16,6 +16,7 @@ void Make_Layer_SpatialIndex(Layer_Indexes& ix, const Attribute_Data& ad, const 
         switch (layer.Shape) {
         case Layer_Point:
             s.Init(clsSpatialIndexSearch::Kind_Point, true, e.X1, e.Y1, e.X2, e.Y2, extra);
+            s.Reserve(layer.Object_Num, layer.Object_Num);
             for (int32_t k = 0; k < layer.Object_Num; ++k) {
                 Point_Data p;
                 if (Get_LayerObject_Point(ad, map, p.X, p.Y, k, L)) s.AddPoint(p, k);

@@ -1,5 +1,7 @@
 #include "attrdata/tagged_text_reader.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -600,24 +602,6 @@ void Tagged_Reader::Finish_Layer() {
     if (!movement) kind = std::clamp<int32_t>(map_.Object_Data[accepted_objects[0]].Shape, 0, 2);
     const int32_t m = static_cast<int32_t>(accepted_rows.size());
     const int32_t L = ad_.Data_Info.Layer_Num;
-    Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
-    const int32_t first = ad_.Layers[L].First_Object;
-    for (int32_t r = 0; r < m; ++r) {
-        Layer_Object& lo = ad_.Layer_Objects[first + r];
-        const int32_t obj = accepted_objects[r];
-        lo = Layer_Object{};
-        lo.Object_Number = obj;
-        lo.Name = rows_.At(accepted_rows[r], 0);
-        lo.Kind = 0;
-        if (!movement) {
-            float x = 0, y = 0;
-            Get_CenterPoint_at_Time(map_, obj, layer_date_, x, y);
-            lo.Symbol_Point = {x, y};
-            lo.Label_Point = lo.Symbol_Point;
-        }
-    }
-    std::vector<int32_t>().swap(accepted_objects);
-
     std::vector<std::string> titles(std::max(n, 0)), units(std::max(n, 0));
     for (int32_t j = 1; j <= n; ++j) {
         if (j < w) {
@@ -631,45 +615,107 @@ void Tagged_Reader::Finish_Layer() {
     // listed aside), and each column is made texts, from those places and
     // the rows' bases, when it is asked for;
     // its places are then let go (a column asked for again takes a new
-    // block).
+    // block).  When one block holds every data column, it is taken before
+    // the layer's objects are made, with the places of the names and the
+    // rows' text offsets, and kept; the table's rows and cell pool are let
+    // go then.
     constexpr int32_t Block = 4;
     const std::size_t rows = static_cast<std::size_t>(m);
     std::vector<std::vector<Row_Table::Cell_Ref>> block(Block);
     std::vector<std::pair<std::size_t, std::string_view>> copied;  // (k * rows + r, text)
+    // Once the rows are let go: by accepted row, the text offset and the
+    // name's place, and the copied names (by row, ascending).
+    std::vector<std::size_t> bases;
+    std::vector<Row_Table::Cell_Ref> name_refs;
+    std::vector<std::pair<std::size_t, std::string_view>> copied_names;
+    bool rows_let_go = false;
     int32_t block_first = -Block;
-    auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
-        if (j < block_first || j >= block_first + Block || block[j - block_first].empty()) {
-            block_first = j;
-            copied.clear();
-            // Places only for the data columns there are (the block may
-            // reach past the last one).
-            const int32_t taken = std::max(1, std::min(Block, n - j));
-            for (int32_t b = 0; b < Block; ++b) block[b].resize(b < taken ? rows : 0);
-            for (std::size_t r = 0; r < rows; ++r) {
-                const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
-                const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + taken}));
-                for (int32_t k = j + 1; k < last; ++k) {
-                    const Row_Table::Cell_Ref c = rows_.Pool[row.First + k];
-                    block[k - j - 1][r] = c;
-                    if (c.Start == Row_Table::Owned_Cell)
-                        copied.emplace_back(static_cast<std::size_t>(k - j - 1) * rows + r, rows_.Cell(row, k));
-                }
-                for (int32_t k = last; k < j + 1 + taken; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
+    auto take_block = [&](int32_t j) {
+        block_first = j;
+        copied.clear();
+        // Places only for the data columns there are (the block may
+        // reach past the last one).
+        const int32_t taken = std::max(1, std::min(Block, n - j));
+        for (int32_t b = 0; b < Block; ++b) block[b].resize(b < taken ? rows : 0);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
+            const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + taken}));
+            for (int32_t k = j + 1; k < last; ++k) {
+                const Row_Table::Cell_Ref c = rows_.Pool[row.First + k];
+                block[k - j - 1][r] = c;
+                if (c.Start == Row_Table::Owned_Cell)
+                    copied.emplace_back(static_cast<std::size_t>(k - j - 1) * rows + r, rows_.Cell(row, k));
             }
+            for (int32_t k = last; k < j + 1 + taken; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
         }
+        if (j != 0 || n > Block) return;
+        bases.resize(rows);
+        name_refs.resize(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
+            bases[r] = row.Base;
+            name_refs[r] = row.Width > 0 ? rows_.Pool[row.First] : Row_Table::Cell_Ref{0, 0};
+            if (name_refs[r].Start == Row_Table::Owned_Cell) copied_names.emplace_back(r, rows_.Cell(row, 0));
+        }
+        const std::size_t freed = rows_.Rows.capacity() * sizeof(Row_Table::Row) +
+                                  rows_.Pool.capacity() * sizeof(Row_Table::Cell_Ref);
+        std::vector<Row_Table::Row>().swap(rows_.Rows);
+        std::vector<Row_Table::Cell_Ref>().swap(rows_.Pool);
+        std::vector<int32_t>().swap(accepted_rows);
+        rows_let_go = true;
+        // The freed pages go back to the system before the layer's objects
+        // take their room.
+        if (freed >= (std::size_t{16} << 20)) malloc_trim(0);
+    };
+    if (n <= Block) take_block(0);
+
+    Add_Layer(ad_, env_, layer_name_, kind, layer_date_, m, 0);
+    const int32_t first = ad_.Layers[L].First_Object;
+    std::size_t next_copied_name = 0;
+    for (int32_t r = 0; r < m; ++r) {
+        Layer_Object& lo = ad_.Layer_Objects[first + r];
+        const int32_t obj = accepted_objects[r];
+        lo = Layer_Object{};
+        lo.Object_Number = obj;
+        if (!rows_let_go) {
+            lo.Name = rows_.At(accepted_rows[r], 0);
+        } else if (name_refs[r].Start == Row_Table::Owned_Cell) {
+            lo.Name = copied_names[next_copied_name++].second;
+        } else {
+            lo.Name = std::string_view(rows_.Store.data() + bases[r] + name_refs[r].Start, name_refs[r].Length);
+        }
+        lo.Kind = 0;
+        if (!movement) {
+            float x = 0, y = 0;
+            Get_CenterPoint_at_Time(map_, obj, layer_date_, x, y);
+            lo.Symbol_Point = {x, y};
+            lo.Label_Point = lo.Symbol_Point;
+        }
+    }
+    std::vector<int32_t>().swap(accepted_objects);
+    std::vector<Row_Table::Cell_Ref>().swap(name_refs);
+    copied_names.clear();
+
+    auto column = [&](int32_t j, std::vector<std::string_view>& texts) {
+        if (!rows_let_go && (j < block_first || j >= block_first + Block || block[j - block_first].empty()))
+            take_block(j);
         const std::size_t k = static_cast<std::size_t>(j - block_first);
         const std::vector<Row_Table::Cell_Ref>& refs = block[k];
         const char* const text = rows_.Store.data();
         texts.resize(rows);
+        if (refs.size() < rows) {  // with the rows let go: a column past the last, empty in every row
+            std::fill(texts.begin(), texts.end(), std::string_view());
+            return;
+        }
         for (std::size_t r = 0; r < rows; ++r) {
             const Row_Table::Cell_Ref c = refs[r];
-            const std::size_t base = rows_.Rows[accepted_rows[r]].Base;
+            const std::size_t base = rows_let_go ? bases[r] : rows_.Rows[accepted_rows[r]].Base;
             texts[r] = c.Start == Row_Table::Owned_Cell ? std::string_view()
                                                         : std::string_view(text + base + c.Start, c.Length);
         }
         for (const auto& [at, t] : copied)
             if (at / rows == k) texts[at % rows] = t;
-        std::vector<Row_Table::Cell_Ref>().swap(block[k]);
+        if (!rows_let_go) std::vector<Row_Table::Cell_Ref>().swap(block[k]);
     };
     Make_Layer_Items(ad_, env_, L, n, m, missing_, titles, units, column, &names_, &not_numbers_);
 }
@@ -959,9 +1005,15 @@ std::string Tagged_Reader::Failure() {
 bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Data& ad, Map_Data& map,
                       Data_Load_Host& host, Tagged_Read_Result& result) {
     result = Tagged_Read_Result{};
-    Tagged_Reader reader(lines, delimiter, ad, map, host, result);
-    const bool ok = reader.Run();
-    if (!ok) result.Failure = reader.Failure();
+    bool ok = false;
+    {
+        Tagged_Reader reader(lines, delimiter, ad, map, host, result);
+        ok = reader.Run();
+        if (!ok) result.Failure = reader.Failure();
+    }
+    // The reader's rows of a large text go back to the system at once, not
+    // only when later data happen to take their room.
+    if (lines.Size() >= (std::size_t{16} << 20)) malloc_trim(0);
     if (host.Progress) host.Progress->Set_Visible(false);
     return ok;
 }

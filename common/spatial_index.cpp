@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -43,6 +44,10 @@ void clsSpatialIndexSearch::Init(int32_t ObjType, bool ExtraRangeFlag, float X1,
     objects_.reserve(101);
     points_.clear();
     rects_.clear();
+    one_point_each_ = true;
+    near_start_.clear();
+    near_ids_.clear();
+    near_late_.clear();
     extra_range_ = ExtraRange_Size;
     extra_range_flag_ = ExtraRangeFlag;
     if (X1 != 0 || Y1 != 0 || x2 != 0 || y2 != 0) {
@@ -101,6 +106,12 @@ void clsSpatialIndexSearch::AddEnd() {
         rect_pack();
         return;
     }
+    if (obj_type_ == Kind_Point && extra_range_flag_) {
+        std::vector<Cell>().swap(cells_);
+        std::vector<SpatialIndex_Entry>().swap(entries_);
+        near_pack();
+        return;
+    }
     // The cells in one array: count the entries of each cell, lay the cells
     // out one after the other, then fill them in object order.
     cells_.assign(size_t(n_ + 1) * size_t(n_ + 1), Cell{});
@@ -139,11 +150,17 @@ void clsSpatialIndexSearch::add_object(int32_t kind, int32_t n, const Point_Data
     o.First = int32_t(points_.size());
     o.Count = std::max(n, 0);
     o.Tag = Tag;
+    if (o.Count != 1) one_point_each_ = false;
     points_.insert(points_.end(), P, P + o.Count);
     objects_.push_back(o);
     if (kind == Kind_Rect) rects_.push_back(Get_Rect_of_Two_Points(P[0], P[1]));
     if (built_) enter(object_count_);
     ++object_count_;
+}
+
+void clsSpatialIndexSearch::Reserve(int32_t objects, int32_t points) {
+    objects_.reserve(objects_.size() + size_t(std::max(objects, 0)));
+    points_.reserve(points_.size() + size_t(std::max(points, 0)));
 }
 
 SpatialIndex_Object clsSpatialIndexSearch::Object(int32_t number) const {
@@ -259,6 +276,7 @@ template <class F> void clsSpatialIndexSearch::for_each_cell(int32_t number, F&&
 
 void clsSpatialIndexSearch::enter(int32_t number) {
     if (obj_type_ == Kind_Rect) return rect_enter(number);
+    if (obj_type_ == Kind_Point && extra_range_flag_) return near_enter(number);
     for_each_cell(number, [&](size_t ci, int32_t point) {
         Cell& c = cells_[ci];
         if (c.Count == c.Room) {
@@ -276,6 +294,7 @@ void clsSpatialIndexSearch::enter(int32_t number) {
 
 void clsSpatialIndexSearch::take_out(int32_t number) {
     if (obj_type_ == Kind_Rect) return rect_take_out(number);
+    if (obj_type_ == Kind_Point && extra_range_flag_) return;  // the queries skip removed objects
     for_each_cell(number, [this, number](size_t ci, int32_t) {
         Cell& c = cells_[ci];
         SpatialIndex_Entry* first = entries_.data() + c.Start;
@@ -382,33 +401,133 @@ int32_t clsSpatialIndexSearch::GetNearestPointNumber(float X, float Y, float Bas
         return 0;
     }
     if (object_count_ == 0) return 0;
-    const SpatialIndex_Entry* en;
-    uint32_t count;
-    if (!query_cell(X, Y, en, count)) return 0;
-    float best = std::min(BaseDistance, extra_range_);
-    float last = best - 1;
+    if (!near_query(X, Y, std::min(BaseDistance, extra_range_), ExceptionNumber, ExceptionTag)) return 0;
     Onumber.clear();
     PNumber.clear();
-    for (uint32_t k = 0; k < count; ++k) {
-        const int32_t o = en[k].Object;
-        if (o == ExceptionNumber) continue;
-        if (ExceptionTag && objects_[size_t(o)].Tag == *ExceptionTag) continue;
-        const Point_Data& p = points_of(o)[en[k].Point];
-        const float d = float(std::sqrt((double(X) - p.X) * (double(X) - p.X) + (double(Y) - p.Y) * (double(Y) - p.Y)));
-        if (d <= best) {
-            if (d != last) {
-                Onumber.clear();
-                PNumber.clear();
-            }
-            Onumber.push_back(o);
-            PNumber.push_back(en[k].Point);
-            best = d;
-            last = d;
-        }
+    for (const uint32_t id : near_found_) {
+        const int32_t o = object_of_point(id);
+        Onumber.push_back(o);
+        PNumber.push_back(int32_t(id) - objects_[size_t(o)].First);
     }
     Tags.resize(Onumber.size());
     for (size_t k = 0; k < Onumber.size(); ++k) Tags[k] = objects_[size_t(Onumber[k])].Tag;
     return int32_t(Onumber.size());
+}
+
+// ---- points with a margin -----------------------------------------------------
+
+bool clsSpatialIndexSearch::near_cells(const Point_Data& p, int32_t& c1, int32_t& c2, int32_t& r1, int32_t& r2,
+                                       size_t& home, int32_t& reach) const {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return false;
+    if (!rect_cells({p.X, p.Y, p.X, p.Y}, c1, c2, r1, r2)) return false;
+    const int32_t col = clamped_index(p.X, extent_.X1, cell_w_, n_);
+    const int32_t row = clamped_index(p.Y, extent_.Y1, cell_h_, n_);
+    home = cell_index(col, row);
+    reach = std::max({std::abs(col - c1), std::abs(c2 - col), std::abs(row - r1), std::abs(r2 - row)});
+    return true;
+}
+
+void clsSpatialIndexSearch::near_pack() {
+    const size_t cells = size_t(n_ + 1) * size_t(n_ + 1);
+    near_start_.assign(cells + 1, 0);
+    near_late_.clear();
+    near_reach_ = 0;
+    // Each point's cell, or none: cells are fewer than 2^32 - 1 (n is about
+    // the root of the point count).
+    constexpr uint32_t none = UINT32_MAX;
+    std::vector<uint32_t> home_of(points_.size(), none);
+    int32_t c1, c2, r1, r2, reach;
+    size_t home;
+    for (const Stored_Object& o : objects_) {
+        if (o.Removed) continue;
+        for (int32_t k = 0; k < o.Count; ++k) {
+            const size_t id = size_t(o.First + k);
+            if (!near_cells(points_[id], c1, c2, r1, r2, home, reach)) continue;
+            home_of[id] = uint32_t(home);
+            ++near_start_[home];
+            near_reach_ = std::max(near_reach_, reach);
+        }
+    }
+    // Each offset moves on to its cell's end, and back to its start as the
+    // cell is filled from its end.
+    uint32_t sum = 0;
+    for (size_t c = 0; c < cells; ++c) near_start_[c] = sum += near_start_[c];
+    near_start_[cells] = sum;
+    near_ids_.resize(sum);
+    for (size_t id = home_of.size(); id-- > 0;)
+        if (home_of[id] != none) near_ids_[--near_start_[home_of[id]]] = uint32_t(id);
+    for (size_t c = 0; c < cells; ++c) {
+        if (near_start_[c + 1] - near_start_[c] < 2) continue;
+        std::sort(near_ids_.begin() + near_start_[c], near_ids_.begin() + near_start_[c + 1],
+                  [this](uint32_t a, uint32_t b) { return points_[a].X < points_[b].X; });
+    }
+}
+
+void clsSpatialIndexSearch::near_enter(int32_t number) {
+    const Stored_Object& o = objects_[size_t(number)];
+    int32_t c1, c2, r1, r2, reach;
+    size_t home;
+    for (int32_t k = 0; k < o.Count; ++k) {
+        const uint32_t id = uint32_t(o.First + k);
+        if (near_cells(points_[id], c1, c2, r1, r2, home, reach)) near_late_.push_back(id);
+    }
+    // The late points are checked one by one: past a share of the whole,
+    // all are filed again (the grid stays as it is).
+    if (near_late_.size() > 64 + points_.size() / 16) near_pack();
+}
+
+int32_t clsSpatialIndexSearch::object_of_point(uint32_t id) const {
+    if (one_point_each_) return int32_t(id);
+    const auto it = std::upper_bound(objects_.begin(), objects_.end(), id,
+                                     [](uint32_t v, const Stored_Object& o) { return v < uint32_t(o.First); });
+    return int32_t(it - objects_.begin()) - 1;
+}
+
+bool clsSpatialIndexSearch::near_query(float X, float Y, float limit, int32_t ExceptionNumber,
+                                       std::optional<int32_t> ExceptionTag) {
+    if (!built_ || near_start_.empty()) return false;
+    int32_t col, row;
+    if (!cell_of(X, Y, col, row)) return false;
+    near_found_.clear();
+    float best = limit;
+    // A point at a distance not above best lies within this of X (the
+    // distance is rounded to float; the slack covers that).
+    double band = double(best) * (1 + 1e-5);
+    auto consider = [&](uint32_t id) {
+        const Point_Data& p = points_[id];
+        const float d = float(std::sqrt((double(X) - p.X) * (double(X) - p.X) + (double(Y) - p.Y) * (double(Y) - p.Y)));
+        if (!(d <= best)) return;
+        int32_t c1, c2, r1, r2, reach;
+        size_t home;
+        if (!near_cells(p, c1, c2, r1, r2, home, reach) || col < c1 || col > c2 || row < r1 || row > r2) return;
+        const int32_t o = object_of_point(id);
+        const Stored_Object& so = objects_[size_t(o)];
+        if (so.Removed || o == ExceptionNumber || (ExceptionTag && so.Tag == *ExceptionTag)) return;
+        if (d < best) {
+            near_found_.clear();
+            best = d;
+            band = double(best) * (1 + 1e-5);
+        }
+        near_found_.push_back(id);
+    };
+    const int32_t reach = near_reach_;
+    const uint32_t* ids = near_ids_.data();
+    for (int32_t c = std::max(col - reach, 0); c <= std::min(col + reach, n_); ++c) {
+        for (int32_t w = std::max(row - reach, 0); w <= std::min(row + reach, n_); ++w) {
+            const size_t ci = cell_index(c, w);
+            const uint32_t* first = ids + near_start_[ci];
+            const uint32_t* last = ids + near_start_[ci + 1];
+            if (first == last) continue;
+            first = std::partition_point(first, last, [&](uint32_t id) { return double(X) - points_[id].X > band; });
+            for (; first < last && double(points_[*first].X) - double(X) <= band; ++first) consider(*first);
+        }
+    }
+    for (const uint32_t id : near_late_) {
+        const double dx = double(X) - points_[id].X;
+        if (dx <= band && -dx <= band) consider(id);
+    }
+    std::sort(near_found_.begin(), near_found_.end());
+    return true;
 }
 
 // ---- rectangles --------------------------------------------------------------

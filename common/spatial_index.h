@@ -6,7 +6,9 @@
 // Each object is entered into every grid cell that its points, its chunks of
 // line or its rectangle touch, grown by a margin; a query looks only into the
 // one cell that holds the query point, so the margin is also the largest
-// distance at which the point and line queries find anything.
+// distance at which the point and line queries find anything.  (Points with
+// a margin and rectangles are stored once each and answer as if they were
+// entered so: see below.)
 //
 // Calling order: Init, the adding operations, AddEnd, then any mix of queries,
 // further adding (entered at once), removals, tag changes and Refresh.
@@ -91,6 +93,9 @@ public:
     // Adds ChangeValue to every tag between the two bounds (either order).
     void ChangeTagValue(int32_t ChangeValue, int32_t StartRangeValue, int32_t LastRangeValue);
 
+    // Room for that many more objects and points, so that adding them
+    // moves nothing.
+    void Reserve(int32_t objects, int32_t points);
     // Adding point objects (kind 1).
     void AddPointObject(int32_t n, const Point_Data* P, int32_t Tag);
     void AddPointObject(const std::vector<Point_Data>& P, int32_t Tag);
@@ -192,6 +197,23 @@ private:
     bool query_cell(float X, float Y, const SpatialIndex_Entry*& entries, uint32_t& count) const;
     const Point_Data* points_of(int32_t number) const { return points_.data() + objects_[size_t(number)].First; }
 
+    // Points with a margin are entered once each, into the cell that holds
+    // the point (clamped to the grid), each cell's points ordered by X; a
+    // query looks into the cells whose points may reach its cell, within
+    // near_reach_ cells of it, and there only at the points whose X is
+    // close enough.  A point counts as entered into the cells its square
+    // (grown by the margin) covers, as for a rectangle.  Points with a
+    // coordinate that is not finite lie at no finite distance and are left
+    // out.  Points added after the build are listed in near_late_ until
+    // they are many, then all are filed again on the same grid.
+    void near_pack();
+    // The square's cells and the point's own; false when it enters none.
+    bool near_cells(const Point_Data& p, int32_t& c1, int32_t& c2, int32_t& r1, int32_t& r2, size_t& home,
+                    int32_t& reach) const;
+    void near_enter(int32_t number);
+    int32_t object_of_point(uint32_t id) const;
+    bool near_query(float X, float Y, float limit, int32_t ExceptionNumber, std::optional<int32_t> ExceptionTag);
+
     std::vector<Cell> cells_;  // (n + 1) x (n + 1), column-major
     std::vector<SpatialIndex_Entry> entries_;
     // Rectangles: level 0 holds the spans up to its Span and answers in the
@@ -203,6 +225,12 @@ private:
     std::vector<uint64_t> rect_slot_;     // per object: level << 32 | entry, or loose / not entered
     bool rect_ordered_ = true;            // the margin lets a touching rectangle share a window cell
     std::vector<Rect_Hit> hits_, hits2_;  // query scratch
+    std::vector<uint32_t> near_start_;  // (n + 1) x (n + 1) + 1 offsets into near_ids_
+    std::vector<uint32_t> near_ids_;    // indexes into points_
+    std::vector<uint32_t> near_late_;   // ascending
+    std::vector<uint32_t> near_found_;  // query scratch: the points at the smallest distance
+    int32_t near_reach_ = 0;
+    bool one_point_each_ = true;        // objects hold one point each: point index = object number
     std::vector<uint64_t> sort_keys_;
     std::vector<int32_t> sort_tags_;
     int32_t n_ = 0;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +76,66 @@ std::size_t Utf8_Seq_Len(std::string_view s) {
 
 std::size_t One_Byte(std::string_view) { return 1; }
 
+// The UTF-8 the converter gives for each CP932 character of a byte 80-FF,
+// alone or leading a pair, found out the first time a thread meets it (a
+// lead byte: all its pairs at once).  Length 0: the converter refuses the
+// sequence or reads it otherwise (a byte it takes as a lead though it is
+// none, or the reverse), and the text goes through the converter itself.
+class Sjis_Table {
+public:
+    struct Entry {
+        char Bytes[3];
+        uint8_t Length;
+    };
+    explicit Sjis_Table(Iconv_Handle& h) : h_(h) {}
+    const Entry& Single(unsigned char c) {
+        if (!single_done_) {
+            for (int b = 0x80; b < 0x100; ++b) single_[b - 0x80] = Convert_One(std::string(1, char(b)));
+            single_done_ = true;
+        }
+        return single_[c - 0x80];
+    }
+    const Entry& Pair(unsigned char lead, unsigned char trail) {
+        std::unique_ptr<Entry[]>& page = pairs_[lead - 0x80];
+        if (!page) {
+            page = std::make_unique<Entry[]>(256);
+            // A lead byte alone is an incomplete sequence to the converter.
+            char one = char(lead), buf[8];
+            char* src = &one;
+            char* dst = buf;
+            std::size_t left = 1, room = sizeof buf;
+            iconv(h_.get(), nullptr, nullptr, nullptr, nullptr);
+            const bool is_lead = iconv(h_.get(), &src, &left, &dst, &room) == static_cast<std::size_t>(-1) &&
+                                 errno == EINVAL && dst == buf;
+            for (int t = 0; t < 256; ++t)
+                page[t] = is_lead ? Convert_One(std::string{char(lead), char(t)}) : Entry{{0, 0, 0}, 0};
+        }
+        return page[trail];
+    }
+
+private:
+    // The sequence as one character of one to three bytes of UTF-8, or Length 0.
+    Entry Convert_One(std::string in) {
+        iconv(h_.get(), nullptr, nullptr, nullptr, nullptr);
+        char* src = in.data();
+        std::size_t left = in.size();
+        char buf[8];
+        char* dst = buf;
+        std::size_t room = sizeof buf;
+        const std::size_t rc = iconv(h_.get(), &src, &left, &dst, &room);
+        const std::size_t n = static_cast<std::size_t>(dst - buf);
+        Entry e{{0, 0, 0}, 0};
+        if (rc == static_cast<std::size_t>(-1) || left != 0 || n == 0 || n > 3 || Utf8_Seq_Len({buf, n}) != n) return e;
+        std::memcpy(e.Bytes, buf, n);
+        e.Length = static_cast<uint8_t>(n);
+        return e;
+    }
+    Iconv_Handle& h_;
+    bool single_done_ = false;
+    Entry single_[128] = {};
+    std::unique_ptr<Entry[]> pairs_[128];
+};
+
 }  // namespace
 
 Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
@@ -101,6 +162,7 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     // One converter a thread, kept: opening one costs more than converting
     // most texts.  Its state is reset for every text.
     thread_local Iconv_Handle h("UTF-8", "CP932");
+    thread_local Sjis_Table table(h);
     iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
     const std::size_t n = sjis.size();
     std::size_t i = 0;
@@ -115,6 +177,26 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
         while (k < n && static_cast<unsigned char>(sjis[k]) >= 0x80)
             k += lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
         k = std::min(k, n);
+        // From the table while it knows every character of the run;
+        // otherwise the converter takes the whole run, as it was.
+        const std::size_t kept = out.size();
+        std::size_t p = j;
+        while (p < k) {
+            const unsigned char c = static_cast<unsigned char>(sjis[p]);
+            const bool pair = lead(c);
+            if (pair && p + 1 >= k) break;
+            const Sjis_Table::Entry& e =
+                pair ? table.Pair(c, static_cast<unsigned char>(sjis[p + 1])) : table.Single(c);
+            if (e.Length == 0) break;
+            out.append(e.Bytes, e.Length);
+            p += pair ? 2 : 1;
+        }
+        if (p == k) {
+            i = k;
+            continue;
+        }
+        out.resize(kept);
+        iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
         res = Convert_Append(h, sjis.substr(j, k - j), out, nullptr, One_Byte);
         if (!res.ok) {
             res.error_offset += j;

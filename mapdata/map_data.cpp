@@ -53,6 +53,12 @@ std::string operator+(const Line_Prefix& p, const char* s) { return p + std::str
 bool Has_Aggregation_Cycle(const Map_Data& map, int32_t* cycle_object) {
     const int32_t n = std::min<int32_t>(map.Current_Map_Info.Object_Num, static_cast<int32_t>(map.Object_Data.size()));
     if (n <= 0) return false;
+    // Without an aggregated group no object is aggregated.
+    const int32_t groups =
+        std::min<int32_t>(map.Current_Map_Info.ObjectKind_Num, static_cast<int32_t>(map.ObjectKind_Data.size()));
+    bool any = false;
+    for (int32_t g = 0; g < groups && !any; ++g) any = map.ObjectKind_Data[g].Type == ObjGroup_Aggregated;
+    if (!any) return false;
     // 0 unvisited, 1 on the current path, 2 done.
     std::vector<uint8_t> state(static_cast<std::size_t>(n), 0);
     struct Frame {

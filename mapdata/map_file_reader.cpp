@@ -124,11 +124,13 @@ void Map_Reader::Read_MapFile_Objects(Map_Data& st) {
     if (version_ <= 10) object_ranges_.assign(static_cast<std::size_t>(O), Object_Ranges{});
     for (int32_t j = 0; j < O && in_.ok(); ++j) {
         Map_Object& o = st.Object_Data[user_points_ + j];
-        Init_Object(o);
-        if (version_ >= 11)
+        // A version 11 record gives every field and array of the object.
+        if (version_ >= 11) {
             Read_Object_V11(o);
-        else
+        } else {
+            Init_Object(o);
             Read_Object_Old(o, object_ranges_[j]);
+        }
     }
     if (in_.ok() && version_ <= 10) Read_Object_Pools(st);
 }

@@ -638,6 +638,55 @@ TEST(TaggedReader, MovementLayers) {
     EXPECT_EQ(Get_Data_Value(ad, 3, 1, 1), 1);
 }
 
+TEST(TaggedReader, MovementRowsWithoutDeparture) {
+    // Rows of place and arrival only: the departure, empty in every row,
+    // makes no item.
+    Read_Run run;
+    ASSERT_TRUE(run.Read("MAP,japan\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nB,30\r\nA,40\r\n"
+                         "LAYER,移動,TRIP\r\nB,P1,200501010800\r\nA,P0,200501010900\r\n"))
+        << run.host.All_Warnings() << run.result.Problems;
+    const Attribute_Data& ad = run.ad;
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+    ASSERT_EQ(ad.Layers[1].Item_Num, 2);
+    EXPECT_EQ(Get_Data_Value(ad, 0, 0, 1), 5);  // P0 is object 5 of the map
+    EXPECT_EQ(Get_Data_Value(ad, 1, 0, 1), Make_DateTime(2005, 1, 1, 9, 0));
+    EXPECT_NEAR(Get_Data_Value(ad, 1, 1, 1), Make_DateTime(2005, 1, 1, 8, 0), 1.0 / 86400);
+}
+
+TEST(TaggedReader, LongNameCellsInNarrowAndWideLayers) {
+    // Names too long for a place in their line are cells the reader keeps
+    // as texts of their own; a layer of one value column and one of five
+    // find them alike.
+    Read_Run run;
+    const std::string x1 = std::string(70000, 'x') + "1", z3 = std::string(70000, 'z') + "3";
+    Map_Data& m = run.host.Maps["LONG"];
+    Clear_MapData(m);
+    Add_ObjectKind(m, "地点", Shape_Point, -1);
+    for (const std::string& name : {x1, std::string("y2"), z3}) Add_PointObject(m, 0, name, "", 1, 2);
+    ASSERT_TRUE(run.Read("MAP,long\r\nLAYER,narrow\r\nTITLE,v\r\n" + x1 + ",10\r\ny2,20\r\n" + z3 +
+                         ",30\r\nLAYER,wide\r\nTITLE,a,b,c,d,e\r\n" + z3 + ",1,2,3,4,5\r\ny2,6,7,8,9,10\r\n"))
+        << run.host.All_Warnings() << run.result.Problems;
+    const Attribute_Data& ad = run.ad;
+    ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+    ASSERT_EQ(ad.Layers[0].Object_Num, 3);
+    ASSERT_EQ(ad.Layers[1].Object_Num, 2);
+    struct Row {
+        int layer, row;
+        std::string name;
+        int32_t object;
+        int item;
+        double value;
+    };
+    const Row expected[] = {{0, 0, x1, 0, 0, 10}, {0, 1, "y2", 1, 0, 20}, {0, 2, z3, 2, 0, 30},
+                            {1, 0, z3, 2, 4, 5},  {1, 1, "y2", 1, 4, 10}, {1, 0, z3, 2, 0, 1}};
+    for (const Row& e : expected) {
+        const Layer_Object& lo = ad.Layer_Objects[ad.Layers[e.layer].First_Object + e.row];
+        EXPECT_EQ(lo.Name, e.name) << e.layer << " " << e.row;
+        EXPECT_EQ(lo.Object_Number, e.object) << e.layer << " " << e.row;
+        EXPECT_EQ(Get_Data_Value(ad, e.item, e.row, e.layer), e.value) << e.layer << " " << e.row;
+    }
+}
+
 TEST(TaggedReader, MovementDummiesRefused) {
     Read_Run run;
     ASSERT_TRUE(

@@ -785,6 +785,150 @@ TEST(SpatialIndex, RemovalsTagsAndLateAdditions) {
     EXPECT_EQ(m.GetNearestPointNumber(8, 8, 3, on, p, t), 0);
 }
 
+// Points with a margin, compared with the rule written out: a point is a
+// candidate when the square around it grown by the margin covers the query's
+// cell (cells clamped to the grid, a square missing the extent covers none);
+// the answer is every candidate not farther than Min(margin, base) at the
+// smallest distance, in object and point order.
+void brute_cell_rule(const clsSpatialIndexSearch& ix, float x, float y, float base, int32_t except_obj,
+                     std::optional<int32_t> except_tag, Ints& on, Ints& pn) {
+    on.clear(), pn.clear();
+    if (ix.Object_Count() == 0 || !inside_grid(ix, x, y)) return;
+    const Rect_Data& ex = ix.Extent();
+    const int32_t n = ix.Cell_Max();
+    const float w = ix.Cell_Width(), h = ix.Cell_Height(), e = ix.ExtraRange_Size();
+    const int32_t col = int32_t(std::floor((x - ex.X1) / w)), row = int32_t(std::floor((y - ex.Y1) / h));
+    float best = std::min(base, e);
+    for (int32_t o = 0; o < ix.Object_Count(); ++o) {
+        const auto& ob = ix.Object(o);
+        if (ob.Removed || o == except_obj || (except_tag && ob.Tag == *except_tag)) continue;
+        for (int32_t i = 0; i < ob.Point_Num; ++i) {
+            const Point_Data& p = ob.Points[i];
+            const Rect_Data g{p.X - e, p.Y - e, p.X + e, p.Y + e};
+            if (g.X1 > ex.X2 || g.Y1 > ex.Y2 || g.X2 < ex.X1 || g.Y2 < ex.Y1) continue;
+            if (col < cell_coord(g.X1, ex.X1, w, n) || col > cell_coord(g.X2, ex.X1, w, n) ||
+                row < cell_coord(g.Y1, ex.Y1, h, n) || row > cell_coord(g.Y2, ex.Y1, h, n))
+                continue;
+            const float d =
+                float(std::sqrt((double(x) - p.X) * (double(x) - p.X) + (double(y) - p.Y) * (double(y) - p.Y)));
+            if (!(d <= best)) continue;
+            if (d < best || on.empty()) on.clear(), pn.clear();
+            best = d;
+            on.push_back(o), pn.push_back(i);
+        }
+    }
+}
+
+TEST(SpatialIndex, PointsWithSizeFollowTheCellRule) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Rect_Data fixed;  // all zero: the extent comes from the data
+        float margin;
+        // Adds the objects; `late` adds more after the build.
+        void (*fill)(clsSpatialIndexSearch&, Rng&, bool late);
+        bool found_after_refresh = true;  // false: the extent over the data is not finite
+    };
+    const Case cases[] = {
+        {"a fixed extent smaller than the data: outer points clamped to the edge cells", {200, 200, 800, 800}, 30,
+         [](clsSpatialIndexSearch& ix, Rng& r, bool late) {
+             for (int i = 0; i < (late ? 300 : 3000); ++i) ix.AddPoint({r.uni(0, 1000), r.uni(0, 1000)}, i % 7);
+         }},
+        {"crowds of coincident points, objects of none, one and three points", {0, 0, 0, 0}, 5,
+         [](clsSpatialIndexSearch& ix, Rng& r, bool late) {
+             for (int i = 0; i < (late ? 200 : 2000); ++i) {
+                 const int k = r.pick(0, 9);
+                 if (k == 0) {
+                     ix.AddPointObject(0, nullptr, 3);
+                 } else if (k < 4) {
+                     ix.AddPointObject({{50, 50}, {r.uni(0, 100), r.uni(0, 100)}, {50, 50}}, i % 5);
+                 } else if (k < 7) {
+                     ix.AddPoint({50, 50}, i % 5);
+                 } else {
+                     ix.AddPoint({float(r.pick(0, 20)) * 5, float(r.pick(0, 20)) * 5}, i % 5);
+                 }
+             }
+         }},
+        {"points that are not finite among the others", {0, 0, 100, 100}, 8,
+         [](clsSpatialIndexSearch& ix, Rng& r, bool late) {
+             const float huge = std::numeric_limits<float>::infinity(), none = std::numeric_limits<float>::quiet_NaN();
+             for (int i = 0; i < (late ? 100 : 1000); ++i) {
+                 const int k = r.pick(0, 9);
+                 const Point_Data p = k == 0 ? Point_Data{none, r.uni(0, 100)}
+                                      : k == 1 ? Point_Data{r.uni(0, 100), huge}
+                                      : k == 2 ? Point_Data{-huge, -huge}
+                                               : Point_Data{r.uni(0, 100), r.uni(0, 100)};
+                 ix.AddPoint(p, i % 3);
+             }
+         },
+         false},
+        {"far from the origin with small cells: the corners round", {0, 0, 0, 0}, 0.02f,
+         [](clsSpatialIndexSearch& ix, Rng& r, bool late) {
+             for (int i = 0; i < (late ? 400 : 4000); ++i)
+                 ix.AddPoint({1000000 + float(r.pick(0, 200)) * 0.0625f, -3000000 + float(r.pick(0, 200)) * 0.25f},
+                             i % 4);
+         }},
+        {"more points added after the build than the index keeps aside", {0, 0, 100, 100}, 4,
+         [](clsSpatialIndexSearch& ix, Rng& r, bool late) {
+             for (int i = 0; i < (late ? 3000 : 500); ++i)
+                 ix.AddPointObject({{r.uni(0, 100), r.uni(0, 100)}, {r.uni(0, 100), r.uni(0, 100)}}, i % 9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rng rng;
+        clsSpatialIndexSearch ix;
+        ix.Init(1, true, c.fixed.X1, c.fixed.Y1, c.fixed.X2, c.fixed.Y2, c.margin);
+        c.fill(ix, rng, false);
+        ix.AddEnd();
+        auto check = [&](bool finds) {
+            const Rect_Data& ex = ix.Extent();
+            const float e = ix.ExtraRange_Size();
+            int hits = 0;
+            for (int q = 0; q < 600; ++q) {
+                Point_Data at;
+                const int mode = rng.pick(0, 3);
+                const auto& ob = ix.Object(rng.pick(0, ix.Object_Count() - 1));
+                if (mode == 0 && ob.Point_Num > 0) {
+                    at = ob.Points[rng.pick(0, ob.Point_Num - 1)];
+                } else if (mode == 1 && ob.Point_Num > 0) {  // beside a point, about a margin away
+                    at = ob.Points[rng.pick(0, ob.Point_Num - 1)];
+                    at.X += rng.uni(-1.2f, 1.2f) * e, at.Y += rng.uni(-1.2f, 1.2f) * e;
+                } else {
+                    at = {rng.uni(ex.X1 - e, ex.X2 + e), rng.uni(ex.Y1 - e, ex.Y2 + e)};
+                }
+                const float bases[] = {e, e / 2, 0, -1, inf, nan};
+                const float base = bases[rng.pick(0, 5)];
+                const int32_t except = rng.pick(0, 4) == 0 ? rng.pick(0, ix.Object_Count() - 1) : -1;
+                std::optional<int32_t> etag;
+                if (rng.pick(0, 4) == 0) etag = rng.pick(0, 3);
+                Ints on{-5}, pn{-5}, tg{-5}, bon, bpn;
+                const int32_t k = ix.GetNearestPointNumber(at.X, at.Y, base, on, pn, tg, except, etag);
+                brute_cell_rule(ix, at.X, at.Y, base, except, etag, bon, bpn);
+                ASSERT_EQ(k, int32_t(bon.size())) << at.X << "," << at.Y << " base " << base;
+                if (!inside_grid(ix, at.X, at.Y)) {
+                    ASSERT_EQ(on, Ints{-5});  // left as they were
+                    continue;
+                }
+                hits += k > 0;
+                ASSERT_EQ(on, bon) << at.X << "," << at.Y;
+                ASSERT_EQ(pn, bpn);
+                ASSERT_EQ(tg, tags_of(ix, bon));
+            }
+            if (finds) {
+                EXPECT_GT(hits, 60);
+            }
+        };
+        check(true);
+        for (int k = 0; k < ix.Object_Count() / 10; ++k) ix.RemoveObject(rng.pick(0, ix.Object_Count() - 1));
+        ix.RemoveObject_byTag(1);
+        c.fill(ix, rng, true);
+        check(true);
+        ix.Refresh();
+        check(c.found_after_refresh);
+    }
+}
+
 TEST(SpatialIndex, RectangleQueries) {
     clsSpatialIndexSearch ix;
     ix.Init(3, false, 0, 0, 0, 0, 0);

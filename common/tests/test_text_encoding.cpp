@@ -155,3 +155,60 @@ TEST(TextEncoding, AsciiRunsConvertAsTheWholeText) {
         EXPECT_EQ(runs, whole) << k;
     }
 }
+
+TEST(TextEncoding, EveryTwoByteSequenceConvertsAsOneIconvPass) {
+    // Each byte 80-FF before every byte, inside ASCII and beside a
+    // half-width kana, at the end of a text, and the pairs in a row:
+    // output, success and the place of a failure as one iconv pass over the
+    // whole text gives them.
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    auto reference = [&](std::string bytes, std::string& out, std::size_t& stop) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* src = bytes.data();
+        std::size_t left = bytes.size();
+        std::string buf(bytes.size() * 4 + 8, '\0');
+        char* dst = buf.data();
+        std::size_t room = buf.size();
+        const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1);
+        out.assign(buf.data(), dst - buf.data());
+        stop = static_cast<std::size_t>(src - bytes.data());
+        return ok;
+    };
+    std::string row;  // every valid double-byte character, one after the other
+    int failures = 0;
+    for (int a = 0x80; a < 0x100; ++a) {
+        for (int b = 0; b < 0x100; ++b) {
+            const std::string pair{char(a), char(b)};
+            for (const std::string& bytes : {"x" + pair + "yz", "\xB1" + pair, "ab" + pair}) {
+                std::string ours, theirs;
+                std::size_t stop = 0;
+                const bool ok = reference(bytes, theirs, stop);
+                const Text_Convert_Result r = Sjis_to_Utf8(bytes, ours);
+                ASSERT_EQ(r.ok, ok) << a << " " << b;
+                ASSERT_EQ(ours, theirs) << a << " " << b;
+                if (!ok) {
+                    ASSERT_EQ(r.error_offset, stop) << a << " " << b;
+                    ++failures;
+                } else if (bytes[0] == 'x' && ((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) && b >= 0x40) {
+                    row += pair;
+                }
+            }
+        }
+        std::string ours, theirs;
+        std::size_t stop = 0;
+        const std::string lone = "end" + std::string(1, char(a));
+        const bool ok = reference(lone, theirs, stop);
+        const Text_Convert_Result r = Sjis_to_Utf8(lone, ours);
+        ASSERT_EQ(r.ok, ok) << a;
+        ASSERT_EQ(ours, theirs) << a;
+    }
+    EXPECT_GT(failures, 1000);
+    std::string ours, theirs;
+    std::size_t stop = 0;
+    ASSERT_TRUE(reference(row, theirs, stop));
+    ASSERT_TRUE(Sjis_to_Utf8(row, ours).ok);
+    EXPECT_EQ(ours, theirs);
+    EXPECT_GT(row.size(), 2 * 7000u);
+    iconv_close(cd);
+}
