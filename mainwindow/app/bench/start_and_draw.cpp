@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
     phase("application");
     frmSettei* window = Start_Main_Window(app, argc, argv);
     phase("main window shown");
-    int status = 1;
+    static int status = 1;
+    End_At_Quit_After_Shut_Down(app, window, [] {
+        if (std::getenv("ZV_START_PHASES")) std::fprintf(stderr, "%-24s (ends at the quit)\n", "event loop left");
+        return status;
+    });
     bool asked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
