@@ -7,12 +7,35 @@
 #include "accessories/tile_math.h"
 #include "common/file_util.h"
 
+namespace {
+
+// The caches that have made a folder (the windows' thread alone uses them).
+std::set<Tile_Cache*>& Caches_With_Folders() {
+    static std::set<Tile_Cache*> caches;
+    return caches;
+}
+
+}  // namespace
+
+Tile_Cache::~Tile_Cache() { Caches_With_Folders().erase(this); }
+
+void Remove_Tile_Cache_Folders() {
+    for (Tile_Cache* cache : Caches_With_Folders()) {
+        cache->dir_.reset();  // QTemporaryDir removes its folder
+        cache->tried_ = false;
+    }
+    Caches_With_Folders().clear();
+}
+
 std::string Tile_Cache::Folder() {
     if (!tried_) {
         tried_ = true;
         if (!cache_folder_.empty() && QDir().mkpath(QString::fromStdString(cache_folder_))) {
             auto dir = std::make_unique<QTemporaryDir>(QString::fromStdString(cache_folder_ + "/tiles-XXXXXX"));
-            if (dir->isValid()) dir_ = std::move(dir);
+            if (dir->isValid()) {
+                dir_ = std::move(dir);
+                Caches_With_Folders().insert(this);
+            }
         }
     }
     return dir_ ? dir_->path().toStdString() : std::string();

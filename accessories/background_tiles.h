@@ -19,16 +19,25 @@
 class Tile_Cache {
 public:
     explicit Tile_Cache(std::string cache_folder) : cache_folder_(std::move(cache_folder)) {}
+    ~Tile_Cache();
+    Tile_Cache(const Tile_Cache&) = delete;
+    Tile_Cache& operator=(const Tile_Cache&) = delete;
     // The folder, made on the first call; empty when it cannot be made.
     std::string Folder();
     // A tile file in the folder; empty when there is no folder.
     std::string Path(const std::string& file_name);
 
 private:
+    friend void Remove_Tile_Cache_Folders();
     std::string cache_folder_;
     std::unique_ptr<QTemporaryDir> dir_;
     bool tried_ = false;
 };
+
+// Removes the folders of every tile cache of the process with their files
+// (a program that ends without tearing its windows down calls it first);
+// a cache asked again makes a new folder.
+void Remove_Tile_Cache_Folders();
 
 // The message of a view that needs too many tiles.
 inline constexpr const char* Tile_Zoom_In_Message = "背景画像を表示するにはさらに拡大してください。";

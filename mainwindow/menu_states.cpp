@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
@@ -134,14 +135,22 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
 
     // A submenu none of whose items can be chosen is off as well (deepest
     // first: the tree lists parents before their items).
-    for (auto it = std::rbegin(Menu_Tree); it != std::rend(Menu_Tree); ++it) {
-        bool has_child = false, child_on = false;
-        for (const Item& c : Menu_Tree)
-            if (std::string(c.Parent) == it->Name) {
-                has_child = true;
-                child_on = child_on || on[c.Name];
-            }
-        if (has_child && !child_on && std::string(it->Parent).size()) on[it->Name] = false;
+    static const std::vector<std::vector<size_t>> children = [] {
+        const size_t n = std::size(Menu_Tree);
+        std::map<std::string, size_t> index;
+        for (size_t i = 0; i < n; ++i) index.emplace(Menu_Tree[i].Name, i);
+        std::vector<std::vector<size_t>> c(n);
+        for (size_t i = 0; i < n; ++i) {
+            const auto parent = index.find(Menu_Tree[i].Parent);
+            if (parent != index.end()) c[parent->second].push_back(i);
+        }
+        return c;
+    }();
+    for (size_t k = std::size(Menu_Tree); k-- > 0;) {
+        const Item& item = Menu_Tree[k];
+        bool child_on = false;
+        for (size_t c : children[k]) child_on = child_on || on[Menu_Tree[c].Name];
+        if (!children[k].empty() && !child_on && item.Parent[0] != '\0') on[item.Name] = false;
     }
 
     std::vector<std::pair<std::string, bool>> out;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <cmath>
 
@@ -230,4 +232,37 @@ TEST(TileBackground, TheRunFolderGoesWithTheCacheAndBadEntriesAreDropped) {
     }
     EXPECT_FALSE(QDir(QString::fromStdString(run)).exists());
     EXPECT_TRUE(QDir(dir.path() + "/new/cache").exists());
+}
+
+// A program that ends without tearing its windows down removes every cache's
+// folder first; a cache asked again later makes a new one, and a cache that
+// goes is no longer among them.
+TEST(TileBackground, RemovingTheFoldersOfEveryCache) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = dir.path().toStdString();
+    Tile_Cache first(base + "/a");
+    Tile_Cache unused(base + "/b");
+    std::string gone_folder;
+    {
+        Tile_Cache gone(base + "/c");
+        gone_folder = gone.Folder();
+    }
+    const std::string folder = first.Folder();
+    ASSERT_FALSE(folder.empty());
+    {
+        QFile tile(QString::fromStdString(first.Path("t.png")));
+        ASSERT_TRUE(tile.open(QIODevice::WriteOnly));
+        tile.write("x");
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(gone_folder)));
+    Remove_Tile_Cache_Folders();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
+    EXPECT_TRUE(QDir(QString::fromStdString(base + "/b")).isEmpty());
+    const std::string again = first.Folder();
+    ASSERT_FALSE(again.empty());
+    EXPECT_NE(again, folder);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(again)).isDir());
+    Remove_Tile_Cache_Folders();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(again)));
 }

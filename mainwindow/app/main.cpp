@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Start_Main_Window(app, argc, argv);
+    End_At_Quit_After_Shut_Down(app, Start_Main_Window(app, argc, argv), [] { return 0; });
     return app.exec();
 }

@@ -1,8 +1,12 @@
 #include "mainwindow/ui/program_start.h"
 
+#include <QPointer>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "accessories/background_tiles.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
@@ -23,4 +27,14 @@ frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
+}
+
+void End_At_Quit_After_Shut_Down(QApplication& app, frmSettei* window, int (*status)()) {
+    // aboutToQuit comes before the windows closed at the quit are deleted.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [w = QPointer<frmSettei>(window), status] {
+        if (!w || !w->Shut_Down()) return;
+        Remove_Tile_Cache_Folders();
+        std::fflush(nullptr);
+        std::_Exit(status());
+    });
 }

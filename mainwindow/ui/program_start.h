@@ -9,3 +9,12 @@
 class frmSettei;
 
 frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv);
+
+// The program's end: once the application is about to quit after the main
+// window has shut down (settings saved, the map editor's edits settled),
+// the tile caches' folders are removed, the standard streams flushed, and
+// the process ends with status() at once, without tearing the windows
+// down one by one.  When the window has not shut down, the application
+// ends as usual.  Only the program's own main() asks for it: tests and
+// other hosts keep the normal teardown.
+void End_At_Quit_After_Shut_Down(QApplication& app, frmSettei* window, int (*status)());

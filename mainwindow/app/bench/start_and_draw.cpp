@@ -1,8 +1,9 @@
 // The program's start as a whole process for the start-up benchmark
 // (scripts/bench-start.sh): Zorvela starts as it does for the user, opens
 // the data file named by the first argument at its first activation, draws
-// it in the output window as "描画開始" does, and ends after one more turn
-// of the event loop.  Exit status 0 once the map is drawn, 1 otherwise.
+// it in the output window as "描画開始" does, and quits after one more turn
+// of the event loop, ending as the program does (End_At_Quit_After_Shut_Down).
+// Exit status 0 once the map is drawn, 1 otherwise.
 // With ZV_START_PHASES set, the seconds from main() to the end of each
 // phase go to the standard error.
 #include <QApplication>
@@ -27,7 +28,11 @@ int main(int argc, char** argv) {
     phase("application");
     frmSettei* window = Start_Main_Window(app, argc, argv);
     phase("main window shown");
-    int status = 1;
+    static int status = 1;
+    End_At_Quit_After_Shut_Down(app, window, [] {
+        if (std::getenv("ZV_START_PHASES")) std::fprintf(stderr, "%-24s (ends at the quit)\n", "event loop left");
+        return status;
+    });
     bool asked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <map>
@@ -27,11 +28,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "accessories/background_tiles.h"
 #include "attrdata/accessors.h"
 #include "attrdata/tests/test_data_file_fixture.h"
 #include "common/text_encoding.h"
 #include "common/twips.h"
 #include "common/ui/message_box.h"
+#include "mainwindow/ui/program_start.h"
 #include "common/ui/message_window.h"
 #include "main_window_fixture.h"
 #include "mainwindow/menu_states.h"
@@ -258,6 +261,43 @@ TEST_F(Main_Window_Test, ShutDownWritesTheSettingsAndAnUnwritableFolderIsSilent)
     EXPECT_TRUE(w->Unload_Main(false));
     EXPECT_TRUE(w->Shut_Down());
     EXPECT_TRUE(boxes.Box->Requests.empty());
+}
+
+// The program's end: a quit after the window has shut down ends the process
+// at once with the status asked for, the settings written and the tile
+// caches' folders removed; a quit that leaves the window as it was (here a
+// hidden one) ends the event loop as usual.
+// (Each case runs in a process of its own, started afresh.)
+TEST_F(Main_Window_Test, TheProgramEndsAtOnceWhenItQuitsAfterTheShutDown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The parent's folder, which the started child inherits.
+    if (qEnvironmentVariableIsEmpty("ZV_TEST_END_FOLDER")) qputenv("ZV_TEST_END_FOLDER", dir.path().toUtf8());
+    const QString root = qEnvironmentVariable("ZV_TEST_END_FOLDER");
+    places.Config_Folder = (root + "/config").toStdString();
+    places.Cache_Folder = (root + "/cache").toStdString();
+    auto run = [&](bool shut_down) {
+        auto* w = Window("\"" + Sample_Csv() + "\"").release();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        static Tile_Cache tiles(places.Cache_Folder);  // a run's tile folder, left to the end
+        if (shut_down && tiles.Folder().empty()) std::_Exit(20);
+        End_At_Quit_After_Shut_Down(Test_App(), w, [] { return 3; });
+        // A quit closes the windows shown: the main window shuts down then.
+        if (shut_down) w->show();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        std::_Exit(5);
+    };
+    EXPECT_EXIT(run(false), ::testing::ExitedWithCode(5), "");
+    const QString settings = QString::fromStdString(Settings_File_Path(places));
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    EXPECT_EXIT(run(true), ::testing::ExitedWithCode(3), "");
+    QFile ini(settings);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains(Sample_Csv().c_str()));
+    int tile_folders = 0;
+    for (const QString& name : QDir(root + "/cache").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        tile_folders += name.startsWith("tiles-");
+    EXPECT_EQ(tile_folders, 0);
 }
 
 TEST_F(Main_Window_Test, TheCloseQuestion) {
