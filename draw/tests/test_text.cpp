@@ -93,6 +93,52 @@ TEST_F(TextDrawing, CalibratedPixelSizeAgreesWithMeasuringEverySize) {
     }
 }
 
+// The cells the calibration keeps for the sizes it looked at are the cells a
+// freshly made font of that size has, and a font made for a cell height
+// draws the pixels of the face at the size found by measuring every size.
+TEST_F(TextDrawing, CalibrationKeepsFreshCellsAndDrawsAsEveryProbeSize) {
+    struct Case {
+        const char* stored;
+        bool bold, italic;
+    } cases[] = {{"ＭＳ ゴシック", false, false}, {"ＭＳ Ｐゴシック", true, false}, {"ＭＳ 明朝", false, true},
+                 {"DejaVu Sans", false, false}, {"DejaVu Serif", true, true},   {"no such face", false, false}};
+    std::vector<int> cells;
+    for (int h = 1; h <= 64; ++h) cells.push_back(h);
+    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    const QString text = QString::fromUtf8("地図Ag");
+    auto drawn = [&](const QFont& f, int h) {
+        QImage img(4 * h + 8, 2 * h + 8, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(4, 4 + QFontMetrics(f).ascent()), text);
+        return img;
+    };
+    for (const Case& c : cases) {
+        Font_Info fi = Font(10);
+        fi.Face = c.stored;
+        fi.Bold = c.bold ? 1 : 0;
+        fi.Italic = c.italic ? 1 : 0;
+        const QFont base = Make_Draw_Font(fi, 0);
+        for (int h : cells) {
+            const QFont made = Make_Draw_Font(fi, h);
+            const int expected = Pixel_Size_By_Every_Probe(base, h);
+            ASSERT_EQ(made.pixelSize(), expected) << c.stored << " " << h;
+            for (int px = std::max(1, expected - 6); px <= expected + 6; ++px) {
+                QFont fresh(base);
+                fresh.setPixelSize(px);
+                const QFontMetrics fm(fresh);
+                EXPECT_EQ(Font_Cell_At_Pixel_Size(base, px), fm.ascent() + fm.descent()) << c.stored << " " << px;
+            }
+            if (h > 150) continue;  // the pixels of the smaller sizes suffice
+            QFont probe(base);
+            probe.setPixelSize(expected);
+            EXPECT_TRUE(drawn(made, h) == drawn(probe, h)) << c.stored << " " << h;
+        }
+    }
+}
+
 TEST_F(TextDrawing, StyleFlagsAndCharacterSets) {
     Font_Info f = Font(20);
     f.Bold = 1;  // any non-zero value is bold
