@@ -71,15 +71,21 @@ int Pixel_Size_By_Every_Probe(const QFont& base, int cell) {
     return best;
 }
 
+// The cell heights the calibration is checked at.
+std::vector<int> Calibration_Cells() {
+    std::vector<int> cells;
+    for (int h = 1; h <= 64; ++h) cells.push_back(h);
+    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    return cells;
+}
+
 TEST_F(TextDrawing, CalibratedPixelSizeAgreesWithMeasuringEverySize) {
     struct Case {
         const char* family;
         bool bold, italic;
     } cases[] = {{"IPAGothic", false, false}, {"IPAPGothic", true, false}, {"IPAMincho", false, true},
                  {"DejaVu Sans", false, false}, {"DejaVu Serif", true, true}, {"no such face", false, false}};
-    std::vector<int> cells;
-    for (int h = 1; h <= 64; ++h) cells.push_back(h);
-    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    const std::vector<int> cells = Calibration_Cells();
     for (const Case& c : cases) {
         QFont base{QString::fromUtf8(c.family)};
         base.setStyleStrategy(QFont::NoAntialias);
@@ -102,9 +108,7 @@ TEST_F(TextDrawing, CalibrationKeepsFreshCellsAndDrawsAsEveryProbeSize) {
         bool bold, italic;
     } cases[] = {{"ＭＳ ゴシック", false, false}, {"ＭＳ Ｐゴシック", true, false}, {"ＭＳ 明朝", false, true},
                  {"DejaVu Sans", false, false}, {"DejaVu Serif", true, true},   {"no such face", false, false}};
-    std::vector<int> cells;
-    for (int h = 1; h <= 64; ++h) cells.push_back(h);
-    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    const std::vector<int> cells = Calibration_Cells();
     const QString text = QString::fromUtf8("地図Ag");
     auto drawn = [&](const QFont& f, int h) {
         QImage img(4 * h + 8, 2 * h + 8, QImage::Format_RGB32);
