@@ -1,9 +1,12 @@
 #include "draw/text_draw.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QRawFont>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -86,6 +89,34 @@ int Fresh_Cell(const QFont& base, int px) {
     return fm.ascent() + fm.descent();
 }
 
+// The face a font matches, as a raw font that other pixel sizes are taken
+// from without matching again.  The main thread keeps one per face and
+// style for as long as the application lives; another thread matches the
+// face once per search, into `local`.
+class Raw_Face_Store : public QObject {
+public:
+    using QObject::QObject;
+    std::map<std::tuple<QString, bool, bool>, QRawFont> Faces;
+};
+
+const QRawFont* Raw_Face(const QFont& base, int px, QRawFont& local) {
+    auto match = [&] {
+        QFont f(base);
+        f.setPixelSize(px);
+        return QRawFont::fromFont(f);
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        local = match();
+        return &local;
+    }
+    static QPointer<Raw_Face_Store> store;
+    if (!store) store = new Raw_Face_Store(app);
+    auto [it, added] = store->Faces.try_emplace({base.family(), base.bold(), base.italic()});
+    if (added) it->second = match();
+    return &it->second;
+}
+
 }  // namespace
 
 // ascent + descent of a face at a pixel size.  Each pixel size measured costs
@@ -102,9 +133,9 @@ int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
 // grows with the pixel size (scaled font metrics, rounded), so the search
 // walks from the guess to the first size that reaches the cell and compares
 // it with the run of equal cells just below, measuring two to four sizes
-// instead of all seven.  The face matched for the first size is taken to
-// the other sizes as it is (a raw font at another pixel size), so the
-// search matches the font configuration once.
+// instead of all seven.  The sizes are measured on the face as matched
+// once (a raw font taken to each pixel size), so the search adds no font
+// configuration match of its own.
 int Calibrated_Pixel_Size(const QFont& base, int cell) {
     using Key = std::tuple<QString, int, bool, bool>;
     static std::map<Key, int> cache;
@@ -116,19 +147,13 @@ int Calibrated_Pixel_Size(const QFont& base, int cell) {
         if (it != cache.end()) return it->second;
     }
     const int first_px = std::max(cell, 1);
-    QRawFont raw;
-    bool raw_taken = false;
+    QRawFont local;
+    const QRawFont* raw = nullptr;
     auto cell_of = [&](int px) {
-        if (px == first_px) return Font_Cell_At_Pixel_Size(base, px);
         return Cached_Cell(base, px, [&] {
-            if (!raw_taken) {
-                QFont f(base);
-                f.setPixelSize(first_px);
-                raw = QRawFont::fromFont(f);
-                raw_taken = true;
-            }
-            if (!raw.isValid()) return Fresh_Cell(base, px);
-            QRawFont sized(raw);
+            if (!raw) raw = Raw_Face(base, first_px, local);
+            if (!raw->isValid()) return Fresh_Cell(base, px);
+            QRawFont sized(*raw);
             sized.setPixelSize(px);
             return static_cast<int>(std::lround(sized.ascent())) + static_cast<int>(std::lround(sized.descent()));
         });

@@ -129,7 +129,9 @@ TEST_F(TextDrawing, CalibrationKeepsFreshCellsAndDrawsAsEveryProbeSize) {
             const QFont made = Make_Draw_Font(fi, h);
             const int expected = Pixel_Size_By_Every_Probe(base, h);
             ASSERT_EQ(made.pixelSize(), expected) << c.stored << " " << h;
-            for (int px = std::max(1, expected - 6); px <= expected + 6; ++px) {
+            std::vector<int> looked_at{h};  // the cell's own size, then the search's window
+            for (int px = std::max(1, expected - 6); px <= expected + 6; ++px) looked_at.push_back(px);
+            for (int px : looked_at) {
                 QFont fresh(base);
                 fresh.setPixelSize(px);
                 const QFontMetrics fm(fresh);
