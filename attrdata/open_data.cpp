@@ -53,7 +53,11 @@ constexpr std::size_t Text_Piece_Bytes = 1 << 20;
 enum class Pieces { Done, Stopped, Too_Long, Piece };
 class Line_Pieces {
 public:
-    explicit Line_Pieces(std::ifstream& in) : in_(in), buffer_(Text_Piece_Bytes) { Restart(); }
+    // The buffer is left unfilled: only what a read puts in it is looked at,
+    // so a small file touches a page or two of it, not the whole megabyte.
+    explicit Line_Pieces(std::ifstream& in) : in_(in), buffer_(std::make_unique_for_overwrite<char[]>(Text_Piece_Bytes)) {
+        Restart();
+    }
     void Restart() {
         in_.clear();
         in_.seekg(0, std::ios::beg);
@@ -68,7 +72,7 @@ public:
         constexpr std::size_t longest_line = std::size_t(64) << 20;
         for (;;) {
             if (ended_) return Pieces::Done;
-            in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+            in_.read(buffer_.get(), static_cast<std::streamsize>(Text_Piece_Bytes));
             const std::size_t got = static_cast<std::size_t>(in_.gcount());
             if (got == 0) {
                 ended_ = true;
@@ -77,9 +81,9 @@ public:
                 carry_.clear();
                 return Give(piece, offset);
             }
-            if (!raw(std::string_view(buffer_.data(), got), read_)) return Pieces::Stopped;
+            if (!raw(std::string_view(buffer_.get(), got), read_)) return Pieces::Stopped;
             read_ += got;
-            const std::string_view block(buffer_.data(), got);
+            const std::string_view block(buffer_.get(), got);
             const std::size_t end = block.find_last_of("\r\n");
             if (end == std::string_view::npos) {  // the line goes on
                 carry_.append(block);
@@ -102,7 +106,7 @@ private:
     }
 
     std::ifstream& in_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     std::string carry_, piece_;
     std::size_t offset_ = 0, read_ = 0;
     bool ended_ = false;

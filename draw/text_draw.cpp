@@ -1,8 +1,12 @@
 #include "draw/text_draw.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QRawFont>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -57,27 +61,70 @@ bool Installed(const QString& family) {
 
 }  // namespace
 
+namespace {
+
+using Cell_Key = std::tuple<QString, int, bool, bool>;
+std::map<Cell_Key, int> cell_cache;
+std::mutex cell_mutex;
+
+// ascent + descent of a face at a pixel size, measured by `measure` once per
+// face, style and size.
+template <class Measure> int Cached_Cell(const QFont& base, int px, Measure measure) {
+    const Cell_Key key{base.family(), px, base.bold(), base.italic()};
+    {
+        std::lock_guard<std::mutex> lock(cell_mutex);
+        auto it = cell_cache.find(key);
+        if (it != cell_cache.end()) return it->second;
+    }
+    const int cell = measure();
+    std::lock_guard<std::mutex> lock(cell_mutex);
+    cell_cache.emplace(key, cell);
+    return cell;
+}
+
+int Fresh_Cell(const QFont& base, int px) {
+    QFont f(base);
+    f.setPixelSize(px);
+    const QFontMetrics fm(f);
+    return fm.ascent() + fm.descent();
+}
+
+// The face a font matches, as a raw font that other pixel sizes are taken
+// from without matching again.  The main thread keeps one per face and
+// style for as long as the application lives; another thread matches the
+// face once per search, into `local`.
+class Raw_Face_Store : public QObject {
+public:
+    using QObject::QObject;
+    std::map<std::tuple<QString, bool, bool>, QRawFont> Faces;
+};
+
+const QRawFont* Raw_Face(const QFont& base, int px, QRawFont& local) {
+    auto match = [&] {
+        QFont f(base);
+        f.setPixelSize(px);
+        return QRawFont::fromFont(f);
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        local = match();
+        return &local;
+    }
+    static QPointer<Raw_Face_Store> store;
+    if (!store) store = new Raw_Face_Store(app);
+    auto [it, added] = store->Faces.try_emplace({base.family(), base.bold(), base.italic()});
+    if (added) it->second = match();
+    return &it->second;
+}
+
+}  // namespace
+
 // ascent + descent of a face at a pixel size.  Each pixel size measured costs
 // a font engine of its own (a font configuration match and a face set-up,
 // the larger part of a first drawing's text), so a size is measured once per
 // face and style.
 int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
-    using Key = std::tuple<QString, int, bool, bool>;
-    static std::map<Key, int> cache;
-    static std::mutex mutex;
-    const Key key{base.family(), px, base.bold(), base.italic()};
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-    }
-    QFont f(base);
-    f.setPixelSize(px);
-    const QFontMetrics fm(f);
-    const int cell = fm.ascent() + fm.descent();
-    std::lock_guard<std::mutex> lock(mutex);
-    cache.emplace(key, cell);
-    return cell;
+    return Cached_Cell(base, px, [&] { return Fresh_Cell(base, px); });
 }
 
 // The pixel size in [guess - 3, guess + 3] whose ascent + descent comes
@@ -86,7 +133,9 @@ int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
 // grows with the pixel size (scaled font metrics, rounded), so the search
 // walks from the guess to the first size that reaches the cell and compares
 // it with the run of equal cells just below, measuring two to four sizes
-// instead of all seven.
+// instead of all seven.  The sizes are measured on the face as matched
+// once (a raw font taken to each pixel size), so the search adds no font
+// configuration match of its own.
 int Calibrated_Pixel_Size(const QFont& base, int cell) {
     using Key = std::tuple<QString, int, bool, bool>;
     static std::map<Key, int> cache;
@@ -97,8 +146,19 @@ int Calibrated_Pixel_Size(const QFont& base, int cell) {
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
     }
-    auto cell_of = [&](int px) { return Font_Cell_At_Pixel_Size(base, px); };
-    const int c0 = std::max(1, cell_of(std::max(cell, 1)));
+    const int first_px = std::max(cell, 1);
+    QRawFont local;
+    const QRawFont* raw = nullptr;
+    auto cell_of = [&](int px) {
+        return Cached_Cell(base, px, [&] {
+            if (!raw) raw = Raw_Face(base, first_px, local);
+            if (!raw->isValid()) return Fresh_Cell(base, px);
+            QRawFont sized(*raw);
+            sized.setPixelSize(px);
+            return static_cast<int>(std::lround(sized.ascent())) + static_cast<int>(std::lround(sized.descent()));
+        });
+    };
+    const int c0 = std::max(1, cell_of(first_px));
     const int guess = std::max(1, static_cast<int>(std::lround(double(cell) * cell / c0)));
     const int lo = std::max(1, guess - 3), hi = guess + 3;
     // The first size of the range whose cell reaches the cell height (hi + 1

@@ -71,15 +71,21 @@ int Pixel_Size_By_Every_Probe(const QFont& base, int cell) {
     return best;
 }
 
+// The cell heights the calibration is checked at.
+std::vector<int> Calibration_Cells() {
+    std::vector<int> cells;
+    for (int h = 1; h <= 64; ++h) cells.push_back(h);
+    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    return cells;
+}
+
 TEST_F(TextDrawing, CalibratedPixelSizeAgreesWithMeasuringEverySize) {
     struct Case {
         const char* family;
         bool bold, italic;
     } cases[] = {{"IPAGothic", false, false}, {"IPAPGothic", true, false}, {"IPAMincho", false, true},
                  {"DejaVu Sans", false, false}, {"DejaVu Serif", true, true}, {"no such face", false, false}};
-    std::vector<int> cells;
-    for (int h = 1; h <= 64; ++h) cells.push_back(h);
-    for (int h : {71, 96, 100, 127, 150, 240, 333, 512}) cells.push_back(h);
+    const std::vector<int> cells = Calibration_Cells();
     for (const Case& c : cases) {
         QFont base{QString::fromUtf8(c.family)};
         base.setStyleStrategy(QFont::NoAntialias);
@@ -89,6 +95,52 @@ TEST_F(TextDrawing, CalibratedPixelSizeAgreesWithMeasuringEverySize) {
         for (int h : cells) {
             EXPECT_EQ(Calibrated_Pixel_Size(base, h), Pixel_Size_By_Every_Probe(base, h)) << c.family << " " << h;
             EXPECT_EQ(Calibrated_Pixel_Size(base, h), Calibrated_Pixel_Size(base, h));  // kept
+        }
+    }
+}
+
+// The cells the calibration keeps for the sizes it looked at are the cells a
+// freshly made font of that size has, and a font made for a cell height
+// draws the pixels of the face at the size found by measuring every size.
+TEST_F(TextDrawing, CalibrationKeepsFreshCellsAndDrawsAsEveryProbeSize) {
+    struct Case {
+        const char* stored;
+        bool bold, italic;
+    } cases[] = {{"ＭＳ ゴシック", false, false}, {"ＭＳ Ｐゴシック", true, false}, {"ＭＳ 明朝", false, true},
+                 {"DejaVu Sans", false, false}, {"DejaVu Serif", true, true},   {"no such face", false, false}};
+    const std::vector<int> cells = Calibration_Cells();
+    const QString text = QString::fromUtf8("地図Ag");
+    auto drawn = [&](const QFont& f, int h) {
+        QImage img(4 * h + 8, 2 * h + 8, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(4, 4 + QFontMetrics(f).ascent()), text);
+        return img;
+    };
+    for (const Case& c : cases) {
+        Font_Info fi = Font(10);
+        fi.Face = c.stored;
+        fi.Bold = c.bold ? 1 : 0;
+        fi.Italic = c.italic ? 1 : 0;
+        const QFont base = Make_Draw_Font(fi, 0);
+        for (int h : cells) {
+            const QFont made = Make_Draw_Font(fi, h);
+            const int expected = Pixel_Size_By_Every_Probe(base, h);
+            ASSERT_EQ(made.pixelSize(), expected) << c.stored << " " << h;
+            std::vector<int> looked_at{h};  // the cell's own size, then the search's window
+            for (int px = std::max(1, expected - 6); px <= expected + 6; ++px) looked_at.push_back(px);
+            for (int px : looked_at) {
+                QFont fresh(base);
+                fresh.setPixelSize(px);
+                const QFontMetrics fm(fresh);
+                EXPECT_EQ(Font_Cell_At_Pixel_Size(base, px), fm.ascent() + fm.descent()) << c.stored << " " << px;
+            }
+            if (h > 150) continue;  // the pixels of the smaller sizes suffice
+            QFont probe(base);
+            probe.setPixelSize(expected);
+            EXPECT_TRUE(drawn(made, h) == drawn(probe, h)) << c.stored << " " << h;
         }
     }
 }
