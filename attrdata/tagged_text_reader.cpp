@@ -15,6 +15,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
+#include "common/work_split.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_build.h"
 #include "mapdata/time_query.h"
@@ -574,9 +575,19 @@ void Tagged_Reader::Finish_Layer() {
     accepted_objects.reserve(static_cast<std::size_t>(data_rows));
     std::vector<bool> used(static_cast<std::size_t>(std::max(map_.Current_Map_Info.Object_Num, 0)), false);
     const bool movement = layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data;
+    // The rows' objects, looked up on a few threads (each lookup only reads
+    // the index), then taken in row order.
+    std::vector<int32_t> found;
+    if (!movement) {
+        found.resize(static_cast<std::size_t>(data_rows));
+        Split_Work(found.size(), 32768, [&](std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i)
+                found[i] = names_.Find(rows_.At(static_cast<int32_t>(i) + 2, 0), layer_date_);
+        });
+    }
     for (int32_t r = 2; r < rows_.Count(); ++r) {
         const std::string_view name = rows_.At(r, 0);
-        const int32_t obj = movement ? 0 : names_.Find(name, layer_date_);
+        const int32_t obj = movement ? 0 : found[static_cast<std::size_t>(r - 2)];
         if (obj < 0) {
             if (missing_count_ < Listed_Names) missing_list_.append(name).append("\r\n");
             ++missing_count_;

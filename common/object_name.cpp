@@ -77,9 +77,12 @@ Object_Name_Normalizer::Object_Name_Normalizer(const std::vector<std::string>& W
             const char32_t c = Utf8_Char_At(g, i, &len);
             if (Stray_Byte(g, i, len)) stray_ = true;
             chars_.Add(c);
+            changing_.Add(c);
             i += len;
         }
     }
+    if (sin_kyu_ == 1)
+        for (const Old_New_Character_Pair& p : Old_New_Character_Table()) changing_.Add(p.Old_Form);
 }
 
 Object_Name_Normalizer::Object_Name_Normalizer(const Name_Match_Rules& rules)
@@ -91,19 +94,28 @@ Object_Name_Normalizer::Object_Name_Normalizer(const Name_Match_Rules& rules)
 // it is read as the same code point (a stray byte of the name is read alone
 // and hides no character after it).  A stray byte in a group may match
 // inside any character: then the answer is true and the full pass decides.
-bool Object_Name_Normalizer::Holds_Group_Character(std::string_view name) const {
+bool Object_Name_Normalizer::Holds_Group_Character(std::string_view name) const { return Holds_Any(name, chars_); }
+
+bool Object_Name_Normalizer::Holds_Any(std::string_view name, const Code_Point_Set& set) const {
     if (stray_) return true;
     for (std::size_t i = 0; i < name.size();) {
         const unsigned char b = static_cast<unsigned char>(name[i]);
         std::size_t len = 1;
         const char32_t c = b < 0x80 ? char32_t(b) : Utf8_Char_At(name, i, &len);
-        if (chars_.Has(c)) return true;
+        if (set.Has(c)) return true;
         i += len;
     }
     return false;
 }
 
+// False only when neither pass can change the name nor find anything in
+// it: no group character (read as Holds_Group_Character reads them) and no
+// traditional form, looked for in one pass over the name (most names hold
+// neither, and are then read once rather than twice).
+bool Object_Name_Normalizer::May_Change(std::string_view name) const { return Holds_Any(name, changing_); }
+
 bool Object_Name_Normalizer::Normalize(std::string& name) const {
+    if (!May_Change(name)) return false;
     bool found = false;
     // Only a name that holds a group character can change in the groups' pass.
     if (Holds_Group_Character(name)) {

@@ -54,10 +54,14 @@ public:
 
 private:
     bool Holds_Group_Character(std::string_view name) const;
+    bool May_Change(std::string_view name) const;
+    // Whether the name holds a character of the set (true at once when a group holds a stray byte).
+    bool Holds_Any(std::string_view name, const Code_Point_Set& set) const;
 
     std::vector<std::string> groups_;
     int32_t sin_kyu_;
-    Code_Point_Set chars_;  // every character of the groups
+    Code_Point_Set chars_;     // every character of the groups
+    Code_Point_Set changing_;  // those and, with SinKyuCharacter 1, the traditional forms
     bool stray_ = false;    // a group holds a stray byte
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -146,7 +147,11 @@ inline int Text_Compare_From(const Text_Ref& a, const Text_Ref& b, uint32_t d) {
 // Groups are finished in ascending order, so ranks are handed out as they
 // finish.  Returns whether all texts differ.
 bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32_t>& rank) {
-    std::vector<Text_Ref> texts(static_cast<std::size_t>(n)), spare(static_cast<std::size_t>(n));
+    // Both arrays are written before they are read, so they are not filled first.
+    const std::size_t count_n = static_cast<std::size_t>(std::max<int32_t>(n, 0));
+    const std::unique_ptr<Text_Ref[]> text_room(new Text_Ref[count_n]), spare_room(new Text_Ref[count_n]);
+    Text_Ref* const texts = text_room.get();
+    Text_Ref* const spare = spare_room.get();
     for (int32_t i = 0; i < n; ++i) {
         const std::string& s = v[std::size_t(i)];
         Text_Ref& r = texts[std::size_t(i)];
@@ -175,13 +180,13 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
         const uint64_t k = byte < 8 ? x.key_high : x.key_low;
         return uint32_t((k >> (56 - 8 * (byte % 8))) & 0xFF) + 1;
     };
-    std::vector<Task> tasks{{0, texts.size(), 0, 0, false}};
+    std::vector<Task> tasks{{0, count_n, 0, 0, false}};
     std::size_t count[258];
     while (!tasks.empty()) {
         Task k = tasks.back();
         tasks.pop_back();
-        Text_Ref* t = k.in_spare ? spare.data() : texts.data();
-        Text_Ref* other = k.in_spare ? texts.data() : spare.data();
+        Text_Ref* t = k.in_spare ? spare : texts;
+        Text_Ref* other = k.in_spare ? texts : spare;
         if (k.hi - k.lo == 1) {
             give_ranks(t, k.lo, k.hi);
             continue;

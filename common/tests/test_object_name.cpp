@@ -263,6 +263,7 @@ TEST(ObjectName, SameAsThePlainPassOnRandomNames) {
                                                        "\xB6"
                                                        "a"},
                                                       {"\xE3\x83", "1国"},
+                                                      {"國東"},  // a traditional form first
                                                       {}};
     std::mt19937 rng(17);
     for (const auto& groups : group_lists) {
