@@ -77,10 +77,11 @@ std::size_t Utf8_Seq_Len(std::string_view s) {
 std::size_t One_Byte(std::string_view) { return 1; }
 
 // The UTF-8 the converter gives for each CP932 character of a byte 80-FF,
-// alone or leading a pair, found out the first time a thread meets it (a
-// lead byte: all its pairs at once).  Length 0: the converter refuses the
-// sequence or reads it otherwise (a byte it takes as a lead though it is
-// none, or the reverse), and the text goes through the converter itself.
+// alone or leading a pair, found out the first time a thread meets it (the
+// single bytes all at once, a pair when it is first met).  Length 0: the
+// converter refuses the sequence or reads it otherwise (a byte it takes as a
+// lead though it is none, or the reverse), and the text goes through the
+// converter itself.
 class Sjis_Table {
 public:
     struct Entry {
@@ -98,7 +99,6 @@ public:
     const Entry& Pair(unsigned char lead, unsigned char trail) {
         std::unique_ptr<Entry[]>& page = pairs_[lead - 0x80];
         if (!page) {
-            page = std::make_unique<Entry[]>(256);
             // A lead byte alone is an incomplete sequence to the converter.
             char one = char(lead), buf[8];
             char* src = &one;
@@ -107,10 +107,12 @@ public:
             iconv(h_.get(), nullptr, nullptr, nullptr, nullptr);
             const bool is_lead = iconv(h_.get(), &src, &left, &dst, &room) == static_cast<std::size_t>(-1) &&
                                  errno == EINVAL && dst == buf;
-            for (int t = 0; t < 256; ++t)
-                page[t] = is_lead ? Convert_One(std::string{char(lead), char(t)}) : Entry{{0, 0, 0}, 0};
+            page = std::make_unique<Entry[]>(256);
+            std::fill_n(page.get(), 256, is_lead ? Entry{{0, 0, 0}, Not_Yet} : Entry{{0, 0, 0}, 0});
         }
-        return page[trail];
+        Entry& e = page[trail];
+        if (e.Length == Not_Yet) e = Convert_One(std::string{char(lead), char(trail)});
+        return e;
     }
 
 private:
@@ -130,6 +132,7 @@ private:
         e.Length = static_cast<uint8_t>(n);
         return e;
     }
+    static constexpr uint8_t Not_Yet = 0xFF;  // a pair not converted yet
     Iconv_Handle& h_;
     bool single_done_ = false;
     Entry single_[128] = {};
