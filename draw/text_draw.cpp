@@ -59,28 +59,32 @@ bool Installed(const QString& family) {
     return families.contains(family, Qt::CaseInsensitive);
 }
 
-}  // namespace
-
-namespace {
-
-using Cell_Key = std::tuple<QString, int, bool, bool>;
-std::map<Cell_Key, int> cell_cache;
-std::mutex cell_mutex;
-
-// ascent + descent of a face at a pixel size, measured by `measure` once per
-// face, style and size.
-template <class Measure> int Cached_Cell(const QFont& base, int px, Measure measure) {
-    const Cell_Key key{base.family(), px, base.bold(), base.italic()};
-    {
-        std::lock_guard<std::mutex> lock(cell_mutex);
-        auto it = cell_cache.find(key);
-        if (it != cell_cache.end()) return it->second;
+// A whole number worked out once per face, style and size and kept for the
+// process (any thread may ask): the cells by pixel size, the calibrated
+// pixel sizes by cell height.
+class Face_Size_Cache {
+public:
+    template <class Make> int Get(const QFont& base, int size, Make make) {
+        const Key key{base.family(), size, base.bold(), base.italic()};
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = values_.find(key);
+            if (it != values_.end()) return it->second;
+        }
+        const int value = make();
+        std::lock_guard<std::mutex> lock(mutex_);
+        values_.emplace(key, value);
+        return value;
     }
-    const int cell = measure();
-    std::lock_guard<std::mutex> lock(cell_mutex);
-    cell_cache.emplace(key, cell);
-    return cell;
-}
+
+private:
+    using Key = std::tuple<QString, int, bool, bool>;
+    std::map<Key, int> values_;
+    std::mutex mutex_;
+};
+
+// ascent + descent by face, style and pixel size.
+Face_Size_Cache cell_cache;
 
 int Fresh_Cell(const QFont& base, int px) {
     QFont f(base);
@@ -117,16 +121,6 @@ const QRawFont* Raw_Face(const QFont& base, int px, QRawFont& local) {
     return &it->second;
 }
 
-}  // namespace
-
-// ascent + descent of a face at a pixel size.  Each pixel size measured costs
-// a font engine of its own (a font configuration match and a face set-up,
-// the larger part of a first drawing's text), so a size is measured once per
-// face and style.
-int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
-    return Cached_Cell(base, px, [&] { return Fresh_Cell(base, px); });
-}
-
 // The pixel size in [guess - 3, guess + 3] whose ascent + descent comes
 // closest to the cell height, the smaller size on a tie, where the guess
 // scales the cell by the face's cell at the cell's own pixel size.  The cell
@@ -136,21 +130,12 @@ int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
 // instead of all seven.  The sizes are measured on the face as matched
 // once (a raw font taken to each pixel size), so the search adds no font
 // configuration match of its own.
-int Calibrated_Pixel_Size(const QFont& base, int cell) {
-    using Key = std::tuple<QString, int, bool, bool>;
-    static std::map<Key, int> cache;
-    static std::mutex mutex;
-    const Key key{base.family(), cell, base.bold(), base.italic()};
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-    }
+int Search_Pixel_Size(const QFont& base, int cell) {
     const int first_px = std::max(cell, 1);
     QRawFont local;
     const QRawFont* raw = nullptr;
     auto cell_of = [&](int px) {
-        return Cached_Cell(base, px, [&] {
+        return cell_cache.Get(base, px, [&] {
             if (!raw) raw = Raw_Face(base, first_px, local);
             if (!raw->isValid()) return Fresh_Cell(base, px);
             QRawFont sized(*raw);
@@ -182,9 +167,23 @@ int Calibrated_Pixel_Size(const QFont& base, int cell) {
             best = below;
         }
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    cache[key] = best;
     return best;
+}
+
+}  // namespace
+
+// ascent + descent of a face at a pixel size.  Each pixel size measured costs
+// a font engine of its own (a font configuration match and a face set-up,
+// the larger part of a first drawing's text), so a size is measured once per
+// face and style.
+int Font_Cell_At_Pixel_Size(const QFont& base, int px) {
+    return cell_cache.Get(base, px, [&] { return Fresh_Cell(base, px); });
+}
+
+// Searched once per face, style and cell height.
+int Calibrated_Pixel_Size(const QFont& base, int cell) {
+    static Face_Size_Cache sizes;
+    return sizes.Get(base, cell, [&] { return Search_Pixel_Size(base, cell); });
 }
 
 namespace {
