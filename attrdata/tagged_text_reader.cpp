@@ -203,6 +203,13 @@ template <typename V> void Reserve_Room(V& v, std::size_t total) {
     if (total > v.capacity()) v.reserve(std::max(total, 2 * v.capacity()));
 }
 
+// After a large text's rows (that many bytes) are let go, their pages go
+// back to the system at once, not only when later data happen to take
+// their room.
+void Give_Back_Freed(std::size_t bytes) {
+    if (bytes >= (std::size_t{16} << 20)) malloc_trim(0);
+}
+
 // Makes the data items of a layer whose rows are in place; column(j, texts)
 // gives the texts of column j, one per row.
 template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attribute_Env& env, int32_t layer, int32_t n,
@@ -674,9 +681,8 @@ void Tagged_Reader::Finish_Layer() {
         std::vector<Row_Table::Cell_Ref>().swap(rows_.Pool);
         std::vector<int32_t>().swap(accepted_rows);
         rows_let_go = true;
-        // The freed pages go back to the system before the layer's objects
-        // take their room.
-        if (freed >= (std::size_t{16} << 20)) malloc_trim(0);
+        // Before the layer's objects take their room.
+        Give_Back_Freed(freed);
     };
     if (n <= Block) take_block(0);
 
@@ -1022,9 +1028,7 @@ bool Read_Tagged_Data(Tagged_Line_Reader& lines, int16_t delimiter, Attribute_Da
         ok = reader.Run();
         if (!ok) result.Failure = reader.Failure();
     }
-    // The reader's rows of a large text go back to the system at once, not
-    // only when later data happen to take their room.
-    if (lines.Size() >= (std::size_t{16} << 20)) malloc_trim(0);
+    Give_Back_Freed(lines.Size());
     if (host.Progress) host.Progress->Set_Visible(false);
     return ok;
 }
