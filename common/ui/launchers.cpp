@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include "common/numbers.h"
@@ -82,4 +84,14 @@ void Apply_UI_Font(QApplication& app) {
     QFont font(QStringLiteral("IPAGothic"), 9);
     font.setStyleHint(QFont::SansSerif);
     app.setFont(font);
+}
+
+void Warm_Up_Fonts_And_Image_Formats() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.start([] { (void)QFontDatabase::families(); });
+    // Asking for the formats the plug-ins read loads every plug-in.
+    pool.start([] { (void)QImageReader::supportedImageFormats(); });
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -32,9 +33,13 @@ void Map_Canvas_View::Set_Tool(Map_Tool* tool) {
     update();
 }
 
-void Map_Canvas_View::paintEvent(QPaintEvent*) {
+void Map_Canvas_View::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    // White where the picture does not cover (all of it under a picture
+    // with transparent parts).
+    QRegion white(e->rect());
+    if (!picture_.hasAlphaChannel()) white -= QRect(QPoint(0, 0), picture_.size());
+    for (const QRect& r : white) p.fillRect(r, Qt::white);
     p.drawImage(0, 0, picture_);
     if (tool_) tool_->Paint(p);
 }

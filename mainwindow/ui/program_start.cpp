@@ -16,6 +16,7 @@
 
 frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv) {
     QApplication::setApplicationName("Zorvela");
+    Warm_Up_Fonts_And_Image_Formats();
     Apply_UI_Font(app);
     Install_Qt_Translation(app);
     Init_Twips_Per_Pixel();

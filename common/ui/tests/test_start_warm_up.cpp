@@ -1,0 +1,62 @@
+// The start-up work on worker threads (Warm_Up_Fonts_And_Image_Formats):
+// the user-interface thread measuring texts, painting a group box (whose
+// frame is a picture the style reads) and reading an image while the
+// workers run gets what it gets once they are done.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QThreadPool>
+
+#include "common/ui/launchers.h"
+#include "common/ui/testing/ui_testing.h"
+
+namespace {
+
+struct Seen {
+    std::vector<int> Widths;
+    QImage Box;
+    bool Jpeg_Read = false;
+};
+
+Seen Look() {
+    Seen s;
+    for (const char* face : {"IPAGothic", "IPAMincho", "IPAPGothic"})
+        for (int points : {7, 9, 14})
+            s.Widths.push_back(QFontMetrics(QFont(face, points)).horizontalAdvance(QString::fromUtf8("描画開始 Map 1,234")));
+    QGroupBox box(QString::fromUtf8("表示モード"));
+    box.resize(160, 90);
+    s.Box = box.grab().toImage();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (picture.save(&out, "JPEG")) {
+        QImage back;
+        back.loadFromData(bytes);  // by its content
+        s.Jpeg_Read = back.size() == picture.size();
+    }
+    return s;
+}
+
+TEST(StartWarmUp, TheWindowsThreadMeanwhileSeesWhatItSeesAfterwards) {
+    Test_App();
+    Warm_Up_Fonts_And_Image_Formats();
+    const Seen meanwhile = Look();
+    QThreadPool::globalInstance()->waitForDone();
+    Warm_Up_Fonts_And_Image_Formats();  // once a process: starts nothing more
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    const Seen after = Look();
+    EXPECT_EQ(meanwhile.Widths, after.Widths);
+    EXPECT_EQ(meanwhile.Box, after.Box);
+    EXPECT_TRUE(meanwhile.Jpeg_Read);
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains("jpeg"));
+}
+
+}  // namespace
