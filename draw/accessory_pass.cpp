@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cstring>
 
+#include "common/memory_pages.h"
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
 
@@ -125,9 +126,18 @@ void Save_Map_Bits(Map_Draw_Record& record, const QImage& canvas, int slot) {
         return;
     }
     // A canvas being painted on is copied now, into the kept image's own
-    // memory when it has the canvas's size and format.
-    if (kept.size() == canvas.size() && kept.format() == canvas.format() && kept.isDetached() &&
-        kept.bytesPerLine() == canvas.bytesPerLine() && kept.constBits() != canvas.constBits()) {
+    // memory when it has the canvas's size and format; else into a new
+    // image whose pages are taken at once (all of them are written).
+    auto same_layout = [&] {
+        return kept.size() == canvas.size() && kept.format() == canvas.format() && kept.isDetached() &&
+               kept.bytesPerLine() == canvas.bytesPerLine() && kept.constBits() != canvas.constBits();
+    };
+    if (!same_layout() && canvas.colorCount() == 0) {
+        kept = QImage(canvas.size(), canvas.format());
+        Populate_For_Writing(kept.bits(), static_cast<size_t>(kept.sizeInBytes()));
+        kept.setDevicePixelRatio(canvas.devicePixelRatio());
+    }
+    if (same_layout()) {
         std::memcpy(kept.bits(), canvas.constBits(), static_cast<size_t>(canvas.sizeInBytes()));
         kept.setDotsPerMeterX(canvas.dotsPerMeterX());
         kept.setDotsPerMeterY(canvas.dotsPerMeterY());

@@ -21,6 +21,7 @@
 #include "common/text_file.h"
 #include "common/ui/form_builder.h"
 #include "common/file_util.h"
+#include "common/memory_pages.h"
 #include "common/twips.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
@@ -461,7 +462,11 @@ bool frmPrint::Draw_Now() {
     do {
         redraw_pending_ = false;
         const QSize size = picMap->size();
-        if (canvas_.size() != size) canvas_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        if (canvas_.size() != size) {
+            // The drawing clears the whole canvas first: its pages are taken at once.
+            canvas_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            Populate_For_Writing(canvas_.bits(), static_cast<size_t>(canvas_.sizeInBytes()));
+        }
         Map_Draw_Data d = Draw_Data();
         progress_->Begin();
         result =
