@@ -4,14 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 #include <set>
 
 #include "common/file_util.h"
+#include "common/http/http_client.h"
 #include "draw/map_pass.h"
 
 namespace {
@@ -80,7 +78,7 @@ bool Store_Image_File(const QByteArray& bytes, const std::string& path, std::str
     return Replace_File(path, std::string_view(bytes.constData(), size_t(bytes.size())), message);
 }
 
-Background_Prefetch::Background_Prefetch(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {
+Background_Prefetch::Background_Prefetch(QObject* parent) : QObject(parent), net_(new Http_Client(this)) {
     clock_.start();
 }
 
@@ -128,14 +126,14 @@ int Background_Prefetch::Request(const Download_Plan& plan) {
 
 void Background_Prefetch::Cancel() {
     queue_.clear();
-    std::vector<QNetworkReply*> replies;
+    std::vector<Http_Reply*> replies;
     for (const auto& [reply, run] : running_) replies.push_back(reply);
     if (probe_) replies.push_back(probe_);
     running_.clear();
     probe_ = nullptr;
-    for (QNetworkReply* r : replies) {
+    for (Http_Reply* r : replies) {
         r->disconnect(this);
-        r->abort();
+        r->Abort();
         r->deleteLater();
     }
     total_ = done_ = fetched_ = failures_ = 0;
@@ -153,61 +151,58 @@ void Background_Prefetch::Pump() {
 
 namespace {
 
-QNetworkRequest Make_Request(const std::string& url, int timeout_ms) {
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setTransferTimeout(timeout_ms);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zorvela/0.1"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+Http_Request Make_Request(const std::string& url, int timeout_ms) {
+    Http_Request request;
+    request.Url = url;
+    request.Transfer_Timeout_Ms = timeout_ms;
+    request.User_Agent = "Zorvela/0.1";
+    request.Max_Redirects = 5;
     return request;
 }
 
 // Stops a download that has not finished by its deadline, however steadily
 // its bytes arrive (the transfer timeout only counts pauses).
-void Set_Deadline(QNetworkReply* reply, int deadline_ms) {
+void Set_Deadline(Http_Reply* reply, int deadline_ms) {
     QTimer::singleShot(std::max(deadline_ms, 1), reply, [reply] {
-        if (reply->isRunning()) reply->abort();
+        if (reply->Is_Running()) reply->Abort();
     });
 }
 
-bool Http_Ok(QNetworkReply* reply) {
-    return reply->error() == QNetworkReply::NoError &&
-           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-}
+bool Http_Ok(const Http_Reply* reply) { return reply->Ok() && reply->Http_Status() == 200; }
 
 }  // namespace
 
 void Background_Prefetch::Start(const Download_Item& item) {
-    QNetworkReply* reply = net_->get(Make_Request(item.Url, limits_.Timeout_Ms));
+    Http_Reply* reply = net_->Start(Make_Request(item.Url, limits_.Timeout_Ms));
     running_[reply] = Running{item, {}, false};
     Set_Deadline(reply, limits_.Deadline_Ms);
     auto too_large = [this, reply](int64_t size) {
         const auto it = running_.find(reply);
         if (it == running_.end() || size <= it->second.Item.Max_Bytes) return false;
         it->second.Too_Large = true;
-        reply->abort();  // finishes at once; the entry is gone afterwards
+        reply->Abort();  // finishes at once; the entry is gone afterwards
         return true;
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, too_large] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) too_large(length.toLongLong());
+    connect(reply, &Http_Reply::Meta_Data_Changed, this, [reply, too_large] {
+        const int64_t length = reply->Content_Length();
+        if (length >= 0) too_large(length);
     });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, too_large] {
+    connect(reply, &Http_Reply::Ready_Read, this, [this, reply, too_large] {
         const auto it = running_.find(reply);
         if (it == running_.end()) return;
-        if (too_large(it->second.Body.size() + reply->bytesAvailable())) return;
-        it->second.Body += reply->readAll();
+        if (too_large(it->second.Body.size() + reply->Bytes_Available())) return;
+        it->second.Body += reply->Read_All();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { Done(reply); });
+    connect(reply, &Http_Reply::Finished, this, [this, reply] { Done(reply); });
 }
 
-void Background_Prefetch::Done(QNetworkReply* reply) {
+void Background_Prefetch::Done(Http_Reply* reply) {
     const auto it = running_.find(reply);
     reply->deleteLater();
     if (it == running_.end()) return;
     Running run = std::move(it->second);
     running_.erase(it);
-    if (!run.Too_Large && reply->isOpen()) run.Body += reply->readAll();
+    if (!run.Too_Large) run.Body += reply->Read_All();  // nothing once closed
     if (!run.Too_Large && Http_Ok(reply) && run.Body.size() <= run.Item.Max_Bytes &&
         Store_Image_File(run.Body, run.Item.Path)) {
         ++fetched_;
@@ -223,16 +218,16 @@ void Background_Prefetch::Done(QNetworkReply* reply) {
 }
 
 void Background_Prefetch::Start_Probe() {
-    probe_ = net_->get(Make_Request(probe_url_, limits_.Timeout_Ms));
-    QNetworkReply* reply = probe_;
+    probe_ = net_->Start(Make_Request(probe_url_, limits_.Timeout_Ms));
+    Http_Reply* reply = probe_;
     Set_Deadline(reply, limits_.Deadline_Ms);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > Probe_Max_Bytes) reply->abort();
+    connect(reply, &Http_Reply::Download_Progress, this, [reply](qint64 received, qint64) {
+        if (received > Probe_Max_Bytes) reply->Abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { Probe_Done(reply); });
+    connect(reply, &Http_Reply::Finished, this, [this, reply] { Probe_Done(reply); });
 }
 
-void Background_Prefetch::Probe_Done(QNetworkReply* reply) {
+void Background_Prefetch::Probe_Done(Http_Reply* reply) {
     reply->deleteLater();
     if (reply != probe_) return;
     probe_ = nullptr;

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class Http_Client;
+class Http_Reply;
 class Draw_Progress;
 
 // The caption of the progress display while background files download.
@@ -103,19 +103,19 @@ private:
     void Pump();
     void Start(const Download_Item& item);
     void Start_Probe();
-    void Done(QNetworkReply* reply);
-    void Probe_Done(QNetworkReply* reply);
+    void Done(Http_Reply* reply);
+    void Probe_Done(Http_Reply* reply);
     void Fail(const std::string& url);
     bool Failed_Lately(const std::string& url) const;
     void Finish_If_Idle();
 
-    QNetworkAccessManager* net_;
+    Http_Client* net_;
     Limits limits_;
     Draw_Progress* progress_ = nullptr;
     std::deque<Download_Item> queue_;
-    std::map<QNetworkReply*, Running> running_;
+    std::map<Http_Reply*, Running> running_;
     std::string probe_url_;
-    QNetworkReply* probe_ = nullptr;
+    Http_Reply* probe_ = nullptr;
     std::map<std::string, int64_t> failed_;  // address -> when it failed (ms of clock_)
     QElapsedTimer clock_;
     int total_ = 0, done_ = 0, fetched_ = 0, failures_ = 0;

@@ -1,28 +1,16 @@
 #include "common/ui/web_query.h"
 
 #include <QApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include "common/file_util.h"
+#include "common/http/http_client.h"
 #include "common/text_encoding.h"
 #include "common/version_check.h"
 
 namespace {
-
-QNetworkAccessManager& Manager() {
-    static QNetworkAccessManager* m = [] {
-        auto* n = new QNetworkAccessManager(qApp);
-        n->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return n;
-    }();
-    return *m;
-}
 
 bool Web_Url(const QUrl& url) {
     return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
@@ -39,14 +27,15 @@ void Fetch(const std::string& address, bool head_only, QObject* context, const W
         if (guard) done(ok, body);
     };
     if (!Web_Url(url)) {
-        QTimer::singleShot(0, &Manager(), [finish] { finish(false, {}); });
+        QTimer::singleShot(0, &Program_Http_Client(), [finish] { finish(false, {}); });
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(limits.Stall_Timeout_ms);
-    QNetworkReply* reply = head_only ? Manager().head(request) : Manager().get(request);
+    Http_Request request;
+    request.Url = address;
+    request.Head_Only = head_only;
+    request.No_Cache = true;
+    request.Transfer_Timeout_Ms = limits.Stall_Timeout_ms;
+    Http_Reply* reply = Program_Http_Client().Start(request);
 
     struct State {
         QByteArray body;
@@ -56,27 +45,27 @@ void Fetch(const std::string& address, bool head_only, QObject* context, const W
     const int64_t cap = limits.Max_Bytes;
     auto* total = new QTimer(reply);
     total->setSingleShot(true);
-    QObject::connect(total, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    QObject::connect(total, &QTimer::timeout, reply, [reply] { reply->Abort(); });
     total->start(limits.Total_Timeout_ms);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap] {
-        const QByteArray part = reply->readAll();
+    QObject::connect(reply, &Http_Reply::Ready_Read, reply, [reply, state, cap] {
+        const QByteArray part = reply->Read_All();
         if (state->body.size() + part.size() > cap) {
             state->over = true;
-            reply->abort();
+            reply->Abort();
             return;
         }
         state->body += part;
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state, cap](qint64, qint64 size) {
+    QObject::connect(reply, &Http_Reply::Download_Progress, reply, [reply, state, cap](qint64, qint64 size) {
         if (size > cap) {
             state->over = true;
-            reply->abort();
+            reply->Abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, finish] {
+    QObject::connect(reply, &Http_Reply::Finished, reply, [reply, state, finish] {
         reply->deleteLater();
-        if (!state->over && reply->error() == QNetworkReply::NoError) state->body += reply->readAll();
-        const bool ok = !state->over && reply->error() == QNetworkReply::NoError;
+        if (!state->over && reply->Ok()) state->body += reply->Read_All();
+        const bool ok = !state->over && reply->Ok();
         finish(ok, ok ? state->body : QByteArray());
     });
 }
@@ -114,7 +103,7 @@ void Download_File_To_Folder(const std::string& url, const std::string& file_nam
     const std::string name = Get_File_Name(file_name);
     if (name.empty() || name == "." || name == "..") {
         QPointer<QObject> guard(context);
-        QTimer::singleShot(0, &Manager(), [guard, done] {
+        QTimer::singleShot(0, &Program_Http_Client(), [guard, done] {
             if (guard) done(false);
         });
         return;
@@ -123,16 +112,14 @@ void Download_File_To_Folder(const std::string& url, const std::string& file_nam
 }
 
 bool Check_Internet_Connection() {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend()) return true;
-    const QNetworkInformation* info = QNetworkInformation::instance();
-    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    return Program_Http_Client().Reachability() != Http_Reachability::Disconnected;
 }
 
 void Check_URL_Exists(const std::string& url, QObject* context, std::function<void(bool exists)> done,
                       Web_Limits limits) {
     if (!Check_Internet_Connection()) {
         QPointer<QObject> guard(context);
-        QTimer::singleShot(0, &Manager(), [guard, done] {
+        QTimer::singleShot(0, &Program_Http_Client(), [guard, done] {
             if (guard) done(false);
         });
         return;
