@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Case {
+struct Name_Case {
     const char* in;
     const char* out;
     bool result;
 };
 
-void Run_Cases(const Case* cases, std::size_t n, int32_t sin_kyu) {
+void Run_Cases(const Name_Case* cases, std::size_t n, int32_t sin_kyu) {
     const std::vector<std::string> groups = Factory_WordCompatible();
     for (std::size_t i = 0; i < n; ++i) {
         std::string s = cases[i].in;
@@ -48,7 +48,7 @@ TEST(ObjectName, FactoryGroups) {
 }
 
 TEST(ObjectName, GroupsWithTheTableOn) {
-    const Case cases[] = {
+    const Name_Case cases[] = {
         {"嶋田", "島田", true},      {"島田", "島田", true},  // a group's first character also counts
         {"ケ", "ヶ", true},          {"ヶ", "ヶ", true},
         {"嶋田嶋", "島田嶋", true},  // only the first occurrence of a group character
@@ -63,7 +63,7 @@ TEST(ObjectName, GroupsWithTheTableOn) {
 }
 
 TEST(ObjectName, TableOff) {
-    const Case cases[] = {
+    const Name_Case cases[] = {
         {"國學院", "國學院", false},
         {"嶋國", "島國", true},
         {"\uFA1B岡", "\uFA1B岡", false},

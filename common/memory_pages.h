@@ -1,0 +1,30 @@
+// Making the pages of a large block present before it is written in full.
+//
+// The first touch of a fresh page of memory costs far more than writing
+// it: one fault per page.  A block that is about to be written in full can
+// ask for its pages beforehand, as large pages where the system gives them
+// (one fault for many small pages) and all in one call.  Only room that is
+// written right after should be asked for: the pages are held from then
+// on, written or not, and count as memory in use.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// Blocks smaller than this are left as they are.
+inline constexpr std::size_t Populate_Least_Bytes = std::size_t{256} << 10;
+
+// Asks for the pages inside [data, data + bytes) as large pages where they
+// fit whole, then makes the whole pages present and writable.  Small blocks
+// and systems that cannot do it are left alone; the contents never change.
+// True when the pages were made present.
+bool Populate_For_Writing(void* data, std::size_t bytes);
+
+// Room in `v` for `n` elements, as resize(n) would take it (at least
+// doubling), with the pages of the elements from size() to n made present.
+template <class T, class A> void Reserve_For_Writing(std::vector<T, A>& v, std::size_t n) {
+    if (n <= v.size()) return;
+    if (n > v.capacity()) v.reserve(std::max(n, 2 * v.size()));
+    Populate_For_Writing(v.data() + v.size(), (n - v.size()) * sizeof(T));
+}

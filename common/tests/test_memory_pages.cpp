@@ -1,0 +1,99 @@
+#include "common/memory_pages.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A fresh anonymous mapping, none of its pages touched yet.
+struct Fresh_Block {
+    explicit Fresh_Block(std::size_t n) : size(n) {
+        void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    }
+    ~Fresh_Block() {
+        if (data) munmap(data, size);
+    }
+    // Resident pages among those overlapping [from, from + n).
+    std::size_t Resident(std::size_t from, std::size_t n) const {
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t first = from / page, last = (from + n + page - 1) / page;
+        std::vector<unsigned char> in(last - first);
+        if (mincore(data + first * page, (last - first) * page, in.data()) != 0) return SIZE_MAX;
+        std::size_t count = 0;
+        for (unsigned char c : in) count += c & 1;
+        return count;
+    }
+    unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+}  // namespace
+
+TEST(MemoryPages, TheWholePagesInsideLargeBlocksArePresent) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    struct Case {
+        std::size_t offset, bytes;
+        bool asked;  // at least Populate_Least_Bytes
+    };
+    const Case cases[] = {
+        {0, 0, false},
+        {100, Populate_Least_Bytes - 1, false},
+        {0, Populate_Least_Bytes, true},
+        {1, Populate_Least_Bytes + 3, true},         // neither end on a page boundary
+        {page - 8, std::size_t{3} << 20, true},     // spans a large-page boundary
+    };
+    for (const Case& c : cases) {
+        Fresh_Block b(std::size_t{8} << 20);
+        ASSERT_NE(b.data, nullptr);
+        ASSERT_EQ(b.Resident(0, b.size), 0u);
+        const bool given = Populate_For_Writing(b.data + c.offset, c.bytes);
+        if (!c.asked) {
+            EXPECT_FALSE(given) << c.bytes;
+            EXPECT_EQ(b.Resident(0, b.size), 0u) << c.bytes;
+            continue;
+        }
+        if (!given && errno == EINVAL) GTEST_SKIP() << "the system cannot make pages present in one call";
+        ASSERT_TRUE(given) << c.offset << " " << c.bytes;
+        const std::size_t first = (c.offset + page - 1) / page * page;
+        const std::size_t last = (c.offset + c.bytes) / page * page;
+        EXPECT_EQ(b.Resident(first, last - first), (last - first) / page) << c.offset << " " << c.bytes;
+        // Nothing far beyond the block (a large page may hold its ends).
+        EXPECT_EQ(b.Resident(c.offset + c.bytes + (std::size_t{2} << 20), std::size_t{1} << 20), 0u);
+    }
+}
+
+TEST(MemoryPages, ContentsStayAsTheyWere) {
+    const std::size_t n = std::size_t{1} << 20;
+    std::vector<unsigned char> v(n + 7);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<unsigned char>(i * 31 + 7);
+    const std::vector<unsigned char> before = v;
+    Populate_For_Writing(v.data() + 7, n);
+    EXPECT_EQ(v, before);
+    Populate_For_Writing(nullptr, n);  // no block: nothing happens
+}
+
+TEST(MemoryPages, ReserveForWritingTakesRoomAsResizeDoes) {
+    struct Case {
+        std::size_t size, capacity, n;
+    };
+    const Case cases[] = {{0, 0, 5}, {0, 0, 1 << 18}, {10, 10, 11}, {10, 10, 50}, {10, 40, 30}, {10, 40, 5}};
+    for (const Case& c : cases) {
+        std::vector<int64_t> a, b;
+        a.reserve(c.capacity);
+        b.reserve(c.capacity);
+        for (std::size_t i = 0; i < c.size; ++i) a.push_back(int64_t(i) * 3), b.push_back(int64_t(i) * 3);
+        Reserve_For_Writing(a, c.n);
+        EXPECT_EQ(a.size(), c.size);
+        a.resize(std::max(c.n, c.size));
+        b.resize(std::max(c.n, c.size));
+        EXPECT_EQ(a.capacity(), b.capacity()) << c.size << " " << c.capacity << " " << c.n;
+        EXPECT_EQ(a, b);
+    }
+}
