@@ -15,6 +15,7 @@
 
 #include "attrdata/class_division.h"
 #include "attrdata/default_representation.h"
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
 #include "mapdata/map_data.h"
@@ -35,7 +36,9 @@ std::vector<std::string_view> Views_Of(const std::vector<std::string>& texts) {
 }
 
 template <typename T> void Grow_To(std::vector<T>& v, int64_t index) {
-    if (index >= 0 && static_cast<size_t>(index) >= v.size()) v.resize(static_cast<size_t>(index) + 1);
+    if (index < 0 || static_cast<size_t>(index) < v.size()) return;
+    Reserve_For_Writing(v, static_cast<size_t>(index) + 1);
+    v.resize(static_cast<size_t>(index) + 1);
 }
 
 // A double converted to an integer type: rounded half to even, held inside the type.
