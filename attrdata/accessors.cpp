@@ -439,7 +439,10 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         }
         return Storage_Byte;
     }
-    if (values) values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
+    if (values) {
+        Reserve_For_Writing(*values, static_cast<size_t>(std::max(row_count, 0)));
+        values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
+    }
     bool has_point = false, many_digits = false, fraction = false, huge = false;
     int32_t cls = Storage_Byte;
     for (int32_t r = 0; r < row_count; ++r) {
