@@ -440,6 +440,7 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         return Storage_Byte;
     }
     if (values) {
+        values->clear();
         Reserve_For_Writing(*values, static_cast<size_t>(std::max(row_count, 0)));
         values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
     }

@@ -485,6 +485,8 @@ void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t
     // needed.
     std::size_t total = 0;
     for (int32_t i = 0; i < n; ++i) total += source[std::size_t(i)].size();
+    Reserve_For_Writing(bytes_, total);
+    Reserve_For_Writing(spans_, static_cast<std::size_t>(std::max<int32_t>(n, 0)));
     bytes_.resize(total);
     spans_.resize(static_cast<std::size_t>(n));
     std::size_t at = 0;
@@ -555,8 +557,10 @@ void SortingSearch::AddReserve(int32_t n) {
     if (type_ == 0 || n <= 0) return;
     Dispatch(type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
+        // The room is for values about to be added: its pages are taken now.
         std::vector<T>& added = Added<T>();
         added.reserve(added.size() + std::size_t(n));
+        Populate_For_Writing(added.data() + added.size(), std::size_t(n) * sizeof(T));
     });
 }
 
