@@ -15,6 +15,7 @@
 
 #include "attrdata/class_division.h"
 #include "attrdata/default_representation.h"
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
 #include "mapdata/map_data.h"
@@ -35,7 +36,9 @@ std::vector<std::string_view> Views_Of(const std::vector<std::string>& texts) {
 }
 
 template <typename T> void Grow_To(std::vector<T>& v, int64_t index) {
-    if (index >= 0 && static_cast<size_t>(index) >= v.size()) v.resize(static_cast<size_t>(index) + 1);
+    if (index < 0 || static_cast<size_t>(index) < v.size()) return;
+    Reserve_For_Writing(v, static_cast<size_t>(index) + 1);
+    v.resize(static_cast<size_t>(index) + 1);
 }
 
 // A double converted to an integer type: rounded half to even, held inside the type.
@@ -436,7 +439,11 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         }
         return Storage_Byte;
     }
-    if (values) values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
+    if (values) {
+        values->clear();
+        Reserve_For_Writing(*values, static_cast<size_t>(std::max(row_count, 0)));
+        values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
+    }
     bool has_point = false, many_digits = false, fraction = false, huge = false;
     int32_t cls = Storage_Byte;
     for (int32_t r = 0; r < row_count; ++r) {

@@ -13,6 +13,7 @@
 #include "attrdata/default_representation.h"
 #include "attrdata/trip_check.h"
 #include "common/file_util.h"
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
 #include "common/work_split.h"
@@ -366,8 +367,11 @@ struct Row_Table {
         if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
         std::size_t lines = 0, delimiters = 0;
         Count_Bytes(text, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
-        Pool.reserve(delimiters + lines + 1);
-        Rows.reserve(lines + 3);
+        // Every line takes a row and its cells, so that room is written
+        // in full; the line texts, without their line ends, go to the store.
+        Reserve_For_Writing(Pool, delimiters + lines + 1);
+        Reserve_For_Writing(Rows, lines + 3);
+        Store.reserve(text.size());
     }
     // How often each of two bytes occurs, counted eight bytes at a time.
     static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b) {
@@ -654,7 +658,10 @@ void Tagged_Reader::Finish_Layer() {
         // Places only for the data columns there are (the block may
         // reach past the last one).
         const int32_t taken = std::max(1, std::min(Block, n - j));
-        for (int32_t b = 0; b < Block; ++b) block[b].resize(b < taken ? rows : 0);
+        for (int32_t b = 0; b < Block; ++b) {
+            if (b < taken) Reserve_For_Writing(block[b], rows);
+            block[b].resize(b < taken ? rows : 0);
+        }
         for (std::size_t r = 0; r < rows; ++r) {
             const Row_Table::Row& row = rows_.Rows[accepted_rows[r]];
             const int32_t last = std::max(j + 1, std::min({row.Width, w, j + 1 + taken}));
@@ -667,6 +674,8 @@ void Tagged_Reader::Finish_Layer() {
             for (int32_t k = last; k < j + 1 + taken; ++k) block[k - j - 1][r] = Row_Table::Cell_Ref{0, 0};
         }
         if (j != 0 || n > Block) return;
+        Reserve_For_Writing(bases, rows);
+        Reserve_For_Writing(name_refs, rows);
         bases.resize(rows);
         name_refs.resize(rows);
         for (std::size_t r = 0; r < rows; ++r) {
@@ -719,6 +728,7 @@ void Tagged_Reader::Finish_Layer() {
         const std::size_t k = static_cast<std::size_t>(j - block_first);
         const std::vector<Row_Table::Cell_Ref>& refs = block[k];
         const char* const text = rows_.Store.data();
+        Reserve_For_Writing(texts, rows);
         texts.resize(rows);
         if (refs.size() < rows) {  // with the rows let go: a column past the last, empty in every row
             std::fill(texts.begin(), texts.end(), std::string_view());

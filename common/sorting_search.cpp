@@ -1,5 +1,6 @@
 #include "common/sorting_search.h"
 
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 
 #include <algorithm>
@@ -152,12 +153,16 @@ bool Rank_Texts(const std::vector<std::string>& v, int32_t n, std::vector<uint32
     const std::unique_ptr<Text_Ref[]> text_room(new Text_Ref[count_n]), spare_room(new Text_Ref[count_n]);
     Text_Ref* const texts = text_room.get();
     Text_Ref* const spare = spare_room.get();
+    // The first distribution writes every entry of the spare array too.
+    Populate_For_Writing(texts, count_n * sizeof(Text_Ref));
+    Populate_For_Writing(spare, count_n * sizeof(Text_Ref));
     for (int32_t i = 0; i < n; ++i) {
         const std::string& s = v[std::size_t(i)];
         Text_Ref& r = texts[std::size_t(i)];
         r = {reinterpret_cast<const unsigned char*>(s.data()), uint32_t(s.size()), i, 0, 0, 0};
         Load_Key(r, 0);
     }
+    Reserve_For_Writing(rank, count_n);
     rank.assign(static_cast<std::size_t>(n), 0);
     uint32_t next_rank = 0;
     bool distinct = true;
@@ -284,6 +289,7 @@ template <class T> bool Already_Sorted(const std::vector<T>& v, int32_t n) {
 // word, compared by the rank alone.  When no two texts are equal the order
 // is the ranks' order.
 void Text_Order(const std::vector<std::string>& v, int32_t n, std::vector<int32_t>& index) {
+    Reserve_For_Writing(index, std::size_t(std::max<int32_t>(n, 0)));
     index.resize(std::size_t(n));
     if (Already_Sorted(v, n)) {
         std::iota(index.begin(), index.end(), 0);
@@ -479,6 +485,8 @@ void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t
     // needed.
     std::size_t total = 0;
     for (int32_t i = 0; i < n; ++i) total += source[std::size_t(i)].size();
+    Reserve_For_Writing(bytes_, total);
+    Reserve_For_Writing(spans_, static_cast<std::size_t>(std::max<int32_t>(n, 0)));
     bytes_.resize(total);
     spans_.resize(static_cast<std::size_t>(n));
     std::size_t at = 0;
@@ -549,8 +557,10 @@ void SortingSearch::AddReserve(int32_t n) {
     if (type_ == 0 || n <= 0) return;
     Dispatch(type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
+        // The room is for values about to be added: its pages are taken now.
         std::vector<T>& added = Added<T>();
         added.reserve(added.size() + std::size_t(n));
+        Populate_For_Writing(added.data() + added.size(), std::size_t(n) * sizeof(T));
     });
 }
 

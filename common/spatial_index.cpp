@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/memory_pages.h"
+
 namespace {
 
 const char* const kMsgPointsOnly = "点以外はできません。";
@@ -159,8 +161,11 @@ void clsSpatialIndexSearch::add_object(int32_t kind, int32_t n, const Point_Data
 }
 
 void clsSpatialIndexSearch::Reserve(int32_t objects, int32_t points) {
+    // The room is for objects about to be added: its pages are taken now.
     objects_.reserve(objects_.size() + size_t(std::max(objects, 0)));
     points_.reserve(points_.size() + size_t(std::max(points, 0)));
+    Populate_For_Writing(objects_.data() + objects_.size(), size_t(std::max(objects, 0)) * sizeof(Stored_Object));
+    Populate_For_Writing(points_.data() + points_.size(), size_t(std::max(points, 0)) * sizeof(Point_Data));
 }
 
 SpatialIndex_Object clsSpatialIndexSearch::Object(int32_t number) const {
@@ -435,7 +440,9 @@ void clsSpatialIndexSearch::near_pack() {
     // Each point's cell, or none: cells are fewer than 2^32 - 1 (n is about
     // the root of the point count).
     constexpr uint32_t none = UINT32_MAX;
-    std::vector<uint32_t> home_of(points_.size(), none);
+    std::vector<uint32_t> home_of;
+    Reserve_For_Writing(home_of, points_.size());
+    home_of.assign(points_.size(), none);
     int32_t c1, c2, r1, r2, reach;
     size_t home;
     for (const Stored_Object& o : objects_) {
@@ -453,6 +460,7 @@ void clsSpatialIndexSearch::near_pack() {
     uint32_t sum = 0;
     for (size_t c = 0; c < cells; ++c) near_start_[c] = sum += near_start_[c];
     near_start_[cells] = sum;
+    Reserve_For_Writing(near_ids_, sum);
     near_ids_.resize(sum);
     for (size_t id = home_of.size(); id-- > 0;)
         if (home_of[id] != none) near_ids_[--near_start_[home_of[id]]] = uint32_t(id);

@@ -94,7 +94,8 @@ public:
     void ChangeTagValue(int32_t ChangeValue, int32_t StartRangeValue, int32_t LastRangeValue);
 
     // Room for that many more objects and points, so that adding them
-    // moves nothing.
+    // moves nothing.  The room is taken for objects about to be added: its
+    // pages are made present at once.
     void Reserve(int32_t objects, int32_t points);
     // Adding point objects (kind 1).
     void AddPointObject(int32_t n, const Point_Data* P, int32_t Tag);

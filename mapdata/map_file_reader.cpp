@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/memory_pages.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_rect.h"
@@ -248,7 +249,9 @@ bool Map_Reader::Read(Map_Data& st, std::string& message) {
     if (!Begin(st, message)) return false;
     bool ok = Read_MapFile_Header(st) && Check_Sizes(static_cast<int64_t>(in_.Remaining()));
     if (ok) {
-        st.Object_Data.assign(static_cast<std::size_t>(stored_objects_ + user_points_) + 1, Map_Object{});
+        const std::size_t objects = static_cast<std::size_t>(stored_objects_ + user_points_) + 1;
+        Reserve_For_Writing(st.Object_Data, objects);
+        st.Object_Data.assign(objects, Map_Object{});
         for (int32_t i = 0; i < user_points_; ++i) st.Object_Data[i] = current_.Object_Data[i];
         Read_MapFile_ObjGroups(st);
         if (in_.ok()) Read_MapFile_Objects(st);

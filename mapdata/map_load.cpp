@@ -8,6 +8,7 @@
 
 #include "common/binary_io.h"
 #include "common/file_util.h"
+#include "common/memory_pages.h"
 #include "common/text_encoding.h"
 #include "common/text_split.h"
 #include "mapdata/dates.h"
@@ -209,6 +210,7 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
         for (int32_t l = 0; l < o.Name_Num; ++l) total += !o.Names[l].Name1.empty() + !o.Names[l].Name2.empty();
     }
     table.reserve(static_cast<std::size_t>(total) * 3);
+    Populate_For_Writing(table.data(), static_cast<std::size_t>(total) * 3 * sizeof(int32_t));
     const Object_Name_Normalizer normalizer(rules);
     index.ObjectName_Index.AddInit(SortingSearch::Type_String);
     index.ObjectName_Index.AddReserve(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
