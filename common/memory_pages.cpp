@@ -34,7 +34,7 @@ bool Populate_For_Writing(void* data, std::size_t bytes) {
     const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data), end = begin + bytes;
     std::uintptr_t first = 0, last = 0;
     // Large pages (2 MiB) first: a failure only leaves the small ones.
-    if (Inside(begin, end, std::uintptr_t{2} << 20, first, last))
+    if (Inside(begin, end, Large_Page_Bytes, first, last))
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     if (!Inside(begin, end, Page_Size(), first, last)) return false;
     return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;

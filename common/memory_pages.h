@@ -14,6 +14,8 @@
 
 // Blocks smaller than this are left as they are.
 inline constexpr std::size_t Populate_Least_Bytes = std::size_t{256} << 10;
+// The large pages asked for.
+inline constexpr std::size_t Large_Page_Bytes = std::size_t{2} << 20;
 
 // Asks for the pages inside [data, data + bytes) as large pages where they
 // fit whole, then makes the whole pages present and writable.  Small blocks

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <cstring>
 
-#include "common/memory_pages.h"
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
+#include "draw/written_image.h"
 
 namespace {
 
@@ -133,8 +133,7 @@ void Save_Map_Bits(Map_Draw_Record& record, const QImage& canvas, int slot) {
                kept.bytesPerLine() == canvas.bytesPerLine() && kept.constBits() != canvas.constBits();
     };
     if (!same_layout() && canvas.colorCount() == 0) {
-        kept = QImage(canvas.size(), canvas.format());
-        Populate_For_Writing(kept.bits(), static_cast<size_t>(kept.sizeInBytes()));
+        kept = Make_Written_Image(canvas.size(), canvas.format());
         kept.setDevicePixelRatio(canvas.devicePixelRatio());
     }
     if (same_layout()) {

@@ -21,7 +21,6 @@
 #include "common/text_file.h"
 #include "common/ui/form_builder.h"
 #include "common/file_util.h"
-#include "common/memory_pages.h"
 #include "common/twips.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
@@ -32,6 +31,7 @@
 #include "draw/image_io.h"
 #include "draw/predraw_check.h"
 #include "draw/view_fit.h"
+#include "draw/written_image.h"
 #include "output/metafile_output.h"
 #include "output/sd_ellipse.h"
 #include "output/ui/figure_panel.h"
@@ -464,8 +464,7 @@ bool frmPrint::Draw_Now() {
         const QSize size = picMap->size();
         if (canvas_.size() != size) {
             // The drawing clears the whole canvas first: its pages are taken at once.
-            canvas_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            Populate_For_Writing(canvas_.bits(), static_cast<size_t>(canvas_.sizeInBytes()));
+            canvas_ = Make_Written_Image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         }
         Map_Draw_Data d = Draw_Data();
         progress_->Begin();
