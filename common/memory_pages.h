@@ -30,3 +30,11 @@ template <class T, class A> void Reserve_For_Writing(std::vector<T, A>& v, std::
     if (n > v.capacity()) v.reserve(std::max(n, 2 * v.size()));
     Populate_For_Writing(v.data() + v.size(), (n - v.size()) * sizeof(T));
 }
+
+// Room in `v` for `more` elements beyond its size, exactly as
+// reserve(size() + more) takes it, with the pages of that room made present:
+// for elements about to be added one by one.
+template <class T, class A> void Reserve_More_For_Writing(std::vector<T, A>& v, std::size_t more) {
+    v.reserve(v.size() + more);
+    Populate_For_Writing(v.data() + v.size(), more * sizeof(T));
+}

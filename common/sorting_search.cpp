@@ -558,9 +558,7 @@ void SortingSearch::AddReserve(int32_t n) {
     Dispatch(type_, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
         // The room is for values about to be added: its pages are taken now.
-        std::vector<T>& added = Added<T>();
-        added.reserve(added.size() + std::size_t(n));
-        Populate_For_Writing(added.data() + added.size(), std::size_t(n) * sizeof(T));
+        Reserve_More_For_Writing(Added<T>(), std::size_t(n));
     });
 }
 

@@ -162,10 +162,8 @@ void clsSpatialIndexSearch::add_object(int32_t kind, int32_t n, const Point_Data
 
 void clsSpatialIndexSearch::Reserve(int32_t objects, int32_t points) {
     // The room is for objects about to be added: its pages are taken now.
-    objects_.reserve(objects_.size() + size_t(std::max(objects, 0)));
-    points_.reserve(points_.size() + size_t(std::max(points, 0)));
-    Populate_For_Writing(objects_.data() + objects_.size(), size_t(std::max(objects, 0)) * sizeof(Stored_Object));
-    Populate_For_Writing(points_.data() + points_.size(), size_t(std::max(points, 0)) * sizeof(Point_Data));
+    Reserve_More_For_Writing(objects_, size_t(std::max(objects, 0)));
+    Reserve_More_For_Writing(points_, size_t(std::max(points, 0)));
 }
 
 SpatialIndex_Object clsSpatialIndexSearch::Object(int32_t number) const {

@@ -209,8 +209,7 @@ void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, O
         const Map_Object& o = map.Object_Data[k];
         for (int32_t l = 0; l < o.Name_Num; ++l) total += !o.Names[l].Name1.empty() + !o.Names[l].Name2.empty();
     }
-    table.reserve(static_cast<std::size_t>(total) * 3);
-    Populate_For_Writing(table.data(), static_cast<std::size_t>(total) * 3 * sizeof(int32_t));
+    Reserve_More_For_Writing(table, static_cast<std::size_t>(total) * 3);
     const Object_Name_Normalizer normalizer(rules);
     index.ObjectName_Index.AddInit(SortingSearch::Type_String);
     index.ObjectName_Index.AddReserve(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));

@@ -95,5 +95,11 @@ TEST(MemoryPages, ReserveForWritingTakesRoomAsResizeDoes) {
         b.resize(std::max(c.n, c.size));
         EXPECT_EQ(a.capacity(), b.capacity()) << c.size << " " << c.capacity << " " << c.n;
         EXPECT_EQ(a, b);
+        // Room for more, exactly as reserve takes it.
+        std::vector<int64_t> more = b, plain = b;
+        Reserve_More_For_Writing(more, c.n);
+        plain.reserve(plain.size() + c.n);
+        EXPECT_EQ(more.capacity(), plain.capacity()) << c.size << " " << c.n;
+        EXPECT_EQ(more, b);
     }
 }
