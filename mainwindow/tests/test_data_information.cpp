@@ -9,6 +9,7 @@
 #include "attrdata/accessors.h"
 #include "main_data_fixture.h"
 #include "mainwindow/data_information.h"
+#include "tests/support/outside_tool.h"
 
 using namespace main_data_test;
 
@@ -111,7 +112,7 @@ bool Ogr_Area_Perimeter(double& area, double& perimeter) {
 
 TEST(DataInformation, AreasAndPerimetersAgainstOgr) {
     double area = 0, perimeter = 0;
-    if (!Ogr_Area_Perimeter(area, perimeter)) GTEST_SKIP() << "ogrinfo with the SQLite dialect is not available";
+    if (!Ogr_Area_Perimeter(area, perimeter)) ZV_SKIP_WITHOUT_TOOL("ogrinfo with the SQLite dialect is not available");
     Info_Fixture f(-1);
     Attribute_Env env{&f.t.map, &Program_Style_Presets, 1};
     const Measure_Outcome a = Measure_Object_Areas(f.ad, f.t.map, env);

@@ -9,6 +9,7 @@
 #include "draw/tests/test_support.h"
 #include "mapdata/map_data.h"
 #include "output/figure_import.h"
+#include "tests/support/outside_tool.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(FigureImport, TextHandedOnAndMapPoints) {
 
 TEST(FigureImport, CsvQuotesAsPythonsCsvModule) {
     if (Run_Command("/usr/bin/python3 -c 'import csv' && echo ok").find("ok") == std::string::npos)
-        GTEST_SKIP() << "python3 missing";
+        ZV_SKIP_WITHOUT_TOOL("python3 missing");
     const std::string csv =
         "\"139.7,1\",35.5\r\n"
         "\"東京, 駅\",\"35\"\r\n"

@@ -12,6 +12,7 @@
 #include "common/text_encoding.h"
 #include "draw/tests/test_support.h"
 #include "output/series_output.h"
+#include "tests/support/outside_tool.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(SeriesOutput, PagesAreShiftJisAndEscaped) {
 }
 
 TEST(SeriesOutput, AnimationFrameInChromium) {
-    if (Chromium().empty()) GTEST_SKIP() << "chromium missing";
+    if (Chromium().empty()) ZV_SKIP_WITHOUT_TOOL("chromium missing");
     const std::string d = Fresh_Folder("anim");
     auto r = Run_Steps(d, Series_Method::Animation, {"a", "b", "c"}, 0.5, 64, 48);
     ASSERT_TRUE(r.Ok);
@@ -133,7 +134,7 @@ TEST(SeriesOutput, AnimationFrameInChromium) {
 }
 
 TEST(SeriesOutput, MouseOverLinksInChromium) {
-    if (Chromium().empty()) GTEST_SKIP() << "chromium missing";
+    if (Chromium().empty()) ZV_SKIP_WITHOUT_TOOL("chromium missing");
     const std::string d = Fresh_Folder("over");
     auto r = Run_Steps(d, Series_Method::Mouse_Over, {"一九九〇年", "<b>二〇〇〇年</b>", "二〇一〇年"}, 0.5, 32, 24);
     ASSERT_TRUE(r.Ok);

@@ -15,6 +15,7 @@
 #include "output/tests/output_fixture.h"
 #include "output/view_tools.h"
 #include "output/view_values.h"
+#include "tests/support/outside_tool.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ Point_Data Map_Point(const Map_Data& m, float lon, float lat) {
 }
 
 TEST(Measure, LatLongSegmentsAgainstGeod) {
-    if (!Have("geod")) GTEST_SKIP() << "geod (proj-bin) is not installed";
+    if (!Have("geod")) ZV_SKIP_WITHOUT_TOOL("geod (proj-bin) is not installed");
     const Map_Data m = LatLong_Map(1);
     const float pts[][2] = {{135, 35}, {136.5f, 35.2f}, {139.7f, 35.7f}, {141.3f, 43.1f}, {130.4f, 33.6f}};
     std::vector<Point_Data> route;
@@ -97,7 +98,7 @@ TEST(Measure, LatLongAreaAgainstZoneAndEqualAreaProjection) {
         const double zone = R * R * (2 * pi / 180) * (std::sin(36 * pi / 180) - std::sin(34 * pi / 180));
         EXPECT_NEAR(Measure_Area(m, box), zone, zone * 2e-5) << "projection " << projection;
     }
-    if (!Have("proj")) GTEST_SKIP() << "proj (proj-bin) is not installed";
+    if (!Have("proj")) ZV_SKIP_WITHOUT_TOOL("proj (proj-bin) is not installed");
     // An irregular ring: the shoelace over PROJ's cylindrical equal-area plane.
     const Map_Data m = LatLong_Map(1);
     const float ll[][2] = {{135, 34}, {136.2f, 34.3f}, {137.1f, 35.8f}, {135.6f, 36.4f}, {134.8f, 35.1f}};

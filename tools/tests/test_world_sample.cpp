@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/outside_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +33,8 @@ TEST(WorldSample, RegeneratedFilesEqualTheCommittedOnes) {
     const fs::path modules = env ? fs::path(env) : source / "tools/sample/node_modules";
     for (const char* p : {"world-atlas/countries-110m.json", "i18n-iso-countries/langs/ja.json",
                           "country-json/src/country-by-population.json"})
-        if (!fs::exists(modules / p)) GTEST_SKIP() << "npm packages not installed in " << modules;
-    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+        if (!fs::exists(modules / p)) ZV_SKIP_WITHOUT_TOOL("npm packages not installed in " + modules.string());
+    if (std::system("node --version > /dev/null 2>&1") != 0) ZV_SKIP_WITHOUT_TOOL("node is not installed");
 
     const fs::path dir = fs::temp_directory_path() / ("zv_world_sample_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -57,8 +58,8 @@ TEST(IndexMaps, RegeneratedFilesEqualTheCommittedOnes) {
     const char* env = std::getenv("ZV_SAMPLE_NODE_MODULES");
     const fs::path modules = env ? fs::path(env) : source / "tools/sample/node_modules";
     for (const char* p : {"world-atlas/land-10m.json", "world-atlas/land-110m.json"})
-        if (!fs::exists(modules / p)) GTEST_SKIP() << "npm packages not installed in " << modules;
-    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+        if (!fs::exists(modules / p)) ZV_SKIP_WITHOUT_TOOL("npm packages not installed in " + modules.string());
+    if (std::system("node --version > /dev/null 2>&1") != 0) ZV_SKIP_WITHOUT_TOOL("node is not installed");
 
     const fs::path dir = fs::temp_directory_path() / ("zv_index_maps_" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -33,6 +33,7 @@
 #include "mainwindow/ui/start_dialogue.h"
 #include "pickers/ui/font_picker.h"
 #include "pickers/ui/picker_widgets.h"
+#include "tests/support/outside_tool.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(Main_Window_Test, VersionCheckAgainstALocalServer) {
     };
     for (const Case& c : cases) {
         Version_Server server;
-        if (!server.Start(c.body)) GTEST_SKIP() << "python3 -m http.server could not be started";
+        if (!server.Start(c.body)) ZV_SKIP_WITHOUT_TOOL("python3 -m http.server could not be started");
         boxes.Box->Requests.clear();
         boxes.Box->Answers.assign(c.answers.begin(), c.answers.end());
         opened.clear();

@@ -47,6 +47,7 @@
 #include "pickers/ui/hatch_picker.h"
 #include "pickers/ui/mark_dialogs.h"
 #include "styles/picker_rules.h"
+#include "tests/support/outside_tool.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(Mode_Panel_Test, SymbolSizeModeDrawsTheSymbolsAndTheirLegend) {
 TEST_F(Mode_Panel_Test, ClassDivisionAgreesWithNumpyAndStatistics) {
     if (!QFile::exists("/usr/bin/python3") ||
         QProcess::execute("/usr/bin/python3", {"-c", "import numpy, statistics"}) != 0)
-        GTEST_SKIP() << "python3-numpy is not installed";
+        ZV_SKIP_WITHOUT_TOOL("python3-numpy is not installed");
     Open();
     Attribute_Data& ad = w->Data().Attr;
     for (const char* title : {"人口密度", "人口"}) {

@@ -23,6 +23,7 @@
 #include "output/ui/screen_setting_dialog.h"
 #include "output/ui/series_fileout_dialog.h"
 #include "window_fixture.h"
+#include "tests/support/outside_tool.h"
 
 using namespace output_test;
 
@@ -103,7 +104,7 @@ TEST_F(Dialog_Test, SeriesAnimationFromTheWindow) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Run_Command("identify -format '%m %wx%h' " + folder + "/map_" + std::to_string(i) + ".png"),
                   "PNG " + size);
-    if (output_test::Chromium_Command().empty()) GTEST_SKIP() << "chromium missing";
+    if (output_test::Chromium_Command().empty()) ZV_SKIP_WITHOUT_TOOL("chromium missing");
     const std::string dom = Run_Command(
         "chromium --headless --no-sandbox --disable-gpu --virtual-time-budget=1250 "
         "--dump-dom 'file://" +
