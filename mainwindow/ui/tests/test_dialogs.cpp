@@ -62,8 +62,11 @@ struct Version_Server {
         process.setWorkingDirectory(root.path());
         process.start("python3", {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
         if (!process.waitForStarted(5000)) return false;
-        // Ready once the port answers.
-        for (int i = 0; i < 100; ++i) {
+        // Ready once the port answers; a loaded machine may take seconds to
+        // start the interpreter, so wait while the server still runs.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000 && process.state() == QProcess::Running) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, quint16(port));
             if (s.waitForConnected(100)) return true;
