@@ -25,7 +25,7 @@ const Program_Option_Info& Options(frmMapEditor& w) {
 void Point_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Object_Num;
-    frmPointObjectAdd d(map, Clipboard_Text(), &w);
+    frmPointObjectAdd d(map, Clipboard_Text, &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
     if (d.New_Group) w.Unload_Med_Window("frmSearch_Object");
     w.Fit_Map_Extent(false);
@@ -36,7 +36,7 @@ void Point_Import(frmMapEditor& w) {
 void Line_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Line_Num;
-    frmLineAdd d(map, Clipboard_Text(), &w);
+    frmLineAdd d(map, Clipboard_Text, &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
@@ -75,7 +75,7 @@ void Make_Mesh(frmMapEditor& w) {
         polygons += std::to_string(i);
     }
     const Rect_Data rect = Get_IdoKedo_Rect(map.Current_Map_Info.Extent, map.Current_Map_Info);
-    if (!Show_MakeMesh_Dialog(&w, map, rect, polygons, true, s.Targets.Time, Clipboard_Text())) return;
+    if (!Show_MakeMesh_Dialog(&w, map, rect, polygons, true, s.Targets.Time, Clipboard_Text)) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
     MsgBox("メッシュオブジェクトを作成しました。");
@@ -89,7 +89,8 @@ void Map_Scan(frmMapEditor& w) {
     }
     frmMapScan d(w.Import_Env(), [] { return QApplication::clipboard()->image(); }, &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
-    w.Edited_Map_Path() = d.Result_Map_File_Name();
+    // Lines merged into a map with data stay in that map's file.
+    if (!d.Map_Had_Data()) w.Edited_Map_Path() = d.Result_Map_File_Name();
     w.Unload_Med_Window("frmSearch_Object");
     w.MapEdit_Start();
 }

@@ -51,9 +51,8 @@ std::string Datum_Label(int32_t datum) {
 
 // ---- point and line import ------------------------------------------------------
 
-Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard_text, bool points,
-                                     QWidget* parent)
-    : QDialog(parent), map_(map), clipboard_(clipboard_text), points_(points) {
+Table_Import_Form::Table_Import_Form(Map_Data& map, Clipboard_Text_Source clipboard, bool points, QWidget* parent)
+    : QDialog(parent), map_(map), clipboard_(std::move(clipboard)), points_(points) {
     const Map_Info& info = map.Current_Map_Info;
     const int16_t kind = int16_t(info.Coordinate.System);
     Set_Form(this, points ? "frmPointObjectAdd" : "frmLineAdd", points ? "点オブジェクト取り込み" : "ライン取り込み",
@@ -100,7 +99,7 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard
     optGroup[0]->setChecked(true);
     enable();
     optSort[0]->setChecked(true);
-    (clipboard_.empty() ? optMethod[0] : optMethod[1])->setChecked(true);
+    (clipboard_ && !clipboard_().empty() ? optMethod[1] : optMethod[0])->setChecked(true);
     connect(cmdPreview, &QPushButton::clicked, this, [this] { Preview(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { Import(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -110,7 +109,7 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, const std::string& clipboard
 PointLine_Source Table_Import_Form::Source() const {
     PointLine_Source s;
     s.Method = optMethod[0]->isChecked() ? 0 : 1;
-    s.Clipboard_Text = clipboard_;
+    if (s.Method == 1 && clipboard_) s.Clipboard_Text = clipboard_();
     s.File_Path = Ss(FileSelect->text());
     s.Sort = Sort();
     s.Coordinate_Kind = int16_t(map_.Current_Map_Info.Coordinate.System);
@@ -164,8 +163,8 @@ void Table_Import_Form::Import() {
     accept();
 }
 
-frmPointObjectAdd::frmPointObjectAdd(Map_Data& map, const std::string& clipboard_text, QWidget* parent)
-    : Table_Import_Form(map, clipboard_text, true, parent) {}
+frmPointObjectAdd::frmPointObjectAdd(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent)
+    : Table_Import_Form(map, std::move(clipboard), true, parent) {}
 
 int32_t frmPointObjectAdd::Target() {
     if (optGroup[1]->isChecked()) {
@@ -190,8 +189,8 @@ int32_t frmPointObjectAdd::Add(const String_Table& table, int32_t target) {
     return Add_PointObjects_from_Table(map_, table, Sort(), target);
 }
 
-frmLineAdd::frmLineAdd(Map_Data& map, const std::string& clipboard_text, QWidget* parent)
-    : Table_Import_Form(map, clipboard_text, false, parent) {}
+frmLineAdd::frmLineAdd(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent)
+    : Table_Import_Form(map, std::move(clipboard), false, parent) {}
 
 int32_t frmLineAdd::Target() {
     if (optGroup[1]->isChecked()) return cboGroup->currentIndex();
@@ -270,8 +269,8 @@ void frmProjectionConvert::closeEvent(QCloseEvent* e) {
 
 // ---- the mesh maker ------------------------------------------------------------------
 
-frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, const std::string& clipboard_text, QWidget* parent)
-    : QDialog(parent), map_(map), clipboard_(clipboard_text) {
+frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent)
+    : QDialog(parent), map_(map), clipboard_(std::move(clipboard)) {
     Set_Form(this, "frmMED_MakeMesh", "メッシュオブジェクト作成", 6360, 4920);
     setFixedSize(size());
     auto* level = Put<QGroupBox>(this, "framMesh", "メッシュの種類", 120, 60, 2400, 2880);
@@ -339,7 +338,7 @@ void frmMED_MakeMesh::Make_in_Rect() {
 
 void frmMED_MakeMesh::Make_from_Clipboard() {
     String_Table t;
-    if (Split_Text_Lines(clipboard_, t, Delimiter_Tab) <= 0) {
+    if (Split_Text_Lines(clipboard_ ? clipboard_() : std::string(), t, Delimiter_Tab) <= 0) {
         Warn("クリップボードにデータがありません。");
         return;
     }
@@ -374,8 +373,8 @@ void frmMED_MakeMesh::closeEvent(QCloseEvent* e) {
 }
 
 bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Rect_Data& rect, const std::string& polygons,
-                          bool nuki_visible, int32_t date, const std::string& clipboard_text) {
-    frmMED_MakeMesh d(map, clipboard_text, parent);
+                          bool nuki_visible, int32_t date, Clipboard_Text_Source clipboard) {
+    frmMED_MakeMesh d(map, std::move(clipboard), parent);
     d.MLeft = rect.X1;
     d.MRight = rect.X2;
     d.Mtop = rect.Y1;

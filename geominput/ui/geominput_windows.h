@@ -5,6 +5,8 @@
 // the map it is given and closes accepted when the map changed.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -23,6 +25,10 @@ struct Map_Data;
 struct Program_Option_Info;
 struct PointLine_Source;
 class ProgressLabel;
+
+// The clipboard's text as it is now: the windows read it when their button
+// is pressed, so what was copied after the window opened is what comes in.
+using Clipboard_Text_Source = std::function<std::string()>;
 
 // What the point and the line import share: the source (a CSV file or the
 // clipboard text), the order of the coordinates, the target (a new or an
@@ -46,7 +52,7 @@ public:
     int32_t Added = 0;
 
 protected:
-    Table_Import_Form(Map_Data& map, const std::string& clipboard_text, bool points, QWidget* parent);
+    Table_Import_Form(Map_Data& map, Clipboard_Text_Source clipboard, bool points, QWidget* parent);
     void closeEvent(QCloseEvent* e) override;
     PointLine_Source Source() const;
     int32_t Sort() const;
@@ -62,14 +68,14 @@ private:
     bool Read(String_Table& table) const;
     void Import();
     void Preview();
-    std::string clipboard_;
+    Clipboard_Text_Source clipboard_;
     bool points_;
 };
 
 class frmPointObjectAdd : public Table_Import_Form {
     Q_OBJECT
 public:
-    frmPointObjectAdd(Map_Data& map, const std::string& clipboard_text, QWidget* parent = nullptr);
+    frmPointObjectAdd(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
     // Whether the import made a new object group.
     bool New_Group = false;
 
@@ -81,7 +87,7 @@ private:
 class frmLineAdd : public Table_Import_Form {
     Q_OBJECT
 public:
-    frmLineAdd(Map_Data& map, const std::string& clipboard_text, QWidget* parent = nullptr);
+    frmLineAdd(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
 
 private:
     int32_t Target() override;
@@ -112,7 +118,7 @@ private:
 class frmMED_MakeMesh : public QDialog {
     Q_OBJECT
 public:
-    frmMED_MakeMesh(Map_Data& map, const std::string& clipboard_text, QWidget* parent = nullptr);
+    frmMED_MakeMesh(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
     ~frmMED_MakeMesh() override;
     // Set by the opener: the latitude/longitude rectangle (Mtop the southern,
     // Mbottom the northern latitude), the polygon objects joined by Tab and
@@ -136,7 +142,7 @@ private:
     void Make_in_Rect();
     void Make_from_Clipboard();
     Map_Data& map_;
-    std::string clipboard_;
+    Clipboard_Text_Source clipboard_;
     std::unique_ptr<::ProgressLabel> progress_;
 };
 
@@ -144,4 +150,4 @@ private:
 // north) with the polygon objects (numbers joined by Tab, "" none) and
 // chkNuki shown or not; true when squares were made.
 bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Rect_Data& rect, const std::string& polygons,
-                          bool nuki_visible, int32_t date, const std::string& clipboard_text);
+                          bool nuki_visible, int32_t date, Clipboard_Text_Source clipboard);

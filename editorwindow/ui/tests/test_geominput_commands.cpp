@@ -125,13 +125,14 @@ TEST_F(GeomInput_Commands, AnExistingGroupOfAnotherShapeAsksFirstAndARefusedTabl
         f.optGroup[1]->setChecked(true);
         EXPECT_FALSE(f.txtGroupName->isEnabled());
         boxes.Box->Answers.push_back(Box_Answer::No);
-        Click(f.cmdOk);  // the clipboard is read at opening: still 95
+        Click(f.cmdOk);  // the clipboard is read at the press: now 35, and No to the shape
         Click(f.cmdCancel);
     });
     Menu("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]");
     const auto texts = boxes.Box->Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "緯度が90度を超えています。（A）");
+    EXPECT_EQ(texts[1], "県は点形状ではありませんが、よろしいですか？");
     EXPECT_EQ(Bytes_of(map), before);
     // With a good table the shape question comes, and No imports nothing.
     Scripted_Runner again;
@@ -145,6 +146,41 @@ TEST_F(GeomInput_Commands, AnExistingGroupOfAnotherShapeAsksFirstAndARefusedTabl
     Menu("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]");
     EXPECT_EQ(boxes.Box->Texts().back(), "県は点形状ではありませんが、よろしいですか？");
     EXPECT_EQ(Bytes_of(map), before);
+}
+
+// What is on the clipboard when the button is pressed comes in, not what
+// was there when the window opened.
+TEST_F(GeomInput_Commands, TheClipboardIsReadAtThePress) {
+    Make();
+    QApplication::clipboard()->setText("A\t35.1\t139.1\r\n");
+    Scripted_Runner run;
+    run.Then([](QDialog& d) {
+        auto& f = dynamic_cast<frmPointObjectAdd&>(d);
+        EXPECT_TRUE(f.optMethod[1]->isChecked());
+        QApplication::clipboard()->setText("B1\t35.2\t139.2\r\n");
+        QApplication::clipboard()->setText("B2\t35.3\t139.3\r\n");
+        f.txtGroupName->setText("点");
+        Click(f.cmdOk);
+    });
+    Menu("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]");
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+    EXPECT_EQ(map.Object_Data[1].Names[0].Name1, "B2");
+    // The mesh maker: a code copied after the window opened.
+    QApplication::clipboard()->clear();
+    Scripted_Runner mesh;
+    mesh.Then([this](QDialog& d) {
+        auto& f = dynamic_cast<frmMED_MakeMesh&>(d);
+        f.optMesh[0]->setChecked(true);
+        QApplication::clipboard()->setText("5339\r\n");
+        boxes.Box->Answers.push_back(Box_Answer::Yes);
+        Click(f.cmdMakeMesh_From_ClipBoard);
+    });
+    Menu("mnuMakeMeshObjectBase");
+    for (const std::string& text : boxes.Box->Texts()) EXPECT_NE(text, "クリップボードにデータがありません。");
+    bool made = false;
+    for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i)
+        made = made || map.Object_Data[size_t(i)].Names[0].Name1 == "5339";
+    EXPECT_TRUE(made);
 }
 
 TEST_F(GeomInput_Commands, LinesFromTheClipboardWithAPreview) {
@@ -344,8 +380,9 @@ TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {
     Menu("mnuMapScan");
     EXPECT_EQ(boxes.Box->Texts().front(), "地図の緯度経度を設定してください。");
     EXPECT_EQ(Bytes_of(map), before);
-    // The same with OK merges the traced lines, placed by the corners, into the map.
-    // The corners entered through the latitude/longitude dialog.
+    // The same with OK merges the traced lines, placed by the corners, into the map,
+    // which keeps its file. The corners entered through the latitude/longitude dialog.
+    w->MapFile_Path = "/tmp/zv_edited.mpf";
     Scripted_Runner ok;
     auto point = [&](float lat, float lon) {
         ok.Then([lat, lon](QDialog& e) {
@@ -375,6 +412,7 @@ TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {
             Click(Find<QPushButton>(&e, "cmdOk"));
         });
     Menu("mnuMapScan");
+    EXPECT_EQ(w->MapFile_Path, "/tmp/zv_edited.mpf");
     ASSERT_EQ(map.Current_Map_Info.Line_Num, 5);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
     float lon = 0, lat = 0;
