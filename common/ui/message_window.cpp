@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -116,6 +117,22 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent) {
         }
     });
     connect(ListMessage->header(), &QHeaderView::sectionClicked, this, [this](int c) { Sort_By(c); });
+    txtMessage->installEventFilter(this);
+}
+
+bool frmMessage::eventFilter(QObject* watched, QEvent* e) {
+    // While OK is the default button (a text shown, not edited), Enter in
+    // the text box presses it, as in every other window, instead of putting
+    // a line break into the text.
+    if (watched == txtMessage && e->type() == QEvent::KeyPress && cmdOK->isDefault()) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            cmdOK->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool frmMessage::Modal_Form() const { return !cmdCancel->isHidden(); }
@@ -296,8 +313,24 @@ std::string Show_Message_Window(bool modal) {
         }
         return result;
     }
+    // Shown from a modal dialog (a result of the cross tabulation, say), the
+    // window belongs to that dialog, so that it takes input while the dialog
+    // is open; when the dialog closes it stands on its own again.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner && owner != w && !owner->isAncestorOf(w)) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        w->setParent(owner, flags | Qt::Window);
+        if (auto* dialog = qobject_cast<QDialog*>(owner))
+            QObject::connect(dialog, &QDialog::finished, w, [w, flags] {
+                const bool shown = w->isVisible();
+                w->setParent(nullptr, flags | Qt::Window);
+                if (shown) w->show();
+            });
+    }
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w->cmdCancel->hide();
     w->show();
+    w->raise();
+    w->activateWindow();
     return {};
 }

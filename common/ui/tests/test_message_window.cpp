@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "common/twips.h"
@@ -82,6 +83,56 @@ TEST(MessageWindow, ModelessOkAndCloseBox) {
     EXPECT_EQ(Message_Window(), w);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
+    delete w;
+}
+
+TEST(MessageWindow, EnterPressesOkOfAShownTextAndBreaksTheLineOfAnEditedOne) {
+    Test_App();
+    Show_Message("本文", "題", false);
+    frmMessage* w = Message_Window();
+    w->txtMessage->setFocus();
+    QTest::keyClick(w->txtMessage, Qt::Key_Return);
+    Process_Events();
+    EXPECT_EQ(Message_Window(), nullptr);  // closed by OK, the text as it was
+
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& m = dynamic_cast<frmMessage&>(d);
+        m.txtMessage->moveCursor(QTextCursor::End);
+        QTest::keyClick(m.txtMessage, Qt::Key_Return);
+        QTest::keyClicks(m.txtMessage, "b");
+        Click(m.cmdOK);
+    });
+    EXPECT_EQ(Show_Message("a", "編集", true), "a\r\nb");
+}
+
+// A result shown without waiting, from a modal dialog that stays open (the
+// cross tabulation's), belongs to that dialog so that it takes input, closes
+// with its OK, and stands on its own once the dialog is closed.
+TEST(MessageWindow, AResultShownFromAModalDialogTakesInput) {
+    Test_App();
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    Process_Events();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Show_Message_Grid("クロス集計", "\tA\tB\r\nx\t1\t2\r\n", false);
+    frmMessage* w = Message_Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), &dialog);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->isVisible());
+    Click(w->cmdOK);
+    Process_Events();
+    EXPECT_EQ(Message_Window(), nullptr);
+
+    Show_Message_Grid("クロス集計", "\tA\r\nx\t1\r\n", false);
+    w = Message_Window();
+    dialog.done(QDialog::Accepted);
+    Process_Events();
+    ASSERT_EQ(Message_Window(), w);
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
     delete w;
 }
 
