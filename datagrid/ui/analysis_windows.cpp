@@ -23,6 +23,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "datagrid/analysis.h"
 #include "draw/accessory_defaults.h"
 #include "editordialogs/ui/object_dialogs.h"
@@ -194,6 +195,7 @@ frmBuffer::frmBuffer(Analysis_Host host, QWidget* parent) : QDialog(parent), hos
     });
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
     Refresh();
+    Form_Center(this);  // opens centred on the screen
 }
 
 frmBuffer::~frmBuffer() = default;
@@ -369,6 +371,7 @@ frmGetDistance::frmGetDistance(Analysis_Host host, QWidget* parent) : QDialog(pa
         if (Run()) accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Center(this);  // opens centred on the screen
 }
 
 frmGetDistance::~frmGetDistance() = default;
@@ -588,6 +591,7 @@ frmLayerObjectCombine::frmLayerObjectCombine(Analysis_Host host, QWidget* parent
         if (Run()) accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Center(this);  // opens centred on the screen
 }
 
 bool frmLayerObjectCombine::Run() {

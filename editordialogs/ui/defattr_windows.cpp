@@ -206,11 +206,14 @@ private:
         Write_DefAttr_Sheets(host_.Edited_Map(), sheets);
         accept();
     }
-    void Cancel() {
+    void Cancel() { reject(); }
+    // Cancel, Escape and the close box: changed values are given up only
+    // when the user says so.
+    void reject() override {
         if (changed_ && MsgBox("データが変更されていますが、記録せずに終了します。\r\nよしいですか？", Box_Buttons::Yes_No) !=
                             Box_Answer::Yes)
             return;
-        reject();
+        QDialog::reject();
     }
     void resizeEvent(QResizeEvent* e) override {
         QDialog::resizeEvent(e);

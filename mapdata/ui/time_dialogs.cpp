@@ -75,16 +75,6 @@ Time_Set_Form::Time_Set_Form(int rows, const char* caption, int32_t help_topic, 
             cboMonth[i]->setEditText(QString());
             cboDay[i]->setEditText(QString());
         });
-        // Typing moves on: four digits of the year to the month, a month
-        // that cannot grow further to the day.
-        connect(txtYear[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (txtYear[i]->hasFocus() && t.size() == 4 && cboMonth[i]->currentText().isEmpty())
-                cboMonth[i]->setFocus();
-        });
-        connect(cboMonth[i], &QComboBox::editTextChanged, this, [this, i](const QString& t) {
-            if (!cboMonth[i]->hasFocus() || !cboDay[i]->currentText().isEmpty()) return;
-            if (t.size() == 2 || (t.size() == 1 && t != "1" && t != "0")) cboDay[i]->setFocus();
-        });
     }
     const double top = 120 + rows * row_height + 60;
     cmdOK = Put_Button(this, "cmdOK", "OK", 2460, top, 1095, 375);
@@ -94,6 +84,22 @@ Time_Set_Form::Time_Set_Form(int rows, const char* caption, int32_t help_topic, 
     connect(cmdOK, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(cmdHelp, &QPushButton::clicked, this, [this, help_topic] { Show_Help(this, help_topic); });
+    // Tab goes year, month, day (hour, minute) of the start row, then of the
+    // end row, then OK.
+    QWidget* previous = nullptr;
+    auto next = [&previous](QWidget* w) {
+        if (!w) return;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int i = 0; i < rows; ++i) {
+        next(txtYear[i]);
+        next(cboMonth[i]);
+        next(cboDay[i]);
+        next(cboHour[i]);
+        next(cboMinute[i]);
+    }
+    next(cmdOK);
 }
 
 bool Time_Set_Form::Read_Row(int row, int32_t& year, int32_t& month, int32_t& day) const {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -133,6 +134,40 @@ TEST_F(Editor_Dialog_Test, DefaultAttributeTableFromTheMenu) {
         EXPECT_TRUE(d.isVisible());
         Click(In<QPushButton>(d, "cmdCancel"));
         EXPECT_FALSE(d.isVisible());
+    });
+    Menu("mnuDefAttDataEdit");
+    EXPECT_EQ(Map_Bytes(map), before);
+
+    // Escape, with the grid holding the focus, is Cancel.
+    runner.Then([&](QDialog& d) {
+        auto* grid = In<nwGrid>(d, "nwGrid");
+        grid->setFocus();
+        Process_Events();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(grid->isAncestorOf(focus)) << focus->objectName().toStdString();
+        // A cell being typed into: the first Escape takes the typing back,
+        // the second closes the window.
+        grid->Layer(0);
+        auto* surface = grid->findChild<QWidget*>("picGrid");
+        ASSERT_NE(surface, nullptr);
+        int x = 0, y = 0;
+        for (int32_t i = 0; i < grid->FixedXsNum(0); ++i) x += grid->FixedXSWidth(0, i);
+        for (int32_t i = 0; i < grid->FixedYsNum(0); ++i) y += grid->FixedYSHeight(0, i);
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(x + 10, y + 8));
+        Process_Events();
+        focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_5);
+        Process_Events();
+        focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        Process_Events();
+        EXPECT_TRUE(d.isVisible());
+        focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        Process_Events();
+        EXPECT_FALSE(d.isVisible());
+        if (d.isVisible()) d.reject();
     });
     Menu("mnuDefAttDataEdit");
     EXPECT_EQ(Map_Bytes(map), before);

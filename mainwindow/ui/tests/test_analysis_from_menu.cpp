@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "attrdata/accessors.h"
@@ -43,6 +44,12 @@ struct Analysis_Menu_Test : Main_Window_Test {
     std::string Last_Listed() { return w->cboData_menu->itemText(w->cboData_menu->count() - 1).toStdString(); }
 };
 
+// The buffer, distance and layer-combining dialogs open centred on the screen.
+bool Centred_On_Screen(const QWidget& d) {
+    const QRect screen = d.screen()->availableGeometry();
+    return (d.frameGeometry().center() - screen.center()).manhattanLength() <= 4;
+}
+
 }  // namespace
 
 TEST_F(Analysis_Menu_Test, BufferInsideAreasAddsTheCountAndTheMeanAndStopChangesNothing) {
@@ -53,6 +60,7 @@ TEST_F(Analysis_Menu_Test, BufferInsideAreasAddsTheCountAndTheMeanAndStopChanges
     runner.Then([](QDialog& d) {
         auto& b = dynamic_cast<frmBuffer&>(d);
         EXPECT_EQ(b.windowTitle().toStdString(), "バッファ");
+        EXPECT_TRUE(Centred_On_Screen(b)) << b.frameGeometry().x() << "," << b.frameGeometry().y();
         EXPECT_TRUE(b.optBufferMode[1]->isChecked());  // an area layer
         b.chkObjectCount->setChecked(true);
         b.chkObjectData->setChecked(true);
@@ -94,6 +102,7 @@ TEST_F(Analysis_Menu_Test, DistanceToTheNearestOfTwoCountriesAndToTheClipboard) 
     runner.Then([](QDialog& d) {
         auto& g = dynamic_cast<frmGetDistance&>(d);
         EXPECT_EQ(g.windowTitle().toStdString(), "距離測定");
+        EXPECT_TRUE(Centred_On_Screen(g));
         EXPECT_EQ(g.ssTab->currentIndex(), 2);
         Click(g.cmdOK);  // no names yet
         g.txtObjectName->setText("どこにもない国");
@@ -239,6 +248,7 @@ TEST_F(Analysis_Menu_Test, CombiningLayersMakesANewLayerOfBoth) {
     runner.Then([](QDialog& d) {
         auto& c = dynamic_cast<frmLayerObjectCombine&>(d);
         EXPECT_EQ(c.windowTitle().toStdString(), "レイヤ間オブジェクト集計");
+        EXPECT_TRUE(Centred_On_Screen(c));
         EXPECT_EQ(c.txtNewLayerName->text().toStdString(), "新しいレイヤ1");
         Click(c.cmdOK);  // none checked
         EXPECT_TRUE(c.isVisible());

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 #include "common/ui/desktop_open.h"
@@ -53,19 +54,36 @@ TEST(TimeDialogs, OpenEndedPeriodShownAndReturned) {
     EXPECT_EQ(end, -1);
 }
 
-TEST(TimeDialogs, FillInAndFocusHops) {
+// Tab goes year, month, day of each row: typing never moves the focus by
+// itself, so a Tab after a four-digit year lands in the month box.
+TEST(TimeDialogs, FillInAndTabOrder) {
     Test_App();
     Scripted_Runner runner;
-    runner.Then([](QDialog& d) {
+    auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Process_Events();
+    };
+    auto in = [](QWidget* w) { return w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget()); };
+    runner.Then([&](QDialog& d) {
         Year(d, 0)->clear();
         Month(d, 0)->setEditText("");
         Day(d, 0)->setEditText("");
         Type(Year(d, 0), "2000");
-        EXPECT_TRUE(Month(d, 0)->hasFocus());  // four digits: on to the month
+        EXPECT_TRUE(in(Year(d, 0)));
+        tab();
+        EXPECT_TRUE(in(Month(d, 0)));
+        tab();
+        EXPECT_TRUE(in(Day(d, 0)));
+        tab();
+        EXPECT_TRUE(in(Year(d, 1)));
         Type(Year(d, 1), "2005");
-        EXPECT_TRUE(Month(d, 1)->hasFocus());
+        tab();
+        EXPECT_TRUE(in(Month(d, 1)));
         Type(Month(d, 1), "2");
-        EXPECT_TRUE(Day(d, 1)->hasFocus());  // 2 cannot grow into another month
+        tab();
+        EXPECT_TRUE(in(Day(d, 1)));
+        tab();
+        EXPECT_TRUE(in(Find<QPushButton>(&d, "cmdOK")));
         Time_OK(d);
         EXPECT_EQ(Shown(d, 0).month, "1");
         EXPECT_EQ(Shown(d, 0).day, "1");
@@ -80,11 +98,7 @@ TEST(TimeDialogs, FillInAndFocusHops) {
         Click(Find<QPushButton>(&d, "cmdClear[0]"));
         Click(Find<QPushButton>(&d, "cmdClear[1]"));
         Type(Year(d, 0), "1999");
-        EXPECT_TRUE(Month(d, 0)->hasFocus());
-        Type(Month(d, 0), "1");
-        EXPECT_TRUE(Month(d, 0)->hasFocus());  // 1 may become 10, 11 or 12
-        Type(Month(d, 0), "2");
-        EXPECT_TRUE(Day(d, 0)->hasFocus());
+        Type(Month(d, 0), "12");
         Type(Year(d, 1), "1999");
         Time_OK(d);
     });
