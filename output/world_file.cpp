@@ -7,6 +7,7 @@
 #include "common/file_util.h"
 #include "draw/draw_context.h"
 #include "draw/image_io.h"
+#include "draw/view_transform.h"
 #include "mapdata/datum.h"
 #include "mapdata/map_data.h"
 #include "mapdata/projection.h"
@@ -26,22 +27,15 @@ std::string Number(double v) {
     return std::string(buf, r.ptr);
 }
 
-// The map point under a canvas point of the screen view, kept in double
-// (the view's own conversion narrows to Single, a metre on a map of
-// kilometres).
-void Map_At(const Draw_Context& ctx, double sx, double sy, double& x, double& y) {
-    const Screen_View& v = ctx.Map_View;
-    x = double(v.View_Rect.X1) + (sx - double(v.Offset_X)) / double(v.View_Scale);
-    y = double(v.View_Rect.Y1) + (sy - double(v.Offset_Y)) / double(v.View_Scale);
-}
-
 // The point in the world file's units: degrees, or PROJ's easting and
 // northing in metres.
 void Written_At(const Draw_Context& ctx, const Map_Info& map, double sx, double sy, double& e, double& n) {
     const Coordinate_Info& c = map.Coordinate;
-    double x = 0, y = 0, lon = 0, lat = 0;
-    Map_At(ctx, sx, sy, x, y);
-    Zahyo_to_IdoKedo(lon, lat, x, y, map);
+    // The screen view's canvas: no print zoom.
+    Draw_Context screen = ctx;
+    screen.Print_Flag = 0;
+    double lon = 0, lat = 0;
+    Zahyo_to_IdoKedo(lon, lat, ScrX_to_MapX_Exact(screen, sx), ScrY_to_MapY_Exact(screen, sy), map);
     e = lon;
     n = lat;
     if (c.System != System_LatLong || c.Projection == Equirectangular) return;

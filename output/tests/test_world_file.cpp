@@ -139,10 +139,8 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
     // conversion kept in double: in Single a map of kilometres carries half
     // a metre).
     auto program = [](const Draw_Context& ctx, const Map_Info& map, double sx, double sy) {
-        const Screen_View& v = ctx.Map_View;
         double lon = 0, lat = 0;
-        Zahyo_to_IdoKedo(lon, lat, v.View_Rect.X1 + (sx - v.Offset_X) / double(v.View_Scale),
-                         v.View_Rect.Y1 + (sy - v.Offset_Y) / double(v.View_Scale), map);
+        Zahyo_to_IdoKedo(lon, lat, ScrX_to_MapX_Exact(ctx, sx), ScrY_to_MapY_Exact(ctx, sy), map);
         if (map.Coordinate.System == 1) {
             const double e = lon, n = lat;
             EXPECT_EQ(Heimen_to_IdoKedo(map.Coordinate.Datum == 0 ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
