@@ -154,7 +154,7 @@ void Draw_Background_Picture_By_Rows(Map_Draw_Pass& pass, const QImage& picture,
         Draw_Background_Picture(pass, picture, north, west, south, east);
         return;
     }
-    if (picture.isNull() || !(north != south) || !(west != east)) return;
+    if (picture.isNull() || !std::isfinite(north + south + west + east) || north == south || west == east) return;
     const Draw_Context& ctx = pass.Ctx;
     // World geodetic degrees to fractional device units.
     auto device = [&](double lon, double lat, double& x, double& y) {
@@ -195,16 +195,20 @@ void Draw_Background_Picture_By_Rows(Map_Draw_Pass& pass, const QImage& picture,
     }
     const double y_lo = std::min(y_n, y_s), y_hi = std::max(y_n, y_s);
     const Rect_Long_Data& d = pass.View().Device_Rect;
-    const double left = double(std::max<int64_t>(std::min(d.Left, d.Right), int64_t(std::floor(x_lo))));
-    const double right = double(std::min<int64_t>(std::max(d.Left, d.Right), int64_t(std::ceil(x_hi))));
-    const double top = double(std::max<int64_t>(std::min(d.Top, d.Bottom), int64_t(std::floor(y_lo))));
-    const double bottom = double(std::min<int64_t>(std::max(d.Top, d.Bottom), int64_t(std::ceil(y_hi))));
-    if (!(right > left && bottom > top)) return;
+    // Whole device pixels; a comparison that fails on NaN leaves the canvas edge.
+    auto at_least = [](double v, double edge) { return v > edge ? v : edge; };
+    auto at_most = [](double v, double edge) { return v < edge ? v : edge; };
+    const double left = at_least(std::floor(x_lo), double(std::min(d.Left, d.Right)));
+    const double right = at_most(std::ceil(x_hi), double(std::max(d.Left, d.Right)));
+    const double top = at_least(std::floor(y_lo), double(std::min(d.Top, d.Bottom)));
+    const double bottom = at_most(std::ceil(y_hi), double(std::max(d.Top, d.Bottom)));
+    if (!(right > left && bottom > top) || !std::isfinite(x_lo + x_hi + y_lo + y_hi)) return;
 
     // The picture made at device resolution, or coarser for a huge device
     // (a printer page), at most 4096 pixels a side.
     const double k = std::min(1.0, 4096 / std::max(right - left, bottom - top));
-    const int out_w = std::max(1, int(std::ceil((right - left) * k))), out_h = std::max(1, int(std::ceil((bottom - top) * k)));
+    const int out_w = std::max(1, int(std::ceil((right - left) * k))),
+              out_h = std::max(1, int(std::ceil((bottom - top) * k)));
     // The source no larger than the box it fills, smoothed down first.
     const double box_w = (x_hi - x_lo) * k, box_h = (y_hi - y_lo) * k;
     QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -225,7 +229,8 @@ void Draw_Background_Picture_By_Rows(Map_Draw_Pass& pass, const QImage& picture,
         const QRgb* r1 = reinterpret_cast<const QRgb*>(source.constScanLine(y1));
         auto mix = [&](int shift) {
             auto c = [shift](QRgb v) { return double((v >> shift) & 0xFF); };
-            const double top_c = c(r0[x0]) * (1 - ax) + c(r0[x1]) * ax, bottom_c = c(r1[x0]) * (1 - ax) + c(r1[x1]) * ax;
+            const double top_c = c(r0[x0]) * (1 - ax) + c(r0[x1]) * ax,
+                         bottom_c = c(r1[x0]) * (1 - ax) + c(r1[x1]) * ax;
             return uint32_t(std::lround(top_c * (1 - ay) + bottom_c * ay)) << shift;
         };
         return QRgb(mix(24) | mix(16) | mix(8) | mix(0));

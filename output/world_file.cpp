@@ -67,20 +67,25 @@ const char* const Greenwich = R"(PRIMEM["Greenwich",0,AUTHORITY["EPSG","8901"]])
 
 // The geographic systems: the program's sphere, and the map's datum.
 std::string Sphere_Geogcs() {
-    return std::string(R"(GEOGCS["Sphere of radius 6370 km",DATUM["Sphere_6370_km",SPHEROID["Sphere 6370 km",6370000,0]],)") +
+    return std::string(
+               R"(GEOGCS["Sphere of radius 6370 km",DATUM["Sphere_6370_km",SPHEROID["Sphere 6370 km",6370000,0]],)") +
            Greenwich + "," + Degree + "]";
 }
 std::string Datum_Geogcs(int32_t datum) {
     if (datum == 0)
-        return std::string(R"(GEOGCS["Tokyo",DATUM["Tokyo",SPHEROID["Bessel 1841",6377397.155,299.1528128,AUTHORITY["EPSG","7004"]],AUTHORITY["EPSG","6301"]],)") +
+        return std::string(
+                   R"(GEOGCS["Tokyo",DATUM["Tokyo",SPHEROID["Bessel 1841",6377397.155,299.1528128,AUTHORITY["EPSG","7004"]],AUTHORITY["EPSG","6301"]],)") +
                Greenwich + "," + Degree + R"(,AUTHORITY["EPSG","4301"]])";
     if (datum == 1)
-        return std::string(R"(GEOGCS["JGD2000",DATUM["Japanese_Geodetic_Datum_2000",SPHEROID["GRS 1980",6378137,298.257222101,AUTHORITY["EPSG","7019"]],AUTHORITY["EPSG","6612"]],)") +
+        return std::string(
+                   R"(GEOGCS["JGD2000",DATUM["Japanese_Geodetic_Datum_2000",SPHEROID["GRS 1980",6378137,298.257222101,AUTHORITY["EPSG","7019"]],AUTHORITY["EPSG","6612"]],)") +
                Greenwich + "," + Degree + R"(,AUTHORITY["EPSG","4612"]])";
     return Sphere_Geogcs();
 }
 
-std::string Parameter(const char* name, double v) { return std::string(",PARAMETER[\"") + name + "\"," + Number(v) + "]"; }
+std::string Parameter(const char* name, double v) {
+    return std::string(",PARAMETER[\"") + name + "\"," + Number(v) + "]";
+}
 
 std::string Sphere_Projcs(const char* name, const char* method, const std::string& parameters) {
     return std::string("PROJCS[\"") + name + " on a sphere of radius 6370 km\"," + Sphere_Geogcs() + ",PROJECTION[\"" +
@@ -89,8 +94,8 @@ std::string Sphere_Projcs(const char* name, const char* method, const std::strin
 }
 
 std::string Plane_Projcs(int32_t datum, int16_t zone) {
-    static const char* const roman[20] = {"",   "I",   "II",   "III", "IV",  "V",    "VI",  "VII",  "VIII", "IX",
-                                          "X",  "XI",  "XII",  "XIII", "XIV", "XV",  "XVI", "XVII", "XVIII", "XIX"};
+    static const char* const roman[20] = {"",  "I",  "II",  "III",  "IV",  "V",  "VI",  "VII",  "VIII",  "IX",
+                                          "X", "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
     const Zone_Origin_Info& o = Zone_Origin[zone];
     const bool tokyo = datum == 0;
     const int code = tokyo ? 30160 + zone : 2442 + zone;
@@ -98,8 +103,7 @@ std::string Plane_Projcs(int32_t datum, int16_t zone) {
            "\"," + Datum_Geogcs(datum) + R"(,PROJECTION["Transverse_Mercator"])" +
            Parameter("latitude_of_origin", o.Latitude) + Parameter("central_meridian", o.Longitude) +
            Parameter("scale_factor", 0.9999) + Parameter("false_easting", 0) + Parameter("false_northing", 0) + "," +
-           Metre + R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH],AUTHORITY["EPSG",")" + std::to_string(code) +
-           "\"]]";
+           Metre + R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH],AUTHORITY["EPSG",")" + std::to_string(code) + "\"]]";
 }
 
 std::string Map_Wkt(const Map_Info& map) {
@@ -124,7 +128,8 @@ std::string Map_Wkt(const Map_Info& map) {
 
 std::string World_File_Refusal(const Draw_Context& ctx, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
-    if (ctx.View_3D.On == -1) return "3D表示の地図はワールドファイルで位置を表せません。3D表示を解除してから保存してください。";
+    if (ctx.View_3D.On == -1)
+        return "3D表示の地図はワールドファイルで位置を表せません。3D表示を解除してから保存してください。";
     if (c.System == System_Plane) {
         if (c.Datum != 0 && c.Datum != 1)
             return "測地系が設定されていない平面直角座標系の地図は、ワールドファイルで位置を表せません。";
@@ -133,8 +138,7 @@ std::string World_File_Refusal(const Draw_Context& ctx, const Map_Info& map) {
         return "";
     }
     if (c.System != System_LatLong) return "座標系が設定されていない地図は、ワールドファイルで位置を表せません。";
-    if (c.Projection < Sanson || c.Projection > Lambert)
-        return "この地図の図法はワールドファイルで表せません。";
+    if (c.Projection < Sanson || c.Projection > Lambert) return "この地図の図法はワールドファイルで表せません。";
     return "";
 }
 

@@ -118,7 +118,7 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
     struct Case {
         const char* name;
         Map_Info map;
-        float x1, y1, s;  // view: canvas origin and pixels per map unit
+        float x1, y1, s;         // view: canvas origin and pixels per map unit
         const char* geographic;  // gdaltransform's target: the latitude/longitude of the map
     };
     const char* sphere = "'+proj=longlat +R=6370000 +no_defs'";
@@ -174,8 +174,8 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
             const double a = lon_e - lon0, b = lon_s - lon0, d = lat_e - lat0, e = lat_s - lat0;
             const double det = a * e - b * d, dl = lon - lon0, dp = lat - lat0;
             const double cols = (e * dl - b * dp) / det, rows = (a * dp - d * dl) / det;
-            EXPECT_LT(std::hypot(cols, rows), 0.01) << "pixel " << p[0] << "," << p[1] << ": GDAL " << lon << " "
-                                                    << lat << ", program " << lon0 << " " << lat0;
+            EXPECT_LT(std::hypot(cols, rows), 0.01) << "pixel " << p[0] << "," << p[1] << ": GDAL " << lon << " " << lat
+                                                    << ", program " << lon0 << " " << lat0;
         }
     }
 }
