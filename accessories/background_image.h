@@ -85,6 +85,19 @@ int32_t Background_Alpha(int32_t transparency);
 void Draw_Background_Picture(Map_Draw_Pass& pass, const QImage& picture, double north, double west, double south,
                              double east);
 
+// Places a picture whose rows step evenly in latitude and whose columns
+// step evenly in longitude (world geodetic degrees, as a world file in
+// degrees describes it) with its outer edges at the given latitudes and
+// longitudes, resampled onto the map's projection: every device row takes
+// the picture row at its own latitude, between the edges' longitudes at
+// that latitude (meridians bend on a Sanson map), so that each picture
+// pixel lands within half a device pixel of its place on any projection.
+// Blended as Draw_Background_Picture blends; only the part that meets the
+// canvas is made.  A map that is not in latitude/longitude is placed by
+// Draw_Background_Picture.
+void Draw_Background_Picture_By_Rows(Map_Draw_Pass& pass, const QImage& picture, double north, double west,
+                                     double south, double east);
+
 // Reads a background picture by its content, whatever its name says: a
 // BMP, GIF, JPEG or PNG file (no other format).  On failure the image is
 // left as it was.

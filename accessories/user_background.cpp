@@ -113,9 +113,12 @@ int32_t Make_Position_List(const std::string& folder, ProgressLabel* progress, s
             if (!Read_World_File(In_Folder(folder, world), y, x, a, e)) continue;
             if (!Get_Image_File_Size(In_Folder(folder, image), w, h).Ok()) continue;
             const bool quote = image.find(',') != std::string::npos || image.front() == ' ' || image.back() == ' ';
-            text += (quote ? "\"" + image + "\"" : image) + "," + Print_Form(float(x)) + "," +
-                    Print_Form(float(w * a + x)) + "," + Print_Form(float(y)) + "," + Print_Form(float(h * e + y)) +
-                    "\r\n";
+            // Lines 5 and 6 place the centre of the upper-left pixel: the
+            // edges lie half a pixel out from the centres.
+            const double west = x - a / 2, north = y - e / 2;
+            text += (quote ? "\"" + image + "\"" : image) + "," + Print_Form(float(west)) + "," +
+                    Print_Form(float(w * a + west)) + "," + Print_Form(float(north)) + "," +
+                    Print_Form(float(h * e + north)) + "\r\n";
             ++count;
         }
     }
@@ -141,6 +144,6 @@ void Draw_User_Background_Images(Map_Draw_Pass& pass, const std::string& folder)
         // Named in the list: only a file inside the folder, never one a link out of it leads to.
         const std::string file = File_Inside_Folder(folder, In_Folder(folder, e.File_Name));
         if (file.empty() || !Load_Background_File(file, image)) continue;
-        Draw_Background_Picture(pass, image, e.North, e.West, e.South, e.East);
+        Draw_Background_Picture_By_Rows(pass, image, e.North, e.West, e.South, e.East);
     }
 }

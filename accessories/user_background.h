@@ -34,7 +34,8 @@ bool Read_Position_List(const std::string& folder, std::vector<User_Image_Entry>
                         std::string* message = nullptr);
 
 // Reads a world file's pixel width (line 1), pixel height (line 4) and the
-// upper-left pixel's X (line 5) and Y (line 6); lines 2 and 3 (rotation)
+// X (line 5) and Y (line 6) of the upper-left pixel's centre, as every
+// reader of world files takes them; lines 2 and 3 (rotation)
 // are passed over.  Each line's leading number counts (0 without one).
 // False, the outputs untouched, when the file has fewer than six lines or
 // cannot be read.
@@ -46,8 +47,8 @@ bool Is_User_Image_Extension(const std::string& extension);
 
 // Writes the folder's position list from the world files found beside its
 // images (same name before the extension, any case): per image and
-// matching world file one line, the world file's origin taken as the
-// image's upper-left corner.  The list replaces the old one only once it
+// matching world file one line, the image's outer edges: half a pixel
+// out from the pixel centres the world file places.  The list replaces the old one only once it
 // is written whole (Shift_JIS, or UTF-8 when a name has characters
 // Shift_JIS lacks).  Progress "position.csv作成中" per image.  Returns the
 // number of image lines (0 when none, or when the list could not be
@@ -56,6 +57,8 @@ int32_t Make_Position_List(const std::string& folder, ProgressLabel* progress = 
                            std::string* message = nullptr);
 
 // Draws the listed images of the folder that meet the view (edges count),
-// in list order; an image that cannot be read is left out.  A folder
+// in list order, each resampled by rows onto the map's projection
+// (Draw_Background_Picture_By_Rows); an image that cannot be read is left
+// out.  A folder
 // without a position list reports Position_List_Missing_Message.
 void Draw_User_Background_Images(Map_Draw_Pass& pass, const std::string& folder);

@@ -77,6 +77,39 @@ float ScrY_to_MapY(const Draw_Context& c, float sy) {
     const Screen_View& v = c.Map_View;
     return To_Map(c, sy, v.View_Rect.Y1, v.Offset_Y, v.Print_Offset_Y);
 }
+namespace {
+
+double To_Device_Exact(const Draw_Context& c, double v, float origin, float offset, float print_offset) {
+    double s = (v - origin) * double(c.Map_View.View_Scale) + offset;
+    if (c.Print_Flag != 0) s = s * double(c.Map_View.Print_Zoom) + print_offset;
+    return s;
+}
+
+double To_Map_Exact(const Draw_Context& c, double s, float origin, float offset, float print_offset) {
+    const Screen_View& v = c.Map_View;
+    if (c.Print_Flag != 0) s = (s - print_offset) / double(v.Print_Zoom);
+    return origin + (s - offset) / double(v.View_Scale);
+}
+
+}  // namespace
+
+double MapX_to_ScrX_Exact(const Draw_Context& c, double x) {
+    const Screen_View& v = c.Map_View;
+    return To_Device_Exact(c, x, v.View_Rect.X1, v.Offset_X, v.Print_Offset_X);
+}
+double MapY_to_ScrY_Exact(const Draw_Context& c, double y) {
+    const Screen_View& v = c.Map_View;
+    return To_Device_Exact(c, y, v.View_Rect.Y1, v.Offset_Y, v.Print_Offset_Y);
+}
+double ScrX_to_MapX_Exact(const Draw_Context& c, double sx) {
+    const Screen_View& v = c.Map_View;
+    return To_Map_Exact(c, sx, v.View_Rect.X1, v.Offset_X, v.Print_Offset_X);
+}
+double ScrY_to_MapY_Exact(const Draw_Context& c, double sy) {
+    const Screen_View& v = c.Map_View;
+    return To_Map_Exact(c, sy, v.View_Rect.Y1, v.Offset_Y, v.Print_Offset_Y);
+}
+
 float Ratio_to_MapX(const Draw_Context& c, float r) {
     const Rect_Data& v = c.Map_View.Visible_Rect;
     return v.X1 + (v.X2 - v.X1) * r;

@@ -48,6 +48,12 @@ float ScrX_to_MapX(const Draw_Context& c, float sx);
 float ScrY_to_MapY(const Draw_Context& c, float sy);
 float Ratio_to_MapX(const Draw_Context& c, float r);
 float Ratio_to_MapY(const Draw_Context& c, float r);
+// The same four conversions kept in double, device units not rounded: for
+// what must stay exact below a pixel (a world file, resampled pictures).
+double MapX_to_ScrX_Exact(const Draw_Context& c, double x);
+double MapY_to_ScrY_Exact(const Draw_Context& c, double y);
+double ScrX_to_MapX_Exact(const Draw_Context& c, double sx);
+double ScrY_to_MapY_Exact(const Draw_Context& c, double sy);
 
 void MapXY_to_ScrXY(const Draw_Context& c, float x, float y, int32_t& sx, int32_t& sy);
 Device_Point MapPoint_to_ScrPoint(const Draw_Context& c, float x, float y);

@@ -100,54 +100,63 @@ int Device_Y(const Lat_Lon_View& v, double lon, double lat) {
 
 }  // namespace
 
+// Both placements: stretched between the edges, and resampled by rows.
+using Place_Picture = void (*)(Map_Draw_Pass&, const QImage&, double, double, double, double);
+const Place_Picture Placements[] = {Draw_Background_Picture, Draw_Background_Picture_By_Rows};
+
 TEST(BackgroundImage, APictureLiesOnItsEdgesBlendedByItsTransparency) {
-    Lat_Lon_View v(139.0, 35.0, 140.0, 36.0, 300, 300);
-    const double n = 35.8, w = 139.2, s = 35.3, e = 139.6;
-    const int x1 = Device_X(v, w, n), y1 = Device_Y(v, w, n), x2 = Device_X(v, e, s), y2 = Device_Y(v, e, s);
-    ASSERT_GT(x2 - x1, 50);
-    ASSERT_GT(y2 - y1, 50);
-    const QImage picture = Halves(40, 20);
-    auto draw = [&](double pn, double pw, double ps, double pe) {
-        return v.Render([&](Map_Draw_Pass& p) { Draw_Background_Picture(p, picture, pn, pw, ps, pe); });
-    };
-    QImage img = draw(n, w, s, e);
-    EXPECT_EQ(img.pixel(x1, y1), qRgb(255, 0, 0));
-    EXPECT_EQ(img.pixel(x2 - 1, y2 - 1), qRgb(0, 0, 255));
-    EXPECT_EQ(img.pixel(x1 - 1, y1), qRgb(255, 255, 255));
-    EXPECT_EQ(img.pixel(x2, y2 - 1), qRgb(255, 255, 255));
-    EXPECT_EQ(img.pixel(x1, y2), qRgb(255, 255, 255));
+    for (Place_Picture place : Placements) {
+        SCOPED_TRACE(place == Draw_Background_Picture ? "stretched" : "by rows");
+        Lat_Lon_View v(139.0, 35.0, 140.0, 36.0, 300, 300);
+        const double n = 35.8, w = 139.2, s = 35.3, e = 139.6;
+        const int x1 = Device_X(v, w, n), y1 = Device_Y(v, w, n), x2 = Device_X(v, e, s), y2 = Device_Y(v, e, s);
+        ASSERT_GT(x2 - x1, 50);
+        ASSERT_GT(y2 - y1, 50);
+        const QImage picture = Halves(40, 20);
+        auto draw = [&](double pn, double pw, double ps, double pe) {
+            return v.Render([&](Map_Draw_Pass& p) { place(p, picture, pn, pw, ps, pe); });
+        };
+        QImage img = draw(n, w, s, e);
+        EXPECT_EQ(img.pixel(x1, y1), qRgb(255, 0, 0));
+        EXPECT_EQ(img.pixel(x2 - 1, y2 - 1), qRgb(0, 0, 255));
+        EXPECT_EQ(img.pixel(x1 - 1, y1), qRgb(255, 255, 255));
+        EXPECT_EQ(img.pixel(x2, y2 - 1), qRgb(255, 255, 255));
+        EXPECT_EQ(img.pixel(x1, y2), qRgb(255, 255, 255));
 
-    // A box turned round (east west of west, south north of north) shows
-    // the picture mirrored, as a stretched copy with negative sizes does.
-    img = draw(s, e, n, w);
-    EXPECT_EQ(img.pixel(x1 + 2, y1 + 2), qRgb(0, 0, 255));
-    EXPECT_EQ(img.pixel(x2 - 3, y1 + 2), qRgb(255, 0, 0));
+        // A box turned round (east west of west, south north of north) shows
+        // the picture mirrored, as a stretched copy with negative sizes does.
+        img = draw(s, e, n, w);
+        EXPECT_EQ(img.pixel(x1 + 2, y1 + 2), qRgb(0, 0, 255));
+        EXPECT_EQ(img.pixel(x2 - 3, y1 + 2), qRgb(255, 0, 0));
 
-    v.style.Back_Image.Transparency = 50;  // alpha 127 over white
-    img = draw(n, w, s, e);
-    EXPECT_EQ(qRed(img.pixel(x1 + 2, y1 + 2)), 255);
-    EXPECT_NEAR(qGreen(img.pixel(x1 + 2, y1 + 2)), 255 - 127, 2);
-    v.style.Back_Image.Transparency = 100;
-    img = draw(n, w, s, e);
-    EXPECT_EQ(img.pixel(x1 + 2, y1 + 2), qRgb(255, 255, 255));
+        v.style.Back_Image.Transparency = 50;  // alpha 127 over white
+        img = draw(n, w, s, e);
+        EXPECT_EQ(qRed(img.pixel(x1 + 2, y1 + 2)), 255);
+        EXPECT_NEAR(qGreen(img.pixel(x1 + 2, y1 + 2)), 255 - 127, 2);
+        v.style.Back_Image.Transparency = 100;
+        img = draw(n, w, s, e);
+        EXPECT_EQ(img.pixel(x1 + 2, y1 + 2), qRgb(255, 255, 255));
+    }
 }
 
 TEST(BackgroundImage, AHugeBoxStretchesOnlyWhatShows) {
-    // Two kilometres of the map on the canvas: the picture's box is some
-    // 9000 pixels wide, its dividing line still falls in place.
-    Lat_Lon_View v(139.0, 35.0, 140.0, 36.0, 200, 100);
-    float x, y;
-    IdoKedo_to_Zahyo(x, y, 139.5f, 35.5f, v.map.Current_Map_Info);
-    v.Set_View({x - 1, y - 0.5f, x + 1, y + 0.5f}, 200, 100);
-    const QImage img =
-        v.Render([&](Map_Draw_Pass& p) { Draw_Background_Picture(p, Halves(1000, 1000), 36.0, 139.0, 35.0, 140.0); });
-    const int middle = MapX_to_ScrX(v.ctx, x);
-    ASSERT_GT(middle, 80);
-    ASSERT_LT(middle, 120);
-    const int sharp = std::abs(qRed(img.pixel(middle - 6, 50)) - qRed(img.pixel(middle + 6, 50)));
-    EXPECT_GT(sharp, 200) << "the line is blurred over more than a source pixel";
-    EXPECT_EQ(img.pixel(middle - 15, 50), qRgb(255, 0, 0));
-    EXPECT_EQ(img.pixel(middle + 15, 50), qRgb(0, 0, 255));
-    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(img.pixel(199, 99), qRgb(0, 0, 255));
+    for (Place_Picture place : Placements) {
+        SCOPED_TRACE(place == Draw_Background_Picture ? "stretched" : "by rows");
+        // Two kilometres of the map on the canvas: the picture's box is some
+        // 9000 pixels wide, its dividing line still falls in place.
+        Lat_Lon_View v(139.0, 35.0, 140.0, 36.0, 200, 100);
+        float x, y;
+        IdoKedo_to_Zahyo(x, y, 139.5f, 35.5f, v.map.Current_Map_Info);
+        v.Set_View({x - 1, y - 0.5f, x + 1, y + 0.5f}, 200, 100);
+        const QImage img = v.Render([&](Map_Draw_Pass& p) { place(p, Halves(1000, 1000), 36.0, 139.0, 35.0, 140.0); });
+        const int middle = MapX_to_ScrX(v.ctx, x);
+        ASSERT_GT(middle, 80);
+        ASSERT_LT(middle, 120);
+        const int sharp = std::abs(qRed(img.pixel(middle - 6, 50)) - qRed(img.pixel(middle + 6, 50)));
+        EXPECT_GT(sharp, 200) << "the line is blurred over more than a source pixel";
+        EXPECT_EQ(img.pixel(middle - 15, 50), qRgb(255, 0, 0));
+        EXPECT_EQ(img.pixel(middle + 15, 50), qRgb(0, 0, 255));
+        EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(img.pixel(199, 99), qRgb(0, 0, 255));
+    }
 }

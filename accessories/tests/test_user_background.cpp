@@ -125,28 +125,26 @@ TEST(UserBackground, PositionListFromWorldFilesAgreesWithGdalinfo) {
     std::string text;
     ASSERT_TRUE(Sjis_to_Utf8(bytes.View(), text).ok);
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "西端経度,東端経度,北端緯度,南端緯度");
-    EXPECT_NE(text.find("\r\na.png, 139.5 , 139.6 , 35.75 , 35.675 \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\na.png, 139.4987 , 139.5988 , 35.75125 , 35.67625 \r\n"), std::string::npos) << text;
 
     std::vector<User_Image_Entry> entries;
     ASSERT_TRUE(Read_Position_List(d, entries));
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0].File_Name, "B.JPG");  // listed by name
     EXPECT_EQ(entries[1].File_Name, "B.JPG");
-    // GDAL takes a world file's origin as the centre of the first pixel; the
-    // position list takes it as the image's corner: half a pixel apart.
+    // The edges are those GDAL reads (the world file's origin is the centre
+    // of the first pixel), to the list's seven digits.
     for (const User_Image_Entry& e : entries) {
-        const Image& im =
-            *std::find_if(std::begin(images), std::end(images), [&](const Image& i) { return e.File_Name == i.name; });
         const QJsonObject info =
             QJsonDocument::fromJson(QByteArray::fromStdString(Shell("gdalinfo -json " + d + "/" + e.File_Name)))
                 .object();
         const QJsonObject corners = info["cornerCoordinates"].toObject();
         ASSERT_FALSE(corners.isEmpty()) << e.File_Name;
         const QJsonArray ul = corners["upperLeft"].toArray(), lr = corners["lowerRight"].toArray();
-        EXPECT_NEAR(e.West, ul[0].toDouble() + im.a / 2, 1e-5) << e.File_Name;
-        EXPECT_NEAR(e.North, ul[1].toDouble() + im.e / 2, 1e-5) << e.File_Name;
-        EXPECT_NEAR(e.East, lr[0].toDouble() + im.a / 2, 1e-5) << e.File_Name;
-        EXPECT_NEAR(e.South, lr[1].toDouble() + im.e / 2, 1e-5) << e.File_Name;
+        EXPECT_NEAR(e.West, ul[0].toDouble(), 1e-4) << e.File_Name;
+        EXPECT_NEAR(e.North, ul[1].toDouble(), 1e-4) << e.File_Name;
+        EXPECT_NEAR(e.East, lr[0].toDouble(), 1e-4) << e.File_Name;
+        EXPECT_NEAR(e.South, lr[1].toDouble(), 1e-4) << e.File_Name;
     }
     EXPECT_GT(entries[4].South, entries[4].North);
 
@@ -210,4 +208,89 @@ TEST(UserBackground, ListedImagesAreDrawnWhereTheListPutsThem) {
     EXPECT_EQ(none.pixel(MapX_to_ScrX(v.ctx, x), MapY_to_ScrY(v.ctx, y)), qRgb(255, 255, 255));
     drawer.Background = &s;
     EXPECT_TRUE(through_drawer() == img);
+}
+
+// An image placed by its world file in degrees, drawn on maps of each
+// projection: its lines of latitude and its meridian land within half a
+// pixel of where the map puts the latitudes and longitudes GDAL reads for
+// them from the image and its world file.  Stretched linearly between its
+// edges, a Miller map puts the middle rows some pixels north of their place.
+TEST(UserBackground, ImagesAreResampledOntoTheProjection) {
+    ASSERT_TRUE(Have_Tool("gdaltransform")) << "gdaltransform is missing (gdal-bin: scripts/deps.sh)";
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    // 75 x 200 pixels of 0.04 degrees from 138 E, 39 N: red rows, a blue column.
+    const int iw = 75, ih = 200;
+    const double step = 0.04;
+    const int red_rows[] = {10, 60, 100, 140, 190}, blue_column = 50;
+    QImage picture(iw, ih, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int r : red_rows)
+        for (int x = 0; x < iw; ++x) picture.setPixel(x, r, qRgb(255, 0, 0));
+    for (int y = 0; y < ih; ++y)
+        if (std::find(std::begin(red_rows), std::end(red_rows), y) == std::end(red_rows))
+            picture.setPixel(blue_column, y, qRgb(0, 0, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(d + "/kanto.png")));
+    ASSERT_TRUE(Replace_File(d + "/kanto.pgw", World_File(step, -step, 138 + step / 2, 39 - step / 2)));
+    ASSERT_EQ(Make_Position_List(d), 1);
+
+    // GDAL's latitudes of the red rows and longitude of the blue column.
+    std::string input;
+    for (int r : red_rows) input += std::to_string(blue_column + 0.5) + " " + std::to_string(r + 0.5) + "\n";
+    ASSERT_TRUE(Replace_File(d + "/probes.txt", input));
+    std::istringstream out(Shell("gdaltransform -output_xy " + d + "/kanto.png < " + d + "/probes.txt"));
+    std::vector<std::pair<double, double>> features;  // longitude, latitude
+    for (size_t i = 0; i < std::size(red_rows); ++i) {
+        double lon = 0, lat = 0;
+        ASSERT_TRUE(out >> lon >> lat);
+        features.emplace_back(lon, lat);
+    }
+
+    const struct {
+        const char* name;
+        int32_t projection;
+        float centre;
+    } maps[] = {{"miller", 3, 135}, {"mercator", 2, 135}, {"sanson", 0, 128}, {"equirectangular", 1, 135}};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.name);
+        Lat_Lon_View v(137.5, 30.5, 141.5, 39.5, 300, 700, m.projection, m.centre);
+        v.style.Back_Image.Kind = Back_Kind_User;
+        v.style.Back_Image.User_Folder = d;
+        const Background_Sources s;
+        const QImage img = v.Render([&](Map_Draw_Pass& p) { Draw_Background_Image(p, s); });
+        const Map_Info& map = v.map.Current_Map_Info;
+        for (const auto& [lon, lat] : features) {
+            double mx = 0, my = 0;
+            IdoKedo_to_Zahyo(mx, my, lon, lat, map);
+            // The feature's place in pixels (pixel i's centre is device i + 0.5).
+            const double px = MapX_to_ScrX_Exact(v.ctx, mx) - 0.5, py = MapY_to_ScrY_Exact(v.ctx, my) - 0.5;
+            // The red row's middle, a few columns beside the blue one.
+            const int col = int(std::lround(px)) + 6;
+            double sum = 0, weight = 0;
+            for (int y = int(py) - 8; y <= int(py) + 8; ++y) {
+                const QRgb c = img.pixel(col, y);
+                const double red = std::max(0, qRed(c) - qGreen(c));
+                sum += red * y, weight += red;
+            }
+            ASSERT_GT(weight, 0) << "no red row near " << lat;
+            EXPECT_NEAR(sum / weight, py, 0.5) << "latitude " << lat;
+            // The blue column's middle, a few rows off the red one.
+            const int row = int(std::lround(py)) + 5;
+            sum = weight = 0;
+            for (int x = int(px) - 8; x <= int(px) + 8; ++x) {
+                const QRgb c = img.pixel(x, row);
+                const double blue = std::max(0, qBlue(c) - qGreen(c));
+                sum += blue * x, weight += blue;
+            }
+            ASSERT_GT(weight, 0) << "no blue column near " << lon;
+            // Five rows south of the red one, where the meridian lies on a Sanson map.
+            double bx = 0, by = 0;
+            IdoKedo_to_Zahyo(bx, by, lon, lat, map);
+            const double row_y = ScrY_to_MapY_Exact(v.ctx, row + 0.5);
+            double blon = 0, blat = 0;
+            Zahyo_to_IdoKedo(blon, blat, bx, row_y, map);
+            IdoKedo_to_Zahyo(bx, by, lon, blat, map);
+            EXPECT_NEAR(sum / weight, MapX_to_ScrX_Exact(v.ctx, bx) - 0.5, 0.5) << "longitude " << lon;
+        }
+    }
 }

@@ -124,7 +124,7 @@ TEST(MenuStates, ByDisplaySettings) {
     const Row table[] = {
         {{2, 0, 0, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
         {{2, 0, 0, -1, 0, false, false}, menu(1, 0, 0, 0, 0, 0, 1, 1, "3D表示ON")},  // no coordinates
-        {{2, 0, 0, 1, 0, false, false}, menu(1, 1, 1, 1, 0, 0, 1, 1, "3D表示ON")},   // plane: no world file
+        {{2, 0, 0, 1, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},   // plane: world file in metres
         {{1, 0, 1, 0, 0, false, false}, menu(1, 0, 1, 1, 1, 0, 1, 1, "3D表示ON")},   // lines in symbol size
         {{0, 0, 1, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
         {{2, 0, 4, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // hatch mode

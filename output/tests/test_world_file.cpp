@@ -1,17 +1,22 @@
-// The world file beside a saved PNG: hand-computed lines for an
-// equirectangular map, the geotransform GDAL reads from it, and the corner
-// degrees of a Mercator map against PROJ's cs2cs.
+// The world file and coordinate system beside a saved PNG: hand-computed
+// lines for an equirectangular map with the geotransform GDAL reads, every
+// kind of map read back through gdaltransform against the latitude and
+// longitude the program gives each pixel centre, and the maps no world file
+// can place.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "draw/tests/test_support.h"
+#include "mapdata/datum.h"
 #include "mapdata/map_data.h"
+#include "mapdata/projection.h"
 #include "output/world_file.h"
 
 namespace {
@@ -19,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double R = 6370, Pi = 3.141592;
 
-// A view with X1, Y1 at the canvas origin and s pixels per kilometre.
+// A view with X1, Y1 at the canvas origin and s pixels per map unit.
 Draw_Context View(float x1, float y1, float s) {
     Draw_Context c;
     Reset_View(c, s, 100);
@@ -27,10 +32,11 @@ Draw_Context View(float x1, float y1, float s) {
     return c;
 }
 
-Map_Info LatLong(int32_t projection, float centre_lon) {
+Map_Info Map(int32_t system, int32_t datum, int16_t zone, int32_t projection, float centre_lon) {
     Map_Info m;
-    m.Coordinate.System = 0;
-    m.Coordinate.Datum = 1;
+    m.Coordinate.System = system;
+    m.Coordinate.Datum = datum;
+    m.Coordinate.Zone = zone;
     m.Coordinate.Projection = projection;
     m.Coordinate.Center = {centre_lon, 0};
     return m;
@@ -48,6 +54,11 @@ std::vector<double> Lines(const std::string& text) {
     return v;
 }
 
+std::string Read(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 class WorldFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +66,7 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const char* n) const { return (dir_ / n).string(); }
+    std::string Path(const std::string& n) const { return (dir_ / n).string(); }
     fs::path dir_;
 };
 
@@ -63,27 +74,24 @@ TEST_F(WorldFile, EquirectangularLinesAndGdalGeotransform) {
     const int W = 400, H = 300;
     const float x1 = -150, y1 = -3900, s = 0.8f;  // 1.25 km per pixel; top edge near 35 N
     const Draw_Context ctx = View(x1, y1, s);
-    const Map_Info map = LatLong(1, 135);
+    const Map_Info map = Map(0, 1, 0, 1, 135);
     const std::string text = World_File_Text(Make_World_File(ctx, map, W, H));
     const std::vector<double> l = Lines(text);
     ASSERT_EQ(l.size(), 6u);
     const double deg_per_km = 180 / (R * Pi);
-    // Map points and degrees are single precision: a longitude near 135
-    // carries 1e-5 degrees, spread over the 401 pixels.
-    EXPECT_NEAR(l[0], 1.25 * deg_per_km, 1e-7);
+    EXPECT_NEAR(l[0], 1.25 * deg_per_km, 1e-9);
     EXPECT_EQ(l[1], 0);
     EXPECT_EQ(l[2], 0);
-    EXPECT_NEAR(l[3], -1.25 * deg_per_km, 1e-7);  // negative: north up
-    EXPECT_NEAR(l[4], 135 + x1 * deg_per_km, 1e-4);
-    EXPECT_NEAR(l[5], -y1 * deg_per_km, 1e-4);
+    EXPECT_NEAR(l[3], -1.25 * deg_per_km, 1e-9);  // negative: north up
+    // Lines 5 and 6: the centre of the upper-left pixel, half a pixel in.
+    EXPECT_NEAR(l[4], 135 + (x1 + 0.5 * 1.25) * deg_per_km, 1e-9);
+    EXPECT_NEAR(l[5], -(y1 + 0.5 * 1.25) * deg_per_km, 1e-9);
     EXPECT_EQ(text.substr(text.find('\n') + 1, 6), "0\r\n0\r\n");
 
     QImage canvas = White_Image(W, H);
     const World_File_Save saved = Save_PNG_With_World_File(canvas, ctx, map, Path("map.png"));
     ASSERT_TRUE(saved.Ok()) << saved.Image_Error << saved.World_Error;
-    ASSERT_TRUE(fs::exists(Path("map.pngw")));
-    std::ifstream f(Path("map.pngw"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), text);
+    EXPECT_EQ(Read(Path("map.pngw")), text);
 
     const QJsonObject info =
         QJsonDocument::fromJson(
@@ -91,54 +99,124 @@ TEST_F(WorldFile, EquirectangularLinesAndGdalGeotransform) {
             .object();
     const QJsonArray gt = info["geoTransform"].toArray();
     ASSERT_EQ(gt.size(), 6) << "gdalinfo read no world file (gdal-bin: scripts/deps.sh)";
-    // GDAL takes lines 5 and 6 as the centre of the first pixel.
-    EXPECT_NEAR(gt[0].toDouble(), l[4] - l[0] / 2, 1e-9);
+    // GDAL's origin is the picture's corner: the canvas point (0, 0).
+    EXPECT_NEAR(gt[0].toDouble(), 135 + x1 * deg_per_km, 1e-9);
     EXPECT_NEAR(gt[1].toDouble(), l[0], 1e-12);
     EXPECT_EQ(gt[2].toDouble(), 0);
-    EXPECT_NEAR(gt[3].toDouble(), l[5] - l[3] / 2, 1e-9);
+    EXPECT_NEAR(gt[3].toDouble(), -y1 * deg_per_km, 1e-9);
     EXPECT_EQ(gt[4].toDouble(), 0);
     EXPECT_NEAR(gt[5].toDouble(), l[3], 1e-12);
+    // The coordinate system beside it is the map's datum.
+    EXPECT_NE(info["coordinateSystem"].toObject()["wkt"].toString().indexOf("JGD2000"), -1)
+        << Read(Path("map.png.aux.xml"));
 }
 
-TEST_F(WorldFile, MercatorCornersAgreeWithCs2cs) {
-    const int W = 500, H = 400;
-    const float x1 = -800, y1 = -4600, s = 0.25f;
-    const Draw_Context ctx = View(x1, y1, s);
-    const Map_Info map = LatLong(2, 137);
-    const std::vector<double> l = Lines(World_File_Text(Make_World_File(ctx, map, W, H)));
-    ASSERT_EQ(l.size(), 6u);
-    // Map kilometres with Y negated are PROJ's Mercator easting and northing.
-    // The program takes pi as 3.141592, which moves a Mercator latitude (the
-    // arc tangent of about 128 degrees less 90) by up to 3e-5 degrees, about
-    // 3 metres; longitudes agree closer.
-    auto proj = [](double x, double y) {
-        std::istringstream out(Run_Command("echo '" + std::to_string(x) + " " + std::to_string(y) +
-                                           "' | cs2cs -f %.9f +proj=merc +R=6370000 +units=km +lon_0=137 +to "
-                                           "+proj=longlat +R=6370000 2>&1"));
+// Each kind of map: GDAL reads the PNG with its world file and coordinate
+// system and finds every probed pixel centre at the latitude and longitude
+// the program gives it, to a hundredth of a pixel.
+TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
+    struct Case {
+        const char* name;
+        Map_Info map;
+        float x1, y1, s;         // view: canvas origin and pixels per map unit
+        const char* geographic;  // gdaltransform's target: the latitude/longitude of the map
+    };
+    const char* sphere = "'+proj=longlat +R=6370000 +no_defs'";
+    const Case cases[] = {
+        {"equirectangular", Map(0, 1, 0, 1, 135), -150, -3900, 0.8f, "EPSG:4612"},
+        {"equirectangular_tokyo", Map(0, 0, 0, 1, 139.5f), -100, -4000, 2, "EPSG:4301"},
+        // The shapefile import's default: Miller on a view of Kanto.
+        {"miller", Map(0, 1, 0, 3, 135), -150, -4300, 0.8f, sphere},
+        {"mercator", Map(0, 1, 0, 2, 137), -800, -4600, 0.25f, sphere},
+        {"mercator_fine", Map(0, 1, 0, 2, 139.7f), 5, -4550, 1000, sphere},  // a metre a pixel
+        {"sanson", Map(0, 1, 0, 0, 135), -300, -4400, 0.5f, sphere},
+        {"lambert", Map(0, 1, 0, 4, 135), -200, -3800, 1, sphere},
+        {"plane_zone9_jgd2000", Map(1, 1, 9, 1, 0), -20000, -10000, 0.01f, "EPSG:4612"},
+        {"plane_zone2_tokyo", Map(1, 0, 2, 1, 0), -5000, -40000, 0.05f, "EPSG:4301"},
+    };
+    const int W = 400, H = 300;
+    // The program's latitude and longitude of a canvas point (the view's
+    // conversion kept in double: in Single a map of kilometres carries half
+    // a metre).
+    auto program = [](const Draw_Context& ctx, const Map_Info& map, double sx, double sy) {
         double lon = 0, lat = 0;
-        out >> lon >> lat;
+        Zahyo_to_IdoKedo(lon, lat, ScrX_to_MapX_Exact(ctx, sx), ScrY_to_MapY_Exact(ctx, sy), map);
+        if (map.Coordinate.System == 1) {
+            const double e = lon, n = lat;
+            EXPECT_EQ(Heimen_to_IdoKedo(map.Coordinate.Datum == 0 ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
+                      Coord_Status::OK);
+        }
         return std::pair{lon, lat};
     };
-    const auto [lon0, lat0] = proj(x1, -y1);
-    EXPECT_NEAR(l[4], lon0, 1e-5);
-    EXPECT_NEAR(l[5], lat0, 5e-5);
-    const auto [lon_right, lat_top] = proj(x1 + (W + 1) / s, -y1);
-    EXPECT_NEAR(l[0], (lon_right - lon0) / (W + 1), 1e-7);
-    const auto [lon_bottom, lat_bottom] = proj(x1, -(y1 + (H + 1) / s));
-    EXPECT_NEAR(l[3], (lat_bottom - lat0) / (H + 1), 1e-7);
-    EXPECT_NEAR(l[5] + l[3] * (H + 1), lat_bottom, 5e-5);
-    (void)lat_top;
-    (void)lon_bottom;
+    const int probes[][2] = {{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}, {W / 2, H / 2}, {37, 251}, {389, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Draw_Context ctx = View(c.x1, c.y1, c.s);
+        ASSERT_EQ(World_File_Refusal(ctx, c.map), "");
+        const std::string png = Path(std::string(c.name) + ".png");
+        const World_File_Save saved = Save_PNG_With_World_File(White_Image(W, H), ctx, c.map, png);
+        ASSERT_TRUE(saved.Ok()) << saved.Image_Error << saved.World_Error;
+        ASSERT_TRUE(fs::exists(png + "w"));
+        ASSERT_TRUE(fs::exists(png + ".aux.xml"));
+        std::string input;
+        for (const auto& p : probes) input += std::to_string(p[0] + 0.5) + " " + std::to_string(p[1] + 0.5) + "\n";
+        std::ofstream(Path("probes.txt")) << input;
+        std::istringstream out(Run_Command("gdaltransform -output_xy -t_srs " + std::string(c.geographic) + " " + png +
+                                           " < " + Path("probes.txt") + " 2>&1"));
+        for (const auto& p : probes) {
+            double lon = 0, lat = 0;
+            ASSERT_TRUE(out >> lon >> lat) << "gdaltransform read no coordinates (gdal-bin: scripts/deps.sh)";
+            const double sx = p[0] + 0.5, sy = p[1] + 0.5;
+            const auto [lon0, lat0] = program(ctx, c.map, sx, sy);
+            const auto [lon_e, lat_e] = program(ctx, c.map, sx + 1, sy);  // a pixel east
+            const auto [lon_s, lat_s] = program(ctx, c.map, sx, sy + 1);  // a pixel south
+            // The difference in pixels through the local steps.
+            const double a = lon_e - lon0, b = lon_s - lon0, d = lat_e - lat0, e = lat_s - lat0;
+            const double det = a * e - b * d, dl = lon - lon0, dp = lat - lat0;
+            const double cols = (e * dl - b * dp) / det, rows = (a * dp - d * dl) / det;
+            EXPECT_LT(std::hypot(cols, rows), 0.01) << "pixel " << p[0] << "," << p[1] << ": GDAL " << lon << " " << lat
+                                                    << ", program " << lon0 << " " << lat0;
+        }
+    }
+}
+
+// What no world file can place is refused with the reason, and nothing is
+// written.
+TEST_F(WorldFile, RefusedMapsSayWhyAndWriteNothing) {
+    Draw_Context three_d = View(0, -4000, 1);
+    three_d.View_3D.On = -1;
+    const struct {
+        Map_Info map;
+        Draw_Context ctx;
+        const char* reason;
+    } cases[] = {
+        {Map(-1, 1, 0, 1, 135), View(0, -4000, 1), "座標系が設定されていない地図は"},
+        {Map(0, 1, 0, 7, 135), View(0, -4000, 1), "この地図の図法は"},
+        {Map(1, -1, 9, 1, 0), View(0, 0, 1), "測地系が設定されていない"},
+        {Map(1, 1, 0, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
+        {Map(1, 1, 20, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
+        {Map(0, 1, 0, 3, 135), three_d, "3D表示"},
+    };
+    for (const auto& c : cases) {
+        const std::string why = World_File_Refusal(c.ctx, c.map);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        const World_File_Save saved = Save_PNG_With_World_File(White_Image(10, 10), c.ctx, c.map, Path("no.png"));
+        EXPECT_EQ(saved.Image_Error, why);
+        EXPECT_FALSE(fs::exists(Path("no.png")));
+        EXPECT_FALSE(fs::exists(Path("no.pngw")));
+    }
 }
 
 TEST_F(WorldFile, NoWorldFileBesideAPngThatFailed) {
     const Draw_Context ctx = View(0, -4000, 1);
-    const Map_Info map = LatLong(1, 135);
+    const Map_Info map = Map(0, 1, 0, 1, 135);
     const std::string path = Path("missing/map.png");  // its folder does not exist
     const World_File_Save saved = Save_PNG_With_World_File(White_Image(10, 10), ctx, map, path);
     EXPECT_FALSE(saved.Image_Error.empty());
     EXPECT_FALSE(fs::exists(World_File_Path(path)));
+    EXPECT_FALSE(fs::exists(World_File_Aux_Path(path)));
     EXPECT_EQ(World_File_Path("/x/map.png"), "/x/map.pngw");
+    EXPECT_EQ(World_File_Aux_Path("/x/map.png"), "/x/map.png.aux.xml");
 }
 
 }  // namespace

@@ -748,6 +748,10 @@ Metafile_Output frmPrint::View_Metafile(Metafile_Kind kind) {
 
 void frmPrint::mnuSaveAsWorldFile_Click() {
     if (!Ready() || Refused(Output_Command::Save_World_File)) return;
+    if (const std::string why = World_File_Refusal(Context(), source_.Map->Current_Map_Info); !why.empty()) {
+        Show_MsgBox(why, 1);
+        return;
+    }
     if (source_.Main_Window) source_.Main_Window->setEnabled(false);
     std::string path, name;
     if (Save_File_Dialog(this, Output_Folder(), "画像保存", "pngファイル\t*.png\t", "png", path, name)) {

@@ -320,7 +320,7 @@ TEST_F(Window_Test, ExportsFollowTheDisplay) {
     const struct {
         int32_t system;
         bool world_file, kml;
-    } cases[] = {{-1, false, false}, {0, true, true}};
+    } cases[] = {{-1, false, false}, {0, true, true}, {1, true, true}};
     for (const auto& c : cases) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
@@ -647,6 +647,19 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
     // Nothing is missing any more: no further download, no further drawing.
     bg_test::Spin(300);
     EXPECT_EQ(w->Drawings_Made(), drawn + 2);
+}
+
+// A map no world file can place says why before any dialog opens.
+TEST_F(Window_Test, WorldFileRefusedBeforeTheDialog) {
+    data.em.map.Current_Map_Info.Coordinate = {1, 1, 0, 1, {0, 0}};  // plane rectangular without a zone
+    Draw();
+    EXPECT_TRUE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    w->mnuSaveAsWorldFile_Click();
+    EXPECT_TRUE(files.Dialogs->Requests.empty());
+    EXPECT_EQ(boxes.Box->Texts(),
+              std::vector<std::string>{"平面直角座標系の系番号が1～19でないため、ワールドファイルで位置を表せません。"});
 }
 
 TEST_F(Window_Test, WorldFileBesideThePng) {
