@@ -467,5 +467,7 @@ void Xml_Name::Set(const Xml_Reader& in, std::string_view written) {
     Split_Qualified_Name(written, prefix, local);
     Local = std::string(local);
     Namespace = in.Root_Namespace(prefix);
-    Any_Namespace = Namespace.empty() && !prefix.empty();
+    // A name the root binds no namespace to (a name without a prefix in a
+    // file without a default namespace among them) goes by its local name.
+    Any_Namespace = Namespace.empty();
 }

@@ -148,6 +148,20 @@ TEST_F(Xml_Reader_Test, NamesAsTheProductsWriteThemResolveAtTheRoot) {
             seen.push_back(std::string(prefixed(in) ? "k" : "") + (plain(in) ? "d" : "") + (unbound(in) ? "any" : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"k", "d", "k", "any"}));
     EXPECT_EQ(in.Error(), "");
+
+    // A root that binds its namespace to a prefix, no default namespace:
+    // a name written without a prefix goes by its local name.
+    Xml_Reader prefixed_root;
+    ASSERT_TRUE(prefixed_root.Open(Write("<d:D xmlns:d=\"u:d\"><d:E/><F/></d:D>"), message));
+    ASSERT_EQ(prefixed_root.Next(), Xml_Reader::Event::Start);
+    Xml_Name e, f;
+    e.Set(prefixed_root, "E");
+    f.Set(prefixed_root, "F");
+    seen.clear();
+    for (Xml_Reader::Event ev; (ev = prefixed_root.Next()) == Xml_Reader::Event::Start || ev == Xml_Reader::Event::End;)
+        if (ev == Xml_Reader::Event::Start)
+            seen.push_back(std::string(e(prefixed_root) ? "E" : "") + (f(prefixed_root) ? "F" : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"E", "F"}));
 }
 
 TEST_F(Xml_Reader_Test, ShiftJisAcrossChunkBoundariesAndTheOtherEncodings) {
