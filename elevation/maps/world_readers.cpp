@@ -13,9 +13,9 @@
 
 namespace {
 
-// The first `size` bytes of the file; false with a message when it is
-// shorter, or when `whole` and it is longer (a file of another product).
-bool Read_Exact(const std::string& path, int64_t size, File_Bytes& bytes, std::string& message, bool whole = true) {
+// The file's bytes; false with a message when it is shorter or longer than
+// `size` (cut short, or a file of another product).
+bool Read_Exact(const std::string& path, int64_t size, File_Bytes& bytes, std::string& message) {
     std::string why;
     if (!Read_File_Bytes(path, bytes, &why, size_t(size))) {
         message = Elevation_Read_Error(path, why);
@@ -26,7 +26,7 @@ bool Read_Exact(const std::string& path, int64_t size, File_Bytes& bytes, std::s
                                        std::to_string(size) + " バイトに足りません（途中で切れています）。");
         return false;
     }
-    if (whole && bytes.File_Size != size) {
+    if (bytes.File_Size != size) {
         message =
             Elevation_Read_Error(path, "ファイルの大きさが " + std::to_string(bytes.File_Size) + " バイトで、" +
                                            std::to_string(size) + " バイトではありません（別の形式のファイルです）。");
@@ -84,18 +84,12 @@ bool Tiff_Values(const Read_Only_File& file, const Tiff_Order& order, const unsi
 // uncompressed strip, or strips of whole rows laid end to end in row order
 // (as GDAL writes them), either byte order.  Any other TIFF is refused with
 // what keeps it from being read.
-bool ASTER_Samples(const std::string& path, ASTER_Layout& layout, std::string& message) {
+bool ASTER_Samples(const std::string& path, const Read_Only_File& file, ASTER_Layout& layout, std::string& message) {
     auto refuse = [&](const std::string& why) {
         message = Elevation_Read_Error(path, why + "3601 × 3601 の16ビット非圧縮のGeoTIFFが必要です。");
         return false;
     };
     const std::string cut = "ファイルが途中で切れています。";
-    Read_Only_File file;
-    std::string why;
-    if (!file.Open(path, &why)) {
-        message = Elevation_Read_Error(path, why);
-        return false;
-    }
     unsigned char head[8];
     if (file.Size() < 8 || !file.Read_At(0, head, 8)) return refuse("TIFFのファイルではありません。");
     Tiff_Order order;
@@ -233,12 +227,29 @@ bool Read_SRTM3_Tile(const std::string& path, int32_t latitude, int32_t longitud
 
 bool Read_ASTER_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
                      std::string& message) {
+    Read_Only_File file;
+    std::string why;
+    if (!file.Open(path, &why)) {
+        message = Elevation_Read_Error(path, why);
+        return false;
+    }
     ASTER_Layout layout;
-    if (!ASTER_Samples(path, layout, message)) return false;
-    File_Bytes b;
-    if (!Read_Exact(path, layout.Offset + ASTER_Row_Bytes * ASTER_Size, b, message, false)) return false;
+    if (!ASTER_Samples(path, file, layout, message)) return false;
+    // Only the samples are read, wherever in the file they lie.
+    const int64_t size = ASTER_Row_Bytes * ASTER_Size;
+    if (layout.Offset + size > int64_t(file.Size())) {
+        message = Elevation_Read_Error(
+            path, "ファイルの大きさが " + std::to_string(file.Size()) + " バイトで、標高の値の終わり（" +
+                      std::to_string(layout.Offset + size) + " バイト目）に足りません（途中で切れています）。");
+        return false;
+    }
+    std::vector<unsigned char> samples(static_cast<std::size_t>(size));
+    if (!file.Read_At(uint64_t(layout.Offset), samples.data(), samples.size(), &why)) {
+        message = Elevation_Read_Error(path, why);
+        return false;
+    }
     grid.SetMeshInfo(ASTER_Size, ASTER_Size, 1, -1, longitude, latitude + 1);
-    const unsigned char* p = U(b) + layout.Offset;
+    const unsigned char* p = samples.data();
     for (int32_t y = 0; y < ASTER_Size; ++y)
         for (int32_t x = 0; x < ASTER_Size; ++x) {
             const unsigned char* at = p + ASTER_Row_Bytes * y + 2 * x;

@@ -233,11 +233,11 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     // Two strips, the second written before the first: still the same
     // image to GDAL, but not strips laid end to end.
     const std::string two = translate("-co BLOCKYSIZE=1801", "two.tif");
-    std::string b;
-    {
-        std::ifstream in(two, std::ios::binary);
-        b.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    auto bytes_of = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string b = bytes_of(two);
     auto u16 = [&](size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     const size_t ifd = u32(4);
@@ -262,6 +262,12 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     EXPECT_FALSE(Read_ASTER_Tile(swapped, 35, 139, g, message));
     EXPECT_NE(message.find("ストリップ 2 が前のストリップに続いて記録されていません"), std::string::npos) << message;
     EXPECT_TRUE(Read_ASTER_Tile(two, 35, 139, g, message)) << message;
+
+    // GDAL's file cut short inside its samples.
+    b = bytes_of(two);
+    ASSERT_TRUE(Write_File(dir / "cut.tif", b.substr(0, b.size() - 1000)));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "cut.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("途中で切れています"), std::string::npos) << message;
 }
 
 TEST(WorldReaders, ETOPO5WindowsAcrossGreenwichEqualGdalsRawBand) {
