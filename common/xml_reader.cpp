@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "common/text_split.h"
 
 namespace {
 
@@ -58,6 +59,57 @@ std::string Declared_Encoding(std::string_view head) {
 uint32_t Length(const xmlChar* s) { return s ? uint32_t(std::strlen(reinterpret_cast<const char*>(s))) : 0; }
 
 bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The character of a reference's name ("amp", "#38", "#x26"); false for
+// any other entity (left as written: no entity of a DTD is expanded).
+bool Reference_Character(std::string_view name, uint32_t& c) {
+    static constexpr std::pair<std::string_view, char> predefined[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [n, ch] : predefined)
+        if (name == n) {
+            c = uint32_t(ch);
+            return true;
+        }
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x';
+    std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return false;
+    c = 0;
+    for (char d : digits) {
+        uint32_t v;
+        if (d >= '0' && d <= '9')
+            v = uint32_t(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+            v = uint32_t(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+            v = uint32_t(d - 'A' + 10);
+        else
+            return false;
+        c = c * (hex ? 16 : 10) + v;
+    }
+    return c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// An attribute value as the parser hands it, with the references it keeps
+// written out (an ampersand comes as "&#38;"), appended with the five
+// predefined entities and the character references decoded.
+void Append_Attribute_Value(std::string& out, std::string_view value) {
+    std::size_t amp;
+    while ((amp = value.find('&')) != std::string_view::npos) {
+        out.append(value.substr(0, amp));
+        value.remove_prefix(amp);
+        const std::size_t semi = value.find(';');
+        uint32_t c = 0;
+        if (semi != std::string_view::npos && Reference_Character(value.substr(1, semi - 1), c)) {
+            Utf8_Append(out, char32_t(c));
+            value.remove_prefix(semi + 1);
+        } else {
+            out += '&';
+            value.remove_prefix(1);
+        }
+    }
+    out.append(value);
+}
 
 }  // namespace
 
@@ -128,9 +180,10 @@ struct Xml_Reader::State {
                 s.Current_Line()};
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
-            const std::size_t length = std::size_t(at[4] - at[3]);
-            s.Attrs.push_back({at[0], s.Arena.size(), length});
-            s.Arena.append(reinterpret_cast<const char*>(at[3]), length);
+            const std::size_t offset = s.Arena.size();
+            Append_Attribute_Value(s.Arena,
+                                   std::string_view(reinterpret_cast<const char*>(at[3]), std::size_t(at[4] - at[3])));
+            s.Attrs.push_back({at[0], offset, s.Arena.size() - offset});
         }
         if (s.Depth == 1) {
             s.Any_Root = true;
@@ -414,5 +467,7 @@ void Xml_Name::Set(const Xml_Reader& in, std::string_view written) {
     Split_Qualified_Name(written, prefix, local);
     Local = std::string(local);
     Namespace = in.Root_Namespace(prefix);
-    Any_Namespace = Namespace.empty() && !prefix.empty();
+    // A name the root binds no namespace to (a name without a prefix in a
+    // file without a default namespace among them) goes by its local name.
+    Any_Namespace = Namespace.empty();
 }

@@ -94,8 +94,9 @@ void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::
 // a leading "<" and blanks around are not part of it), matched by
 // namespace and local name: the namespace is the one the file's root
 // element binds to the prefix (its default namespace for a name without
-// one); a prefix the root does not bind matches the local name in any
-// namespace.  Set it after the reader's first Start.
+// one); a prefix the root does not bind, or no prefix where the root binds
+// no default namespace (its own name prefixed, say), matches the local name
+// in any namespace.  Set it after the reader's first Start.
 struct Xml_Name {
     std::string Namespace, Local;
     bool Any_Namespace = true;

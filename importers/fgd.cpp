@@ -21,6 +21,10 @@ const std::vector<std::string> Kiban_Kinds = {"ADMAREA", "RAILCL", "WL",     "RD
 
 namespace {
 
+// The namespace of the FG-GML elements, bound to whatever prefix (or as the
+// default namespace) a file chooses.
+constexpr std::string_view Fgd_Namespace = "http://fgd.gsi.go.jp/spec/2008/FGD_GMLSchema";
+
 std::string_view Fgd_Trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -86,7 +90,6 @@ public:
     // encoding or ends before its root element closes.
     template <typename Inner, typename End> bool Features(const std::string& element, Inner on_inner, End on_end) {
         using Event = Xml_Reader::Event;
-        Xml_Name feature;
         bool named = false;
         while (true) {
             Event e = in_.Next();
@@ -94,13 +97,12 @@ public:
             if (e == Event::Failed) return false;
             if (e != Event::Start) continue;
             if (!named) {
-                feature.Set(in_, element);
                 pos_.Set(in_, "gml:pos");
                 pos_list_.Set(in_, "gml:posList");
-                fgd_namespace_ = in_.Root_Namespace("");
+                root_namespace_ = in_.Namespace();
                 named = true;
             }
-            if (!feature(in_)) continue;
+            if (in_.Local() != element || !Ours()) continue;
             in_.Mark_Element();
             const int32_t depth = in_.Depth();
             Fgd_Feature f;
@@ -146,7 +148,7 @@ public:
                                    {"fid", &Fgd_Feature::Fid},           {"admCode", &Fgd_Feature::Adm_Code},
                                    {"alti", &Fgd_Feature::Alti},         {"orgName", &Fgd_Feature::Org_Name},
                                    {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
-        if (in_.Namespace() != fgd_namespace_) return false;
+        if (!Ours()) return false;
         for (const Tag& tag : tags)
             if (in_.Local() == tag.Local) {
                 f.*tag.Value = std::string(in_.Text());
@@ -180,7 +182,11 @@ private:
     int64_t& skipped_;
     Xml_Reader in_;
     Xml_Name pos_, pos_list_;
-    std::string fgd_namespace_;
+    std::string root_namespace_;
+
+    // Whether the current element is one of FG-GML's: in its namespace, or
+    // in the root element's (none in a file that binds none).
+    bool Ours() const { return in_.Namespace() == Fgd_Namespace || in_.Namespace() == root_namespace_; }
 };
 
 // ---- point kinds --------------------------------------------------------------

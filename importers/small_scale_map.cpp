@@ -78,7 +78,9 @@ public:
             const Xml_Reader::Event e = in_.Next();
             if (e == Xml_Reader::Event::Done || e == Xml_Reader::Event::Failed) break;
             if (first) {
-                namespace_ = in_.Root_Namespace("");
+                // The layer's elements are in the root element's namespace,
+                // whatever prefix binds it (none in the product's files).
+                namespace_ = in_.Namespace();
                 first = false;
             }
             if (e == Xml_Reader::Event::Start)

@@ -1,5 +1,6 @@
 // The XML reader: elements by namespace and local name whatever prefix a
-// file gives them, attributes in either quotes, texts with entities, the
+// file gives them, attributes in either quotes, attributes and texts with
+// entity and character references decoded as xmllint decodes them, the
 // declared encodings (Shift_JIS decoded across chunk boundaries), and the
 // faults: markup that is not well formed and files cut before their root
 // element closes.
@@ -13,6 +14,7 @@
 
 #include "common/text_encoding.h"
 #include "common/xml_reader.h"
+#include "tests/support/shell.h"
 
 namespace {
 
@@ -72,6 +74,65 @@ TEST_F(Xml_Reader_Test, ElementsByNamespaceAndLocalNameInEveryLayout) {
     for (const Case& c : cases) EXPECT_EQ(Events(c.Text), want) << c.What;
 }
 
+TEST_F(Xml_Reader_Test, ReferencesInAttributesAndTextsReadAsXmllintReadsThemAlsoAcrossChunks) {
+    // Every predefined entity and character references of every kind, in
+    // both quotes and in texts.
+    const std::vector<std::string> written = {
+        "東&amp;西",
+        "&lt;&gt;&quot;&apos;",
+        "&#38;&#x26;&#60;&#x3c;&#62;&#34;&#39;&#x3E;",
+        "&#x6771;&#35199;&#x1F600;&#xFFFD;&#65;",
+        "tab&#9;lf&#10;cr&#13;end",
+        "&amp;#38; &amp;amp; &amp;lt;",
+        "a\tb\nc  d",
+        "&amp;",
+        "plain",
+    };
+    std::string elements;
+    for (const std::string& v : written) elements += "<e a=\"" + v + "\" b='" + v + "'>" + v + "</e>";
+    auto document = [&](std::size_t pad) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><!--" + std::string(pad, 'x') + "-->" + elements +
+               "</r>\n";
+    };
+    // xmllint's values: a, b and the text of each element.
+    const std::string path = Write(document(0));
+    std::vector<std::string> want;
+    for (std::size_t i = 1; i <= written.size(); ++i) {
+        const std::string e = "/r/e[" + std::to_string(i) + "]";
+        std::string got =
+            Run_Command("xmllint --xpath 'concat(" + e + "/@a,\"|@|\"," + e + "/@b,\"|@|\"," + e + ")' '" + path + "'");
+        ASSERT_FALSE(got.empty()) << i;
+        got.pop_back();  // the line end xmllint adds
+        want.push_back(got);
+    }
+    EXPECT_EQ(want[0], "東&西|@|東&西|@|東&西");
+    EXPECT_EQ(want[4], "tab\tlf\ncr\rend|@|tab\tlf\ncr\rend|@|tab\tlf\ncr\rend");
+    EXPECT_EQ(want[6], "a b c  d|@|a b c  d|@|a\tb\nc  d") << "blanks written in a value are spaces";
+    auto ours = [&](const std::string& bytes) {
+        Xml_Reader in;
+        std::string message;
+        std::vector<std::string> out;
+        if (!in.Open(Write(bytes), message)) return std::vector<std::string>{"failed " + message};
+        std::string attributes;
+        for (Xml_Reader::Event ev; (ev = in.Next()) != Xml_Reader::Event::Done;) {
+            if (ev == Xml_Reader::Event::Failed) return std::vector<std::string>{"failed " + in.Error()};
+            if (in.Local() != "e") continue;
+            if (ev == Xml_Reader::Event::Start)
+                attributes = std::string(in.Attribute("a")) + "|@|" + std::string(in.Attribute("b")) + "|@|";
+            else
+                out.push_back(attributes + std::string(in.Text()));
+        }
+        return out;
+    };
+    EXPECT_EQ(ours(document(0)), want);
+    // The reader's chunk boundary at every byte of the elements.
+    const std::size_t chunk = 256 * 1024, before = document(0).size() - elements.size() - 5;
+    for (std::size_t at = 0; at <= elements.size(); ++at) {
+        const std::vector<std::string> got = ours(document(chunk - before - at));
+        ASSERT_EQ(got, want) << "the chunk ends " << at << " bytes into the elements";
+    }
+}
+
 TEST_F(Xml_Reader_Test, NamesAsTheProductsWriteThemResolveAtTheRoot) {
     Xml_Reader in;
     std::string message;
@@ -87,6 +148,20 @@ TEST_F(Xml_Reader_Test, NamesAsTheProductsWriteThemResolveAtTheRoot) {
             seen.push_back(std::string(prefixed(in) ? "k" : "") + (plain(in) ? "d" : "") + (unbound(in) ? "any" : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"k", "d", "k", "any"}));
     EXPECT_EQ(in.Error(), "");
+
+    // A root that binds its namespace to a prefix, no default namespace:
+    // a name written without a prefix goes by its local name.
+    Xml_Reader prefixed_root;
+    ASSERT_TRUE(prefixed_root.Open(Write("<d:D xmlns:d=\"u:d\"><d:E/><F/></d:D>"), message));
+    ASSERT_EQ(prefixed_root.Next(), Xml_Reader::Event::Start);
+    Xml_Name e, f;
+    e.Set(prefixed_root, "E");
+    f.Set(prefixed_root, "F");
+    seen.clear();
+    for (Xml_Reader::Event ev; (ev = prefixed_root.Next()) == Xml_Reader::Event::Start || ev == Xml_Reader::Event::End;)
+        if (ev == Xml_Reader::Event::Start)
+            seen.push_back(std::string(e(prefixed_root) ? "E" : "") + (f(prefixed_root) ? "F" : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"E", "F"}));
 }
 
 TEST_F(Xml_Reader_Test, ShiftJisAcrossChunkBoundariesAndTheOtherEncodings) {

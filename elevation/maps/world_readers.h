@@ -3,7 +3,8 @@
 // (.srtm30zvl) and ETOPO5 (one file of the whole world).  The tile readers
 // contour one one-degree tile at a time; ETOPO5 makes one grid of the range.
 // Every file is checked against its size before it is used: a short or
-// foreign file stops the reading with a Japanese message.
+// foreign file (an SRTM 1-second tile among them) stops the reading with a
+// Japanese message.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class Contour_Map_Builder;
 class ProgressLabel;
 
 inline constexpr int64_t SRTM3_File_Size = 2LL * 1201 * 1201;
+// The 1-second tiles of the same product (not read).
+inline constexpr int64_t SRTM1_File_Size = 2LL * 3601 * 3601;
 inline constexpr int64_t SRTM30_Tile_File_Size = 2LL * 120 * 120;
 inline constexpr int64_t ETOPO5_File_Size = 2LL * 4320 * 2160;
 inline constexpr const char* SRTM30_Tile_Extension = "srtm30zvl";
@@ -28,8 +31,9 @@ std::string World_Tile_Path(int32_t mode, const std::string& folder, int32_t lat
                             std::string* prefix = nullptr);
 
 // One tile into the grid (the grid sized for it).  False with a message
-// when the file is short, unreadable, or (ASTER) not a 3601 x 3601 16-bit
-// uncompressed TIFF.
+// when the file is unreadable, is not of its fixed size (SRTM3: exactly
+// 1201 x 1201 samples), or (ASTER) is not a 3601 x 3601 16-bit
+// uncompressed TIFF in one strip or strips laid end to end.
 bool Read_SRTM3_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
                      std::string& message);
 bool Read_ASTER_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,

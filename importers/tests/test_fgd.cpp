@@ -1,8 +1,9 @@
 // Fundamental geospatial data: the file-name check, the element readers of
 // the twelve kinds and the import run, on FG-GML files written here.  GDAL's
 // GML driver (ogrinfo) reads the point and line files as an outside
-// reader, xmllint counts the area files' features and rings, and PROJ's
-// cs2cs gives the projected coordinates.
+// reader, xmllint counts the area files' features and rings (also with the
+// FG-GML namespace bound to a prefix), and PROJ's cs2cs gives the projected
+// coordinates.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -335,7 +336,7 @@ TEST(FgdOracles, GdalReadsThePointAndLineFilesAsWeDo) {
     }
 }
 
-TEST(FgdOracles, XmllintCountsTheAreaFeaturesAndRings) {
+TEST(FgdOracles, XmllintCountsTheAreaFeaturesAndRingsAlsoUnderAPrefix) {
     Temp_Folder dir;
     std::vector<std::string> body;
     int rings = 0;
@@ -355,6 +356,19 @@ TEST(FgdOracles, XmllintCountsTheAreaFeaturesAndRings) {
     int hard = 0;
     for (int i = 0; i < 30; ++i) hard += Fgd_Group_of(m, i) == "堅ろう建物";
     EXPECT_EQ(hard, Xml_Count(bld.Path, "//*[local-name()=\"type\" and text()=\"堅ろう建物\"]"));
+
+    // The FG-GML namespace bound to a prefix, the root's name too: xmllint
+    // finds the same features in that namespace, and so do we.
+    xml_layouts::Write_Bytes(bld.Path, xml_layouts::Prefixed_Root(xml_layouts::Read_Bytes(bld.Path)));
+    const std::string fgd = "namespace-uri()=\"http://fgd.gsi.go.jp/spec/2008/FGD_GMLSchema\"";
+    ASSERT_EQ(Xml_Count(bld.Path, "/*[" + fgd + " and local-name()=\"Dataset\" and name()=\"dflt_3:Dataset\"]"), 1);
+    EXPECT_EQ(Xml_Count(bld.Path, "//*[" + fgd + " and local-name()=\"BldA\"]"), 30);
+    const Map_Data prefixed = Fgd_Read_All({bld});
+    EXPECT_EQ(prefixed.Current_Map_Info.Object_Num, 30);
+    EXPECT_EQ(prefixed.Current_Map_Info.Line_Num, rings);
+    hard = 0;
+    for (int i = 0; i < 30; ++i) hard += Fgd_Group_of(prefixed, i) == "堅ろう建物";
+    EXPECT_EQ(hard, Xml_Count(bld.Path, "//*[" + fgd + " and local-name()=\"type\" and text()=\"堅ろう建物\"]"));
 }
 
 TEST(FgdEncodings, ShiftJisUtf8AndOtherDeclarations) {

@@ -51,6 +51,19 @@ TEST(SmallScaleReader, ElementsValuesAndCoordinatesFollowTheLineLayout) {
     EXPECT_EQ(cities.Features[1].Name, "横浜");
     EXPECT_TRUE(cities.Parts.empty());
 
+    // An identifier with references in it names its feature as xmllint
+    // reads it ("東&西", not the parser's "東&#38;西").
+    Layer_Staging amp =
+        Read(dir, "500CP.xml",
+             Layer({"<都市 id=\"_東&amp;西&#60;&#x6771;\">", "<coordinate>35.68 139.76</coordinate>", "</都市>"}));
+    ASSERT_EQ(amp.Features.size(), 1u);
+    std::string id =
+        Run_Command("xmllint --xpath 'string(//*[local-name()=\"都市\"]/@id)' '" + dir / "500CP.xml" + "'");
+    ASSERT_FALSE(id.empty());
+    id.pop_back();  // the line end xmllint adds
+    EXPECT_EQ(id, "_東&西<東");
+    EXPECT_EQ("_" + amp.Features[0].Name, id);
+
     // Lines: two coordinates and a category; the next part starts at point 2.
     Layer_Staging roads = Read(dir, "500HL.xml",
                                Layer(Join({Line_Element("道路", "_R1", "高速自動車道", "", {"35.5 139.25", "35.6 139.35"}),
@@ -289,7 +302,8 @@ TEST(SmallScaleImport, TheRunBuildsTheChosenLayersInTableOrderAndLeavesTheMapOnF
 
 // The product's files, and the same with a default namespace on the root
 // element, read the same through --noblanks, --format, single quotes,
-// start tags over two lines and another prefix: byte-identical maps.
+// start tags over two lines, another prefix and a prefixed root:
+// byte-identical maps.
 TEST(SmallScaleImport, EveryLayoutOfTheLayerFilesImportsTheSameMap) {
     for (const bool with_namespace : {false, true}) {
         Temp_Folder dir;
@@ -326,8 +340,8 @@ TEST(SmallScaleImport, EveryLayoutOfTheLayerFilesImportsTheSameMap) {
             ++runs;
             return Map_Bytes(map);
         });
-        // As written and five layouts (four without a namespace to rebind).
-        EXPECT_EQ(runs, with_namespace ? 6 : 5);
+        // As written and six layouts (four without a namespace to rebind).
+        EXPECT_EQ(runs, with_namespace ? 7 : 5);
         xml_layouts::Expect_Every_Cut_Refused(dir / "500WA.xml", [&] {
             Layer_Staging s;
             std::string message;

@@ -1,8 +1,10 @@
 // The same XML document laid out otherwise, for the tests of the XML
 // readers: through `xmllint --noblanks` and `xmllint --format`, with
 // single-quoted attributes, with every start tag that has attributes over
-// two lines, and with another prefix bound to each namespace the root
-// element declares (the default namespace too).  Each reader must give the
+// two lines, with another prefix bound to each namespace the root element
+// declares (the default namespace too), and with every one of those
+// namespaces bound to a prefix of its own instead, the root's own name
+// prefixed and no default namespace left.  Each reader must give the
 // same result for every layout; and a file cut anywhere before its root
 // element closes must be refused.
 #pragma once
@@ -72,6 +74,34 @@ inline std::string Other_Prefixes(const std::string& text) {
     return text.substr(0, begin) + root + body + text.substr(root_end);
 }
 
+// Every namespace the root binds under a new prefix in place of its own:
+// p becomes p_3 in the bindings and in element and attribute names, and
+// the default namespace becomes the prefix dflt_3 on every element without
+// one, the root included, so that no default namespace is left.
+inline std::string Prefixed_Root(const std::string& text) {
+    const auto [begin, end] = Root_Tag(text);
+    if (end <= begin) return text;
+    const std::string root_tag = text.substr(begin, end - begin);
+    std::string body = text.substr(begin);
+    const std::regex binding("xmlns(:([A-Za-z_][A-Za-z0-9_.-]*))?=\"([^\"]*)\"");
+    for (std::sregex_iterator m(root_tag.begin(), root_tag.end(), binding), stop; m != stop; ++m) {
+        const std::string prefix = (*m)[2], uri = (*m)[3];
+        if (prefix == "xlink" || prefix == "xsi") continue;  // attribute prefixes
+        if (prefix.empty()) {
+            body = std::regex_replace(body, std::regex("<([^\\s/>!?:]+)([\\s/>])"), "<dflt_3:$1$2");
+            body = std::regex_replace(body, std::regex("</([^\\s>:]+)>"), "</dflt_3:$1>");
+            const std::string old_binding = "xmlns=\"" + uri + "\"";
+            body.replace(body.find(old_binding), old_binding.size(), "xmlns:dflt_3=\"" + uri + "\"");
+        } else {
+            body = std::regex_replace(body, std::regex("<(/?)" + prefix + ":"), "<$1" + prefix + "_3:");
+            body = std::regex_replace(body, std::regex("(\\s)" + prefix + ":([A-Za-z_][A-Za-z0-9_.-]*\\s*=)"),
+                                      "$1" + prefix + "_3:$2");
+            body = std::regex_replace(body, std::regex("(\\s)xmlns:" + prefix + "="), "$1xmlns:" + prefix + "_3=");
+        }
+    }
+    return text.substr(0, begin) + body;
+}
+
 // (name, bytes) of every layout of the file's text.
 inline std::vector<std::pair<std::string, std::string>> Layouts(const std::string& path) {
     const std::string text = Read_Bytes(path);
@@ -84,6 +114,8 @@ inline std::vector<std::pair<std::string, std::string>> Layouts(const std::strin
                      std::regex_replace(text, std::regex("<([^\\s/>!?]+) ([^\\s=>]+=)"), "<$1\r\n    $2"));
     // Only for a root that binds a namespace.
     if (std::string other = Other_Prefixes(text); other != text) out.emplace_back("other prefixes", std::move(other));
+    if (std::string prefixed = Prefixed_Root(text); prefixed != text)
+        out.emplace_back("prefixed root", std::move(prefixed));
     return out;
 }
 

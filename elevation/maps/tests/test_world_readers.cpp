@@ -1,11 +1,14 @@
 // The world grid readers against GDAL reading the same files (SRTMHGT,
 // GTiff, a VRT raw band over ETOPO5, EHdr over the divided SRTM30 tiles),
-// their contours against gdal_contour, short and foreign files refused, and
+// their contours against gdal_contour, GeoTIFFs as GDAL writes them (strips
+// of rows end to end, either byte order), short, long and foreign files
+// refused with their reason (SRTM 1-second tiles among them), and
 // whole conversions: frame sides between tiles, the editor's map untouched
 // by a failed one, the new map saved and read back.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
@@ -138,6 +141,133 @@ TEST(WorldReaders, ASTERTiffEqualsGdalVoidsAreMissingForeignTiffsRefused) {
     EXPECT_NE(message.find("GeoTIFF"), std::string::npos) << message;
     ASSERT_TRUE(Write_File(dir / "d.tif", bytes.substr(0, 1000)));
     EXPECT_FALSE(Read_ASTER_Tile(dir / "d.tif", 35, 139, g, message));
+}
+
+TEST(WorldReaders, SRTM3TilesOfAnyOtherSizeAreRefusedAndOneSecondTilesSaySo) {
+    Temp_Folder dir;
+    // A 1-second tile: GDAL takes it for one, we refuse it rather than
+    // reading its first 1201 rows.
+    const std::string one = dir / "N35E139.hgt";
+    std::string bytes(size_t(SRTM1_File_Size), '\0');
+    for (size_t i = 0; i < bytes.size(); i += 2) Put_BE(bytes, i, int16_t(i / 2 % 3000));
+    ASSERT_TRUE(Write_File(one, bytes));
+    int rc = 0;
+    const std::string info = contour_test::Run("gdalinfo '" + one + "'", &rc);
+    ASSERT_EQ(rc, 0) << info;
+    EXPECT_NE(info.find("Size is 3601, 3601"), std::string::npos) << info;
+    clsMeshContour g;
+    std::string message;
+    EXPECT_FALSE(Read_SRTM3_Tile(one, 35, 139, g, message));
+    EXPECT_NE(message.find("1秒のタイルは読み込めません"), std::string::npos) << message;
+    EXPECT_NE(message.find("N35E139.hgt"), std::string::npos) << message;
+    // One sample more than a tile: another product, refused.
+    ASSERT_TRUE(Write_File(dir / "b.hgt", SRTM3_Bytes(35, 139, Tile_Hill) + std::string(2, '\0')));
+    EXPECT_FALSE(Read_SRTM3_Tile(dir / "b.hgt", 35, 139, g, message));
+    EXPECT_NE(message.find("2884802 バイトではありません"), std::string::npos) << message;
+    // The same for the other fixed-size files.
+    ASSERT_TRUE(Write_File(dir / "N35E139.srtm30zvl", SRTM30_Tile_Bytes(35, 139, Tile_Hill) + "x"));
+    EXPECT_FALSE(Read_SRTM30_Tile(dir.path, 35, 139, g, message));
+    EXPECT_NE(message.find("28800 バイトではありません"), std::string::npos) << message;
+}
+
+TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason) {
+    Temp_Folder dir;
+    const std::string source = dir / "source.tif";
+    ASSERT_TRUE(Write_File(source, ASTER_Bytes(35, 139, Tile_Hill, -9999, 3)));
+    auto translate = [&](const std::string& options, const std::string& name) {
+        const std::string out = dir / name;
+        int rc = 0;
+        const std::string log =
+            contour_test::Run("gdal_translate -q -of GTiff " + options + " '" + source + "' '" + out + "'", &rc);
+        EXPECT_EQ(rc, 0) << log;
+        return out;
+    };
+    struct Good {
+        const char* options;
+        const char* strips;  // as gdalinfo tells the block size
+    } good[] = {
+        {"", "Block=3601x1"},  // GDAL's own striping: one row a strip
+        {"-co BLOCKYSIZE=1", "Block=3601x1"},
+        {"-co BLOCKYSIZE=7", "Block=3601x7"},  // the last strip shorter
+        {"-co BLOCKYSIZE=7 -co ENDIANNESS=BIG", "Block=3601x7"},
+    };
+    int k = 0;
+    for (const Good& c : good) {
+        const std::string tif = translate(c.options, "good" + std::to_string(k++) + ".tif");
+        int rc = 0;
+        const std::string info = contour_test::Run("gdalinfo '" + tif + "'", &rc);
+        ASSERT_EQ(rc, 0) << info;
+        EXPECT_NE(info.find(c.strips), std::string::npos) << c.options << "\n" << info;
+        clsMeshContour g;
+        std::string message;
+        ASSERT_TRUE(Read_ASTER_Tile(tif, 35, 139, g, message)) << c.options << ": " << message;
+        EXPECT_TRUE(g.GetLack(2, 0)) << c.options;
+        EXPECT_FALSE(g.GetLack(3, 0)) << c.options;
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 0}, {3596, 0}, {1800, 1200}, {0, 3596}, {3596, 3596}}) {
+            const std::vector<double> v = Gdal_Window(tif, x, y, 5, 5);
+            ASSERT_EQ(v.size(), 25u);
+            for (int i = 0; i < 25; ++i)
+                ASSERT_EQ(g.GetMeshValue(x + i % 5, y + i / 5), v[size_t(i)])
+                    << c.options << " at " << x + i % 5 << "," << y + i / 5;
+        }
+    }
+    struct Bad {
+        const char* options;
+        const char* says;
+    } bad[] = {
+        {"-co COMPRESS=LZW", "圧縮されています（圧縮方式 5）"},
+        {"-co TILED=YES", "タイルに分けて記録されています"},
+        {"-ot Float32", "値が浮動小数点数です"},
+        {"-ot Int32", "値が 32 ビットです"},
+        {"-outsize 1201 1201", "画像の大きさが 1201 × 1201 です"},
+    };
+    for (const Bad& c : bad) {
+        const std::string tif = translate(c.options, "bad" + std::to_string(k++) + ".tif");
+        clsMeshContour g;
+        std::string message;
+        EXPECT_FALSE(Read_ASTER_Tile(tif, 35, 139, g, message)) << c.options;
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.options << ": " << message;
+        EXPECT_NE(message.find("GeoTIFF"), std::string::npos) << c.options << ": " << message;
+    }
+
+    // Two strips, the second written before the first: still the same
+    // image to GDAL, but not strips laid end to end.
+    const std::string two = translate("-co BLOCKYSIZE=1801", "two.tif");
+    auto bytes_of = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string b = bytes_of(two);
+    auto u16 = [&](size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const size_t ifd = u32(4);
+    size_t offsets = 0;
+    for (size_t i = 0; i < u16(ifd); ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        if (u16(e) == 273 && u32(e + 4) == 2) offsets = u32(e + 8);
+    }
+    ASSERT_NE(offsets, 0u);
+    const size_t first = u32(offsets), rows_bytes = size_t(1801) * 7202;
+    ASSERT_EQ(u32(offsets + 4), first + rows_bytes);
+    const std::string strip0 = b.substr(first, rows_bytes), strip1 = b.substr(first + rows_bytes, size_t(1800) * 7202);
+    b.replace(first, strip1.size(), strip1);
+    b.replace(first + strip1.size(), strip0.size(), strip0);
+    Put_LE32(b, offsets, uint32_t(first + strip1.size()));
+    Put_LE32(b, offsets + 4, uint32_t(first));
+    const std::string swapped = dir / "swapped.tif";
+    ASSERT_TRUE(Write_File(swapped, b));
+    EXPECT_EQ(Gdal_Window(swapped, 1800, 1798, 5, 5), Gdal_Window(two, 1800, 1798, 5, 5));
+    clsMeshContour g;
+    std::string message;
+    EXPECT_FALSE(Read_ASTER_Tile(swapped, 35, 139, g, message));
+    EXPECT_NE(message.find("ストリップ 2 が前のストリップに続いて記録されていません"), std::string::npos) << message;
+    EXPECT_TRUE(Read_ASTER_Tile(two, 35, 139, g, message)) << message;
+
+    // GDAL's file cut short inside its samples.
+    b = bytes_of(two);
+    ASSERT_TRUE(Write_File(dir / "cut.tif", b.substr(0, b.size() - 1000)));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "cut.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("途中で切れています"), std::string::npos) << message;
 }
 
 TEST(WorldReaders, ETOPO5WindowsAcrossGreenwichEqualGdalsRawBand) {
