@@ -148,6 +148,7 @@ Draw_Canvas::Draw_Canvas(QPainter& painter, const Draw_Context& context) : paint
     // a user type) have no clipping of their own.
     const QPaintEngine* engine = painter_.paintEngine();
     soft_clip_ = engine && (engine->type() == QPaintEngine::SVG || engine->type() >= QPaintEngine::User);
+    raster_ = engine && engine->type() == QPaintEngine::Raster;
     antialias_was_ = painter_.testRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     QPaintDevice* device = painter_.device();
@@ -356,8 +357,11 @@ void Draw_Canvas::Poly_Polygon(const Device_Point* points, const int32_t* counts
                                Fill_Rule rule) {
     if (parts <= 0) return;
     if (!Soft_Clipped() && Fill_Direct(points, counts, parts, fill, rule)) return;
-    if (!Soft_Clipped() && Join_Parts(points, counts, parts)) {
-        // One polygon straight from the reused buffer, without a path.
+    if (!Soft_Clipped() && raster_ && Join_Parts(points, counts, parts)) {
+        // One polygon straight from the reused buffer, without a path: in
+        // pixels the joining edges cancel exactly.  Vector devices get the
+        // parts as subpaths of one path, since their renderers may show
+        // the joining edges as hairlines.
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(Rgb_to_QColor(fill));
         painter_.drawPolygon(joined_.data(), static_cast<int>(joined_.size()), To_Qt(rule));

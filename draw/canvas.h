@@ -127,8 +127,9 @@ private:
     // applied to the geometry before it is drawn.
     bool Soft_Clipped() const { return soft_clip_ && !soft_clips_.empty(); }
     void Fill_Path(const QPainterPath& path, const QColor& colour);
-    // The parts of a multi-part fill as one outline in joined_; false when
-    // a part needs the guard cut (or a count is negative).
+    // The parts of a multi-part fill as one outline in joined_, each joined
+    // to the next by an edge gone over both ways (for pixel devices only);
+    // false when a part needs the guard cut (or a count is negative).
     bool Join_Parts(const Device_Point* points, const int32_t* counts, int parts);
     // A solid fill of the parts written straight into a screen image (the
     // pixels whose centres lie inside, as the painter fills them); false
@@ -147,6 +148,7 @@ private:
     int clip_depth_ = 0;
     bool antialias_was_ = false;
     bool soft_clip_ = false;
+    bool raster_ = false;  // a pixel device of the raster engine (screen images)
     std::vector<QPainterPath> soft_clips_;
     std::vector<QPointF> joined_;  // reused by every multi-part fill
     std::vector<QPointF> line_;    // reused by every polyline inside the guard box

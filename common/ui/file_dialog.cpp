@@ -94,6 +94,7 @@ std::vector<std::string> Qt_File_Dialogs::Ask(const File_Dialog_Request& r) {
         d.setFileMode(QFileDialog::AnyFile);
         d.setDefaultSuffix(QString::fromStdString(r.Default_Suffix));
         if (!r.Proposed.empty()) d.selectFile(QString::fromStdString(r.Proposed));
+        if (!r.Asks_Replace) d.setOption(QFileDialog::DontConfirmOverwrite);
         break;
     case File_Dialog_Request::Choose_Folder:
         d.setFileMode(QFileDialog::Directory);
@@ -134,7 +135,7 @@ int32_t Open_Files_Dialog(QWidget* owner, const std::string& folder, const std::
 
 bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
                       const std::string& filter_list, const std::string& extension, std::string& path,
-                      std::string& name) {
+                      std::string& name, Replace_Question replace) {
     std::string proposed;
     if (!path.empty()) {
         path = Propose_Save_Name(path, extension);
@@ -143,15 +144,25 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
         name = Propose_Save_Name(name, extension);
         proposed = name;
     }
-    File_Dialog_Request r{File_Dialog_Request::Save,      owner,     folder,  title,
-                          Parse_Filter_List(filter_list), extension, proposed};
-    const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
-    if (chosen.empty()) return false;
-    Save_Name_Result s = Repair_Save_Extension(chosen.front(), Get_File_Name(chosen.front()), extension);
-    if (s.Repaired) Show_MsgBox(Extension_Repair_Message(extension), 1);
-    path = s.Path;
-    name = s.Name;
-    return true;
+    const bool own_box = replace == Replace_Question::Own_Box;
+    for (;;) {
+        File_Dialog_Request r{File_Dialog_Request::Save,      owner,     folder,   title,
+                              Parse_Filter_List(filter_list), extension, proposed, !own_box};
+        const std::vector<std::string> chosen = Current_File_Dialogs().Ask(r);
+        if (chosen.empty()) return false;
+        Save_Name_Result s = Repair_Save_Extension(chosen.front(), Get_File_Name(chosen.front()), extension);
+        if (s.Repaired) Show_MsgBox(Extension_Repair_Message(extension), 1);
+        if (own_box && !Check_OverWrite(s.Path, [](const std::string& question) {
+                MsgBox_Position_Set();
+                return MsgBox(question, Box_Buttons::Yes_No) != Box_Answer::No;
+            })) {
+            proposed = s.Path;
+            continue;
+        }
+        path = s.Path;
+        name = s.Name;
+        return true;
+    }
 }
 
 bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title, std::string& chosen) {

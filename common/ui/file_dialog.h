@@ -23,6 +23,9 @@ struct File_Dialog_Request {
     std::vector<File_Filter> Filters;
     std::string Default_Suffix;  // save: the extension a name without one gets
     std::string Proposed;        // save: the file proposed
+    // save: the dialog itself asks before an existing file is chosen
+    // (false when the caller asks instead).
+    bool Asks_Replace = true;
 };
 
 class File_Dialogs {
@@ -55,11 +58,15 @@ int32_t Open_Files_Dialog(QWidget* owner, const std::string& folder, const std::
 // A file to write.  The path (or else the name) given proposes the file,
 // with its extension replaced by the required one (and written back).  A
 // typed name without extension gets the required one; another extension is
-// repaired after the warning "拡張子を正しい…に変更します。".  The dialog
-// asks before an existing file is replaced.
+// repaired after the warning "拡張子を正しい…に変更します。".  Before an
+// existing file is replaced the dialog asks, or with Replace_Question::Own_Box
+// the program's box asks of the final path (the repaired one): the path and
+// "は存在します。上書きしますか？" with Yes and No; No opens the dialog again
+// on that file.
+enum class Replace_Question { In_Dialog, Own_Box };
 bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
                       const std::string& filter_list, const std::string& extension, std::string& path,
-                      std::string& name);
+                      std::string& name, Replace_Question replace = Replace_Question::In_Dialog);
 
 // A folder; its path without a trailing separator.
 bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title, std::string& chosen);

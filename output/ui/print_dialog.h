@@ -34,7 +34,7 @@ struct Print_Session {
     ~Print_Session();
     std::unique_ptr<QPrinter> Printer;  // the current printer, with its paper and orientation
     std::string Printer_Name;           // Pdf_Printer_Name or an installed printer
-    std::string Pdf_Path;               // where the PDF printer writes; empty asks when printing
+    std::string Pdf_Path;               // the PDF file printed to last, offered at the next print
     // -1 when the preview must be rebuilt (the output window refitted its
     // canvas, or the paper changed).
     int16_t Paper_Changed = -1;

@@ -779,13 +779,16 @@ void frmPrint::mnuPrinter_Click() {
     Draw_Context& ctx = Context();
     // One page: the map at the dialog's zoom and offsets; the screen's view
     // comes back afterwards.
+    // Every page printed to the PDF file asks for the file, offering the
+    // last one, and asks before an existing file is replaced; false when the
+    // file was not given.
     auto print_page = [&]() {
         if (s.Is_Pdf()) {
-            if (s.Pdf_Path.empty()) {
-                std::string path, name;
-                if (!Save_File_Dialog(this, Output_Folder(), "印刷", "PDFファイル\t*.pdf\t", "pdf", path, name)) return;
-                s.Pdf_Path = path;
-            }
+            std::string path = s.Pdf_Path, name;
+            if (!Save_File_Dialog(this, Output_Folder(), "印刷", "PDFファイル\t*.pdf\t", "pdf", path, name,
+                                  Replace_Question::Own_Box))
+                return false;
+            s.Pdf_Path = path;
             s.Printer->setOutputFileName(Qs(s.Pdf_Path));
         }
         const Screen_View kept = ctx.Map_View;
@@ -797,6 +800,7 @@ void frmPrint::mnuPrinter_Click() {
         progress_->Hide();
         ctx.Map_View = kept;
         if (!r.Drawn) Show_MsgBox("印刷できませんでした。", 1);
+        return true;
     };
     const Data_Header& h = source_.Attr->Data_Info;
     if (h.Total_Mode == 2) {
@@ -806,15 +810,17 @@ void frmPrint::mnuPrinter_Click() {
         const int32_t steps = set < source_.Attr->Series_Sets.size() ? source_.Attr->Series_Sets[set].Num : 0;
         int32_t step = 0;
         if (!source_.Series_Step) source_.Series_Step = &step;
-        for (int32_t i = 0; i < steps; ++i) {
+        // A file not given ends the series.
+        bool all = true;
+        for (int32_t i = 0; i < steps && all; ++i) {
             *source_.Series_Step = i;
-            print_page();
+            all = print_page();
         }
         if (source_.Series_Step == &step) source_.Series_Step = nullptr;
-        MsgBox("連続印刷終了しました。", Box_Buttons::OK);
+        if (all) MsgBox("連続印刷終了しました。", Box_Buttons::OK);
         return;
     }
-    while (Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) print_page();
+    while (Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) print_page();  // no file given: the dialog again
 }
 
 void frmPrint::mnuReprint_Click() { Re_Mapping(); }

@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QAbstractProxyModel>
 #include <QFileSystemModel>
@@ -45,6 +46,81 @@ TEST(FileDialog, SaveProposesAndRepairsTheExtension) {
     EXPECT_EQ(boxes.Box->Requests.size(), 1u);  // no word for a name without extension
 
     EXPECT_FALSE(Save_File_Dialog(nullptr, "", "保存", "", "csv", path, name));  // cancelled
+}
+
+// With the program's own question the final path is asked about (the one
+// the extension repair made too); No opens the dialog again on it.
+TEST(FileDialog, SaveAsksItselfBeforeReplacingTheFinalFile) {
+    Test_App();
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString(), taken = folder + "/map.pdf";
+    {
+        QFile f(QString::fromStdString(taken));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const std::string question = taken + "は存在します。上書きしますか？";
+    struct Case {
+        std::vector<std::vector<std::string>> answers;
+        std::vector<Box_Answer> replies;
+        bool chosen;
+        std::string path;
+        std::vector<std::string> texts;
+        size_t asked;
+    };
+    const Case cases[] = {
+        {{{folder + "/new.pdf"}}, {}, true, folder + "/new.pdf", {}, 1},
+        {{{taken}}, {Box_Answer::Yes}, true, taken, {question}, 1},
+        {{{taken}, {folder + "/other.pdf"}}, {Box_Answer::No}, true, folder + "/other.pdf", {question}, 2},
+        {{{taken}, {}}, {Box_Answer::No}, false, "", {question}, 2},
+        // Typed with another extension: repaired onto the file that exists.
+        {{{folder + "/map.png"}}, {Box_Answer::OK, Box_Answer::Yes}, true, taken,
+         {"拡張子を正しいpdfに変更します。", question}, 1},
+    };
+    for (const Case& c : cases) {
+        Scripted_Files files;
+        Scripted_Boxes boxes;
+        for (const auto& a : c.answers) files.Dialogs->Answers.push_back(a);
+        boxes.Box->Answers.assign(c.replies.begin(), c.replies.end());
+        std::string path, name;
+        EXPECT_EQ(Save_File_Dialog(nullptr, folder, "印刷", "PDFファイル\t*.pdf\t", "pdf", path, name,
+                                   Replace_Question::Own_Box),
+                  c.chosen)
+            << c.path;
+        if (c.chosen) {
+            EXPECT_EQ(path, c.path);
+        }
+        EXPECT_EQ(boxes.Box->Texts(), c.texts) << c.path;
+        ASSERT_EQ(files.Dialogs->Requests.size(), c.asked) << c.path;
+        for (const File_Dialog_Request& r : files.Dialogs->Requests) EXPECT_FALSE(r.Asks_Replace);
+        if (c.asked > 1) {
+            EXPECT_EQ(files.Dialogs->Requests[1].Proposed, taken);  // asked again on it
+        }
+    }
+    // The dialog's own question otherwise: the existing file is taken as chosen.
+    Scripted_Files files;
+    Scripted_Boxes boxes;
+    files.Dialogs->Answers = {{taken}};
+    std::string path, name;
+    ASSERT_TRUE(Save_File_Dialog(nullptr, folder, "保存", "PDFファイル\t*.pdf\t", "pdf", path, name));
+    EXPECT_TRUE(files.Dialogs->Requests[0].Asks_Replace);
+    EXPECT_TRUE(boxes.Box->Requests.empty());
+}
+
+// Qt's save dialog asks before it chooses an existing file unless the caller asks instead.
+TEST(FileDialog, QtSaveDialogAsksBeforeReplacingUnlessTheCallerDoes) {
+    Test_App();
+    Scripted_Runner runner;
+    for (bool asks : {true, false}) {
+        bool confirms = !asks;
+        runner.Then([&](QDialog& d) {
+            confirms = !static_cast<QFileDialog&>(d).testOption(QFileDialog::DontConfirmOverwrite);
+            d.reject();
+        });
+        File_Dialog_Request r{File_Dialog_Request::Save, nullptr, "/tmp", "題", {}, "pdf", "", asks};
+        Qt_File_Dialogs qt;
+        EXPECT_TRUE(qt.Ask(r).empty());
+        EXPECT_EQ(confirms, asks);
+    }
 }
 
 TEST(FileDialog, OpenManyFolderAndLabel) {

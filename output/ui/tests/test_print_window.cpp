@@ -688,9 +688,10 @@ TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
     for (const char* tool : {"pdfinfo", "pdftoppm", "convert"}) ASSERT_TRUE(Have(tool)) << tool;
     Draw();
     session.Choose_Printer(Pdf_Printer_Name);
-    session.Pdf_Path = Path("page.pdf");
     session.Printer->setPageSize(QPageSize(QPageSize::A4));
     session.Printer->setPageOrientation(QPageLayout::Landscape);
+    Scripted_Files files;
+    files.Dialogs->Answers.push_back({Path("page.pdf")});
     Scripted_Runner runner;
     Print_Placement placement;
     runner.Then([&](QDialog& d) {
@@ -738,10 +739,86 @@ TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
     EXPECT_NEAR(placement.Zoom * w->Canvas_Height(), paint.height() / 2.0, 1);
 }
 
+// A filled object of several parts (a peninsula with a chain of islands)
+// printed to a PDF file and turned into pixels by pdftoppm at the scale of
+// the screen: the page shows no line where the screen shows none (no
+// joining edges between the parts).
+TEST_F(Window_Test, PrintedIslandChainHasNoLinesTheScreenHasNot) {
+    for (const char* tool : {"pdftoppm", "pdfinfo"}) ASSERT_TRUE(Have(tool)) << tool;
+    // Cell 1 (class a, red) gets five islands in the empty lower right of the map.
+    Map_Data& m = data.em.map;
+    std::vector<Point_Data> islands;
+    for (int k = 0; k < 5; ++k) {
+        const float x = 190.0f + 20 * k, y = 380.0f + 15 * k;
+        const int32_t l = Add_Line(m, {{x, y}, {x + 12, y}, {x + 12, y + 12}, {x, y + 12}, {x, y}}, 0);
+        Set_Line_Rect(m, l);
+        Map_Object& o = m.Object_Data[data.em.cells[0]];
+        o.Element.push_back(Always(l));
+        o.Element_Num = int32_t(o.Element.size());
+        islands.push_back({x + 6, y + 6});
+    }
+    Set_All_Object_Rect(m);
+    Draw();
+    const QImage screen = w->Map_Canvas().convertToFormat(QImage::Format_RGB32);
+    for (const Point_Data& c : islands)
+        ASSERT_TRUE(Is_Colour(screen, MapX_to_ScrX(w->Context(), c.X), MapY_to_ScrY(w->Context(), c.Y), Class_Colours[0]))
+            << "the islands are drawn on the screen";
+
+    session.Choose_Printer(Pdf_Printer_Name);
+    session.Printer->setPageSize(QPageSize(QPageSize::A4));
+    session.Printer->setPageOrientation(QPageLayout::Portrait);
+    Scripted_Files files;
+    files.Dialogs->Answers.push_back({Path("islands.pdf")});
+    Scripted_Runner runner;
+    Print_Placement placement;
+    runner.Then([&](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdPrintGo"));
+        placement = static_cast<frmPrinter&>(d).Placement;
+    });
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); });
+    w->mnuPrinter_Click();
+    ASSERT_TRUE(fs::exists(Path("islands.pdf")));
+    ASSERT_GT(placement.Zoom, 0);
+
+    // The page at the resolution that gives the map its screen size, cut to the map.
+    const int res = session.Printer->resolution();
+    const QRect paint = session.Printer->pageLayout().paintRectPixels(res);
+    const double dpi = res / placement.Zoom;
+    const int left = int(std::lround((paint.left() + placement.Offset_X) / placement.Zoom));
+    const int top = int(std::lround((paint.top() + placement.Offset_Y) / placement.Zoom));
+    std::ostringstream cmd;
+    cmd << "pdftoppm -r " << dpi << " -x " << left << " -y " << top << " -W " << screen.width() << " -H "
+        << screen.height() << " -png -singlefile " << Path("islands.pdf") << " " << Path("islands");
+    Run_Command(cmd.str());
+    QImage page(QString::fromStdString(Path("islands.png")));
+    ASSERT_FALSE(page.isNull()) << cmd.str();
+    page = page.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), screen.size());
+    auto inked = [](QRgb p) { return qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200; };
+    for (const Point_Data& c : islands)
+        EXPECT_TRUE(inked(page.pixel(MapX_to_ScrX(w->Context(), c.X), MapY_to_ScrY(w->Context(), c.Y))))
+            << "the islands are printed where the screen has them";
+    // Ink on the page only near ink on the screen (3 pixels leave room for
+    // the page's smoother text and line ends).
+    constexpr int near = 3;
+    int stray = 0;
+    QPoint first;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (!inked(page.pixel(x, y))) continue;
+            bool screen_ink = false;
+            for (int v = std::max(0, y - near); v <= std::min(screen.height() - 1, y + near) && !screen_ink; ++v)
+                for (int u = std::max(0, x - near); u <= std::min(screen.width() - 1, x + near) && !screen_ink; ++u)
+                    screen_ink = (screen.pixel(u, v) & 0xffffff) != 0xffffff;
+            if (!screen_ink && stray++ == 0) first = QPoint(x, y);
+        }
+    EXPECT_EQ(stray, 0) << "printed ink where the screen is white, first at " << first.x() << ", " << first.y();
+    if (!Keep_Dir().empty()) screen.save(QString::fromStdString(Keep_Dir() + "/islands_screen.png"));
+}
+
 TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     Draw();
     session.Choose_Printer(Pdf_Printer_Name);
-    session.Pdf_Path = Path("series.pdf");
     data.ad.Data_Info.Total_Mode = 2;
     data.ad.Data_Info.Current_Series_Set = 0;
     data.ad.Data_Info.Series_Set_Num = 1;
@@ -753,32 +830,106 @@ TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     w->Set_Source(s);
     Scripted_Boxes boxes;
     Scripted_Runner runner;
+    Scripted_Files files;
     boxes.Box->Answers = {Box_Answer::No};
     w->mnuPrinter_Click();
     EXPECT_EQ(runner.Shown(), 0);  // No: nothing printed
-    EXPECT_FALSE(fs::exists(Path("series.pdf")));
     boxes.Box->Answers = {Box_Answer::Yes};
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); });
     w->mnuPrinter_Click();
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"連続印刷を行います。", "連続印刷を行います。"}));
-    EXPECT_FALSE(fs::exists(Path("series.pdf")));
+    EXPECT_TRUE(files.Dialogs->Requests.empty());  // nothing printed, no file asked
     boxes.Box->Answers = {Box_Answer::Yes};
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdPrintGo")); });
+    const std::vector<std::string> pages = {Path("series1.pdf"), Path("series2.pdf"), Path("series3.pdf")};
+    for (const std::string& p : pages) files.Dialogs->Answers.push_back({p});
     w->mnuPrinter_Click();
     EXPECT_EQ(runner.Shown(), 2);  // one dialog for all steps
     EXPECT_EQ(step, 2);            // left on the last step
     EXPECT_EQ(boxes.Box->Texts().back(), "連続印刷終了しました。");
-    EXPECT_TRUE(fs::exists(Path("series.pdf")));
+    // Every page asks for its file, offering the one before.
+    ASSERT_EQ(files.Dialogs->Requests.size(), 3u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Proposed, "");
+    EXPECT_EQ(files.Dialogs->Requests[1].Proposed, pages[0]);
+    EXPECT_EQ(files.Dialogs->Requests[2].Proposed, pages[1]);
+    for (const std::string& p : pages) {
+        const std::string info = Run_Command("pdfinfo " + p);
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << p << ": " << info;
+    }
+    // A file not given ends the series, without the end message.
+    boxes.Box->Answers = {Box_Answer::Yes};
+    runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdPrintGo")); });
+    w->mnuPrinter_Click();
+    EXPECT_EQ(files.Dialogs->Requests.size(), 4u);
+    EXPECT_EQ(files.Dialogs->Requests[3].Proposed, pages[2]);
+    EXPECT_EQ(step, 0);
+    EXPECT_EQ(boxes.Box->Texts().back(), "連続印刷を行います。");
     // The step buttons show in series display and wrap at both ends.
     w->Set_Print_Menu_Enabled();
     EXPECT_TRUE(w->picSeries->isVisibleTo(w));
     EXPECT_FALSE(w->Menu("mnuSaveWeb")->isEnabled());
     const int before = w->Drawings_Made();
-    w->cmdSeries[1]->click();
-    EXPECT_EQ(step, 0);
-    EXPECT_EQ(w->Drawings_Made(), before + 1);
     w->cmdSeries[0]->click();
     EXPECT_EQ(step, 2);
+    EXPECT_EQ(w->Drawings_Made(), before + 1);
+    w->cmdSeries[1]->click();
+    EXPECT_EQ(step, 0);
+}
+
+// Every print to the PDF file asks for the file, offering the last one, and
+// asks before it replaces a file: No keeps the file and asks for another,
+// Yes replaces it.
+TEST_F(Window_Test, EveryPrintToTheFileAsksForItAndBeforeReplacingOne) {
+    Draw();
+    session.Choose_Printer(Pdf_Printer_Name);
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    Scripted_Runner runner;
+    const std::string first = Path("first.pdf"), second = Path("second.pdf");
+    auto go = [](QDialog& d) { Click(Find<QPushButton>(&d, "cmdPrintGo")); };
+    auto cancel = [](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); };
+    auto bytes = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::string first_bytes;
+    runner.Then(go);
+    runner.Then([&](QDialog& d) {  // the first page is written by now
+        first_bytes = bytes(first);
+        go(d);
+    });
+    runner.Then(go);  // the file dialog cancelled: nothing printed, the print dialog again
+    runner.Then(cancel);
+    // The second page: first.pdf again, not to be replaced, then second.pdf.
+    files.Dialogs->Answers = {{first}, {first}, {second}, {}};
+    boxes.Box->Answers = {Box_Answer::No};
+    w->mnuPrinter_Click();
+    EXPECT_EQ(runner.Shown(), 4);
+    ASSERT_EQ(files.Dialogs->Requests.size(), 4u);
+    const std::vector<std::string> offered = {"", first, first, second};
+    for (size_t k = 0; k < offered.size(); ++k) {
+        EXPECT_EQ(files.Dialogs->Requests[k].Proposed, offered[k]) << k;
+        EXPECT_EQ(files.Dialogs->Requests[k].Title, "印刷") << k;
+        EXPECT_FALSE(files.Dialogs->Requests[k].Asks_Replace) << k;  // the window asks, once
+    }
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{first + "は存在します。上書きしますか？"});
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No);
+    ASSERT_FALSE(first_bytes.empty());
+    EXPECT_EQ(bytes(first), first_bytes) << "the answer No keeps the file";
+    for (const std::string& p : {first, second})
+        EXPECT_NE(Run_Command("pdfinfo " + p).find("Pages:           1\n"), std::string::npos) << p;
+
+    // The next print offers second.pdf; first.pdf, answered Yes, is replaced.
+    { std::ofstream(first, std::ios::binary | std::ios::trunc) << "old"; }
+    runner.Then(go);
+    runner.Then(cancel);
+    files.Dialogs->Answers = {{first}};
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->mnuPrinter_Click();
+    ASSERT_EQ(files.Dialogs->Requests.size(), 5u);
+    EXPECT_EQ(files.Dialogs->Requests[4].Proposed, second);
+    EXPECT_EQ(boxes.Box->Texts().back(), first + "は存在します。上書きしますか？");
+    EXPECT_NE(Run_Command("pdfinfo " + first).find("Pages:           1\n"), std::string::npos);
 }
 
 // A drawer that asks for a redraw while it draws, and one that takes long.
