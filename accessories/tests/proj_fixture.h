@@ -3,6 +3,7 @@
 // PROJ tools as the outside check of the same coordinates.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -48,8 +49,8 @@ inline void Set_LatLong_View(Test_Drawing& d, double west, double north, double 
 inline std::string Proj_Definition(int32_t projection, double lon_0 = 137) {
     std::ostringstream s;
     s.precision(10);
-    s << (projection == 0 ? "+proj=sinu" : projection == 1 ? "+proj=eqc" : "+proj=merc") << " +R=6370000 +lon_0="
-      << lon_0;
+    const char* const names[3] = {"sinu", "eqc", "merc"};
+    s << "+proj=" << names[std::clamp(projection, 0, 2)] << " +R=6370000 +lon_0=" << lon_0;
     return s.str();
 }
 

@@ -168,12 +168,12 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
 TEST(ScaleBar, LengthAgreesWithGeodWhereTheBarIsMeasured) {
     struct Case {
         const char* name;
-        bool world;               // the world sample, else a Mercator map of East Asia
-        double zoom;              // the view: the extent times this around its centre...
+        bool world;                       // the world sample, else a Mercator map of East Asia
+        double zoom;                      // the view: the extent times this around its centre...
         double west, north, east, south;  // ...or these corners when zoom is 0
-        int16_t acc_base;         // -1 the bar is held in the window
-        double bar_lon, bar_lat;  // the bar's place, when not its first place (bar_lat 0)
-        bool on_map;              // the bar lies on the visible map
+        int16_t acc_base;                 // -1 the bar is held in the window
+        double bar_lon, bar_lat;          // the bar's place, when not its first place (bar_lat 0)
+        bool on_map;                      // the bar lies on the visible map
     } cases[] = {
         {"world", true, 1, 0, 0, 0, 0, 0, 0, 0, false},
         {"world zoomed out", true, 2, 0, 0, 0, 0, 0, 0, 0, false},

@@ -347,9 +347,11 @@ TEST_F(Kml_Test, EveryHoleReadsBackAsAHoleOfItsPolygon) {
         std::map<std::string, std::pair<int, double>> got;
         std::string outs;
         for (const char* layer : {"a]]>", "b"}) {
-            const std::string out = Run_Command(std::string("ogrinfo --config GDAL_SKIP ") + other + " -ro -q '" + path +
-                                                "' -dialect sqlite -sql 'SELECT name AS n, ST_Area(geometry) AS a, "
-                                                "ST_AsText(geometry) AS w FROM \"" + layer + "\"' 2>&1");
+            const std::string out =
+                Run_Command(std::string("ogrinfo --config GDAL_SKIP ") + other + " -ro -q '" + path +
+                            "' -dialect sqlite -sql 'SELECT name AS n, ST_Area(geometry) AS a, "
+                            "ST_AsText(geometry) AS w FROM \"" +
+                            layer + "\"' 2>&1");
             outs += out;
             std::istringstream in(out);
             std::string line, name;
