@@ -12,8 +12,9 @@
 #include <mutex>
 #include <vector>
 
-// A test program defines it (tests/support/http_module_place.cpp) to name
-// the module of the build tree; the installed program has no definition.
+// Test programs alone define it (the object zv_http_test_place, made by the
+// build) to name the module of the build tree; the installed program has
+// no definition.
 extern "C" const char* zv_http_module_test_place() __attribute__((weak));
 
 namespace {
