@@ -34,9 +34,10 @@ bool Choose_Scale_Bar_Length(double raw, double& length, int32_t& divisions) {
 namespace {
 
 // Where the bar's stretch is taken: the bar's own place when it lies on the
-// visible map, otherwise the nearest point of the visible map (the visible
-// rectangle within the map's extent).  A bar set below a world map reads
-// the map's lowest visible latitude, not one past the pole.
+// visible part of the map (the visible rectangle within the map's extent),
+// otherwise the view's centre, held within the map's extent.  A bar set
+// below a world map reads the latitude the view is centred on, not the
+// map's edge near the pole, where the stretch is many times larger.
 Point_Data Scale_Reference_Point(const Screen_View& view, Point_Data at) {
     auto range = [](float a, float b, float c, float d, float& lo, float& hi) {
         lo = std::max(std::min(a, b), std::min(c, d));
@@ -47,10 +48,12 @@ Point_Data Scale_Reference_Point(const Screen_View& view, Point_Data at) {
     const Rect_Data& m = view.Map_Extent;
     const Rect_Data& e = m.X1 != m.X2 || m.Y1 != m.Y2 ? m : v;  // no extent: the visible rectangle alone
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    if (!range(v.X1, v.X2, e.X1, e.X2, x1, x2) || !range(v.Y1, v.Y2, e.Y1, e.Y2, y1, y2)) return at;
-    if (std::isfinite(at.X)) at.X = std::clamp(at.X, x1, x2);
-    if (std::isfinite(at.Y)) at.Y = std::clamp(at.Y, y1, y2);
-    return at;
+    if (!std::isfinite(at.X) || !std::isfinite(at.Y)) return at;
+    if (range(v.X1, v.X2, e.X1, e.X2, x1, x2) && range(v.Y1, v.Y2, e.Y1, e.Y2, y1, y2) && x1 <= at.X && at.X <= x2 &&
+        y1 <= at.Y && at.Y <= y2)
+        return at;
+    return {std::clamp((v.X1 + v.X2) / 2, std::min(e.X1, e.X2), std::max(e.X1, e.X2)),
+            std::clamp((v.Y1 + v.Y2) / 2, std::min(e.Y1, e.Y2), std::max(e.Y1, e.Y2))};
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ function(zv_add_test_program name)
   add_executable(${name} ${ARG_SOURCES})
   file(GLOB fixtures CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   zv_offer_headers(${name} PRIVATE ${fixtures})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings
+                        zv_http_test_place)
   set_property(GLOBAL APPEND PROPERTY ZV_PCH_TEST_TARGETS ${name})
   # Test code itself is compiled unoptimised in the optimised build: its
   # fixtures are large and it runs briefly (optimised, it would compile in

@@ -213,13 +213,15 @@ struct Kml_Writer {
             b += Coordinates(poly.Outer, 0, true);
             Line(b, "</LinearRing>");
             Line(b, "</outerBoundaryIs>");
-            if (!poly.Holes.empty()) Line(b, "<innerBoundaryIs>");
+            // One boundary per hole: a boundary holds a single ring, and
+            // readers keep only one ring of a boundary that holds more.
             for (const auto& h : poly.Holes) {
+                Line(b, "<innerBoundaryIs>");
                 Line(b, "<LinearRing>");
                 b += Coordinates(h, 0, true);
                 Line(b, "</LinearRing>");
+                Line(b, "</innerBoundaryIs>");
             }
-            if (!poly.Holes.empty()) Line(b, "</innerBoundaryIs>");
             Line(b, "</Polygon>");
         }
         if (polygons.size() > 1) Line(b, "</MultiGeometry>");

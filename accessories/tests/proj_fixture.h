@@ -3,6 +3,7 @@
 // PROJ tools as the outside check of the same coordinates.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -44,8 +45,13 @@ inline void Set_LatLong_View(Test_Drawing& d, double west, double north, double 
     v.Device_Rect = {0, 0, Round_Long((b.X - a.X) * scale), Round_Long((b.Y - a.Y) * scale)};
 }
 
-inline std::string Proj_Definition(int32_t projection) {
-    return std::string(projection == 0 ? "+proj=sinu" : "+proj=merc") + " +R=6370000 +lon_0=137";
+// projection 0 Sanson, 1 equirectangular, 2 Mercator.
+inline std::string Proj_Definition(int32_t projection, double lon_0 = 137) {
+    std::ostringstream s;
+    s.precision(10);
+    const char* const names[3] = {"sinu", "eqc", "merc"};
+    s << "+proj=" << names[std::clamp(projection, 0, 2)] << " +R=6370000 +lon_0=" << lon_0;
+    return s.str();
 }
 
 // Runs a PROJ tool over lines of input and returns the numbers of each
@@ -81,19 +87,21 @@ inline std::vector<std::vector<double>> Proj_Forward(int32_t projection, const s
 }
 
 // Map points (km, Y south) to longitude/latitude.
-inline std::vector<std::vector<double>> Proj_Inverse(int32_t projection, const std::vector<Point_Data>& map_points) {
+inline std::vector<std::vector<double>> Proj_Inverse(int32_t projection, const std::vector<Point_Data>& map_points,
+                                                     double lon_0 = 137) {
     std::ostringstream in;
     in.precision(12);
     for (const Point_Data& p : map_points) in << double(p.X) * 1000 << " " << -double(p.Y) * 1000 << "\n";
-    return Run_Proj_Tool("proj -I -f %.9f " + Proj_Definition(projection), in.str());
+    return Run_Proj_Tool("proj -I -f %.9f " + Proj_Definition(projection, lon_0), in.str());
 }
 
-// Great-circle distance in metres on the same sphere.
-inline double Geod_Distance(double lon1, double lat1, double lon2, double lat2) {
+// Geodesic distance in metres on the same sphere, or on another earth.
+inline double Geod_Distance(double lon1, double lat1, double lon2, double lat2,
+                            const std::string& earth = "+a=6370000 +b=6370000") {
     std::ostringstream in;
     in.precision(12);
     in << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << "\n";
-    const auto rows = Run_Proj_Tool("geod +a=6370000 +b=6370000 -I -f %.6f", in.str());
+    const auto rows = Run_Proj_Tool("geod " + earth + " -I -f %.6f", in.str());
     return rows.empty() || rows[0].size() < 3 ? -1 : rows[0][2];
 }
 

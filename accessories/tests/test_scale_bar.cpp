@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "accessories/scale_bar.h"
+#include "draw/accessory_defaults.h"
+#include "draw/view_fit.h"
+#include "mapdata/map_load.h"
 #include "proj_fixture.h"
 
 using namespace acc_test;
@@ -129,15 +132,18 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
             const double metres = Geod_Distance(ends[0][0], ends[0][1], ends[1][0], ends[1][1]);
             EXPECT_NEAR(metres, l.Length * 1000, l.Length * 1000 * 2e-4) << projection << " " << lat;
             // Set off the map below its visible part, the bar measures at the
-            // visible map's lowest latitude, with the same ground length.
+            // view's centre, with the same ground length.
             const Point_Data below = To_Map(d.map, 134, lat - 12);
             s.X = below.X;
             s.Y = below.Y;
             const Scale_Bar_Layout off = *Layout_Scale_Bar(d.Pass(), d.measure);
-            const Point_Data edge = To_Map(d.map, 134, lat - 5);
-            const auto edge_ends = Proj_Inverse(projection, {edge, {float(edge.X + off.Ground_Length), edge.Y}});
-            ASSERT_EQ(edge_ends.size(), 2u);
-            EXPECT_NEAR(Geod_Distance(edge_ends[0][0], edge_ends[0][1], edge_ends[1][0], edge_ends[1][1]),
+            const Rect_Data& v = d.ctx.Map_View.Visible_Rect;
+            const Point_Data centre{(v.X1 + v.X2) / 2, (v.Y1 + v.Y2) / 2};
+            const auto centre_ends =
+                Proj_Inverse(projection, {centre, {float(centre.X + off.Ground_Length), centre.Y}});
+            ASSERT_EQ(centre_ends.size(), 2u);
+            EXPECT_NEAR(centre_ends[0][1], lat, 0.5);
+            EXPECT_NEAR(Geod_Distance(centre_ends[0][0], centre_ends[0][1], centre_ends[1][0], centre_ends[1][1]),
                         off.Length * 1000, off.Length * 1000 * 2e-4)
                 << projection << " " << lat;
             s.X = at.X;
@@ -149,5 +155,85 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
                             std::cos(30 * M_PI / 180) / std::cos(60 * M_PI / 180), 1e-3);
             }
         }
+    }
+}
+
+// The bar reads true where it is measured: at its own place when it lies on
+// the visible part of the map, otherwise at the view's centre.  Its ground
+// length, carried back to longitude and latitude by PROJ, is its length on
+// the earth (geod on the WGS 84 ellipsoid) within 1 %: on the world sample
+// with the bar at its first place below the map (once fitted, once zoomed
+// out), zoomed to Japan with the bar held in the window, and on a Mercator
+// map with the bar below the map and on it far north.
+TEST(ScaleBar, LengthAgreesWithGeodWhereTheBarIsMeasured) {
+    struct Case {
+        const char* name;
+        bool world;                       // the world sample, else a Mercator map of East Asia
+        double zoom;                      // the view: the extent times this around its centre...
+        double west, north, east, south;  // ...or these corners when zoom is 0
+        int16_t acc_base;                 // -1 the bar is held in the window
+        double bar_lon, bar_lat;          // the bar's place, when not its first place (bar_lat 0)
+        bool on_map;                      // the bar lies on the visible map
+    } cases[] = {
+        {"world", true, 1, 0, 0, 0, 0, 0, 0, 0, false},
+        {"world zoomed out", true, 2, 0, 0, 0, 0, 0, 0, 0, false},
+        {"Japan", true, 0, 125, 47, 150, 24, -1, 0, 0, true},
+        {"Mercator", false, 1.2, 0, 0, 0, 0, 0, 0, 0, false},
+        {"Mercator, bar far north", false, 1, 0, 0, 0, 0, 0, 130, 62, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Test_Drawing d(800, 500);
+        if (c.world) {
+            std::string path = std::string(ZV_SOURCE_DIR) + "/samples/world.mpf";
+            MapFile_Folders folders;
+            Map_Message_List messages;
+            ASSERT_TRUE(Read_MapFile(path, 0, d.map, folders, messages));
+        } else {
+            Make_LatLong_Map(d.map, 2);
+            const Point_Data nw = To_Map(d.map, 100, 70), se = To_Map(d.map, 175, -10);
+            d.map.Current_Map_Info.Extent = {nw.X, nw.Y, se.X, se.Y};
+        }
+        const Map_Info& info = d.map.Current_Map_Info;
+        const int32_t projection = info.Coordinate.Projection;
+        const double lon_0 = info.Coordinate.Center.X;
+        Screen_View& v = d.ctx.Map_View;
+        v.Map_Extent = info.Extent;
+        const Rect_Data& e = v.Map_Extent;
+        if (c.zoom > 0) {
+            const float cx = (e.X1 + e.X2) / 2, cy = (e.Y1 + e.Y2) / 2, z = float(c.zoom);
+            v.View_Rect = {cx - (cx - e.X1) * z, cy - (cy - e.Y1) * z, cx + (e.X2 - cx) * z, cy + (e.Y2 - cy) * z};
+        } else {
+            const Point_Data a = To_Map(d.map, c.west, c.north), b = To_Map(d.map, c.east, c.south);
+            v.View_Rect = {a.X, a.Y, b.X, b.Y};
+        }
+        ASSERT_TRUE(Fit_Map_to_Screen(800, 500, v));
+        v.Device_Rect = {0, 0, 800, 500};
+        Accessory_Setting& style = d.Style();
+        style.Acc_Base = c.acc_base;
+        std::vector<Point_Data> legends;
+        Init_Accessory_Position(d.ctx, style, legends, 800, 500);
+        if (c.bar_lat != 0) {
+            const Point_Data at = To_Map(d.map, c.bar_lon, c.bar_lat);
+            style.Scale_Bar.X = at.X;
+            style.Scale_Bar.Y = at.Y;
+        }
+        const Scale_Bar_Layout l = *Layout_Scale_Bar(d.Pass(), d.measure);
+        EXPECT_TRUE(l.In_View);
+
+        const Rect_Data& r = v.Visible_Rect;
+        const Point_Data at = l.Map_Position;
+        auto within = [](float p, float a, float b) { return std::min(a, b) <= p && p <= std::max(a, b); };
+        const bool on_map = within(at.X, r.X1, r.X2) && within(at.Y, r.Y1, r.Y2) && within(at.X, e.X1, e.X2) &&
+                            within(at.Y, e.Y1, e.Y2);
+        ASSERT_EQ(on_map, c.on_map);
+        const Point_Data ref = on_map ? at : Point_Data{(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
+        const auto ends = Proj_Inverse(projection, {ref, {float(ref.X + l.Ground_Length), ref.Y}}, lon_0);
+        ASSERT_EQ(ends.size(), 2u);
+        ASSERT_EQ(ends[0].size(), 2u);
+        ASSERT_EQ(ends[1].size(), 2u);
+        const double metres = Geod_Distance(ends[0][0], ends[0][1], ends[1][0], ends[1][1], "+ellps=WGS84");
+        EXPECT_NEAR(metres, l.Length * 1000, l.Length * 1000 * 0.01)
+            << "latitude " << ends[0][1] << ", " << ends[1][0] - ends[0][0] << " degrees of longitude";
     }
 }

@@ -1,6 +1,9 @@
 #include "common/http/http_client.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -8,6 +11,11 @@
 #include <filesystem>
 #include <mutex>
 #include <vector>
+
+// Test programs alone define it (the object zv_http_test_place, made by the
+// build) to name the module of the build tree; the installed program has
+// no definition.
+extern "C" const char* zv_http_module_test_place() __attribute__((weak));
 
 namespace {
 
@@ -21,14 +29,37 @@ std::vector<std::string> Module_Places() {
         places.push_back((folder / ZV_HTTP_MODULE_NAME).string());
         places.push_back((folder.parent_path() / "lib" / "zorvela" / ZV_HTTP_MODULE_NAME).string());
     }
-    places.push_back(ZV_HTTP_MODULE_BUILD_PATH);
+    if (zv_http_module_test_place)
+        if (const char* place = zv_http_module_test_place()) places.push_back(place);
     return places;
+}
+
+// Only the user or root may have changed it: owned by one of them and
+// writable by no one else.
+bool Owned_And_Kept(const struct stat& s) {
+    return (s.st_uid == 0 || s.st_uid == geteuid()) && (s.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The module file and its folder, both as named and as the links lead, are
+// kept by the user or root alone: another user could not have put the file
+// there nor can put another in its stead.
+bool Trusted_Module_File(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return false;
+    struct stat s {};
+    if (stat(resolved, &s) != 0 || !S_ISREG(s.st_mode) || !Owned_And_Kept(s)) return false;
+    for (const std::string& file : {path, std::string(resolved)}) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        if (folder.empty() || stat(folder.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || !Owned_And_Kept(s)) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 Http_Session_Factory Load_Http_Module(const std::string& path) {
     if (path.empty() || path.front() != '/') return nullptr;  // never looked up in a search path
+    if (!Trusted_Module_File(path)) return nullptr;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module) return nullptr;
     auto factory = reinterpret_cast<Http_Session_Factory>(dlsym(module, ZV_HTTP_MODULE_FACTORY));

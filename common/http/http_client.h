@@ -3,11 +3,12 @@
 // so a start that uses no network loads none of it.
 //
 // The module is looked for in fixed places only: beside the running
-// program, in <program's folder>/../lib/zorvela/, and where this build tree
-// made it; never in a folder named by the environment, the current folder
-// or anything read.  When it cannot be loaded every request fails as a
-// network error does (Finished with Ok() false), and the reachability is
-// unknown.
+// program and in <program's folder>/../lib/zorvela/ (a test program also
+// where the build tree made it); never in a folder named by the
+// environment, the current folder or anything read.  A module file, or its
+// folder, that another user owns or may write is not loaded.  When it
+// cannot be loaded every request fails as a network error does (Finished
+// with Ok() false), and the reachability is unknown.
 #pragma once
 
 #include <QObject>
@@ -20,7 +21,8 @@
 // loaded.  Thread-safe.
 Http_Session_Factory Program_Http_Module();
 // The factory of the module at that path, or null (no such file, not a
-// module, another version); what Program_Http_Module tries at each place.
+// module, another version, a file or folder another user owns or may
+// write); what Program_Http_Module tries at each place.
 Http_Session_Factory Load_Http_Module(const std::string& path);
 
 class Http_Client;

@@ -298,3 +298,89 @@ TEST_F(Kml_Test, RingsThatPassAPointTwiceGoOutValid) {
     // The other object with two parts is still valid.
     EXPECT_NE(out.find("v (Integer) = 1", m.position(0) + m.length(0)), std::string::npos) << out;
 }
+
+// Areas with 0, 1 and 3 holes, read back by both of GDAL's KML readers:
+// every hole comes back as a hole of its polygon, and the area (in square
+// degrees, as GEOS measures it) is the outer rings' less the holes'.
+TEST_F(Kml_Test, EveryHoleReadsBackAsAHoleOfItsPolygon) {
+    if (!Have_Tool("ogrinfo") || !Have_Tool("xmllint")) GTEST_FAIL() << "ogrinfo and xmllint are needed";
+    // The first area keeps no hole; two more make three in the second; the
+    // third, of two parts, takes one in its first part.
+    const std::vector<std::pair<int, std::vector<Deg>>> added = {{1, Box(139.63, 35.67, 139.64, 35.68)},
+                                                                 {1, Box(139.68, 35.69, 139.69, 35.71)},
+                                                                 {2, Box(139.63, 35.61, 139.64, 35.62)}};
+    for (const auto& [object, ring] : added) {
+        Map_Object& ob = d.map.Object_Data[std::size_t(object)];
+        ob.Element.push_back(Always(Add_Line(d.map, Ring(d.map, ring), 0)));
+        ob.Element_Num = int32_t(ob.Element.size());
+        Set_Line_Rect(d.map, d.map.Current_Map_Info.Line_Num - 1);
+        d.area_rings[std::size_t(object)].push_back(ring);
+    }
+    Set_All_Object_Rect(d.map);
+    o.Object_Name = false;
+    ASSERT_TRUE(Write(d.area));
+    EXPECT_TRUE(Xml_Valid(path));
+
+    auto shoelace = [](const std::vector<Deg>& r) {
+        double a = 0;
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            const Deg &p = r[k], &q = r[(k + 1) % r.size()];
+            a += p.lon * q.lat - q.lon * p.lat;
+        }
+        return std::abs(a) / 2;
+    };
+    // Per object (by the first character of its name): holes and area.
+    const int parts[3] = {1, 1, 2};
+    std::map<std::string, std::pair<int, double>> want;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& rings = d.area_rings[k];
+        double area = 0;
+        for (std::size_t r = 0; r < rings.size(); ++r) area += (int(r) < parts[k] ? 1 : -1) * shoelace(rings[r]);
+        want[Cell_Names[k].substr(0, 3)] = {int(rings.size()) - parts[k], area};
+    }
+    EXPECT_EQ(want["港"].first, 0);
+    EXPECT_EQ(want["新"].first, 3);
+    EXPECT_EQ(want["渋"].first, 1);
+    // Each reader alone: the other one skipped.
+    for (const auto& [driver, other] : {std::pair{"KML", "LIBKML"}, std::pair{"LIBKML", "KML"}}) {
+        SCOPED_TRACE(driver);
+        std::map<std::string, std::pair<int, double>> got;
+        std::string outs;
+        for (const char* layer : {"a]]>", "b"}) {
+            const std::string out =
+                Run_Command(std::string("ogrinfo --config GDAL_SKIP ") + other + " -ro -q '" + path +
+                            "' -dialect sqlite -sql 'SELECT name AS n, ST_Area(geometry) AS a, "
+                            "ST_AsText(geometry) AS w FROM \"" +
+                            layer + "\"' 2>&1");
+            outs += out;
+            std::istringstream in(out);
+            std::string line, name;
+            double area = 0;
+            while (std::getline(in, line)) {
+                if (line.rfind("  n (String) = ", 0) == 0) name = line.substr(15, 3);
+                if (line.rfind("  a (Real) = ", 0) == 0) area = std::stod(line.substr(13));
+                if (line.rfind("  w (String) = ", 0) != 0) continue;
+                // Polygons open at the first level of parentheses (the second
+                // in a multipolygon), their rings one level deeper.
+                const std::string w = line.substr(15);
+                const int top = w.rfind("MULTIPOLYGON", 0) == 0 ? 2 : 1;
+                int depth = 0, polygons = 0, rings = 0;
+                for (char c : w) {
+                    if (c == '(') {
+                        ++depth;
+                        polygons += depth == top;
+                        rings += depth == top + 1;
+                    } else if (c == ')') {
+                        --depth;
+                    }
+                }
+                got[name] = {rings - polygons, area};
+            }
+        }
+        ASSERT_EQ(got.size(), 3u) << outs;
+        for (const auto& [name, w] : want) {
+            EXPECT_EQ(got[name].first, w.first) << name;
+            EXPECT_NEAR(got[name].second, w.second, w.second * 1e-3) << name;
+        }
+    }
+}

@@ -5,14 +5,21 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "tests/support/gui_app.h"
@@ -200,6 +207,93 @@ TEST(HttpClient, OnlyAModuleAtAnAbsolutePathLoads) {
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &qt_core), 0);
     ASSERT_EQ(qt_core.dli_fname[0], '/');
     EXPECT_EQ(Load_Http_Module(qt_core.dli_fname), nullptr);
+}
+
+namespace fs = std::filesystem;
+
+// What a program linked as the installed one loads: the file its module
+// came from, or "none".
+std::string Probe_Loads(const std::string& program) {
+    QProcess p;
+    p.start(QString::fromStdString(program), {});
+    if (!p.waitForFinished(60000)) return "did not finish";
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// A copied program loads the module only from beside itself or from
+// ../lib/zorvela/, never from the build tree that made it, and not a file
+// or folder that another user owns or may write.
+TEST(HttpClient, AnInstalledProgramLoadsOnlyATrustedModuleFromItsOwnPlaces) {
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString(), bin = root / "bin", lib = root / "lib" / "zorvela";
+    fs::create_directories(bin);
+    fs::create_directories(lib);
+    fs::permissions(root / "lib", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(lib, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const std::string program = (bin / "zorvela").string();
+    fs::copy_file(ZV_HTTP_MODULE_PROBE, program);
+    const fs::path built = ZV_HTTP_MODULE_BUILT, module = lib / built.filename(), beside = bin / built.filename();
+    ASSERT_TRUE(fs::is_regular_file(built));
+    // Built in the build tree, away from the module, or copied elsewhere,
+    // the program has none...
+    EXPECT_EQ(Probe_Loads(ZV_HTTP_MODULE_PROBE), "none");
+    EXPECT_EQ(Probe_Loads(program), "none");
+    // ...until the module is installed beside it or in ../lib/zorvela/.
+    fs::copy_file(built, module);
+    fs::permissions(module, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Probe_Loads(program), module.string());
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil, mend;
+    };
+    const bool root_user = geteuid() == 0;
+    const Case cases[] = {
+        {"module writable by its group",
+         [&] { fs::permissions(module, fs::perms::group_write, fs::perm_options::add); },
+         [&] { fs::permissions(module, fs::perms::group_write, fs::perm_options::remove); }},
+        {"module writable by others", [&] { fs::permissions(module, fs::perms::others_write, fs::perm_options::add); },
+         [&] { fs::permissions(module, fs::perms::others_write, fs::perm_options::remove); }},
+        {"folder writable by others", [&] { fs::permissions(lib, fs::perms::others_all, fs::perm_options::add); },
+         [&] { fs::permissions(lib, fs::perms::others_all, fs::perm_options::remove); }},
+        {"folder writable by its group", [&] { fs::permissions(lib, fs::perms::group_write, fs::perm_options::add); },
+         [&] { fs::permissions(lib, fs::perms::group_write, fs::perm_options::remove); }},
+        // Owned by another user (root alone can hand a file over).
+        {"module of another user", [&] { EXPECT_EQ(chown(module.c_str(), 65534, 65534), 0); },
+         [&] { EXPECT_EQ(chown(module.c_str(), 0, 0), 0); }},
+        {"folder of another user", [&] { EXPECT_EQ(chown(lib.c_str(), 65534, 65534), 0); },
+         [&] { EXPECT_EQ(chown(lib.c_str(), 0, 0), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root_user && std::string(c.name).find("another user") != std::string::npos) continue;
+        c.spoil();
+        EXPECT_EQ(Probe_Loads(program), "none");
+        c.mend();
+        EXPECT_EQ(Probe_Loads(program), module.string());
+    }
+    // Beside the program it comes first; a link there to a module in a
+    // folder that others may write is refused.
+    fs::copy_file(module, beside);
+    EXPECT_EQ(Probe_Loads(program), beside.string());
+    fs::remove(beside);
+    const fs::path open_folder = root / "open";
+    fs::create_directories(open_folder);
+    fs::copy_file(module, open_folder / built.filename());
+    fs::permissions(open_folder, fs::perms::all);
+    fs::create_symlink(open_folder / built.filename(), beside);
+    EXPECT_EQ(Probe_Loads(program), module.string());
+}
+
+// The client's library, which the installed program links, names no file
+// of the build tree's: only the test programs' own object does.
+TEST(HttpClient, TheProgramsLibraryNamesNoBuildTree) {
+    std::ifstream in(ZV_HTTP_LIBRARY, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.find(ZV_HTTP_MODULE_BUILT), std::string::npos);
+    EXPECT_EQ(bytes.find(fs::path(ZV_HTTP_MODULE_BUILT).parent_path().string()), std::string::npos);
 }
 
 }  // namespace
