@@ -206,8 +206,14 @@ Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l) {
 
 namespace {
 
+// Places are kept in whole pixels, so that a box put beside another (or
+// an edge) may come to lie a part of a pixel over it: a pixel each way is
+// let pass, and the next drawing leaves the box there.
+constexpr double Slack = 1;
+
+// Boxes that share more than the slack each way.
 bool Overlaps(const Legend_Box& a, const Legend_Box& b) {
-    return a.X1 < b.X2 && b.X1 < a.X2 && a.Y1 < b.Y2 && b.Y1 < a.Y2;
+    return a.X1 < b.X2 - Slack && b.X1 < a.X2 - Slack && a.Y1 < b.Y2 - Slack && b.Y1 < a.Y2 - Slack;
 }
 
 Legend_Box Widened(const Legend_Box& b, double d) { return {b.X1 - d, b.Y1 - d, b.X2 + d, b.Y2 + d}; }
@@ -215,15 +221,21 @@ Legend_Box Widened(const Legend_Box& b, double d) { return {b.X1 - d, b.Y1 - d, 
 // Where `box` may stand inside `inside` over none of `taken`: where it is,
 // else moved the least way (a move up or down before one aside of the
 // same length) to just beside one of them or an edge; nullopt when no
-// such place is free.
+// such place is free.  A box wider (taller) than `inside` keeps its X (Y).
 std::optional<Legend_Box> Free_Place(const std::vector<Legend_Box>& taken, const Legend_Box& box,
                                      const Legend_Box& inside) {
     auto free = [&](const Legend_Box& b) {
         return std::none_of(taken.begin(), taken.end(), [&](const Legend_Box& t) { return Overlaps(b, t); });
     };
     const double w = box.X2 - box.X1, h = box.Y2 - box.Y1;
-    const bool within = box.X1 >= inside.X1 && box.X2 <= inside.X2 && box.Y1 >= inside.Y1 && box.Y2 <= inside.Y2;
-    if (within && free(box)) return box;
+    const bool wide = w > inside.X2 - inside.X1, tall = h > inside.Y2 - inside.Y1;
+    auto x_within = [&](double x) {
+        return wide ? x == box.X1 : x >= inside.X1 - Slack && x + w <= inside.X2 + Slack;
+    };
+    auto y_within = [&](double y) {
+        return tall ? y == box.Y1 : y >= inside.Y1 - Slack && y + h <= inside.Y2 + Slack;
+    };
+    if (x_within(box.X1) && y_within(box.Y1) && free(box)) return box;
     std::vector<double> xs{box.X1, inside.X1, inside.X2 - w}, ys{box.Y1, inside.Y1, inside.Y2 - h};
     for (const Legend_Box& t : taken) {
         xs.insert(xs.end(), {t.X1 - w, t.X2});
@@ -232,9 +244,9 @@ std::optional<Legend_Box> Free_Place(const std::vector<Legend_Box>& taken, const
     std::optional<Legend_Box> best;
     double best_cost = 0;
     for (const double x : xs) {
-        if (x < inside.X1 || x + w > inside.X2) continue;
+        if (!x_within(x)) continue;
         for (const double y : ys) {
-            if (y < inside.Y1 || y + h > inside.Y2) continue;
+            if (!y_within(y)) continue;
             const Legend_Box b{x, y, x + w, y + h};
             // Aside counts a little more than up or down.
             const double cost = std::abs(y - box.Y1) + 1.001 * std::abs(x - box.X1);
@@ -273,8 +285,8 @@ struct Placing_Area {
 
     std::vector<Legend_Box> Obstacles(bool with_map) const {
         std::vector<Legend_Box> o = Taken;
-        // A pixel more: a legend's corner is rounded to whole pixels.
-        if (with_map) o.push_back(Widened(Map, 1));
+        // Two pixels more: places are whole pixels, overlaps of a pixel pass.
+        if (with_map) o.push_back(Widened(Map, 2));
         return o;
     }
     // Where the box stands: off the others and the map, else off the
@@ -478,15 +490,15 @@ void Place_Default_Accessories(Map_Draw_Pass& pass, Text_Measure& measure) {
     if (title_box && !title_moves) area.Take(*title_box);
     if (bar_box && !bar_moves) area.Take(*bar_box);
     // Then, each off those before it: the title, the scale bar, the legends.
+    // What is taken is the box at the place kept (in whole pixels), as the
+    // next drawing finds it.
     if (title_box && title_moves) {
-        const Legend_Box to = area.Place(*title_box);
-        Move_Stored_Place(pass, places->Title.X, places->Title.Y, *title_box, to);
-        area.Take(to);
+        Move_Stored_Place(pass, places->Title.X, places->Title.Y, *title_box, area.Place(*title_box));
+        area.Take(Title_Box(pass, measure).value_or(*title_box));
     }
     if (bar_box && bar_moves) {
-        const Legend_Box to = area.Place(*bar_box);
-        Move_Stored_Place(pass, places->Scale_Bar.X, places->Scale_Bar.Y, *bar_box, to);
-        area.Take(to);
+        Move_Stored_Place(pass, places->Scale_Bar.X, places->Scale_Bar.Y, *bar_box, area.Place(*bar_box));
+        area.Take(Scale_Bar_Box(pass, measure).value_or(*bar_box));
     }
     if (pass.Legend_Positions && !pass.Blank_Map) Place_Default_Legends(env, area);
 }

@@ -192,7 +192,8 @@ namespace {
 
 // Each entry of now that describes the same legend as the entry of old at
 // its index, with that entry.
-template <class F> void Each_Same_Legend(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now, F f) {
+template <class F>
+void Each_Same_Legend(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now, F f) {
     for (size_t i = 0; i < now.size() && i < old.size(); ++i) {
         const Legend_Setting& o = old[i];
         Legend_Setting& n = now[i];

@@ -23,13 +23,6 @@ using namespace acc_test;
 
 namespace {
 
-const char* const Prefecture_Names[47] = {
-    "北海道", "青森県", "岩手県", "宮城県", "秋田県", "山形県", "福島県", "茨城県", "栃木県", "群馬県",
-    "埼玉県", "千葉県", "東京都", "神奈川県", "新潟県", "富山県", "石川県", "福井県", "山梨県", "長野県",
-    "岐阜県", "静岡県", "愛知県", "三重県", "滋賀県", "京都府", "大阪府", "兵庫県", "奈良県", "和歌山県",
-    "鳥取県", "島根県", "岡山県", "広島県", "山口県", "徳島県", "香川県", "愛媛県", "高知県", "福岡県",
-    "佐賀県", "長崎県", "熊本県", "大分県", "宮崎県", "鹿児島県", "沖縄県"};
-
 struct Named_Box {
     std::string Name;
     Legend_Box Box;
@@ -172,23 +165,49 @@ TEST(AccessoryLayout, ALegendOfManyCategoriesCoversNoOtherAccessory) {
             const std::vector<Named_Box> boxes = d.Drawn_Boxes();
             ASSERT_EQ(boxes.size(), 3u);
             Expect_Inside_And_Apart(boxes, c.W, c.H);
+            // A second drawing leaves every accessory where the first put it.
+            const Accessory_Setting placed = d.Style();
+            const std::vector<Point_Data> legends = d.out.Legend_Positions;
+            const float column = d.record.Legend_Settings[0].Column_Height;
+            d.Draw_Accessory_Pass();
+            EXPECT_EQ(d.Style().Title.X, placed.Title.X);
+            EXPECT_EQ(d.Style().Title.Y, placed.Title.Y);
+            EXPECT_EQ(d.Style().Scale_Bar.X, placed.Scale_Bar.X);
+            EXPECT_EQ(d.Style().Scale_Bar.Y, placed.Scale_Bar.Y);
+            EXPECT_EQ(d.out.Legend_Positions[0].X, legends[0].X);
+            EXPECT_EQ(d.out.Legend_Positions[0].Y, legends[0].Y);
+            EXPECT_EQ(d.record.Legend_Settings[0].Column_Height, column);
             if (c.W == 800 && e.X2 == 1000) d.Shot("layout_47");
         }
 }
 
 // A title wider than half the canvas: it and the scale bar stand apart.
+// The one the user put (here the scale bar) stays; the other moves.
 TEST(AccessoryLayout, ALongTitleAndTheScaleBarStandApart) {
-    for (const Canvas& c : Canvases)
-        for (const Rect_Data& e : Extents) {
-            SCOPED_TRACE(Case_Name(c, e));
-            Program_Drawing d(c.W, c.H, e);
-            d.Show("都道府県別の人口に占める六十五歳以上の割合", "%", {"10", "20", "30"}, {25, 15, 0});
-            d.Draw_Accessory_Pass();
-            const std::vector<Named_Box> boxes = d.Drawn_Boxes();
-            ASSERT_EQ(boxes.size(), 3u);
-            Expect_Inside_And_Apart(boxes, c.W, c.H);
-            if (c.W == 800 && e.X2 == 1000) d.Shot("layout_title");
-        }
+    for (const bool bar_put : {false, true})
+        for (const Canvas& c : Canvases)
+            for (const Rect_Data& e : Extents) {
+                SCOPED_TRACE(Case_Name(c, e) + (bar_put ? " scale bar put by the user" : ""));
+                Program_Drawing d(c.W, c.H, e);
+                d.Show("都道府県別の人口に占める六十五歳以上の割合", "%", {"10", "20", "30"}, {25, 15, 0});
+                ASSERT_TRUE(d.Style().Title.Default_Place && d.Style().Scale_Bar.Default_Place);
+                d.Style().Scale_Bar.Default_Place = !bar_put;
+                const ScaleBar_Setting put = d.Style().Scale_Bar;
+                d.Draw_Accessory_Pass();
+                const std::vector<Named_Box> boxes = d.Drawn_Boxes();
+                ASSERT_EQ(boxes.size(), 3u);
+                if (bar_put) {
+                    EXPECT_EQ(d.Style().Scale_Bar.X, put.X);
+                    EXPECT_EQ(d.Style().Scale_Bar.Y, put.Y);
+                    // Only the boxes that the drawing moved need be inside.
+                    for (size_t i = 0; i < boxes.size(); ++i)
+                        for (size_t j = i + 1; j < boxes.size(); ++j)
+                            EXPECT_TRUE(Apart(boxes[i].Box, boxes[j].Box)) << boxes[i].Name << " " << boxes[j].Name;
+                } else {
+                    Expect_Inside_And_Apart(boxes, c.W, c.H);
+                }
+                if (c.W == 800 && e.X2 == 1000 && !bar_put) d.Shot("layout_title");
+            }
 }
 
 // A legend of large values is wide.  Where the canvas has room for it off
