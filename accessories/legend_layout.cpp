@@ -437,6 +437,8 @@ void Place_Default_Legends(Legend_Env& env, Placing_Area& area) {
             const std::vector<Legend_Box> obstacles = area.Obstacles(with_map);
             for (const double height : Column_Heights(obstacles, inside)) {
                 Column col = make_column(height);
+                // A column cut so short that it grows wider than the canvas is no place.
+                if (height < full && col.Box.X2 - col.Box.X1 > inside.X2 - inside.X1) continue;
                 if (const std::optional<Legend_Box> b = Free_Place(obstacles, col.Box, inside)) {
                     col.Box = *b;
                     chosen = col;

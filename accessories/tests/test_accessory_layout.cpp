@@ -124,12 +124,12 @@ struct Program_Drawing : Test_Drawing {
     }
 };
 
-// Every box inside the canvas (when it is not larger), and none over
-// another.
-void Expect_Inside_And_Apart(const std::vector<Named_Box>& boxes, int w, int h) {
+// Every box inside the canvas (with all_fit, else those not larger than
+// it), and none over another.
+void Expect_Inside_And_Apart(const std::vector<Named_Box>& boxes, int w, int h, bool all_fit = false) {
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Named_Box& a = boxes[i];
-        if (a.Box.X2 - a.Box.X1 <= w && a.Box.Y2 - a.Box.Y1 <= h) {
+        if (all_fit || (a.Box.X2 - a.Box.X1 <= w && a.Box.Y2 - a.Box.Y1 <= h)) {
             EXPECT_TRUE(a.Box.X1 >= 0 && a.Box.Y1 >= 0 && a.Box.X2 <= w && a.Box.Y2 <= h)
                 << a.Name << " " << Describe(a.Box) << " outside the canvas";
         }
@@ -164,7 +164,7 @@ TEST(AccessoryLayout, ALegendOfManyCategoriesCoversNoOtherAccessory) {
             d.Draw_Accessory_Pass();
             const std::vector<Named_Box> boxes = d.Drawn_Boxes();
             ASSERT_EQ(boxes.size(), 3u);
-            Expect_Inside_And_Apart(boxes, c.W, c.H);
+            Expect_Inside_And_Apart(boxes, c.W, c.H, true);
             // A second drawing leaves every accessory where the first put it.
             const Accessory_Setting placed = d.Style();
             const std::vector<Point_Data> legends = d.out.Legend_Positions;
@@ -177,7 +177,7 @@ TEST(AccessoryLayout, ALegendOfManyCategoriesCoversNoOtherAccessory) {
             EXPECT_EQ(d.out.Legend_Positions[0].X, legends[0].X);
             EXPECT_EQ(d.out.Legend_Positions[0].Y, legends[0].Y);
             EXPECT_EQ(d.record.Legend_Settings[0].Column_Height, column);
-            if (c.W == 800 && e.X2 == 1000) d.Shot("layout_47");
+            if (c.W == 800) d.Shot("layout_47_" + std::to_string(int(e.X2)));
         }
 }
 
