@@ -35,8 +35,9 @@ struct Legend_Env {
     bool Paint = true;
     int32_t Entry = -1;
     // The tallest a legend may be (its margin included) to stand inside the
-    // canvas with the gap Place_Default_Legends keeps: a class legend that
-    // is taller is laid out in columns.
+    // canvas with the gap Place_Default_Accessories keeps, or the column
+    // height that placing chose for the entry: a class legend that is
+    // taller is laid out in columns.
     double Max_Height = 0;
     std::string Title;
     double Title_X = 0, Title_Y = 0;
@@ -177,15 +178,20 @@ Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l);
 // accessories.
 double Legend_Gap(const Legend_Env& env);
 
-// On a screen drawing, the legends still at their default places
-// (pass.Legend_Default_Places) are stacked: in the order of the entries,
-// one below the other with a gap, the first where the default place puts
-// it, a legend that does not fit below the one before it starting a new
-// column to the left; every column is pulled inside the canvas, and a
-// column over the scale bar, the compass, the title or a column placed
-// before moves the least way (up or down, else aside) that clears them all
-// inside the canvas.  Their
-// places are written back into pass.Legend_Positions (map points or
-// fractions of the view, as the accessories are kept).  Legends the user
-// put somewhere stay there.
-void Place_Default_Legends(Map_Draw_Pass& pass, Text_Measure& measure);
+// On a screen drawing, before the accessories are drawn, those still at
+// their default places are given places inside the canvas (less the gap)
+// where none covers another: the title, then the scale bar (each moved the
+// least way, up or down before aside, off the compass, the accessories the
+// user put and those placed before it, and off the map's objects where
+// there is room), then the legends (pass.Legend_Default_Places), stacked
+// in the order of the entries one below the other with a gap, the first
+// where its default place puts it, a legend that does not fit below the
+// one before it starting a new column to the left.  A column moves the
+// least way off all those and the map; where the canvas has no such place
+// for it, it is laid out no taller than a free span (a class legend in more
+// columns, fewer legends a column), and only where no height finds one
+// does it cover the map, and failing that another accessory.  The places
+// are written back (pass.Legend_Positions, pass.Accessory_Places: map
+// points or fractions of the view, as the accessories are kept), the
+// column height in each legend's entry.  What the user put stays there.
+void Place_Default_Accessories(Map_Draw_Pass& pass, Text_Measure& measure);

@@ -33,7 +33,9 @@ void Standard_Accessory_Drawer::Draw_Legend(Map_Draw_Pass& pass, int32_t entry) 
     ::Draw_Legend(pass, *measure_, entry);
 }
 
-void Standard_Accessory_Drawer::Place_Default_Legends(Map_Draw_Pass& pass) { ::Place_Default_Legends(pass, *measure_); }
+void Standard_Accessory_Drawer::Place_Default_Accessories(Map_Draw_Pass& pass) {
+    ::Place_Default_Accessories(pass, *measure_);
+}
 
 void Standard_Accessory_Drawer::Draw_Background_Credit(Map_Draw_Pass& pass) {
     ::Draw_Background_Credit(pass, *services_, Main_Window_Visible);

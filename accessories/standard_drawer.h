@@ -26,7 +26,7 @@ public:
     void Draw_Compass(Map_Draw_Pass& pass) override;
     void Draw_Title(Map_Draw_Pass& pass) override;
     void Draw_Legend(Map_Draw_Pass& pass, int32_t entry) override;
-    void Place_Default_Legends(Map_Draw_Pass& pass) override;
+    void Place_Default_Accessories(Map_Draw_Pass& pass) override;
     void Draw_Background_Credit(Map_Draw_Pass& pass) override;
     void Draw_Header_Text(Map_Draw_Pass& pass) override;
 

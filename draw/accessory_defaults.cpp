@@ -18,6 +18,7 @@ void Init_Accessory_Position(Draw_Context& c, Accessory_Setting& acc, std::vecto
     acc.Title.Y = e.Y2 + h / 20;
     acc.Scale_Bar.X = e.X1 + 4 * w / 5;
     acc.Scale_Bar.Y = e.Y2 + h / 30;
+    acc.Title.Default_Place = acc.Scale_Bar.Default_Place = default_places != nullptr;
 
     Compass_Setting& compass = acc.Compass;
     if (compass.X >= float(e.X2 + 0.3f * w)) compass.X = e.X2 - 0.1f * w;

@@ -21,7 +21,8 @@
 // when the accessories are fixed to the window (Acc_Base -1), the places are
 // turned into fractions of it.  `legends` is sized to the legend count;
 // every legend of default_places (when given) is marked as standing at its
-// default place, so that the drawing stacks them (Place_Default_Legends).
+// default place, and so are then the title and the scale bar, so that the
+// drawing gives them places apart (Place_Default_Accessories).
 void Init_Accessory_Position(Draw_Context& c, Accessory_Setting& acc, std::vector<Point_Data>& legends,
                              int32_t canvas_width, int32_t canvas_height, std::vector<bool>* default_places = nullptr);
 

@@ -89,11 +89,11 @@ void Draw_Accessories(Map_Draw_Pass& pass, Map_Accessory_Drawer& drawer, bool un
         }
     }
     if (under_data) return;
+    drawer.Place_Default_Accessories(pass);
     drawer.Draw_Scale_Bar(pass);
     drawer.Draw_Compass(pass);
     if (!pass.Blank_Map) {
         drawer.Draw_Title(pass);
-        drawer.Place_Default_Legends(pass);
         for (int32_t i = 0; i < static_cast<int32_t>(pass.Record.Legend_Settings.size()); ++i)
             drawer.Draw_Legend(pass, i);
     }

@@ -29,10 +29,10 @@ public:
     // One entry of pass.Record.Legend_Settings at its place in
     // pass.Legend_Positions; writes the entry's heading size.
     virtual void Draw_Legend(Map_Draw_Pass& pass, int32_t entry) {}
-    // Before the legends are drawn: the legends still at their default
-    // places (pass.Legend_Default_Places) are given places where none
-    // covers another and each lies inside the canvas.
-    virtual void Place_Default_Legends(Map_Draw_Pass& pass) {}
+    // Before the accessories are drawn: the title, the scale bar and the
+    // legends still at their default places (pass.Legend_Default_Places)
+    // are given places inside the canvas where none covers another.
+    virtual void Place_Default_Accessories(Map_Draw_Pass& pass) {}
     virtual void Draw_Background_Credit(Map_Draw_Pass& pass) {}
     // pass.Options.Header_Text.
     virtual void Draw_Header_Text(Map_Draw_Pass& pass) {}

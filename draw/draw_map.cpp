@@ -157,6 +157,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         pass.Figures = data.Figures;
         pass.Legend_Positions = data.Legend_Positions;
         pass.Legend_Default_Places = data.Legend_Default_Places;
+        pass.Accessory_Places = &data.Style;
         pass.Options = data.Options;
         pass.Series_Step = data.Series_Step;
         if (data.Isoline) pass.Isoline = data.Isoline;
@@ -203,6 +204,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
             Make_Legend_Settings(ad, lc, data.Legend_Positions ? *data.Legend_Positions : own_positions,
                                  data.Style.Legend_Style.Position_Num);
         if (ctx.Print_Flag == -1) Keep_Legend_Box_Sizes(record.Legend_Settings, legends);
+        Keep_Legend_Column_Heights(record.Legend_Settings, legends);
         record.Legend_Settings = std::move(legends);
         record.Scale_Bar_Chosen = false;
         Draw_Accessories(pass, drawer, false);

@@ -188,14 +188,30 @@ std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const
     return list;
 }
 
-void Keep_Legend_Box_Sizes(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now) {
+namespace {
+
+// Each entry of now that describes the same legend as the entry of old at
+// its index, with that entry.
+template <class F>
+void Each_Same_Legend(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now, F f) {
     for (size_t i = 0; i < now.size() && i < old.size(); ++i) {
         const Legend_Setting& o = old[i];
         Legend_Setting& n = now[i];
         if (o.LineKind_Flag == n.LineKind_Flag && o.Dummy_Flag == n.Dummy_Flag && o.Layer == n.Layer &&
-            o.Item == n.Item && o.Kind == n.Kind && o.Mode == n.Mode) {
-            n.Box_Width = o.Box_Width;
-            n.Box_Height = o.Box_Height;
-        }
+            o.Item == n.Item && o.Kind == n.Kind && o.Mode == n.Mode)
+            f(o, n);
     }
+}
+
+}  // namespace
+
+void Keep_Legend_Box_Sizes(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now) {
+    Each_Same_Legend(old, now, [](const Legend_Setting& o, Legend_Setting& n) {
+        n.Box_Width = o.Box_Width;
+        n.Box_Height = o.Box_Height;
+    });
+}
+
+void Keep_Legend_Column_Heights(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now) {
+    Each_Same_Legend(old, now, [](const Legend_Setting& o, Legend_Setting& n) { n.Column_Height = o.Column_Height; });
 }

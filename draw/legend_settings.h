@@ -31,6 +31,10 @@ struct Legend_Setting {
     // hit-tests and drags the legend by it, the legend image cuts it out.
     float Box_Width = 0;
     float Box_Height = 0;
+    // The tallest a column of the legend may stand (percent of the base
+    // size, as sizes on the map are given), chosen by the stacking of the
+    // legends at their default places; 0: as tall as the canvas allows.
+    float Column_Height = 0;
 };
 
 // What decides the legends besides the attribute data.
@@ -59,6 +63,10 @@ std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const
 // entry of now that describes the same legend as the entry of old at its
 // index takes that entry's size.
 void Keep_Legend_Box_Sizes(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now);
+// Every drawing: an entry of now that describes the same legend as the
+// entry of old at its index keeps that entry's column height, so that a
+// legend keeps its columns when it is dragged or printed.
+void Keep_Legend_Column_Heights(const std::vector<Legend_Setting>& old, std::vector<Legend_Setting>& now);
 
 // The entries of one overlay entry, appended to list.
 void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, std::vector<Legend_Setting>& list);

@@ -196,6 +196,10 @@ public:
     // Which legends stand at their default places (see Data_File_Output);
     // null: every legend stays at its stored place.
     std::vector<bool>* Legend_Default_Places = nullptr;
+    // The settings Style reads, where the title and the scale bar still at
+    // their default places get the places the accessory pass gives them;
+    // null: they stay at their stored places.
+    Accessory_Setting* Accessory_Places = nullptr;
     Map_Draw_Options Options;
     // The grid the isoline items are traced over, kept between drawings.
     Isoline_Grid* Isoline = &Current_Isoline_Grid;

@@ -26,6 +26,9 @@ struct ScaleBar_Setting {
     int32_t Divisions = 2;  // 1..50
     Tile_Pattern Background;
     Line_Pattern Frame_Line;
+    // Still at the place the program gave it (not saved): the drawing may
+    // move it off the other accessories and the map.
+    bool Default_Place = false;
 };
 
 struct Title_Setting {
@@ -33,6 +36,7 @@ struct Title_Setting {
     float X = 0;
     float Y = 0;
     Font_Info Font;
+    bool Default_Place = false;  // as the scale bar's
 };
 
 struct ClassLegend_Setting {

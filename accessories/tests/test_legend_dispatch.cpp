@@ -17,13 +17,6 @@ using namespace acc_test;
 
 namespace {
 
-const char* const Prefectures[47] = {
-    "北海道", "青森県", "岩手県", "宮城県", "秋田県", "山形県", "福島県", "茨城県", "栃木県", "群馬県",
-    "埼玉県", "千葉県", "東京都", "神奈川県", "新潟県", "富山県", "石川県", "福井県", "山梨県", "長野県",
-    "岐阜県", "静岡県", "愛知県", "三重県", "滋賀県", "京都府", "大阪府", "兵庫県", "奈良県", "和歌山県",
-    "鳥取県", "島根県", "岡山県", "広島県", "山口県", "徳島県", "香川県", "愛媛県", "高知県", "福岡県",
-    "佐賀県", "長崎県", "熊本県", "大分県", "宮崎県", "鹿児島県", "沖縄県"};
-
 // The item's legend, font size 12, the one entry at its default place, and
 // the accessories at the places a new map gives them.
 void Put_At_Default_Places(Test_Drawing& d, int32_t layer, int32_t item, int16_t acc_base, std::vector<bool>& defaults) {
@@ -307,7 +300,8 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
         const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
         Test_Drawing d(c.w, c.h);
         const int32_t layer = d.Add_Test_Layer("都道府県", Layer_Area, 47);
-        const int32_t item = d.Add_Test_Item(layer, "都道府県名", "CAT", {std::begin(Prefectures), std::end(Prefectures)}, 0);
+        const int32_t item =
+            d.Add_Test_Item(layer, "都道府県名", "CAT", {std::begin(Prefecture_Names), std::end(Prefecture_Names)}, 0);
         ASSERT_EQ(Get_Data_Kind(d.ad, item, layer), Data_Category) << what;
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47) << what;
         d.map.Current_Map_Info.Coordinate.System = -1;
@@ -327,7 +321,7 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
         EXPECT_LE(b.Y2, c.h) << what;
         // Every category is in it, each once, in columns.
         std::set<double> columns;
-        for (const char* name : Prefectures) {
+        for (const char* name : Prefecture_Names) {
             const Text_Shape* t = l->Shapes.Find_Text(name);
             EXPECT_NE(t, nullptr) << what << " " << name;
             if (t) columns.insert(t->X);
@@ -385,7 +379,7 @@ TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
         std::vector<std::string> texts;
         std::vector<double> lower;
         for (int i = 0; i < 47; ++i) {
-            texts.push_back(c.bounds ? std::to_string(1000 * (47 - i)) : Prefectures[i]);
+            texts.push_back(c.bounds ? std::to_string(1000 * (47 - i)) : Prefecture_Names[i]);
             lower.push_back(1000.0 * (46 - i));
         }
         const int32_t item = d.Add_Test_Item(layer, c.bounds ? "人口" : "都道府県名", c.bounds ? "人" : "CAT", texts, 0);
@@ -423,7 +417,7 @@ TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
         EXPECT_LE(b.Y2, c.h);
         std::set<double> columns;
         for (int i = 0; i < (c.bounds ? 46 : 47); ++i) {
-            const std::string caption = c.bounds ? std::to_string(1000 * (46 - i)) : Prefectures[i];
+            const std::string caption = c.bounds ? std::to_string(1000 * (46 - i)) : Prefecture_Names[i];
             int found = 0;
             for (const Text_Shape* t : l->Shapes.Texts())
                 if (t->Text.substr(std::min(t->Text.find_first_not_of(' '), t->Text.size())) == caption) {

@@ -165,3 +165,34 @@ TEST(LegendSettings, NewLegendsMoveOnAndStopAtTheEdge) {
     EXPECT_EQ(num, 4);
     EXPECT_FLOAT_EQ(pos[3].X, 4);
 }
+
+// A list made anew takes, for each entry that describes the same legend as
+// the one before it at its index, that entry's column height always and
+// its box size when asked (a drawing that does not go to the screen).
+TEST(LegendSettings, ANewListKeepsWhatTheSameLegendsHad) {
+    auto entry = [](int32_t layer, int32_t item, int16_t mode) {
+        Legend_Setting e;
+        e.Layer = layer, e.Item = item, e.Mode = mode;
+        return e;
+    };
+    std::vector<Legend_Setting> old{entry(0, 1, 0), entry(0, 2, 0), entry(1, 0, 1)};
+    for (size_t i = 0; i < old.size(); ++i) {
+        old[i].Column_Height = 10.0f * float(i + 1);
+        old[i].Box_Width = old[i].Box_Height = float(i + 1);
+    }
+    // The second legend is another now; a fourth is new.
+    const std::vector<Legend_Setting> made{entry(0, 1, 0), entry(0, 2, 4), entry(1, 0, 1), entry(2, 0, 0)};
+    std::vector<Legend_Setting> now = made;
+    Keep_Legend_Column_Heights(old, now);
+    EXPECT_EQ(now[0].Column_Height, 10);
+    EXPECT_EQ(now[1].Column_Height, 0);
+    EXPECT_EQ(now[2].Column_Height, 30);
+    EXPECT_EQ(now[3].Column_Height, 0);
+    EXPECT_EQ(now[0].Box_Width, 0);  // sizes only when asked
+    now = made;
+    Keep_Legend_Box_Sizes(old, now);
+    EXPECT_EQ(now[0].Box_Width, 1);
+    EXPECT_EQ(now[1].Box_Height, 0);
+    EXPECT_EQ(now[2].Box_Height, 3);
+    EXPECT_EQ(now[0].Column_Height, 0);
+}

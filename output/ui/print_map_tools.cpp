@@ -97,9 +97,15 @@ void Pointer_Tool::Move_Accessory(Point_Data off) {
     Accessory_Setting& a = *host_.Source().Style;
     const Accessory_Drag_Save& d = Drag_Save;
     switch (host_.Mouse_Mode2()) {
-    case Hit_Title: a.Title.X = d.Saved_Title.X + off.X, a.Title.Y = d.Saved_Title.Y + off.Y; break;
+    case Hit_Title:
+        a.Title.X = d.Saved_Title.X + off.X, a.Title.Y = d.Saved_Title.Y + off.Y;
+        a.Title.Default_Place = false;  // put by the user
+        break;
     case Hit_Compass: a.Compass.X = d.Saved_Compass.X + off.X, a.Compass.Y = d.Saved_Compass.Y + off.Y; break;
-    case Hit_Scale_Bar: a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y; break;
+    case Hit_Scale_Bar:
+        a.Scale_Bar.X = d.Saved_Scale_Bar.X + off.X, a.Scale_Bar.Y = d.Saved_Scale_Bar.Y + off.Y;
+        a.Scale_Bar.Default_Place = false;
+        break;
     case Hit_Legend:
         if (std::vector<Point_Data>* l = host_.Source().Legend_Positions;
             l && d.Drag_Legend_Index >= 0 && size_t(d.Drag_Legend_Index) < l->size()) {

@@ -546,6 +546,7 @@ void frmPrint::Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) {
         pass.Figures = d.Figures;
         pass.Legend_Positions = d.Legend_Positions;
         pass.Legend_Default_Places = d.Legend_Default_Places;
+        pass.Accessory_Places = source_.Style;
         pass.Options = d.Options;
         pass.Series_Step = d.Series_Step;
         draw(pass);

@@ -297,3 +297,34 @@ TEST(MapTools, ADraggedLegendLeavesTheDefaultPlaces) {
         }
     }
 }
+
+// The title and the scale bar the program placed, dragged by the user, are
+// no longer moved off the other accessories by the drawing; a drag
+// cancelled by the right button leaves them as they were.
+TEST(MapTools, ADraggedTitleOrScaleBarLeavesItsDefaultPlace) {
+    for (const bool title : {true, false}) {
+        SCOPED_TRACE(title ? "title" : "scale bar");
+        Tools_Fixture f;
+        Fake_Host& h = f.host;
+        h.data.style.Acc_Base = 0;
+        const QPoint corner(300, 100);
+        const Point_Data at = h.At_Pixel(corner).Map;
+        h.data.style.Title.Visible = title ? -1 : 0;
+        h.data.style.Scale_Bar.Visible = title ? 0 : -1;
+        h.data.style.Title = {int16_t(title ? -1 : 0), at.X, at.Y, h.data.style.Title.Font, true};
+        h.data.style.Scale_Bar.X = at.X, h.data.style.Scale_Bar.Y = at.Y;
+        h.data.style.Scale_Bar.Default_Place = true;
+        h.data.record.Title_Drawn_Size = h.data.record.ScaleBar_Drawn_Size = {60, 40};
+        const bool& flag = title ? h.data.style.Title.Default_Place : h.data.style.Scale_Bar.Default_Place;
+        Pointer_Tool pointer(h, f.gesture, f.od);
+        const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
+        for (Qt::MouseButton release : {Qt::RightButton, Qt::LeftButton}) {
+            pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+            ASSERT_EQ(h.mode2, title ? Hit_Title : Hit_Scale_Bar);
+            pointer.Move(h.At_Pixel(to));
+            EXPECT_FALSE(flag);
+            pointer.Release(h.At_Pixel(to, release));
+            EXPECT_EQ(flag, release == Qt::RightButton);
+        }
+    }
+}
