@@ -259,6 +259,15 @@ bool Map_Reader::Read(Map_Data& st, std::string& message) {
         if (in_.ok() && version_ <= 10) Read_Vertex_Pool(st);
         ok = in_.ok() && Finish(st);
     }
+    // Zeros after the data are a file padded or overwritten with zeros (whose
+    // records, read as zeros, make empty objects): refused.
+    if (ok && in_.Remaining() > 0) {
+        const std::size_t at = in_.Position();
+        const std::string after = in_.Read_Bytes(std::min<std::size_t>(in_.Remaining(), 65536));
+        if (in_.ok() && after.find_first_not_of('\0') == std::string::npos)
+            in_.Fail("地図のデータの後に値0のバイトが続いています（" + std::to_string(at) + "バイト目から）。");
+        ok = in_.ok();
+    }
     if (!ok) message = Message();
     return ok;
 }
