@@ -147,7 +147,7 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
     }
     Binary_Reader in(file);
     std::string why;
-    if (!Read_MapFile_Body(in, user_points, map, why, presets)) {
+    if (!Read_MapFile_Body(in, user_points, map, why, presets, true)) {
         if (why == MapFile_Too_New_Message) {
             messages.push_back({Map_Message_Icon::Warning, why});
             messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。"});
