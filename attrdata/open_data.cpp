@@ -238,22 +238,13 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         not_data = true;
         return false;
     }
-    // UTF-16 is told by its start (the start less its last unit too, in case
-    // that cut a surrogate pair).
-    const auto utf16 = [](std::string_view b) -> std::optional<bool> {
-        const Text_File_Encoding e = Detect_Text_Encoding(b);
-        if (e == Text_File_Encoding::UTF16LE) return false;
-        if (e == Text_File_Encoding::UTF16BE) return true;
-        return std::nullopt;
-    };
-    std::optional<bool> big_endian = utf16(bytes);
-    if (!big_endian && bytes.size() > 4) big_endian = utf16(std::string_view(bytes).substr(0, bytes.size() - 2));
-    if (big_endian) {
+    std::size_t utf16_mark = 0;
+    if (const std::optional<bool> big_endian = Utf16_Order_of_Start(bytes, utf16_mark)) {
         auto file = std::make_shared<Utf16_File>();
         file->In = std::move(in);
         file->Path = path;
         file->Big_Endian = *big_endian;
-        file->Mark = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ? 2 : 0;
+        file->Mark = utf16_mark;
         file->Restart();
         // First pass: every unit checked, and the longest line.
         constexpr std::size_t longest_line = std::size_t(64) << 20;

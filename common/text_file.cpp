@@ -78,11 +78,12 @@ bool Read_Text_Bytes(const std::string& path, std::size_t limit, std::string& by
     const std::streamoff size = in.tellg();
     in.clear();
     in.seekg(0, std::ios::beg);
-    if (size > 0 && static_cast<uint64_t>(size) > limit) {
+    const auto too_large = [&] {
         Set_Error(error, "ファイル「" + path + "」は大きすぎます（" + std::to_string(limit >> 20) +
                              "MBまでのファイルを読み込めます）。");
         return false;
-    }
+    };
+    if (size > 0 && static_cast<uint64_t>(size) > limit) return too_large();
     constexpr std::size_t piece = std::size_t(1) << 20;
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(piece);
     std::optional<Utf16_Stream_Decoder> utf16;
@@ -93,26 +94,10 @@ bool Read_Text_Bytes(const std::string& path, std::size_t limit, std::string& by
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (got == 0) break;
         std::string_view block(buffer.get(), got);
-        if (offset + got > limit) {
-            Set_Error(error, "ファイル「" + path + "」は大きすぎます（" + std::to_string(limit >> 20) +
-                                 "MBまでのファイルを読み込めます）。");
-            return false;
-        }
+        if (offset + got > limit) return too_large();
         if (offset == 0) {
-            // The encoding is told by the start (less its last unit too, in
-            // case that cut a surrogate pair).
-            const auto order = [](std::string_view b) -> std::optional<bool> {
-                const Text_File_Encoding e = Detect_Text_Encoding(b);
-                if (e == Text_File_Encoding::UTF16LE) return false;
-                if (e == Text_File_Encoding::UTF16BE) return true;
-                return std::nullopt;
-            };
-            const std::string_view head = block.substr(0, std::min<std::size_t>(got, 1 << 16));
-            std::optional<bool> big = order(head);
-            if (!big && head.size() > 4) big = order(head.substr(0, head.size() - 2));
-            if (big) {
+            if (const std::optional<bool> big = Utf16_Order_of_Start(block.substr(0, std::size_t(1) << 16), mark)) {
                 utf16.emplace(*big);
-                mark = block.substr(0, 2) == "\xFF\xFE" || block.substr(0, 2) == "\xFE\xFF" ? 2 : 0;
                 block.remove_prefix(mark);
             }
         }
@@ -176,6 +161,19 @@ std::optional<Text_File_Encoding> Utf16_Without_Mark(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::optional<bool> Utf16_Order_of_Start(std::string_view start, std::size_t& mark) {
+    const auto order = [](std::string_view b) -> std::optional<bool> {
+        const Text_File_Encoding e = Detect_Text_Encoding(b);
+        if (e == Text_File_Encoding::UTF16LE) return false;
+        if (e == Text_File_Encoding::UTF16BE) return true;
+        return std::nullopt;
+    };
+    std::optional<bool> big = order(start);
+    if (!big && start.size() > 4) big = order(start.substr(0, start.size() - 2));
+    mark = big && (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF") ? 2 : 0;
+    return big;
+}
 
 std::string Zero_Byte_Message(const std::string& path, std::size_t offset) {
     return "ファイル「" + path + "」は文字のファイルではありません（" + std::to_string(offset) +

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>  // std::istream
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
 // The same, taking the bytes: bytes that are already the UTF-8 text become
 // the text without a copy.
 bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string* error = nullptr);
+
+// Whether the start of a file tells UTF-16 (as Detect_Text_Encoding does,
+// and also when the start less its last unit does, in case the start cut a
+// surrogate pair): its order (true big-endian), or none.  `mark` receives
+// the bytes of its byte order mark (0 or 2).
+std::optional<bool> Utf16_Order_of_Start(std::string_view start, std::size_t& mark);
 
 // The message for a byte 0 (a unit 0 in UTF-16) at `offset` of a text
 // file: no text holds one, so a file of zeros after a valid start is
