@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -151,11 +152,50 @@ struct Decoded_File {
     }
 };
 
+// The decoded text of a UTF-16 file, a piece at a time: every unit is
+// decoded as it is read, and a unit 0 (a file of zeros after a valid start)
+// or one that is no character ends the text with the reason.
+struct Utf16_File {
+    std::ifstream In;
+    std::string Path;
+    bool Big_Endian = false;
+    std::size_t Mark = 0;  // bytes of the byte order mark
+    std::size_t Read = 0;
+    std::optional<Utf16_Stream_Decoder> Decoder;
+    std::unique_ptr<char[]> Buffer = std::make_unique_for_overwrite<char[]>(Text_Piece_Bytes);
+
+    void Restart() {
+        In.clear();
+        In.seekg(static_cast<std::streamoff>(Mark), std::ios::beg);
+        Read = Mark;
+        Decoder.emplace(Big_Endian);
+    }
+    bool Next(std::string& text, std::string& error) {
+        In.read(Buffer.get(), static_cast<std::streamsize>(Text_Piece_Bytes));
+        const std::size_t got = static_cast<std::size_t>(In.gcount());
+        if (got == 0) {
+            if (In.bad())
+                error = "ファイル「" + Path + "」を読み込めません。";
+            else if (!Decoder->Finish())
+                error = Decoder->Error_Message(Path, Mark);
+            return false;
+        }
+        Read += got;
+        if (!Decoder->Add(std::string_view(Buffer.get(), got), text)) {
+            error = Decoder->Error_Message(Path, Mark);
+            return false;
+        }
+        return true;
+    }
+};
+
 // Reads a text file for the tagged reader, decoded to UTF-8.  Its start is
 // looked at first: the lines of data hold separators (Tab, comma or blank,
 // in every encoding read), so a longer file whose start holds none is no
-// data and is not read further (`not_data`).  A file that is not UTF-16 is
-// then read twice in pieces: once to choose between UTF-8 and Shift_JIS as
+// data and is not read further (`not_data`).  A UTF-16 file is read twice
+// in pieces, once to check every unit (stopping at a unit 0 or one that is
+// no character, or at a line of more than 64 MB) and then decoded piece by
+// piece as the lines are taken.  Any other file is then read twice in pieces: once to choose between UTF-8 and Shift_JIS as
 // for the whole text, stopping at the first byte 0 (no Shift_JIS or UTF-8
 // text holds one: a file of zeros after a valid start) or where the text
 // can be neither, or at a line of more than 64 MB, and then decoded piece
@@ -198,27 +238,38 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         not_data = true;
         return false;
     }
-    // UTF-16 is told by its start (the start less its last unit too, in case
-    // that cut a surrogate pair) and read whole.
-    const auto utf16 = [](std::string_view b) {
-        const Text_File_Encoding e = Detect_Text_Encoding(b);
-        return e == Text_File_Encoding::UTF16LE || e == Text_File_Encoding::UTF16BE;
-    };
-    // The whole file at its size in one read, decoded at once.
-    const auto read_whole = [&] {
-        in.clear();
-        in.seekg(0, std::ios::beg);
-        bytes.resize(whole);
-        in.read(bytes.data(), static_cast<std::streamsize>(whole));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.bad()) {
-            error = "ファイル「" + path + "」を読み込めません。";
-            return false;
+    std::size_t utf16_mark = 0;
+    if (const std::optional<bool> big_endian = Utf16_Order_of_Start(bytes, utf16_mark)) {
+        auto file = std::make_shared<Utf16_File>();
+        file->In = std::move(in);
+        file->Path = path;
+        file->Big_Endian = *big_endian;
+        file->Mark = utf16_mark;
+        file->Restart();
+        // First pass: every unit checked, and the longest line.
+        constexpr std::size_t longest_line = std::size_t(64) << 20;
+        std::size_t line = 0;
+        std::string scratch;
+        for (;;) {
+            scratch.clear();
+            if (!file->Next(scratch, error)) break;
+            const std::size_t end = scratch.find_last_of("\r\n");
+            line = end == std::string::npos ? line + scratch.size() : scratch.size() - end - 1;
+            if (line > longest_line) {
+                error = "ファイル「" + path + "」には64MBを超える長さの行があります。データのファイルではありません。";
+                return false;
+            }
         }
-        return whole_text(Decode_Text_File_Bytes(std::move(bytes), text, &error));
-    };
-    if (utf16(bytes) || (bytes.size() > 4 && utf16(std::string_view(bytes).substr(0, bytes.size() - 2))))
-        return read_whole();
+        if (!error.empty()) return false;
+        file->Restart();
+        Tagged_Line_Reader::Source source;
+        source.Next = [file](std::string& piece, std::string& failure) { return file->Next(piece, failure); };
+        source.Rewind = [file] { file->Restart(); };
+        source.Position = [file] { return file->Read; };
+        source.Size = whole;
+        lines = std::make_unique<Tagged_Line_Reader>(std::move(source));
+        return true;
+    }
     bytes.clear();
     // First pass: the encoding the whole text reads in.
     bool non_ascii = false, utf8 = true, sjis = true, mark = false;

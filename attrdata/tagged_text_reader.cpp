@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -472,6 +473,12 @@ private:
     bool Ask_Map();
     bool Load_Map(std::string& path);
     void Begin_Layer(const std::string& name, int32_t kind);
+    // A data row whose first cell repeats the first cell of an earlier row
+    // of the layer makes nothing (the earlier row's object is taken, or its
+    // name is missing again): it is counted with that row instead of being
+    // kept, so that a text of repeated rows is held as its first rows.
+    bool Repeated_Row(std::string_view name, std::size_t width);
+    void Remember_Row(int32_t row);
     void Finish_Layer();
     void Apply_Dummies(int32_t layer);
     bool Read_Dummy_Block(const std::vector<std::string_view>& first);
@@ -501,6 +508,21 @@ private:
     int32_t layer_kind_ = 0;
     int32_t layer_date_ = -1;
     Row_Table rows_;
+    // The data rows by the hash of their first cells (row + 1, 0 free) and,
+    // by data row, how many later rows repeated it; the widest of those.
+    std::vector<int32_t> name_slots_;
+    std::vector<int64_t> repeats_;
+    std::size_t repeat_width_ = 0;
+    // The repeats in the order of the text, as far as they can still be
+    // listed: of each kind (a missing name, a duplicate object) the first
+    // Listed_Names, each with the row it repeats and the rows kept before
+    // it.  The kind of a repeated row is looked up at its first repeat.
+    struct Repeat {
+        int32_t Row, Kept;
+    };
+    std::vector<Repeat> repeat_log_;
+    std::vector<int8_t> repeat_kind_;  // by data row: -1 not yet looked up, 0 missing, 1 found
+    std::array<int32_t, 2> logged_{};
     std::vector<std::string> dummy_names_;
     std::vector<bool> dummy_groups_;
     bool dummy_groups_given_ = false;
@@ -564,9 +586,69 @@ void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind) {
     layer_kind_ = kind;
     layer_date_ = -1;
     rows_.Clear();
+    name_slots_.clear();
+    repeats_.clear();
+    repeat_width_ = 0;
+    repeat_log_.clear();
+    repeat_kind_.clear();
+    logged_ = {};
     dummy_names_.clear();
     dummy_groups_.clear();
     dummy_groups_given_ = false;
+}
+
+namespace {
+
+// A name met: listed while the list holds fewer than Listed_Names, counted
+// always.
+void Count_Listed(std::string& list, int32_t& count, std::string_view name) {
+    if (count < Listed_Names) list.append(name).append("\r\n");
+    if (count < INT32_MAX) ++count;
+}
+
+}  // namespace
+
+bool Tagged_Reader::Repeated_Row(std::string_view name, std::size_t width) {
+    if (layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data || name_slots_.empty()) return false;
+    const std::size_t mask = name_slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+        const int32_t row = name_slots_[i] - 1;
+        if (row < 0) return false;
+        if (rows_.At(row, 0) == name) {
+            const std::size_t d = static_cast<std::size_t>(row - 2);
+            ++repeats_[d];
+            repeat_width_ = std::max(repeat_width_, width);
+            if (repeat_kind_[d] < 0) repeat_kind_[d] = names_.Find(name, layer_date_) < 0 ? 0 : 1;
+            if (logged_[repeat_kind_[d]] < Listed_Names) {
+                ++logged_[repeat_kind_[d]];
+                repeat_log_.push_back(Repeat{row, rows_.Count()});
+            }
+            return true;
+        }
+    }
+}
+
+void Tagged_Reader::Remember_Row(int32_t row) {
+    repeats_.push_back(0);
+    repeat_kind_.push_back(-1);
+    if (layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data) return;
+    // The table is kept at most half full.
+    if (repeats_.size() * 2 > name_slots_.size()) {
+        std::vector<int32_t> old;
+        old.swap(name_slots_);
+        name_slots_.assign(std::max<std::size_t>(64, old.size() * 2), 0);
+        for (const int32_t r : old)
+            if (r > 0) {
+                const std::size_t mask = name_slots_.size() - 1;
+                std::size_t i = std::hash<std::string_view>{}(rows_.At(r - 1, 0)) & mask;
+                while (name_slots_[i] != 0) i = (i + 1) & mask;
+                name_slots_[i] = r;
+            }
+    }
+    const std::size_t mask = name_slots_.size() - 1;
+    std::size_t i = std::hash<std::string_view>{}(rows_.At(row, 0)) & mask;
+    while (name_slots_[i] != 0) i = (i + 1) & mask;
+    name_slots_[i] = row + 1;
 }
 
 void Tagged_Reader::Finish_Layer() {
@@ -577,6 +659,7 @@ void Tagged_Reader::Finish_Layer() {
     }
     int32_t w = 0;
     for (int32_t r = 2; r < rows_.Count(); ++r) w = std::max(w, rows_.Width(r));
+    w = std::max(w, static_cast<int32_t>(std::min<std::size_t>(repeat_width_, INT32_MAX)));
     const int32_t n = std::max({rows_.Width(0), rows_.Width(1), w}) - 1;
 
     // The rows whose objects are taken and their object numbers first; the
@@ -596,25 +679,36 @@ void Tagged_Reader::Finish_Layer() {
                 found[i] = names_.Find(rows_.At(static_cast<int32_t>(i) + 2, 0), layer_date_);
         });
     }
+    // Each repeat is a missing name again or a duplicate of the object its
+    // row took: those logged are listed in the order of the text, the
+    // others only counted.
+    std::size_t next_repeat = 0;
+    std::array<int64_t, 2> unlogged{};
     for (int32_t r = 2; r < rows_.Count(); ++r) {
         const std::string_view name = rows_.At(r, 0);
         const int32_t obj = movement ? 0 : found[static_cast<std::size_t>(r - 2)];
+        unlogged[obj < 0 ? 0 : 1] += repeats_[static_cast<std::size_t>(r - 2)];
         if (obj < 0) {
-            if (missing_count_ < Listed_Names) missing_list_.append(name).append("\r\n");
-            ++missing_count_;
-            continue;
+            Count_Listed(missing_list_, missing_count_, name);
+        } else if (!movement && used[obj]) {
+            Count_Listed(duplicate_list_, duplicate_count_, name);
+        } else {
+            if (!movement) used[obj] = true;
+            accepted_rows.push_back(r);
+            accepted_objects.push_back(obj);
         }
-        if (!movement) {
-            if (used[obj]) {
-                if (duplicate_count_ < Listed_Names) duplicate_list_.append(name).append("\r\n");
-                ++duplicate_count_;
-                continue;
-            }
-            used[obj] = true;
+        for (; next_repeat < repeat_log_.size() && repeat_log_[next_repeat].Kept == r + 1; ++next_repeat) {
+            const int32_t row = repeat_log_[next_repeat].Row;
+            const bool missing = found[static_cast<std::size_t>(row - 2)] < 0;
+            --unlogged[missing ? 0 : 1];
+            if (missing)
+                Count_Listed(missing_list_, missing_count_, rows_.At(row, 0));
+            else
+                Count_Listed(duplicate_list_, duplicate_count_, rows_.At(row, 0));
         }
-        accepted_rows.push_back(r);
-        accepted_objects.push_back(obj);
     }
+    missing_count_ = static_cast<int32_t>(std::min<int64_t>(missing_count_ + unlogged[0], INT32_MAX));
+    duplicate_count_ = static_cast<int32_t>(std::min<int64_t>(duplicate_count_ + unlogged[1], INT32_MAX));
     if (accepted_rows.empty()) {
         Explain(layer_name_.empty() ? std::string("データ中に有効なオブジェクトがありません。")
                                     : "レイヤ「" + layer_name_ + "」には有効なオブジェクトがありません。");
@@ -961,7 +1055,10 @@ bool Tagged_Reader::Run() {
             }
             if (!map_loaded_ && !Ask_Map()) return false;
             if (layer_index_ == -1) layer_index_ = 0;
-            rows_.Add(cells, lines_.Text());
+            if (!Repeated_Row(cells.empty() ? std::string_view() : cells[0], cells.size())) {
+                rows_.Add(cells, lines_.Text());
+                Remember_Row(rows_.Count() - 1);
+            }
         }
         Progress();
     }

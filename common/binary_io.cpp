@@ -1,8 +1,10 @@
 #include "common/binary_io.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "common/file_util.h"
 #include "common/text_encoding.h"
 
 static_assert(std::endian::native == std::endian::little, "little-endian host expected");
@@ -27,13 +29,36 @@ void Binary_Reader::Fail(std::string message) {
     if (error_.empty()) error_ = message.empty() ? std::string("読み込みに失敗しました。") : std::move(message);
 }
 
+Binary_Reader::Binary_Reader(const Read_Only_File& file)
+    : size_(static_cast<std::size_t>(file.Size())), file_(&file) {}
+
+bool Binary_Reader::Fill(std::size_t n) {
+    constexpr std::size_t window = std::size_t(1) << 20;
+    const std::size_t want = std::max(n, std::min(window, size_ - pos_));
+    window_.resize(want);
+    std::string why;
+    if (!file_->Read_At(pos_, window_.data(), want, &why)) {
+        Fail(why);
+        return false;
+    }
+    window_start_ = pos_;
+    return true;
+}
+
 bool Binary_Reader::Take(std::size_t n, const char*& p) {
     if (!ok()) return false;
     if (n > Remaining()) {
         Fail(Binary_End_Message(pos_));
         return false;
     }
-    p = data_.data() + pos_;
+    if (file_) {
+        if (pos_ < window_start_ || pos_ + n > window_start_ + window_.size()) {
+            if (!Fill(n)) return false;
+        }
+        p = window_.data() + (pos_ - window_start_);
+    } else {
+        p = data_.data() + pos_;
+    }
     pos_ += n;
     return true;
 }
@@ -108,6 +133,16 @@ std::string Binary_Reader::Read_Bytes(std::size_t n) {
 }
 
 bool Binary_Reader::Read_Raw(void* dest, std::size_t n) {
+    // A long run of a file goes straight to its place.
+    if (file_ && n > (std::size_t(1) << 20) && ok() && n <= Remaining()) {
+        std::string why;
+        if (!file_->Read_At(pos_, dest, n, &why)) {
+            Fail(why);
+            return false;
+        }
+        pos_ += n;
+        return true;
+    }
     const char* p;
     if (!Take(n, p)) return false;
     if (n > 0) std::memcpy(dest, p, n);
@@ -115,8 +150,12 @@ bool Binary_Reader::Read_Raw(void* dest, std::size_t n) {
 }
 
 void Binary_Reader::Skip(std::size_t n) {
-    const char* p;
-    Take(n, p);
+    if (!ok()) return;
+    if (n > Remaining()) {
+        Fail(Binary_End_Message(pos_));
+        return;
+    }
+    pos_ += n;
 }
 
 // ---- writer -----------------------------------------------------------------

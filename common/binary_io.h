@@ -7,6 +7,10 @@
 // (or a text that is not CP932) marks it failed with a Japanese message, and
 // every later read returns zero or empty without moving, so a record reader
 // can read a whole record and test ok() once at the end.
+//
+// A reader of a file takes the file a window at a time (1 MB, or the one
+// read that is longer), so that memory grows with what is read into the
+// records, not with the size of the file.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +19,14 @@
 #include <string_view>
 #include <vector>
 
+class Read_Only_File;
+
 class Binary_Reader {
 public:
     Binary_Reader() = default;
-    explicit Binary_Reader(std::string_view bytes) : data_(bytes) {}
+    explicit Binary_Reader(std::string_view bytes) : data_(bytes), size_(bytes.size()) {}
+    // The bytes of an open file (which outlives the reader).
+    explicit Binary_Reader(const Read_Only_File& file);
 
     bool ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
@@ -26,8 +34,8 @@ public:
     void Fail(std::string message);
 
     std::size_t Position() const { return pos_; }
-    std::size_t Size() const { return data_.size(); }
-    std::size_t Remaining() const { return data_.size() - pos_; }
+    std::size_t Size() const { return size_; }
+    std::size_t Remaining() const { return size_ - pos_; }
     // True when n more bytes can be read (always false once failed).
     bool Has(std::size_t n) const { return ok() && n <= Remaining(); }
     // True when `count` items of at least `item_size` bytes each can still
@@ -54,9 +62,15 @@ public:
 
 private:
     bool Take(std::size_t n, const char*& p);
+    // Of a file: the window holding the n bytes at the position.
+    bool Fill(std::size_t n);
     template <class T> T Read_Value();
-    std::string_view data_;
+    std::string_view data_;  // the bytes in memory (none for a file)
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
+    const Read_Only_File* file_ = nullptr;
+    std::string window_;  // of a file: the bytes from window_start_ on
+    std::size_t window_start_ = 0;
     std::string error_;
 };
 

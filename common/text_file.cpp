@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -29,42 +30,15 @@ bool Open_Source(const std::string& path, std::ifstream& in, std::string* error)
     return false;
 }
 
-bool Read_Whole_File(const std::string& path, std::string& bytes, std::string* error) {
-    File_Bytes file;
-    std::string reason;
-    if (!Read_File_Bytes(path, file, &reason)) {
-        Set_Error(error, "ファイル「" + path + "」を開けません。" + reason);
-        return false;
-    }
-    bytes.assign(file.View());
-    return true;
-}
-
 // UTF-16 code units (after the byte order mark) as UTF-8; false with the
 // offset of the first unit that is no character (a lone surrogate, an odd
 // last byte).
 bool Utf16_to_Utf8(std::string_view bytes, bool big_endian, std::string& out, std::size_t& bad) {
     std::string text;
     text.reserve(bytes.size() * 3 / 2);
-    auto unit = [&](std::size_t i) {
-        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return big_endian ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
-    };
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xDC00 && c <= 0xDFFF) break;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 3 >= bytes.size()) break;
-            const char32_t d = unit(i + 2);
-            if (d < 0xDC00 || d > 0xDFFF) break;
-            c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
-            i += 2;
-        }
-        Utf8_Append(text, c);
-    }
-    if (i < bytes.size()) {
-        bad = i;
+    Utf16_Stream_Decoder decoder(big_endian, true);
+    if (!decoder.Add(bytes, text) || !decoder.Finish()) {
+        bad = decoder.Bad();
         return false;
     }
     out = std::move(text);
@@ -92,11 +66,75 @@ std::vector<std::string> Cut_File_Lines(std::string_view text) {
     return lines;
 }
 
-bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, std::string* error) {
+// The bytes of a text file of at most `limit` bytes, read a piece at a
+// time: a byte 0 (a unit 0 in UTF-16, whose text is then decoded as it is
+// read) ends the reading where it stands.  True with the raw bytes in
+// `bytes`, or the decoded text of UTF-16 in `text` (`decoded` true).
+bool Read_Text_Bytes(const std::string& path, std::size_t limit, std::string& bytes, std::string& text,
+                     bool& decoded, std::string* error) {
+    std::ifstream in;
+    if (!Open_Source(path, in, error)) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    const auto too_large = [&] {
+        Set_Error(error, "ファイル「" + path + "」は大きすぎます（" + std::to_string(limit >> 20) +
+                             "MBまでのファイルを読み込めます）。");
+        return false;
+    };
+    if (size > 0 && static_cast<uint64_t>(size) > limit) return too_large();
+    constexpr std::size_t piece = std::size_t(1) << 20;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(piece);
+    std::optional<Utf16_Stream_Decoder> utf16;
+    std::size_t offset = 0, mark = 0;
+    decoded = false;
+    for (;;) {
+        in.read(buffer.get(), static_cast<std::streamsize>(piece));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        std::string_view block(buffer.get(), got);
+        if (offset + got > limit) return too_large();
+        if (offset == 0) {
+            if (const std::optional<bool> big = Utf16_Order_of_Start(block.substr(0, std::size_t(1) << 16), mark)) {
+                utf16.emplace(*big);
+                block.remove_prefix(mark);
+            }
+        }
+        if (utf16) {
+            if (!utf16->Add(block, text)) {
+                Set_Error(error, utf16->Error_Message(path, mark));
+                return false;
+            }
+        } else {
+            const std::size_t zero = block.find('\0');
+            if (zero != std::string_view::npos) {
+                Set_Error(error, Zero_Byte_Message(path, offset + zero));
+                return false;
+            }
+            bytes.append(block);
+        }
+        offset += got;
+    }
+    if (in.bad()) {
+        Set_Error(error, "ファイル「" + path + "」を読み込めません。");
+        return false;
+    }
+    if (utf16 && !utf16->Finish()) {
+        Set_Error(error, utf16->Error_Message(path, mark));
+        return false;
+    }
+    decoded = utf16.has_value();
+    return true;
+}
+
+bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, std::size_t limit,
+                     std::string* error) {
     std::string bytes, text;
-    if (!Read_Whole_File(path, bytes, error)) return false;
+    bool decoded = false;
+    if (!Read_Text_Bytes(path, limit, bytes, text, decoded, error)) return false;
     std::string message;
-    if (!Decode_Text_File_Bytes(std::move(bytes), text, &message)) {
+    if (!decoded && !Decode_Text_File_Bytes(std::move(bytes), text, &message)) {
         Set_Error(error, "ファイル「" + path + "」: " + message);
         return false;
     }
@@ -123,6 +161,81 @@ std::optional<Text_File_Encoding> Utf16_Without_Mark(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::optional<bool> Utf16_Order_of_Start(std::string_view start, std::size_t& mark) {
+    const auto order = [](std::string_view b) -> std::optional<bool> {
+        const Text_File_Encoding e = Detect_Text_Encoding(b);
+        if (e == Text_File_Encoding::UTF16LE) return false;
+        if (e == Text_File_Encoding::UTF16BE) return true;
+        return std::nullopt;
+    };
+    std::optional<bool> big = order(start);
+    if (!big && start.size() > 4) big = order(start.substr(0, start.size() - 2));
+    mark = big && (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF") ? 2 : 0;
+    return big;
+}
+
+std::string Zero_Byte_Message(const std::string& path, std::size_t offset) {
+    return "ファイル「" + path + "」は文字のファイルではありません（" + std::to_string(offset) +
+           "バイト目に値0のバイトがあります）。";
+}
+
+bool Utf16_Stream_Decoder::Add(std::string_view piece, std::string& out) {
+    if (failed_) return false;
+    // A unit or pair cut off at the end of the last piece goes in front.
+    std::string joined;
+    std::string_view b = piece;
+    if (!carry_.empty()) {
+        joined = carry_;
+        joined.append(piece);
+        b = joined;
+    }
+    const std::size_t at = offset_ - carry_.size();
+    offset_ += piece.size();
+    const auto unit = [&](std::size_t i) {
+        const auto x = static_cast<unsigned char>(b[i]), y = static_cast<unsigned char>(b[i + 1]);
+        return big_endian_ ? char32_t(x << 8 | y) : char32_t(y << 8 | x);
+    };
+    std::size_t i = 0;
+    for (; i + 1 < b.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c == 0 && !zero_allowed_) {
+            zero_ = true;
+            break;
+        }
+        if (c >= 0xDC00 && c <= 0xDFFF) break;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 3 >= b.size()) break;  // the pair may go on in the next piece
+            const char32_t d = unit(i + 2);
+            if (d < 0xDC00 || d > 0xDFFF) break;
+            c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+            i += 2;
+        }
+        Utf8_Append(out, c);
+    }
+    const bool cut_pair = !zero_ && i + 1 < b.size() && i + 3 >= b.size() && unit(i) >= 0xD800 && unit(i) <= 0xDBFF;
+    if (i + 1 < b.size() && !cut_pair) {
+        failed_ = true;
+        bad_ = at + i;
+        return false;
+    }
+    carry_.assign(b.substr(i));
+    return true;
+}
+
+std::string Utf16_Stream_Decoder::Error_Message(const std::string& path, std::size_t mark) const {
+    if (zero_) return Zero_Byte_Message(path, mark + bad_);
+    return "ファイル「" + path + "」: UTF-16のファイルですが、" + std::to_string(mark + bad_) +
+           "バイト目にUTF-16として読めない文字があります。";
+}
+
+bool Utf16_Stream_Decoder::Finish() {
+    if (failed_) return false;
+    if (carry_.empty()) return true;
+    failed_ = true;
+    bad_ = offset_ - carry_.size();
+    return false;
+}
 
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
     if (bytes.substr(0, 2) == "\xFF\xFE") return Text_File_Encoding::UTF16LE;
@@ -185,9 +298,10 @@ bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string*
     return true;
 }
 
-int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out, std::string* error) {
+int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out, std::string* error,
+                       std::size_t limit) {
     std::vector<std::string> lines;
-    if (!Read_File_Lines(path, lines, error)) return -1;
+    if (!Read_File_Lines(path, lines, limit, error)) return -1;
     if (!split) {
         out = std::move(lines);
         return int32_t(out.size());
@@ -195,9 +309,9 @@ int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::str
     return Split_Lines_to_Fields(lines, int32_t(lines.size()), out, Delimiter_Comma);
 }
 
-int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error) {
+int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error, std::size_t limit) {
     std::vector<std::string> lines;
-    if (!Read_File_Lines(path, lines, error)) return -1;
+    if (!Read_File_Lines(path, lines, limit, error)) return -1;
     return Split_Lines_to_Fields(lines, int32_t(lines.size()), table, Delimiter_Comma);
 }
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>  // std::istream
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,16 +47,59 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
 // the text without a copy.
 bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string* error = nullptr);
 
+// Whether the start of a file tells UTF-16 (as Detect_Text_Encoding does,
+// and also when the start less its last unit does, in case the start cut a
+// surrogate pair): its order (true big-endian), or none.  `mark` receives
+// the bytes of its byte order mark (0 or 2).
+std::optional<bool> Utf16_Order_of_Start(std::string_view start, std::size_t& mark);
+
+// The message for a byte 0 (a unit 0 in UTF-16) at `offset` of a text
+// file: no text holds one, so a file of zeros after a valid start is
+// refused where the zeros begin.
+std::string Zero_Byte_Message(const std::string& path, std::size_t offset);
+
+// UTF-16 given a piece at a time (pieces may cut a unit or a surrogate
+// pair), appended to `out` as UTF-8.  Add is false at the first unit that
+// is no character or is 0 (Zero() tells which; Bad() is its offset in the
+// bytes given so far); Finish is false when a unit or a pair was cut off at
+// the end.  With `zero_allowed` a unit 0 is read as the character 0.
+class Utf16_Stream_Decoder {
+public:
+    explicit Utf16_Stream_Decoder(bool big_endian, bool zero_allowed = false)
+        : big_endian_(big_endian), zero_allowed_(zero_allowed) {}
+    bool Add(std::string_view bytes, std::string& out);
+    bool Finish();
+    std::size_t Bad() const { return bad_; }
+    bool Zero() const { return zero_; }
+    // What the user is told when Add or Finish was false: the file named and
+    // the offset in it (`mark`: the bytes before the first given, a byte
+    // order mark).
+    std::string Error_Message(const std::string& path, std::size_t mark) const;
+
+private:
+    bool big_endian_, zero_allowed_;
+    std::string carry_;  // a byte or a high surrogate cut off at the end of the last piece
+    std::size_t offset_ = 0, bad_ = 0;
+    bool zero_ = false, failed_ = false;
+};
+
+// The most bytes the whole-file readers below take from a file unless told
+// otherwise: the lists and tables they read are far smaller.
+inline constexpr std::size_t Text_File_Limit = std::size_t(256) << 20;
+
 // Reads every line of a text file.  Without `split` `out` receives the
 // lines and the result is the line count; with it the lines are split as
 // comma-separated into one flat list and the result is the field count.
-// An empty file has 0 lines.  A file that cannot be opened or decoded
-// returns -1 with a Japanese message and leaves `out` untouched.
+// An empty file has 0 lines.  A file that cannot be opened or decoded,
+// that is longer than `limit` bytes, or that holds a byte 0 (a unit 0 in
+// UTF-16) returns -1 with a Japanese message and leaves `out` untouched;
+// the file is read in pieces and its zeros are refused where they begin.
 int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, std::size_t limit = Text_File_Limit);
 // The same, split as comma-separated into a table (line, field); returns
 // the line count.
-int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error = nullptr);
+int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error = nullptr,
+                       std::size_t limit = Text_File_Limit);
 
 // The line terminator of a file: "\r\n", "\r", "\n", or "" when none is
 // seen (also for an empty file or one that cannot be opened).

@@ -94,8 +94,10 @@ bool Save_Layout_File(const std::string& path, const Cut_Layout& layout, const s
 }
 
 bool Load_Layout_File(const std::string& path, Cut_Layout& layout, std::string& first_line, std::string& message) {
+    // A layout of the most columns the program makes is a few megabytes.
+    constexpr std::size_t longest_layout = std::size_t(16) << 20;
     std::vector<std::string> lines;
-    if (Read_Text_File(path, false, lines, &message) < 0) return false;
+    if (Read_Text_File(path, false, lines, &message, longest_layout) < 0) return false;
     auto bad = [&] {
         message = Layout_Bad_Data;
         return false;

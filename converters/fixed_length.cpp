@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -113,6 +114,34 @@ int64_t Lines_to_Skip(double first_line) {
     return static_cast<int64_t>(std::nearbyint(n));
 }
 
+// The bytes of a record that any column or condition of the layout looks
+// at: what lies beyond is never cut out, so it is not kept.
+std::size_t Record_Bytes_Used(const Cut_Layout& layout) {
+    int64_t used = 1;
+    const auto field = [&](int32_t start, int32_t width) {
+        if (width > 0) used = std::max(used, std::max<int64_t>(int64_t(start) - 1, 0) + width);
+    };
+    for (const Cut_Column& c : layout.Cut_Columns) field(c.Start, c.Width);
+    for (int32_t s = 0; s < Limit_Stage_Count; ++s) {
+        const int32_t count = std::clamp(layout.Limit_Stages[static_cast<size_t>(s)].Count, 0, Limit_Slot_Count);
+        for (int32_t k = 0; k < count; ++k) {
+            const Limit_Condition& c = layout.Limit_Conditions[static_cast<size_t>(s)][static_cast<size_t>(k)];
+            field(c.Start, c.Width);
+        }
+    }
+    return static_cast<std::size_t>(used);
+}
+
+// Drops from the unfinished record at the end of `buf` the bytes beyond the
+// first `keep` (a CR at the very end stays: it may end the record), so that
+// a line without an end, however long, is held only as far as it is used.
+void Drop_Unused_Bytes(std::string& buf, std::size_t keep) {
+    if (buf.size() <= keep + 1) return;
+    const bool cr = buf.back() == '\r';
+    buf.resize(keep);
+    if (cr) buf += '\r';
+}
+
 bool Any_Condition(const Cut_Layout& layout) {
     for (const Limit_Stage& s : layout.Limit_Stages)
         if (s.Count > 0 || s.Mode != 0) return true;
@@ -191,6 +220,7 @@ Convert_Outcome Convert_Fixed_Length(const std::string& input, const std::string
     Append_Header(rows, layout, false);
 
     const bool test = Any_Condition(layout);
+    const std::size_t keep = Record_Bytes_Used(layout);
     int64_t skip = Lines_to_Skip(first_line);
     int64_t read_total = 0;
     std::string buf;
@@ -221,6 +251,7 @@ Convert_Outcome Convert_Fixed_Length(const std::string& input, const std::string
             }
         });
         buf.erase(0, used);
+        Drop_Unused_Bytes(buf, keep);
         if (rows.size() >= Chunk) {
             ok = out.Write(rows, &result.Message);
             rows.clear();

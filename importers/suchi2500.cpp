@@ -31,7 +31,11 @@ namespace suchi2500_impl {
 // A data file of the product: its header fields and the values that follow
 // it, read in the manner of free-format text input (values separated by
 // commas or line ends, optionally in double quotes, blanks around them
-// ignored).
+// ignored).  The file is read a piece at a time (each cut after a line end,
+// which no Shift_JIS character holds), so that only the piece at hand is
+// held; before that it is looked through once for a byte 0, which no text
+// holds, so that a file of zeros after a valid start is refused at once and
+// the counts of the header are checked against the bytes of its text.
 class Value_File {
 public:
     bool Open(const std::string& path, std::string& message) {
@@ -41,16 +45,18 @@ public:
             message = path + "が見つかりません。";
             return false;
         }
-        File_Bytes bytes;
-        if (!Read_File_Bytes(real, bytes, &message)) {
-            message = path + "を読めません。" + message;
+        std::string reason;
+        if (!file_.Open(real, &reason) || !No_Zero_Byte(reason)) {
+            message = path + "を読めません。" + reason;
             return false;
         }
-        if (!Sjis_to_Utf8(bytes.View(), text_).ok) {
-            message = path + "はShift_JISのテキストとして読めません。";
+        std::size_t end = std::string::npos;
+        while ((end = text_.find_first_of("\r\n")) == std::string::npos && More()) {
+        }
+        if (!error_.empty()) {
+            message = error_;
             return false;
         }
-        const std::size_t end = text_.find_first_of("\r\n");
         const std::string header = text_.substr(0, end);
         pos_ = end == std::string::npos ? text_.size() : end;
         Split_Line_Data(header, 1, fields_);
@@ -79,7 +85,7 @@ public:
         if (!Header_Number(4, records)) return false;
         int64_t total = 0;
         if (items && !Header_Number(3, total)) return false;
-        const int64_t left = int64_t(text_.size() - pos_);
+        const int64_t left = Bytes_Left();
         if (records < 0 || records > left / 2) return Fail("見出し行の件数 " + std::to_string(records) + " が正しくありません。");
         if (items) {
             *items = total - records - 1;
@@ -134,9 +140,71 @@ public:
         return false;
     }
     const std::string& Error() const { return error_; }
-    int64_t Bytes_Left() const { return int64_t(text_.size() - pos_); }
+    // The bytes of the text not yet read (the file's bytes of the pieces
+    // still to come).
+    int64_t Bytes_Left() const { return int64_t(text_.size() - pos_ + raw_.size() + (file_.Size() - read_)); }
 
 private:
+    static constexpr std::size_t Piece_Bytes = std::size_t(1) << 20;
+    // The whole file looked through for a byte 0, a piece at a time.
+    bool No_Zero_Byte(std::string& reason) {
+        std::vector<char> piece(std::size_t(std::min<uint64_t>(file_.Size(), Piece_Bytes)));
+        for (uint64_t at = 0; at < file_.Size(); at += piece.size()) {
+            const std::size_t n = std::size_t(std::min<uint64_t>(piece.size(), file_.Size() - at));
+            if (!file_.Read_At(at, piece.data(), n, &reason)) return false;
+            const std::string_view got(piece.data(), n);
+            const std::size_t zero = got.find('\0');
+            if (zero != std::string_view::npos) {
+                reason = Zero_Byte_Message(path_, std::size_t(at) + zero);
+                return false;
+            }
+        }
+        return true;
+    }
+    // The next piece of the file's text appended (the text read before is
+    // dropped once it lies far behind and no search holds it); false at the
+    // end of the file or when the piece cannot be read or is no Shift_JIS.
+    bool More() {
+        if (!error_.empty() || read_ >= file_.Size()) return false;
+        const std::size_t n = std::size_t(std::min<uint64_t>(Piece_Bytes, file_.Size() - read_));
+        const std::size_t had = raw_.size();
+        raw_.resize(had + n);
+        std::string reason;
+        if (!file_.Read_At(read_, raw_.data() + had, n, &reason)) {
+            error_ = path_ + "を読めません。" + reason;
+            return false;
+        }
+        read_ += n;
+        const std::size_t cut = read_ >= file_.Size() ? raw_.size() : raw_.find_last_of("\r\n") + 1;
+        if (cut == 0) return true;  // no line end yet: the line goes on in the next piece
+        std::string decoded;
+        if (!Sjis_to_Utf8(std::string_view(raw_).substr(0, cut), decoded).ok) {
+            error_ = path_ + "はShift_JISのテキストとして読めません。";
+            return false;
+        }
+        raw_.erase(0, cut);
+        if (pos_ > Piece_Bytes && !searching_) {
+            text_.erase(0, pos_);
+            pos_ = 0;
+        }
+        text_.append(decoded);
+        return true;
+    }
+    // Whether the text holds `n` more bytes from the place at hand.
+    bool Have(std::size_t n) {
+        while (text_.size() - pos_ < n)
+            if (!More()) return false;
+        return true;
+    }
+    // The first of `chars` in the text from `from` on, reading on as needed.
+    std::size_t Find(const char* chars, std::size_t from) {
+        searching_ = true;
+        std::size_t at = std::string::npos;
+        while ((at = text_.find_first_of(chars, from)) == std::string::npos && More()) {
+        }
+        searching_ = false;
+        return at;
+    }
     static std::string Trim(const std::string& s) {
         const std::size_t a = s.find_first_not_of(" \t");
         if (a == std::string::npos) return {};
@@ -148,14 +216,14 @@ private:
         const auto r = std::from_chars(b, t.data() + t.size(), v);
         return r.ec == std::errc() && r.ptr == t.data() + t.size();
     }
-    bool At_Line_End() const { return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n'); }
+    bool At_Line_End() { return Have(1) && (text_[pos_] == '\r' || text_[pos_] == '\n'); }
     void Eat_Line_End() {
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+        if (text_[pos_] == '\r' && Have(2) && text_[pos_ + 1] == '\n') ++pos_;
         ++pos_;
         ++line_;
     }
     void Blanks() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+        while (Have(1) && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
     }
     // The next value; line ends before it (empty lines) are passed over.
     bool Next(std::string& s) {
@@ -165,18 +233,20 @@ private:
             if (!At_Line_End()) break;
             Eat_Line_End();
         }
-        if (pos_ >= text_.size() || text_[pos_] == '\x1a')
-            return Fail("ファイルが途中で終わっています。ファイルが壊れているか、途中までしかありません。");
+        if (!Have(1) || text_[pos_] == '\x1a')
+            return !error_.empty() ? false : Fail("ファイルが途中で終わっています。ファイルが壊れているか、途中までしかありません。");
         s.clear();
         if (text_[pos_] == '"') {
-            const std::size_t close = text_.find('"', pos_ + 1);
+            const std::size_t close = Find("\"", pos_ + 1);
+            if (!error_.empty()) return false;
             if (close == std::string::npos) return Fail("引用符が閉じていません。");
             s = text_.substr(pos_ + 1, close - pos_ - 1);
             for (char c : s) line_ += c == '\n';
             pos_ = close + 1;
             Blanks();
         } else {
-            const std::size_t end = text_.find_first_of(",\r\n\x1a", pos_);
+            const std::size_t end = Find(",\r\n\x1a", pos_);
+            if (!error_.empty()) return false;
             // A value that runs into the end of the file may have been cut
             // there: the product's files end their last line.
             if (end == std::string::npos)
@@ -184,7 +254,7 @@ private:
             s = Trim(text_.substr(pos_, end - pos_));
             pos_ = end;
         }
-        if (pos_ < text_.size()) {
+        if (Have(1)) {
             if (text_[pos_] == ',')
                 ++pos_;
             else if (At_Line_End())
@@ -193,6 +263,10 @@ private:
         return true;
     }
 
+    Read_Only_File file_;
+    uint64_t read_ = 0;  // bytes of the file read
+    std::string raw_;    // bytes read after the last line end, not yet decoded
+    bool searching_ = false;
     std::string path_, text_, error_;
     std::vector<std::string> fields_;
     std::size_t pos_ = 0;

@@ -47,9 +47,11 @@ bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out);
 // object array (they get the appended group "定義ポイント").  On failure
 // `map` is unchanged and `message` holds the reason: MapFile_Too_New_Message
 // for a newer format, Not_MapFile_Message for bytes of no map file, else a
-// Japanese description of the damage.
+// Japanese description of the damage.  With `whole_file` the body is a
+// whole map file: zeros after its data (a file padded or overwritten with
+// zeros) are refused as damage.
 bool Read_MapFile_Body(Binary_Reader& in, int32_t user_points, Map_Data& map, std::string& message,
-                       const Style_Presets& presets = Program_Style_Presets);
+                       const Style_Presets& presets = Program_Style_Presets, bool whole_file = false);
 
 // The coordinate block of a map file without reading the map: the stored
 // block for versions 10 and 11, System and Datum -1 (Zone, Projection and

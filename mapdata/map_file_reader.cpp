@@ -2,6 +2,7 @@
 // version shares, and the checks before and after the records are read.
 #include "mapdata/map_file_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/memory_pages.h"
@@ -264,10 +265,22 @@ bool Map_Reader::Read(Map_Data& st, std::string& message) {
 }
 
 bool Read_MapFile_Body(Binary_Reader& in, int32_t user_points, Map_Data& map, std::string& message,
-                       const Style_Presets& presets) {
+                       const Style_Presets& presets, bool whole_file) {
     Map_Data staging;
     Map_Reader reader(in, user_points, map, presets);
     if (!reader.Read(staging, message)) return false;
+    // Zeros after the data of a map file are a file padded or overwritten
+    // with zeros (whose records, read as zeros, make empty objects): refused.
+    if (whole_file && in.Remaining() > 0) {
+        const std::size_t at = in.Position();
+        const std::string after = in.Read_Bytes(std::min<std::size_t>(in.Remaining(), 65536));
+        if (!in.ok() || after.find_first_not_of('\0') == std::string::npos) {
+            message = std::string(Damaged_Prefix) + "\r\n" +
+                      (in.ok() ? "地図のデータの後に値0のバイトが続いています（" + std::to_string(at) + "バイト目から）。"
+                               : in.Error());
+            return false;
+        }
+    }
     Replace_MapData(map, std::move(staging));
     map.UserPoint_Num = user_points;
     return true;

@@ -138,15 +138,16 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
     if (folders.MapFolder == 1 && !from_program_map && path.rfind(folders.MapFile_Folder, 0) != 0)
         folders.MapFile_Folder = Get_Folder_Name(path);
 
-    File_Bytes bytes;
+    // The file is read a window at a time as its records are taken.
+    Read_Only_File file;
     std::string error;
-    if (!Read_File_Bytes(path, bytes, &error)) {
+    if (!file.Open(path, &error)) {
         messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。" + CrLf + error});
         return false;
     }
-    Binary_Reader in(bytes.View());
+    Binary_Reader in(file);
     std::string why;
-    if (!Read_MapFile_Body(in, user_points, map, why, presets)) {
+    if (!Read_MapFile_Body(in, user_points, map, why, presets, true)) {
         if (why == MapFile_Too_New_Message) {
             messages.push_back({Map_Message_Icon::Warning, why});
             messages.push_back({Map_Message_Icon::Exclamation, path + "を読み込めませんでした。"});

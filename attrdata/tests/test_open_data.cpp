@@ -390,3 +390,85 @@ TEST(OpenData, ALargeTextIsReadInMemoryOfItsData) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// A spreadsheet's Unicode text (UTF-16 with its byte order mark, as iconv
+// writes it) is read a piece at a time: a text of several pieces, with a
+// character of a surrogate pair, reads as its UTF-8 text does; zeros after
+// its valid start (3 GB, sparse) are refused where they begin, without the
+// file in memory.
+TEST(OpenData, Utf16TextIsReadInPiecesAndItsZerosAreRefusedAtOnce) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_utf16_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string utf8 = "MAP\tjapan\r\nTITLE\t人口\r\nA0\t1\r\nA1\t2\r\n";
+    while (utf8.size() < (std::size_t(5) << 20)) utf8 += "COMMENT\t東京都千代田区𠮷野\r\n";
+    utf8 += "A2\t7\r\n";
+    const std::string source = (dir / "utf8.txt").string(), path = (dir / "utf16.txt").string();
+    Write_Open_File(source, utf8);
+    ASSERT_EQ(std::system(("iconv -f UTF-8 -t UTF-16 '" + source + "' > '" + path + "'").c_str()), 0);
+    Load_Run run;
+    ASSERT_TRUE(run.File(path)) << run.host.All_Warnings();
+    EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), "人口");
+    EXPECT_EQ(Get_Data_Value(run.ad, 0, 2, 0), 7);
+
+    Write_Open_File(source, "MAP\tjapan\r\nTITLE\tv\r\nA0\t1\r\nA1\t2\r\n");
+    ASSERT_EQ(std::system(("iconv -f UTF-8 -t UTF-16 '" + source + "' > '" + path + "'").c_str()), 0);
+    const uint64_t start = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, start + (uint64_t(3) << 30));
+    const Limited_Run r = Run_With_Memory_Limit(256, 120, [&] {
+        Load_Run padded;
+        return !padded.File(path) && padded.host.All_Warnings().find("は文字のファイルではありません（" + std::to_string(start) +
+                                                                     "バイト目に値0のバイトがあります）。") != std::string::npos;
+    });
+    EXPECT_TRUE(r.Exited) << "ran out of memory or time";
+    EXPECT_TRUE(r.Work_Said);
+    EXPECT_LT(r.Peak_Growth_MB, 100);
+    std::filesystem::remove_all(dir);
+}
+
+// A CSV whose 177 rows are repeated over and over (256 MB): the repeats make
+// nothing (the first row of each object is taken, the others are counted
+// as repeated), so they are not kept: the reading grows far less than the
+// file, and the layer, the values and the counts are those of the rows.
+TEST(OpenData, RepeatedRowsAreCountedNotKept) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("open_data_repeats_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "repeats.csv").string();
+    constexpr int objects = 177;
+    int64_t rounds = 0;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "MAP,japan\r\nTITLE,v,w\r\n";
+        std::string round;
+        for (int i = 0; i < objects; ++i) round += "A" + std::to_string(i) + "," + std::to_string(i) + ",1\r\n";
+        round += "Z1,5,5\r\n";  // no such object
+        out << round;
+        std::string again;
+        for (int i = 0; i < objects; ++i) again += "A" + std::to_string(i) + ",999,999\r\n";
+        again += "Z1,5,5\r\n";
+        for (std::size_t written = round.size(); written < (std::size_t(256) << 20); written += again.size(), ++rounds)
+            out << again;
+    }
+    const Limited_Run r = Run_With_Memory_Limit(384, 300, [&] {
+        Load_Run run;
+        run.host.Maps["JAPAN"] = Make_Test_Map(objects);
+        if (!run.File(path) || run.ad.Data_Info.Layer_Num != 1 || run.ad.Layers[0].Object_Num != objects ||
+            run.ad.Layers[0].Item_Num != 2) {
+            std::fprintf(stderr, "layers %d: %s\n", run.ad.Data_Info.Layer_Num, run.host.All_Warnings().c_str());
+            return false;
+        }
+        for (int i = 0; i < objects; i += 11)
+            if (Get_Data_Value(run.ad, 0, i, 0) != i) return false;
+        if (run.host.Messages.size() != 1) return false;
+        const std::string& text = run.host.Messages[0].second;
+        const int64_t duplicates = rounds * objects, missing = rounds + 1;
+        return text.find("ほか" + std::to_string(duplicates - 50) + "オブジェクト") != std::string::npos &&
+               text.find("ほか" + std::to_string(missing - 50) + "オブジェクト") != std::string::npos &&
+               text.find("\r\n\r\nA0\r\nA1\r\n") != std::string::npos;
+    });
+    EXPECT_TRUE(r.Exited) << "ran out of memory or time";
+    EXPECT_TRUE(r.Work_Said);
+    EXPECT_LT(r.Peak_Growth_MB, 96) << "the repeated rows were held";
+    std::filesystem::remove_all(dir);
+}

@@ -1,6 +1,8 @@
 #include "common/text_file.h"
 
+#include "common/coordinate_table.h"
 #include "common/text_encoding.h"
+#include "tests/support/memory_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -390,5 +392,97 @@ TEST_F(TextFile, ShiftJisVersionOfAnXmlFile) {
         EXPECT_EQ(Get_SJIS_XMLFile(path, nullptr, converted, &error), "") << first;
         EXPECT_EQ(converted, 5);
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Zeros after a valid start (a byte 0, a unit 0 in UTF-16) are refused
+// where they begin, and a file longer than the bound at once; each file is
+// read in a child whose address space is limited.  The table of points and
+// lines reads through the same reader.
+TEST_F(TextFile, ZerosAfterAValidStartAndHugeFilesAreRefusedEarly) {
+    const std::string sjis = Sjis("名前,緯度,経度\r\n東京,35.68,139.76\r\n");
+    const std::string utf16 = Shell("printf 'name,lat\\r\\nTokyo,35.68\\r\\n' | iconv -f UTF-8 -t UTF-16");
+    ASSERT_EQ(utf16.substr(0, 2), "\xFF\xFE");
+    struct Case {
+        const char* What;
+        std::string Start;
+        uint64_t Size;
+        const char* Said;
+        std::size_t Limit;
+    };
+    const Case cases[] = {
+        {"Shift_JIS, 3 GB", sjis, uint64_t(3) << 30, "大きすぎます", Text_File_Limit},
+        {"Shift_JIS, zeros past the first piece", sjis, uint64_t(5) << 20, "値0のバイト", Text_File_Limit},
+        {"UTF-16, zeros", utf16, uint64_t(5) << 20, "値0のバイト", Text_File_Limit},
+        {"UTF-16, 3 GB below the bound", utf16, uint64_t(3) << 30, "値0のバイト", std::size_t(4) << 30},
+        {"Shift_JIS, 3 GB below the bound", sjis, uint64_t(3) << 30, "値0のバイト", std::size_t(4) << 30},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir_ / "padded.csv").string();
+        ASSERT_TRUE(memory_limit::Sparse_File(path, c.Start, c.Size)) << c.What;
+        EXPECT_TRUE(memory_limit::Within(uint64_t(64) << 20, [&] {
+            String_Table t;
+            std::string error;
+            const bool refused = Read_Text_File(path, t, &error, c.Limit) == -1 && t.Dim1 == 0 &&
+                                 error.find(c.Said) != std::string::npos;
+            if (!refused) std::fprintf(stderr, "%s: %s\n", c.What, error.c_str());
+            return refused;
+        })) << c.What;
+        if (std::string(c.Said) == "値0のバイト") {
+            std::string error;
+            std::vector<std::string> lines;
+            ASSERT_EQ(Read_Text_File(path, false, lines, &error, c.Limit), -1) << c.What;
+            EXPECT_NE(error.find("（" + std::to_string(c.Start.size()) + "バイト目"), std::string::npos)
+                << c.What << ": " << error;
+        }
+        // The table of points and lines from the same file.
+        EXPECT_TRUE(memory_limit::Within(uint64_t(64) << 20, [&] {
+            PointLine_Source source;
+            source.Method = 0;
+            source.File_Path = path;
+            String_Table t;
+            std::string message;
+            return !Read_PointLine_Data(source, t, message) && !message.empty() && t.Dim1 == 0;
+        })) << c.What;
+        fs::remove(path);
+    }
+    // The valid start alone reads, in both encodings.
+    String_Table t;
+    std::string error;
+    ASSERT_EQ(Read_Text_File(Write("sjis.csv", sjis), t, &error), 2) << error;
+    EXPECT_EQ(t.Cell(1, 0), "東京");
+    ASSERT_EQ(Read_Text_File(Write("utf16.csv", utf16), t, &error), 2) << error;
+    EXPECT_EQ(t.Cell(1, 1), "35.68");
+}
+
+// UTF-16 decoded in pieces cut at every place (inside units and inside
+// surrogate pairs) gives the text iconv gives for the whole.
+TEST_F(TextFile, Utf16InPiecesCutAnywhere) {
+    const std::string utf8 = "名前,𠮷野家\r\nA𩸽,1\r\n";
+    const std::string path = Write("u.txt", utf8);
+    for (const char* order : {"UTF-16LE", "UTF-16BE"}) {
+        const std::string bytes = Shell("iconv -f UTF-8 -t " + std::string(order) + " '" + path + "'");
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            Utf16_Stream_Decoder d(order == std::string("UTF-16BE"));
+            std::string text;
+            ASSERT_TRUE(d.Add(std::string_view(bytes).substr(0, cut), text)) << order << " " << cut;
+            ASSERT_TRUE(d.Add(std::string_view(bytes).substr(cut), text)) << order << " " << cut;
+            ASSERT_TRUE(d.Finish()) << order << " " << cut;
+            EXPECT_EQ(text, utf8) << order << " " << cut;
+        }
+        // A pair or a unit cut off at the end, a lone low surrogate, a unit 0.
+        Utf16_Stream_Decoder cut_pair(order == std::string("UTF-16BE"));
+        std::string text;
+        EXPECT_TRUE(cut_pair.Add(std::string_view(bytes).substr(0, 8), text));
+        EXPECT_FALSE(cut_pair.Finish());
+        EXPECT_EQ(cut_pair.Bad(), 6u);
+        Utf16_Stream_Decoder zero(false);
+        EXPECT_FALSE(zero.Add(std::string("a\0\0\0", 4), text));
+        EXPECT_TRUE(zero.Zero());
+        EXPECT_EQ(zero.Bad(), 2u);
+        Utf16_Stream_Decoder lone(false);
+        EXPECT_FALSE(lone.Add(std::string("a\0\x01\xDC", 4), text));
+        EXPECT_FALSE(lone.Zero());
+        EXPECT_EQ(lone.Bad(), 2u);
     }
 }

@@ -16,6 +16,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -592,4 +593,77 @@ TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {
     ASSERT_NE(lines, progress.Steps.end());
     EXPECT_EQ(lines->rfind("ラインデータ変換中/" + std::to_string(map.Current_Map_Info.Line_Num) + " 0", 0), 0u) << *lines;
     EXPECT_GT(lines, road);
+}
+
+TEST_F(Suchi2500_Test, EveryFilePaddedWithZerosIsRefusedWithoutItsBytesInMemory) {
+    // Each data file of a folder followed by zeros up to 3 GB (sparse): the
+    // run is refused where the zeros begin, in a child whose address space
+    // is limited, and the map stays as it was (or, for a file the run does
+    // not read, the run reads the map of the whole files).
+    Write_S2500_Folder(dir.Path, S2500_Folder{});
+    Suchi2500_Options all = S2500_Only(true, true, true, true, true, true);
+    ASSERT_TRUE(Import(all)) << message;
+    const std::string whole = Map_Bytes(map);
+    map = Empty_Map();
+    const std::string empty = Map_Bytes(map);
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path))
+        if (e.is_regular_file() && e.path().extension() != ".txt") files.push_back(e.path());
+    ASSERT_EQ(files.size(), 19u);
+    int refused = 0;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ASSERT_TRUE(memory_limit::Sparse_File(file.string(), bytes, uint64_t(3) << 30));
+        const std::string said = "（" + std::to_string(bytes.size()) + "バイト目に値0のバイトがあります）";
+        const auto run = [&](bool want_refused) {
+            return memory_limit::Within(uint64_t(64) << 20, [&] {
+                message.clear();
+                const bool read = Import(all);
+                const bool ok = read ? Map_Bytes(map) == whole
+                                     : message.find(said) != std::string::npos && Map_Bytes(map) == empty;
+                map = Empty_Map();
+                return ok && read != want_refused;
+            });
+        };
+        if (run(true))
+            ++refused;
+        else
+            EXPECT_TRUE(run(false)) << file << ": neither refused nor read as the whole files";
+        Write_File(file.string(), bytes);
+    }
+    EXPECT_GE(refused, 18);
+}
+
+TEST(Suchi2500Reader, AFileOfManyPiecesReadsAsAWhole) {
+    // Arcs of some megabytes, their values cut across the pieces the file is
+    // read in anywhere, with quoted codes, blanks and empty lines.
+    Temp_Folder dir;
+    std::vector<S2500_Arc> arcs;
+    for (int a = 0; a < 3000; ++a) {
+        S2500_Arc arc{a % 2 ? "L1101" : "L1103", 1, a + 1, {}};
+        for (int k = 0; k < 60; ++k) arc.Points.push_back({a * 0.5 + k, -(a * 0.25) - k * 0.75});
+        arcs.push_back(arc);
+    }
+    std::string text = S2500_Arc_File(arcs);
+    for (std::size_t at = text.find("\r\n", 1000); at != std::string::npos; at = text.find("\r\n", at + 100000))
+        text.insert(at + 2, "   \r\n\r\n");
+    ASSERT_GT(text.size(), std::size_t(2) << 20);
+    Write_Sjis_File(dir / "big.ARC", text);
+    Suchi2500_Tables t;
+    int32_t count = 0, points = 0;
+    std::string message;
+    ASSERT_TRUE(Get_Arc_File(dir / "big.ARC", t, count, points, message)) << message;
+    ASSERT_EQ(count, 3000);
+    ASSERT_EQ(points, 180000);
+    for (int a = 0; a < 3000; a += 7) {
+        EXPECT_EQ(t.Arc_Data[std::size_t(a)].Number, a + 1);
+        EXPECT_EQ(t.Arc_Data[std::size_t(a)].Code, a % 2 ? "L1101" : "L1103");
+        for (int k = 0; k < 60; k += 13) {
+            const std::size_t i = std::size_t(a) * 60 + std::size_t(k);
+            EXPECT_EQ(t.Arc_X[i], float(-(a * 0.25) - k * 0.75)) << a << " " << k;
+            EXPECT_EQ(t.Arc_Y[i], float(-(a * 0.5 + k))) << a << " " << k;
+        }
+    }
 }

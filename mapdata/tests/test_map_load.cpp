@@ -15,6 +15,7 @@
 #include "map_fixtures.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
+#include "tests/support/memory_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -308,3 +309,36 @@ TEST(ObjectNameIndex, LooksUpNormalisedNamesAtDates) {
 }
 
 }  // namespace
+
+// A map file is read a window at a time: one of several megabytes reads as
+// written, and a file of 3 GB (sparse: the map, or its first half, then
+// zeros) is refused, read in a child whose address space is limited,
+// without the file in memory, the map as it was.
+TEST_F(MapLoad, FilesAreReadAWindowAtATime) {
+    const std::string path = root_ + "/maps/large.mpf";
+    const Map_Data large = Random_Map(21, 12000, 12000);
+    Put(path, large);
+    const std::string bytes = Read_File(path);
+    ASSERT_GT(bytes.size(), std::size_t(3) << 20);
+    {
+        Map_Data m = Random_Map(5, 4, 4);
+        std::string p = path;
+        Map_Message_List msgs;
+        ASSERT_TRUE(Read_MapFile(p, 0, m, folders_, msgs)) << (msgs.empty() ? "" : msgs[0].Text);
+        EXPECT_EQ(Bytes_Of(m), bytes);
+    }
+    for (const std::size_t kept : {bytes.size(), bytes.size() / 2}) {
+        ASSERT_TRUE(memory_limit::Sparse_File(path, bytes.substr(0, kept), uint64_t(3) << 30));
+        const Map_Data before = Random_Map(5, 4, 4);
+        const std::string before_bytes = Bytes_Of(before);
+        EXPECT_TRUE(memory_limit::Within(uint64_t(256) << 20, [&] {
+            Map_Data m = before;
+            std::string p = path;
+            Map_Message_List msgs;
+            const bool read = Read_MapFile(p, 0, m, folders_, msgs);
+            return !read && msgs.size() == 1 &&
+                   msgs[0].Text.find("地図のデータの後に値0のバイトが続いています") != std::string::npos &&
+                   Bytes_Of(m) == before_bytes;
+        })) << kept;
+    }
+}
