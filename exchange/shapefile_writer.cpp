@@ -358,10 +358,12 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         outs.back()->Path = p;
         outs.back()->Bytes = &b;
     };
-    // The index is renamed last and the old one removed before the first
-    // rename: until the new set is whole there is no .shx, so a set cut by
-    // a kill is refused as incomplete and never reads as the new shapes
-    // with the old table (or the reverse).
+    // Every new file is written and flushed to disk while the old set is
+    // still whole.  Then the old index is removed and the files renamed one
+    // after another, the index last, and the folder flushed after the last
+    // rename: the set lacks its .shx only for those few renames, and a set cut
+    // there is refused as incomplete, never read as the new shapes with the
+    // old table (or the reverse).
     add(base + ".dbf", dbf_bytes);
     add(base + ".cpg", cpg);
     if (write_prj) add(base + ".prj", prj_line);
@@ -376,7 +378,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         }
     }
     for (auto& o : outs) {
-        if (!o->File.Open(o->Path, &why) || !o->File.Write(*o->Bytes, &why)) {
+        if (!o->File.Open(o->Path, &why) || !o->File.Write(*o->Bytes, &why) || !o->File.Sync(&why)) {
             message = o->Path + "\n" + why;
             if (progress) progress->Set_Visible(false);
             return false;
@@ -394,7 +396,15 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     for (auto& o : outs) {
         // A .prj of an earlier export would describe the wrong system.
         if (&o == &outs.back() && !write_prj) Delete_File_Exists(base + ".prj");
-        if (!o->File.Commit(&why)) {
+        if (!o->File.Commit(&why, false)) {
+            message = o->Path + "\n" + why;
+            if (progress) progress->Set_Visible(false);
+            return false;
+        }
+    }
+    // The new names last (a linked target may lie in another folder).
+    for (auto& o : outs) {
+        if (!o->File.Flush_Folder(&why)) {
             message = o->Path + "\n" + why;
             if (progress) progress->Set_Visible(false);
             return false;

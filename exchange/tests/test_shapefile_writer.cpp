@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -314,6 +315,67 @@ TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
     fs::permissions(dir / "k.shx", own);
     ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
     EXPECT_EQ(fs::status(dir / "k.shx").permissions(), own);
+}
+
+// An export over an earlier one, killed at moments spread over its length,
+// leaves the old set or the new one whole as GDAL reads it, all but rarely:
+// the new files are on disk before the old index goes, so only a kill
+// among the renames that follow finds no set.
+TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
+    Temp_Folder dir;
+    const int n = 5000;
+    Map_Data maps[2] = {Plane_Map(), Plane_Map()};
+    Shp_Attribute_Table tables[2];
+    std::vector<int32_t> objects;
+    for (int e = 0; e < 2; ++e) {
+        maps[e].ObjectKind_Data[0].Shape = Shape_Point;
+        tables[e].Names = {"EXPORT", "NUM"};
+        tables[e].Text_Flags = {-1, 0};
+        for (int i = 0; i < n; ++i) {
+            Add_PointObject(maps[e], 0, "p", "", float(i), float(-e));
+            tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i)});
+        }
+    }
+    for (int i = 0; i < n; ++i) objects.push_back(i);
+    const std::string shp = dir / "k.shp";
+    std::string message;
+    // Each set as GDAL reads it when whole, and the length of one export.
+    std::string dumps[2];
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    int64_t span = 1;
+    for (int e = 0; e < 2; ++e) {
+        const auto t0 = now();
+        ASSERT_TRUE(Save_ShapeFile(maps[e], shp, objects, -1, tables[e], nullptr, message)) << message;
+        span = std::max<int64_t>(span, std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count());
+        dumps[e] = Ogr_Dump(shp);
+        ASSERT_NE(dumps[e].find(e == 0 ? "A EXPORT=old" : "A EXPORT=new"), std::string::npos) << dumps[e];
+    }
+    int on_disk = 1, whole = 0;
+    const int kills = 40;
+    for (int k = 0; k < kills; ++k) {
+        const int e = 1 - on_disk;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string why;
+            ::_exit(Save_ShapeFile(maps[e], shp, objects, -1, tables[e], nullptr, why) ? 0 : 1);
+        }
+        ::usleep(useconds_t(span * (k % 20) / 16));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string dump = Ogr_Dump(shp);
+        if (dump == dumps[0] || dump == dumps[1]) {
+            ++whole;
+            on_disk = dump == dumps[0] ? 0 : 1;
+            continue;
+        }
+        // Lost: the next kill starts from a whole set again.
+        ASSERT_TRUE(Save_ShapeFile(maps[on_disk], shp, objects, -1, tables[on_disk], nullptr, message)) << message;
+    }
+    std::printf("%d kills: %d left a whole set\n", kills, whole);
+    EXPECT_GE(whole, 38);
 }
 
 // Rings GEOS takes as valid come back valid through an import and an
