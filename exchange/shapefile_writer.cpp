@@ -359,13 +359,14 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         outs.back()->Bytes = &b;
     };
     // Every new file is written and flushed to disk while the old set is
-    // still whole.  Then the old index is removed and the files renamed one
-    // after another, the index last, and the folder flushed after the last
-    // rename: the set lacks its .shx only for those few renames, and a set cut
-    // there is refused as incomplete, never read as the new shapes with the
-    // old table (or the reverse).
-    add(base + ".dbf", dbf_bytes);
+    // still whole, and the .cpg, the same for every export, renamed.  Then
+    // the old index is removed and the other files renamed one after
+    // another, the index last, and the folder flushed after the last rename:
+    // the set lacks its .shx only for those few renames, and a set cut there
+    // is refused as incomplete, never read as the new shapes with the old
+    // table (or the reverse).
     add(base + ".cpg", cpg);
+    add(base + ".dbf", dbf_bytes);
     if (write_prj) add(base + ".prj", prj_line);
     add(path, shp);
     add(base + ".shx", shx);
@@ -384,6 +385,11 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             return false;
         }
     }
+    if (!outs.front()->File.Commit(&why, false)) {
+        message = outs.front()->Path + "\n" + why;
+        if (progress) progress->Set_Visible(false);
+        return false;
+    }
     const std::string old_index = Link_Target(base + ".shx");
     std::error_code ec;
     const auto index_permissions = std::filesystem::status(old_index, ec).permissions();
@@ -393,7 +399,8 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         if (progress) progress->Set_Visible(false);
         return false;
     }
-    for (auto& o : outs) {
+    for (std::size_t k = 1; k < outs.size(); ++k) {
+        auto& o = outs[k];
         // A .prj of an earlier export would describe the wrong system.
         if (&o == &outs.back() && !write_prj) Delete_File_Exists(base + ".prj");
         if (!o->File.Commit(&why, false)) {

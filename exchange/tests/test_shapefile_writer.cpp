@@ -323,17 +323,18 @@ TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
 // among the renames that follow finds no set.
 TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
     Temp_Folder dir;
-    const int n = 5000;
+    const int n = 2000;
     Map_Data maps[2] = {Plane_Map(), Plane_Map()};
     Shp_Attribute_Table tables[2];
     std::vector<int32_t> objects;
     for (int e = 0; e < 2; ++e) {
         maps[e].ObjectKind_Data[0].Shape = Shape_Point;
-        tables[e].Names = {"EXPORT", "NUM"};
-        tables[e].Text_Flags = {-1, 0};
+        tables[e].Names = {"EXPORT", "NUM", "NOTE"};
+        tables[e].Text_Flags = {-1, 0, -1};
         for (int i = 0; i < n; ++i) {
             Add_PointObject(maps[e], 0, "p", "", float(i), float(-e));
-            tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i)});
+            // A long text makes a table of some size, as real ones are.
+            tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i), std::string(200, char('a' + i % 26))});
         }
     }
     for (int i = 0; i < n; ++i) objects.push_back(i);
