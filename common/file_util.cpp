@@ -436,6 +436,7 @@ File_Replacer::~File_Replacer() { Discard(); }
 void File_Replacer::Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    synced_ = false;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
 }
@@ -483,8 +484,9 @@ bool File_Replacer::Write(std::string_view bytes, std::string* message) {
     return true;
 }
 
-bool File_Replacer::Commit(std::string* message) {
+bool File_Replacer::Sync(std::string* message) {
     if (fd_ < 0) return Fail(EBADF, message);
+    if (synced_) return true;
     if (::fsync(fd_) != 0) return Fail(errno, message);
     struct stat st;
     mode_t mode;
@@ -496,13 +498,27 @@ bool File_Replacer::Commit(std::string* message) {
         mode = 0666 & ~mask;
     }
     if (::fchmod(fd_, mode) != 0) return Fail(errno, message);
+    synced_ = true;
+    return true;
+}
+
+bool File_Replacer::Commit(std::string* message, bool flush_folder) {
+    if (!Sync(message)) return false;
     // Renamed while the lock is held, closed afterwards.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno, message);
     temp_.clear();
     const int fd = fd_;
     fd_ = -1;
-    int err = ::close(fd) == 0 ? 0 : errno;
-    if (err == 0) err = sync_folder(folder_);
+    synced_ = false;
+    if (::close(fd) != 0) {
+        set_message(message, error_text(errno));
+        return false;
+    }
+    return !flush_folder || Flush_Folder(message);
+}
+
+bool File_Replacer::Flush_Folder(std::string* message) const {
+    const int err = sync_folder(folder_);
     if (err != 0) {
         set_message(message, error_text(err));
         return false;

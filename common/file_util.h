@@ -162,13 +162,21 @@ public:
 
     bool Open(const std::string& path, std::string* message = nullptr);
     bool Write(std::string_view bytes, std::string* message = nullptr);
-    bool Commit(std::string* message = nullptr);
+    // Flushes the bytes to disk and gives the file its permissions; a
+    // Commit after it only renames.  Files replaced as one set are all
+    // synced first, so that their renames follow each other at once.
+    bool Sync(std::string* message = nullptr);
+    // With `flush_folder` false the folder is left to one Flush_Folder
+    // after the last rename of a set.
+    bool Commit(std::string* message = nullptr, bool flush_folder = true);
+    bool Flush_Folder(std::string* message = nullptr) const;
 
 private:
     void Discard();
     bool Fail(int err, std::string* message);
     std::string target_, temp_, folder_;
     int fd_ = -1;
+    bool synced_ = false;
 };
 
 // The whole replacement for bytes that are all at hand.

@@ -19,6 +19,7 @@
 #include "mapdata/time_query.h"
 #include <unordered_map>
 #include "mapdata/area.h"
+#include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
@@ -128,6 +129,45 @@ std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& optio
 
 namespace {
 
+// Two parts of one area that lie apart by less than the map's single
+// precision holds touch along an edge once read: the edge's line is then
+// used twice by the area and lies inside it.  Such lines leave the areas
+// from `first_object` on (of an odd count one use stays; an area is never
+// left without lines), and the lines from `first_line` on that no object
+// uses any more are deleted, so that each area keeps its outline alone.
+void Drop_Inner_Lines(Map_Data& map, int32_t first_object, int32_t first_line) {
+    Map_Info& info = map.Current_Map_Info;
+    const int32_t lines = info.Line_Num;
+    if (lines <= first_line) return;
+    std::vector<int32_t> uses(std::size_t(lines - first_line), 0);
+    for (int32_t o = first_object; o < info.Object_Num; ++o) {
+        Map_Object& ob = map.Object_Data[std::size_t(o)];
+        const int32_t n = std::max(0, std::min(ob.Element_Num, int32_t(ob.Element.size())));
+        std::unordered_map<int32_t, int32_t> count;
+        for (int32_t e = 0; e < n; ++e) ++count[ob.Element[std::size_t(e)].Number];
+        std::vector<Object_Element> kept;
+        kept.reserve(std::size_t(n));
+        for (int32_t e = 0; e < n; ++e) {
+            int32_t& c = count[ob.Element[std::size_t(e)].Number];
+            if (c % 2 == 0) continue;
+            c = 0;
+            kept.push_back(ob.Element[std::size_t(e)]);
+        }
+        if (int32_t(kept.size()) < n && !kept.empty()) {
+            ob.Element = std::move(kept);
+            ob.Element_Num = int32_t(ob.Element.size());
+        }
+        for (int32_t e = 0; e < ob.Element_Num; ++e) {
+            const int32_t line = ob.Element[std::size_t(e)].Number;
+            if (line >= first_line && line < lines) ++uses[std::size_t(line - first_line)];
+        }
+    }
+    std::vector<int32_t> unused;
+    for (int32_t l = first_line; l < lines; ++l)
+        if (uses[std::size_t(l - first_line)] == 0) unused.push_back(l);
+    if (!unused.empty()) Delete_Lines(map, int32_t(unused.size()), unused, true, false);
+}
+
 struct Read_Shapefile {
     std::string Path;
     int32_t Group;
@@ -147,6 +187,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         const int32_t group = info.ObjectKind_Num;
         const int32_t kind = info.LineKind_Num;
         const int32_t first_line = info.Line_Num;
+        const int32_t first_object = info.Object_Num;
         Shp_Read_Result shapes;
         std::string why;
         if (!Get_Shp_File(map, path, group, kind, several, options.File_Name_Header, shapes, progress, why)) {
@@ -163,6 +204,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
             std::vector<int16_t> flags(std::size_t(info.Line_Num), Topology_Not_Target);
             std::fill(flags.begin() + first_line, flags.end(), Topology_Target);
             TopologyStructure_SameLine(map, flags, progress);
+            Drop_Inner_Lines(map, first_object, first_line);
         }
         if (shapes.Null_Shapes > 0)
             warnings.push_back(path + "\n図形のないレコードが" + std::to_string(shapes.Null_Shapes) +

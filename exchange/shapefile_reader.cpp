@@ -369,6 +369,8 @@ bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
     Prj_Info r;
     r.Tokyo = u.find("D_TOKYO") != std::string::npos;
     r.JGD2000 = u.find("D_JGD_2000") != std::string::npos;
+    r.JGD2011 = u.find("D_JGD_2011") != std::string::npos;
+    r.Geographic = u.find("GEOGCS[") != std::string::npos && u.find("PROJCS[") == std::string::npos;
     r.WGS84 = u.find("D_WGS84") != std::string::npos || u.find("D_WGS_1984") != std::string::npos;
     const std::size_t z = u.find("JAPAN_ZONE_");
     if (z != std::string::npos) {

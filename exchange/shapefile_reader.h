@@ -62,15 +62,22 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
                       int32_t& surplus_rows, std::string& message);
 
-// What a .prj names.
+// What a .prj names.  JGD2011 (D_JGD_2011, as GDAL writes EPSG 6668-6687)
+// is taken as the world datum like JGD2000: the two differ by centimetres
+// outside the areas the 2011 earthquake moved.
 struct Prj_Info {
     bool Tokyo = false;
     bool JGD2000 = false;
+    bool JGD2011 = false;
     bool WGS84 = false;
     bool Plane = false;
     int16_t Zone = 0;  // set only with Plane
+    // A GEOGCS without a PROJCS: latitude/longitude in degrees.
+    bool Geographic = false;
     // True when the text names none of the above (nor "UNDEFINED").
-    bool Unknown() const { return !Tokyo && !JGD2000 && !WGS84 && !Plane; }
+    bool Unknown() const { return !Tokyo && !World() && !Plane; }
+    // JGD2000, JGD2011 or WGS 84: the system's world geodetic datum.
+    bool World() const { return JGD2000 || JGD2011 || WGS84; }
 };
 // False when the file cannot be read or its text holds "UNDEFINED".
 bool Get_Prj_File(const std::string& prj_path, Prj_Info& info);

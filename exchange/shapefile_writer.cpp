@@ -358,12 +358,15 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         outs.back()->Path = p;
         outs.back()->Bytes = &b;
     };
-    // The index is renamed last and the old one removed before the first
-    // rename: until the new set is whole there is no .shx, so a set cut by
-    // a kill is refused as incomplete and never reads as the new shapes
-    // with the old table (or the reverse).
-    add(base + ".dbf", dbf_bytes);
+    // Every new file is written and flushed to disk while the old set is
+    // still whole, and the .cpg, the same for every export, renamed.  Then
+    // the old index is removed and the other files renamed one after
+    // another, the index last, and the folder flushed after the last rename:
+    // the set lacks its .shx only for those few renames, and a set cut there
+    // is refused as incomplete, never read as the new shapes with the old
+    // table (or the reverse).
     add(base + ".cpg", cpg);
+    add(base + ".dbf", dbf_bytes);
     if (write_prj) add(base + ".prj", prj_line);
     add(path, shp);
     add(base + ".shx", shx);
@@ -376,11 +379,16 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         }
     }
     for (auto& o : outs) {
-        if (!o->File.Open(o->Path, &why) || !o->File.Write(*o->Bytes, &why)) {
+        if (!o->File.Open(o->Path, &why) || !o->File.Write(*o->Bytes, &why) || !o->File.Sync(&why)) {
             message = o->Path + "\n" + why;
             if (progress) progress->Set_Visible(false);
             return false;
         }
+    }
+    if (!outs.front()->File.Commit(&why, false)) {
+        message = outs.front()->Path + "\n" + why;
+        if (progress) progress->Set_Visible(false);
+        return false;
     }
     const std::string old_index = Link_Target(base + ".shx");
     std::error_code ec;
@@ -391,10 +399,19 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         if (progress) progress->Set_Visible(false);
         return false;
     }
-    for (auto& o : outs) {
+    for (std::size_t k = 1; k < outs.size(); ++k) {
+        auto& o = outs[k];
         // A .prj of an earlier export would describe the wrong system.
         if (&o == &outs.back() && !write_prj) Delete_File_Exists(base + ".prj");
-        if (!o->File.Commit(&why)) {
+        if (!o->File.Commit(&why, false)) {
+            message = o->Path + "\n" + why;
+            if (progress) progress->Set_Visible(false);
+            return false;
+        }
+    }
+    // The new names last (a linked target may lie in another folder).
+    for (auto& o : outs) {
+        if (!o->File.Flush_Folder(&why)) {
             message = o->Path + "\n" + why;
             if (progress) progress->Set_Visible(false);
             return false;

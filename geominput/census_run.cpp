@@ -36,7 +36,7 @@ bool Census_Prj_Check(const std::string& folder, const std::vector<std::string>&
             first = p;
             continue;
         }
-        if (p.Tokyo != first.Tokyo || p.JGD2000 != first.JGD2000 || p.WGS84 != first.WGS84) {
+        if (p.Tokyo != first.Tokyo || p.World() != first.World()) {
             message = "測地系が異なるシェープファイルです。";
             return false;
         }
@@ -71,7 +71,7 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     if (!Check_Census_Files(folder, chosen, year, codes, message)) return false;
     Prj_Info prj;
     if (!Census_Prj_Check(folder, chosen, prj, message)) return false;
-    const int32_t datum = prj.Tokyo ? 0 : prj.JGD2000 || prj.WGS84 ? 1 : 0;
+    const int32_t datum = prj.Tokyo ? 0 : prj.World() ? 1 : 0;
     const int32_t system = prj.Plane ? 1 : 0;
 
     // Built apart; it takes the edited map's place once it is whole.

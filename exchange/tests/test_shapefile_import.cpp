@@ -15,11 +15,13 @@
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
 #include "exchange/layer_export.h"
+#include "exchange/shapefile_writer.h"
 #include "exchange/shapefile_import.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/area.h"
+#include "mapdata/polygon.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
 
@@ -325,5 +327,55 @@ TEST(ShapefileImport, TopologyMakesSharedEdgesOneLine) {
             float x = 0, y = 0;
             EXPECT_GT(Get_Object_InnerPoint(map, i, x, y, -1), 0) << i;
         }
+    }
+}
+
+// Areas each the union of two grid cells, made by GDAL/GEOS with shared
+// edges 6e-15 degrees apart or touching: with the topology box every one
+// stays an area whose rings close, and its export is a valid area of the
+// same size as GEOS reads it.
+TEST(ShapefileImport, TopologyKeepsNearlyTouchingCellsAreas) {
+    Temp_Folder dir;
+    const std::string script = Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/make_cells.py");
+    for (int seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string in = dir / ("cells" + std::to_string(seed) + ".shp");
+        const std::string out = dir / ("out" + std::to_string(seed) + ".shp");
+        ASSERT_EQ(Run_Command("/usr/bin/python3 " + script + " make " + Quote(in) + " " + std::to_string(seed)), "47\n");
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {in};
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, 47);
+        int areas = 0;
+        for (int32_t i = 0; i < 47; ++i) {
+            const bool area = Get_Object_Shape_AllTime(map, i) == Shape_Polygon;
+            EXPECT_TRUE(area) << map.Object_Data[std::size_t(i)].Names[0].Name1;
+            areas += area ? 1 : 0;
+        }
+        EXPECT_EQ(areas, 47);
+        // Every line borders one area or two, once each: the edges areas
+        // share are single lines, none lies inside an area.
+        std::vector<std::set<int32_t>> users(std::size_t(map.Current_Map_Info.Line_Num));
+        for (int32_t i = 0; i < 47; ++i) {
+            const Map_Object& ob = map.Object_Data[std::size_t(i)];
+            for (int32_t e = 0; e < ob.Element_Num; ++e) {
+                const int32_t l = ob.Element[std::size_t(e)].Number;
+                EXPECT_TRUE(users[std::size_t(l)].insert(i).second) << ob.Names[0].Name1 << " uses line " << l << " twice";
+            }
+        }
+        int shared = 0;
+        for (const std::set<int32_t>& u : users) {
+            EXPECT_TRUE(u.size() == 1 || u.size() == 2) << u.size();
+            shared += u.size() == 2 ? 1 : 0;
+        }
+        EXPECT_GT(shared, 47);
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, 0, -1, objects, table);
+        ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
+        EXPECT_EQ(Run_Command("/usr/bin/python3 " + script + " check " + Quote(in) + " " + Quote(out)), "47 47\n");
     }
 }

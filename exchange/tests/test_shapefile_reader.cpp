@@ -363,7 +363,6 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
     cases.push_back({"EPSG:4301", true, false, false, 0});
     cases.push_back({"EPSG:4612", false, true, false, 0});
     cases.push_back({"EPSG:4326", false, false, true, 0});
-    cases.push_back({"EPSG:6668", false, false, false, 0});  // JGD2011: not a datum of this system
     for (const Prj_Case& c : cases) {
         SCOPED_TRACE(c.Srs);
         const std::string wkt = Run_Command("gdalsrsinfo -o wkt_esri " + c.Srs + " 2>/dev/null");
@@ -374,6 +373,7 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
         EXPECT_EQ(info.JGD2000, c.Jgd) << wkt;
         EXPECT_EQ(info.WGS84, c.Wgs) << wkt;
         EXPECT_EQ(info.Plane, c.Zone != 0) << wkt;
+        EXPECT_EQ(info.Geographic, c.Zone == 0) << wkt;
         if (c.Zone) {
             EXPECT_EQ(info.Zone, c.Zone) << wkt;
         }
@@ -384,4 +384,26 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
     EXPECT_FALSE(Parse_Prj_Text("LOCAL_CS[\"Undefined\"]", info));
     EXPECT_TRUE(Parse_Prj_Text("PROJCS[\"Foo\",GEOGCS[\"GCS_Foo\",DATUM[\"D_Foo\"]]]", info));
     EXPECT_TRUE(info.Unknown());
+}
+
+// JGD2011 as GDAL writes it into a .prj (EPSG 6668 latitude/longitude,
+// 6669-6687 the 19 plane zones): the world datum, degrees or the zone.
+TEST(ShapefileReader, Jgd2011PrjFromOgr2ogr) {
+    Temp_Folder dir;
+    for (int epsg = 6668; epsg <= 6687; ++epsg) {
+        SCOPED_TRACE(epsg);
+        const std::string name = "j" + std::to_string(epsg);
+        Make_Shapefile(dir.Path, name, "WKT,ID\n\"POINT (1 2)\",1\n", "-nlt POINT -a_srs EPSG:" + std::to_string(epsg));
+        const std::string prj = dir / (name + ".prj");
+        ASSERT_NE(Read_Bytes(prj).find("D_JGD_2011"), std::string::npos) << Read_Bytes(prj);
+        Prj_Info info;
+        ASSERT_TRUE(Get_Prj_File(prj, info));
+        EXPECT_FALSE(info.Unknown());
+        EXPECT_TRUE(info.JGD2011);
+        EXPECT_TRUE(info.World());
+        EXPECT_FALSE(info.Tokyo);
+        EXPECT_EQ(info.Plane, epsg > 6668);
+        EXPECT_EQ(info.Geographic, epsg == 6668);
+        EXPECT_EQ(info.Zone, epsg > 6668 ? epsg - 6668 : 0);
+    }
 }

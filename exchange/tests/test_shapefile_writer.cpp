@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,52 @@ uint32_t BE(const std::string& b, std::size_t at) {
     return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
            uint8_t(b[at + 3]);
 }
+
+// Two exports of the same n points over one another, without a coordinate
+// system: export 0 with "old" rows, export 1 with "new" ones, the points
+// of export e at Y = e; with `note` a 200-character text column as well,
+// for a table of some size.
+struct Two_Exports {
+    Map_Data Maps[2] = {Plane_Map(), Plane_Map()};
+    Shp_Attribute_Table Tables[2];
+    std::vector<int32_t> Objects;
+    Two_Exports(int n, bool note) {
+        for (int e = 0; e < 2; ++e) {
+            Map_Data& m = Maps[e];
+            m.Current_Map_Info.Coordinate.System = -1;
+            m.ObjectKind_Data[0].Shape = Shape_Point;
+            Tables[e].Names = {"EXPORT", "NUM"};
+            Tables[e].Text_Flags = {-1, 0};
+            if (note) {
+                Tables[e].Names.push_back("NOTE");
+                Tables[e].Text_Flags.push_back(-1);
+            }
+            for (int i = 0; i < n; ++i) {
+                Add_PointObject(m, 0, "p", "", float(i), float(e));
+                Tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i)});
+                if (note) Tables[e].Rows.back().push_back(std::string(200, char('a' + i % 26)));
+            }
+        }
+        for (int i = 0; i < n; ++i) Objects.push_back(i);
+    }
+    bool Save(int e, const std::string& shp, std::string& message) const {
+        return Save_ShapeFile(Maps[e], shp, Objects, -1, Tables[e], nullptr, message);
+    }
+    // Export e in a child process, killed with SIGKILL after `delay` microseconds.
+    void Killed(int e, const std::string& shp, int64_t delay) const {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string why;
+            ::_exit(Save(e, shp, why) ? 0 : 1);
+        }
+        ::usleep(useconds_t(delay));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+};
 
 }  // namespace
 
@@ -244,43 +291,18 @@ TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
 TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
     Temp_Folder dir;
     const int n = 20000;
-    Map_Data maps[2] = {Plane_Map(), Plane_Map()};
-    Shp_Attribute_Table tables[2];
-    std::vector<int32_t> objects;
-    for (int e = 0; e < 2; ++e) {
-        Map_Data& m = maps[e];
-        m.Current_Map_Info.Coordinate.System = -1;
-        m.ObjectKind_Data[0].Shape = Shape_Point;
-        tables[e].Names = {"EXPORT", "NUM"};
-        tables[e].Text_Flags = {-1, 0};
-        for (int i = 0; i < n; ++i) {
-            Add_PointObject(m, 0, "p", "", float(i), float(e));
-            tables[e].Rows.push_back({e == 0 ? "old" : "new", std::to_string(i)});
-        }
-    }
-    for (int i = 0; i < n; ++i) objects.push_back(i);
+    const Two_Exports ex(n, false);
     const std::string shp = dir / "k.shp";
     std::string message;
-    ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
+    ASSERT_TRUE(ex.Save(0, shp, message)) << message;
     // The length of one export, to spread the kills over it.
     auto now = [] { return std::chrono::steady_clock::now(); };
     const auto t0 = now();
-    ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
+    ASSERT_TRUE(ex.Save(1, shp, message)) << message;
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count() + 1;
     int refused = 0, whole = 0;
     for (int k = 0; k < 60; ++k) {
-        const int e = k % 2;
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::string why;
-            ::_exit(Save_ShapeFile(maps[e], shp, objects, -1, tables[e], nullptr, why) ? 0 : 1);
-        }
-        ::usleep(useconds_t(span * (k % 20) / 16));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ex.Killed(k % 2, shp, span * (k % 20) / 16);
         Map_Data m = Empty_Map();
         Add_ObjectKind(m, "g", Shape_Point, -1);
         Shp_Read_Result r;
@@ -307,13 +329,50 @@ TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
     std::printf("%d kills: %d sets whole, %d refused\n", refused + whole, whole, refused);
     // The next export makes the set whole again; the index it replaces
     // keeps its permissions.
-    ASSERT_TRUE(Save_ShapeFile(maps[0], shp, objects, -1, tables[0], nullptr, message)) << message;
+    ASSERT_TRUE(ex.Save(0, shp, message)) << message;
     EXPECT_NE(Ogr_Dump(shp).find("A EXPORT=old"), std::string::npos);
     namespace fs = std::filesystem;
     const fs::perms own = fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(dir / "k.shx", own);
-    ASSERT_TRUE(Save_ShapeFile(maps[1], shp, objects, -1, tables[1], nullptr, message)) << message;
+    ASSERT_TRUE(ex.Save(1, shp, message)) << message;
     EXPECT_EQ(fs::status(dir / "k.shx").permissions(), own);
+}
+
+// An export over an earlier one, killed at moments spread over its length,
+// leaves the old set or the new one whole as GDAL reads it, all but rarely:
+// the new files are on disk before the old index goes, so only a kill
+// among the renames that follow finds no set.
+TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
+    Temp_Folder dir;
+    const Two_Exports ex(2000, true);
+    const std::string shp = dir / "k.shp";
+    std::string message;
+    // Each set as GDAL reads it when whole, and the length of one export.
+    std::string dumps[2];
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    int64_t span = 1;
+    for (int e = 0; e < 2; ++e) {
+        const auto t0 = now();
+        ASSERT_TRUE(ex.Save(e, shp, message)) << message;
+        span = std::max<int64_t>(span, std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count());
+        dumps[e] = Ogr_Dump(shp);
+        ASSERT_NE(dumps[e].find(e == 0 ? "A EXPORT=old" : "A EXPORT=new"), std::string::npos) << dumps[e];
+    }
+    int on_disk = 1, whole = 0;
+    const int kills = 40;
+    for (int k = 0; k < kills; ++k) {
+        ex.Killed(1 - on_disk, shp, span * (k % 20) / 16);
+        const std::string dump = Ogr_Dump(shp);
+        if (dump == dumps[0] || dump == dumps[1]) {
+            ++whole;
+            on_disk = dump == dumps[0] ? 0 : 1;
+            continue;
+        }
+        // Lost: the next kill starts from a whole set again.
+        ASSERT_TRUE(ex.Save(on_disk, shp, message)) << message;
+    }
+    std::printf("%d kills: %d left a whole set\n", kills, whole);
+    EXPECT_GE(whole, 38);
 }
 
 // Rings GEOS takes as valid come back valid through an import and an

@@ -42,7 +42,6 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 3; ++i)
         optSokutikei[std::size_t(i)] =
             Put<QRadioButton>(framSokuti, Indexed("optSokutikei", i), datums[i], 120, 300 + 330 * i, 1800, 300);
-    optSokutikei[1]->setChecked(true);
     FrameZahyo = Put<QGroupBox>(this, "FrameZahyo", "座標系", 2280, 3420, 2880, 1380);
     const char* systems[] = {"緯度経度", "平面直角", "その他"};
     for (int i = 0; i < 3; ++i)
@@ -51,7 +50,6 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     std::vector<std::string> zones;
     for (int z = 1; z <= 19; ++z) zones.push_back(std::to_string(z));
     cboHeimenKei = Put_Combo(FrameZahyo, "cboHeimenKei", false, zones, 2040, 600, 720, 330);
-    cboHeimenKei->setCurrentIndex(-1);
     cboHeimenKei->setMaxVisibleItems(19);
     chkY_Reverse = Put<QCheckBox>(FrameZahyo, "chkY_Reverse", "上下反転", 1350, 960, 1400, 300);
     chkY_Reverse->setChecked(true);
@@ -67,8 +65,7 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     cmdOK->setDefault(true);
     ProgressLabel = Put<QLabel>(this, "ProgressLabel", nullptr, 120, 4920, 5040, 300);
     ProgressLabel->hide();
-    optZahyo[0]->setChecked(true);
-    optZahyo_Click(0);
+    Reset_Coordinate_Frames();
 
     connect(cmdKojiLandPriceFile, &QPushButton::clicked, this, [this] { cmdKojiLandPriceFile_Click(); });
     for (int i = 0; i < 2; ++i) connect(cmdErase[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdErase_Click(i); });
@@ -117,7 +114,7 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
     if (p.Tokyo) {
         optSokutikei[0]->setChecked(true);
         framSokuti->setEnabled(false);
-    } else if (p.JGD2000 || p.WGS84) {
+    } else if (p.World()) {
         optSokutikei[1]->setChecked(true);
         framSokuti->setEnabled(false);
     }
@@ -126,11 +123,21 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
         cboHeimenKei->setCurrentIndex(p.Zone - 1);
         optZahyo_Click(1);
         FrameZahyo->setEnabled(false);
-    } else if (p.Tokyo || p.JGD2000) {
+    } else if (p.Geographic || p.Tokyo || p.JGD2000 || p.JGD2011) {
+        // Degrees, whatever an earlier set chose.
         optZahyo[0]->setChecked(true);
         optZahyo_Click(0);
         FrameZahyo->setEnabled(false);
     }
+}
+
+void frmShapeFile::Reset_Coordinate_Frames() {
+    optSokutikei[1]->setChecked(true);
+    optZahyo[0]->setChecked(true);
+    cboHeimenKei->setCurrentIndex(-1);
+    optZahyo_Click(0);
+    FrameZahyo->setEnabled(true);
+    framSokuti->setEnabled(true);
 }
 
 void frmShapeFile::cmdErase_Click(int index) {
@@ -142,9 +149,9 @@ void frmShapeFile::cmdErase_Click(int index) {
     } else {
         lstFile->clear();
         lstFile2->clear();
-        FrameZahyo->setEnabled(true);
-        framSokuti->setEnabled(true);
     }
+    // An empty list holds nothing the choices were made for.
+    if (lstFile2->count() == 0) Reset_Coordinate_Frames();
 }
 
 void frmShapeFile::cboHeimenKei_Click() {

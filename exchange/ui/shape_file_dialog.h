@@ -69,6 +69,9 @@ protected:
 
 private:
     void Set_Prj_Option(const std::string& prj_path);
+    // The datum and coordinate system as the window first shows them, both
+    // frames enabled.
+    void Reset_Coordinate_Frames();
 };
 
 // The map editor's shapefile import: Tag "DBFMAP", OK captioned

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <filesystem>
+#include <sstream>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -22,6 +23,7 @@
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "exchange/tests/exchange_fixture.h"
+#include "exchange/shapefile_writer.h"
 #include "exchange/ui/shape_file_dialog.h"
 #include "exchange/ui/shapefile_out_dialog.h"
 #include "mapdata/map_build.h"
@@ -235,4 +237,87 @@ TEST_F(Dialog_Test, ShapefilesAndE00FilesOpenTheirOwnHelpTopics) {
         Click(d.Command1);
     }
     EXPECT_EQ(help.Anchors, (std::vector<std::string>{"topic-164", "topic-164", "topic-168"}));
+}
+
+// Two imports in a row through the one window the editor keeps, each
+// exported and read back by GDAL: a JGD2011 zone IX set comes in as
+// "世界測地系" zone 9, and a WGS 84 latitude/longitude set after it as
+// latitude/longitude again, not as metres of zone IX.
+TEST_F(Dialog_Test, ALatitudeLongitudeSetAfterAPlaneZoneSetStaysDegrees) {
+    Make_Shapefile(dir.Path, "zone9", "WKT,NAME\n\"POINT (-1000 2000)\",a\n\"POINT (3000 -4000)\",b\n",
+                   "-nlt POINT -a_srs EPSG:6677");
+    Make_Shapefile(dir.Path, "wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",c\n\"POINT (140.25 36.25)\",d\n",
+                   "-nlt POINT -a_srs EPSG:4326");
+    ASSERT_NE(Read_Bytes(dir / "zone9.prj").find("D_JGD_2011"), std::string::npos);
+    struct Step {
+        std::string Name;
+        int Datum, System, Zone;
+        const char* Proj;  // what GDAL finds in the exported .prj
+        std::vector<std::pair<double, double>> Points;
+    };
+    const std::vector<Step> steps = {
+        {"zone9", 1, 1, 9, "+proj=tmerc +lat_0=36 +lon_0=139.833333333333", {{-1000, 2000}, {3000, -4000}}},
+        {"wgs", 1, 0, 0, "+proj=longlat +ellps=GRS80", {{139.5, 35.5}, {140.25, 36.25}}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Name);
+        if (Check_MapData_Exists(map)) {
+            boxes.Box->Answers.push_back(Box_Answer::Yes);  // the map is given up
+            w->Menu_Item("mnuNew")->trigger();
+            Process_Events();
+            ASSERT_FALSE(Check_MapData_Exists(map));
+        }
+        files.Dialogs->Answers.push_back({dir / (s.Name + ".shp")});
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            // The set of the run before is taken off the list first.
+            Click(Find<QPushButton>(&d, "cmdErase[1]"));
+            Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+            EXPECT_TRUE(Find<QRadioButton>(&d, QString("optSokutikei[%1]").arg(s.Datum))->isChecked());
+            EXPECT_TRUE(Find<QRadioButton>(&d, QString("optZahyo[%1]").arg(s.System))->isChecked());
+            EXPECT_FALSE(Find<QGroupBox>(&d, "FrameZahyo")->isEnabled());
+            if (s.Zone) {
+                EXPECT_EQ(Find<QComboBox>(&d, "cboHeimenKei")->currentText().toStdString(), std::to_string(s.Zone));
+            }
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        w->Menu_Item("mnuShapeFile")->trigger();
+        Process_Events();
+        ASSERT_TRUE(runner.Last_Accepted());
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, s.System);
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, 0, -1, objects, table);
+        const std::string out = dir / (s.Name + "_out.shp");
+        std::string message;
+        ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
+        const std::string proj = Run_Command("gdalsrsinfo -o proj4 " + Quote(dir / (s.Name + "_out.prj")) + " 2>&1");
+        EXPECT_NE(proj.find(s.Proj), std::string::npos) << proj;
+        std::istringstream dump(Ogr_Dump(out));
+        std::string line;
+        std::size_t k = 0;
+        while (std::getline(dump, line)) {
+            if (line.rfind("P ", 0) != 0) continue;
+            ASSERT_LT(k, s.Points.size());
+            double x = 0, y = 0;
+            std::istringstream(line.substr(2)) >> x >> y;
+            const double tolerance = s.System == 0 ? 1e-4 : 0.01;
+            EXPECT_NEAR(x, s.Points[k].first, tolerance) << line;
+            EXPECT_NEAR(y, s.Points[k].second, tolerance) << line;
+            ++k;
+        }
+        EXPECT_EQ(k, s.Points.size());
+    }
+    // An emptied list puts both frames back as the window first shows them.
+    auto* d = w->findChild<frmShapeFile*>();
+    ASSERT_TRUE(d);
+    d->Add_Files({dir / "zone9.shp"});
+    d->cmdErase_Click(1);
+    EXPECT_TRUE(d->optSokutikei[1]->isChecked());
+    EXPECT_TRUE(d->optZahyo[0]->isChecked());
+    EXPECT_EQ(d->cboHeimenKei->currentIndex(), -1);
+    EXPECT_TRUE(d->FrameZahyo->isEnabled());
+    EXPECT_TRUE(d->framSokuti->isEnabled());
+    EXPECT_TRUE(d->framProjection->isEnabled());
 }
