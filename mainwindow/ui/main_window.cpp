@@ -178,7 +178,6 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     if (!start.Message.empty()) MsgBox(start.Message, Box_Buttons::OK, Box_Icon::Exclamation);
     Connect_Menus();
     Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
-    for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     Erase_Settei();
     Command_Line = command_line;
 }
@@ -544,7 +543,6 @@ void frmSettei::FileCareer_Set(bool clip) {
         data_.Data_File_Path = Clipboard_Data_Path;
     } else {
         Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
-        for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     }
     setWindowTitle(Qs(Main_Window_Caption(data_)));
 }
