@@ -18,8 +18,9 @@ packages=(
   imagemagick librsvg2-bin poppler-utils emf2svg inkscape
   # a browser for the generated web pages, and an XML checker for KML
   chromium libxml2-utils
-  # an X server and a clipboard client for the clipboard tests
-  xvfb xauth xclip
+  # an X server and a clipboard client for the clipboard tests; a window
+  # manager and the X tools that read its frames for the placement tests
+  xvfb xauth xclip openbox x11-utils
   # dropping root's rights for permission cases, and watching system calls
   util-linux strace
   # peer libraries the benchmarks compare with

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "common/ui/placement.h"
+
 namespace {
 Dialog_Runner& Runner() {
     static Dialog_Runner runner;
@@ -10,6 +12,8 @@ Dialog_Runner& Runner() {
 }  // namespace
 
 int Run_Modal(QDialog& dialog) {
+    // A dialog opened again opens where it was.
+    Keep_Frame_Between_Openings(&dialog);
     if (Runner()) return Runner()(dialog);
     return dialog.exec();
 }

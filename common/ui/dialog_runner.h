@@ -16,7 +16,8 @@ class QDialog;
 using Dialog_Runner = std::function<int(QDialog&)>;
 
 // Shows the dialog modally and returns its result code (QDialog::Accepted
-// or Rejected).
+// or Rejected).  A dialog shown again opens where it was
+// (Keep_Frame_Between_Openings).
 int Run_Modal(QDialog& dialog);
 
 // Replaces the runner; an empty function puts the dialog's own exec() back.

@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRect>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 #include "common/twips.h"
 #include "common/ui/file_dialog.h"
@@ -65,35 +68,64 @@ void Keep_Window_On_Screen(QWidget* window) {
 
 namespace {
 
-// Watches a window until the window manager has given it a frame, then puts
-// the frame where it was asked for; gone when the window hides.
+// Watches a window from its show until the window manager has framed it,
+// then puts the frame where it was asked for.  A window manager frames a
+// window after it was mapped, so the frame counts only once the window is
+// exposed; a frame Qt knows earlier is one of a former opening.  The
+// placer stays until it has seen the frame there (a manager may place the
+// window once more as it maps it), moving it at most a few times; gone
+// when the window hides.
 class Frame_Placer : public QObject {
 public:
     Frame_Placer(QWidget* window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
         setObjectName(Name);
         window->installEventFilter(this);
+        Watch_Handle();
     }
     static constexpr const char* Name = "zv_frame_placer";
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != window_) return false;
-        if (e->type() == QEvent::Hide) {
-            deleteLater();
-        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
-                   window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
-            // Framed now: where the frame was asked for, on the screen.
-            const QRect f = window_->frameGeometry();
-            const Window_Place p = Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), f.width(), f.height(),
-                                                        Available_Screen_Area(f.center()));
-            window_->removeEventFilter(this);
-            if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window_->move(int(p.Left), int(p.Top));
-            deleteLater();
+        if (o == window_ && e->type() == QEvent::Hide) {
+            Stop();
+        } else if (o == window_ && e->type() == QEvent::Show) {
+            Watch_Handle();
+        } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Expose) {
+            Check();
         }
         return false;
     }
+    // Moves the window once it is framed and its frame is not there yet.
+    void Check() {
+        if (!handle_ || !window_->isVisible() || !handle_->isExposed()) return;
+        const QRect f = window_->frameGeometry();
+        if (f == window_->geometry()) return;  // not framed yet
+        // Framed: where the frame was asked for, on the screen.
+        const Window_Place p =
+            Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), f.width(), f.height(), Available_Screen_Area(f.center()));
+        const QPoint place(int(p.Left), int(p.Top));
+        if (place == f.topLeft() || moves_ == Most_Moves) return Stop();
+        ++moves_;
+        window_->move(place);
+    }
 
 private:
+    void Watch_Handle() {
+        QWindow* h = window_->windowHandle();
+        if (!h || h == handle_) return;
+        if (handle_) handle_->removeEventFilter(this);
+        handle_ = h;
+        h->installEventFilter(this);
+    }
+    void Stop() {
+        window_->removeEventFilter(this);
+        if (handle_) handle_->removeEventFilter(this);
+        handle_ = nullptr;
+        deleteLater();
+    }
+    static constexpr int Most_Moves = 3;
     QWidget* window_;
     QPoint wanted_;
+    QPointer<QWindow> handle_;
+    int moves_ = 0;
 };
 
 }  // namespace
@@ -102,11 +134,51 @@ void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
     // A place asked for before the frame came replaces the one before it.
     for (QObject* old : window->findChildren<QObject*>(QString::fromLatin1(Frame_Placer::Name), Qt::FindDirectChildrenOnly)) {
         window->removeEventFilter(old);
+        if (QWindow* h = window->windowHandle()) h->removeEventFilter(old);
+        old->setObjectName(QString());
         old->deleteLater();
     }
     window->move(frame_top_left);
     Keep_Window_On_Screen(window);
-    if (window->frameGeometry() == window->geometry()) new Frame_Placer(window, window->frameGeometry().topLeft());
+    // A window shown and framed is there at once; any other is placed once
+    // the manager has framed it.
+    (new Frame_Placer(window, window->frameGeometry().topLeft()))->Check();
+}
+
+namespace {
+
+// Puts a window's frame at each opening where it was when the window
+// closed, or where it was put since.
+class Frame_Keeper : public QObject {
+public:
+    explicit Frame_Keeper(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(Name);
+        window->installEventFilter(this);
+    }
+    static constexpr const char* Name = "zv_frame_keeper";
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != window_ || e->spontaneous()) return false;
+        if (e->type() == QEvent::Hide) {
+            // Known only once framed; a dialog that Qt centres at every
+            // opening (not moved on purpose) goes back there.
+            if (window_->frameGeometry() != window_->geometry()) closed_at_ = window_->pos();
+        } else if (e->type() == QEvent::Show) {
+            const bool moved = window_->testAttribute(Qt::WA_Moved);
+            Place_Frame_Once_Framed(window_, !moved && closed_at_ ? *closed_at_ : window_->pos());
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::optional<QPoint> closed_at_;
+};
+
+}  // namespace
+
+void Keep_Frame_Between_Openings(QWidget* window) {
+    if (!window->findChild<QObject*>(QString::fromLatin1(Frame_Keeper::Name), Qt::FindDirectChildrenOnly))
+        new Frame_Keeper(window);
 }
 
 void Place_Beside_Window(QWidget* window, const QWidget* other) {

@@ -45,12 +45,18 @@ void Form_Center(QWidget* form);
 // the screen it is on (Keep_Frame_On_Screen).
 void Keep_Window_On_Screen(QWidget* window);
 // Puts a top-level window's frame (title bar included) at the point, on its
-// screen, now and again when the window manager has framed it after it was
-// shown (a manager that places the window's inside at a point asked before
-// the frame existed would shift it by the frame at each opening), so a
-// window whose place is kept between runs neither creeps by its frame nor
-// opens with its title bar off the screen.
+// screen, now and again once the window manager has framed it after it was
+// shown: the frame counts once the window is exposed (a manager that places
+// the window's inside at a point asked before the frame existed would shift
+// it by the frame), so a window whose place is kept between runs neither
+// creeps by its frame nor opens with its title bar off the screen.
 void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left);
+// From now on, at each opening the window's frame goes where it was when
+// the window closed, or where the window was put since, on its screen,
+// once the window manager has framed it (Place_Frame_Once_Framed): a
+// window opened again neither creeps by its frame nor lets a dialog that
+// Qt centres at each opening jump.  Once per window; more calls do nothing.
+void Keep_Frame_Between_Openings(QWidget* window);
 
 // Moves a top-level window beside another one's frame, on the screen
 // (Frame_Place_Beside).

@@ -167,6 +167,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     // Load sequence: top-left of the screen, the menus with ten recent-file
     // items, the settings and tables, the no-data state.
     Place_Frame_Once_Framed(this, QPoint(0, 0));
+    Keep_Frame_Between_Openings(this);
     Build_Menus();
     Build_Panel();
     const Program_Start_Result start = Start_Program(
@@ -178,7 +179,6 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     if (!start.Message.empty()) MsgBox(start.Message, Box_Buttons::OK, Box_Icon::Exclamation);
     Connect_Menus();
     Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
-    for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     Erase_Settei();
     Command_Line = command_line;
 }
@@ -544,7 +544,6 @@ void frmSettei::FileCareer_Set(bool clip) {
         data_.Data_File_Path = Clipboard_Data_Path;
     } else {
         Set_FileCareer_Menu(mnuFileCareer, Recent_File_Menu(Current_Program_Settings.File_History, Recent_Data_File));
-        for (QAction* a : mnuFileCareer) a->setVisible(a->isEnabled());
     }
     setWindowTitle(Qs(Main_Window_Caption(data_)));
 }
@@ -553,9 +552,6 @@ void frmSettei::FileCareer_Set(bool clip) {
 
 void frmSettei::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    // Once the window manager has framed it: the title bar stays on the screen.
-    Keep_Window_On_Screen(this);
-    QTimer::singleShot(0, this, [this] { Keep_Window_On_Screen(this); });
     if (!first_scheduled_) {
         first_scheduled_ = true;
         QTimer::singleShot(0, this, [this] { First_Activation(); });

@@ -128,6 +128,7 @@ private:
 
 frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmPrint");
+    Keep_Frame_Between_Openings(this);
     auto* inner = new QWidget(this);
     inner->setObjectName("Client");
     setCentralWidget(inner);

@@ -598,10 +598,14 @@ std::vector<std::string> Touching_Controls(QWidget* window, int gap) {
     return failure;
 }
 
-void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter) {
+namespace {
+
+// Runs the test `filter` of this program again in an X server of xvfb-run,
+// through `wrapper` (a program and its arguments, before this program's
+// path; empty for none).
+void Run_Child_Under_Xvfb(const char* child_variable, const QString& filter, const QStringList& wrapper) {
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
     ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
-    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(child_variable, "1");
@@ -611,12 +615,80 @@ void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter) {
     // Tests of several programs start X servers side by side: each looks for
     // a free display from a number of its own.
     const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
-    child.start(xvfb, {"-a", "-n", first_display, QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
-                       "--gtest_filter=" + filter});
+    QStringList args{"-a", "-n", first_display, "-s", "-screen 0 1280x1024x24"};
+    args << wrapper << QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()) << "--gtest_filter=" + filter;
+    child.start(xvfb, args);
     ASSERT_TRUE(child.waitForFinished(120000));
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+// The output of a program of x11-utils; empty when it fails.
+QByteArray Run_X_Tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+}  // namespace
+
+void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
+    Run_Child_Under_Xvfb(child_variable, filter, {});
+}
+
+void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString& filter) {
+    for (const char* tool : {"openbox", "xwininfo", "xprop"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed (scripts/deps.sh)";
+    // The manager keeps its cache in a folder of the test's own; the test
+    // starts once the manager has announced itself on the root window.
+    const QString cache = QDir::temp().filePath(QString("zv_openbox_%1").arg(QCoreApplication::applicationPid()));
+    const QString script =
+        "XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable >/dev/null 2>&1 &\n"
+        "i=0\n"
+        "until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do\n"
+        "  i=$((i + 1)); [ $i -lt 200 ] || { echo 'openbox did not start'; exit 1; }\n"
+        "  sleep 0.05\n"
+        "done\n"
+        "exec \"$@\"\n";
+    qputenv("ZV_WM_CACHE", cache.toLocal8Bit());
+    Run_Child_Under_Xvfb(child_variable, filter, {"sh", "-c", script, "sh"});
+    QDir(cache).removeRecursively();
+}
+
+QRect X_Frame(const QWidget* window) {
+    const QString id = QString::number(window->winId());
+    const QString info = QString::fromLatin1(Run_X_Tool("xwininfo", {"-id", id}));
+    auto number = [&](const char* label) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QString::fromLatin1(label) + ":\\s*(-?\\d+)").match(info);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = number("Absolute upper-left X"), y = number("Absolute upper-left Y");
+    const auto w = number("Width"), h = number("Height");
+    if (!info.contains("IsViewable") || !x || !y || !w || !h) return {};
+    const QString extents = QString::fromLatin1(Run_X_Tool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+    const QRegularExpressionMatch m =
+        QRegularExpression("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)").match(extents);
+    if (!m.hasMatch()) return {};
+    const int left = m.captured(1).toInt(), right = m.captured(2).toInt();
+    const int top = m.captured(3).toInt(), bottom = m.captured(4).toInt();
+    return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
+}
+
+QRect Settled_X_Frame(const QWidget* window) {
+    QRect last;
+    int same = 0;
+    for (int round = 0; round < 200; ++round) {
+        QTest::qWait(50);
+        const QRect f = X_Frame(window);
+        same = f.isValid() && f == last ? same + 1 : 0;
+        last = f;
+        if (same >= 10) return f;
+    }
+    return {};
 }
 
 QByteArray Run_Xclip(const QStringList& args) {

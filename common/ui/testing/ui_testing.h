@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <deque>
@@ -153,3 +154,18 @@ void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter);
 // What xclip writes for the arguments while the events run; empty when it
 // does not finish in 10 s.
 QByteArray Run_Xclip(const QStringList& args);
+
+// ---- windows as a window manager frames them ----
+// The placement tests run themselves again under xvfb-run with the openbox
+// window manager, which frames every top-level window with a title bar:
+// this runs the test `filter` there, with `child_variable` set, and
+// expects it to pass.
+void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString& filter);
+// The frame of a top-level window as the X server has it: the window's
+// place read with xwininfo, widened by the manager's _NET_FRAME_EXTENTS.
+// Empty while the window is not viewable or not framed yet.
+QRect X_Frame(const QWidget* window);
+// Runs the events until the window is framed and its frame has stayed in
+// one place for half a second (at most 10 s); returns that frame (empty when it
+// never settled).
+QRect Settled_X_Frame(const QWidget* window);

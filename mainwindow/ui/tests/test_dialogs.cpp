@@ -198,7 +198,9 @@ TEST_F(Main_Window_Test, MenusPicture) {
     EXPECT_EQ(w->Menu_Item("mnuHomePage[4]")->text().toStdString(), "開発元ホームページ(&L)");
     EXPECT_EQ(w->Menu_Item("mnuHomePage[3]"), nullptr);
     EXPECT_EQ(w->Menu_Item("mnuHelpSelecter[0]"), nullptr);
-    EXPECT_EQ(w->Menu_Item("mnuFileCareer[9]")->isVisible(), false);
+    // A recent-file item whose row is not in use stays in the menu, disabled.
+    EXPECT_TRUE(w->Menu_Item("mnuFileCareer[9]")->isVisible());
+    EXPECT_FALSE(w->Menu_Item("mnuFileCareer[9]")->isEnabled());
 }
 
 TEST_F(Main_Window_Test, OptionsDialog) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -491,6 +492,50 @@ TEST_F(Main_Window_Test, SaveFlows) {
     ASSERT_EQ(boxes.Box->Requests.size(), 1u);
     EXPECT_EQ(boxes.Box->Texts()[0], "ファイルが見つかりません。\r\n" + zvl);
     EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+}
+
+// Three files opened from the file menu in one session are all listed in
+// the recent-file items of that menu, the newest first; the items of rows
+// not in use stay in the menu, disabled.
+TEST_F(Main_Window_Test, TheRecentFileMenuListsEveryFileOpened) {
+    auto w = Window("");
+    w->show();
+    std::filesystem::copy_file(Source_Dir() + "/samples/world.mpf", dir.filePath("world.mpf").toStdString());
+    QMenu* menu = w->findChild<QMenu*>("mnuFile");
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::string> names{"一.csv", "二.csv", "三.csv"};
+    std::vector<std::string> listed_before;  // the files of former sessions
+    for (const File_History_Entry& e : Current_Program_Settings.File_History)
+        if (e.Data_Flag == -1) listed_before.push_back(e.Data_Name);
+    for (std::size_t opened = 0; opened < names.size(); ++opened) {
+        const std::string path = dir.filePath(QString::fromStdString(names[opened])).toStdString();
+        std::filesystem::copy_file(Sample_Csv(), path);
+        files.Dialogs->Answers = {{path}};
+        boxes.Box->Answers = {Box_Answer::Yes};  // the data loaded before are discarded
+        w->Menu_Item("mnuFile_read")->trigger();
+        ASSERT_EQ(Title(*w), "Zorvela－" + path);
+
+        menu->popup(QPoint(0, 0));
+        Process_Events();
+        std::vector<std::string> listed;
+        for (QAction* a : w->mnuFileCareer) {
+            EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+            EXPECT_FALSE(menu->actionGeometry(a).isEmpty()) << a->objectName().toStdString();
+            if (a->isEnabled()) listed.push_back(a->text().toStdString());
+        }
+        menu->hide();
+        std::vector<std::string> newest_first(names.rend() - std::ptrdiff_t(opened) - 1, names.rend());
+        newest_first.insert(newest_first.end(), listed_before.begin(), listed_before.end());
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < newest_first.size() && i < w->mnuFileCareer.size(); ++i)
+            expected.push_back(newest_first[i] + " (&" + std::to_string(i + 1) + ")");
+        EXPECT_EQ(listed, expected) << "after opening " << opened + 1 << " files";
+    }
+    // An item of the menu opens its file.
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->mnuFileCareer[2]->trigger();
+    EXPECT_EQ(Title(*w), "Zorvela－" + dir.filePath("一.csv").toStdString());
+    EXPECT_EQ(w->mnuFileCareer[0]->text().toStdString(), "一.csv (&1)");
 }
 
 TEST_F(Main_Window_Test, DataInformationAndNameSwap) {
