@@ -1,8 +1,8 @@
 #include "draw/draw_map.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 
+#include "common/monotonic_clock.h"
 #include "attrdata/accessors.h"
 #include "draw/canvas.h"
 #include "draw/dataset_drawers.h"
@@ -101,8 +101,7 @@ void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t 
 
 Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data, Map_Draw_Record& record,
                          Map_Accessory_Drawer& drawer, Draw_Progress* progress) {
-    QElapsedTimer timer;
-    timer.start();
+    const int64_t started = Monotonic_Nanoseconds();
     Map_Draw_Result result;
     const Attribute_Data& ad = data.Attr;
     const Accessory_Setting& style = data.Style;
@@ -220,6 +219,6 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
     ctx.Print_Flag = 0;
     ctx.Metafile_Flag = 0;
     result.Drawn = true;
-    record.Last_Draw_Time = timer.nsecsElapsed() / 1e9;
+    record.Last_Draw_Time = double(Monotonic_Nanoseconds() - started) / 1e9;
     return result;
 }

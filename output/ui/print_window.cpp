@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -15,6 +14,7 @@
 #include <QTimer>
 #include <tuple>
 
+#include "common/monotonic_clock.h"
 #include "accessories/standard_drawer.h"
 #include "accessories/ui/background_view.h"
 #include "attrdata/accessors.h"
@@ -91,7 +91,7 @@ class frmPrint::Progress : public Draw_Progress {
 public:
     explicit Progress(QLabel* label) : label_(label) {}
     void Begin() {
-        timer_.start();
+        started_ = Monotonic_Nanoseconds();
         caption_ = "描画中";
         maximum_ = value_ = 0;
     }
@@ -109,7 +109,7 @@ public:
 
 private:
     void Update() {
-        if (timer_.elapsed() < 1000) return;
+        if (Monotonic_Nanoseconds() - started_ < 1'000'000'000) return;
         QString text = Qs(caption_);
         if (maximum_ > 0) text += QString(" %1%").arg(std::clamp(value_ * 100 / std::max(maximum_, 1), 0, 100));
         if (label_->text() != text) label_->setText(text);
@@ -121,7 +121,7 @@ private:
         label_->repaint();
     }
     QLabel* label_;
-    QElapsedTimer timer_;
+    int64_t started_ = 0;
     std::string caption_;
     int32_t maximum_ = 0, value_ = 0;
 };

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/monotonic_clock.h"
 #include "accessories/background_image.h"
 #include "accessories/background_tiles.h"
 #include "accessories/tests/background_fixture.h"
@@ -932,6 +933,10 @@ TEST_F(Window_Test, EveryPrintToTheFileAsksForItAndBeforeReplacingOne) {
     EXPECT_NE(Run_Command("pdfinfo " + first).find("Pages:           1\n"), std::string::npos);
 }
 
+// A clock the slow drawer moves on.
+static int64_t Fake_Clock_Now = 0;
+static int64_t Fake_Clock() { return Fake_Clock_Now; }
+
 // A drawer that asks for a redraw while it draws, and one that takes long.
 struct Nesting_Drawer : Title_Drawer {
     frmPrint* window = nullptr;
@@ -946,7 +951,7 @@ struct Nesting_Drawer : Title_Drawer {
         max_depth = std::max(max_depth, depth);
         if (calls == 1) window->Re_Mapping();  // during the drawing: must wait
         if (slow) {
-            QThread::msleep(1100);
+            Fake_Clock_Now += 1'100'000'000;  // as if the drawing took 1.1 s
             p.Progress->Start("描画中", 10);
             p.Progress->Set(5);
             progress_seen = window->ProgressLabel->isVisible();
@@ -972,11 +977,13 @@ TEST_F(Window_Test, ARedrawDuringADrawingWaitsAndLongOnesShowProgress) {
     EXPECT_FALSE(w->Drawing());
     drawer.calls = 1;  // no more requests
     drawer.slow = true;
+    Set_Monotonic_Clock(&Fake_Clock);
     w->Re_Mapping();
+    Set_Monotonic_Clock(nullptr);
     EXPECT_TRUE(drawer.progress_seen);
     EXPECT_EQ(drawer.progress_text, "描画中 50%");
     EXPECT_FALSE(w->ProgressLabel->isVisible());
-    EXPECT_GE(w->Last_Draw_Time, 1.1);
+    EXPECT_DOUBLE_EQ(w->Last_Draw_Time, 1.1);
 }
 
 TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
