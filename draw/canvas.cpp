@@ -546,6 +546,7 @@ void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bott
         }
         return;
     }
+    if (Stamp_Ellipse(left, top, right, bottom, fill, pen)) return;
     if (fill) {
         // The disk covers the pixels whose centres lie inside the ellipse
         // inscribed in the box; the tiny widening keeps the rasteriser from
@@ -559,6 +560,104 @@ void Draw_Canvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bott
         painter_.setBrush(Qt::NoBrush);
         painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
     }
+}
+
+std::optional<QRect> Draw_Canvas::Direct_Clip() const {
+    if (!direct_image_ || !outer_clip_) return std::nullopt;
+    if (painter_.testRenderHint(QPainter::Antialiasing) || painter_.opacity() != 1.0 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver || !painter_.deviceTransform().isIdentity())
+        return std::nullopt;
+    if (direct_clips_.empty()) return outer_clip_;
+    return direct_clips_.back();
+}
+
+namespace {
+// Larger boxes and wider pens go to the painter: their pictures would cost
+// more than they save.
+constexpr int32_t kStampSide = 256, kStampPen = 32;
+constexpr size_t kStamps = 64;
+}  // namespace
+
+bool Draw_Canvas::Stamp_Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                std::optional<int32_t> fill, const Device_Pen& pen) {
+    const int32_t w = right - left, h = bottom - top;
+    // Dashes are laid along the outline as the painter walks it, which
+    // depends on where the ellipse lies: those go to the painter.
+    if (pen.Style != 0 && pen.Style != 5) return false;
+    if (w > kStampSide || h > kStampSide || (pen.Style != 5 && pen.Width > kStampPen)) return false;
+    if (left < -kDirect || left > kDirect || top < -kDirect || top > kDirect) return false;
+    const std::optional<QRect> clip = Direct_Clip();
+    if (!clip) return false;
+    const bool outline = pen.Style != 5;
+    auto same = [&](const Ellipse_Stamp& s) {
+        return s.Width == w && s.Height == h && s.Fill == fill && s.Pen.Style == pen.Style &&
+               (!outline || Same_Pen(s.Pen, pen));
+    };
+    auto found = std::find_if(stamps_.begin(), stamps_.end(), same);
+    if (found == stamps_.end()) {
+        Ellipse_Stamp s;
+        s.Width = w, s.Height = h, s.Fill = fill, s.Pen = pen;
+        s.Margin = outline ? std::max(pen.Width, 1) + 2 : 2;
+        const int side_w = w + 2 * s.Margin, side_h = h + 2 * s.Margin;
+        s.Rows = side_h;
+        QImage picture(side_w, side_h, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            const int32_t l = s.Margin, t = s.Margin;
+            if (fill) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Rgb_to_QColor(*fill));
+                p.drawEllipse(QRectF(l, t, w, h).adjusted(-0.01, -0.01, 0.01, 0.01));
+            }
+            if (outline) {
+                p.setPen(Make_Pen(pen));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QRect(l, t, w - 1, h - 1));
+            }
+        }
+        s.Usable = true;
+        for (int y = 0; y < side_h && s.Usable; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < side_w;) {
+                const QRgb c = row[x];
+                const int a = qAlpha(c);
+                if (a != 0 && a != 255) {
+                    s.Usable = false;
+                    break;
+                }
+                int end = x + 1;
+                while (end < side_w && row[end] == c) ++end;
+                if (a == 255) s.Runs.push_back({y, x, end, c});
+                x = end;
+            }
+        }
+        if (stamps_.size() < kStamps) {
+            stamps_.push_back(std::move(s));
+            found = stamps_.end() - 1;
+        } else {
+            found = stamps_.begin() + static_cast<std::ptrdiff_t>(next_stamp_);
+            *found = std::move(s);
+            next_stamp_ = (next_stamp_ + 1) % kStamps;
+        }
+    }
+    const Ellipse_Stamp& s = *found;
+    if (!s.Usable) return false;
+    const int32_t x0 = left - s.Margin, y0 = top - s.Margin;
+    const int32_t clip_l = clip->left(), clip_r = clip->right() + 1, clip_t = clip->top(), clip_b = clip->bottom() + 1;
+    if (x0 >= clip_r || y0 >= clip_b || x0 + w + 2 * s.Margin <= clip_l || y0 + s.Rows <= clip_t) return true;
+    uchar* bits = direct_image_->bits();
+    const qsizetype stride = direct_image_->bytesPerLine();
+    for (const Stamp_Run& r : s.Runs) {
+        const int32_t y = y0 + r.Dy;
+        if (y < clip_t || y >= clip_b) continue;
+        const int32_t a = std::max(x0 + r.X0, clip_l), b = std::min(x0 + r.X1, clip_r);
+        if (a >= b) continue;
+        uint32_t* row = reinterpret_cast<uint32_t*>(bits + stride * y);
+        std::fill(row + a, row + b, r.Pixel);
+    }
+    return true;
 }
 
 void Draw_Canvas::Push_Clip(const Device_Point* points, const int32_t* counts, int parts) {

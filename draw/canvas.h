@@ -137,6 +137,15 @@ private:
     // is not a rectangle, blending, antialiasing, another device).
     bool Fill_Direct(const Device_Point* points, const int32_t* counts, int parts, int32_t colour, Fill_Rule rule);
     void Stroke_Polyline(const QPolygonF& line, const QPen& pen);
+    // The clip in force as a device rectangle of the screen image, when the
+    // image's pixels can be written straight (no transform, blending or
+    // antialiasing, a clip that is a rectangle).
+    std::optional<QRect> Direct_Clip() const;
+    // An ellipse box drawn from the kept picture of the same box size, fill
+    // and pen (drawn once by the painter, at a whole-pixel offset, into
+    // rows of single-coloured runs); false when it must go to the painter.
+    bool Stamp_Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom, std::optional<int32_t> fill,
+                       const Device_Pen& pen);
     // Before a stroke on the painter: on a screen image of 32-bit pixels
     // with no clip in force, a clip of the whole image is set (once), which
     // lets the raster engine write thin lines straight into the pixels
@@ -171,6 +180,21 @@ private:
     std::vector<Fill_Edge> edges_;
     std::vector<size_t> active_;
     std::vector<std::pair<int32_t, int>> crossings_;
+    struct Stamp_Run {
+        int32_t Dy, X0, X1;  // pixels X0..X1-1 of row Dy, from the picture's corner
+        uint32_t Pixel;
+    };
+    struct Ellipse_Stamp {
+        int32_t Width = 0, Height = 0;
+        std::optional<int32_t> Fill;
+        Device_Pen Pen;
+        int32_t Margin = 0;  // the picture's corner is (left - Margin, top - Margin)
+        int32_t Rows = 0;
+        std::vector<Stamp_Run> Runs;
+        bool Usable = false;  // false when the painter left a pixel partly covered
+    };
+    std::vector<Ellipse_Stamp> stamps_;
+    size_t next_stamp_ = 0;  // the one replaced when all are in use
 };
 
 // The Qt pen for a device pen (exposed for tests of the mapping).

@@ -11,16 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "common/text_encoding.h"
 #include "converters/fixed_length.h"
 
 namespace {
 
-std::string Temp(const char* name) {
-    const char* t = std::getenv("TMPDIR");
-    return std::string(t ? t : "/tmp") + "/" + name;
-}
+std::string Temp(const char* name) { return zv_bench::Bench_File(name); }
 
 const std::string& Input() {
     static const std::string path = [] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../tests/land_price_fixture.h"
+#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "common/bench/xml_peer.h"
 #include "converters/land_price.h"
@@ -20,8 +21,7 @@ namespace {
 
 const std::string& Big_File() {
     static const std::string path = [] {
-        const char* t = std::getenv("TMPDIR");
-        const std::string p = std::string(t ? t : "/tmp") + "/zv_bench_L01-20_13.xml";
+        const std::string p = zv_bench::Bench_File("L01-20_13.xml");
         std::vector<land_price_test::Record> recs;
         for (int k = 0; k < 1000; ++k) {
             land_price_test::Record r;

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "exchange/shapefile_reader.h"
 #include "exchange/shapefile_writer.h"
@@ -25,14 +26,7 @@ namespace {
 
 constexpr int kPolygons = 100000, kVertices = 10, kFields = 20;
 
-std::string Folder() {
-    static const std::string f = [] {
-        const std::string d = std::filesystem::temp_directory_path().string() + "/zv_shapefile_bench";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return f;
-}
+std::string Folder() { return zv_bench::Bench_Folder(); }
 
 // A plane rectangular map of closed 10-vertex rings and its table.
 struct Data {

@@ -67,17 +67,19 @@ namespace {
 constexpr int32_t kPoints = 1000000;
 
 struct Files {
-    QTemporaryDir dir;
+    QTemporaryDir dir;  // removed, with the files, when the program ends
     std::string csv, map;
     double bytes = 0;
+    bool made = false;
 };
 
 // The map (objects "地点<n>" of the group "地点" scattered over a
 // latitude/longitude box) and the CSV of their values, in Shift_JIS.
 Files& Make_Files() {
-    static Files* f = nullptr;
-    if (f) return *f;
-    f = new Files;
+    static Files files;
+    Files* f = &files;
+    if (f->made) return *f;
+    f->made = true;
     f->map = f->dir.filePath("points.mpf").toStdString();
     f->csv = f->dir.filePath("points.csv").toStdString();
     {

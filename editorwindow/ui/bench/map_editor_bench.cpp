@@ -15,6 +15,7 @@
 #include <ogr_api.h>
 #include <random>
 
+#include "common/bench/bench_folder.h"
 #include "common/bench/bench_ratio.h"
 #include "common/ui/testing/ui_testing.h"
 #include "draw/ui/map_canvas.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int kLines = 1000, kVertices = 1000;
 constexpr int kW = 1600, kH = 1000;
 
-std::string Map_Path() { return QDir::tempPath().toStdString() + "/zv_editor_bench_1m.mpf"; }
+std::string Map_Path() { return zv_bench::Bench_File("editor_1m.mpf"); }
 
 // Random walks, each closed back to its start, spread over 10,000 x 10,000.
 void Write_Map() {

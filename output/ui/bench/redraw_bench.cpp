@@ -13,6 +13,7 @@
 #include <random>
 
 #include "attrdata/accessors.h"
+#include "attrdata/dataset_init.h"
 #include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
 #include "mapdata/map_build.h"
@@ -165,6 +166,8 @@ struct Points {
         std::mt19937 rng(12);
         std::uniform_int_distribution<int> value(1, 100000);
         Add_Mesh_Layer(ad, map, "人口", "人", [&](int32_t) { return std::to_string(value(rng)); }, Layer_Point);
+        // The layer's marks and data sets as a loaded data set gets them.
+        Init_New_Data_Set(ad, Attribute_Env{&map, &Program_Style_Presets, 1});
         ad.Data_Info.Current_Layer = 0;
         ad.Layers[0].Current_Item = 0;
         style = Plain_Style();
@@ -174,13 +177,24 @@ struct Points {
     }
 };
 
+// The canvas pixels that are not white.
+int64_t Inked(const QImage& img) {
+    int64_t n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xffffff) != 0xffffff;
+    return n;
+}
+
 double Seconds_Since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The first drawing of a window just given the data, then redraws by
 // Re_Mapping at the same size: "first_s", "redraw_s" (the best of the
-// iterations) and "redraw_over_first" (at most 1 is the goal).
+// iterations) and "redraw_over_first" (at most 1 is the goal).  The
+// symbols must ink the canvas ("inked", after the first drawing and after
+// every redraw): at least a pixel per 20 points, or a quarter of the
+// canvas, whichever is less.
 void Points_First_and_Redraw(benchmark::State& state, int32_t n) {
     Test_App();
     static std::map<int32_t, Points*> made;
@@ -192,6 +206,10 @@ void Points_First_and_Redraw(benchmark::State& state, int32_t n) {
     auto t0 = std::chrono::steady_clock::now();
     win.Draw_Current_Data();
     const double first = Seconds_Since(t0), first_engine = win.Last_Draw_Time;
+    const int64_t canvas = int64_t(win.Map_Canvas().width()) * win.Map_Canvas().height();
+    const int64_t least = std::min<int64_t>(n / 20, canvas / 4);
+    int64_t inked = Inked(win.Map_Canvas());
+    if (inked < least) state.SkipWithError("the first drawing drew no symbols");
     double redraw = 1e9, redraw_engine = 1e9;
     for (auto _ : state) {
         t0 = std::chrono::steady_clock::now();
@@ -199,7 +217,12 @@ void Points_First_and_Redraw(benchmark::State& state, int32_t n) {
         redraw = std::min(redraw, Seconds_Since(t0));
         redraw_engine = std::min(redraw_engine, win.Last_Draw_Time);
         benchmark::DoNotOptimize(win.Map_Canvas().constBits());
+        state.PauseTiming();
+        inked = std::min(inked, Inked(win.Map_Canvas()));
+        state.ResumeTiming();
     }
+    if (inked < least) state.SkipWithError("a redraw drew no symbols");
+    state.counters["inked"] = double(inked);
     state.counters["first_s"] = first;
     state.counters["redraw_s"] = redraw;
     state.counters["redraw_over_first"] = redraw / first;
