@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/file_util.h"
+#include "common/numbers.h"
 #include "draw/image_io.h"
 #include "webexport/web_text.h"
 #include "webexport/webmap_script.h"
@@ -91,9 +92,11 @@ std::string Tile_Map_Refusal(const Coordinate_Info& c) {
     return text + "マップエディタで地図ファイルを読み込み、" + joined + "に変換して保存した地図ファイルを使用してください。";
 }
 
-std::string Tile_Files_Question(int64_t files) {
-    return std::to_string(files) + "ファイルが生成されます。\r\n時間がかかりますが、出力しますか？";
+std::string Tile_Files_Text(int64_t files) {
+    return Format_Number_Auto(double(files), -1) + "ファイルが生成されます。";
 }
+
+std::string Tile_Files_Question(int64_t files) { return Tile_Files_Text(files) + "\r\n時間がかかりますが、出力しますか？"; }
 
 QImage Shrink_Tile_2x2(const QImage& big) {
     const QImage src = big.convertToFormat(QImage::Format_RGB32);

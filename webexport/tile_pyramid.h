@@ -33,6 +33,9 @@ std::string Tile_Map_Refusal(const Coordinate_Info& c);
 
 // Above this many files the export shows the count and asks first.
 inline constexpr int64_t Tile_Files_Asked_Above = 5000;
+// The count as the window shows it, digits grouped by threes:
+// "9,018,515ファイルが生成されます。".
+std::string Tile_Files_Text(int64_t files);
 // The question then: the count and whether to write them.
 std::string Tile_Files_Question(int64_t files);
 

@@ -1,6 +1,8 @@
 #include "common/ui/message_box.h"
 
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,8 +106,15 @@ void Get_Cursor_Position(float& x, float& y) {
     y = float(p.y() * double(Twips_Per_Pixel_Y));
 }
 
-Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
-    QMessageBox box;
+int Title_Room(const QWidget& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    // The title bar's buttons and margins beside the text.
+    constexpr int buttons = 120;
+    return QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + buttons;
+}
+
+void Prepare_Message_Box(QMessageBox& box, const Box_Request& request) {
     box.setWindowTitle(QString::fromStdString(request.Title.empty() ? std::string(Product_Name) : request.Title));
     box.setText(QString::fromStdString(request.Text));
     switch (request.Icon) {
@@ -119,6 +128,18 @@ Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
     for (const auto& b : set.buttons) box.addButton(b.first);
     const std::size_t d = std::size_t(std::max(request.Default_Button, 0));
     box.setDefaultButton(set.buttons[d < set.buttons.size() ? d : 0].first);
+    // A short text would leave the box too narrow for its title: the window
+    // manager would cut it.  QMessageBox sizes itself from its layout, so the
+    // room goes in as a spacer under everything.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(Title_Room(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+}
+
+Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
+    QMessageBox box;
+    Prepare_Message_Box(box, request);
+    const Button_Set set = Buttons_Of(request.Buttons);
     if (request.At_Cursor) {
         const QPoint cursor = QCursor::pos();
         const Window_Place p = MsgBox_Place_at_Cursor(cursor.x(), cursor.y(), Available_Screen_Area(cursor));

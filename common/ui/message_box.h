@@ -66,6 +66,14 @@ void Error_Message(const std::string& text);
 // The mouse cursor position in screen twips.
 void Get_Cursor_Position(float& x, float& y);
 
+class QMessageBox;
+class QWidget;
+// The room a box's title takes in its title bar, in pixels.
+int Title_Room(const QWidget& box);
+// Title, text, icon, buttons and default button of the request; the box is
+// at least as wide as its title needs.
+void Prepare_Message_Box(QMessageBox& box, const Box_Request& request);
+
 // The Qt implementation: QMessageBox, moved next to the cursor (kept 260
 // pixels from the right and 150 from the bottom of the screen) when asked.
 class Qt_Message_Box : public Message_Box {

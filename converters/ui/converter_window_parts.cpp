@@ -7,16 +7,24 @@
 #include <QVariant>
 
 #include "common/file_util.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/placement.h"
 
-Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons, Box_Icon icon) {
+Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons, Box_Icon icon,
+                         int32_t default_button) {
     Box_Request r;
     r.Text = text;
     r.Buttons = buttons;
     r.Icon = icon;
+    r.Default_Button = default_button;
     r.Title = title;
     return Current_Message_Box().Show(r);
+}
+
+void Offer_to_Open_Output(const std::string& title, const std::string& path) {
+    if (Converter_Box(title, "出力したファイルを開きますか？", Box_Buttons::Yes_No, Box_Icon::None, 1) == Box_Answer::Yes)
+        Open_by_Association(path);
 }
 
 std::string Label_Tag(const QLabel* label) { return label->property("Tag").toString().toStdString(); }

@@ -18,7 +18,12 @@ class QWidget;
 constexpr double Twips_Of(double pixels) { return pixels * 15; }
 
 Box_Answer Converter_Box(const std::string& title, const std::string& text, Box_Buttons buttons = Box_Buttons::OK,
-                         Box_Icon icon = Box_Icon::None);
+                         Box_Icon icon = Box_Icon::None, int32_t default_button = 0);
+
+// After a conversion: "出力したファイルを開きますか？" with はい and いいえ,
+// いいえ the default (Enter leaves the file closed); はい opens the output
+// with its associated program.
+void Offer_to_Open_Output(const std::string& title, const std::string& path);
 
 // Shows a converter program's window centred on its screen and wholly on
 // it, its title bar included.

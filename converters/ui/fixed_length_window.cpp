@@ -494,6 +494,6 @@ bool frmTestCut::Convert() {
         return false;
     }
     Plentor_Box("変換を終了しました。", Box_Buttons::OK, Box_Icon::Information);
-    if (Plentor_Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes) Open_by_Association(out);
+    Offer_to_Open_Output(Plentor_Title, out);
     return true;
 }

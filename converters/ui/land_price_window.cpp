@@ -283,8 +283,7 @@ bool frmKokudoLandPrice::Convert() {
     if (!problems.empty()) Tivarel_Warn(problems);
     if (series == 0) Tivarel_Warn("地価のデータが見つかりませんでした。見出しの行だけを出力しました。");
     Tivarel_Box("ファイルを変換しました。");
-    if (Tivarel_Box("出力したファイルを開きますか？", Box_Buttons::Yes_No) == Box_Answer::Yes)
-        Open_by_Association(out);
+    Offer_to_Open_Output(Tivarel_Title, out);
     return true;
 }
 

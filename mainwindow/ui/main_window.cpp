@@ -435,9 +435,12 @@ void frmSettei::Init_Settei_Menu() {
     Place_Twips(cboODObject[1], 60, 250, 2220, 300);
     Place_Twips(cboODObject[0], 60, several ? 550 : 250, 2220, 300);
     // With one layer the data-item chooser takes the layer chooser's place.
-    Place_Twips(lblData_menu, 120, several ? 840 : 120, 1800, 255);
-    Place_Twips(cboData_menu, 120, several ? 1080 : 360, Solo_Mode_Panel::Width, 330);
-    const double tabs = several ? 1560 : 840;
+    // Below the layer frame its label stands beside it, so that the mode
+    // panel keeps the height its pages need.
+    const double label_w = several ? 1140 : 0;
+    Place_Twips(lblData_menu, 120, several ? 880 : 120, several ? label_w - 60 : 1800, 255);
+    Place_Twips(cboData_menu, 120 + label_w, several ? 840 : 360, Solo_Mode_Panel::Width - label_w, 330);
+    const double tabs = several ? 1260 : 840;
     Place_Twips(tabLayerMode, 120, tabs, Solo_Mode_Panel::Width, 360);
     Place_Twips(Mode_Panel, 120, tabs + 420, Solo_Mode_Panel::Width, 6660 - tabs - 420);
     multi_panel_top_ = tabs + 420;

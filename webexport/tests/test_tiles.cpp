@@ -183,7 +183,11 @@ TEST(Tile_Pyramid, TheRefusalNamesTheEditorCommandsThatMakeAMercatorMap) {
         info.Projection = c.projection;
         EXPECT_EQ(Tile_Map_Refusal(info), c.refusal) << c.system << " " << c.datum << " " << c.projection;
     }
-    EXPECT_EQ(Tile_Files_Question(9013767), "9013767ファイルが生成されます。\r\n時間がかかりますが、出力しますか？");
+    EXPECT_EQ(Tile_Files_Question(9013767), "9,013,767ファイルが生成されます。\r\n時間がかかりますが、出力しますか？");
+    // Counts read with their digits grouped by threes.
+    const std::vector<std::pair<int64_t, std::string>> counts = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {9018515, "9,018,515"}, {1234567890123, "1,234,567,890,123"}};
+    for (const auto& [files, shown] : counts) EXPECT_EQ(Tile_Files_Text(files), shown + "ファイルが生成されます。");
 }
 
 TEST(Tile_Pyramid, TheLeafletSamplePageShowsTheTilesWithTheLocalLeaflet) {

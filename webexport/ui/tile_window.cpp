@@ -1,6 +1,7 @@
 #include "webexport/ui/tile_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <optional>
 
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
@@ -43,6 +45,21 @@ private:
     std::string caption_;
     int64_t maximum_ = 0;
 };
+
+// The settings a window hidden by ｷｬﾝｾﾙ or by a finished export leaves for
+// the next opening; a window closed by its close box leaves none.
+struct Tile_Window_Settings {
+    QString Folder;
+    int Min_Zoom = 0;
+    int Max_Zoom = 0;
+    int Range = 0;
+    int Format = 0;
+};
+
+std::optional<Tile_Window_Settings>& Kept_Settings() {
+    static std::optional<Tile_Window_Settings> kept;
+    return kept;
+}
 
 }  // namespace
 
@@ -85,8 +102,31 @@ frmTileMapOut::frmTileMapOut(const Web_Export_Window_Source& source, QWidget* pa
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3240, 3540, 1215, 420);
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4560, 3540, 1215, 420);
     connect(cmdOK, &QPushButton::clicked, this, &frmTileMapOut::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        Keep_Settings();
+        reject();
+    });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 494); });
+    if (const std::optional<Tile_Window_Settings>& k = Kept_Settings()) {
+        FolderSelectBox->setText(k->Folder);
+        cboMinZoomLevel->setCurrentIndex(k->Min_Zoom);
+        cboMaxZoomLevel->setCurrentIndex(k->Max_Zoom);
+        optOutRange[std::size_t(k->Range)]->setChecked(true);
+        optImageFileExt[std::size_t(k->Format)]->setChecked(true);
+    }
+}
+
+void frmTileMapOut::Keep_Settings() {
+    Kept_Settings() = Tile_Window_Settings{FolderSelectBox->text(), cboMinZoomLevel->currentIndex(),
+                                           cboMaxZoomLevel->currentIndex(), optOutRange[1]->isChecked() ? 1 : 0,
+                                           optImageFileExt[1]->isChecked() ? 1 : 0};
+}
+
+void Forget_TileMap_Settings() { Kept_Settings().reset(); }
+
+void frmTileMapOut::closeEvent(QCloseEvent* e) {
+    Forget_TileMap_Settings();
+    QDialog::closeEvent(e);
 }
 
 bool frmTileMapOut::Request(Tile_Pyramid_Request& r) {
@@ -112,7 +152,7 @@ bool frmTileMapOut::Request(Tile_Pyramid_Request& r) {
 void frmTileMapOut::cmdPreCount_Click() {
     Tile_Pyramid_Request r;
     if (!Request(r)) return;
-    MsgBox(std::to_string(Count_Tile_Files(r.Area, r.Min_Zoom, r.Max_Zoom)) + "ファイルが生成されます。");
+    MsgBox(Tile_Files_Text(Count_Tile_Files(r.Area, r.Min_Zoom, r.Max_Zoom)));
 }
 
 void frmTileMapOut::cmdOK_Click() {
@@ -153,6 +193,7 @@ void frmTileMapOut::cmdOK_Click() {
         Exported = true;
         MsgBox("タイルマップを出力しました。");
         Open_Folder(r.Folder);
+        Keep_Settings();
         accept();
         return;
     }

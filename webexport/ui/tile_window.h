@@ -1,6 +1,8 @@
 // The tile map window frmTileMapOut ("タイルマップ作成"): the folder, the
 // zoom levels, the range (the view or the whole map) and the image format
 // of the tile pyramid, its count, and the export with its stop button.
+// ｷｬﾝｾﾙ and a finished export keep the settings for the next opening; the
+// close box forgets them.
 #pragma once
 
 #include <QDialog>
@@ -38,9 +40,22 @@ public:
     // levels are the wrong way round.
     bool Request(Tile_Pyramid_Request& r);
 
+protected:
+    // The close box discards the settings: the next opening shows the
+    // defaults.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    // ｷｬﾝｾﾙ and a finished export hide the window with its settings: the next
+    // opening shows them again.
+    void Keep_Settings();
+
     const Web_Export_Window_Source& s_;
 };
+
+// Drops the settings an earlier window kept, as its close box does: the
+// next opening shows the defaults.
+void Forget_TileMap_Settings();
 
 // The output window's "タイルマップ作成"; true when tiles were written.
 bool Show_TileMap_Out(QWidget* owner, const Web_Export_Window_Source& source);

@@ -89,6 +89,29 @@ TEST(MessageBox, QtBoxAtTheCursorWithTitleAndButtons) {
     EXPECT_EQ(title, QString::fromUtf8("変換"));
 }
 
+// A short text under a long title: the box is wide enough for its title
+// bar to show the whole title; the default button is the one asked for.
+TEST(MessageBox, QtBoxIsAsWideAsItsTitle) {
+    Test_App();
+    Scripted_Runner runner;
+    const std::string title = "国土数値情報JPGIS準拠地価データ→CSVファイル変換プログラム";
+    int width = 0, room = 0, plain = 0;
+    QString default_text;
+    runner.Then([&](QDialog& d) {
+        auto& box = static_cast<QMessageBox&>(d);
+        width = box.width();
+        room = Title_Room(box);
+        plain = box.fontMetrics().horizontalAdvance(box.windowTitle());
+        if (box.defaultButton()) default_text = box.defaultButton()->text().remove('&');
+        box.defaultButton()->click();
+    });
+    Qt_Message_Box qt;
+    EXPECT_EQ(qt.Show({"開きますか？", Box_Buttons::Yes_No, Box_Icon::None, 1, false, title}), Box_Answer::No);
+    EXPECT_GT(room, plain);
+    EXPECT_GE(width, room);
+    EXPECT_TRUE(default_text.contains(QString::fromUtf8("いいえ"))) << default_text.toStdString();
+}
+
 TEST(MessageBox, CursorInTwips) {
     Test_App();
     QCursor::setPos(10, 20);

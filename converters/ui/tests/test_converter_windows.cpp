@@ -149,6 +149,10 @@ TEST(TivarelWindow, ConvertsTheChosenFiles) {
     Click(Find<QPushButton>(&w, "cmdOK"));
     ASSERT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"ファイルを変換しました。", "出力したファイルを開きますか？"}));
     EXPECT_EQ(boxes.Box->Requests[0].Title, Tivarel_Title);
+    // Both without an icon; Enter on the question leaves the file closed.
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::None);
+    EXPECT_EQ(boxes.Box->Requests[1].Icon, Box_Icon::None);
+    EXPECT_EQ(Default_Answer(boxes.Box->Requests[1]), Box_Answer::No);
     std::string text;
     ASSERT_TRUE(Sjis_to_Utf8(Read(s.out), text).ok);
     EXPECT_EQ(text,
@@ -276,6 +280,9 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
     EXPECT_EQ(boxes.Box->Requests[0].Title, Plentor_Title);
     // The end of a conversion is news, not a warning.
     EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Information);
+    // The question without an icon; Enter leaves the file closed.
+    EXPECT_EQ(boxes.Box->Requests[1].Icon, Box_Icon::None);
+    EXPECT_EQ(Default_Answer(boxes.Box->Requests[1]), Box_Answer::No);
     EXPECT_EQ(Read(s.Path("data.CSV")),
               Utf8_to_Sjis_Lenient("コード,人口\r\n,人\r\n0101,1234\r\n0202,56\r\n漢字,ab  99\r\n"));
 

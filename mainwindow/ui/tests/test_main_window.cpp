@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -790,6 +791,31 @@ TEST_F(Main_Window_Test, AFailedLoadKeepsTheDataAndTheirState) {
     EXPECT_FALSE(w->Open_Data_File(bad));
     EXPECT_FALSE(boxes.Box->Requests.empty());
     EXPECT_TRUE(Take(*w) == before);
+}
+
+// With two layers the layer frame stands above the data-item chooser: the
+// class page still shows all its buttons, none cut by the window's bottom.
+TEST_F(Main_Window_Test, TheClassPageFitsUnderTheLayerFrame) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const std::string more = dir.filePath("more.csv").toStdString();
+    std::ofstream(more) << "MAP,world\r\nTITLE,指数\r\nUNIT,点\r\n日本,7\r\nカナダ,8\r\n";
+    files.Dialogs->Answers = {{more}};
+    w->Menu_Item("mnuInsertData[0]")->trigger();
+    ASSERT_EQ(w->Data().Attr.Data_Info.Layer_Num, 2);
+    w->show();
+    w->findChild<QTabWidget*>("tabSoloMode")->setCurrentIndex(0);  // "階級区分"
+    Process_Events();
+    ASSERT_TRUE(w->findChild<QWidget*>("FramLayer")->isVisible());
+    EXPECT_TRUE(Texts_Fit(w.get()));
+    const QWidget* panel = w->findChild<QWidget*>("SoloModePanel");
+    ASSERT_TRUE(w->findChild<QPushButton*>("cmdShowStatistics")->isVisible());
+    for (const char* name : {"cmdFrequency", "cmdCategorize", "cmdShowData", "cmdShowStatistics"}) {
+        const auto* b = w->findChild<QPushButton*>(name);
+        if (!b->isVisible()) continue;
+        const QRect in_panel(b->mapTo(panel, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(panel->rect().contains(in_panel)) << name << " ends at " << in_panel.bottom() << " of "
+                                                      << panel->height();
+    }
 }
 
 // Data insertion from the file menu: a second set on the same map is

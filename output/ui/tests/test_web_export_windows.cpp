@@ -34,6 +34,7 @@ struct Web_Window_Test : Open_Window_Test {
         // Latitude/longitude on the world datum in Mercator projection.
         data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 2, {135, 0}};
         Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, 0);
+        Forget_TileMap_Settings();
     }
     static void Keep_Shot(QDialog& d, const char* name) {
         if (const char* k = std::getenv("ZV_SHOT")) d.grab().save(QString::fromStdString(std::string(k) + "/" + name));
@@ -239,7 +240,7 @@ TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
                 for (int x = 0; x < 256 && !any; x += 4) any = (tile.pixel(x, y) & 0xffffff) != 0xffffff;
             coloured += any;
         }
-    EXPECT_EQ(std::to_string(files), texts[1].substr(0, at));
+    EXPECT_EQ(Tile_Files_Text(int64_t(files)), texts[1]);
     EXPECT_GT(coloured, 0u);
     EXPECT_TRUE(fs::exists(out + "/leaflet_sample.html"));
     EXPECT_TRUE(fs::exists(out + "/zorvela_web/leaflet/leaflet.js"));
@@ -256,6 +257,18 @@ TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
     EXPECT_EQ(boxes.Box->Texts().back(), Tile_Map_Refusal(data.em.map.Current_Map_Info.Coordinate));
     EXPECT_NE(boxes.Box->Texts().back().find("「設定」→「投影法変換」でメルカトル図法"), std::string::npos);
 }
+
+// The number of files a count or question shows, its digits grouped.
+namespace {
+int64_t Count_Shown(const std::string& text) {
+    const std::size_t at = text.find("ファイルが生成されます。");
+    EXPECT_NE(at, std::string::npos) << text;
+    std::string digits;
+    for (char c : text.substr(0, at))
+        if (c != ',') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+}  // namespace
 
 // Before writing more files than a few thousand the window shows their
 // number and asks: No writes nothing and keeps the window, Yes writes them.
@@ -278,7 +291,7 @@ TEST_F(Web_Window_Test, ManyTilesAreWrittenOnlyAfterTheCountIsShownAndAccepted) 
         Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(5);
         Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(8);
         Click(Find<QPushButton>(&d, "cmdPreCount"));
-        counted = std::stoll(boxes.Box->Texts().back());
+        counted = Count_Shown(boxes.Box->Texts().back());
         t.Files_Asked_Above = counted - 1;
         Click(Find<QPushButton>(&d, "cmdOK"));
         EXPECT_TRUE(t.Exported);
@@ -289,9 +302,7 @@ TEST_F(Web_Window_Test, ManyTilesAreWrittenOnlyAfterTheCountIsShownAndAccepted) 
     const std::vector<std::string> texts = boxes.Box->Texts();
     ASSERT_EQ(texts.size(), 4u);
     ASSERT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No);
-    const std::size_t at = texts[0].find("ファイルが生成されます。");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_GT(std::stoll(texts[0].substr(0, at)), Tile_Files_Asked_Above);
+    EXPECT_GT(Count_Shown(texts[0]), Tile_Files_Asked_Above);
     EXPECT_EQ(texts[2], Tile_Files_Question(counted));
     EXPECT_EQ(boxes.Box->Requests[2].Buttons, Box_Buttons::Yes_No);
     EXPECT_EQ(texts[3], "タイルマップを出力しました。");
@@ -300,4 +311,39 @@ TEST_F(Web_Window_Test, ManyTilesAreWrittenOnlyAfterTheCountIsShownAndAccepted) 
         files += e.is_regular_file() && e.path().extension() == ".png" &&
                  e.path().string().find("zorvela_web") == std::string::npos;
     EXPECT_EQ(files, counted);
+}
+
+// ｷｬﾝｾﾙ keeps the levels, range, format and folder for the next opening; the
+// close box forgets them and the next opening shows the defaults.
+TEST_F(Web_Window_Test, TileWindowKeepsItsSettingsUntilItsCloseBox) {
+    w->Set_Print_Menu_Enabled();
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const QString out = QString::fromStdString(folder + "/kept");
+    runner.Then([&](QDialog& d) {
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(out);
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(3);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(12);
+        Find<QRadioButton>(&d, "optOutRange[0]")->setChecked(true);
+        Find<QRadioButton>(&d, "optImageFileExt[1]")->setChecked(true);
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(Find<QLineEdit>(&d, "FolderSelectBox")->text(), out);
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMinZoomLevel")->currentText(), "3");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMaxZoomLevel")->currentText(), "12");
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optOutRange[0]")->isChecked());
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optImageFileExt[1]")->isChecked());
+        d.close();
+    });
+    runner.Then([&](QDialog& d) {
+        EXPECT_NE(Find<QLineEdit>(&d, "FolderSelectBox")->text(), out);
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMinZoomLevel")->currentText(), "8");
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMaxZoomLevel")->currentText(), "15");
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optOutRange[1]")->isChecked());
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optImageFileExt[0]")->isChecked());
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    for (int i = 0; i < 3; ++i) w->mnuTileMapOut_Click();
+    EXPECT_EQ(runner.Shown(), 3);
 }
