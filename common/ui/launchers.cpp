@@ -61,8 +61,7 @@ void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<R
         if (!items[i]) continue;
         items[i]->setEnabled(menu[i].Enabled);
         if (menu[i].Set_Caption) items[i]->setText(QString::fromStdString(menu[i].Caption));
-        // An item of an unused row would stand as an empty block.
-        items[i]->setVisible(menu[i].Enabled);
+        // An unused row's item stays in the menu, disabled: no item is hidden.
     }
 }
 

@@ -30,7 +30,7 @@ bool Input_ThinningPoint_Distance(bool distance_flag, bool area_flag, float& dis
 std::string Check_Font_Name(const std::string& name, const std::string& base_font);
 
 // Applies Recent_File_Menu (common/recent_files.h) to the ten menu items;
-// the items of unused rows are hidden.
+// the items of unused rows keep their caption and are disabled, never hidden.
 void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<Recent_Menu_Item>& menu);
 
 // The program's user-interface font: the Japanese Gothic face at 9 points.

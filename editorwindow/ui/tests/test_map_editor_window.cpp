@@ -323,10 +323,11 @@ TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ／" + copy);
     EXPECT_EQ(settings.File_History[0].Map_Path, copy);
     EXPECT_EQ(w->mnuFileCareer_Caption(0), "copy.mpf (&1)");
-    // Only the recent files in use stand in the file menu: no empty items
-    // below them.
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(w->Menu_Item(QString("mnuFileCareer[%1]").arg(i))->isVisible(), i == 0) << i;
+    // Only the recent files in use are enabled; no item is hidden.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(w->Menu_Item(QString("mnuFileCareer[%1]").arg(i))->isVisible()) << i;
+        EXPECT_EQ(w->Menu_Item(QString("mnuFileCareer[%1]").arg(i))->isEnabled(), i == 0) << i;
+    }
     const std::string first = Bytes(copy);
     // Saved again under its name: the same bytes.
     w->Menu_Item("mnuSaveMapFile[0]")->trigger();
