@@ -160,6 +160,10 @@ TEST_F(Multi_Panel_Test, EveryPageHasItsHelpButton) {
         opened.push_back(u.fragment().toStdString());
         return true;
     });
+    Total_Tab(1);  // the overlay and series pages are made when first shown
+    Total_Tab(2);
+    ASSERT_TRUE(w->OverLay_Page && w->Series_Page);
+    Total_Tab(0);
     Layer_Tab(1);
     M().optMultiMode[0]->click();  // a pie graph: shares
     const struct {
