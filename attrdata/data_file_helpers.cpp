@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
@@ -92,7 +93,7 @@ void Resolve_Stay_Places(Attribute_Data& ad, const Name_Check_Env& env, std::str
             const std::size_t tab = o.Name.find('\t');
             o.Name = (tab == std::string::npos ? o.Name + "\t" : o.Name.substr(0, tab + 1)) + s;
             if (!warning.empty())
-                message += layer.Name + "レイヤの滞在場所" + s + "が地図ファイル中に見つかりません。\r\n" +
+                message += Get_Layer_Shown_Name(ad, L) + "レイヤの滞在場所" + s + "が地図ファイル中に見つかりません。\r\n" +
                            "属性データ編集モードで修正してください。\r\n\r\n";
         }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 
 namespace {
@@ -14,9 +15,8 @@ const char* const Comparison_Words[6] = {"未満", "以下", "に等しい", "�
 // The layer caption of the condition texts: empty for the only, unnamed
 // layer, else "レイヤ:" and the name on a line of its own.
 std::string Layer_Caption(const Attribute_Data& ad, int32_t layer) {
-    const std::string& name = ad.Layers[layer].Name;
-    if (name.empty() && ad.Data_Info.Layer_Num == 1) return std::string();
-    return "レイヤ:" + name + "\r\n";
+    if (ad.Layers[layer].Name.empty() && ad.Data_Info.Layer_Num == 1) return std::string();
+    return "レイヤ:" + Get_Layer_Shown_Name(ad, layer) + "\r\n";
 }
 
 // A condition text as a number: blanks around it and thousands commas are

@@ -12,6 +12,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/default_representation.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/trip_check.h"
 #include "common/file_util.h"
 #include "common/memory_pages.h"
@@ -1148,7 +1149,7 @@ std::string Not_Number_Cells::Text(const Attribute_Data& ad) const {
     std::string t = "以下のデータは数値ではないため、0として読み込まれました。\r\n\r\n";
     for (const Cell& c : Cells) {
         const Layer_Data& ly = ad.Layers[c.Layer];
-        if (ad.Data_Info.Layer_Num > 1) t += ly.Name + "：";
+        if (ad.Data_Info.Layer_Num > 1) t += Get_Layer_Shown_Name(ad, c.Layer) + "：";
         t += ad.Layer_Objects[ly.First_Object + c.Row].Name + "　" + c.Item + "：" + c.Text + "\r\n";
     }
     if (Count > Listed) t += "ほか" + std::to_string(Count - Listed) + "個\r\n";

@@ -4,6 +4,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/dataset_init.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/trip_check.h"
 #include "common/text_split.h"
 #include "mapdata/dates.h"
@@ -56,6 +57,8 @@ Grid_Check_Result Check_Grid_Data(const Grid_Commit_Input& in) {
     for (const Grid_Sheet& s : in.Book->Sheets) {
         used.assign(static_cast<std::size_t>(std::max(objects, 0)), false);
         const int32_t kind = s.Kind_Index();
+        // A sheet of an unnamed layer is told by the name its tab shows.
+        const std::string sheet_name = s.Name.empty() ? Get_Layer_Shown_Name(*in.Snapshot, s.Source_Layer()) : s.Name;
         if (kind == Sheet_Trip_Definition) ++definition_layers;
         if (kind == Sheet_Trip_Data && s.Xsize < 3) text += std::string("移動データレイヤにはデータ項目が３つ以上必要です。") + CrLf;
         if (!Is_Synthetic_Sheet(s, *in.Snapshot)) {
@@ -64,7 +67,7 @@ Grid_Check_Result Check_Grid_Data(const Grid_Commit_Input& in) {
             if (map.Current_Map_Info.Time_Mode && kind != Sheet_Trip_Definition) {
                 d = s.Date();
                 if (d == -1) {
-                    text += s.Name + "レイヤは時期設定が必要です。" + CrLf;
+                    text += sheet_name + "レイヤは時期設定が必要です。" + CrLf;
                     date_missing = true;
                 } else {
                     int32_t y = 0, m = 0, day = 0;
@@ -90,12 +93,12 @@ Grid_Check_Result Check_Grid_Data(const Grid_Commit_Input& in) {
                 if (obj < 0 || obj >= objects) {
                     const std::string periods = Name_Periods(map, name);
                     if (periods.empty())
-                        text += s.Name + "レイヤの「" + name + "」は地図ファイル中に存在しません。" + CrLf;
+                        text += sheet_name + "レイヤの「" + name + "」は地図ファイル中に存在しません。" + CrLf;
                     else if (!date_missing)
-                        text += s.Name + "レイヤの「" + name + "」は時期が違っています。正しい有効期間は" + CrLf +
+                        text += sheet_name + "レイヤの「" + name + "」は時期が違っています。正しい有効期間は" + CrLf +
                                 periods + "です。" + CrLf;
                 } else if (used[static_cast<std::size_t>(obj)]) {
-                    text += s.Name + "レイヤの「" + name + "」は複数回使用されています。" + CrLf;
+                    text += sheet_name + "レイヤの「" + name + "」は複数回使用されています。" + CrLf;
                 } else {
                     used[static_cast<std::size_t>(obj)] = true;
                     ++valid;
@@ -103,11 +106,11 @@ Grid_Check_Result Check_Grid_Data(const Grid_Commit_Input& in) {
                     last_shape = map.Object_Data[static_cast<std::size_t>(obj)].Shape;
                 }
             }
-            if (valid == 0) text += s.Name + "レイヤには有効なオブジェクトがありません。" + CrLf;
+            if (valid == 0) text += sheet_name + "レイヤには有効なオブジェクトがありません。" + CrLf;
         }
         bool any_column = false;
         for (int32_t c = 0; c < s.Xsize && !any_column; ++c) any_column = Counts_As_Data_Column(s, c);
-        if (!any_column) text += s.Name + "レイヤにはデータ項目がありません。" + CrLf;
+        if (!any_column) text += sheet_name + "レイヤにはデータ項目がありません。" + CrLf;
     }
     if (definition_layers > 1) text += std::string("移動主体定義レイヤは一つしか設定できません。") + CrLf;
     if (map_rows == 1 && last_shape == 0) text += std::string("点オブジェクトが一つだけのデータは無効です。") + CrLf;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attrdata/layer_names.h"
 #include "common/numbers.h"
 #include "draw/view_transform.h"
 
@@ -84,9 +85,8 @@ void Leave_Default_Legend_Place(std::vector<bool>* default_places, int32_t k) {
 
 std::string Get_Layer_Caption(const Attribute_Data& ad, int32_t layer, int16_t two_lines) {
     if (layer < 0 || layer >= int32_t(ad.Layers.size())) return {};
-    const std::string& name = ad.Layers[layer].Name;
-    if (name.empty() && ad.Data_Info.Layer_Num == 1) return {};
-    std::string caption = "レイヤ:" + name + "\r\n";
+    if (ad.Layers[layer].Name.empty() && ad.Data_Info.Layer_Num == 1) return {};
+    std::string caption = "レイヤ:" + Get_Layer_Shown_Name(ad, layer) + "\r\n";
     if (two_lines == -1) caption += "\r\n";
     return caption;
 }

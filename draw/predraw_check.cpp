@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "common/numbers.h"
 #include "common/sorting_search.h"
@@ -123,7 +124,7 @@ bool Check_Layer_Shape_Type(Attribute_Data& ad, const Map_Data& map, std::vector
         std::vector<SortingSearch_Value> values{count[0], count[1], count[2]};
         const int32_t chosen = ShellSort_Index(3, values)[1];
         Shape_Mix_Report r;
-        r.Box_Text = layer.Name + "はオブジェクトの形状が混在しています";
+        r.Box_Text = Get_Layer_Shown_Name(ad, L) + "はオブジェクトの形状が混在しています";
         r.Window_Text = std::string(shape_text[chosen]) + "\r\n";
         for (int32_t row = 0; row < layer.Object_Num; ++row)
             if (shapes[row] == chosen) r.Window_Text += Get_LayerObject(ad, row, L).Name + "\r\n";

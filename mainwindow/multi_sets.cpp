@@ -5,6 +5,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/class_division.h"
 #include "attrdata/dataset_init.h"
+#include "attrdata/layer_names.h"
 #include "mainwindow/startup_tables.h"
 
 namespace {
@@ -73,11 +74,6 @@ const std::string& Kind_Title(const Attribute_Data& ad, int32_t kind, int32_t po
     if (kind == 2 && at < ad.Label_DataSets.size()) return ad.Label_DataSets[at].Title;
     if (kind == 3 && at < ad.Trip_DataSets.size()) return ad.Trip_DataSets[at].Title;
     return none;
-}
-
-const std::string& Layer_Name(const Attribute_Data& ad, int32_t layer) {
-    static const std::string none;
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num ? ad.Layers[static_cast<size_t>(layer)].Name : none;
 }
 
 std::string Mode_Name(int32_t mode) {
@@ -214,7 +210,7 @@ std::string OverLay_Set_Caption(const Attribute_Data& ad, int32_t set) {
 std::vector<std::string> OverLay_Entry_Texts(const Attribute_Data& ad, int32_t set, int32_t entry) {
     const OverLay_Set& s = ad.OverLay_Sets[static_cast<size_t>(set)];
     const OverLayDataSet& o = ad.OverLay_Stack[static_cast<size_t>(s.First + entry)];
-    std::vector<std::string> row{Layer_Name(ad, o.Layer)};
+    std::vector<std::string> row{Get_Layer_Shown_Name(ad, o.Layer)};
     static const char* const kinds[] = {"", "グラフ表示", "ラベル表示", "移動表示"};
     const bool item_ok = o.Layer >= 0 && o.Layer < ad.Data_Info.Layer_Num && o.Item_or_Set >= 0 &&
                          o.Item_or_Set < ad.Layers[static_cast<size_t>(o.Layer)].Item_Num;
@@ -360,7 +356,7 @@ std::vector<std::string> Series_Entry_Texts(const Attribute_Data& ad, int32_t se
                                                                            : Numbered(o.Item, ""));
         return row;
     }
-    row.push_back(Layer_Name(ad, o.Layer));
+    row.push_back(Get_Layer_Shown_Name(ad, o.Layer));
     if (o.Display_Type == 0) {
         row.push_back(Mode_Name(o.Mode));
         const bool ok = o.Layer >= 0 && o.Layer < ad.Data_Info.Layer_Num && o.Item >= 0 &&

@@ -6,6 +6,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/dataset_init.h"
+#include "attrdata/layer_names.h"
 #include "common/numbers.h"
 #include "mapdata/dates.h"
 #include "mapdata/time_query.h"
@@ -50,7 +51,7 @@ bool Map_Row(const Attribute_Data& ad, const Map_Data& map, int32_t layer, int32
 
 std::string Time_Series_Layer_Entry(const Attribute_Data& ad, int32_t layer) {
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(layer)];
-    return std::string(Time_Series_Layer_Selectable(ad, layer) ? "" : "*") + ly.Name + "【" + Get_Date_String(ly.Date) +
+    return std::string(Time_Series_Layer_Selectable(ad, layer) ? "" : "*") + Get_Layer_Shown_Name(ad, layer) + "【" + Get_Date_String(ly.Date) +
            "】";
 }
 

@@ -8,7 +8,10 @@ Every call `Show_Help(window, topic)` in the product sources (tests excluded) is
 read.  The topic is taken from the integer literals of the argument
 (`points_ ? 74 : 80` gives 74 and 80).  An argument that is a call, a table
 or a name is followed one step:
-  - a call `F(...)`: the numbers `return N;` of F's definition;
+  - a call `F(...)`: the numbers that F's definition returns (both choices
+    of `return c ? N : M;`); when F picks its topic by `switch` on its first
+    parameter, the call must pass that index as a literal and only the
+    returns of its `case` (or of `default`) count;
   - a table `T[i][j]`: the numbers of T's initialiser in the same file;
   - a parameter `p` of the enclosing function F: the argument at p's place
     in every call of F in the tree (constructors delegating included).
@@ -18,7 +21,8 @@ be taught here rather than slip by.
 The page `data/help/index.html` is read as XML (it is written as polyglot
 HTML5): each topic N needs an element with id "topic-N" holding a heading and
 some text, every in-page link must point at an existing id, and ids are
-unique.
+unique.  Every topic section must be opened by some call: a section only
+the contents reach is a help button missing from its window.
 """
 import os
 import re
@@ -94,8 +98,7 @@ class Tree:
             with open(path, encoding="utf-8") as f:
                 self.files[os.path.relpath(path, root)] = strip_comments(f.read())
 
-    def function_returns(self, name):
-        found = []
+    def function_bodies(self, name):
         for text in self.files.values():
             for m in re.finditer(r"\b" + re.escape(name) + r"\s*\([^;{)]*\)\s*\{", text):
                 depth, i = 0, m.end() - 1
@@ -107,7 +110,24 @@ class Tree:
                         if depth == 0:
                             break
                     i += 1
-                found += [int(n) for n in re.findall(r"\breturn\s+[^;]*?(\d+)\s*;", text[m.end():i])]
+                yield text[m.end():i]
+
+    def function_returns(self, name, args):
+        """The topics a call F(args) opens; None when the call's index is not a literal."""
+        found = []
+        for body in self.function_bodies(name):
+            cases = {}
+            for m in re.finditer(r"\b(?:case\s+(\d+)|(default))\s*:\s*return\s+([^;]*);", body):
+                cases["default" if m.group(2) else int(m.group(1))] = m.group(3)
+            if cases:
+                index = literals(args[0]) if args and re.fullmatch(r"\s*\d+\s*", args[0]) else []
+                if not index:
+                    return None
+                exprs = [cases.get(index[0], cases.get("default", ""))]
+            else:
+                exprs = re.findall(r"\breturn\s+([^;]*);", body)
+            for e in exprs:
+                found += literals(e.split("?", 1)[1] if "?" in e else e)
         return found
 
     def table_values(self, text, name):
@@ -165,7 +185,8 @@ def topics(root):
             ident = re.match(r"^([A-Za-z_]\w*)$", arg)
             nums = []
             if call:
-                nums = tree.function_returns(call.group(1))
+                call_args, _ = split_call(arg, call.end() - 1)
+                nums = tree.function_returns(call.group(1), call_args) or []
             elif table:
                 nums = tree.table_values(text, table.group(1))
             elif ident:
@@ -222,6 +243,8 @@ def main(argv):
     faults += [f"link #{l} points at no id" for l in links if l not in ids]
     faults += [f"section {i} is not in the contents" for i in sections if i.startswith("topic-") and i not in links
                and i != "topic-0"]
+    faults += [f"section {i} is opened by no window" for i in sections
+               if re.fullmatch(r"topic-\d+", i) and i != "topic-0" and int(i[6:]) not in found]
     for f in faults:
         print(f)
     print(f"{len(found)} help topics opened by the program, {len(faults)} faults")

@@ -7,6 +7,7 @@
 #include "accessories/class_captions.h"
 #include "accessories/legend_layout.h"
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "common/file_util.h"
 #include "common/numbers.h"
@@ -145,14 +146,8 @@ std::string Make_WebMap_Data_Script(const Web_Export_Source& src, const WebMap_S
             if (i < int32_t(ls.Click.size()) && ls.Click[std::size_t(i)]) clicks.push_back(i);
         }
         line(P + " = new layIniInfo();");
-        // A layer without a name (text data of one layer) is listed by its
-        // first item shown, else by its current item.
-        std::string name = ly.Name;
-        if (name.empty()) {
-            const int32_t item = entries.empty() ? ly.Current_Item : entries.front().first;
-            if (item >= 0 && item < ly.Item_Num) name = Get_Data_Title(ad, item, L);
-        }
-        line(P + ".name = '" + Js_Single(name) + "';");
+        // A layer without a name is listed as the windows show it.
+        line(P + ".name = '" + Js_Single(Get_Layer_Shown_Name(ad, L)) + "';");
         line(P + ".shape = " + (ly.Shape == Layer_Point ? "'point';" : ly.Shape == Layer_Line ? "'line';" : "'polygon';"));
         line(P + ".zindex = " + std::to_string(z) + ";");
         line(P + ".obj_Num = " + std::to_string(rows.size()) + ";");

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
@@ -37,7 +38,7 @@ std::vector<std::string> DataItem_List_Texts(const Attribute_Data& ad, int32_t l
 void Set_Layer_List(const Attribute_Data& ad, QComboBox* combo) {
     combo->clear();
     const int32_t n = std::min<int64_t>(ad.Data_Info.Layer_Num, ad.Layers.size());
-    for (int32_t L = 0; L < n; ++L) combo->addItem(QString::fromStdString(ad.Layers[L].Name));
+    for (int32_t L = 0; L < n; ++L) combo->addItem(QString::fromStdString(Get_Layer_Shown_Name(ad, L)));
     Set_Combo_DropWidth(combo);
 }
 
@@ -147,7 +148,7 @@ bool Select_Layer_Data(const Attribute_Data& ad, int32_t& layer, int32_t& item, 
     }
     const int32_t layers = std::min<int64_t>(ad.Data_Info.Layer_Num, ad.Layers.size());
     for (int32_t j = 0; j < layers; ++j) {
-        d.cboLayer->addItem(QString::fromStdString(ad.Layers[j].Name));
+        d.cboLayer->addItem(QString::fromStdString(Get_Layer_Shown_Name(ad, j)));
         QComboBox* box = d.Data_Box(j + shift);
         Set_DataItem_List(ad, j, box, -1, accept_numeric, accept_category, accept_string, excluded_item);
         if (shift) box->insertItem(0, extra_text);

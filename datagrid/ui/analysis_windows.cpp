@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
@@ -576,7 +577,7 @@ frmLayerObjectCombine::frmLayerObjectCombine(Analysis_Host host, QWidget* parent
     Put_OK_Cancel_Help(this, cmdOK, cmdCancel, cmdHelp, "cmdOK", "cmdCancel", "cmdHelp", "OK", "ｷｬﾝｾﾙ", 5300, 264);
     for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i) {
         const Layer_Data& ld = ad.Layers[size_t(i)];
-        std::string text = ld.Name;
+        std::string text = Get_Layer_Shown_Name(ad, i);
         if (ld.Date != -1) text += "【" + Get_Date_String(ld.Date) + "】";
         const bool summed = Is_Time_Series_Layer(ad, i);
         if (summed) text += "*";

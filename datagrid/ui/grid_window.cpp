@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "attrdata/layer_names.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
 #include "common/twips.h"
@@ -36,6 +37,17 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 constexpr double Top_Band = 1800;
 constexpr double Side_Width = 3255;
+// The tab of a sheet from an unnamed layer shows the layer's stand-in name;
+// reading the sheets back turns that name, unchanged, into no name again.
+std::string Sheet_Tab_Name(const Grid_Sheet& s, const Attribute_Data& ad) {
+    return s.Name.empty() ? Get_Layer_Shown_Name(ad, s.Source_Layer()) : s.Name;
+}
+bool Is_Unnamed_Stand_In(const Grid_Sheet& s, const Attribute_Data& ad) {
+    const int32_t L = s.Source_Layer();
+    return L >= 0 && L < ad.Data_Info.Layer_Num && ad.Layers[static_cast<size_t>(L)].Name.empty() &&
+           s.Name == Get_Layer_Shown_Name(ad, L);
+}
+
 }  // namespace
 
 const char* Grid_Window_Caption(Grid_Mode mode) {
@@ -192,7 +204,7 @@ void frmGrid::Put_Sheet(int32_t i, const Grid_Sheet& s, bool editable) {
     // The rows of a layer of synthetic objects are its objects': neither
     // their names nor their number may change.
     const bool names = editable && !s.Names_Fixed;
-    Grid->AddLayer(U(s.Name), i, std::max(s.Xsize, 1), std::max(s.Ysize, 1), 2, 1, 4, 2, editable, editable, names,
+    Grid->AddLayer(U(Sheet_Tab_Name(s, snapshot_)), i, std::max(s.Xsize, 1), std::max(s.Ysize, 1), 2, 1, 4, 2, editable, editable, names,
                    editable, names, editable, false);
     for (int k = 0; k < 3; ++k) Grid->LayerData(i, k, U(s.Layer_Data[static_cast<size_t>(k)]));
     Grid->FixedXSWidth(i, 0, 50);
@@ -226,6 +238,7 @@ Sheet_Book frmGrid::Read_Book() const {
         const int32_t w = Grid->Xsize(i), h = Grid->Ysize(i);
         Grid_Sheet s(S(Grid->LayerName(i)), w, h);
         for (int k = 0; k < 3; ++k) s.Layer_Data[static_cast<size_t>(k)] = S(Grid->LayerData(i, k));
+        if (Is_Unnamed_Stand_In(s, snapshot_)) s.Name.clear();
         const QList<QStringList> head = Grid->GetFixedYSDataAlley(i);
         const QList<QStringList> names = Grid->GetFixedXSDataAlley(i);
         const QList<QStringList> cells = Grid->GetGridDataAlley(i);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
 #include "common/ui/dialog_runner.h"
@@ -51,7 +52,7 @@ frmSyntheticObject::frmSyntheticObject(Attribute_Data& ad, QWidget* parent)
     cmdCopyClip = Put<QPushButton>(this, "cmdCopyClip", "クリップボードにコピー", 120, 4920, 2400, 375);
     cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 5040, 4920, 1200, 375);
     cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 6360, 4920, 1200, 375);
-    for (int32_t L : layers_) cboLayer->addItem(Qs(ad_.Layers[L].Name));
+    for (int32_t L : layers_) cboLayer->addItem(Qs(Get_Layer_Shown_Name(ad_, L)));
     connect(cboLayer, &QComboBox::currentIndexChanged, this, [this](int i) { Layer_Chosen(i); });
     connect(lstSyntheticObject, &QListWidget::currentRowChanged, this, [this](int i) { Object_Chosen(i); });
     connect(txtSynObjName, &QLineEdit::textChanged, this, [this](const QString& t) {

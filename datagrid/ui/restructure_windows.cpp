@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
 #include "common/ui/desktop_open.h"
@@ -84,10 +85,10 @@ void frmGridDataRefference::Show_Row(int row) {
     const auto [L, j] = rows_[row];
     const Old_Item_Ref r = table_[L][j];
     QTreeWidgetItem* it = ListDataRef->topLevelItem(row);
-    it->setText(0, Qs(now_->Layers[L].Name));
+    it->setText(0, Qs(Get_Layer_Shown_Name(*now_, L)));
     it->setText(1, Qs(std::to_string(j + 1) + ":" + Get_Data_Title(*now_, j, L)));
     const bool none = r.Layer < 0 || r.Layer >= old_->Data_Info.Layer_Num;
-    it->setText(2, none ? QString("新規") : Qs(old_->Layers[r.Layer].Name));
+    it->setText(2, none ? QString("新規") : Qs(Get_Layer_Shown_Name(*old_, r.Layer)));
     it->setText(3, Qs(none ? std::string("新規") : Item_Caption(*old_, r.Layer, r.Item)));
 }
 

@@ -163,6 +163,13 @@ TEST(PredrawCheck, MixedLayerShapes) {
     EXPECT_EQ(reports[0].Box_Text, "市町村はオブジェクトの形状が混在しています");
     EXPECT_EQ(reports[0].Window_Text, "以下のオブジェクトの形状は点です\r\n点の市\r\n");
     EXPECT_EQ(d.ad.Layers[0].Shape, Shape_Polygon);
+    // A layer without a name is told by its stand-in name; the data keep no name.
+    d.ad.Layers[0].Name.clear();
+    reports.clear();
+    EXPECT_FALSE(Check_Layer_Shape_Type(d.ad, m.map, reports));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Box_Text, "レイヤ1はオブジェクトの形状が混在しています");
+    EXPECT_TRUE(d.ad.Layers[0].Name.empty());
 
     Map_Builder m2;
     Data_Builder d2{m2};

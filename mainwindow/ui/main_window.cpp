@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "common/file_util.h"
 #include "common/recent_files.h"
 #include "common/twips.h"
@@ -425,7 +426,7 @@ void frmSettei::Init_Settei_Menu() {
         cboData_menu->addItem(QString("%1:").arg(i + 1) + Qs(Get_Data_Title(ad, i, L)));
     cboLayer_Menu->clear();
     for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i)
-        cboLayer_Menu->addItem(Qs(ad.Layers[static_cast<size_t>(i)].Name));
+        cboLayer_Menu->addItem(Qs(Get_Layer_Shown_Name(ad, i)));
     const bool several = ad.Data_Info.Layer_Num >= 2;
     if (several) cboLayer_Menu->setCurrentIndex(L);
     FramLayer->setVisible(several);

@@ -169,8 +169,8 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
 
     cmdModeHelp[0] = Put<QPushButton>(p, Indexed("cmdModeHelp", 0), "ヘルプ", 4320 + Extra_Width, 420, 780, 330);
     cmdModeHelp[1] = Put<QPushButton>(framDivNum, Indexed("cmdModeHelp", 1), "ヘルプ", 3420, 30, 780, 330);
-    for (int i : {0, 1})
-        connect(cmdModeHelp[i], &QPushButton::clicked, this, [this, i] { Show_Help(window(), Mode_Help_Topic(i)); });
+    connect(cmdModeHelp[0], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(0)); });
+    connect(cmdModeHelp[1], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(1)); });
 
     const double b = 2100;
     cmdFrequency =

@@ -14,6 +14,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_indexes.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
@@ -193,7 +194,7 @@ frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialo
     cboDest->setCurrentIndex(ad_.Data_Info.Current_Series_Set);
     for (int t = 0; t < 3; ++t) {
         for (int32_t L = 0; L < ad_.Data_Info.Layer_Num; ++L)
-            cboLayer[size_t(t)]->addItem(Qs(ad_.Layers[static_cast<size_t>(L)].Name));
+            cboLayer[size_t(t)]->addItem(Qs(Get_Layer_Shown_Name(ad_, L)));
         cboLayer[size_t(t)]->setCurrentIndex(ad_.Data_Info.Current_Layer);
         cboLayer_Click(t);
     }

@@ -25,6 +25,7 @@
 #include "attrdata/layer_rows.h"
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
+#include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
@@ -35,6 +36,7 @@
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/multi_sets.h"
 #include "mainwindow/panel_values.h"
+#include "mainwindow/solo_mode.h"
 #include "mainwindow/ui/multi_dialogs.h"
 #include "mapdata/ui/time_dialogs.h"
 #include "pickers/ui/color_picker.h"
@@ -169,6 +171,10 @@ void Multi_Mode_Panel::Build_Graph_Page(QWidget* page) {
     const double rows_end = Graph_Rows_Top + 12 * Graph_Row_Pitch;
     cmdBouGraphHatch = Put<QPushButton>(page, "cmdBouGraphHatch", "同一ハッチに設定", 0, rows_end + 60, 1800, 330);
     connect(cmdBouGraphHatch, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdBouGraphHatch_Click);
+    // The help of share graphs (pie, band) or of value graphs (line, bar).
+    cmdModeHelp[3] = Put<QPushButton>(page, Indexed("cmdModeHelp", 3), "ヘルプ", 4440, rows_end + 60, 780, 330);
+    connect(cmdModeHelp[3], &QPushButton::clicked, this,
+            [this] { Show_Help(window(), Mode_Help_Topic(3, Graph_Kind_Shown())); });
     // The frames of pie and band graphs and those of line and bar graphs
     // share their places: only one family shows at a time.
     const double top = rows_end + 450, pitch = 720;
@@ -307,6 +313,8 @@ void Multi_Mode_Panel::Build_Label_Page(QWidget* page) {
     cboFontFringeLine = Put<QComboBox>(fringe, "cboFontFringeLine", nullptr, 120, 270, 1800, 300);
     for (const char* t : {"なし", "文字の5%", "文字の10%"}) cboFontFringeLine->addItem(QString::fromUtf8(t));
     picFontFringeColor = Put<QPushButton>(fringe, "picFontFringeColor", nullptr, 2040, 270, 800, 300);
+    cmdModeHelp[2] = Put<QPushButton>(page, Indexed("cmdModeHelp", 2), "ヘルプ", 4440, 6500, 780, 330);
+    connect(cmdModeHelp[2], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(2)); });
     connect(picLabelWaku, &QPushButton::clicked, this, [this] {
         if (Show_LinePattern_Dialog(Label().Frame_Line, this)) Show_Label_Samples();
         Changed();
@@ -401,6 +409,8 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     }
     cmdLimitSubjects = Put<QPushButton>(page, "cmdLimitSubjects", "移動主体表示設定", 0, 4680, 2200, 330);
     connect(cmdLimitSubjects, &QPushButton::clicked, this, &Multi_Mode_Panel::cmdLimitSubjects_Click);
+    cmdModeHelp[7] = Put<QPushButton>(page, Indexed("cmdModeHelp", 7), "ヘルプ", 4440, 4680, 780, 330);
+    connect(cmdModeHelp[7], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(7)); });
 }
 
 // ---- number boxes ----------------------------------------------------------------------------
@@ -477,6 +487,10 @@ void Multi_Mode_Panel::resizeEvent(QResizeEvent* e) {
 // ---- state -----------------------------------------------------------------------------------
 
 int32_t Multi_Mode_Panel::Layer() const { return d_.Attr.Data_Info.Current_Layer; }
+int32_t Multi_Mode_Panel::Graph_Kind_Shown() const {
+    const auto& sets = d_.Attr.Graph_DataSets;
+    return Shown_GraphSet >= 0 && size_t(Shown_GraphSet) < sets.size() ? sets[size_t(Shown_GraphSet)].Graph_Kind : 0;
+}
 GraphDataSet& Multi_Mode_Panel::Graph() { return d_.Attr.Graph_DataSets[static_cast<size_t>(Shown_GraphSet)]; }
 LabelDataSet& Multi_Mode_Panel::Label() { return d_.Attr.Label_DataSets[static_cast<size_t>(Shown_LabelSet)]; }
 TripDataSet& Multi_Mode_Panel::Trip() { return d_.Attr.Trip_DataSets[static_cast<size_t>(Shown_TripSet)]; }

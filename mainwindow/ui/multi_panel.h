@@ -94,6 +94,9 @@ public:
     QLabel* lblTripPrintEnd;
     std::array<QPushButton*, 2> cmdTripPrintDuration{};
     QPushButton* cmdLimitSubjects;
+    // The pages' help buttons by their mode-panel index: [3] graph, [2]
+    // label, [7] movement (the other indexes are the single-item panel's).
+    std::array<QPushButton*, 8> cmdModeHelp{};
 
     // The handlers (public for the tests and the main window).
     void cboMultiDataset_Click(int index);
@@ -133,6 +136,8 @@ private:
     void Store_Number_Box(QLineEdit* box);
     int32_t Layer() const;
     GraphDataSet& Graph();
+    // The graph kind of the graph dataset shown (0 without one).
+    int32_t Graph_Kind_Shown() const;
     LabelDataSet& Label();
     TripDataSet& Trip();
 

@@ -9,12 +9,14 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "common/ui/desktop_open.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "draw/predraw_check.h"
 #include "mainwindow/multi_sets.h"
+#include "mainwindow/solo_mode.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "styles/style_presets.h"
 
@@ -99,6 +101,8 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
     }
     cmdErase = Put<QPushButton>(this, "cmdErase", "消去", 3360 + Extra, 4560, 900);
     Command1 = Put<QPushButton>(this, "Command1", "全て消去", 4300 + Extra, 4560, 1040);
+    cmdModeHelp = Put<QPushButton>(this, "cmdModeHelp[5]", "ヘルプ", 5400, 120, 660);
+    connect(cmdModeHelp, &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(5)); });
 
     connect(cboOverLayDataSet, &QComboBox::activated, this, [this](int) { cboOverLayDataSet_Click(); });
     connect(txtOverLayTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -224,6 +228,8 @@ Series_Panel::Series_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pare
     }
     cmdEraseOneSeries = Put<QPushButton>(this, "cmdEraseOneSeries", "消去", 3360 + Extra, 4560, 900);
     cmdEraseAllSeries = Put<QPushButton>(this, "cmdEraseAllSeries", "全て消去", 4300 + Extra, 4560, 1040);
+    cmdModeHelp = Put<QPushButton>(this, "cmdModeHelp[4]", "ヘルプ", 5400, 120, 660);
+    connect(cmdModeHelp, &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(4)); });
 
     connect(cboSeriesDataSet, &QComboBox::activated, this, [this](int) { cboSeriesDataSet_Click(); });
     connect(txtSeriesTitle, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -37,6 +37,7 @@ public:
     std::array<QPushButton*, 2> cmdOverLayDataItemMove{};
     QPushButton* cmdErase;
     QPushButton* Command1;
+    QPushButton* cmdModeHelp;  // "ヘルプ" of the overlay page
 
     void cboOverLayDataSet_Click();
     void ListViewOverLay_ItemClick(int row);
@@ -66,6 +67,7 @@ public:
     QPushButton* cmdEraseSeriesDataSet;
     QPushButton* cmdEraseOneSeries;
     QPushButton* cmdEraseAllSeries;
+    QPushButton* cmdModeHelp;  // "ヘルプ" of the series page
     std::array<QPushButton*, 2> cmdArrow{};
 
     void cboSeriesDataSet_Click();

@@ -22,6 +22,7 @@
 
 #include "accessories/text_measure.h"
 #include "attrdata/accessors.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
@@ -500,7 +501,7 @@ void frmPrintFigPanel::Show_Fig_Tab(int32_t tab) {
         if (n == 1)
             cboLay->addItem(ad->Layers[0].Name.empty() ? Qs("現在のレイヤ") : Qs(ad->Layers[0].Name));
         else
-            for (int32_t L = 0; L < n; ++L) cboLay->addItem(Qs(ad->Layers[std::size_t(L)].Name));
+            for (int32_t L = 0; L < n; ++L) cboLay->addItem(Qs(Get_Layer_Shown_Name(*ad, L)));
     }
     const Fig_Index_Item& entry = editor_->Fig_Edit_Entry;
     cboLay->setCurrentIndex(std::clamp(entry.Layer, 0, cboLay->count() - 1));

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "attrdata/layer_names.h"
 #include "browser.h"
 #include "mapdata/map_geometry.h"
 #include "mapdata/polygon.h"
@@ -211,7 +212,7 @@ TEST_F(WebMap_Test, InChromiumThePageShowsTheClassesLegendsAndPopups) {
 
 // A layer without a name (text data of one layer) is listed in the
 // viewer's layer list by the data item it shows first.
-TEST_F(WebMap_Test, InChromiumALayerWithoutANameIsListedByItsItem) {
+TEST_F(WebMap_Test, InChromiumALayerWithoutANameIsListedByItsStandInName) {
     if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
     d.ad.Layers[std::size_t(d.area)].Name.clear();
     Write();
@@ -226,5 +227,8 @@ TEST_F(WebMap_Test, InChromiumALayerWithoutANameIsListedByItsItem) {
     const QJsonArray r = j["results"].toArray();
     ASSERT_EQ(r.size(), 2) << out;
     // Listed from the top layer down.
-    EXPECT_EQ(r[1].toString().toStdString(), "レイヤ: 駅|レイヤ: 道路|レイヤ: 区分");
+    // The unnamed layer by the name the windows show it by, not by an item.
+    EXPECT_EQ(r[1].toString().toStdString(),
+              "レイヤ: 駅|レイヤ: 道路|レイヤ: " + Get_Layer_Shown_Name(d.ad, d.area));
+    EXPECT_EQ(Get_Layer_Shown_Name(d.ad, d.area), "レイヤ" + std::to_string(d.area + 1));
 }

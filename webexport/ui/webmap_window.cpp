@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "attrdata/layer_names.h"
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
 #include "common/ui/desktop_open.h"
@@ -123,7 +124,7 @@ frmGoogleMapsFileOut::frmGoogleMapsFileOut(const Web_Export_Window_Source& sourc
 }
 
 QString frmGoogleMapsFileOut::Tab_Caption(int32_t layer) const {
-    return QString::number(layer + 1) + ":" + Qs(s_.Source.Attr.Layers[std::size_t(layer)].Name);
+    return QString::number(layer + 1) + ":" + Qs(Get_Layer_Shown_Name(s_.Source.Attr, layer));
 }
 
 void frmGoogleMapsFileOut::Store_Layer_Settings(int32_t layer) {

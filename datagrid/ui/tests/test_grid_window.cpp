@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "attrdata/accessors.h"
@@ -192,6 +193,32 @@ TEST_F(Grid_Window_Test, DataKindPickerAndLayerKind) {
     EXPECT_EQ(boxes.Box->Requests[0].Text, "移動データレイヤのデータ項目数は３以上必要です。");
     EXPECT_EQ(g.LayerData(1, 1).toStdString(), "0");
     EXPECT_EQ(w->cboLayerData->currentIndex(), 0);
+}
+
+// The sheet of a layer without a name is tabbed by the layer's stand-in
+// name, and committing the sheets leaves the layer without a name.
+TEST_F(Grid_Window_Test, AnUnnamedLayerIsTabbedByItsStandInNameAndStaysUnnamed) {
+    Load();
+    attr.Layers[0].Name.clear();
+    auto w = Open(Grid_Mode::Edit);
+    nwGrid& g = *w->Grid;
+    ASSERT_EQ(g.LayerMax(), 1);
+    EXPECT_EQ(g.LayerName(0).toStdString(), "レイヤ1");
+    ASSERT_TRUE(Type_Into_Cell(g, 0, 2, "30"));
+    {
+        Scripted_Runner runner;
+        // The item mapping names both the new and the old layer so too.
+        Accept_Item_Mapping(runner, [](QDialog& d) {
+            auto* list = Find<QTreeWidget>(&d, "ListDataRef");
+            ASSERT_GT(list->topLevelItemCount(), 0);
+            EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "レイヤ1");
+            EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "レイヤ1");
+        });
+        w->cmdOK_Click();
+    }
+    ASSERT_EQ(committed, 1);
+    EXPECT_EQ(Get_Data_Value(attr, 0, 2, 0), 30);
+    EXPECT_TRUE(attr.Layers[0].Name.empty());
 }
 
 TEST_F(Grid_Window_Test, BadCellsGiveTheCheckMessagesAndKeepEverything) {

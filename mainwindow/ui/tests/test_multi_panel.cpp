@@ -32,6 +32,8 @@
 #include "attrdata/layer_rows.h"
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
+#include "common/open_target.h"
+#include "common/ui/desktop_open.h"
 #include "legend_recorder.h"
 #include "main_window_fixture.h"
 #include "mainwindow/multi_sets.h"
@@ -147,6 +149,52 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     EXPECT_EQ(Ad().Graph_DataSets[static_cast<size_t>(M().Shown_GraphSet)].Item_Num, 3);
     M().cmdEraseDataSet[0]->click();
     EXPECT_EQ(boxes.Box->Texts().back(), "これ以上削除できません。");
+}
+
+// Every page of the several-data panels has its "ヘルプ", opening the
+// page's own topic; the graph page's follows the shown dataset's graph kind.
+TEST_F(Multi_Panel_Test, EveryPageHasItsHelpButton) {
+    Open();
+    std::vector<std::string> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u.fragment().toStdString());
+        return true;
+    });
+    Total_Tab(1);  // the overlay and series pages are made when first shown
+    Total_Tab(2);
+    ASSERT_TRUE(w->OverLay_Page && w->Series_Page);
+    Total_Tab(0);
+    Layer_Tab(1);
+    M().optMultiMode[0]->click();  // a pie graph: shares
+    const struct {
+        QPushButton* button;
+        QWidget* page;
+        int topic;
+    } cases[] = {
+        {M().cmdModeHelp[3], M().optMultiMode[0]->parentWidget(), 302},
+        {M().cmdModeHelp[2], M().chkLabelMark->parentWidget(), 308},
+        {M().cmdModeHelp[7], M().cmdLimitSubjects->parentWidget(), 388},
+        {w->OverLay_Page->cmdModeHelp, w->OverLay_Page, 316},
+        {w->Series_Page->cmdModeHelp, w->Series_Page, 320},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.topic;
+        EXPECT_EQ(c.button->text(), "ヘルプ");
+        EXPECT_EQ(c.button->parentWidget(), c.page) << c.topic;
+        opened.clear();
+        c.button->click();
+        EXPECT_EQ(opened, std::vector<std::string>{Help_Topic_Anchor(c.topic)});
+    }
+    M().optMultiMode[3]->click();  // a bar graph: values
+    opened.clear();
+    M().cmdModeHelp[3]->click();
+    EXPECT_EQ(opened, std::vector<std::string>{Help_Topic_Anchor(304)});
+    Install_Url_Opener({});
+    // The buttons fit on their pages beside the other controls.
+    Layer_Tab(1);
+    EXPECT_TRUE(Texts_Fit(w.get()));
+    Layer_Tab(2);
+    EXPECT_TRUE(Texts_Fit(w.get()));
 }
 
 TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {

@@ -41,6 +41,14 @@ struct Web_Window_Test : Open_Window_Test {
     }
 };
 
+// The first layer ("メッシュ") without a name.
+struct Web_Window_Unnamed_Test : Web_Window_Test {
+    void Prepare(Print_Window_Source& source) override {
+        Web_Window_Test::Prepare(source);
+        data.ad.Layers[0].Name.clear();
+    }
+};
+
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -192,6 +200,32 @@ TEST_F(Web_Window_Test, WebMapPageFromTheOutputWindow) {
     EXPECT_NE(data_script.find("layIniData[1].encodedPoints = ["), std::string::npos);
     EXPECT_TRUE(fs::exists(folder + "/zorvela_web/zorvela_viewer.js"));
     EXPECT_NE(Read(path).find("src='pop_data.js'"), std::string::npos);
+}
+
+// The window's tab and drawing-order list and the page name an unnamed
+// layer alike.
+TEST_F(Web_Window_Unnamed_Test, AnUnnamedLayerHasOneNameInTheWindowAndOnThePage) {
+    w->Set_Print_Menu_Enabled();
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/unnamed.html";
+    runner.Then([&](QDialog& d) {
+        auto* tabs = Find<QTabBar>(&d, "tabLayer");
+        EXPECT_EQ(tabs->tabText(0).toStdString(), "1:レイヤ1");
+        auto* paint = Find<QListWidget>(&d, "lstMappingData[0]");
+        auto* order = Find<QListWidget>(&d, "lstLayerZorder");
+        paint->setCurrentRow(0);
+        paint->item(0)->setSelected(true);
+        ASSERT_EQ(order->count(), 1);
+        EXPECT_EQ(order->item(0)->text().toStdString(), "1:レイヤ1");
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    boxes.Box->Answers = {Box_Answer::No};
+    w->mnuSaveGoogleMaps_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_NE(Read(folder + "/unnamed_data.js").find("layIniData[0].name = 'レイヤ1';"), std::string::npos);
+    EXPECT_TRUE(data.ad.Layers[0].Name.empty());
 }
 
 TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
