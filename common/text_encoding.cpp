@@ -57,9 +57,21 @@ template <class SkipLen> Text_Convert_Result Convert_Append(Iconv_Handle& h, std
     return res;
 }
 
-template <class SkipLen> Text_Convert_Result Convert(const char* to, const char* from, std::string_view in,
-                                                     std::string& out, const char* skip, SkipLen skip_len) {
-    Iconv_Handle h(to, from);
+// One converter a thread for each direction, kept: opening one costs more
+// than converting most texts.  Its state is reset before every text.
+Iconv_Handle& From_Sjis() {
+    thread_local Iconv_Handle h("UTF-8", "CP932");
+    return h;
+}
+
+Iconv_Handle& To_Sjis() {
+    thread_local Iconv_Handle h("CP932", "UTF-8");
+    return h;
+}
+
+template <class SkipLen>
+Text_Convert_Result Convert(Iconv_Handle& h, std::string_view in, std::string& out, const char* skip, SkipLen skip_len) {
+    iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
     out.clear();
     out.reserve(in.size() * 3 / 2 + 4);
     return Convert_Append(h, in, out, skip, skip_len);
@@ -162,9 +174,7 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     }
     out.clear();
     out.reserve(sjis.size() + 2 * high);
-    // One converter a thread, kept: opening one costs more than converting
-    // most texts.  Its state is reset for every text.
-    thread_local Iconv_Handle h("UTF-8", "CP932");
+    Iconv_Handle& h = From_Sjis();
     thread_local Sjis_Table table(h);
     iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
     const std::size_t n = sjis.size();
@@ -211,18 +221,20 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
 }
 
 Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out) {
-    return Convert("CP932", "UTF-8", utf8, out, nullptr, One_Byte);
+    return Convert(To_Sjis(), utf8, out, nullptr, One_Byte);
 }
 
 std::string Sjis_to_Utf8_Lenient(std::string_view sjis) {
+    // Most texts convert whole, through the table; only one that holds a
+    // sequence the converter refuses is converted again with replacements.
     std::string out;
-    Convert("UTF-8", "CP932", sjis, out, "\xEF\xBF\xBD", One_Byte);
+    if (!Sjis_to_Utf8(sjis, out).ok) Convert(From_Sjis(), sjis, out, "\xEF\xBF\xBD", One_Byte);
     return out;
 }
 
 std::string Utf8_to_Sjis_Lenient(std::string_view utf8) {
     std::string out;
-    Convert("CP932", "UTF-8", utf8, out, "?", Utf8_Seq_Len);
+    Convert(To_Sjis(), utf8, out, "?", Utf8_Seq_Len);
     return out;
 }
 

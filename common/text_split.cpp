@@ -1,7 +1,6 @@
 #include "common/text_split.h"
 
 #include "common/numbers.h"
-#include "common/sorting_search.h"
 #include "common/text_encoding.h"
 
 #include <algorithm>
@@ -326,11 +325,11 @@ std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_c
         bool numeric = true;
         for (int32_t r = 0; r < rows && numeric; ++r) numeric = Check_Numeric_Text(table.Cell(c, r));
         if (numeric) continue;
-        SortingSearch list;
-        list.AddInit(SortingSearch::Type_String);
-        for (int32_t r = 0; r < rows; ++r) list.AddString(table.Cell(c, r));
-        list.AddEnd();
-        types[std::size_t(c)] = list.EachValue_Number() >= 256 ? "STR" : "CAT";
+        // Texts are the same only byte for byte; counting stops at the 256th.
+        std::unordered_set<std::string_view> distinct;
+        distinct.reserve(512);
+        for (int32_t r = 0; r < rows && distinct.size() < 256; ++r) distinct.insert(table.Cell(c, r));
+        types[std::size_t(c)] = distinct.size() >= 256 ? "STR" : "CAT";
     }
     return types;
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -211,4 +215,68 @@ TEST(TextEncoding, EveryTwoByteSequenceConvertsAsOneIconvPass) {
     EXPECT_EQ(ours, theirs);
     EXPECT_GT(row.size(), 2 * 7000u);
     iconv_close(cd);
+}
+
+TEST(TextEncoding, LenientReplacesEachRefusedByteAsAFreshConverterDoes) {
+    // The reference opens a converter for the text alone and puts U+FFFD for
+    // each byte it refuses; ours keeps one converter a thread, so a text
+    // must not see what the one before left in it (a cut-off lead byte).
+    auto reference = [](std::string bytes) {
+        iconv_t cd = iconv_open("UTF-8", "CP932");
+        std::string out;
+        char* src = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            char buf[64];
+            char* dst = buf;
+            std::size_t room = sizeof buf;
+            const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
+            out.append(buf, dst - buf);
+            if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            out += "\xEF\xBF\xBD";
+            ++src;
+            --left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        iconv_close(cd);
+        return out;
+    };
+    std::mt19937 rng(5);
+    const unsigned char pool[] = {'a', ' ', 0x40, 0x7E, 0x81, 0x82, 0xA0, 0xB1, 0x88, 0x9F,
+                                  0xE0, 0xEA, 0xFC, 0xFD, 0x80, 0x93, 0xFA, 0xFF, 0x00};
+    int replaced = 0;
+    for (int k = 0; k < 20000; ++k) {
+        std::string bytes;
+        const int len = static_cast<int>(rng() % 12);
+        for (int i = 0; i < len; ++i) bytes += static_cast<char>(pool[rng() % sizeof pool]);
+        const std::string ours = Sjis_to_Utf8_Lenient(bytes);
+        ASSERT_EQ(ours, reference(bytes)) << k;
+        replaced += ours.find("\xEF\xBF\xBD") != std::string::npos;
+    }
+    EXPECT_GT(replaced, 1000);
+    const struct {
+        std::string bytes, utf8;
+    } cases[] = {
+        {"\x93\x8C\x81\x20\x8B\x9E", "東\xEF\xBF\xBD 京"},  // refused after a converted character
+        {"ab\x82", "ab\xEF\xBF\xBD"},                        // a lead byte cut off at the end
+        {"\xA0", "\xEF\xBF\xBD"},                            // the next text starts anew
+        {"\x82\xA0", "あ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Sjis_to_Utf8_Lenient(c.bytes), c.utf8) << c.utf8;
+}
+
+TEST(TextEncoding, ConvertersKeptPerThreadGiveEveryThreadTheSameText) {
+    const std::string sjis = "\x93\x8C\x8B\x9E\x81\x20x";
+    const std::string utf8 = "東京\xEF\xBF\xBD x";
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                if (Sjis_to_Utf8_Lenient(sjis) != utf8) ++wrong;
+                if (Utf8_to_Sjis_Lenient("東\xF0\x9F\x98\x80") != "\x93\x8C?") ++wrong;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

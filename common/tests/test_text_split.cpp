@@ -178,6 +178,33 @@ TEST(TextSplit, ColumnTypes) {
     EXPECT_EQ(types, (std::vector<std::string>{"", "", "CAT", "STR"}));
 }
 
+TEST(TextSplit, ColumnTypesCountTextsByteForByte) {
+    // A column of 1000 rows: `words` distinct words repeated, the last rows
+    // replaced by `tail`.
+    const struct {
+        int words;
+        std::vector<std::string> tail;
+        int32_t rows;  // rows looked at
+        const char* type;
+    } cases[] = {
+        {255, {}, 1000, "CAT"},
+        {256, {}, 1000, "STR"},
+        {255, {"語255"}, 1000, "STR"},                // the 256th text in the very last row
+        {255, {"語255"}, 999, "CAT"},                 // ... beyond the rows looked at
+        {255, {"語0 "}, 1000, "STR"},                 // a trailing blank makes another text
+        {254, {"A", "a"}, 1000, "STR"},               // case counts
+        {254, {"", std::string("\0", 1)}, 1000, "STR"},  // a NUL is no empty text
+        {254, {"", ""}, 1000, "CAT"},
+    };
+    for (const auto& c : cases) {
+        String_Table t;
+        t.Resize(1, 1000);
+        for (int r = 0; r < 1000; ++r) t.Cell(0, r) = "語" + std::to_string(r % c.words);
+        for (std::size_t k = 0; k < c.tail.size(); ++k) t.Cell(0, int32_t(1000 - c.tail.size() + k)) = c.tail[k];
+        EXPECT_EQ(Get_Column_DataType(1, c.rows, t), std::vector<std::string>{c.type}) << c.words << " " << c.rows;
+    }
+}
+
 TEST(TextSplit, Utf8Helpers) {
     std::string s = "aé東\U00020BB7";
     EXPECT_EQ(Utf8_Char_Count(s), 4u);

@@ -1,17 +1,21 @@
-// Reading and writing a shapefile set of 100,000 polygons of 10 vertices
-// (1,000,000 vertices) with a table of 20 columns, beside GDAL/OGR doing the
-// same work through its C API in this process: reading every feature's
-// geometry and every field, and writing the same polygons and values with
-// its shapefile driver into fields of the widths and decimals ours chose.  Each benchmark prints "ratio" = OGR time / ours.
+// Reading and writing a shapefile set of polygons of 10 vertices with a
+// table of 20 columns (half of them Shift_JIS texts), beside GDAL/OGR doing
+// the same work through its C API in this process: reading every feature's
+// geometry and every field (10,000, 100,000 and 1,000,000 polygons, with the
+// fitted growth), and writing 100,000 polygons and their values with its
+// shapefile driver into fields of the widths and decimals ours chose.  Each
+// benchmark prints "ratio" = OGR time / ours.  The files are removed at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <gdal.h>
+#include <memory>
 #include <ogr_api.h>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "common/bench/bench_folder.h"
@@ -35,9 +39,16 @@ struct Data {
     Shp_Attribute_Table Table;
 };
 
-const Data& Source() {
-    static const Data d = [] {
-        Data s;
+// The data of `n` polygons; one set is kept at a time.
+const Data& Source(int n = kPolygons) {
+    static std::unique_ptr<Data> kept;
+    static int kept_n = -1;
+    if (kept && kept_n == n) return *kept;
+    kept.reset();
+    kept = std::make_unique<Data>();
+    kept_n = n;
+    {
+        Data& s = *kept;
         Clear_MapData(s.Map);
         s.Map.Current_Map_Info.Coordinate.System = 1;
         s.Map.Current_Map_Info.Coordinate.Datum = 1;
@@ -47,9 +58,9 @@ const Data& Source() {
         Add_ObjectKind(s.Map, "g", Shape_Polygon, -1);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> place(-100000, 100000);
-        Redim_Line_Data(s.Map, kPolygons);
-        Redim_Object_Data(s.Map, kPolygons);
-        for (int i = 0; i < kPolygons; ++i) {
+        Redim_Line_Data(s.Map, n);
+        Redim_Object_Data(s.Map, n);
+        for (int i = 0; i < n; ++i) {
             Map_Line& l = s.Map.Line_Data[size_t(i)];
             Init_Line(l);
             const float cx = place(rng), cy = place(rng);
@@ -71,36 +82,35 @@ const Data& Source() {
             s.Map.Current_Map_Info.Object_Num = i + 1;
             s.Objects.push_back(i);
         }
-        for (int i = 0; i < kPolygons; ++i) Set_Line_Rect(s.Map, i);
+        for (int i = 0; i < n; ++i) Set_Line_Rect(s.Map, i);
         Set_All_Object_Rect(s.Map);
         for (int f = 0; f < kFields; ++f) {
             s.Table.Names.push_back((f % 2 ? "TEXT" : "NUM") + std::to_string(f));
             s.Table.Text_Flags.push_back(f % 2 ? -1 : 0);
         }
-        for (int i = 0; i < kPolygons; ++i) {
+        for (int i = 0; i < n; ++i) {
             std::vector<std::string> row;
             for (int f = 0; f < kFields; ++f)
                 row.push_back(f % 2 ? "名前" + std::to_string((i * 7 + f) % 1000) : std::to_string((i * 13 + f) % 100000) + ".25");
             s.Table.Rows.push_back(std::move(row));
         }
-        return s;
-    }();
-    return d;
+    }
+    return *kept;
 }
 
-std::string Ours_Path() {
-    static const std::string p = [] {
-        const std::string path = Folder() + "/ours.shp";
-        std::string message;
-        if (!Save_ShapeFile(Source().Map, path, Source().Objects, -1, Source().Table, nullptr, message))
-            throw std::runtime_error(message);
-        return path;
-    }();
-    return p;
+// Our file of `n` polygons, written once.
+std::string Ours_Path(int n) {
+    const std::string path = Folder() + "/ours" + std::to_string(n) + ".shp";
+    if (std::filesystem::exists(path)) return path;
+    std::string message;
+    if (!Save_ShapeFile(Source(n).Map, path, Source(n).Objects, -1, Source(n).Table, nullptr, message))
+        throw std::runtime_error(message);
+    return path;
 }
 
 void BM_Read_Shapefile(benchmark::State& state) {
-    const std::string path = Ours_Path();
+    const int n = int(state.range(0));
+    const std::string path = Ours_Path(n);
     GDALAllRegister();
     auto ours = [&] {
         Map_Data m;
@@ -111,8 +121,13 @@ void BM_Read_Shapefile(benchmark::State& state) {
         int32_t surplus = 0;
         Get_Shp_File(m, path, 0, 0, false, false, r, nullptr, message);
         Get_Dbf_File_Map(m, path, 0, r, surplus, message);
-        return m.Current_Map_Info.Line_Num;
+        // Every polygon, and every record's values with its object.
+        const bool done = m.Current_Map_Info.Object_Num == n && m.ObjectKind_Data[0].DefAttr_Num == kFields &&
+                          std::count(m.Object_Data[size_t(n - 1)].DefAttr_Data.begin(),
+                                     m.Object_Data[size_t(n - 1)].DefAttr_Data.end(), '\t') == kFields - 1;
+        return done ? m.Current_Map_Info.Line_Num : -1;
     };
+    int64_t peer_points = 0, peer_fields = 0;
     auto peer = [&] {
         const char* options[] = {"ENCODING=CP932", nullptr};
         GDALDatasetH ds = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, options, nullptr);
@@ -123,15 +138,28 @@ void BM_Read_Shapefile(benchmark::State& state) {
             OGRGeometryH g = OGR_F_GetGeometryRef(f);
             for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) points += OGR_G_GetPointCount(OGR_G_GetGeometryRef(g, i));
             for (int k = 0; k < OGR_F_GetFieldCount(f); ++k) chars += int64_t(std::strlen(OGR_F_GetFieldAsString(f, k)));
+            peer_fields += OGR_F_GetFieldCount(f);
             OGR_F_Destroy(f);
         }
         GDALClose(ds);
+        peer_points += points;
         return points + chars;
     };
+    if (ours() != n) state.SkipWithError("our read lost polygons or values");
+    peer();
+    if (peer_points != int64_t(n) * kVertices || peer_fields != int64_t(n) * kFields)
+        state.SkipWithError("OGR read other polygons or values");
     for (auto _ : state) benchmark::DoNotOptimize(ours());
     zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_Read_Shapefile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Read_Shapefile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN);
 
 void BM_Write_Shapefile(benchmark::State& state) {
     const Data& s = Source();
@@ -198,4 +226,11 @@ BENCHMARK(BM_Write_Shapefile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(Folder());
+    return 0;
+}
