@@ -75,11 +75,19 @@ struct Overlay_Placement {
 
 // A growing run of trivially copyable values whose new room is handed out
 // unwritten: the caller writes every value it asks room for, so nothing is
-// filled twice (a std::vector clears what it grows by first).
+// filled twice (a std::vector clears what it grows by first).  The largest
+// room a pool of this thread gave up is kept for the next one, so that a
+// drawing after another of the same map does not have fresh pages mapped
+// and cleared by the system again.
 template <class T> class Unset_Pool {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
+    Unset_Pool() = default;
+    Unset_Pool(const Unset_Pool&) = delete;
+    Unset_Pool& operator=(const Unset_Pool&) = delete;
+    ~Unset_Pool() { Give_Up(); }
+
     size_t size() const { return size_; }
     size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
@@ -90,10 +98,21 @@ public:
     void clear() { size_ = 0; }
     void reserve(size_t n) {
         if (n <= capacity_) return;
-        std::unique_ptr<T, Free> grown(static_cast<T*>(::operator new(n * sizeof(T))));
-        if (size_ > 0) std::memcpy(static_cast<void*>(grown.get()), data_.get(), size_ * sizeof(T));
-        data_ = std::move(grown);
-        capacity_ = n;
+        Room& spare = Spare();
+        Room grown;
+        if (spare.Capacity >= n) {
+            grown = std::move(spare);
+            spare.Capacity = 0;
+        } else {
+            grown.Data.reset(static_cast<T*>(::operator new(n * sizeof(T))));
+            grown.Capacity = n;
+        }
+        const size_t kept = size_;
+        if (kept > 0) std::memcpy(static_cast<void*>(grown.Data.get()), data_.get(), kept * sizeof(T));
+        Give_Up();
+        size_ = kept;
+        data_ = std::move(grown.Data);
+        capacity_ = grown.Capacity;
     }
     // Room for count more values at the end, not written yet.
     T* Grow(size_t count) {
@@ -112,6 +131,24 @@ private:
     struct Free {
         void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
     };
+    struct Room {
+        std::unique_ptr<T, Free> Data;
+        size_t Capacity = 0;
+    };
+    static Room& Spare() {
+        thread_local Room spare;
+        return spare;
+    }
+    // Hands the room to the spare when it is larger than the spare's.
+    void Give_Up() {
+        Room& spare = Spare();
+        if (data_ && capacity_ > spare.Capacity) {
+            spare.Data = std::move(data_);
+            spare.Capacity = capacity_;
+        }
+        data_.reset();
+        capacity_ = size_ = 0;
+    }
     std::unique_ptr<T, Free> data_;
     size_t size_ = 0, capacity_ = 0;
 };
