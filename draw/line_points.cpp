@@ -18,7 +18,7 @@ namespace {
 bool Valid_Line(const Map_Draw_Pass& pass, int32_t line) {
     return line >= 0 && line < pass.Map.Current_Map_Info.Line_Num &&
            static_cast<size_t>(line) < pass.Map.Line_Data.size() &&
-           static_cast<size_t>(line) < pass.Cache.Entries.size();
+           static_cast<size_t>(line) < pass.Cache.Line_Count();
 }
 
 bool Valid_Object(const Map_Draw_Pass& pass, int32_t object) {
@@ -77,7 +77,7 @@ void Fill_Polygon_Tile(Map_Draw_Pass& pass, const Screen_Polygon& poly, const Re
 // Makes room in the cache's point pool for count more points: the first
 // time it fills up, for the vertices of every line of the map, so that the
 // pool is not moved again and again as the lines are converted.
-void Reserve_Pool(const Map_Draw_Pass& pass, std::vector<Device_Point>& pool, size_t count) {
+void Reserve_Pool(const Map_Draw_Pass& pass, Unset_Pool<Device_Point>& pool, size_t count) {
     const size_t needed = pool.size() + count;
     if (needed <= pool.capacity()) return;
     size_t total = 0;
@@ -95,7 +95,8 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
     if (!Valid_Line(pass, line)) return out;
     const bool reversed = direction == -1;
     Line_Point_Cache::Entry& e = pass.Cache.Entries[static_cast<size_t>(line)];
-    if (e.First < 0) {
+    if (!pass.Cache.Converted[static_cast<size_t>(line)]) {
+        pass.Cache.Converted[static_cast<size_t>(line)] = 1;
         const Thinning_Setting& th = pass.Style.Thinning;
         const Map_Line& ml = pass.Map.Line_Data[static_cast<size_t>(line)];
         const int32_t n = std::clamp(ml.Point_Num, 0, static_cast<int32_t>(ml.Points.size()));
@@ -114,19 +115,19 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
             count = Thin_Points(src, n, thinned, th.Point_Distance, pass.Map.Current_Map_Info);
             src = thinned.data();
         }
-        std::vector<Device_Point>& pool = pass.Cache.Points;
+        Unset_Pool<Device_Point>& pool = pass.Cache.Points;
         if (th.Spline == -1) {
             std::vector<Point_Data> seq(src, src + count);
             if (reversed) std::reverse(seq.begin(), seq.end());
             std::vector<Device_Point> curve;
             Spline_Points(pass.Ctx, 0, count, seq, 0.3f, curve);
             Reserve_Pool(pass, pool, static_cast<size_t>(count));
-            pool.insert(pool.end(), curve.begin(), curve.begin() + count);
+            pool.Append(curve.data(), static_cast<size_t>(count));
         } else {
+            // Converted straight into the pool's unwritten room.
             Reserve_Pool(pass, pool, static_cast<size_t>(count));
-            pool.resize(pool.size() + static_cast<size_t>(count));
-            count = MapPoints_to_ScrPoints(pass.Ctx, count, src, pool.data() + e.First, reversed, true);
-            pool.resize(static_cast<size_t>(e.First + count));
+            count = MapPoints_to_ScrPoints(pass.Ctx, count, src, pool.Grow(static_cast<size_t>(count)), reversed, true);
+            pool.Shrink(static_cast<size_t>(e.First + count));
         }
         e.Count = count;
     }
@@ -138,8 +139,7 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
 
 int32_t Get_Line_Kind_Now(const Map_Draw_Pass& pass, int32_t line) {
     if (Valid_Line(pass, line)) {
-        const Line_Point_Cache::Entry& e = pass.Cache.Entries[static_cast<size_t>(line)];
-        if (e.First >= 0) return e.Kind;
+        if (pass.Cache.Converted[static_cast<size_t>(line)]) return pass.Cache.Entries[static_cast<size_t>(line)].Kind;
     }
     return Get_LineKind_at_Time(pass.Map, line, -1);
 }

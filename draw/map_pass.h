@@ -9,8 +9,12 @@
 // one per drawing with its loaded data, a test with data of its own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -69,19 +73,106 @@ struct Overlay_Placement {
     int32_t Entry_Index = 0;
 };
 
+// A growing run of trivially copyable values whose new room is handed out
+// unwritten: the caller writes every value it asks room for, so nothing is
+// filled twice (a std::vector clears what it grows by first).  The largest
+// room a pool of this thread gave up is kept for the next one, so that a
+// drawing after another of the same map does not have fresh pages mapped
+// and cleared by the system again.
+template <class T> class Unset_Pool {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    Unset_Pool() = default;
+    Unset_Pool(const Unset_Pool&) = delete;
+    Unset_Pool& operator=(const Unset_Pool&) = delete;
+    ~Unset_Pool() { Give_Up(); }
+
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T& operator[](size_t i) { return data_.get()[i]; }
+    const T& operator[](size_t i) const { return data_.get()[i]; }
+    void clear() { size_ = 0; }
+    void reserve(size_t n) {
+        if (n <= capacity_) return;
+        Room& spare = Spare();
+        Room grown;
+        if (spare.Capacity >= n) {
+            grown = std::move(spare);
+            spare.Capacity = 0;
+        } else {
+            grown.Data.reset(static_cast<T*>(::operator new(n * sizeof(T))));
+            grown.Capacity = n;
+        }
+        const size_t kept = size_;
+        if (kept > 0) std::memcpy(static_cast<void*>(grown.Data.get()), data_.get(), kept * sizeof(T));
+        Give_Up();
+        size_ = kept;
+        data_ = std::move(grown.Data);
+        capacity_ = grown.Capacity;
+    }
+    // Room for count more values at the end, not written yet.
+    T* Grow(size_t count) {
+        if (size_ + count > capacity_) reserve(std::max(size_ + count, 2 * capacity_));
+        T* at = data_.get() + size_;
+        size_ += count;
+        return at;
+    }
+    // Gives back the end of the run past n values.
+    void Shrink(size_t n) { size_ = std::min(n, size_); }
+    void Append(const T* first, size_t count) {
+        if (count > 0) std::memcpy(static_cast<void*>(Grow(count)), first, count * sizeof(T));
+    }
+
+private:
+    struct Free {
+        void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+    };
+    struct Room {
+        std::unique_ptr<T, Free> Data;
+        size_t Capacity = 0;
+    };
+    static Room& Spare() {
+        thread_local Room spare;
+        return spare;
+    }
+    // Hands the room to the spare when it is larger than the spare's.
+    void Give_Up() {
+        Room& spare = Spare();
+        if (data_ && capacity_ > spare.Capacity) {
+            spare.Data = std::move(data_);
+            spare.Capacity = capacity_;
+        }
+        data_.reset();
+        capacity_ = size_ = 0;
+    }
+    std::unique_ptr<T, Free> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 // The device points of every line converted in this pass, in one pool:
-// each line is converted once, in the direction first asked for.
+// each line is converted once, in the direction first asked for.  A reset
+// clears only a byte a line; an entry is written whole when its line is
+// converted.
 struct Line_Point_Cache {
     struct Entry {
-        int64_t First = -1;  // in Points; -1 not converted yet
-        int32_t Count = 0;
-        int32_t Kind = -1;      // the line's kind at no date, read as the points are
-        bool Reversed = false;  // the stored points run from the last vertex
+        int64_t First;   // in Points
+        int32_t Count;
+        int32_t Kind;    // the line's kind at no date, read as the points are
+        bool Reversed;   // the stored points run from the last vertex
     };
-    std::vector<Entry> Entries;
-    std::vector<Device_Point> Points;
+    std::vector<uint8_t> Converted;  // per line: 1 once its entry is written
+    Unset_Pool<Entry> Entries;
+    Unset_Pool<Device_Point> Points;
+    size_t Line_Count() const { return Converted.size(); }
     void Reset(int32_t line_count) {
-        Entries.assign(static_cast<size_t>(std::max(line_count, 0)) + 1, Entry{});
+        const size_t n = static_cast<size_t>(std::max(line_count, 0)) + 1;
+        Converted.assign(n, 0);
+        Entries.clear();
+        Entries.Grow(n);
         Points.clear();
     }
 };

@@ -5,7 +5,9 @@
 // same polygons, in device coordinates, into an in-memory raster of the same
 // size in this process, and then, for the drawings with boundaries, the
 // map's lines as line strings over them.  Each prints its ratio (GDAL time /
-// ours).
+// ours).  BM_Draw_Map_Sizes_vs_GDAL draws grids of 10,000, 100,000 and
+// 1,000,000 cells fitted into the same image: a ratio that holds as the
+// cells grow shows a growth no worse than GDAL's.
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <gdal_alg.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "attrdata/accessors.h"
 #include "bench_app.h"
@@ -36,6 +40,7 @@ constexpr int kCols = 400, kRows = 250;  // 100,000 cells of 10 x 10 map units
 constexpr int kEdgePoints = 10;          // 200,650 edges: 2,006,500 vertices
 
 struct Scene {
+    int cols = kCols, rows = kRows;
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
@@ -60,16 +65,21 @@ std::vector<Point_Data> Edge(Point_Data a, Point_Data b) {
     return p;
 }
 
-Scene& Get_Scene() {
-    static Scene* s = nullptr;
+// The grid of cols x rows cells, made once a size: the 100,000 cells at one
+// pixel a map unit, 250 pixels down, other sizes fitted into the image.
+Scene& Get_Scene(int cols = kCols, int rows = kRows) {
+    static std::map<std::pair<int, int>, Scene*> scenes;
+    Scene*& s = scenes[{cols, rows}];
     if (s) return *s;
     Start_Bench_App();
     s = new Scene;
+    s->cols = cols;
+    s->rows = rows;
     Map_Data& m = s->map;
-    Make_Mesh_Grid(m, kCols, kRows, Node, Edge);
+    Make_Mesh_Grid(m, cols, rows, Node, Edge);
 
     Attribute_Data& ad = s->ad;
-    Add_Mesh_Layer(ad, m, "区分", "CAT", [](int32_t r) { return "k" + std::to_string((r * 7 + r / kCols) % 9); });
+    Add_Mesh_Layer(ad, m, "区分", "CAT", [cols](int32_t r) { return "k" + std::to_string((r * 7 + r / cols) % 9); });
     const Data_Item& it = ad.Data_Items[0];
     for (int32_t c = 0; c < it.Class_Num; ++c)
         ad.Classes[it.First_Class + c].Color = static_cast<int32_t>(0x203040 + c * 0x141008);
@@ -79,19 +89,25 @@ Scene& Get_Scene() {
     Draw_Context& c = s->ctx;
     c.Base_Size = 100;
     c.Draw_MinLineWidth = 1;
-    c.Map_View.View_Rect = {0, 0, kCols * 10, kRows * 10};
-    c.Map_View.View_Scale = 1;  // 4000 x 2500 map units at one pixel each, 250 pixels down
-    c.Map_View.Offset_Y = 250;
+    c.Map_View.View_Rect = {0, 0, static_cast<float>(cols * 10), static_cast<float>(rows * 10)};
     c.Map_View.Size_Factor = 1;
     c.Map_View.Print_Zoom = 1;
-    c.Map_View.Visible_Rect = {0, -250, kW, kH - 250};
+    if (cols == kCols && rows == kRows) {
+        c.Map_View.View_Scale = 1;  // 4000 x 2500 map units at one pixel each, 250 pixels down
+        c.Map_View.Offset_Y = 250;
+        c.Map_View.Visible_Rect = {0, -250, kW, kH - 250};
+    } else {
+        const float scale = std::min(static_cast<float>(kW) / (cols * 10), static_cast<float>(kH) / (rows * 10));
+        c.Map_View.View_Scale = scale;
+        c.Map_View.Visible_Rect = {0, 0, kW / scale, kH / scale};
+    }
     c.Map_View.Device_Rect = {0, 0, kW, kH};
     c.Map_View.Map_Extent = c.Map_View.View_Rect;
     m.Current_Map_Info.Extent = c.Map_View.View_Rect;
 
     // The rings of the cells, for the peer.
-    for (int j = 0; j < kRows; ++j)
-        for (int i = 0; i < kCols; ++i) {
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
             std::vector<Point_Data> ring;
             auto append = [&](Point_Data a, Point_Data b) {
                 const std::vector<Point_Data> e = Edge(a, b);
@@ -167,7 +183,7 @@ struct Gdal_Peer {
             OGR_G_AddGeometryDirectly(poly, ring);
             polygons.push_back(poly);
             const int32_t r = static_cast<int32_t>(k);
-            burn.push_back(1 + (r * 7 + r / kCols) % 9);
+            burn.push_back(1 + (r * 7 + r / s.cols) % 9);
         }
         for (int32_t i = 0; i < s.map.Current_Map_Info.Line_Num; ++i) {
             OGRGeometryH line = OGR_G_CreateGeometry(wkbLineString);
@@ -249,6 +265,27 @@ void BM_Draw_Map_vs_GDAL(benchmark::State& state) {
     Set_Ratios(state, s, gdal, ours);
 }
 
+// The whole drawing of a grid of state.range(0) cells (square), beside the
+// peer on the same cells; "inked" counts the pixels ours coloured (sampled
+// every 8th pixel) to show that it drew.
+void BM_Draw_Map_Sizes_vs_GDAL(benchmark::State& state) {
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
+    Scene& s = Get_Scene(side, side);
+    Map_Drawing ours{s};
+    ours();
+    {
+        Gdal_Peer gdal(s, ours.ctx);
+        for (auto _ : state) ours();
+        Set_Ratios(state, s, gdal, ours);
+    }
+    double inked = 0;
+    for (int y = 0; y < kH; y += 8)
+        for (int x = 0; x < kW; x += 8) inked += (ours.img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    state.counters["inked"] = inked;
+    state.counters["cells"] = s.ad.Layers[0].Object_Num;
+    if (inked == 0 || s.ad.Layers[0].Object_Num != side * side) state.SkipWithError("the grid was not drawn");
+}
+
 // Ours alone, fills only (for profiles).
 void BM_Draw_Map_Fills(benchmark::State& state) {
     Scene& s = Get_Scene();
@@ -314,6 +351,7 @@ void BM_Gdal_Rasterize_With_Boundaries(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Draw_Map_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Draw_Map_Sizes_vs_GDAL)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Draw_Map_Fills)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_Map_With_Boundaries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint_Cold_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -484,6 +484,26 @@ TEST(ClassBoundaries, OnlyLinesBetweenTwoClasses) {
     EXPECT_FALSE(Near_Colour(img, Line_Middle(d.em.map, Horizontal_Edge(d.em, 0, 0)), mag));  // the outer edge
 }
 
+// A pool that grows into the room another pool gave up keeps what it held.
+TEST(LinePoints, PoolKeepsItsPointsWhenItTakesAGivenUpRoom) {
+    {
+        Unset_Pool<Device_Point> given_up;
+        given_up.Grow(1000)[999] = {7, 7};
+    }
+    Unset_Pool<Device_Point> p;
+    const Device_Point held[3] = {{1, 2}, {3, 4}, {5, 6}};
+    p.Append(held, 3);
+    p.reserve(500);
+    EXPECT_GE(p.capacity(), 1000u);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0], held[0]);
+    EXPECT_EQ(p[2], held[2]);
+    p.Grow(2)[1] = {9, 9};
+    p.Shrink(4);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[1], held[1]);
+}
+
 TEST(LinePoints, ReverseIsServedFromTheCache) {
     Engine_Data d;
     d.style.Thinning.Spline = -1;  // smoothing would give other points if made again

@@ -236,10 +236,11 @@ BENCHMARK(BM_Register_Line)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The whole edit view of the million-vertex map, fitted into 1200 x 800
 // pixels with every line an edit target: EditMapping_Main beside QPainter
-// drawing each line as one polyline of the same points ("ratio" = QPainter's
-// time / ours; "ms_per_redraw").  "ratio_to_clipped": beside the same
-// QPainter drawing with a clip of the whole image set, which (as the canvas
-// does) lets Qt write thin lines straight into the pixels.
+// drawing each line as one polyline of the same points the way the canvas
+// does, with a clip of the whole image set, which lets Qt write thin lines
+// straight into the pixels ("ratio" = QPainter's time / ours, goal >= 1;
+// "ms_per_redraw").  "ratio_to_unclipped": beside the same QPainter drawing
+// without that clip (Qt's slower general path), for reference only.
 void BM_Edit_View_Redraw(benchmark::State& state) {
     Ensure_Gui_App("bench_edit_view");
     Bench_Host& host = Host();
@@ -293,11 +294,21 @@ void BM_Edit_View_Redraw(benchmark::State& state) {
             }
             return peer_img.pixel(w / 2, h / 2);
         };
-        zv_bench::Set_Ratio(state, ours, [&] { return peer(false); }, "ratio", 7);
-        zv_bench::Set_Ratio(state, ours, [&] { return peer(true); }, "ratio_to_clipped", 7);
+        zv_bench::Set_Ratio(state, ours, [&] { return peer(true); }, "ratio", 7);
+        zv_bench::Set_Ratio(state, ours, [&] { return peer(false); }, "ratio_to_unclipped", 7);
     }
     state.counters["ms_per_redraw"] = ours_seconds * 1e3;
     state.counters["vertices"] = double(m.Current_Map_Info.Line_Num) * 10;
+    // Both drew: the pixels each inked.
+    auto inked = [](const QImage& img) {
+        double n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    state.counters["inked_ours"] = inked(ours_img);
+    state.counters["inked_peer"] = inked(peer_img);
+    if (state.counters["inked_ours"] == 0 || state.counters["inked_peer"] == 0) state.SkipWithError("nothing drawn");
 }
 BENCHMARK(BM_Edit_View_Redraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
