@@ -336,9 +336,14 @@ TEST_F(MapLoad, FilesAreReadAWindowAtATime) {
             std::string p = path;
             Map_Message_List msgs;
             const bool read = Read_MapFile(p, 0, m, folders_, msgs);
-            return !read && msgs.size() == 1 &&
-                   msgs[0].Text.find("地図のデータの後に値0のバイトが続いています") != std::string::npos &&
-                   Bytes_Of(m) == before_bytes;
+            // The whole map then zeros: the zeros are named.  Half of it: the
+            // records cut by the zeros may be found out first, wherever the
+            // cut falls in the random map.
+            const std::string said = msgs.empty() ? std::string() : msgs[0].Text;
+            const bool named = said.find(kept == bytes.size() ? "地図のデータの後に値0のバイトが続いています"
+                                                                : "地図ファイルが壊れているか、不完全です。") !=
+                               std::string::npos;
+            return !read && msgs.size() == 1 && named && Bytes_Of(m) == before_bytes;
         })) << kept;
     }
 }
