@@ -258,6 +258,17 @@ TEST(OpenData, ShapefileDataAreSavedWithTheirMap) {
     EXPECT_TRUE(run.ad.Data_Info.Map_Attached);
 }
 
+// Reads a file padded with zeros in a child under an address-space limit of
+// `limit_mb`: whether the reading refused it, naming the byte where the
+// zeros begin.
+static Limited_Run Refused_At_Its_Zeros(const std::string& path, uint64_t at, int64_t limit_mb) {
+    return Run_With_Memory_Limit(limit_mb, 120, [&] {
+        Load_Run run;
+        return !run.File(path) && run.host.All_Warnings().find("は文字のファイルではありません（" + std::to_string(at) +
+                                                               "バイト目に値0のバイトがあります）。") != std::string::npos;
+    });
+}
+
 // Zeros after a valid start (a sparse file of 3 GB) are refused at the
 // first one, without the file in memory.
 TEST(OpenData, ZerosAfterAValidStartAreRefusedAtOnce) {
@@ -267,11 +278,7 @@ TEST(OpenData, ZerosAfterAValidStartAreRefusedAtOnce) {
     const std::string path = (dir / "zeros.csv").string();
     Write_Open_File(path, Good_Text);
     std::filesystem::resize_file(path, Good_Text.size() + (uint64_t(3) << 30));
-    const Limited_Run r = Run_With_Memory_Limit(1024, 120, [&] {
-        Load_Run run;
-        return !run.File(path) && run.host.All_Warnings().find("は文字のファイルではありません（" + std::to_string(Good_Text.size()) +
-                                                               "バイト目に値0のバイトがあります）。") != std::string::npos;
-    });
+    const Limited_Run r = Refused_At_Its_Zeros(path, Good_Text.size(), 1024);
     EXPECT_TRUE(r.Exited) << "ran out of memory or time";
     EXPECT_TRUE(r.Work_Said);
     EXPECT_LT(r.Peak_Growth_MB, 200);
@@ -415,11 +422,7 @@ TEST(OpenData, Utf16TextIsReadInPiecesAndItsZerosAreRefusedAtOnce) {
     ASSERT_EQ(std::system(("iconv -f UTF-8 -t UTF-16 '" + source + "' > '" + path + "'").c_str()), 0);
     const uint64_t start = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, start + (uint64_t(3) << 30));
-    const Limited_Run r = Run_With_Memory_Limit(256, 120, [&] {
-        Load_Run padded;
-        return !padded.File(path) && padded.host.All_Warnings().find("は文字のファイルではありません（" + std::to_string(start) +
-                                                                     "バイト目に値0のバイトがあります）。") != std::string::npos;
-    });
+    const Limited_Run r = Refused_At_Its_Zeros(path, start, 256);
     EXPECT_TRUE(r.Exited) << "ran out of memory or time";
     EXPECT_TRUE(r.Work_Said);
     EXPECT_LT(r.Peak_Growth_MB, 100);
