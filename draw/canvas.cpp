@@ -393,15 +393,9 @@ constexpr int32_t kDirect = 16000;
 
 bool Draw_Canvas::Fill_Direct(const Device_Point* points, const int32_t* counts, int parts, int32_t colour,
                               Fill_Rule rule) {
-    if (!direct_image_ || !outer_clip_) return false;
-    if (painter_.testRenderHint(QPainter::Antialiasing) || painter_.opacity() != 1.0 ||
-        painter_.compositionMode() != QPainter::CompositionMode_SourceOver || !painter_.deviceTransform().isIdentity())
-        return false;
-    QRect clip = *outer_clip_;
-    if (!direct_clips_.empty()) {
-        if (!direct_clips_.back()) return false;
-        clip = *direct_clips_.back();
-    }
+    const std::optional<QRect> direct = Direct_Clip();
+    if (!direct) return false;
+    const QRect clip = *direct;
     edges_.clear();
     const bool near = For_Each_Part(points, counts, parts, [this](const Device_Point* p, int n) {
         for (int k = 0; k < n; ++k) {
