@@ -173,20 +173,26 @@ Sjis_Table& Table_From_Sjis() {
 // Appends the UTF-8 of `sjis` to `out` when the table knows every character
 // of 80-FF in it; false otherwise (`out` then holds a part of it).
 bool Sjis_Append_Known(std::string_view sjis, std::string& out) {
-    // Stretches of at most 256 bytes through a buffer.
     char buf[3 * 256];
     for (std::size_t i = 0; i < sjis.size();) {
-        std::size_t n = std::min<std::size_t>(sjis.size() - i, 256);
-        // A pair is not cut between two stretches.
-        if (i + n < sjis.size()) {
-            std::size_t k = i;
-            while (k < i + n) k += Sjis_Lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
-            if (k > i + n) --n;
+        // Runs of 00-7F are copied eight bytes at a time ...
+        std::size_t j = i;
+        for (uint64_t x; j + 8 <= sjis.size() && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);)
+            j += 8;
+        out.append(sjis, i, j - i);
+        if (j == sjis.size()) break;
+        // ... the rest in stretches of at most 256 bytes through a buffer,
+        // never cutting a pair.
+        std::size_t n = std::min<std::size_t>(sjis.size() - j, 256);
+        if (j + n < sjis.size()) {
+            std::size_t k = j;
+            while (k < j + n) k += Sjis_Lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
+            if (k > j + n) --n;
         }
-        const std::size_t written = Sjis_to_Utf8_Buffer(sjis.substr(i, n), buf);
+        const std::size_t written = Sjis_to_Utf8_Buffer(sjis.substr(j, n), buf);
         if (written == std::string_view::npos) return false;
         out.append(buf, written);
-        i += n;
+        i = j + n;
     }
     return true;
 }
@@ -251,30 +257,27 @@ Text_Convert_Result Sjis_Append(std::string_view sjis, std::string& out) {
 std::size_t Sjis_to_Utf8_Buffer(std::string_view sjis, char* out) {
     Sjis_Table& table = Table_From_Sjis();
     const auto* s = reinterpret_cast<const unsigned char*>(sjis.data());
-    const std::size_t n = sjis.size();
+    const unsigned char* const end = s + sjis.size();
     char* d = out;
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
+    while (s < end) {
+        const unsigned char c = *s;
         if (c < 0x80) {
-            // Eight bytes at a time while none of them is 80-FF.
-            uint64_t x;
-            if (i + 8 <= n && (std::memcpy(&x, s + i, 8), (x & 0x8080808080808080ull) == 0)) {
-                std::memcpy(d, &x, 8);
-                d += 8;
-                i += 8;
-                continue;
-            }
             *d++ = char(c);
-            ++i;
+            ++s;
             continue;
         }
-        const bool pair = Sjis_Lead(c);
-        if (pair && i + 1 >= n) return std::string_view::npos;
-        const Sjis_Table::Entry& e = pair ? table.Pair(c, s[i + 1]) : table.Single(c);
-        if (e.Length == 0) return std::string_view::npos;
-        std::memcpy(d, e.Bytes, sizeof e.Bytes);
-        d += e.Length;
-        i += pair ? 2 : 1;
+        const Sjis_Table::Entry* e;
+        if (Sjis_Lead(c)) {
+            if (s + 1 == end) return std::string_view::npos;
+            e = &table.Pair(c, s[1]);
+            s += 2;
+        } else {
+            e = &table.Single(c);
+            ++s;
+        }
+        if (e->Length == 0) return std::string_view::npos;
+        std::memcpy(d, e->Bytes, sizeof e->Bytes);
+        d += e->Length;
     }
     return std::size_t(d - out);
 }
