@@ -109,6 +109,15 @@ public:
         return single_[c - 0x80];
     }
     const Entry& Pair(unsigned char lead, unsigned char trail) {
+        const Entry* page = pairs_[lead - 0x80].get();
+        if (page && page[trail].Length != Not_Yet) return page[trail];
+        return Pair_First_Met(lead, trail);
+    }
+
+private:
+    // A pair not met before: its page of the table made when it is the
+    // first of its lead byte, the pair converted.
+    [[gnu::noinline]] const Entry& Pair_First_Met(unsigned char lead, unsigned char trail) {
         std::unique_ptr<Entry[]>& page = pairs_[lead - 0x80];
         if (!page) {
             // A lead byte alone is an incomplete sequence to the converter.
@@ -127,7 +136,6 @@ public:
         return e;
     }
 
-private:
     // The sequence as one character of one to three bytes of UTF-8, or Length 0.
     Entry Convert_One(std::string in) {
         iconv(h_.get(), nullptr, nullptr, nullptr, nullptr);
@@ -153,50 +161,72 @@ private:
 
 }  // namespace
 
-Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
-    // CP932 keeps the bytes 00-7F as they are, so runs of them are copied
-    // and only the runs between them go through iconv (a lead byte takes
-    // its trail byte along, which may lie in 40-7E).
-    auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
-    // Room for the whole text at once and hardly more: a byte 80-FF, alone
-    // or leading a pair, gives at most three bytes of UTF-8 (every CP932
-    // character lies in the Basic Multilingual Plane).
-    std::size_t high = 0, at = 0;
-    for (uint64_t x; at + 8 <= sjis.size(); at += 8) {
-        std::memcpy(&x, sjis.data() + at, 8);
-        high += static_cast<std::size_t>((((x >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56);
+namespace {
+
+bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+Sjis_Table& Table_From_Sjis() {
+    thread_local Sjis_Table table(From_Sjis());
+    return table;
+}
+
+// Appends the UTF-8 of `sjis` to `out` when the table knows every character
+// of 80-FF in it; false otherwise (`out` then holds a part of it).
+bool Sjis_Append_Known(std::string_view sjis, std::string& out) {
+    char buf[3 * 256];
+    for (std::size_t i = 0; i < sjis.size();) {
+        // Runs of 00-7F are copied eight bytes at a time ...
+        std::size_t j = i;
+        for (uint64_t x; j + 8 <= sjis.size() && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);)
+            j += 8;
+        out.append(sjis, i, j - i);
+        if (j == sjis.size()) break;
+        // ... the rest in stretches of at most 256 bytes through a buffer,
+        // never cutting a pair.
+        std::size_t n = std::min<std::size_t>(sjis.size() - j, 256);
+        if (j + n < sjis.size()) {
+            std::size_t k = j;
+            while (k < j + n) k += Sjis_Lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
+            if (k > j + n) --n;
+        }
+        const std::size_t written = Sjis_to_Utf8_Buffer(sjis.substr(j, n), buf);
+        if (written == std::string_view::npos) return false;
+        out.append(buf, written);
+        i = j + n;
     }
-    for (; at < sjis.size(); ++at) high += static_cast<unsigned char>(sjis[at]) >> 7;
+    return true;
+}
+
+// Appends the UTF-8 of `sjis` to `out`.  On a sequence that is not CP932
+// the result is !ok (its offset in `sjis`) and `out` holds what was
+// converted before it.
+Text_Convert_Result Sjis_Append(std::string_view sjis, std::string& out) {
     Text_Convert_Result res;
-    if (high == 0) {  // plain ASCII, as most texts of the files are
-        out.assign(sjis);
-        return res;
-    }
-    out.clear();
-    out.reserve(sjis.size() + 2 * high);
-    Iconv_Handle& h = From_Sjis();
-    thread_local Sjis_Table table(h);
-    iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
+    // Most texts hold only characters the table knows.
+    const std::size_t kept = out.size();
+    if (Sjis_Append_Known(sjis, out)) return res;
+    out.resize(kept);
+    // Otherwise runs of 00-7F are copied (CP932 keeps them as they are) and
+    // each run between them goes through the table, or through iconv when
+    // the table does not know one of its characters (a lead byte takes its
+    // trail byte along, which may lie in 40-7E).
+    Sjis_Table& table = Table_From_Sjis();
     const std::size_t n = sjis.size();
     std::size_t i = 0;
     while (i < n) {
         std::size_t j = i;
-        // Eight bytes at a time while none of them is 80-FF.
-        for (uint64_t x; j + 8 <= n && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);) j += 8;
         while (j < n && static_cast<unsigned char>(sjis[j]) < 0x80) ++j;
         out.append(sjis, i, j - i);
         if (j == n) break;
         std::size_t k = j;
         while (k < n && static_cast<unsigned char>(sjis[k]) >= 0x80)
-            k += lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
+            k += Sjis_Lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
         k = std::min(k, n);
-        // From the table while it knows every character of the run;
-        // otherwise the converter takes the whole run, as it was.
-        const std::size_t kept = out.size();
+        const std::size_t run = out.size();
         std::size_t p = j;
         while (p < k) {
             const unsigned char c = static_cast<unsigned char>(sjis[p]);
-            const bool pair = lead(c);
+            const bool pair = Sjis_Lead(c);
             if (pair && p + 1 >= k) break;
             const Sjis_Table::Entry& e =
                 pair ? table.Pair(c, static_cast<unsigned char>(sjis[p + 1])) : table.Single(c);
@@ -208,7 +238,9 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
             i = k;
             continue;
         }
-        out.resize(kept);
+        out.resize(run);
+        // The converter is reset only before it is used: the table needs no state.
+        Iconv_Handle& h = From_Sjis();
         iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
         res = Convert_Append(h, sjis.substr(j, k - j), out, nullptr, One_Byte);
         if (!res.ok) {
@@ -220,16 +252,60 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     return res;
 }
 
+}  // namespace
+
+std::size_t Sjis_to_Utf8_Buffer(std::string_view sjis, char* out) {
+    Sjis_Table& table = Table_From_Sjis();
+    const auto* s = reinterpret_cast<const unsigned char*>(sjis.data());
+    const unsigned char* const end = s + sjis.size();
+    char* d = out;
+    while (s < end) {
+        const unsigned char c = *s;
+        if (c < 0x80) {
+            *d++ = char(c);
+            ++s;
+            continue;
+        }
+        const Sjis_Table::Entry* e;
+        if (Sjis_Lead(c)) {
+            if (s + 1 == end) return std::string_view::npos;
+            e = &table.Pair(c, s[1]);
+            s += 2;
+        } else {
+            e = &table.Single(c);
+            ++s;
+        }
+        if (e->Length == 0) return std::string_view::npos;
+        std::memcpy(d, e->Bytes, sizeof e->Bytes);
+        d += e->Length;
+    }
+    return std::size_t(d - out);
+}
+
+Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
+    out.clear();
+    return Sjis_Append(sjis, out);
+}
+
 Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out) {
     return Convert(To_Sjis(), utf8, out, nullptr, One_Byte);
 }
 
 std::string Sjis_to_Utf8_Lenient(std::string_view sjis) {
+    std::string out;
+    Sjis_to_Utf8_Lenient_Append(sjis, out);
+    return out;
+}
+
+void Sjis_to_Utf8_Lenient_Append(std::string_view sjis, std::string& out) {
     // Most texts convert whole, through the table; only one that holds a
     // sequence the converter refuses is converted again with replacements.
-    std::string out;
-    if (!Sjis_to_Utf8(sjis, out).ok) Convert(From_Sjis(), sjis, out, "\xEF\xBF\xBD", One_Byte);
-    return out;
+    const std::size_t kept = out.size();
+    if (Sjis_Append(sjis, out).ok) return;
+    out.resize(kept);
+    Iconv_Handle& h = From_Sjis();
+    iconv(h.get(), nullptr, nullptr, nullptr, nullptr);
+    Convert_Append(h, sjis, out, "\xEF\xBF\xBD", One_Byte);
 }
 
 std::string Utf8_to_Sjis_Lenient(std::string_view utf8) {

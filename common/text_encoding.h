@@ -26,6 +26,15 @@ Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out);
 // Lenient forms for display and logging: undecodable bytes become U+FFFD,
 // unencodable characters become '?'.
 std::string Sjis_to_Utf8_Lenient(std::string_view sjis);
+// Sjis_to_Utf8_Lenient appending to `out` (for texts joined as they are read).
+void Sjis_to_Utf8_Lenient_Append(std::string_view sjis, std::string& out);
+
+// The quick path of Sjis_to_Utf8 for the many short values of a table:
+// writes the UTF-8 of `sjis` to `out`, which has room for three bytes per
+// byte of `sjis`, and gives its length.  A text holding a sequence the
+// quick path does not take (one that may not be CP932, or a lead byte at its
+// end) gives npos; Sjis_to_Utf8 or its lenient form converts it.
+std::size_t Sjis_to_Utf8_Buffer(std::string_view sjis, char* out);
 std::string Utf8_to_Sjis_Lenient(std::string_view utf8);
 
 // The number of bytes `utf8` takes in CP932 (characters CP932 cannot hold

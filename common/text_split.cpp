@@ -4,6 +4,7 @@
 #include "common/text_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -311,9 +312,31 @@ bool Check_DoubleByte(std::string_view text) {
 }
 
 bool Check_Numeric_Text(std::string_view text) {
-    if (text.find_first_not_of("0123456789-.") == std::string_view::npos) return true;
-    const std::string upper = Upper_Ascii(text);
-    return upper.find("E+") != std::string::npos || upper.find("E-") != std::string::npos;
+    static constexpr auto digit_sign_point = [] {
+        std::array<bool, 256> t{};
+        for (int c = '0'; c <= '9'; ++c) t[std::size_t(c)] = true;
+        t['-'] = t['.'] = true;
+        return t;
+    }();
+    std::size_t i = 0;
+    while (i < text.size() && digit_sign_point[static_cast<unsigned char>(text[i])]) ++i;
+    if (i == text.size()) return true;
+    // "E+" or "E-" once upper-cased: only "E" and "e" become "E".
+    for (std::size_t k = 0; k + 1 < text.size(); ++k)
+        if ((text[k] == 'E' || text[k] == 'e') && (text[k + 1] == '+' || text[k + 1] == '-')) return true;
+    return false;
+}
+
+void Column_Type_Counter::Count(std::string_view value) {
+    // Texts are the same only byte for byte; counting stops at the 256th.
+    if (distinct_.find(value) != distinct_.end()) return;
+    if (distinct_.empty()) distinct_.reserve(512);
+    distinct_.emplace(value);
+}
+
+std::string Column_Type_Counter::Type() const {
+    if (numeric_) return "";
+    return distinct_.size() >= 256 ? "STR" : "CAT";
 }
 
 std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_count, const String_Table& table) {
@@ -322,14 +345,9 @@ std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_c
     int32_t rows = std::clamp<int32_t>(row_count, 0, table.Dim2);
     std::vector<std::string> types(static_cast<std::size_t>(column_count));
     for (int32_t c = 0; c < cols; ++c) {
-        bool numeric = true;
-        for (int32_t r = 0; r < rows && numeric; ++r) numeric = Check_Numeric_Text(table.Cell(c, r));
-        if (numeric) continue;
-        // Texts are the same only byte for byte; counting stops at the 256th.
-        std::unordered_set<std::string_view> distinct;
-        distinct.reserve(512);
-        for (int32_t r = 0; r < rows && distinct.size() < 256; ++r) distinct.insert(table.Cell(c, r));
-        types[std::size_t(c)] = distinct.size() >= 256 ? "STR" : "CAT";
+        Column_Type_Counter count;
+        for (int32_t r = 0; r < rows && !count.Settled(); ++r) count.Add(table.Cell(c, r));
+        types[std::size_t(c)] = count.Type();
     }
     return types;
 }

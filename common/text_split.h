@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Separator kinds.
@@ -101,3 +103,26 @@ bool Check_Numeric_Text(std::string_view text);
 // One type text per column: "" numeric, "CAT" fewer than 256 distinct texts,
 // "STR" 256 or more.  Here the table is indexed (column, row).
 std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_count, const String_Table& table);
+
+// The type Get_Column_DataType gives one column, worked out from its values
+// given one by one in row order (for a table that is never held whole).
+class Column_Type_Counter {
+public:
+    void Add(std::string_view value) {
+        if (numeric_) numeric_ = Check_Numeric_Text(value);
+        if (distinct_.size() < 256) Count(value);
+    }
+    // True when no further value can change the type.
+    bool Settled() const { return !numeric_ && distinct_.size() >= 256; }
+    // "", "CAT" or "STR" for the values added so far.
+    std::string Type() const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    void Count(std::string_view value);
+    bool numeric_ = true;
+    std::unordered_set<std::string, Hash, std::equal_to<>> distinct_;  // at most 256
+};

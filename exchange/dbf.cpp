@@ -25,39 +25,77 @@ std::string Trim_Blanks(std::string s) {
     return s.substr(b, e - b);
 }
 
-// The text of `width` bytes of a field: Shift_JIS pairs kept whole, NUL, CR
-// and LF dropped, a lead byte in the last position dropped; trimmed.
-std::string Get_Text_Bytes(const unsigned char* p, std::size_t width, Dbf_Encoding enc) {
-    std::string raw;
-    raw.reserve(width);
+// Writes the text of `width` bytes of a field to `out`, which has room for
+// three bytes per byte of the field, and returns its end: Shift_JIS pairs
+// kept whole, NUL, CR and LF dropped, a lead byte in the last position
+// dropped; trimmed; in UTF-8.
+char* Write_Text_Bytes(char* out, const unsigned char* p, uint8_t width, Dbf_Encoding enc) {
+    const auto put = [out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    };
+    // Most fields hold only bytes 20-7F: nothing dropped, nothing converted.
+    std::size_t i = 0;
+    for (uint64_t x; i + 8 <= width; i += 8) {
+        std::memcpy(&x, p + i, 8);
+        // No byte 80-FF, and each at least 20 (adding 60 reaches 80).
+        constexpr uint64_t high = 0x8080808080808080ull;
+        if ((x & high) != 0 || ((x + 0x6060606060606060ull) & high) != high) break;
+    }
+    while (i < width && p[i] >= 0x20 && p[i] < 0x80) ++i;
+    if (i == width) {
+        std::size_t b = 0, e = width;
+        while (b < e && p[b] == ' ') ++b;
+        while (e > b && p[e - 1] == ' ') --e;
+        return put({reinterpret_cast<const char*>(p) + b, e - b});
+    }
+    char raw[256];
+    std::size_t n = 0;
     bool ascii = true;
-    for (std::size_t i = 0; i < width; ++i) {
+    const bool pairs = enc != Dbf_Encoding::UTF8;
+    for (i = 0; i < width; ++i) {
         const unsigned char c = p[i];
-        if (c == 0x00 || c == 0x0D || c == 0x0A) continue;
-        if (c >= 0x80) ascii = false;
-        if (enc != Dbf_Encoding::UTF8 && Sjis_Lead_Byte(c)) {
-            if (i + 1 >= width) break;
-            raw.push_back(char(c));
-            raw.push_back(char(p[++i]));
+        if (c < 0x80) {
+            if (c != 0x00 && c != 0x0D && c != 0x0A) raw[n++] = char(c);
             continue;
         }
-        raw.push_back(char(c));
+        ascii = false;
+        if (pairs && Sjis_Lead_Byte(c)) {
+            if (i + 1 >= width) break;
+            raw[n++] = char(c);
+            raw[n++] = char(p[++i]);
+            continue;
+        }
+        raw[n++] = char(c);
     }
-    raw = Trim_Blanks(std::move(raw));
-    if (ascii) return raw;
+    std::size_t b = 0, e = n;
+    while (b < e && raw[b] == ' ') ++b;
+    while (e > b && raw[e - 1] == ' ') --e;
+    std::string_view text(raw + b, e - b);
+    if (ascii) return put(text);
     if (enc == Dbf_Encoding::UTF8) {
         // A character cut by the end of the field is dropped.
-        std::size_t end = raw.size(), k = end;
-        while (k > 0 && (static_cast<unsigned char>(raw[k - 1]) & 0xC0) == 0x80) --k;
+        std::size_t k = text.size();
+        while (k > 0 && (static_cast<unsigned char>(text[k - 1]) & 0xC0) == 0x80) --k;
         if (k > 0) {
-            const unsigned char lead = static_cast<unsigned char>(raw[k - 1]);
+            const unsigned char lead = static_cast<unsigned char>(text[k - 1]);
             const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (lead >= 0xC0 && end - (k - 1) < need) raw.resize(k - 1);
+            if (lead >= 0xC0 && text.size() - (k - 1) < need) text = text.substr(0, k - 1);
         }
-        if (Is_Valid_Utf8(raw)) return raw;
-        return Sjis_to_Utf8_Lenient(raw);
+        if (Is_Valid_Utf8(text)) return put(text);
     }
-    return Sjis_to_Utf8_Lenient(raw);
+    const std::size_t quick = Sjis_to_Utf8_Buffer(text, out);
+    if (quick != std::string_view::npos) return out + quick;
+    // Every byte gives at most three bytes of UTF-8, a replacement too.
+    std::string converted;
+    Sjis_to_Utf8_Lenient_Append(text, converted);
+    return put(std::string_view(converted).substr(0, 3 * std::size_t(width)));
+}
+
+// The same appended to `out`.
+void Append_Text_Bytes(std::string& out, const unsigned char* p, uint8_t width, Dbf_Encoding enc) {
+    char buf[3 * 256];
+    out.append(buf, std::size_t(Write_Text_Bytes(buf, p, width, enc) - buf));
 }
 
 // Writes exactly `width` bytes of the Shift_JIS text, never half a
@@ -267,110 +305,24 @@ bool DBF::SaveDBF(const std::string& FilePath, std::string* message, const Dbf_D
     return true;
 }
 
-namespace {
-
-// Where a table's bytes come from: a buffer, or a file read in pieces.
-using Dbf_Source = std::function<bool(uint64_t offset, std::size_t n, unsigned char* dest)>;
-
-}  // namespace
-
-bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name) {
-    const Dbf_Source read = [&](uint64_t offset, std::size_t n, unsigned char* dest) {
-        if (offset > bytes.size() || n > bytes.size() - offset) return false;
-        std::memcpy(dest, bytes.data() + offset, n);
+bool Dbf_Records::Fetch(uint64_t offset, std::size_t n, unsigned char* dest) const {
+    if (!file_.Is_Open()) {
+        if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
+        std::memcpy(dest, bytes_.data() + offset, n);
         return true;
-    };
-    return Load_From(read, bytes.size(), encoding, message, name);
+    }
+    return file_.Read_At(offset, dest, n);
 }
 
-bool DBF::Load_From(const std::function<bool(uint64_t, std::size_t, unsigned char*)>& read, uint64_t size,
-                    Dbf_Encoding encoding, std::string* message, const std::string& name) {
-    auto fail = [&](const std::string& what) {
-        if (message) *message = name + "\n" + what;
-        return false;
-    };
-    unsigned char head[32];
-    if (size < 33 || !read(0, 32, head)) return fail("dBaseファイルのヘッダが途中で切れています。");
-    const uint32_t records = Get_LE32(head + 4);
-    const uint32_t header_len = LE16(head + 8);
-    const uint32_t rec_len = LE16(head + 10);
-    if (header_len < 33 || header_len > size) return fail("dBaseファイルのヘッダが途中で切れているか、壊れています。");
-    if (encoding == Dbf_Encoding::Auto) {
-        // The language byte: 0x13 and 0x7B are the Japanese code page.
-        encoding = Dbf_Encoding::Shift_JIS;
-    }
-    std::vector<unsigned char> header(header_len);
-    if (!read(0, header_len, header.data())) return fail("dBaseファイルのヘッダが途中で切れています。");
-    const unsigned char* p = header.data();
-    std::vector<DBF_Field> fields;
-    std::size_t pos = 32;
-    while (pos + 32 <= header_len && p[pos] != 0x0D) {
-        DBF_Field d;
-        d.Name = Get_Text_Bytes(p + pos, 11, encoding);
-        const char type = char(p[pos + 11]);
-        d.Text_Flag = (type == 'C' || type == 'D' || type == 'M' || type == 'L') ? -1 : 0;
-        d.Width = p[pos + 16];
-        d.Decimals = p[pos + 17];
-        fields.push_back(std::move(d));
-        pos += 32;
-    }
-    uint32_t need = 1;
-    for (const DBF_Field& d : fields) need += d.Width;
-    if (rec_len < need) return fail("dBaseファイルのレコード長がフィールドの幅の合計より短く、壊れています。");
-    if (records > 0 && (size - header_len) / rec_len < records)
-        return fail("dBaseファイルが途中で切れています（宣言されたレコード数に足りません）。");
-    // Every record begins with its deletion flag, a blank or "*": checked
-    // over the whole file first, so that a file of zeros after its header
-    // is refused before room is made for its values.
-    const uint32_t per_piece = std::max<uint32_t>(1, (1u << 20) / rec_len);
-    std::vector<unsigned char> piece;
-    for (uint32_t r = 0; r < records; ++r) {
-        unsigned char flag = 0;
-        if (!read(header_len + uint64_t(r) * rec_len, 1, &flag)) return fail("dBaseファイルを最後まで読めませんでした。");
-        if (flag != ' ' && flag != '*')
-            return fail("dBaseファイルのレコード " + std::to_string(r + 1) + " が削除フラグで始まっておらず、壊れています。");
-    }
-    // The records in pieces of whole records.
-    String_Table values;
-    values.Resize(int32_t(fields.size()), int32_t(records));
-    for (uint32_t r = 0; r < records;) {
-        const uint32_t n = std::min(per_piece, records - r);
-        piece.resize(std::size_t(n) * rec_len);
-        if (!read(header_len + uint64_t(r) * rec_len, piece.size(), piece.data()))
-            return fail("dBaseファイルを最後まで読めませんでした。");
-        for (uint32_t k = 0; k < n; ++k) {
-            const unsigned char* rec = piece.data() + std::size_t(k) * rec_len;
-            std::size_t off = 1;
-            for (std::size_t f = 0; f < fields.size(); ++f) {
-                values.Cell(int32_t(f), int32_t(r + k)) = Get_Text_Bytes(rec + off, fields[f].Width, encoding);
-                off += fields[f].Width;
-            }
-        }
-        r += n;
-    }
-    Version = head[0];
-    Date[0] = head[1];
-    Date[1] = head[2];
-    Date[2] = head[3];
-    Header_Length = int16_t(header_len);
-    Record_Length = int16_t(rec_len);
-    Encoding = encoding;
-    field_num_ = int32_t(fields.size());
-    record_num_ = int32_t(records);
-    fields_ = std::move(fields);
-    values_ = std::move(values);
-    return true;
-}
-
-bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encoding encoding) {
-    Read_Only_File file;
+bool Dbf_Records::Open(const std::string& path, std::string* message, Dbf_Encoding encoding) {
     std::string why;
-    if (!file.Open(FilePath, &why)) {
-        if (message) *message = FilePath + "\n" + why;
+    bytes_ = {};
+    if (!file_.Open(path, &why)) {
+        if (message) *message = path + "\n" + why;
         return false;
     }
     if (encoding == Dbf_Encoding::Auto) {
-        const std::string base = Remove_Extension(FilePath);
+        const std::string base = Remove_Extension(path);
         for (const char* ext : {".cpg", ".CPG"}) {
             File_Bytes cpg;
             if (File_Exist(base + ext) && Read_File_Bytes(base + ext, cpg, nullptr, 256)) {
@@ -379,14 +331,146 @@ bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encodin
             }
         }
         unsigned char ldid = 0;
-        if (encoding == Dbf_Encoding::Auto && file.Size() > 29 && file.Read_At(29, &ldid, 1)) {
+        if (encoding == Dbf_Encoding::Auto && file_.Size() > 29 && file_.Read_At(29, &ldid, 1)) {
             if (ldid == 0x13 || ldid == 0x7B) encoding = Dbf_Encoding::Shift_JIS;
         }
     }
-    const Dbf_Source read = [&](uint64_t offset, std::size_t n, unsigned char* dest) {
-        return file.Read_At(offset, dest, n);
-    };
-    return Load_From(read, file.Size(), encoding, message, FilePath);
+    name_ = path;
+    size_ = file_.Size();
+    return Start(encoding, message);
+}
+
+bool Dbf_Records::Open_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name) {
+    file_.Close();
+    bytes_ = bytes;
+    name_ = name;
+    size_ = bytes.size();
+    return Start(encoding, message);
+}
+
+bool Dbf_Records::Fail(const std::string& what, std::string* message) const {
+    if (message) *message = name_ + "\n" + what;
+    return false;
+}
+
+bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
+    fields_.clear();
+    offsets_.clear();
+    records_ = 0;
+    if (size_ < 33 || !Fetch(0, 32, head_)) return Fail("dBaseファイルのヘッダが途中で切れています。", message);
+    const uint32_t records = Get_LE32(head_ + 4);
+    const uint32_t header_len = LE16(head_ + 8);
+    const uint32_t rec_len = LE16(head_ + 10);
+    if (header_len < 33 || header_len > size_) return Fail("dBaseファイルのヘッダが途中で切れているか、壊れています。", message);
+    if (encoding == Dbf_Encoding::Auto) {
+        // The language byte: 0x13 and 0x7B are the Japanese code page.
+        encoding = Dbf_Encoding::Shift_JIS;
+    }
+    std::vector<unsigned char> header(header_len);
+    if (!Fetch(0, header_len, header.data())) return Fail("dBaseファイルのヘッダが途中で切れています。", message);
+    const unsigned char* p = header.data();
+    std::vector<DBF_Field> fields;
+    std::vector<uint32_t> offsets;
+    std::size_t pos = 32;
+    uint32_t need = 1;
+    while (pos + 32 <= header_len && p[pos] != 0x0D) {
+        DBF_Field d;
+        Append_Text_Bytes(d.Name, p + pos, 11, encoding);
+        const char type = char(p[pos + 11]);
+        d.Text_Flag = (type == 'C' || type == 'D' || type == 'M' || type == 'L') ? -1 : 0;
+        d.Width = p[pos + 16];
+        d.Decimals = p[pos + 17];
+        offsets.push_back(need);
+        need += d.Width;
+        fields.push_back(std::move(d));
+        pos += 32;
+    }
+    if (rec_len < need) return Fail("dBaseファイルのレコード長がフィールドの幅の合計より短く、壊れています。", message);
+    if (records > 0 && (size_ - header_len) / rec_len < records)
+        return Fail("dBaseファイルが途中で切れています（宣言されたレコード数に足りません）。", message);
+    encoding_ = encoding;
+    header_length_ = header_len;
+    record_length_ = rec_len;
+    records_ = records;
+    // Every record begins with its deletion flag, a blank or "*": checked
+    // over the whole file first, so that a file of zeros after its header
+    // is refused before room is made for its values.
+    const bool flags_ok = Pieces([&](uint32_t r, const unsigned char* rec) {
+        if (rec[0] == ' ' || rec[0] == '*') return true;
+        Fail("dBaseファイルのレコード " + std::to_string(r + 1) + " が削除フラグで始まっておらず、壊れています。", message);
+        return false;
+    }, message);
+    if (!flags_ok) {
+        records_ = 0;
+        return false;
+    }
+    fields_ = std::move(fields);
+    offsets_ = std::move(offsets);
+    return true;
+}
+
+bool Dbf_Records::Pieces(const std::function<bool(uint32_t, const unsigned char*)>& each, std::string* message) const {
+    // Pieces of whole records, about a megabyte each.
+    const uint32_t per_piece = std::max<uint32_t>(1, (1u << 20) / record_length_);
+    std::vector<unsigned char> piece;
+    for (uint32_t r = 0; r < records_;) {
+        const uint32_t n = std::min(per_piece, records_ - r);
+        piece.resize(std::size_t(n) * record_length_);
+        if (!Fetch(header_length_ + uint64_t(r) * record_length_, piece.size(), piece.data()))
+            return Fail("dBaseファイルを最後まで読めませんでした。", message);
+        for (uint32_t k = 0; k < n; ++k)
+            if (!each(r + k, piece.data() + std::size_t(k) * record_length_)) return false;
+        r += n;
+    }
+    return true;
+}
+
+bool Dbf_Records::Read(const std::function<void(uint32_t, const unsigned char*)>& each, std::string* message) const {
+    return Pieces([&](uint32_t r, const unsigned char* rec) {
+        each(r, rec);
+        return true;
+    }, message);
+}
+
+void Dbf_Records::Append_Value(std::string& out, const unsigned char* record, std::size_t field) const {
+    Append_Text_Bytes(out, record + offsets_[field], fields_[field].Width, encoding_);
+}
+
+char* Dbf_Records::Write_Value(char* out, const unsigned char* record, std::size_t field) const {
+    return Write_Text_Bytes(out, record + offsets_[field], fields_[field].Width, encoding_);
+}
+
+bool DBF::Take(const Dbf_Records& table, std::string* message) {
+    const std::size_t F = table.Fields().size();
+    String_Table values;
+    values.Resize(int32_t(F), int32_t(table.Count()));
+    const bool read = table.Read([&](uint32_t r, const unsigned char* rec) {
+        for (std::size_t f = 0; f < F; ++f) table.Append_Value(values.Cell(int32_t(f), int32_t(r)), rec, f);
+    }, message);
+    if (!read) return false;
+    const unsigned char* head = table.Head();
+    Version = head[0];
+    Date[0] = head[1];
+    Date[1] = head[2];
+    Date[2] = head[3];
+    Header_Length = int16_t(table.Header_Length());
+    Record_Length = int16_t(table.Record_Length());
+    Encoding = table.Encoding();
+    field_num_ = int32_t(F);
+    record_num_ = int32_t(table.Count());
+    fields_ = table.Fields();
+    values_ = std::move(values);
+    return true;
+}
+
+bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name) {
+    Dbf_Records table;
+    return table.Open_Bytes(bytes, encoding, message, name) && Take(table, message);
+}
+
+bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encoding encoding) {
+    Dbf_Records table;
+    return table.Open(FilePath, message, encoding) && Take(table, message);
 }
 
 bool Dbf_Record_Count(const std::string& path, int64_t& records, std::string* message) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_util.h"   // Read_Only_File
 #include "common/text_split.h"  // String_Table
 
 struct DBF_Field {
@@ -36,6 +37,64 @@ struct Dbf_Date {
     int32_t Day = 1;
 };
 Dbf_Date Dbf_Today();
+
+// A table read record by record without holding its values: the header
+// and the field descriptors are read and checked when it is opened, and so
+// is every record's deletion flag (a blank or "*"), so that a cut or
+// damaged file is refused before a record is handed over and before room
+// is made for its values.  DBF::LoadDBF reads through it; a reader that
+// keeps the values its own way does too.
+//
+//     Dbf_Records t;  if (!t.Open(path, &message)) ...;
+//     t.Read([&](uint32_t r, const unsigned char* record) { t.Append_Value(text, record, f); ... }, &message);
+class Dbf_Records {
+public:
+    Dbf_Records() = default;
+    Dbf_Records(const Dbf_Records&) = delete;
+    Dbf_Records& operator=(const Dbf_Records&) = delete;
+
+    // False with "<path>\n<reason>" when the file cannot be opened or is cut
+    // or damaged.  The code page comes from a .cpg beside the file or the
+    // language byte unless one is given; Shift_JIS when none is named.
+    bool Open(const std::string& path, std::string* message, Dbf_Encoding encoding = Dbf_Encoding::Auto);
+    // The same over bytes in memory, which must outlive the reading.
+    bool Open_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name);
+
+    const std::vector<DBF_Field>& Fields() const { return fields_; }
+    uint32_t Count() const { return records_; }
+    Dbf_Encoding Encoding() const { return encoding_; }
+    // The first 32 bytes of the file (version, date, counts).
+    const unsigned char* Head() const { return head_; }
+    uint32_t Header_Length() const { return header_length_; }
+    uint32_t Record_Length() const { return record_length_; }
+
+    // Hands the bytes of every record, in order, to `each` (record number
+    // from 0); the file is read a piece of whole records at a time.  False
+    // with a message when it cannot be read to the end.
+    bool Read(const std::function<void(uint32_t, const unsigned char*)>& each, std::string* message) const;
+    // Appends the value of `field` in a record's bytes to `out`, as text
+    // in UTF-8: trimmed of blanks, NUL, CR and LF dropped, a character cut by
+    // the end of the field dropped.
+    void Append_Value(std::string& out, const unsigned char* record, std::size_t field) const;
+    // The same written to `out`, which has room for three bytes per byte of
+    // the field's width; returns the end of the value.
+    char* Write_Value(char* out, const unsigned char* record, std::size_t field) const;
+
+private:
+    bool Start(Dbf_Encoding encoding, std::string* message);
+    bool Fetch(uint64_t offset, std::size_t n, unsigned char* dest) const;
+    bool Pieces(const std::function<bool(uint32_t, const unsigned char*)>& each, std::string* message) const;
+    bool Fail(const std::string& what, std::string* message) const;
+    Read_Only_File file_;
+    std::string_view bytes_;  // when not reading a file
+    std::string name_;
+    uint64_t size_ = 0;
+    unsigned char head_[32] = {};
+    Dbf_Encoding encoding_ = Dbf_Encoding::Shift_JIS;
+    uint32_t header_length_ = 0, record_length_ = 0, records_ = 0;
+    std::vector<DBF_Field> fields_;
+    std::vector<uint32_t> offsets_;  // of each field in a record
+};
 
 class DBF {
 public:
@@ -72,11 +131,8 @@ public:
     bool Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name = "");
 
 private:
-    // The reading itself, over bytes that `read` fetches by offset (the file
-    // is read a piece of whole records at a time; every record must begin
-    // with its deletion flag, a blank or "*").
-    bool Load_From(const std::function<bool(uint64_t, std::size_t, unsigned char*)>& read, uint64_t size,
-                   Dbf_Encoding encoding, std::string* message, const std::string& name);
+    // Every value of an opened table; the object unchanged on failure.
+    bool Take(const Dbf_Records& table, std::string* message);
     void Check_Field(int32_t f) const;
     int32_t field_num_ = 0;
     int32_t record_num_ = 0;

@@ -392,7 +392,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     const int32_t kind = info.LineKind_Num;
     const int32_t line_offset = info.Line_Num;
     const int32_t object_offset = info.Object_Num;
-    for (E00_Arc& a : arcs) Append_Import_Line(map, std::move(a.Points), kind);
+    for (E00_Arc& a : arcs) Append_Line(map, std::move(a.Points), kind);
     const std::string prefix = several_files ? std::string(1, char('A' + group % 26)) + "-" : std::string();
     for (std::size_t k = 0; k < object_count; ++k) {
         const int32_t n = info.Object_Num;

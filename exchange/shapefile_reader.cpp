@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "common/file_util.h"
+#include "common/memory_pages.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -183,8 +184,12 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     }
     std::vector<Staged_Shape> objects;
     std::vector<std::vector<Point_Data>> lines;
-    objects.reserve(index.size());
+    // Room for a shape of every index entry, and for a line of each when
+    // they are lines or polygons: bounded by the files' lengths.
+    Reserve_More_For_Writing(objects, index.size());
+    if (kind != 0) Reserve_More_For_Writing(lines, index.size());
     int32_t nulls = 0;
+    std::vector<unsigned char> held, piece(16 * 4096);
     for (std::size_t k = 0; k < index.size(); ++k) {
         const uint64_t pos = uint64_t(uint32_t(index[k].Offset)) * 2;
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(pos));
@@ -203,9 +208,22 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
                            " の長さがインデックスに書かれた長さと異なります。インデックスとシェープファイルの組が合いません。");
         const uint64_t clen = uint64_t(words) * 2;
         if (pos + 8 + clen > size) return damaged("シェープファイルが途中で切れています（レコード " + std::to_string(number) + "）。");
-        // The fixed head of the record; parts and points follow in pieces.
-        unsigned char c[44];
-        if (!file.Read_At(pos + 8, c, std::size_t(std::min<uint64_t>(clen, sizeof c)), &why)) return damaged(why);
+        // A record of up to 64 KB is read whole; a larger one in pieces, so
+        // that only what becomes lines is held.
+        const bool whole = clen <= (uint64_t(1) << 16);
+        if (whole) {
+            held.resize(std::size_t(clen));
+            if (!file.Read_At(pos + 8, held.data(), held.size(), &why)) return damaged(why);
+        }
+        // The n bytes at `at` in the record: in `held`, or read into `into`.
+        auto bytes = [&](uint64_t at, std::size_t n, unsigned char* into) -> const unsigned char* {
+            if (whole) return held.data() + at;
+            return file.Read_At(pos + 8 + at, into, n, &why) ? into : nullptr;
+        };
+        // The fixed head of the record; parts and points follow.
+        unsigned char head[44];
+        const unsigned char* c = bytes(0, std::size_t(std::min<uint64_t>(clen, sizeof head)), head);
+        if (!c) return damaged(why);
         const int32_t rec_type = LE_Int(c);
         const int rec_kind = Shape_Kind_of_Type(rec_type);
         Staged_Shape o;
@@ -231,14 +249,13 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         if (parts < 0 || points < 0 || 44 + 4 * uint64_t(parts) + 16 * uint64_t(points) > clen)
             return damaged("パーツ数または点数がレコードの長さを超えており、壊れています（レコード " +
                            std::to_string(number) + "）。");
-        // Part starts and points are read piece by piece: only what
-        // becomes lines is held.
-        const uint64_t starts = pos + 8 + 44;
+        const uint64_t starts = 44;
         const uint64_t pts = starts + 4 * uint64_t(parts);
         auto start_of = [&](int32_t i, int32_t& v) {
             unsigned char b[4];
-            if (!file.Read_At(starts + 4 * uint64_t(i), b, 4, &why)) return false;
-            v = LE_Int(b);
+            const unsigned char* at = bytes(starts + 4 * uint64_t(i), 4, b);
+            if (!at) return false;
+            v = LE_Int(at);
             return true;
         };
         o.First_Line = int32_t(lines.size());
@@ -251,14 +268,13 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
             if (s < 0 || e < s || e > points)
                 return damaged("パーツの開始位置が不正です（レコード " + std::to_string(number) + "）。");
             if (e == s) continue;
-            std::vector<Point_Data> line;
-            line.reserve(std::size_t(e - s));
-            unsigned char xy[16 * 4096];
+            std::vector<Point_Data> line(std::size_t(e - s));
             for (int32_t j = s; j < e;) {
                 const int32_t n = std::min<int32_t>(e - j, 4096);
-                if (!file.Read_At(pts + 16 * uint64_t(j), xy, 16 * std::size_t(n), &why)) return damaged(why);
+                const unsigned char* xy = bytes(pts + 16 * uint64_t(j), 16 * std::size_t(n), piece.data());
+                if (!xy) return damaged(why);
                 for (int32_t q = 0; q < n; ++q)
-                    line.push_back(Point_Data{float(LE_Double(xy + 16 * q)), float(LE_Double(xy + 16 * q + 8))});
+                    line[std::size_t(j - s + q)] = Point_Data{float(LE_Double(xy + 16 * q)), float(LE_Double(xy + 16 * q + 8))};
                 j += n;
             }
             lines.push_back(std::move(line));
@@ -295,13 +311,17 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         prefix = std::to_string(group + 1) + "-";
     }
     Map_Info& info = map.Current_Map_Info;
+    // The arrays grow to their slots in steps as before; their room is
+    // taken at once, with its pages, for every line and object appended.
+    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + lines.size() + 101);
+    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + objects.size() + 101);
     const int32_t first_line = info.Line_Num;
-    for (auto& pts : lines) Append_Import_Line(map, std::move(pts), line_kind);
+    for (auto& pts : lines) Append_Line(map, std::move(pts), line_kind);
     result = Shp_Read_Result{};
     result.Shape_Kind = int16_t(kind);
     result.First_Object = info.Object_Num;
     result.Null_Shapes = nulls;
-    result.Record_Numbers.reserve(objects.size());
+    Reserve_More_For_Writing(result.Record_Numbers, objects.size());
     for (const Staged_Shape& s : objects) {
         const int32_t n = info.Object_Num;
         Redim_Object_Data(map, n);
@@ -309,7 +329,9 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         Init_Object(o);
         o.Kind = group;
         o.Shape = int16_t(kind);
-        o.Names[0].Name1 = prefix + std::to_string(s.Record);
+        char digits[16];
+        const char* digits_end = std::to_chars(digits, digits + sizeof digits, s.Record).ptr;
+        o.Names[0].Name1.assign(prefix).append(digits, std::size_t(digits_end - digits));
         o.Element.clear();
         o.Element_Num = 0;
         if (!s.Null) {
@@ -317,6 +339,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
                 o.Center[0].X = float(s.X);
                 o.Center[0].Y = float(s.Y);
             } else {
+                o.Element.reserve(std::size_t(s.Lines));
                 for (int32_t i = 0; i < s.Lines; ++i)
                     o.Element.push_back(Object_Element{first_line + s.First_Line + i, 0, {}});
                 o.Element_Num = s.Lines;
@@ -338,27 +361,47 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
         message = (base.empty() ? shp_path : base) + ".dbf" + "が見つかりません。";
         return false;
     }
-    DBF table;
-    if (!table.LoadDBF(dbf_path, &message)) return false;
-    const int32_t F = table.FieldNumber(), R = table.RecordNumber();
-    const std::vector<std::string> kinds = Get_Column_DataType(F, R, table.DataValue_Allay());
-    for (int32_t f = 0; f < F; ++f) Add_DefAttr_Item(map, group, table.FieldName(f), kinds[std::size_t(f)]);
-    std::unordered_map<int32_t, int32_t> by_record;
-    by_record.reserve(shapes.Record_Numbers.size());
-    for (std::size_t i = 0; i < shapes.Record_Numbers.size(); ++i)
-        by_record.emplace(shapes.Record_Numbers[i], shapes.First_Object + int32_t(i));
-    for (int32_t r = 0; r < R; ++r) {
-        auto it = by_record.find(r + 1);
-        if (it == by_record.end()) {
+    // The table is read record by record, each record's values joined
+    // into the text its object keeps; the column types are counted on the
+    // way.  The map is changed only once every record has been read.
+    Dbf_Records table;
+    if (!table.Open(dbf_path, &message)) return false;
+    const std::size_t F = table.Fields().size();
+    const uint32_t R = table.Count();
+    // The object of each row: the first shape of record number r+1.
+    std::vector<int32_t> object_of;
+    Reserve_For_Writing(object_of, R);
+    object_of.assign(R, -1);
+    for (std::size_t i = 0; i < shapes.Record_Numbers.size(); ++i) {
+        const int32_t number = shapes.Record_Numbers[i];
+        if (number >= 1 && uint32_t(number) <= R && object_of[std::size_t(number - 1)] < 0)
+            object_of[std::size_t(number - 1)] = shapes.First_Object + int32_t(i);
+    }
+    std::vector<Column_Type_Counter> kinds(F);
+    std::vector<std::string> texts;
+    Reserve_For_Writing(texts, R);
+    texts.resize(R);
+    // A record's text: three bytes of UTF-8 at most for each byte of a
+    // value, and the Tabs.
+    std::vector<char> text(3 * std::size_t(table.Record_Length()) + F);
+    const bool read = table.Read([&](uint32_t r, const unsigned char* record) {
+        char* end = text.data();
+        for (std::size_t f = 0; f < F; ++f) {
+            if (f) *end++ = '\t';
+            char* value = end;
+            end = table.Write_Value(end, record, f);
+            if (!kinds[f].Settled()) kinds[f].Add(std::string_view(value, std::size_t(end - value)));
+        }
+        if (object_of[r] >= 0) texts[r].assign(text.data(), std::size_t(end - text.data()));
+    }, &message);
+    if (!read) return false;
+    for (std::size_t f = 0; f < F; ++f) Add_DefAttr_Item(map, group, table.Fields()[f].Name, kinds[f].Type());
+    for (uint32_t r = 0; r < R; ++r) {
+        if (object_of[r] < 0) {
             ++surplus_rows;
             continue;
         }
-        std::string text;
-        for (int32_t f = 0; f < F; ++f) {
-            if (f) text += '\t';
-            text += table.DataValue(f, r);
-        }
-        map.Object_Data[std::size_t(it->second)].DefAttr_Data = std::move(text);
+        map.Object_Data[std::size_t(object_of[r])].DefAttr_Data = std::move(texts[r]);
     }
     return true;
 }

@@ -182,11 +182,20 @@ void Init_Object(Map_Object& object) {
     object.Center[0].End = -1;
 }
 
-void Init_Line(Map_Line& line) {
+namespace {
+
+// Init_Line but for the points.
+void Init_Line_Head(Map_Line& line) {
     line.Point_Num = 0;
     line.Edit_Target = false;
     line.Kind_Num = 1;
     line.Kind.assign(1, LineKind_Time{0, -1, -1});
+}
+
+}  // namespace
+
+void Init_Line(Map_Line& line) {
+    Init_Line_Head(line);
     line.Points.assign(1, Point_Data{});
 }
 
@@ -250,9 +259,13 @@ int32_t Append_Line(Map_Data& map, std::vector<Point_Data>&& points, int32_t kin
     Map_Info& info = map.Current_Map_Info;
     Redim_Line_Data(map, info.Line_Num);
     Map_Line& l = map.Line_Data[std::size_t(info.Line_Num)];
-    Init_Line(l);
+    // As Init_Line makes it, its blank point replaced by the vertices.
+    Init_Line_Head(l);
     l.Point_Num = int32_t(points.size());
-    if (!points.empty()) l.Points = std::move(points);
+    if (points.empty())
+        l.Points.assign(1, Point_Data{});
+    else
+        l.Points = std::move(points);
     l.Kind[0].Kind = kind;
     return info.Line_Num++;
 }

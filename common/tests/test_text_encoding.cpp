@@ -132,26 +132,36 @@ TEST(TextEncoding, UnencodableWarningListsFiftyTexts) {
 
 TEST(TextEncoding, AsciiRunsConvertAsTheWholeText) {
     // Random CP932-like bytes (ASCII, lead and trail bytes, half-width kana,
-    // stray bytes, a lead byte at the end) convert exactly as one iconv pass.
+    // stray bytes, a lead byte at the end) convert exactly as one iconv pass;
+    // short texts, and every 50th one long (hundreds of bytes, so that pairs
+    // lie across the pieces a long text is converted in).
     std::mt19937 rng(11);
     const unsigned char pool[] = {'a',  ',',  '\\', '~',  0x40, 0x7E, 0x81, 0x82, 0xA0, 0xB1,
                                   0x88, 0x9F, 0xE0, 0xEA, 0xFC, 0xFD, 0x80, 0x93, 0xFA, 0x00};
+    const char* const characters[] = {"a", " ", "7", "\x82\xA0", "\x88\x9F", "\xB1", "\x93\xFA"};
     for (int k = 0; k < 20000; ++k) {
         std::string bytes;
-        const int len = static_cast<int>(rng() % 12);
-        for (int i = 0; i < len; ++i) bytes += static_cast<char>(pool[rng() % sizeof pool]);
+        const bool long_text = k % 50 == 0;
+        const int len = static_cast<int>(long_text ? 200 + rng() % 600 : rng() % 12);
+        // Long texts mostly of characters that convert, so that they go far.
+        while (bytes.size() < std::size_t(len)) {
+            if (long_text && rng() % 128)
+                bytes += characters[rng() % std::size(characters)];
+            else
+                bytes += static_cast<char>(pool[rng() % sizeof pool]);
+        }
         std::string whole, runs;
         const Text_Convert_Result a = Sjis_to_Utf8(bytes, runs);
         // The reference: one iconv pass over the whole text, up to where it stops.
         iconv_t cd = iconv_open("UTF-8", "CP932");
         char* src = bytes.data();
         std::size_t left = bytes.size();
-        char buf[256];
-        char* dst = buf;
-        std::size_t room = sizeof buf;
+        std::string buf(4 * bytes.size() + 8, '\0');
+        char* dst = buf.data();
+        std::size_t room = buf.size();
         const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
         iconv_close(cd);
-        whole.assign(buf, dst - buf);
+        whole.assign(buf.data(), dst - buf.data());
         EXPECT_EQ(a.ok, rc != static_cast<std::size_t>(-1)) << k;
         if (!a.ok) {
             EXPECT_EQ(a.error_offset, static_cast<std::size_t>(src - bytes.data())) << k;

@@ -2,6 +2,7 @@
 // OGR reads from them, and damaged sets are refused with the map untouched.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -117,6 +118,25 @@ TEST(ShapefileReader, ReadsWhatOgrReads) {
         for (int32_t i = 0; i < s.Map.Current_Map_Info.Line_Num; ++i)
             EXPECT_EQ(s.Map.Line_Data[std::size_t(i)].Kind[0].Kind, 0);
     }
+    // Records of more than 64 KB are read in pieces: a ring of 9000
+    // vertices (144 KB of points) between two small polygons.
+    std::string ring;
+    char xy[64];
+    for (int i = 0; i < 9000; ++i) {
+        const double a = 6.283185307179586 * (i % 8999) / 8999;
+        std::snprintf(xy, sizeof xy, "%s%.6f %.6f", i ? "," : "", 100 * std::cos(a), 100 * std::sin(a));
+        ring += xy;
+    }
+    Make_Shapefile(dir.Path, "large",
+                   "WKT,NAME\n\"POLYGON ((0 0,0 1,1 1,0 0))\",小\n\"POLYGON ((" + ring + "))\",大\n"
+                   "\"POLYGON ((5 5,5 6,6 6,5 5))\",小\n",
+                   "-nlt POLYGON -lco ENCODING=CP932");
+    const std::string shp = dir / "large.shp";
+    Read_Set s = Read_Into_New_Map(shp);
+    ASSERT_TRUE(s.Ok) << s.Message;
+    ASSERT_TRUE(s.Dbf_Ok) << s.Message;
+    EXPECT_EQ(s.Map.Line_Data[1].Point_Num, 9000);
+    EXPECT_EQ(Our_Dump(s.Map, 0, s.Result), Ogr_Dump(shp));
 }
 
 TEST(ShapefileReader, ObjectNamesAndHoles) {
