@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t Chunk_Size = 256 * 1024;
+constexpr std::size_t Chunk_Size = Xml_Reader::Chunk_Bytes;
 // Text of one element beyond this is refused rather than gathered.
 constexpr std::size_t Text_Limit = std::size_t(64) << 20;
 
@@ -55,8 +55,6 @@ std::string Declared_Encoding(std::string_view head) {
     const std::size_t end = decl.find(quote);
     return end == std::string_view::npos ? std::string() : std::string(decl.substr(0, end));
 }
-
-uint32_t Length(const xmlChar* s) { return s ? uint32_t(std::strlen(reinterpret_cast<const char*>(s))) : 0; }
 
 bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -116,16 +114,18 @@ void Append_Attribute_Value(std::string& out, std::string_view value) {
 struct Xml_Reader::State {
     struct Attr {
         const xmlChar* Local;
-        std::size_t Offset, Length;
+        uint32_t Offset, Length;
     };
+    // An event of the chunk parsed: the parser's own names (interned in
+    // its dictionary, kept while it lives), the attributes of a start and
+    // the text of an end in the arena.
     struct Item {
-        Event Kind;
-        int32_t Depth;
         const xmlChar *Local, *Prefix, *Uri;
-        uint32_t Local_Length, Uri_Length;
-        std::size_t First_Attr, Attr_Count;
-        std::size_t Text_Offset, Text_Length;
         int64_t Line;
+        int32_t Depth;
+        uint32_t First_Attr, Attr_Count;
+        uint32_t Text_Offset, Text_Length;
+        Event Kind;
     };
 
     std::string Path;
@@ -145,8 +145,8 @@ struct Xml_Reader::State {
     // last start or end begins at Pending_Text.
     std::string Arena;
     std::size_t Pending_Text = 0;
-    std::size_t Next_Item = 0, Current = 0;
-    bool Has_Current = false;
+    std::size_t Next_Item = 0;
+    const Item* Current = nullptr;
     int32_t Depth = 0;
     std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local
     std::vector<std::pair<std::string, std::string>> Root_Bindings;
@@ -175,33 +175,46 @@ struct Xml_Reader::State {
                          const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
         State& s = *static_cast<State*>(ctx);
         if (!s.Error.empty()) return;
-        Item it{Event::Start, ++s.Depth, local, prefix, uri, Length(local), Length(uri), s.Attrs.size(),
-                std::size_t(nb_attributes), 0, 0,
-                s.Current_Line()};
+        Item& it = s.Queue.emplace_back();
+        it.Kind = Event::Start;
+        it.Depth = ++s.Depth;
+        it.Local = local;
+        it.Prefix = prefix;
+        it.Uri = uri;
+        it.Line = s.Current_Line();
+        it.First_Attr = uint32_t(s.Attrs.size());
+        it.Attr_Count = uint32_t(nb_attributes);
+        it.Text_Offset = it.Text_Length = 0;
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
             const std::size_t offset = s.Arena.size();
             Append_Attribute_Value(s.Arena,
                                    std::string_view(reinterpret_cast<const char*>(at[3]), std::size_t(at[4] - at[3])));
-            s.Attrs.push_back({at[0], offset, s.Arena.size() - offset});
+            s.Attrs.push_back({at[0], uint32_t(offset), uint32_t(s.Arena.size() - offset)});
         }
-        if (s.Depth == 1) {
+        if (it.Depth == 1) {
             s.Any_Root = true;
             for (int n = 0; n < nb_namespaces; ++n)
                 s.Root_Bindings.emplace_back(std::string(View(namespaces[2 * n])), std::string(View(namespaces[2 * n + 1])));
         }
         s.Pending_Text = s.Arena.size();
         s.Open.emplace_back(prefix, local);
-        s.Queue.push_back(it);
     }
 
     static void On_End(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
         State& s = *static_cast<State*>(ctx);
         if (!s.Error.empty()) return;
-        const std::size_t at = s.Pending_Text, length = s.Arena.size() - at;
+        Item& it = s.Queue.emplace_back();
+        it.Kind = Event::End;
+        it.Depth = s.Depth;
+        it.Local = local;
+        it.Prefix = prefix;
+        it.Uri = uri;
+        it.Line = s.Current_Line();
+        it.First_Attr = it.Attr_Count = 0;
+        it.Text_Offset = uint32_t(s.Pending_Text);
+        it.Text_Length = uint32_t(s.Arena.size() - s.Pending_Text);
         s.Pending_Text = s.Arena.size();
-        s.Queue.push_back({Event::End, s.Depth, local, prefix, uri, Length(local), Length(uri), 0, 0, at, length,
-                           s.Current_Line()});
         if (!s.Open.empty()) s.Open.pop_back();
         if (--s.Depth == 0) s.Root_Closed = true;
     }
@@ -368,7 +381,7 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
 
 Xml_Reader::Event Xml_Reader::Next() {
     State& s = *s_;
-    s.Has_Current = false;
+    s.Current = nullptr;
     while (s.Next_Item >= s.Queue.size()) {
         if (!s.Error.empty() || !s.Ctxt) return Event::Failed;
         if (s.Finished) return Event::Done;
@@ -381,31 +394,32 @@ Xml_Reader::Event Xml_Reader::Next() {
         s.Feed();
     }
     if (!s.Error.empty()) return Event::Failed;
-    s.Current = s.Next_Item++;
-    s.Has_Current = true;
-    const State::Item& it = s.Queue[s.Current];
+    const State::Item& it = s.Queue[s.Next_Item++];
+    s.Current = &it;
     if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().Depth) s.Marks.pop_back();
     return it.Kind;
 }
 
-std::string_view Xml_Reader::Local() const {
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    return std::string_view(reinterpret_cast<const char*>(it.Local), it.Local_Length);
+std::string_view Xml_Reader::Local() const { return s_->Current ? View(s_->Current->Local) : std::string_view(); }
+std::string_view Xml_Reader::Namespace() const { return s_->Current ? View(s_->Current->Uri) : std::string_view(); }
+std::string_view Xml_Reader::Prefix() const { return s_->Current ? View(s_->Current->Prefix) : std::string_view(); }
+int32_t Xml_Reader::Depth() const { return s_->Current ? s_->Current->Depth : 0; }
+
+Xml_Reader::Atom Xml_Reader::Intern(std::string_view name) const {
+    if (name.empty() || !s_->Ctxt || !s_->Ctxt->dict) return nullptr;
+    return xmlDictLookup(s_->Ctxt->dict, reinterpret_cast<const xmlChar*>(name.data()), int(name.size()));
 }
-std::string_view Xml_Reader::Namespace() const {
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    return it.Uri ? std::string_view(reinterpret_cast<const char*>(it.Uri), it.Uri_Length) : std::string_view();
+Xml_Reader::Atom Xml_Reader::Local_Atom() const { return s_->Current ? s_->Current->Local : nullptr; }
+Xml_Reader::Atom Xml_Reader::Namespace_Atom() const {
+    // A namespace bound to "" is no namespace.
+    return s_->Current && s_->Current->Uri && *s_->Current->Uri ? s_->Current->Uri : nullptr;
 }
-std::string_view Xml_Reader::Prefix() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Prefix) : ""; }
-int32_t Xml_Reader::Depth() const { return s_->Has_Current ? s_->Queue[s_->Current].Depth : 0; }
 
 std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) const {
     if (found) *found = false;
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    for (std::size_t a = it.First_Attr; a < it.First_Attr + it.Attr_Count; ++a) {
+    const State::Item* it = s_->Current;
+    if (!it) return {};
+    for (std::size_t a = it->First_Attr; a < it->First_Attr + it->Attr_Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
         if (View(at.Local) != local) continue;
         if (found) *found = true;
@@ -415,9 +429,8 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
 }
 
 std::string_view Xml_Reader::Text() const {
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    return std::string_view(s_->Arena).substr(it.Text_Offset, it.Text_Length);
+    const State::Item* it = s_->Current;
+    return it ? std::string_view(s_->Arena).substr(it->Text_Offset, it->Text_Length) : std::string_view();
 }
 
 std::string Xml_Reader::Root_Namespace(std::string_view prefix) const {
@@ -426,7 +439,7 @@ std::string Xml_Reader::Root_Namespace(std::string_view prefix) const {
     return {};
 }
 
-int64_t Xml_Reader::Line() const { return s_->Has_Current ? s_->Queue[s_->Current].Line : s_->Current_Line(); }
+int64_t Xml_Reader::Line() const { return s_->Current ? s_->Current->Line : s_->Current_Line(); }
 int64_t Xml_Reader::Position() const { return s_->Read_Bytes; }
 int64_t Xml_Reader::Size() const { return s_->File_Size; }
 const std::string& Xml_Reader::Path() const { return s_->Path; }
@@ -441,13 +454,13 @@ bool Xml_Reader::Fail(const std::string& what) {
 std::string Xml_Reader::Cut_Message(std::string_view element) const { return s_->Cut(element); }
 
 void Xml_Reader::Mark_Element() {
-    if (!s_->Has_Current) return;
-    const State::Item& it = s_->Queue[s_->Current];
-    while (!s_->Marks.empty() && s_->Marks.back().Depth >= it.Depth) s_->Marks.pop_back();
-    s_->Marks.push_back({it.Depth, it.Prefix, it.Local});
+    const State::Item* it = s_->Current;
+    if (!it) return;
+    while (!s_->Marks.empty() && s_->Marks.back().Depth >= it->Depth) s_->Marks.pop_back();
+    s_->Marks.push_back({it->Depth, it->Prefix, it->Local});
 }
 
-std::size_t Xml_Reader::Attribute_Count() const { return s_->Has_Current ? s_->Queue[s_->Current].Attr_Count : 0; }
+std::size_t Xml_Reader::Attribute_Count() const { return s_->Current ? s_->Current->Attr_Count : 0; }
 
 void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local) {
     const std::size_t colon = name.find(':');
@@ -465,9 +478,8 @@ void Xml_Name::Set(const Xml_Reader& in, std::string_view written) {
     while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
     std::string_view prefix, local;
     Split_Qualified_Name(written, prefix, local);
-    Local = std::string(local);
-    Namespace = in.Root_Namespace(prefix);
+    Local = in.Intern(local);
     // A name the root binds no namespace to (a name without a prefix in a
     // file without a default namespace among them) goes by its local name.
-    Any_Namespace = Namespace.empty();
+    Namespace = in.Intern(in.Root_Namespace(prefix));
 }

@@ -11,14 +11,23 @@
 // Japanese message naming the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class Xml_Reader {
 public:
     enum class Event { Start, End, Done, Failed };
+    // A name interned in the file's parser, which interns the names of the
+    // elements and their namespaces alike: two atoms of the same name are
+    // the same pointer, so a name is compared as one.  Null is no name (no
+    // namespace).  Valid while the file is open.
+    using Atom = const void*;
+    // The bytes the reader reads (and parses) at a time.
+    static constexpr std::size_t Chunk_Bytes = 256 * 1024;
     // What a file whose declaration names no encoding is: UTF-8,
     // Shift_JIS, or refused (Declared: the declaration must name UTF-8 or
     // Shift_JIS).
@@ -46,6 +55,13 @@ public:
     // The depth of the element (the root is 1).
     int32_t Depth() const;
     bool Is(std::string_view ns, std::string_view local) const { return Local() == local && Namespace() == ns; }
+    // The atom of a name (null for an empty one), after Open.
+    Atom Intern(std::string_view name) const;
+    // The atoms of the element's local name and namespace (null without one).
+    Atom Local_Atom() const;
+    Atom Namespace_Atom() const;
+    // Whether the element's local name is the atom's (any namespace).
+    bool At(Atom local) const { return local && Local_Atom() == local; }
     // An attribute of the start by local name (any namespace); `found`
     // tells an empty value from a missing one.
     std::string_view Attribute(std::string_view local, bool* found = nullptr) const;
@@ -81,9 +97,38 @@ public:
     // The number of attributes of the current start.
     std::size_t Attribute_Count() const;
 
+    // Walks the elements inside the current start up to its end: on_start
+    // at every start and on_end at every end inside it (at any depth, the
+    // reader at the event), but not at the element's own end, where the
+    // walk stops.  A handler returns nothing or a bool (false stops the
+    // walk).  True at the element's end; false when a handler stops the
+    // walk or the file fails (Error() says why) before it.
+    template <typename Start, typename End> bool Walk_Inside(Start&& on_start, End&& on_end) {
+        const int32_t depth = Depth();
+        while (true) {
+            const Event e = Next();
+            if (e == Event::Start) {
+                if (!Handled(on_start)) return false;
+            } else if (e == Event::End) {
+                if (Depth() == depth) return true;
+                if (!Handled(on_end)) return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
     struct State;
 
 private:
+    template <typename Handler> static bool Handled(Handler& h) {
+        if constexpr (std::is_void_v<decltype(h())>) {
+            h();
+            return true;
+        } else {
+            return h();
+        }
+    }
     std::unique_ptr<State> s_;
 };
 
@@ -97,13 +142,13 @@ void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::
 // one); a prefix the root does not bind, or no prefix where the root binds
 // no default namespace (its own name prefixed, say), matches the local name
 // in any namespace.  Set it after the reader's first Start.
+// The name is held as the reader's atoms, valid while its file is open.
 struct Xml_Name {
-    std::string Namespace, Local;
-    bool Any_Namespace = true;
+    Xml_Reader::Atom Namespace = nullptr, Local = nullptr;
     void Set(const Xml_Reader& in, std::string_view written);
-    bool Empty() const { return Local.empty(); }
+    bool Empty() const { return !Local; }
     // Whether the reader's current element has the name.
     bool operator()(const Xml_Reader& in) const {
-        return !Local.empty() && in.Local() == Local && (Any_Namespace || in.Namespace() == Namespace);
+        return in.At(Local) && (!Namespace || in.Namespace_Atom() == Namespace);
     }
 };

@@ -1,6 +1,7 @@
 #include "importers/fgd.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/numbers.h"
 #include "common/program_settings.h"
@@ -76,12 +77,27 @@ struct Fgd_Feature {
     double X = 0, Y = 0;
 };
 
+// The text elements every kind shares, by local name, and where they go.
+struct Fgd_Text_Tag {
+    const char* Local;
+    std::string Fgd_Feature::*Value;
+};
+constexpr Fgd_Text_Tag Text_Tags[] = {{"type", &Fgd_Feature::Type},          {"name", &Fgd_Feature::Name},
+                                      {"fid", &Fgd_Feature::Fid},            {"admCode", &Fgd_Feature::Adm_Code},
+                                      {"alti", &Fgd_Feature::Alti},          {"orgName", &Fgd_Feature::Org_Name},
+                                      {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
+
 // One file's elements, with the feature loop every reader shares.
 class Fgd_File {
 public:
     Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
 
-    bool Open(std::string& message) { return in_.Open(file_.Path, message); }
+    bool Open(std::string& message) {
+        if (!in_.Open(file_.Path, message)) return false;
+        fgd_namespace_ = in_.Intern(Fgd_Namespace);
+        for (std::size_t t = 0; t < std::size(Text_Tags); ++t) text_tags_[t] = in_.Intern(Text_Tags[t].Local);
+        return true;
+    }
     const std::string& Error() const { return in_.Error(); }
 
     // Calls on_inner at the end of every element inside each feature of the
@@ -99,18 +115,19 @@ public:
             if (!named) {
                 pos_.Set(in_, "gml:pos");
                 pos_list_.Set(in_, "gml:posList");
-                root_namespace_ = in_.Namespace();
+                root_namespace_ = in_.Namespace_Atom();
+                element_ = in_.Intern(element);
                 named = true;
             }
-            if (in_.Local() != element || !Ours()) continue;
+            if (!in_.At(element_) || !Ours()) continue;
             in_.Mark_Element();
-            const int32_t depth = in_.Depth();
             Fgd_Feature f;
-            while ((e = in_.Next()) != Event::End || in_.Depth() != depth) {
-                if (e == Event::Failed || e == Event::Done) return false;
-                if (e == Event::Start && pos_list_(in_)) in_.Mark_Element();
-                if (e == Event::End && !on_inner(f)) return false;
-            }
+            const bool ok = in_.Walk_Inside(
+                [&] {
+                    if (pos_list_(in_)) in_.Mark_Element();
+                },
+                [&] { return on_inner(f); });
+            if (!ok) return false;
             on_end(f);
         }
     }
@@ -140,18 +157,10 @@ public:
 
     // The text elements every kind shares, at their end; true when taken.
     bool Text_Element(Fgd_Feature& f) const {
-        struct Tag {
-            const char* Local;
-            std::string Fgd_Feature::*Value;
-        };
-        static const Tag tags[] = {{"type", &Fgd_Feature::Type},         {"name", &Fgd_Feature::Name},
-                                   {"fid", &Fgd_Feature::Fid},           {"admCode", &Fgd_Feature::Adm_Code},
-                                   {"alti", &Fgd_Feature::Alti},         {"orgName", &Fgd_Feature::Org_Name},
-                                   {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
         if (!Ours()) return false;
-        for (const Tag& tag : tags)
-            if (in_.Local() == tag.Local) {
-                f.*tag.Value = std::string(in_.Text());
+        for (std::size_t t = 0; t < std::size(Text_Tags); ++t)
+            if (in_.At(text_tags_[t])) {
+                f.*Text_Tags[t].Value = in_.Text();
                 return true;
             }
         return false;
@@ -182,11 +191,15 @@ private:
     int64_t& skipped_;
     Xml_Reader in_;
     Xml_Name pos_, pos_list_;
-    std::string root_namespace_;
+    Xml_Reader::Atom fgd_namespace_ = nullptr, root_namespace_ = nullptr, element_ = nullptr;
+    Xml_Reader::Atom text_tags_[std::size(Text_Tags)] = {};
 
     // Whether the current element is one of FG-GML's: in its namespace, or
     // in the root element's (none in a file that binds none).
-    bool Ours() const { return in_.Namespace() == Fgd_Namespace || in_.Namespace() == root_namespace_; }
+    bool Ours() const {
+        const Xml_Reader::Atom ns = in_.Namespace_Atom();
+        return ns == fgd_namespace_ || ns == root_namespace_;
+    }
 };
 
 // ---- point kinds --------------------------------------------------------------

@@ -31,7 +31,8 @@ struct Xml_Reader_Test : ::testing::Test {
         return path;
     }
     // "start ns|local [attr]" and "end local text" lines of the file, or
-    // "failed <message>".
+    // "failed <message>"; "atoms differ" after an event whose atoms are not
+    // those of its names.
     std::vector<std::string> Events(const std::string& bytes, Xml_Reader::Encoding assumed = Xml_Reader::Encoding::Utf8) {
         Xml_Reader in;
         std::string message;
@@ -42,6 +43,9 @@ struct Xml_Reader_Test : ::testing::Test {
                 out.push_back("failed " + in.Error());
                 break;
             }
+            if (in.Local_Atom() != in.Intern(in.Local()) || in.Namespace_Atom() != in.Intern(in.Namespace()) ||
+                !in.At(in.Intern(in.Local())))
+                out.push_back("atoms differ");
             if (e == Xml_Reader::Event::Start)
                 out.push_back("start " + std::string(in.Namespace()) + "|" + std::string(in.Local()) + " " +
                               std::string(in.Attribute("id")));
@@ -126,7 +130,7 @@ TEST_F(Xml_Reader_Test, ReferencesInAttributesAndTextsReadAsXmllintReadsThemAlso
     };
     EXPECT_EQ(ours(document(0)), want);
     // The reader's chunk boundary at every byte of the elements.
-    const std::size_t chunk = 256 * 1024, before = document(0).size() - elements.size() - 5;
+    const std::size_t chunk = Xml_Reader::Chunk_Bytes, before = document(0).size() - elements.size() - 5;
     for (std::size_t at = 0; at <= elements.size(); ++at) {
         const std::vector<std::string> got = ours(document(chunk - before - at));
         ASSERT_EQ(got, want) << "the chunk ends " << at << " bytes into the elements";
@@ -162,6 +166,49 @@ TEST_F(Xml_Reader_Test, NamesAsTheProductsWriteThemResolveAtTheRoot) {
         if (ev == Xml_Reader::Event::Start)
             seen.push_back(std::string(e(prefixed_root) ? "E" : "") + (f(prefixed_root) ? "F" : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"E", "F"}));
+}
+
+TEST_F(Xml_Reader_Test, TheWalkInsideAnElementSeesItsDescendantsAndStopsAtItsEnd) {
+    const std::string doc = "<r xmlns='u:r'><a><b>1</b><c><d>2</d></c></a><e>3</e></r>";
+    struct Case {
+        const char* What;
+        std::string Text;
+        int Stop_After;  // the handler that returns false (-1 none)
+        bool Walked;
+        std::vector<std::string> Seen;
+        std::string Next;  // the event after the walk
+    } cases[] = {
+        {"whole", doc, -1, true, {"start b", "end b 1", "start c", "start d", "end d 2", "end c"}, "start e"},
+        {"stopped at the second start", doc, 1, false, {"start b", "end b 1", "start c"}, "start d"},
+        {"cut inside", "<r xmlns='u:r'><a><b>1</b><c>", -1, false, {"start b", "end b 1", "start c"}, "failed"},
+    };
+    for (const Case& c : cases) {
+        Xml_Reader in;
+        std::string message;
+        ASSERT_TRUE(in.Open(Write(c.Text), message));
+        ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+        ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+        ASSERT_EQ(in.Local(), "a");
+        const Xml_Reader::Atom b = in.Intern("b"), ns = in.Intern("u:r");
+        std::vector<std::string> seen;
+        int starts = 0;
+        bool b_in_namespace = false;
+        const bool walked = in.Walk_Inside(
+            [&] {
+                seen.push_back("start " + std::string(in.Local()));
+                b_in_namespace |= in.At(b) && in.Namespace_Atom() == ns;
+                return starts++ != c.Stop_After;
+            },
+            [&] { seen.push_back("end " + std::string(in.Local()) + (in.Text().empty() ? "" : " ") + std::string(in.Text())); });
+        EXPECT_EQ(walked, c.Walked) << c.What;
+        EXPECT_EQ(seen, c.Seen) << c.What;
+        EXPECT_TRUE(b_in_namespace) << c.What;
+        const Xml_Reader::Event next = in.Next();
+        EXPECT_EQ(next == Xml_Reader::Event::Failed ? "failed" : (next == Xml_Reader::Event::Start ? "start " : "end ") +
+                                                                     std::string(in.Local()),
+                  c.Next)
+            << c.What;
+    }
 }
 
 TEST_F(Xml_Reader_Test, ShiftJisAcrossChunkBoundariesAndTheOtherEncodings) {
