@@ -21,10 +21,6 @@ constexpr std::size_t Chunk_Size = Xml_Reader::Chunk_Bytes;
 // Text of one element beyond this is refused rather than gathered.
 constexpr std::size_t Text_Limit = std::size_t(64) << 20;
 
-std::string_view View(const xmlChar* s) {
-    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
-}
-
 std::string Upper(std::string_view s) {
     std::string u(s);
     for (char& c : u)
@@ -116,17 +112,7 @@ struct Xml_Reader::State {
         const xmlChar* Local;
         uint32_t Offset, Length;
     };
-    // An event of the chunk parsed: the parser's own names (interned in
-    // its dictionary, kept while it lives), the attributes of a start and
-    // the text of an end in the arena.
-    struct Item {
-        const xmlChar *Local, *Prefix, *Uri;
-        int64_t Line;
-        int32_t Depth;
-        uint32_t First_Attr, Attr_Count;
-        uint32_t Text_Offset, Text_Length;
-        Event Kind;
-    };
+    using Item = Xml_Reader::Item;
 
     std::string Path;
     int Fd = -1;
@@ -145,10 +131,8 @@ struct Xml_Reader::State {
     // last start or end begins at Pending_Text.
     std::string Arena;
     std::size_t Pending_Text = 0;
-    std::size_t Next_Item = 0;
-    const Item* Current = nullptr;
     int32_t Depth = 0;
-    std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local at each depth (0 unused)
     std::vector<std::pair<std::string, std::string>> Root_Bindings;
     struct Mark {
         int32_t Depth;
@@ -156,6 +140,7 @@ struct Xml_Reader::State {
     };
     std::vector<Mark> Marks;
     std::string Error;
+    bool Stopped = false;  // a fault noted: the callbacks take nothing more
     bool Cut_Short = false;
 
     ~State() {
@@ -168,60 +153,55 @@ struct Xml_Reader::State {
     void Fail_At(int64_t line, const std::string& what) {
         if (!Error.empty()) return;
         Error = Path + "の" + std::to_string(line) + "行目: " + what;
+        Stopped = true;
         if (Ctxt) xmlStopParser(Ctxt);
+    }
+
+    // A new event at the end of the queue, which keeps its block over the
+    // chunks.
+    void Queue_Event(const Item& it) {
+        if (Queue.size() == Queue.capacity()) Regrow(Queue, 2 * Queue.capacity() + 1024);
+        Queue.push_back(it);
     }
 
     static void On_Start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nb_namespaces,
                          const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
         State& s = *static_cast<State*>(ctx);
-        if (!s.Error.empty()) return;
-        Item& it = s.Queue.emplace_back();
-        it.Kind = Event::Start;
-        it.Depth = ++s.Depth;
-        it.Local = local;
-        it.Prefix = prefix;
-        it.Uri = uri;
-        it.Line = s.Current_Line();
-        it.First_Attr = uint32_t(s.Attrs.size());
-        it.Attr_Count = uint32_t(nb_attributes);
-        it.Text_Offset = it.Text_Length = 0;
+        if (s.Stopped) return;
+        const int32_t depth = ++s.Depth;
+        s.Queue_Event({local, prefix, uri, s.Current_Line(), depth, Event::Start, uint32_t(s.Attrs.size()),
+                       uint32_t(nb_attributes)});
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
             const std::size_t offset = s.Arena.size();
             Append_Attribute_Value(s.Arena,
                                    std::string_view(reinterpret_cast<const char*>(at[3]), std::size_t(at[4] - at[3])));
+            if (s.Attrs.size() == s.Attrs.capacity()) Regrow(s.Attrs, 2 * s.Attrs.capacity() + 256);
             s.Attrs.push_back({at[0], uint32_t(offset), uint32_t(s.Arena.size() - offset)});
         }
-        if (it.Depth == 1) {
+        if (depth == 1) {
             s.Any_Root = true;
             for (int n = 0; n < nb_namespaces; ++n)
                 s.Root_Bindings.emplace_back(std::string(View(namespaces[2 * n])), std::string(View(namespaces[2 * n + 1])));
         }
         s.Pending_Text = s.Arena.size();
-        s.Open.emplace_back(prefix, local);
+        // The element open at each depth, for the message of a cut file.
+        if (s.Open.size() <= std::size_t(depth)) s.Open.resize(std::size_t(depth) + 1);
+        s.Open[std::size_t(depth)] = {prefix, local};
     }
 
     static void On_End(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
         State& s = *static_cast<State*>(ctx);
-        if (!s.Error.empty()) return;
-        Item& it = s.Queue.emplace_back();
-        it.Kind = Event::End;
-        it.Depth = s.Depth;
-        it.Local = local;
-        it.Prefix = prefix;
-        it.Uri = uri;
-        it.Line = s.Current_Line();
-        it.First_Attr = it.Attr_Count = 0;
-        it.Text_Offset = uint32_t(s.Pending_Text);
-        it.Text_Length = uint32_t(s.Arena.size() - s.Pending_Text);
+        if (s.Stopped) return;
+        s.Queue_Event({local, prefix, uri, s.Current_Line(), s.Depth, Event::End, uint32_t(s.Pending_Text),
+                       uint32_t(s.Arena.size() - s.Pending_Text)});
         s.Pending_Text = s.Arena.size();
-        if (!s.Open.empty()) s.Open.pop_back();
         if (--s.Depth == 0) s.Root_Closed = true;
     }
 
     static void On_Text(void* ctx, const xmlChar* text, int length) {
         State& s = *static_cast<State*>(ctx);
-        if (!s.Error.empty()) return;
+        if (s.Stopped) return;
         if (s.Arena.size() - s.Pending_Text + std::size_t(length) > Text_Limit) {
             s.Fail_At(s.Current_Line(), "要素の文字が長すぎるため読み込めません。");
             return;
@@ -309,8 +289,8 @@ struct Xml_Reader::State {
                 const Mark& m = Marks.back();
                 Error = Cut(m.Prefix ? std::string(View(m.Prefix)) + ":" + std::string(View(m.Local))
                                      : std::string(View(m.Local)));
-            } else if (!Open.empty()) {
-                const auto& [prefix, local] = Open.back();
+            } else if (Depth > 0) {
+                const auto& [prefix, local] = Open[std::size_t(Depth)];
                 Error = Cut(prefix ? std::string(View(prefix)) + ":" + std::string(View(local)) : std::string(View(local)));
             } else if (!Any_Root) {
                 Error = Path + "にXMLの要素がありません。ファイルが壊れているか、途中までしかありません。";
@@ -318,7 +298,7 @@ struct Xml_Reader::State {
             if (!Error.empty()) return;
         }
         xmlParseChunk(Ctxt, nullptr, 0, 1);
-        if (Error.empty() && !Root_Closed) Error = Cut(Open.empty() ? "" : std::string(View(Open.back().second)));
+        if (Error.empty() && !Root_Closed) Error = Cut(Depth > 0 ? std::string(View(Open[std::size_t(Depth)].second)) : "");
     }
 };
 
@@ -327,6 +307,9 @@ Xml_Reader::~Xml_Reader() = default;
 
 bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding assumed) {
     s_ = std::make_unique<State>();
+    current_ = next_ = end_ = nullptr;
+    arena_ = nullptr;
+    mark_depth_ = 0;
     State& s = *s_;
     s.Path = path;
     s.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -336,7 +319,12 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
         return false;
     }
     s.File_Size = int64_t(st.st_size);
+    // The blocks kept over the chunks: their pages present at once.
+    s.Buffer.reserve(Chunk_Size + 1);
+    Populate_For_Writing(s.Buffer.data(), s.Buffer.capacity());
     s.Buffer.resize(Chunk_Size + 1);
+    s.Arena.reserve(2 * Chunk_Size);
+    Populate_For_Writing(s.Arena.data(), s.Arena.capacity());
     // The declaration decides the encoding: read its first bytes.
     char head[512];
     ssize_t got;
@@ -379,10 +367,10 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
     return true;
 }
 
-Xml_Reader::Event Xml_Reader::Next() {
+Xml_Reader::Event Xml_Reader::Next_Chunk() {
     State& s = *s_;
-    s.Current = nullptr;
-    while (s.Next_Item >= s.Queue.size()) {
+    current_ = next_ = end_ = nullptr;
+    while (true) {
         if (!s.Error.empty() || !s.Ctxt) return Event::Failed;
         if (s.Finished) return Event::Done;
         s.Queue.clear();
@@ -390,36 +378,41 @@ Xml_Reader::Event Xml_Reader::Next() {
         // A text not yet ended goes on into the next chunk.
         s.Arena.erase(0, s.Pending_Text);
         s.Pending_Text = 0;
-        s.Next_Item = 0;
         s.Feed();
+        if (!s.Error.empty()) return Event::Failed;
+        if (!s.Queue.empty()) break;
     }
-    if (!s.Error.empty()) return Event::Failed;
-    const State::Item& it = s.Queue[s.Next_Item++];
-    s.Current = &it;
-    if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().Depth) s.Marks.pop_back();
-    return it.Kind;
+    arena_ = s.Arena.data();
+    next_ = s.Queue.data();
+    end_ = next_ + s.Queue.size();
+    return Next();
 }
 
-std::string_view Xml_Reader::Local() const { return s_->Current ? View(s_->Current->Local) : std::string_view(); }
-std::string_view Xml_Reader::Namespace() const { return s_->Current ? View(s_->Current->Uri) : std::string_view(); }
-std::string_view Xml_Reader::Prefix() const { return s_->Current ? View(s_->Current->Prefix) : std::string_view(); }
-int32_t Xml_Reader::Depth() const { return s_->Current ? s_->Current->Depth : 0; }
+void Xml_Reader::Unmark() {
+    std::vector<State::Mark>& marks = s_->Marks;
+    marks.pop_back();
+    mark_depth_ = marks.empty() ? 0 : marks.back().Depth;
+}
+
+std::size_t Xml_Reader::Projected_Count(std::size_t count) const {
+    // The count in proportion to the bytes read, a little over.
+    const double read = double(std::max<int64_t>(s_->Read_Bytes, 1)),
+                 size = double(std::max<int64_t>(s_->File_Size, s_->Read_Bytes));
+    const double projected = double(count) * (size / read) * 1.0625;
+    const std::size_t least = count + count / 4 + 64, most = 2 * count + 64;
+    return projected < double(least) ? least : projected > double(most) ? most : std::size_t(projected);
+}
 
 Xml_Reader::Atom Xml_Reader::Intern(std::string_view name) const {
     if (name.empty() || !s_->Ctxt || !s_->Ctxt->dict) return nullptr;
     return xmlDictLookup(s_->Ctxt->dict, reinterpret_cast<const xmlChar*>(name.data()), int(name.size()));
 }
-Xml_Reader::Atom Xml_Reader::Local_Atom() const { return s_->Current ? s_->Current->Local : nullptr; }
-Xml_Reader::Atom Xml_Reader::Namespace_Atom() const {
-    // A namespace bound to "" is no namespace.
-    return s_->Current && s_->Current->Uri && *s_->Current->Uri ? s_->Current->Uri : nullptr;
-}
-
 std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) const {
     if (found) *found = false;
-    const State::Item* it = s_->Current;
+    const Item* it = current_;
     if (!it) return {};
-    for (std::size_t a = it->First_Attr; a < it->First_Attr + it->Attr_Count; ++a) {
+    if (it->Kind != Event::Start) return {};
+    for (std::size_t a = it->First; a < it->First + it->Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
         if (View(at.Local) != local) continue;
         if (found) *found = true;
@@ -428,18 +421,13 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
     return {};
 }
 
-std::string_view Xml_Reader::Text() const {
-    const State::Item* it = s_->Current;
-    return it ? std::string_view(s_->Arena).substr(it->Text_Offset, it->Text_Length) : std::string_view();
-}
-
 std::string Xml_Reader::Root_Namespace(std::string_view prefix) const {
     for (const auto& [p, uri] : s_->Root_Bindings)
         if (p == prefix) return uri;
     return {};
 }
 
-int64_t Xml_Reader::Line() const { return s_->Current ? s_->Current->Line : s_->Current_Line(); }
+int64_t Xml_Reader::Line() const { return current_ ? current_->Line : s_->Current_Line(); }
 int64_t Xml_Reader::Position() const { return s_->Read_Bytes; }
 int64_t Xml_Reader::Size() const { return s_->File_Size; }
 const std::string& Xml_Reader::Path() const { return s_->Path; }
@@ -448,19 +436,20 @@ bool Xml_Reader::Cut_Short() const { return s_->Cut_Short && !s_->Error.empty();
 
 bool Xml_Reader::Fail(const std::string& what) {
     s_->Fail_At(Line(), what);
+    // The events left of the chunk are not handed out.
+    next_ = end_;
     return false;
 }
 
 std::string Xml_Reader::Cut_Message(std::string_view element) const { return s_->Cut(element); }
 
 void Xml_Reader::Mark_Element() {
-    const State::Item* it = s_->Current;
+    const Item* it = current_;
     if (!it) return;
     while (!s_->Marks.empty() && s_->Marks.back().Depth >= it->Depth) s_->Marks.pop_back();
     s_->Marks.push_back({it->Depth, it->Prefix, it->Local});
+    mark_depth_ = it->Depth;
 }
-
-std::size_t Xml_Reader::Attribute_Count() const { return s_->Current ? s_->Current->Attr_Count : 0; }
 
 void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local) {
     const std::size_t colon = name.find(':');

@@ -7,6 +7,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "converters/converter_progress.h"
 
@@ -197,7 +198,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
         }
         if (progress && ++elements % 1000 == 0) Set_Progress_Value(*progress, in.Position() / 128 * 128);
         if (position_name(in)) {
-            LandPrice_Position& pos = positions.emplace_back();
+            LandPrice_Position& pos = in.Append(positions);
             pos.Id = std::string(Without_Underscore(in.Attribute("id")));
             ok = in.Walk_Inside([] {},
                                 [&] {
@@ -208,12 +209,12 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
                                                           t.front() == '\n'))
                                         t.remove_prefix(1);
                                     const std::size_t blank = t.find_first_of(" \t\r\n");
-                                    pos.Latitude = Lenient_Number_Value(t.substr(0, blank));
+                                    pos.Latitude = Xml_Number_Value(t.substr(0, blank));
                                     pos.Longitude =
-                                        blank == std::string_view::npos ? 0 : Lenient_Number_Value(t.substr(blank + 1));
+                                        blank == std::string_view::npos ? 0 : Xml_Number_Value(t.substr(blank + 1));
                                 });
         } else if (record_name(in)) {
-            LandPrice_Point& p = points.emplace_back();
+            LandPrice_Point& p = in.Append(points);
             ok = in.Walk_Inside(
                 [&] {
                     if (tag_names[0](in)) Fill_Attribute(p, 0, in);

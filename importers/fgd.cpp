@@ -10,6 +10,7 @@
 #include "mapops/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "importers/import_text.h"
 #include "mapdata/line_joining.h"
@@ -149,8 +150,8 @@ public:
         };
         std::string_view lat, lon;
         while (next(lat)) {
-            const double y = Lenient_Number_Value(lat);
-            const double x = next(lon) ? Lenient_Number_Value(lon) : 0;
+            const double y = Xml_Number_Value(lat);
+            const double x = next(lon) ? Xml_Number_Value(lon) : 0;
             points.push_back(Point_Data{float(x), float(y)});
         }
     }

@@ -138,7 +138,7 @@ private:
         File_Point p;
         p.Id = Id_of("id");
         const bool ok = in_.Walk_Inside([] {}, [&] { return !in_.At(coordinate_) || Coordinate(p.At); });
-        if (ok) points_.push_back(std::move(p));
+        if (ok) in_.Append(points_, std::move(p));
         return ok;
     }
     bool Curve() {
@@ -157,13 +157,13 @@ private:
                 if (!in_.At(coordinate_)) return true;
                 Point_Data p;
                 if (!Coordinate(p)) return false;
-                coordinates_.push_back(p);
+                in_.Append(coordinates_, p);
                 return true;
             });
         if (!ok) return false;
         if (c.End.empty()) c.End = c.Start;
         c.Count = int32_t(coordinates_.size()) - c.First;
-        curves_.push_back(std::move(c));
+        in_.Append(curves_, std::move(c));
         return true;
     }
     bool Surface() {
@@ -172,12 +172,12 @@ private:
         s.First = int32_t(generators_.size());
         const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.At(generator_)) generators_.push_back(Id_of("idref"));
+                if (in_.At(generator_)) in_.Append(generators_, Id_of("idref"));
             },
             [] {});
         if (!ok) return false;
         s.Count = int32_t(generators_.size()) - s.First;
-        surfaces_.push_back(std::move(s));
+        in_.Append(surfaces_, std::move(s));
         return true;
     }
     bool Orientable() {
@@ -237,13 +237,13 @@ private:
                 if (names.Geometry(in_) || names.Reference(in_)) return;
                 for (std::size_t i = 0; i < names.Attribute.size(); ++i)
                     if (names.Attribute[i](in_)) {
-                        attributes_.emplace_back(i, in_.Text());
+                        in_.Append(attributes_, i, in_.Text());
                         break;
                     }
             });
         if (!ok) return false;
         f.Attribute_Count = attributes_.size() - f.First_Attribute;
-        features_.push_back(std::move(f));
+        in_.Append(features_, std::move(f));
         return true;
     }
 
@@ -273,13 +273,15 @@ private:
                       generator_base = int32_t(data.Surface_Curves.size());
         // Nothing below refuses the file: what it holds goes into the data.
         JPGIS_Data& add = data;
-        add.Points.reserve(add.Points.size() + points_.size());
+        in_.Grow_Ahead(add.Points, points_.size());
         for (const File_Point& p : points_) add.Points.push_back(p.At);
-        if (add.Coordinates.empty())
+        if (add.Coordinates.empty()) {
             add.Coordinates = std::move(coordinates_);
-        else
+        } else {
+            in_.Grow_Ahead(add.Coordinates, coordinates_.size());
             add.Coordinates.insert(add.Coordinates.end(), coordinates_.begin(), coordinates_.end());
-        add.Curves.reserve(add.Curves.size() + curves_.size());
+        }
+        in_.Grow_Ahead(add.Curves, curves_.size());
         for (const File_Curve& c : curves_) {
             auto a = points.find(c.Start), b = points.find(c.End);
             if (a == points.end() || b == points.end()) {
@@ -315,7 +317,7 @@ private:
             while (!name.empty() && name.back() == ' ') name.pop_back();
             feature_names.push_back(std::move(name));
         }
-        add.Features.reserve(add.Features.size() + features_.size());
+        in_.Grow_Ahead(add.Features, features_.size());
         for (File_Feature& f : features_) {
             JPGIS_Feature out;
             out.ID = std::move(f.Id);

@@ -209,7 +209,7 @@ private:
                         Layer_Feature f;
                         f.Name = area_name_;
                         f.Part = ring_;
-                        s_.Features.push_back(std::move(f));
+                        in_.Append(s_.Features, std::move(f));
                         ring_ = -1;
                     }
                 } else if (words & Word_Name) {
@@ -226,18 +226,18 @@ private:
             Close_Part(part_);
             feature_.Part = part_;
         }
-        s_.Features.push_back(std::move(feature_));
+        in_.Append(s_.Features, std::move(feature_));
     }
 
     int32_t New_Part() {
         Layer_Part p;
         p.First_Point = static_cast<int32_t>(s_.Points.size());
-        s_.Parts.push_back(std::move(p));
+        in_.Append(s_.Parts, std::move(p));
         return static_cast<int32_t>(s_.Parts.size()) - 1;
     }
     void Add_Point(std::string_view text) {
         double lat = 0, lon = 0;
-        if (Get_XY_from_Text(text, lat, lon)) s_.Points.push_back({lon, lat});
+        if (Get_XY_from_Text(text, lat, lon)) in_.Append(s_.Points, Small_Layer_Point{lon, lat});
     }
     void Close_Part(int32_t a) {
         s_.Parts[std::size_t(a)].Point_Num = static_cast<int32_t>(s_.Points.size()) - s_.Parts[std::size_t(a)].First_Point;

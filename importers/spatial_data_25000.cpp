@@ -86,7 +86,7 @@ private:
                                             if (t == control_point_) {
                                                 Spatial_Point p;
                                                 if (!Pair(p.X, p.Y)) return false;
-                                                s_.Coordinates.push_back(p);
+                                                in_.Append(s_.Coordinates, p);
                                             } else if (t == jotai_)
                                                 f.Jotai = in_.Text();
                                             else if (t == shurui_)
@@ -101,7 +101,7 @@ private:
                                         });
         if (!ok) return false;
         f.Point_Count = int32_t(s_.Coordinates.size()) - f.Point_First;
-        s_.Lines.push_back(std::move(f));
+        in_.Append(s_.Lines, std::move(f));
         return true;
     }
 
@@ -111,7 +111,7 @@ private:
         f.Ref_First = int32_t(s_.Refs.size());
         const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.At(kai_) || in_.At(kankei_)) s_.Refs.emplace_back(in_.Attribute("idref"));
+                if (in_.At(kai_) || in_.At(kankei_)) in_.Append(s_.Refs, in_.Attribute("idref"));
             },
             [&] {
                 const Xml_Reader::Atom t = in_.Local_Atom();
@@ -127,7 +127,7 @@ private:
             });
         if (!ok) return false;
         f.Ref_Count = int32_t(s_.Refs.size()) - f.Ref_First;
-        s_.Points.push_back(std::move(f));
+        in_.Append(s_.Points, std::move(f));
         return true;
     }
 

@@ -110,7 +110,7 @@ private:
     bool Add_Point() {
         Stage_Point p;
         if (!Pair(p.North, p.East)) return false;
-        s_.Staged_Points.push_back(p);
+        in_.Append(s_.Staged_Points, p);
         return true;
     }
     int32_t Point_Num() const { return static_cast<int32_t>(s_.Staged_Points.size()); }
@@ -131,7 +131,7 @@ private:
         c.Point_Count = Point_Num() - c.First_Point;
         const int32_t n = static_cast<int32_t>(s_.Staged_Curves.size());
         if (!c.ID.empty()) s_.Curve_Index.emplace(c.ID, n);
-        s_.Staged_Curves.push_back(std::move(c));
+        in_.Append(s_.Staged_Curves, std::move(c));
         return true;
     }
 
@@ -153,8 +153,8 @@ private:
                                         });
         if (!ok) return false;
         c.Point_Count = Point_Num() - c.First_Point;
-        s_.Staged_Curves.push_back(std::move(c));
-        s_.Staged_Features.push_back(std::move(f));
+        in_.Append(s_.Staged_Curves, std::move(c));
+        in_.Append(s_.Staged_Features, std::move(f));
         return true;
     }
 
@@ -172,7 +172,7 @@ private:
                                             return true;
                                         });
         if (!ok) return false;
-        s_.Staged_Features.push_back(std::move(f));
+        in_.Append(s_.Staged_Features, std::move(f));
         return true;
     }
 
@@ -183,7 +183,7 @@ private:
         const bool ok = in_.Walk_Inside(
             [&] {
                 if (At(generator_)) {
-                    s_.Staged_Refs.push_back(X2500_Enclosed(in_.Attribute("idref")));
+                    in_.Append(s_.Staged_Refs, X2500_Enclosed(in_.Attribute("idref")));
                     f.Ref_Count++;
                 } else if (At(representative_)) {
                     in_representative = true;
@@ -204,7 +204,7 @@ private:
                 return true;
             });
         if (!ok) return false;
-        s_.Staged_Features.push_back(std::move(f));
+        in_.Append(s_.Staged_Features, std::move(f));
         return true;
     }
 

@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "common/text_encoding.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "tests/support/shell.h"
 
@@ -260,4 +265,29 @@ TEST_F(Xml_Reader_Test, BrokenMarkupAndCutFilesAreRefused) {
     }
     // After the root closes, blanks and comments may follow.
     EXPECT_EQ(Events("<r/>\n<!-- end -->\n\n").back(), "end r ");
+}
+
+TEST(XmlNumbers, EveryWordConvertsAsTheLenientConversionDoes) {
+    auto same = [](std::string_view word) {
+        const double fast = Xml_Number_Value(word), lenient = Lenient_Number_Value(word);
+        return std::memcmp(&fast, &lenient, sizeof fast) == 0 || (std::isnan(fast) && std::isnan(lenient));
+    };
+    const char* words[] = {"35.6812",  "-139.5",   "+12",      "139.",      ".5",        "-.25",     "0",
+                           "-0",       "-0.0",     "007.50",   "1.5x",      "1.2.3",     "12abc",    "",
+                           "-",        ".",        "+.",       "abc",       " 12",       "1e5",      "1E-3",
+                           "1e",       "2.5e+2x",  "9007199254740992", "9007199254740993", "12345678901234567890",
+                           "0.1234567890123456789", "1234567890.123456789", "0.0000000000000000000001",
+                           "99999999999999999999.5", "1e400", "-1e-400", "18446744073709551616"};
+    for (const char* w : words) EXPECT_TRUE(same(w)) << w;
+    // Decimals of every length and place of the point, as the files write them.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string w = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + int(random() % 21), point = int(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) w += '.';
+            w += char('0' + random() % 10);
+        }
+        ASSERT_TRUE(same(w)) << w;
+    }
 }
