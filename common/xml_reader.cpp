@@ -399,7 +399,7 @@ std::size_t Xml_Reader::Projected_Count(std::size_t count) const {
     const double read = double(std::max<int64_t>(s_->Read_Bytes, 1)),
                  size = double(std::max<int64_t>(s_->File_Size, s_->Read_Bytes));
     const double projected = double(count) * (size / read) * 1.0625;
-    const std::size_t least = count + count / 4 + 64, most = 2 * count + 64;
+    const std::size_t least = count + count / 4 + 64, most = 4 * count + 64;
     return projected < double(least) ? least : projected > double(most) ? most : std::size_t(projected);
 }
 

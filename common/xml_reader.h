@@ -114,14 +114,18 @@ public:
     // The number of attributes of the current start.
     std::size_t Attribute_Count() const { return current_ && current_->Kind == Event::Start ? current_->Count : 0; }
 
-    // Room for `more` elements at the end of a table that the file fills:
-    // a table without it grows to the count the bytes read so far suggest
-    // for the whole file (by a quarter of its size at the least, never
-    // beyond doubling), its new block's pages made present at once (large
-    // pages where the system gives them, common/memory_pages.h) before the
-    // elements move in, rather than one fault at a time as it fills.
-    template <class T, class A> void Grow_Ahead(std::vector<T, A>& v, std::size_t more = 1) const {
-        if (v.capacity() - v.size() < more) Regrow(v, std::max(v.size() + more, Projected_Count(v.size())));
+    // Room for `more` elements at the end of a table that the file fills
+    // (its elements from `first` on): a table without it grows to the count
+    // the bytes read so far suggest for the whole file (the file's part by
+    // a quarter at the least, to four times its size at the most), its new
+    // block's pages made present at once (large pages where the system
+    // gives them, common/memory_pages.h) before the elements move in,
+    // rather than one fault at a time as it fills.
+    template <class T, class A>
+    void Grow_Ahead(std::vector<T, A>& v, std::size_t more = 1, std::size_t first = 0) const {
+        if (v.capacity() - v.size() >= more) return;
+        first = std::min(first, v.size());
+        Regrow(v, std::max(v.size() + more, first + Projected_Count(v.size() - first)));
     }
     // Appends to such a table (Grow_Ahead, then emplace_back).
     template <class T, class A, class... Args> T& Append(std::vector<T, A>& v, Args&&... args) const {

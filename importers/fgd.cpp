@@ -95,6 +95,8 @@ public:
 
     bool Open(std::string& message) {
         if (!in_.Open(file_.Path, message)) return false;
+        first_object_ = map_.Object_Data.size();
+        first_line_ = map_.Line_Data.size();
         fgd_namespace_ = in_.Intern(Fgd_Namespace);
         for (std::size_t t = 0; t < std::size(Text_Tags); ++t) text_tags_[t] = in_.Intern(Text_Tags[t].Local);
         return true;
@@ -122,6 +124,10 @@ public:
             }
             if (!in_.At(element_) || !Ours()) continue;
             in_.Mark_Element();
+            // The map's objects and lines grow ahead of the file (the map
+            // adds them a hundred at a time).
+            in_.Grow_Ahead(map_.Object_Data, 128, first_object_);
+            in_.Grow_Ahead(map_.Line_Data, 128, first_line_);
             Fgd_Feature f;
             const bool ok = in_.Walk_Inside(
                 [&] {
@@ -194,6 +200,7 @@ private:
     Xml_Name pos_, pos_list_;
     Xml_Reader::Atom fgd_namespace_ = nullptr, root_namespace_ = nullptr, element_ = nullptr;
     Xml_Reader::Atom text_tags_[std::size(Text_Tags)] = {};
+    std::size_t first_object_ = 0, first_line_ = 0;  // the map's objects and lines before the file's
 
     // Whether the current element is one of FG-GML's: in its namespace, or
     // in the root element's (none in a file that binds none).

@@ -267,6 +267,40 @@ TEST_F(Xml_Reader_Test, BrokenMarkupAndCutFilesAreRefused) {
     EXPECT_EQ(Events("<r/>\n<!-- end -->\n\n").back(), "end r ");
 }
 
+TEST_F(Xml_Reader_Test, TablesGrowAheadOfTheFileWithTheirElementsKept) {
+    std::string doc = "<r>";
+    for (int i = 0; i < 40000; ++i) doc += "<e>" + std::to_string(i) + "</e>";
+    doc += "</r>";
+    Xml_Reader in;
+    std::string message;
+    ASSERT_TRUE(in.Open(Write(doc), message));
+    std::vector<std::string> texts(5, "before the file");
+    std::vector<int64_t> numbers;
+    for (Xml_Reader::Event e; (e = in.Next()) != Xml_Reader::Event::Done;) {
+        ASSERT_NE(e, Xml_Reader::Event::Failed) << in.Error();
+        if (e != Xml_Reader::Event::End || in.Local() != "e") continue;
+        const std::size_t size = texts.size(), capacity = texts.capacity();
+        in.Grow_Ahead(texts, 1, 5);
+        // Grown only when full: by a quarter of the file's part at the least,
+        // to four times it at the most.
+        if (size == capacity) {
+            EXPECT_GE(texts.capacity(), 5 + (size - 5) * 5 / 4);
+            EXPECT_LE(texts.capacity(), 5 + 4 * (size - 5) + 64);
+        } else {
+            EXPECT_EQ(texts.capacity(), capacity);
+        }
+        texts.emplace_back(in.Text());
+        in.Append(numbers, std::stoll(std::string(in.Text())));
+    }
+    ASSERT_EQ(texts.size(), 40005u);
+    ASSERT_EQ(numbers.size(), 40000u);
+    EXPECT_EQ(texts[4], "before the file");
+    for (int i = 0; i < 40000; ++i) {
+        ASSERT_EQ(texts[std::size_t(5 + i)], std::to_string(i));
+        ASSERT_EQ(numbers[std::size_t(i)], i);
+    }
+}
+
 TEST(XmlNumbers, EveryWordConvertsAsTheLenientConversionDoes) {
     auto same = [](std::string_view word) {
         const double fast = Xml_Number_Value(word), lenient = Lenient_Number_Value(word);
