@@ -4,11 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -19,10 +16,11 @@
 #include "accessories/user_background.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
-#include "common/ui/file_dialog.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 
 namespace {
 
@@ -46,52 +44,6 @@ void Fill_Menu_Names(QComboBox* combo, const std::vector<Tile_Service>& list, in
 }
 
 }  // namespace
-
-Folder_Select_Box::Folder_Select_Box(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    txtFolder = new QLineEdit(this);
-    txtFolder->setObjectName("txtFolder");
-    txtFolder->setReadOnly(true);
-    cmdFolder = new QPushButton("...", this);
-    cmdFolder->setObjectName("cmdFolder");
-    cmdFolder->setFixedWidth(32);
-    row->addWidget(txtFolder);
-    row->addWidget(cmdFolder);
-    connect(cmdFolder, &QPushButton::clicked, this, [this] {
-        std::string chosen;
-        if (Select_Folder_Dialog(window(), Folder().toStdString(), "", chosen)) Set_Folder(U(chosen));
-    });
-}
-
-QString Folder_Select_Box::Folder() const { return txtFolder->text(); }
-
-void Folder_Select_Box::Set_Folder(const QString& folder) {
-    txtFolder->setText(folder);
-    emit Folder_Changed(folder);
-}
-
-Progress_Label_Box::Progress_Label_Box(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    caption_ = new QLabel(this);
-    bar_ = new QProgressBar(this);
-    bar_->setTextVisible(false);
-    row->addWidget(caption_);
-    row->addWidget(bar_, 1);
-    hide();
-}
-
-void Progress_Label_Box::Start(const std::string& caption, int64_t maximum) {
-    caption_->setText(U(caption));
-    bar_->setRange(0, int(std::clamp<int64_t>(maximum, 0, INT32_MAX)));
-    bar_->setValue(0);
-}
-
-void Progress_Label_Box::Set_Value(int64_t value) {
-    bar_->setValue(int(std::clamp<int64_t>(value, 0, bar_->maximum())));
-}
 
 frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDialog(parent), data_(values) {
     Set_Form(this, "frmWMSImage", QString::fromUtf8("背景画像設定"), 8400, 8220);
@@ -127,8 +79,8 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
     }
     cboRVMapTileMap = Put<QComboBox>(FramData, "cboRVMapTileMap", nullptr, 600, 990, 7440, 315);
     cboGSITileMap = Put<QComboBox>(FramData, "cboGSITileMap", nullptr, 600, 1710, 7440, 315);
-    FolderSelectUserGazo = Put<Folder_Select_Box>(FramData, "FolderSelectUserGazo", nullptr, 600, 2430, 7440, 345);
-    FolderSelect = Put<Folder_Select_Box>(FramData, "FolderSelect", nullptr, 600, 3900, 7440, 345);
+    FolderSelectUserGazo = Put<Folder_Box>(FramData, "FolderSelectUserGazo", nullptr, 600, 2430, 7440, 345);
+    FolderSelect = Put<Folder_Box>(FramData, "FolderSelect", nullptr, 600, 3900, 7440, 345);
     lstRVMapDataset = Put<QListWidget>(FramData, "lstRVMapDataset", nullptr, 600, 4320, 4200, 1140);
     cboRVMapTime = Put<QComboBox>(FramData, "cboRVMapTime", nullptr, 4920, 4320, 3120, 315);
 
@@ -139,7 +91,7 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
                                                        QString::fromUtf8(timing[i]), 240 + i * 1920, 280, 1800, 300);
     }
     chkBackImage = Put<QCheckBox>(this, "chkBackImage", "背景画像を表示", 4440, 7080, 3840, 300);
-    ProgressLabel = Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, 120, 7710, 4440, 330);
+    ProgressLabel = Progress_Line::Put(this, "ProgressLabel", Progress_Line::Layout::Beside, 120, 7710, 4440, 330);
     cmdOk = Put<QPushButton>(this, "cmdOk", "OK", 4680, 7680, 1155, 375);
     cmdOk->setDefault(true);
     cmdCancel = Put<QPushButton>(this, "cmdCancel", "キャンセル", 5925, 7680, 1155, 375);
@@ -149,9 +101,8 @@ frmWMSImage::frmWMSImage(Background_Dialog_Data& values, QWidget* parent) : QDia
     connect(cboRVMapTileMap, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_OldMap); });
     connect(cboRVMapTime, &QComboBox::currentIndexChanged, this, [this] { Select_Option(Back_Kind_Image_Set); });
     connect(lstRVMapDataset, &QListWidget::currentRowChanged, this, [this](int row) { DataSet_Click(row); });
-    connect(FolderSelect, &Folder_Select_Box::Folder_Changed, this,
-            [this](const QString& f) { Image_Set_Folder_Changed(f); });
-    connect(FolderSelectUserGazo, &Folder_Select_Box::Folder_Changed, this,
+    connect(FolderSelect, &Folder_Box::Folder_Changed, this, [this](const QString& f) { Image_Set_Folder_Changed(f); });
+    connect(FolderSelectUserGazo, &Folder_Box::Folder_Changed, this,
             [this](const QString& f) { User_Folder_Changed(f); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { OK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
@@ -168,12 +119,9 @@ void frmWMSImage::Load() {
     Fill_Menu_Names(cboGSITileMap, t.Tile_Service_List, int32_t(t.Tile_Service_List.size()));
     Fill_Menu_Names(cboRVMapTileMap, t.Tile_Service_OldMap_List, 20);
     loading_ = true;
-    // The folders as set (their events stay silent), then the setting.
-    FolderSelectUserGazo->Tag = FolderSelect->Tag = "OFF";
+    // The folders as set (their events stay silent while loading), then the setting.
     FolderSelectUserGazo->Set_Folder(U(data_.Back_Image.User_Folder));
     FolderSelect->Set_Folder(U(data_.Folders.Folder[Folder_RVMap]));
-    FolderSelectUserGazo->Tag.clear();
-    FolderSelect->Tag.clear();
     const Background_Dialog_Values v =
         Open_Background_Dialog(data_.Back_Image, t, data_.Image_Sets, data_.Map_Extent, data_.Map);
     chkBackImage->setChecked(v.Shown);
@@ -226,13 +174,13 @@ void frmWMSImage::DataSet_Click(int row) {
 
 void frmWMSImage::Image_Set_Folder_Changed(const QString& folder) {
     const bool usable = Choose_Image_Set_Folder(folder.toStdString(), data_.Image_Sets, data_.Folders);
-    if (!FolderSelect->Tag.isEmpty()) return;
+    if (loading_) return;
     if (!usable) MsgBox(Image_Set_Files_Missing, Box_Buttons::OK, Box_Icon::Exclamation);
     Fill_DataSet_List();
 }
 
 void frmWMSImage::User_Folder_Changed(const QString& qfolder) {
-    if (!FolderSelectUserGazo->Tag.isEmpty()) return;
+    if (loading_) return;
     const std::string folder = qfolder.toStdString();
     if (Has_Position_List(folder)) {
         data_.Back_Image.User_Folder = folder;

@@ -13,17 +13,16 @@
 
 #include "common/geometry.h"
 #include "common/program_settings.h"
-#include "common/text_file.h"  // ProgressLabel
 #include "viewrecords/accessory_records.h"
 #include "viewrecords/tile_service.h"
 
+class Folder_Box;
+class Progress_Line;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -46,36 +45,6 @@ struct Background_Dialog_Data {
 // folder chosen in the dialog is kept even after Cancel.
 bool Show_Background_Dialog(Background_Dialog_Data& data, QWidget* owner = nullptr);
 
-// A folder box: the folder and a button that asks for another.  Every new
-// folder, typed by code or chosen, is told by Folder_Changed; the owner
-// reads Tag to tell a folder set by code (Tag not empty) from a choice.
-class Folder_Select_Box : public QWidget {
-    Q_OBJECT
-public:
-    explicit Folder_Select_Box(QWidget* parent = nullptr);
-    QString Folder() const;
-    void Set_Folder(const QString& folder);
-    QString Tag;
-    QLineEdit* txtFolder;
-    QPushButton* cmdFolder;
-
-signals:
-    void Folder_Changed(const QString& folder);
-};
-
-// A progress display: the caption beside a bar.
-class Progress_Label_Box : public QWidget, public ProgressLabel {
-public:
-    explicit Progress_Label_Box(QWidget* parent = nullptr);
-    void Start(const std::string& caption, int64_t maximum) override;
-    void Set_Value(int64_t value) override;
-    void Set_Visible(bool visible) override { setVisible(visible); }
-
-private:
-    QLabel* caption_;
-    QProgressBar* bar_;
-};
-
 class frmWMSImage : public QDialog {
     Q_OBJECT
 public:
@@ -88,8 +57,8 @@ public:
     std::array<QRadioButton*, 10> optData{};  // 2, 3, 4, 5, 7, 8 and 9
     QComboBox* cboRVMapTileMap;
     QComboBox* cboGSITileMap;
-    Folder_Select_Box* FolderSelectUserGazo;
-    Folder_Select_Box* FolderSelect;
+    Folder_Box* FolderSelectUserGazo;
+    Folder_Box* FolderSelect;
     QListWidget* lstRVMapDataset;
     QComboBox* cboRVMapTime;
     QGroupBox* framTiming;
@@ -98,7 +67,7 @@ public:
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
     QPushButton* cmdHelp;
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
 
 protected:
     void reject() override;

@@ -19,7 +19,7 @@ void Bind_Exchange_Commands(frmMapEditor& editor) {
                 editor.Med_Window("frmE00", [&editor] { return new frmShapeFile(&editor); }));
             auto* shapes = static_cast<frmShapeFile*>(
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
-            return Show_E00_Import(*d, shapes, editor.Import_Env());
+            return Show_E00_Import(*d, shapes->Projection_Choice(), editor.Import_Env());
         });
     });
     editor.Bind_Menu_Command("mnuShapeFileOut", [&editor] {

@@ -46,7 +46,7 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
                 editor.Med_Window("frmKibanTizu", [&editor] { return new frmKibanTizu(editor.Import_Env(), &editor); }));
             auto* shapes = static_cast<frmShapeFile*>(
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
-            w->Projection = shapes->Options().Projection;
+            w->Projection = shapes->Projection_Choice().Projection;
             return w->Show_Import();
         });
     });

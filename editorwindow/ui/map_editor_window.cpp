@@ -27,6 +27,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 #include "draw/canvas.h"
 #include "draw/marks.h"
 #include "draw/ui/map_canvas.h"
@@ -56,27 +57,6 @@ QString U(const std::string& s) { return QString::fromStdString(s); }
 
 // The marker ObjCore: 100 twips at the screen's resolution.
 float Marker_Pixels() { return float(std::max(1.0, std::round(100.0 / 15.0))); }
-
-// The progress label of the tool strip.
-class Strip_Progress : public ProgressLabel {
-public:
-    Strip_Progress(QLabel* caption, QProgressBar* bar) : caption_(caption), bar_(bar) {}
-    void Start(const std::string& caption, int64_t maximum) override {
-        caption_->setText(U(caption));
-        bar_->setRange(0, int(std::clamp<int64_t>(maximum, 0, INT32_MAX)));
-        bar_->setValue(0);
-    }
-    void Set_Value(int64_t v) override { bar_->setValue(int(std::clamp<int64_t>(v, 0, bar_->maximum()))); }
-    void Set_Visible(bool v) override {
-        caption_->setVisible(v);
-        bar_->setVisible(v);
-        if (v) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    QLabel* caption_;
-    QProgressBar* bar_;
-};
 
 // The window's questions through the program's message boxes.
 class Editor_Boxes : public Editor_Questions {
@@ -190,7 +170,11 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     };
     panel_->Canvas().Wheel_Fallback = [this](const Map_Wheel_Event& e) { return idle_tool_.Wheel(e); };
     panel_->Canvas().Update_Canvas = [this] { picMap->update(); };
-    progress_ = std::make_unique<Strip_Progress>(ProgressLabel_Caption, ProgressLabel_Bar);
+    // The progress of long commands: the bar turns busy without a maximum;
+    // shown, the line lets the window repaint.
+    Progress_Line::Style strip;
+    strip.Events.Show = Progress_Line::Pump::Without_Input;
+    progress_ = std::make_unique<Progress_Line>(ProgressLabel_Caption, ProgressLabel_Bar, strip);
     resize(int(12000 / 15.0), int(9000 / 15.0));
     // Form_Load
     State_.Obj_Name_F = env_.Settings && env_.Settings->MapEditor_Option.Show_Object_Name != 0;

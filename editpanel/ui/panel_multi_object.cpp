@@ -7,16 +7,17 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "common/ui/progress_line.h"
 #include "editordialogs/time_combine.h"
 #include "editordialogs/ui/object_dialogs.h"
 #include "editordialogs/ui/time_dialogs.h"
-#include "geominput/ui/bar_progress.h"
 #include "geominput/ui/geominput_windows.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 void frmMapEditorPanel::Build_Multi_Object_Page() {
     multi_ = std::make_unique<Multi_Object_Page>(session_, host_, *port_);
-    multi_progress_ = std::make_unique<Bar_Progress>(ProgressLabel_Caption, ProgressLabel_Bar, false);
+    multi_progress_ = std::make_unique<Progress_Line>(ProgressLabel_Caption, ProgressLabel_Bar,
+                                                      Progress_Line::Counting(Progress_Line::Pump::Without_Input));
     multi_->Progress = multi_progress_.get();
     Multi_Object_Dialogs& d = multi_->Dialogs;
     d.Default_Attributes = [this](int32_t group, const std::vector<int32_t>& objects) {

@@ -16,6 +16,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/run_frame.h"
 #include "elevation/ui/elevation_widgets.h"
 #include "elevation/ui/mesh_index_window.h"
 #include "elevation/ui/world_range_window.h"
@@ -54,9 +55,9 @@ frmSuchiTizuMesh::frmSuchiTizuMesh(Map_Import_Env env, QWidget* parent) : QDialo
     cmdDelContour[0] = Put_Button(Frame2, "cmdDelContour[0]", "削除", 1550, 1200, 1500, 400);
     cmdDelContour[1] = Put_Button(Frame2, "cmdDelContour[1]", "すべて削除", 1550, 1650, 1500, 400);
     cmdClipAdd = Put_Button(Frame2, "cmdClipAdd", "クリップボードから追加", 120, 2900, 2930, 400);
-    FolderSelectBox = Put_Folder_Box(this, "FolderSelectBox", "標高メッシュフォルダ", 120, 3650, 9060);
-    ProgressLabelF = Put_Progress_Label(this, "ProgressLabelF", 120, 4400, 9060);
-    ProgressLabel = Put_Progress_Label(this, "ProgressLabel", 120, 4950, 9060);
+    FolderSelectBox = Put_Elevation_Folder_Box(this, "FolderSelectBox", "標高メッシュフォルダ", 120, 3650, 9060);
+    ProgressLabelF = Put_Elevation_Progress(this, "ProgressLabelF", 120, 4400, 9060);
+    ProgressLabel = Put_Elevation_Progress(this, "ProgressLabel", 120, 4950, 9060);
     cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 4000, 5700, 1650, 450);
     cmdOK->setToolTip("選択箇所をZorvela形式に変換します");
     cmdEnd = Put_Button(this, "cmdEnd", "キャンセル", 5800, 5700, 1650, 450);
@@ -93,7 +94,7 @@ void frmSuchiTizuMesh::Select_Source(int32_t index) {
     optMesh[size_t(index)]->setChecked(true);
     meshes_.clear();
     lstMeshList->clear();
-    FolderSelectBox->Set_Folder(Source_Folder(index));
+    FolderSelectBox->Set_Folder(Qs(Source_Folder(index)));
     const bool range = Elevation_Sources[size_t(index)].Range;
     lstMeshList->setVisible(!range);
     framSRTM->setVisible(range);
@@ -173,7 +174,7 @@ void frmSuchiTizuMesh::Select_Area() {
 void frmSuchiTizuMesh::Convert() {
     Elevation_Request r;
     r.Source = source_;
-    r.Folder = FolderSelectBox->Folder();
+    r.Folder = Ss(FolderSelectBox->Folder());
     r.Levels = levels_.Levels();
     r.Meshes = meshes_;
     r.Range = Range;
@@ -182,16 +183,20 @@ void frmSuchiTizuMesh::Convert() {
     if (Elevation_Sources[size_t(std::max(source_, 0))].Range && Range.SRTM_EIdo < Range.SRTM_SIdo)
         std::swap(Range.SRTM_EIdo, Range.SRTM_SIdo);
     const Program_Option_Info options = env_.Settings ? env_.Settings->Program_Option : Program_Option_Info{};
-    setCursor(Qt::WaitCursor);
-    const Elevation_Outcome out = Convert_Elevation(*env_.Map, r, options, Mesh_Contour, ProgressLabelF, ProgressLabel);
-    unsetCursor();
-    ProgressLabelF->hide();
-    ProgressLabel->hide();
-    if (!out.Missing.empty()) Show_Message("以下のファイルが見つかりませんでした。\r\n\r\n" + out.Missing, "エラー", false);
-    if (!out.Made) {
-        if (!out.Message.empty()) Warn(out.Message);
+    Elevation_Outcome out;
+    Run_Frame_Options frame;
+    frame.No_Reason_Text = nullptr;  // nothing made without a warning: the missing files tell why
+    frame.Hide_Lines = true;
+    frame.Ended = [&out] {
+        if (!out.Missing.empty())
+            Show_Message("以下のファイルが見つかりませんでした。\r\n\r\n" + out.Missing, "エラー", false);
+    };
+    if (!Run_Disabled(*this, {ProgressLabelF, ProgressLabel}, [&](::ProgressLabel*, std::string& reason) {
+            out = Convert_Elevation(*env_.Map, r, options, Mesh_Contour, ProgressLabelF, ProgressLabel);
+            reason = out.Message;
+            return out.Made;
+        }, frame).Done())
         return;
-    }
     accept();
 }
 

@@ -15,8 +15,8 @@
 #include "elevation/maps/elevation_import.h"
 #include "contour/mesh_contour.h"
 
-class Elevation_Folder_Box;
-class Elevation_Progress_Label;
+class Folder_Box;
+class Progress_Line;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,7 +45,7 @@ public:
     QGroupBox* Frame2 = nullptr;
     QGroupBox* framSRTM = nullptr;
     QLabel* lblSRTMInfo = nullptr;
-    Elevation_Folder_Box* FolderSelectBox = nullptr;
+    Folder_Box* FolderSelectBox = nullptr;
     QPushButton* cmdSelectMesh = nullptr;
     QListWidget* lstMeshList = nullptr;
     QListWidget* LstContour = nullptr;
@@ -56,8 +56,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEnd = nullptr;
     QPushButton* cmdHelp = nullptr;
-    Elevation_Progress_Label* ProgressLabelF = nullptr;
-    Elevation_Progress_Label* ProgressLabel = nullptr;
+    Progress_Line* ProgressLabelF = nullptr;
+    Progress_Line* ProgressLabel = nullptr;
 
 private:
     void Show_Levels();

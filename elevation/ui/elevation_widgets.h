@@ -1,44 +1,13 @@
-// The small controls of the elevation windows: a folder box (a caption, the
-// folder's path and a button that opens the folder dialog) and a progress
-// label (a caption over a bar) that the readers report through.
+// The folder boxes and progress lines of the elevation windows: the common
+// ones (common/ui/folder_box.h, common/ui/progress_line.h) at these
+// windows' sizes, the box captioned over a path that can be typed in, the
+// line's caption over its bar.
 #pragma once
 
-#include <QWidget>
-#include <string>
+#include "common/ui/folder_box.h"
+#include "common/ui/progress_line.h"
 
-#include "common/text_file.h"  // ProgressLabel
-
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-
-class Elevation_Folder_Box : public QWidget {
-public:
-    Elevation_Folder_Box(const QString& caption, QWidget* parent);
-    std::string Folder() const;
-    void Set_Folder(const std::string& folder);
-    QLineEdit* Path = nullptr;
-    QPushButton* Browse = nullptr;
-
-private:
-    QLabel* caption_ = nullptr;
-};
-
-class Elevation_Progress_Label : public QWidget, public ProgressLabel {
-public:
-    explicit Elevation_Progress_Label(QWidget* parent);
-    void Start(const std::string& caption, int64_t maximum) override;
-    void Set_Value(int64_t value) override;
-    void Set_Visible(bool visible) override;
-    QString Caption() const;
-
-private:
-    QLabel* caption_ = nullptr;
-    QProgressBar* bar_ = nullptr;
-};
-
-// The two made at their design place (twips) inside the parent, named.
-Elevation_Folder_Box* Put_Folder_Box(QWidget* parent, const char* name, const char* caption, double left, double top,
-                                  double width);
-Elevation_Progress_Label* Put_Progress_Label(QWidget* parent, const char* name, double left, double top, double width);
+// Made at their design place (twips) inside the parent, named.
+Folder_Box* Put_Elevation_Folder_Box(QWidget* parent, const char* name, const char* caption, double left, double top,
+                                     double width);
+Progress_Line* Put_Elevation_Progress(QWidget* parent, const char* name, double left, double top, double width);

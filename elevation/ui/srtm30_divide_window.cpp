@@ -24,12 +24,13 @@ frmSRTM30Divide::frmSRTM30Divide(QWidget* parent) : QDialog(parent) {
     optMesh[1] = Put<QRadioButton>(Frame1, "optMesh[1]", "SRTM30", 2400, 280, 2000, 300);
     optMesh[0]->setChecked(true);
     const std::string program = QCoreApplication::applicationDirPath().toStdString();
-    FolderSelectBox = Put_Folder_Box(this, "FolderSelectBox", "SRTM30/30Plusフォルダ", 120, 1700, 6960);
-    FolderSelectBox->Set_Folder(program);
-    OutFolderSelectBox = Put_Folder_Box(this, "OutFolderSelectBox", "変換ファイル出力フォルダ", 120, 2450, 6960);
-    OutFolderSelectBox->Set_Folder(program);
-    ProgressLabel = Put_Progress_Label(this, "ProgressLabel", 120, 3250, 6960);
-    ProgressLabelsub = Put_Progress_Label(this, "ProgressLabelsub", 120, 3800, 6960);
+    FolderSelectBox = Put_Elevation_Folder_Box(this, "FolderSelectBox", "SRTM30/30Plusフォルダ", 120, 1700, 6960);
+    FolderSelectBox->Set_Folder(Qs(program));
+    OutFolderSelectBox =
+        Put_Elevation_Folder_Box(this, "OutFolderSelectBox", "変換ファイル出力フォルダ", 120, 2450, 6960);
+    OutFolderSelectBox->Set_Folder(Qs(program));
+    ProgressLabel = Put_Elevation_Progress(this, "ProgressLabel", 120, 3250, 6960);
+    ProgressLabelsub = Put_Elevation_Progress(this, "ProgressLabelsub", 120, 3800, 6960);
     cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 3600, 4700, 1650, 450);
     cmdOK->setToolTip("選択箇所をZorvela形式に変換します");
     cmdEnd = Put_Button(this, "cmdEnd", "キャンセル", 5400, 4700, 1650, 450);
@@ -39,8 +40,8 @@ frmSRTM30Divide::frmSRTM30Divide(QWidget* parent) : QDialog(parent) {
 
 void frmSRTM30Divide::Convert() {
     const std::string extension = optMesh[0]->isChecked() ? "srtm" : "DEM";
-    const SRTM30_Divide_Outcome out = Divide_SRTM30_Folder(FolderSelectBox->Folder(), extension,
-                                                           OutFolderSelectBox->Folder(), ProgressLabel, ProgressLabelsub);
+    const SRTM30_Divide_Outcome out = Divide_SRTM30_Folder(
+        Ss(FolderSelectBox->Folder()), extension, Ss(OutFolderSelectBox->Folder()), ProgressLabel, ProgressLabelsub);
     if (out.Ok) {
         if (!out.Skipped.empty()) MsgBox(out.Message, Box_Buttons::OK, Box_Icon::Exclamation);
         MsgBox("変換が終了しました。");

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <array>
 
-class Elevation_Folder_Box;
-class Elevation_Progress_Label;
+class Folder_Box;
+class Progress_Line;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -20,12 +20,12 @@ public:
 
     QGroupBox* Frame1 = nullptr;
     std::array<QRadioButton*, 2> optMesh{};
-    Elevation_Folder_Box* FolderSelectBox = nullptr;
-    Elevation_Folder_Box* OutFolderSelectBox = nullptr;
+    Folder_Box* FolderSelectBox = nullptr;
+    Folder_Box* OutFolderSelectBox = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEnd = nullptr;
-    Elevation_Progress_Label* ProgressLabel = nullptr;
-    Elevation_Progress_Label* ProgressLabelsub = nullptr;
+    Progress_Line* ProgressLabel = nullptr;
+    Progress_Line* ProgressLabelsub = nullptr;
     QLabel* Label1 = nullptr;
 
 private:

@@ -14,24 +14,18 @@
 #include "common/ui/message_box.h"
 #include "exchange/shapefile_writer.h"
 
-void Export_Progress::Start(const std::string& caption, int64_t maximum) {
-    caption_ = Qs(caption);
-    maximum_ = maximum > 0 ? maximum : 1;
-    Set_Value(0);
+Progress_Line::Style Percent_Progress() {
+    Progress_Line::Style s;
+    s.Shown = Progress_Line::Count::Percent;
+    s.Events.Start = s.Events.Value = Progress_Line::Pump::Repaint;
+    return s;
 }
-
-void Export_Progress::Set_Value(int64_t value) {
-    label_->setText(caption_ + QString(" %1%").arg(int(100 * value / maximum_)));
-    label_->repaint();
-}
-
-void Export_Progress::Set_Visible(bool visible) { label_->setVisible(visible); }
 
 bool Export_And_Report(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
                        const Shp_Attribute_Table& table, bool y_reverse, QLabel* caption) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string message;
-    Export_Progress progress(caption);
+    Progress_Line progress(caption, nullptr, Percent_Progress());
     const bool ok = Save_ShapeFile(map, path, objects, date, table, &progress, message, y_reverse);
     QApplication::restoreOverrideCursor();
     if (ok)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.h"
+#include "common/ui/progress_line.h"
 
 class File_Select;
 class QCheckBox;
@@ -18,18 +18,9 @@ class QPushButton;
 struct Map_Data;
 struct Shp_Attribute_Table;
 
-class Export_Progress : public ::ProgressLabel {
-public:
-    explicit Export_Progress(QLabel* label) : label_(label) {}
-    void Start(const std::string& caption, int64_t maximum) override;
-    void Set_Value(int64_t value) override;
-    void Set_Visible(bool visible) override;
-
-private:
-    QLabel* label_;
-    QString caption_;
-    int64_t maximum_ = 1;
-};
+// The progress of the shapefile dialogs in a label of theirs: the caption
+// and the percentage done ("読み込み中 40%"), the label repainted at once.
+Progress_Line::Style Percent_Progress();
 
 // An export run with the wait cursor and its progress in `caption`, then
 // "<path>に出力しました。" or the reason and "<path>は保存できませんでした。".

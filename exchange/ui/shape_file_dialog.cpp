@@ -17,6 +17,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/run_frame.h"
 #include "exchange/e00_reader.h"
 #include "exchange/shapefile_reader.h"
 #include "exchange/ui/export_common.h"
@@ -189,21 +190,25 @@ void frmShapeFile::cmdOK_Click() {
     }
     const bool data_mode = Tag == "DBFDATA";
     if (data_mode ? !(Data_Map && Data_Attr && Data_Env) : !Env.Map) return;
-    Export_Progress progress(ProgressLabel);
-    std::vector<std::string> warnings;
+    Progress_Line line(ProgressLabel, nullptr, Percent_Progress());
     static const Program_Option_Info defaults{};
     const Program_Option_Info& program = Env.Settings ? Env.Settings->Program_Option : defaults;
-    const bool ok = data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, &progress,
-                                                          message, warnings)
-                    : e00     ? Run_E00_Map_Import(*Env.Map, o, program, &progress, message, warnings)
-                              : Run_Shapefile_Map_Import(*Env.Map, o, program, &progress, message, warnings);
-    ProgressLabel->hide();
+    // The warnings come before the reason of a failure, in one box.
     std::string all;
-    for (const std::string& w : warnings) all += w + "\n";
-    if (!ok) {
-        MsgBox(all + message, Box_Buttons::OK, Box_Icon::Exclamation);
+    Run_Frame_Options frame;
+    frame.Hide_Lines = true;
+    if (!Run_Disabled(*this, {&line}, [&](::ProgressLabel* progress, std::string& reason) {
+            std::vector<std::string> warnings;
+            const bool ok =
+                data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, progress, reason,
+                                                      warnings)
+                : e00     ? Run_E00_Map_Import(*Env.Map, o, program, progress, reason, warnings)
+                          : Run_Shapefile_Map_Import(*Env.Map, o, program, progress, reason, warnings);
+            for (const std::string& w : warnings) all += w + "\n";
+            if (!ok) reason = all + reason;
+            return ok;
+        }, frame).Done())
         return;
-    }
     if (!all.empty()) MsgBox(all, Box_Buttons::OK, Box_Icon::Exclamation);
     accept();
 }
@@ -238,7 +243,11 @@ bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& 
     return Run_Modal(d) == QDialog::Accepted;
 }
 
-bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Import_Env& env) {
+Shapefile_Projection_Choice frmShapeFile::Projection_Choice() const {
+    return {int32_t(cboProjection->currentIndex()), chkY_Reverse->isChecked()};
+}
+
+bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes, const Map_Import_Env& env) {
     d.Tag = "E00";
     d.Env = env;
     d.setWindowTitle(QString::fromUtf8("Export(E00)形式読み込み"));
@@ -246,9 +255,7 @@ bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Impo
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     for (QWidget* w : std::initializer_list<QWidget*>{d.chkObjectNameFileName, d.chkTopology, d.framProjection, d.chkY_Reverse})
         w->hide();
-    if (shapes) {
-        d.cboProjection->setCurrentIndex(shapes->cboProjection->currentIndex());
-        d.chkY_Reverse->setChecked(shapes->chkY_Reverse->isChecked());
-    }
+    d.cboProjection->setCurrentIndex(shapes.Projection);
+    d.chkY_Reverse->setChecked(shapes.Y_Reverse);
     return Run_Modal(d) == QDialog::Accepted;
 }

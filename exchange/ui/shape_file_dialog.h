@@ -22,6 +22,14 @@ struct Attribute_Data;
 struct Attribute_Env;
 struct Map_Data;
 
+// What the shapefile window's choices give the other imports of the map
+// editor: the projection of latitude/longitude data (cboProjection) and the
+// upside-down choice for "その他" (chkY_Reverse).
+struct Shapefile_Projection_Choice {
+    int32_t Projection = 3;
+    bool Y_Reverse = true;
+};
+
 class frmShapeFile : public QDialog {
 public:
     explicit frmShapeFile(QWidget* parent = nullptr);
@@ -63,6 +71,8 @@ public:
     void cmdCancel_Click();
     // The options as chosen now.
     Shapefile_Import_Options Options() const;
+    // The projection and upside-down choices as chosen now.
+    Shapefile_Projection_Choice Projection_Choice() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -81,10 +91,10 @@ bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env);
 
 // The map editor's E00 import, "Export(E00)形式読み込み": the same list and
 // coordinate panel for e00 files; the projection of latitude/longitude data
-// and the upside-down choice for "その他" are those of the shapefile
-// dialog `shapes` (its first choices when it was never shown).  True when
-// the import ran.
-bool Show_E00_Import(frmShapeFile& d, const frmShapeFile* shapes, const Map_Import_Env& env);
+// and the upside-down choice for "その他" are the shapefile window's
+// `shapes` (its first choices when it was never shown).  True when the
+// import ran.
+bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes, const Map_Import_Env& env);
 
 // The main window's shapefile reading: Tag "DBFDATA", OK captioned "読み込
 // み", the topology box cleared and the projection frame shown.  True when

@@ -1,18 +1,20 @@
 #include "geominput/ui/census_window.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
+#include "common/ui/run_frame.h"
 #include "geominput/census_run.h"
-#include "geominput/ui/bar_progress.h"
 #include "importers/ui/import_windows.h"
 
 frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
@@ -31,8 +33,9 @@ frmMEDTokeiGIS::frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent) : Import_Dia
     cmdHelp = buttons.Help;
     lblProgress = Put<QLabel>(this, "lblProgress", nullptr, 120, 4680, 2400, 300);
     ProgressLabel = Put<QProgressBar>(this, "ProgressLabel", nullptr, 2640, 4680, 3240, 300);
-    lblProgress->setVisible(false);
-    ProgressLabel->setVisible(false);
+    Progress =
+        new Progress_Line(lblProgress, ProgressLabel, Progress_Line::Counting(Progress_Line::Pump::Without_Input), this);
+    Progress->Set_Visible(false);
     // Form_Load
     FolderSelectBox->Set_Folder(Qs(env_.Settings ? env_.Settings->Folder_Setting.Folder[Folder_TokeiGIS] : ""));
 }
@@ -48,19 +51,13 @@ void frmMEDTokeiGIS::cmdOK_Click() {
     std::vector<std::string> chosen;
     for (int i = 0; i < lstGyousei->count(); ++i)
         if (lstGyousei->item(i)->isSelected()) chosen.push_back(Ss(lstGyousei->item(i)->text()));
-    // The window stays still while the import works.
-    setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Bar_Progress progress(lblProgress, ProgressLabel, false);
-    std::string message, warnings;
-    const bool ok = Import_Census_Small_Areas(env_, folder, chosen, &progress, message, warnings);
-    QGuiApplication::restoreOverrideCursor();
-    setEnabled(true);
-    progress.Set_Visible(false);
-    if (!ok) {
-        MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+    std::string warnings;
+    Run_Frame_Options options;
+    options.Hide_Lines = true;
+    if (!Run_Disabled(*this, {Progress}, [&](::ProgressLabel* progress, std::string& message) {
+            return Import_Census_Small_Areas(env_, folder, chosen, progress, message, warnings);
+        }, options).Done())
         return;
-    }
     if (!warnings.empty()) MsgBox(warnings, Box_Buttons::OK, Box_Icon::Exclamation);
     accept();
 }

@@ -6,24 +6,26 @@
 #include "importers/ui/import_windows.h"
 #include "mapops/import_session.h"
 
+class Folder_Box;
+class Progress_Line;
 class QGroupBox;
-class QListWidget;
-class QPushButton;
-class Folder_Select_Box;
 class QLabel;
+class QListWidget;
 class QProgressBar;
+class QPushButton;
 
 class frmMEDTokeiGIS : public Import_Dialog {
 public:
     explicit frmMEDTokeiGIS(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox* Frame1;
     QListWidget* lstGyousei;
     QPushButton *cmdAllSelect, *cmdAllNonSelect, *cmdOK, *cmdCancel, *cmdHelp;
-    // The progress label: a caption beside a bar.
+    // The progress line: its caption beside its bar.
     QLabel* lblProgress;
     QProgressBar* ProgressLabel;
+    Progress_Line* Progress;
 
     void Set_Census_File_List();
     void cmdOK_Click();

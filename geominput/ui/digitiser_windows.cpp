@@ -21,12 +21,12 @@
 #include "common/program_settings.h"
 #include "common/text_file.h"
 #include "common/ui/desktop_open.h"
-#include "geominput/ui/bar_progress.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 #include "geominput/digitiser.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
@@ -126,7 +126,8 @@ frmMapScan::frmMapScan(Map_Import_Env env, std::function<QImage()> clipboard_ima
     cmdConv = Put_Button(this, "cmdConv", "変換", 10080, 5940, 1200, 420);
     ProgressLabel_Caption = Put<QLabel>(this, "ProgressLabel", nullptr, 120, 7320, 2400, 300);
     auto* bar = Put<QProgressBar>(this, "ProgressLabel_Bar", nullptr, 2580, 7320, 3000, 300);
-    progress_ = std::make_unique<Bar_Progress>(ProgressLabel_Caption, bar, true);
+    progress_ =
+        std::make_unique<Progress_Line>(ProgressLabel_Caption, bar, Progress_Line::Counting(Progress_Line::Pump::All));
     progress_->Set_Visible(false);
     cmdOK = Put_Button(this, "cmdOK", "OK", 5940, 7260, 1680, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 7740, 7260, 1680, 420);

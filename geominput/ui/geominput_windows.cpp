@@ -17,12 +17,12 @@
 #include "common/text_file.h"
 #include "common/ui/csv_file_box.h"
 #include "common/ui/desktop_open.h"
-#include "geominput/ui/bar_progress.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 #include "geominput/mesh_maker.h"
 #include "geominput/projection_convert.h"
 #include "geominput/table_import.h"
@@ -288,7 +288,8 @@ frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, Clipboard_Text_Source clipboard,
         Put_Button(this, "cmdMakeMesh_From_ClipBoard", "クリップボードのデータから作成", 2640, 2040, 3600, 420);
     ProgressLabel_Caption = Put<QLabel>(this, "ProgressLabel", nullptr, 120, 3060, 3000, 300);
     auto* bar = Put<QProgressBar>(this, "ProgressLabel_Bar", nullptr, 3240, 3060, 3000, 300);
-    progress_ = std::make_unique<Bar_Progress>(ProgressLabel_Caption, bar, false);
+    progress_ = std::make_unique<Progress_Line>(ProgressLabel_Caption, bar,
+                                                Progress_Line::Counting(Progress_Line::Pump::Without_Input));
     progress_->Set_Visible(false);
     cmdOK = Put_Button(this, "cmdOK", "作成", 1440, 3600, 1500, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 3060, 3600, 1500, 420);

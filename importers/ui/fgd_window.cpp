@@ -5,13 +5,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/progress_line.h"
 
 frmKibanTizu::frmKibanTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmKibanTizu", QString::fromUtf8("基盤地図情報読み込み"), 7200, 4560);
@@ -73,7 +73,7 @@ void frmKibanTizu::cmdOK_Click() {
     }
     const Kiban_Import_Request request{files_, Projection};
     std::vector<std::string> warnings;
-    const bool ok = Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    const bool ok = Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& message) {
         return Import_Kiban_Files(env_, request, progress, message, warnings);
     }).Done();
     Show_Notes(warnings);

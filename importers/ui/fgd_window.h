@@ -29,7 +29,7 @@ public:
     QLabel* lblKibanFile;
     QPushButton* cmdAddFile;
     std::array<QPushButton*, 2> cmdErase{};
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
     // Checks the files' names and lists those of a kind the readers take.

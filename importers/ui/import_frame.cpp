@@ -4,15 +4,16 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/ui/desktop_open.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 #include "importers/ui/import_windows.h"
 
-Folder_Select_Box* Import_Dialog::Put_Folder_Box(Twips_Place at, const std::function<void()>& changed) {
-    auto* box = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, at.Left, at.Top, at.Width, at.Height);
-    connect(box, &Folder_Select_Box::Folder_Changed, this, [changed] { changed(); });
+Folder_Box* Import_Dialog::Put_Folder_Box(Twips_Place at, const std::function<void()>& changed) {
+    auto* box = Put<Folder_Box>(this, "FolderSelectBox", nullptr, at.Left, at.Top, at.Width, at.Height);
+    connect(box, &Folder_Box::Folder_Changed, this, [changed] { changed(); });
     return box;
 }
 
@@ -32,8 +33,9 @@ Import_Dialog::Select_Buttons Import_Dialog::Put_Select_Buttons(QWidget* frame, 
     return b;
 }
 
-Progress_Label_Box* Import_Dialog::Put_Progress(Twips_Place at) {
-    return Put<Progress_Label_Box>(this, "ProgressLabel", nullptr, at.Left, at.Top, at.Width, at.Height);
+Progress_Line* Import_Dialog::Put_Progress(Twips_Place at) {
+    return Progress_Line::Put(this, "ProgressLabel", Progress_Line::Layout::Beside, at.Left, at.Top, at.Width,
+                              at.Height);
 }
 
 Import_Dialog::Action_Buttons Import_Dialog::Put_Action_Buttons(const Action_Places& p, int help_topic, const Run& ok) {

@@ -1,20 +1,18 @@
 #include "importers/ui/import_windows.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/progress_line.h"
 #include "elevation/ui/mesh_index_window.h"
 #include "common/prefecture_names.h"
 #include "importers/admin_boundary_xml.h"
@@ -27,53 +25,7 @@ std::string* Remembered_Folder(const Map_Import_Env& env, int slot) {
     return env.Settings ? &env.Settings->Folder_Setting.Folder[std::size_t(slot)] : nullptr;
 }
 
-// The window's progress display, repainted while an import works (at most
-// every 50 ms; user input waits until the run ends).
-class Repainting_Progress : public ProgressLabel {
-public:
-    explicit Repainting_Progress(Progress_Label_Box* box) : box_(box) { clock_.start(); }
-    void Start(const std::string& caption, int64_t maximum) override {
-        box_->Start(caption, maximum);
-        Repaint(true);
-    }
-    void Set_Value(int64_t value) override {
-        box_->Set_Value(value);
-        Repaint(false);
-    }
-    void Set_Visible(bool visible) override {
-        box_->Set_Visible(visible);
-        Repaint(true);
-    }
-
-private:
-    void Repaint(bool now) {
-        if (!now && clock_.elapsed() < 50) return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        clock_.restart();
-    }
-    Progress_Label_Box* box_;
-    QElapsedTimer clock_;
-};
-
 }  // namespace
-
-Import_Outcome Import_Dialog::Run_Disabled(QDialog& w, Progress_Label_Box* box,
-                                           const std::function<bool(ProgressLabel*, std::string&)>& run) {
-    w.setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Repainting_Progress progress(box);
-    Import_Outcome outcome;
-    outcome.Result = run(&progress, outcome.Reason) ? Import_Result::Done : Import_Result::Failed;
-    QGuiApplication::restoreOverrideCursor();
-    w.setEnabled(true);
-    if (outcome.Result == Import_Result::Failed) {
-        if (outcome.Reason.empty()) outcome.Reason = Import_Failed_Text;
-        MsgBox(outcome.Reason, Box_Buttons::OK, Box_Icon::Exclamation);
-    } else {
-        outcome.Reason.clear();
-    }
-    return outcome;
-}
 
 void Import_Dialog::Show_Notes(const std::vector<std::string>& notes) {
     std::string text;
@@ -161,7 +113,7 @@ void frmSuchiTizu500MAN::cmdOK_Click() {
         QCheckBox* box = Layer_Box[std::size_t(k)];
         if (box->isEnabled() && box->isChecked()) request.Files[std::size_t(k)] = Ss(box->property("Tag").toString());
     }
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& message) {
             return Import_SmallScale_Map(env_, request, progress, message);
         }).Done())
         return;
@@ -185,7 +137,7 @@ frmSuchiTizu::frmSuchiTizu(Map_Import_Env env, QWidget* parent) : Import_Dialog(
                                                        300 + 300 * i, 4100, 300);
         connect(optMapKind[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { optMapKind_Click(i); });
     }
-    FolderSelectBox = Put<Folder_Select_Box>(this, "FolderSelectBox", nullptr, 2700, 2880, 4500, 360);
+    FolderSelectBox = Put<Folder_Box>(this, "FolderSelectBox", nullptr, 2700, 2880, 4500, 360);
     ProgressLabel = Put_Progress({120, 3990, 7080, 300});
     const auto buttons = Put_Action_Buttons(
         {{2700, 3420, 1440, 480}, {4230, 3420, 1440, 480}, {5760, 3420, 1440, 480}, false, "cmdOK", "cmdEnd"}, 150,
@@ -239,7 +191,7 @@ void frmSuchiTizu::cmdOK_Click() {
             MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Boundary_Mesh(env_, request, progress, m);
         }).Done())
         return;
@@ -292,7 +244,7 @@ void frmSuchi25000GyoseiXML::cmdOK_Click() {
         return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
     std::vector<std::string> notes;
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Gyosei_XML(env_, request, ask_islands, progress, m, &notes);
         }).Done())
         return;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ui/run_frame.h"
 #include "mapops/import_session.h"
 #include "importers/small_scale_map.h"
 
@@ -20,21 +21,8 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class Folder_Select_Box;
-class Progress_Label_Box;
-class ProgressLabel;
-
-// How an import ended: done (the window closes accepted), declined by the
-// user (the window closed without one), or failed with its reason.
-enum class Import_Result { Done, Declined, Failed };
-struct Import_Outcome {
-    Import_Result Result = Import_Result::Declined;
-    std::string Reason;  // why it failed
-    bool Done() const { return Result == Import_Result::Done; }
-};
-
-// The reason shown for a failure that came back without one.
-inline constexpr const char* Import_Failed_Text = "読み込みに失敗しました。";
+class Folder_Box;
+class Progress_Line;
 
 // What the import windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
@@ -47,11 +35,6 @@ public:
     bool Show_Import() { return Run_Import_Window() == Import_Result::Done; }
 
 protected:
-    // Runs an import with the window disabled, so that nothing is pressed
-    // while it works.  A failure is always shown (its reason, or
-    // Import_Failed_Text when it gave none) and the window stays open.
-    static Import_Outcome Run_Disabled(QDialog& w, Progress_Label_Box* box,
-                                       const std::function<bool(ProgressLabel*, std::string&)>& run);
     // The notes of a run (one line each) in one information box; nothing
     // without notes.
     static void Show_Notes(const std::vector<std::string>& notes);
@@ -67,8 +50,8 @@ protected:
         double Left, Top, Width, Height;
     };
     // The folder box "FolderSelectBox" on the window; a folder changed
-    // (typed or chosen) calls `changed`.
-    Folder_Select_Box* Put_Folder_Box(Twips_Place at, const std::function<void()>& changed);
+    // (set by code or chosen) calls `changed`.
+    Folder_Box* Put_Folder_Box(Twips_Place at, const std::function<void()>& changed);
     // A list where several entries are chosen at once, named `name`, in the frame.
     static QListWidget* Put_Choice_List(QWidget* frame, const char* name, Twips_Place at);
     // "すべて選択" and "選択クリア" under the list: they select every entry
@@ -79,7 +62,7 @@ protected:
     static Select_Buttons Put_Select_Buttons(QWidget* frame, QListWidget* list, const char* all_name, Twips_Place all,
                                              const char* clear_name, Twips_Place clear);
     // The progress line "ProgressLabel" on the window, hidden until a run starts.
-    Progress_Label_Box* Put_Progress(Twips_Place at);
+    Progress_Line* Put_Progress(Twips_Place at);
     // "ファイル変換" (runs `ok`; Enter presses it when `ok_default`),
     // "キャンセル" (closes as cancelled) and "ヘルプ" (opens the help topic),
     // made in this order.
@@ -103,8 +86,8 @@ public:
     // The layer boxes in the order of SmallScale_Layers.
     std::array<QCheckBox*, SmallScale_Layer_Num> Layer_Box{};
     QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
-    Folder_Select_Box* FolderSelectBox;
-    Progress_Label_Box* ProgressLabel;
+    Folder_Box* FolderSelectBox;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
     void Find_Layer_Files();
@@ -119,13 +102,13 @@ class frmSuchi25000GyoseiXML : public Import_Dialog {
 public:
     explicit frmSuchi25000GyoseiXML(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox* Frame1;
     QListWidget* lstGyousei;
     QCheckBox* chkSuibu;
     QGroupBox* framObName;
     std::array<QCheckBox*, 4> chkObject_name{};
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
     void Set_Gyousei_List();
@@ -155,8 +138,8 @@ public:
     std::array<QCheckBox*, 4> chkObject_name{};
     QGroupBox* framGetAdmin;
     std::array<QRadioButton*, 2> optMapKind{};
-    Folder_Select_Box* FolderSelectBox;
-    Progress_Label_Box* ProgressLabel;
+    Folder_Box* FolderSelectBox;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdEnd, *cmdHelp;
 
     void cmdSelectMesh_Click();

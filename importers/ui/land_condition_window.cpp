@@ -5,12 +5,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
 #include "common/ui/message_box.h"
+#include "common/ui/progress_line.h"
 #include "importers/land_condition.h"
 
 frmSuchiTochiJoken::frmSuchiTochiJoken(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
@@ -59,7 +60,7 @@ void frmSuchiTochiJoken::cmdOK_Click() {
     }
     if (std::string* slot = Folder_Slot(env_, Folder_SuchiTizu25000TotiJoken)) *slot = request.Folder;
     std::vector<std::string> notes;
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& m) {
             return Import_TochiJoken(env_, request, progress, m, &notes);
         }).Done())
         return;

@@ -10,12 +10,12 @@ class frmSuchiTochiJoken : public Import_Dialog {
 public:
     explicit frmSuchiTochiJoken(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox *framGyousei, *Frame1;
     QListWidget *lstFile, *lstItem;
     QPushButton *cmdAllPubSelect, *cmdAllPubNonSelect;
     std::array<QCheckBox*, 2> chkContour{};
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
     void Set_File_List();

@@ -8,12 +8,13 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/file_util.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 
 void LandUse_Index_Picture::Set_Picture(const QPixmap& picture) {
     picture_ = picture;
@@ -124,7 +125,7 @@ void frmSuchiTizuLandUse::cmdOK_Click() {
     for (int c = 1; c <= 17 && c <= lstItem->count(); ++c) request.Classes[std::size_t(c)] = lstItem->item(c - 1)->isSelected();
     if (std::string* slot = Folder_Slot(env_, Folder_SuchiTizu5000LandUse)) *slot = request.Folder;
     std::vector<std::string> notes;
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& m) {
             return Import_LandUse(env_, request, progress, m, &notes);
         }).Done())
         return;

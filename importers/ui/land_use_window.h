@@ -42,8 +42,8 @@ public:
     LandUse_Index_Picture* picMap;
     QListWidget* lstItem;
     QPushButton *cmdAllPubSelect, *cmdAllPubNonSelect;
-    Folder_Select_Box* FolderSelectBox;
-    Progress_Label_Box* ProgressLabel;
+    Folder_Box* FolderSelectBox;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdHelp, *cmdCancel;
 
     int LandUse_Area_Index = 0;

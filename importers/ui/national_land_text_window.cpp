@@ -6,13 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/prefecture_names.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/progress_line.h"
 #include "importers/admin_boundary_xml.h"
 #include "importers/national_land_text.h"
 
@@ -116,7 +117,7 @@ void frmKOKUDO::Command2_Click() {
     };
     std::string warning;
     q.Warn = [&warning](const std::string& w) { warning = w; };
-    if (!Run_Disabled(*this, ProgressLabel,
+    if (!Run_Disabled(*this, {ProgressLabel},
                       [&](::ProgressLabel* progress, std::string& m) { return Import_Kokudo_Text(env_, r, q, progress, m); }).Done())
         return;
     if (!warning.empty()) MsgBox(warning, Box_Buttons::OK, Box_Icon::Exclamation);

@@ -13,7 +13,7 @@ class frmKOKUDO : public Import_Dialog {
 public:
     explicit frmKOKUDO(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox *framFolder, *framGyousei, *framObName, *framRoad, *Frame1, *framRiver, *Frame2, *Frame4;
     std::array<QRadioButton*, 2> optSokutikei{};
     QListWidget* lstGyousei;
@@ -25,7 +25,7 @@ public:
     std::array<QCheckBox*, 3> chkRiver{};
     std::array<QCheckBox*, 5> chkPublicFacilities{};
     QCheckBox* chkUmetate;
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *Command2, *cmdCancel, *cmdHelp;
 
     int Sokutikei_Mode = 0;

@@ -5,11 +5,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/progress_line.h"
 #include "importers/admin_boundary_xml.h"
 
 frmKokudoXML::frmKokudoXML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
@@ -128,7 +129,7 @@ void frmKokudoXML::cmdOK_Click() {
         return MsgBox(Gyosei_Island_Question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
     std::vector<std::string> notes;
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Kokudo_XML(env_, r, ask_islands, progress, m, &notes);
         }).Done())
         return;

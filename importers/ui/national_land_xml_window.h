@@ -13,7 +13,7 @@ class frmKokudoXML : public Import_Dialog {
 public:
     explicit frmKokudoXML(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox *framGyousei, *framObName, *FramLake, *FramRail, *Frame1, *framPubFacility;
     QListWidget *lstGyousei, *lstDID, *lstPubFacility;
     std::array<QCheckBox*, 4> chkObject_name{};
@@ -21,7 +21,7 @@ public:
     std::array<QCheckBox*, 4> chkRail{};
     std::array<QCheckBox*, 3> chkEKI{};
     QPushButton *cmdAllPubSelect, *cmdAllPubNonSelect, *cmdOK, *cmdHelp, *cmdCancel;
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
 
     // The lists and boxes from the files of the folder.
     void Set_KokudoXML_File_List();

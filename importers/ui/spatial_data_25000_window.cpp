@@ -6,13 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 #include "importers/spatial_data_25000_import.h"
 
 frmSuchi25000::frmSuchi25000(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
@@ -81,7 +82,7 @@ void frmSuchi25000::cmdOK_Click() {
     request.Mesh_Polygons = optMeshShape[1]->isChecked();
     request.Mesh_Step = optMeshHyoko[0]->isChecked() ? 1 : optMeshHyoko[2]->isChecked() ? 3 : 2;
     std::string warnings;
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& m) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& m) {
             return Import_Spatial_25000(env_, request, progress, m, warnings);
         }).Done())
         return;

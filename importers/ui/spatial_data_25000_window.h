@@ -10,7 +10,7 @@ class frmSuchi25000 : public Import_Dialog {
 public:
     explicit frmSuchi25000(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox* Frame1;
     QListWidget* lstMunicipality;
     QPushButton *cmdAllSelect, *cmdSelectClear;
@@ -20,7 +20,7 @@ public:
     QGroupBox *framMeshShape, *framMeshHyoko;
     std::array<QRadioButton*, 2> optMeshShape{};
     std::array<QRadioButton*, 3> optMeshHyoko{};
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
     // The municipality files of the folder, all selected.

@@ -5,13 +5,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 
 frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500", QString::fromUtf8("数値地図2500（空間データ基盤）独自形式版読み込み"), 7800, 5760);
@@ -95,7 +96,7 @@ void frmSuchi2500::Command1_Click() {
     request.Root = Ss(FolderSelectBox->Folder());
     request.Options = Options();
     if (env_.Settings) env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500] = request.Root;
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& message) {
             return Import_Suchi2500(env_, request, progress, message);
         }).Done()) {
         activateWindow();

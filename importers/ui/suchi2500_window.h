@@ -14,14 +14,14 @@ class frmSuchi2500 : public Import_Dialog {
 public:
     explicit frmSuchi2500(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox *Frame1, *framGetData;
     QListWidget* lstMunicipality;
     QPushButton *cmdAllSelect, *cmdAllNonSelect;
     std::array<QCheckBox*, 2> chkMunicipality{};
     QCheckBox *chkMunicipalityOption, *chkRail, *chkStation, *chkWater, *chkRoad, *chkOthers, *chkOthersOption;
     std::array<QCheckBox*, 2> chkWaterOption{}, chkRoadOption{};
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *Command1, *cmdCancel, *cmdHelp;
 
     // Fills the list with the municipality names below the folder.

@@ -6,13 +6,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 
 frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500XML", QString::fromUtf8("数値地図2500（空間データ基盤）地理情報標準版読み込み"), 11600,
@@ -100,7 +101,7 @@ void frmSuchi2500XML::cmdOK_Click() {
     if (!request.Codes.empty() && (o.Municipality[0] || o.Municipality[1]) && env_.Settings)
         env_.Settings->Folder_Setting.Folder[Folder_SuchiTizu2500XML] = folder_.Folder;
     auto warn = [](const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); };
-    if (!Run_Disabled(*this, ProgressLabel, [&](::ProgressLabel* progress, std::string& message) {
+    if (!Run_Disabled(*this, {ProgressLabel}, [&](::ProgressLabel* progress, std::string& message) {
             return Import_2500XML(env_, folder_, request, warn, progress, message);
         }).Done())
         return;

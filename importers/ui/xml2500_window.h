@@ -13,7 +13,7 @@ class frmSuchi2500XML : public Import_Dialog {
 public:
     explicit frmSuchi2500XML(Map_Import_Env env, QWidget* parent = nullptr);
 
-    Folder_Select_Box* FolderSelectBox;
+    Folder_Box* FolderSelectBox;
     QGroupBox *FramMunicipality, *framGetData;
     QListWidget* lstMunicipality;
     QPushButton *cmdAllSelect, *cmdAllNonSelect;
@@ -23,7 +23,7 @@ public:
     QCheckBox *chkJyoti, *chkTatemono;
     std::array<QCheckBox*, 2> chkTetemonoOption{};
     QCheckBox *chkGaiku, *chkRoad, *chkRoadOption;
-    Progress_Label_Box* ProgressLabel;
+    Progress_Line* ProgressLabel;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
     // Reads the folder's administrative file and lists its municipalities.

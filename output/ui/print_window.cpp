@@ -27,6 +27,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/progress_line.h"
 #include "common/ui/wheel_mouse.h"
 #include "draw/image_io.h"
 #include "draw/predraw_check.h"
@@ -58,30 +59,6 @@ const char* const Save_Failed = "保存できませんでした。";
 void Save_Failed_Box(const std::string& reason) {
     Show_MsgBox(reason.empty() ? std::string(Save_Failed) : std::string(Save_Failed) + "\r\n" + reason, 2);
 }
-
-// The background downloads in the window's progress label: the caption and
-// the files done of the files asked for.
-class Print_Download_Label : public ProgressLabel {
-public:
-    explicit Print_Download_Label(QLabel* label) : label_(label) {}
-    void Start(const std::string& caption, int64_t maximum) override {
-        caption_ = Qs(caption);
-        maximum_ = maximum;
-        Set_Value(0);
-    }
-    void Set_Value(int64_t value) override {
-        label_->setText(QString("%1 %2/%3").arg(caption_).arg(value).arg(maximum_));
-        label_->adjustSize();
-        label_->show();
-        label_->raise();
-    }
-    void Set_Visible(bool visible) override { label_->setVisible(visible); }
-
-private:
-    QLabel* label_;
-    QString caption_;
-    int64_t maximum_ = 0;
-};
 
 }  // namespace
 
@@ -181,7 +158,10 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
     ProgressLabel->setAutoFillBackground(true);
     ProgressLabel->hide();
     progress_ = std::make_unique<Progress>(ProgressLabel);
-    download_progress_ = std::make_unique<Print_Download_Label>(ProgressLabel);
+    // The background downloads: the caption and the files done of the files asked for.
+    Progress_Line::Style downloads;
+    downloads.Shown = Progress_Line::Count::Of_Total;
+    download_progress_ = std::make_unique<Progress_Line>(ProgressLabel, nullptr, downloads);
     // The tiles that arrive after a drawing bring a redraw of their own,
     // unless the window was closed or its picture went with its data.
     background_ = std::make_unique<Background_View>(QDir::tempPath().toStdString(), [this] {

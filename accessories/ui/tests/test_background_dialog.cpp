@@ -25,6 +25,7 @@
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/testing/ui_testing.h"
 #include "draw/canvas.h"
 #include "draw/view_fit.h"

@@ -112,7 +112,7 @@ struct Elevation_Windows : ::testing::Test {
             auto& w = dynamic_cast<frmSuchiTizuMesh&>(d);
             w.World_Index_File = world_file;
             w.optMesh[Elevation_SRTM30]->click();
-            w.FolderSelectBox->Set_Folder(folder);
+            w.FolderSelectBox->Set_Folder(QString::fromStdString(folder));
             for (const char* level : {"200", "100"}) {
                 Type(w.txtContour, level);
                 Click(w.cmdAddContour);
@@ -304,8 +304,8 @@ TEST_F(Elevation_Windows, SRTM30DivisionFromTheEditor) {
         EXPECT_EQ(w.windowTitle(), "SRTM30/30Plusコンバータ");
         EXPECT_TRUE(Texts_Fit(&w));
         d.grab().save(Screenshot_Path("zv_srtm30_divide_window.png"));
-        w.FolderSelectBox->Set_Folder(in);
-        w.OutFolderSelectBox->Set_Folder(out);
+        w.FolderSelectBox->Set_Folder(QString::fromStdString(in));
+        w.OutFolderSelectBox->Set_Folder(QString::fromStdString(out));
         w.optMesh[1]->click();  // SRTM30: no .DEM file here
         Click(w.cmdOK);
         EXPECT_EQ(boxes.Box->Texts().back(), "変換できませんでした。");

@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <fstream>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/folder_box.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
@@ -184,48 +184,10 @@ TEST_F(Import_Window_Test, TheBoundaryXMLWindowListsPrefecturesAsksForTheIslands
 
 namespace {
 
-// The shared run of the import windows, reached through a window of its own.
-struct Probe_Window : Import_Dialog {
-    using Import_Dialog::Run_Disabled;
-};
-
-struct Run_Case {
-    const char* Name;
-    bool Ok;
-    std::string Reason;                 // what the run gives back
-    Import_Result Result;               // what the window gets
-    std::vector<std::string> Shown;     // the boxes shown
-};
+// An import window of no product.
+struct Probe_Window : Import_Dialog {};
 
 }  // namespace
-
-TEST(Import_Run, EveryFailureIsShownAndADoneRunShowsNothing) {
-    const std::vector<Run_Case> cases = {
-        {"done", true, "", Import_Result::Done, {}},
-        {"done, a stray text", true, "途中の注記", Import_Result::Done, {}},
-        {"failed with its reason", false, "ファイルが壊れています。", Import_Result::Failed, {"ファイルが壊れています。"}},
-        {"failed without a reason", false, "", Import_Result::Failed, {Import_Failed_Text}},
-    };
-    Test_App();
-    for (const Run_Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Scripted_Boxes boxes;
-        Probe_Window w;
-        Progress_Label_Box box(&w);
-        bool enabled_while_running = true;
-        const Import_Outcome out = Probe_Window::Run_Disabled(w, &box, [&](ProgressLabel*, std::string& message) {
-            enabled_while_running = w.isEnabled();
-            message = c.Reason;
-            return c.Ok;
-        });
-        EXPECT_FALSE(enabled_while_running);
-        EXPECT_TRUE(w.isEnabled());
-        EXPECT_EQ(out.Result, c.Result);
-        EXPECT_EQ(out.Done(), c.Ok);
-        EXPECT_EQ(boxes.Box->Texts(), c.Shown);
-        EXPECT_EQ(out.Reason, c.Shown.empty() ? std::string() : c.Shown[0]);
-    }
-}
 
 TEST(Import_Run, TheWindowTellsDoneOnlyWhenItClosedAccepted) {
     Scripted_Runner runner;

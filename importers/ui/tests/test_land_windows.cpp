@@ -13,7 +13,6 @@
 #include <QTest>
 #include <filesystem>
 
-#include "accessories/ui/background_dialog.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"

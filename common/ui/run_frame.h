@@ -1,0 +1,44 @@
+// The run frame of the import windows: a run with its window disabled, so
+// that nothing is pressed while it works, under the wait cursor, its
+// progress lines letting the window repaint as it goes (at most every
+// 50 ms; the user's input waits until the run ends); then the window is
+// back and a failure is shown with its reason.  The run's import session
+// (mapops/import_session.h) has put the map back as it was when it failed.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+class ProgressLabel;
+class Progress_Line;
+class QWidget;
+
+// How an import ended: done (the window closes accepted), declined by the
+// user (the window closed without one), or failed with its reason.
+enum class Import_Result { Done, Declined, Failed };
+struct Import_Outcome {
+    Import_Result Result = Import_Result::Declined;
+    std::string Reason;  // why it failed
+    bool Done() const { return Result == Import_Result::Done; }
+};
+
+// The reason shown for a failure that came back without one.
+inline constexpr const char* Import_Failed_Text = "読み込みに失敗しました。";
+
+struct Run_Frame_Options {
+    // Shown for a failure that came back without a reason; null: no box then.
+    const char* No_Reason_Text = Import_Failed_Text;
+    // The lines are hidden when the run ends (else the run hides them).
+    bool Hide_Lines = false;
+    // Called when the window is back, before a failure is shown.
+    std::function<void()> Ended;
+};
+
+// The run, given the first line, tells whether it was done and, when not,
+// why.
+using Frame_Run = std::function<bool(ProgressLabel* progress, std::string& reason)>;
+
+// Runs in the frame.  A done run's outcome has no reason.
+Import_Outcome Run_Disabled(QWidget& window, std::initializer_list<Progress_Line*> lines, const Frame_Run& run,
+                            const Run_Frame_Options& options = {});
