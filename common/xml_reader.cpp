@@ -17,13 +17,9 @@
 
 namespace {
 
-constexpr std::size_t Chunk_Size = 256 * 1024;
+constexpr std::size_t Chunk_Size = Xml_Reader::Chunk_Bytes;
 // Text of one element beyond this is refused rather than gathered.
 constexpr std::size_t Text_Limit = std::size_t(64) << 20;
-
-std::string_view View(const xmlChar* s) {
-    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
-}
 
 std::string Upper(std::string_view s) {
     std::string u(s);
@@ -55,8 +51,6 @@ std::string Declared_Encoding(std::string_view head) {
     const std::size_t end = decl.find(quote);
     return end == std::string_view::npos ? std::string() : std::string(decl.substr(0, end));
 }
-
-uint32_t Length(const xmlChar* s) { return s ? uint32_t(std::strlen(reinterpret_cast<const char*>(s))) : 0; }
 
 bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -116,17 +110,9 @@ void Append_Attribute_Value(std::string& out, std::string_view value) {
 struct Xml_Reader::State {
     struct Attr {
         const xmlChar* Local;
-        std::size_t Offset, Length;
+        uint32_t Offset, Length;
     };
-    struct Item {
-        Event Kind;
-        int32_t Depth;
-        const xmlChar *Local, *Prefix, *Uri;
-        uint32_t Local_Length, Uri_Length;
-        std::size_t First_Attr, Attr_Count;
-        std::size_t Text_Offset, Text_Length;
-        int64_t Line;
-    };
+    using Item = Xml_Reader::Item;
 
     std::string Path;
     int Fd = -1;
@@ -145,10 +131,8 @@ struct Xml_Reader::State {
     // last start or end begins at Pending_Text.
     std::string Arena;
     std::size_t Pending_Text = 0;
-    std::size_t Next_Item = 0, Current = 0;
-    bool Has_Current = false;
     int32_t Depth = 0;
-    std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local at each depth (0 unused)
     std::vector<std::pair<std::string, std::string>> Root_Bindings;
     struct Mark {
         int32_t Depth;
@@ -156,6 +140,7 @@ struct Xml_Reader::State {
     };
     std::vector<Mark> Marks;
     std::string Error;
+    bool Stopped = false;  // a fault noted: the callbacks take nothing more
     bool Cut_Short = false;
 
     ~State() {
@@ -168,47 +153,55 @@ struct Xml_Reader::State {
     void Fail_At(int64_t line, const std::string& what) {
         if (!Error.empty()) return;
         Error = Path + "の" + std::to_string(line) + "行目: " + what;
+        Stopped = true;
         if (Ctxt) xmlStopParser(Ctxt);
+    }
+
+    // A new event at the end of the queue, which keeps its block over the
+    // chunks.
+    void Queue_Event(const Item& it) {
+        if (Queue.size() == Queue.capacity()) Regrow(Queue, 2 * Queue.capacity() + 1024);
+        Queue.push_back(it);
     }
 
     static void On_Start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nb_namespaces,
                          const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
         State& s = *static_cast<State*>(ctx);
-        if (!s.Error.empty()) return;
-        Item it{Event::Start, ++s.Depth, local, prefix, uri, Length(local), Length(uri), s.Attrs.size(),
-                std::size_t(nb_attributes), 0, 0,
-                s.Current_Line()};
+        if (s.Stopped) return;
+        const int32_t depth = ++s.Depth;
+        s.Queue_Event({local, prefix, uri, s.Current_Line(), depth, Event::Start, uint32_t(s.Attrs.size()),
+                       uint32_t(nb_attributes)});
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
             const std::size_t offset = s.Arena.size();
             Append_Attribute_Value(s.Arena,
                                    std::string_view(reinterpret_cast<const char*>(at[3]), std::size_t(at[4] - at[3])));
-            s.Attrs.push_back({at[0], offset, s.Arena.size() - offset});
+            if (s.Attrs.size() == s.Attrs.capacity()) Regrow(s.Attrs, 2 * s.Attrs.capacity() + 256);
+            s.Attrs.push_back({at[0], uint32_t(offset), uint32_t(s.Arena.size() - offset)});
         }
-        if (s.Depth == 1) {
+        if (depth == 1) {
             s.Any_Root = true;
             for (int n = 0; n < nb_namespaces; ++n)
                 s.Root_Bindings.emplace_back(std::string(View(namespaces[2 * n])), std::string(View(namespaces[2 * n + 1])));
         }
         s.Pending_Text = s.Arena.size();
-        s.Open.emplace_back(prefix, local);
-        s.Queue.push_back(it);
+        // The element open at each depth, for the message of a cut file.
+        if (s.Open.size() <= std::size_t(depth)) s.Open.resize(std::size_t(depth) + 1);
+        s.Open[std::size_t(depth)] = {prefix, local};
     }
 
     static void On_End(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
         State& s = *static_cast<State*>(ctx);
-        if (!s.Error.empty()) return;
-        const std::size_t at = s.Pending_Text, length = s.Arena.size() - at;
+        if (s.Stopped) return;
+        s.Queue_Event({local, prefix, uri, s.Current_Line(), s.Depth, Event::End, uint32_t(s.Pending_Text),
+                       uint32_t(s.Arena.size() - s.Pending_Text)});
         s.Pending_Text = s.Arena.size();
-        s.Queue.push_back({Event::End, s.Depth, local, prefix, uri, Length(local), Length(uri), 0, 0, at, length,
-                           s.Current_Line()});
-        if (!s.Open.empty()) s.Open.pop_back();
         if (--s.Depth == 0) s.Root_Closed = true;
     }
 
     static void On_Text(void* ctx, const xmlChar* text, int length) {
         State& s = *static_cast<State*>(ctx);
-        if (!s.Error.empty()) return;
+        if (s.Stopped) return;
         if (s.Arena.size() - s.Pending_Text + std::size_t(length) > Text_Limit) {
             s.Fail_At(s.Current_Line(), "要素の文字が長すぎるため読み込めません。");
             return;
@@ -296,8 +289,8 @@ struct Xml_Reader::State {
                 const Mark& m = Marks.back();
                 Error = Cut(m.Prefix ? std::string(View(m.Prefix)) + ":" + std::string(View(m.Local))
                                      : std::string(View(m.Local)));
-            } else if (!Open.empty()) {
-                const auto& [prefix, local] = Open.back();
+            } else if (Depth > 0) {
+                const auto& [prefix, local] = Open[std::size_t(Depth)];
                 Error = Cut(prefix ? std::string(View(prefix)) + ":" + std::string(View(local)) : std::string(View(local)));
             } else if (!Any_Root) {
                 Error = Path + "にXMLの要素がありません。ファイルが壊れているか、途中までしかありません。";
@@ -305,7 +298,7 @@ struct Xml_Reader::State {
             if (!Error.empty()) return;
         }
         xmlParseChunk(Ctxt, nullptr, 0, 1);
-        if (Error.empty() && !Root_Closed) Error = Cut(Open.empty() ? "" : std::string(View(Open.back().second)));
+        if (Error.empty() && !Root_Closed) Error = Cut(Depth > 0 ? std::string(View(Open[std::size_t(Depth)].second)) : "");
     }
 };
 
@@ -314,6 +307,9 @@ Xml_Reader::~Xml_Reader() = default;
 
 bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding assumed) {
     s_ = std::make_unique<State>();
+    current_ = next_ = end_ = nullptr;
+    arena_ = nullptr;
+    mark_depth_ = 0;
     State& s = *s_;
     s.Path = path;
     s.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -323,7 +319,12 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
         return false;
     }
     s.File_Size = int64_t(st.st_size);
+    // The blocks kept over the chunks: their pages present at once.
+    s.Buffer.reserve(Chunk_Size + 1);
+    Populate_For_Writing(s.Buffer.data(), s.Buffer.capacity());
     s.Buffer.resize(Chunk_Size + 1);
+    s.Arena.reserve(2 * Chunk_Size);
+    Populate_For_Writing(s.Arena.data(), s.Arena.capacity());
     // The declaration decides the encoding: read its first bytes.
     char head[512];
     ssize_t got;
@@ -366,10 +367,10 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
     return true;
 }
 
-Xml_Reader::Event Xml_Reader::Next() {
+Xml_Reader::Event Xml_Reader::Next_Chunk() {
     State& s = *s_;
-    s.Has_Current = false;
-    while (s.Next_Item >= s.Queue.size()) {
+    current_ = next_ = end_ = nullptr;
+    while (true) {
         if (!s.Error.empty() || !s.Ctxt) return Event::Failed;
         if (s.Finished) return Event::Done;
         s.Queue.clear();
@@ -377,35 +378,41 @@ Xml_Reader::Event Xml_Reader::Next() {
         // A text not yet ended goes on into the next chunk.
         s.Arena.erase(0, s.Pending_Text);
         s.Pending_Text = 0;
-        s.Next_Item = 0;
         s.Feed();
+        if (!s.Error.empty()) return Event::Failed;
+        if (!s.Queue.empty()) break;
     }
-    if (!s.Error.empty()) return Event::Failed;
-    s.Current = s.Next_Item++;
-    s.Has_Current = true;
-    const State::Item& it = s.Queue[s.Current];
-    if (it.Kind == Event::End && !s.Marks.empty() && it.Depth == s.Marks.back().Depth) s.Marks.pop_back();
-    return it.Kind;
+    arena_ = s.Arena.data();
+    next_ = s.Queue.data();
+    end_ = next_ + s.Queue.size();
+    return Next();
 }
 
-std::string_view Xml_Reader::Local() const {
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    return std::string_view(reinterpret_cast<const char*>(it.Local), it.Local_Length);
+void Xml_Reader::Unmark() {
+    std::vector<State::Mark>& marks = s_->Marks;
+    marks.pop_back();
+    mark_depth_ = marks.empty() ? 0 : marks.back().Depth;
 }
-std::string_view Xml_Reader::Namespace() const {
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    return it.Uri ? std::string_view(reinterpret_cast<const char*>(it.Uri), it.Uri_Length) : std::string_view();
-}
-std::string_view Xml_Reader::Prefix() const { return s_->Has_Current ? View(s_->Queue[s_->Current].Prefix) : ""; }
-int32_t Xml_Reader::Depth() const { return s_->Has_Current ? s_->Queue[s_->Current].Depth : 0; }
 
+std::size_t Xml_Reader::Projected_Count(std::size_t count) const {
+    // The count in proportion to the bytes read, a little over.
+    const double read = double(std::max<int64_t>(s_->Read_Bytes, 1)),
+                 size = double(std::max<int64_t>(s_->File_Size, s_->Read_Bytes));
+    const double projected = double(count) * (size / read) * 1.0625;
+    const std::size_t least = count + count / 4 + 64, most = 4 * count + 64;
+    return projected < double(least) ? least : projected > double(most) ? most : std::size_t(projected);
+}
+
+Xml_Reader::Atom Xml_Reader::Intern(std::string_view name) const {
+    if (name.empty() || !s_->Ctxt || !s_->Ctxt->dict) return nullptr;
+    return xmlDictLookup(s_->Ctxt->dict, reinterpret_cast<const xmlChar*>(name.data()), int(name.size()));
+}
 std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) const {
     if (found) *found = false;
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    for (std::size_t a = it.First_Attr; a < it.First_Attr + it.Attr_Count; ++a) {
+    const Item* it = current_;
+    if (!it) return {};
+    if (it->Kind != Event::Start) return {};
+    for (std::size_t a = it->First; a < it->First + it->Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
         if (View(at.Local) != local) continue;
         if (found) *found = true;
@@ -414,19 +421,13 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
     return {};
 }
 
-std::string_view Xml_Reader::Text() const {
-    if (!s_->Has_Current) return {};
-    const State::Item& it = s_->Queue[s_->Current];
-    return std::string_view(s_->Arena).substr(it.Text_Offset, it.Text_Length);
-}
-
 std::string Xml_Reader::Root_Namespace(std::string_view prefix) const {
     for (const auto& [p, uri] : s_->Root_Bindings)
         if (p == prefix) return uri;
     return {};
 }
 
-int64_t Xml_Reader::Line() const { return s_->Has_Current ? s_->Queue[s_->Current].Line : s_->Current_Line(); }
+int64_t Xml_Reader::Line() const { return current_ ? current_->Line : s_->Current_Line(); }
 int64_t Xml_Reader::Position() const { return s_->Read_Bytes; }
 int64_t Xml_Reader::Size() const { return s_->File_Size; }
 const std::string& Xml_Reader::Path() const { return s_->Path; }
@@ -435,19 +436,20 @@ bool Xml_Reader::Cut_Short() const { return s_->Cut_Short && !s_->Error.empty();
 
 bool Xml_Reader::Fail(const std::string& what) {
     s_->Fail_At(Line(), what);
+    // The events left of the chunk are not handed out.
+    next_ = end_;
     return false;
 }
 
 std::string Xml_Reader::Cut_Message(std::string_view element) const { return s_->Cut(element); }
 
 void Xml_Reader::Mark_Element() {
-    if (!s_->Has_Current) return;
-    const State::Item& it = s_->Queue[s_->Current];
-    while (!s_->Marks.empty() && s_->Marks.back().Depth >= it.Depth) s_->Marks.pop_back();
-    s_->Marks.push_back({it.Depth, it.Prefix, it.Local});
+    const Item* it = current_;
+    if (!it) return;
+    while (!s_->Marks.empty() && s_->Marks.back().Depth >= it->Depth) s_->Marks.pop_back();
+    s_->Marks.push_back({it->Depth, it->Prefix, it->Local});
+    mark_depth_ = it->Depth;
 }
-
-std::size_t Xml_Reader::Attribute_Count() const { return s_->Has_Current ? s_->Queue[s_->Current].Attr_Count : 0; }
 
 void Split_Qualified_Name(std::string_view name, std::string_view& prefix, std::string_view& local) {
     const std::size_t colon = name.find(':');
@@ -465,9 +467,8 @@ void Xml_Name::Set(const Xml_Reader& in, std::string_view written) {
     while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
     std::string_view prefix, local;
     Split_Qualified_Name(written, prefix, local);
-    Local = std::string(local);
-    Namespace = in.Root_Namespace(prefix);
+    Local = in.Intern(local);
     // A name the root binds no namespace to (a name without a prefix in a
     // file without a default namespace among them) goes by its local name.
-    Any_Namespace = Namespace.empty();
+    Namespace = in.Intern(in.Root_Namespace(prefix));
 }

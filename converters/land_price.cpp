@@ -7,6 +7,7 @@
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "converters/converter_progress.h"
 
@@ -174,26 +175,11 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     using Event = Xml_Reader::Event;
     std::vector<LandPrice_Position> positions;
     const std::size_t first_point = points.size();
-    Xml_Name position_name, record_name, coordinate_name;
+    Xml_Name position_name, record_name;
     std::array<Xml_Name, Attr_Tag_Count> tag_names;
     bool named = false;
     int64_t elements = 0;
-    // Calls on_end at every end inside the current element up to its end
-    // (on_start at every start); false when the file fails inside it.
-    auto inside = [&](auto on_start, auto on_end) {
-        const int32_t depth = in.Depth();
-        while (true) {
-            const Event e = in.Next();
-            if (e == Event::Start)
-                on_start();
-            else if (e == Event::End && in.Depth() == depth)
-                return true;
-            else if (e == Event::End)
-                on_end();
-            else
-                return false;
-        }
-    };
+    const Xml_Reader::Atom coordinate = in.Intern("DirectPosition.coordinate");
     bool ok = true;
     while (ok) {
         const Event e = in.Next();
@@ -212,22 +198,24 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
         }
         if (progress && ++elements % 1000 == 0) Set_Progress_Value(*progress, in.Position() / 128 * 128);
         if (position_name(in)) {
-            LandPrice_Position& pos = positions.emplace_back();
+            LandPrice_Position& pos = in.Append(positions);
             pos.Id = std::string(Without_Underscore(in.Attribute("id")));
-            ok = inside([] {},
-                        [&] {
-                            if (in.Local() != "DirectPosition.coordinate") return;
-                            // Latitude, a blank, longitude.
-                            std::string_view t = in.Text();
-                            while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
-                                t.remove_prefix(1);
-                            const std::size_t blank = t.find_first_of(" \t\r\n");
-                            pos.Latitude = Lenient_Number_Value(t.substr(0, blank));
-                            pos.Longitude = blank == std::string_view::npos ? 0 : Lenient_Number_Value(t.substr(blank + 1));
-                        });
+            ok = in.Walk_Inside([] {},
+                                [&] {
+                                    if (!in.At(coordinate)) return;
+                                    // Latitude, a blank, longitude.
+                                    std::string_view t = in.Text();
+                                    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' ||
+                                                          t.front() == '\n'))
+                                        t.remove_prefix(1);
+                                    const std::size_t blank = t.find_first_of(" \t\r\n");
+                                    pos.Latitude = Xml_Number_Value(t.substr(0, blank));
+                                    pos.Longitude =
+                                        blank == std::string_view::npos ? 0 : Xml_Number_Value(t.substr(blank + 1));
+                                });
         } else if (record_name(in)) {
-            LandPrice_Point& p = points.emplace_back();
-            ok = inside(
+            LandPrice_Point& p = in.Append(points);
+            ok = in.Walk_Inside(
                 [&] {
                     if (tag_names[0](in)) Fill_Attribute(p, 0, in);
                 },

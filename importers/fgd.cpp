@@ -1,6 +1,7 @@
 #include "importers/fgd.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/numbers.h"
 #include "common/program_settings.h"
@@ -9,6 +10,7 @@
 #include "mapops/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "importers/import_text.h"
 #include "mapdata/line_joining.h"
@@ -76,12 +78,29 @@ struct Fgd_Feature {
     double X = 0, Y = 0;
 };
 
+// The text elements every kind shares, by local name, and where they go.
+struct Fgd_Text_Tag {
+    const char* Local;
+    std::string Fgd_Feature::*Value;
+};
+constexpr Fgd_Text_Tag Text_Tags[] = {{"type", &Fgd_Feature::Type},          {"name", &Fgd_Feature::Name},
+                                      {"fid", &Fgd_Feature::Fid},            {"admCode", &Fgd_Feature::Adm_Code},
+                                      {"alti", &Fgd_Feature::Alti},          {"orgName", &Fgd_Feature::Org_Name},
+                                      {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
+
 // One file's elements, with the feature loop every reader shares.
 class Fgd_File {
 public:
     Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
 
-    bool Open(std::string& message) { return in_.Open(file_.Path, message); }
+    bool Open(std::string& message) {
+        if (!in_.Open(file_.Path, message)) return false;
+        first_object_ = map_.Object_Data.size();
+        first_line_ = map_.Line_Data.size();
+        fgd_namespace_ = in_.Intern(Fgd_Namespace);
+        for (std::size_t t = 0; t < std::size(Text_Tags); ++t) text_tags_[t] = in_.Intern(Text_Tags[t].Local);
+        return true;
+    }
     const std::string& Error() const { return in_.Error(); }
 
     // Calls on_inner at the end of every element inside each feature of the
@@ -99,18 +118,23 @@ public:
             if (!named) {
                 pos_.Set(in_, "gml:pos");
                 pos_list_.Set(in_, "gml:posList");
-                root_namespace_ = in_.Namespace();
+                root_namespace_ = in_.Namespace_Atom();
+                element_ = in_.Intern(element);
                 named = true;
             }
-            if (in_.Local() != element || !Ours()) continue;
+            if (!in_.At(element_) || !Ours()) continue;
             in_.Mark_Element();
-            const int32_t depth = in_.Depth();
+            // The map's objects and lines grow ahead of the file (the map
+            // adds them a hundred at a time).
+            in_.Grow_Ahead(map_.Object_Data, 128, first_object_);
+            in_.Grow_Ahead(map_.Line_Data, 128, first_line_);
             Fgd_Feature f;
-            while ((e = in_.Next()) != Event::End || in_.Depth() != depth) {
-                if (e == Event::Failed || e == Event::Done) return false;
-                if (e == Event::Start && pos_list_(in_)) in_.Mark_Element();
-                if (e == Event::End && !on_inner(f)) return false;
-            }
+            const bool ok = in_.Walk_Inside(
+                [&] {
+                    if (pos_list_(in_)) in_.Mark_Element();
+                },
+                [&] { return on_inner(f); });
+            if (!ok) return false;
             on_end(f);
         }
     }
@@ -132,26 +156,18 @@ public:
         };
         std::string_view lat, lon;
         while (next(lat)) {
-            const double y = Lenient_Number_Value(lat);
-            const double x = next(lon) ? Lenient_Number_Value(lon) : 0;
+            const double y = Xml_Number_Value(lat);
+            const double x = next(lon) ? Xml_Number_Value(lon) : 0;
             points.push_back(Point_Data{float(x), float(y)});
         }
     }
 
     // The text elements every kind shares, at their end; true when taken.
     bool Text_Element(Fgd_Feature& f) const {
-        struct Tag {
-            const char* Local;
-            std::string Fgd_Feature::*Value;
-        };
-        static const Tag tags[] = {{"type", &Fgd_Feature::Type},         {"name", &Fgd_Feature::Name},
-                                   {"fid", &Fgd_Feature::Fid},           {"admCode", &Fgd_Feature::Adm_Code},
-                                   {"alti", &Fgd_Feature::Alti},         {"orgName", &Fgd_Feature::Org_Name},
-                                   {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
         if (!Ours()) return false;
-        for (const Tag& tag : tags)
-            if (in_.Local() == tag.Local) {
-                f.*tag.Value = std::string(in_.Text());
+        for (std::size_t t = 0; t < std::size(Text_Tags); ++t)
+            if (in_.At(text_tags_[t])) {
+                f.*Text_Tags[t].Value = in_.Text();
                 return true;
             }
         return false;
@@ -182,11 +198,16 @@ private:
     int64_t& skipped_;
     Xml_Reader in_;
     Xml_Name pos_, pos_list_;
-    std::string root_namespace_;
+    Xml_Reader::Atom fgd_namespace_ = nullptr, root_namespace_ = nullptr, element_ = nullptr;
+    Xml_Reader::Atom text_tags_[std::size(Text_Tags)] = {};
+    std::size_t first_object_ = 0, first_line_ = 0;  // the map's objects and lines before the file's
 
     // Whether the current element is one of FG-GML's: in its namespace, or
     // in the root element's (none in a file that binds none).
-    bool Ours() const { return in_.Namespace() == Fgd_Namespace || in_.Namespace() == root_namespace_; }
+    bool Ours() const {
+        const Xml_Reader::Atom ns = in_.Namespace_Atom();
+        return ns == fgd_namespace_ || ns == root_namespace_;
+    }
 };
 
 // ---- point kinds --------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/xml_numbers.h"
 
 bool Import_Line_Reader::Open(const std::string& path, std::string& message) {
     path_ = path;
@@ -80,16 +81,19 @@ bool Is_Number_Start(std::string_view t) {
 
 bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-    std::size_t at = 0;
-    while (at < t.size() && !blank(t[at])) ++at;
-    if (at == t.size()) return false;
-    std::string_view a = t.substr(0, at), b = t.substr(at);
-    while (!b.empty() && blank(b.front())) b.remove_prefix(1);
-    if (!Is_Number_Start(a) || !Is_Number_Start(b)) return false;
-    first = Lenient_Number_Value(a);
-    second = Lenient_Number_Value(b);
+    const char* p = t.data();
+    const char* end = p + t.size();
+    while (p < end && blank(*p)) ++p;
+    while (end > p && blank(end[-1])) --end;
+    const char* a = p;
+    while (p < end && !blank(*p)) ++p;
+    if (p == end) return false;
+    const std::string_view first_word(a, std::size_t(p - a));
+    while (p < end && blank(*p)) ++p;
+    const std::string_view rest(p, std::size_t(end - p));
+    if (!Is_Number_Start(first_word) || !Is_Number_Start(rest)) return false;
+    first = Xml_Number_Value(first_word);
+    second = Xml_Number_Value(rest);
     return true;
 }
 

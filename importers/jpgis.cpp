@@ -18,7 +18,7 @@ namespace {
 
 struct File_Point {
     std::string Id;
-    double X = 0, Y = 0;
+    Point_Data At;
 };
 struct File_Curve {
     std::string Id, Start, End;
@@ -32,10 +32,12 @@ struct File_Record {
     std::string Id;
     std::array<std::string, 11> Blocks;
 };
+// A feature element: its attributes are the run [First_Attribute,
+// First_Attribute + Attribute_Count) of the reader's attribute texts.
 struct File_Feature {
-    std::array<std::string, 11> Attribute;
-    std::string Name, Id, Geometry, Record;
-    int32_t Kind = 0;
+    std::string Id, Geometry, Record;
+    std::size_t Def = 0;
+    std::size_t First_Attribute = 0, Attribute_Count = 0;
 };
 
 class JPGIS_Reader {
@@ -45,6 +47,13 @@ public:
 
     bool Read(const std::string& path, const std::string& caption, JPGIS_Data& data, std::string& message) {
         if (!in_.Open(path, message, Xml_Reader::Encoding::Declared)) return false;
+        coordinate_ = in_.Intern("DirectPosition.coordinate");
+        point_ref_ = in_.Intern("GM_PointRef.point");
+        generator_ = in_.Intern("GM_CompositeCurve.generator");
+        primitive_ = in_.Intern("GM_OrientablePrimitive.primitive");
+        record_attributes_ = in_.Intern("Record.attributes");
+        attribute_name_ = in_.Intern("AttributeName");
+        any_ = in_.Intern("Any");
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start(caption + "ファイル読み込み中", in_.Size() / 128 + 1);
@@ -57,14 +66,21 @@ public:
 
 private:
     using Event = Xml_Reader::Event;
+    using Atom = Xml_Reader::Atom;
 
     bool Fail(const std::string& what) { return in_.Fail(what); }
-    std::string Id_of(std::string_view attribute) const { return prefix_ + std::string(in_.Attribute(attribute)); }
-    bool Coordinate(double& x, double& y) {
+    std::string Id_of(std::string_view attribute) const {
+        const std::string_view id = in_.Attribute(attribute);
+        std::string s;
+        s.reserve(prefix_.size() + id.size());
+        s += prefix_;
+        s += id;
+        return s;
+    }
+    bool Coordinate(Point_Data& p) {
         double lat = 0, lon = 0;
         if (!Get_XY_from_Text(in_.Text(), lat, lon)) return Fail("座標が「緯度 経度」の二つの数として読めません。");
-        x = lon;
-        y = lat;
+        p = {float(lon), float(lat)};
         return true;
     }
     // The names of the definitions, resolved once the root is known.
@@ -80,23 +96,6 @@ private:
             n.Reference.Set(in_, defs_[d].Reference_Tag);
             n.Attribute.resize(std::min<std::size_t>(defs_[d].Attribute_Tag.size(), 11));
             for (std::size_t i = 0; i < n.Attribute.size(); ++i) n.Attribute[i].Set(in_, defs_[d].Attribute_Tag[i]);
-        }
-    }
-
-    // Reads the elements inside the current one up to its end, calling
-    // on_start at every start and on_end at every end inside it.
-    template <typename Start, typename End> bool Inside(Start on_start, End on_end) {
-        const int32_t depth = in_.Depth();
-        while (true) {
-            const Event e = in_.Next();
-            if (e == Event::Start) {
-                if (!on_start()) return false;
-            } else if (e == Event::End) {
-                if (in_.Depth() == depth) return true;
-                if (!on_end()) return false;
-            } else {
-                return false;
-            }
         }
     }
 
@@ -138,9 +137,8 @@ private:
     bool Point() {
         File_Point p;
         p.Id = Id_of("id");
-        const bool ok = Inside([] { return true; },
-                               [&] { return in_.Local() != "DirectPosition.coordinate" || Coordinate(p.X, p.Y); });
-        if (ok) points_.push_back(std::move(p));
+        const bool ok = in_.Walk_Inside([] {}, [&] { return !in_.At(coordinate_) || Coordinate(p.At); });
+        if (ok) in_.Append(points_, std::move(p));
         return ok;
     }
     bool Curve() {
@@ -148,51 +146,48 @@ private:
         c.Id = Id_of("id");
         c.First = int32_t(coordinates_.size());
         bool first = true;
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.Local() == "GM_PointRef.point") {
+                if (in_.At(point_ref_)) {
                     (first ? c.Start : c.End) = Id_of("idref");
                     first = false;
                 }
-                return true;
             },
             [&] {
-                if (in_.Local() != "DirectPosition.coordinate") return true;
-                Point_Data_D p;
-                if (!Coordinate(p.X, p.Y)) return false;
-                coordinates_.push_back(p);
+                if (!in_.At(coordinate_)) return true;
+                Point_Data p;
+                if (!Coordinate(p)) return false;
+                in_.Append(coordinates_, p);
                 return true;
             });
         if (!ok) return false;
         if (c.End.empty()) c.End = c.Start;
         c.Count = int32_t(coordinates_.size()) - c.First;
-        curves_.push_back(std::move(c));
+        in_.Append(curves_, std::move(c));
         return true;
     }
     bool Surface() {
         File_Surface s;
         s.Id = Id_of("id");
         s.First = int32_t(generators_.size());
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.Local() == "GM_CompositeCurve.generator") generators_.push_back(Id_of("idref"));
-                return true;
+                if (in_.At(generator_)) in_.Append(generators_, Id_of("idref"));
             },
-            [] { return true; });
+            [] {});
         if (!ok) return false;
         s.Count = int32_t(generators_.size()) - s.First;
-        surfaces_.push_back(std::move(s));
+        in_.Append(surfaces_, std::move(s));
         return true;
     }
     bool Orientable() {
         const std::string id = Id_of("id");
         std::string target;
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.Local() == "GM_OrientablePrimitive.primitive") target = Id_of("idref");
-                return true;
+                if (in_.At(primitive_)) target = Id_of("idref");
             },
-            [] { return true; });
+            [] {});
         if (ok) orientable_[id] = target;
         return ok;
     }
@@ -202,21 +197,20 @@ private:
         std::size_t block = 0;
         std::string text;
         bool in_block = false;
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.Local() == "Record.attributes") {
+                if (in_.At(record_attributes_)) {
                     in_block = true;
                     text.clear();
                 }
-                return true;
             },
             [&] {
-                if (in_block && (in_.Local() == "AttributeName" || in_.Local() == "Any")) {
+                if (in_block && (in_.At(attribute_name_) || in_.At(any_))) {
                     text += in_.Local();
                     text += '\t';
                     text += in_.Text();
                     text += '\t';
-                } else if (in_.Local() == "Record.attributes") {
+                } else if (in_.At(record_attributes_)) {
                     in_block = false;
                     if (block == r.Blocks.size()) return Fail("レコードの属性が11組を超えているため読み込めません。");
                     r.Blocks[block++] = text;
@@ -227,33 +221,30 @@ private:
         return ok;
     }
     bool Feature(std::size_t d) {
-        const JPGIS_Feature_Def& def = defs_[d];
         const Def_Names& names = names_[d];
         File_Feature f;
-        f.Name = def.Tag;
-        if (!f.Name.empty() && f.Name.front() == '<') f.Name.erase(0, 1);
-        while (!f.Name.empty() && f.Name.back() == ' ') f.Name.pop_back();
         f.Id = Id_of("id");
-        f.Kind = def.Kind;
-        const bool ok = Inside(
+        f.Def = d;
+        f.First_Attribute = attributes_.size();
+        const bool ok = in_.Walk_Inside(
             [&] {
                 if (names.Geometry(in_))
                     f.Geometry = Id_of("idref");
                 else if (names.Reference(in_))
                     f.Record = Id_of("idref");
-                return true;
             },
             [&] {
-                if (names.Geometry(in_) || names.Reference(in_)) return true;
+                if (names.Geometry(in_) || names.Reference(in_)) return;
                 for (std::size_t i = 0; i < names.Attribute.size(); ++i)
                     if (names.Attribute[i](in_)) {
-                        f.Attribute[i] = std::string(in_.Text());
+                        in_.Append(attributes_, i, in_.Text());
                         break;
                     }
-                return true;
             });
-        if (ok) features_.push_back(std::move(f));
-        return ok;
+        if (!ok) return false;
+        f.Attribute_Count = attributes_.size() - f.First_Attribute;
+        in_.Append(features_, std::move(f));
+        return true;
     }
 
     // Every reference to its element's index; false, with the message, for
@@ -282,8 +273,15 @@ private:
                       generator_base = int32_t(data.Surface_Curves.size());
         // Nothing below refuses the file: what it holds goes into the data.
         JPGIS_Data& add = data;
-        for (const File_Point& p : points_) add.Points.push_back({float(p.X), float(p.Y)});
-        for (const Point_Data_D& p : coordinates_) add.Coordinates.push_back({float(p.X), float(p.Y)});
+        in_.Grow_Ahead(add.Points, points_.size());
+        for (const File_Point& p : points_) add.Points.push_back(p.At);
+        if (add.Coordinates.empty()) {
+            add.Coordinates = std::move(coordinates_);
+        } else {
+            in_.Grow_Ahead(add.Coordinates, coordinates_.size());
+            add.Coordinates.insert(add.Coordinates.end(), coordinates_.begin(), coordinates_.end());
+        }
+        in_.Grow_Ahead(add.Curves, curves_.size());
         for (const File_Curve& c : curves_) {
             auto a = points.find(c.Start), b = points.find(c.End);
             if (a == points.end() || b == points.end()) {
@@ -311,11 +309,23 @@ private:
             const int32_t first = generator_at[std::size_t(s.First)], last = generator_at[std::size_t(s.First + s.Count)];
             add.Surfaces.push_back({first + generator_base, last - first});
         }
+        // The features' names: their tags without "<" and trailing blanks.
+        std::vector<std::string> feature_names;
+        for (const JPGIS_Feature_Def& def : defs_) {
+            std::string name = def.Tag;
+            if (!name.empty() && name.front() == '<') name.erase(0, 1);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            feature_names.push_back(std::move(name));
+        }
+        in_.Grow_Ahead(add.Features, features_.size());
         for (File_Feature& f : features_) {
             JPGIS_Feature out;
-            out.ID = f.Id;
-            out.Name = f.Name;
-            out.Attribute = f.Attribute;
+            out.ID = std::move(f.Id);
+            out.Name = feature_names[f.Def];
+            // The last text of an attribute's element counts.
+            for (std::size_t a = f.First_Attribute; a < f.First_Attribute + f.Attribute_Count; ++a)
+                out.Attribute[attributes_[a].first] = std::move(attributes_[a].second);
+            const int32_t kind = defs_[f.Def].Kind;
             if (!f.Record.empty())
                 if (auto r = records_.find(f.Record); r != records_.end())
                     for (std::size_t k = 0; k < 11; ++k) {
@@ -325,12 +335,12 @@ private:
                         out.Attribute[k] = joined;
                     }
             // A kind outside point, curve and surface has no geometry to look up.
-            if (f.Kind >= 0 && f.Kind <= 2) {
-                const auto& table = f.Kind == 0 ? points : f.Kind == 1 ? curves : surfaces;
-                const int32_t base = f.Kind == 0 ? point_base : f.Kind == 1 ? curve_base : surface_base;
+            if (kind >= 0 && kind <= 2) {
+                const auto& table = kind == 0 ? points : kind == 1 ? curves : surfaces;
+                const int32_t base = kind == 0 ? point_base : kind == 1 ? curve_base : surface_base;
                 auto g = table.find(f.Geometry);
                 if (g == table.end()) {
-                    if (f.Kind != 1 || !dropped.count(f.Geometry)) missing(f.Geometry);
+                    if (kind != 1 || !dropped.count(f.Geometry)) missing(f.Geometry);
                     continue;
                 }
                 out.Geometry = g->second + base;
@@ -358,10 +368,6 @@ private:
         return parts;
     }
 
-    struct Point_Data_D {
-        double X = 0, Y = 0;
-    };
-
     std::string prefix_;
     const std::vector<JPGIS_Feature_Def>& defs_;
     ProgressLabel* progress_;
@@ -372,14 +378,18 @@ private:
     };
     std::vector<Def_Names> names_;
     Xml_Name point_, curve_, surface_, orientable_name_, record_;
+    // The local names of the elements inside the geometries and records.
+    Atom coordinate_ = nullptr, point_ref_ = nullptr, generator_ = nullptr, primitive_ = nullptr,
+         record_attributes_ = nullptr, attribute_name_ = nullptr, any_ = nullptr;
     std::vector<File_Point> points_;
     std::vector<File_Curve> curves_;
-    std::vector<Point_Data_D> coordinates_;
+    std::vector<Point_Data> coordinates_;
     std::vector<File_Surface> surfaces_;
     std::vector<std::string> generators_;
     std::unordered_map<std::string, std::string> orientable_;
     std::unordered_map<std::string, File_Record> records_;
     std::vector<File_Feature> features_;
+    std::vector<std::pair<std::size_t, std::string>> attributes_;  // index, text
 };
 
 }  // namespace

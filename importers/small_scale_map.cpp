@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -56,6 +57,30 @@ constexpr Layer_Element_Name Layer_Elements[] = {
 
 bool Has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
 
+// What an element inside a feature is to the readers, by the words its
+// local name holds.
+enum Inner_Word : uint16_t {
+    Word_Name = 1,            // 名称
+    Word_Population_Class = 2,  // 人口区分
+    Word_Population = 4,      // 人口
+    Word_Capital = 8,         // 県庁所在地
+    Word_Coordinate = 16,     // coordinate
+    Word_Category = 32,       // 種別, 標高値 or 水深値
+    Word_Exact_Coordinate = 64,  // coordinate, the whole name
+};
+
+uint16_t Inner_Words(std::string_view local) {
+    uint16_t w = 0;
+    if (Has(local, "名称")) w |= Word_Name;
+    if (Has(local, "人口区分")) w |= Word_Population_Class;
+    if (Has(local, "人口")) w |= Word_Population;
+    if (Has(local, "県庁所在地")) w |= Word_Capital;
+    if (Has(local, "coordinate")) w |= Word_Coordinate;
+    if (Has(local, "種別") || Has(local, "標高値") || Has(local, "水深値")) w |= Word_Category;
+    if (local == "coordinate") w |= Word_Exact_Coordinate;
+    return w;
+}
+
 // A value as the files write it: the element's text, a leading "_" dropped.
 std::string Value_of(std::string_view text) {
     if (!text.empty() && text.front() == '_') text.remove_prefix(1);
@@ -68,6 +93,8 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message)) return false;
+        for (std::size_t k = 0; k < std::size(Layer_Elements); ++k) elements_[k] = in_.Intern(Layer_Elements[k].Local);
+        control_point_ = in_.Intern("controlPoint");
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start("ファイル読み込み中", in_.Size() / 128 + 1);
@@ -80,7 +107,7 @@ public:
             if (first) {
                 // The layer's elements are in the root element's namespace,
                 // whatever prefix binds it (none in the product's files).
-                namespace_ = in_.Namespace();
+                namespace_ = in_.Namespace_Atom();
                 first = false;
             }
             if (e == Xml_Reader::Event::Start)
@@ -101,20 +128,30 @@ public:
     }
 
 private:
-    bool Ours() const { return in_.Namespace() == namespace_; }
+    bool Ours() const { return in_.Namespace_Atom() == namespace_; }
+
+    // The words of the current element's local name, known once a name.
+    uint16_t Words() {
+        const Xml_Reader::Atom local = in_.Local_Atom();
+        for (const auto& [atom, words] : words_)
+            if (atom == local) return words;
+        const uint16_t words = Inner_Words(in_.Local());
+        // A file of ever new names keeps the first ones.
+        if (words_.size() < 64) words_.emplace_back(local, words);
+        return words;
+    }
 
     void Start() {
         if (!Ours()) return;
-        const std::string_view local = in_.Local();
         if (depth_ == 0) {
-            for (const Layer_Element_Name& k : Layer_Elements) {
-                if (local != k.Local) continue;
-                Begin(k.Reader);
+            for (std::size_t k = 0; k < std::size(Layer_Elements); ++k) {
+                if (!in_.At(elements_[k])) continue;
+                Begin(Layer_Elements[k].Reader);
                 return;
             }
             return;
         }
-        if (reader_ == Read_Area && ring_ < 0 && local == "controlPoint") {
+        if (reader_ == Read_Area && ring_ < 0 && in_.At(control_point_)) {
             ring_ = New_Part();
             ring_depth_ = in_.Depth();
         }
@@ -138,44 +175,44 @@ private:
             return;
         }
         if (!Ours()) return;
-        const std::string_view local = in_.Local();
+        const uint16_t words = Words();
         const std::string_view text = in_.Text();
         switch (reader_) {
             case Read_Point:
-                if (Has(local, "名称"))
+                if (words & Word_Name)
                     feature_.Name = Value_of(text);
-                else if (Has(local, "人口区分"))
+                else if (words & Word_Population_Class)
                     feature_.Attribute[0] = Value_of(text);
-                else if (Has(local, "人口"))
+                else if (words & Word_Population)
                     feature_.Attribute[1] = Value_of(text);
-                else if (Has(local, "県庁所在地"))
+                else if (words & Word_Capital)
                     feature_.Attribute[2] = Value_of(text);
-                else if (Has(local, "coordinate"))
+                else if (words & Word_Coordinate)
                     Get_XY_from_Text(text, feature_.Latitude, feature_.Longitude);
-                else if (Has(local, "種別") || Has(local, "標高値") || Has(local, "水深値"))
+                else if (words & Word_Category)
                     feature_.Attribute[0] = Value_of(text);
                 break;
             case Read_Line:
-                if (local == "coordinate")
+                if (words & Word_Exact_Coordinate)
                     Add_Point(text);
-                else if (Has(local, "種別") || Has(local, "標高値") || Has(local, "水深値"))
+                else if (words & Word_Category)
                     s_.Parts[std::size_t(part_)].Category = Value_of(text);
-                else if (Has(local, "名称"))
+                else if (words & Word_Name)
                     feature_.Name = Value_of(text);
                 break;
             case Read_Area:
                 if (ring_ >= 0) {
-                    if (local == "coordinate") {
+                    if (words & Word_Exact_Coordinate) {
                         Add_Point(text);
                     } else if (in_.Depth() == ring_depth_) {
                         Close_Part(ring_);
                         Layer_Feature f;
                         f.Name = area_name_;
                         f.Part = ring_;
-                        s_.Features.push_back(std::move(f));
+                        in_.Append(s_.Features, std::move(f));
                         ring_ = -1;
                     }
-                } else if (Has(local, "名称")) {
+                } else if (words & Word_Name) {
                     area_name_ = Value_of(text) + "(面)";
                 }
                 break;
@@ -189,18 +226,18 @@ private:
             Close_Part(part_);
             feature_.Part = part_;
         }
-        s_.Features.push_back(std::move(feature_));
+        in_.Append(s_.Features, std::move(feature_));
     }
 
     int32_t New_Part() {
         Layer_Part p;
         p.First_Point = static_cast<int32_t>(s_.Points.size());
-        s_.Parts.push_back(std::move(p));
+        in_.Append(s_.Parts, std::move(p));
         return static_cast<int32_t>(s_.Parts.size()) - 1;
     }
     void Add_Point(std::string_view text) {
         double lat = 0, lon = 0;
-        if (Get_XY_from_Text(text, lat, lon)) s_.Points.push_back({lon, lat});
+        if (Get_XY_from_Text(text, lat, lon)) in_.Append(s_.Points, Small_Layer_Point{lon, lat});
     }
     void Close_Part(int32_t a) {
         s_.Parts[std::size_t(a)].Point_Num = static_cast<int32_t>(s_.Points.size()) - s_.Parts[std::size_t(a)].First_Point;
@@ -209,7 +246,10 @@ private:
     Layer_Staging& s_;
     ProgressLabel* progress_;
     Xml_Reader in_;
-    std::string namespace_;
+    Xml_Reader::Atom namespace_ = nullptr;
+    Xml_Reader::Atom elements_[std::size(Layer_Elements)] = {};
+    Xml_Reader::Atom control_point_ = nullptr;
+    std::vector<std::pair<Xml_Reader::Atom, uint16_t>> words_;
     // The feature being read: its element's depth (0 outside one), reader,
     // the feature, its part (a line element) and the ring being read with
     // its depth and the name its rings take (an area element).

@@ -1,6 +1,8 @@
 #include "importers/spatial_data_25000.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/text_encoding.h"
@@ -31,6 +33,12 @@ public:
 
     bool Read(const std::string& path, std::string& message) {
         if (!in_.Open(path, message, Xml_Reader::Encoding::Shift_JIS)) return false;
+        for (std::size_t w = 0; w < std::size(Element_Words); ++w) words_[w] = in_.Intern(Element_Words[w].Word);
+        for (auto [atom, local] : {std::pair{&jotai_, "Jotai"}, {&shurui_, "Shurui"}, {&shubetsu_, "Shubetsu"},
+                                   {&namae_, "Namae"}, {&fukuin_, "Fukuin"}, {&control_point_, "controlPoint"},
+                                   {&kai_, "Kai"}, {&kankei_, "Kankei"}, {&position_, "position"}, {&hyoko_, "Hyoko"},
+                                   {&title_, "title"}, {&date_, "date"}})
+            *atom = in_.Intern(local);
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start("XMLファイル読み込み中", in_.Size() / 128 + 1);
@@ -41,8 +49,9 @@ public:
             const Event e = in_.Next();
             if (e == Event::Done || e == Event::Failed) break;
             if (e != Event::Start) continue;
-            for (const Element_Word& w : Element_Words) {
-                if (in_.Local() != w.Word) continue;
+            for (std::size_t k = 0; k < std::size(Element_Words); ++k) {
+                if (!in_.At(words_[k])) continue;
+                const Element_Word& w = Element_Words[k];
                 const bool representative = std::string_view(w.Word) == "GyoseiDaihyoten";
                 if (representative && representative_read) break;  // only a file's first one
                 word_ = w.Word;
@@ -65,52 +74,34 @@ private:
         if (!Get_XY_from_Text(in_.Text(), x, y)) return in_.Fail("座標が「経度 緯度」の二つの数として読めません。");
         return true;
     }
-    // Calls on_start and on_end at every start and end inside the current
-    // element, up to its end.
-    template <typename Start, typename End> bool Inside(Start on_start, End on_end) {
-        const int32_t depth = in_.Depth();
-        while (true) {
-            const Event e = in_.Next();
-            if (e == Event::Start) {
-                on_start();
-            } else if (e == Event::End) {
-                if (in_.Depth() == depth) return true;
-                if (!on_end()) return false;
-            } else {
-                return false;
-            }
-        }
-    }
-    std::string Value() const { return std::string(in_.Text()); }
 
     bool Line_Feature() {
         Spatial_Line_Feature f;
         f.ID = std::string(in_.Attribute("id"));
         f.Element_Name = word_;
         f.Point_First = int32_t(s_.Coordinates.size());
-        const bool ok = Inside([] {},
-                               [&] {
-                                   const std::string_view t = in_.Local();
-                                   if (t == "Jotai")
-                                       f.Jotai = Value();
-                                   else if (t == "Shurui")
-                                       f.Shurui = Value();
-                                   else if (t == "Shubetsu")
-                                       f.Shubetsu = Value();
-                                   else if (t == "Namae") {
-                                       if (f.Namae.empty()) f.Namae = Value();
-                                   } else if (t == "Fukuin")
-                                       f.Fukuin = Value();
-                                   else if (t == "controlPoint") {
-                                       Spatial_Point p;
-                                       if (!Pair(p.X, p.Y)) return false;
-                                       s_.Coordinates.push_back(p);
-                                   }
-                                   return true;
-                               });
+        const bool ok = in_.Walk_Inside([] {},
+                                        [&] {
+                                            const Xml_Reader::Atom t = in_.Local_Atom();
+                                            if (t == control_point_) {
+                                                Spatial_Point p;
+                                                if (!Pair(p.X, p.Y)) return false;
+                                                in_.Append(s_.Coordinates, p);
+                                            } else if (t == jotai_)
+                                                f.Jotai = in_.Text();
+                                            else if (t == shurui_)
+                                                f.Shurui = in_.Text();
+                                            else if (t == shubetsu_)
+                                                f.Shubetsu = in_.Text();
+                                            else if (t == namae_) {
+                                                if (f.Namae.empty()) f.Namae = in_.Text();
+                                            } else if (t == fukuin_)
+                                                f.Fukuin = in_.Text();
+                                            return true;
+                                        });
         if (!ok) return false;
         f.Point_Count = int32_t(s_.Coordinates.size()) - f.Point_First;
-        s_.Lines.push_back(std::move(f));
+        in_.Append(s_.Lines, std::move(f));
         return true;
     }
 
@@ -118,43 +109,49 @@ private:
         Spatial_Point_Feature f;
         f.Element_Name = word_;
         f.Ref_First = int32_t(s_.Refs.size());
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (in_.Local() == "Kai" || in_.Local() == "Kankei") s_.Refs.emplace_back(in_.Attribute("idref"));
+                if (in_.At(kai_) || in_.At(kankei_)) in_.Append(s_.Refs, in_.Attribute("idref"));
             },
             [&] {
-                const std::string_view t = in_.Local();
-                if (t == "position") {
+                const Xml_Reader::Atom t = in_.Local_Atom();
+                if (t == position_) {
                     if (!Pair(f.X, f.Y)) return false;
-                } else if (t == "Namae")
-                    f.Namae = Value();
-                else if (t == "Shurui")
-                    f.Shurui = Value();
-                else if (t == "Hyoko")
+                } else if (t == namae_)
+                    f.Namae = in_.Text();
+                else if (t == shurui_)
+                    f.Shurui = in_.Text();
+                else if (t == hyoko_)
                     f.Hyoko = Rounded_Int32_or(Lenient_Number_Value(in_.Text()), 0);
                 return true;
             });
         if (!ok) return false;
         f.Ref_Count = int32_t(s_.Refs.size()) - f.Ref_First;
-        s_.Points.push_back(std::move(f));
+        in_.Append(s_.Points, std::move(f));
         return true;
     }
 
     bool Citation() {
-        return Inside([] {},
-                      [&] {
-                          if (in_.Local() == "title")
-                              s_.Citations += Value();
-                          else if (in_.Local() == "date")
-                              s_.Citations += "(" + Value() + ")\r\n";
-                          return true;
-                      });
+        return in_.Walk_Inside([] {},
+                               [&] {
+                                   if (in_.At(title_)) {
+                                       s_.Citations += in_.Text();
+                                   } else if (in_.At(date_)) {
+                                       s_.Citations += '(';
+                                       s_.Citations += in_.Text();
+                                       s_.Citations += ")\r\n";
+                                   }
+                               });
     }
 
     Spatial_Staging& s_;
     ProgressLabel* progress_;
     Xml_Reader in_;
     std::string word_;
+    Xml_Reader::Atom words_[std::size(Element_Words)] = {};
+    Xml_Reader::Atom jotai_ = nullptr, shurui_ = nullptr, shubetsu_ = nullptr, namae_ = nullptr, fukuin_ = nullptr,
+                     control_point_ = nullptr, kai_ = nullptr, kankei_ = nullptr, position_ = nullptr, hyoko_ = nullptr,
+                     title_ = nullptr, date_ = nullptr;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/file_util.h"
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -76,6 +77,11 @@ public:
     Spatial_Build(Map_Data& map, const Spatial_Staging& s, ProgressLabel* progress, std::string& warnings)
         : map_(map), s_(s), progress_(progress), warnings_(warnings) {
         for (std::size_t i = 0; i < s_.Lines.size(); ++i) by_id_.emplace(s_.Lines[i].ID, int32_t(i));
+        // A line or none for each staged line, an object or none for each
+        // staged line and point (and the municipality's few): their room
+        // at once, its pages present.
+        Reserve_For_Writing(map_.Line_Data, map_.Line_Data.size() + s_.Lines.size() + 128);
+        Reserve_For_Writing(map_.Object_Data, map_.Object_Data.size() + s_.Lines.size() + s_.Points.size() + 128);
     }
 
     void Line_Kinds() {
@@ -98,6 +104,7 @@ public:
     int32_t Add_Line(int32_t f, int32_t kind) {
         const Spatial_Line_Feature& lf = s_.Lines[std::size_t(f)];
         std::vector<Point_Data> points;
+        points.reserve(std::size_t(std::max(lf.Point_Count, 0)));
         for (int32_t k = 0; k < lf.Point_Count; ++k) {
             const Spatial_Point& p = s_.Coordinates[std::size_t(lf.Point_First + k)];
             points.push_back(Zahyo(p.X, p.Y));

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
@@ -55,6 +57,11 @@ public:
 
     bool Read(const std::string& path, const std::string& label, std::string& message) {
         if (!in_.Open(path, message)) return false;
+        for (std::size_t x = 0; x < std::size(X2500_Elements); ++x) elements_[x] = in_.Intern(X2500_Elements[x].Name);
+        for (auto [atom, local] : {std::pair{&line_, "線"}, {&coordinate_, "coordinate"}, {&category_, "種別"},
+                                   {&name_tag_, "名称"}, {&site_, "立地"}, {&generator_, "generator"},
+                                   {&representative_, "代表点"}, {&block_code_, "街区符号"}, {&admin_code_, "行政コード"}})
+            *atom = in_.Intern(local);
         if (progress_) {
             progress_->Set_Visible(true);
             progress_->Start(label + "ファイル読み込み中", in_.Size());
@@ -67,8 +74,9 @@ public:
             if (e != Event::Start) continue;
             // Only a start with attributes is a feature (a bare <駅> is not).
             if (in_.Attribute_Count() == 0) continue;
-            for (const X2500_Element& x : X2500_Elements) {
-                if (in_.Local() != x.Name) continue;
+            for (std::size_t k = 0; k < std::size(X2500_Elements); ++k) {
+                if (!in_.At(elements_[k])) continue;
+                const X2500_Element& x = X2500_Elements[k];
                 name_ = x.Name;
                 in_.Mark_Element();
                 switch (x.Reader) {
@@ -93,23 +101,7 @@ public:
 private:
     using Event = Xml_Reader::Event;
 
-    // Calls on_start and on_end at every start and end inside the current
-    // element, up to its end.
-    template <typename Start, typename End> bool Inside(Start on_start, End on_end) {
-        const int32_t depth = in_.Depth();
-        while (true) {
-            const Event e = in_.Next();
-            if (e == Event::Start) {
-                on_start();
-            } else if (e == Event::End) {
-                if (in_.Depth() == depth) return true;
-                if (!on_end()) return false;
-            } else {
-                return false;
-            }
-        }
-    }
-    bool At(std::string_view local) const { return in_.Local() == local; }
+    bool At(Xml_Reader::Atom local) const { return in_.At(local); }
     std::string Value() const { return X2500_Enclosed(in_.Text()); }
     bool Pair(double& north, double& east) {
         if (Get_XY_from_Text(in_.Text(), north, east)) return true;
@@ -118,7 +110,7 @@ private:
     bool Add_Point() {
         Stage_Point p;
         if (!Pair(p.North, p.East)) return false;
-        s_.Staged_Points.push_back(p);
+        in_.Append(s_.Staged_Points, p);
         return true;
     }
     int32_t Point_Num() const { return static_cast<int32_t>(s_.Staged_Points.size()); }
@@ -126,20 +118,20 @@ private:
     bool Boundary_Curve() {
         Stage_Curve c;
         c.First_Point = Point_Num();
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (At("線")) c.ID = X2500_Enclosed(in_.Attribute("id"));
+                if (At(line_)) c.ID = X2500_Enclosed(in_.Attribute("id"));
             },
             [&] {
-                if (At("coordinate")) return Add_Point();
-                if (At("種別")) c.Category = Value();
+                if (At(coordinate_)) return Add_Point();
+                if (At(category_)) c.Category = Value();
                 return true;
             });
         if (!ok) return false;
         c.Point_Count = Point_Num() - c.First_Point;
         const int32_t n = static_cast<int32_t>(s_.Staged_Curves.size());
         if (!c.ID.empty()) s_.Curve_Index.emplace(c.ID, n);
-        s_.Staged_Curves.push_back(std::move(c));
+        in_.Append(s_.Staged_Curves, std::move(c));
         return true;
     }
 
@@ -149,38 +141,38 @@ private:
         f.First_Ref = static_cast<int32_t>(s_.Staged_Curves.size());
         f.Element_Name = name_;
         c.First_Point = Point_Num();
-        const bool ok = Inside([] {},
-                               [&] {
-                                   if (At("名称"))
-                                       f.Name = Value();
-                                   else if (At("coordinate"))
-                                       return Add_Point();
-                                   else if (At("立地"))
-                                       c.Category = Value();
-                                   return true;
-                               });
+        const bool ok = in_.Walk_Inside([] {},
+                                        [&] {
+                                            if (At(name_tag_))
+                                                f.Name = Value();
+                                            else if (At(coordinate_))
+                                                return Add_Point();
+                                            else if (At(site_))
+                                                c.Category = Value();
+                                            return true;
+                                        });
         if (!ok) return false;
         c.Point_Count = Point_Num() - c.First_Point;
-        s_.Staged_Curves.push_back(std::move(c));
-        s_.Staged_Features.push_back(std::move(f));
+        in_.Append(s_.Staged_Curves, std::move(c));
+        in_.Append(s_.Staged_Features, std::move(f));
         return true;
     }
 
     bool Point_Feature() {
         Stage_Feature f;
         f.Name = X2500_Enclosed(in_.Attribute("id"));
-        const bool ok = Inside([] {},
-                               [&] {
-                                   if (At("名称")) {
-                                       f.Element_Name = name_;
-                                       f.Name = Value();
-                                   } else if (At("coordinate")) {
-                                       return Pair(f.Rep_North, f.Rep_East);
-                                   }
-                                   return true;
-                               });
+        const bool ok = in_.Walk_Inside([] {},
+                                        [&] {
+                                            if (At(name_tag_)) {
+                                                f.Element_Name = name_;
+                                                f.Name = Value();
+                                            } else if (At(coordinate_)) {
+                                                return Pair(f.Rep_North, f.Rep_East);
+                                            }
+                                            return true;
+                                        });
         if (!ok) return false;
-        s_.Staged_Features.push_back(std::move(f));
+        in_.Append(s_.Staged_Features, std::move(f));
         return true;
     }
 
@@ -188,31 +180,31 @@ private:
         Stage_Feature f;
         f.First_Ref = static_cast<int32_t>(s_.Staged_Refs.size());
         bool in_representative = false;
-        const bool ok = Inside(
+        const bool ok = in_.Walk_Inside(
             [&] {
-                if (At("generator")) {
-                    s_.Staged_Refs.push_back(X2500_Enclosed(in_.Attribute("idref")));
+                if (At(generator_)) {
+                    in_.Append(s_.Staged_Refs, X2500_Enclosed(in_.Attribute("idref")));
                     f.Ref_Count++;
-                } else if (At("代表点")) {
+                } else if (At(representative_)) {
                     in_representative = true;
                 }
             },
             [&] {
                 // The representative point's last coordinate counts.
-                if (At("代表点"))
+                if (At(representative_))
                     in_representative = false;
-                else if (in_representative && At("coordinate"))
+                else if (in_representative && At(coordinate_))
                     return Pair(f.Rep_North, f.Rep_East);
-                else if (At("種別") || At("街区符号"))
+                else if (At(category_) || At(block_code_))
                     f.Category = Value();
-                else if (At("行政コード"))
+                else if (At(admin_code_))
                     f.Admin_Code = X2500_Value_Text(Value());
-                else if (At("名称"))
+                else if (At(name_tag_))
                     f.Name = Value();
                 return true;
             });
         if (!ok) return false;
-        s_.Staged_Features.push_back(std::move(f));
+        in_.Append(s_.Staged_Features, std::move(f));
         return true;
     }
 
@@ -233,6 +225,9 @@ private:
     ProgressLabel* progress_;
     Xml_Reader in_;
     std::string name_;
+    Xml_Reader::Atom elements_[std::size(X2500_Elements)] = {};
+    Xml_Reader::Atom line_ = nullptr, coordinate_ = nullptr, category_ = nullptr, name_tag_ = nullptr, site_ = nullptr,
+                     generator_ = nullptr, representative_ = nullptr, block_code_ = nullptr, admin_code_ = nullptr;
 };
 
 // Characters of a UTF-8 text (lead bytes).

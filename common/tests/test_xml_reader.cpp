@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "common/text_encoding.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "tests/support/shell.h"
 
@@ -31,7 +36,8 @@ struct Xml_Reader_Test : ::testing::Test {
         return path;
     }
     // "start ns|local [attr]" and "end local text" lines of the file, or
-    // "failed <message>".
+    // "failed <message>"; "atoms differ" after an event whose atoms are not
+    // those of its names.
     std::vector<std::string> Events(const std::string& bytes, Xml_Reader::Encoding assumed = Xml_Reader::Encoding::Utf8) {
         Xml_Reader in;
         std::string message;
@@ -42,6 +48,9 @@ struct Xml_Reader_Test : ::testing::Test {
                 out.push_back("failed " + in.Error());
                 break;
             }
+            if (in.Local_Atom() != in.Intern(in.Local()) || in.Namespace_Atom() != in.Intern(in.Namespace()) ||
+                !in.At(in.Intern(in.Local())))
+                out.push_back("atoms differ");
             if (e == Xml_Reader::Event::Start)
                 out.push_back("start " + std::string(in.Namespace()) + "|" + std::string(in.Local()) + " " +
                               std::string(in.Attribute("id")));
@@ -126,7 +135,7 @@ TEST_F(Xml_Reader_Test, ReferencesInAttributesAndTextsReadAsXmllintReadsThemAlso
     };
     EXPECT_EQ(ours(document(0)), want);
     // The reader's chunk boundary at every byte of the elements.
-    const std::size_t chunk = 256 * 1024, before = document(0).size() - elements.size() - 5;
+    const std::size_t chunk = Xml_Reader::Chunk_Bytes, before = document(0).size() - elements.size() - 5;
     for (std::size_t at = 0; at <= elements.size(); ++at) {
         const std::vector<std::string> got = ours(document(chunk - before - at));
         ASSERT_EQ(got, want) << "the chunk ends " << at << " bytes into the elements";
@@ -162,6 +171,49 @@ TEST_F(Xml_Reader_Test, NamesAsTheProductsWriteThemResolveAtTheRoot) {
         if (ev == Xml_Reader::Event::Start)
             seen.push_back(std::string(e(prefixed_root) ? "E" : "") + (f(prefixed_root) ? "F" : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"E", "F"}));
+}
+
+TEST_F(Xml_Reader_Test, TheWalkInsideAnElementSeesItsDescendantsAndStopsAtItsEnd) {
+    const std::string doc = "<r xmlns='u:r'><a><b>1</b><c><d>2</d></c></a><e>3</e></r>";
+    struct Case {
+        const char* What;
+        std::string Text;
+        int Stop_After;  // the handler that returns false (-1 none)
+        bool Walked;
+        std::vector<std::string> Seen;
+        std::string Next;  // the event after the walk
+    } cases[] = {
+        {"whole", doc, -1, true, {"start b", "end b 1", "start c", "start d", "end d 2", "end c"}, "start e"},
+        {"stopped at the second start", doc, 1, false, {"start b", "end b 1", "start c"}, "start d"},
+        {"cut inside", "<r xmlns='u:r'><a><b>1</b><c>", -1, false, {"start b", "end b 1", "start c"}, "failed"},
+    };
+    for (const Case& c : cases) {
+        Xml_Reader in;
+        std::string message;
+        ASSERT_TRUE(in.Open(Write(c.Text), message));
+        ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+        ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+        ASSERT_EQ(in.Local(), "a");
+        const Xml_Reader::Atom b = in.Intern("b"), ns = in.Intern("u:r");
+        std::vector<std::string> seen;
+        int starts = 0;
+        bool b_in_namespace = false;
+        const bool walked = in.Walk_Inside(
+            [&] {
+                seen.push_back("start " + std::string(in.Local()));
+                b_in_namespace |= in.At(b) && in.Namespace_Atom() == ns;
+                return starts++ != c.Stop_After;
+            },
+            [&] { seen.push_back("end " + std::string(in.Local()) + (in.Text().empty() ? "" : " ") + std::string(in.Text())); });
+        EXPECT_EQ(walked, c.Walked) << c.What;
+        EXPECT_EQ(seen, c.Seen) << c.What;
+        EXPECT_TRUE(b_in_namespace) << c.What;
+        const Xml_Reader::Event next = in.Next();
+        EXPECT_EQ(next == Xml_Reader::Event::Failed ? "failed" : (next == Xml_Reader::Event::Start ? "start " : "end ") +
+                                                                     std::string(in.Local()),
+                  c.Next)
+            << c.What;
+    }
 }
 
 TEST_F(Xml_Reader_Test, ShiftJisAcrossChunkBoundariesAndTheOtherEncodings) {
@@ -213,4 +265,63 @@ TEST_F(Xml_Reader_Test, BrokenMarkupAndCutFilesAreRefused) {
     }
     // After the root closes, blanks and comments may follow.
     EXPECT_EQ(Events("<r/>\n<!-- end -->\n\n").back(), "end r ");
+}
+
+TEST_F(Xml_Reader_Test, TablesGrowAheadOfTheFileWithTheirElementsKept) {
+    std::string doc = "<r>";
+    for (int i = 0; i < 40000; ++i) doc += "<e>" + std::to_string(i) + "</e>";
+    doc += "</r>";
+    Xml_Reader in;
+    std::string message;
+    ASSERT_TRUE(in.Open(Write(doc), message));
+    std::vector<std::string> texts(5, "before the file");
+    std::vector<int64_t> numbers;
+    for (Xml_Reader::Event e; (e = in.Next()) != Xml_Reader::Event::Done;) {
+        ASSERT_NE(e, Xml_Reader::Event::Failed) << in.Error();
+        if (e != Xml_Reader::Event::End || in.Local() != "e") continue;
+        const std::size_t size = texts.size(), capacity = texts.capacity();
+        in.Grow_Ahead(texts, 1, 5);
+        // Grown only when full: by a quarter of the file's part at the least,
+        // to four times it at the most.
+        if (size == capacity) {
+            EXPECT_GE(texts.capacity(), 5 + (size - 5) * 5 / 4);
+            EXPECT_LE(texts.capacity(), 5 + 4 * (size - 5) + 64);
+        } else {
+            EXPECT_EQ(texts.capacity(), capacity);
+        }
+        texts.emplace_back(in.Text());
+        in.Append(numbers, std::stoll(std::string(in.Text())));
+    }
+    ASSERT_EQ(texts.size(), 40005u);
+    ASSERT_EQ(numbers.size(), 40000u);
+    EXPECT_EQ(texts[4], "before the file");
+    for (int i = 0; i < 40000; ++i) {
+        ASSERT_EQ(texts[std::size_t(5 + i)], std::to_string(i));
+        ASSERT_EQ(numbers[std::size_t(i)], i);
+    }
+}
+
+TEST(XmlNumbers, EveryWordConvertsAsTheLenientConversionDoes) {
+    auto same = [](std::string_view word) {
+        const double fast = Xml_Number_Value(word), lenient = Lenient_Number_Value(word);
+        return std::memcmp(&fast, &lenient, sizeof fast) == 0 || (std::isnan(fast) && std::isnan(lenient));
+    };
+    const char* words[] = {"35.6812",  "-139.5",   "+12",      "139.",      ".5",        "-.25",     "0",
+                           "-0",       "-0.0",     "007.50",   "1.5x",      "1.2.3",     "12abc",    "",
+                           "-",        ".",        "+.",       "abc",       " 12",       "1e5",      "1E-3",
+                           "1e",       "2.5e+2x",  "9007199254740992", "9007199254740993", "12345678901234567890",
+                           "0.1234567890123456789", "1234567890.123456789", "0.0000000000000000000001",
+                           "99999999999999999999.5", "1e400", "-1e-400", "18446744073709551616"};
+    for (const char* w : words) EXPECT_TRUE(same(w)) << w;
+    // Decimals of every length and place of the point, as the files write them.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string w = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + int(random() % 21), point = int(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) w += '.';
+            w += char('0' + random() % 10);
+        }
+        ASSERT_TRUE(same(w)) << w;
+    }
 }

@@ -1,8 +1,9 @@
-// The land-price XML reader on a generated 100 MB file set, beside
-// libxml2's streaming xmlTextReader walking the same file in this process
-// (every node read, every attribute value taken, the numbers of every text
-// converted).  Prints the
-// ratio (libxml2 time / ours), the throughput and the peak memory.
+// The land-price XML reader on a generated 100 MB file, beside libxml2's
+// SAX2 push parser (the parser under our reader) handing the same file to
+// callbacks in this process (every element seen, every attribute value
+// taken, the numbers of every text converted).  Prints the ratio (SAX2 time
+// / ours), the points read (checked against those written) and the peak
+// memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -18,6 +19,8 @@
 #include "converters/land_price.h"
 
 namespace {
+
+std::size_t Points_Written = 0;
 
 const std::string& Big_File() {
     static const std::string path = [] {
@@ -44,6 +47,7 @@ const std::string& Big_File() {
                 part.replace(at + 1, 1, tag);
             f << part;
             written += part.size();
+            Points_Written += recs.size();
         }
         f << "</ksj:Dataset>\r\n";
         return p;
@@ -67,14 +71,16 @@ void BM_LandPriceReader(benchmark::State& state) {
         points = p.size();
         return points;
     };
-    auto peer = [&] { return Xml_Peer_Read(path); };
-    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    std::size_t seen = 0;
+    auto peer = [&] { return seen = Xml_Sax2_Peer_Read(path); };
+    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 5);
+    if (points != Points_Written || seen == 0) state.SkipWithError("a reader did not read the whole file");
     std::ifstream f(path, std::ios::binary | std::ios::ate);
     const double mb = double(f.tellg()) / (1 << 20);
     state.counters["file_MB"] = mb;
     state.counters["points"] = double(points);
     state.counters["peak_RSS_MB"] = Peak_MB();
-    std::printf("land-price reader: %.0f MB, %zu points; ratio (libxml2 xmlTextReader time / ours) printed as 'ratio'\n",
+    std::printf("land-price reader: %.0f MB, %zu points; ratio (libxml2 SAX2 time / ours) printed as 'ratio'\n",
                 mb, points);
 }
 BENCHMARK(BM_LandPriceReader)->Iterations(1)->Unit(benchmark::kSecond);

@@ -12,6 +12,7 @@
 #include "common/text_split.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "elevation/maps/contour_map.h"
 #include "elevation/maps/elevation_files.h"
@@ -207,7 +208,7 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
                     return false;
                 }
                 const char* value = static_cast<const char*>(comma) + 1;
-                list.push_back(float(Lenient_Number_Value(std::string_view(value, std::size_t(p - value)))));
+                list.push_back(float(Xml_Number_Value(std::string_view(value, std::size_t(p - value)))));
             }
         }
     }

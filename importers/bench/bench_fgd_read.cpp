@@ -4,8 +4,9 @@
 // own temporary folder, which goes when the program ends): our element readers, file after file,
 // against GDAL/OGR's GML driver reading the same files through its C API in
 // the same process (every feature fetched with its geometry and fields).
-// Counters: ratio (OGR time / ours), xml_ratio (the time of libxml2's
-// xmlTextReader walking the files and converting the same numbers / ours),
+// Counters: ratio (OGR time / ours), sax2_ratio (the time of libxml2's SAX2
+// push parser, the parser under our reader, handing the files to callbacks
+// that convert the same numbers / ours),
 // the data set's size, the vertices read, and the largest growth of the
 // resident set while ours reads one file (MB): the reader holds one chunk
 // and the map of one file, never the document.
@@ -163,18 +164,18 @@ void BM_FGD_Read_vs_OGR_GML(benchmark::State& state) {
         }
         return ogr_points;
     };
-    // And libxml2's xmlTextReader walking the same files, converting the
+    // And libxml2's SAX2 push parser reading the same files, converting the
     // same numbers.
-    auto xml_peer = [&] {
-        std::size_t seen = 0;
-        for (const Kiban_File_Info& f : set.Files) seen += Xml_Peer_Read(f.Path);
-        return seen;
-    };
+    std::vector<std::string> paths;
+    for (const Kiban_File_Info& f : set.Files) paths.push_back(f.Path);
+    std::size_t seen = 0;
+    auto sax2_peer = [&] { return seen = Xml_Sax2_Peer_Read(paths); };
     for (auto _ : state) {
         zv_bench::Set_Ratio(state, ours, peer, "ratio", 1);
-        zv_bench::Set_Ratio(state, ours, xml_peer, "xml_ratio", 1);
+        zv_bench::Set_Ratio(state, ours, sax2_peer, "sax2_ratio", 3);
     }
     if (our_points != ogr_points) state.SkipWithError("the readers read different vertex counts");
+    if (seen == 0) state.SkipWithError("the SAX2 peer did not read every file whole");
     state.counters["data_MB"] = set.MB;
     state.counters["files"] = double(set.Files.size());
     state.counters["vertices"] = double(our_points);

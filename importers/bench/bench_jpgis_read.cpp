@@ -1,10 +1,12 @@
 // Reading a large JPGIS file of administrative boundaries (ZV_BENCH_MB
 // megabytes, 200 by default, generated once in the program's own temporary
 // folder, which goes when the program ends): our reader against libxml2's
-// xmlTextReader walking every node of the same file and converting the same
-// numbers, in the same process.  Counters: ratio (libxml2 time / ours) and the
-// growth of the resident set while ours reads (MB), which stays with the
-// data read, not a document tree.
+// SAX2 push parser (the parser under our reader) handing the same file to
+// callbacks that convert the same numbers, in the same process.  Counters:
+// ratio (SAX2 time / ours), text_reader_ratio (the time of libxml2's
+// xmlTextReader walking the file / ours), the curves read (checked against
+// those written) and the growth of the resident set while ours reads (MB),
+// which stays with the data read, not a document tree.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include "tests/support/shell.h"
 
 namespace {
+
+int Curves_Written = 0;
 
 std::string Bench_File() {
     static std::string path;
@@ -54,12 +58,13 @@ std::string Bench_File() {
         block += buf;
         out << block;
         written += block.size();
+        Curves_Written = i + 1;
     }
     out << "</Dataset>\r\n";
     return path;
 }
 
-void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
+void BM_JPGIS_Read_vs_SAX2(benchmark::State& state) {
     const std::string path = Bench_File();
     const std::vector<JPGIS_Feature_Def> defs = {{1, "<行政界 ", "<線", "", {"データ項目"}}};
     long growth = 0;
@@ -71,11 +76,19 @@ void BM_JPGIS_Read_vs_xmlTextReader(benchmark::State& state) {
         growth = std::max(growth, zv_bench::Resident_KB() - before);
         return data.Curves.size();
     };
-    auto peer = [&] { return Xml_Peer_Read(path); };
-    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 2);
+    std::size_t curves = 0, seen = 0;
+    auto counted = [&] { return curves = ours(); };
+    auto peer = [&] { return seen = Xml_Sax2_Peer_Read(path); };
+    auto text_reader = [&] { return Xml_Text_Reader_Peer_Read(path); };
+    for (auto _ : state) {
+        zv_bench::Set_Ratio(state, counted, peer, "ratio", 5);
+        zv_bench::Set_Ratio(state, counted, text_reader, "text_reader_ratio", 1);
+    }
+    if (curves != std::size_t(Curves_Written) || seen == 0) state.SkipWithError("a reader did not read the whole file");
+    state.counters["curves"] = double(curves);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
 }
-BENCHMARK(BM_JPGIS_Read_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_JPGIS_Read_vs_SAX2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

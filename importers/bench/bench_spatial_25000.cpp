@@ -1,12 +1,16 @@
 // Importing a large 1:25,000 spatial data file (ZV_BENCH_MB megabytes, 200
 // by default, a Shift_JIS municipality file generated once in the program's
-// own temporary folder, which goes when the program ends): the whole import
-// run (the XML reader,
-// the municipality, railway and road conversion, the finishing steps)
-// against libxml2's xmlTextReader walking every node of the same file and
-// converting the same numbers, in the same process.  Counters: ratio (libxml2 time / ours), the growth of
-// the resident set during the run (MB: the staging records and the map
-// built, no document tree) and the file size.
+// own temporary folder, which goes when the program ends): the reader, and
+// the whole import run (the reader, the municipality, railway and road
+// conversion, the finishing steps), against libxml2's SAX2 push parser (the
+// parser under our reader) handing the same file to callbacks that convert
+// the same numbers, and against libxml2's xmlTextReader walking every node
+// of the file and converting the same numbers, in the same process.
+// Counters: ratio (SAX2 time / the reader's), import_ratio (SAX2 time / the
+// import's), import_text_reader_ratio (xmlTextReader time / the import's),
+// the lines staged (checked against those written), the growth of the
+// resident set during the run (MB: the staging records and the map built,
+// no document tree) and the file size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +31,8 @@
 #include "tests/support/shell.h"
 
 namespace {
+
+std::size_t Lines_Written = 0;
 
 std::filesystem::path Bench_Folder() {
     static std::filesystem::path folder;
@@ -52,6 +58,7 @@ std::filesystem::path Bench_Folder() {
                       "<controlPoint>%.1f %.1f</controlPoint>\r\n</GyoseiKai>\r\n",
                       k, corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
         put(buf);
+        ++Lines_Written;
         refs += "<Kai idref='G" + std::to_string(k) + "'/>\r\n";
     }
     put("<GyoseiDaihyoten id='D0'>\r\n" + refs + "<position>503100 128700</position>\r\n<Namae>千代田区</Namae>\r\n</GyoseiDaihyoten>\r\n");
@@ -70,12 +77,13 @@ std::filesystem::path Bench_Folder() {
         }
         block += rail ? "</TetsudoKukan>\r\n" : "</DoroKukan>\r\n";
         written += put(block);
+        ++Lines_Written;
     }
     put("</dataset>\r\n");
     return folder;
 }
 
-void BM_Spatial_25000_Import_vs_xmlTextReader(benchmark::State& state) {
+void BM_Spatial_25000_Import_vs_SAX2(benchmark::State& state) {
     const std::filesystem::path folder = Bench_Folder();
     const std::string path = (folder / "13101.xml").string();
     long growth = 0;
@@ -93,22 +101,28 @@ void BM_Spatial_25000_Import_vs_xmlTextReader(benchmark::State& state) {
         growth = std::max(growth, zv_bench::Resident_KB() - before);
         return map.Current_Map_Info.Line_Num;
     };
-    auto peer = [&] { return Xml_Peer_Read(path); };
+    std::size_t seen = 0, lines = 0;
+    auto peer = [&] { return seen = Xml_Sax2_Peer_Read(path); };
+    auto text_reader = [&] { return Xml_Text_Reader_Peer_Read(path); };
     // The reader alone against the peer, which reads and converts the same;
     // the whole run beside it as "import_ratio".
     auto reader = [&] {
         Spatial_Staging staging;
         std::string message;
         if (!Read_25000_XML(path, staging, nullptr, message)) state.SkipWithError(message.c_str());
+        lines = staging.Lines.size();
         return staging.Coordinates.size();
     };
     for (auto _ : state) {
-        zv_bench::Set_Ratio(state, reader, peer, "ratio", 2);
-        zv_bench::Set_Ratio(state, ours, peer, "import_ratio", 1);
+        zv_bench::Set_Ratio(state, reader, peer, "ratio", 5);
+        zv_bench::Set_Ratio(state, ours, peer, "import_ratio", 3);
+        zv_bench::Set_Ratio(state, ours, text_reader, "import_text_reader_ratio", 1);
     }
+    if (lines != Lines_Written || seen == 0) state.SkipWithError("a reader did not read the whole file");
+    state.counters["lines"] = double(lines);
     state.counters["rss_growth_MB"] = double(growth) / 1024;
     state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
 }
-BENCHMARK(BM_Spatial_25000_Import_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Spatial_25000_Import_vs_SAX2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

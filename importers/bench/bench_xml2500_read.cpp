@@ -1,10 +1,11 @@
 // Reading a 2500 XML city block file of N blocks (the argument: 2000, 4000,
 // 8000, each block a closed boundary and an area that refers to it, written
 // in the temporary folder): our reader, which resolves every reference,
-// against libxml2's xmlTextReader walking every node of the same file and
-// converting the same numbers, in the same process.  Counters: ratio (libxml2 time / ours) and the time per
-// block in microseconds, which stays flat as N doubles (references are
-// found by id, not by a scan of the curves).
+// against libxml2's SAX2 push parser (the parser under our reader) handing
+// the same file to callbacks that convert the same numbers, in the same
+// process.  Counters: ratio (SAX2 time / ours) and the time per block in
+// microseconds, which stays flat as N doubles (references are found by id,
+// not by a scan of the curves); every block must have been read.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,23 +48,25 @@ std::string Block_File(int blocks) {
     return path;
 }
 
-void BM_Xml2500_Read_vs_xmlTextReader(benchmark::State& state) {
+void BM_Xml2500_Read_vs_SAX2(benchmark::State& state) {
     const int blocks = int(state.range(0));
     const std::string path = Block_File(blocks);
     double ours_seconds = 0;
+    std::size_t features = 0, seen = 0;
     auto ours = [&] {
         const double t0 = double(clock()) / CLOCKS_PER_SEC;
         Xml2500_Staging s;
         std::string message;
         if (!Read_2500XML_File(path, "街区", s, nullptr, message)) state.SkipWithError(message.c_str());
         ours_seconds = double(clock()) / CLOCKS_PER_SEC - t0;
-        return s.Staged_Features.size();
+        return features = s.Staged_Features.size();
     };
-    auto peer = [&] { return Xml_Peer_Read(path); };
-    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    auto peer = [&] { return seen = Xml_Sax2_Peer_Read(path); };
+    for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 5);
+    if (features != std::size_t(blocks) || seen == 0) state.SkipWithError("a reader did not read the whole file");
     state.counters["us_per_block"] = ours_seconds * 1e6 / blocks;
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_Xml2500_Read_vs_xmlTextReader)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xml2500_Read_vs_SAX2)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

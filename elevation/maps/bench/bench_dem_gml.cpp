@@ -1,8 +1,9 @@
 // Reading DEM10 GML files (1125 x 750 values each, about 16 MB, written to
 // a folder of its own for the run and removed afterwards): our reader
-// against libxml2's xmlTextReader walking the same files and converting
-// the same numbers, in the same process.  Counters: ratio (libxml2 time /
-// ours), the data's size and the values read.
+// against libxml2's SAX2 push parser (the parser under our reader) handing
+// the same files to callbacks that convert the same numbers, in the same
+// process.  Counters: ratio (SAX2 time / ours), the data's size and the
+// values read (every value of every file).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -34,7 +35,7 @@ void Write_Dem_File(const std::string& path, int seed) {
         << "<gml:startPoint>0 0</gml:startPoint>\n</coverage></DEM>\n</Dataset>\n";
 }
 
-void BM_DEM_GML_Read_vs_xmlTextReader(benchmark::State& state) {
+void BM_DEM_GML_Read_vs_SAX2(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "zv_bench_dem_XXXXXX").string();
     if (!mkdtemp(folder.data())) {
         state.SkipWithError("no temporary folder");
@@ -58,16 +59,14 @@ void BM_DEM_GML_Read_vs_xmlTextReader(benchmark::State& state) {
         }
         return values;
     };
-    auto peer = [&] {
-        std::size_t seen = 0;
-        for (const std::string& path : files) seen += Xml_Peer_Read(path);
-        return seen;
-    };
+    std::size_t seen = 0;
+    auto peer = [&] { return seen = Xml_Sax2_Peer_Read(files); };
     for (auto _ : state) zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    if (values != files.size() * Dem_X * Dem_Y || seen == 0) state.SkipWithError("a reader did not read every value");
     state.counters["data_MB"] = mb;
     state.counters["values"] = double(values);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DEM_GML_Read_vs_xmlTextReader)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DEM_GML_Read_vs_SAX2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,0 +1,37 @@
+// The numbers of the texts the XML readers read: the number at the start
+// of a word, exactly as Lenient_Number_Value converts it (common/numbers.h),
+// with a fast path for the plain decimals the files are made of ("35.6812",
+// "-12", "139."), which converts them in one pass: a decimal of at most 19
+// digits whose digits make a whole number below 2^53 and has at most 22
+// decimal places is that whole number divided by a power of ten, both held
+// exactly in a double, so the one rounding of the division is the correct
+// rounding that Lenient_Number_Value gives.  Everything else (exponents,
+// longer or larger numbers, leading blanks, no number at all) goes to
+// Lenient_Number_Value.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/numbers.h"
+
+inline double Xml_Number_Value(std::string_view t) {
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    uint64_t whole = 0;
+    int digits = 0, decimals = 0;
+    while (p < end && unsigned(*p - '0') < 10) whole = whole * 10 + unsigned(*p++ - '0'), ++digits;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && unsigned(*p - '0') < 10) whole = whole * 10 + unsigned(*p++ - '0'), ++digits, ++decimals;
+    }
+    // More than 19 digits may have overflowed: the slow path counts them.
+    if (digits == 0 || digits > 19 || whole > (uint64_t(1) << 53) || (p < end && (*p == 'e' || *p == 'E')))
+        return Lenient_Number_Value(t);
+    const double value = decimals == 0 ? double(whole) : double(whole) / Powers[decimals];
+    return negative ? -value : value;
+}
