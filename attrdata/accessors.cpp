@@ -107,17 +107,6 @@ double Single_as_Decimal(float f) {
 
 std::string Number_Text(double v) { return General_Number_Text(v); }
 
-std::vector<std::string> Split_Tab(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find('\t', start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
-}
 
 // The next code point of UTF-8 text (invalid bytes are taken as they are).
 char32_t Next_Code_Point(std::string_view s, size_t& i) {
@@ -944,11 +933,11 @@ int32_t Get_Layer_URL_Data(const Attribute_Data& ad, int32_t layer, std::vector<
         const Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
         if (lo.URL_Address.empty()) continue;
         any = true;
-        const std::vector<std::string> addr = Split_Tab(lo.URL_Address);
+        const std::vector<std::string> addr = Tab_Parts(lo.URL_Address);
         while (table.size() < addr.size()) table.emplace_back(rows);
         for (size_t k = 0; k < addr.size(); ++k) table[k][r].Address = addr[k];
         if (!lo.URL_Name.empty()) {
-            const std::vector<std::string> names = Split_Tab(lo.URL_Name);
+            const std::vector<std::string> names = Tab_Parts(lo.URL_Name);
             for (size_t k = 0; k < names.size() && k < table.size(); ++k) table[k][r].Name = names[k];
         }
     }

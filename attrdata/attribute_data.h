@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/compact_text.h"
 #include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
 
@@ -205,15 +206,18 @@ struct Class_Data {
     Line_Pattern Line;
 };
 
+// A data set holds one per row, a million rows of a large point set: the
+// fields are ordered so that none is padded, and the links, which most rows
+// have none of, take 8 bytes each when empty.
 struct Layer_Object {
     int32_t Object_Number = 0;  // map object (kind 0) or synthetic object (kind 1);
                                 // in a movement data layer the subject's row, -1 none
-    std::string Name;           // as given by the data; subject Tab place in movement data
     int32_t Kind = 0;           // 0 map object, 1 synthetic object
+    std::string Name;           // as given by the data; subject Tab place in movement data
     Point_Data Symbol_Point;
     Point_Data Label_Point;
-    std::string URL_Name;     // tab-joined link captions
-    std::string URL_Address;  // tab-joined link addresses
+    Compact_Text URL_Name;     // tab-joined link captions
+    Compact_Text URL_Address;  // tab-joined link addresses
 };
 
 struct Dummy_Object {

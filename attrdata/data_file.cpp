@@ -36,6 +36,7 @@ struct Out_Archive {
     void f64(const double& x) { w.Write_Double(x); }
     void b16(const bool& x) { w.Write_Bool(x); }
     void str(const std::string& s, std::string_view field) { w.Write_String(s, field); }
+    void str(const Compact_Text& s, std::string_view field) { w.Write_String(s, field); }
     void line(const Line_Pattern& p, std::string_view f) { Write_Line_Pattern(w, p, f); }
     void tile(const Tile_Pattern& t, std::string_view f) { Write_Tile_Pattern(w, t, f); }
     void font(const Font_Info& t, std::string_view f) { Write_Font_Info(w, t, f); }
@@ -106,6 +107,7 @@ struct In_Archive {
     void f64(double& x) { x = r.Read_Double(); }
     void b16(bool& x) { x = r.Read_Bool(); }
     void str(std::string& s, std::string_view) { s = r.Read_String(); }
+    void str(Compact_Text& s, std::string_view) { s = r.Read_String(); }
     void line(Line_Pattern& p, std::string_view) { Read_Line_Pattern(r, p); }
     void tile(Tile_Pattern& t, std::string_view) { Read_Tile_Pattern(r, t); }
     void font(Font_Info& t, std::string_view) { Read_Font_Info(r, t); }

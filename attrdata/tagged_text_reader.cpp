@@ -245,7 +245,7 @@ template <typename Column> void Make_Layer_Items(Attribute_Data& ad, const Attri
             const std::string_view v = texts[r];
             if (v.empty()) continue;
             Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            std::string& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
+            Compact_Text& field = role[j] == 1 ? lo.URL_Address : lo.URL_Name;
             if (!field.empty()) field += '\t';
             field += v;
         }

@@ -5,6 +5,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/numbers.h"
+#include "common/text_split.h"
 #include "mapdata/dates.h"
 
 namespace {
@@ -73,17 +74,10 @@ private:
     std::vector<std::string>* replaced_;
 };
 
-std::vector<std::string> Split_Tab(const std::string& s) {
-    std::vector<std::string> out;
-    if (s.empty()) return out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t t = s.find('\t', start);
-        out.push_back(s.substr(start, t == std::string::npos ? std::string::npos : t - start));
-        if (t == std::string::npos) break;
-        start = t + 1;
-    }
-    return out;
+// The Tab-joined entries of a link list; none when it is empty.
+std::vector<std::string> Link_Entries(std::string_view s) {
+    if (s.empty()) return {};
+    return Tab_Parts(s);
 }
 
 }  // namespace
@@ -156,8 +150,8 @@ std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std:
         std::size_t p = 0;
         for (int32_t r = 0; r < ly.Object_Num; ++r) {
             const Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            addresses[r] = Split_Tab(lo.URL_Address);
-            names[r] = Split_Tab(lo.URL_Name);
+            addresses[r] = Link_Entries(lo.URL_Address);
+            names[r] = Link_Entries(lo.URL_Name);
             p = std::max(p, addresses[r].size());
         }
 

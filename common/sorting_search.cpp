@@ -476,7 +476,8 @@ int Compare_Utf16_Order(std::string_view a, std::string_view b) {
 
 void SortingSearch_Texts::clear() {
     bytes_.clear();
-    spans_.clear();
+    starts_.clear();
+    heads_.clear();
 }
 
 void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t n, const std::vector<int32_t>& order) {
@@ -486,16 +487,21 @@ void SortingSearch_Texts::Assign(const std::vector<std::string>& source, int32_t
     std::size_t total = 0;
     for (int32_t i = 0; i < n; ++i) total += source[std::size_t(i)].size();
     Reserve_For_Writing(bytes_, total);
-    Reserve_For_Writing(spans_, static_cast<std::size_t>(std::max<int32_t>(n, 0)));
+    const std::size_t count = static_cast<std::size_t>(std::max<int32_t>(n, 0));
+    Reserve_For_Writing(starts_, count + 1);
+    Reserve_For_Writing(heads_, count);
     bytes_.resize(total);
-    spans_.resize(static_cast<std::size_t>(n));
+    starts_.resize(count + 1);
+    heads_.resize(count);
     std::size_t at = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const std::string& t = source[std::size_t(order[std::size_t(i)])];
-        spans_[std::size_t(i)] = {at, t.size(), Head(t)};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& t = source[std::size_t(order[i])];
+        starts_[i] = at;
+        heads_[i] = Head(t);
         if (!t.empty()) std::memcpy(bytes_.data() + at, t.data(), t.size());
         at += t.size();
     }
+    starts_[count] = at;
 }
 
 uint64_t SortingSearch_Texts::Head(std::string_view text) {
@@ -508,7 +514,7 @@ int SortingSearch_Texts::Compare(std::string_view key, uint64_t key_head, std::s
     // Heads that differ differ in a byte both texts have, or where the
     // shorter one ended (a zero against a byte above zero): the order of
     // the texts either way.  Equal heads may still hide different lengths.
-    const uint64_t h = spans_[k].Head;
+    const uint64_t h = heads_[k];
     if (key_head != h) return key_head < h ? -1 : 1;
     return Compare_Utf16_Order(key, (*this)[k]);
 }

@@ -42,9 +42,9 @@ private:
 // rather than one for each text.
 class SortingSearch_Texts {
 public:
-    std::size_t size() const { return spans_.size(); }
+    std::size_t size() const { return heads_.size(); }
     std::string_view operator[](std::size_t k) const {
-        return std::string_view(bytes_.data() + spans_[k].Start, spans_[k].Length);
+        return std::string_view(bytes_.data() + starts_[k], starts_[k + 1] - starts_[k]);
     }
     void clear();
     // Takes the first n texts of the source; entry k becomes source[order[k]].
@@ -57,12 +57,11 @@ public:
     int Compare(std::string_view key, uint64_t key_head, std::size_t k) const;
 
 private:
-    struct Span {
-        std::size_t Start, Length;
-        uint64_t Head;
-    };
+    // The texts lie one after another in their order, so that entry k ends
+    // where entry k + 1 starts: n + 1 starts, the last one the end.
     std::vector<char> bytes_;
-    std::vector<Span> spans_;
+    std::vector<std::size_t> starts_;
+    std::vector<uint64_t> heads_;
 };
 
 class SortingSearch {

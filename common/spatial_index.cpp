@@ -150,10 +150,10 @@ void clsSpatialIndexSearch::add_object(int32_t kind, int32_t n, const Point_Data
     if (!check_kind(kind)) return;
     Stored_Object o;
     o.First = int32_t(points_.size());
-    o.Count = std::max(n, 0);
     o.Tag = Tag;
-    if (o.Count != 1) one_point_each_ = false;
-    points_.insert(points_.end(), P, P + o.Count);
+    const int32_t count = std::max(n, 0);
+    if (count != 1) one_point_each_ = false;
+    points_.insert(points_.end(), P, P + count);
     objects_.push_back(o);
     if (kind == Kind_Rect) rects_.push_back(Get_Rect_of_Two_Points(P[0], P[1]));
     if (built_) enter(object_count_);
@@ -168,7 +168,7 @@ void clsSpatialIndexSearch::Reserve(int32_t objects, int32_t points) {
 
 SpatialIndex_Object clsSpatialIndexSearch::Object(int32_t number) const {
     const Stored_Object& o = objects_[size_t(number)];
-    return {o.Count, points_of(number), o.Tag, o.Removed};
+    return {count_of(size_t(number)), points_of(number), o.Tag, o.Removed};
 }
 
 void clsSpatialIndexSearch::AddPointObject(int32_t n, const Point_Data* P, int32_t Tag) {
@@ -244,12 +244,12 @@ template <class F> void clsSpatialIndexSearch::for_each_rect_cell(const Rect_Dat
 }
 
 template <class F> void clsSpatialIndexSearch::for_each_cell(int32_t number, F&& f) const {
-    const Stored_Object& o = objects_[size_t(number)];
+    const int32_t count = count_of(size_t(number));
     const Point_Data* pts = points_of(number);
     const float e = extra_range_;
     switch (obj_type_) {
     case Kind_Point:
-        for (int32_t i = 0; i < o.Count; ++i) {
+        for (int32_t i = 0; i < count; ++i) {
             const Point_Data& p = pts[i];
             if (extra_range_flag_) {
                 for_each_rect_cell({p.X - e, p.Y - e, p.X + e, p.Y + e}, i, f);
@@ -261,14 +261,14 @@ template <class F> void clsSpatialIndexSearch::for_each_cell(int32_t number, F&&
         break;
     case Kind_Line:
         if (chunk_ <= 0) break;
-        for (int32_t s = 0; s <= o.Count - 1; s += chunk_) {
-            const int32_t last = std::min(s + chunk_, o.Count - 1);
+        for (int32_t s = 0; s <= count - 1; s += chunk_) {
+            const int32_t last = std::min(s + chunk_, count - 1);
             Rect_Data r = Get_Points_Rect(pts, s, last - s + 1);
             for_each_rect_cell({r.X1 - e, r.Y1 - e, r.X2 + e, r.Y2 + e}, s, f);
         }
         break;
     case Kind_Rect:
-        if (o.Count >= 2) {
+        if (count >= 2) {
             const Rect_Data& r = rects_[size_t(number)];
             for_each_rect_cell({r.X1 - e, r.Y1 - e, r.X2 + e, r.Y2 + e}, 0, f);
         }
@@ -371,7 +371,7 @@ int32_t clsSpatialIndexSearch::GetNearestLineNumber(float X, float Y, float Base
     float fx = 0, fy = 0;
     for (uint32_t k = 0; k < count; ++k) {
         const Point_Data* pts = points_of(en[k].Object);
-        const int32_t last = std::min(en[k].Point + chunk_, objects_[size_t(en[k].Object)].Count - 1);
+        const int32_t last = std::min(en[k].Point + chunk_, count_of(size_t(en[k].Object)) - 1);
         for (int32_t i = en[k].Point; i < last; ++i) {
             float nx, ny;
             const double d = Get_Point_Segment_Distance(X, Y, pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, nx, ny);
@@ -443,9 +443,11 @@ void clsSpatialIndexSearch::near_pack() {
     home_of.assign(points_.size(), none);
     int32_t c1, c2, r1, r2, reach;
     size_t home;
-    for (const Stored_Object& o : objects_) {
+    for (size_t number = 0; number < objects_.size(); ++number) {
+        const Stored_Object& o = objects_[number];
         if (o.Removed) continue;
-        for (int32_t k = 0; k < o.Count; ++k) {
+        const int32_t count = count_of(number);
+        for (int32_t k = 0; k < count; ++k) {
             const size_t id = size_t(o.First + k);
             if (!near_cells(points_[id], c1, c2, r1, r2, home, reach)) continue;
             home_of[id] = uint32_t(home);
@@ -471,9 +473,10 @@ void clsSpatialIndexSearch::near_pack() {
 
 void clsSpatialIndexSearch::near_enter(int32_t number) {
     const Stored_Object& o = objects_[size_t(number)];
+    const int32_t count = count_of(size_t(number));
     int32_t c1, c2, r1, r2, reach;
     size_t home;
-    for (int32_t k = 0; k < o.Count; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         const uint32_t id = uint32_t(o.First + k);
         if (near_cells(points_[id], c1, c2, r1, r2, home, reach)) near_late_.push_back(id);
     }

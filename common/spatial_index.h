@@ -125,13 +125,19 @@ public:
     bool Built() const { return built_; }
 
 private:
-    // A stored object: its points are points_[First .. First + Count).
+    // A stored object: its points are points_ from First up to the next
+    // object's First (or the end), as objects keep the order of adding.
+    // Twelve bytes: an index of a million points holds a million of them.
     struct Stored_Object {
         int32_t First = 0;
-        int32_t Count = 0;
         int32_t Tag = 0;
         bool Removed = false;
     };
+    static_assert(sizeof(Stored_Object) == 12);
+    int32_t count_of(size_t number) const {
+        const size_t end = number + 1 < objects_.size() ? size_t(objects_[number + 1].First) : points_.size();
+        return int32_t(end - size_t(objects_[number].First));
+    }
     // A cell's entries are entries_[Start .. Start + Count), with room up to
     // Start + Room.  Built cells have no spare room; a cell that fills up
     // after the build moves to the end of entries_ with twice its room.

@@ -75,6 +75,7 @@ void Split_Comma(std::string_view text, std::vector<std::string_view>& fields) {
     }
 }
 
+
 void Split_Tab(std::string_view text, std::vector<std::string_view>& fields) {
     std::size_t start = 0;
     for (;;) {
@@ -132,6 +133,17 @@ std::vector<std::string> Cut_Text_Lines(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<std::string> Tab_Parts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = text.find('\t', start);
+        parts.emplace_back(text.substr(start, tab == std::string_view::npos ? text.npos : tab - start));
+        if (tab == std::string_view::npos) return parts;
+        start = tab + 1;
+    }
+}
 
 void String_Table::Resize(int32_t dim1, int32_t dim2) {
     std::vector<std::string> cells(std::size_t(dim1) * std::size_t(dim2));

@@ -59,6 +59,10 @@ std::string Upper_Ascii(std::string_view text);
 int32_t Split_Line_Data(std::string_view text, int16_t kind, std::vector<std::string>& fields);
 // The same fields as views into `text` (every field is a stretch of it).
 int32_t Split_Line_Views(std::string_view text, int16_t kind, std::vector<std::string_view>& fields);
+// Every piece between Tabs as it stands, empty ones included: an empty
+// text is one empty piece (the Tab-joined lists of link names and
+// addresses).
+std::vector<std::string> Tab_Parts(std::string_view text);
 
 // Splits the first `count` lines: all fields of all lines in one flat list
 // (returns the total field count) ...

@@ -9,21 +9,6 @@
 #include "mapdata/map_load.h"
 #include "mapdata/time_query.h"
 
-namespace {
-
-// Every piece between Tabs, empty ones included.
-std::vector<std::string> Tab_Parts(std::string_view text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = text.find('\t', start);
-        parts.emplace_back(text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return parts;
-        start = tab + 1;
-    }
-}
-
-}  // namespace
 
 // ---- links ---------------------------------------------------------------------------------------
 

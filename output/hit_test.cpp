@@ -1,3 +1,4 @@
+#include "common/text_split.h"
 #include "output/hit_test.h"
 
 #include <cmath>
@@ -58,16 +59,6 @@ const OverLayDataSet* Overlay_Entry(const Attribute_Data& ad, const OverLay_Set&
 
 std::string Single_Text(float value) { return General_Number_Text(value); }
 
-std::vector<std::string> Split_Tab(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = text.find('\t', start);
-        out.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return out;
-        start = tab + 1;
-    }
-}
 
 // ---- accessories ----------------------------------------------------------------
 
@@ -390,7 +381,7 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
         }
         if (!o.URL_Address.empty() && item && Get_Item_Ref(ad, hit.Item, hit.Layer).Mapping_Mode != 3) {
             std::string names;
-            for (const std::string& s : Split_Tab(o.URL_Name)) names += (names.empty() ? "" : "／") + s;
+            for (const std::string& s : Tab_Parts(o.URL_Name)) names += (names.empty() ? "" : "／") + s;
             t.Panel3 = "【リンク】" + names;
         }
     }

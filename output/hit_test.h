@@ -117,5 +117,3 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
 // The shortest decimal text of a Single (what the status bar and the
 // measuring tools write).
 std::string Single_Text(float value);
-// A Tab-joined list (link names and addresses); an empty text is one empty entry.
-std::vector<std::string> Split_Tab(const std::string& text);

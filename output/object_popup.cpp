@@ -1,3 +1,4 @@
+#include "common/text_split.h"
 #include "output/object_popup.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ std::string Item_Value_Text(const Hit_Test_Env& env, int32_t row, int32_t item, 
 std::vector<std::string> Row_Link_Addresses(const Attribute_Data& ad, int32_t row, int32_t layer) {
     const Layer_Object o = Get_LayerObject(ad, row, layer);
     if (o.URL_Address.empty()) return {};
-    return Split_Tab(o.URL_Address);
+    return Tab_Parts(o.URL_Address);
 }
 
 Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
@@ -81,7 +82,7 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
     p.Symbol_Point = {symbol, symbol && (o.Symbol_Point.X != cx || o.Symbol_Point.Y != cy)};
     p.Label_Point = {label, label && (o.Label_Point.X != cx || o.Label_Point.Y != cy)};
     const std::vector<std::string> addresses = Row_Link_Addresses(ad, t.Row, t.Layer);
-    const std::vector<std::string> names = Split_Tab(o.URL_Name);
+    const std::vector<std::string> names = Tab_Parts(o.URL_Name);
     for (size_t i = 0; i < addresses.size(); ++i)
         p.Links.push_back((i < names.size() && !names[i].empty() ? names[i] : addresses[i]) + "へリンク");
     return p;
@@ -98,7 +99,7 @@ std::vector<std::pair<std::string, std::string>> Object_Attribute_Rows(const Hit
     }
     const std::vector<std::string> addresses = Row_Link_Addresses(ad, row, layer);
     if (!addresses.empty()) {
-        const std::vector<std::string> names = Split_Tab(Get_LayerObject(ad, row, layer).URL_Name);
+        const std::vector<std::string> names = Tab_Parts(Get_LayerObject(ad, row, layer).URL_Name);
         rows.emplace_back("", "");
         rows.emplace_back("ホームページ", "");
         for (size_t i = 0; i < addresses.size(); ++i)

@@ -41,8 +41,8 @@ std::vector<std::string> Model_Summary(const Attribute_Data& ad, const Map_Data&
         }
         for (int32_t r = 0; r < ly.Object_Num; ++r) {
             const Layer_Object& lo = ad.Layer_Objects[ly.First_Object + r];
-            std::string row = "row " + lo.Name + " obj=" + std::to_string(lo.Object_Number) + " links=" + lo.URL_Name +
-                              "|" + lo.URL_Address + " values=";
+            std::string row = "row " + lo.Name + " obj=" + std::to_string(lo.Object_Number) + " links=" + lo.URL_Name.str() +
+                              "|" + lo.URL_Address.str() + " values=";
             for (int32_t i = 0; i < ly.Item_Num; ++i) {
                 std::string unit;
                 row += Data_Variant_Text(Get_Data_Value_Text(ad, r, i, L, "<missing>", unit)) + ";";
