@@ -69,6 +69,7 @@ public:
 
     // Against another Compact_Text or any text (and, reversed, any text
     // against it).
+    friend bool operator==(const Compact_Text& a, const Compact_Text& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const Compact_Text& a, std::string_view b) noexcept { return a.view() == b; }
 
 private:
