@@ -18,6 +18,7 @@
 #include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/municipality_names.h"
+#include "importers/national_land_text_layouts.h"
 #include "mapdata/angle_text.h"
 #include "mapdata/area.h"
 #include "mapdata/line_joining.h"
@@ -77,15 +78,9 @@ std::string Trim(const std::string& s) {
 
 // Bytes start..start+len-1 (from 1) of a Shift_JIS record, decoded and
 // trimmed; len 0: to the end of the record.
-std::string Bytes(const std::string& rec, std::size_t start, std::size_t len = 0) {
+std::string Bytes(const std::string& rec, std::size_t start, std::size_t len) {
     if (start > rec.size()) return {};
     return Trim(Sjis_to_Utf8_Lenient(std::string_view(rec).substr(start - 1, len == 0 ? std::string::npos : len)));
-}
-
-double Num(const std::string& rec, std::size_t col, std::size_t len) { return Lenient_Number_Value(Chars(rec, col, len)); }
-int32_t Int(const std::string& rec, std::size_t col, std::size_t len) {
-    const double v = Num(rec, col, len);
-    return v > 2e9 || v < -2e9 ? 0 : int32_t(std::lround(v));
 }
 
 // A key of `len` characters, blanks filling what the record lacks.
@@ -98,6 +93,38 @@ std::string Key(const std::string& rec, std::size_t col, std::size_t len) {
     }
     if (count < len) k.append(len - count, ' ');
     return k;
+}
+
+// ---- fields of the record layouts (national_land_text_layouts.h) ------------------------
+
+using layout::Field;
+using layout::Field_Type;
+namespace L = layout;
+
+// A text field as its type reads it (a character field of length 0 runs to
+// the end of the record).
+std::string Text(const std::string& rec, const Field& f) {
+    switch (f.Type) {
+        case Field_Type::Bytes: return Bytes(rec, f.Start, f.Length);
+        case Field_Type::Key: return Key(rec, f.Start, f.Length);
+        case Field_Type::Text:
+        case Field_Type::Number: break;
+    }
+    return Chars(rec, f.Start, f.Length == 0 ? std::string::npos / 2 : f.Length);
+}
+// A number field.
+double Num(const std::string& rec, const Field& f) { return Lenient_Number_Value(Chars(rec, f.Start, f.Length)); }
+int32_t Int(const std::string& rec, const Field& f) {
+    const double v = Num(rec, f);
+    return v > 2e9 || v < -2e9 ? 0 : int32_t(std::lround(v));
+}
+// The line key of a line record: its head followed by its tail.
+std::string Line_Key(const std::string& rec) {
+    return Text(rec, L::Line_Record::Key_Head) + Text(rec, L::Line_Record::Key_Tail);
+}
+// Reference k (0 to 4) of a reference record.
+std::string Reference(const std::string& rec, int k) {
+    return Text(rec, L::Reference_Record::Line_Key.At(std::size_t(k), L::Reference_Record::Stride));
 }
 
 bool Blank_Line(const std::string& rec) { return rec.find_first_not_of(" \t") == std::string::npos; }
@@ -217,7 +244,9 @@ private:
     std::size_t count_ = 0, pos_ = 0;
 };
 
-// The point lines of a line of n points: ((n - 1) div 5) + 1, truncating.
+// The point lines of a line of n points: ((n - 1) div 5) + 1, truncating
+// (and the reference records of an area of n references, five a record too).
+static_assert(L::Point_Record::Places == 5 && L::Reference_Record::Places == 5);
 int64_t Point_Lines(int64_t n) { return (n - 1) / 5 + 1; }
 
 struct Point_Pool {
@@ -235,9 +264,9 @@ bool Read_Points(Text_File& f, int64_t n, Point_Pool& pool, std::string& message
     std::string rec;
     for (int64_t taken = 0, l = 0; l < Point_Lines(n); ++l) {
         f.Next(rec, message);
-        for (int k = 0; k < 5 && taken < n; ++k, ++taken) {
-            pool.X.push_back(Int(rec, std::size_t(16 * k + 1), 8));
-            pool.Y.push_back(Int(rec, std::size_t(16 * k + 9), 8));
+        for (int k = 0; k < int(L::Point_Record::Places) && taken < n; ++k, ++taken) {
+            pool.X.push_back(Int(rec, L::Point_Record::X.At(std::size_t(k), L::Point_Record::Stride)));
+            pool.Y.push_back(Int(rec, L::Point_Record::Y.At(std::size_t(k), L::Point_Record::Stride)));
         }
     }
     return true;
@@ -316,7 +345,7 @@ struct Run {
 };
 
 std::string Year_Line(const char* what, const std::string& name, const std::string& header) {
-    return std::string(what) + name + "/" + Chars(header, 26, 4) + "年\r\n";
+    return std::string(what) + name + "/" + Text(header, L::Header::Year) + "年\r\n";
 }
 
 // ---- town halls ---------------------------------------------------------------------
@@ -327,14 +356,19 @@ bool Read_TownHall_File(Run& run, const std::string& name) {
     if (!f.Open(run.Request.Folder, name, run.Message) || !f.Next(rec, run.Message)) return false;
     run.Report += Year_Line("役所位置／\\", name, rec);
     while (f.Read(rec)) {
-        const std::string kind = Bytes(rec, 43, 30);
+        using R = L::Facility_Record;
+        const std::string kind = Text(rec, R::Class);
         if (kind != "市役所" && kind != "区役所" && kind != "町村役場") continue;
-        run.Town_Halls.emplace(Int(rec, 26, 5), std::make_pair(Int(rec, 10, 8), Int(rec, 18, 8)));
+        run.Town_Halls.emplace(Int(rec, R::Municipality), std::make_pair(Int(rec, R::X), Int(rec, R::Y)));
     }
     return true;
 }
 
 // ---- administrative boundaries (N03) ------------------------------------------------
+
+// Where Tokyo's islands are cut off when the user leaves them out.
+constexpr int32_t Island_Cut_Latitude = 1260000;  // 35 degrees north, tenths of a second
+constexpr int32_t First_Island_Code = 13361;      // 大島町
 
 bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
     Text_File f;
@@ -345,7 +379,8 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
     if (!f.Next(rec, m)) return false;
     // The section sizes: a section may hold more than they say, never less
     // (the file was cut there).
-    const int64_t line_size = Int(rec, 17, 8), area_size = Int(rec, 25, 8), attr_size = Int(rec, 49, 8);
+    const int64_t line_size = Int(rec, L::Section_Sizes::Lines), area_size = Int(rec, L::Section_Sizes::Areas),
+                  attr_size = Int(rec, L::Section_Sizes::Attributes);
     const auto short_section = [&](int64_t had, int64_t size, const char* what) {
         if (had >= size) return false;
         m = name + "は" + what + "の途中で終わっています（" + std::to_string(size) + "行のうち" + std::to_string(had) +
@@ -360,7 +395,7 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
     auto by_key = [](const Stage_Line& a, const Stage_Line& b) { return a.Key < b.Key; };
     while (f.Peek() && f.Peek()->rfind("L", 0) == 0) {
         f.Next(rec, m);
-        Stage_Line line{Key(rec, 4, 6) + Key(rec, 28, 6), int32_t(run.Points.Size()), Int(rec, 46, 6)};
+        Stage_Line line{Line_Key(rec), int32_t(run.Points.Size()), Int(rec, L::Line_Record::Point_Count)};
         const auto end = run.Lines.begin() + std::ptrdiff_t(earlier);
         const auto found = std::lower_bound(run.Lines.begin(), end, line, by_key);
         if (found != end && found->Key == line.Key) {
@@ -368,7 +403,14 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
             continue;
         }
         if (!Read_Points(f, line.Num, run.Points, m)) return false;
-        if (islands_out && line.Num > 0 && run.Points.Y[std::size_t(line.Start)] <= 1260000) {
+        // The island cut.  Tokyo's file holds the Izu and Ogasawara islands,
+        // which all lie south of 35 degrees north (Izu Oshima, the northernmost,
+        // at about 34.8), while the mainland reaches no further south than
+        // about 35.5; sea lies between them, so no line joins the two and one
+        // point tells which a line belongs to.  Its first point at or south of
+        // 35 degrees (1,260,000 tenths of a second) drops the line with its
+        // points.
+        if (islands_out && line.Num > 0 && run.Points.Y[std::size_t(line.Start)] <= Island_Cut_Latitude) {
             run.Points.Resize(std::size_t(line.Start));
             continue;
         }
@@ -380,13 +422,13 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
     // Area records and their references.
     while (f.Peek() && f.Peek()->rfind("A", 0) == 0) {
         f.Next(rec, m);
-        Stage_Area area{Int(rec, 36, 10), {}, file};
-        const int32_t refs = Int(rec, 46, 6);
+        Stage_Area area{Int(rec, L::Boundary_Area::Code), {}, file};
+        const int32_t refs = Int(rec, L::Boundary_Area::Reference_Count);
         if (refs < 0 || uint64_t(Point_Lines(refs)) > f.Left()) return f.Cut(m);
         for (int64_t l = 0; l < Point_Lines(refs); ++l) {
             f.Next(rec, m);
-            for (int k = 0; k < 5 && int32_t(area.Refs.size()) < refs; ++k) {
-                std::string key = Key(rec, std::size_t(14 * k + 1), 12);
+            for (int k = 0; k < int(L::Reference_Record::Places) && int32_t(area.Refs.size()) < refs; ++k) {
+                std::string key = Reference(rec, k);
                 const std::size_t minus = key.find('-');
                 if (minus != std::string::npos) key[minus] = ' ';
                 area.Refs.push_back(key);
@@ -400,12 +442,17 @@ bool Read_Gyousei_File(Run& run, const std::string& name, bool islands_out) {
     while (f.Read(rec)) {
         if (Blank_Line(rec)) continue;
         ++attributes;
-        const int32_t code = Int(rec, 4, 10);
-        if (islands_out && code >= 13361) continue;
+        using T = L::Boundary_Attribute;
+        const int32_t code = Int(rec, T::Code);
+        // The island municipalities are Tokyo's last codes, from Oshima (13361)
+        // to Ogasawara (13421); every mainland ward, city, town and village
+        // has a lower one.  Their records make no object (their lines were
+        // dropped above).
+        if (islands_out && code >= First_Island_Code) continue;
         Stage_Attr a;
         a.Code = code;
         a.File = file;
-        const std::string pref = Bytes(rec, 17, 16), gun = Bytes(rec, 49, 16), mun = Bytes(rec, 65, 16);
+        const std::string pref = Text(rec, T::Prefecture), gun = Text(rec, T::Gun), mun = Text(rec, T::Municipality);
         std::string code5 = "0" + std::to_string(code);
         if (code5.size() > 5) code5 = code5.substr(code5.size() - 5);
         for (int j = 0; j < 2; ++j) a.Name[j] = Make_Municipality_Name(run.Modes[std::size_t(j)], code5, pref, gun, mun);
@@ -532,11 +579,11 @@ struct Arc_Area {
 bool Read_Start(Text_File& f, std::string& header, Sections& s, std::string& m) {
     std::string rec;
     if (!f.Next(header, m) || !f.Next(rec, m)) return false;
-    s.Node = Int(rec, 9, 8);
-    s.Arc = Int(rec, 17, 8);
-    s.Area = Int(rec, 25, 8);
-    s.Point = Int(rec, 33, 8);
-    s.Attr = Int(rec, 49, 8);
+    s.Node = Int(rec, L::Section_Sizes::Nodes);
+    s.Arc = Int(rec, L::Section_Sizes::Lines);
+    s.Area = Int(rec, L::Section_Sizes::Areas);
+    s.Point = Int(rec, L::Section_Sizes::Points);
+    s.Attr = Int(rec, L::Section_Sizes::Attributes);
     const int64_t total = s.Node + s.Arc + s.Area + s.Point + s.Attr;
     if (s.Node < 0 || s.Arc < 0 || s.Area < 0 || s.Point < 0 || s.Attr < 0 || uint64_t(total) > f.Left()) {
         return f.Cut_At(2, m);
@@ -558,13 +605,13 @@ bool Read_Arcs_Areas(Text_File& f, const Sections& s, const Raw_Rect& rect, Arc_
     while (f.Position() < arc_end && (first || f.Peek()->rfind("L", 0) == 0)) {
         first = false;
         f.Next(rec, m);
-        const int32_t n = Int(rec, 46, 6);
+        const int32_t n = Int(rec, L::Line_Record::Point_Count);
         if (n < 0 || uint64_t(Point_Lines(n)) > lines_to(arc_end)) return f.Cut(m);
         const int32_t start = int32_t(st.Points.Size());
         Read_Points(f, n, st.Points, m);
         for (int32_t p = 0; p < n; ++p)
             if (rect.Contains(st.Points.X[std::size_t(start + p)], st.Points.Y[std::size_t(start + p)])) {
-                st.Index.emplace_back(Key(rec, 4, 6) + Key(rec, 28, 6), int32_t(st.Arcs.size()));
+                st.Index.emplace_back(Line_Key(rec), int32_t(st.Arcs.size()));
                 st.Arcs.emplace_back(start, n);
                 break;
             }
@@ -575,14 +622,14 @@ bool Read_Arcs_Areas(Text_File& f, const Sections& s, const Raw_Rect& rect, Arc_
     while (f.Position() < area_end && (first || f.Peek()->rfind("S", 0) == 0)) {
         first = false;
         f.Next(rec, m);
-        Arc_Area::Area area{Chars(rec, 38, 10), {}};
-        const int32_t refs = Int(rec, 48, 6);
+        Arc_Area::Area area{Text(rec, L::Arc_File_Area::Code), {}};
+        const int32_t refs = Int(rec, L::Arc_File_Area::Reference_Count);
         if (refs < 0 || uint64_t(Point_Lines(refs)) > lines_to(area_end)) return f.Cut(m);
         int32_t taken = 0;
         for (int64_t l = 0; l < Point_Lines(refs); ++l) {
             f.Next(rec, m);
-            for (int k = 0; k < 5 && taken < refs; ++k, ++taken) {
-                const int32_t arc = st.Find_Arc(Key(rec, std::size_t(14 * k + 1), 12));
+            for (int k = 0; k < int(L::Reference_Record::Places) && taken < refs; ++k, ++taken) {
+                const int32_t arc = st.Find_Arc(Reference(rec, k));
                 if (arc >= 0) area.Arcs.push_back(arc);
             }
         }
@@ -664,13 +711,14 @@ bool Get_Tetsudo_Data(Run& run) {
     for (int64_t i = 0; i < sf.S.Attr; ++i) {
         run.Value(i);
         sf.F.Next(sf.Rec, run.Message);
-        const int32_t code = Int(sf.Rec, 17, 2);
+        using R = L::Railway_Attribute;
+        const int32_t code = Int(sf.Rec, R::Kind);
         if (code < 1 || code > 4) continue;
         const int kind = box_number[std::size_t(code >= 3 ? 2 : code - 1)];
         if (kind < 0) continue;
-        const Arc_Area::Area* area = st.Area_of(Chars(sf.Rec, 4, 10));
+        const Arc_Area::Area* area = st.Area_of(Text(sf.Rec, R::Area));
         if (!area) continue;
-        const int32_t o = Add_Empty_Object(map, g0 + kind, Shape_Line, Bytes(sf.Rec, 19), "", "");
+        const int32_t o = Add_Empty_Object(map, g0 + kind, Shape_Line, Text(sf.Rec, R::Name), "", "");
         Add_Area_Lines(run, o, st, *area, k0 + kind);
     }
     run.Hide();
@@ -688,19 +736,20 @@ bool Get_Eki_Data(Run& run) {
     std::vector<Node> nodes;
     for (int64_t i = 0; i < sf.S.Node; ++i) {
         sf.F.Next(sf.Rec, run.Message);
-        if (Chars(sf.Rec, 33, 1) != "1") continue;
-        const int32_t x = Int(sf.Rec, 16, 8), y = Int(sf.Rec, 24, 8);
+        using N = L::Rail_Node;
+        if (Text(sf.Rec, N::Station) != "1") continue;
+        const int32_t x = Int(sf.Rec, N::X), y = Int(sf.Rec, N::Y);
         if (!run.Rect.Contains(x, y)) continue;
         const Point_Data p = run.To_Map(x, y);
         if (run.Gyousei_Error ||
             Check_Point_in_Lines(map, p.X, p.Y, int32_t(run.Outer_Lines.size()), run.Outer_Lines))
-            nodes.push_back({x, y, Chars(sf.Rec, 34, 10)});
+            nodes.push_back({x, y, Text(sf.Rec, N::Code)});
     }
     sf.F.Skip(sf.S.Arc + sf.S.Area, run.Message);
     std::unordered_map<std::string, std::string> stations;
     for (int64_t i = 0; i < sf.S.Point; ++i) {
         sf.F.Next(sf.Rec, run.Message);
-        stations.emplace(Chars(sf.Rec, 4, 10), Bytes(sf.Rec, 17));
+        stations.emplace(Text(sf.Rec, L::Station_Record::Code), Text(sf.Rec, L::Station_Record::Name));
     }
     const int32_t group = Add_ObjectKind(map, "駅", Shape_Point, -1);
     const std::string suffix = run.Request.Station_Suffix ? "駅" : "";
@@ -738,8 +787,8 @@ bool Get_Kasen_Data(Run& run) {
             return false;
         info.Comment += Year_Line("河川台帳／\\", run.Files.River_Attr_File, line);
         while (r.Read(line)) {
-            const std::string river_name = Trim(Chars(line, 13, std::string::npos / 2));
-            if (!river_name.empty()) names.emplace(Chars(line, 6, 6), river_name);
+            const std::string river_name = Trim(Text(line, L::River_Register::Name));
+            if (!river_name.empty()) names.emplace(Text(line, L::River_Register::River), river_name);
         }
     }
     std::unordered_map<std::string, int32_t> river_object;
@@ -748,13 +797,14 @@ bool Get_Kasen_Data(Run& run) {
     for (int64_t i = 0; i < sf.S.Attr; ++i) {
         run.Value(i);
         sf.F.Next(sf.Rec, run.Message);
-        const std::string section = Chars(sf.Rec, 4, 10);
-        const std::string digit = Chars(sf.Rec, 35, 1);
+        using R = L::River_Attribute;
+        const std::string section = Text(sf.Rec, R::Section);
+        const std::string digit = Text(sf.Rec, R::Class);
         const int c = digit.size() == 1 && std::isdigit(static_cast<unsigned char>(digit[0])) ? digit[0] - '0' : -1;
         if ((handled && section == previous) || c < 0 || c > 8 || !flagged[std::size_t(c)]) continue;
         previous = section;
         handled = true;
-        const std::string river = Chars(sf.Rec, 25, 6);
+        const std::string river = Text(sf.Rec, R::River);
         const Arc_Area::Area* area = st.Area_of(section);
         if (!area) continue;
         auto it = river_object.find(river);
@@ -790,13 +840,14 @@ bool Get_PublicFacilities_Data(Run& run) {
         if (!f.Open(run.Request.Folder, name, run.Message) || !f.Next(rec, run.Message)) return false;
         map.Current_Map_Info.Comment += Year_Line("公共施設／", run.Request.Folder + "\\" + name, rec);
         while (f.Read(rec)) {
-            const auto g = group_of.find(Bytes(rec, 43, 30));
+            using R = L::Facility_Record;
+            const auto g = group_of.find(Text(rec, R::Class));
             if (g == group_of.end()) continue;
-            const int32_t x = Int(rec, 10, 8), y = Int(rec, 18, 8);
+            const int32_t x = Int(rec, R::X), y = Int(rec, R::Y);
             if (!run.Rect.Contains(x, y)) continue;
             const Point_Data p = run.To_Map(x, y);
-            Add_PointObject_DefAttr(map, g->second, Facility_Object_Name(Bytes(rec, 73, 60), Bytes(rec, 218, 30)), p.X,
-                                    p.Y, "");
+            Add_PointObject_DefAttr(map, g->second, Facility_Object_Name(Text(rec, R::Name), Text(rec, R::Administrator)),
+                                    p.X, p.Y, "");
         }
     }
     return true;
@@ -816,15 +867,16 @@ bool Read_Road_File(Run& run, const std::string& name, std::vector<Road_Line>& l
     if (!f.Open(run.Request.Folder, name, m) || !f.Next(rec, m)) return false;
     run.Map->Current_Map_Info.Comment += Year_Line("道路／\\", name, rec);
     if (!f.Next(rec, m)) return false;
-    const int64_t line_size = Int(rec, 17, 8);
-    if (!f.Skip(Int(rec, 9, 8), m)) return false;
+    const int64_t line_size = Int(rec, L::Section_Sizes::Lines);
+    if (!f.Skip(Int(rec, L::Section_Sizes::Nodes), m)) return false;
     const std::size_t first = lines.size();
     if (line_size < 0 || uint64_t(line_size) > f.Left()) return f.Cut_At(2, m);
     while (!f.At_End()) {
         f.Next(rec, m);
         if (Blank_Line(rec)) continue;
-        const double code = Num(rec, 36, 10);
-        Road_Line line{std::llround(std::fabs(code) < 9e15 ? code : 0), int32_t(run.Points.Size()), Int(rec, 46, 6)};
+        const double code = Num(rec, L::Line_Record::Road_Code);
+        Road_Line line{std::llround(std::fabs(code) < 9e15 ? code : 0), int32_t(run.Points.Size()),
+                       Int(rec, L::Line_Record::Point_Count)};
         if (!Read_Points(f, line.Num, run.Points, m)) return false;
         const std::size_t s = std::size_t(line.Start);
         if (lines.size() > first && line.Num > 0 && lines.back().Code == line.Code && s > 0 &&
@@ -859,7 +911,7 @@ bool Set_Road_Data(Run& run, std::vector<Road_Line>& lines) {
     if (!f.Open(run.Request.Folder, run.Files.Road_Ledger_File, m) || !f.Next(rec, m)) return false;
     info.Comment += Year_Line("道路台帳／\\", run.Files.Road_Ledger_File, rec);
     if (!f.Next(rec, m)) return false;
-    const int32_t count = Int(rec, 41, 8);
+    const int32_t count = Int(rec, L::Ledger_Counts::Records);
     if (count < 0 || uint64_t(count) > f.Left()) return f.Cut(m);
     struct Ledger {
         std::string Name;
@@ -869,10 +921,11 @@ bool Set_Road_Data(Run& run, std::vector<Road_Line>& lines) {
     std::vector<Ledger> ledger;
     for (int32_t i = 0; i < count; ++i) {
         f.Next(rec, m);
-        const int32_t cls = Int(rec, 17, 2);
+        using R = L::Ledger_Record;
+        const int32_t cls = Int(rec, R::Class);
         if (cls < 1 || cls > 7 || entry[std::size_t(cls)] < 0) continue;
-        ledger.push_back({Bytes(rec, 19, 24) + Bytes(rec, 43, 22), entry[std::size_t(cls)],
-                          std::llround(Num(rec, 4, 10))});
+        ledger.push_back({Text(rec, R::Name_Head) + Text(rec, R::Name_Tail), entry[std::size_t(cls)],
+                          std::llround(Num(rec, R::Road_Code))});
     }
     std::stable_sort(ledger.begin(), ledger.end(), [](const Ledger& a, const Ledger& b) {
         return a.Name != b.Name ? a.Name < b.Name : a.Entry < b.Entry;
@@ -945,7 +998,7 @@ bool Get_Umetate_Data(Run& run) {
     for (int64_t i = 0; i < sf.S.Attr; ++i) {
         run.Value(i);
         sf.F.Next(sf.Rec, run.Message);
-        const std::string code = Chars(sf.Rec, 4, 10);
+        const std::string code = Text(sf.Rec, L::Reclaimed_Attribute::Area);
         if (i == 0 || code != previous) {
             if (const Arc_Area::Area* area = st.Area_of(code)) {
                 const std::string tail = code.size() >= 5 ? code.substr(code.size() - 5) : code;
@@ -1051,8 +1104,9 @@ Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, int32_t datu
 }
 
 std::string Umetate_Attribute(const std::string& rec) {
-    std::string text = kt::Chars(rec, 22, 3) + "\t" + kt::Chars(rec, 25, 3) + "\t";
-    const int32_t kind = kt::Int(rec, 28, 2);
+    using R = kt::layout::Reclaimed_Attribute;
+    std::string text = kt::Text(rec, R::Area_Total) + "\t" + kt::Text(rec, R::Area_Number) + "\t";
+    const int32_t kind = kt::Int(rec, R::Kind);
     std::string k;
     if (kind == 10 || kind == 27)
         k = "年代不明のXX地";
@@ -1068,7 +1122,7 @@ std::string Umetate_Attribute(const std::string& rec) {
     if (x != std::string::npos) k.replace(x, 2, kind < 20 ? "埋立" : "干拓");
     static const char* const uses[10] = {"", "農地", "工業用地・発電所用地等", "道路・鉄道・倉庫等の運輸流通施設",
                                          "住宅・都市用地", "公園・レクリエーション施設等", "その他", "", "", "不明"};
-    const std::string use = kt::Chars(rec, 32, 1);
+    const std::string use = kt::Text(rec, R::Use);
     const int u = use.size() == 1 && std::isdigit(static_cast<unsigned char>(use[0])) ? use[0] - '0' : 0;
     return text + k + "\t" + uses[u];
 }

@@ -12,6 +12,13 @@ between the top folders (a folder with all of its parts, such as x/ with x/ui/):
 a folder one of whose parts another folder includes while another part includes
 that folder straddles the other folder's layer; its parts belong in folders of
 their own.
+The links of the libraries match their includes: every PUBLIC (or LIBS) link
+of a zv_add_library or zv_add_headers target to another such target must be
+used, that is, one of the library's own sources or headers (the files of its
+folder that it builds and offers) includes a header the linked target offers.
+A link nothing includes only widens what the library and everything above it
+sees and links.  Links to targets made otherwise (Qt, GoogleTest, the codec
+and grid targets of qpak/ and nwGrid/ui/) are not checked.
 
     python3 scripts/include_graph.py [source root]
 
@@ -28,7 +35,8 @@ LAYERS = [
     ["styles", "qpak", "nwGrid", "contour", "converters"],
     ["mapdata"],
     ["viewrecords", "mapops"],
-    ["attrdata"],
+    # The elevation readers lie below the drawing engine (the index maps above it).
+    ["attrdata", "elevation/readers"],
     ["draw"],
     ["pictures", "accessories", "output", "editor"],
     ["datagrid", "webexport", "elevation/maps", "editordialogs", "editpanel", "importers", "exchange", "geominput"],
@@ -48,6 +56,11 @@ TEST_PARTS = {"tests", "bench"}
 SKIPPED_DIRS = {"node_modules", "samples", "data", "docs"}
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+LIBRARY_CALL = re.compile(r"\b(zv_add_library|zv_add_headers)\s*\(")
+LINK_KEYWORDS = {"PUBLIC", "LIBS", "PRIVATE", "HEADERS"}
+# Unused PUBLIC links kept on purpose: (library, link) and why.
+UNUSED_LINKS_KEPT = {
+}
 
 LEVEL = {folder: level for level, line in enumerate(LAYERS) for folder in line}
 TOP = len(LAYERS)
@@ -146,6 +159,73 @@ def straddles(edges):
     return faults
 
 
+def cmake_calls(text):
+    """The zv_add_library and zv_add_headers calls of a CMakeLists.txt, as (function, [arguments])."""
+    text = re.sub(r"#[^\n]*", "", text)
+    for m in LIBRARY_CALL.finditer(text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        yield m.group(1), text[m.end():i - 1].split()
+
+
+def libraries(root):
+    """Every zv_add_library and zv_add_headers target: name -> (own files, offered headers, PUBLIC links)."""
+    found = {}
+    for dirpath, dirnames, filenames in os.walk(root):
+        rel = os.path.relpath(dirpath, root)
+        dirnames[:] = sorted(d for d in dirnames if not d.startswith(".") and not d.startswith("build") and
+                             not (rel == "." and d in SKIPPED_DIRS) and d != "node_modules")
+        if "CMakeLists.txt" not in filenames:
+            continue
+        folder = "" if rel == "." else rel
+        with open(os.path.join(dirpath, "CMakeLists.txt"), encoding="utf-8") as f:
+            calls = list(cmake_calls(f.read()))
+        taken, targets = set(), []
+        for function, args in calls:
+            if not args:
+                continue
+            parts, key = {}, "PUBLIC" if function == "zv_add_library" else None
+            for arg in args[1:]:
+                if arg in LINK_KEYWORDS:
+                    key = "PUBLIC" if arg == "LIBS" else arg
+                elif key:
+                    parts.setdefault(key, []).append(arg)
+            if function == "zv_add_headers":
+                headers = [os.path.normpath(os.path.join(folder, h)) for h in parts.get("HEADERS", [])]
+                taken.update(headers)
+                targets.append((args[0], headers, headers, parts.get("PUBLIC", [])))
+            else:
+                targets.append((args[0], None, None, parts.get("PUBLIC", [])))
+        for name, own, offered, links in targets:
+            if offered is None:
+                here = [os.path.normpath(os.path.join(folder, f)) for f in sorted(filenames)]
+                offered = [f for f in here if f.endswith(".h") and f not in taken]
+                own = offered + [f for f in here if f.endswith(".cpp")]
+            found[name] = (own, set(offered), links)
+    return found
+
+
+def link_faults(root):
+    """A fault for every PUBLIC link to a library of the tree whose headers the library never includes."""
+    found = libraries(root)
+    faults = []
+    for name, (own, _, links) in sorted(found.items()):
+        included = set()
+        for path in own:
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                for target in INCLUDE.findall(f.read()):
+                    header = resolve(root, path, target)
+                    if header is not None:
+                        included.add(header)
+        for link in links:
+            if link in found and link != name and not (included & found[link][1]) and \
+                    (name, link) not in UNUSED_LINKS_KEPT:
+                faults.append(f"unused PUBLIC link: {name} -> {link} (it includes none of the headers of {link})")
+    return faults
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     files, unplaced = {}, []
@@ -181,6 +261,7 @@ def main():
     for cycle in find_cycles(set(files.values()), arrows):
         faults.append("cycle between: " + ", ".join(cycle))
     faults.extend(straddles(edges))
+    faults.extend(link_faults(root))
     for path in unplaced:
         faults.append(f"folder without a layer (add it to LAYERS): {path}")
     for fault in faults:

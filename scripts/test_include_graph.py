@@ -26,6 +26,22 @@ CASES = [
     ("windows over a lower folder's windows", {"mapdata/a.h": "", "accessories/b.h": '#include "mapdata/a.h"\n',
                                                "mapdata/ui/c.h": '#include "mapdata/a.h"\n',
                                                "accessories/ui/d.h": '#include "mapdata/ui/c.h"\n'}, 0, ""),
+    # draw links mapdata PUBLIC but none of its files includes a header of mapdata.
+    ("unused PUBLIC link", {"mapdata/CMakeLists.txt": "zv_add_library(zv_mapdata)\n", "mapdata/a.h": "",
+                            "draw/CMakeLists.txt": "zv_add_library(zv_draw PUBLIC zv_mapdata\n  PRIVATE zv_common)\n",
+                            "draw/b.cpp": ""}, 1,
+     "unused PUBLIC link: zv_draw -> zv_mapdata"),
+    ("used links, and links outside the tree", {
+        "mapdata/CMakeLists.txt": "zv_add_library(zv_mapdata)\n", "mapdata/a.h": "",
+        "draw/CMakeLists.txt": "# links zv_styles\nzv_add_library(zv_draw LIBS zv_mapdata Qt6::Gui)\n",
+        "draw/b.h": '#include "mapdata/a.h"\n'}, 0, ""),
+    # A fixture header is its fixture target's, not its folder library's: a fixture
+    # that links the library but includes only the library's fixture links it unused.
+    ("a fixture's header is not its folder library's", {
+        "mapdata/CMakeLists.txt": "zv_add_library(zv_mapdata)\nzv_add_headers(zv_mapdata_fixtures HEADERS tests/f.h)\n",
+        "mapdata/a.h": "", "mapdata/tests/f.h": "",
+        "draw/CMakeLists.txt": "zv_add_headers(zv_draw_fixtures HEADERS tests/g.h LIBS zv_mapdata zv_mapdata_fixtures)\n",
+        "draw/tests/g.h": '#include "mapdata/tests/f.h"\n'}, 1, "unused PUBLIC link: zv_draw_fixtures -> zv_mapdata ("),
     ("tests do not make a folder straddle", {"mapdata/a.h": "", "draw/b.h": '#include "mapdata/a.h"\n',
                                             "mapdata/tests/t.cpp": '#include "draw/b.h"\n'}, 0, ""),
 ]

@@ -17,19 +17,9 @@
 
 #include "common/geometry.h"
 #include "elevation/maps/index_view.h"
+#include "elevation/readers/mesh_sheet.h"
 
 class Draw_Canvas;
-
-// One picked sheet: its grid-square code and its sheet name.
-struct Mesh_Sheet {
-    std::string Code;
-    std::string Name;
-    bool operator==(const Mesh_Sheet&) const = default;
-};
-
-// The cell kinds the importers ask for.
-inline constexpr int32_t Mesh_Kind_Secondary = 1;  // 6-digit grid squares
-inline constexpr int32_t Mesh_Kind_Primary = 2;    // 4-digit grid squares
 
 struct Mesh_Index_Polyline {
     int32_t First = 0;  // index of its first point in Points

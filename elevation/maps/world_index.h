@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "elevation/maps/index_view.h"
-#include "elevation/maps/tile_names.h"
+#include "elevation/readers/tile_names.h"
 #include "mapdata/map_data.h"
 
 class Draw_Canvas;

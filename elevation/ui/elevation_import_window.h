@@ -12,7 +12,7 @@
 #include <string>
 
 #include "mapops/import_session.h"
-#include "elevation/maps/elevation_import.h"
+#include "elevation/readers/elevation_import.h"
 #include "contour/mesh_contour.h"
 
 class Folder_Box;

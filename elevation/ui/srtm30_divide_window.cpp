@@ -9,7 +9,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
-#include "elevation/maps/srtm30_divide.h"
+#include "elevation/readers/srtm30_divide.h"
 #include "elevation/ui/elevation_widgets.h"
 
 frmSRTM30Divide::frmSRTM30Divide(QWidget* parent) : QDialog(parent) {

@@ -24,7 +24,7 @@
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
-#include "elevation/maps/tests/elevation_fixture.h"
+#include "elevation/readers/tests/elevation_fixture.h"
 #include "elevation/maps/tests/mesh_index_fixture.h"
 #include "elevation/ui/elevation_import_window.h"
 #include "elevation/ui/elevation_widgets.h"

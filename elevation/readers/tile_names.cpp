@@ -1,4 +1,4 @@
-#include "elevation/maps/tile_names.h"
+#include "elevation/readers/tile_names.h"
 
 #include <cctype>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "mapops/import_session.h"
-#include "elevation/maps/contour_map.h"
-#include "elevation/maps/elevation_import.h"
+#include "elevation/readers/contour_map.h"
+#include "elevation/readers/elevation_import.h"
 #include "contour/mesh_contour.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"

@@ -12,9 +12,9 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
-#include "elevation/maps/contour_map.h"
-#include "elevation/maps/elevation_import.h"
-#include "elevation/maps/world_readers.h"
+#include "elevation/readers/contour_map.h"
+#include "elevation/readers/elevation_import.h"
+#include "elevation/readers/world_readers.h"
 #include "contour/mesh_contour.h"
 #include "contour/tests/gdal_contour_oracle.h"
 #include "elevation_fixture.h"

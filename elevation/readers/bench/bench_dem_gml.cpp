@@ -15,7 +15,7 @@
 
 #include "common/bench/bench_ratio.h"
 #include "common/bench/xml_peer.h"
-#include "elevation/maps/mesh_readers.h"
+#include "elevation/readers/mesh_readers.h"
 
 namespace {
 

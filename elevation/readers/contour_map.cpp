@@ -1,4 +1,4 @@
-#include "elevation/maps/contour_map.h"
+#include "elevation/readers/contour_map.h"
 
 #include "common/numbers.h"
 #include "common/text_file.h"

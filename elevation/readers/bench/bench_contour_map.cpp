@@ -14,7 +14,7 @@
 #include "../tests/elevation_fixture.h"
 #include "common/bench/bench_ratio.h"
 #include "common/program_settings.h"
-#include "elevation/maps/elevation_import.h"
+#include "elevation/readers/elevation_import.h"
 #include "contour/mesh_contour.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"

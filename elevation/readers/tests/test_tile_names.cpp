@@ -2,9 +2,9 @@
 // and the mesh-code arithmetic of the mesh readers.
 #include <gtest/gtest.h>
 
-#include "elevation/maps/elevation_import.h"
-#include "elevation/maps/mesh_readers.h"
-#include "elevation/maps/tile_names.h"
+#include "elevation/readers/elevation_import.h"
+#include "elevation/readers/mesh_readers.h"
+#include "elevation/readers/tile_names.h"
 
 TEST(TileNames, NamesAndCorners) {
     struct Case {

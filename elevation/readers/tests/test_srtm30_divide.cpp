@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "elevation/maps/srtm30_divide.h"
-#include "elevation/maps/tile_names.h"
+#include "elevation/readers/srtm30_divide.h"
+#include "elevation/readers/tile_names.h"
 #include "contour/tests/gdal_contour_oracle.h"
 #include "elevation_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "elevation/maps/mesh_readers.h"
+#include "elevation/readers/mesh_readers.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include "common/text_file.h"
 #include "common/xml_numbers.h"
 #include "common/xml_reader.h"
-#include "elevation/maps/contour_map.h"
-#include "elevation/maps/elevation_files.h"
+#include "elevation/readers/contour_map.h"
+#include "elevation/readers/elevation_files.h"
 #include "contour/mesh_contour.h"
 
 namespace {

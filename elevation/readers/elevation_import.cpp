@@ -1,4 +1,4 @@
-#include "elevation/maps/elevation_import.h"
+#include "elevation/readers/elevation_import.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include "common/numbers.h"
 #include "mapops/import_session.h"
-#include "elevation/maps/contour_map.h"
-#include "elevation/maps/mesh_readers.h"
-#include "elevation/maps/world_readers.h"
+#include "elevation/readers/contour_map.h"
+#include "elevation/readers/mesh_readers.h"
+#include "elevation/readers/world_readers.h"
 #include "contour/mesh_contour.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/map_build.h"

@@ -15,8 +15,8 @@
 
 #include "../tests/elevation_fixture.h"
 #include "common/bench/bench_ratio.h"
-#include "elevation/maps/srtm30_divide.h"
-#include "elevation/maps/tile_names.h"
+#include "elevation/readers/srtm30_divide.h"
+#include "elevation/readers/tile_names.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "elevation/maps/mesh_index.h"
+#include "common/geometry.h"
+#include "elevation/readers/mesh_sheet.h"
 
 class clsMeshContour;
 class Contour_Map_Builder;

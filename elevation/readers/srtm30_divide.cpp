@@ -1,4 +1,4 @@
-#include "elevation/maps/srtm30_divide.h"
+#include "elevation/readers/srtm30_divide.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include "common/file_util.h"
 #include "common/text_split.h"
 #include "common/text_file.h"
-#include "elevation/maps/tile_names.h"
-#include "elevation/maps/world_readers.h"
+#include "elevation/readers/tile_names.h"
+#include "elevation/readers/world_readers.h"
 
 namespace {
 

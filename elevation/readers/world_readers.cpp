@@ -1,4 +1,4 @@
-#include "elevation/maps/world_readers.h"
+#include "elevation/readers/world_readers.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include "common/file_util.h"
 #include "common/text_file.h"
-#include "elevation/maps/contour_map.h"
-#include "elevation/maps/elevation_files.h"
+#include "elevation/readers/contour_map.h"
+#include "elevation/readers/elevation_files.h"
 #include "contour/mesh_contour.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "common/program_settings.h"
-#include "elevation/maps/contour_map.h"
-#include "elevation/maps/elevation_import.h"
-#include "elevation/maps/mesh_readers.h"
+#include "elevation/readers/contour_map.h"
+#include "elevation/readers/elevation_import.h"
+#include "elevation/readers/mesh_readers.h"
 #include "contour/mesh_contour.h"
 #include "contour/tests/gdal_contour_oracle.h"
 #include "elevation_fixture.h"

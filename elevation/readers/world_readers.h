@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "elevation/maps/tile_names.h"
+#include "elevation/readers/tile_names.h"
 
 class clsMeshContour;
 class Contour_Map_Builder;

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "elevation/maps/mesh_index.h"
-#include "elevation/maps/tile_names.h"
+#include "common/geometry.h"
+#include "elevation/readers/mesh_sheet.h"
+#include "elevation/readers/tile_names.h"
 
 class clsMeshContour;
 class ProgressLabel;
