@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -678,10 +679,15 @@ QRect X_Frame(const QWidget* window) {
     return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
 }
 
+// A loaded machine can take long to start the window manager and frame a
+// window: the wait is bounded by a minute of wall time, not a count of
+// rounds, and ends as soon as the frame has stood still for ten reads.
 QRect Settled_X_Frame(const QWidget* window) {
     QRect last;
     int same = 0;
-    for (int round = 0; round < 200; ++round) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
         QTest::qWait(50);
         const QRect f = X_Frame(window);
         same = f.isValid() && f == last ? same + 1 : 0;
