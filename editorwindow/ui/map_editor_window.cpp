@@ -820,7 +820,7 @@ void frmMapEditor::IdoKedo_Set_by_TwoPoints() {
     Rect_Data extent;
     if (Get_Map_Rect(map_, extent)) info.Extent = extent;
     const Program_Option_Info& o = env_.Settings ? env_.Settings->Program_Option : Program_Option_Info{};
-    Init_Compass_Setting(map_, Program_Style_Presets.Default_Mark_Info, Program_Style_Presets.Default_Font_Info,
+    Init_Compass_Setting(map_, Styles().Default_Mark_Info, Styles().Default_Font_Info,
                          o.Compass_Shape, o.Compass_Size);
     Set_All_Object_Rect(map_);
     MapEdit_Start();
@@ -894,7 +894,7 @@ bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::strin
     MapFile_Folders scratch;
     Map_Message_List messages;
     // The reader fills a staging map: on failure the map in memory stays.
-    const bool ok = Read_MapFile(path, 0, map_, env_.Folders ? *env_.Folders : scratch, messages);
+    const bool ok = Read_MapFile(path, 0, map_, env_.Folders ? *env_.Folders : scratch, messages, Styles());
     for (const Map_Message& m : messages)
         MsgBox(m.Text, Box_Buttons::OK, m.Icon == Map_Message_Icon::Error ? Box_Icon::Critical : Box_Icon::Exclamation);
     if (ok) {
