@@ -48,7 +48,9 @@ struct Map_Draw_Data {
     bool Blank_Map = false;  // the main window's blank-map display
     int32_t Series_Step = 0;
     Map_Draw_Options Options{};
-    Isoline_Grid* Isoline = &Current_Isoline_Grid;  // kept between drawings
+    // The isoline grid the data's owner keeps between drawings; null: each
+    // drawing builds its own.
+    Isoline_Grid* Isoline = nullptr;
 };
 
 struct Map_Draw_Result {

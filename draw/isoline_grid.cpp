@@ -10,8 +10,6 @@
 #include "common/sorting_search.h"
 #include "common/text_file.h"  // ProgressLabel
 
-Isoline_Grid Current_Isoline_Grid;
-
 namespace {
 
 // Limits that keep a broken extent or base size from asking for absurd

@@ -8,10 +8,12 @@
 // a nearer one in nearly the same direction is dropped, and the rest are
 // weighted by inverse distance (power 1).
 //
-// The grid is kept across drawings and rebuilt only when it is stale, so
-// zooming and resizing redraw the isolines from the same grid.  The start
-// of a drawing, the output window's redraw, each series step and each
-// overlay entry mark it stale.
+// The grid is kept across drawings by whoever owns the data it is built from
+// (the main window's data, Main_Data::Isoline; a drawing given none builds
+// one of its own pass) and rebuilt only when it is stale, so zooming and
+// resizing redraw the isolines from the same grid.  The owner marks it stale
+// when the data change and a drawing starts; each series step and each
+// overlay entry mark it stale too.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +33,11 @@ struct Isoline_Grid {
     bool Isoline_Grid_Stale = true;
 };
 
-// The program's grid, for the output window's drawings
-// (mainwindow/program_state.h lists the program-wide records).
-extern Isoline_Grid Current_Isoline_Grid;
-
-// Makes the next isoline drawing build the grid afresh: the start-drawing
-// command and the output window's redraw call it for the program's grid;
-// series steps and overlay entries of the isoline mode do the same for the
-// grid of their drawing.
-inline void Mark_Isoline_Grid_Stale(Isoline_Grid& grid = Current_Isoline_Grid) { grid.Isoline_Grid_Stale = true; }
+// Makes the next isoline drawing build the grid afresh: the owner of the
+// data calls it when they change and when a drawing starts; series steps
+// and overlay entries of the isoline mode do the same for the grid of
+// their drawing.
+inline void Mark_Isoline_Grid_Stale(Isoline_Grid& grid) { grid.Isoline_Grid_Stale = true; }
 
 // One data point: its row, representative point and value.
 struct Isoline_Point {

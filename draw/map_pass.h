@@ -292,8 +292,10 @@ public:
     // null: they stay at their stored places.
     Accessory_Setting* Accessory_Places = nullptr;
     Map_Draw_Options Options;
-    // The grid the isoline items are traced over, kept between drawings.
-    Isoline_Grid* Isoline = &Current_Isoline_Grid;
+    // The grid the isoline items are traced over: the one the data's owner
+    // keeps between drawings, or the pass's own, built afresh by the pass.
+    Isoline_Grid Pass_Isoline;
+    Isoline_Grid* Isoline = &Pass_Isoline;
 
     // Per pass: a line shared by two objects is drawn once.
     std::vector<uint8_t> Line_Drawn_Flag;

@@ -16,7 +16,7 @@
 // filled solid in `colour`, built on the default mark and font of `styles`
 // (the drawing passes its context's, Context_Styles).
 Mark_Info Cross_Mark_to_Mark_Info(const Cross_Mark& mark, int32_t colour,
-                                  const Style_Presets& styles = Program_Style_Presets);
+                                  const Style_Presets& styles);
 
 // Draws the mark centred at the device point; size is the half size in pixels.
 // A shape the table does not hold, or holds damaged, is reported on the canvas.

@@ -25,11 +25,6 @@ int32_t Vertex_Count(const Map_Line& l) { return Line_Vertex_Count(l); }
 
 }  // namespace
 
-const char* Line_Connect_Text(int32_t type) {
-    static const char* const texts[] = {"非結節点", "片結節点", "両結節点", "ループ"};
-    return type >= 0 && type <= 3 ? texts[type] : "";
-}
-
 Edit_Session::Edit_Session(Map_Editor_Host& host, Panel_Port& port)
     : Obj(host), Picking(host, port), Line(host, port, Picking, Page), host_(host), port_(port) {}
 
@@ -53,7 +48,7 @@ bool Edit_Session::Normal_Group(int32_t g) const {
 
 void Edit_Session::Set_Mode(int32_t mode) {
     State().Mouse_Mode = mode;
-    State().Mouse_Mode2 = 0;
+    State().Gesture = Editor_Gesture::None;
 }
 
 // ---- indexes -------------------------------------------------------------------

@@ -27,22 +27,8 @@
 #include "mapdata/edit_object.h"
 #include "mapdata/map_data.h"
 
-// Page numbers of the panel.
-enum : int32_t {
-    Page_Hidden = -1,
-    Page_Object = 0,
-    Page_Line = 1,
-    Page_Multi_Object = 2,
-    Page_Multi_Line = 3,
-    Page_Object_Name = 4,
-    Page_Point_Object = 5,
-};
-
 // Whose vertices a coordinate table lists.
 enum class Line_Points_Of { Working_Line, Selected_Lines };
-
-// The texts of the end-node types 0..3.
-const char* Line_Connect_Text(int32_t type);
 
 class Edit_Session {
 public:

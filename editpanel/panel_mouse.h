@@ -1,6 +1,6 @@
 // The editing panel's mouse engine on the map, in map units and without a
 // window: a state machine over the editor's Mouse_Mode (what is edited) and
-// Mouse_Mode2 (the gesture, a Panel_Gesture).
+// Gesture (an Editor_Gesture).
 //
 // - Line editing (Mode_Edit_Line): a press near a vertex grabs it, near a
 //   segment inserts a vertex there and grabs that; the release puts it at the
@@ -27,15 +27,6 @@
 #include <string>
 
 #include "editpanel/edit_session.h"
-
-// The gesture of the panel's mouse engine, kept in the editor's Mouse_Mode2.
-enum Panel_Gesture : int32_t {
-    Gesture_None = 0,
-    Gesture_Point_Drag = 1,  // a vertex or representative point is dragged (idle: a press on empty map)
-    Gesture_Whole_Drag = 2,  // a whole item is dragged
-    Gesture_Consumed = 3,    // the press was consumed
-    Gesture_Held_Press = 4,  // a press on empty map that a held move may turn into a whole-item drag
-};
 
 enum class Panel_Popup {
     None,
@@ -81,7 +72,7 @@ public:
     void Cancel();
 
     bool Dragging() const { return vertex_ >= 0 || point_ >= 0 || Whole_Drag(); }
-    bool Whole_Drag() const { return s_.State().Mouse_Mode2 == Gesture_Whole_Drag; }
+    bool Whole_Drag() const { return s_.State().Gesture == Editor_Gesture::Whole_Drag; }
     int32_t Drag_Vertex() const { return vertex_; }
     int32_t Drag_CorePoint() const { return point_; }
     // Where the dragged vertex or point is shown now.

@@ -24,8 +24,8 @@ public:
     // holds fewer than two points.  Both reference points are cleared.
     bool Start(const std::string& clipboard);
     // A click on the map with the list row chosen (-1 none): the row becomes
-    // the reference point Mouse_Mode2 says, or re-places the other one when
-    // that holds the row; Mouse_Mode2 then turns to the other point.
+    // the reference point Gesture says, or re-places the other one when
+    // that holds the row; Gesture then turns to the other point.
     void Click(int32_t row, float x, float y);
     // "取り込み": true when the points were added (the page then ends).
     bool Get();

@@ -6,8 +6,9 @@
 #include "common/numbers.h"
 #include "common/text_split.h"
 #include "editor/editor_host.h"
-#include "editpanel/edit_session.h"
+#include "editor/editor_state.h"
 #include "editpanel/panel_port.h"
+#include "editpanel/session_parts.h"
 #include "mapdata/distance.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
@@ -32,6 +33,11 @@ const char* Object_Shape_Word(int32_t shape) {
         case Shape_Point: return "点";
         default: return "";
     }
+}
+
+const char* Line_Connect_Text(int32_t type) {
+    static const char* const texts[] = {"非結節点", "片結節点", "両結節点", "ループ"};
+    return type >= 0 && type <= 3 ? texts[type] : "";
 }
 
 bool Working_Object::Check_Name_CorePoint_Periods() const {

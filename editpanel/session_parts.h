@@ -17,6 +17,17 @@
 class Map_Editor_Host;
 class Panel_Port;
 
+// Page numbers of the panel.
+enum : int32_t {
+    Page_Hidden = -1,
+    Page_Object = 0,
+    Page_Line = 1,
+    Page_Multi_Object = 2,
+    Page_Multi_Line = 3,
+    Page_Object_Name = 4,
+    Page_Point_Object = 5,
+};
+
 // What the object page shows of the working copy.
 struct Object_Page_Info {
     std::string Shape_Text;  // "形状：面" ...
@@ -42,6 +53,8 @@ struct Line_Page_Info_Data {
 
 // The word of an object shape: "面", "線", "点".
 const char* Object_Shape_Word(int32_t shape);
+// The texts of the end-node types 0..3.
+const char* Line_Connect_Text(int32_t type);
 
 // The object under edit (the map's Edit_Object is its working copy): its
 // number, group type and last group, what its page shows, its property

@@ -162,6 +162,7 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
     loader.Set_Data_File(source.From_Clipboard ? "" : source.File_Name);
     Data_Load_Outcome outcome;
     if (!Load_Data_Dispatch(source, d.Attr, d.Map, loader.Host(), outcome)) return false;
+    Mark_Isoline_Grid_Stale(d.Isoline);
     const int32_t state = d.Attr.Data_Source_State;
     d.Data_MapFile_Path = outcome.Map_Path.empty() ? loader.Map_Path() : outcome.Map_Path;
     if (state == Source_Data_File || state == Source_Data_File_Map) {
@@ -220,6 +221,7 @@ bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& load
     d.Attr = std::move(loaded.Attr);
     d.Map = std::move(loaded.Map);
     d.Output = std::move(loaded.Output);
+    Mark_Isoline_Grid_Stale(d.Isoline);
     Set_All_Layer_Extent(d.Attr, d.Map, d.Dummy_Extent_Flag, d.Output.Map_View, d.Output.Base_Size);
     Make_LineKind_ObjGroup_Table(d.Indexes, d.Attr, d.Map);
     Make_Layer_SpatialIndex(d.Indexes, d.Attr, d.Map, d.Output.Map_View.Map_Extent);
@@ -231,6 +233,7 @@ void Discard_Data(Main_Data& d) {
     d.Data_File_Path.clear();
     d.Data_File_Name.clear();
     d.Attr.Data_Source_State = Source_None;
+    Mark_Isoline_Grid_Stale(d.Isoline);
 }
 
 Save_Outcome Save_Data(

@@ -18,6 +18,7 @@
 #include "attrdata/tagged_text_reader.h"
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
+#include "draw/isoline_grid.h"
 #include "draw/map_pass.h"
 #include "mainwindow/program_places.h"
 #include "mapdata/map_data.h"
@@ -43,6 +44,10 @@ struct Main_Data {
     // The default records and presets that loading, a new data set's
     // defaults and saving take.
     const Style_Presets* Styles = &Program_Style_Presets;
+    // The isoline grid built from these data, kept between the output
+    // window's drawings; marked stale when the data are opened, inserted or
+    // discarded and when a drawing starts.
+    Isoline_Grid Isoline;
 
     Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures);
 };

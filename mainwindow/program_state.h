@@ -19,7 +19,6 @@
 #include "common/program_settings.h"
 #include "common/twips.h"                     // Twips_Per_Pixel_X, Twips_Per_Pixel_Y
 #include "draw/draw_context.h"                // Current_Draw_Context
-#include "draw/isoline_grid.h"                // Current_Isoline_Grid
 #include "mainwindow/startup_tables.h"        // Mark_Shape_File
 #include "mapdata/map_data.h"                 // Current_Map
 #include "mapdata/map_load.h"                 // Current_ObjectName_Index
@@ -60,8 +59,9 @@ extern Mark_Shape_File Program_Mark_Shapes;
 //   Written by: Start_Program through Init_Style_Defaults.
 //   Read by: the windows, which pass it into Attribute_Env::Styles,
 //     Main_Data::Styles and the pickers; the default of the data-file
-//     reader's and writer's presets, of map reading and of
-//     Context_Styles for a drawing context that names none.
+//     reader's and writer's presets and of Context_Styles for a drawing
+//     context that names none; map reading and the editor window take it
+//     from the main window (Main_Data::Styles).
 
 // Program_Tile_Services (viewrecords/tile_service.h): the background tile
 // services of tile_services.ini.
@@ -78,12 +78,6 @@ extern Mark_Shape_File Program_Mark_Shapes;
 //     (pictures) and the output window (its view).
 //   Read by: the output window's drawings and the pickers' previews, which
 //     draw with it or with a copy of it.
-
-// Current_Isoline_Grid (draw/isoline_grid.h): the isoline grid kept between
-// drawings of the output window.
-//   Written by: the isoline mode while drawing (Map_Draw_Data::Isoline by
-//     default); marked stale by the main window when the data change.
-//   Read by: the isoline mode of the next drawing.
 
 // Current_Picture_Library (pictures/picture_library.h): the data
 // set's picture list over Current_Attribute_Data, Current_Map and the

@@ -51,7 +51,7 @@ bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out);
 // whole map file: zeros after its data (a file padded or overwritten with
 // zeros) are refused as damage.
 bool Read_MapFile_Body(Binary_Reader& in, int32_t user_points, Map_Data& map, std::string& message,
-                       const Style_Presets& presets = Program_Style_Presets, bool whole_file = false);
+                       const Style_Presets& presets, bool whole_file = false);
 
 // The coordinate block of a map file without reading the map: the stored
 // block for versions 10 and 11, System and Datum -1 (Zone, Projection and

@@ -76,13 +76,13 @@ bool Find_MapFile(std::string& name, const MapFile_Folders& folders);
 // format, no map file at all, a damaged or incomplete file).  Old line
 // styles are converted with the line presets of `presets`.
 bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
-                  Map_Message_List& messages, const Style_Presets& presets = Program_Style_Presets);
+                  Map_Message_List& messages, const Style_Presets& presets);
 
 // Read_MapFile, then on success the name index of the map and a copy of
 // its compass for the output window.
 bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map, MapFile_Folders& folders,
                            const Name_Match_Rules& rules, ObjectName_Index_Info& index, Compass_Setting& print_compass,
-                           Map_Message_List& messages, const Style_Presets& presets = Program_Style_Presets);
+                           Map_Message_List& messages, const Style_Presets& presets);
 
 // Saves the map as a version-11 file.  The map is written to a temporary
 // file in the same folder that then replaces the old file, so a failed save

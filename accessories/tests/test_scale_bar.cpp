@@ -188,7 +188,7 @@ TEST(ScaleBar, LengthAgreesWithGeodWhereTheBarIsMeasured) {
             std::string path = std::string(ZV_SOURCE_DIR) + "/samples/world.mpf";
             MapFile_Folders folders;
             Map_Message_List messages;
-            ASSERT_TRUE(Read_MapFile(path, 0, d.map, folders, messages));
+            ASSERT_TRUE(Read_MapFile(path, 0, d.map, folders, messages, Context_Styles(d.ctx)));
         } else {
             Make_LatLong_Map(d.map, 2);
             const Point_Data nw = To_Map(d.map, 100, 70), se = To_Map(d.map, 175, -10);

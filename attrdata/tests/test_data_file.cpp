@@ -370,7 +370,7 @@ TEST(DataFile, UserPointsRoundTripInBothForms) {
         ASSERT_TRUE(Write_MapFile_Body(Make_DataFile_Map(), body));
         Binary_Reader in(body.Bytes());
         std::string why;
-        ASSERT_TRUE(Read_MapFile_Body(in, 2, m, why)) << why;
+        ASSERT_TRUE(Read_MapFile_Body(in, 2, m, why, Program_Style_Presets)) << why;
         s.Map = m;
         s.Attr.Data_Info.UserPoint_Num = 2;
         // Every map object number moves up by the two points.

@@ -150,7 +150,7 @@ TEST(OpenData, TextFileWithARealMapFile) {
     run.host.Host.MapFile_Folder = dir.string();
     run.host.Host.Read_Map = [&](std::string& path, Map_Data& map, int32_t user_points) {
         Map_Message_List m;
-        return Read_MapFile(path, user_points, map, folders, m);
+        return Read_MapFile(path, user_points, map, folders, m, Program_Style_Presets);
     };
     std::string sjis;
     ASSERT_TRUE(Utf8_to_Sjis("MAP,japan\r\nTITLE,人口\r\nUNIT,人\r\nA0,10\r\nA1,20\r\n", sjis).ok);

@@ -449,10 +449,25 @@ TEST(IsolineGridKept, RebuiltOnlyWhenStale) {
     ASSERT_FALSE(d.record.Drawn_Isolines.empty());
     EXPECT_LT(d.record.Drawn_Isolines[0].Rect.Y2 - d.record.Drawn_Isolines[0].Rect.Y1, 20);
     EXPECT_FALSE(d.grid.Isoline_Grid_Stale);
-    // The program's grid is the one the output window's commands mark.
-    Current_Isoline_Grid.Isoline_Grid_Stale = false;
-    Mark_Isoline_Grid_Stale();
-    EXPECT_TRUE(Current_Isoline_Grid.Isoline_Grid_Stale);
+}
+
+TEST(IsolineGridKept, DrawingsGivenNoGridEachTraceTheirOwnData) {
+    // Two data sets drawn one after the other, neither keeping a grid: the
+    // second traces "南北" over a grid of its own, not over the "東西" grid
+    // the first drawing left.
+    Isoline_Data a, b;
+    b.ad.Layers[b.points].Current_Item = b.north;
+    for (Isoline_Data* d : {&a, &b}) {
+        QImage img = White_Image(kW, kH);
+        Map_Draw_Data data{d->ad, d->em.map, d->style};
+        ASSERT_TRUE(Draw_Map(d->ctx, Map_Draw_Target{Map_Target::Screen, &img, kW, kH}, data, d->record, d->none).Drawn);
+    }
+    ASSERT_EQ(a.record.Drawn_Isolines.size(), 5u);
+    ASSERT_EQ(b.record.Drawn_Isolines.size(), 5u);
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_LT(a.record.Drawn_Isolines[k].Rect.X2 - a.record.Drawn_Isolines[k].Rect.X1, 20) << k;  // north-south
+        EXPECT_LT(b.record.Drawn_Isolines[k].Rect.Y2 - b.record.Drawn_Isolines[k].Rect.Y1, 20) << k;  // east-west
+    }
 }
 
 // ---- bands ---------------------------------------------------------------------------

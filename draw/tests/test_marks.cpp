@@ -186,7 +186,10 @@ TEST_F(MarkDrawing, CrossMarkExpandsToAFullMark) {
     cm.Font_Name = "ＭＳ 明朝";
     cm.Angle = 29.6f;
     cm.Outline_Color = kBlue_Marks;
-    const Mark_Info m = Cross_Mark_to_Mark_Info(cm, kRed_Marks);
+    // Built on the default mark and font of the presets it is given.
+    Style_Presets styles = Build_Style_Presets("ＭＳ ゴシック");
+    styles.Default_Font_Info.Size = 17.5f;
+    const Mark_Info m = Cross_Mark_to_Mark_Info(cm, kRed_Marks, styles);
     EXPECT_EQ(m.Kind, 1);
     EXPECT_EQ(m.Word, "駅");
     EXPECT_EQ(m.Font.Face, "ＭＳ 明朝");
@@ -195,7 +198,7 @@ TEST_F(MarkDrawing, CrossMarkExpandsToAFullMark) {
     EXPECT_EQ(m.Fill.Kind, 8);
     EXPECT_EQ(m.Fill.Line.Main.Color, kRed_Marks);
     EXPECT_EQ(m.Font.Color, kRed_Marks);
-    EXPECT_FLOAT_EQ(m.Font.Size, Default_Font_Info.Size);
+    EXPECT_FLOAT_EQ(m.Font.Size, 17.5f);
 }
 
 TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {

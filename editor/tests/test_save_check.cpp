@@ -196,7 +196,7 @@ TEST(SaveCheck, NoScaleAnsweredYesIsStoredAsNoScale) {
     Map_Data back;
     MapFile_Folders folders;
     Map_Message_List messages;
-    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages));
+    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages, Test_Style_Presets()));
     EXPECT_EQ(back.Current_Map_Info.Scale_Value, 1);
     EXPECT_EQ(back.Current_Map_Info.Scale_Unit, "");
     EXPECT_EQ(back.Map_Precision.Distance_Precision, 2);
@@ -223,7 +223,7 @@ TEST(SaveCheck, OpenSaveAsReopenIsIdenticalAndASecondSaveByteIdentical) {
     Map_Data first;
     MapFile_Folders folders;
     Map_Message_List messages;
-    ASSERT_TRUE(Read_MapFile(sample, 0, first, folders, messages));
+    ASSERT_TRUE(Read_MapFile(sample, 0, first, folders, messages, Test_Style_Presets()));
     Map_Data m = first;
     Scripted_Questions q;
     std::string path = sample, name;
@@ -237,7 +237,7 @@ TEST(SaveCheck, OpenSaveAsReopenIsIdenticalAndASecondSaveByteIdentical) {
     const std::string bytes1 = Bytes(target);
     Map_Data back;
     std::string target_path = target.string();
-    ASSERT_TRUE(Read_MapFile(target_path, 0, back, folders, messages));
+    ASSERT_TRUE(Read_MapFile(target_path, 0, back, folders, messages, Test_Style_Presets()));
     EXPECT_EQ(back.Current_Map_Info.Object_Num, m.Current_Map_Info.Object_Num);
     EXPECT_EQ(back.Current_Map_Info.Line_Num, m.Current_Map_Info.Line_Num);
     for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
@@ -298,7 +298,7 @@ TEST(SaveCheck, ASaveKilledMidwayLeavesTheOldFileWhole) {
         Map_Data back;
         MapFile_Folders folders;
         Map_Message_List messages;
-        ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages)) << delay_us;
+        ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages, Test_Style_Presets())) << delay_us;
         EXPECT_EQ(back.Line_Data[0].Point_Num, l.Point_Num);
         // The next round starts from the small file again.
         Map_Data again = Good_Map();

@@ -12,6 +12,7 @@
 #include "dialog_fixture.h"
 #include "editordialogs/defattr_sheets.h"
 #include "mapdata/map_load.h"
+#include "mapdata/tests/map_fixtures.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST(DefAttrSheets, SurviveTheMapFileAndReachTheAttributeTable) {
     ASSERT_TRUE(Save_MapFile(path, m, messages));
     Map_Data read;
     MapFile_Folders folders;
-    ASSERT_TRUE(Read_MapFile(path, 0, read, folders, messages));
+    ASSERT_TRUE(Read_MapFile(path, 0, read, folders, messages, Test_Style_Presets()));
     std::filesystem::remove_all(dir);
     ASSERT_EQ(read.ObjectKind_Data[0].DefAttr_Num, 1);
     EXPECT_EQ(read.ObjectKind_Data[0].DefAttr[0].Title, "人口");

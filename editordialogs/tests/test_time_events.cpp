@@ -12,6 +12,7 @@
 #include "editordialogs/time_events.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_load.h"
+#include "mapdata/tests/map_fixtures.h"
 #include "mapdata/polygon.h"
 #include "mapdata/time_query.h"
 
@@ -166,7 +167,7 @@ TEST(TimeEventTable, TwoMergersAndARenamingSavedAndDrawnAtThreeDates) {
     Clear_MapData(loaded);
     MapFile_Folders folders;
     std::string p = path;
-    ASSERT_TRUE(Read_MapFile(p, 0, loaded, folders, messages));
+    ASSERT_TRUE(Read_MapFile(p, 0, loaded, folders, messages, Test_Style_Presets()));
     EXPECT_EQ(Map_Bytes(loaded), Map_Bytes(map));
     std::filesystem::remove_all(dir);
 

@@ -147,7 +147,7 @@ void Map_Commands::InsertMapFile_Click() {
     Import_Session session(map_);
     MapFile_Folders scratch;
     Map_Message_List messages;
-    const bool read = Read_MapFile(path, 0, map_, folders ? *folders : scratch, messages);
+    const bool read = Read_MapFile(path, 0, map_, folders ? *folders : scratch, messages, e_.Styles());
     for (const Map_Message& m : messages) Warn(m.Text);
     if (!read) return;
     if (dx != 0 || dy != 0) {
@@ -380,7 +380,7 @@ void Map_Commands::mnuMapCombine_Click() {
         if (MsgBox("現在の地図データは破棄されます。よろしいですか？", Box_Buttons::Yes_No) != Box_Answer::Yes) return;
     }
     auto* w = static_cast<frmMapCombine*>(e_.Med_Window("frmMapCombine", [this]() -> QWidget* {
-        return new frmMapCombine(e_.Env().Folders ? e_.Env().Folders->MapFile_Folder : "", &e_);
+        return new frmMapCombine(e_.Env().Folders ? e_.Env().Folders->MapFile_Folder : "", e_.Styles(), &e_);
     }));
     const bool joined = Run_Modal(*w) == QDialog::Accepted;
     if (w->Unload_Asked) e_.Unload_Med_Window("frmMapCombine");

@@ -51,7 +51,8 @@ constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 }  // namespace
 
-frmMapCombine::frmMapCombine(const std::string& folder, QWidget* parent) : QDialog(parent), folder_(folder) {
+frmMapCombine::frmMapCombine(const std::string& folder, const Style_Presets& styles, QWidget* parent)
+    : QDialog(parent), folder_(folder), styles_(styles) {
     Set_Form(this, "frmMapCombine", QString::fromUtf8("地図ファイル結合"), 12120, 7200);
     static const char* const up[6] = {"∧∧∧", "∧∧", "∧", "∨", "∨∨", "∨∨∨"};
     static const char* const side[6] = {"＜＜＜", "＜＜", "＜", "＞", "＞＞", "＞＞＞"};
@@ -157,7 +158,7 @@ bool frmMapCombine::Load_Map(int i, const std::string& path_in) {
     folders.MapFile_Folder = folder_;
     Map_Message_List messages;
     Map_Data read;
-    const bool ok = Read_MapFile(path, 0, read, folders, messages);
+    const bool ok = Read_MapFile(path, 0, read, folders, messages, styles_);
     for (const Map_Message& m : messages) MsgBox(m.Text, Box_Buttons::OK, Box_Icon::Exclamation);
     if (!ok) return false;
     loaded_[size_t(i)] = true;

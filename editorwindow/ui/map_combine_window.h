@@ -13,6 +13,7 @@
 
 #include "draw/draw_context.h"
 #include "mapdata/map_buffer.h"
+#include "styles/style_presets.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -30,7 +31,8 @@ struct Combine_Point {
 
 class frmMapCombine : public QDialog {
 public:
-    frmMapCombine(const std::string& folder, QWidget* parent = nullptr);
+    // Maps are read from `folder`, old line styles converted with `styles`.
+    frmMapCombine(const std::string& folder, const Style_Presets& styles, QWidget* parent = nullptr);
 
     QGroupBox* framMapCombine[2];
     QPushButton* FileSelect[2];
@@ -86,6 +88,7 @@ private:
     void optPointMode_Click(int index);
 
     std::string folder_;
+    const Style_Presets& styles_;
     MapData_Buffer buffer_;
     Map_Data joined_;
     std::array<Draw_Context, 2> ctx_;

@@ -105,7 +105,7 @@ void Editor_Idle_Tool::Press(const Map_Mouse_Event& e) {
     // The start of a range rectangle.
     s.DragX = e.Map.X;
     s.DragY = e.Map.Y;
-    s.Mouse_Mode2 = 1;
+    s.Gesture = Editor_Gesture::Range_Rectangle;
     start_ = e.Pixel;
     shown_ = false;
 }
@@ -113,7 +113,7 @@ void Editor_Idle_Tool::Press(const Map_Mouse_Event& e) {
 void Editor_Idle_Tool::Move(const Map_Mouse_Event& e) {
     host_.Show_Coordinates(e.Map);
     Map_Editor_State& s = host_.State();
-    if (!s.MouseDownFlag || s.Mouse_Mode2 != 1) return;
+    if (!s.MouseDownFlag || s.Gesture != Editor_Gesture::Range_Rectangle) return;
     const QRect r = QRect(start_, e.Pixel).normalized();
     const int w = std::abs(e.Pixel.x() - start_.x()), h = std::abs(e.Pixel.y() - start_.y());
     shown_ = w != 0 && h != 0;
@@ -124,8 +124,8 @@ void Editor_Idle_Tool::Move(const Map_Mouse_Event& e) {
 void Editor_Idle_Tool::Release(const Map_Mouse_Event& e) {
     Map_Editor_State& s = host_.State();
     if (s.Mouse_Mode == Mode_No_Map || !s.MouseDownFlag) return;
-    const bool range = s.Mouse_Mode2 == 1 && shown_;
-    s.Mouse_Mode2 = 0;
+    const bool range = s.Gesture == Editor_Gesture::Range_Rectangle && shown_;
+    s.Gesture = Editor_Gesture::None;
     s.MouseDownFlag = false;
     if (range) {
         host_.Show_Range_Menu(range_, e.Pixel);
@@ -160,13 +160,13 @@ void Editor_Scale_Tool::Press(const Map_Mouse_Event& e) {
     Map_Editor_State& s = host_.State();
     a_ = b_ = e.Pixel;
     shown_ = true;
-    s.Mouse_Mode2 = 1;
+    s.Gesture = Editor_Gesture::Measuring_Line;
     host_.Update_Canvas();
 }
 
 void Editor_Scale_Tool::Move(const Map_Mouse_Event& e) {
     host_.Show_Coordinates(e.Map);
-    if (!shown_ || host_.State().Mouse_Mode2 != 1) return;
+    if (!shown_ || host_.State().Gesture != Editor_Gesture::Measuring_Line) return;
     b_ = e.Pixel;
     host_.Update_Canvas();
 }
@@ -175,7 +175,7 @@ void Editor_Scale_Tool::Release(const Map_Mouse_Event& e) {
     Map_Editor_State& s = host_.State();
     if (!s.MouseDownFlag) return;
     s.MouseDownFlag = false;
-    if (s.Mouse_Mode2 != 1) return;
+    if (s.Gesture != Editor_Gesture::Measuring_Line) return;
     b_ = e.Pixel;
     shown_ = false;
     host_.Update_Canvas();

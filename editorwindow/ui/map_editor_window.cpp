@@ -406,7 +406,7 @@ void frmMapEditor::MapEdit_Start() {
     Set_TimeSpaceMode(map_.Current_Map_Info.Time_Mode);
     Reset_Edit_Targets(map_, State_.Targets);
     State_.Mouse_Mode = Mode_Idle;
-    State_.Mouse_Mode2 = 0;
+    State_.Gesture = Editor_Gesture::None;
     expand_mode_ = 0;
     v.Size_Factor = 1;
     cmdN_A->setVisible(Check_AggrObjGroup_Exist(map_));
@@ -711,7 +711,7 @@ void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
         }
         MsgBox("画面上で２地点を指定した後、その地点の緯度と経度を入力して下さい。");
         State_.Mouse_Mode = Mode_IdoKedo_Two_Points;
-        State_.Mouse_Mode2 = 0;
+        State_.Gesture = Editor_Gesture::Place_Point_A;
         EnableOff();
         RefPoints = {};
         setCursor(Qt::CrossCursor);
@@ -719,14 +719,14 @@ void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
     }
     MsgBox("画面上で２地点を指定した後、その実際の距離を入力して下さい。");
     State_.Mouse_Mode = Mode_Scale_Two_Points;
-    State_.Mouse_Mode2 = 0;
+    State_.Gesture = Editor_Gesture::None;
     EnableOff();
     setCursor(Qt::CrossCursor);
 }
 
 void frmMapEditor::Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) {
     State_.Mouse_Mode = Mode_Idle;
-    State_.Mouse_Mode2 = 0;
+    State_.Gesture = Editor_Gesture::None;
     unsetCursor();
     EnableOn();
     if (cancelled) return;
@@ -774,21 +774,22 @@ void frmMapEditor::Reference_Click(Point_Data m, Qt::MouseButton button) {
     if (State_.Mouse_Mode != Mode_IdoKedo_Two_Points) return;
     auto end_tool = [this] {
         State_.Mouse_Mode = Mode_Idle;
-        State_.Mouse_Mode2 = 0;
+        State_.Gesture = Editor_Gesture::None;
         RefPoints = {};
         unsetCursor();
         EnableOn();
         picMap->update();
     };
     if (button == Qt::RightButton) {
-        State_.Mouse_Mode2 = 1 - State_.Mouse_Mode2;
-        RefPoints[size_t(State_.Mouse_Mode2)].Index = -1;
+        const int32_t other = 1 - Reference_Point_Index(State_.Gesture);
+        State_.Gesture = Reference_Point_Gesture(other);
+        RefPoints[size_t(other)].Index = -1;
         if (RefPoints[0].Index == -1 && RefPoints[1].Index == -1) end_tool();
         return;
     }
-    const int k = State_.Mouse_Mode2;
+    const int k = Reference_Point_Index(State_.Gesture);
     RefPoints[size_t(k)] = {k, k == 0 ? "A" : "B", m.X, m.Y};
-    State_.Mouse_Mode2 = k == 0 ? 1 : 0;
+    State_.Gesture = Reference_Point_Gesture(1 - k);
     picMap->repaint();
     if (RefPoints[0].Index == -1 || RefPoints[1].Index == -1) return;
     unsetCursor();
@@ -820,7 +821,7 @@ void frmMapEditor::IdoKedo_Set_by_TwoPoints() {
     Rect_Data extent;
     if (Get_Map_Rect(map_, extent)) info.Extent = extent;
     const Program_Option_Info& o = env_.Settings ? env_.Settings->Program_Option : Program_Option_Info{};
-    Init_Compass_Setting(map_, Program_Style_Presets.Default_Mark_Info, Program_Style_Presets.Default_Font_Info,
+    Init_Compass_Setting(map_, Styles().Default_Mark_Info, Styles().Default_Font_Info,
                          o.Compass_Shape, o.Compass_Size);
     Set_All_Object_Rect(map_);
     MapEdit_Start();
@@ -894,7 +895,7 @@ bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::strin
     MapFile_Folders scratch;
     Map_Message_List messages;
     // The reader fills a staging map: on failure the map in memory stays.
-    const bool ok = Read_MapFile(path, 0, map_, env_.Folders ? *env_.Folders : scratch, messages);
+    const bool ok = Read_MapFile(path, 0, map_, env_.Folders ? *env_.Folders : scratch, messages, Styles());
     for (const Map_Message& m : messages)
         MsgBox(m.Text, Box_Buttons::OK, m.Icon == Map_Message_Icon::Error ? Box_Icon::Critical : Box_Icon::Exclamation);
     if (ok) {

@@ -25,6 +25,7 @@
 #include "editor/two_point.h"
 #include "editorwindow/ui/map_editor_tools.h"
 #include "mapdata/map_load.h"
+#include "styles/style_presets.h"
 
 class Map_Canvas_View;
 class QAction;
@@ -56,6 +57,9 @@ struct Map_Editor_Env {
     MapFile_Folders* Folders = nullptr;
     Name_Match_Rules Rules;
     const Draw_Context* Draw = nullptr;  // the program's context: mark shapes and fonts come from it
+    // The program's style presets: the line presets that convert old map
+    // files' line styles and the default mark and font of a new compass.
+    const Style_Presets* Styles = nullptr;
     std::function<void()> Closed;        // the editor closed: the main window shows again
     // The program's options dialog; true when it closed with OK.
     std::function<bool()> Show_Options;
@@ -148,6 +152,7 @@ public:
     Screen_View& Editor_View() { return ctx_.Map_View; }
     ProgressLabel* Progress() { return progress_.get(); }
     const Map_Editor_Env& Env() const { return env_; }
+    const Style_Presets& Styles() const { return *env_.Styles; }
     // The compass position taken from the compass picture, and redrawn.
     void Refresh_Compass();
     // The object picker frmSearch_Object (the editor's "MED" window).

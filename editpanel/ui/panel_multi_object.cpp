@@ -91,7 +91,7 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
             session_.Obj.Edit_Object_Number = -1;
             host_.EnableOn();
             st.Mouse_Mode = Mode_Idle;
-            st.Mouse_Mode2 = 0;
+            st.Gesture = Editor_Gesture::None;
             host_.EditMapping(true);
             break;
     }
@@ -115,7 +115,7 @@ bool frmMapEditorPanel::Start_Point_Capture() {
     tab_select(Page_Point_Object);
     host_.EnableOff();
     st.Mouse_Mode = Mode_Place_Two_Points;
-    st.Mouse_Mode2 = 0;
+    st.Gesture = Editor_Gesture::None;
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     return true;
 }
@@ -134,7 +134,7 @@ void frmMapEditorPanel::cmdPointObjectGet_Click() {
     session_.Page = Page_Hidden;
     Map_Editor_State& st = host_.Editor_State();
     st.Mouse_Mode = Mode_Idle;
-    st.Mouse_Mode2 = 0;
+    st.Gesture = Editor_Gesture::None;
     host_.EnableOn();
     lstPointObject->clear();
     host_.EditMapping(true);
@@ -152,7 +152,7 @@ void frmMapEditorPanel::cmdPointObjectCancel_Click() {
     capture_->Reset();
     Map_Editor_State& st = host_.Editor_State();
     st.Mouse_Mode = Mode_Idle;
-    st.Mouse_Mode2 = 0;
+    st.Gesture = Editor_Gesture::None;
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();
 }
 

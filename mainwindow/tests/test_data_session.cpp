@@ -191,6 +191,21 @@ TEST_F(Session, AFailedLoadLeavesTheLoadedData) {
     EXPECT_EQ(s.File_History[0].Data_Path, Sample);
 }
 
+// The isoline grid kept with the data is built again for other data, and
+// only then: a failed load leaves the data, and so the grid, as they were.
+TEST_F(Session, NewOrDiscardedDataMakeTheirIsolineGridStale) {
+    d.Isoline.Isoline_Grid_Stale = false;
+    ASSERT_TRUE(Open(Sample));
+    EXPECT_TRUE(d.Isoline.Isoline_Grid_Stale);
+    d.Isoline.Isoline_Grid_Stale = false;
+    const std::string bad = Temp("bad.csv");
+    std::ofstream(bad) << "no tags here\r\nat all\r\n";
+    EXPECT_FALSE(Open(bad));
+    EXPECT_FALSE(d.Isoline.Isoline_Grid_Stale);
+    Discard_Data(d);
+    EXPECT_TRUE(d.Isoline.Isoline_Grid_Stale);
+}
+
 TEST_F(Session, OverwriteOfTextDataAsksThenWritesTheDataFile) {
     ASSERT_TRUE(Open(Sample));
     int asked = 0;

@@ -91,7 +91,7 @@ bool frmViewer::Load_Map(const std::string& path) {
     std::string p = path;
     MapFile_Folders folders{Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile], 0, ""};
     Map_Message_List messages;
-    const bool ok = Read_MapFile(p, 0, map, folders, messages);
+    const bool ok = Read_MapFile(p, 0, map, folders, messages, Program_Style_Presets);
     QApplication::restoreOverrideCursor();
     for (const Map_Message& m : messages) MsgBox(m.Text, Box_Buttons::OK, Box_Icon::Exclamation);
     if (!ok) return false;

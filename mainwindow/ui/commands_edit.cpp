@@ -31,6 +31,7 @@ void frmSettei::Open_Map_Editor(const std::string& map_path) {
         env.Folders = &editor_folders_;
         env.Rules = Rules_Of(s);
         env.Draw = &Current_Draw_Context;
+        env.Styles = data_.Styles;
         env.Show_Options = [this] { return Show_Options(); };
         env.Record = &editor_record_;
         env.Closed = [this] {

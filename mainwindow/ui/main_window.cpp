@@ -528,6 +528,7 @@ void frmSettei::Set_Output_Source() {
     s.Screen_Settings = &data_.Output.Screen_Setting_List;
     s.Folders = &Current_Program_Settings.Folder_Setting;
     s.Back_Image_Speed = &Current_Program_Settings.Program_Option.BackImageSpeed;
+    s.Isoline = &data_.Isoline;
     s.Change_Dummy_Objects = [this] { Change_Dummy_Objects(); };
     Output_Window().Set_Source(s);
 }

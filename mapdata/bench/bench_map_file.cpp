@@ -87,12 +87,13 @@ BENCHMARK(BM_Write_MapFile_Body)->Unit(benchmark::kMillisecond);
 
 void BM_Read_MapFile_Body(benchmark::State& state) {
     const std::string& bytes = Big_Map_Bytes();
+    const Style_Presets presets = Build_Style_Presets(std::string());
     for (auto _ : state) {
         Map_Data m;
         Clear_MapData(m);
         Binary_Reader r(bytes);
         std::string why;
-        if (!Read_MapFile_Body(r, 0, m, why)) state.SkipWithError(why.c_str());
+        if (!Read_MapFile_Body(r, 0, m, why, presets)) state.SkipWithError(why.c_str());
         benchmark::DoNotOptimize(m.Current_Map_Info.Object_Num);
     }
     Count_Bytes(state, bytes.size());
@@ -121,12 +122,13 @@ void BM_Read_MapFile(benchmark::State& state) {
     }
     MapFile_Folders folders;
     folders.MapFile_Folder = "/tmp";
+    const Style_Presets presets = Build_Style_Presets(std::string());
     for (auto _ : state) {
         Map_Message_List msgs;
         Map_Data m;
         Clear_MapData(m);
         std::string p = path;
-        if (!Read_MapFile(p, 0, m, folders, msgs)) state.SkipWithError("read failed");
+        if (!Read_MapFile(p, 0, m, folders, msgs, presets)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(m.Current_Map_Info.Line_Num);
     }
     Count_Bytes(state, Big_Map_Bytes().size());

@@ -13,6 +13,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_file.h"
+#include "styles/style_presets.h"
 
 // Fails the current test with every problem Validate_MapData finds.
 #define EXPECT_MAP_VALID(map)                                       \
@@ -29,6 +30,13 @@ inline std::string Map_Bytes(const Map_Data& map) {
     Binary_Writer w;
     EXPECT_TRUE(Write_MapFile_Body(map, w)) << w.Error();
     return w.Bytes();
+}
+
+// The tests' own style presets for reading maps (the defaults built with no
+// base font, as the program's are before its options are read).
+inline const Style_Presets& Test_Style_Presets() {
+    static const Style_Presets presets = Build_Style_Presets(std::string());
+    return presets;
 }
 
 inline Map_Data Empty_Map() {

@@ -231,7 +231,7 @@ TEST(MapBuffer, RandomMergesStayConsistent) {
             Map_Data back;
             const std::string bytes = Bytes(m);
             Binary_Reader r(bytes);
-            ASSERT_TRUE(Read_MapFile_Body(r, 0, back, message)) << message;
+            ASSERT_TRUE(Read_MapFile_Body(r, 0, back, message, Test_Style_Presets())) << message;
             EXPECT_EQ(Bytes(back), bytes);
         }
     }

@@ -27,7 +27,7 @@ std::string Write_Bytes(const Map_Data& m) {
 bool Read_Bytes(const std::string& bytes, Map_Data& m, std::string* why = nullptr, int32_t user_points = 0) {
     Binary_Reader r(bytes);
     std::string message;
-    const bool ok = Read_MapFile_Body(r, user_points, m, message);
+    const bool ok = Read_MapFile_Body(r, user_points, m, message, Test_Style_Presets());
     if (why) *why = message;
     return ok;
 }

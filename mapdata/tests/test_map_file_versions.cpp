@@ -145,7 +145,7 @@ TEST_F(MapFileVersions, EveryVersionReadsAsTheLayoutsSay) {
         Map_Data m = Empty_Map();
         Binary_Reader in(bytes);
         std::string why;
-        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why)) << why;
+        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why, Test_Style_Presets())) << why;
         EXPECT_EQ(in.Remaining(), 0u);
         EXPECT_MAP_VALID(m);
         const std::vector<std::string> got = Dump(m);
@@ -168,7 +168,7 @@ TEST_F(MapFileVersions, VersionsBelowOneReadAsVersion1) {
         Map_Data m = Empty_Map();
         Binary_Reader in(bytes);
         std::string why;
-        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why)) << why;
+        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why, Test_Style_Presets())) << why;
         EXPECT_EQ(in.Remaining(), 0u);
         EXPECT_EQ(Dump(m), want);
     }
@@ -179,7 +179,7 @@ TEST_F(MapFileVersions, OurVersion11BytesEqualTheGenerators) {
     Map_Data m = Empty_Map();
     Binary_Reader in(bytes);
     std::string why;
-    ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why)) << why;
+    ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why, Test_Style_Presets())) << why;
     Binary_Writer out;
     ASSERT_TRUE(Write_MapFile_Body(m, out));
     ASSERT_EQ(out.Size(), bytes.size());
@@ -201,7 +201,7 @@ TEST_F(MapFileVersions, OldVersionsGetTheDefaultStyles) {
         const std::string bytes = Read_File(folder_ + Fmt("/v%02d.mpf", v));
         Binary_Reader in(bytes);
         std::string why;
-        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why)) << why;
+        ASSERT_TRUE(Read_MapFile_Body(in, 0, m, why, Test_Style_Presets())) << why;
         const Mark_Info& mark = m.Map_Compass.Mark;
         EXPECT_EQ(mark.Fill.Line.Main.Color, 0);
         EXPECT_EQ(mark.Picture, -1);
@@ -240,7 +240,7 @@ TEST_F(MapFileVersions, DamagedOldFilesFailCleanly) {
             Map_Data m = Empty_Map();
             Binary_Reader in(std::string_view(bytes).substr(0, cut));
             std::string why;
-            EXPECT_FALSE(Read_MapFile_Body(in, 0, m, why)) << v << " " << cut;
+            EXPECT_FALSE(Read_MapFile_Body(in, 0, m, why, Test_Style_Presets())) << v << " " << cut;
             EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 0);
         }
         std::mt19937 rng(static_cast<uint32_t>(v));
@@ -251,7 +251,7 @@ TEST_F(MapFileVersions, DamagedOldFilesFailCleanly) {
             Map_Data m = Empty_Map();
             Binary_Reader in(damaged);
             std::string why;
-            if (Read_MapFile_Body(in, 0, m, why)) {
+            if (Read_MapFile_Body(in, 0, m, why, Test_Style_Presets())) {
                 EXPECT_MAP_VALID(m);
             } else {
                 EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 0);

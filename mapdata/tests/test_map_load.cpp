@@ -15,6 +15,7 @@
 #include "map_fixtures.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
+#include "mapdata/tests/map_fixtures.h"
 #include "tests/support/memory_limit.h"
 
 namespace fs = std::filesystem;
@@ -111,7 +112,7 @@ TEST_F(MapLoad, ReadFindsWindowsPathsAndMovesTheFolder) {
     std::string path = root_ + "\\elsewhere\\KANTO.MPF";
     Map_Data m = Empty_Map();
     Map_Message_List msgs;
-    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs));
+    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs, Test_Style_Presets()));
     EXPECT_EQ(path, root_ + "/elsewhere/Kanto.mpf");
     EXPECT_EQ(folders_.MapFile_Folder, root_ + "/elsewhere");  // outside: the folder follows
     EXPECT_EQ(Bytes_Of(m), Bytes_Of(source));
@@ -119,19 +120,19 @@ TEST_F(MapLoad, ReadFindsWindowsPathsAndMovesTheFolder) {
     // Inside the map folder: unchanged.
     folders_.MapFile_Folder = root_ + "/maps";
     path = "C:\\old\\place\\tohoku.mpf";
-    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs));
+    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs, Test_Style_Presets()));
     EXPECT_EQ(path, root_ + "/maps/sub/Tohoku.mpf");
     EXPECT_EQ(folders_.MapFile_Folder, root_ + "/maps");
 
     // From the program's MAP folder: unchanged.
     path = "kyushu.mpf";
-    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs));
+    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs, Test_Style_Presets()));
     EXPECT_EQ(folders_.MapFile_Folder, root_ + "/maps");
     EXPECT_TRUE(msgs.empty());
 
     folders_.MapFolder = 0;
     path = "kyushu.mpf";
-    EXPECT_FALSE(Read_MapFile(path, 0, m, folders_, msgs));
+    EXPECT_FALSE(Read_MapFile(path, 0, m, folders_, msgs, Test_Style_Presets()));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].Text, "地図ファイルkyushu.mpfが\r\n" + root_ + "/mapsフォルダに見つかりません。");
 }
@@ -145,7 +146,7 @@ TEST_F(MapLoad, DamagedFileLeavesTheMap) {
     const std::string before = Bytes_Of(m);
     std::string p = path;
     Map_Message_List msgs;
-    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
+    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs, Test_Style_Presets()));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].Icon, Map_Message_Icon::Exclamation);
     EXPECT_EQ(msgs[0].Text.rfind(path + "を読み込めませんでした。\r\n地図ファイルが壊れているか、不完全です。", 0), 0u)
@@ -155,7 +156,7 @@ TEST_F(MapLoad, DamagedFileLeavesTheMap) {
     // Another kind of file under the map's name.
     { std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n"; }
     msgs.clear();
-    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
+    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs, Test_Style_Presets()));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].Text, path + "を読み込めませんでした。\r\n" + Not_MapFile_Message);
     EXPECT_EQ(Bytes_Of(m), before);
@@ -166,7 +167,7 @@ TEST_F(MapLoad, DamagedFileLeavesTheMap) {
     std::memcpy(&newer[0], &v, 4);
     { std::ofstream(path, std::ios::binary) << newer; }
     msgs.clear();
-    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs));
+    EXPECT_FALSE(Read_MapFile(p, 0, m, folders_, msgs, Test_Style_Presets()));
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[0].Text, MapFile_Too_New_Message);
     EXPECT_EQ(msgs[1].Text, path + "を読み込めませんでした。");
@@ -272,7 +273,7 @@ TEST_F(MapLoad, ReadForDataBuildsTheIndexAndCompass) {
     Map_Message_List msgs;
     std::string path = "d";
     ASSERT_TRUE(Find_MapFile(path, folders_));
-    ASSERT_TRUE(Read_MapFile_for_Data(path, 0, m, folders_, Name_Match_Rules{}, index, print, msgs));
+    ASSERT_TRUE(Read_MapFile_for_Data(path, 0, m, folders_, Name_Match_Rules{}, index, print, msgs, Test_Style_Presets()));
     EXPECT_EQ(print.X, 77);
     EXPECT_GT(index.ObjectName_Index.NumofData(), 0);
 }
@@ -324,7 +325,7 @@ TEST_F(MapLoad, FilesAreReadAWindowAtATime) {
         Map_Data m = Random_Map(5, 4, 4);
         std::string p = path;
         Map_Message_List msgs;
-        ASSERT_TRUE(Read_MapFile(p, 0, m, folders_, msgs)) << (msgs.empty() ? "" : msgs[0].Text);
+        ASSERT_TRUE(Read_MapFile(p, 0, m, folders_, msgs, Test_Style_Presets())) << (msgs.empty() ? "" : msgs[0].Text);
         EXPECT_EQ(Bytes_Of(m), bytes);
     }
     for (const std::size_t kept : {bytes.size(), bytes.size() / 2}) {
@@ -335,7 +336,7 @@ TEST_F(MapLoad, FilesAreReadAWindowAtATime) {
             Map_Data m = before;
             std::string p = path;
             Map_Message_List msgs;
-            const bool read = Read_MapFile(p, 0, m, folders_, msgs);
+            const bool read = Read_MapFile(p, 0, m, folders_, msgs, Test_Style_Presets());
             // The whole map then zeros: the zeros are named.  Half of it: the
             // records cut by the zeros may be found out first, wherever the
             // cut falls in the random map.

@@ -280,6 +280,7 @@ void frmPrint::Set_Source(const Print_Window_Source& source) {
     background_->Set_Tile_Services(source_.Tile_Services);
     background_->Set_Image_Sets(source_.Image_Sets);
     own_drawer_.reset();  // made again with the credits of these services
+    Mark_Isoline_Grid_Stale(own_isoline_);  // built again from the new data
     if (QAction* a = Menu("mnuChangeDummyObjectGroup")) a->setEnabled(bool(source_.Change_Dummy_Objects));
     picMap->Set_Transform(&Context());
     if (!Ready()) Clear_Picture();
@@ -326,6 +327,7 @@ Map_Draw_Data frmPrint::Draw_Data() {
     d.Blank_Map = source_.Blank_Map;
     d.Series_Step = source_.Series_Step ? *source_.Series_Step : 0;
     d.Options = source_.Options;
+    d.Isoline = source_.Isoline ? source_.Isoline : &own_isoline_;
     return d;
 }
 
@@ -530,6 +532,7 @@ void frmPrint::Draw_Over(const std::function<void(Map_Draw_Pass& pass)>& draw) {
         pass.Accessory_Places = source_.Style;
         pass.Options = d.Options;
         pass.Series_Step = d.Series_Step;
+        pass.Isoline = d.Isoline;
         draw(pass);
     }
     picMap->update();

@@ -62,6 +62,9 @@ struct Print_Window_Source {
     const Line_Pattern* Default_Line = nullptr;  // for the display checks; null: the style default
     bool Blank_Map = false;
     int32_t* Series_Step = nullptr;  // the step shown in series display
+    // The isoline grid of the data, kept between drawings by their owner;
+    // null: one of the window's own, stale again with each new source.
+    Isoline_Grid* Isoline = nullptr;
     Map_Draw_Options Options;
     float Reprint_Time_Limit = 1;          // seconds (the program's option)
     std::string* Output_Folder = nullptr;  // image output folder; null: one of the window's own
@@ -237,6 +240,7 @@ private:
     Map_Draw_Record record_;
     std::vector<Point_Data> own_positions_{Point_Data{}};
     std::string own_output_folder_;
+    Isoline_Grid own_isoline_;
     std::unique_ptr<Progress> progress_;
     std::unique_ptr<::ProgressLabel> download_progress_;
     std::unique_ptr<Background_View> background_;

@@ -80,6 +80,7 @@ struct Bench_Editor {
     Map_Data map;
     Program_Settings settings;
     MapFile_Folders folders;
+    const Style_Presets styles = Build_Style_Presets(std::string());
     std::unique_ptr<frmMapEditor> w;
     Bench_Editor() {
         Test_App();
@@ -90,6 +91,7 @@ struct Bench_Editor {
         env.Map = &map;
         env.Settings = &settings;
         env.Folders = &folders;
+        env.Styles = &styles;
         w = std::make_unique<frmMapEditor>(std::move(env));
         w->resize(kW, kH + 80);
         w->show();

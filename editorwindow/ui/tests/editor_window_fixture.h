@@ -54,6 +54,7 @@ inline std::unique_ptr<frmMapEditor> Show_Map_Editor(Map_Data& map, Program_Sett
     env.Map = &map;
     env.Settings = &settings;
     env.Folders = &folders;
+    env.Styles = &Test_Style_Presets();
     env.Record = record;
     auto w = std::make_unique<frmMapEditor>(std::move(env));
     w->resize(width, height);

@@ -30,6 +30,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
+#include "mapdata/tests/map_fixtures.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/line_topology.h"
 
@@ -434,7 +435,7 @@ TEST_F(Commands_Test, MapJoinByTwoPairsKeepsBothMaps) {
     Map_Data back;
     std::string path = joined;
     Map_Message_List messages;
-    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages));
+    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages, Test_Style_Presets()));
     EXPECT_EQ(back.Current_Map_Info.Object_Num, 3);
     EXPECT_EQ(back.Current_Map_Info.Line_Num, m1.Current_Map_Info.Line_Num + m2.Current_Map_Info.Line_Num);
     std::vector<std::string> names;

@@ -354,13 +354,17 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     QTest::mouseClick(Panel().cmdMultiObjectEnd, Qt::LeftButton);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
 
-    // The range popup's "複数オブジェクト選択" over the whole canvas.
+    // The range popup's "複数オブジェクト選択" over the whole canvas.  The
+    // idle tool's range rectangle is the gesture the panel reads, ended by
+    // the release (a gesture left over would be taken for the panel's drag).
     const QPoint a(5, 5), b(Canvas()->width() - 5, Canvas()->height() - 5);
     QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
+    EXPECT_EQ(w->State_.Gesture, Editor_Gesture::Range_Rectangle);
     QTest::mouseMove(Canvas(), (a + b) / 2);
     QTest::mouseMove(Canvas(), b);
     QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
     ASSERT_TRUE(w->Range_Menu()->isVisible());
+    EXPECT_EQ(w->State_.Gesture, Editor_Gesture::None);
     EXPECT_FALSE(w->Menu_Item("mnuMultiSelect[1]")->isEnabled());
     ASSERT_TRUE(w->Menu_Item("mnuMultiSelect[2]")->isEnabled());
     w->Menu_Item("mnuMultiSelect[2]")->trigger();

@@ -403,7 +403,8 @@ TEST(ElevationImport, TilesBuildOneMapWithoutFramesBetweenThem) {
     Map_Data back;
     MapFile_Folders folders;
     std::string path = dir / "contour.mpf";
-    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages));
+    const Style_Presets presets = Build_Style_Presets(std::string());
+    ASSERT_TRUE(Read_MapFile(path, 0, back, folders, messages, presets));
     EXPECT_EQ(Map_Bytes(back), Map_Bytes(m));
 }
 
