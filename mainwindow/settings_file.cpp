@@ -307,6 +307,11 @@ private:
 };
 
 bool Write_Replacing(const std::string& path, const std::string& bytes, std::string* message) {
+    // A file that already holds these bytes is left as it is: the settings
+    // most quits write are those the start read, and a replacement waits for
+    // the disk twice (the file and its folder).
+    File_Bytes current;
+    if (Read_File_Bytes(path, current, nullptr, bytes.size() + 1) && current.View() == bytes) return true;
     std::error_code ec;
     const std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -421,6 +422,38 @@ TEST(SettingsWriter, MakesTheFolderAndReplacesTheFile) {
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(t.Root() + "/new/folder")) ++entries, (void)e;
     EXPECT_EQ(entries, 1);
+}
+
+// A file already holding the bytes a write would give is left as it is (the
+// same file, not a copy put in its place); one that differs in any way, by
+// bytes more or less or changed, is replaced.
+TEST(SettingsWriter, LeavesAFileHoldingTheSameBytes) {
+    const std::string bytes = Format_Settings_File(Start_Settings(Fixed_Places()), Map_Folder);
+    struct Case {
+        const char* name;
+        std::string before;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the same bytes", bytes, true},
+        {"one byte more", bytes + "\n", false},
+        {"one byte less", bytes.substr(0, bytes.size() - 1), false},
+        {"one byte changed", "X" + bytes.substr(1), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Temp_Places t;
+        const std::string path = t.Root() + "/Zorvela.ini";
+        Write_Bytes(path, c.before);
+        struct stat was {};
+        ASSERT_EQ(::stat(path.c_str(), &was), 0);
+        ASSERT_TRUE(Write_Ini_File(path, Start_Settings(Fixed_Places()), Map_Folder));
+        EXPECT_EQ(Read_Bytes(path), bytes);
+        struct stat now {};
+        ASSERT_EQ(::stat(path.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino == was.st_ino, c.kept);
+    }
 }
 
 TEST(SettingsWriter, AnInterruptedWriteKeepsTheOldFile) {
