@@ -368,11 +368,18 @@ TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
             on_disk = dump == dumps[0] ? 0 : 1;
             continue;
         }
-        // Lost: the next kill starts from a whole set again.
+        // Cut in the few renames after the old index went: the set lacks its
+        // index, so every reader refuses it; it is never read as a mix.
+        EXPECT_FALSE(std::filesystem::exists(dir / "k.shx")) << "kill " << k << " left a set read as\n" << dump;
+        EXPECT_TRUE(dump.rfind("F ", 0) != 0 && dump.find("\nF ") == std::string::npos) << dump;
+        // The next kill starts from a whole set again.
         ASSERT_TRUE(ex.Save(on_disk, shp, message)) << message;
     }
     std::printf("%d kills: %d left a whole set\n", kills, whole);
-    EXPECT_GE(whole, 38);
+    // The window is a few renames long; a loaded machine that takes the
+    // process off its core there makes it longer, so a few kills of the 40
+    // may fall in it, never most.
+    EXPECT_GE(whole, 30);
 }
 
 // Rings GEOS takes as valid come back valid through an import and an
