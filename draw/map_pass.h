@@ -73,6 +73,12 @@ struct Overlay_Placement {
     int32_t Entry_Index = 0;
 };
 
+// The room of a pool: a large one in pages the system may map as huge
+// pages (a room that is given back and taken again then costs a few page
+// faults instead of one for every 4 KiB).
+void* Pool_Allocate(size_t bytes);
+void Pool_Free(void* room, size_t bytes);
+
 // A growing run of trivially copyable values whose new room is handed out
 // unwritten: the caller writes every value it asks room for, so nothing is
 // filled twice (a std::vector clears what it grows by first).  The largest
@@ -108,7 +114,7 @@ public:
             grown = std::move(spare);
             spare.Capacity = 0;
         } else {
-            grown.Data.reset(static_cast<T*>(::operator new(n * sizeof(T))));
+            grown.Data = std::unique_ptr<T, Free>(static_cast<T*>(Pool_Allocate(n * sizeof(T))), Free{n * sizeof(T)});
             grown.Capacity = n;
         }
         const size_t kept = size_;
@@ -133,7 +139,8 @@ public:
 
 private:
     struct Free {
-        void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+        size_t Bytes = 0;
+        void operator()(T* p) const { Pool_Free(p, Bytes); }
     };
     struct Room {
         std::unique_ptr<T, Free> Data;

@@ -556,6 +556,20 @@ TEST(LinePoints, PoolKeepsItsPointsWhenItTakesAGivenUpRoom) {
     EXPECT_EQ(p[1], held[1]);
 }
 
+// A room above the kept size is given back when its pool ends, not kept
+// for the next pool (its pages are never written here).
+TEST(LinePoints, PoolGivesBackAHugeRoom) {
+    constexpr size_t huge = Unset_Pool<Device_Point>::kKept_Bytes / sizeof(Device_Point) + 1;
+    {
+        Unset_Pool<Device_Point> given_up;
+        given_up.reserve(huge);
+        EXPECT_GE(given_up.capacity(), huge);
+    }
+    Unset_Pool<Device_Point> p;
+    p.reserve(1000);
+    EXPECT_LT(p.capacity(), huge);
+}
+
 TEST(LinePoints, ReverseIsServedFromTheCache) {
     Engine_Data d;
     d.style.Thinning.Spline = -1;  // smoothing would give other points if made again
