@@ -91,7 +91,7 @@ template <class T> class Unset_Pool {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
-    static constexpr size_t kKept_Bytes = size_t(64) << 20;
+    static constexpr size_t kKept_Bytes = size_t(256) << 20;
 
     Unset_Pool() = default;
     Unset_Pool(const Unset_Pool&) = delete;
