@@ -85,14 +85,15 @@ int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map,
 }
 
 int32_t Get_LayerObject_Loops(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                              Loop_Table& table, std::vector<Loop_Line>& loop_lines) {
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines, Line_End_Reader* ends) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
-    if (Map_Row(map, lo)) return Get_Object_Loops(map, lo.Object_Number, Layer_Date(ad, layer), table, loop_lines);
+    if (Map_Row(map, lo))
+        return Get_Object_Loops(map, lo.Object_Number, Layer_Date(ad, layer), table, loop_lines, ends);
     if (lo.Kind == 1) {
         std::vector<Object_Line_Item> lines;
         const int32_t n = Get_SyntheticObject_Lines(ad, map, lines, row, layer);
         if (n <= 0) return 0;
-        return Make_Loops_from_Lines(map, n, lines, table, loop_lines);
+        return Make_Loops_from_Lines(map, n, lines, table, loop_lines, ends);
     }
     return 0;
 }

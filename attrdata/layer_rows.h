@@ -38,9 +38,10 @@ int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map, std
 // removed by the layer's kind (polygon layers drop shared boundaries).
 int32_t Get_SyntheticObject_Lines(const Attribute_Data& ad, const Map_Data& map, std::vector<Object_Line_Item>& list,
                                   int32_t row, int32_t layer);
-// The loops of the row's object; returns the number of loops.
+// The loops of the row's object; returns the number of loops.  The line
+// ends come from `ends` when given (as for Make_Loops_from_Lines).
 int32_t Get_LayerObject_Loops(const Attribute_Data& ad, const Map_Data& map, int32_t row, int32_t layer,
-                              Loop_Table& table, std::vector<Loop_Line>& loop_lines);
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines, Line_End_Reader* ends = nullptr);
 
 Rect_Data Get_Object_Rect(const Map_Data& map, int32_t object);
 // The map object's rectangle or the synthetic object's box; all zero for

@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -16,6 +18,9 @@ namespace {
 constexpr int32_t kGuard = 1 << 22;
 
 bool Inside_Guard(const Device_Point& p) { return p.X <= kGuard && p.X >= -kGuard && p.Y <= kGuard && p.Y >= -kGuard; }
+
+// A device point is handed to the painter as a QPoint of the same two ints.
+static_assert(sizeof(QPoint) == sizeof(Device_Point) && std::is_trivially_copyable_v<QPoint>);
 
 bool Needs_Guard(const Device_Point* p, int n) {
     for (int i = 0; i < n; ++i)
@@ -230,11 +235,12 @@ void Draw_Canvas::Polyline(const Device_Point* points, int count, const Device_P
     painter_.setPen(qpen);
     painter_.setBrush(Qt::NoBrush);
     if (!Soft_Clipped()) {
-        // Straight from the reused buffer while every point lies inside the guard box.
-        line_.resize(static_cast<size_t>(count));
-        int i = 0;
-        for (; i < count && Inside_Guard(points[i]); ++i) line_[static_cast<size_t>(i)] = QPointF(points[i].X, points[i].Y);
-        if (i == count) {
+        // Whole points straight to the painter (which widens them to the
+        // same coordinates a QPointF copy would hold) when every point lies
+        // inside the guard box.
+        if (!Needs_Guard(points, count)) {
+            line_.resize(static_cast<size_t>(count));
+            std::memcpy(static_cast<void*>(line_.data()), points, static_cast<size_t>(count) * sizeof(QPoint));
             Prepare_Stroke();
             painter_.drawPolyline(line_.data(), count);
             return;

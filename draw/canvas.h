@@ -160,7 +160,7 @@ private:
     bool raster_ = false;  // a pixel device of the raster engine (screen images)
     std::vector<QPainterPath> soft_clips_;
     std::vector<QPointF> joined_;  // reused by every multi-part fill
-    std::vector<QPointF> line_;    // reused by every polyline inside the guard box
+    std::vector<QPoint> line_;     // reused by every polyline inside the guard box
     Device_Pen last_pen_ = Device_Pen::None();
     QPen last_qpen_{Qt::NoPen};
     std::vector<int> starts_;

@@ -26,13 +26,39 @@ bool Valid_Object(const Map_Draw_Pass& pass, int32_t object) {
            static_cast<size_t>(object) < pass.Map.Object_Data.size();
 }
 
+// The chaining's line ends from the pass's cache: each line's record is
+// read for them once a pass.
+class Cached_Line_Ends final : public Line_End_Reader {
+public:
+    explicit Cached_Line_Ends(Map_Draw_Pass& pass) : pass_(pass) {}
+    void Read_Ends(int32_t line, Point_Data& first, Point_Data& last) override {
+        Line_Point_Cache& cache = pass_.Cache;
+        if (line < 0 || static_cast<size_t>(line) >= cache.Line_Count()) {
+            Get_Line_End_Points(pass_.Map, line, first, last);
+            return;
+        }
+        Line_Point_Cache::Entry& e = cache.Entries[static_cast<size_t>(line)];
+        uint8_t& known = cache.Known[static_cast<size_t>(line)];
+        if (!(known & Line_Point_Cache::kEnds)) {
+            known |= Line_Point_Cache::kEnds;
+            Get_Line_End_Points(pass_.Map, line, e.First_Point, e.Last_Point);
+        }
+        first = e.First_Point;
+        last = e.Last_Point;
+    }
+
+private:
+    Map_Draw_Pass& pass_;
+};
+
 int32_t Object_Loops(Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_objects, Loop_Table& table,
                      std::vector<Loop_Line>& loop_lines) {
+    Cached_Line_Ends ends(pass);
     if (map_objects) {
         if (!Valid_Object(pass, object)) return 0;
-        return Get_Object_Loops(pass.Map, object, pass.Attr.Layers[layer].Date, table, loop_lines);
+        return Get_Object_Loops(pass.Map, object, pass.Attr.Layers[layer].Date, table, loop_lines, &ends);
     }
-    return Get_LayerObject_Loops(pass.Attr, pass.Map, object, layer, table, loop_lines);
+    return Get_LayerObject_Loops(pass.Attr, pass.Map, object, layer, table, loop_lines, &ends);
 }
 
 Rect_Data Object_Rect(const Map_Draw_Pass& pass, int32_t object, int32_t layer, bool map_objects) {
@@ -95,8 +121,9 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
     if (!Valid_Line(pass, line)) return out;
     const bool reversed = direction == -1;
     Line_Point_Cache::Entry& e = pass.Cache.Entries[static_cast<size_t>(line)];
-    if (!pass.Cache.Converted[static_cast<size_t>(line)]) {
-        pass.Cache.Converted[static_cast<size_t>(line)] = 1;
+    uint8_t& known = pass.Cache.Known[static_cast<size_t>(line)];
+    if (!(known & Line_Point_Cache::kPoints)) {
+        known |= Line_Point_Cache::kPoints;
         const Thinning_Setting& th = pass.Style.Thinning;
         const Map_Line& ml = pass.Map.Line_Data[static_cast<size_t>(line)];
         const int32_t n = std::clamp(ml.Point_Num, 0, static_cast<int32_t>(ml.Points.size()));
@@ -139,7 +166,8 @@ Line_Screen_Points Get_Line_Screen_Points(Map_Draw_Pass& pass, int32_t line, int
 
 int32_t Get_Line_Kind_Now(const Map_Draw_Pass& pass, int32_t line) {
     if (Valid_Line(pass, line)) {
-        if (pass.Cache.Converted[static_cast<size_t>(line)]) return pass.Cache.Entries[static_cast<size_t>(line)].Kind;
+        if (pass.Cache.Known[static_cast<size_t>(line)] & Line_Point_Cache::kPoints)
+            return pass.Cache.Entries[static_cast<size_t>(line)].Kind;
     }
     return Get_LineKind_at_Time(pass.Map, line, -1);
 }
@@ -182,7 +210,8 @@ int32_t Make_Union_Polygon(Map_Draw_Pass& pass, const std::vector<int32_t>& obje
     if (n == 0) return 0;
     Loop_Table table;
     std::vector<Loop_Line> loop_lines;
-    const int32_t loops = Make_Loops_from_Lines(pass.Map, n, lines, table, loop_lines);
+    Cached_Line_Ends ends(pass);
+    const int32_t loops = Make_Loops_from_Lines(pass.Map, n, lines, table, loop_lines, &ends);
     if (loops <= 0) return 0;
     return Loops_to_Screen_Polygon(pass, loops, table, loop_lines, polygon);
 }

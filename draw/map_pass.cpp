@@ -2,6 +2,10 @@
 
 #include <QImage>
 #include <algorithm>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "attrdata/accessors.h"
 #include "draw/canvas.h"
@@ -13,6 +17,37 @@ Map_Draw_Record::Map_Draw_Record(Map_Draw_Record&&) noexcept = default;
 Map_Draw_Record& Map_Draw_Record::operator=(const Map_Draw_Record&) = default;
 Map_Draw_Record& Map_Draw_Record::operator=(Map_Draw_Record&&) noexcept = default;
 Map_Draw_Record::~Map_Draw_Record() = default;
+
+namespace {
+
+// Rooms from this size on are mapped on their own, as huge pages where the
+// system allows it.
+constexpr size_t kMapped_Room = size_t(4) << 20;
+
+}  // namespace
+
+void* Pool_Allocate(size_t bytes) {
+#ifdef __linux__
+    if (bytes >= kMapped_Room) {
+        void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (room == MAP_FAILED) throw std::bad_alloc();
+        madvise(room, bytes, MADV_HUGEPAGE);
+        return room;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void Pool_Free(void* room, size_t bytes) {
+    if (!room) return;
+#ifdef __linux__
+    if (bytes >= kMapped_Room) {
+        munmap(room, bytes);
+        return;
+    }
+#endif
+    ::operator delete(room);
+}
 
 Map_Draw_Pass::Map_Draw_Pass(Draw_Canvas& dc, const Attribute_Data& ad, const Map_Data& map,
                              const Accessory_Setting& style, Map_Draw_Record& record)

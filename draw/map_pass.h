@@ -73,16 +73,26 @@ struct Overlay_Placement {
     int32_t Entry_Index = 0;
 };
 
+// The room of a pool: a large one in pages the system may map as huge
+// pages (a room that is given back and taken again then costs a few page
+// faults instead of one for every 4 KiB).
+void* Pool_Allocate(size_t bytes);
+void Pool_Free(void* room, size_t bytes);
+
 // A growing run of trivially copyable values whose new room is handed out
 // unwritten: the caller writes every value it asks room for, so nothing is
 // filled twice (a std::vector clears what it grows by first).  The largest
 // room a pool of this thread gave up is kept for the next one, so that a
 // drawing after another of the same map does not have fresh pages mapped
-// and cleared by the system again.
+// and cleared by the system again; a room above kKept_Bytes is given back
+// to the system instead, so that a huge map does not leave that much held
+// between its drawings.
 template <class T> class Unset_Pool {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
+    static constexpr size_t kKept_Bytes = size_t(256) << 20;
+
     Unset_Pool() = default;
     Unset_Pool(const Unset_Pool&) = delete;
     Unset_Pool& operator=(const Unset_Pool&) = delete;
@@ -104,7 +114,7 @@ public:
             grown = std::move(spare);
             spare.Capacity = 0;
         } else {
-            grown.Data.reset(static_cast<T*>(::operator new(n * sizeof(T))));
+            grown.Data = std::unique_ptr<T, Free>(static_cast<T*>(Pool_Allocate(n * sizeof(T))), Free{n * sizeof(T)});
             grown.Capacity = n;
         }
         const size_t kept = size_;
@@ -129,7 +139,8 @@ public:
 
 private:
     struct Free {
-        void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+        size_t Bytes = 0;
+        void operator()(T* p) const { Pool_Free(p, Bytes); }
     };
     struct Room {
         std::unique_ptr<T, Free> Data;
@@ -139,10 +150,11 @@ private:
         thread_local Room spare;
         return spare;
     }
-    // Hands the room to the spare when it is larger than the spare's.
+    // Hands the room to the spare when it is larger than the spare's and
+    // not above kKept_Bytes; frees it otherwise.
     void Give_Up() {
         Room& spare = Spare();
-        if (data_ && capacity_ > spare.Capacity) {
+        if (data_ && capacity_ > spare.Capacity && capacity_ <= kKept_Bytes / sizeof(T)) {
             spare.Data = std::move(data_);
             spare.Capacity = capacity_;
         }
@@ -154,23 +166,29 @@ private:
 };
 
 // The device points of every line converted in this pass, in one pool:
-// each line is converted once, in the direction first asked for.  A reset
-// clears only a byte a line; an entry is written whole when its line is
-// converted.
+// each line is converted once, in the direction first asked for; and the
+// map ends of every line chained into a loop, read once from its record (a
+// shared boundary is chained again for the area on its other side).  A
+// reset clears only a byte a line; the parts of an entry are written when
+// they are first needed.
 struct Line_Point_Cache {
     struct Entry {
         int64_t First;   // in Points
         int32_t Count;
         int32_t Kind;    // the line's kind at no date, read as the points are
         bool Reversed;   // the stored points run from the last vertex
+        Point_Data First_Point, Last_Point;  // the record's ends
     };
-    std::vector<uint8_t> Converted;  // per line: 1 once its entry is written
+    // Bits of Known: the points (First, Count, Kind, Reversed) are written,
+    // the ends are written.
+    static constexpr uint8_t kPoints = 1, kEnds = 2;
+    std::vector<uint8_t> Known;  // per line
     Unset_Pool<Entry> Entries;
     Unset_Pool<Device_Point> Points;
-    size_t Line_Count() const { return Converted.size(); }
+    size_t Line_Count() const { return Known.size(); }
     void Reset(int32_t line_count) {
         const size_t n = static_cast<size_t>(std::max(line_count, 0)) + 1;
-        Converted.assign(n, 0);
+        Known.assign(n, 0);
         Entries.clear();
         Entries.Grow(n);
         Points.clear();

@@ -144,7 +144,9 @@ Device_Point MapXYZ_to_ScrPoint(const Draw_Context& c, float x, float y, double 
 namespace {
 
 // The vertex loop of the line conversions: every point that reaches the
-// device goes to keep(device point), which returns whether it was written.
+// device goes to keep(written, device point), which returns 1 when it is
+// kept and 0 when not (counted without a branch on it, as whether a point
+// repeats the one before is as good as random).
 template <typename Keep>
 int32_t Convert_Points(const Draw_Context& c, int32_t count, const Point_Data* points, bool reverse, bool turn_3d,
                        Device_Point* out, Keep&& keep) {
@@ -162,7 +164,7 @@ int32_t Convert_Points(const Draw_Context& c, int32_t count, const Point_Data* p
             sy = sy * v.Print_Zoom + v.Print_Offset_Y;
         }
         Device_Point& d = out[written];
-        if (Checked_Round(sx, d.X) && Checked_Round(sy, d.Y) && keep(written, d)) ++written;
+        if (Checked_Round(sx, d.X) && Checked_Round(sy, d.Y)) written += keep(written, d);
     }
     return written;
 }
@@ -171,16 +173,18 @@ int32_t Convert_Points(const Draw_Context& c, int32_t count, const Point_Data* p
 
 int32_t MapPoints_to_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points, Device_Point* out,
                                bool reverse, bool turn_3d) {
-    return Convert_Points(c, count, points, reverse, turn_3d, out, [](int32_t, const Device_Point&) { return true; });
+    return Convert_Points(c, count, points, reverse, turn_3d, out, [](int32_t, const Device_Point&) { return 1; });
 }
 
 int32_t MapPoints_to_Distinct_ScrPoints(const Draw_Context& c, int32_t count, const Point_Data* points,
                                         Device_Point* out) {
-    bool more = false;  // a repeated point was dropped after the first
+    int more = 0;  // a repeated point was dropped after the first
+    Device_Point last;
     const int32_t kept = Convert_Points(c, count, points, false, false, out, [&](int32_t written, const Device_Point& d) {
-        if (written == 0 || !(d == out[written - 1])) return true;
-        more = true;
-        return false;
+        const int repeat = int(written > 0) & int(d.X == last.X) & int(d.Y == last.Y);
+        more |= repeat;
+        last = d;
+        return 1 - repeat;
     });
     if (kept == 1 && more) {
         out[1] = out[0];

@@ -275,11 +275,17 @@ int32_t Chain_Lines_to_Loops(int32_t n, const std::vector<Point_Data>& first_poi
         loop_lines);
 }
 
+void Get_Line_End_Points(const Map_Data& map, int32_t line, Point_Data& first, Point_Data& last) {
+    const Map_Line& l = map.Line_at(line);
+    first = first_point(l);
+    last = last_point(l);
+}
+
 int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n, const std::vector<Object_Line_Item>& lines,
-                              Loop_Table& table, std::vector<Loop_Line>& loop_lines) {
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines, Line_End_Reader* ends) {
     n = std::max(0, std::min(n, int32_t(lines.size())));
-    // The ends of every line, read once from its record; a listed line that
-    // does not exist has its ends at the origin.
+    // The ends of every line, read once (from its record or the reader); a
+    // listed line that does not exist has its ends at the origin.
     thread_local std::vector<Point_Data> firsts, lasts;
     firsts.resize(size_t(n));
     lasts.resize(size_t(n));
@@ -287,11 +293,11 @@ int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n, const std::vector<
         const int32_t line = lines[size_t(i)].Line;
         if (!valid_line(map, line)) {
             firsts[size_t(i)] = lasts[size_t(i)] = Point_Data{};
-            continue;
+        } else if (ends) {
+            ends->Read_Ends(line, firsts[size_t(i)], lasts[size_t(i)]);
+        } else {
+            Get_Line_End_Points(map, line, firsts[size_t(i)], lasts[size_t(i)]);
         }
-        const Map_Line& l = map.Line_at(line);
-        firsts[size_t(i)] = first_point(l);
-        lasts[size_t(i)] = last_point(l);
     }
     const int32_t result = Chain_Loops(
         n, [&](int32_t i) { return firsts[size_t(i)]; }, [&](int32_t i) { return lasts[size_t(i)]; }, table,
@@ -303,10 +309,10 @@ int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n, const std::vector<
 }
 
 int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop_Table& table,
-                         std::vector<Loop_Line>& loop_lines) {
+                         std::vector<Loop_Line>& loop_lines, Line_End_Reader* ends) {
     thread_local std::vector<Object_Line_Item> items;
     const int32_t n = Get_Object_Lines_at_Time(map, object, date, items, false);  // the loops use no kinds
-    return Make_Loops_from_Lines(map, n, items, table, loop_lines);
+    return Make_Loops_from_Lines(map, n, items, table, loop_lines, ends);
 }
 
 // ---- loop points and winding -------------------------------------------------------

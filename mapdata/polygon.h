@@ -41,15 +41,31 @@ struct Loop_Line {
 // goes to *X, *Y when given).
 int32_t Make_Object_Loops(const Map_Data& map, int32_t object, int32_t date, float* X = nullptr, float* Y = nullptr);
 
+// Where the chaining below reads the first and last vertex of a line that
+// exists (Line_at): from its record, or from a caller that keeps the ends
+// of the lines it met nearer at hand (a drawing pass, which meets every
+// shared line twice).  The ends given must be the record's.
+class Line_End_Reader {
+public:
+    virtual ~Line_End_Reader() = default;
+    virtual void Read_Ends(int32_t line, Point_Data& first, Point_Data& last) = 0;
+};
+
+// The first and last vertex of an existing line (Line_at) as the chaining
+// reads them from its record: the origin for a line without vertices.
+void Get_Line_End_Points(const Map_Data& map, int32_t line, Point_Data& first, Point_Data& last);
+
 // The loops of an object at a date: the number of loops, 0 when it has no
-// lines then, -1 when a run stays open.
+// lines then, -1 when a run stays open.  The line ends come from `ends`
+// when given.
 int32_t Get_Object_Loops(const Map_Data& map, int32_t object, int32_t date, Loop_Table& table,
-                         std::vector<Loop_Line>& loop_lines);
+                         std::vector<Loop_Line>& loop_lines, Line_End_Reader* ends = nullptr);
 
 // The loops of the first n listed lines (only Line is read); the loop line
-// list holds line numbers.  Result as Chain_Lines_to_Loops.
+// list holds line numbers.  Result as Chain_Lines_to_Loops.  The line ends
+// come from `ends` when given, else from the line records.
 int32_t Make_Loops_from_Lines(const Map_Data& map, int32_t n, const std::vector<Object_Line_Item>& lines,
-                              Loop_Table& table, std::vector<Loop_Line>& loop_lines);
+                              Loop_Table& table, std::vector<Loop_Line>& loop_lines, Line_End_Reader* ends = nullptr);
 
 // Chains n lines given by their first and last points into loops through a
 // spatial index of line ends: closed lines first, each a loop of its own,

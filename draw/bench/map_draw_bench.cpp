@@ -286,6 +286,15 @@ void BM_Draw_Map_Sizes_vs_GDAL(benchmark::State& state) {
     if (inked == 0 || s.ad.Layers[0].Object_Num != side * side) state.SkipWithError("the grid was not drawn");
 }
 
+// Ours alone on a grid of state.range(0) cells, with the boundaries (for
+// profiles of the sizes above).
+void BM_Draw_Map_Sizes_Ours(benchmark::State& state) {
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
+    Scene& s = Get_Scene(side, side);
+    Map_Drawing ours{s};
+    for (auto _ : state) benchmark::DoNotOptimize(ours());
+}
+
 // Ours alone, fills only (for profiles).
 void BM_Draw_Map_Fills(benchmark::State& state) {
     Scene& s = Get_Scene();
@@ -352,6 +361,7 @@ void BM_Gdal_Rasterize_With_Boundaries(benchmark::State& state) {
 
 BENCHMARK(BM_Draw_Map_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Draw_Map_Sizes_vs_GDAL)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Draw_Map_Sizes_Ours)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Draw_Map_Fills)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_Map_With_Boundaries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint_Cold_vs_GDAL)->Unit(benchmark::kMillisecond)->Iterations(3);

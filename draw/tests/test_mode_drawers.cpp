@@ -7,11 +7,13 @@
 #include <cmath>
 #include <limits>
 
+#include "attrdata/layer_rows.h"
 #include "draw/area_clip.h"
 #include "draw/draw_map.h"
 #include "draw/line_points.h"
 #include "draw/mode_drawers.h"
 #include "draw/mode_frame.h"
+#include "draw/primitives.h"
 #include "engine_fixture.h"
 
 using namespace engine_test;
@@ -68,6 +70,56 @@ TEST(PaintMode, CellsTakeTheirClassColourAndTheHoleStaysOpen) {
     // The boundaries lie over the fills.
     EXPECT_TRUE(Near_Colour(img, Line_Middle(d.em.map, Vertical_Edge(d.em, 1, 0)), 0));
     for (int k = 0; k < 9; ++k) EXPECT_TRUE(d.record.Drawn_Object_Flags[d.em.cells[k]]);
+}
+
+// A choropleth over shared borders, a hole with an island in it and an
+// area of two separate rings: the paint mode chains every area from the
+// pass's line ends (read once from each record, a shared border chained the
+// second time from there) and fills exactly the pixels that filling the
+// loops chained from the line records gives.
+TEST(PaintMode, AreasChainedFromThePassesLineEndsFillAsFromTheRecords) {
+    Engine_Data d;
+    Map_Data& m = d.em.map;
+    const int32_t island = Add_Line(m, {{140, 140}, {160, 140}, {160, 160}, {140, 160}, {140, 140}}, 0);
+    const int32_t ring_top = Add_Line(m, {{20, 320}, {120, 320}, {120, 380}}, 0);
+    const int32_t ring_bottom = Add_Line(m, {{120, 380}, {20, 380}, {20, 320}}, 0);
+    const int32_t apart = Add_Line(m, {{180, 330}, {280, 330}, {230, 390}, {180, 330}}, 0);
+    std::vector<int32_t> areas = d.em.cells;
+    areas.push_back(Add_Object(m, 0, "島", Shape_Polygon, {Always(island)}, {150, 150}));
+    areas.push_back(
+        Add_Object(m, 0, "二つ", Shape_Polygon, {Always(ring_top), Always(apart), Always(ring_bottom)}, {70, 350}));
+    Set_All_Object_Rect(m);
+    for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
+    const int32_t layer = Add_Engine_Layer(d.ad, m, "面", Layer_Area, areas);
+    const int32_t item = Add_Class_Item(d.ad, m, layer, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b"}, 0);
+    m.LineKind_Data[0].Pattern[0].Main.Style = -1;  // fills only: nothing drawn over the edges
+    std::vector<uint8_t> ends_known;
+    const QImage ours = Render(d, [&](Map_Draw_Pass& p) {
+        Draw_Paint_Mode(p, item, layer);
+        for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l)
+            ends_known.push_back(p.Cache.Known[static_cast<size_t>(l)] & Line_Point_Cache::kEnds);
+    });
+    const std::vector<int32_t> cls = Get_All_Object_Class(d.ad, item, layer);
+    const QImage records = Render(d, [&](Map_Draw_Pass& p) {
+        for (int32_t r = 0; r < static_cast<int32_t>(areas.size()); ++r) {
+            Loop_Table table;
+            std::vector<Loop_Line> loop_lines;
+            const int32_t loops = Get_LayerObject_Loops(d.ad, m, r, layer, table, loop_lines);
+            Screen_Polygon poly;
+            ASSERT_GT(Loops_to_Screen_Polygon(p, loops, table, loop_lines, poly), 0) << "area " << r;
+            Fill_PolyPolygon(poly.Points.data(), poly.Part_Count(), poly.Parts.data(), Class_Colours[cls[r] % 3], p.DC);
+        }
+    });
+    Keep_Image(ours, "paint_cached_ends");
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differing += ours.pixel(x, y) != records.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Is_White(ours, 135, 135));                   // the hole around the island
+    EXPECT_TRUE(Is_Colour(ours, 150, 150, Class_Colours[0]));  // the island ("a")
+    EXPECT_TRUE(Is_Colour(ours, 70, 350, Class_Colours[1]));   // both rings of the last area ("b")
+    EXPECT_TRUE(Is_Colour(ours, 230, 345, Class_Colours[1]));
+    for (int32_t l : d.em.mesh_lines) EXPECT_TRUE(ends_known[static_cast<size_t>(l)]) << "line " << l;
 }
 
 TEST(PaintMode, LinesAndObjectsAreTakenAtTheLayersDate) {
@@ -502,6 +554,20 @@ TEST(LinePoints, PoolKeepsItsPointsWhenItTakesAGivenUpRoom) {
     p.Shrink(4);
     ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[1], held[1]);
+}
+
+// A room above the kept size is given back when its pool ends, not kept
+// for the next pool (its pages are never written here).
+TEST(LinePoints, PoolGivesBackAHugeRoom) {
+    constexpr size_t huge = Unset_Pool<Device_Point>::kKept_Bytes / sizeof(Device_Point) + 1;
+    {
+        Unset_Pool<Device_Point> given_up;
+        given_up.reserve(huge);
+        EXPECT_GE(given_up.capacity(), huge);
+    }
+    Unset_Pool<Device_Point> p;
+    p.reserve(1000);
+    EXPECT_LT(p.capacity(), huge);
 }
 
 TEST(LinePoints, ReverseIsServedFromTheCache) {
