@@ -71,6 +71,10 @@ public:
     // against it).
     friend bool operator==(const Compact_Text& a, const Compact_Text& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const Compact_Text& a, std::string_view b) noexcept { return a.view() == b; }
+    // Exact matches for the common texts, which would otherwise convert
+    // to either of the two above.
+    friend bool operator==(const Compact_Text& a, const char* b) noexcept { return a.view() == std::string_view(b); }
+    friend bool operator==(const Compact_Text& a, const std::string& b) noexcept { return a.view() == b; }
 
 private:
     // The block: the length, the bytes and a closing zero, made with new
