@@ -3,11 +3,11 @@
 // it.
 //
 // A std::unordered_map makes a node for every text and finds one through
-// its bucket, its node and the text; this index keeps the texts' views,
-// their hashes and numbers in one open-addressed table, so that a text is
-// found at its slot and compared only where the hashes agree.  The texts
-// are viewed, not copied: they must stay where they are while the index
-// is used.  The numbers are 0 or more; the first number added for a text
+// its bucket, its node and the text; this index keeps the texts (short
+// ones, ids mostly, in place, longer ones as views), their hashes and
+// numbers in one open-addressed table, so that a text is found at its slot
+// and compared only where the hashes agree.  Longer texts are viewed, not
+// copied: they must stay where they are while the index is used.  The numbers are 0 or more; the first number added for a text
 // stays, as with emplace.
 #pragma once
 
@@ -43,7 +43,7 @@ public:
         for (std::size_t at = Slot_of(hash);; at = (at + 1) & (slots_.size() - 1)) {
             Slot& s = slots_[at];
             if (s.Number == None) {
-                s = {hash, text.data(), uint32_t(text.size()), number};
+                s = Make_Slot(hash, text, number);
                 ++size_;
                 return number;
             }
@@ -63,12 +63,32 @@ public:
     bool Contains(std::string_view text) const { return Find(text) != None; }
 
 private:
+    // A text of up to Inline_Bytes is held in its slot, so that finding it
+    // reads the slot alone; a longer one is compared where it is.
+    static constexpr std::size_t Inline_Bytes = 16;
     struct Slot {
         uint64_t Hash = 0;
-        const char* Data = nullptr;
         uint32_t Size = 0;
         int32_t Number = None;  // None: an empty slot
+        union {
+            const char* Data = nullptr;
+            char Bytes[Inline_Bytes];
+        };
+        const char* Text() const { return Size <= Inline_Bytes ? Bytes : Data; }
     };
+    static Slot Make_Slot(uint64_t hash, std::string_view text, int32_t number) {
+        Slot s;
+        s.Hash = hash;
+        s.Size = uint32_t(text.size());
+        s.Number = number;
+        if (text.size() <= Inline_Bytes) {
+            std::memset(s.Bytes, 0, Inline_Bytes);
+            if (!text.empty()) std::memcpy(s.Bytes, text.data(), text.size());
+        } else {
+            s.Data = text.data();
+        }
+        return s;
+    }
     static uint64_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
     std::size_t Slot_of(uint64_t hash) const {
         // The high bits, mixed, pick the slot: the low ones of some hashes
@@ -77,7 +97,7 @@ private:
     }
     static bool Same(const Slot& s, uint64_t hash, std::string_view text) {
         return s.Hash == hash && s.Size == text.size() &&
-               (text.empty() || std::memcmp(s.Data, text.data(), text.size()) == 0);
+               (text.empty() || std::memcmp(s.Text(), text.data(), text.size()) == 0);
     }
     void Rehash(std::size_t slots) {
         std::vector<Slot> old(slots);
