@@ -433,7 +433,10 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
     if (it->Kind != Event::Start) return {};
     for (std::size_t a = it->First; a < it->First + it->Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
-        if (View(at.Local) != local) continue;
+        // The parser's name ends with its zero: equal when its first bytes
+        // are the name's and it ends there (no length counted).
+        const char* name = reinterpret_cast<const char*>(at.Local);
+        if (std::strncmp(name, local.data(), local.size()) != 0 || name[local.size()] != '\0') continue;
         if (found) *found = true;
         return std::string_view(s_->Arena).substr(at.Offset, at.Length);
     }
