@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <string_view>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
+#include "common/text_index.h"
 #include "common/text_split.h"
 #include "common/xml_numbers.h"
 #include "common/xml_reader.h"
@@ -127,7 +128,7 @@ namespace {
 // The attribute of the tag index from the element ending (or, for the
 // position reference, starting) at the reader.
 void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in) {
-    const std::string v(Without_Underscore(index == 0 ? in.Attribute("idref") : in.Text()));
+    const std::string_view v = Without_Underscore(index == 0 ? in.Attribute("idref") : in.Text());
     switch (index) {
         case 0: p.Position_Id = v; break;
         case 1: p.Price = Number_Field(v); break;
@@ -237,14 +238,13 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     }
 
     // Each point takes the first position of its id.
-    std::unordered_map<std::string_view, std::size_t> first_of;
-    first_of.reserve(positions.size());
-    for (std::size_t k = 0; k < positions.size(); ++k) first_of.emplace(positions[k].Id, k);
+    Text_Index first_of(positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k) first_of.Emplace(positions[k].Id, int32_t(k));
     for (std::size_t k = first_point; k < points.size(); ++k) {
-        const auto it = first_of.find(points[k].Position_Id);
-        if (it == first_of.end()) continue;
-        points[k].Latitude = positions[it->second].Latitude;
-        points[k].Longitude = positions[it->second].Longitude;
+        const int32_t at = first_of.Find(points[k].Position_Id);
+        if (at == Text_Index::None) continue;
+        points[k].Latitude = positions[std::size_t(at)].Latitude;
+        points[k].Longitude = positions[std::size_t(at)].Longitude;
     }
     if (progress) Hide_Progress(*progress);
     return true;
