@@ -322,23 +322,9 @@ private:
         }
         in_.Grow_Ahead(add.Features, features_.size());
         for (const File_Feature& f : features_) {
-            JPGIS_Feature out;
-            out.ID.reserve(prefix_.size() + f.Id.size());
-            out.ID.append(prefix_).append(f.Id);
-            out.Name = feature_names[f.Def];
-            // The last text of an attribute's element counts.
-            for (std::size_t a = f.First_Attribute; a < f.First_Attribute + f.Attribute_Count; ++a)
-                out.Attribute[attributes_[a].first] = attributes_[a].second;
-            const int32_t kind = defs_[f.Def].Kind;
-            if (!f.Record.empty())
-                if (auto r = records_.find(std::string(f.Record)); r != records_.end())
-                    for (std::size_t k = 0; k < 11; ++k) {
-                        std::string joined;
-                        const std::vector<std::string> parts = Split_Tabs(r->second.Blocks[k]);
-                        for (std::size_t e = 1; e < parts.size(); e += 2) joined += parts[e] + "\t";
-                        out.Attribute[k] = joined;
-                    }
             // A kind outside point, curve and surface has no geometry to look up.
+            const int32_t kind = defs_[f.Def].Kind;
+            int32_t geometry = -1;
             if (kind >= 0 && kind <= 2) {
                 const auto& table = kind == 0 ? points : kind == 1 ? curves : surfaces;
                 const int32_t base = kind == 0 ? point_base : kind == 1 ? curve_base : surface_base;
@@ -347,9 +333,25 @@ private:
                     if (kind != 1 || !dropped.Contains(f.Geometry)) missing(f.Geometry);
                     continue;
                 }
-                out.Geometry = g + base;
+                geometry = g + base;
             }
-            add.Features.push_back(std::move(out));
+            // Made in place: a feature is large.
+            JPGIS_Feature& out = add.Features.emplace_back();
+            out.Geometry = geometry;
+            out.ID.reserve(prefix_.size() + f.Id.size());
+            out.ID.append(prefix_).append(f.Id);
+            out.Name = feature_names[f.Def];
+            // The last text of an attribute's element counts.
+            for (std::size_t a = f.First_Attribute; a < f.First_Attribute + f.Attribute_Count; ++a)
+                out.Attribute[attributes_[a].first] = attributes_[a].second;
+            if (!f.Record.empty())
+                if (auto r = records_.find(std::string(f.Record)); r != records_.end())
+                    for (std::size_t k = 0; k < 11; ++k) {
+                        std::string joined;
+                        const std::vector<std::string> parts = Split_Tabs(r->second.Blocks[k]);
+                        for (std::size_t e = 1; e < parts.size(); e += 2) joined += parts[e] + "\t";
+                        out.Attribute[k] = joined;
+                    }
         }
         if (skipped > 0) {
             data.Skipped_References += skipped;
