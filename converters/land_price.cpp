@@ -182,6 +182,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     int64_t elements = 0;
     const Xml_Reader::Atom coordinate = in.Intern("DirectPosition.coordinate");
     bool ok = true;
+    int32_t next_tag = 1;  // of the attribute tags 1 .. Attr_Tag_Count - 1
     while (ok) {
         const Event e = in.Next();
         if (e == Event::Done) break;
@@ -221,11 +222,17 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
                     if (tag_names[0](in)) Fill_Attribute(p, 0, in);
                 },
                 [&] {
-                    for (int32_t t = 1; t < Attr_Tag_Count; ++t)
+                    // The tags' names differ, so at most one matches: the
+                    // search starts at the tag after the last one met, the
+                    // one a record in the tags' order has next.
+                    for (int32_t n = 0; n < Attr_Tag_Count - 1; ++n) {
+                        const int32_t t = 1 + (next_tag - 1 + n) % (Attr_Tag_Count - 1);
                         if (tag_names[static_cast<size_t>(t)](in)) {
                             Fill_Attribute(p, t, in);
+                            next_tag = t % (Attr_Tag_Count - 1) + 1;
                             break;
                         }
+                    }
                 });
         }
     }
