@@ -35,7 +35,7 @@ public:
     // The bytes the reader reads at a time, and parses at a time: the
     // events of a slice are handed out while they are in the processor's
     // nearest cache, the chunk's bytes read in one call.
-    static constexpr std::size_t Chunk_Bytes = 64 * 1024, Slice_Bytes = 16 * 1024;
+    static constexpr std::size_t Chunk_Bytes = 64 * 1024, Slice_Bytes = 8 * 1024;
     static_assert(Chunk_Bytes % Slice_Bytes == 0);
     // What a file whose declaration names no encoding is: UTF-8,
     // Shift_JIS, or refused (Declared: the declaration must name UTF-8 or
