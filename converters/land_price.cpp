@@ -49,7 +49,7 @@ std::string_view Without_Underscore(std::string_view v) {
 // The leading number of a text rounded half to even, kept inside the Long
 // range (a value no Long holds is 0).
 int32_t Number_Field(std::string_view v) {
-    const double x = Lenient_Number_Value(v);
+    const double x = Xml_Number_Value(v);  // Lenient_Number_Value's, plain decimals in one pass
     if (!std::isfinite(x) || std::fabs(x) > 2147483647.0) return 0;
     return Round_to_Long(x);
 }
