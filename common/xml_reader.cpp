@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t Chunk_Size = Xml_Reader::Chunk_Bytes;
+constexpr std::size_t Chunk_Size = Xml_Reader::Chunk_Bytes, Slice_Size = Xml_Reader::Slice_Bytes;
 // Text of one element beyond this is refused rather than gathered.
 constexpr std::size_t Text_Limit = std::size_t(64) << 20;
 
@@ -122,6 +122,9 @@ struct Xml_Reader::State {
     bool Sjis = false, Input_Ended = false, Finished = false, Root_Closed = false, Any_Root = false;
     std::size_t Carry = 0;  // a Shift_JIS lead byte at the buffer's start, waiting for its trail byte
     std::string Decoded;
+    // What of the chunk read (or decoded) the parser has still to take.
+    const char* Unparsed = nullptr;
+    std::size_t Unparsed_Size = 0;
     int64_t Sjis_Lines = 1;  // the line the Shift_JIS text not yet decoded starts on
     std::vector<char> Buffer;
 
@@ -232,8 +235,19 @@ struct Xml_Reader::State {
                "」の要素の途中で終わっています。ファイルが壊れているか、途中までしかありません。";
     }
 
-    // Reads and parses the next chunk (the end of the file at the end).
+    // Parses the next slice of the chunk read.
+    void Parse_Slice() {
+        const std::size_t n = std::min(Unparsed_Size, Slice_Size);
+        const char* at = Unparsed;
+        Unparsed += n;
+        Unparsed_Size -= n;
+        xmlParseChunk(Ctxt, at, int(n), 0);
+    }
+
+    // Parses the next slice, reading the next chunk first when the last
+    // one is parsed (the end of the file at the end).
     void Feed() {
+        if (Unparsed_Size > 0) return Parse_Slice();
         if (!Input_Ended) {
             ssize_t got;
             do got = ::read(Fd, Buffer.data() + Carry, Chunk_Size);
@@ -268,10 +282,15 @@ struct Xml_Reader::State {
                     Sjis_Lines += std::count(part.begin(), part.end(), '\n');
                     Carry = n - whole;
                     if (Carry) Buffer[0] = Buffer[whole];
-                    xmlParseChunk(Ctxt, Decoded.data(), int(Decoded.size()), 0);
+                    // The lead byte carried over stays at the buffer's
+                    // start: the decoded text is what the parser takes.
+                    Unparsed = Decoded.data();
+                    Unparsed_Size = Decoded.size();
                 } else {
-                    xmlParseChunk(Ctxt, Buffer.data(), int(got), 0);
+                    Unparsed = Buffer.data();
+                    Unparsed_Size = std::size_t(got);
                 }
+                if (Unparsed_Size > 0) Parse_Slice();
                 return;
             }
         }
@@ -414,7 +433,10 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
     if (it->Kind != Event::Start) return {};
     for (std::size_t a = it->First; a < it->First + it->Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
-        if (View(at.Local) != local) continue;
+        // The parser's name ends with its zero: equal when its first bytes
+        // are the name's and it ends there (no length counted).
+        const char* name = reinterpret_cast<const char*>(at.Local);
+        if (std::strncmp(name, local.data(), local.size()) != 0 || name[local.size()] != '\0') continue;
         if (found) *found = true;
         return std::string_view(s_->Arena).substr(at.Offset, at.Length);
     }

@@ -32,8 +32,11 @@ public:
     // the same pointer, so a name is compared as one.  Null is no name (no
     // namespace).  Valid while the file is open.
     using Atom = const void*;
-    // The bytes the reader reads (and parses) at a time.
-    static constexpr std::size_t Chunk_Bytes = 64 * 1024;
+    // The bytes the reader reads at a time, and parses at a time: the
+    // events of a slice are handed out while they are in the processor's
+    // nearest cache, the chunk's bytes read in one call.
+    static constexpr std::size_t Chunk_Bytes = 64 * 1024, Slice_Bytes = 8 * 1024;
+    static_assert(Chunk_Bytes % Slice_Bytes == 0);
     // What a file whose declaration names no encoding is: UTF-8,
     // Shift_JIS, or refused (Declared: the declaration must name UTF-8 or
     // Shift_JIS).

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <string_view>
 
 #include "common/file_util.h"
 #include "common/numbers.h"
+#include "common/text_index.h"
 #include "common/text_split.h"
 #include "common/xml_numbers.h"
 #include "common/xml_reader.h"
@@ -48,7 +49,7 @@ std::string_view Without_Underscore(std::string_view v) {
 // The leading number of a text rounded half to even, kept inside the Long
 // range (a value no Long holds is 0).
 int32_t Number_Field(std::string_view v) {
-    const double x = Lenient_Number_Value(v);
+    const double x = Xml_Number_Value(v);  // Lenient_Number_Value's, plain decimals in one pass
     if (!std::isfinite(x) || std::fabs(x) > 2147483647.0) return 0;
     return Round_to_Long(x);
 }
@@ -127,7 +128,7 @@ namespace {
 // The attribute of the tag index from the element ending (or, for the
 // position reference, starting) at the reader.
 void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in) {
-    const std::string v(Without_Underscore(index == 0 ? in.Attribute("idref") : in.Text()));
+    const std::string_view v = Without_Underscore(index == 0 ? in.Attribute("idref") : in.Text());
     switch (index) {
         case 0: p.Position_Id = v; break;
         case 1: p.Price = Number_Field(v); break;
@@ -181,6 +182,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     int64_t elements = 0;
     const Xml_Reader::Atom coordinate = in.Intern("DirectPosition.coordinate");
     bool ok = true;
+    int32_t next_tag = 1;  // of the attribute tags 1 .. Attr_Tag_Count - 1
     while (ok) {
         const Event e = in.Next();
         if (e == Event::Done) break;
@@ -220,11 +222,17 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
                     if (tag_names[0](in)) Fill_Attribute(p, 0, in);
                 },
                 [&] {
-                    for (int32_t t = 1; t < Attr_Tag_Count; ++t)
+                    // The tags' names differ, so at most one matches: the
+                    // search starts at the tag after the last one met, the
+                    // one a record in the tags' order has next.
+                    for (int32_t n = 0; n < Attr_Tag_Count - 1; ++n) {
+                        const int32_t t = 1 + (next_tag - 1 + n) % (Attr_Tag_Count - 1);
                         if (tag_names[static_cast<size_t>(t)](in)) {
                             Fill_Attribute(p, t, in);
+                            next_tag = t % (Attr_Tag_Count - 1) + 1;
                             break;
                         }
+                    }
                 });
         }
     }
@@ -237,14 +245,13 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     }
 
     // Each point takes the first position of its id.
-    std::unordered_map<std::string_view, std::size_t> first_of;
-    first_of.reserve(positions.size());
-    for (std::size_t k = 0; k < positions.size(); ++k) first_of.emplace(positions[k].Id, k);
+    Text_Index first_of(positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k) first_of.Emplace(positions[k].Id, int32_t(k));
     for (std::size_t k = first_point; k < points.size(); ++k) {
-        const auto it = first_of.find(points[k].Position_Id);
-        if (it == first_of.end()) continue;
-        points[k].Latitude = positions[it->second].Latitude;
-        points[k].Longitude = positions[it->second].Longitude;
+        const int32_t at = first_of.Find(points[k].Position_Id);
+        if (at == Text_Index::None) continue;
+        points[k].Latitude = positions[std::size_t(at)].Latitude;
+        points[k].Longitude = positions[std::size_t(at)].Longitude;
     }
     if (progress) Hide_Progress(*progress);
     return true;

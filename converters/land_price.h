@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/compact_text.h"
+
 struct Progress_Display;
 
 // ---- tables ------------------------------------------------------------------------
@@ -86,8 +88,8 @@ struct LandPrice_Point {
     bool Gas = false;
     bool Sewerage = false;
     int32_t Station_Distance = 0;  // metres
-    std::string Zoning_Name;
-    std::string Other_Zoning;
+    std::string_view Zoning_Name;  // one of Zoning_Name's, or empty
+    Compact_Text Other_Zoning;     // a zoning not in Zoning_Short (seldom set)
     int32_t Coverage = 0;    // percent
     int32_t Floor_Ratio = 0;  // percent
     int32_t Change = 0;       // set by the writer

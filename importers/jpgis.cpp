@@ -1,13 +1,14 @@
 #include "importers/jpgis.h"
 
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "common/numbers.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
+#include "common/text_index.h"
 #include "common/text_split.h"
 #include "common/xml_reader.h"
 #include "importers/import_text.h"
@@ -16,28 +17,26 @@
 
 namespace {
 
-struct File_Point {
-    std::string Id;
-    Point_Data At;
-};
+// The elements of a file as read.  Ids and references are views of the
+// reader's arena of texts, without the file's prefix (only the features'
+// ids leave the reader, with it).
 struct File_Curve {
-    std::string Id, Start, End;
+    std::string_view Id, Start, End;
     int32_t First = 0, Count = 0;
 };
 struct File_Surface {
-    std::string Id;
+    std::string_view Id;
     int32_t First = 0, Count = 0;
 };
 struct File_Record {
-    std::string Id;
     std::array<std::string, 11> Blocks;
 };
 // A feature element: its attributes are the run [First_Attribute,
 // First_Attribute + Attribute_Count) of the reader's attribute texts.
 struct File_Feature {
-    std::string Id, Geometry, Record;
-    std::size_t Def = 0;
-    std::size_t First_Attribute = 0, Attribute_Count = 0;
+    std::string_view Id, Geometry, Record;
+    uint32_t Def = 0, Attribute_Count = 0;
+    std::size_t First_Attribute = 0;
 };
 
 class JPGIS_Reader {
@@ -69,14 +68,8 @@ private:
     using Atom = Xml_Reader::Atom;
 
     bool Fail(const std::string& what) { return in_.Fail(what); }
-    std::string Id_of(std::string_view attribute) const {
-        const std::string_view id = in_.Attribute(attribute);
-        std::string s;
-        s.reserve(prefix_.size() + id.size());
-        s += prefix_;
-        s += id;
-        return s;
-    }
+    // The value of the current start's attribute, kept in the arena.
+    std::string_view Id_of(std::string_view attribute) { return texts_.Add(in_.Attribute(attribute)); }
     bool Coordinate(Point_Data& p) {
         double lat = 0, lon = 0;
         if (!Get_XY_from_Text(in_.Text(), lat, lon)) return Fail("座標が「緯度 経度」の二つの数として読めません。");
@@ -135,11 +128,13 @@ private:
     }
 
     bool Point() {
-        File_Point p;
-        p.Id = Id_of("id");
-        const bool ok = in_.Walk_Inside([] {}, [&] { return !in_.At(coordinate_) || Coordinate(p.At); });
-        if (ok) in_.Append(points_, std::move(p));
-        return ok;
+        const std::string_view id = Id_of("id");
+        Point_Data at{};
+        const bool ok = in_.Walk_Inside([] {}, [&] { return !in_.At(coordinate_) || Coordinate(at); });
+        if (!ok) return false;
+        in_.Append(point_ids_, id);
+        in_.Append(points_, at);
+        return true;
     }
     bool Curve() {
         File_Curve c;
@@ -163,7 +158,7 @@ private:
         if (!ok) return false;
         if (c.End.empty()) c.End = c.Start;
         c.Count = int32_t(coordinates_.size()) - c.First;
-        in_.Append(curves_, std::move(c));
+        in_.Append(curves_, c);
         return true;
     }
     bool Surface() {
@@ -177,23 +172,29 @@ private:
             [] {});
         if (!ok) return false;
         s.Count = int32_t(generators_.size()) - s.First;
-        in_.Append(surfaces_, std::move(s));
+        in_.Append(surfaces_, s);
         return true;
     }
     bool Orientable() {
-        const std::string id = Id_of("id");
-        std::string target;
+        const std::string_view id = Id_of("id");
+        std::string_view target;
         const bool ok = in_.Walk_Inside(
             [&] {
                 if (in_.At(primitive_)) target = Id_of("idref");
             },
             [] {});
-        if (ok) orientable_[id] = target;
-        return ok;
+        if (!ok) return false;
+        // The last element of an id counts.
+        const int32_t k = orientable_.Emplace(id, int32_t(orientable_targets_.size()));
+        if (std::size_t(k) == orientable_targets_.size())
+            orientable_targets_.push_back(target);
+        else
+            orientable_targets_[std::size_t(k)] = target;
+        return true;
     }
     bool Record() {
         File_Record r;
-        r.Id = Id_of("id");
+        const std::string id(in_.Attribute("id"));
         std::size_t block = 0;
         std::string text;
         bool in_block = false;
@@ -217,14 +218,14 @@ private:
                 }
                 return true;
             });
-        if (ok) records_[r.Id] = std::move(r);
+        if (ok) records_[id] = std::move(r);
         return ok;
     }
     bool Feature(std::size_t d) {
         const Def_Names& names = names_[d];
         File_Feature f;
         f.Id = Id_of("id");
-        f.Def = d;
+        f.Def = uint32_t(d);
         f.First_Attribute = attributes_.size();
         const bool ok = in_.Walk_Inside(
             [&] {
@@ -237,35 +238,33 @@ private:
                 if (names.Geometry(in_) || names.Reference(in_)) return;
                 for (std::size_t i = 0; i < names.Attribute.size(); ++i)
                     if (names.Attribute[i](in_)) {
-                        in_.Append(attributes_, i, in_.Text());
+                        in_.Append(attributes_, i, texts_.Add(in_.Text()));
                         break;
                     }
             });
         if (!ok) return false;
-        f.Attribute_Count = attributes_.size() - f.First_Attribute;
-        in_.Append(features_, std::move(f));
+        f.Attribute_Count = uint32_t(attributes_.size() - f.First_Attribute);
+        in_.Append(features_, f);
         return true;
     }
 
     // Every reference to its element's index; false, with the message, for
     // one that names no element of the file.
     bool Resolve(JPGIS_Data& data) {
-        // Keyed by the ids the tables hold (they stay put while this runs).
-        std::unordered_map<std::string_view, int32_t> points, curves, surfaces;
-        points.reserve(points_.size());
-        curves.reserve(curves_.size());
-        surfaces.reserve(surfaces_.size());
-        for (std::size_t i = 0; i < points_.size(); ++i) points.emplace(points_[i].Id, int32_t(i));
-        for (std::size_t i = 0; i < surfaces_.size(); ++i) surfaces.emplace(surfaces_[i].Id, int32_t(i));
+        // Keyed by the ids of the arena (they stay put while this runs);
+        // the first element of an id counts.
+        Text_Index points(point_ids_.size()), curves(curves_.size()), surfaces(surfaces_.size());
+        for (std::size_t i = 0; i < point_ids_.size(); ++i) points.Emplace(point_ids_[i], int32_t(i));
+        for (std::size_t i = 0; i < surfaces_.size(); ++i) surfaces.Emplace(surfaces_[i].Id, int32_t(i));
         // A reference to no element of the file is left out (a curve
         // without its end point, a boundary without its curve, a feature
         // without its geometry) and counted for the note after the run.
         // What needs a curve left out goes with it, uncounted.
-        std::unordered_set<std::string> dropped;
+        Text_Index dropped;
         int64_t skipped = 0;
         std::string first_missing;
-        auto missing = [&](const std::string& id) {
-            if (skipped++ == 0) first_missing = id.size() <= prefix_.size() ? std::string() : id.substr(prefix_.size());
+        auto missing = [&](std::string_view id) {
+            if (skipped++ == 0) first_missing = std::string(id);
         };
         const int32_t point_base = int32_t(data.Points.size()), curve_base = int32_t(data.Curves.size()),
                       surface_base = int32_t(data.Surfaces.size()),
@@ -273,8 +272,12 @@ private:
                       generator_base = int32_t(data.Surface_Curves.size());
         // Nothing below refuses the file: what it holds goes into the data.
         JPGIS_Data& add = data;
-        in_.Grow_Ahead(add.Points, points_.size());
-        for (const File_Point& p : points_) add.Points.push_back(p.At);
+        if (add.Points.empty()) {
+            add.Points = std::move(points_);
+        } else {
+            in_.Grow_Ahead(add.Points, points_.size());
+            add.Points.insert(add.Points.end(), points_.begin(), points_.end());
+        }
         if (add.Coordinates.empty()) {
             add.Coordinates = std::move(coordinates_);
         } else {
@@ -283,26 +286,26 @@ private:
         }
         in_.Grow_Ahead(add.Curves, curves_.size());
         for (const File_Curve& c : curves_) {
-            auto a = points.find(c.Start), b = points.find(c.End);
-            if (a == points.end() || b == points.end()) {
-                missing(a == points.end() ? c.Start : c.End);
-                dropped.insert(c.Id);
+            const int32_t a = points.Find(c.Start), b = points.Find(c.End);
+            if (a == Text_Index::None || b == Text_Index::None) {
+                missing(a == Text_Index::None ? c.Start : c.End);
+                dropped.Emplace(c.Id, 0);
                 continue;
             }
-            curves.emplace(c.Id, int32_t(add.Curves.size()) - curve_base);
-            add.Curves.push_back({a->second + point_base, b->second + point_base, c.First + coordinate_base, c.Count, -1});
+            curves.Emplace(c.Id, int32_t(add.Curves.size()) - curve_base);
+            add.Curves.push_back({a + point_base, b + point_base, c.First + coordinate_base, c.Count, -1});
         }
         std::vector<int32_t> generator_at(generators_.size() + 1, 0);
         for (std::size_t k = 0; k < generators_.size(); ++k) {
             generator_at[k] = int32_t(add.Surface_Curves.size()) - generator_base;
-            std::string g = generators_[k];
-            if (auto o = orientable_.find(g); o != orientable_.end()) g = o->second;
-            auto c = curves.find(g);
-            if (c == curves.end()) {
-                if (!dropped.count(g)) missing(g);
+            std::string_view g = generators_[k];
+            if (const int32_t o = orientable_.Find(g); o != Text_Index::None) g = orientable_targets_[std::size_t(o)];
+            const int32_t c = curves.Find(g);
+            if (c == Text_Index::None) {
+                if (!dropped.Contains(g)) missing(g);
                 continue;
             }
-            add.Surface_Curves.push_back(c->second + curve_base);
+            add.Surface_Curves.push_back(c + curve_base);
         }
         generator_at[generators_.size()] = int32_t(add.Surface_Curves.size()) - generator_base;
         for (const File_Surface& s : surfaces_) {
@@ -318,34 +321,37 @@ private:
             feature_names.push_back(std::move(name));
         }
         in_.Grow_Ahead(add.Features, features_.size());
-        for (File_Feature& f : features_) {
-            JPGIS_Feature out;
-            out.ID = std::move(f.Id);
+        for (const File_Feature& f : features_) {
+            // A kind outside point, curve and surface has no geometry to look up.
+            const int32_t kind = defs_[f.Def].Kind;
+            int32_t geometry = -1;
+            if (kind >= 0 && kind <= 2) {
+                const auto& table = kind == 0 ? points : kind == 1 ? curves : surfaces;
+                const int32_t base = kind == 0 ? point_base : kind == 1 ? curve_base : surface_base;
+                const int32_t g = table.Find(f.Geometry);
+                if (g == Text_Index::None) {
+                    if (kind != 1 || !dropped.Contains(f.Geometry)) missing(f.Geometry);
+                    continue;
+                }
+                geometry = g + base;
+            }
+            // Made in place: a feature is large.
+            JPGIS_Feature& out = add.Features.emplace_back();
+            out.Geometry = geometry;
+            out.ID.reserve(prefix_.size() + f.Id.size());
+            out.ID.append(prefix_).append(f.Id);
             out.Name = feature_names[f.Def];
             // The last text of an attribute's element counts.
             for (std::size_t a = f.First_Attribute; a < f.First_Attribute + f.Attribute_Count; ++a)
-                out.Attribute[attributes_[a].first] = std::move(attributes_[a].second);
-            const int32_t kind = defs_[f.Def].Kind;
+                out.Attribute[attributes_[a].first] = attributes_[a].second;
             if (!f.Record.empty())
-                if (auto r = records_.find(f.Record); r != records_.end())
+                if (auto r = records_.find(std::string(f.Record)); r != records_.end())
                     for (std::size_t k = 0; k < 11; ++k) {
                         std::string joined;
                         const std::vector<std::string> parts = Split_Tabs(r->second.Blocks[k]);
                         for (std::size_t e = 1; e < parts.size(); e += 2) joined += parts[e] + "\t";
                         out.Attribute[k] = joined;
                     }
-            // A kind outside point, curve and surface has no geometry to look up.
-            if (kind >= 0 && kind <= 2) {
-                const auto& table = kind == 0 ? points : kind == 1 ? curves : surfaces;
-                const int32_t base = kind == 0 ? point_base : kind == 1 ? curve_base : surface_base;
-                auto g = table.find(f.Geometry);
-                if (g == table.end()) {
-                    if (kind != 1 || !dropped.count(f.Geometry)) missing(f.Geometry);
-                    continue;
-                }
-                out.Geometry = g->second + base;
-            }
-            add.Features.push_back(std::move(out));
         }
         if (skipped > 0) {
             data.Skipped_References += skipped;
@@ -381,15 +387,20 @@ private:
     // The local names of the elements inside the geometries and records.
     Atom coordinate_ = nullptr, point_ref_ = nullptr, generator_ = nullptr, primitive_ = nullptr,
          record_attributes_ = nullptr, attribute_name_ = nullptr, any_ = nullptr;
-    std::vector<File_Point> points_;
+    // The ids, references and attribute texts of the file.
+    Text_Arena texts_;
+    std::vector<std::string_view> point_ids_;
+    std::vector<Point_Data> points_;
     std::vector<File_Curve> curves_;
     std::vector<Point_Data> coordinates_;
     std::vector<File_Surface> surfaces_;
-    std::vector<std::string> generators_;
-    std::unordered_map<std::string, std::string> orientable_;
+    std::vector<std::string_view> generators_;
+    // The target of each orientable curve, by its id.
+    Text_Index orientable_;
+    std::vector<std::string_view> orientable_targets_;
     std::unordered_map<std::string, File_Record> records_;
     std::vector<File_Feature> features_;
-    std::vector<std::pair<std::size_t, std::string>> attributes_;  // index, text
+    std::vector<std::pair<std::size_t, std::string_view>> attributes_;  // index, text
 };
 
 }  // namespace

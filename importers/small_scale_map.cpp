@@ -82,9 +82,9 @@ uint16_t Inner_Words(std::string_view local) {
 }
 
 // A value as the files write it: the element's text, a leading "_" dropped.
-std::string Value_of(std::string_view text) {
+std::string_view Value_of(std::string_view text) {
     if (!text.empty() && text.front() == '_') text.remove_prefix(1);
-    return std::string(text);
+    return text;
 }
 
 class Layer_Reader {
@@ -213,7 +213,7 @@ private:
                         ring_ = -1;
                     }
                 } else if (words & Word_Name) {
-                    area_name_ = Value_of(text) + "(面)";
+                    area_name_.assign(Value_of(text)).append("(面)");
                 }
                 break;
         }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/compact_text.h"
+
 struct Map_Data;
 struct Map_Import_Env;
 class ProgressLabel;
@@ -33,7 +35,8 @@ extern const std::array<SmallScale_Layer_Info, SmallScale_Layer_Num> SmallScale_
 struct Layer_Feature {
     std::string Name;
     bool Done = false;
-    std::array<std::string, 6> Attribute;
+    // Set for point elements only: one pointer each while empty.
+    std::array<Compact_Text, 6> Attribute;
     double Longitude = 0;
     double Latitude = 0;
     int32_t Part = -1;

@@ -147,7 +147,7 @@ private:
     Spatial_Staging& s_;
     ProgressLabel* progress_;
     Xml_Reader in_;
-    std::string word_;
+    std::string_view word_;  // the element's name in Element_Words
     Xml_Reader::Atom words_[std::size(Element_Words)] = {};
     Xml_Reader::Atom jotai_ = nullptr, shurui_ = nullptr, shubetsu_ = nullptr, namae_ = nullptr, fukuin_ = nullptr,
                      control_point_ = nullptr, kai_ = nullptr, kankei_ = nullptr, position_ = nullptr, hyoko_ = nullptr,

@@ -9,12 +9,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ProgressLabel;
 
 struct Spatial_Point_Feature {
-    std::string Element_Name;  // GyoseiDaihyoten, Eki, KijunTen, KokyoShisetsu, Chimei, MeshuHyoko
+    // GyoseiDaihyoten, Eki, KijunTen, KokyoShisetsu, Chimei, MeshuHyoko (a
+    // name of the reader's own table, valid while the program runs)
+    std::string_view Element_Name;
     std::string Namae;         // the last Namae line
     std::string Shurui;
     int32_t Hyoko = 0;  // rounded, halves to even
@@ -31,7 +34,8 @@ struct Spatial_Line_Feature {
     std::string Shurui, Shubetsu, Jotai;
     std::string Namae;  // the first non-empty Namae line
     std::string Fukuin;
-    std::string Element_Name;  // GyoseiKai, SuiikiKai, TetsudoKukan, KasenKukan, DoroKukan
+    // GyoseiKai, SuiikiKai, TetsudoKukan, KasenKukan, DoroKukan (as above)
+    std::string_view Element_Name;
 };
 
 struct Spatial_Point {

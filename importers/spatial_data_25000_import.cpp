@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <unordered_map>
 #include <utility>
 
 #include "common/file_util.h"
 #include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/text_index.h"
 #include "common/text_split.h"
 #include "mapops/import_session.h"
 #include "mapops/whole_map.h"
@@ -76,7 +76,8 @@ class Spatial_Build {
 public:
     Spatial_Build(Map_Data& map, const Spatial_Staging& s, ProgressLabel* progress, std::string& warnings)
         : map_(map), s_(s), progress_(progress), warnings_(warnings) {
-        for (std::size_t i = 0; i < s_.Lines.size(); ++i) by_id_.emplace(s_.Lines[i].ID, int32_t(i));
+        by_id_.reserve(s_.Lines.size());
+        for (std::size_t i = 0; i < s_.Lines.size(); ++i) by_id_.Emplace(s_.Lines[i].ID, int32_t(i));
         // A line or none for each staged line, an object or none for each
         // staged line and point (and the municipality's few): their room
         // at once, its pages present.
@@ -95,10 +96,7 @@ public:
         return -1;
     }
 
-    int32_t Find_Line(const std::string& id) const {
-        const auto it = by_id_.find(id);
-        return it == by_id_.end() ? -1 : it->second;
-    }
+    int32_t Find_Line(const std::string& id) const { return by_id_.Find(id); }
 
     // Appends the line of feature f with the kind; its number.
     int32_t Add_Line(int32_t f, int32_t kind) {
@@ -322,7 +320,8 @@ public:
     const Spatial_Staging& s_;
     ProgressLabel* progress_;
     std::string& warnings_;
-    std::unordered_map<std::string, int32_t> by_id_;
+    // The first line of each id (the staging's ids, which stay put).
+    Text_Index by_id_;
 };
 
 // The mesh elevation grid over the extent of the municipality files: two

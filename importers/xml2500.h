@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct Stage_Feature {
     std::string Admin_Code;    // 行政コード as the text of its value (01101 -> "1101")
     int32_t First_Ref = 0;     // area: first entry in Staged_Refs; line: its curve
     int32_t Ref_Count = 0;     // boundary references of an area feature
-    std::string Element_Name;  // 鉄道, 道路線, 駅 (when a 名称 line was met); empty for areas
+    // 鉄道, 道路線, 駅 (when a 名称 line was met); empty for areas (a name
+    // of the reader's own table, valid while the program runs)
+    std::string_view Element_Name;
     bool Skip_Flag = false;    // left out or already taken into an object
     std::string Category;      // 種別, 街区符号 for city blocks
     double Rep_East = 0, Rep_North = 0;  // representative point or position

@@ -224,7 +224,7 @@ private:
     Xml2500_Staging& s_;
     ProgressLabel* progress_;
     Xml_Reader in_;
-    std::string name_;
+    std::string_view name_;  // the element's name in X2500_Elements
     Xml_Reader::Atom elements_[std::size(X2500_Elements)] = {};
     Xml_Reader::Atom line_ = nullptr, coordinate_ = nullptr, category_ = nullptr, name_tag_ = nullptr, site_ = nullptr,
                      generator_ = nullptr, representative_ = nullptr, block_code_ = nullptr, admin_code_ = nullptr;

@@ -1,7 +1,7 @@
 // The peers of the XML readers' benchmarks, both converting the numbers of
-// every text as the readers convert theirs (std::from_chars on each blank-
-// or comma-separated word that starts like a number) and taking every
-// attribute value; each returns the nodes, values and numbers seen, so
+// every text as the readers convert theirs (Xml_Number_Value, with its
+// fast path for plain decimals, on each blank- or comma-separated word
+// that starts like a number) and taking every attribute value; each returns the nodes, values and numbers seen, so
 // that the work is not optimised away (0 when the file is not read whole).
 //
 // Xml_Sax2_Peer_Read: libxml2's SAX2 push parser, the parser under
@@ -17,11 +17,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/xml_numbers.h"
 
 namespace xml_peer_detail {
 
@@ -32,10 +34,8 @@ inline std::size_t Numbers(const char* t, const char* end, double& sum) {
         while (t < end && (*t == ' ' || *t == '\t' || *t == '\r' || *t == '\n' || *t == ',')) ++t;
         const char* word = t;
         while (t < end && *t != ' ' && *t != '\t' && *t != '\r' && *t != '\n' && *t != ',') ++t;
-        if (word < t && ((*word >= '0' && *word <= '9') || *word == '-' || *word == '.')) {
-            double v = 0;
-            if (std::from_chars(word, t, v).ec == std::errc()) sum += v, ++n;
-        }
+        if (word < t && ((*word >= '0' && *word <= '9') || *word == '-' || *word == '.'))
+            sum += Xml_Number_Value(std::string_view(word, std::size_t(t - word))), ++n;
     }
     return n;
 }
