@@ -43,7 +43,7 @@ TEST(MapLists, InformationRows) {
     EXPECT_EQ(Lines(rows), expected);
     EXPECT_EQ(rows[1][1], "世界測地系");
 
-    h.Coordinate.System = 0;
+    h.Coordinate.System = System_LatLong;
     h.Coordinate.Projection = 2;
     h.Time_Mode = true;
     const Message_List_Rows ll = Map_Information_Rows(m, "");

@@ -85,7 +85,7 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
     std::string message;
     ASSERT_TRUE(Convert_Map_Datum(m, Convert_Tokyo_to_JGD, message)) << message;
     const Map_Info& h = m.Current_Map_Info;
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(h.Coordinate.Projection, 0);  // Sanson after any conversion
     EXPECT_EQ(h.Scale_Value, 1);
     EXPECT_EQ(h.Scale_Unit, "km");
@@ -106,7 +106,7 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
     EXPECT_EQ(m.Object_Data[0].Center[0].Y, m.Line_Data[0].Points[0].Y);
 
     ASSERT_TRUE(Convert_Map_Datum(m, Convert_JGD_to_Tokyo, message)) << message;
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, 0);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, Datum_Tokyo);
     const std::vector<Point_Data> back = Vertices_LL(m);
     worst = 0;
     for (size_t i = 0; i < ll.size(); ++i)
@@ -138,7 +138,7 @@ TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
             const auto expected = Run_Tool(cmd, input);
             std::string message;
             ASSERT_TRUE(Convert_Map_Datum(m, Convert_Plane_to_IdoKedo, message)) << message;
-            EXPECT_EQ(m.Current_Map_Info.Coordinate.System, 0);
+            EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_LatLong);
             EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, datum);
             EXPECT_EQ(m.Current_Map_Info.Scale_Unit, "km");
             const std::vector<Point_Data> got = Vertices_LL(m);
@@ -245,7 +245,7 @@ TEST(ShiftRotate, QuarterTurnAboutTheViewCentre) {
 TEST(Thinning, WhatIsThinnedAndWhatStays) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate.System = -1;
+    h.Coordinate.System = System_None;
     h.Scale_Value = 1;
     h.Scale_Unit = "m";
     Add_LineKind(m, "線", Test_Pattern(0), -1);

@@ -20,9 +20,9 @@ namespace {
 Map_Data Map_of(int32_t system) {
     Map_Data m = Empty_Map();
     m.Current_Map_Info.Coordinate.System = system;
-    m.Current_Map_Info.Coordinate.Projection = system == 0 ? 0 : -1;
+    m.Current_Map_Info.Coordinate.Projection = system == System_LatLong ? 0 : -1;
     m.Current_Map_Info.Coordinate.Center.X = 135;
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Zone = 9;
     return m;
 }

@@ -252,7 +252,7 @@ TEST(SmallScaleImport, TheRunBuildsTheChosenLayersInTableOrderAndLeavesTheMapOnF
     EXPECT_EQ(info.Comment, "使用した地図データ:数値地図500万（総合）\r\n\r\n使用したファイル\r\n500bl.xml\r\n500HL.XML\r\n");
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 135.3374f);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, 35.2814f);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Scale_Unit, "km");
     ASSERT_EQ(info.ObjectKind_Num, 2);
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "行政界");

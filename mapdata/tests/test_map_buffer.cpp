@@ -105,8 +105,8 @@ TEST(MapBuffer, ClearedSlotGivesAnEmptyMap) {
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 0);
     EXPECT_TRUE(m.Line_Data.empty());
     EXPECT_TRUE(m.Object_Data.empty());
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, -1);
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, -1);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_None);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, Datum_None);
     EXPECT_EQ(m.Current_Map_Info.Comment, "");
     EXPECT_EQ(m.Map_Compass.Mark.Word, "北");  // the compass is kept
     EXPECT_EQ(m.Current_Map_Info.North_Angle, 3.5f);  // so are the other header fields
@@ -116,7 +116,7 @@ TEST(MapBuffer, ClearedSlotGivesAnEmptyMap) {
 TEST(MapBuffer, MergeIntoAnEmptySlotKeepsEverything) {
     for (uint32_t seed : {11u, 12u, 13u}) {
         Map_Data m = Merge_Ready_Map(seed);
-        m.Current_Map_Info.Coordinate.System = -1;
+        m.Current_Map_Info.Coordinate.System = System_None;
         MapData_Buffer b;
         Clear_MapData_Buffer(b);
         MapData_to_Buffer(m, b, 1);
@@ -127,7 +127,7 @@ TEST(MapBuffer, MergeIntoAnEmptySlotKeepsEverything) {
         const Map_Info& h = merged.Current_Map_Info;
         EXPECT_EQ(h.Comment, "\r\n" + m.Current_Map_Info.Comment);
         // The header fields of slot 0 (emptied) win.
-        EXPECT_EQ(h.Coordinate.System, -1);
+        EXPECT_EQ(h.Coordinate.System, System_None);
         EXPECT_EQ(h.Scale_Value, 0);
         EXPECT_EQ(h.North_Angle, 0);
         EXPECT_EQ(merged.Map_Precision.Distance_Precision, 0);
@@ -215,7 +215,7 @@ TEST(MapBuffer, RandomMergesStayConsistent) {
             MapData_Buffer b;
             MapData_to_Buffer(a, b, 0);
             MapData_to_Buffer(c, b, 1);
-            b.Slot[1].Current_Map_Info.Coordinate.System = -1;
+            b.Slot[1].Current_Map_Info.Coordinate.System = System_None;
             Map_Data m;
             std::string message;
             ASSERT_TRUE(Combine_MapData_Buffer(m, b, join, {1, 2, 0.6, 0.8, 1.5, -3, 4}, false, message)) << message;
@@ -269,7 +269,7 @@ TEST(MapBuffer, TransformWithoutCoordinateSystem) {
     EXPECT_EQ(m.Line_Data[1].Points[0].Y, 4);
     EXPECT_EQ(m.Line_Data[1].Points[1].X, 6);
     EXPECT_EQ(m.Object_Data[1].Center[0].Y, 4);
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_LatLong);
 }
 
 // Slot 0: latitude/longitude on JGD2000, Sanson, centred on Japan.
@@ -517,7 +517,7 @@ TEST(MapBuffer, SetIdoKedoByRect) {
     Map_Data m = Small_Map("", 2);  // lines from (0, 0) to (2, 0)
     m.Line_Data[1].Points[1] = {2, 50};
     m.Object_Data[0].Center[0] = {1, 25, -1, -1};
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Zone = 4;
     const Rect_Data R{0, 0, 2, 50}, L{135, 34, 137, 35};
     // Refused without a change: a rectangle without width or height, or not finite.
@@ -528,11 +528,11 @@ TEST(MapBuffer, SetIdoKedoByRect) {
     }
     ASSERT_TRUE(Set_IdoKedo_by_Rect(m, L, R));
     const Map_Info& h = m.Current_Map_Info;
-    EXPECT_EQ(h.Coordinate.System, 0);
+    EXPECT_EQ(h.Coordinate.System, System_LatLong);
     EXPECT_EQ(h.Coordinate.Projection, 0);
     EXPECT_EQ(h.Coordinate.Center.X, 136);
     EXPECT_EQ(h.Coordinate.Center.Y, 34.5f);
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(h.Coordinate.Zone, 4);
     EXPECT_EQ(h.Scale_Value, 1);
     EXPECT_EQ(h.Scale_Unit, "km");

@@ -79,7 +79,7 @@ TEST(FigureImport, TextHandedOnAndMapPoints) {
     const std::string text = PointLine_Text(t);
     EXPECT_EQ(text, "1\t2\r\n\t4\r\n5\t6\r\n");
     Map_Info plane;
-    plane.Coordinate.System = 1;
+    plane.Coordinate.System = System_Plane;
     plane.Coordinate.Zone = 9;
     const auto p = PointLine_Map_Points(text, 0, plane);
     ASSERT_EQ(p.size(), 2u);  // the row with an empty first field is skipped

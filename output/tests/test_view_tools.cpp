@@ -69,7 +69,7 @@ TEST(Measure, LatLongSegmentsAgainstGeod) {
 
 TEST(Measure, PlaneLengthAndSquare) {
     Map_Data m;
-    m.Current_Map_Info.Coordinate.System = -1;
+    m.Current_Map_Info.Coordinate.System = System_None;
     m.Current_Map_Info.Scale_Value = 1000;
     m.Current_Map_Info.Scale_Unit = "km";
     const std::vector<Point_Data> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};

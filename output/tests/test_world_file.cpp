@@ -141,9 +141,9 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
     auto program = [](const Draw_Context& ctx, const Map_Info& map, double sx, double sy) {
         double lon = 0, lat = 0;
         Zahyo_to_IdoKedo(lon, lat, ScrX_to_MapX_Exact(ctx, sx), ScrY_to_MapY_Exact(ctx, sy), map);
-        if (map.Coordinate.System == 1) {
+        if (map.Coordinate.System == System_Plane) {
             const double e = lon, n = lat;
-            EXPECT_EQ(Heimen_to_IdoKedo(map.Coordinate.Datum == 0 ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
+            EXPECT_EQ(Heimen_to_IdoKedo(map.Coordinate.Datum == Datum_Tokyo ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
                       Coord_Status::OK);
         }
         return std::pair{lon, lat};

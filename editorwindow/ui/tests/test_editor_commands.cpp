@@ -271,10 +271,10 @@ TEST_F(Commands_Test, ConversionsDatumSwapRotationAndShift) {
     Process_Events();
     Map_Info& h = map.Current_Map_Info;
     const int32_t datum = h.Coordinate.Datum;
-    ASSERT_EQ(h.Coordinate.System, 0);
+    ASSERT_EQ(h.Coordinate.System, System_LatLong);
     Trigger("mnuConvert_XY2IdoKedo");
     EXPECT_EQ(Texts().back(), "平面直角座標系でないと変換できません。");
-    h.Coordinate.Datum = 0;
+    h.Coordinate.Datum = Datum_Tokyo;
     boxes.Box->Answers = {Box_Answer::No};
     const std::string before = Map_Bytes(map);
     Trigger("mnuConvert_Tokyo97toITRF94");
@@ -284,11 +284,11 @@ TEST_F(Commands_Test, ConversionsDatumSwapRotationAndShift) {
     boxes.Box->Answers = {Box_Answer::Yes};
     Trigger("mnuConvert_Tokyo97toITRF94");
     EXPECT_EQ(Texts().back(), "世界測地系に変換しました。");
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     // The swap changes only the datum, twice back to where it was.
     const std::string converted = Map_Bytes(map);
     Trigger("mnuReplace_ITRF94_Tokyo97");
-    EXPECT_EQ(h.Coordinate.Datum, 0);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
     Trigger("mnuReplace_ITRF94_Tokyo97");
     EXPECT_EQ(Map_Bytes(map), converted);
     h.Coordinate.Datum = datum;

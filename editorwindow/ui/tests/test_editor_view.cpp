@@ -39,9 +39,9 @@ struct Background_Test : Editor_Window_Test {
     void Make_Map(int32_t system) {
         Map_Info& h = map.Current_Map_Info;
         h.Coordinate.System = system;
-        h.Coordinate.Datum = 1;
+        h.Coordinate.Datum = Datum_JGD2000;
         h.Coordinate.Projection = 2;
-        h.Coordinate.Zone = system == 1 ? 9 : 0;
+        h.Coordinate.Zone = system == System_Plane ? 9 : 0;
         h.Scale_Value = 1;
         h.Scale_Unit = "km";
         Add_ObjectKind(map, "地区", Shape_Polygon, -1);
@@ -52,7 +52,7 @@ struct Background_Test : Editor_Window_Test {
         for (auto [lon, lat] : std::vector<std::pair<float, float>>{
                  {139.70f, 35.95f}, {139.72f, 35.95f}, {139.72f, 35.94f}, {139.70f, 35.94f}, {139.70f, 35.95f}}) {
             Point_Data q{lon * 100, lat * 100};
-            if (system == 0) IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, h);
+            if (system == System_LatLong) IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, h);
             ring.push_back(q);
         }
         Redim_Line_Data(map, 0);

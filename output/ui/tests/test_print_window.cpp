@@ -321,7 +321,7 @@ TEST_F(Window_Test, ExportsFollowTheDisplay) {
     const struct {
         int32_t system;
         bool world_file, kml;
-    } cases[] = {{-1, false, false}, {0, true, true}, {1, true, true}};
+    } cases[] = {{System_None, false, false}, {System_LatLong, true, true}, {System_Plane, true, true}};
     for (const auto& c : cases) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
