@@ -194,11 +194,11 @@ TEST_F(Kokudo_Test, DiscoveryKeepsTheDatumEditionsApartAndIgnoresLetterCase) {
         const char* Name;
         int32_t Datum, Code;
     };
-    for (const Code_Case& c : std::vector<Code_Case>{{"N03-11M-13.txt", 0, 13},
-                                                     {"N03-11M-13.txt", 1, -1},
-                                                     {"N03-11M-2K-47.txt", 1, 47},
-                                                     {"N03-11M-2k-47.txt", 0, -1},
-                                                     {"N03-11M-XX.txt", 0, 0}})
+    for (const Code_Case& c : std::vector<Code_Case>{{"N03-11M-13.txt", Datum_Tokyo, 13},
+                                                     {"N03-11M-13.txt", Datum_JGD2000, -1},
+                                                     {"N03-11M-2K-47.txt", Datum_JGD2000, 47},
+                                                     {"N03-11M-2k-47.txt", Datum_Tokyo, -1},
+                                                     {"N03-11M-XX.txt", Datum_Tokyo, 0}})
         EXPECT_EQ(Kokudo_Pref_Code(c.Name, c.Datum), c.Code) << c.Name << " " << c.Datum;
 }
 

@@ -329,7 +329,7 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
     EXPECT_EQ(found[0].Line4, "東京都千代田区");
 
     // A map of data in latitude/longitude to import into.
-    Set_LatLong_Header(map.Current_Map_Info, "既存の地図", 1, {139.75f, 35.7f});
+    Set_LatLong_Header(map.Current_Map_Info, "既存の地図", Datum_JGD2000, {139.75f, 35.7f});
     Add_ObjectKind(map, "地点", Shape_Point, -1);
     float x = 0, y = 0;
     IdoKedo_to_Zahyo(x, y, 139.75f, 35.69f, map.Current_Map_Info);

@@ -112,7 +112,7 @@ struct Background_Test : Editor_Window_Test {
 };
 
 TEST_F(Background_Test, OnAPlaneMapTheButtonAndTheMenuItemRefuse) {
-    Make_Map(1);
+    Make_Map(System_Plane);
     Scripted_Runner runner;  // a dialog would fail the test
     ASSERT_TRUE(w->cmdBack->isEnabled());
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) QTest::mousePress(w->cmdBack, b);
@@ -127,7 +127,7 @@ TEST_F(Background_Test, OnAPlaneMapTheButtonAndTheMenuItemRefuse) {
 }
 
 TEST_F(Background_Test, TheButtonOpensSwitchesOffAndTheImageLiesUnderTheMap) {
-    Make_Map(0);
+    Make_Map(System_LatLong);
     const QRgb white = qRgb(255, 255, 255);
     EXPECT_EQ(Inside(), white);
     EXPECT_EQ(On_Line(), qRgb(0, 0, 0));
@@ -187,7 +187,7 @@ TEST_F(Background_Test, TheButtonOpensSwitchesOffAndTheImageLiesUnderTheMap) {
 }
 
 TEST_F(Background_Test, TheEditedObjectAndTheWorkingLineAreDrawnIntoTheView) {
-    Make_Map(1);
+    Make_Map(System_Plane);
     const QRgb black = qRgb(0, 0, 0), red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
     EXPECT_EQ(On_Line(), black);
     const QPoint c = Centre();

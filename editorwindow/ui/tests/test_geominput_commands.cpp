@@ -248,7 +248,7 @@ TEST_F(GeomInput_Commands, ProjectionConversionFromTheMenu) {
 }
 
 TEST_F(GeomInput_Commands, PlaneMapsAreRefusedByTheConversionAndTheMeshMaker) {
-    Make(1);
+    Make(System_Plane);
     Menu("mnuProjectionConvert");
     // The mesh item is off on a plane map; reached all the same (the map's
     // coordinates changed after the item was set), it refuses.
