@@ -112,7 +112,8 @@ float Point_Rows_Distance(const Row_Points& a, size_t i, const Row_Points& b, si
 // every source's exact test.
 class Buffer_Grid {
 public:
-    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d) : sphere_(info.Coordinate.System == System_LatLong) {
+    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d)
+        : sphere_(info.Coordinate.System == System_LatLong) {
         if (sphere_) {
             const double angle = std::min(3.14159265358979, double(d) / 6370.0);
             reach_ = 2 * std::sin(angle / 2) * 1.001 + 1e-9;

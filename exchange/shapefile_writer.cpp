@@ -118,8 +118,8 @@ std::string Shp_Prj_Text(const Map_Info& info) {
         t = geog;
     } else if (c.System == System_Plane) {
         if (c.Zone < 1 || c.Zone > 19) return "";
-        t = std::string("PROJCS[*") + (c.Datum == Datum_Tokyo ? "" : "JGD_2000_") + "Japan_Zone_" + std::to_string(c.Zone) + "*," +
-            geog +
+        t = std::string("PROJCS[*") + (c.Datum == Datum_Tokyo ? "" : "JGD_2000_") + "Japan_Zone_" +
+            std::to_string(c.Zone) + "*," + geog +
             ",PROJECTION[*Transverse_Mercator*],PARAMETER[*False_Easting*,0.0],PARAMETER[*False_Northing*,0.0],"
             "PARAMETER[*Central_Meridian*," +
             Number_Text(origin[c.Zone][1]) + "],PARAMETER[*Scale_Factor*,0.9999],PARAMETER[*Latitude_Of_Origin*," +

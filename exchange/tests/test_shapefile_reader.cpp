@@ -410,7 +410,8 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
     EXPECT_EQ(info.Map_Datum(), std::nullopt);
     EXPECT_EQ(info.Map_System(), std::nullopt);
     // A world datum in a projection of no Japanese zone settles the datum only.
-    EXPECT_TRUE(Parse_Prj_Text("PROJCS[\"WGS_1984_UTM_Zone_54N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\"]]]", info));
+    EXPECT_TRUE(
+        Parse_Prj_Text("PROJCS[\"WGS_1984_UTM_Zone_54N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\"]]]", info));
     EXPECT_EQ(info.Map_Datum(), Datum_JGD2000);
     EXPECT_EQ(info.Map_System(), std::nullopt);
 }

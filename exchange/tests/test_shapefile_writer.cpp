@@ -162,9 +162,10 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
         int System, Datum, Zone;
         const char* Epsg;
     };
-    const Case cases[] = {{System_LatLong, Datum_Tokyo, 0, "EPSG:4301"}, {System_LatLong, Datum_JGD2000, 0, "EPSG:4612"},
-                          {System_Plane, Datum_Tokyo, 3, "EPSG:30163"},  {System_Plane, Datum_JGD2000, 9, "EPSG:2451"},
-                          {System_Plane, Datum_JGD2000, 19, "EPSG:2461"}, {System_Plane, Datum_Tokyo, 13, "EPSG:30173"}};
+    const Case cases[] = {
+        {System_LatLong, Datum_Tokyo, 0, "EPSG:4301"},  {System_LatLong, Datum_JGD2000, 0, "EPSG:4612"},
+        {System_Plane, Datum_Tokyo, 3, "EPSG:30163"},   {System_Plane, Datum_JGD2000, 9, "EPSG:2451"},
+        {System_Plane, Datum_JGD2000, 19, "EPSG:2461"}, {System_Plane, Datum_Tokyo, 13, "EPSG:30173"}};
     Temp_Folder dir;
     for (const Case& c : cases) {
         Map_Info info;

@@ -47,7 +47,7 @@ TEST(PointTable, RowsBecomePointsByTheMapsSystem) {
         {System_Plane, 0, "A\t100\t200\r\n", 200, -100},  // plane: north X, east Y
         {System_Plane, 1, "A\t200\t100\r\n", 200, -100},
         {System_None, 0, "A\t35\t139\r\n", 139, 35},  // no system: taken unchanged
-        {System_None, 0, "A\t９\t1e1\r\n", 10, 0},      // full-width digits read 0
+        {System_None, 0, "A\t９\t1e1\r\n", 10, 0},    // full-width digits read 0
         {System_None, 0, "A\tabc\t-2.5x\r\n", -2.5f, 0},
     };
     for (const Case& c : cases) {
@@ -72,8 +72,8 @@ TEST(PointTable, LatitudeLongitudePointsAndTheExtent) {
     Map_Data m = Map_of(System_LatLong);
     String_Table t;
     std::string msg;
-    ASSERT_TRUE(Read_PointObject_Table(Clip("東京\t35.68\t139.76\r\n札幌\t43.06\t141.35\r\n東京\t35.68\t139.76\r\n", System_LatLong), t,
-                                       msg));
+    ASSERT_TRUE(Read_PointObject_Table(
+        Clip("東京\t35.68\t139.76\r\n札幌\t43.06\t141.35\r\n東京\t35.68\t139.76\r\n", System_LatLong), t, msg));
     const int32_t g = Add_ObjectKind(m, "都市", Shape_Point, -1);
     EXPECT_EQ(Add_PointObjects_from_Table(m, t, 0, g), 3);  // two rows of one name: two objects
     float x = 0, y = 0;
@@ -101,10 +101,11 @@ TEST(PointTable, RefusedTablesAndTheirMessages) {
         {System_LatLong, 0, "A\t90\t139\r\nB\t-90\t139\r\n", ""},
         {System_LatLong, 0, "A\t35\t139\r\nB\t90.0001\t139\r\n", "緯度が90度を超えています。（B）"},
         {System_LatLong, 1, "A\t139\t-91\r\n", "緯度が90度を超えています。（A）"},
-        {System_LatLong, 1, "A\t91\t35\r\n", ""},                                // longitude first: 91 is a longitude
-        {System_None, 0, "A\t135\t500\r\n", ""},                             // no latitude check without a system
-        {System_Plane, 0, "A\t-100000\t500\r\n", ""},                          // nor on plane maps
-        {System_LatLong, 0, "A\t35\t139\r\n\t\t\r\n\t35\t139\r\n", "オブジェクト名が入っていない箇所があります。（2行目）"},
+        {System_LatLong, 1, "A\t91\t35\r\n", ""},      // longitude first: 91 is a longitude
+        {System_None, 0, "A\t135\t500\r\n", ""},       // no latitude check without a system
+        {System_Plane, 0, "A\t-100000\t500\r\n", ""},  // nor on plane maps
+        {System_LatLong, 0, "A\t35\t139\r\n\t\t\r\n\t35\t139\r\n",
+         "オブジェクト名が入っていない箇所があります。（2行目）"},
         {System_LatLong, 0, "A\t35\t\r\n", "数値が入っていない箇所があります。（A）"},
         {System_LatLong, 0, "A\t35\t139\t余り\t更に\r\n", ""},  // extra fields ignored
     };
@@ -192,9 +193,8 @@ TEST(LineTable, PlaneVerticesExtentAndEndConnections) {
     String_Table t;
     std::string msg;
     // A line, a line joining its end, and a closed ring far away.
-    ASSERT_TRUE(Read_Line_Table(
-        Clip("100\t200\r\n300\t400\r\n\r\n300\t400\r\n500\t100\r\n\t\r\n-10\t-10\r\n-10\t-20\r\n-20\t-20\r\n-10\t-10\r\n", System_Plane),
-        t, msg));
+    const char* const text = "100\t200\r\n300\t400\r\n\r\n300\t400\r\n500\t100\r\n\t\r\n-10\t-10\r\n-10\t-20\r\n-20\t-20\r\n-10\t-10\r\n";
+    ASSERT_TRUE(Read_Line_Table(Clip(text, System_Plane), t, msg));
     const int32_t k = Add_LineKind(m, "線", Line_Pattern{}, -1);
     ASSERT_EQ(Add_Lines_from_Table(m, t, 0, k), 3);
     EXPECT_FLOAT_EQ(m.Line_Data[0].Points[0].X, 200);

@@ -65,9 +65,8 @@ TEST(Area, ScaleAndSystem) {
         float scale;
         float expected;
     } rows[] = {
-        {System_None, 0, 4},  {System_None, 2, 1},  // scale 0: no division
-        {System_Plane, 2, 1}, {System_Plane, 0, 4},
-        {System_LatLong, 0, 4},  // lat/long, Sanson: as it is
+        {System_None, 0, 4},  {System_None, 2, 1},                           // scale 0: no division
+        {System_Plane, 2, 1}, {System_Plane, 0, 4}, {System_LatLong, 0, 4},  // lat/long, Sanson: as it is
     };
     for (const Row& r : rows) {
         Map_Data m = New_Map();
@@ -92,8 +91,9 @@ TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
     const struct {
         int32_t system, projection;
         float scale;
-    } maps[] = {{System_None, 0, 0},   {System_None, 0, 3},    {System_Plane, 0, 2.5f},
-                {System_LatLong, 0, 0}, {System_LatLong, 2, 0}};
+    } maps[] = {
+        {System_None, 0, 0}, {System_None, 0, 3}, {System_Plane, 0, 2.5f}, {System_LatLong, 0, 0}, {System_LatLong, 2, 0},
+    };
     for (const auto& c : maps) {
         Map_Data m = New_Map();
         m.Current_Map_Info.Coordinate.System = c.system;

@@ -21,7 +21,8 @@ namespace {
 constexpr double Pi_Map = coords_test::Pi_Map;
 constexpr double R = 6370;
 
-Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = Datum_JGD2000, int16_t zone = 0) {
+Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = Datum_JGD2000,
+                  int16_t zone = 0) {
     Map_Info m;
     m.Coordinate.System = system;
     m.Coordinate.Projection = projection;
@@ -284,14 +285,18 @@ TEST(Projection, WorldBridges) {
 
     // Failures leave the outputs and say why.
     float lon = 1, lat = 2;
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_None, 9)), Coord_Status::No_Datum);
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 25)), Coord_Status::Bad_Zone);
-    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)), Coord_Status::Bad_Value);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_None, 9)),
+              Coord_Status::No_Datum);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 25)),
+              Coord_Status::Bad_Zone);
+    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)),
+              Coord_Status::Bad_Value);
     EXPECT_EQ(lon, 1);
     EXPECT_EQ(lat, 2);
 
     // Latitude/longitude maps: JGD2000 unchanged, Tokyo shifted both ways.
-    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(System_LatLong, 0, 135, Datum_JGD2000)), Coord_Status::OK);
+    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(System_LatLong, 0, 135, Datum_JGD2000)),
+              Coord_Status::OK);
     EXPECT_EQ(lon, 135);
     EXPECT_EQ(lat, 35);
     const Map_Info tokyo = Make_Map(System_LatLong, 0, 135, Datum_Tokyo);
@@ -307,13 +312,15 @@ TEST(Projection, WorldBridges) {
     // field it carries by default.
     for (int32_t datum : {-1, 0, 1}) {
         lon = 1, lat = 2;
-        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(System_None, -1, 0, datum)), Coord_Status::OK);
+        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(System_None, -1, 0, datum)),
+                  Coord_Status::OK);
         EXPECT_EQ(lon, 1500) << datum;
         EXPECT_EQ(lat, -2500) << datum;
     }
 
     // Not a latitude/longitude map: written anyway, with the warning status.
-    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)), Coord_Status::Not_LatLong);
+    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)),
+              Coord_Status::Not_LatLong);
     EXPECT_EQ(X, 139);
     EXPECT_EQ(Y, 36);
     EXPECT_EQ(Coord_Status_Message(Coord_Status::Not_LatLong), "平面直角は不可");

@@ -143,8 +143,9 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
         Zahyo_to_IdoKedo(lon, lat, ScrX_to_MapX_Exact(ctx, sx), ScrY_to_MapY_Exact(ctx, sy), map);
         if (map.Coordinate.System == System_Plane) {
             const double e = lon, n = lat;
-            EXPECT_EQ(Heimen_to_IdoKedo(map.Coordinate.Datum == Datum_Tokyo ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
-                      Coord_Status::OK);
+            EXPECT_EQ(
+                Heimen_to_IdoKedo(map.Coordinate.Datum == Datum_Tokyo ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
+                Coord_Status::OK);
         }
         return std::pair{lon, lat};
     };

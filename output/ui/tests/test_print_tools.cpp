@@ -681,7 +681,8 @@ TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
         int32_t system;
         const char* first;
         const char* second;
-    } cases[] = {{System_None, "Ｘ座標:", "Ｙ座標:"}, {System_LatLong, "経度:", "緯度:"}, {System_Plane, "Ｙ座標:", "Ｘ座標:"}};
+    } cases[] = {
+        {System_None, "Ｘ座標:", "Ｙ座標:"}, {System_LatLong, "経度:", "緯度:"}, {System_Plane, "Ｙ座標:", "Ｘ座標:"}};
     Add_Value_Item(t.data.ad, t.data.em.map, 0, "東西", std::vector<std::string>(9, "1"), 0);
     for (const auto& c : cases) {
         t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
