@@ -34,7 +34,7 @@ void Finish(Map_Data& m) {
 Map_Data Grid_Map(int32_t datum, int32_t projection, std::vector<Point_Data>& ll) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {0, datum, 0, projection, {138, 33}};
+    h.Coordinate = {System_LatLong, datum, 0, projection, {138, 33}};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
     Add_LineKind(m, "線", Test_Pattern(0), -1);
@@ -115,11 +115,11 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
 }
 
 TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
-    for (int32_t datum : {0, 1}) {
+    for (int32_t datum : {Datum_Tokyo, Datum_JGD2000}) {
         for (int16_t zone = 1; zone <= 19; ++zone) {
             Map_Data m = Empty_Map();
             Map_Info& h = m.Current_Map_Info;
-            h.Coordinate = {1, datum, zone, 0, {0, 0}};
+            h.Coordinate = {System_Plane, datum, zone, 0, {0, 0}};
             h.Scale_Value = 1000;
             h.Scale_Unit = "km";
             std::vector<std::string> input;
@@ -164,14 +164,14 @@ TEST(ConvertMapDatum, UnconvertibleMapsStayAsTheyWere) {
     EXPECT_EQ(Map_Bytes(m), before);
 
     Map_Data empty = Empty_Map();
-    empty.Current_Map_Info.Coordinate = {0, 0, 0, 0, {135, 35}};
+    empty.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {135, 35}};
     const std::string empty_before = Map_Bytes(empty);
     EXPECT_FALSE(Convert_Map_Datum(empty, Convert_Tokyo_to_JGD, message));
     EXPECT_EQ(Map_Bytes(empty), empty_before);
 
     // A map with objects but no lines converts its representative points.
     Map_Data points = Empty_Map();
-    points.Current_Map_Info.Coordinate = {0, 0, 0, 0, {135, 35}};
+    points.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {135, 35}};
     Add_ObjectKind(points, "点", Shape_Point, -1);
     Add_Test_Object(points, 0, "a", {}, -1, -1, Shape_Point);
     EXPECT_TRUE(Convert_Map_Datum(points, Convert_Tokyo_to_JGD, message));

@@ -299,7 +299,7 @@ TEST_F(Lines, CoordinateTables) {
     EXPECT_EQ(port.Texts().back(), "ラインの座標をクリップボードにコピーしました。");
 
     // Longitude and latitude through the map's projection, against cs2cs.
-    m.Current_Map_Info.Coordinate = {0, 1, 9, 0, {135, 0}};  // Sanson
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, 0, {135, 0}};  // Sanson
     std::vector<Point_Data> pts;
     for (auto [lon, lat] : std::vector<std::pair<float, float>>{{139.75f, 35.68f}, {127.7f, 26.2f}, {141.35f, 43.06f}}) {
         float x = 0, y = 0;

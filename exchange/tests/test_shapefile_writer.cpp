@@ -178,12 +178,12 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
             << Shp_Prj_Text(info);
     }
     Map_Info zone3;
-    zone3.Coordinate = {1, 0, 3, 0, {}};
+    zone3.Coordinate = {System_Plane, Datum_Tokyo, 3, 0, {}};
     EXPECT_NE(Shp_Prj_Text(zone3).find("\"Japan_Zone_3\""), std::string::npos);
     EXPECT_NE(Shp_Prj_Text(zone3).find("Central_Meridian\",132.166666666667]"), std::string::npos);
     EXPECT_NE(Shp_Prj_Text(zone3).find("Latitude_Of_Origin\",36]"), std::string::npos);
     Map_Info unknown;
-    unknown.Coordinate = {0, -1, 0, 0, {}};
+    unknown.Coordinate = {System_LatLong, Datum_None, 0, 0, {}};
     EXPECT_EQ(Shp_Prj_Text(unknown), "");
 }
 

@@ -193,7 +193,8 @@ TEST(LineTable, PlaneVerticesExtentAndEndConnections) {
     String_Table t;
     std::string msg;
     // A line, a line joining its end, and a closed ring far away.
-    const char* const text = "100\t200\r\n300\t400\r\n\r\n300\t400\r\n500\t100\r\n\t\r\n-10\t-10\r\n-10\t-20\r\n-20\t-20\r\n-10\t-10\r\n";
+    const char* const text =
+        "100\t200\r\n300\t400\r\n\r\n300\t400\r\n500\t100\r\n\t\r\n-10\t-10\r\n-10\t-20\r\n-20\t-20\r\n-10\t-10\r\n";
     ASSERT_TRUE(Read_Line_Table(Clip(text, System_Plane), t, msg));
     const int32_t k = Add_LineKind(m, "線", Line_Pattern{}, -1);
     ASSERT_EQ(Add_Lines_from_Table(m, t, 0, k), 3);

@@ -92,7 +92,8 @@ TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
         int32_t system, projection;
         float scale;
     } maps[] = {
-        {System_None, 0, 0}, {System_None, 0, 3}, {System_Plane, 0, 2.5f}, {System_LatLong, 0, 0}, {System_LatLong, 2, 0},
+        {System_None, 0, 0},    {System_None, 0, 3},    {System_Plane, 0, 2.5f},
+        {System_LatLong, 0, 0}, {System_LatLong, 2, 0},
     };
     for (const auto& c : maps) {
         Map_Data m = New_Map();

@@ -267,7 +267,7 @@ TEST(Projection, LatLongRectangleWidensOnSanson) {
 
 TEST(Projection, WorldBridges) {
     // A plane rectangular point of zone 9 on each datum.
-    for (int32_t datum : {0, 1}) {
+    for (int32_t datum : {Datum_Tokyo, Datum_JGD2000}) {
         const Map_Info map = Make_Map(System_Plane, -1, 0, datum, 9);
         float lon = 0, lat = 0;
         ASSERT_EQ(Convert_to_World_IdoKedo(25000, 40000, lon, lat, map), Coord_Status::OK);
@@ -310,7 +310,7 @@ TEST(Projection, WorldBridges) {
 
     // A map without a system gives its input back, even with the Tokyo datum
     // field it carries by default.
-    for (int32_t datum : {-1, 0, 1}) {
+    for (int32_t datum : {Datum_None, Datum_Tokyo, Datum_JGD2000}) {
         lon = 1, lat = 2;
         ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(System_None, -1, 0, datum)),
                   Coord_Status::OK);

@@ -19,6 +19,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mapdata/angle_text.h"
+#include "mapdata/map_data.h"
 
 namespace {
 

@@ -91,7 +91,7 @@ TEST(ImportSession, CommitKeepsTheNewMapOrMergesIntoTheEarlierOne) {
 TEST(ImportSession, ARefusedMergeLeavesTheEarlierMap) {
     // A plane rectangular map cannot take latitude/longitude data.
     Map_Data map = Square_Map(0, "甲");
-    map.Current_Map_Info.Coordinate = {1, 1, 9, -1, {}};
+    map.Current_Map_Info.Coordinate = {System_Plane, Datum_JGD2000, 9, -1, {}};
     const std::string bytes = Map_Bytes(map);
     {
         Import_Session s(map);

@@ -42,7 +42,8 @@ Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t sy
     Map_Data m;
     Clear_MapData(m);
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {system, system == -1 ? -1 : 1, zone, system == 0 ? 0 : -1, {135, 35}};
+    h.Coordinate = {
+        system, system == System_None ? Datum_None : Datum_JGD2000, zone, system == System_LatLong ? 0 : -1, {135, 35}};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
     Add_ObjectKind(m, "地区", Shape_Polygon, -1);
