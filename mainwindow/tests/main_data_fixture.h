@@ -65,7 +65,7 @@ struct Test_Map {
 };
 
 // System_None (scale 1 "km"), System_LatLong or System_Plane.
-inline Test_Map Make_Test_Map(int32_t system = -1) {
+inline Test_Map Make_Test_Map(int32_t system = System_None) {
     Test_Map t;
     Map_Data& m = t.map;
     Clear_MapData(m);

@@ -38,7 +38,7 @@ namespace {
 
 // A map without coordinates: a row of n unit squares of one group named
 // `names[i]`, shifted by x0, with a period on the first name.
-Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t system = -1, int16_t zone = 0) {
+Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t system = System_None, int16_t zone = 0) {
     Map_Data m;
     Clear_MapData(m);
     Map_Info& h = m.Current_Map_Info;
@@ -245,10 +245,10 @@ TEST_F(Commands_Test, InsertMapFileShiftsAndRefuses) {
     EXPECT_EQ(Texts().back(), "other.mpfを追加しました。");
 
     // A plane map of zone 9 into one of zone 10: refused, nothing changed.
-    map = Squares({"a"}, 0, 1, 10);
+    map = Squares({"a"}, 0, System_Plane, 10);
     w->MapEdit_Start();
     const std::string before = Map_Bytes(map);
-    files.Dialogs->Answers.push_back({Save(Squares({"b"}, 0, 1, 9), "zone9.mpf")});
+    files.Dialogs->Answers.push_back({Save(Squares({"b"}, 0, System_Plane, 9), "zone9.mpf")});
     Trigger("InsertMapFile");
     EXPECT_EQ(Texts().back(), "平面直角座標系の系番号が違います。");
     EXPECT_EQ(Map_Bytes(map), before);
@@ -256,7 +256,7 @@ TEST_F(Commands_Test, InsertMapFileShiftsAndRefuses) {
     const std::string broken = dir.filePath("broken.mpf").toStdString();
     {
         std::string bytes;
-        std::ifstream in(Save(Squares({"b"}, 0, 1, 10), "ok.mpf"), std::ios::binary);
+        std::ifstream in(Save(Squares({"b"}, 0, System_Plane, 10), "ok.mpf"), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
         std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }

@@ -38,7 +38,7 @@ std::string Bytes_of(const Map_Data& m) {
 
 struct GeomInput_Commands : Editor_Window_Test {
     // A Sanson map over Kanto: one line and one polygon of it.
-    void Make(int32_t system = 0) {
+    void Make(int32_t system = System_LatLong) {
         Map_Info& h = map.Current_Map_Info;
         h.Coordinate.System = system;
         h.Coordinate.Datum = Datum_JGD2000;
