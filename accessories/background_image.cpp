@@ -150,7 +150,7 @@ void Draw_Background_Picture(Map_Draw_Pass& pass, const QImage& picture, double 
 void Draw_Background_Picture_By_Rows(Map_Draw_Pass& pass, const QImage& picture, double north, double west,
                                      double south, double east) {
     const Map_Info& map = pass.Map.Current_Map_Info;
-    if (map.Coordinate.System != 0) {
+    if (map.Coordinate.System != System_LatLong) {
         Draw_Background_Picture(pass, picture, north, west, south, east);
         return;
     }

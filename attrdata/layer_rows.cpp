@@ -163,7 +163,7 @@ float Get_LayerObject_Length(const Attribute_Data& ad, const Map_Data& map, int3
     const int32_t n = Get_LayerObject_Lines(ad, map, items, row, layer);
     if (n <= 0) return -1;
     const Map_Info& info = map.Current_Map_Info;
-    const bool latlon = info.Coordinate.System == 0;
+    const bool latlon = info.Coordinate.System == System_LatLong;
     double sum = 0;
     for (int32_t i = 0; i < n; ++i) {
         const Map_Line& line = map.Line_Data[items[i].Line];
@@ -342,7 +342,7 @@ float Get_LayerObject_Distance(const Attribute_Data& ad, const Map_Data& map, in
     float x1 = 0, y1 = 0;
     Get_LayerObject_Point(ad, map, x1, y1, row1, layer1);
     const Map_Info& info = map.Current_Map_Info;
-    if (info.Coordinate.System == 0) return static_cast<float>(Get_Distance_IdoKedo(x1, y1, x2, y2, info));
+    if (info.Coordinate.System == System_LatLong) return static_cast<float>(Get_Distance_IdoKedo(x1, y1, x2, y2, info));
     double d = Get_Distance(x1, y1, x2, y2);
     if (info.Scale_Value != 0) d /= info.Scale_Value;
     return static_cast<float>(d);

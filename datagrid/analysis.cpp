@@ -89,7 +89,7 @@ struct Row_Points {
             Line[r] = Get_LayerObject_Shape(ad, map, row, layer) == Shape_Line;
             Lon[r] = X[r];
             Lat[r] = Y[r];
-            if (info.Coordinate.System == 0) Zahyo_to_IdoKedo(Lon[r], Lat[r], X[r], Y[r], info);
+            if (info.Coordinate.System == System_LatLong) Zahyo_to_IdoKedo(Lon[r], Lat[r], X[r], Y[r], info);
         }
     }
 };
@@ -97,7 +97,7 @@ struct Row_Points {
 // The distance of two point rows as Get_LayerObject_Distance gives it (the
 // same conversions of the same points).
 float Point_Rows_Distance(const Row_Points& a, size_t i, const Row_Points& b, size_t j, const Map_Info& info) {
-    if (info.Coordinate.System == 0)
+    if (info.Coordinate.System == System_LatLong)
         return static_cast<float>(Get_Sphere_Distance(a.Lat[i], a.Lon[i], b.Lat[j], b.Lon[j]));
     double d = Get_Distance(a.X[i], a.Y[i], b.X[j], b.Y[j]);
     if (info.Scale_Value != 0) d /= info.Scale_Value;
@@ -112,7 +112,8 @@ float Point_Rows_Distance(const Row_Points& a, size_t i, const Row_Points& b, si
 // every source's exact test.
 class Buffer_Grid {
 public:
-    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d) : sphere_(info.Coordinate.System == 0) {
+    Buffer_Grid(const Row_Points& t, const Map_Info& info, float d)
+        : sphere_(info.Coordinate.System == System_LatLong) {
         if (sphere_) {
             const double angle = std::min(3.14159265358979, double(d) / 6370.0);
             reach_ = 2 * std::sin(angle / 2) * 1.001 + 1e-9;
@@ -443,7 +444,7 @@ float Point_To_Object(const Map_Data& map, int32_t object, int32_t date, float x
     float ox = 0, oy = 0;
     if (!Get_CenterPoint_at_Time(map, object, date, ox, oy)) return No_Distance;
     const Map_Info& info = map.Current_Map_Info;
-    if (info.Coordinate.System == 0) return static_cast<float>(Get_Distance_IdoKedo(ox, oy, x, y, info));
+    if (info.Coordinate.System == System_LatLong) return static_cast<float>(Get_Distance_IdoKedo(ox, oy, x, y, info));
     const double d = Get_Distance(ox, oy, x, y);
     return static_cast<float>(info.Scale_Value != 0 ? d / info.Scale_Value : d);
 }

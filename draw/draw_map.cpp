@@ -186,7 +186,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         if (back.Show == -1 && !view_3d && back.Timing == 1) drawer.Draw_Background_Image(pass);
         if (screen) Save_Map_Bits(record, *screen, 0);
         const Keiisen_Setting& g = style.Keiisen;
-        if (data.Map.Current_Map_Info.Coordinate.System == 0 && g.Show == -1 && g.Layer == 1)
+        if (data.Map.Current_Map_Info.Coordinate.System == System_LatLong && g.Show == -1 && g.Layer == 1)
             drawer.Draw_IdoKedo_Lines(pass);
 
         Legend_Context lc;

@@ -15,7 +15,7 @@ void Draw_Map_Base(Map_Draw_Pass& pass, Map_Accessory_Drawer& drawer) {
     const int32_t four = 4;
     Fill_Tile_Polygon(corners, &four, 1, pass.Style.Map_Frame.Background, pass.DC, 0);
     const Keiisen_Setting& g = pass.Style.Keiisen;
-    if (pass.Map.Current_Map_Info.Coordinate.System == 0 && g.Show == -1 && g.Layer == 0)
+    if (pass.Map.Current_Map_Info.Coordinate.System == System_LatLong && g.Show == -1 && g.Layer == 0)
         drawer.Draw_IdoKedo_Lines(pass);
     const Attribute_Data& ad = pass.Attr;
     if (ad.Data_Info.Total_Mode == 0) {

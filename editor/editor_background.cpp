@@ -11,7 +11,7 @@ void Reset_Editor_Background(BackImage_Setting& back) {
 }
 
 Back_Button_Action Back_Button_Press(int32_t coordinate_system, bool right_button, const BackImage_Setting& back) {
-    if (coordinate_system != 0) return Back_Button_Action::Refuse;
+    if (coordinate_system != System_LatLong) return Back_Button_Action::Refuse;
     if (right_button || back.Show != -1) return Back_Button_Action::Open_Dialog;
     return Back_Button_Action::Switch_Off;
 }

@@ -45,7 +45,7 @@ Message_List_Rows Map_Information_Rows(const Map_Data& map, const std::string& p
     rows.push_back({"編集地図ファイル", path});
     rows.push_back({"測地系", Get_Datum_Name(h.Coordinate.Datum)});
     rows.push_back({"座標系", Get_Coordinate_System_Name(h)});
-    if (h.Coordinate.System == 0)
+    if (h.Coordinate.System == System_LatLong)
         rows.push_back({"投影法", Get_Projection_Name(h.Coordinate.Projection)});
     else
         rows.push_back({"", ""});

@@ -52,7 +52,7 @@ void Finish_Geometry(Map_Data& map) {
 
 bool Convert_Map_Datum(Map_Data& map, int32_t mode, std::string& message) {
     Map_Info& h = map.Current_Map_Info;
-    const int16_t ellipsoid = h.Coordinate.Datum == 0 ? 1 : 2;
+    const int16_t ellipsoid = h.Coordinate.Datum == Datum_Tokyo ? 1 : 2;
     std::vector<Point_Data> ll;  // longitude, latitude of every point, in order
     size_t count = 0;
     For_Each_Point(map, [&](float&, float&) { ++count; });
@@ -92,9 +92,9 @@ bool Convert_Map_Datum(Map_Data& map, int32_t mode, std::string& message) {
     }
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
-    if (mode == Convert_JGD_to_Tokyo) h.Coordinate.Datum = 0;
-    if (mode == Convert_Tokyo_to_JGD) h.Coordinate.Datum = 1;
-    if (mode == Convert_Plane_to_IdoKedo) h.Coordinate.System = 0;
+    if (mode == Convert_JGD_to_Tokyo) h.Coordinate.Datum = Datum_Tokyo;
+    if (mode == Convert_Tokyo_to_JGD) h.Coordinate.Datum = Datum_JGD2000;
+    if (mode == Convert_Plane_to_IdoKedo) h.Coordinate.System = System_LatLong;
     h.Coordinate.Center = {(e.X1 + e.X2) / 2, (e.Y1 + e.Y2) / 2};
     h.Coordinate.Projection = 0;
     size_t k = 0;

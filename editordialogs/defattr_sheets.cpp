@@ -140,7 +140,7 @@ bool Add_Area_Column(const Map_Data& map, DefAttr_Sheet& s, int32_t date, int32_
     if (column != 0) s.Insert_Columns(column, 1);
     s.Columns[size_t(column)].Title = Dated("面積", date);
     // Latitude/longitude maps measure areas in square kilometres.
-    const std::string unit = info.Coordinate.System == 0 ? std::string("km") : info.Scale_Unit;
+    const std::string unit = info.Coordinate.System == System_LatLong ? std::string("km") : info.Scale_Unit;
     s.Columns[size_t(column)].Unit = unit + "^2";
     for (size_t r = 0; r < s.Objects.size(); ++r) {
         // An object whose lines do not close has no area, a single open
@@ -160,21 +160,21 @@ int32_t Add_CenterPoint_Columns(const Map_Data& map, DefAttr_Sheet& s, int32_t d
     s.Insert_Columns(p, 1);
     if (p != 0) s.Insert_Columns(p, 1);
     const int32_t system = info.Coordinate.System;
-    const char* t1 = system == 0 ? "代表点経度" : system == 1 ? "代表点Ｙ" : "代表点Ｘ";
-    const char* t2 = system == 0 ? "代表点緯度" : system == 1 ? "代表点Ｘ" : "代表点Ｙ";
-    const std::string unit = system == 0 ? "度" : "";
+    const char* t1 = system == System_LatLong ? "代表点経度" : system == System_Plane ? "代表点Ｙ" : "代表点Ｘ";
+    const char* t2 = system == System_LatLong ? "代表点緯度" : system == System_Plane ? "代表点Ｘ" : "代表点Ｙ";
+    const std::string unit = system == System_LatLong ? "度" : "";
     s.Columns[size_t(p)] = {Dated(t1, date), unit};
     s.Columns[size_t(p + 1)] = {Dated(t2, date), unit};
     for (size_t r = 0; r < s.Objects.size(); ++r) {
         float x = 0, y = 0;
         std::string a, b;
         if (Get_CenterPoint_at_Time(map, s.Objects[r], date, x, y)) {
-            if (system == 0) {
+            if (system == System_LatLong) {
                 float lon = 0, lat = 0;
                 Zahyo_to_IdoKedo(lon, lat, x, y, info);
                 a = General_Number_Text(lon);
                 b = General_Number_Text(lat);
-            } else if (system == 1) {
+            } else if (system == System_Plane) {
                 a = General_Number_Text(x);
                 b = General_Number_Text(-y);
             } else {

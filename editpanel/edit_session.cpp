@@ -671,15 +671,15 @@ std::string Edit_Session::Line_Point_Table(Line_Points_Of of) const {
     const Map_Data& m = host_.Edited_Map();
     const Map_Info& h = m.Current_Map_Info;
     const int32_t kind = h.Coordinate.System;
-    std::string t = kind == 0 ? "経度\t緯度" : kind == 1 ? "Ｙ\tＸ" : "Ｘ\tＹ";
+    std::string t = kind == System_LatLong ? "経度\t緯度" : kind == System_Plane ? "Ｙ\tＸ" : "Ｘ\tＹ";
     t += CRLF;
     auto rows = [&](const Map_Line& l) {
         for (int32_t i = 0; i < Vertex_Count(l); ++i) {
             const Point_Data& p = l.Points[size_t(i)];
             float a = p.X, b = p.Y;
-            if (kind == 0)
+            if (kind == System_LatLong)
                 Zahyo_to_IdoKedo(a, b, p.X, p.Y, h);
-            else if (kind == 1)
+            else if (kind == System_Plane)
                 b = -p.Y;
             t += General_Number_Text(a) + "\t" + General_Number_Text(b) + CRLF;
         }

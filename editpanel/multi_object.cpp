@@ -95,7 +95,7 @@ Multi_Result Multi_Object_Page::Execute(int32_t position) {
         Warn("指定の処理は時空間モードでは利用できません。");
         return Multi_Result::Stay;
     }
-    if (h.Coordinate.System != 0 && position == 9) {
+    if (h.Coordinate.System != System_LatLong && position == 9) {
         Warn("座標系の設定していない地図ファイルでは利用できません。");
         return Multi_Result::Stay;
     }

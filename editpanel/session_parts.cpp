@@ -249,8 +249,8 @@ std::string Working_Line::Property_Text() {
         for (int32_t i = 0; i + 1 < n; ++i) {
             const Point_Data& a = l.Points[size_t(i)];
             const Point_Data& b = l.Points[size_t(i + 1)];
-            len += h.Coordinate.System == 0 ? Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, h)
-                                            : Get_Distance_Point(a, b) / h.Scale_Value;
+            len += h.Coordinate.System == System_LatLong ? Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, h)
+                                                         : Get_Distance_Point(a, b) / h.Scale_Value;
         }
         int32_t ints = 0, decs = 0;
         Get_Digit_Count(len, ints, decs);

@@ -30,7 +30,7 @@
 void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse) {
     Map_Info& info = map.Current_Map_Info;
     Coordinate_Info& c = info.Coordinate;
-    c.Datum = Soku == 0 ? 0 : Soku == 1 ? 1 : -1;
+    c.Datum = Soku == 0 ? Datum_Tokyo : Soku == 1 ? Datum_JGD2000 : Datum_None;
     if (Za == 0) {
         double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
         auto take = [&](float x, float y) {
@@ -50,7 +50,7 @@ void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int3
             }
         }
         if (x1 > x2) x1 = x2 = y1 = y2 = 0;  // nothing to take a box from
-        c.System = 0;
+        c.System = System_LatLong;
         info.Scale_Value = 1.0f;
         info.Scale_Unit = "km";
         c.Center = Point_Data{float((x1 + x2) / 2), float((y1 + y2) / 2)};
@@ -70,13 +70,13 @@ void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int3
             }
     } else if (Za == 1) {
         Reverse_Map_Y(map);
-        c.System = 1;
+        c.System = System_Plane;
         info.Scale_Value = 1000;
         info.Scale_Unit = "km";
         c.Zone = int16_t(heimen);
     } else {
         if (y_reverse) Reverse_Map_Y(map);
-        c.System = -1;
+        c.System = System_None;
         info.Scale_Value = 1;
         info.Scale_Unit = "";
     }

@@ -439,6 +439,18 @@ bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
     return true;
 }
 
+std::optional<int32_t> Prj_Info::Map_Datum() const {
+    if (Tokyo) return Datum_Tokyo;
+    if (World()) return Datum_JGD2000;
+    return std::nullopt;
+}
+
+std::optional<int32_t> Prj_Info::Map_System() const {
+    if (Plane) return System_Plane;
+    if (Geographic || Tokyo || JGD2000 || JGD2011) return System_LatLong;
+    return std::nullopt;
+}
+
 bool Get_Prj_File(const std::string& prj_path, Prj_Info& info) {
     File_Bytes bytes;
     if (!Read_File_Bytes(prj_path, bytes, nullptr, 1 << 20)) return false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,13 @@ struct Prj_Info {
     bool Unknown() const { return !Tokyo && !World() && !Plane; }
     // JGD2000, JGD2011 or WGS 84: the system's world geodetic datum.
     bool World() const { return JGD2000 || JGD2011 || WGS84; }
+    // The map datum the text settles: Datum_Tokyo for the Tokyo datum, else
+    // Datum_JGD2000 for a world datum; nothing when it names neither.
+    std::optional<int32_t> Map_Datum() const;
+    // The map coordinate system it settles: System_Plane (the zone in `Zone`)
+    // for a Japanese plane rectangular zone, else System_LatLong for a GEOGCS
+    // without a PROJCS or a Tokyo, JGD2000 or JGD2011 datum; nothing else.
+    std::optional<int32_t> Map_System() const;
 };
 // False when the file cannot be read or its text holds "UNDEFINED".
 bool Get_Prj_File(const std::string& prj_path, Prj_Info& info);

@@ -67,7 +67,7 @@ void Put_Header(std::string& out, int32_t words, int32_t type, const Shp_Box& bo
 
 // A map point in output coordinates.
 Point_Data Output_Point(const Point_Data& p, const Map_Info& info, bool y_reverse) {
-    if (info.Coordinate.System == -1) return y_reverse ? Point_Data{p.X, -p.Y} : p;
+    if (info.Coordinate.System == System_None) return y_reverse ? Point_Data{p.X, -p.Y} : p;
     return Zahyo_to_IdoKedo_Point(p, info);
 }
 
@@ -112,14 +112,14 @@ std::string Shp_Prj_Text(const Map_Info& info) {
     const char* tokyo = "GEOGCS[*GCS_Tokyo*,DATUM[*D_Tokyo*,SPHEROID[*Bessel_1841*,6377397.155,299.1528128]],PRIMEM[*Greenwich*,0.0],UNIT[*Degree*,0.0174532925199433]]";
     const char* jgd = "GEOGCS[*GCS_JGD_2000*,DATUM[*D_JGD_2000*,SPHEROID[*GRS_1980*,6378137.0,298.257222101]],PRIMEM[*Greenwich*,0.0],UNIT[*Degree*,0.0174532925199433]]";
     std::string t;
-    if (c.Datum != 0 && c.Datum != 1) return "";
-    const std::string geog = c.Datum == 0 ? tokyo : jgd;
-    if (c.System == 0) {
+    if (c.Datum != Datum_Tokyo && c.Datum != Datum_JGD2000) return "";
+    const std::string geog = c.Datum == Datum_Tokyo ? tokyo : jgd;
+    if (c.System == System_LatLong) {
         t = geog;
-    } else if (c.System == 1) {
+    } else if (c.System == System_Plane) {
         if (c.Zone < 1 || c.Zone > 19) return "";
-        t = std::string("PROJCS[*") + (c.Datum == 0 ? "" : "JGD_2000_") + "Japan_Zone_" + std::to_string(c.Zone) + "*," +
-            geog +
+        t = std::string("PROJCS[*") + (c.Datum == Datum_Tokyo ? "" : "JGD_2000_") + "Japan_Zone_" +
+            std::to_string(c.Zone) + "*," + geog +
             ",PROJECTION[*Transverse_Mercator*],PARAMETER[*False_Easting*,0.0],PARAMETER[*False_Northing*,0.0],"
             "PARAMETER[*Central_Meridian*," +
             Number_Text(origin[c.Zone][1]) + "],PARAMETER[*Scale_Factor*,0.9999],PARAMETER[*Latitude_Of_Origin*," +
@@ -342,8 +342,8 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         if (progress) progress->Set_Visible(false);
         return false;
     }
-    const std::string prj = info.Coordinate.System == -1 ? std::string() : Shp_Prj_Text(info);
-    const bool write_prj = info.Coordinate.System != -1;
+    const std::string prj = info.Coordinate.System == System_None ? std::string() : Shp_Prj_Text(info);
+    const bool write_prj = info.Coordinate.System != System_None;
     // Written beside the targets, then renamed together.
     struct Out {
         std::string Path;

@@ -71,8 +71,9 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     if (!Check_Census_Files(folder, chosen, year, codes, message)) return false;
     Prj_Info prj;
     if (!Census_Prj_Check(folder, chosen, prj, message)) return false;
-    const int32_t datum = prj.Tokyo ? 0 : prj.World() ? 1 : 0;
-    const int32_t system = prj.Plane ? 1 : 0;
+    // What the .prj leaves open is the Tokyo datum in latitude/longitude.
+    const int32_t datum = prj.Map_Datum().value_or(Datum_Tokyo);
+    const int32_t system = prj.Map_System().value_or(System_LatLong);
 
     // Built apart; it takes the edited map's place once it is whole.
     Map_Data built;

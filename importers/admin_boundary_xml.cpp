@@ -210,7 +210,8 @@ bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& requ
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    Set_LatLong_Header(info, "使用した地図データ:数値地図25000（行政界・海岸線）", 1, Get_Rect_Center(rect));
+    Set_LatLong_Header(info, "使用した地図データ:数値地図25000（行政界・海岸線）", Datum_JGD2000,
+                       Get_Rect_Center(rect));
     std::string link_text;
     Set_Gyosei_Objects(map, data, rect, load_islands, modes, link_text, progress);
     if (!request.Suibu_File.empty()) Set_Suibu_Objects(map, water, rect, link_text, progress);

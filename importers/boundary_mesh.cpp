@@ -336,8 +336,9 @@ bool Import_Boundary_Mesh(const Map_Import_Env& env, const Boundary_Mesh_Request
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    Set_LatLong_Header(info, std::string(reading.Product == 1 ? "数値地図200000" : "数値地図25000") + "（行政界・海岸線）より作成",
-                       0, Get_Rect_Center(degrees));
+    Set_LatLong_Header(
+        info, std::string(reading.Product == 1 ? "数値地図200000" : "数値地図25000") + "（行政界・海岸線）より作成",
+        Datum_Tokyo, Get_Rect_Center(degrees));
     Add_ObjectKind(map, "市区町村", Shape_Polygon, -1);
     std::string link_text = "市区町村";
     for (int k = 0; k < 6; ++k) {

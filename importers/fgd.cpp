@@ -551,7 +551,7 @@ bool Import_Kiban_Files(const Map_Import_Env& env, const Kiban_Import_Request& r
         message = "選択したファイルに読み込めるデータがありませんでした。";
         return false;
     }
-    Zahyo_convert(map, 1, 0, 0, request.Projection, false);
+    Zahyo_convert(map, Datum_JGD2000, System_LatLong, 0, request.Projection, false);
     if (progress) progress->Set_Value(1);
     Finish_With_Representative_Points(map, "", env, progress);
     return session.Commit(message);

@@ -38,7 +38,7 @@ void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datu
     info.Scale_Unit = "km";
     info.Scale_Value = 1;
     info.Comment = comment;
-    info.Coordinate.System = 0;
+    info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = datum;
     info.Coordinate.Projection = 0;
     info.Coordinate.Center = center;
@@ -48,7 +48,7 @@ void Set_Plane_Header(Map_Info& info, const std::string& comment, int32_t datum,
     info.Scale_Unit = "km";
     info.Scale_Value = 1000;
     info.Comment = comment;
-    info.Coordinate.System = 1;
+    info.Coordinate.System = System_Plane;
     info.Coordinate.Datum = datum;
     info.Coordinate.Zone = int16_t(zone);
 }

@@ -14,12 +14,12 @@ struct Map_Import_Env;
 class ProgressLabel;
 
 // The header of a new latitude/longitude map on the Sanson projection:
-// scale 1 "km", the comment, the datum (0 Tokyo, 1 JGD2000) and the
+// scale 1 "km", the comment, the datum (Datum_Tokyo or Datum_JGD2000) and the
 // projection centre (longitude, latitude).
 void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
 
 // The header of a new map in metres of a plane rectangular zone: scale 1000
-// "km", the comment, the datum (0 Tokyo, 1 JGD2000) and the zone.
+// "km", the comment, the datum (Datum_Tokyo or Datum_JGD2000) and the zone.
 void Set_Plane_Header(Map_Info& info, const std::string& comment, int32_t datum, int32_t zone);
 
 // Line rectangles (north angle 0), end connections, the first

@@ -232,8 +232,8 @@ bool Import_TochiJoken(const Map_Import_Env& env, const TochiJoken_Request& requ
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Set_LatLong_Header(map.Current_Map_Info,
-                       "使用した地図データ:数値地図25000(土地条件)\r\n\r\n使用したファイル\r\n" + used + "\r\n", 1,
-                       Get_Rect_Center(rect));
+                       "使用した地図データ:数値地図25000(土地条件)\r\n\r\n使用したファイル\r\n" + used + "\r\n",
+                       Datum_JGD2000, Get_Rect_Center(rect));
     const TochiJoken_Layers layers = Add_TochiJoken_Layers(map, request);
     Set_TochiJoken_MapData(map, data, rect, request, layers);
     Finish_With_Representative_Points(map, layers.Link_Text, env, progress);

@@ -102,8 +102,8 @@ bool Import_LandUse(const Map_Import_Env& env, const LandUse_Request& request, P
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
     // Map units are metres of the area's plane rectangular zone.
-    Set_Plane_Header(info, "使用した地図データ:数値地図5000(土地利用)\r\n\r\n使用したファイル\r\n" + used + "\r\n", 1,
-                     area.Zone);
+    Set_Plane_Header(info, "使用した地図データ:数値地図5000(土地利用)\r\n\r\n使用したファイル\r\n" + used + "\r\n",
+                     Datum_JGD2000, area.Zone);
     info.Coordinate.Center = Get_Rect_Center(rect);
     std::string link_text;
     Make_LandUse_Objects(map, data, rect, request.Classes, link_text);

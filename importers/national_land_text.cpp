@@ -1052,7 +1052,7 @@ namespace kt = kokudo_text;
 
 int32_t Kokudo_Pref_Code(const std::string& name, int32_t datum) {
     const bool jgd = Upper_Ascii(name).find("-2K") != std::string::npos;
-    if (jgd != (datum == 1)) return -1;
+    if (jgd != (datum == Datum_JGD2000)) return -1;
     const double v = Lenient_Number_Value(kt::Utf8_Chars(name, jgd ? 12 : 9, 2));
     return v >= 0 && v < 100 ? int32_t(v) : 0;
 }
@@ -1076,7 +1076,7 @@ Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, int32_t datu
     }
     bool ledger = false;
     for (const std::string& name : files.Names) {
-        if ((Upper_Ascii(name).find("-2K") != std::string::npos) != (datum == 1)) continue;
+        if ((Upper_Ascii(name).find("-2K") != std::string::npos) != (datum == Datum_JGD2000)) continue;
         const int32_t code = Kokudo_Pref_Code(name, datum);
         const bool listed = code >= 1 && code <= 47 && has_boundary[std::size_t(code)];
         if (listed && kt::Starts_With_Code(name, "N01")) files.Roads = true;

@@ -14,12 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "mapdata/map_data.h"
+
 struct Map_Import_Env;
 class ProgressLabel;
 
-// The prefecture code of a file name under a datum (0 Tokyo: characters
-// 9-10 of a name without "-2K"; 1 JGD2000: characters 12-13 of a name with
-// "-2K"); -1 for a name of the other datum edition, 0 when the characters
+// The prefecture code of a file name under a datum (Datum_Tokyo: characters
+// 9-10 of a name without "-2K"; Datum_JGD2000: characters 12-13 of a name
+// with "-2K"); -1 for a name of the other datum edition, 0 when the characters
 // are no number.
 int32_t Kokudo_Pref_Code(const std::string& name, int32_t datum);
 
@@ -42,7 +44,7 @@ Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, int32_t datu
 // whatever is ticked.
 struct Kokudo_Text_Request {
     std::string Folder;
-    int32_t Datum = 0;                                   // 0 Tokyo, 1 JGD2000
+    int32_t Datum = Datum_Tokyo;                         // Datum_Tokyo or Datum_JGD2000
     std::vector<std::string> Boundary_Files;             // the chosen N03 files, in list order
     std::array<bool, 4> Naming{false, true, false, false};  // Boundary_Name_Options
     bool TownHall_Points = true;                         // representative points at the town halls

@@ -661,7 +661,7 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
     }
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    Set_LatLong_Header(info, "", 1, Get_Rect_Center(run.Rect));
+    Set_LatLong_Header(info, "", Datum_JGD2000, Get_Rect_Center(run.Rect));
     run.Gyousei(islands, modes);
     bool ok = (request.Lake_File.empty() || run.Lake()) && (!request.River || run.River()) && run.Rail();
     for (int i : request.DID_Years)

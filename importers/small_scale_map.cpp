@@ -512,7 +512,7 @@ bool Import_SmallScale_Map(const Map_Import_Env& env, const SmallScale_Import_Re
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
     const Rect_Data product{105.9086f, 13.5847f, 164.7662f, 56.9781f};
-    Set_LatLong_Header(info, "使用した地図データ:数値地図500万（総合）\r\n\r\n使用したファイル\r\n", 1,
+    Set_LatLong_Header(info, "使用した地図データ:数値地図500万（総合）\r\n\r\n使用したファイル\r\n", Datum_JGD2000,
                        Get_Rect_Center(product));
     std::string link_text;
     Layer_Staging staging;

@@ -464,7 +464,8 @@ bool Import_Spatial_25000(const Map_Import_Env& env, const Spatial_25000_Request
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    Set_LatLong_Header(info, "使用した地図データ:数値地図25000(空間データ基盤)\r\n", 1, Get_Rect_Center(degrees));
+    Set_LatLong_Header(info, "使用した地図データ:数値地図25000(空間データ基盤)\r\n", Datum_JGD2000,
+                       Get_Rect_Center(degrees));
     Spatial_Build build(map, staging, progress, warnings);
     build.Line_Kinds();
     build.Municipalities();

@@ -1066,7 +1066,9 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
     Map_Info& info = map.Current_Map_Info;
     std::string comment = "使用した地図データ\r\n\r\n";
     for (const Suchi2500_Folder& f : found) comment += f.Line5 + "\t" + f.Line4 + "\r\n";
-    Set_Plane_Header(info, comment, first_lines[2].find("世界測地系") != std::string::npos ? 1 : 0, found[0].Zone);
+    Set_Plane_Header(info, comment,
+                     first_lines[2].find("世界測地系") != std::string::npos ? Datum_JGD2000 : Datum_Tokyo,
+                     found[0].Zone);
     info.Coordinate.Projection = 0;
 
     std::string link_text;

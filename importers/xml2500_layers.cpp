@@ -408,7 +408,8 @@ bool Import_2500XML(const Map_Import_Env& env, const Xml2500_Folder& folder, con
     Map_Data& map = *env.Map;
     Import_Session session(map);
     Map_Info& info = map.Current_Map_Info;
-    Set_Plane_Header(info, "使用した地図データ:数値地図2500（空間データ基盤）地理情報標準版\r\n\r\n", 1, folder.Zone_Number);
+    Set_Plane_Header(info, "使用した地図データ:数値地図2500（空間データ基盤）地理情報標準版\r\n\r\n", Datum_JGD2000,
+                     folder.Zone_Number);
 
     X2500_Builder b(map, folder, request, progress);
     b.Staging = folder.AD_Snapshot;

@@ -41,11 +41,11 @@ std::string Make_Data_Information_Text(const Attribute_Data& ad, const Map_Data&
     line(ad.Data_Info.Map_Attached ? "　属性データファイル中に付属" : "　属性データファイルとは別に存在");
     const Map_Info& mi = map.Current_Map_Info;
     switch (mi.Coordinate.System) {
-    case 0:
+    case System_LatLong:
         line("　緯度経度投影法：" + Get_Projection_Name(mi.Coordinate.Projection));
         line("　測地系:" + Get_Datum_Name(mi.Coordinate.Datum));
         break;
-    case 1:
+    case System_Plane:
         line("　平面直角座標系:" + std::to_string(mi.Coordinate.Zone));
         line("　測地系:" + Get_Datum_Name(mi.Coordinate.Datum));
         break;

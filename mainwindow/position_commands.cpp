@@ -24,8 +24,8 @@ Layer_Object& Row(Attribute_Data& ad, int32_t layer, int32_t r) {
 std::array<std::string, 2> Position_Item_Titles(int32_t system, Row_Point which) {
     static const char* const heads[] = {"代表点", "記号表示位置", "ラベル表示位置"};
     const std::string h = heads[static_cast<int>(which)];
-    if (system == 0) return {h + "経度", h + "緯度"};
-    if (system == 1) return {h + "Ｙ", h + "Ｘ"};
+    if (system == System_LatLong) return {h + "経度", h + "緯度"};
+    if (system == System_Plane) return {h + "Ｙ", h + "Ｘ"};
     return {h + "Ｘ", h + "Ｙ"};
 }
 

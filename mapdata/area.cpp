@@ -72,15 +72,15 @@ int32_t Collect_Loop_Points(const Map_Data& map, int32_t loop, const Loop_Table&
 // Whether the map measures areas in the Lambert projection instead of its own.
 bool Measured_in_Equal_Area(const Map_Info& info) {
     const int32_t proj = info.Coordinate.Projection;
-    return info.Coordinate.System == 0 && (proj == 1 || proj == 2 || proj == 3);
+    return info.Coordinate.System == System_LatLong && (proj == 1 || proj == 2 || proj == 3);
 }
 
 // The area in the map's unit from the sum of x(i) * (y(i+1) - y(i-1)).
 float Area_of_Sum(const Map_Info& info, float s) {
     const float scale = info.Scale_Value;
     switch (info.Coordinate.System) {
-    case -1:
-    case 1:
+    case System_None:
+    case System_Plane:
         // A map without a scale is measured in map units rather than
         // divided by zero.
         if (scale == 0) return std::fabs(s / 2);

@@ -10,7 +10,7 @@ namespace {
 
 // Map units to the map's distance unit; a map without a scale keeps its units.
 float to_distance_unit(const Map_Info& info, double d) {
-    if (info.Coordinate.System != 0 && info.Scale_Value != 0) d /= info.Scale_Value;
+    if (info.Coordinate.System != System_LatLong && info.Scale_Value != 0) d /= info.Scale_Value;
     return float(d);
 }
 
@@ -19,7 +19,7 @@ float to_distance_unit(const Map_Info& info, double d) {
 float Get_Point_Lines_Distance(const Map_Data& map, float X, float Y, int32_t n,
                                const std::vector<Object_Line_Item>& lines) {
     const Map_Info& info = map.Current_Map_Info;
-    const bool latlong = info.Coordinate.System == 0;
+    const bool latlong = info.Coordinate.System == System_LatLong;
     n = std::min(n, int32_t(lines.size()));
     bool any = false;
     double best = 0;
@@ -48,7 +48,7 @@ float Get_Point_Object_Distance(const Map_Data& map, int32_t object, int32_t dat
 
 float Get_PointInterval(const Map_Data& map, int32_t n, const std::vector<int32_t>& lines) {
     const Map_Info& info = map.Current_Map_Info;
-    const bool latlong = info.Coordinate.System == 0;
+    const bool latlong = info.Coordinate.System == System_LatLong;
     n = std::min(n, int32_t(lines.size()));
     const int32_t step = n / 1000 + 1;
     std::vector<double> lengths;

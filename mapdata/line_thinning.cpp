@@ -8,7 +8,7 @@
 namespace {
 
 double Pair_Distance(const Point_Data& a, const Point_Data& b, const Map_Info& map) {
-    if (map.Coordinate.System == 0) return Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, map);
+    if (map.Coordinate.System == System_LatLong) return Get_Distance_IdoKedo(a.X, a.Y, b.X, b.Y, map);
     const double d = Get_Distance_Point(a, b);
     return map.Scale_Value != 0 ? d / map.Scale_Value : d;
 }

@@ -262,7 +262,7 @@ float Get_Object_Distance(const Map_Data& map, int32_t object1, int32_t object2,
     float x1 = 0, y1 = 0;
     Get_CenterPoint_at_Time(map, object1, date1, x1, y1);
     const Map_Info& info = map.Current_Map_Info;
-    if (info.Coordinate.System == 0) return float(Get_Distance_IdoKedo(x1, y1, x2, y2, info));
+    if (info.Coordinate.System == System_LatLong) return float(Get_Distance_IdoKedo(x1, y1, x2, y2, info));
     const double d = Get_Distance(x1, y1, x2, y2);
     return float(info.Scale_Value != 0 ? d / info.Scale_Value : d);
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-enum : int32_t { System_None = -1, System_LatLong = 0, System_Plane = 1 };
-enum : int32_t { Datum_Tokyo = 0, Datum_JGD2000 = 1 };
-
 const char* const Count_Overflow_Message = "結合後の地図データの数が扱える範囲を超えるため、地図を結合できません。";
 const char* const LatLong_into_Plane_Message = "緯度経度座標系の地図を平面直角座標系の地図に結合することはできません。";
 const char* const Plane_Zone_Message = "系番号または測地系の異なる平面直角座標系の地図は結合できません。";

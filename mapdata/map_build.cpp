@@ -49,8 +49,8 @@ void Clear_MapData(Map_Data& map) {
     info.Scale_Unit.clear();
     info.Comment.clear();
     info.Time_Mode = false;
-    info.Coordinate.System = -1;
-    info.Coordinate.Datum = -1;
+    info.Coordinate.System = System_None;
+    info.Coordinate.Datum = Datum_None;
     map.Map_Precision.Distance_Precision = 0;
     map.Map_Precision.Direction_Precision = 0;
 }

@@ -152,9 +152,18 @@ struct Map_Line {
 
 // ---- header, precision, compass ---------------------------------------------
 
+// The coordinate systems of `Coordinate_Info::System`, by their stored codes:
+// none (設定なし), latitude/longitude (緯度経度) and plane rectangular
+// (平面直角座標系, with its zone in `Zone`).
+enum : int32_t { System_None = -1, System_LatLong = 0, System_Plane = 1 };
+// The datums of `Coordinate_Info::Datum`, by their stored codes: none
+// (設定なし), the Tokyo datum (日本測地系) and JGD2000, the world geodetic
+// system (世界測地系).
+enum : int32_t { Datum_None = -1, Datum_Tokyo = 0, Datum_JGD2000 = 1 };
+
 struct Coordinate_Info {
-    int32_t System = 0;      // -1 none, 0 latitude/longitude, 1 plane rectangular
-    int32_t Datum = 0;       // -1 none, 0 Tokyo datum, 1 JGD2000 ("世界測地系")
+    int32_t System = System_LatLong;  // System_None, System_LatLong or System_Plane
+    int32_t Datum = Datum_Tokyo;      // Datum_None, Datum_Tokyo or Datum_JGD2000
     int16_t Zone = 0;        // plane rectangular zone 1..19
     int32_t Projection = 0;  // -1 none, 0 Sanson, 1 equirectangular, 2 Mercator,
                              // 3 Miller, 4 Lambert cylindrical equal-area

@@ -63,8 +63,8 @@ bool Map_Reader::Read_Header_Old(Map_Data& st) {
         }
     }
     if (v <= 9) {
-        h.Coordinate.System = -1;
-        h.Coordinate.Datum = -1;
+        h.Coordinate.System = System_None;
+        h.Coordinate.Datum = Datum_None;
         h.Coordinate.Projection = -1;
     }
     if (v <= 7) h.Time_Mode = false;

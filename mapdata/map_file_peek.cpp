@@ -24,8 +24,8 @@ bool Get_MapFile_Coordinate_Info(const std::string& path, Coordinate_Info& info,
     if (reader.Version() >= 10) {
         c = header.Current_Map_Info.Coordinate;
     } else {
-        c.System = -1;
-        c.Datum = -1;
+        c.System = System_None;
+        c.Datum = Datum_None;
     }
     info = c;
     return true;

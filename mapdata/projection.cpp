@@ -10,7 +10,6 @@ constexpr double Pi = 3.141592;
 constexpr double R = 6370;  // km
 constexpr float Mercator_Limit = 89.9999f;
 
-enum : int32_t { System_None = -1, System_LatLong = 0, System_Plane = 1 };
 enum : int32_t { Sanson = 0, Equirectangular = 1, Mercator = 2, Miller = 3, Lambert = 4 };
 
 inline double Rad(double degrees) { return degrees * Pi / 180; }
@@ -200,18 +199,18 @@ std::string Get_Projection_Name(int32_t code) {
 
 std::string Get_Datum_Name(int32_t code) {
     switch (code) {
-    case -1: return "設定なし";
-    case 0: return "日本測地系";
-    case 1: return "世界測地系";
+    case Datum_None: return "設定なし";
+    case Datum_Tokyo: return "日本測地系";
+    case Datum_JGD2000: return "世界測地系";
     }
     return "";
 }
 
 std::string Get_Coordinate_System_Name(const Map_Info& map) {
     switch (map.Coordinate.System) {
-    case -1: return "設定なし";
-    case 0: return "緯度経度";
-    case 1: return "平面直角座標系" + std::to_string(map.Coordinate.Zone);
+    case System_None: return "設定なし";
+    case System_LatLong: return "緯度経度";
+    case System_Plane: return "平面直角座標系" + std::to_string(map.Coordinate.Zone);
     }
     return "";
 }
@@ -228,16 +227,16 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
         return Coord_Status::OK;
     }
     if (c.System == System_Plane) {
-        if (c.Datum != 0 && c.Datum != 1) return Coord_Status::No_Datum;
+        if (c.Datum != Datum_Tokyo && c.Datum != Datum_JGD2000) return Coord_Status::No_Datum;
         // Zone 0 is the record's unset value, no zone of the plane system.
         if (c.Zone < 1 || c.Zone > 19) return Coord_Status::Bad_Zone;
         double phi = 0, lam = 0;
-        const Coord_Status st = Heimen_to_IdoKedo(c.Datum == 0 ? 1 : 2, c.Zone, Y, X, phi, lam);
+        const Coord_Status st = Heimen_to_IdoKedo(c.Datum == Datum_Tokyo ? 1 : 2, c.Zone, Y, X, phi, lam);
         if (st != Coord_Status::OK) return st;
         lon = float(lam);
         lat = float(phi);
     }
-    if (c.Datum == 0) {
+    if (c.Datum == Datum_Tokyo) {
         double phi = 0, lam = 0;
         const Coord_Status st = Tokyo_to_JGD(lat, lon, phi, lam);
         if (st != Coord_Status::OK) return st;
@@ -256,7 +255,7 @@ Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, fl
     if (!std::isfinite(longitude) || !std::isfinite(latitude) || std::fabs(latitude) > 90)
         return Coord_Status::Bad_Value;
     float x = longitude, y = latitude;
-    if (c.Datum == 0) {
+    if (c.Datum == Datum_Tokyo) {
         double phi = 0, lam = 0;
         const Coord_Status st = JGD_to_Tokyo(latitude, longitude, phi, lam);
         if (st != Coord_Status::OK) return st;

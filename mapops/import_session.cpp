@@ -13,7 +13,7 @@
 
 bool Check_Data_Addable(const Map_Data& map, std::string& message) {
     const Coordinate_Info& c = map.Current_Map_Info.Coordinate;
-    if (Check_MapData_Exists(map) && (c.System == -1 || c.System == 1)) {
+    if (Check_MapData_Exists(map) && (c.System == System_None || c.System == System_Plane)) {
         message = "座標系の設定していない地図データおよび平面直角座標系の地図データ上には追加できません。";
         return false;
     }

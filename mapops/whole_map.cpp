@@ -146,16 +146,16 @@ std::string Change_All_Object_Name(Map_Data& map, const std::vector<std::vector<
 }
 
 bool Check_Map_Insertable(const Coordinate_Info& current, const Coordinate_Info& inserted, std::string& message) {
-    const bool c_has = current.System != -1, i_has = inserted.System != -1;
+    const bool c_has = current.System != System_None, i_has = inserted.System != System_None;
     if (c_has != i_has) {
         message = "座標系の設定していないデータ上と、設定してあるデータを重ねることはできません。";
         return false;
     }
-    if (current.System == 1 && inserted.System == 0) {
+    if (current.System == System_Plane && inserted.System == System_LatLong) {
         message = "平面直角座標系のデータ上に緯度経度座標系のデータは追加できません。";
         return false;
     }
-    if (current.System == 1 && inserted.System == 1) {
+    if (current.System == System_Plane && inserted.System == System_Plane) {
         if (current.Zone != inserted.Zone) {
             message = "平面直角座標系の系番号が違います。";
             return false;

@@ -32,13 +32,13 @@ std::string PointLine_Sort_Caption(int32_t index, int16_t coordinate_kind) {
 }
 
 std::string PointLine_Datum_Label(int16_t datum) {
-    const char* name = datum == 0 ? "日本測地系" : datum == 1 ? "世界測地系" : "指定なし";
+    const char* name = datum == Datum_Tokyo ? "日本測地系" : datum == Datum_JGD2000 ? "世界測地系" : "指定なし";
     return std::string("※地図ファイルの測地系／") + name;
 }
 
 std::string PointLine_Column_Title(int32_t column, int32_t sort, int16_t coordinate_kind) {
     const bool first = (column == 0) == (sort == 0);
-    if (coordinate_kind == 0) return first ? "緯度" : "経度";
-    if (coordinate_kind == 1) return first ? "Ｘ" : "Ｙ";
+    if (coordinate_kind == System_LatLong) return first ? "緯度" : "経度";
+    if (coordinate_kind == System_Plane) return first ? "Ｘ" : "Ｙ";
     return {};
 }

@@ -356,10 +356,10 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
     const Map_Info& info = env.Map.Current_Map_Info;
     Object_Hit hit;
     Find_Object_At(env, X, Y, hit);
-    if (info.Coordinate.System != -1 && show_position) {
+    if (info.Coordinate.System != System_None && show_position) {
         float a = 0, b = 0;
         Zahyo_to_IdoKedo(a, b, X, Y, info);
-        if (info.Coordinate.System == 0) {
+        if (info.Coordinate.System == System_LatLong) {
             // A point off the globe (beyond a pole) has no latitude to show.
             if (std::fabs(b) <= 90 && std::isfinite(a))
                 t.Panel1 = "(" + Get_IdoKedo_String(b, true, decimal_degrees, true) + "/" +

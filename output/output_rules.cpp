@@ -60,10 +60,10 @@ Print_Menu_State Print_Menu_Enabled(const Print_Display_Settings& s) {
     const bool B = s.Blank_Map, V = s.View_3D;
     Print_Menu_State m;
     m.Save_Web = K <= 2 && T != 2 && !B;
-    m.Save_KML = T == 0 && C != -1 && D == 0 && K <= 2 && !B && (M == 0 || (M == 1 && K != 1));
-    m.Save_Google_Maps = T == 0 && C != -1 && D == 0 && K <= 2 && !B && (M == 0 || M == 1);
-    m.Tile_Map_Out = T == 2 || (C != -1 && !B && !V);
-    m.Save_As_World_File = T != 2 && C != -1 && K <= 2 && !B;
+    m.Save_KML = T == 0 && C != System_None && D == 0 && K <= 2 && !B && (M == 0 || (M == 1 && K != 1));
+    m.Save_Google_Maps = T == 0 && C != System_None && D == 0 && K <= 2 && !B && (M == 0 || M == 1);
+    m.Tile_Map_Out = T == 2 || (C != System_None && !B && !V);
+    m.Save_As_World_File = T != 2 && C != System_None && K <= 2 && !B;
     m.Series_Fileout = m.Series_Visible = T == 2;
     m.Analysis = m.Pointing_Figure = !V && !B;
     m.Daen = K <= 2;

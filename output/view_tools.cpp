@@ -64,18 +64,18 @@ double Measure_Length(const Map_Info& map, const std::vector<Point_Data>& points
     double sum = 0;
     for (size_t i = 1; i < points.size(); ++i) {
         const Point_Data &p = points[i - 1], &q = points[i];
-        if (map.Coordinate.System == 0)
+        if (map.Coordinate.System == System_LatLong)
             sum += Get_Distance_IdoKedo(p.X, p.Y, q.X, q.Y, map);
         else
             sum += Get_Distance(p.X, p.Y, q.X, q.Y);
     }
-    if (map.Coordinate.System != 0 && map.Scale_Value != 0) sum /= map.Scale_Value;
+    if (map.Coordinate.System != System_LatLong && map.Scale_Value != 0) sum /= map.Scale_Value;
     return sum;
 }
 
 std::string Measure_Length_Text(const Map_Info& map, const std::vector<Point_Data>& points) {
     return "距離測定：" + General_Number_Text(float(Measure_Length(map, points))) +
-           (map.Coordinate.System == 0 ? std::string("km") : map.Scale_Unit);
+           (map.Coordinate.System == System_LatLong ? std::string("km") : map.Scale_Unit);
 }
 
 double Measure_Area(const Map_Data& map, const std::vector<Point_Data>& points) {
@@ -99,7 +99,7 @@ Point_Distance_Item Point_Object_Distances(const Attribute_Data& ad, const Map_D
     Point_Distance_Item item;
     const Map_Info& info = map.Current_Map_Info;
     float lon = 0, lat = 0;
-    if (info.Coordinate.System != -1) Zahyo_to_IdoKedo(lon, lat, X, Y, info);
+    if (info.Coordinate.System != System_None) Zahyo_to_IdoKedo(lon, lat, X, Y, info);
     const int32_t n = ad.Layers[size_t(layer)].Object_Num;
     item.Values.reserve(size_t(n));
     for (int32_t i = 0; i < n; ++i) {
@@ -109,7 +109,7 @@ Point_Distance_Item Point_Object_Distances(const Attribute_Data& ad, const Map_D
         } else {
             float x = 0, y = 0;
             Get_LayerObject_Point(ad, map, x, y, i, layer);
-            if (info.Coordinate.System == 0) {
+            if (info.Coordinate.System == System_LatLong) {
                 float lon2 = 0, lat2 = 0;
                 Zahyo_to_IdoKedo(lon2, lat2, x, y, info);
                 d = Get_Sphere_Distance(lat, lon, lat2, lon2);
@@ -121,11 +121,11 @@ Point_Distance_Item Point_Object_Distances(const Attribute_Data& ad, const Map_D
         item.Values.push_back(General_Number_Text(float(d)));
     }
     switch (info.Coordinate.System) {
-    case 0:
+    case System_LatLong:
         item.Title = Get_IdoKedo_String(lat, true, decimal_degrees, true) +
                      Get_IdoKedo_String(lon, false, decimal_degrees, true) + "との距離";
         break;
-    case 1:  // as the status bar: Y the east-west, X the north-south coordinate
+    case System_Plane:  // as the status bar: Y the east-west, X the north-south coordinate
         item.Title = "Y" + General_Number_Text(lon) + "X" + General_Number_Text(lat) + "との距離";
         break;
     default: item.Title = "指定地点との距離";

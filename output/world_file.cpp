@@ -14,7 +14,6 @@
 
 namespace {
 
-enum : int32_t { System_None = -1, System_LatLong = 0, System_Plane = 1 };
 enum : int32_t { Sanson = 0, Equirectangular = 1, Mercator = 2, Miller = 3, Lambert = 4 };
 
 constexpr double Sphere_Radius = 6370000;  // metres
@@ -72,11 +71,11 @@ std::string Sphere_Geogcs() {
            Greenwich + "," + Degree + "]";
 }
 std::string Datum_Geogcs(int32_t datum) {
-    if (datum == 0)
+    if (datum == Datum_Tokyo)
         return std::string(
                    R"(GEOGCS["Tokyo",DATUM["Tokyo",SPHEROID["Bessel 1841",6377397.155,299.1528128,AUTHORITY["EPSG","7004"]],AUTHORITY["EPSG","6301"]],)") +
                Greenwich + "," + Degree + R"(,AUTHORITY["EPSG","4301"]])";
-    if (datum == 1)
+    if (datum == Datum_JGD2000)
         return std::string(
                    R"(GEOGCS["JGD2000",DATUM["Japanese_Geodetic_Datum_2000",SPHEROID["GRS 1980",6378137,298.257222101,AUTHORITY["EPSG","7019"]],AUTHORITY["EPSG","6612"]],)") +
                Greenwich + "," + Degree + R"(,AUTHORITY["EPSG","4612"]])";
@@ -97,7 +96,7 @@ std::string Plane_Projcs(int32_t datum, int16_t zone) {
     static const char* const roman[20] = {"",  "I",  "II",  "III",  "IV",  "V",  "VI",  "VII",  "VIII",  "IX",
                                           "X", "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
     const Zone_Origin_Info& o = Zone_Origin[zone];
-    const bool tokyo = datum == 0;
+    const bool tokyo = datum == Datum_Tokyo;
     const int code = tokyo ? 30160 + zone : 2442 + zone;
     return std::string("PROJCS[\"") + (tokyo ? "Tokyo" : "JGD2000") + " / Japan Plane Rectangular CS " + roman[zone] +
            "\"," + Datum_Geogcs(datum) + R"(,PROJECTION["Transverse_Mercator"])" +
@@ -131,7 +130,7 @@ std::string World_File_Refusal(const Draw_Context& ctx, const Map_Info& map) {
     if (ctx.View_3D.On == -1)
         return "3D表示の地図はワールドファイルで位置を表せません。3D表示を解除してから保存してください。";
     if (c.System == System_Plane) {
-        if (c.Datum != 0 && c.Datum != 1)
+        if (c.Datum != Datum_Tokyo && c.Datum != Datum_JGD2000)
             return "測地系が設定されていない平面直角座標系の地図は、ワールドファイルで位置を表せません。";
         if (c.Zone < 1 || c.Zone > 19)
             return "平面直角座標系の系番号が1～19でないため、ワールドファイルで位置を表せません。";

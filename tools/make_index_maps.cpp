@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     mesh.Extent = Rect_Data{lo.X, lo.Y, hi.X, hi.Y};
 
     World_Index_File wf;
-    wf.Coordinate.System = 0;
-    wf.Coordinate.Datum = 1;
+    wf.Coordinate.System = System_LatLong;
+    wf.Coordinate.Datum = Datum_JGD2000;
     wf.Coordinate.Projection = 1;
     Map_Info info;
     info.Coordinate = wf.Coordinate;

@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     Map_Data map;
     Clear_MapData(map);
     Map_Info& info = map.Current_Map_Info;
-    info.Coordinate.System = 0;
-    info.Coordinate.Datum = 1;
+    info.Coordinate.System = System_LatLong;
+    info.Coordinate.Datum = Datum_JGD2000;
     info.Coordinate.Projection = 1;
     info.Coordinate.Center = {0, 0};
     info.Scale_Value = 1;

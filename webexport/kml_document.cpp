@@ -80,7 +80,7 @@ struct Kml_Writer {
         if (scale <= 0) return 0;
         const double r = Size_to_Pixel(s.Ctx, size) / scale / 2;
         const Map_Info& info = map.Current_Map_Info;
-        if (info.Coordinate.System == 1) return r / 1000;
+        if (info.Coordinate.System == System_Plane) return r / 1000;
         const double k = Get_Projection_Scale(X, Y, info).value_or(1);
         return k > 0 ? r / k : r;
     }

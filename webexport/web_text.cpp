@@ -85,7 +85,7 @@ std::string Degree_Text(double value) { return Number_Text(value, 9); }
 
 bool Map_to_World(const Map_Data& map, float X, float Y, float& longitude, float& latitude) {
     const Map_Info& info = map.Current_Map_Info;
-    if (info.Coordinate.System < 0) return false;
+    if (info.Coordinate.System <= System_None) return false;
     float lon = X, lat = Y;
     Zahyo_to_IdoKedo(lon, lat, X, Y, info);
     float wlon = lon, wlat = lat;

@@ -307,7 +307,7 @@ std::string WebMap_Viewer_Folder() {
 
 bool Google_Map(const Web_Export_Source& src, const WebMap_Settings& s, const std::string& path,
                 const std::string& viewer_folder, std::string& message) {
-    if (src.Map.Current_Map_Info.Coordinate.System < 0) {
+    if (src.Map.Current_Map_Info.Coordinate.System <= System_None) {
         message = "緯度経度の分からない地図（座標系なし）はWebマップに出力できません。";
         return false;
     }

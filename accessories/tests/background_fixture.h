@@ -57,8 +57,8 @@ struct Lat_Lon_View {
         Ensure_App();
         Clear_MapData(map);
         Coordinate_Info& c = map.Current_Map_Info.Coordinate;
-        c.System = 0;
-        c.Datum = 1;
+        c.System = System_LatLong;
+        c.Datum = Datum_JGD2000;
         c.Projection = projection;
         c.Center.X = centre;
         float x1, y1, x2, y2;

@@ -17,8 +17,8 @@ namespace acc_test {
 // projection 0 Sanson, 2 Mercator; central longitude 137.
 inline void Make_LatLong_Map(Map_Data& map, int32_t projection) {
     Map_Info& info = map.Current_Map_Info;
-    info.Coordinate.System = 0;
-    info.Coordinate.Datum = 1;
+    info.Coordinate.System = System_LatLong;
+    info.Coordinate.Datum = Datum_JGD2000;
     info.Coordinate.Projection = projection;
     info.Coordinate.Center = {137, 0};
     info.Scale_Value = 1;

@@ -56,7 +56,7 @@ struct Program_Drawing : Test_Drawing {
         EXPECT_TRUE(Fit_Map_to_Screen(float(w), float(h), v));
         v.Sample_Scale = v.View_Scale;
         v.Device_Rect = {0, 0, w, h};
-        map.Current_Map_Info.Coordinate.System = -1;
+        map.Current_Map_Info.Coordinate.System = System_None;
         map.Current_Map_Info.Scale_Value = 1;
     }
     // The item (texts, classes by lower bounds; none: categories) shown with

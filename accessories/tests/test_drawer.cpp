@@ -19,7 +19,7 @@ struct Map_Scene : Test_Drawing {
     int32_t layer = -1, item = -1;
     Map_Scene() {
         Map_Info& info = map.Current_Map_Info;
-        info.Coordinate.System = -1;
+        info.Coordinate.System = System_None;
         info.Scale_Value = 1;
         info.Scale_Unit = "km";
         Add_LineKind(map, "境界", Default_Line_Pattern, -1);

@@ -183,7 +183,7 @@ TEST(Golden, LineKindLegend) {
 
 TEST(Golden, ScaleBarsCompassAndTitle) {
     Golden_Drawing d(220, 200);
-    d.map.Current_Map_Info.Coordinate.System = -1;
+    d.map.Current_Map_Info.Coordinate.System = System_None;
     d.map.Current_Map_Info.Scale_Value = 1;
     d.map.Current_Map_Info.Scale_Unit = "km";
     d.map.Current_Map_Info.North_Angle = 20;

@@ -304,7 +304,7 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
             d.Add_Test_Item(layer, "都道府県名", "CAT", {std::begin(Prefecture_Names), std::end(Prefecture_Names)}, 0);
         ASSERT_EQ(Get_Data_Kind(d.ad, item, layer), Data_Category) << what;
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47) << what;
-        d.map.Current_Map_Info.Coordinate.System = -1;
+        d.map.Current_Map_Info.Coordinate.System = System_None;
         d.map.Current_Map_Info.Scale_Value = 1;
         d.Style().Scale_Bar.Visible = 1;
         std::vector<bool> defaults;
@@ -387,7 +387,7 @@ TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47);
         d.ad.Data_Info.Current_Layer = layer;
         d.ad.Layers[size_t(layer)].Current_Item = item;
-        d.map.Current_Map_Info.Coordinate.System = -1;
+        d.map.Current_Map_Info.Coordinate.System = System_None;
         d.map.Current_Map_Info.Scale_Value = 1;
         d.Style().Scale_Bar.Visible = 1;
         d.Style().Title.Visible = 1;

@@ -33,7 +33,7 @@ TEST(ScaleBar, AutomaticLengths) {
 
 TEST(ScaleBar, ChosenFromTheVisibleWidthAndWrittenBack) {
     Test_Drawing d;
-    d.map.Current_Map_Info.Coordinate.System = -1;
+    d.map.Current_Map_Info.Coordinate.System = System_None;
     d.map.Current_Map_Info.Scale_Value = 0.5f;  // half a map unit per metre
     d.map.Current_Map_Info.Scale_Unit = "m";
     d.ctx.Map_View.View_Rect = {0, 0, 890, 300};  // 890 / 5 / 0.5 = 356 metres
@@ -83,7 +83,7 @@ TEST(ScaleBar, ChosenFromTheVisibleWidthAndWrittenBack) {
 
 TEST(ScaleBar, NotDrawnWithoutAScale) {
     Test_Drawing d;
-    d.map.Current_Map_Info.Coordinate.System = -1;
+    d.map.Current_Map_Info.Coordinate.System = System_None;
     d.map.Current_Map_Info.Scale_Value = 1;
     ScaleBar_Setting& s = d.Style().Scale_Bar;
     EXPECT_TRUE(Layout_Scale_Bar(d.Pass(), d.measure));

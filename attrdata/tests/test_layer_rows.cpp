@@ -198,7 +198,7 @@ TEST(LayerRows, Length) {
     f.map = Two_Squares();
     const int32_t L = f.Layer("", Layer_Area, {0});
     // No scale: the plane length stays in map units instead of dividing by 0.
-    f.map.Current_Map_Info.Coordinate.System = -1;
+    f.map.Current_Map_Info.Coordinate.System = System_None;
     f.map.Current_Map_Info.Scale_Value = 0;
     EXPECT_NEAR(Get_LayerObject_Length(f.ad, f.map, 0, L), 4.0, 1e-6);
     f.map.Current_Map_Info.Scale_Value = 2;
@@ -237,7 +237,7 @@ struct Distance_Fixture : Fixture {
             o.Element = {{n, 0, {}}};
             o.Element_Num = 1;
         }
-        m.Current_Map_Info.Coordinate.System = 1;
+        m.Current_Map_Info.Coordinate.System = System_Plane;
         m.Current_Map_Info.Scale_Value = 2;
         map = m;
         L = Layer("", Layer_Point, {0, 1, 2, 3});
@@ -267,7 +267,7 @@ TEST(LayerRows, DistancesBetweenRows) {
     f.map.Current_Map_Info.Scale_Value = 0;  // no scale: map units as they are
     EXPECT_NEAR(Get_LayerObject_Distance(f.ad, f.map, 0, 1, f.L, f.L), 5.0, 1e-6);
 
-    f.map.Current_Map_Info.Coordinate.System = 0;  // latitude/longitude: great-circle km
+    f.map.Current_Map_Info.Coordinate.System = System_LatLong;  // latitude/longitude: great-circle km
     EXPECT_NEAR(Get_LayerObject_Distance(f.ad, f.map, 0, 1, f.L, f.L),
                 Get_Distance_IdoKedo(0, 0, 3, 4, f.map.Current_Map_Info), 1e-3);
 }

@@ -47,7 +47,7 @@ constexpr double Pi = 3.14159265358979;
 // The analysis tests' small map, grown large.
 struct Bench_Data : analysis_test::Map_Fixture {
     explicit Bench_Data(bool lat_long) {
-        map.Current_Map_Info.Coordinate.System = lat_long ? 0 : -1;
+        map.Current_Map_Info.Coordinate.System = lat_long ? System_LatLong : System_None;
         map.Current_Map_Info.Coordinate.Projection = 1;
         map.Current_Map_Info.Coordinate.Center = {135, 35};
     }

@@ -30,7 +30,7 @@ struct Map_Fixture {
         map.ObjectKind_Data[0].Use_LineKind.assign(1, true);
         map.Current_Map_Info.Scale_Value = 1;
         map.Current_Map_Info.Scale_Unit = "km";
-        map.Current_Map_Info.Coordinate.System = -1;
+        map.Current_Map_Info.Coordinate.System = System_None;
     }
     // A polygon object of one closed line through the points.
     int32_t Polygon(const std::string& name, std::vector<Point_Data> ring, Point_Data center) {

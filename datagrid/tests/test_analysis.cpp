@@ -196,7 +196,7 @@ TEST(Buffer_Analysis, InsideAndContainingAgreeWithShapelyCovers) {
 // pair, on a latitude/longitude map (around the date line too) and a plane
 // map.
 TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
-    for (int32_t system : {0, -1}) {
+    for (int32_t system : {System_LatLong, System_None}) {
         Map_Fixture f;
         f.map.Current_Map_Info.Coordinate.System = system;
         f.map.Current_Map_Info.Coordinate.Projection = 1;
@@ -251,7 +251,7 @@ TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
 
 TEST(Distance_Measurement, LatitudeLongitudeDistancesAgreeWithGeod) {
     Map_Fixture f;
-    f.map.Current_Map_Info.Coordinate.System = 0;
+    f.map.Current_Map_Info.Coordinate.System = System_LatLong;
     f.map.Current_Map_Info.Coordinate.Projection = 1;
     f.map.Current_Map_Info.Coordinate.Center = {135, 35};
     std::mt19937 rng(5);

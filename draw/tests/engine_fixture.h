@@ -98,7 +98,7 @@ inline Engine_Map Make_Engine_Map() {
     Map_Data& m = e.map;
     Clear_MapData(m);
     m.Current_Map_Info.Time_Mode = true;
-    m.Current_Map_Info.Coordinate.System = -1;
+    m.Current_Map_Info.Coordinate.System = System_None;
     Line_Pattern boundary;
     boundary.Main.Color = RGB_Color(0, 0, 0);
     Add_LineKind(m, "境界", boundary, -1);

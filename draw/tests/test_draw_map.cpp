@@ -114,7 +114,7 @@ TEST(DrawMap, ScreenPdfAndSvgAgree) {
 
 TEST(DrawMap, PassesRunInTheirOrderThroughTheAccessoryInterface) {
     Driver_Data d;
-    d.em.map.Current_Map_Info.Coordinate.System = 0;
+    d.em.map.Current_Map_Info.Coordinate.System = System_LatLong;
     d.style.Keiisen = {-1, 0, 1, 1, Line_Pattern{}};  // graticule behind the data
     d.style.Back_Image.Show = -1;
     d.style.Back_Image.Timing = 1;  // background after the data

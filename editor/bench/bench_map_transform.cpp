@@ -24,7 +24,7 @@ namespace {
 Map_Data Walk_Map(int32_t lines, int32_t points, float step, uint32_t seed) {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate = {0, 0, 0, 0, {138.0f, 36.0f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {138.0f, 36.0f}};
     m.Current_Map_Info.Scale_Value = 1;
     m.Current_Map_Info.Scale_Unit = "km";
     Add_LineKind(m, "境界", Line_Pattern{}, -1);
@@ -92,7 +92,7 @@ void BM_Convert_Map_Datum_vs_PROJ(benchmark::State& state) {
     Map_Data m = Walk_Map(10000, 100, 0.5f, 1);
     Versus_Proj(state, Points_of(m, 1000), Sanson_Tokyo_to_JGD, [&] {
         std::string message;
-        m.Current_Map_Info.Coordinate.Datum = 0;
+        m.Current_Map_Info.Coordinate.Datum = Datum_Tokyo;
         if (!Convert_Map_Datum(m, Convert_Tokyo_to_JGD, message)) state.SkipWithError(message.c_str());
         return m.Line_Data[0].Points[0].X;
     });
@@ -122,7 +122,7 @@ BENCHMARK(BM_Rotate_Map_North_vs_PROJ)->Unit(benchmark::kMillisecond);
 void BM_Thin_Map_Lines(benchmark::State& state) {
     // Plane distances.
     Map_Data start = Walk_Map(1000, 500, 0.5f, 3);
-    start.Current_Map_Info.Coordinate.System = -1;
+    start.Current_Map_Info.Coordinate.System = System_None;
     const std::vector<int32_t> lines = Edit_Target_Lines(start);
     constexpr double kSpacing = 1.0;  // the map's scale is 1 km per unit
     int64_t kept = 0;

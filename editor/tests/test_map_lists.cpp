@@ -21,7 +21,7 @@ std::vector<std::string> Lines(const Message_List_Rows& rows) {
 TEST(MapLists, InformationRows) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {1, 1, 9, 0, {}};
+    h.Coordinate = {System_Plane, Datum_JGD2000, 9, 0, {}};
     h.Scale_Value = 1000;
     h.Scale_Unit = "m";
     Add_LineKind(m, "道路", Test_Pattern(0), -1);
@@ -43,7 +43,7 @@ TEST(MapLists, InformationRows) {
     EXPECT_EQ(Lines(rows), expected);
     EXPECT_EQ(rows[1][1], "世界測地系");
 
-    h.Coordinate.System = 0;
+    h.Coordinate.System = System_LatLong;
     h.Coordinate.Projection = 2;
     h.Time_Mode = true;
     const Message_List_Rows ll = Map_Information_Rows(m, "");

@@ -34,7 +34,7 @@ void Finish(Map_Data& m) {
 Map_Data Grid_Map(int32_t datum, int32_t projection, std::vector<Point_Data>& ll) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {0, datum, 0, projection, {138, 33}};
+    h.Coordinate = {System_LatLong, datum, 0, projection, {138, 33}};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
     Add_LineKind(m, "線", Test_Pattern(0), -1);
@@ -85,7 +85,7 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
     std::string message;
     ASSERT_TRUE(Convert_Map_Datum(m, Convert_Tokyo_to_JGD, message)) << message;
     const Map_Info& h = m.Current_Map_Info;
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(h.Coordinate.Projection, 0);  // Sanson after any conversion
     EXPECT_EQ(h.Scale_Value, 1);
     EXPECT_EQ(h.Scale_Unit, "km");
@@ -106,7 +106,7 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
     EXPECT_EQ(m.Object_Data[0].Center[0].Y, m.Line_Data[0].Points[0].Y);
 
     ASSERT_TRUE(Convert_Map_Datum(m, Convert_JGD_to_Tokyo, message)) << message;
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, 0);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, Datum_Tokyo);
     const std::vector<Point_Data> back = Vertices_LL(m);
     worst = 0;
     for (size_t i = 0; i < ll.size(); ++i)
@@ -115,11 +115,11 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
 }
 
 TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
-    for (int32_t datum : {0, 1}) {
+    for (int32_t datum : {Datum_Tokyo, Datum_JGD2000}) {
         for (int16_t zone = 1; zone <= 19; ++zone) {
             Map_Data m = Empty_Map();
             Map_Info& h = m.Current_Map_Info;
-            h.Coordinate = {1, datum, zone, 0, {0, 0}};
+            h.Coordinate = {System_Plane, datum, zone, 0, {0, 0}};
             h.Scale_Value = 1000;
             h.Scale_Unit = "km";
             std::vector<std::string> input;
@@ -138,7 +138,7 @@ TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
             const auto expected = Run_Tool(cmd, input);
             std::string message;
             ASSERT_TRUE(Convert_Map_Datum(m, Convert_Plane_to_IdoKedo, message)) << message;
-            EXPECT_EQ(m.Current_Map_Info.Coordinate.System, 0);
+            EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_LatLong);
             EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, datum);
             EXPECT_EQ(m.Current_Map_Info.Scale_Unit, "km");
             const std::vector<Point_Data> got = Vertices_LL(m);
@@ -164,14 +164,14 @@ TEST(ConvertMapDatum, UnconvertibleMapsStayAsTheyWere) {
     EXPECT_EQ(Map_Bytes(m), before);
 
     Map_Data empty = Empty_Map();
-    empty.Current_Map_Info.Coordinate = {0, 0, 0, 0, {135, 35}};
+    empty.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {135, 35}};
     const std::string empty_before = Map_Bytes(empty);
     EXPECT_FALSE(Convert_Map_Datum(empty, Convert_Tokyo_to_JGD, message));
     EXPECT_EQ(Map_Bytes(empty), empty_before);
 
     // A map with objects but no lines converts its representative points.
     Map_Data points = Empty_Map();
-    points.Current_Map_Info.Coordinate = {0, 0, 0, 0, {135, 35}};
+    points.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {135, 35}};
     Add_ObjectKind(points, "点", Shape_Point, -1);
     Add_Test_Object(points, 0, "a", {}, -1, -1, Shape_Point);
     EXPECT_TRUE(Convert_Map_Datum(points, Convert_Tokyo_to_JGD, message));
@@ -245,7 +245,7 @@ TEST(ShiftRotate, QuarterTurnAboutTheViewCentre) {
 TEST(Thinning, WhatIsThinnedAndWhatStays) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate.System = -1;
+    h.Coordinate.System = System_None;
     h.Scale_Value = 1;
     h.Scale_Unit = "m";
     Add_LineKind(m, "線", Test_Pattern(0), -1);

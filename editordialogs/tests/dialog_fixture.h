@@ -16,8 +16,8 @@
 inline Map_Data Dialog_Map() {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate.System = 0;
-    h.Coordinate.Datum = 1;
+    h.Coordinate.System = System_LatLong;
+    h.Coordinate.Datum = Datum_JGD2000;
     h.Coordinate.Projection = 0;
     h.Coordinate.Center = {135, 35};
     h.Scale_Value = 1;

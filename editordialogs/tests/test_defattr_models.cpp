@@ -136,7 +136,7 @@ TEST(DefAttrSheets, ComputedColumns) {
     EXPECT_EQ(s[0].Width(), 5);
     // Plane rectangular maps: east in the column titled Ｙ, north (minus map Y) in Ｘ.
     Map_Data plane = Dialog_Map();
-    plane.Current_Map_Info.Coordinate.System = 1;
+    plane.Current_Map_Info.Coordinate.System = System_Plane;
     std::vector<DefAttr_Sheet> p = Load_DefAttr_Sheets(plane);
     EXPECT_EQ(Add_CenterPoint_Columns(plane, p[1], -1), 0);
     EXPECT_EQ(p[1].Columns[0].Title, "代表点Ｙ");

@@ -37,7 +37,7 @@ void cmdBack_MouseDown(frmMapEditor& w, Qt::MouseButton button) {
 }
 
 void mnuWMSBackImage_Click(frmMapEditor& w) {
-    if (w.Edited_Map().Current_Map_Info.Coordinate.System != 0) {
+    if (w.Edited_Map().Current_Map_Info.Coordinate.System != System_LatLong) {
         MsgBox(Editor_Back_Menu_Refusal, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }

@@ -45,7 +45,7 @@ void Line_Import(frmMapEditor& w) {
 
 void Projection_Convert(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
-    if (map.Current_Map_Info.Coordinate.System != 0) {
+    if (map.Current_Map_Info.Coordinate.System != System_LatLong) {
         MsgBox("緯度経度座標系でないと変換できません。", Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
@@ -63,7 +63,7 @@ void Make_Mesh(frmMapEditor& w) {
         return;
     }
     // Grid squares are latitude/longitude rectangles.
-    if (map.Current_Map_Info.Coordinate.System != 0) {
+    if (map.Current_Map_Info.Coordinate.System != System_LatLong) {
         MsgBox("緯度経度座標系でないと実行できません。", Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }

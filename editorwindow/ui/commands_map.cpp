@@ -134,7 +134,7 @@ void Map_Commands::InsertMapFile_Click() {
     const Box_Answer join = MsgBox("オブジェクトグループ名・線種名が同じ場合はまとめますか？", Box_Buttons::Yes_No_Cancel);
     if (join == Box_Answer::Cancel) return;
     double dx = 0, dy = 0;
-    if (inserted.System == -1) {
+    if (inserted.System == System_None) {
         MsgBox_Position_Set();
         const Box_Answer shift = MsgBox("座標を平行移動しますか？", Box_Buttons::Yes_No_Cancel);
         if (shift == Box_Answer::Cancel) return;
@@ -227,20 +227,20 @@ void Map_Commands::Convert_Click(int32_t mode) {
     const Coordinate_Info& c = map_.Current_Map_Info.Coordinate;
     std::string done;
     if (mode == Convert_Plane_to_IdoKedo) {
-        if (c.System != 1) return Warn("平面直角座標系でないと変換できません。");
-        if (c.Datum == -1) return Warn("測地系が設定してありません。");
+        if (c.System != System_Plane) return Warn("平面直角座標系でないと変換できません。");
+        if (c.Datum == Datum_None) return Warn("測地系が設定してありません。");
         if (!Ask_Yes_No("平面直角座標系を緯度経度座標系に変換します。", false)) return;
         done = "緯度経度座標系に変換しました。";
     } else if (mode == Convert_Tokyo_to_JGD) {
-        if (c.System != 0) return Warn("緯度経度座標系でないと変換できません。");
-        if (c.Datum == 1) return (void)MsgBox("既に世界測地系になっています。");
-        if (c.Datum != 0) return Warn("日本測地系からしか変換できません。");
+        if (c.System != System_LatLong) return Warn("緯度経度座標系でないと変換できません。");
+        if (c.Datum == Datum_JGD2000) return (void)MsgBox("既に世界測地系になっています。");
+        if (c.Datum != Datum_Tokyo) return Warn("日本測地系からしか変換できません。");
         if (!Ask_Yes_No("日本測地系の緯度経度座標を世界測地系に変換します。", false)) return;
         done = "世界測地系に変換しました。";
     } else {
-        if (c.System != 0) return Warn("緯度経度座標系でないと変換できません。");
-        if (c.Datum == 0) return (void)MsgBox("既に日本測地系になっています。");
-        if (c.Datum != 1) return Warn("世界測地系からしか変換できません。");
+        if (c.System != System_LatLong) return Warn("緯度経度座標系でないと変換できません。");
+        if (c.Datum == Datum_Tokyo) return (void)MsgBox("既に日本測地系になっています。");
+        if (c.Datum != Datum_JGD2000) return Warn("世界測地系からしか変換できません。");
         if (!Ask_Yes_No("世界測地系の緯度経度座標を日本測地系に変換します。", false)) return;
         done = "日本測地系に変換しました。";
     }
@@ -257,11 +257,11 @@ void Map_Commands::Convert_Click(int32_t mode) {
 
 void Map_Commands::mnuReplace_ITRF94_Tokyo97_Click() {
     int32_t& datum = map_.Current_Map_Info.Coordinate.Datum;
-    if (datum == 0) {
-        datum = 1;
+    if (datum == Datum_Tokyo) {
+        datum = Datum_JGD2000;
         MsgBox("座標値はそのままで測地系を世界測地系に設定しました。");
-    } else if (datum == 1) {
-        datum = 0;
+    } else if (datum == Datum_JGD2000) {
+        datum = Datum_Tokyo;
         MsgBox("座標値はそのままで測地系を日本測地系に設定しました。");
     } else {
         Show_MsgBox("測地系が設定してありません。", 1);
@@ -283,7 +283,7 @@ void Map_Commands::mnuMapKaiten_Click() {
 }
 
 void Map_Commands::mnuIdokedoMove_Click() {
-    if (map_.Current_Map_Info.Coordinate.System != 0) return Warn("緯度経度座標系ではありません。");
+    if (map_.Current_Map_Info.Coordinate.System != System_LatLong) return Warn("緯度経度座標系ではありません。");
     // An empty box, Cancel or a text without a number ends the command.
     const auto lat_text = Input_Box(&e_, "緯度の移動量（度）を入力してください。");
     if (!lat_text || !Starts_With_Number(*lat_text)) return;

@@ -7,7 +7,7 @@
 
 void Bind_Object_Dialog_Commands(frmMapEditor& e) {
     e.Bind_Menu_Command("mnuCenterPSet", [&e] {
-        if (e.Edited_Map().Current_Map_Info.Coordinate.System != 0) {
+        if (e.Edited_Map().Current_Map_Info.Coordinate.System != System_LatLong) {
             Show_MsgBox("緯度経度座標系でないと実行できません。", 1);
             return;
         }

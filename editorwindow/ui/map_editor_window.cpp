@@ -445,9 +445,9 @@ void frmMapEditor::optSelecter_Click(int index) {
         const int32_t kind = map_.Current_Map_Info.Coordinate.System;
         Set_Item_Enabled("mnuSet_Object_Name", !State_.TimeSpaceMode_Flag);
         Set_Item_Enabled("mnuGetPointObject_TwoPoints", true);
-        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", kind == 0);
-        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]", kind == 1);
-        Set_Item_Enabled("mnuMakeMeshObjectBase", kind == 0);
+        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", kind == System_LatLong);
+        Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]", kind == System_Plane);
+        Set_Item_Enabled("mnuMakeMeshObjectBase", kind == System_LatLong);
     }
     cmdN_A->setEnabled(objects);
 }
@@ -587,7 +587,7 @@ void frmMapEditor::Update_Canvas() { picMap->update(); }
 void frmMapEditor::Show_Coordinates(Point_Data p) {
     const int32_t kind = map_.Current_Map_Info.Coordinate.System;
     auto num = [](float v) { return QString::number(double(v), 'g', 7); };
-    if (kind == 1) {
+    if (kind == System_Plane) {
         lblMX->setText("Y" + num(p.X));
         lblMY->setText("X" + num(-p.Y));
     } else {
@@ -695,7 +695,7 @@ void frmMapEditor::mnuMultiSelect_Click(int index) {
 
 void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
     const Map_Info& info = map_.Current_Map_Info;
-    if (info.Coordinate.System != -1) {
+    if (info.Coordinate.System != System_None) {
         MsgBox_Position_Set();
         if (MsgBox("すでに座標が設定してありますが、設定を変更しますか？", Box_Buttons::Yes_No) != Box_Answer::Yes)
             return;
@@ -741,7 +741,7 @@ void frmMapEditor::Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) {
     if (!Show_Scale_Input(Scale_Dialog(), distance, unit)) return;
     float scale = 0;
     if (!Scale_From_Two_Points(d, Lenient_Number_Value(distance), scale)) return;
-    info.Coordinate.System = -1;
+    info.Coordinate.System = System_None;
     info.Scale_Unit = unit;
     info.Scale_Value = scale;
     map_.Map_Precision.Distance_Precision = 0;
@@ -800,7 +800,7 @@ void frmMapEditor::Reference_Click(Point_Data m, Qt::MouseButton button) {
 void frmMapEditor::IdoKedo_Set_by_TwoPoints() {
     Map_Info& info = map_.Current_Map_Info;
     float latA = 0, lonA = 0, latB = 0, lonB = 0;
-    int32_t datum = info.Coordinate.Datum == 0 ? 0 : 1;
+    int32_t datum = info.Coordinate.Datum == Datum_Tokyo ? Datum_Tokyo : Datum_JGD2000;
     if (!Input_IdoKedo_Points(latA, lonA, latB, lonB, datum, true, "地点A", "地点B")) return;
     Rect_Data degrees;
     // Two points on one vertical or one horizontal give no degrees per map

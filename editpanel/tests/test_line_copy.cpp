@@ -247,7 +247,7 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     // A latitude/longitude map: the sum of great-circle segments against geod.
     m = Empty_Map();
     Add_LineKind(m, "k", Test_Pattern(0), -1);
-    m.Current_Map_Info.Coordinate.System = 0;
+    m.Current_Map_Info.Coordinate.System = System_LatLong;
     m.Current_Map_Info.Coordinate.Projection = 1;  // equirectangular
     m.Current_Map_Info.Coordinate.Center = {135, 0};
     m.Current_Map_Info.Scale_Value = 1;
@@ -290,7 +290,7 @@ TEST_F(Lines, CoordinateTables) {
     s.Selection.Lines = {3, 0};
     EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Selected_Lines),
               "Ｘ\tＹ\r\n\r\nライン番号\t3\r\n10\t10\r\n20\t10\r\n\r\nライン番号\t0\r\n0\t0\r\n10\t0\r\n");
-    m.Current_Map_Info.Coordinate.System = 1;
+    m.Current_Map_Info.Coordinate.System = System_Plane;
     m.Line_Data[0].Points[1] = {1234567.8f, 0.125f};
     EXPECT_EQ(s.Line_Point_Table(Line_Points_Of::Selected_Lines).rfind("Ｙ\tＸ\r\n", 0), 0u);
     EXPECT_NE(s.Line_Point_Table(Line_Points_Of::Selected_Lines).find("1234568\t-0.125\r\n"), std::string::npos);
@@ -299,7 +299,7 @@ TEST_F(Lines, CoordinateTables) {
     EXPECT_EQ(port.Texts().back(), "ラインの座標をクリップボードにコピーしました。");
 
     // Longitude and latitude through the map's projection, against cs2cs.
-    m.Current_Map_Info.Coordinate = {0, 1, 9, 0, {135, 0}};  // Sanson
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, 0, {135, 0}};  // Sanson
     std::vector<Point_Data> pts;
     for (auto [lon, lat] : std::vector<std::pair<float, float>>{{139.75f, 35.68f}, {127.7f, 26.2f}, {141.35f, 43.06f}}) {
         float x = 0, y = 0;

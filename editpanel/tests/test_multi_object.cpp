@@ -111,7 +111,7 @@ TEST_F(Multi_Test, DispatcherRefusesWhatTheMapOrTheModeDoesNotAllow) {
          "指定の処理は時空間モードでは利用できません。"},
         {"time-space header, centroid", [&] { m.Current_Map_Info.Time_Mode = true; }, 4,
          "指定の処理は時空間モードでは利用できません。"},
-        {"plane coordinates, meshes", [&] { m.Current_Map_Info.Coordinate.System = 1; }, 9,
+        {"plane coordinates, meshes", [&] { m.Current_Map_Info.Coordinate.System = System_Plane; }, 9,
          "座標系の設定していない地図ファイルでは利用できません。"},
         {"aggregated editing, boundary", [&] { s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated; }, 3,
          "集成オブジェクトでは境界線自動設定機能は使えません。"},
@@ -347,7 +347,7 @@ TEST_F(Multi_Test, LineKindChangeOfAggregatedObjectsTakesTheirOutline) {
 }
 
 TEST_F(Multi_Test, MeshObjectsInsideTheSelectedPolygons) {
-    m.Current_Map_Info.Coordinate.System = 0;
+    m.Current_Map_Info.Coordinate.System = System_LatLong;
     page.Select({0, 5});
     std::vector<int32_t> given;
     page.Dialogs.Make_Mesh = [&](const Rect_Data&, const std::vector<int32_t>& polygons) {

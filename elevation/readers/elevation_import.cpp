@@ -125,7 +125,7 @@ Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& requ
     builder.Init_Contour_Map();
     Map_Info& info = map.Current_Map_Info;
     info.Comment = source.Comment;
-    info.Coordinate.System = 0;
+    info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = source.Datum;
     info.Coordinate.Projection = source.Projection;
     float centre_x = (rect.X1 + rect.X2) / 2;

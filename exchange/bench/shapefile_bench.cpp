@@ -50,8 +50,8 @@ const Data& Source(int n = kPolygons) {
     {
         Data& s = *kept;
         Clear_MapData(s.Map);
-        s.Map.Current_Map_Info.Coordinate.System = 1;
-        s.Map.Current_Map_Info.Coordinate.Datum = 1;
+        s.Map.Current_Map_Info.Coordinate.System = System_Plane;
+        s.Map.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
         s.Map.Current_Map_Info.Coordinate.Zone = 9;
         Line_Pattern pattern;
         Add_LineKind(s.Map, "k", pattern, -1);

@@ -165,8 +165,8 @@ TEST(E00Reader, DamagedFilesAreRefusedAndTheMapStays) {
     Temp_Folder dir;
     const std::string good = Polygon_Coverage(10, "TOKYO");
     Map_Data map = Empty_Map();
-    map.Current_Map_Info.Coordinate.System = 0;
-    map.Current_Map_Info.Coordinate.Datum = 1;
+    map.Current_Map_Info.Coordinate.System = System_LatLong;
+    map.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     Add_ObjectKind(map, "g", Shape_Polygon, -1);
     Add_Test_Line(map, {{0, 0}, {1, 1}});
     Add_Test_Object(map, 0, "甲", {0});

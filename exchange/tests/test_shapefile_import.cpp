@@ -87,8 +87,8 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
     EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");
     EXPECT_EQ(h.Comment, "シェープファイル\r\n\r\npref.shp\r\n");
     // Latitude/longitude by the Sanson projection about the box's middle.
-    EXPECT_EQ(h.Coordinate.System, 0);
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.System, System_LatLong);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(h.Coordinate.Projection, 0);
     EXPECT_FLOAT_EQ(h.Coordinate.Center.X, 140);
     EXPECT_FLOAT_EQ(h.Coordinate.Center.Y, 35.5);
@@ -128,7 +128,7 @@ TEST(ShapefileImport, PlaneRectangularAndOther) {
         ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
         const Map_Info& h = map.Current_Map_Info;
         EXPECT_EQ(h.Coordinate.System, c.Kind);
-        EXPECT_EQ(h.Coordinate.Datum, 0);
+        EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
         EXPECT_FLOAT_EQ(h.Scale_Value, c.Scale);
         if (c.System == 1) {
             EXPECT_EQ(h.Coordinate.Zone, 9);

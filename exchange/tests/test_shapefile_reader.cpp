@@ -397,6 +397,9 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
         if (c.Zone) {
             EXPECT_EQ(info.Zone, c.Zone) << wkt;
         }
+        // What the census import and the shapefile window take from it.
+        EXPECT_EQ(info.Map_Datum(), c.Tokyo ? Datum_Tokyo : Datum_JGD2000) << wkt;
+        EXPECT_EQ(info.Map_System(), c.Zone != 0 ? System_Plane : System_LatLong) << wkt;
     }
     Prj_Info info;
     EXPECT_TRUE(Parse_Prj_Text("PROJCS[\"x\",GEOGCS[\"GCS_JGD_2000\",DATUM[\"D_JGD_2000\"]],PROJECTION[\"Japan_Plane_Rectangular_CS_XVIII\"]]", info));
@@ -404,6 +407,13 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
     EXPECT_FALSE(Parse_Prj_Text("LOCAL_CS[\"Undefined\"]", info));
     EXPECT_TRUE(Parse_Prj_Text("PROJCS[\"Foo\",GEOGCS[\"GCS_Foo\",DATUM[\"D_Foo\"]]]", info));
     EXPECT_TRUE(info.Unknown());
+    EXPECT_EQ(info.Map_Datum(), std::nullopt);
+    EXPECT_EQ(info.Map_System(), std::nullopt);
+    // A world datum in a projection of no Japanese zone settles the datum only.
+    EXPECT_TRUE(
+        Parse_Prj_Text("PROJCS[\"WGS_1984_UTM_Zone_54N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\"]]]", info));
+    EXPECT_EQ(info.Map_Datum(), Datum_JGD2000);
+    EXPECT_EQ(info.Map_System(), std::nullopt);
 }
 
 // JGD2011 as GDAL writes it into a .prj (EPSG 6668 latitude/longitude,
@@ -425,5 +435,7 @@ TEST(ShapefileReader, Jgd2011PrjFromOgr2ogr) {
         EXPECT_EQ(info.Plane, epsg > 6668);
         EXPECT_EQ(info.Geographic, epsg == 6668);
         EXPECT_EQ(info.Zone, epsg > 6668 ? epsg - 6668 : 0);
+        EXPECT_EQ(info.Map_Datum(), Datum_JGD2000);
+        EXPECT_EQ(info.Map_System(), epsg > 6668 ? System_Plane : System_LatLong);
     }
 }

@@ -28,8 +28,8 @@ namespace {
 // northing = -Y.
 Map_Data Plane_Map() {
     Map_Data m = Empty_Map();
-    m.Current_Map_Info.Coordinate.System = 1;
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.System = System_Plane;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Zone = 9;
     Add_ObjectKind(m, "g", Shape_Polygon, -1);
     Add_LineKind(m, "k", Test_Pattern(0), -1);
@@ -66,7 +66,7 @@ struct Two_Exports {
     Two_Exports(int n, bool note) {
         for (int e = 0; e < 2; ++e) {
             Map_Data& m = Maps[e];
-            m.Current_Map_Info.Coordinate.System = -1;
+            m.Current_Map_Info.Coordinate.System = System_None;
             m.ObjectKind_Data[0].Shape = Shape_Point;
             Tables[e].Names = {"EXPORT", "NUM"};
             Tables[e].Text_Flags = {-1, 0};
@@ -162,8 +162,10 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
         int System, Datum, Zone;
         const char* Epsg;
     };
-    const Case cases[] = {{0, 0, 0, "EPSG:4301"}, {0, 1, 0, "EPSG:4612"}, {1, 0, 3, "EPSG:30163"},
-                          {1, 1, 9, "EPSG:2451"}, {1, 1, 19, "EPSG:2461"}, {1, 0, 13, "EPSG:30173"}};
+    const Case cases[] = {
+        {System_LatLong, Datum_Tokyo, 0, "EPSG:4301"},  {System_LatLong, Datum_JGD2000, 0, "EPSG:4612"},
+        {System_Plane, Datum_Tokyo, 3, "EPSG:30163"},   {System_Plane, Datum_JGD2000, 9, "EPSG:2451"},
+        {System_Plane, Datum_JGD2000, 19, "EPSG:2461"}, {System_Plane, Datum_Tokyo, 13, "EPSG:30173"}};
     Temp_Folder dir;
     for (const Case& c : cases) {
         Map_Info info;
@@ -176,12 +178,12 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
             << Shp_Prj_Text(info);
     }
     Map_Info zone3;
-    zone3.Coordinate = {1, 0, 3, 0, {}};
+    zone3.Coordinate = {System_Plane, Datum_Tokyo, 3, 0, {}};
     EXPECT_NE(Shp_Prj_Text(zone3).find("\"Japan_Zone_3\""), std::string::npos);
     EXPECT_NE(Shp_Prj_Text(zone3).find("Central_Meridian\",132.166666666667]"), std::string::npos);
     EXPECT_NE(Shp_Prj_Text(zone3).find("Latitude_Of_Origin\",36]"), std::string::npos);
     Map_Info unknown;
-    unknown.Coordinate = {0, -1, 0, 0, {}};
+    unknown.Coordinate = {System_LatLong, Datum_None, 0, 0, {}};
     EXPECT_EQ(Shp_Prj_Text(unknown), "");
 }
 
@@ -263,7 +265,7 @@ TEST(ShapefileWriter, ObjectsWithoutGeometryKeepTheirRows) {
 TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {
     Temp_Folder dir;
     Map_Data m = Plane_Map();
-    m.Current_Map_Info.Coordinate.System = -1;
+    m.Current_Map_Info.Coordinate.System = System_None;
     m.ObjectKind_Data[0].Shape = Shape_Point;
     Add_DefAttr_Item(m, 0, "人口", "");
     Add_DefAttr_Item(m, 0, "NAMEOFTHEPLACE", "STR");
@@ -406,7 +408,7 @@ TEST(ShapefileWriter, ValidRingsStayValidThroughSinglePrecision) {
                                   "NAME (String) = repeat\nv (Integer) = 1\nNAME (String) = hole\nv (Integer) = 1\n";
     ASSERT_EQ(validity("src"), all_valid);
     Map_Data m = Plane_Map();
-    m.Current_Map_Info.Coordinate.System = -1;
+    m.Current_Map_Info.Coordinate.System = System_None;
     Shp_Read_Result r;
     std::string message;
     ASSERT_TRUE(Get_Shp_File(m, dir / "src.shp", 0, 0, false, false, r, nullptr, message)) << message;

@@ -42,7 +42,7 @@ Shapefile_Out_Dialog::Shapefile_Out_Dialog(const char* name, double height, cons
     Set_Form(this, name, QString::fromUtf8("シェープファイル出力"), 5400, height);
     chkY_Reverse = Put<QCheckBox>(this, "chkY_Reverse", "上下反転", check_left, check_top, 1440, 300);
     chkY_Reverse->setChecked(true);
-    chkY_Reverse->setEnabled(map.Current_Map_Info.Coordinate.System == -1);
+    chkY_Reverse->setEnabled(map.Current_Map_Info.Coordinate.System == System_None);
     FileSelect = new File_Select(this, "出力シェープファイル", "shp", folder);
     Place_Twips(FileSelect, 120, file_top, 5160, 660);
     lblCaption = Put<QLabel>(this, "lblCaption", nullptr, 120, file_top + 780, 5160, 300);
@@ -61,7 +61,7 @@ std::string Shapefile_Out_Dialog::Checked_Path() {
 }
 
 bool Shapefile_Out_Dialog::Y_Reverse() const {
-    return chkY_Reverse->isChecked() && map_.Current_Map_Info.Coordinate.System == -1;
+    return chkY_Reverse->isChecked() && map_.Current_Map_Info.Coordinate.System == System_None;
 }
 
 void Shapefile_Out_Dialog::closeEvent(QCloseEvent* e) {

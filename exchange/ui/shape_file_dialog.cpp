@@ -112,22 +112,17 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
                Box_Icon::Exclamation);
         return;
     }
-    if (p.Tokyo) {
-        optSokutikei[0]->setChecked(true);
-        framSokuti->setEnabled(false);
-    } else if (p.World()) {
-        optSokutikei[1]->setChecked(true);
+    // The options are numbered as the datum and system codes; what the .prj
+    // leaves open stays as chosen.  A settled system is taken whatever an
+    // earlier set chose.
+    if (const std::optional<int32_t> datum = p.Map_Datum()) {
+        optSokutikei[std::size_t(*datum)]->setChecked(true);
         framSokuti->setEnabled(false);
     }
-    if (p.Plane) {
-        optZahyo[1]->setChecked(true);
-        cboHeimenKei->setCurrentIndex(p.Zone - 1);
-        optZahyo_Click(1);
-        FrameZahyo->setEnabled(false);
-    } else if (p.Geographic || p.Tokyo || p.JGD2000 || p.JGD2011) {
-        // Degrees, whatever an earlier set chose.
-        optZahyo[0]->setChecked(true);
-        optZahyo_Click(0);
+    if (const std::optional<int32_t> system = p.Map_System()) {
+        optZahyo[std::size_t(*system)]->setChecked(true);
+        if (*system == System_Plane) cboHeimenKei->setCurrentIndex(p.Zone - 1);
+        optZahyo_Click(*system);
         FrameZahyo->setEnabled(false);
     }
 }

@@ -26,8 +26,8 @@ double Radius(int i) { return 1 + 0.08 * std::sin(i * 0.037) + 0.03 * std::sin(i
 Map_Data Prefecture() {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate.System = 0;
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.System = System_LatLong;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Projection = 0;
     m.Current_Map_Info.Coordinate.Center.X = float(Lon0);
     const int32_t g = Add_ObjectKind(m, "県", Shape_Polygon, -1);

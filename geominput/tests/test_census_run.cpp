@@ -56,8 +56,8 @@ TEST(CensusRun, SmallAreasWithFieldsTablesAndOutlines) {
     ASSERT_EQ(info.LineKind_Num, 2);
     EXPECT_EQ(map.LineKind_Data[0].Name, "町丁・字等境界");
     EXPECT_EQ(map.LineKind_Data[1].Name, "市区町村外周線");
-    EXPECT_EQ(info.Coordinate.System, 0);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.System, System_LatLong);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Comment, "使用したファイル\r\nh22ka13101.shp\r\nh22ka13102.shp\r\ntblT000001C13101.txt\r\ntblT000001C13102.txt\r\n");
     // One object per small area: the two rings of 神田 make one.
     EXPECT_EQ(info.Object_Num, Distinct_Keys(f + "/h22ka13101.shp", "h22ka13101") + Distinct_Keys(f + "/h22ka13102.shp", "h22ka13102"));

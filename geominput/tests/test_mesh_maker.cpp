@@ -21,8 +21,8 @@ namespace {
 
 Map_Data LatLong_Map() {
     Map_Data m = Empty_Map();
-    m.Current_Map_Info.Coordinate.System = 0;
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.System = System_LatLong;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Projection = 0;
     m.Current_Map_Info.Coordinate.Center.X = 140;
     return m;

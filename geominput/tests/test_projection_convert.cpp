@@ -22,8 +22,8 @@ const char* const Proj_Names[] = {"sinu", "eqc", "merc", "mill", "cea"};
 Map_Data Japan(int32_t projection, float center) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate.System = 0;
-    h.Coordinate.Datum = 1;
+    h.Coordinate.System = System_LatLong;
+    h.Coordinate.Datum = Datum_JGD2000;
     h.Coordinate.Projection = projection;
     h.Coordinate.Center.X = center;
     auto at = [&](float lon, float lat) {
@@ -96,7 +96,7 @@ TEST(ProjectionConvert, EveryPointAgreesWithProj) {
             EXPECT_EQ(m.Current_Map_Info.Extent.X1, e.X1);
             EXPECT_EQ(m.Current_Map_Info.Extent.Y2, e.Y2);
             EXPECT_TRUE(m.Map_Compass.Visible);
-            EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, 1);
+            EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, Datum_JGD2000);
             EXPECT_MAP_VALID(m);
         }
     proj_context_destroy(ctx);

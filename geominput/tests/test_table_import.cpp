@@ -20,9 +20,9 @@ namespace {
 Map_Data Map_of(int32_t system) {
     Map_Data m = Empty_Map();
     m.Current_Map_Info.Coordinate.System = system;
-    m.Current_Map_Info.Coordinate.Projection = system == 0 ? 0 : -1;
+    m.Current_Map_Info.Coordinate.Projection = system == System_LatLong ? 0 : -1;
     m.Current_Map_Info.Coordinate.Center.X = 135;
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Zone = 9;
     return m;
 }
@@ -44,11 +44,11 @@ TEST(PointTable, RowsBecomePointsByTheMapsSystem) {
         const char* text;
         float x, y;
     } cases[] = {
-        {1, 0, "A\t100\t200\r\n", 200, -100},  // plane: north X, east Y
-        {1, 1, "A\t200\t100\r\n", 200, -100},
-        {-1, 0, "A\t35\t139\r\n", 139, 35},  // no system: taken unchanged
-        {-1, 0, "A\t９\t1e1\r\n", 10, 0},      // full-width digits read 0
-        {-1, 0, "A\tabc\t-2.5x\r\n", -2.5f, 0},
+        {System_Plane, 0, "A\t100\t200\r\n", 200, -100},  // plane: north X, east Y
+        {System_Plane, 1, "A\t200\t100\r\n", 200, -100},
+        {System_None, 0, "A\t35\t139\r\n", 139, 35},  // no system: taken unchanged
+        {System_None, 0, "A\t９\t1e1\r\n", 10, 0},    // full-width digits read 0
+        {System_None, 0, "A\tabc\t-2.5x\r\n", -2.5f, 0},
     };
     for (const Case& c : cases) {
         Map_Data m = Map_of(c.system);
@@ -69,11 +69,11 @@ TEST(PointTable, RowsBecomePointsByTheMapsSystem) {
 }
 
 TEST(PointTable, LatitudeLongitudePointsAndTheExtent) {
-    Map_Data m = Map_of(0);
+    Map_Data m = Map_of(System_LatLong);
     String_Table t;
     std::string msg;
-    ASSERT_TRUE(Read_PointObject_Table(Clip("東京\t35.68\t139.76\r\n札幌\t43.06\t141.35\r\n東京\t35.68\t139.76\r\n", 0), t,
-                                       msg));
+    ASSERT_TRUE(Read_PointObject_Table(
+        Clip("東京\t35.68\t139.76\r\n札幌\t43.06\t141.35\r\n東京\t35.68\t139.76\r\n", System_LatLong), t, msg));
     const int32_t g = Add_ObjectKind(m, "都市", Shape_Point, -1);
     EXPECT_EQ(Add_PointObjects_from_Table(m, t, 0, g), 3);  // two rows of one name: two objects
     float x = 0, y = 0;
@@ -95,18 +95,19 @@ TEST(PointTable, RefusedTablesAndTheirMessages) {
         const char* text;
         const char* message;  // "" accepted
     } cases[] = {
-        {0, 0, "", "データがありません。"},
-        {0, 0, "A\t1\r\n", "横方向のデータが足りません。"},
-        {0, 0, "\t\t\r\n\t\t\r\n", "データがありません。"},
-        {0, 0, "A\t90\t139\r\nB\t-90\t139\r\n", ""},
-        {0, 0, "A\t35\t139\r\nB\t90.0001\t139\r\n", "緯度が90度を超えています。（B）"},
-        {0, 1, "A\t139\t-91\r\n", "緯度が90度を超えています。（A）"},
-        {0, 1, "A\t91\t35\r\n", ""},                                // longitude first: 91 is a longitude
-        {-1, 0, "A\t135\t500\r\n", ""},                             // no latitude check without a system
-        {1, 0, "A\t-100000\t500\r\n", ""},                          // nor on plane maps
-        {0, 0, "A\t35\t139\r\n\t\t\r\n\t35\t139\r\n", "オブジェクト名が入っていない箇所があります。（2行目）"},
-        {0, 0, "A\t35\t\r\n", "数値が入っていない箇所があります。（A）"},
-        {0, 0, "A\t35\t139\t余り\t更に\r\n", ""},  // extra fields ignored
+        {System_LatLong, 0, "", "データがありません。"},
+        {System_LatLong, 0, "A\t1\r\n", "横方向のデータが足りません。"},
+        {System_LatLong, 0, "\t\t\r\n\t\t\r\n", "データがありません。"},
+        {System_LatLong, 0, "A\t90\t139\r\nB\t-90\t139\r\n", ""},
+        {System_LatLong, 0, "A\t35\t139\r\nB\t90.0001\t139\r\n", "緯度が90度を超えています。（B）"},
+        {System_LatLong, 1, "A\t139\t-91\r\n", "緯度が90度を超えています。（A）"},
+        {System_LatLong, 1, "A\t91\t35\r\n", ""},      // longitude first: 91 is a longitude
+        {System_None, 0, "A\t135\t500\r\n", ""},       // no latitude check without a system
+        {System_Plane, 0, "A\t-100000\t500\r\n", ""},  // nor on plane maps
+        {System_LatLong, 0, "A\t35\t139\r\n\t\t\r\n\t35\t139\r\n",
+         "オブジェクト名が入っていない箇所があります。（2行目）"},
+        {System_LatLong, 0, "A\t35\t\r\n", "数値が入っていない箇所があります。（A）"},
+        {System_LatLong, 0, "A\t35\t139\t余り\t更に\r\n", ""},  // extra fields ignored
     };
     for (const Case& c : cases) {
         String_Table t;
@@ -170,10 +171,10 @@ TEST(LineTable, SeparatorRowsCutTheLines) {
         {"1\t2\t3\r\n4\t5\t6\r\n", {2}},
     };
     for (const Case& c : cases) {
-        Map_Data m = Map_of(-1);
+        Map_Data m = Map_of(System_None);
         String_Table t;
         std::string msg;
-        ASSERT_TRUE(Read_Line_Table(Clip(c.text, -1), t, msg)) << c.text;
+        ASSERT_TRUE(Read_Line_Table(Clip(c.text, System_None), t, msg)) << c.text;
         const int32_t k = Add_LineKind(m, "線", Line_Pattern{}, -1);
         EXPECT_EQ(Add_Lines_from_Table(m, t, 0, k), int32_t(c.vertices.size())) << c.text;
         for (size_t i = 0; i < c.vertices.size() && i < size_t(m.Current_Map_Info.Line_Num); ++i) {
@@ -188,13 +189,13 @@ TEST(LineTable, SeparatorRowsCutTheLines) {
 }
 
 TEST(LineTable, PlaneVerticesExtentAndEndConnections) {
-    Map_Data m = Map_of(1);
+    Map_Data m = Map_of(System_Plane);
     String_Table t;
     std::string msg;
     // A line, a line joining its end, and a closed ring far away.
-    ASSERT_TRUE(Read_Line_Table(
-        Clip("100\t200\r\n300\t400\r\n\r\n300\t400\r\n500\t100\r\n\t\r\n-10\t-10\r\n-10\t-20\r\n-20\t-20\r\n-10\t-10\r\n", 1),
-        t, msg));
+    const char* const text =
+        "100\t200\r\n300\t400\r\n\r\n300\t400\r\n500\t100\r\n\t\r\n-10\t-10\r\n-10\t-20\r\n-20\t-20\r\n-10\t-10\r\n";
+    ASSERT_TRUE(Read_Line_Table(Clip(text, System_Plane), t, msg));
     const int32_t k = Add_LineKind(m, "線", Line_Pattern{}, -1);
     ASSERT_EQ(Add_Lines_from_Table(m, t, 0, k), 3);
     EXPECT_FLOAT_EQ(m.Line_Data[0].Points[0].X, 200);
@@ -211,7 +212,7 @@ TEST(LineTable, PlaneVerticesExtentAndEndConnections) {
 }
 
 TEST(LineTable, RefusalsLeaveTheMapAsItWas) {
-    Map_Data m = Map_of(0);
+    Map_Data m = Map_of(System_LatLong);
     Add_Test_Line(m, {{1, 1}, {2, 2}});
     const std::string before = Map_Bytes(m);
     struct Case {
@@ -225,19 +226,19 @@ TEST(LineTable, RefusalsLeaveTheMapAsItWas) {
     for (const Case& c : cases) {
         String_Table t;
         std::string msg;
-        EXPECT_FALSE(Read_Line_Table(Clip(c.text, 0), t, msg));
+        EXPECT_FALSE(Read_Line_Table(Clip(c.text, System_LatLong), t, msg));
         EXPECT_EQ(msg, c.message);
     }
     EXPECT_EQ(Map_Bytes(m), before);
 }
 
 TEST(TableCaptions, OrderOptionsAndPreviewTitles) {
-    EXPECT_EQ(Table_Sort_Caption(0, 0, true), "オブジェクト名－緯度－経度");
-    EXPECT_EQ(Table_Sort_Caption(1, 1, true), "オブジェクト名－Ｙ－Ｘ");
-    EXPECT_EQ(Table_Sort_Caption(1, -1, false), "経度－緯度");
-    EXPECT_EQ(Table_Sort_Caption(0, 1, false), "Ｘ－Ｙ");
-    EXPECT_EQ(Table_Column_Title(0, 0, 0), "緯度\"");
-    EXPECT_EQ(Table_Column_Title(0, 1, 0), "経度");
-    EXPECT_EQ(Table_Column_Title(1, 1, 1), "Ｘ");
-    EXPECT_EQ(Table_Column_Title(0, 0, -1), "");
+    EXPECT_EQ(Table_Sort_Caption(0, System_LatLong, true), "オブジェクト名－緯度－経度");
+    EXPECT_EQ(Table_Sort_Caption(1, System_Plane, true), "オブジェクト名－Ｙ－Ｘ");
+    EXPECT_EQ(Table_Sort_Caption(1, System_None, false), "経度－緯度");
+    EXPECT_EQ(Table_Sort_Caption(0, System_Plane, false), "Ｘ－Ｙ");
+    EXPECT_EQ(Table_Column_Title(0, 0, System_LatLong), "緯度\"");
+    EXPECT_EQ(Table_Column_Title(0, 1, System_LatLong), "経度");
+    EXPECT_EQ(Table_Column_Title(1, 1, System_Plane), "Ｘ");
+    EXPECT_EQ(Table_Column_Title(0, 0, System_None), "");
 }

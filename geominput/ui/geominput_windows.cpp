@@ -42,7 +42,7 @@ struct Busy {
 };
 
 std::string Datum_Label(int32_t datum) {
-    const char* name = datum == 0 ? "日本測地系" : datum == 1 ? "世界測地系" : "指定なし";
+    const char* name = datum == Datum_Tokyo ? "日本測地系" : datum == Datum_JGD2000 ? "世界測地系" : "指定なし";
     return std::string("※地図ファイルの測地系／") + name;
 }
 

@@ -168,7 +168,7 @@ TEST(BoundaryMeshImport, TheRunJoinsDropsOpenPolygonsMergesAndRefusesBadInput) {
     ASSERT_TRUE(Import_Boundary_Mesh(env, request, nullptr, message)) << message;
     const Map_Info& info = map.Current_Map_Info;
     EXPECT_EQ(info.Comment, "数値地図25000（行政界・海岸線）より作成");
-    EXPECT_EQ(info.Coordinate.Datum, 0);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_Tokyo);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 140.0f);  // 139 .. 141
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, float((53 / 1.5 + 54 / 1.5) / 2));
     ASSERT_EQ(info.Object_Num, 2);

@@ -450,8 +450,8 @@ TEST_F(Fgd_Run, ImportsCleansProjectsAndWritesTheComment) {
     EXPECT_TRUE(map.ObjectKind_Data[1].Use_LineKind[1]);
     EXPECT_TRUE(Validate_MapData(map).empty());
     // JGD2000 latitude/longitude on Miller about the middle of the data.
-    EXPECT_EQ(info.Coordinate.System, 0);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.System, System_LatLong);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Coordinate.Projection, 3);
     EXPECT_EQ(info.Scale_Unit, "km");
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 139.75f);

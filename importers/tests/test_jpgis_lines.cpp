@@ -111,7 +111,7 @@ TEST(JPGISLines, TheReadersRulesOnOneFile) {
                                {"neither end inside", {139.26f, 35.52f, 139.28f, 35.58f}, false}};
     for (const Line_Case& c : lines) {
         Map_Data map = Empty_Map();
-        map.Current_Map_Info.Coordinate.System = -1;
+        map.Current_Map_Info.Coordinate.System = System_None;
         JPGIS_Data copy = data;
         EXPECT_EQ(Set_JPGIS_Curve_Line(map, copy, 0, 0, c.Rect), c.Made) << c.What;
         EXPECT_EQ(map.Current_Map_Info.Line_Num, c.Made ? 1 : 0) << c.What;

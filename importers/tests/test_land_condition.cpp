@@ -126,8 +126,8 @@ TEST(TochiJoken, ImportMakesAreasLinesAndContoursSharingBoundaries) {
     EXPECT_EQ(map.Line_Data[std::size_t(map.Object_Data[0].Element[1].Number)].Kind[0].Kind, 0);
     EXPECT_EQ(map.Line_Data[std::size_t(map.Object_Data[4].Element[0].Number)].Kind[0].Kind, 3);
     // Latitude/longitude on JGD2000 about the data's centre; the vertices as PROJ projects them.
-    EXPECT_EQ(info.Coordinate.System, 0);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.System, System_LatLong);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Coordinate.Projection, 0);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 139.015f);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, 35.01f);

@@ -84,8 +84,8 @@ TEST(LandUse, ChosenClassesMakeObjectsInTheAreasZone) {
     EXPECT_EQ(map.LineKind_Data[0].Name, "土地利用境界");
     EXPECT_TRUE(map.ObjectKind_Data[0].Use_LineKind[0]);
     // Metres of zone 9: X the second number, Y the first negated.
-    EXPECT_EQ(info.Coordinate.System, 1);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.System, System_Plane);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Coordinate.Zone, 9);
     EXPECT_EQ(info.Scale_Value, 1000);
     EXPECT_EQ(info.Scale_Unit, "km");

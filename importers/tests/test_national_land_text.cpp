@@ -91,9 +91,9 @@ TEST_F(Kokudo_Test, TwoPrefecturesBecomeMunicipalitiesSharingTheirBorderInSanson
     // Latitude/longitude on Sanson's projection about the middle of the box,
     // the Tokyo datum; the south-west corner of 千代田区 where PROJ puts it.
     const Map_Info& h = map.Current_Map_Info;
-    EXPECT_EQ(h.Coordinate.System, 0);
+    EXPECT_EQ(h.Coordinate.System, System_LatLong);
     EXPECT_EQ(h.Coordinate.Projection, 0);
-    EXPECT_EQ(h.Coordinate.Datum, 0);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
     EXPECT_NEAR(h.Coordinate.Center.X, 139.85, 1e-4);
     EXPECT_NEAR(h.Coordinate.Center.Y, 35.75, 1e-4);
     const std::vector<Point_Data> corner = Proj_Sanson({{139.7, 35.7}}, h.Coordinate.Center.X);
@@ -194,11 +194,11 @@ TEST_F(Kokudo_Test, DiscoveryKeepsTheDatumEditionsApartAndIgnoresLetterCase) {
         const char* Name;
         int32_t Datum, Code;
     };
-    for (const Code_Case& c : std::vector<Code_Case>{{"N03-11M-13.txt", 0, 13},
-                                                     {"N03-11M-13.txt", 1, -1},
-                                                     {"N03-11M-2K-47.txt", 1, 47},
-                                                     {"N03-11M-2k-47.txt", 0, -1},
-                                                     {"N03-11M-XX.txt", 0, 0}})
+    for (const Code_Case& c : std::vector<Code_Case>{{"N03-11M-13.txt", Datum_Tokyo, 13},
+                                                     {"N03-11M-13.txt", Datum_JGD2000, -1},
+                                                     {"N03-11M-2K-47.txt", Datum_JGD2000, 47},
+                                                     {"N03-11M-2k-47.txt", Datum_Tokyo, -1},
+                                                     {"N03-11M-XX.txt", Datum_Tokyo, 0}})
         EXPECT_EQ(Kokudo_Pref_Code(c.Name, c.Datum), c.Code) << c.Name << " " << c.Datum;
 }
 

@@ -129,8 +129,8 @@ TEST_F(Ksj_Test, MunicipalitiesAreGatheredNamedProjectedAndShareTheirBoundaries)
     ASSERT_TRUE(Run(Tokyo())) << message;
     const Map_Info& info = map.Current_Map_Info;
     EXPECT_EQ(info.Comment, "使用した地図データ:国土数値情報\r\n\r\n使用したファイル\r\nN03-09_13.xml\r\n\r\n");
-    EXPECT_EQ(info.Coordinate.System, 0);
-    EXPECT_EQ(info.Coordinate.Datum, 1);  // JGD2000
+    EXPECT_EQ(info.Coordinate.System, System_LatLong);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);  // JGD2000
     // One object per (prefecture, county/city, municipality), one line per curve.
     const std::string path = dir / "N03-09_13.xml";
     const int codes = Ksj_Count(path, "//*[local-name()=\"EC01\"][not(*[local-name()=\"AAC\"] = "

@@ -27,7 +27,7 @@ Layer_Staging Read(const Temp_Folder& dir, const std::string& name, const std::s
 // xmllint's count of an XPath expression in a file.
 Map_Data Small_Scale_Header() {
     Map_Data m = Empty_Map();
-    m.Current_Map_Info.Coordinate = {0, 1, 0, 0, {135.3374f, 35.2814f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 0, {135.3374f, 35.2814f}};
     return m;
 }
 
@@ -252,7 +252,7 @@ TEST(SmallScaleImport, TheRunBuildsTheChosenLayersInTableOrderAndLeavesTheMapOnF
     EXPECT_EQ(info.Comment, "使用した地図データ:数値地図500万（総合）\r\n\r\n使用したファイル\r\n500bl.xml\r\n500HL.XML\r\n");
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 135.3374f);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, 35.2814f);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Scale_Unit, "km");
     ASSERT_EQ(info.ObjectKind_Num, 2);
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "行政界");

@@ -50,8 +50,8 @@ TEST(Spatial25000Import, EveryThemeIntoGroupsAndLineKinds) {
     ASSERT_TRUE(Import_Spatial_25000({&map, &settings}, All_Themes(dir, {"13101.xml"}), nullptr, message, warnings)) << message;
     const Map_Info& info = map.Current_Map_Info;
     EXPECT_EQ(info.Comment, "使用した地図データ:数値地図25000(空間データ基盤)\r\n標高13101(2004-03-01)\r\n");
-    EXPECT_EQ(info.Coordinate.System, 0);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.System, System_LatLong);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 503130.f / 3600.f);
 
     // The groups that received objects, in order of creation.

@@ -173,9 +173,9 @@ TEST_F(Suchi2500_Test, EveryLayerOfAFolderBecomesGroupsObjectsAndLines) {
     ASSERT_TRUE(Import(all)) << message;
     const Map_Info& info = map.Current_Map_Info;
     EXPECT_EQ(info.Comment, "使用した地図データ\r\n\r\n数値地図2500（空間データ基盤）\t東京都千代田区\r\n");
-    EXPECT_EQ(info.Coordinate.System, 1);
+    EXPECT_EQ(info.Coordinate.System, System_Plane);
     EXPECT_EQ(info.Coordinate.Zone, 9);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Scale_Value, 1000.f);
     EXPECT_EQ(info.Scale_Unit, "km");
     std::vector<std::string> groups, kinds;
@@ -329,7 +329,7 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
     EXPECT_EQ(found[0].Line4, "東京都千代田区");
 
     // A map of data in latitude/longitude to import into.
-    Set_LatLong_Header(map.Current_Map_Info, "既存の地図", 1, {139.75f, 35.7f});
+    Set_LatLong_Header(map.Current_Map_Info, "既存の地図", Datum_JGD2000, {139.75f, 35.7f});
     Add_ObjectKind(map, "地点", Shape_Point, -1);
     float x = 0, y = 0;
     IdoKedo_to_Zahyo(x, y, 139.75f, 35.69f, map.Current_Map_Info);
@@ -435,7 +435,7 @@ TEST_F(Suchi2500_Test, MergedIntoALatitudeLongitudeMapThePointsAreWherePROJPutsT
         IdoKedo_to_Zahyo(x, y, 139.75f, 35.69f, map.Current_Map_Info);
         Add_PointObject(map, 0, "地点", "", x, y);
         ASSERT_TRUE(Import(S2500_Only(true, false, false, false, false, false))) << message;
-        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
         EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);
         ASSERT_EQ(map.Current_Map_Info.Line_Num, 3);
         std::vector<std::string> input;
@@ -531,7 +531,7 @@ TEST_F(Suchi2500_Test, TheDescriptionTextAndTheDatumComeFromTheFolder) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].Line4, "東京都千代田区");
     ASSERT_TRUE(Import(S2500_Only(false, false, false, true, false, false))) << message;
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);  // 日本測地系
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, Datum_Tokyo);  // 日本測地系
     EXPECT_EQ(map.Current_Map_Info.Comment.find("外の"), std::string::npos);
     EXPECT_EQ(Objects(), (std::vector<std::string>{"その他:日比谷公園(0)", "その他:東京駅(0)", "その他:丸ビル(0)"}));
 }

@@ -237,8 +237,8 @@ TEST(Xml2500Import, BuildsTheChosenLayersAsTheOptionsSay) {
               "1309PL.xml\r\n1309PB.xml\r\n1309BL.xml\r\n1309RO.XML\r\n");
     EXPECT_EQ(info.Scale_Value, 1000.f);
     EXPECT_EQ(info.Scale_Unit, "km");
-    EXPECT_EQ(info.Coordinate.System, 1);
-    EXPECT_EQ(info.Coordinate.Datum, 1);
+    EXPECT_EQ(info.Coordinate.System, System_Plane);
+    EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(info.Coordinate.Zone, 9);
     std::vector<std::string> groups;
     for (int32_t g = 0; g < info.ObjectKind_Num; ++g) groups.push_back(map.ObjectKind_Data[std::size_t(g)].Name);

@@ -64,15 +64,15 @@ struct Test_Map {
     int32_t area_group = -1, point_group = -1;
 };
 
-// System -1 none (scale 1 "km"), 0 latitude/longitude, 1 plane rectangular.
-inline Test_Map Make_Test_Map(int32_t system = -1) {
+// System_None (scale 1 "km"), System_LatLong or System_Plane.
+inline Test_Map Make_Test_Map(int32_t system = System_None) {
     Test_Map t;
     Map_Data& m = t.map;
     Clear_MapData(m);
     m.Current_Map_Info.Coordinate.System = system;
-    m.Current_Map_Info.Coordinate.Datum = system == -1 ? -1 : 1;
-    m.Current_Map_Info.Coordinate.Projection = system == 0 ? 1 : -1;
-    m.Current_Map_Info.Coordinate.Zone = system == 1 ? 9 : 0;
+    m.Current_Map_Info.Coordinate.Datum = system == System_None ? Datum_None : Datum_JGD2000;
+    m.Current_Map_Info.Coordinate.Projection = system == System_LatLong ? 1 : -1;
+    m.Current_Map_Info.Coordinate.Zone = system == System_Plane ? 9 : 0;
     m.Current_Map_Info.Scale_Value = 1;
     m.Current_Map_Info.Scale_Unit = "km";
     Add_LineKind(m, "境界", Line_Pattern{}, -1);

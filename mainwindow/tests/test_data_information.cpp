@@ -54,9 +54,9 @@ TEST(DataInformation, GoldenTextsByCoordinateSystem) {
         int32_t system;
         std::string map_lines;
     } cases[] = {
-        {-1, "　スケール単位：km\r\n　スケール値：1\r\n\r\n"},
-        {0, "　緯度経度投影法：正距円筒図法\r\n　測地系:世界測地系\r\n"},
-        {1, "　平面直角座標系:9\r\n　測地系:世界測地系\r\n"},
+        {System_None, "　スケール単位：km\r\n　スケール値：1\r\n\r\n"},
+        {System_LatLong, "　緯度経度投影法：正距円筒図法\r\n　測地系:世界測地系\r\n"},
+        {System_Plane, "　平面直角座標系:9\r\n　測地系:世界測地系\r\n"},
     };
     for (const Case& c : cases) {
         Info_Fixture f(c.system);
@@ -69,7 +69,7 @@ TEST(DataInformation, GoldenTextsByCoordinateSystem) {
 }
 
 TEST(DataInformation, SourcesAttachedMapAndMovementLayer) {
-    Info_Fixture f(-1);
+    Info_Fixture f(System_None);
     f.ad.Data_Source_State = Source_Data_File_Map;
     f.ad.Data_Info.Map_Attached = true;
     f.ad.Layers[1].Shape = Layer_Trip_Data;
@@ -113,7 +113,7 @@ bool Ogr_Area_Perimeter(double& area, double& perimeter) {
 TEST(DataInformation, AreasAndPerimetersAgainstOgr) {
     double area = 0, perimeter = 0;
     if (!Ogr_Area_Perimeter(area, perimeter)) ZV_SKIP_WITHOUT_TOOL("ogrinfo with the SQLite dialect is not available");
-    Info_Fixture f(-1);
+    Info_Fixture f(System_None);
     Attribute_Env env{&f.t.map, &Program_Style_Presets, 1};
     const Measure_Outcome a = Measure_Object_Areas(f.ad, f.t.map, env);
     ASSERT_TRUE(a.Added);
@@ -136,7 +136,7 @@ TEST(DataInformation, AreasAndPerimetersAgainstOgr) {
 }
 
 TEST(DataInformation, MeasuringTwiceAddsTwoItemsAndRefusals) {
-    Info_Fixture f(-1);
+    Info_Fixture f(System_None);
     Attribute_Env env{&f.t.map, &Program_Style_Presets, 1};
     Measure_Object_Areas(f.ad, f.t.map, env);
     Measure_Object_Areas(f.ad, f.t.map, env);
@@ -161,7 +161,7 @@ TEST(DataInformation, MeasuringTwiceAddsTwoItemsAndRefusals) {
 }
 
 TEST(DataInformation, NameSwapTwiceIsTheIdentity) {
-    Info_Fixture f(-1);
+    Info_Fixture f(System_None);
     // A synthetic row keeps its name.
     f.ad.Layer_Objects[static_cast<size_t>(f.ad.Layers[0].First_Object + 2)].Kind = 1;
     f.ad.Layer_Objects[static_cast<size_t>(f.ad.Layers[0].First_Object + 2)].Object_Number = 0;

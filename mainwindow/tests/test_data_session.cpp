@@ -99,7 +99,7 @@ TEST_F(Session, TheSampleOpensWithEveryCountryJoined) {
     EXPECT_EQ(attr.Layers[0].Object_Num, 177);
     EXPECT_EQ(attr.Layers[0].Item_Num, 4);
     EXPECT_EQ(Get_Data_Title(attr, 0, 0), "人口");
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
     EXPECT_EQ(d.Data_File_Path, Sample);
     EXPECT_EQ(Main_Window_Caption(d), "Zorvela－" + Sample);
     EXPECT_EQ(s.File_History[0].Data_Path, Sample);

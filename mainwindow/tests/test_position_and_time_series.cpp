@@ -47,7 +47,9 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
         const char* first;
         const char* second;
     };
-    const Row rows[] = {{-1, "代表点Ｘ", "代表点Ｙ"}, {0, "代表点経度", "代表点緯度"}, {1, "代表点Ｙ", "代表点Ｘ"}};
+    const Row rows[] = {{System_None, "代表点Ｘ", "代表点Ｙ"},
+                        {System_LatLong, "代表点経度", "代表点緯度"},
+                        {System_Plane, "代表点Ｙ", "代表点Ｘ"}};
     for (const Row& r : rows) {
         Position_Data d(r.system);
         std::vector<Point_Data> rep;
@@ -96,7 +98,7 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
 }
 
 TEST(PositionCommands, InnerPointsRepresentativePointsAndLabelsBelow) {
-    Position_Data d(-1);
+    Position_Data d(System_None);
     EXPECT_FALSE(Inner_Points_To_Positions(d.ad, d.t.map, 1, Row_Point::Symbol));  // a point layer
     EXPECT_EQ(d.ad.Layer_Objects[3].Symbol_Point.X, 0);
     ASSERT_TRUE(Inner_Points_To_Positions(d.ad, d.t.map, d.L, Row_Point::Symbol));

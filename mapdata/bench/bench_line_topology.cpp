@@ -227,7 +227,7 @@ BENCHMARK(BM_Count_Line_Use)->Unit(benchmark::kMillisecond)->Iterations(1);
 // one unit, thinned with a tolerance of 1.5.
 void BM_Thin_Points(benchmark::State& state) {
     Map_Data m = new_map();
-    m.Current_Map_Info.Coordinate.System = 1;
+    m.Current_Map_Info.Coordinate.System = System_Plane;
     m.Current_Map_Info.Scale_Value = 1;
     std::mt19937 rng(2132);
     std::normal_distribution<float> step(0.0f, 1.0f);

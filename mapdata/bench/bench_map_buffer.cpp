@@ -23,7 +23,7 @@ constexpr int32_t Points = 100;
 Map_Data Header_Map(int32_t datum) {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate = {0, datum, 0, 0, {138.0f, 36.0f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, datum, 0, 0, {138.0f, 36.0f}};
     return m;
 }
 

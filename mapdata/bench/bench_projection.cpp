@@ -56,8 +56,8 @@ const std::vector<Pt>& Plane_Points() {
 
 Map_Info LatLong_Map(int32_t projection) {
     Map_Info m;
-    m.Coordinate.System = 0;
-    m.Coordinate.Datum = 1;
+    m.Coordinate.System = System_LatLong;
+    m.Coordinate.Datum = Datum_JGD2000;
     m.Coordinate.Projection = projection;
     m.Coordinate.Center = {135, 35};
     return m;

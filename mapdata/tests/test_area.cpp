@@ -65,8 +65,8 @@ TEST(Area, ScaleAndSystem) {
         float scale;
         float expected;
     } rows[] = {
-        {-1, 0, 4}, {-1, 2, 1}, {1, 2, 1}, {1, 0, 4},  // scale 0: no division
-        {0, 0, 4},                                     // lat/long, Sanson: as it is
+        {System_None, 0, 4},  {System_None, 2, 1},                           // scale 0: no division
+        {System_Plane, 2, 1}, {System_Plane, 0, 4}, {System_LatLong, 0, 4},  // lat/long, Sanson: as it is
     };
     for (const Row& r : rows) {
         Map_Data m = New_Map();
@@ -91,7 +91,10 @@ TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
     const struct {
         int32_t system, projection;
         float scale;
-    } maps[] = {{-1, 0, 0}, {-1, 0, 3}, {1, 0, 2.5f}, {0, 0, 0}, {0, 2, 0}};
+    } maps[] = {
+        {System_None, 0, 0},    {System_None, 0, 3},    {System_Plane, 0, 2.5f},
+        {System_LatLong, 0, 0}, {System_LatLong, 2, 0},
+    };
     for (const auto& c : maps) {
         Map_Data m = New_Map();
         m.Current_Map_Info.Coordinate.System = c.system;
@@ -298,8 +301,8 @@ TEST(AreaOracle, LatLongAreaIsTheEqualAreaProjection) {
     for (int32_t proj = 0; proj <= 4; ++proj) {
         Map_Data m = New_Map();
         Map_Info& info = m.Current_Map_Info;
-        info.Coordinate.System = 0;
-        info.Coordinate.Datum = 1;
+        info.Coordinate.System = System_LatLong;
+        info.Coordinate.Datum = Datum_JGD2000;
         info.Coordinate.Projection = proj;
         info.Coordinate.Center = {float(lon0), 0};
         Pts pts;

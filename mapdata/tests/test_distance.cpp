@@ -87,7 +87,7 @@ TEST(Distance, SphereWorkedExamplesAndAntipodes) {
 
 TEST(Distance, LatLongMapPoints) {
     Map_Info map;
-    map.Coordinate.System = 0;
+    map.Coordinate.System = System_LatLong;
     map.Coordinate.Projection = 2;  // Mercator
     map.Coordinate.Center = {135, 0};
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;

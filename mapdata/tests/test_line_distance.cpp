@@ -15,7 +15,7 @@ TEST(LineDistance, PointToLinesAndScale) {
         int32_t system;
         float scale;
         float expected;
-    } rows[] = {{-1, 2, 1.5f}, {1, 1000, 0.003f}, {-1, 0, 3}};  // scale 0: map units
+    } rows[] = {{System_None, 2, 1.5f}, {System_Plane, 1000, 0.003f}, {System_None, 0, 3}};  // scale 0: map units
     for (const Row& r : rows) {
         Map_Data m = New_Map();
         m.Current_Map_Info.Coordinate.System = r.system;
@@ -33,8 +33,8 @@ TEST(LineDistance, PointToLinesAndScale) {
 TEST(LineDistance, LatLongUsesGreatCircles) {
     Map_Data m = New_Map();
     Map_Info& info = m.Current_Map_Info;
-    info.Coordinate.System = 0;
-    info.Coordinate.Datum = 1;
+    info.Coordinate.System = System_LatLong;
+    info.Coordinate.Datum = Datum_JGD2000;
     info.Coordinate.Projection = 1;
     info.Coordinate.Center = {135, 0};
     auto at = [&](float lon, float lat) {

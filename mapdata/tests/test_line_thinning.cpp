@@ -14,7 +14,7 @@ namespace {
 
 Map_Info Plane(float scale = 0) {
     Map_Info m;
-    m.Coordinate.System = 1;
+    m.Coordinate.System = System_Plane;
     m.Scale_Value = scale;
     return m;
 }
@@ -73,7 +73,7 @@ TEST(ThinPoints, SmallRingsStayAndLargeOnesStayClosed) {
 
 TEST(ThinPoints, LatitudeLongitudeUsesKilometres) {
     Map_Info m;
-    m.Coordinate.System = 0;
+    m.Coordinate.System = System_LatLong;
     m.Coordinate.Projection = -1;
     // 0.0005 degrees of latitude is about 56 m.
     const std::vector<Point_Data> p = {{139, 35}, {139, 35.01f}, {139, 35.0105f}, {139, 35.02f}};
@@ -85,7 +85,7 @@ TEST(ThinPoints, WithoutScaleTheToleranceIsInMapUnits) {
     // A plane map without a scale (and a map without a coordinate system)
     // measures in map units: no division by a zero scale.
     Map_Info none = Plane(0);
-    none.Coordinate.System = -1;
+    none.Coordinate.System = System_None;
     for (const Map_Info& m : {Plane(0), none}) {
         Expect_Points(Thin({{0, 0}, {100, 0}, {101, 0}, {200, 0}}, 2, m), {{0, 0}, {100.5f, 0}, {200, 0}});
         Expect_Points(Thin({{0, 0}, {100, 0}, {101, 0}, {200, 0}}, 1, m), {{0, 0}, {100, 0}, {101, 0}, {200, 0}});
@@ -101,7 +101,7 @@ TEST(ThinPoints, WithoutScaleTheToleranceIsInMapUnits) {
 TEST(ThinLine, StoresTheThinnedVertices) {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate.System = 1;
+    m.Current_Map_Info.Coordinate.System = System_Plane;
     m.Current_Map_Info.Scale_Value = 1;
     auto add = [&](std::vector<Point_Data> pts) {
         Redim_Line_Data(m, m.Current_Map_Info.Line_Num);

@@ -228,7 +228,7 @@ TEST(ObjGroups, CompatibilityMessages) {
 
 TEST(ObjectPoints, LinePointAndDistances) {
     Map_Data m = Two_Group_Map();
-    m.Current_Map_Info.Coordinate.System = 1;
+    m.Current_Map_Info.Coordinate.System = System_Plane;
     m.Current_Map_Info.Scale_Value = 0;  // no scale: map units
     Add_Test_Line(m, {{0, 0}, {10, 0}});
     Add_Test_Line(m, {{3, 3}});

@@ -105,8 +105,8 @@ TEST(MapBuffer, ClearedSlotGivesAnEmptyMap) {
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 0);
     EXPECT_TRUE(m.Line_Data.empty());
     EXPECT_TRUE(m.Object_Data.empty());
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, -1);
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, -1);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_None);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, Datum_None);
     EXPECT_EQ(m.Current_Map_Info.Comment, "");
     EXPECT_EQ(m.Map_Compass.Mark.Word, "北");  // the compass is kept
     EXPECT_EQ(m.Current_Map_Info.North_Angle, 3.5f);  // so are the other header fields
@@ -116,7 +116,7 @@ TEST(MapBuffer, ClearedSlotGivesAnEmptyMap) {
 TEST(MapBuffer, MergeIntoAnEmptySlotKeepsEverything) {
     for (uint32_t seed : {11u, 12u, 13u}) {
         Map_Data m = Merge_Ready_Map(seed);
-        m.Current_Map_Info.Coordinate.System = -1;
+        m.Current_Map_Info.Coordinate.System = System_None;
         MapData_Buffer b;
         Clear_MapData_Buffer(b);
         MapData_to_Buffer(m, b, 1);
@@ -127,7 +127,7 @@ TEST(MapBuffer, MergeIntoAnEmptySlotKeepsEverything) {
         const Map_Info& h = merged.Current_Map_Info;
         EXPECT_EQ(h.Comment, "\r\n" + m.Current_Map_Info.Comment);
         // The header fields of slot 0 (emptied) win.
-        EXPECT_EQ(h.Coordinate.System, -1);
+        EXPECT_EQ(h.Coordinate.System, System_None);
         EXPECT_EQ(h.Scale_Value, 0);
         EXPECT_EQ(h.North_Angle, 0);
         EXPECT_EQ(merged.Map_Precision.Distance_Precision, 0);
@@ -215,7 +215,7 @@ TEST(MapBuffer, RandomMergesStayConsistent) {
             MapData_Buffer b;
             MapData_to_Buffer(a, b, 0);
             MapData_to_Buffer(c, b, 1);
-            b.Slot[1].Current_Map_Info.Coordinate.System = -1;
+            b.Slot[1].Current_Map_Info.Coordinate.System = System_None;
             Map_Data m;
             std::string message;
             ASSERT_TRUE(Combine_MapData_Buffer(m, b, join, {1, 2, 0.6, 0.8, 1.5, -3, 4}, false, message)) << message;
@@ -256,7 +256,7 @@ TEST(MapBuffer, TransformWithoutCoordinateSystem) {
     // The merge applies it to slot 1's vertices and points when slot 1 has
     // no coordinate system, whatever slot 0 has.
     Map_Data a = Small_Map("甲", 1), c = Small_Map("乙", 1);
-    a.Current_Map_Info.Coordinate = {0, 1, 9, 0, {139.5f, 35.5f}};
+    a.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, 0, {139.5f, 35.5f}};
     c.Line_Data[0].Points = {{11, 22}, {13, 24}};
     c.Object_Data[0].Center[0] = {11, 22, -1, -1};
     MapData_Buffer b;
@@ -269,13 +269,13 @@ TEST(MapBuffer, TransformWithoutCoordinateSystem) {
     EXPECT_EQ(m.Line_Data[1].Points[0].Y, 4);
     EXPECT_EQ(m.Line_Data[1].Points[1].X, 6);
     EXPECT_EQ(m.Object_Data[1].Center[0].Y, 4);
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_LatLong);
 }
 
 // Slot 0: latitude/longitude on JGD2000, Sanson, centred on Japan.
 Map_Info LatLong_JGD_Header() {
     Map_Info h;
-    h.Coordinate = {0, 1, 0, 0, {138.0f, 36.0f}};
+    h.Coordinate = {System_LatLong, Datum_JGD2000, 0, 0, {138.0f, 36.0f}};
     return h;
 }
 
@@ -365,10 +365,11 @@ TEST(MapBuffer, PlaneRectangularIntoLatLongAgreesWithCs2cs) {
         int32_t datum;
         std::string proj_args;  // easting northing -> longitude latitude (JGD2000)
     } cases[] = {
-        {1, "EPSG:2451 EPSG:4612"},
-        {0, "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +a=6377397.155 "
-            "+rf=299.152813 +towgs84=-146.414,507.337,680.507 +units=m +no_defs +to +proj=longlat +ellps=GRS80 "
-            "+towgs84=0,0,0 +no_defs"},
+        {Datum_JGD2000, "EPSG:2451 EPSG:4612"},
+        {Datum_Tokyo,
+         "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +a=6377397.155 "
+         "+rf=299.152813 +towgs84=-146.414,507.337,680.507 +units=m +no_defs +to +proj=longlat +ellps=GRS80 "
+         "+towgs84=0,0,0 +no_defs"},
     };
     std::mt19937 rng(9);
     std::uniform_real_distribution<float> d(-120000, 120000);
@@ -377,7 +378,7 @@ TEST(MapBuffer, PlaneRectangularIntoLatLongAgreesWithCs2cs) {
     const Map_Info h0 = LatLong_JGD_Header();
     for (const Case& c : cases) {
         Map_Info h1;
-        h1.Coordinate = {1, c.datum, 9, -1, {}};
+        h1.Coordinate = {System_Plane, c.datum, 9, -1, {}};
         const std::vector<Point_Data> merged = Merge_Points(h0, h1, pts);
         std::vector<std::string> input;
         const bool epsg = c.proj_args.rfind("EPSG", 0) == 0;
@@ -394,7 +395,7 @@ TEST(MapBuffer, PlaneRectangularIntoLatLongAgreesWithCs2cs) {
 
 TEST(MapBuffer, TokyoLatLongIntoJgdLatLongAgreesWithCs2cs) {
     Map_Info h1;
-    h1.Coordinate = {0, 0, 0, 2, {135.0f, 0.0f}};  // Tokyo datum, Mercator
+    h1.Coordinate = {System_LatLong, Datum_Tokyo, 0, 2, {135.0f, 0.0f}};  // Tokyo datum, Mercator
     const Map_Info h0 = LatLong_JGD_Header();
     std::vector<Point_Data> pts, lonlat;
     for (int i = 0; i < 8; ++i)
@@ -461,24 +462,49 @@ TEST(MapBuffer, RefusedMergesChangeNothing) {
         std::string message;  // its first line
         bool whole_slots = true;
     } cases[] = {
-        {"latitude/longitude into plane", {1, 1, 9, -1, {}}, {0, 1, 0, 0, {135, 35}}, nullptr,
+        {"latitude/longitude into plane",
+         {System_Plane, Datum_JGD2000, 9, -1, {}},
+         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         nullptr,
          "緯度経度座標系の地図を平面直角座標系の地図に結合することはできません。"},
-        {"plane of another zone", {1, 1, 9, -1, {}}, {1, 1, 10, -1, {}}, nullptr,
+        {"plane of another zone",
+         {System_Plane, Datum_JGD2000, 9, -1, {}},
+         {System_Plane, Datum_JGD2000, 10, -1, {}},
+         nullptr,
          "系番号または測地系の異なる平面直角座標系の地図は結合できません。"},
-        {"plane of another datum", {1, 1, 9, -1, {}}, {1, 0, 9, -1, {}}, nullptr,
+        {"plane of another datum",
+         {System_Plane, Datum_JGD2000, 9, -1, {}},
+         {System_Plane, Datum_Tokyo, 9, -1, {}},
+         nullptr,
          "系番号または測地系の異なる平面直角座標系の地図は結合できません。"},
-        {"plane without a datum", {0, 1, 0, 0, {135, 35}}, {1, -1, 9, -1, {}}, nullptr,
+        {"plane without a datum",
+         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         {System_Plane, Datum_None, 9, -1, {}},
+         nullptr,
          "測地系が設定されていない平面直角座標系の地図は結合できません。"},
-        {"zone 20", {0, 1, 0, 0, {135, 35}}, {1, 1, 20, -1, {}}, nullptr,
+        {"zone 20",
+         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         {System_Plane, Datum_JGD2000, 20, -1, {}},
+         nullptr,
          "平面直角座標系の系番号が1～19の範囲にありません。"},
-        {"unknown projection", {0, 1, 0, 7, {135, 35}}, {0, 1, 0, 0, {135, 35}}, nullptr,
+        {"unknown projection",
+         {System_LatLong, Datum_JGD2000, 0, 7, {135, 35}},
+         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         nullptr,
          "地図の座標系または投影法の設定が正しくありません。"},
-        {"unknown system", {0, 1, 0, 0, {135, 35}}, {5, 1, 0, 0, {135, 35}}, nullptr,
+        {"unknown system",
+         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         {5, Datum_JGD2000, 0, 0, {135, 35}},
+         nullptr,
          "地図の座標系または投影法の設定が正しくありません。"},
-        {"an object naming a missing line", {-1, -1, 0, 0, {}}, {-1, -1, 0, 0, {}},
+        {"an object naming a missing line",
+         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, 0, {}},
          [](MapData_Buffer& b) { b.Slot[1].Object_Data[1].Element[0].Number = 99; },
          "結合する地図データに不整合があるため、地図を結合できません。"},
-        {"an aggregation cycle", {-1, -1, 0, 0, {}}, {-1, -1, 0, 0, {}},
+        {"an aggregation cycle",
+         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, 0, {}},
          [](MapData_Buffer& b) {
              Map_Data& s = b.Slot[1];
              const int32_t x = Add_Test_Object(s, 1, "環1", {0}, -1, -1, Shape_Line);
@@ -486,13 +512,21 @@ TEST(MapBuffer, RefusedMergesChangeNothing) {
              s.Object_Data[x].Element[0].Number = x + 1;
          },
          "結合する地図データに不整合があるため、地図を結合できません。"},
-        {"more objects than Int32 holds", {-1, -1, 0, 0, {}}, {-1, -1, 0, 0, {}},
+        {"more objects than Int32 holds",
+         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, 0, {}},
          [](MapData_Buffer& b) { b.Slot[0].Current_Map_Info.Object_Num = std::numeric_limits<int32_t>::max() - 1; },
-         overflow, false},
-        {"more lines than Int32 holds", {-1, -1, 0, 0, {}}, {-1, -1, 0, 0, {}},
-         [](MapData_Buffer& b) { b.Slot[1].Current_Map_Info.Line_Num = std::numeric_limits<int32_t>::max(); }, overflow,
+         overflow,
          false},
-        {"a vertex that is not a number", {0, 1, 0, 0, {135, 35}}, {1, 1, 9, -1, {}},
+        {"more lines than Int32 holds",
+         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, 0, {}},
+         [](MapData_Buffer& b) { b.Slot[1].Current_Map_Info.Line_Num = std::numeric_limits<int32_t>::max(); },
+         overflow,
+         false},
+        {"a vertex that is not a number",
+         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         {System_Plane, Datum_JGD2000, 9, -1, {}},
          [](MapData_Buffer& b) { b.Slot[1].Line_Data[0].Points[1].X = std::nanf(""); },
          Coord_Status_Message(Coord_Status::Bad_Value)},
     };
@@ -517,7 +551,7 @@ TEST(MapBuffer, SetIdoKedoByRect) {
     Map_Data m = Small_Map("", 2);  // lines from (0, 0) to (2, 0)
     m.Line_Data[1].Points[1] = {2, 50};
     m.Object_Data[0].Center[0] = {1, 25, -1, -1};
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Zone = 4;
     const Rect_Data R{0, 0, 2, 50}, L{135, 34, 137, 35};
     // Refused without a change: a rectangle without width or height, or not finite.
@@ -528,11 +562,11 @@ TEST(MapBuffer, SetIdoKedoByRect) {
     }
     ASSERT_TRUE(Set_IdoKedo_by_Rect(m, L, R));
     const Map_Info& h = m.Current_Map_Info;
-    EXPECT_EQ(h.Coordinate.System, 0);
+    EXPECT_EQ(h.Coordinate.System, System_LatLong);
     EXPECT_EQ(h.Coordinate.Projection, 0);
     EXPECT_EQ(h.Coordinate.Center.X, 136);
     EXPECT_EQ(h.Coordinate.Center.Y, 34.5f);
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     EXPECT_EQ(h.Coordinate.Zone, 4);
     EXPECT_EQ(h.Scale_Value, 1);
     EXPECT_EQ(h.Scale_Unit, "km");

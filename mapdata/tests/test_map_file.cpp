@@ -348,8 +348,8 @@ TEST(MapFile, CoordinatePeek) {
     Coordinate_Info c;
     std::string why;
     ASSERT_TRUE(Get_MapFile_Coordinate_Info(path, c, why)) << why;
-    EXPECT_EQ(c.System, 0);
-    EXPECT_EQ(c.Datum, 1);
+    EXPECT_EQ(c.System, System_LatLong);
+    EXPECT_EQ(c.Datum, Datum_JGD2000);
     EXPECT_EQ(c.Zone, 9);
     EXPECT_EQ(c.Projection, 2);
     EXPECT_EQ(c.Center.Y, 35.25f);

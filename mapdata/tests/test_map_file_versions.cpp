@@ -222,8 +222,8 @@ TEST_F(MapFileVersions, CoordinatePeekOfOldFiles) {
     for (int v = 1; v <= 9; ++v) {
         c.Zone = 5, c.Projection = 5, c.Center = {1, 1};
         ASSERT_TRUE(Get_MapFile_Coordinate_Info(folder_ + Fmt("/v%02d.mpf", v), c, why)) << v << " " << why;
-        EXPECT_EQ(c.System, -1) << v;
-        EXPECT_EQ(c.Datum, -1) << v;
+        EXPECT_EQ(c.System, System_None) << v;
+        EXPECT_EQ(c.Datum, Datum_None) << v;
         EXPECT_EQ(c.Zone, 0) << v;
         EXPECT_EQ(c.Projection, 0) << v;
         EXPECT_EQ(c.Center.X, 0) << v;

@@ -46,8 +46,8 @@ TEST(MapGeometry, ObjectRectangleAndClosedLines) {
 TEST(MapGeometry, LinePointsInEachForm) {
     Map_Data m = New_Map();
     Map_Info& info = m.Current_Map_Info;
-    info.Coordinate.System = 0;
-    info.Coordinate.Datum = 1;  // JGD2000: the world form equals the map's own
+    info.Coordinate.System = System_LatLong;
+    info.Coordinate.Datum = Datum_JGD2000;  // JGD2000: the world form equals the map's own
     info.Coordinate.Projection = 2;
     info.Coordinate.Center = {135, 0};
     std::vector<Point_Data> ll{{135.5f, 35.25f}, {136, 35.5f}, {136.5f, 36}};
@@ -69,7 +69,7 @@ TEST(MapGeometry, LinePointsInEachForm) {
         }
     }
     // A Tokyo-datum map: the world form is shifted by the datum change.
-    info.Coordinate.Datum = 0;
+    info.Coordinate.Datum = Datum_Tokyo;
     std::vector<Point_Data> own, world;
     Get_Line_Points(m, l, 3, 1, own);
     Get_Line_Points(m, l, 2, 1, world);

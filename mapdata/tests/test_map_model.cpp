@@ -21,8 +21,8 @@ TEST(MapBuild, ClearAndExistence) {
     EXPECT_EQ(m.ObjectKind_Data.size(), 1u);
     EXPECT_EQ(m.LineKind_Data.size(), 1u);
     EXPECT_EQ(m.Line_Data.size(), 11u);
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, -1);
-    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, -1);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.System, System_None);
+    EXPECT_EQ(m.Current_Map_Info.Coordinate.Datum, Datum_None);
     EXPECT_EQ(m.Current_Map_Info.Coordinate.Zone, 9);  // kept
     EXPECT_EQ(m.Current_Map_Info.North_Angle, 12.5f);  // kept
     EXPECT_TRUE(m.Current_Map_Info.Comment.empty());

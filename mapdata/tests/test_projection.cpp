@@ -21,7 +21,8 @@ namespace {
 constexpr double Pi_Map = coords_test::Pi_Map;
 constexpr double R = 6370;
 
-Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = 1, int16_t zone = 0) {
+Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = Datum_JGD2000,
+                  int16_t zone = 0) {
     Map_Info m;
     m.Coordinate.System = system;
     m.Coordinate.Projection = projection;
@@ -101,7 +102,7 @@ Tolerance Inverse_Tolerance(int32_t code, float lat, double dlon, double center,
 TEST(Projection, ForwardAndInverseMatchProj) {
     for (const auto& pc : Projections) {
         for (float center : {135.0f, 0.0f, -100.5f}) {
-            const Map_Info map = Make_Map(0, pc.code, center);
+            const Map_Info map = Make_Map(System_LatLong, pc.code, center);
             const auto grid = Grid(center, pc.max_lat);
             std::vector<std::string> fwd_lines;
             for (const auto& p : grid) {
@@ -161,14 +162,14 @@ TEST(Projection, ForwardAndInverseMatchProj) {
 TEST(Projection, EdgeCasesOfTheFormulas) {
     // No system: identity both ways.  Plane rectangular: only Y is negated.
     float X = 0, Y = 0, lon = 0, lat = 0;
-    const Map_Info none = Make_Map(-1, -1, 0);
+    const Map_Info none = Make_Map(System_None, -1, 0);
     IdoKedo_to_Zahyo(X, Y, 12.5f, -3.25f, none);
     EXPECT_EQ(X, 12.5f);
     EXPECT_EQ(Y, -3.25f);
     Zahyo_to_IdoKedo(lon, lat, 7, 8, none);
     EXPECT_EQ(lon, 7);
     EXPECT_EQ(lat, 8);
-    const Map_Info plane = Make_Map(1, -1, 0, 1, 9);
+    const Map_Info plane = Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9);
     IdoKedo_to_Zahyo(X, Y, 1000, 2000, plane);
     EXPECT_EQ(X, 1000);
     EXPECT_EQ(Y, -2000);
@@ -178,13 +179,13 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
 
     // Unknown codes leave the outputs as they were.
     X = 5, Y = 6;
-    IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(0, 9, 135));
+    IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(System_LatLong, 9, 135));
     IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(4, 0, 135));
     EXPECT_EQ(X, 5);
     EXPECT_EQ(Y, 6);
 
     // Mercator clamps the latitude at 89.9999.
-    const Map_Info merc = Make_Map(0, 2, 135);
+    const Map_Info merc = Make_Map(System_LatLong, 2, 135);
     float y90 = 0, y_lim = 0, ym90 = 0, ym_lim = 0;
     IdoKedo_to_Zahyo(X, y90, 135, 90, merc);
     IdoKedo_to_Zahyo(X, y_lim, 135, 89.9999f, merc);
@@ -195,7 +196,7 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
     EXPECT_TRUE(std::isfinite(y90));
 
     // Lambert inverse beyond the poles.
-    const Map_Info cea = Make_Map(0, 4, 135);
+    const Map_Info cea = Make_Map(System_LatLong, 4, 135);
     Zahyo_to_IdoKedo(lon, lat, 0, -6370, cea);
     EXPECT_EQ(lat, 90);
     Zahyo_to_IdoKedo(lon, lat, 0, -7000, cea);
@@ -204,18 +205,18 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
     EXPECT_EQ(lat, -90);
 
     // Longitudes are not folded.
-    IdoKedo_to_Zahyo(X, Y, 190, 0, Make_Map(0, 1, 135));
+    IdoKedo_to_Zahyo(X, Y, 190, 0, Make_Map(System_LatLong, 1, 135));
     EXPECT_EQ(X, float(55 * Pi_Map / 180 * R));
 }
 
 TEST(Projection, ScaleFactor) {
     const auto scale = [](const Map_Info& m, float X, float Y) { return Get_Projection_Scale(X, Y, m); };
-    EXPECT_EQ(scale(Make_Map(0, 0, 135), 500, -4000), 1.0);
-    EXPECT_EQ(scale(Make_Map(1, -1, 0, 1, 9), 500, -4000), 1.0);
-    EXPECT_EQ(scale(Make_Map(-1, -1, 0), 500, -4000), 1.0);
-    EXPECT_FALSE(scale(Make_Map(0, 7, 135), 0, 0).has_value());
+    EXPECT_EQ(scale(Make_Map(System_LatLong, 0, 135), 500, -4000), 1.0);
+    EXPECT_EQ(scale(Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9), 500, -4000), 1.0);
+    EXPECT_EQ(scale(Make_Map(System_None, -1, 0), 500, -4000), 1.0);
+    EXPECT_FALSE(scale(Make_Map(System_LatLong, 7, 135), 0, 0).has_value());
 
-    const Map_Info merc = Make_Map(0, 2, 135);
+    const Map_Info merc = Make_Map(System_LatLong, 2, 135);
     float X = 0, Y = 0;
     IdoKedo_to_Zahyo(X, Y, 135, 60, merc);
     EXPECT_NEAR(*scale(merc, X, Y), 1 / std::cos(60 * Pi_Map / 180), 1e-5);
@@ -231,18 +232,18 @@ TEST(Projection, Names) {
     EXPECT_EQ(Get_Projection_Name(3), "ミラー図法");
     EXPECT_EQ(Get_Projection_Name(4), "ランベルト正積円筒図法");
     EXPECT_EQ(Get_Projection_Name(5), "");
-    EXPECT_EQ(Get_Datum_Name(-1), "設定なし");
-    EXPECT_EQ(Get_Datum_Name(0), "日本測地系");
-    EXPECT_EQ(Get_Datum_Name(1), "世界測地系");
+    EXPECT_EQ(Get_Datum_Name(Datum_None), "設定なし");
+    EXPECT_EQ(Get_Datum_Name(Datum_Tokyo), "日本測地系");
+    EXPECT_EQ(Get_Datum_Name(Datum_JGD2000), "世界測地系");
     EXPECT_EQ(Get_Datum_Name(2), "");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(-1, -1, 0)), "設定なし");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(0, 0, 0)), "緯度経度");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(1, -1, 0, 1, 12)), "平面直角座標系12");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_None, -1, 0)), "設定なし");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_LatLong, 0, 0)), "緯度経度");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_Plane, -1, 0, Datum_JGD2000, 12)), "平面直角座標系12");
     EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(3, -1, 0)), "");
 }
 
 TEST(Projection, LatLongRectangleWidensOnSanson) {
-    const Map_Info map = Make_Map(0, 0, 135);
+    const Map_Info map = Make_Map(System_LatLong, 0, 135);
     // A rectangle from 20N to 50N, its western edge at the X of 120E on 35N.
     float xw = 0, xe = 0, y_n = 0, y_s = 0, dummy = 0;
     IdoKedo_to_Zahyo(xw, dummy, 120, 35, map);
@@ -266,8 +267,8 @@ TEST(Projection, LatLongRectangleWidensOnSanson) {
 
 TEST(Projection, WorldBridges) {
     // A plane rectangular point of zone 9 on each datum.
-    for (int32_t datum : {0, 1}) {
-        const Map_Info map = Make_Map(1, -1, 0, datum, 9);
+    for (int32_t datum : {Datum_Tokyo, Datum_JGD2000}) {
+        const Map_Info map = Make_Map(System_Plane, -1, 0, datum, 9);
         float lon = 0, lat = 0;
         ASSERT_EQ(Convert_to_World_IdoKedo(25000, 40000, lon, lat, map), Coord_Status::OK);
         double plat = 0, plon = 0;
@@ -284,17 +285,21 @@ TEST(Projection, WorldBridges) {
 
     // Failures leave the outputs and say why.
     float lon = 1, lat = 2;
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(1, -1, 0, -1, 9)), Coord_Status::No_Datum);
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(1, -1, 0, 1, 25)), Coord_Status::Bad_Zone);
-    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(1, -1, 0, 1, 9)), Coord_Status::Bad_Value);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_None, 9)),
+              Coord_Status::No_Datum);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 25)),
+              Coord_Status::Bad_Zone);
+    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)),
+              Coord_Status::Bad_Value);
     EXPECT_EQ(lon, 1);
     EXPECT_EQ(lat, 2);
 
     // Latitude/longitude maps: JGD2000 unchanged, Tokyo shifted both ways.
-    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(0, 0, 135, 1)), Coord_Status::OK);
+    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(System_LatLong, 0, 135, Datum_JGD2000)),
+              Coord_Status::OK);
     EXPECT_EQ(lon, 135);
     EXPECT_EQ(lat, 35);
-    const Map_Info tokyo = Make_Map(0, 0, 135, 0);
+    const Map_Info tokyo = Make_Map(System_LatLong, 0, 135, Datum_Tokyo);
     ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, tokyo), Coord_Status::OK);
     EXPECT_NEAR(lat, 35.003197, 4e-6);
     EXPECT_NEAR(lon, 134.997204, 8e-6);
@@ -305,15 +310,17 @@ TEST(Projection, WorldBridges) {
 
     // A map without a system gives its input back, even with the Tokyo datum
     // field it carries by default.
-    for (int32_t datum : {-1, 0, 1}) {
+    for (int32_t datum : {Datum_None, Datum_Tokyo, Datum_JGD2000}) {
         lon = 1, lat = 2;
-        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(-1, -1, 0, datum)), Coord_Status::OK);
+        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(System_None, -1, 0, datum)),
+                  Coord_Status::OK);
         EXPECT_EQ(lon, 1500) << datum;
         EXPECT_EQ(lat, -2500) << datum;
     }
 
     // Not a latitude/longitude map: written anyway, with the warning status.
-    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(1, -1, 0, 1, 9)), Coord_Status::Not_LatLong);
+    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)),
+              Coord_Status::Not_LatLong);
     EXPECT_EQ(X, 139);
     EXPECT_EQ(Y, 36);
     EXPECT_EQ(Coord_Status_Message(Coord_Status::Not_LatLong), "平面直角は不可");
@@ -329,20 +336,20 @@ TEST(Projection, WorldBridgesRefuseUnusableInput) {
     const Coord_Status bad = Coord_Status::Bad_Value;
     const Case cases[] = {
         // NaN and infinities on every kind of map, both directions.
-        {Make_Map(-1, -1, 0, 0), nan, 2, bad, bad},
-        {Make_Map(-1, -1, 0, 1), 1, INFINITY, bad, bad},
-        {Make_Map(0, 0, 135, 1), nan, 35, bad, bad},
-        {Make_Map(0, 0, 135, 1), 135, nan, bad, bad},
-        {Make_Map(0, 2, 135, 0), 135, nan, bad, bad},
-        {Make_Map(0, 2, 135, 0), -INFINITY, 35, bad, bad},
-        {Make_Map(1, -1, 0, 1, 9), nan, 100, bad, bad},
+        {Make_Map(System_None, -1, 0, Datum_Tokyo), nan, 2, bad, bad},
+        {Make_Map(System_None, -1, 0, Datum_JGD2000), 1, INFINITY, bad, bad},
+        {Make_Map(System_LatLong, 0, 135, Datum_JGD2000), nan, 35, bad, bad},
+        {Make_Map(System_LatLong, 0, 135, Datum_JGD2000), 135, nan, bad, bad},
+        {Make_Map(System_LatLong, 2, 135, Datum_Tokyo), 135, nan, bad, bad},
+        {Make_Map(System_LatLong, 2, 135, Datum_Tokyo), -INFINITY, 35, bad, bad},
+        {Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9), nan, 100, bad, bad},
         // Latitudes beyond a pole on latitude/longitude maps.
-        {Make_Map(0, 0, 135, 1), 135, 90.5f, bad, bad},
-        {Make_Map(0, 0, 135, 0), 135, -91, bad, bad},
+        {Make_Map(System_LatLong, 0, 135, Datum_JGD2000), 135, 90.5f, bad, bad},
+        {Make_Map(System_LatLong, 0, 135, Datum_Tokyo), 135, -91, bad, bad},
         // Zone 0 is the record's unset zone; zones are 1..19.
-        {Make_Map(1, -1, 0, 1, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
-        {Make_Map(1, -1, 0, 0, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
-        {Make_Map(1, -1, 0, 1, 20), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+        {Make_Map(System_Plane, -1, 0, Datum_JGD2000, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+        {Make_Map(System_Plane, -1, 0, Datum_Tokyo, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+        {Make_Map(System_Plane, -1, 0, Datum_JGD2000, 20), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
     };
     for (const auto& c : cases) {
         float lon = 1, lat = 2;

@@ -19,6 +19,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "mapdata/angle_text.h"
+#include "mapdata/map_data.h"
 
 namespace {
 
@@ -288,11 +289,11 @@ bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2,
     d.framIdoKedo[0]->setTitle(QString::fromStdString(caption1));
     d.framIdoKedo[1]->setTitle(QString::fromStdString(caption2));
     d.framSokutikei->setEnabled(datum_enabled);
-    d.optSokutikei[datum != 0 ? 1 : 0]->setChecked(true);
+    d.optSokutikei[datum != Datum_Tokyo ? 1 : 0]->setChecked(true);
     d.Ido1 = latitude1, d.Kedo1 = longitude1, d.Ido2 = latitude2, d.Kedo2 = longitude2;
     d.Write_Labels();
     if (Run_Modal(d) != QDialog::Accepted) return false;
     latitude1 = d.Ido1, longitude1 = d.Kedo1, latitude2 = d.Ido2, longitude2 = d.Kedo2;
-    datum = d.optSokutikei[0]->isChecked() ? 0 : 1;
+    datum = d.optSokutikei[0]->isChecked() ? Datum_Tokyo : Datum_JGD2000;
     return true;
 }

@@ -14,8 +14,8 @@ namespace {
 Map_Data Square_Map(float x0, const std::string& name) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate.System = 0;
-    h.Coordinate.Datum = 1;
+    h.Coordinate.System = System_LatLong;
+    h.Coordinate.Datum = Datum_JGD2000;
     h.Coordinate.Projection = 0;
     h.Coordinate.Center = {135, 35};
     h.Scale_Value = 1;
@@ -91,7 +91,7 @@ TEST(ImportSession, CommitKeepsTheNewMapOrMergesIntoTheEarlierOne) {
 TEST(ImportSession, ARefusedMergeLeavesTheEarlierMap) {
     // A plane rectangular map cannot take latitude/longitude data.
     Map_Data map = Square_Map(0, "甲");
-    map.Current_Map_Info.Coordinate = {1, 1, 9, -1, {}};
+    map.Current_Map_Info.Coordinate = {System_Plane, Datum_JGD2000, 9, -1, {}};
     const std::string bytes = Map_Bytes(map);
     {
         Import_Session s(map);
@@ -108,7 +108,11 @@ TEST(ImportSession, DataAddableOnlyToEmptyOrLatitudeLongitudeMaps) {
         int32_t system;
         bool data;
         bool addable;
-    } cases[] = {{-1, false, true}, {1, false, true}, {0, true, true}, {-1, true, false}, {1, true, false}};
+    } cases[] = {{System_None, false, true},
+                 {System_Plane, false, true},
+                 {System_LatLong, true, true},
+                 {System_None, true, false},
+                 {System_Plane, true, false}};
     for (const Case& c : cases) {
         Map_Data m = c.data ? Square_Map(0, "甲") : Empty_Map();
         m.Current_Map_Info.Coordinate.System = c.system;

@@ -79,18 +79,18 @@ TEST(FigureImport, TextHandedOnAndMapPoints) {
     const std::string text = PointLine_Text(t);
     EXPECT_EQ(text, "1\t2\r\n\t4\r\n5\t6\r\n");
     Map_Info plane;
-    plane.Coordinate.System = 1;
+    plane.Coordinate.System = System_Plane;
     plane.Coordinate.Zone = 9;
     const auto p = PointLine_Map_Points(text, 0, plane);
     ASSERT_EQ(p.size(), 2u);  // the row with an empty first field is skipped
-    EXPECT_EQ(PointLine_Sort_Caption(0, 1), "Ｘ－Ｙ");
-    EXPECT_EQ(PointLine_Sort_Caption(1, 0), "経度－緯度");
-    EXPECT_EQ(PointLine_Sort_Caption(1, -1), "経度－緯度");
-    EXPECT_EQ(PointLine_Datum_Label(1), "※地図ファイルの測地系／世界測地系");
-    EXPECT_EQ(PointLine_Datum_Label(-1), "※地図ファイルの測地系／指定なし");
-    EXPECT_EQ(PointLine_Column_Title(0, 1, 0), "経度");
-    EXPECT_EQ(PointLine_Column_Title(1, 0, 1), "Ｙ");
-    EXPECT_EQ(PointLine_Column_Title(0, 0, -1), "");
+    EXPECT_EQ(PointLine_Sort_Caption(0, System_Plane), "Ｘ－Ｙ");
+    EXPECT_EQ(PointLine_Sort_Caption(1, System_LatLong), "経度－緯度");
+    EXPECT_EQ(PointLine_Sort_Caption(1, System_None), "経度－緯度");
+    EXPECT_EQ(PointLine_Datum_Label(Datum_JGD2000), "※地図ファイルの測地系／世界測地系");
+    EXPECT_EQ(PointLine_Datum_Label(Datum_None), "※地図ファイルの測地系／指定なし");
+    EXPECT_EQ(PointLine_Column_Title(0, 1, System_LatLong), "経度");
+    EXPECT_EQ(PointLine_Column_Title(1, 0, System_Plane), "Ｙ");
+    EXPECT_EQ(PointLine_Column_Title(0, 0, System_None), "");
 }
 
 TEST(FigureImport, CsvQuotesAsPythonsCsvModule) {

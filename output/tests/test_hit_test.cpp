@@ -224,7 +224,7 @@ TEST(HitTest, StatusTextsAndPopup) {
 
     // On latitude/longitude the position is shown, except beyond a pole.
     Map_Info& info = d.em.map.Current_Map_Info;
-    info.Coordinate.System = 0;
+    info.Coordinate.System = System_LatLong;
     info.Coordinate.Projection = 1;
     info.Coordinate.Center = {0, 0};
     float x0 = 0, y0 = 0, x45 = 0, y45 = 0;

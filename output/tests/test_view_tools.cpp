@@ -23,7 +23,7 @@ using namespace output_test;
 
 Map_Data LatLong_Map(int32_t projection) {
     Map_Data m;
-    m.Current_Map_Info.Coordinate = {0, 1, 0, projection, {135, 0}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, projection, {135, 0}};
     m.Current_Map_Info.Scale_Unit = "km";
     m.Current_Map_Info.Scale_Value = 1;
     return m;
@@ -69,7 +69,7 @@ TEST(Measure, LatLongSegmentsAgainstGeod) {
 
 TEST(Measure, PlaneLengthAndSquare) {
     Map_Data m;
-    m.Current_Map_Info.Coordinate.System = -1;
+    m.Current_Map_Info.Coordinate.System = System_None;
     m.Current_Map_Info.Scale_Value = 1000;
     m.Current_Map_Info.Scale_Unit = "km";
     const std::vector<Point_Data> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
@@ -318,10 +318,10 @@ TEST(ValueCheck, ScaleBarDivisionsAndDistance) {
 TEST(Positions, FromItemsBackToTheSamePoints) {
     // Positions read out as data and set from data again land where they were,
     // for each kind of coordinates; changing one coordinate keeps the other.
-    for (int32_t system : {-1, 0, 1}) {
+    for (int32_t system : {System_None, System_LatLong, System_Plane}) {
         Output_Data d;
         Map_Info& info = d.em.map.Current_Map_Info;
-        info.Coordinate = {system, 1, 9, 1, {135, 0}};
+        info.Coordinate = {system, Datum_JGD2000, 9, 1, {135, 0}};
         const int32_t L = 0;
         std::vector<std::string> xs, ys;
         std::vector<Point_Data> before;

@@ -74,7 +74,7 @@ TEST_F(WorldFile, EquirectangularLinesAndGdalGeotransform) {
     const int W = 400, H = 300;
     const float x1 = -150, y1 = -3900, s = 0.8f;  // 1.25 km per pixel; top edge near 35 N
     const Draw_Context ctx = View(x1, y1, s);
-    const Map_Info map = Map(0, 1, 0, 1, 135);
+    const Map_Info map = Map(System_LatLong, Datum_JGD2000, 0, 1, 135);
     const std::string text = World_File_Text(Make_World_File(ctx, map, W, H));
     const std::vector<double> l = Lines(text);
     ASSERT_EQ(l.size(), 6u);
@@ -123,16 +123,16 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
     };
     const char* sphere = "'+proj=longlat +R=6370000 +no_defs'";
     const Case cases[] = {
-        {"equirectangular", Map(0, 1, 0, 1, 135), -150, -3900, 0.8f, "EPSG:4612"},
-        {"equirectangular_tokyo", Map(0, 0, 0, 1, 139.5f), -100, -4000, 2, "EPSG:4301"},
+        {"equirectangular", Map(System_LatLong, Datum_JGD2000, 0, 1, 135), -150, -3900, 0.8f, "EPSG:4612"},
+        {"equirectangular_tokyo", Map(System_LatLong, Datum_Tokyo, 0, 1, 139.5f), -100, -4000, 2, "EPSG:4301"},
         // The shapefile import's default: Miller on a view of Kanto.
-        {"miller", Map(0, 1, 0, 3, 135), -150, -4300, 0.8f, sphere},
-        {"mercator", Map(0, 1, 0, 2, 137), -800, -4600, 0.25f, sphere},
-        {"mercator_fine", Map(0, 1, 0, 2, 139.7f), 5, -4550, 1000, sphere},  // a metre a pixel
-        {"sanson", Map(0, 1, 0, 0, 135), -300, -4400, 0.5f, sphere},
-        {"lambert", Map(0, 1, 0, 4, 135), -200, -3800, 1, sphere},
-        {"plane_zone9_jgd2000", Map(1, 1, 9, 1, 0), -20000, -10000, 0.01f, "EPSG:4612"},
-        {"plane_zone2_tokyo", Map(1, 0, 2, 1, 0), -5000, -40000, 0.05f, "EPSG:4301"},
+        {"miller", Map(System_LatLong, Datum_JGD2000, 0, 3, 135), -150, -4300, 0.8f, sphere},
+        {"mercator", Map(System_LatLong, Datum_JGD2000, 0, 2, 137), -800, -4600, 0.25f, sphere},
+        {"mercator_fine", Map(System_LatLong, Datum_JGD2000, 0, 2, 139.7f), 5, -4550, 1000, sphere},  // a metre a pixel
+        {"sanson", Map(System_LatLong, Datum_JGD2000, 0, 0, 135), -300, -4400, 0.5f, sphere},
+        {"lambert", Map(System_LatLong, Datum_JGD2000, 0, 4, 135), -200, -3800, 1, sphere},
+        {"plane_zone9_jgd2000", Map(System_Plane, Datum_JGD2000, 9, 1, 0), -20000, -10000, 0.01f, "EPSG:4612"},
+        {"plane_zone2_tokyo", Map(System_Plane, Datum_Tokyo, 2, 1, 0), -5000, -40000, 0.05f, "EPSG:4301"},
     };
     const int W = 400, H = 300;
     // The program's latitude and longitude of a canvas point (the view's
@@ -141,10 +141,11 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
     auto program = [](const Draw_Context& ctx, const Map_Info& map, double sx, double sy) {
         double lon = 0, lat = 0;
         Zahyo_to_IdoKedo(lon, lat, ScrX_to_MapX_Exact(ctx, sx), ScrY_to_MapY_Exact(ctx, sy), map);
-        if (map.Coordinate.System == 1) {
+        if (map.Coordinate.System == System_Plane) {
             const double e = lon, n = lat;
-            EXPECT_EQ(Heimen_to_IdoKedo(map.Coordinate.Datum == 0 ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
-                      Coord_Status::OK);
+            EXPECT_EQ(
+                Heimen_to_IdoKedo(map.Coordinate.Datum == Datum_Tokyo ? 1 : 2, map.Coordinate.Zone, n, e, lat, lon),
+                Coord_Status::OK);
         }
         return std::pair{lon, lat};
     };
@@ -190,12 +191,12 @@ TEST_F(WorldFile, RefusedMapsSayWhyAndWriteNothing) {
         Draw_Context ctx;
         const char* reason;
     } cases[] = {
-        {Map(-1, 1, 0, 1, 135), View(0, -4000, 1), "座標系が設定されていない地図は"},
-        {Map(0, 1, 0, 7, 135), View(0, -4000, 1), "この地図の図法は"},
-        {Map(1, -1, 9, 1, 0), View(0, 0, 1), "測地系が設定されていない"},
-        {Map(1, 1, 0, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
-        {Map(1, 1, 20, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
-        {Map(0, 1, 0, 3, 135), three_d, "3D表示"},
+        {Map(System_None, Datum_JGD2000, 0, 1, 135), View(0, -4000, 1), "座標系が設定されていない地図は"},
+        {Map(System_LatLong, Datum_JGD2000, 0, 7, 135), View(0, -4000, 1), "この地図の図法は"},
+        {Map(System_Plane, Datum_None, 9, 1, 0), View(0, 0, 1), "測地系が設定されていない"},
+        {Map(System_Plane, Datum_JGD2000, 0, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
+        {Map(System_Plane, Datum_JGD2000, 20, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
+        {Map(System_LatLong, Datum_JGD2000, 0, 3, 135), three_d, "3D表示"},
     };
     for (const auto& c : cases) {
         const std::string why = World_File_Refusal(c.ctx, c.map);
@@ -209,7 +210,7 @@ TEST_F(WorldFile, RefusedMapsSayWhyAndWriteNothing) {
 
 TEST_F(WorldFile, NoWorldFileBesideAPngThatFailed) {
     const Draw_Context ctx = View(0, -4000, 1);
-    const Map_Info map = Map(0, 1, 0, 1, 135);
+    const Map_Info map = Map(System_LatLong, Datum_JGD2000, 0, 1, 135);
     const std::string path = Path("missing/map.png");  // its folder does not exist
     const World_File_Save saved = Save_PNG_With_World_File(White_Image(10, 10), ctx, map, path);
     EXPECT_FALSE(saved.Image_Error.empty());

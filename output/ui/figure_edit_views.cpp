@@ -42,12 +42,12 @@ void Edit_Line(Figure_Editor& ed, Map_Draw_Pass& pass, const Edit_View_Input& in
     std::vector<Point_Data> p(ed.Fig_Edit_Points.begin(), ed.Fig_Edit_Points.begin() + n);
     double d = 0;
     for (int32_t i = 0; i + 1 < n; ++i) {
-        if (in.Map && in.Map->Coordinate.System == 0)
+        if (in.Map && in.Map->Coordinate.System == System_LatLong)
             d += Get_Distance_IdoKedo(p[i].X, p[i].Y, p[i + 1].X, p[i + 1].Y, *in.Map);
         else
             d += Get_Distance(p[i].X, p[i].Y, p[i + 1].X, p[i + 1].Y);
     }
-    if (!(in.Map && in.Map->Coordinate.System == 0) && ed.Env().Scale_Value > 0) d /= ed.Env().Scale_Value;
+    if (!(in.Map && in.Map->Coordinate.System == System_LatLong) && ed.Env().Scale_Value > 0) d /= ed.Env().Scale_Value;
     const std::vector<Point_Data> original = p;
     const Arrow_Info& a = l.Arrow;
     if (n >= 2 && a.Arrow_Type == 1) {

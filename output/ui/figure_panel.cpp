@@ -140,7 +140,7 @@ frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
     Connect_Properties();
     Size_Twips(this, 3570, 6300);
     setFixedSize(size());
-    cmdPointLineAdd[0]->setEnabled(s.Map && s.Map->Current_Map_Info.Coordinate.System != -1);
+    cmdPointLineAdd[0]->setEnabled(s.Map && s.Map->Current_Map_Info.Coordinate.System != System_None);
     cmdPointLineAdd[1]->setEnabled(cmdPointLineAdd[0]->isEnabled());
     canvas_ = window.picMap;
     canvas_->installEventFilter(this);
@@ -598,7 +598,7 @@ void frmPrintFigPanel::Sync() {
         framGazo->setTitle(Qs(chosen ? "画像設定" : "新規画像"));
         cmdFigGazoPositioning->setEnabled(chosen);
         const Map_Data* m = window_.Source().Map;
-        cmdGazoPositioningIdoKedo->setEnabled(chosen && m && m->Current_Map_Info.Coordinate.System == 0);
+        cmdGazoPositioningIdoKedo->setEnabled(chosen && m && m->Current_Map_Info.Coordinate.System == System_LatLong);
         chkGazo_Back->setChecked(e.Image().Under_Map == -1);
         chkGazoInnerCol->setChecked(e.Image().Inner_Color_On == -1);
         picGazoInner->Set_Color(e.Image().Inner_Color);

@@ -480,8 +480,8 @@ void Point_Distance_Tool::Finish(const Map_Mouse_Event& e) {
         const Point_Distance_Item item = Point_Object_Distances(ad, map, L, P.X, P.Y, s.Decimal_Degrees);
         Attribute_Env env{&map, &Program_Style_Presets, 1};
         Add_DataItem(ad, env, L, item.Title,
-                     map.Current_Map_Info.Coordinate.System == 0 ? "km" : map.Current_Map_Info.Scale_Unit, item.Values,
-                     true);
+                     map.Current_Map_Info.Coordinate.System == System_LatLong ? "km" : map.Current_Map_Info.Scale_Unit,
+                     item.Values, true);
         if (s.Item_Added) s.Item_Added(L);
         MsgBox("距離を測定してデータ項目に追加しました。", Box_Buttons::OK);
     }

@@ -337,7 +337,7 @@ void Print_Tools::mnuSearchObject_Click() {
 
 void Print_Tools::mnuWMSBackImage_Click() {
     if (!w_.Ready()) return;
-    if (w_.Source().Map->Current_Map_Info.Coordinate.System != 0) {
+    if (w_.Source().Map->Current_Map_Info.Coordinate.System != System_LatLong) {
         Show_MsgBox("緯度経度座標系の地図ファイルの場合でないと使用できません。", 1);
         return;
     }

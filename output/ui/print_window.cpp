@@ -568,7 +568,7 @@ void frmPrint::Press_Init() {
     for (QLabel* l : Status_Panels) l->clear();
     Menu("mnuOption")->setEnabled(true);
     Menu("mnuSet3D")->setEnabled(true);
-    cmdBack->setVisible(source_.Map && source_.Map->Current_Map_Info.Coordinate.System == 0);
+    cmdBack->setVisible(source_.Map && source_.Map->Current_Map_Info.Coordinate.System == System_LatLong);
 }
 
 void frmPrint::Set_Print_Menu_Enabled() {

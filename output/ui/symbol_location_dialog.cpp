@@ -24,9 +24,9 @@ frmSynbolLocSet::frmSynbolLocSet(const Symbol_Location_Target& target, QWidget* 
     const Attribute_Data& ad = *target_.Attr;
     const int32_t system = target_.Map->Current_Map_Info.Coordinate.System;
     const char* captions[2] = {"Ｘ座標:", "Ｙ座標:"};
-    if (system == 0)
+    if (system == System_LatLong)
         captions[0] = "経度:", captions[1] = "緯度:";
-    else if (system == 1)
+    else if (system == System_Plane)
         captions[0] = "Ｙ座標:", captions[1] = "Ｘ座標:";
     std::array<QComboBox*, 2> combos{};
     const char* names[2] = {"cboSymbolX", "cboSymbolY"};

@@ -456,7 +456,7 @@ void frmPrintViewStyle::Load() {
         Control<QCheckBox>("chkShow[2]")->setEnabled(false);
     }
     Choose(this, "optPoint_Paint_Order", a.Point_Paint_Order);
-    const bool latlong = info.Coordinate.System == 0;
+    const bool latlong = info.Coordinate.System == System_LatLong;
     Control<QGroupBox>("FrameKeiisen")->setEnabled(latlong);
     if (latlong) {
         Control<QCheckBox>("chkKeiisen")->setChecked(a.Keiisen.Show == -1);

@@ -169,12 +169,12 @@ TEST(Tile_Pyramid, TheRefusalNamesTheEditorCommandsThatMakeAMercatorMap) {
         std::string refusal;
     };
     const Case cases[] = {
-        {0, 1, 2, ""},
-        {0, 1, 3, head + open + projection + tail},  // an import's Miller projection
-        {0, 0, 2, head + open + datum + tail},
-        {0, 0, 0, head + open + datum + "、" + projection + tail},
-        {1, 1, 0, head + open + plane + "、" + projection + tail},
-        {-1, -1, -1, head + "この地図ファイルには座標系・測地系が設定されていません。"},
+        {System_LatLong, Datum_JGD2000, 2, ""},
+        {System_LatLong, Datum_JGD2000, 3, head + open + projection + tail},  // an import's Miller projection
+        {System_LatLong, Datum_Tokyo, 2, head + open + datum + tail},
+        {System_LatLong, Datum_Tokyo, 0, head + open + datum + "、" + projection + tail},
+        {System_Plane, Datum_JGD2000, 0, head + open + plane + "、" + projection + tail},
+        {System_None, Datum_None, -1, head + "この地図ファイルには座標系・測地系が設定されていません。"},
     };
     for (const Case& c : cases) {
         Coordinate_Info info;

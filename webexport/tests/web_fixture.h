@@ -62,8 +62,8 @@ struct Web_Data {
         Clear_MapData(map);
         Map_Info& info = map.Current_Map_Info;
         info.Time_Mode = false;
-        info.Coordinate.System = 0;
-        info.Coordinate.Datum = 1;
+        info.Coordinate.System = System_LatLong;
+        info.Coordinate.Datum = Datum_JGD2000;
         info.Coordinate.Projection = 2;
         info.Coordinate.Center = {139.7f, 0};
         Add_LineKind(map, "境界", Default_Line_Pattern, -1);

@@ -46,7 +46,7 @@ int Green_Pixels(const QImage& image) {
 
 TEST_F(Editor_Dialog_Test, RepresentativePointsFromTheMenu) {
     Map_Data plane = Dialog_Map();
-    plane.Current_Map_Info.Coordinate.System = 1;
+    plane.Current_Map_Info.Coordinate.System = System_Plane;
     Open(plane);
     Scripted_Runner runner;
     Menu("mnuCenterPSet");

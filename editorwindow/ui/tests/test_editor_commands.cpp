@@ -38,11 +38,12 @@ namespace {
 
 // A map without coordinates: a row of n unit squares of one group named
 // `names[i]`, shifted by x0, with a period on the first name.
-Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t system = -1, int16_t zone = 0) {
+Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t system = System_None, int16_t zone = 0) {
     Map_Data m;
     Clear_MapData(m);
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {system, system == -1 ? -1 : 1, zone, system == 0 ? 0 : -1, {135, 35}};
+    h.Coordinate = {
+        system, system == System_None ? Datum_None : Datum_JGD2000, zone, system == System_LatLong ? 0 : -1, {135, 35}};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
     Add_ObjectKind(m, "地区", Shape_Polygon, -1);
@@ -244,10 +245,10 @@ TEST_F(Commands_Test, InsertMapFileShiftsAndRefuses) {
     EXPECT_EQ(Texts().back(), "other.mpfを追加しました。");
 
     // A plane map of zone 9 into one of zone 10: refused, nothing changed.
-    map = Squares({"a"}, 0, 1, 10);
+    map = Squares({"a"}, 0, System_Plane, 10);
     w->MapEdit_Start();
     const std::string before = Map_Bytes(map);
-    files.Dialogs->Answers.push_back({Save(Squares({"b"}, 0, 1, 9), "zone9.mpf")});
+    files.Dialogs->Answers.push_back({Save(Squares({"b"}, 0, System_Plane, 9), "zone9.mpf")});
     Trigger("InsertMapFile");
     EXPECT_EQ(Texts().back(), "平面直角座標系の系番号が違います。");
     EXPECT_EQ(Map_Bytes(map), before);
@@ -255,7 +256,7 @@ TEST_F(Commands_Test, InsertMapFileShiftsAndRefuses) {
     const std::string broken = dir.filePath("broken.mpf").toStdString();
     {
         std::string bytes;
-        std::ifstream in(Save(Squares({"b"}, 0, 1, 10), "ok.mpf"), std::ios::binary);
+        std::ifstream in(Save(Squares({"b"}, 0, System_Plane, 10), "ok.mpf"), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
         std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
@@ -271,10 +272,10 @@ TEST_F(Commands_Test, ConversionsDatumSwapRotationAndShift) {
     Process_Events();
     Map_Info& h = map.Current_Map_Info;
     const int32_t datum = h.Coordinate.Datum;
-    ASSERT_EQ(h.Coordinate.System, 0);
+    ASSERT_EQ(h.Coordinate.System, System_LatLong);
     Trigger("mnuConvert_XY2IdoKedo");
     EXPECT_EQ(Texts().back(), "平面直角座標系でないと変換できません。");
-    h.Coordinate.Datum = 0;
+    h.Coordinate.Datum = Datum_Tokyo;
     boxes.Box->Answers = {Box_Answer::No};
     const std::string before = Map_Bytes(map);
     Trigger("mnuConvert_Tokyo97toITRF94");
@@ -284,11 +285,11 @@ TEST_F(Commands_Test, ConversionsDatumSwapRotationAndShift) {
     boxes.Box->Answers = {Box_Answer::Yes};
     Trigger("mnuConvert_Tokyo97toITRF94");
     EXPECT_EQ(Texts().back(), "世界測地系に変換しました。");
-    EXPECT_EQ(h.Coordinate.Datum, 1);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
     // The swap changes only the datum, twice back to where it was.
     const std::string converted = Map_Bytes(map);
     Trigger("mnuReplace_ITRF94_Tokyo97");
-    EXPECT_EQ(h.Coordinate.Datum, 0);
+    EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
     Trigger("mnuReplace_ITRF94_Tokyo97");
     EXPECT_EQ(Map_Bytes(map), converted);
     h.Coordinate.Datum = datum;

@@ -39,9 +39,9 @@ struct Background_Test : Editor_Window_Test {
     void Make_Map(int32_t system) {
         Map_Info& h = map.Current_Map_Info;
         h.Coordinate.System = system;
-        h.Coordinate.Datum = 1;
+        h.Coordinate.Datum = Datum_JGD2000;
         h.Coordinate.Projection = 2;
-        h.Coordinate.Zone = system == 1 ? 9 : 0;
+        h.Coordinate.Zone = system == System_Plane ? 9 : 0;
         h.Scale_Value = 1;
         h.Scale_Unit = "km";
         Add_ObjectKind(map, "地区", Shape_Polygon, -1);
@@ -52,7 +52,7 @@ struct Background_Test : Editor_Window_Test {
         for (auto [lon, lat] : std::vector<std::pair<float, float>>{
                  {139.70f, 35.95f}, {139.72f, 35.95f}, {139.72f, 35.94f}, {139.70f, 35.94f}, {139.70f, 35.95f}}) {
             Point_Data q{lon * 100, lat * 100};
-            if (system == 0) IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, h);
+            if (system == System_LatLong) IdoKedo_to_Zahyo(q.X, q.Y, lon, lat, h);
             ring.push_back(q);
         }
         Redim_Line_Data(map, 0);
@@ -112,7 +112,7 @@ struct Background_Test : Editor_Window_Test {
 };
 
 TEST_F(Background_Test, OnAPlaneMapTheButtonAndTheMenuItemRefuse) {
-    Make_Map(1);
+    Make_Map(System_Plane);
     Scripted_Runner runner;  // a dialog would fail the test
     ASSERT_TRUE(w->cmdBack->isEnabled());
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) QTest::mousePress(w->cmdBack, b);
@@ -127,7 +127,7 @@ TEST_F(Background_Test, OnAPlaneMapTheButtonAndTheMenuItemRefuse) {
 }
 
 TEST_F(Background_Test, TheButtonOpensSwitchesOffAndTheImageLiesUnderTheMap) {
-    Make_Map(0);
+    Make_Map(System_LatLong);
     const QRgb white = qRgb(255, 255, 255);
     EXPECT_EQ(Inside(), white);
     EXPECT_EQ(On_Line(), qRgb(0, 0, 0));
@@ -187,7 +187,7 @@ TEST_F(Background_Test, TheButtonOpensSwitchesOffAndTheImageLiesUnderTheMap) {
 }
 
 TEST_F(Background_Test, TheEditedObjectAndTheWorkingLineAreDrawnIntoTheView) {
-    Make_Map(1);
+    Make_Map(System_Plane);
     const QRgb black = qRgb(0, 0, 0), red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
     EXPECT_EQ(On_Line(), black);
     const QPoint c = Centre();

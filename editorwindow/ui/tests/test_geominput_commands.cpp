@@ -38,11 +38,11 @@ std::string Bytes_of(const Map_Data& m) {
 
 struct GeomInput_Commands : Editor_Window_Test {
     // A Sanson map over Kanto: one line and one polygon of it.
-    void Make(int32_t system = 0) {
+    void Make(int32_t system = System_LatLong) {
         Map_Info& h = map.Current_Map_Info;
         h.Coordinate.System = system;
-        h.Coordinate.Datum = 1;
-        h.Coordinate.Projection = system == 0 ? 0 : -1;
+        h.Coordinate.Datum = Datum_JGD2000;
+        h.Coordinate.Projection = system == System_LatLong ? 0 : -1;
         h.Coordinate.Center.X = 139.5f;
         h.Coordinate.Zone = 9;
         Add_ObjectKind(map, "県", Shape_Polygon, -1);
@@ -248,14 +248,14 @@ TEST_F(GeomInput_Commands, ProjectionConversionFromTheMenu) {
 }
 
 TEST_F(GeomInput_Commands, PlaneMapsAreRefusedByTheConversionAndTheMeshMaker) {
-    Make(1);
+    Make(System_Plane);
     Menu("mnuProjectionConvert");
     // The mesh item is off on a plane map; reached all the same (the map's
     // coordinates changed after the item was set), it refuses.
     EXPECT_FALSE(w->Menu_Item("mnuMakeMeshObjectBase")->isEnabled());
-    map.Current_Map_Info.Coordinate.System = 0;
+    map.Current_Map_Info.Coordinate.System = System_LatLong;
     Click(w->optSelecter[1]);
-    map.Current_Map_Info.Coordinate.System = 1;
+    map.Current_Map_Info.Coordinate.System = System_Plane;
     Menu("mnuMakeMeshObjectBase");
     const auto texts = boxes.Box->Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -414,7 +414,7 @@ TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {
     Menu("mnuMapScan");
     EXPECT_EQ(w->MapFile_Path, "/tmp/zv_edited.mpf");
     ASSERT_EQ(map.Current_Map_Info.Line_Num, 5);
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
     float lon = 0, lat = 0;
     const Map_Line& arm = map.Line_Data[1];
     Zahyo_to_IdoKedo(lon, lat, arm.Points[0].X, arm.Points[0].Y, map.Current_Map_Info);

@@ -235,7 +235,7 @@ TEST_F(Editor_Test, CompassDragStoresItsMapPosition) {
 
 TEST_F(Editor_Test, ScaleByTwoPoints) {
     Open_World();
-    map.Current_Map_Info.Coordinate.System = -1;
+    map.Current_Map_Info.Coordinate.System = System_None;
     map.Current_Map_Info.Scale_Value = 0;
     Scripted_Runner runner;
     runner.Then([](QDialog& d) {
@@ -255,7 +255,7 @@ TEST_F(Editor_Test, ScaleByTwoPoints) {
     EXPECT_TRUE(w->Menu_Item("mnuFile")->isEnabled());
     EXPECT_NEAR(map.Current_Map_Info.Scale_Value, std::fabs(b.X - a.X) / 50, 1e-4);
     EXPECT_EQ(map.Current_Map_Info.Scale_Unit, "km");
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, -1);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_None);
     ASSERT_FALSE(boxes.Box->Texts().empty());
     EXPECT_EQ(boxes.Box->Texts().back().substr(0, std::string("スケールを設定しました。").size()), "スケールを設定しました。");
     // A right click cancels: the scale stays.
@@ -270,7 +270,7 @@ TEST_F(Editor_Test, ScaleByTwoPoints) {
 
 TEST_F(Editor_Test, LatitudeLongitudeByTwoPoints) {
     Open_World();
-    map.Current_Map_Info.Coordinate.System = -1;
+    map.Current_Map_Info.Coordinate.System = System_None;
     map.Current_Map_Info.Scale_Value = 0;
     // A right click after A removes it and ends the tool.
     w->Menu_Item("mnuScaleIdokedoSet[1]")->trigger();
@@ -302,7 +302,7 @@ TEST_F(Editor_Test, LatitudeLongitudeByTwoPoints) {
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, pb);
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
     EXPECT_NE(map.Current_Map_Info.Extent.X1, old_extent.X1);
     const int32_t n = map.Current_Map_Info.Object_Num;
     for (const auto& [object, lat, lon] : {std::tuple{n - 2, 40.0, 130.0}, std::tuple{n - 1, 30.0, 145.0}}) {
@@ -520,14 +520,14 @@ TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
     EXPECT_EQ(w->windowTitle().toStdString(), "マップエディタ");  // no file: no slash
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     // A plane rectangular map with data takes no import: the window is not shown.
-    map.Current_Map_Info.Coordinate.System = 1;
+    map.Current_Map_Info.Coordinate.System = System_Plane;
     boxes.Box->Requests.clear();
     bool shown = false;
     EXPECT_FALSE(w->Run_Import([&] { return shown = true; }));
     EXPECT_FALSE(shown);
     ASSERT_EQ(boxes.Box->Requests.size(), 1u);
     EXPECT_EQ(boxes.Box->Requests[0].Text, "座標系の設定していない地図データおよび平面直角座標系の地図データ上には追加できません。");
-    map.Current_Map_Info.Coordinate.System = 0;
+    map.Current_Map_Info.Coordinate.System = System_LatLong;
 }
 
 TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
@@ -592,7 +592,7 @@ TEST_F(Editor_Test, TheMenuTreeFollowsItsTableAndWaitingItemsStayOff) {
 
 TEST_F(Editor_Test, LineAndObjectEditingSetTheMenuStates) {
     Open_World();
-    ASSERT_EQ(map.Current_Map_Info.Coordinate.System, 0);  // latitude/longitude
+    ASSERT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);  // latitude/longitude
     struct Row {
         const char* Item;
         bool Lines, Objects;
@@ -620,17 +620,17 @@ TEST_F(Editor_Test, LineAndObjectEditingSetTheMenuStates) {
     }
     // A plane rectangular map: the plane point import instead of the
     // latitude/longitude one, and no mesh objects.
-    map.Current_Map_Info.Coordinate.System = 1;
+    map.Current_Map_Info.Coordinate.System = System_Plane;
     Click(w->optSelecter[1]);
     EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]")->isEnabled());
     EXPECT_TRUE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]")->isEnabled());
     EXPECT_FALSE(w->Menu_Item("mnuMakeMeshObjectBase")->isEnabled());
     // A map without a coordinate system: neither.
-    map.Current_Map_Info.Coordinate.System = -1;
+    map.Current_Map_Info.Coordinate.System = System_None;
     Click(w->optSelecter[1]);
     EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]")->isEnabled());
     EXPECT_FALSE(w->Menu_Item("mnuGetPointObject_IdoKeido_HeimenTyokkaku[1]")->isEnabled());
-    map.Current_Map_Info.Coordinate.System = 0;
+    map.Current_Map_Info.Coordinate.System = System_LatLong;
 }
 
 TEST_F(Editor_Test, NameAssignmentIsOffInTimeSpaceMode) {

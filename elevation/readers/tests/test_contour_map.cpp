@@ -66,8 +66,8 @@ TEST(ContourMap, ImportOfARampKeepsWhatHasLines) {
         Import_Session session(m);
         Contour_Map_Builder b(m, {100, 200});
         b.Init_Contour_Map();
-        m.Current_Map_Info.Coordinate.System = 0;
-        m.Current_Map_Info.Coordinate.Datum = 1;
+        m.Current_Map_Info.Coordinate.System = System_LatLong;
+        m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
         m.Current_Map_Info.Coordinate.Center = Point_Data{139.5f, 35.5f};
         b.Add_Grid(g, {true, true, true, true}, nullptr);
         EXPECT_EQ(m.Object_Data[0].Element_Num, 1) << "one 100 m line";

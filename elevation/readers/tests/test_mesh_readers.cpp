@@ -189,7 +189,7 @@ struct Read_Result {
 Read_Result Read(int mode, const std::string& folder, const std::vector<std::string>& codes) {
     Read_Result r;
     Clear_MapData(r.map);
-    r.map.Current_Map_Info.Coordinate.System = 0;
+    r.map.Current_Map_Info.Coordinate.System = System_LatLong;
     r.map.Current_Map_Info.Coordinate.Center = Point_Data{139.7f, 35.4f};
     Contour_Map_Builder b(r.map, {100, 200});
     b.Init_Contour_Map();
@@ -266,7 +266,7 @@ TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
     EXPECT_EQ(out.Missing, dir / "5339/533946.mem" + "\r\n");
     const Map_Info& info = m.Current_Map_Info;
     EXPECT_EQ(info.Comment, "数値地図50mメッシュ（標高）より作成");
-    EXPECT_EQ(info.Coordinate.Datum, 0) << "Tokyo datum";
+    EXPECT_EQ(info.Coordinate.Datum, Datum_Tokyo) << "Tokyo datum";
     EXPECT_EQ(info.Coordinate.Projection, 0) << "Sanson";
     // The centre of the two meshes' rectangle.
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, float(139.625 + 7.5 / 60));

@@ -343,8 +343,8 @@ std::string Map_Bytes(const Map_Data& m) {
 Map_Data Earlier_Map() {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate.System = 0;
-    m.Current_Map_Info.Coordinate.Datum = 1;
+    m.Current_Map_Info.Coordinate.System = System_LatLong;
+    m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Center = Point_Data{139.5f, 35.5f};
     const int32_t g = Add_ObjectKind(m, "地点", Shape_Point, 0);
     Add_PointObject(m, g, "東京", "", 0, 0);

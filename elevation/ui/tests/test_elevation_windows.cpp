@@ -42,8 +42,8 @@ namespace {
 // A world outline on latitude/longitude in the equirectangular projection.
 World_Index_File World_Fixture() {
     World_Index_File f;
-    f.Coordinate.System = 0;
-    f.Coordinate.Datum = 1;
+    f.Coordinate.System = System_LatLong;
+    f.Coordinate.Datum = Datum_JGD2000;
     f.Coordinate.Projection = 1;
     Map_Info info;
     info.Coordinate = f.Coordinate;

@@ -96,7 +96,7 @@ TEST_F(Dialog_Test, ImportFromTheEditorMenu) {
     Process_Events();
     EXPECT_EQ(runner.Shown(), 1);
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, 0);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, Datum_Tokyo);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // Miller, the first choice
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "pref.1");
     EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");

@@ -182,7 +182,7 @@ TEST_F(Land_Window_Test, TheLandUseWindowChoosesCellsOnItsIndexPictureImportsAnd
     EXPECT_EQ(map.Object_Data[2].Names[0].Name1, "I1_u1");
     EXPECT_EQ(map.Object_Data[3].DefAttr_Data, "海");
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Zone, 9);
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, 1);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_Plane);
     const std::string imported = Map_Bytes(map);
     Save_And_Reopen("land_use.mpf");
     EXPECT_TRUE(Map_Bytes(map) == imported);

@@ -51,7 +51,7 @@ struct Shapefile_Menu_Test : Main_Window_Test {
         ASSERT_EQ(ad.Data_Info.Layer_Num, 1);
         EXPECT_EQ(ad.Layers[0].Object_Num, 3);
         EXPECT_EQ(Get_Data_Title(ad, 1, 0), "POP");
-        EXPECT_EQ(w.Data().Map.Current_Map_Info.Coordinate.Datum, 1);
+        EXPECT_EQ(w.Data().Map.Current_Map_Info.Coordinate.Datum, Datum_JGD2000);
     }
 };
 

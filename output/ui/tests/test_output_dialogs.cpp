@@ -178,8 +178,8 @@ TEST_F(Dialog_Test, ScreenSettingsAddDeleteChooseAndApply) {
 
 TEST_F(Dialog_Test, PointLineImportDialog) {
     Map_Info lat;
-    lat.Coordinate.System = 0;
-    lat.Coordinate.Datum = 1;
+    lat.Coordinate.System = System_LatLong;
+    lat.Coordinate.Datum = Datum_JGD2000;
     {
         frmPrintFig_PointLineAdd d(lat, "35.5\t139.7\r\n", nullptr);
         EXPECT_TRUE(Texts_Fit(&d));
@@ -204,8 +204,8 @@ TEST_F(Dialog_Test, PointLineImportDialog) {
         EXPECT_EQ(files.Dialogs->Requests[1].Filters[0].Pattern, "*.csv");
     }
     Map_Info plane;
-    plane.Coordinate.System = 1;
-    plane.Coordinate.Datum = 0;
+    plane.Coordinate.System = System_Plane;
+    plane.Coordinate.Datum = Datum_Tokyo;
     frmPrintFig_PointLineAdd empty(plane, "", nullptr);
     EXPECT_TRUE(empty.optMethod[0]->isChecked());
     EXPECT_EQ(empty.optSort[1]->text(), QString::fromUtf8("Ｙ－Ｘ"));

@@ -681,7 +681,8 @@ TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
         int32_t system;
         const char* first;
         const char* second;
-    } cases[] = {{-1, "Ｘ座標:", "Ｙ座標:"}, {0, "経度:", "緯度:"}, {1, "Ｙ座標:", "Ｘ座標:"}};
+    } cases[] = {
+        {System_None, "Ｘ座標:", "Ｙ座標:"}, {System_LatLong, "経度:", "緯度:"}, {System_Plane, "Ｙ座標:", "Ｘ座標:"}};
     Add_Value_Item(t.data.ad, t.data.em.map, 0, "東西", std::vector<std::string>(9, "1"), 0);
     for (const auto& c : cases) {
         t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
@@ -714,7 +715,7 @@ TEST(SymbolLocationDialog, LabelPositionsFromItemsAndTheClosingMessage) {
     for (int i = 0; i < 9; ++i) xs.push_back(std::to_string(10 + i)), ys.push_back(std::to_string(100 + i));
     Add_Value_Item(ad, t.data.em.map, 0, "X", xs, 0);
     Add_Value_Item(ad, t.data.em.map, 0, "Y", ys, 0);
-    t.data.em.map.Current_Map_Info.Coordinate.System = -1;
+    t.data.em.map.Current_Map_Info.Coordinate.System = System_None;
     std::vector<Point_Data> symbols, labels;
     for (int32_t i = 0; i < 9; ++i) {
         symbols.push_back(Get_LayerObject(ad, i, 0).Symbol_Point);

@@ -321,7 +321,7 @@ TEST_F(Window_Test, ExportsFollowTheDisplay) {
     const struct {
         int32_t system;
         bool world_file, kml;
-    } cases[] = {{-1, false, false}, {0, true, true}, {1, true, true}};
+    } cases[] = {{System_None, false, false}, {System_LatLong, true, true}, {System_Plane, true, true}};
     for (const auto& c : cases) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
@@ -337,7 +337,7 @@ TEST_F(Window_Test, ExportsFollowTheDisplay) {
 
 // A world-file PNG that cannot be written names the file and the reason.
 TEST_F(Window_Test, WorldFileSaveFailureGivesTheReason) {
-    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
     Draw();
     Scripted_Boxes boxes;
     Scripted_Files files;
@@ -353,7 +353,8 @@ TEST_F(Window_Test, WorldFileSaveFailureGivesTheReason) {
 // New data: the old picture goes, the hover reads nothing off it and the
 // outputs ask for a drawing, until the window draws again.
 TEST_F(Window_Test, NewDataClearTheOldPicture) {
-    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};  // the hover shows the place
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};  // the hover shows the place
     Draw();
     ASSERT_TRUE(w->Has_Picture());
     const QPoint at(w->picMap->width() / 2, w->picMap->height() / 2);
@@ -448,7 +449,7 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
     Print_Window_Source source = Source();
     source.Folders = &folders;
     w->Set_Source(source);
-    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
     Draw();
     BackImage_Setting& back = data.style.Back_Image;
     back.Show = 0;
@@ -504,7 +505,7 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
 TEST_F(Window_Test, TheBackgroundImageIsDrawnUnderTheMap) {
     constexpr QRgb back_colour = qRgb(0, 160, 80);
     const QRgb white = qRgb(255, 255, 255);
-    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
     Print_Window_Source source = Source();
     source.Drawer = nullptr;  // the program's drawer
     w->Set_Source(source);
@@ -604,7 +605,7 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
     bg_test::Loopback_Server server;
     Tile_Service_Tables tables;
     tables.Tile_Service_OSM = {"試験タイル", "試験", server.Base(), "", 0, 0, 18, ".png"};
-    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
     Print_Window_Source source = Source();
     source.Drawer = nullptr;  // the program's drawer
     source.Tile_Services = &tables;
@@ -652,7 +653,8 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
 
 // A map no world file can place says why before any dialog opens.
 TEST_F(Window_Test, WorldFileRefusedBeforeTheDialog) {
-    data.em.map.Current_Map_Info.Coordinate = {1, 1, 0, 1, {0, 0}};  // plane rectangular without a zone
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_Plane, Datum_JGD2000, 0, 1, {0, 0}};  // plane rectangular without a zone
     Draw();
     EXPECT_TRUE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
     Scripted_Boxes boxes;
@@ -664,7 +666,7 @@ TEST_F(Window_Test, WorldFileRefusedBeforeTheDialog) {
 }
 
 TEST_F(Window_Test, WorldFileBesideThePng) {
-    data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
     Draw();
     EXPECT_TRUE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
     EXPECT_TRUE(w->cmdBack->isVisible());

@@ -32,7 +32,7 @@ struct Web_Window_Test : Open_Window_Test {
     const char* Name() const override { return "zv_web_windows"; }
     void Prepare(Print_Window_Source&) override {
         // Latitude/longitude on the world datum in Mercator projection.
-        data.em.map.Current_Map_Info.Coordinate = {0, 1, 0, 2, {135, 0}};
+        data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 2, {135, 0}};
         Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, 0);
         Forget_TileMap_Settings();
     }
