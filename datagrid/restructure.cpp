@@ -308,7 +308,7 @@ void Carry::Items(int32_t i, int32_t s) {
         for (int32_t c = 0; c < w.Class_Num; ++c)
             if (static_cast<size_t>(w.First_Class + c) < old.Classes.size()) classes.push_back(old.Classes[w.First_Class + c]);
         Legend_Copy_Flags all{true, true, true, true, true, true, true, true, true};
-        const int32_t mode = Get_Item_Ref(ad, j, i).Mapping_Mode;
+        const Solo_Mode mode = Get_Item_Ref(ad, j, i).Mapping_Mode;
         Copy_Legend_Setting(ad, j, i, w, classes, all);
         Data_Item& it = Get_Item_Ref(ad, j, i);
         it.Mapping_Mode = mode;

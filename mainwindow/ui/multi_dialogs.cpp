@@ -166,8 +166,8 @@ frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialo
     connect(lstData[0], &QListWidget::itemSelectionChanged, this, [this] { Unselect_Star_Items(lstData[0]); });
     Frame3 = Put<QGroupBox>(tabData->widget(0), "Frame3", "表示モード", 3840, 60, 2100, 3000);
     auto* modes = new QButtonGroup(this);
-    for (int m = 0; m < 8; ++m) {
-        optP_H_W[size_t(m)] = Put<QRadioButton>(Frame3, Indexed("optP_H_W", m), Solo_Mode_Name[size_t(m)], 120,
+    for (int m = 0; m < Solo_Mode_Count; ++m) {
+        optP_H_W[size_t(m)] = Put<QRadioButton>(Frame3, Indexed("optP_H_W", m), Solo_Modes[size_t(m)].Caption, 120,
                                                 270 + m * 330, 1900, 300);
         modes->addButton(optP_H_W[size_t(m)], m);
     }
@@ -231,13 +231,13 @@ void frmSeriesModeSet::cmdOK_Click() {
     };
     if (tab == 0) {
         const int32_t L = cboLayer[0]->currentIndex();
-        int32_t mode = 0;
-        for (int m = 0; m < 8; ++m)
-            if (optP_H_W[size_t(m)]->isChecked()) mode = m;
+        Solo_Mode mode = Solo_Mode::Paint;
+        for (const Solo_Mode_Row& r : Solo_Modes)
+            if (optP_H_W[size_t(Stored_Number(r.Mode))]->isChecked()) mode = r.Mode;
         // Every item is checked before anything is added.
         for (int32_t k : selected(lstData[0])) {
             if (!Get_DataItem_OptionFlag(ad_, mode, k, L)) {
-                Show_MsgBox(Get_Data_Title(ad_, k, L) + "は" + optP_H_W[size_t(mode)]->text().toStdString() +
+                Show_MsgBox(Get_Data_Title(ad_, k, L) + "は" + Solo_Mode_Of(mode).Caption +
                                 "モードで表示できません。",
                             1);
                 return;
