@@ -246,9 +246,10 @@ void frmSeriesModeSet::cmdOK_Click() {
         }
     } else if (tab == 1 || tab == 2) {
         const int32_t L = cboLayer[size_t(tab)]->currentIndex();
-        for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, 0, tab, 0});
+        for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, 0, tab, {}});
     } else if (tab == 4) {
-        for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, 1, -1, 0});
+        for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, 1, -1, {}});
+
     }
     int32_t target = cboDest->currentIndex();
     if (optDest[1]->isChecked()) {
