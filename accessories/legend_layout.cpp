@@ -144,7 +144,6 @@ std::optional<Legend_Layout> Dispatch_Legend(Legend_Env& env, int32_t index) {
         if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
         if (e.Mode == Graph_Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
         if (e.Mode == Graph_Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
-
         return std::nullopt;
     }
     if (e.Kind != 0) return std::nullopt;

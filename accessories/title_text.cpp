@@ -37,8 +37,7 @@ std::string Get_Map_Title_Text(const Map_Draw_Pass& pass) {
                 return l->Title;
             return "";
         case Display_Trip:
-            if (const TripDataSet* t
- = At(ad.Trip_DataSets, int64_t(ly->Trip.First) + ly->Trip.Current))
+            if (const TripDataSet* t = At(ad.Trip_DataSets, int64_t(ly->Trip.First) + ly->Trip.Current))
                 return t->Title;
             return "";
         default: return "";

@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "common/compact_text.h"
 #include "attrdata/mapping_modes.h"
+#include "common/compact_text.h"
 #include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
 

@@ -158,7 +158,6 @@ void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env) {
     for (int32_t L = 0; L < h.Layer_Num; ++L) {
         ad.Layers[L].Current_Item = 0;
         ad.Layers[L].Layer_Display_Type = Display_Single_Item;
-
         Init_Layer_DataSets(ad, st, L);
     }
     h.OverLay_Set_Num = 1;

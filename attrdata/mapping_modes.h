@@ -5,8 +5,10 @@
 // legend, how the KML writer and the hit test treat it, where the symbol
 // position applies and its place on the mode panel.  Callers ask the row
 // (`Solo_Mode_Of`) instead of comparing mode numbers.  Its drawer is the
-// one column kept with the drawers: `Solo_Mode_Drawers` of
-// draw/mode_drawers.h, which lists the modes in this order.
+// one column kept with the drawers, above this library:
+// `Solo_Mode_Drawers` in draw/draw_map.cpp, which lists the modes in this
+// order.
+
 //
 // The enumerators carry the numbers that data files store (`Mapping_Mode`
 // of a data item, the mode of an overlay or series entry); a stored number
@@ -113,8 +115,8 @@ inline constexpr std::array<Solo_Mode_Row, Solo_Mode_Count> Solo_Modes = [] {
         {Solo_Mode::Symbol_Count, "記号の数", Point_Area, 0, V::Numbers, G::Symbol_Counts, K::None, H::Objects,
          Point_Area, 1, 1},
         {Solo_Mode::Isoline, "等値線", Point_Area, 0, V::Numbers, G::Isoline_Bands, K::None, H::Isolines, 0, 2, -1},
-        {Solo_Mode::Hatch, "ハッチ", Point_Area, 0, V::Classes, G::Class_Hatch, K::None, H::Objects, Shape_Bit_Point,
-         0, 1},
+        {Solo_Mode::Hatch, "ハッチ", Point_Area, 0, V::Classes, G::Class_Hatch, K::None, H::Objects, Shape_Bit_Point, 0,
+         1},
         {Solo_Mode::Class_Symbol, "階級記号", Point_Area, 0, V::Classes, G::Class_Marks, K::None, H::Objects,
          Point_Area, 0, 2},
         {Solo_Mode::Line, "線", All_Shapes, Shape_Bit_Line, V::Classes, G::Class_Lines, K::None, H::OD_Lines, 0, 0, 3},
@@ -122,7 +124,21 @@ inline constexpr std::array<Solo_Mode_Row, Solo_Mode_Count> Solo_Modes = [] {
     }};
 }();
 
+// Row n is the mode of stored number n, and no two modes share a place on
+// the mode panel.
+static_assert([] {
+    for (std::size_t i = 0; i < Solo_Modes.size(); ++i) {
+        if (Stored_Number(Solo_Modes[i].Mode) != static_cast<int32_t>(i)) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (Solo_Modes[j].Panel_Page == Solo_Modes[i].Panel_Page &&
+                Solo_Modes[j].Panel_Option == Solo_Modes[i].Panel_Option)
+                return false;
+    }
+    return true;
+}());
+
 // The row of no mode, for stored numbers outside 0..7: it takes no layer,
+
 // draws nothing and has no legend.
 inline constexpr Solo_Mode_Row No_Solo_Mode_Row = {
     Stored_Solo_Mode(-1), "", 0, 0, Mode_Values::None, Mode_Legend::None, Mode_Kml::None, Mode_Hit::Objects, 0, -1, -1};
@@ -142,5 +158,6 @@ constexpr const Solo_Mode_Row* Solo_Mode_At_Panel(int32_t page, int32_t option) 
 // allows the mode.
 inline bool Mode_Allowed(const std::string& mode_enable, Solo_Mode m) {
     const int32_t n = Stored_Number(m);
-    return n >= 0 && static_cast<std::size_t>(n) < mode_enable.size() && mode_enable[static_cast<std::size_t>(n)] == '1';
+    return n >= 0 && static_cast<std::size_t>(n) < mode_enable.size() &&
+           mode_enable[static_cast<std::size_t>(n)] == '1';
 }

@@ -41,7 +41,8 @@ std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t 
     const int16_t kind = ad.Layers[layer].Shape;
     std::string s;
     for (const Solo_Mode_Row& r : Solo_Modes) {
-        const bool data = it.Data_Type != Data_String && !(it.Data_Type == Data_Category && r.Values == Mode_Values::Numbers);
+        const bool data =
+            it.Data_Type != Data_String && !(it.Data_Type == Data_Category && r.Values == Mode_Values::Numbers);
         const bool on = (data && Has_Shape(r.Shapes, kind)) || Has_Shape(r.Shapes_Any_Data, kind);
         s.push_back(on ? '1' : '0');
     }

@@ -189,7 +189,10 @@ bool Old_Reader::Convert_Layers() {
         L.Item_Num = s.Item_Num, L.Object_Num = s.Object_Num, L.First_Object = s.First_Object;
         L.First_Synthetic = s.First_Synthetic, L.Synthetic_Num = s.Synthetic_Num, L.Dummy_Num = s.Dummy_Num;
         L.Object_Mark = Conv_Mark(s.Mark);
-        L.Layer_Display_Type = display_mode == 1 ? (s.Kind == 3 ? 0 : s.Kind == 4 ? 3 : 1) : 0;
+        L.Layer_Display_Type = display_mode == 1 ? (s.Kind == 3   ? Display_Single_Item
+                                                    : s.Kind == 4 ? Display_Trip
+                                                                  : Display_Graph)
+                                                 : Display_Single_Item;
         if (L.Current_Item < 0 || L.Current_Item >= std::max(L.Item_Num, 1)) L.Current_Item = 0;
         L.Dummy_Group.assign(groups, false);
         for (std::size_t g = 0; g < groups && g < s.Group_Flags.size(); ++g) L.Dummy_Group[g] = s.Group_Flags[g];
@@ -245,8 +248,10 @@ void Old_Reader::Convert_Records() {
     auto map_kind = [&](const Old_Entry& e, int32_t& display, int32_t& second, Solo_Mode& third) {
         if (e.Kind == 0) {
             display = 0;
-            if (e.Mode == Old_Label_Mode) second = Display_Label, third = Solo_Mode::Paint;
-            else second = Display_Single_Item, third = Stored_Solo_Mode(e.Mode);
+            if (e.Mode == Old_Label_Mode)
+                second = Display_Label, third = Solo_Mode::Paint;
+            else
+                second = Display_Single_Item, third = Stored_Solo_Mode(e.Mode);
         } else if (e.Kind == 1) {
             display = 0;
             const bool trip = e.Layer >= 0 && e.Layer < layer_num && layers[std::size_t(e.Layer)].Kind == Layer_Trip_Data;

@@ -142,8 +142,8 @@ int32_t Legend_Paste_Type(int32_t source_type) {
 }
 
 void Copy_Legend_Settings(Attribute_Data& ad, int32_t source_layer, int32_t source_item, int32_t destination_layer,
-                          const std::vector<int32_t>& destination_items, const std::array<bool, Solo_Mode_Count>& modes, bool origin,
-                          const std::vector<float>& row_areas) {
+                          const std::vector<int32_t>& destination_items, const std::array<bool, Solo_Mode_Count>& modes,
+                          bool origin, const std::vector<float>& row_areas) {
     const Data_Item source = Get_DataItem(ad, source_item, source_layer);
     const int32_t type = Legend_Paste_Type(source.Data_Type);
     if (type < 0) return;

@@ -78,5 +78,5 @@ int32_t Legend_Paste_Type(int32_t source_type);
 // destination changes.  Destinations of another data type, and the source
 // itself, are left alone.  `row_areas` as for Set_Class_Division.
 void Copy_Legend_Settings(Attribute_Data& ad, int32_t source_layer, int32_t source_item, int32_t destination_layer,
-                          const std::vector<int32_t>& destination_items, const std::array<bool, Solo_Mode_Count>& modes, bool origin,
-                          const std::vector<float>& row_areas = {});
+                          const std::vector<int32_t>& destination_items, const std::array<bool, Solo_Mode_Count>& modes,
+                          bool origin, const std::vector<float>& row_areas = {});

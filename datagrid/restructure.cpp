@@ -425,14 +425,14 @@ int32_t Rebuild_Sets(const std::vector<Set>& old_sets, int32_t set_num, const st
 
 // A data item's display (kind 0) or a dataset display of a layer (1 to 3).
 bool Carry::Renumber_Display(int32_t kind, int32_t& layer, int32_t& item) const {
-    if (kind == 0) {
+    if (kind == Display_Single_Item) {
         const New_Item_Ref r = items.At(layer, item);
         if (r.Item < 0) return false;
         layer = r.Layer;
         item = r.Item;
         return true;
     }
-    if (kind < 1 || kind > 3) return false;
+    if (kind < Display_Graph || kind > Display_Trip) return false;
     const int32_t nl = New_Layer(layer);
     if (nl < 0) return false;
     layer = nl;
@@ -487,7 +487,6 @@ void Restore_Display_Settings(Attribute_Data& ad, const Display_Carry_Input& in)
                    if (T < 0) {
                        if (t.Graph_Mode == Trip_Graph_Definition_Items) {
                            t.Graph_Mode = Trip_Graph_Blank_Map;
-
                            t.Definition_Item = 0;
                        }
                    } else {

@@ -29,7 +29,6 @@ bool Figure_On_Overlay(const Attribute_Data& ad, int32_t L, int32_t I, int32_t s
         if (o.Layer != L) continue;
         if (o.Kind == Display_Single_Item && (I == -1 || I == o.Item_or_Set)) return true;
         if ((o.Kind == Display_Graph || o.Kind == Display_Label) &&
-
             (I == -1 || (static_cast<size_t>(L) < ad.Layers.size() && I == ad.Layers[L].Item_Num)))
             return true;
     }

@@ -188,7 +188,6 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
             const Layer_Data& ly = ad.Layers[hd.Current_Layer];
             const size_t t = static_cast<size_t>(ly.Trip.First + ly.Trip.Current);
             if (ly.Layer_Display_Type == Display_Trip && t < ad.Trip_DataSets.size()) {
-
                 record.Trip_Period_Start = ad.Trip_DataSets[t].Start_Time;
                 record.Trip_Period_End = ad.Trip_DataSets[t].End_Time;
             }

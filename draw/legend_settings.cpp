@@ -53,7 +53,7 @@ void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, 
         e.Layer = on_layer;
         e.Item = item;
         e.Kind = kind;
-        e.Mode = static_cast<int16_t>(Stored_Number(style ? Solo_Mode::Line : Solo_Mode::Paint));
+        e.Mode = static_cast<int16_t>(Stored_Number(Solo_Mode::Line) * style);  // style 0 paint, 1 line
         e.Title = Get_Data_Title(ad, item, on_layer);
         list.push_back(e);
     };
@@ -143,7 +143,6 @@ void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, s
         e.Title = ad.Graph_DataSets[d].Title;
         list.push_back(e);
     } else if (entry.Kind == Display_Trip) {
-
         Add_Trip_Entries(ad, entry.Layer, entry.Item_or_Set, 3, list);
     }
 }

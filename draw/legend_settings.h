@@ -25,7 +25,6 @@ struct Legend_Setting {
     // Data items: the stored number of the mapping mode (inner data paint
     // or hatch); graph datasets: the graph kind; movement data: paint (class
     // colours) or line.
-
     int16_t Mode = 0;
     std::string Title;  // empty when the legend draws its own heading
     // Size of the whole legend (heading included) in map units as last drawn

@@ -150,7 +150,6 @@ const GraphDataSet* Bar_Chart_Partner(const Map_Draw_Pass& pass, int32_t layer) 
         if (o.Kind != Display_Graph || o.Layer != layer) continue;
         const GraphDataSet* g = Graph_Of(pass, layer, o.Item_or_Set);
         if (g && g->Graph_Kind == Graph_Value && g->Bar_Flag == 1) partner = g;
-
     }
     return partner;
 }

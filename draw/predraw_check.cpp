@@ -275,8 +275,6 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
     } else if (isoline && contour.Kind == 1) {
         Sort_Isoline_Values(Get_Item_Ref(ad, layer.Current_Item, L), contour, default_line, report);
     } else if (classes && item.Data_Type == Data_Numeric) {
-
-
         enum { None, Out_Of_Range, Invalid } status = None;
         double above = 0, below = 0;  // the first pair of bounds out of order
         for (int32_t i = 0; i + 1 < item.Class_Num; ++i) {

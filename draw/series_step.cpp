@@ -81,7 +81,6 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
     case Display_Graph: return draw_dataset(ly.Graph, ad.Graph_DataSets);
     case Display_Label: return draw_dataset(ly.Label, ad.Label_DataSets);
     case Display_Trip: return draw_dataset(ly.Trip, ad.Trip_DataSets);
-
     default: return none;
     }
 }

@@ -364,7 +364,9 @@ std::vector<std::string> Series_Entry_Texts(const Attribute_Data& ad, int32_t se
                         o.Item < ad.Layers[static_cast<size_t>(o.Layer)].Item_Num;
         row.push_back(ok ? Get_Data_Title(ad, o.Item, o.Layer) : std::string());
     } else {
-        row.push_back(o.Display_Type == Display_Graph ? "グラフモード" : o.Display_Type == Display_Label ? "ラベルモード" : "");
+        row.push_back(o.Display_Type == Display_Graph   ? "グラフモード"
+                      : o.Display_Type == Display_Label ? "ラベルモード"
+                                                        : "");
         row.push_back(DataSet_Caption(ad, o.Layer, o.Display_Type, o.Item));
     }
     return row;

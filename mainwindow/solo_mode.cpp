@@ -47,7 +47,9 @@ Solo_Mode Class_Option_Mode(int32_t option) { return Mode_At_Option(Panel_Class_
 
 int32_t Class_Option_Of_Mode(Solo_Mode mode) { return Option_On_Page(mode, Panel_Class_Page); }
 
-Solo_Mode Symbol_Option_Mode(int32_t option) { return Mode_At_Option(Panel_Symbol_Page, option, Solo_Mode::Symbol_Size); }
+Solo_Mode Symbol_Option_Mode(int32_t option) {
+    return Mode_At_Option(Panel_Symbol_Page, option, Solo_Mode::Symbol_Size);
+}
 
 int32_t Symbol_Option_Of_Mode(Solo_Mode mode) { return Option_On_Page(mode, Panel_Symbol_Page); }
 

@@ -65,4 +65,3 @@ void Install_Mark_Shapes(const Mark_Shape_File& shapes, Draw_Context& ctx) {
     ctx.Mark_Shape_Table = shapes.Mark_Shape_Table;
     ctx.Mark_Shape_Index = shapes.Mark_Shape_Index;
 }
-

@@ -327,7 +327,8 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return -1;
         const Layer_Data& ly = ad.Layers[size_t(L)];
-        if (ly.Layer_Display_Type != Display_Single_Item || ly.Shape == Layer_Line || !Valid_Item(ad, ly.Current_Item, L) ||
+        if (ly.Layer_Display_Type != Display_Single_Item || ly.Shape == Layer_Line ||
+            !Valid_Item(ad, ly.Current_Item, L) ||
             Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit != Mode_Hit::OD_Lines)
             return -1;
         return Near_OD_sub(env, X, Y, ly.Current_Item, L, od);
@@ -338,8 +339,7 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
         for (int32_t i = s->Num - 1; i >= 0; --i) {
             const OverLayDataSet* e = Overlay_Entry(ad, *s, i);
             if (!e || e->Kind != Display_Single_Item || Solo_Mode_Of(e->Mode).Hit != Mode_Hit::OD_Lines ||
-                !Valid_Layer(ad, e->Layer) ||
-                ad.Layers[size_t(e->Layer)].Shape == Layer_Line)
+                !Valid_Layer(ad, e->Layer) || ad.Layers[size_t(e->Layer)].Shape == Layer_Line)
                 continue;
             if (Near_OD_sub(env, X, Y, e->Item_or_Set, e->Layer, od) >= 0) return od.Row;
         }
@@ -382,7 +382,6 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
         }
         if (!o.URL_Address.empty() && item &&
             Solo_Mode_Of(Get_Item_Ref(ad, hit.Item, hit.Layer).Mapping_Mode).Hit != Mode_Hit::Isolines) {
-
             std::string names;
             for (const std::string& s : Tab_Parts(o.URL_Name)) names += (names.empty() ? "" : "／") + s;
             t.Panel3 = "【リンク】" + names;

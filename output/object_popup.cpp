@@ -56,7 +56,6 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
     case Display_Single_Item: {
         p.Target_Value_Text = Item_Value_Text(env, t.Row, t.Item, t.Layer);
         symbol = Has_Shape(Solo_Mode_Of(Get_Item_Ref(ad, t.Item, t.Layer).Mapping_Mode).Symbol_Point_Shapes, shape);
-
         break;
     }
     case Display_Graph: {

@@ -64,7 +64,6 @@ Print_Menu_State Print_Menu_Enabled(const Print_Display_Settings& s) {
     const bool single = T == 0 && C != -1 && D == Display_Single_Item && K <= 2 && !B;
     m.Save_KML = single && (kml == Mode_Kml::Class_Styles || (kml == Mode_Kml::Sized_Symbols && K != Layer_Line));
     m.Save_Google_Maps = single && kml != Mode_Kml::None;
-
     m.Tile_Map_Out = T == 2 || (C != -1 && !B && !V);
     m.Save_As_World_File = T != 2 && C != -1 && K <= 2 && !B;
     m.Series_Fileout = m.Series_Visible = T == 2;

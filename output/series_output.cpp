@@ -84,7 +84,6 @@ std::vector<std::string> Series_Step_Captions(const Attribute_Data& ad, int32_t 
             case Display_Single_Item: caption = Get_Data_Title(ad, e.Item, e.Layer); break;
             case Display_Graph: caption = title_of(ad.Graph_DataSets, L.Graph); break;
             case Display_Label: caption = title_of(ad.Label_DataSets, L.Label); break;
-
             default: caption = title_of(ad.Trip_DataSets, L.Trip); break;
             }
         }

@@ -366,8 +366,7 @@ struct Kml_Writer {
         }
         const int32_t rows = ad.Layers[L].Object_Num;
         if (class_styles) {
-            const std::vector<std::string> captions
- = Get_Class_Captions(ad, D, L, 0);
+            const std::vector<std::string> captions = Get_Class_Captions(ad, D, L, 0);
             for (int32_t k = 0; k < class_count; ++k) {
                 Line("<Folder>");
                 const std::string caption =

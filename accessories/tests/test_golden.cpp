@@ -135,7 +135,8 @@ TEST(Golden, GraphLegends) {
     for (int kind : {0, 1}) {
         Golden_Drawing d(170, kind == 0 ? 170 : 150);
         d.layer = d.Add_Test_Layer("県", Layer_Area, 3);
-        for (const char* t : {"農業", "工業", "商業"}) d.Add_Test_Item(d.layer, t, "億円", {"10", "20", "30"}, Solo_Mode::Paint);
+        for (const char* t : {"農業", "工業", "商業"})
+            d.Add_Test_Item(d.layer, t, "億円", {"10", "20", "30"}, Solo_Mode::Paint);
         GraphDataSet g;
         g.Graph_Kind = kind;
         for (int s = 0; s < 3; ++s) {

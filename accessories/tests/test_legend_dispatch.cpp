@@ -300,8 +300,8 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
         const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
         Test_Drawing d(c.w, c.h);
         const int32_t layer = d.Add_Test_Layer("都道府県", Layer_Area, 47);
-        const int32_t item =
-            d.Add_Test_Item(layer, "都道府県名", "CAT", {std::begin(Prefecture_Names), std::end(Prefecture_Names)}, Solo_Mode::Paint);
+        const int32_t item = d.Add_Test_Item(
+            layer, "都道府県名", "CAT", {std::begin(Prefecture_Names), std::end(Prefecture_Names)}, Solo_Mode::Paint);
         ASSERT_EQ(Get_Data_Kind(d.ad, item, layer), Data_Category) << what;
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47) << what;
         d.map.Current_Map_Info.Coordinate.System = -1;
@@ -382,7 +382,8 @@ TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
             texts.push_back(c.bounds ? std::to_string(1000 * (47 - i)) : Prefecture_Names[i]);
             lower.push_back(1000.0 * (46 - i));
         }
-        const int32_t item = d.Add_Test_Item(layer, c.bounds ? "人口" : "都道府県名", c.bounds ? "人" : "CAT", texts, Solo_Mode::Paint);
+        const int32_t item =
+            d.Add_Test_Item(layer, c.bounds ? "人口" : "都道府県名", c.bounds ? "人" : "CAT", texts, Solo_Mode::Paint);
         if (c.bounds) d.Set_Classes(layer, item, lower);
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47);
         d.ad.Data_Info.Current_Layer = layer;

@@ -195,7 +195,8 @@ struct Graph_Drawing : Test_Drawing {
     int32_t layer = -1;
     Graph_Drawing() {
         layer = Add_Test_Layer("県", Layer_Area, 3);
-        for (const char* t : {"農業", "工業", "商業"}) Add_Test_Item(layer, t, "億円", {"1", "2", "3"}, Solo_Mode::Paint);
+        for (const char* t : {"農業", "工業", "商業"})
+            Add_Test_Item(layer, t, "億円", {"1", "2", "3"}, Solo_Mode::Paint);
         GraphDataSet g;
         g.Title = "産業";
         g.Item[1] = 1, g.Item[4] = 2, g.Item[9] = 3;

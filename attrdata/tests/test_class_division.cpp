@@ -271,7 +271,6 @@ struct Overlay_Fixture : Fixture {
 std::string Key(const OverLayDataSet& e) {
     return std::to_string(e.Layer) + "/" + std::to_string(e.Kind) + "/" +
            std::to_string(e.Kind == 0 ? Stored_Number(e.Mode) : e.Item_or_Set);
-
 }
 
 std::vector<std::string> Keys(const std::vector<OverLayDataSet>& v) {

@@ -130,5 +130,4 @@ TEST(SearchCondition, ModeEnable) {
     EXPECT_TRUE(Get_DataItem_OptionFlag(f.ad, Solo_Mode::Hatch, 0, f.L));
     EXPECT_FALSE(Get_DataItem_OptionFlag(f.ad, Solo_Mode::Symbol_Size, 0, f.L));
     EXPECT_FALSE(Get_DataItem_OptionFlag(f.ad, Stored_Solo_Mode(8), 0, f.L));
-
 }

@@ -148,7 +148,8 @@ TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
     bars.Value_Size = 100;
     bars.Value_Ratio = 2.5f;
     d.ad.Graph_DataSets[0].Value_Size = 10;  // its own size is not used
-    d.ad.OverLay_Stack = {OverLayDataSet{2, 1, 1, Solo_Mode::Paint, true}, OverLayDataSet{2, 0, 1, Solo_Mode::Paint, true}};
+    d.ad.OverLay_Stack = {OverLayDataSet{2, 1, 1, Solo_Mode::Paint, true},
+                          OverLayDataSet{2, 0, 1, Solo_Mode::Paint, true}};
     d.ad.OverLay_Sets = {OverLay_Set{"重ね", 2, 0, false}};
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;

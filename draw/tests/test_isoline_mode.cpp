@@ -68,8 +68,8 @@ struct Isoline_Data : Engine_Data {
     // cells (at 100 every node would take its nearest cell's value); lines
     // of width 0 stay one pixel wide.
     int32_t Mesh_Item() {
-        const int32_t item =
-            Add_Value_Item(ad, em.map, 0, "値", {"0", "100", "200", "0", "100", "200", "0", "100", "200"}, Solo_Mode::Isoline);
+        const int32_t item = Add_Value_Item(
+            ad, em.map, 0, "値", {"0", "100", "200", "0", "100", "200", "0", "100", "200"}, Solo_Mode::Isoline);
         Contour_Setting& c = Setting(item, 0);
         Plain_Lines(c, -1);
         c.Lines.Upper = 200;
@@ -408,7 +408,8 @@ TEST(DrawnIsolines, EachDrawingStartsTheListAnewAndAnOverlayGathersItsItems) {
     EXPECT_EQ(d.record.Drawn_Isolines.size(), one);
 
     // Both items in one overlay: each entry rebuilds the grid for its item.
-    d.ad.OverLay_Stack = {OverLayDataSet{d.points, d.east, 0, Solo_Mode::Isoline, true}, OverLayDataSet{d.points, d.north, 0, Solo_Mode::Isoline, true}};
+    d.ad.OverLay_Stack = {OverLayDataSet{d.points, d.east, 0, Solo_Mode::Isoline, true},
+                          OverLayDataSet{d.points, d.north, 0, Solo_Mode::Isoline, true}};
     d.ad.OverLay_Sets = {OverLay_Set{"重ね合わせ", 2, 0, false}};
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;

@@ -113,13 +113,13 @@ TEST(LegendSettings, OverlaySets) {
     Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = 2;  // painted bands
     Get_Item_Ref(d.ad, d.pop, 2).Settings.Size_Settings.Inner_Data = {true, d.kind, 1};
     d.ad.OverLay_Stack = {
-        {2, d.rate, 0, Solo_Mode::Isoline, true},   // isolines as lines: no legend
-        {2, d.kind, 0, Solo_Mode::Isoline, true},   // bands painted: a paint legend
-        {2, d.pop, 0, Solo_Mode::Symbol_Size, true},    // symbols with hatched inner data
-        {2, d.rate, 0, Solo_Mode::Paint, false},  // no legend asked for
-        {2, 1, 1, Solo_Mode::Paint, true},        // the graph dataset
-        {2, 0, 2, Solo_Mode::Paint, true},        // labels: none
-        {2, 0, 3, Solo_Mode::Paint, false},       // movement data: whatever its flag
+        {2, d.rate, 0, Solo_Mode::Isoline, true},     // isolines as lines: no legend
+        {2, d.kind, 0, Solo_Mode::Isoline, true},     // bands painted: a paint legend
+        {2, d.pop, 0, Solo_Mode::Symbol_Size, true},  // symbols with hatched inner data
+        {2, d.rate, 0, Solo_Mode::Paint, false},      // no legend asked for
+        {2, 1, 1, Solo_Mode::Paint, true},            // the graph dataset
+        {2, 0, 2, Solo_Mode::Paint, true},            // labels: none
+        {2, 0, 3, Solo_Mode::Paint, false},           // movement data: whatever its flag
     };
     d.ad.OverLay_Sets = {OverLay_Set{"重ね合わせ", 7, 0, false}};
     EXPECT_EQ(d.Make(), "0,2,2,0,種別 | 0,2,0,1,人口 | 0,2,2,4,種別 | 1,2,1,1,構成 | 3,2,0,6,人口 | 3,2,1,0,比率");

@@ -50,7 +50,8 @@ int32_t Horizontal_Edge(const Engine_Map& e, int i, int j) { return e.mesh_lines
 
 TEST(PaintMode, CellsTakeTheirClassColourAndTheHoleStaysOpen) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Paint);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Paint);
     std::vector<Draw_Message> ms;
     const QImage img = Render(
         d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
@@ -74,7 +75,8 @@ TEST(PaintMode, LinesAndObjectsAreTakenAtTheLayersDate) {
     for (const int year : {1990, 2010}) {
         Engine_Data d;
         d.ad.Layers[0].Date = Make_Date(year, 1, 1);
-        const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "b"), Solo_Mode::Paint);
+        const int32_t item =
+            Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "b"), Solo_Mode::Paint);
         std::vector<Draw_Message> ms;
         Map_Draw_Record rec;
         const QImage img = Render(
@@ -149,7 +151,8 @@ TEST(HatchMode, HatchRunsOnAcrossNeighboursOfOneClass) {
 
 TEST(HatchMode, ClassWithoutPatternIsNotRecordedAsDrawn) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "a", "b", "a", "b", "a", "b", "a"}, Solo_Mode::Hatch);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "a", "b", "a", "b", "a", "b", "a"}, Solo_Mode::Hatch);
     // The start-up hatches of two classes: cross diagonals, and none for the second.
     d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class] = Class_Data{};
     d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class].Tile = Program_Style_Presets.Default_Hatch_Table[0][1];
@@ -447,7 +450,8 @@ TEST(ModeFrame, DummyAreasClipTheDataAndDummyPointsNeedTheirDate) {
     Layer_Data& mesh = e.ad.Layers[0];
     mesh.Dummy_Objects = {Dummy_Object{e.em.stations[0], "駅1", {}}, Dummy_Object{e.em.stations[2], "駅3", {}}};
     mesh.Dummy_Num = 2;
-    const int32_t cls = Add_Class_Item(e.ad, e.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Class_Symbol);
+    const int32_t cls =
+        Add_Class_Item(e.ad, e.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Class_Symbol);
     img = Render(e, [&](Map_Draw_Pass& p) { Draw_Class_Symbol_Mode(p, cls, 0); });
     EXPECT_TRUE(Is_Colour(img, 50, 500, RGB_Color(200, 0, 200)));
     EXPECT_TRUE(Is_White(img, 250, 500));
@@ -474,7 +478,8 @@ TEST(ClassBoundaries, OnlyLinesBetweenTwoClasses) {
     d.ad.Layers[0].Date = Make_Date(1990, 1, 1);
     d.style.Class_Boundary.Show = -1;
     d.style.Class_Boundary.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(255, 0, 255), 0);
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "a", "b", "a", "a", "b", "c", "c", "c"}, Solo_Mode::Paint);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "a", "b", "a", "a", "b", "c", "c", "c"}, Solo_Mode::Paint);
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); });
     Keep_Image(img, "class_boundaries");
     const int32_t mag = RGB_Color(255, 0, 255);
@@ -528,7 +533,8 @@ TEST(LinePoints, SmallIslandsVanishWithLoopThinning) {
         d.style.Thinning.On = on;
         d.style.Thinning.Loop_Area = 2000;  // the hole is 1600
         d.ad.Layers[0].Date = Make_Date(1990, 1, 1);
-        const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Paint);
+        const int32_t item =
+            Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Paint);
         std::vector<Draw_Message> ms;
         const QImage img = Render(
             d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
@@ -540,7 +546,8 @@ TEST(LinePoints, SmallIslandsVanishWithLoopThinning) {
 
 // Faults of the data: the drawing completes and says what it left out.
 TEST(DrawFaults, ValuesThatAreNotNumbersOrOutsideEveryClass) {
-    for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch, Solo_Mode::Class_Symbol, Solo_Mode::Symbol_Rotation}) {
+    for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch,
+                                 Solo_Mode::Class_Symbol, Solo_Mode::Symbol_Rotation}) {
         Engine_Data d;
         const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "値", {"1.2345678912", "2.5", "3.75"}, mode);
         Data_Item& it = Get_Item_Ref(d.ad, item, 2);
@@ -614,8 +621,13 @@ TEST(DrawFaults, EmptyLayersAndObjectsWithoutLines) {
     Render(
         d,
         [&](Map_Draw_Pass& p) {
-            for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch, Solo_Mode::Class_Symbol, Solo_Mode::Line, Solo_Mode::Symbol_Rotation}) Draw_Single_Item(p, 0, empty, mode);
-            for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch, Solo_Mode::Class_Symbol, Solo_Mode::Symbol_Rotation}) Draw_Single_Item(p, item, layer, mode);
+            for (const Solo_Mode mode :
+                 {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch,
+                  Solo_Mode::Class_Symbol, Solo_Mode::Line, Solo_Mode::Symbol_Rotation})
+                Draw_Single_Item(p, 0, empty, mode);
+            for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count,
+                                         Solo_Mode::Hatch, Solo_Mode::Class_Symbol, Solo_Mode::Symbol_Rotation})
+                Draw_Single_Item(p, item, layer, mode);
         },
         &ms);
     ASSERT_NE(Find(ms, kNotArea), nullptr);

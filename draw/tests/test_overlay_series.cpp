@@ -157,13 +157,20 @@ TEST(OverlayRuns, LengthsAndPlacesOfSymbolRuns) {
     };
     const std::vector<Case> cases = {
         {"three sizes of one layer, then another layer",
-         {Entry(0, 1, 0, Solo_Mode::Symbol_Size), Entry(0, 2, 0, Solo_Mode::Symbol_Size), Entry(0, 3, 0, Solo_Mode::Symbol_Size), Entry(2, 1, 0, Solo_Mode::Symbol_Size)},
+         {Entry(0, 1, 0, Solo_Mode::Symbol_Size), Entry(0, 2, 0, Solo_Mode::Symbol_Size),
+          Entry(0, 3, 0, Solo_Mode::Symbol_Size), Entry(2, 1, 0, Solo_Mode::Symbol_Size)},
          "3/0 3/1 3/2 1/0"},
-        {"a last entry of another mode", {Entry(0, 1, 0, Solo_Mode::Class_Symbol), Entry(0, 2, 0, Solo_Mode::Class_Symbol), Entry(0, 3, 0, Solo_Mode::Symbol_Rotation)}, "2/0 2/1 1/0"},
+        {"a last entry of another mode",
+         {Entry(0, 1, 0, Solo_Mode::Class_Symbol), Entry(0, 2, 0, Solo_Mode::Class_Symbol),
+          Entry(0, 3, 0, Solo_Mode::Symbol_Rotation)},
+         "2/0 2/1 1/0"},
         {"lines stand alone", {Entry(2, 1, 0, Solo_Mode::Line), Entry(2, 2, 0, Solo_Mode::Line)}, "1/0 1/0"},
-        {"a graph is no single item", {Entry(0, 0, 1), Entry(0, 1, 0, Solo_Mode::Symbol_Size), Entry(0, 2, 0, Solo_Mode::Symbol_Size)}, "1/0 2/0 2/1"},
+        {"a graph is no single item",
+         {Entry(0, 0, 1), Entry(0, 1, 0, Solo_Mode::Symbol_Size), Entry(0, 2, 0, Solo_Mode::Symbol_Size)},
+         "1/0 2/0 2/1"},
         {"four in a run",
-         {Entry(0, 1, 0, Solo_Mode::Symbol_Count), Entry(0, 2, 0, Solo_Mode::Symbol_Count), Entry(0, 3, 0, Solo_Mode::Symbol_Count), Entry(0, 4, 0, Solo_Mode::Symbol_Count)},
+         {Entry(0, 1, 0, Solo_Mode::Symbol_Count), Entry(0, 2, 0, Solo_Mode::Symbol_Count),
+          Entry(0, 3, 0, Solo_Mode::Symbol_Count), Entry(0, 4, 0, Solo_Mode::Symbol_Count)},
          "4/0 4/1 4/2 4/3"},
         {"none", {}, ""},
     };
@@ -172,7 +179,8 @@ TEST(OverlayRuns, LengthsAndPlacesOfSymbolRuns) {
 
 TEST(Overlay, TwoItemsOverThePaintSideBySide) {
     Display_Data d;
-    d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size), Entry(0, d.size2, 0, Solo_Mode::Symbol_Size)});
+    d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size),
+                   Entry(0, d.size2, 0, Solo_Mode::Symbol_Size)});
     d.ad.Data_Info.Total_Mode = 1;
     QImage img = White_Image(kW, kH);
     const Map_Draw_Result r = d.Draw(img);
@@ -234,7 +242,8 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     // graph set 2 of the stations, and the overlay set.
     Get_Item_Ref(d.ad, d.size1, 0).Mapping_Mode = Solo_Mode::Symbol_Size;
     d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint)});
-    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, Solo_Mode::Class_Symbol}, SeriesDataSet{2, 2, 0, 1, Solo_Mode::Paint}, SeriesDataSet{0, 0, 1, 0, Solo_Mode::Paint},
+    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, Solo_Mode::Class_Symbol},
+                         SeriesDataSet{2, 2, 0, 1, Solo_Mode::Paint}, SeriesDataSet{0, 0, 1, 0, Solo_Mode::Paint},
                          SeriesDataSet{0, 0, 7, 0, Solo_Mode::Paint}};
     d.ad.Series_Sets = {Series_Set{"系列", 4, 0}};
     d.ad.Data_Info.Series_Set_Num = 1;
@@ -337,8 +346,8 @@ TEST(DatasetDisplays, ScreenPdfAndSvgAgree) {
          }},
         {"overlay",
          [](Display_Data& d) {
-             d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size), Entry(2, 2, 1), Entry(2, 3, 1),
-                            Entry(d.trip, 0, 3), Entry(2, 0, 2)});
+             d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size),
+                            Entry(2, 2, 1), Entry(2, 3, 1), Entry(d.trip, 0, 3), Entry(2, 0, 2)});
              d.ad.Data_Info.Total_Mode = 1;
          }},
     };

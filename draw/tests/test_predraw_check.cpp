@@ -203,17 +203,45 @@ TEST(PredrawCheck, MappingConditionMessages) {
     const char* const kBoundsNotDescending =
         "区分値が不正です。区分値50の次の区分値50が50より小さくありません。区分値は大きい順に並べてください。\r\n";
     const Case cases[] = {
-        {num, Solo_Mode::Isoline, 0, 0, 5, 1000,
- {}, 2, "等値線が200本ほど描かれます。\r\n"},
+        {num, Solo_Mode::Isoline, 0, 0, 5, 1000, {}, 2, "等値線が200本ほど描かれます。\r\n"},
         {num, Solo_Mode::Isoline, 0, 0, 10, 1000, {}, 0, ""},
-        {num, Solo_Mode::Isoline, 0, 0, 0, 1000, {}, 1, "区分値が不正です。等値線の間隔（0）は正の値にしてください。\r\n"},
-        {num, Solo_Mode::Isoline, 0, 2000, 10, 3000, {}, 1,
+        {num,
+         Solo_Mode::Isoline,
+         0,
+         0,
+         0,
+         1000,
+         {},
+         1,
+         "区分値が不正です。等値線の間隔（0）は正の値にしてください。\r\n"},
+        {num,
+         Solo_Mode::Isoline,
+         0,
+         2000,
+         10,
+         3000,
+         {},
+         1,
          "区分値が不正です。等値線の下限値（2000）がデータの最大値（1000）を越えています。\r\n"},
-        {num, Solo_Mode::Isoline, 0, -900, 10, -100, {}, 1,
+        {num,
+         Solo_Mode::Isoline,
+         0,
+         -900,
+         10,
+         -100,
+         {},
+         1,
          "区分値が不正です。等値線の上限値（-100）がデータの最小値（0）を下回っています。\r\n"},
         {num, Solo_Mode::Paint, 0, 0, 0, 0, {100, 50, 50}, 1, kBoundsNotDescending},
 
-        {num, Solo_Mode::Paint, 0, 0, 0, 0, {400, 700, 600, 800}, 1,
+        {num,
+         Solo_Mode::Paint,
+         0,
+         0,
+         0,
+         0,
+         {400, 700, 600, 800},
+         1,
          "区分値が不正です。区分値400の次の区分値700が400より小さくありません。区分値は大きい順に並べてください。\r\n"},
         {num,
          Solo_Mode::Paint,
@@ -224,7 +252,7 @@ TEST(PredrawCheck, MappingConditionMessages) {
          {2000, 50},
          2,
          "区分値の最小値または最大値の値が、データの最小値～最大値の値を越えています。\r\n"},
-        {num, Solo_Mode::Isoline, 2, 0, 0, 0, {500, 100}, 0, ""},     // painted isolines: checked as classes
+        {num, Solo_Mode::Isoline, 2, 0, 0, 0, {500, 100}, 0, ""},         // painted isolines: checked as classes
         {num, Solo_Mode::Symbol_Size, 0, 0, 0, 0, {100, 50, 50}, 0, ""},  // symbol sizes: no checks
         // The other modes of classes check them as the paint mode, those of
         // numbers do not.
@@ -248,7 +276,6 @@ TEST(PredrawCheck, MappingConditionMessages) {
         d.ad.Layers[L].Current_Item = c.item;
         EXPECT_EQ(Check_Mapping_Condition(d.ad, def, msg), c.result) << c.message << " mode " << Stored_Number(c.mode);
         EXPECT_EQ(msg, c.message) << "mode " << Stored_Number(c.mode);
-
     }
 
     // A string item on a movement data layer: two errors, string first.

@@ -183,8 +183,8 @@ TEST(OverLaySets, LegendFlagOfIsolinesAndRotation) {
         int32_t contour_kind;
         bool inner, legend;
     };
-    const Row rows[] = {{Solo_Mode::Isoline, 0, false, false},        {Solo_Mode::Isoline, 1, false, false},
-                        {Solo_Mode::Isoline, 2, false, true},         {Solo_Mode::Isoline, 3, false, true},
+    const Row rows[] = {{Solo_Mode::Isoline, 0, false, false},         {Solo_Mode::Isoline, 1, false, false},
+                        {Solo_Mode::Isoline, 2, false, true},          {Solo_Mode::Isoline, 3, false, true},
                         {Solo_Mode::Symbol_Rotation, 0, false, false}, {Solo_Mode::Symbol_Rotation, 0, true, true},
                         {Solo_Mode::Symbol_Size, 0, false, true}};
     for (const Row& r : rows) {

@@ -60,10 +60,14 @@ TEST(SoloMode, PagesAndOptionsOfTheModes) {
         int want_option;
     };
     // A tab keeps the item's mode when it shows it, else takes its first.
-    const Row rows[] = {{1, M::Paint, M::Symbol_Size, 0},     {1, M::Symbol_Count, M::Symbol_Count, 1},
-                        {1, M::Symbol_Rotation, M::Symbol_Rotation, 2}, {0, M::Symbol_Count, M::Paint, 0},
-                        {0, M::Hatch, M::Hatch, 1},          {0, M::Line, M::Line, 3},
-                        {0, M::Class_Symbol, M::Class_Symbol, 2}, {2, M::Paint, M::Isoline, -1},
+    const Row rows[] = {{1, M::Paint, M::Symbol_Size, 0},
+                        {1, M::Symbol_Count, M::Symbol_Count, 1},
+                        {1, M::Symbol_Rotation, M::Symbol_Rotation, 2},
+                        {0, M::Symbol_Count, M::Paint, 0},
+                        {0, M::Hatch, M::Hatch, 1},
+                        {0, M::Line, M::Line, 3},
+                        {0, M::Class_Symbol, M::Class_Symbol, 2},
+                        {2, M::Paint, M::Isoline, -1},
                         {2, M::Isoline, M::Isoline, -1}};
     for (const Row& r : rows) {
         const Solo_Tab_Choice c = Solo_Tab_Mode(r.tab, r.mode);
@@ -74,7 +78,7 @@ TEST(SoloMode, PagesAndOptionsOfTheModes) {
     // the symbol page, and back; a number of no mode is on the class page.
     const struct {
         int32_t number, page, class_option, symbol_option;
-    } modes[] = {{0, 0, 0, -1}, {1, 1, -1, 0}, {2, 1, -1, 1}, {3, 2, -1, -1},  {4, 0, 1, -1},
+    } modes[] = {{0, 0, 0, -1}, {1, 1, -1, 0}, {2, 1, -1, 1}, {3, 2, -1, -1}, {4, 0, 1, -1},
                  {5, 0, 2, -1}, {6, 0, 3, -1}, {7, 1, -1, 2}, {8, 0, -1, -1}, {-1, 0, -1, -1}};
     for (const auto& m : modes) {
         const Solo_Mode mode = Stored_Solo_Mode(m.number);
@@ -87,7 +91,6 @@ TEST(SoloMode, PagesAndOptionsOfTheModes) {
         if (m.symbol_option >= 0) {
             EXPECT_EQ(Symbol_Option_Mode(m.symbol_option), mode);
         }
-
     }
     EXPECT_EQ(Class_Option_Mode(4), Solo_Mode::Paint);
     EXPECT_EQ(Symbol_Option_Mode(-1), Solo_Mode::Symbol_Size);

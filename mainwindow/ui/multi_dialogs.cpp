@@ -237,8 +237,7 @@ void frmSeriesModeSet::cmdOK_Click() {
         // Every item is checked before anything is added.
         for (int32_t k : selected(lstData[0])) {
             if (!Get_DataItem_OptionFlag(ad_, mode, k, L)) {
-                Show_MsgBox(Get_Data_Title(ad_, k, L) + "は" + Solo_Mode_Of(mode).Caption +
-                                "モードで表示できません。",
+                Show_MsgBox(Get_Data_Title(ad_, k, L) + "は" + Solo_Mode_Of(mode).Caption + "モードで表示できません。",
                             1);
                 return;
             }
@@ -249,7 +248,6 @@ void frmSeriesModeSet::cmdOK_Click() {
         for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, 0, tab, {}});
     } else if (tab == 4) {
         for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, 1, -1, {}});
-
     }
     int32_t target = cboDest->currentIndex();
     if (optDest[1]->isChecked()) {

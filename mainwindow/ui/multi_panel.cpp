@@ -707,7 +707,6 @@ void Multi_Mode_Panel::optMultiMode_Click(int kind) {
     if (filling_) return;
     GraphDataSet& g = Graph();
     g.Graph_Kind = kind >= 2 ? Graph_Value : Graph_Share;
-
     if (kind < 2) g.Band_Flag = int16_t(kind);
     if (kind >= 2) {
         g.Bar_Flag = int16_t(kind - 2);

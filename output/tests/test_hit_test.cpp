@@ -208,7 +208,8 @@ TEST(HitTest, MovementMarksStrictlyNearer) {
 TEST(HitTest, StatusTextsAndPopup) {
     Hit_Data d;
     d.ad.Data_Info.Current_Layer = 0;
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, 0, "人口", {"10", "", "30", "4", "5", "6", "7", "8", "9"}, Solo_Mode::Paint);
+    const int32_t item =
+        Add_Value_Item(d.ad, d.em.map, 0, "人口", {"10", "", "30", "4", "5", "6", "7", "8", "9"}, Solo_Mode::Paint);
     d.ad.Layers[0].Current_Item = item;
     Get_Item_Ref(d.ad, item, 0).Unit = "人";
     d.style.Missing_Legend.Word = "欠損";

@@ -124,17 +124,20 @@ TEST(MenuStates, ByDisplaySettings) {
     const Row table[] = {
         {{2, 0, Solo_Mode::Paint, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
         {{2, 0, Solo_Mode::Paint, -1, 0, false, false}, menu(1, 0, 0, 0, 0, 0, 1, 1, "3D表示ON")},  // no coordinates
-        {{2, 0, Solo_Mode::Paint, 1, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},   // plane: world file in metres
-        {{1, 0, Solo_Mode::Symbol_Size, 0, 0, false, false}, menu(1, 0, 1, 1, 1, 0, 1, 1, "3D表示ON")},   // lines in symbol size
+        {{2, 0, Solo_Mode::Paint, 1, 0, false, false},
+         menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},  // plane: world file in metres
+        {{1, 0, Solo_Mode::Symbol_Size, 0, 0, false, false},
+         menu(1, 0, 1, 1, 1, 0, 1, 1, "3D表示ON")},  // lines in symbol size
         {{0, 0, Solo_Mode::Symbol_Size, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
-        {{2, 0, Solo_Mode::Hatch, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // hatch mode
-        {{2, 1, Solo_Mode::Paint, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // graph display
-        {{2, 0, Solo_Mode::Paint, 0, 2, false, false}, menu(0, 0, 0, 1, 0, 1, 1, 1, "3D表示ON")},   // series
-        {{2, 0, Solo_Mode::Paint, 0, 1, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},   // overlay
-        {{2, 0, Solo_Mode::Paint, 0, 0, true, false}, menu(0, 0, 0, 0, 0, 0, 0, 1, "3D表示OFF")},   // blank map
-        {{2, 0, Solo_Mode::Paint, 0, 0, false, true}, menu(1, 1, 1, 0, 1, 0, 0, 1, "3D表示OFF")},   // 3-D view
-        {{3, 3, Solo_Mode::Paint, 0, 0, false, false}, menu(0, 0, 0, 1, 0, 0, 1, 0, "3D表示ON")},   // movement subjects
-        {{2, 0, Solo_Mode::Paint, -1, 2, false, true}, menu(0, 0, 0, 1, 0, 1, 0, 1, "3D表示OFF")},  // series tiles always
+        {{2, 0, Solo_Mode::Hatch, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // hatch mode
+        {{2, 1, Solo_Mode::Paint, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // graph display
+        {{2, 0, Solo_Mode::Paint, 0, 2, false, false}, menu(0, 0, 0, 1, 0, 1, 1, 1, "3D表示ON")},  // series
+        {{2, 0, Solo_Mode::Paint, 0, 1, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // overlay
+        {{2, 0, Solo_Mode::Paint, 0, 0, true, false}, menu(0, 0, 0, 0, 0, 0, 0, 1, "3D表示OFF")},  // blank map
+        {{2, 0, Solo_Mode::Paint, 0, 0, false, true}, menu(1, 1, 1, 0, 1, 0, 0, 1, "3D表示OFF")},  // 3-D view
+        {{3, 3, Solo_Mode::Paint, 0, 0, false, false}, menu(0, 0, 0, 1, 0, 0, 1, 0, "3D表示ON")},  // movement subjects
+        {{2, 0, Solo_Mode::Paint, -1, 2, false, true},
+         menu(0, 0, 0, 1, 0, 1, 0, 1, "3D表示OFF")},  // series tiles always
     };
     for (size_t i = 0; i < std::size(table); ++i) EXPECT_EQ(Print_Menu_Enabled(table[i].s), table[i].m) << "row " << i;
     // KML and the web map page take the paint and symbol size modes only.
@@ -145,7 +148,6 @@ TEST(MenuStates, ByDisplaySettings) {
     }
     EXPECT_EQ(Print_Menu_Enabled({2, 0, Solo_Mode::Symbol_Size, 0, 0, false, false}),
               menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON"));
-
 }
 
 }  // namespace

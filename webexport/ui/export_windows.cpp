@@ -200,7 +200,6 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
     chkLegend->setChecked(kml == Mode_Kml::Class_Styles);
 
     framPoint->setEnabled(shape == Layer_Point || (kml == Mode_Kml::Sized_Symbols && shape == Layer_Area));
-
     cboPoint->setCurrentIndex(0);
 
     cmdOK = Put_Button(this, "cmdOK", "OK", 4440, 5520, 1215, 420);

@@ -313,7 +313,8 @@ TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
 TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
     Tool_Window t;
     Attribute_Data& ad = t.data.ad;
-    const int32_t item = Add_Class_Item(ad, t.data.em.map, 0, "流動", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Line);
+    const int32_t item =
+        Add_Class_Item(ad, t.data.em.map, 0, "流動", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Line);
     Get_Item_Ref(ad, item, 0).Settings.Line_Settings = {0, 0, {}};  // from row 0
     for (Class_Data& c : ad.Classes) c.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
     auto red_pixels = [&] {

@@ -1025,8 +1025,8 @@ TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
 }
 
 TEST_F(Window_Test, StandardDeviationEllipseBecomesAFigure) {
-    const int32_t item =
-        Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, Solo_Mode::Paint);
+    const int32_t item = Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                                        Solo_Mode::Paint);
     data.ad.Layers[0].Current_Item = item;
     data.em.map.Current_Map_Info.Scale_Value = 1;
     data.em.map.Current_Map_Info.Scale_Unit = "m";
