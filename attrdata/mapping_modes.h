@@ -8,7 +8,6 @@
 // one column kept with the drawers, above this library:
 // `Solo_Mode_Drawers` in draw/draw_map.cpp, which lists the modes in this
 // order.
-
 //
 // The enumerators carry the numbers that data files store (`Mapping_Mode`
 // of a data item, the mode of an overlay or series entry); a stored number
@@ -138,7 +137,6 @@ static_assert([] {
 }());
 
 // The row of no mode, for stored numbers outside 0..7: it takes no layer,
-
 // draws nothing and has no legend.
 inline constexpr Solo_Mode_Row No_Solo_Mode_Row = {
     Stored_Solo_Mode(-1), "", 0, 0, Mode_Values::None, Mode_Legend::None, Mode_Kml::None, Mode_Hit::Objects, 0, -1, -1};

@@ -378,7 +378,7 @@ struct Kml_Writer {
             }
         } else {
             Line("<Folder>");
-            Line("<name>記号の大きさ</name>");
+            Line(std::string("<name>") + Solo_Mode_Of(Solo_Mode::Symbol_Size).Caption + "</name>");
             for (int32_t i = 0; i < rows; ++i)
                 if (Row_Taken(i)) out += Placemark(i, 0, false);
             Line("</Folder>");
