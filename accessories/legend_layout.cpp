@@ -41,14 +41,14 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     if (!Valid_Item(ad, e.Layer, e.Item)) return std::nullopt;
     const std::string unit = Get_Data_Unit_Paren(ad, e.Item, e.Layer);
     const int32_t layer = e.Layer, item = e.Item;
-    switch (e.Mode) {
-    case 0:
+    switch (Solo_Mode_Of(Stored_Solo_Mode(e.Mode)).Legend) {
+    case Mode_Legend::Class_Paint:
         if (ad.Layers[layer].Shape == Layer_Line)
             return Draw_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
         return Draw_Area_Legend(env, x, y, r, w, unit, layer, item, 0);
-    case 1: return Draw_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
-    case 2: return Draw_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
-    case 3: {
+    case Mode_Legend::Symbol_Sizes: return Draw_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
+    case Mode_Legend::Symbol_Counts: return Draw_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
+    case Mode_Legend::Isoline_Bands: {
         const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
         if (kind != 2 && kind != 3) return std::nullopt;
         // Isoline bands never show a missing-value entry.
@@ -58,11 +58,13 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
         env.Missing.Show = shown;
         return l;
     }
-    case 4: return Draw_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
-    case 5: return Draw_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
-    case 6: return Draw_Lines_Legend(env, x, y, r, w, unit, layer, item, std::vector<Line_Pattern>{});
-    default: return std::nullopt;  // symbol rotation has no legend
+    case Mode_Legend::Class_Hatch: return Draw_Area_Legend(env, x, y, r, w, unit, layer, item, 1);
+    case Mode_Legend::Class_Marks: return Draw_Class_Symbol_Legend(env, x, y, r, w, unit, layer, item);
+    case Mode_Legend::Class_Lines:
+        return Draw_Lines_Legend(env, x, y, r, w, unit, layer, item, std::vector<Line_Pattern>{});
+    case Mode_Legend::None: return std::nullopt;  // symbol rotation has no legend
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -140,8 +142,8 @@ std::optional<Legend_Layout> Dispatch_Legend(Legend_Env& env, int32_t index) {
     if (e.Dummy_Flag) return Draw_Dummy_Point_Legend(env, x, y);
     if (e.Kind == 1) {
         if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
-        if (e.Mode == 0) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
-        if (e.Mode == 1) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Mode == Graph_Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Mode == Graph_Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
         return std::nullopt;
     }
     if (e.Kind != 0) return std::nullopt;

@@ -25,18 +25,18 @@ std::string Get_Map_Title_Text(const Map_Draw_Pass& pass) {
         const Layer_Data* ly = h.Current_Layer < h.Layer_Num ? At(ad.Layers, h.Current_Layer) : nullptr;
         if (!ly) return "";
         switch (ly->Layer_Display_Type) {
-        case 0:
+        case Display_Single_Item:
             if (ly->Current_Item < 0 || ly->Current_Item >= ly->Item_Num) return "";
             return Get_Data_Title(ad, ly->Current_Item, h.Current_Layer);
-        case 1:
+        case Display_Graph:
             if (const GraphDataSet* g = At(ad.Graph_DataSets, int64_t(ly->Graph.First) + ly->Graph.Current))
                 return g->Title;
             return "";
-        case 2:
+        case Display_Label:
             if (const LabelDataSet* l = At(ad.Label_DataSets, int64_t(ly->Label.First) + ly->Label.Current))
                 return l->Title;
             return "";
-        case 3:
+        case Display_Trip:
             if (const TripDataSet* t = At(ad.Trip_DataSets, int64_t(ly->Trip.First) + ly->Trip.Current))
                 return t->Title;
             return "";

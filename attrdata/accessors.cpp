@@ -985,7 +985,7 @@ int32_t Get_Data_Kind(const Attribute_Data& ad, int32_t item, int32_t layer) {
 int32_t Get_Data_StorageType(const Attribute_Data& ad, int32_t item, int32_t layer) {
     return Get_Item_Ref(ad, item, layer).Storage_Type;
 }
-int32_t Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer) {
+Solo_Mode Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer) {
     return Get_Item_Ref(ad, item, layer).Mapping_Mode;
 }
 double Get_Data_Max(const Attribute_Data& ad, int32_t item, int32_t layer) {

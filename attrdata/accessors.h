@@ -162,7 +162,7 @@ std::string Get_Data_Unit(const Attribute_Data& ad, int32_t item, int32_t layer)
 std::string Get_Data_Unit_Paren(const Attribute_Data& ad, int32_t item, int32_t layer);
 int32_t Get_Data_Kind(const Attribute_Data& ad, int32_t item, int32_t layer);
 int32_t Get_Data_StorageType(const Attribute_Data& ad, int32_t item, int32_t layer);
-int32_t Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer);
+Solo_Mode Get_Data_Mode(const Attribute_Data& ad, int32_t item, int32_t layer);
 double Get_Data_Max(const Attribute_Data& ad, int32_t item, int32_t layer);
 double Get_Data_Min(const Attribute_Data& ad, int32_t item, int32_t layer);
 double Get_Data_Average(const Attribute_Data& ad, int32_t item, int32_t layer);

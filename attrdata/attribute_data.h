@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "attrdata/mapping_modes.h"
 #include "common/compact_text.h"
 #include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
@@ -62,6 +63,33 @@ enum : int32_t {
     Class_Std_Dev = 3,        // 標準偏差
     Class_Equal = 4,          // 等間隔
 };
+
+// Layer display types (`Layer_Data::Layer_Display_Type`, the kind of an
+// overlay entry and the display type of a series entry).
+enum : int32_t {
+    Display_Single_Item = 0,  // one data item by its mapping mode
+    Display_Graph = 1,        // a graph dataset
+    Display_Label = 2,        // a label dataset
+    Display_Trip = 3,         // a movement dataset
+};
+
+// Graph kinds (`GraphDataSet::Graph_Kind`, and the mode of a graph legend).
+enum : int32_t {
+    Graph_Share = 0,  // pie and band graphs
+    Graph_Value = 1,  // line and bar graphs
+};
+
+// What a movement dataset draws its subjects by (`TripDataSet::Graph_Mode`).
+enum : int32_t {
+    Trip_Graph_Blank_Map = 0,         // 白地図
+    Trip_Graph_Definition_Items = 1,  // 移動主体定義レイヤのデータ項目を利用
+    Trip_Graph_Layer_Items = 2,       // 現在のレイヤのデータ項目を利用
+};
+
+// Mapping modes (`Data_Item::Mapping_Mode`): attrdata/mapping_modes.h.
+static_assert(Shape_Bit_Point == 1 << Layer_Point && Shape_Bit_Line == 1 << Layer_Line &&
+              Shape_Bit_Area == 1 << Layer_Area && Shape_Bit_Trip_Definition == 1 << Layer_Trip_Definition &&
+              Shape_Bit_Trip_Data == 1 << Layer_Trip_Data);
 
 // ---- representation settings of a data item -----------------------------------
 
@@ -172,7 +200,7 @@ struct Data_Item {
     int32_t First_Missing = 0;
     int32_t First_Cell = 0;
     std::string Mode_Enable;   // eight "1"/"0", mode 0 first
-    int32_t Mapping_Mode = 0;  // Solo_Mode 0..7
+    Solo_Mode Mapping_Mode = Solo_Mode::Paint;
     Mode_Settings Settings;
 };
 
@@ -241,7 +269,7 @@ struct Layer_Data {
     int32_t Current_Item = 0;
     int32_t First_Item = 0;
     int32_t Item_Num = 0;
-    int32_t Layer_Display_Type = 0;  // 0 one item, 1 graph, 2 label, 3 movement dataset
+    int32_t Layer_Display_Type = 0;  // Display_*
     int32_t Object_Num = 0;
     int32_t First_Object = 0;
     int32_t First_Synthetic = 0;
@@ -279,7 +307,7 @@ struct SyntheticObject {
 
 struct GraphDataSet {
     std::string Title;
-    int32_t Graph_Kind = 0;          // 0 share (pie or band), 1 value (line or bar)
+    int32_t Graph_Kind = 0;          // Graph_Share, Graph_Value
     int16_t Item_Num = 0;            // used slots
     std::array<int32_t, 12> Item{};  // 1-based data items, 0 empty
     std::array<Tile_Pattern, 12> Item_Tile{};
@@ -334,7 +362,7 @@ struct LabelDataSet {
 
 struct TripDataSet {
     std::string Title;
-    int32_t Graph_Mode = 0;  // 0 blank map, 1 items of the definition layer, 2 of this layer
+    int32_t Graph_Mode = 0;  // Trip_Graph_*
     double Start_Time = 0;   // display period (date-times)
     double End_Time = 0;
     int32_t Definition_Item = 0;
@@ -357,8 +385,8 @@ struct OverLay_Set {
 struct OverLayDataSet {
     int32_t Layer = 0;
     int32_t Item_or_Set = 0;  // kind 0 the item, else the dataset within the layer
-    int32_t Kind = 0;         // layer display type 0..3
-    int32_t Mode = 0;         // mapping mode of a kind-0 entry
+    int32_t Kind = 0;         // layer display type, Display_*
+    Solo_Mode Mode{};         // mapping mode of a Display_Single_Item entry
     bool Legend = false;
 };
 
@@ -372,8 +400,8 @@ struct SeriesDataSet {
     int32_t Layer = 0;
     int32_t Item = 0;
     int32_t Kind = 0;  // 0 one layer's display, 1 an overlay set
-    int32_t Display_Type = 0;
-    int32_t Mode = 0;
+    int32_t Display_Type = 0;  // Display_*
+    Solo_Mode Mode{};          // mapping mode of a Display_Single_Item entry
 };
 
 struct Curve_Entry {

@@ -244,17 +244,17 @@ constexpr Order_Row Overlay_Order[15] = {
 char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e) {
     if (e.Layer < 0 || e.Layer >= ad.Data_Info.Layer_Num) return 0;
     switch (e.Kind) {
-    case 0: return e.Mode >= 0 && e.Mode <= 7 ? static_cast<char>('0' + e.Mode) : 0;
-    case 1: {
+    case Display_Single_Item: return Is_Solo_Mode(e.Mode) ? static_cast<char>('0' + Stored_Number(e.Mode)) : 0;
+    case Display_Graph: {
         const int32_t g = ad.Layers[e.Layer].Graph.First + e.Item_or_Set;
         if (g < 0 || g >= static_cast<int32_t>(ad.Graph_DataSets.size())) return 0;
         const GraphDataSet& gs = ad.Graph_DataSets[g];
-        if (gs.Graph_Kind == 0 || (gs.Graph_Kind == 1 && gs.Bar_Flag == 1)) return 'A';
-        if (gs.Graph_Kind == 1) return 'B';
+        if (gs.Graph_Kind == Graph_Share || (gs.Graph_Kind == Graph_Value && gs.Bar_Flag == 1)) return 'A';
+        if (gs.Graph_Kind == Graph_Value) return 'B';
         return 0;
     }
-    case 2: return 'C';
-    case 3: return 'D';
+    case Display_Label: return 'C';
+    case Display_Trip: return 'D';
     default: return 0;
     }
 }

@@ -32,6 +32,7 @@ struct Out_Archive {
     void fail(const std::string& m) { w.Fail(m); }
     void i16(const int16_t& x) { w.Write_Int16(x); }
     void i32(const int32_t& x) { w.Write_Int32(x); }
+    void mode(const Solo_Mode& m) { w.Write_Int32(Stored_Number(m)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
     void b16(const bool& x) { w.Write_Bool(x); }
@@ -103,6 +104,7 @@ struct In_Archive {
     void fail(const std::string& m) { r.Fail(m); }
     void i16(int16_t& x) { x = r.Read_Int16(); }
     void i32(int32_t& x) { x = r.Read_Int32(); }
+    void mode(Solo_Mode& m) { m = Stored_Solo_Mode(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
     void b16(bool& x) { x = r.Read_Bool(); }
@@ -208,13 +210,13 @@ template <class A, class T> void io_overlay_set(A& a, T& s) {
     a.str(s.Title, "重ね合わせセット名"), a.i32(s.Num), a.i32(s.First), a.b16(s.Always);
 }
 template <class A, class T> void io_overlay_entry(A& a, T& e) {
-    a.i32(e.Layer), a.i32(e.Item_or_Set), a.i32(e.Kind), a.i32(e.Mode), a.b16(e.Legend);
+    a.i32(e.Layer), a.i32(e.Item_or_Set), a.i32(e.Kind), a.mode(e.Mode), a.b16(e.Legend);
 }
 template <class A, class T> void io_series_set(A& a, T& s) {
     a.str(s.Title, "連続表示セット名"), a.i32(s.Num), a.i32(s.First);
 }
 template <class A, class T> void io_series_entry(A& a, T& e) {
-    a.i32(e.Layer), a.i32(e.Item), a.i32(e.Kind), a.i32(e.Display_Type), a.i32(e.Mode);
+    a.i32(e.Layer), a.i32(e.Item), a.i32(e.Kind), a.i32(e.Display_Type), a.mode(e.Mode);
 }
 
 template <class A, class T> void io_graph(A& a, T& g) {
@@ -362,7 +364,7 @@ template <class A, class T> void io_item(A& a, T& d, const Style_Presets* preset
         io_inner(a, t.Inner_Data);
     }
     a.str(d.Mode_Enable, "データ項目の表示モード");
-    a.i32(d.Mapping_Mode);
+    a.mode(d.Mapping_Mode);
 }
 
 // ---- figures -----------------------------------------------------------------

@@ -196,8 +196,9 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
                 for (int32_t k = 0; k < layer.Item_Num; ++k) {
                     Data_Item& d = ad.Data_Items[layer.First_Item + k];
                     if (d.Data_Type == Data_String) continue;
-                    if (d.Mode_Enable.size() < 7) d.Mode_Enable.resize(7, '0');
-                    d.Mode_Enable[6] = '1';
+                    const size_t line = static_cast<size_t>(Stored_Number(Solo_Mode::Line));
+                    if (d.Mode_Enable.size() <= line) d.Mode_Enable.resize(line + 1, '0');
+                    d.Mode_Enable[line] = '1';
                 }
         }
         for (Dummy_Object& d : layer.Dummy_Objects)

@@ -59,7 +59,7 @@ void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t laye
     Grow_List(ad.Graph_DataSets, k);
     GraphDataSet& g = ad.Graph_DataSets[k];
     g.Title.clear();
-    g.Graph_Kind = 0;
+    g.Graph_Kind = Graph_Share;
     g.Item_Num = 0;
     if (ad.Layers[layer].Shape == Layer_Trip_Data) return;
     g.Item.fill(0);
@@ -157,7 +157,7 @@ void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env) {
     h.Map_Attached = false;
     for (int32_t L = 0; L < h.Layer_Num; ++L) {
         ad.Layers[L].Current_Item = 0;
-        ad.Layers[L].Layer_Display_Type = 0;
+        ad.Layers[L].Layer_Display_Type = Display_Single_Item;
         Init_Layer_DataSets(ad, st, L);
     }
     h.OverLay_Set_Num = 1;

@@ -210,7 +210,7 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
         const bool symbol = env.AutoModeDistinction == 1 && kind == Layer_Area && it.Data_Type == Data_Numeric &&
                             !it.Unit.empty() && !Is_Mesh_Layer(ad, env.Map, layer) && !Title_Has_Ratio_Word(it.Title) &&
                             !Unit_Has_Ratio_Word(it.Unit);
-        it.Mapping_Mode = symbol ? 1 : 0;
+        it.Mapping_Mode = symbol ? Solo_Mode::Symbol_Size : Solo_Mode::Paint;
         it.Class_Method = Class_Free;
     }
     const Data_Item snapshot = Get_Item_Ref(ad, item, layer);

@@ -38,22 +38,14 @@ void Put_Colors(Attribute_Data& ad, const Data_Item& it, int32_t from, const std
 
 std::string Set_DataItem_Mode_Enable(Attribute_Data& ad, int32_t layer, int32_t item) {
     Data_Item& it = Get_Item_Ref(ad, item, layer);
-    bool on[8] = {true, true, true, true, true, true, true, true};
-    if (it.Data_Type == Data_Category) {
-        on[1] = on[2] = on[3] = on[7] = false;
-        on[6] = true;
-    } else if (it.Data_Type == Data_String) {
-        std::fill(std::begin(on), std::end(on), false);
-    }
     const int16_t kind = ad.Layers[layer].Shape;
-    if (kind == Layer_Line) {
-        on[2] = on[3] = on[4] = on[5] = on[7] = false;
-        on[6] = true;
-    } else if (kind == Layer_Trip_Definition || kind == Layer_Trip_Data) {
-        on[1] = on[2] = on[3] = on[4] = on[5] = on[7] = false;
-    }
     std::string s;
-    for (bool b : on) s.push_back(b ? '1' : '0');
+    for (const Solo_Mode_Row& r : Solo_Modes) {
+        const bool data =
+            it.Data_Type != Data_String && !(it.Data_Type == Data_Category && r.Values == Mode_Values::Numbers);
+        const bool on = (data && Has_Shape(r.Shapes, kind)) || Has_Shape(r.Shapes_Any_Data, kind);
+        s.push_back(on ? '1' : '0');
+    }
     it.Mode_Enable = s;
     return s;
 }

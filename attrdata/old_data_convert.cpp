@@ -189,7 +189,10 @@ bool Old_Reader::Convert_Layers() {
         L.Item_Num = s.Item_Num, L.Object_Num = s.Object_Num, L.First_Object = s.First_Object;
         L.First_Synthetic = s.First_Synthetic, L.Synthetic_Num = s.Synthetic_Num, L.Dummy_Num = s.Dummy_Num;
         L.Object_Mark = Conv_Mark(s.Mark);
-        L.Layer_Display_Type = display_mode == 1 ? (s.Kind == 3 ? 0 : s.Kind == 4 ? 3 : 1) : 0;
+        L.Layer_Display_Type = display_mode == 1 ? (s.Kind == 3   ? Display_Single_Item
+                                                    : s.Kind == 4 ? Display_Trip
+                                                                  : Display_Graph)
+                                                 : Display_Single_Item;
         if (L.Current_Item < 0 || L.Current_Item >= std::max(L.Item_Num, 1)) L.Current_Item = 0;
         L.Dummy_Group.assign(groups, false);
         for (std::size_t g = 0; g < groups && g < s.Group_Flags.size(); ++g) L.Dummy_Group[g] = s.Group_Flags[g];
@@ -242,15 +245,17 @@ void Old_Reader::Convert_Lists() {
 void Old_Reader::Convert_Records() {
     Attribute_Data& ad = set.Attr;
     // overlay and series entries: kind and mode
-    auto map_kind = [&](const Old_Entry& e, int32_t& display, int32_t& second, int32_t& third) {
+    auto map_kind = [&](const Old_Entry& e, int32_t& display, int32_t& second, Solo_Mode& third) {
         if (e.Kind == 0) {
             display = 0;
-            if (e.Mode == 7) second = 2, third = 0;
-            else second = 0, third = e.Mode;
+            if (e.Mode == Old_Label_Mode)
+                second = Display_Label, third = Solo_Mode::Paint;
+            else
+                second = Display_Single_Item, third = Stored_Solo_Mode(e.Mode);
         } else if (e.Kind == 1) {
             display = 0;
             const bool trip = e.Layer >= 0 && e.Layer < layer_num && layers[std::size_t(e.Layer)].Kind == Layer_Trip_Data;
-            second = trip ? 3 : 1;
+            second = trip ? Display_Trip : Display_Graph;
         } else if (e.Kind == 2) {
             display = 1;
         } else if (e.Kind == 3) {
@@ -263,7 +268,8 @@ void Old_Reader::Convert_Records() {
         const Old_Entry& e = entries[k];
         OverLayDataSet& x = ad.OverLay_Stack[k];
         x.Layer = e.Layer, x.Item_or_Set = e.Number, x.Legend = e.Shown != 0;
-        int32_t display = 0, kind = 0, mode = 0;
+        int32_t display = 0, kind = 0;
+        Solo_Mode mode = Solo_Mode::Paint;
         map_kind(e, display, kind, mode);
         x.Kind = kind, x.Mode = mode;
     }
@@ -343,7 +349,7 @@ void Old_Reader::Convert_Items() {
         x.Class_Num = s.Class_Num, x.First_Class = s.First_Class, x.First_Missing = s.First_Missing, x.First_Cell = s.First_Cell;
         x.Data_Type = s.Kind == -1 ? Data_Category : Data_Numeric;
         x.Storage_Type = Storage_Double, x.Class_Method = 0, x.Mode_Enable = s.Mode_Enable;
-        x.Mapping_Mode = s.Mode == 7 ? 0 : s.Mode;
+        x.Mapping_Mode = s.Mode == Old_Label_Mode ? Solo_Mode::Paint : Stored_Solo_Mode(s.Mode);
         Mode_Settings& m = x.Settings;
         m.Paint_Settings = {s.Paint[0], s.Paint[1], s.Paint[2], s.Paint_Flag};
         MarkSize_Setting& ms = m.Size_Settings;

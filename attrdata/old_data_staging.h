@@ -62,7 +62,7 @@ struct Old_Item {
     double Max = 0, Min = 0, Average = 0, Std_Dev = 0, Sum = 0, Range = 0;
     int32_t Valid = 0, Missing = 0, Class_Num = 0, First_Class = 0, First_Missing = 0, First_Cell = 0;
     std::string Mode_Enable;
-    int32_t Mode = 0;
+    int32_t Mode = 0;  // the mapping mode's number, or Old_Label_Mode
     int32_t Paint[3] = {0, 0, 0};
     int16_t Paint_Flag = 0;
     // symbol size
@@ -163,6 +163,10 @@ struct Old_Graph_Record {
     std::string Title;
     int16_t Item_Num = 0;
 };
+
+// The old files' number of the label display, which they keep among the
+// mapping modes (where the symbol rotation mode has it now).
+constexpr int32_t Old_Label_Mode = 7;
 
 struct Old_Entry {
     int32_t Layer = 0;

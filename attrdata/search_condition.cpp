@@ -138,7 +138,6 @@ std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer) {
     return out;
 }
 
-bool Get_DataItem_OptionFlag(const Attribute_Data& ad, int32_t mode, int32_t item, int32_t layer) {
-    const std::string& e = Get_Item_Ref(ad, item, layer).Mode_Enable;
-    return mode >= 0 && static_cast<size_t>(mode) < e.size() && e[mode] == '1';
+bool Get_DataItem_OptionFlag(const Attribute_Data& ad, Solo_Mode mode, int32_t item, int32_t layer) {
+    return Mode_Allowed(Get_Item_Ref(ad, item, layer).Mode_Enable, mode);
 }

@@ -24,5 +24,5 @@ int32_t Count_Condition_Objects(const Attribute_Data& ad, int32_t layer);
 std::string Get_Condition_Info(const Attribute_Data& ad, int32_t layer);
 // Every active set of the layer written out, stage by stage.
 std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer);
-// True when character mode + 1 of the item's Mode_Enable is "1".
-bool Get_DataItem_OptionFlag(const Attribute_Data& ad, int32_t mode, int32_t item, int32_t layer);
+// True when the item's Mode_Enable allows the mode.
+bool Get_DataItem_OptionFlag(const Attribute_Data& ad, Solo_Mode mode, int32_t item, int32_t layer);

@@ -142,22 +142,23 @@ int32_t Legend_Paste_Type(int32_t source_type) {
 }
 
 void Copy_Legend_Settings(Attribute_Data& ad, int32_t source_layer, int32_t source_item, int32_t destination_layer,
-                          const std::vector<int32_t>& destination_items, const std::array<bool, 8>& modes, bool origin,
-                          const std::vector<float>& row_areas) {
+                          const std::vector<int32_t>& destination_items, const std::array<bool, Solo_Mode_Count>& modes,
+                          bool origin, const std::vector<float>& row_areas) {
     const Data_Item source = Get_DataItem(ad, source_item, source_layer);
     const int32_t type = Legend_Paste_Type(source.Data_Type);
     if (type < 0) return;
     const std::vector<Class_Data> classes(ad.Classes.begin() + source.First_Class,
                                           ad.Classes.begin() + source.First_Class + source.Class_Num);
     Legend_Copy_Flags flags;
-    flags.Paint = modes[0];
-    flags.Size = modes[1];
-    flags.Count = modes[2];
-    flags.Contour = modes[3];
-    flags.Hatch = modes[4];
-    flags.ClassMark = modes[5];
-    flags.Lines = modes[6];
-    flags.Turn = modes[7];
+    auto on = [&modes](Solo_Mode m) { return modes[static_cast<size_t>(Stored_Number(m))]; };
+    flags.Paint = on(Solo_Mode::Paint);
+    flags.Size = on(Solo_Mode::Symbol_Size);
+    flags.Count = on(Solo_Mode::Symbol_Count);
+    flags.Contour = on(Solo_Mode::Isoline);
+    flags.Hatch = on(Solo_Mode::Hatch);
+    flags.ClassMark = on(Solo_Mode::Class_Symbol);
+    flags.Lines = on(Solo_Mode::Line);
+    flags.Turn = on(Solo_Mode::Symbol_Rotation);
     flags.Line_Origin = origin;
     for (int32_t item : destination_items) {
         if (item < 0 || item >= ad.Layers[destination_layer].Item_Num) continue;

@@ -73,10 +73,10 @@ void Delete_Dummy_Objects(Layer_Data& layer, const std::vector<bool>& selected);
 // numeric for numeric, category for category, none (-1) for a string source.
 int32_t Legend_Paste_Type(int32_t source_type);
 // Copies the legend settings of the source item onto each destination item
-// of the destination layer: `modes[i]` for mapping mode i, `origin` for the
+// of the destination layer: `modes[i]` for the mapping mode of stored number i, `origin` for the
 // origin objects of the line mode.  The source's classes are taken before any
 // destination changes.  Destinations of another data type, and the source
 // itself, are left alone.  `row_areas` as for Set_Class_Division.
 void Copy_Legend_Settings(Attribute_Data& ad, int32_t source_layer, int32_t source_item, int32_t destination_layer,
-                          const std::vector<int32_t>& destination_items, const std::array<bool, 8>& modes, bool origin,
-                          const std::vector<float>& row_areas = {});
+                          const std::vector<int32_t>& destination_items, const std::array<bool, Solo_Mode_Count>& modes,
+                          bool origin, const std::vector<float>& row_areas = {});

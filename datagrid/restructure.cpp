@@ -308,7 +308,7 @@ void Carry::Items(int32_t i, int32_t s) {
         for (int32_t c = 0; c < w.Class_Num; ++c)
             if (static_cast<size_t>(w.First_Class + c) < old.Classes.size()) classes.push_back(old.Classes[w.First_Class + c]);
         Legend_Copy_Flags all{true, true, true, true, true, true, true, true, true};
-        const int32_t mode = Get_Item_Ref(ad, j, i).Mapping_Mode;
+        const Solo_Mode mode = Get_Item_Ref(ad, j, i).Mapping_Mode;
         Copy_Legend_Setting(ad, j, i, w, classes, all);
         Data_Item& it = Get_Item_Ref(ad, j, i);
         it.Mapping_Mode = mode;
@@ -425,14 +425,14 @@ int32_t Rebuild_Sets(const std::vector<Set>& old_sets, int32_t set_num, const st
 
 // A data item's display (kind 0) or a dataset display of a layer (1 to 3).
 bool Carry::Renumber_Display(int32_t kind, int32_t& layer, int32_t& item) const {
-    if (kind == 0) {
+    if (kind == Display_Single_Item) {
         const New_Item_Ref r = items.At(layer, item);
         if (r.Item < 0) return false;
         layer = r.Layer;
         item = r.Item;
         return true;
     }
-    if (kind < 1 || kind > 3) return false;
+    if (kind < Display_Graph || kind > Display_Trip) return false;
     const int32_t nl = New_Layer(layer);
     if (nl < 0) return false;
     layer = nl;
@@ -485,8 +485,8 @@ void Restore_Display_Settings(Attribute_Data& ad, const Display_Carry_Input& in)
     c.DataSets(ad.Trip_DataSets, ad.Data_Count.Trip_DataSet_Num, old.Trip_DataSets, &Layer_Data::Trip,
                [&](TripDataSet& t, int32_t i, int32_t s) {
                    if (T < 0) {
-                       if (t.Graph_Mode == 1) {
-                           t.Graph_Mode = 0;
+                       if (t.Graph_Mode == Trip_Graph_Definition_Items) {
+                           t.Graph_Mode = Trip_Graph_Blank_Map;
                            t.Definition_Item = 0;
                        }
                    } else {

@@ -27,8 +27,8 @@ bool Figure_On_Overlay(const Attribute_Data& ad, int32_t L, int32_t I, int32_t s
         if (e >= ad.OverLay_Stack.size()) break;
         const OverLayDataSet& o = ad.OverLay_Stack[e];
         if (o.Layer != L) continue;
-        if (o.Kind == 0 && (I == -1 || I == o.Item_or_Set)) return true;
-        if ((o.Kind == 1 || o.Kind == 2) &&
+        if (o.Kind == Display_Single_Item && (I == -1 || I == o.Item_or_Set)) return true;
+        if ((o.Kind == Display_Graph || o.Kind == Display_Label) &&
             (I == -1 || (static_cast<size_t>(L) < ad.Layers.size() && I == ad.Layers[L].Item_Num)))
             return true;
     }

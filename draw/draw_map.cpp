@@ -1,5 +1,7 @@
 #include "draw/draw_map.h"
 
+#include <array>
+
 #include <QPainter>
 
 #include "common/monotonic_clock.h"
@@ -25,10 +27,10 @@ std::string Window_Caption(const Map_Draw_Data& d) {
     const Data_Header& h = ad.Data_Info;
     if (h.Total_Mode == 0 && Valid_Layer(ad, h.Current_Layer)) {
         const Layer_Data& ly = ad.Layers[h.Current_Layer];
-        if (ly.Layer_Display_Type == 0 && ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
+        if (ly.Layer_Display_Type == Display_Single_Item && ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
             return Get_Data_Title(ad, ly.Current_Item, h.Current_Layer);
         const size_t g = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
-        if (ly.Layer_Display_Type == 1 && g < ad.Graph_DataSets.size()) return ad.Graph_DataSets[g].Title;
+        if (ly.Layer_Display_Type == Display_Graph && g < ad.Graph_DataSets.size()) return ad.Graph_DataSets[g].Title;
         return "";
     }
     if (h.Total_Mode == 1 && h.Current_OverLay_Set >= 0 &&
@@ -65,38 +67,50 @@ bool Draw_Data(Map_Draw_Pass& pass) {
     if (h.Total_Mode != 0 || !Valid_Layer(ad, h.Current_Layer)) return false;
     const Layer_Data& ly = ad.Layers[h.Current_Layer];
     switch (ly.Layer_Display_Type) {
-    case 0:
+    case Display_Single_Item:
         if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
             Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer,
                              Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
         break;
-    case 1: Draw_Graph_Set(pass, h.Current_Layer, ly.Graph.Current); break;
-    case 2: Draw_Label_Set(pass, h.Current_Layer, ly.Label.Current); break;
-    case 3: Draw_Trip_Set(pass, h.Current_Layer, ly.Trip.Current); break;
+    case Display_Graph: Draw_Graph_Set(pass, h.Current_Layer, ly.Graph.Current); break;
+    case Display_Label: Draw_Label_Set(pass, h.Current_Layer, ly.Label.Current); break;
+    case Display_Trip: Draw_Trip_Set(pass, h.Current_Layer, ly.Trip.Current); break;
     default: break;
     }
     return false;
 }
 
+// The drawer column of the mapping-mode table (attrdata/mapping_modes.h),
+// kept with the drawers: one row per mode in the table's order, the drawer
+// for line layers and the one for the other layer kinds.
+using Mode_Drawer = void (*)(Map_Draw_Pass&, int32_t item, int32_t layer);
+struct Solo_Mode_Drawer {
+    Solo_Mode Mode;
+    Mode_Drawer Line_Layers;
+    Mode_Drawer Other_Layers;
+};
+constexpr std::array<Solo_Mode_Drawer, Solo_Mode_Count> Solo_Mode_Drawers = {{
+    {Solo_Mode::Paint, Draw_Paint_Mode, Draw_Paint_Mode},
+    {Solo_Mode::Symbol_Size, Draw_Symbol_Size_Mode, Draw_Symbol_Size_Mode},
+    {Solo_Mode::Symbol_Count, Draw_Symbol_Count_Mode, Draw_Symbol_Count_Mode},
+    {Solo_Mode::Isoline, Draw_Isoline_Mode, Draw_Isoline_Mode},
+    {Solo_Mode::Hatch, Draw_Hatch_Mode, Draw_Hatch_Mode},
+    {Solo_Mode::Class_Symbol, Draw_Class_Symbol_Mode, Draw_Class_Symbol_Mode},
+    {Solo_Mode::Line, Draw_Line_Mode, Draw_OD_Line_Mode},
+    {Solo_Mode::Symbol_Rotation, Draw_Symbol_Rotation_Mode, Draw_Symbol_Rotation_Mode},
+}};
+static_assert([] {
+    for (size_t i = 0; i < Solo_Mode_Drawers.size(); ++i)
+        if (Solo_Mode_Drawers[i].Mode != Solo_Modes[i].Mode) return false;
+    return true;
+}());
+
 }  // namespace
 
-void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t mode) {
-    switch (mode) {
-    case 0: Draw_Paint_Mode(pass, item, layer); break;
-    case 1: Draw_Symbol_Size_Mode(pass, item, layer); break;
-    case 2: Draw_Symbol_Count_Mode(pass, item, layer); break;
-    case 3: Draw_Isoline_Mode(pass, item, layer); break;
-    case 4: Draw_Hatch_Mode(pass, item, layer); break;
-    case 5: Draw_Class_Symbol_Mode(pass, item, layer); break;
-    case 6:
-        if (pass.Attr.Layers[layer].Shape == Layer_Line)
-            Draw_Line_Mode(pass, item, layer);
-        else
-            Draw_OD_Line_Mode(pass, item, layer);
-        break;
-    case 7: Draw_Symbol_Rotation_Mode(pass, item, layer); break;
-    default: break;
-    }
+void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, Solo_Mode mode) {
+    if (!Is_Solo_Mode(mode)) return;
+    const Solo_Mode_Drawer& d = Solo_Mode_Drawers[static_cast<size_t>(Stored_Number(mode))];
+    (pass.Attr.Layers[layer].Shape == Layer_Line ? d.Line_Layers : d.Other_Layers)(pass, item, layer);
 }
 
 Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data, Map_Draw_Record& record,
@@ -173,7 +187,7 @@ Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_D
         if (Valid_Layer(ad, hd.Current_Layer)) {
             const Layer_Data& ly = ad.Layers[hd.Current_Layer];
             const size_t t = static_cast<size_t>(ly.Trip.First + ly.Trip.Current);
-            if (ly.Layer_Display_Type == 3 && t < ad.Trip_DataSets.size()) {
+            if (ly.Layer_Display_Type == Display_Trip && t < ad.Trip_DataSets.size()) {
                 record.Trip_Period_Start = ad.Trip_DataSets[t].Start_Time;
                 record.Trip_Period_End = ad.Trip_DataSets[t].End_Time;
             }

@@ -67,5 +67,6 @@ struct Map_Draw_Result {
 Map_Draw_Result Draw_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data, Map_Draw_Record& record,
                          Map_Accessory_Drawer& drawer, Draw_Progress* progress = nullptr);
 
-// One data item of a layer in a mapping mode (the single-item dispatch).
-void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t mode);
+// One data item of a layer in a mapping mode (the single-item dispatch by
+// Solo_Mode_Drawers); a stored number of no mode draws nothing.
+void Draw_Single_Item(Map_Draw_Pass& pass, int32_t item, int32_t layer, Solo_Mode mode);

@@ -17,23 +17,23 @@ bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
 }
 
 // The inner data of the symbol modes that have one.
-const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, int32_t mode) {
+const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, Solo_Mode mode) {
     switch (mode) {
-    case 1: return &it.Settings.Size_Settings.Inner_Data;
-    case 2: return &it.Settings.Count_Settings.Inner_Data;
-    case 5: return &it.Settings.ClassMark_Settings;
-    case 7: return &it.Settings.Turn_Settings.Inner_Data;
+    case Solo_Mode::Symbol_Size: return &it.Settings.Size_Settings.Inner_Data;
+    case Solo_Mode::Symbol_Count: return &it.Settings.Count_Settings.Inner_Data;
+    case Solo_Mode::Class_Symbol: return &it.Settings.ClassMark_Settings;
+    case Solo_Mode::Symbol_Rotation: return &it.Settings.Turn_Settings.Inner_Data;
     default: return nullptr;
     }
 }
 
-void Add_Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, int32_t mode, int32_t kind,
+void Add_Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, Solo_Mode mode, int32_t kind,
                     const std::string& title, std::vector<Legend_Setting>& list) {
     Legend_Setting e;
     e.Layer = layer;
     e.Item = item;
     e.Kind = kind;
-    e.Mode = static_cast<int16_t>(mode);
+    e.Mode = static_cast<int16_t>(Stored_Number(mode));
     e.Title = title;
     list.push_back(e);
     if (const Inner_Data_Setting* inner = Mode_Inner_Data(Get_Item_Ref(ad, item, layer), mode))
@@ -53,13 +53,13 @@ void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, 
         e.Layer = on_layer;
         e.Item = item;
         e.Kind = kind;
-        e.Mode = static_cast<int16_t>(6 * style);
+        e.Mode = static_cast<int16_t>(Stored_Number(Solo_Mode::Line) * style);  // style 0 paint, 1 line
         e.Title = Get_Data_Title(ad, item, on_layer);
         list.push_back(e);
     };
-    if (t.Graph_Mode == 1) {
+    if (t.Graph_Mode == Trip_Graph_Definition_Items) {
         add(Get_TripDefinition_Layer(ad), t.Definition_Item, t.Definition_Drawing);
-    } else if (t.Graph_Mode == 2) {
+    } else if (t.Graph_Mode == Trip_Graph_Layer_Items) {
         if (t.Stay_Item >= 2) add(layer, t.Stay_Item - 2, t.Stay_Drawing);
         if (t.Move_Item >= 2) add(layer, t.Move_Item - 2, t.Move_Drawing);
     }
@@ -69,11 +69,11 @@ void Layer_Display_Entries(const Attribute_Data& ad, int32_t layer, std::vector<
     if (!Valid_Layer(ad, layer)) return;
     const Layer_Data& ly = ad.Layers[layer];
     switch (ly.Layer_Display_Type) {
-    case 0:
+    case Display_Single_Item:
         if (Valid_Item(ad, ly.Current_Item, layer))
             Add_Item_Entry(ad, layer, ly.Current_Item, Get_Data_Mode(ad, ly.Current_Item, layer), 0, "", list);
         break;
-    case 1: {
+    case Display_Graph: {
         const size_t d = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
         if (ly.Graph.Current < 0 || d >= ad.Graph_DataSets.size()) break;
         Legend_Setting e;
@@ -84,7 +84,7 @@ void Layer_Display_Entries(const Attribute_Data& ad, int32_t layer, std::vector<
         list.push_back(e);
         break;
     }
-    case 3: Add_Trip_Entries(ad, layer, ly.Trip.Current, 0, list); break;
+    case Display_Trip: Add_Trip_Entries(ad, layer, ly.Trip.Current, 0, list); break;
     default: break;  // label sets have no legend
     }
 }
@@ -114,7 +114,7 @@ void Add_Inner_Data_Legend(const Attribute_Data& ad, const Inner_Data_Setting& i
     e.Layer = layer;
     e.Item = inner.Data_Item;
     e.Kind = 0;
-    e.Mode = inner.Inner_Mode == 1 ? 4 : 0;
+    e.Mode = static_cast<int16_t>(Stored_Number(inner.Inner_Mode == 1 ? Solo_Mode::Hatch : Solo_Mode::Paint));
     e.Title = Get_Data_Title(ad, inner.Data_Item, layer);
     list.push_back(e);
 }
@@ -122,17 +122,17 @@ void Add_Inner_Data_Legend(const Attribute_Data& ad, const Inner_Data_Setting& i
 void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, std::vector<Legend_Setting>& list) {
     if (!Valid_Layer(ad, entry.Layer)) return;
     const Layer_Data& ly = ad.Layers[entry.Layer];
-    if (entry.Kind == 0 && entry.Legend) {
+    if (entry.Kind == Display_Single_Item && entry.Legend) {
         if (!Valid_Item(ad, entry.Item_or_Set, entry.Layer)) return;
-        int32_t mode = entry.Mode;
-        if (mode == 3) {
+        Solo_Mode mode = entry.Mode;
+        if (Solo_Mode_Of(mode).Legend == Mode_Legend::Isoline_Bands) {
             const int32_t kind = Get_Item_Ref(ad, entry.Item_or_Set, entry.Layer).Settings.Contour_Settings.Kind;
             if (kind != 2 && kind != 3) return;  // plain isolines have no legend
-            mode = kind == 2 ? 0 : 4;
+            mode = kind == 2 ? Solo_Mode::Paint : Solo_Mode::Hatch;
         }
         Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, 0, Get_Data_Title(ad, entry.Item_or_Set, entry.Layer),
                        list);
-    } else if (entry.Kind == 1 && entry.Legend) {
+    } else if (entry.Kind == Display_Graph && entry.Legend) {
         const size_t d = static_cast<size_t>(ly.Graph.First + entry.Item_or_Set);
         if (entry.Item_or_Set < 0 || d >= ad.Graph_DataSets.size()) return;
         Legend_Setting e;
@@ -142,7 +142,7 @@ void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, s
         e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
         e.Title = ad.Graph_DataSets[d].Title;
         list.push_back(e);
-    } else if (entry.Kind == 3) {
+    } else if (entry.Kind == Display_Trip) {
         Add_Trip_Entries(ad, entry.Layer, entry.Item_or_Set, 3, list);
     }
 }

@@ -22,8 +22,9 @@ struct Legend_Setting {
     // dataset relative to the layer's first.
     int32_t Item = 0;
     int32_t Kind = 0;  // 0 data item, 1 graph dataset, 3 movement data of an overlay
-    // Data items: the mapping mode (inner data 0 paint or 4 hatch); graph
-    // datasets: the graph kind; movement data: 0 class colours or 6 lines.
+    // Data items: the stored number of the mapping mode (inner data paint
+    // or hatch); graph datasets: the graph kind; movement data: paint (class
+    // colours) or line.
     int16_t Mode = 0;
     std::string Title;  // empty when the legend draws its own heading
     // Size of the whole legend (heading included) in map units as last drawn

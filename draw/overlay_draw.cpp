@@ -32,14 +32,14 @@ bool Current_Display_Entry(const Attribute_Data& ad, OverLayDataSet& e) {
     e.Kind = ly.Layer_Display_Type;
     e.Legend = true;
     switch (ly.Layer_Display_Type) {
-    case 0:
+    case Display_Single_Item:
         e.Item_or_Set = ly.Current_Item;
         if (ly.Current_Item < 0 || ly.Current_Item >= ly.Item_Num) return false;
         e.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
         return true;
-    case 1: e.Item_or_Set = ly.Graph.Current; return true;
-    case 2: e.Item_or_Set = ly.Label.Current; return true;
-    case 3: e.Item_or_Set = ly.Trip.Current; return true;
+    case Display_Graph: e.Item_or_Set = ly.Graph.Current; return true;
+    case Display_Label: e.Item_or_Set = ly.Label.Current; return true;
+    case Display_Trip: e.Item_or_Set = ly.Trip.Current; return true;
     default: return false;
     }
 }
@@ -58,8 +58,8 @@ std::vector<Overlay_Run> Get_Overlay_Runs(const std::vector<OverLayDataSet>& ent
     for (size_t i = 0; i < entries.size();) {
         const OverLayDataSet& head = entries[i];
         size_t j = i + 1;
-        if (head.Kind == 0 && head.Mode != 6)
-            while (j < entries.size() && entries[j].Kind == 0 && entries[j].Layer == head.Layer &&
+        if (head.Kind == Display_Single_Item && head.Mode != Solo_Mode::Line)
+            while (j < entries.size() && entries[j].Kind == Display_Single_Item && entries[j].Layer == head.Layer &&
                    entries[j].Mode == head.Mode)
                 ++j;
         for (size_t k = i; k < j; ++k)
@@ -114,15 +114,16 @@ void Draw_OverLay_Entry(Map_Draw_Pass& pass, const OverLayDataSet& e) {
     // Entries may show layers of different dates.
     pass.Cache.Reset(static_cast<int32_t>(pass.Line_Drawn_Flag.size()));
     switch (e.Kind) {
-    case 0:
+    case Display_Single_Item:
         if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Item_Num) return;
-        if (e.Mode == 0 || e.Mode == 4) std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);
-        if (e.Mode == 3) Mark_Isoline_Grid_Stale(*pass.Isoline);
+        if (e.Mode == Solo_Mode::Paint || e.Mode == Solo_Mode::Hatch)
+            std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);
+        if (e.Mode == Solo_Mode::Isoline) Mark_Isoline_Grid_Stale(*pass.Isoline);
         Draw_Single_Item(pass, e.Item_or_Set, e.Layer, e.Mode);
         break;
-    case 1: Draw_Graph_Set(pass, e.Layer, e.Item_or_Set); break;
-    case 2: Draw_Label_Set(pass, e.Layer, e.Item_or_Set); break;
-    case 3: {
+    case Display_Graph: Draw_Graph_Set(pass, e.Layer, e.Item_or_Set); break;
+    case Display_Label: Draw_Label_Set(pass, e.Layer, e.Item_or_Set); break;
+    case Display_Trip: {
         const size_t t = static_cast<size_t>(ly.Trip.First + e.Item_or_Set);
         if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Trip.Num || t >= ad.Trip_DataSets.size()) return;
         pass.Record.Trip_Period_Start = ad.Trip_DataSets[t].Start_Time;

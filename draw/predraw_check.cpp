@@ -209,11 +209,11 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
     if (L < 0 || L >= int32_t(ad.Layers.size())) return result();
     const Layer_Data& layer = ad.Layers[L];
 
-    if (layer.Layer_Display_Type == 1) {
+    if (layer.Layer_Display_Type == Display_Graph) {
         const int64_t g = int64_t(layer.Graph.First) + layer.Graph.Current;
         if (g < 0 || g >= int64_t(ad.Graph_DataSets.size())) return result();
         const GraphDataSet& set = ad.Graph_DataSets[g];
-        if (set.Graph_Kind == 0) {
+        if (set.Graph_Kind == Graph_Share) {
             for (int32_t slot = 0; slot < 12; ++slot) {
                 const int32_t item = set.Item[slot];
                 if (item < 1 || item > layer.Item_Num) continue;
@@ -226,14 +226,14 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         if (set.Item_Num <= 1) report.Error("選択データが足りません。");
         return result();
     }
-    if (layer.Layer_Display_Type == 3) {
+    if (layer.Layer_Display_Type == Display_Trip) {
         const int64_t t = int64_t(layer.Trip.First) + layer.Trip.Current;
         if (t >= 0 && t < int64_t(ad.Trip_DataSets.size()) &&
             !(ad.Trip_DataSets[t].End_Time > ad.Trip_DataSets[t].Start_Time))
             report.Error("表示期間が正しくありません。");
         return result();
     }
-    if (layer.Layer_Display_Type != 0) return result();
+    if (layer.Layer_Display_Type != Display_Single_Item) return result();
     if (layer.Current_Item < 0 || layer.Current_Item >= layer.Item_Num) return result();
 
     const Data_Item item = Get_DataItem(ad, layer.Current_Item, L);
@@ -251,10 +251,12 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         return result();
     }
 
-    int32_t mode = item.Mapping_Mode;
+    // Isoline bands are classes, checked as the paint mode's.
     const Contour_Setting& contour = item.Settings.Contour_Settings;
-    if (mode == 3 && (contour.Kind == 2 || contour.Kind == 3)) mode = 0;
-    if (mode == 3 && contour.Kind == 0) {
+    const bool bands = item.Mapping_Mode == Solo_Mode::Isoline && (contour.Kind == 2 || contour.Kind == 3);
+    const bool isoline = item.Mapping_Mode == Solo_Mode::Isoline && !bands;
+    const bool classes = bands || Solo_Mode_Of(item.Mapping_Mode).Values == Mode_Values::Classes;
+    if (isoline && contour.Kind == 0) {
         const Contour_Line_Set& s = contour.Lines;
         auto text = [](double v) { return General_Number_Text(v); };
         if (!(s.Interval > 0)) {
@@ -270,9 +272,9 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
                 std::floor((Get_Max(s.Upper, item.Max_Value) - Get_Min(s.Lower, item.Min_Value)) / s.Interval);
             if (n > 100) report.Warning("等値線が" + General_Number_Text(n) + "本ほど描かれます。");
         }
-    } else if (mode == 3 && contour.Kind == 1) {
+    } else if (isoline && contour.Kind == 1) {
         Sort_Isoline_Values(Get_Item_Ref(ad, layer.Current_Item, L), contour, default_line, report);
-    } else if ((mode == 0 || mode == 4 || mode == 5 || mode == 6) && item.Data_Type == Data_Numeric) {
+    } else if (classes && item.Data_Type == Data_Numeric) {
         enum { None, Out_Of_Range, Invalid } status = None;
         double above = 0, below = 0;  // the first pair of bounds out of order
         for (int32_t i = 0; i + 1 < item.Class_Num; ++i) {

@@ -67,19 +67,20 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         return r;
     };
     switch (entry.Display_Type) {
-    case 0: {
+    case Display_Single_Item: {
         if (entry.Item < 0 || entry.Item >= ly.Item_Num) return none;
         Data_Item& item = Get_Item_Ref(ad, entry.Item, entry.Layer);
-        Restore<int32_t> keep_item(ly.Current_Item), keep_item_mode(item.Mapping_Mode);
+        Restore<int32_t> keep_item(ly.Current_Item);
+        Restore<Solo_Mode> keep_item_mode(item.Mapping_Mode);
         ly.Current_Item = entry.Item;
         item.Mapping_Mode = entry.Mode;
         Map_Draw_Result r = Draw_Map(ctx, target, data, record, drawer, progress);
         record.Series_Title = Get_Data_Title(ad, entry.Item, entry.Layer);
         return r;
     }
-    case 1: return draw_dataset(ly.Graph, ad.Graph_DataSets);
-    case 2: return draw_dataset(ly.Label, ad.Label_DataSets);
-    case 3: return draw_dataset(ly.Trip, ad.Trip_DataSets);
+    case Display_Graph: return draw_dataset(ly.Graph, ad.Graph_DataSets);
+    case Display_Label: return draw_dataset(ly.Label, ad.Label_DataSets);
+    case Display_Trip: return draw_dataset(ly.Trip, ad.Trip_DataSets);
     default: return none;
     }
 }

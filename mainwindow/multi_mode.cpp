@@ -52,7 +52,7 @@ std::array<double, 3> Graph_Legend_Values(const std::vector<double>& s) {
 
 void Set_Graph_Slot(const Attribute_Data& ad, int32_t layer, GraphDataSet& g, int32_t slot, int32_t item) {
     g.Item[static_cast<size_t>(slot)] = item + 1;
-    if (g.Graph_Kind == 1) {
+    if (g.Graph_Kind == Graph_Value) {
         Set_GraphSet_Range(ad, layer, g);
         return;
     }
@@ -183,9 +183,9 @@ Inner_Data_Setting* Inner_Setting(Data_Item& it, int32_t button) {
     Mode_Settings& m = it.Settings;
     if (button == 2) return &m.ClassMark_Settings;
     switch (it.Mapping_Mode) {
-    case 1: return &m.Size_Settings.Inner_Data;
-    case 2: return &m.Count_Settings.Inner_Data;
-    case 7: return &m.Turn_Settings.Inner_Data;
+    case Solo_Mode::Symbol_Size: return &m.Size_Settings.Inner_Data;
+    case Solo_Mode::Symbol_Count: return &m.Count_Settings.Inner_Data;
+    case Solo_Mode::Symbol_Rotation: return &m.Turn_Settings.Inner_Data;
     default: return nullptr;
     }
 }
@@ -199,9 +199,10 @@ bool Inner_Hatch_Allowed(const Attribute_Data& ad, int32_t layer, int32_t item, 
         return true;
     }
     switch (it.Mapping_Mode) {
-    case 1: return ad.Layers[static_cast<size_t>(layer)].Shape != Layer_Line && m.Size_Settings.Mark.Kind == 0;
-    case 2: return m.Count_Settings.Mark.Kind == 0;
-    case 7: return m.Turn_Settings.Mark.Kind == 0;
+    case Solo_Mode::Symbol_Size:
+        return ad.Layers[static_cast<size_t>(layer)].Shape != Layer_Line && m.Size_Settings.Mark.Kind == 0;
+    case Solo_Mode::Symbol_Count: return m.Count_Settings.Mark.Kind == 0;
+    case Solo_Mode::Symbol_Rotation: return m.Turn_Settings.Mark.Kind == 0;
     default: return false;
     }
 }

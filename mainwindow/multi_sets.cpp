@@ -76,10 +76,7 @@ const std::string& Kind_Title(const Attribute_Data& ad, int32_t kind, int32_t po
     return none;
 }
 
-std::string Mode_Name(int32_t mode) {
-    return mode >= 0 && mode < static_cast<int32_t>(Solo_Mode_Name.size()) ? Solo_Mode_Name[static_cast<size_t>(mode)]
-                                                                           : "";
-}
+std::string Mode_Name(Solo_Mode mode) { return Solo_Mode_Of(mode).Caption; }
 
 // Removes the entries of every overlay set that show dataset `index` of
 // the layer, and renumbers those that show a later one.
@@ -214,7 +211,7 @@ std::vector<std::string> OverLay_Entry_Texts(const Attribute_Data& ad, int32_t s
     static const char* const kinds[] = {"", "グラフ表示", "ラベル表示", "移動表示"};
     const bool item_ok = o.Layer >= 0 && o.Layer < ad.Data_Info.Layer_Num && o.Item_or_Set >= 0 &&
                          o.Item_or_Set < ad.Layers[static_cast<size_t>(o.Layer)].Item_Num;
-    if (o.Kind == 0) {
+    if (o.Kind == Display_Single_Item) {
         row.push_back(item_ok ? Get_Data_Title(ad, o.Item_or_Set, o.Layer) : std::string());
         row.push_back(Mode_Name(o.Mode));
     } else {
@@ -273,34 +270,36 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
     const int32_t T = ly.Layer_Display_Type;
     const int32_t S = h.Current_OverLay_Set;
     OverLay_Set& set = ad.OverLay_Sets[static_cast<size_t>(S)];
-    const int32_t K = T == 0 ? Get_Data_Mode(ad, ly.Current_Item, L) : Layer_Block(ly, T).Current;
+    const Solo_Mode mode = T == Display_Single_Item ? Get_Data_Mode(ad, ly.Current_Item, L) : Solo_Mode::Paint;
+    const int32_t K = T == Display_Single_Item ? 0 : Layer_Block(ly, T).Current;
     if (set.Num == 0) set.First = ad.Data_Count.OverLay_Entry_Num;
     int32_t P = set.Num;
     for (int32_t i = 0; i < set.Num; ++i) {
         const OverLayDataSet& o = ad.OverLay_Stack[static_cast<size_t>(set.First + i)];
         if (o.Layer != L || o.Kind != T) continue;
-        if (T == 1) {
+        if (T == Display_Graph) {
             if (o.Item_or_Set == K) {
                 P = -2;
                 break;
             }
             const GraphDataSet& a = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + o.Item_or_Set)];
             const GraphDataSet& b = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + K)];
-            if (a.Graph_Kind == 1 && b.Graph_Kind == 1 && (a.Bar_Flag != 0) != (b.Bar_Flag != 0)) continue;
+            if (a.Graph_Kind == Graph_Value && b.Graph_Kind == Graph_Value && (a.Bar_Flag != 0) != (b.Bar_Flag != 0))
+                continue;
             P = ask("同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換し"
                     "ます。")
                     ? i
                     : -1;
             break;
         }
-        if (T == 2 || T == 3) {
+        if (T == Display_Label || T == Display_Trip) {
             if (o.Item_or_Set == K) {
                 P = -2;
                 break;
             }
             continue;
         }
-        if (o.Mode == K && K == 0) {
+        if (o.Mode == mode && mode == Solo_Mode::Paint) {
             P = ask("ペイントモードの場合は一つのデータしか重ね合わせできません。置換します。") ? i : -1;
             break;
         }
@@ -325,15 +324,17 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
     e = OverLayDataSet{};
     e.Layer = L;
     e.Kind = T;
-    if (T == 0) {
+    if (T == Display_Single_Item) {
         e.Item_or_Set = ly.Current_Item;
-        e.Mode = K;
+        e.Mode = mode;
+        // Without a legend: plain isolines (bands have one) and the rotation
+        // mode without inner data.
         const Mode_Settings ms = Get_Data_ModeSettings(ad, ly.Current_Item, L);
-        e.Legend = !((K == 3 && (ms.Contour_Settings.Kind == 0 || ms.Contour_Settings.Kind == 1)) ||
-                     (K == 7 && !ms.Turn_Settings.Inner_Data.Flag));
+        e.Legend = !((mode == Solo_Mode::Isoline && (ms.Contour_Settings.Kind == 0 || ms.Contour_Settings.Kind == 1)) ||
+                     (mode == Solo_Mode::Symbol_Rotation && !ms.Turn_Settings.Inner_Data.Flag));
     } else {
         e.Item_or_Set = K;
-        e.Legend = T != 2;
+        e.Legend = T != Display_Label;
     }
     Sort_OverLay_Items(ad, S);
     return append ? Set_Result::Added : Set_Result::Replaced;
@@ -357,13 +358,15 @@ std::vector<std::string> Series_Entry_Texts(const Attribute_Data& ad, int32_t se
         return row;
     }
     row.push_back(Get_Layer_Shown_Name(ad, o.Layer));
-    if (o.Display_Type == 0) {
+    if (o.Display_Type == Display_Single_Item) {
         row.push_back(Mode_Name(o.Mode));
         const bool ok = o.Layer >= 0 && o.Layer < ad.Data_Info.Layer_Num && o.Item >= 0 &&
                         o.Item < ad.Layers[static_cast<size_t>(o.Layer)].Item_Num;
         row.push_back(ok ? Get_Data_Title(ad, o.Item, o.Layer) : std::string());
     } else {
-        row.push_back(o.Display_Type == 1 ? "グラフモード" : o.Display_Type == 2 ? "ラベルモード" : "");
+        row.push_back(o.Display_Type == Display_Graph   ? "グラフモード"
+                      : o.Display_Type == Display_Label ? "ラベルモード"
+                                                        : "");
         row.push_back(DataSet_Caption(ad, o.Layer, o.Display_Type, o.Item));
     }
     return row;
@@ -440,7 +443,7 @@ void Append_Current_Display(Attribute_Data& ad, int32_t set) {
         const Layer_Data& ly = ad.Layers[static_cast<size_t>(h.Current_Layer)];
         e.Layer = h.Current_Layer;
         e.Display_Type = ly.Layer_Display_Type;
-        if (e.Display_Type == 0) {
+        if (e.Display_Type == Display_Single_Item) {
             e.Item = ly.Current_Item;
             e.Mode = Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer);
         } else {

@@ -19,61 +19,48 @@ Class_Data* Classes_Of(Attribute_Data& ad, const Data_Item& it) { return ad.Clas
 
 // ---- modes ------------------------------------------------------------------------------
 
-int32_t Solo_Page_Of_Mode(int32_t mode) {
-    switch (mode) {
-    case 1:
-    case 2:
-    case 7: return 1;
-    case 3: return 2;
-    default: return 0;
-    }
+namespace {
+
+constexpr int32_t Panel_Class_Page = 0, Panel_Symbol_Page = 1, Panel_Isoline_Page = 2;
+
+int32_t Option_On_Page(Solo_Mode mode, int32_t page) {
+    const Solo_Mode_Row& r = Solo_Mode_Of(mode);
+    return r.Panel_Page == page ? r.Panel_Option : -1;
 }
 
-bool Mode_Allowed(const std::string& mode_enable, int32_t mode) {
-    return mode >= 0 && static_cast<size_t>(mode) < mode_enable.size() && mode_enable[static_cast<size_t>(mode)] == '1';
+Solo_Mode Mode_At_Option(int32_t page, int32_t option, Solo_Mode otherwise) {
+    const Solo_Mode_Row* r = option >= 0 ? Solo_Mode_At_Panel(page, option) : nullptr;
+    return r ? r->Mode : otherwise;
 }
+
+}  // namespace
+
+int32_t Solo_Page_Of_Mode(Solo_Mode mode) { return std::max<int32_t>(Solo_Mode_Of(mode).Panel_Page, Panel_Class_Page); }
 
 std::array<bool, 3> Solo_Pages_Available(const std::string& e) {
-    return {Mode_Allowed(e, 0), Mode_Allowed(e, 1) || Mode_Allowed(e, 2), Mode_Allowed(e, 3)};
+    return {Mode_Allowed(e, Solo_Mode::Paint),
+            Mode_Allowed(e, Solo_Mode::Symbol_Size) || Mode_Allowed(e, Solo_Mode::Symbol_Count),
+            Mode_Allowed(e, Solo_Mode::Isoline)};
 }
 
-int32_t Class_Option_Mode(int32_t option) {
-    constexpr int32_t modes[4] = {0, 4, 5, 6};
-    return option >= 0 && option < 4 ? modes[option] : 0;
+Solo_Mode Class_Option_Mode(int32_t option) { return Mode_At_Option(Panel_Class_Page, option, Solo_Mode::Paint); }
+
+int32_t Class_Option_Of_Mode(Solo_Mode mode) { return Option_On_Page(mode, Panel_Class_Page); }
+
+Solo_Mode Symbol_Option_Mode(int32_t option) {
+    return Mode_At_Option(Panel_Symbol_Page, option, Solo_Mode::Symbol_Size);
 }
 
-int32_t Class_Option_Of_Mode(int32_t mode) {
-    switch (mode) {
-    case 0: return 0;
-    case 4: return 1;
-    case 5: return 2;
-    case 6: return 3;
-    default: return -1;
-    }
-}
+int32_t Symbol_Option_Of_Mode(Solo_Mode mode) { return Option_On_Page(mode, Panel_Symbol_Page); }
 
-int32_t Symbol_Option_Mode(int32_t option) {
-    constexpr int32_t modes[3] = {1, 2, 7};
-    return option >= 0 && option < 3 ? modes[option] : 1;
-}
-
-int32_t Symbol_Option_Of_Mode(int32_t mode) {
-    switch (mode) {
-    case 1: return 0;
-    case 2: return 1;
-    case 7: return 2;
-    default: return -1;
-    }
-}
-
-Solo_Tab_Choice Solo_Tab_Mode(int32_t tab, int32_t mode) {
-    if (tab == 1) {
+Solo_Tab_Choice Solo_Tab_Mode(int32_t tab, Solo_Mode mode) {
+    if (tab == Panel_Symbol_Page) {
         const int32_t o = Symbol_Option_Of_Mode(mode);
-        return o < 0 ? Solo_Tab_Choice{1, 0} : Solo_Tab_Choice{mode, o};
+        return o < 0 ? Solo_Tab_Choice{Symbol_Option_Mode(0), 0} : Solo_Tab_Choice{mode, o};
     }
-    if (tab == 2) return {3, -1};
+    if (tab == Panel_Isoline_Page) return {Solo_Mode::Isoline, -1};
     const int32_t o = Class_Option_Of_Mode(mode);
-    return o < 0 ? Solo_Tab_Choice{0, 0} : Solo_Tab_Choice{mode, o};
+    return o < 0 ? Solo_Tab_Choice{Class_Option_Mode(0), 0} : Solo_Tab_Choice{mode, o};
 }
 
 // ---- class method and count ------------------------------------------------------------
@@ -236,25 +223,29 @@ void Change_Size_Max_Mode(Data_Item& it, int16_t mode) {
     if (mode == 0) s.Max_Value = std::max(std::fabs(it.Max_Value), std::fabs(it.Min_Value));
 }
 
-const Mark_Info& Symbol_Mark(const Data_Item& it, int32_t mode) {
+const Mark_Info& Symbol_Mark(const Data_Item& it, Solo_Mode mode) {
     const Mode_Settings& m = it.Settings;
-    return mode == 2 ? m.Count_Settings.Mark : mode == 7 ? m.Turn_Settings.Mark : m.Size_Settings.Mark;
+    return mode == Solo_Mode::Symbol_Count      ? m.Count_Settings.Mark
+           : mode == Solo_Mode::Symbol_Rotation ? m.Turn_Settings.Mark
+                                                : m.Size_Settings.Mark;
 }
-Mark_Info& Symbol_Mark(Data_Item& it, int32_t mode) {
+Mark_Info& Symbol_Mark(Data_Item& it, Solo_Mode mode) {
     return const_cast<Mark_Info&>(Symbol_Mark(static_cast<const Data_Item&>(it), mode));
 }
 
-Tile_Pattern* Negative_Fill(Data_Item& it, int32_t mode) {
-    if (mode == 2) return &it.Settings.Count_Settings.Negative_Tile;
-    if (mode == 7) return nullptr;
+Tile_Pattern* Negative_Fill(Data_Item& it, Solo_Mode mode) {
+    if (mode == Solo_Mode::Symbol_Count) return &it.Settings.Count_Settings.Negative_Tile;
+    if (mode == Solo_Mode::Symbol_Rotation) return nullptr;
     return &it.Settings.Size_Settings.Negative_Tile;
 }
 
-bool Negative_Fill_Shown(const Data_Item& it, int32_t mode) { return (mode == 1 || mode == 2) && it.Min_Value < 0; }
+bool Negative_Fill_Shown(const Data_Item& it, Solo_Mode mode) {
+    return (mode == Solo_Mode::Symbol_Size || mode == Solo_Mode::Symbol_Count) && it.Min_Value < 0;
+}
 
-bool Negative_Fill_By_Colour(const Data_Item& it, int32_t mode) { return Symbol_Mark(it, mode).Kind != 0; }
+bool Negative_Fill_By_Colour(const Data_Item& it, Solo_Mode mode) { return Symbol_Mark(it, mode).Kind != 0; }
 
-void Symbol_Mark_Chosen(Data_Item& it, int32_t mode, bool negative_shown) {
+void Symbol_Mark_Chosen(Data_Item& it, Solo_Mode mode, bool negative_shown) {
     Tile_Pattern* fill = Negative_Fill(it, mode);
     if (negative_shown && fill && Symbol_Mark(it, mode).Kind != 0) fill->Kind = 8;
 }

@@ -17,29 +17,30 @@
 
 // ---- mapping modes of the panel's tabs and options ----------------------------------
 
-// The page of tabSoloMode for a mapping mode: 0 class display (0, 4, 5, 6),
-// 1 symbols (1, 2, 7), 2 isolines (3).
-int32_t Solo_Page_Of_Mode(int32_t mode);
-// Which pages are available by the item's mode flags: page 0 with mode 0,
-// page 1 with mode 1 or 2, page 2 with mode 3.
+// The page of tabSoloMode for a mapping mode (the mode's Panel_Page: 0 class
+// display, 1 symbols, 2 isolines; 0 for a number of no mode).
+int32_t Solo_Page_Of_Mode(Solo_Mode mode);
+// Which pages are available by the item's mode flags: page 0 with paint,
+// page 1 with symbol size or count, page 2 with isolines.
 std::array<bool, 3> Solo_Pages_Available(const std::string& mode_enable);
-bool Mode_Allowed(const std::string& mode_enable, int32_t mode);
 
-// optP_H_W index -> mode (0, 4, 5, 6) and back (-1 for modes of no option).
-int32_t Class_Option_Mode(int32_t option);
-int32_t Class_Option_Of_Mode(int32_t mode);
-// optMark_Block index -> mode (1, 2, 7) and back.
-int32_t Symbol_Option_Mode(int32_t option);
-int32_t Symbol_Option_Of_Mode(int32_t mode);
+// optP_H_W index -> mode (paint, hatch, class symbol, line; paint for no
+// option) and back (-1 for modes of no option).
+Solo_Mode Class_Option_Mode(int32_t option);
+int32_t Class_Option_Of_Mode(Solo_Mode mode);
+// optMark_Block index -> mode (symbol size, count, rotation; size for no
+// option) and back.
+Solo_Mode Symbol_Option_Mode(int32_t option);
+int32_t Symbol_Option_Of_Mode(Solo_Mode mode);
 
 // A click on a tab of tabSoloMode: the mode the item takes (its own when
 // the page shows it, else the page's first) and the option selected (-1 for
 // the isoline page).
 struct Solo_Tab_Choice {
-    int32_t Mode = 0;
+    Solo_Mode Mode = Solo_Mode::Paint;
     int32_t Option = -1;
 };
-Solo_Tab_Choice Solo_Tab_Mode(int32_t tab, int32_t mode);
+Solo_Tab_Choice Solo_Tab_Mode(int32_t tab, Solo_Mode mode);
 
 // ---- class method and count ---------------------------------------------------------
 
@@ -89,21 +90,21 @@ void Set_Line_Widths(Attribute_Data& ad, int32_t layer, int32_t item);
 
 // ---- symbols and isolines -------------------------------------------------------------------
 
-// The mark and the negative-value fill of a symbol mode: size (1), count (2)
-// or rotation (7, which has no negative fill: null).  Other modes take the
-// size settings' mark.
-const Mark_Info& Symbol_Mark(const Data_Item& it, int32_t mode);
-Mark_Info& Symbol_Mark(Data_Item& it, int32_t mode);
-Tile_Pattern* Negative_Fill(Data_Item& it, int32_t mode);
+// The mark and the negative-value fill of a symbol mode: size, count or
+// rotation (which has no negative fill: null).  Other modes take the size
+// settings' mark.
+const Mark_Info& Symbol_Mark(const Data_Item& it, Solo_Mode mode);
+Mark_Info& Symbol_Mark(Data_Item& it, Solo_Mode mode);
+Tile_Pattern* Negative_Fill(Data_Item& it, Solo_Mode mode);
 // Whether the negative-value fill is shown with the symbols of the mode:
 // only for size and count symbols of an item with negative values.
-bool Negative_Fill_Shown(const Data_Item& it, int32_t mode);
+bool Negative_Fill_Shown(const Data_Item& it, Solo_Mode mode);
 // A word or picture mark takes a plain colour as its negative fill, a shape
 // mark a hatch.
-bool Negative_Fill_By_Colour(const Data_Item& it, int32_t mode);
+bool Negative_Fill_By_Colour(const Data_Item& it, Solo_Mode mode);
 // The mark of the mode was chosen: with the negative fill shown, a word or
 // picture mark makes that fill solid.
-void Symbol_Mark_Chosen(Data_Item& it, int32_t mode, bool negative_shown);
+void Symbol_Mark_Chosen(Data_Item& it, Solo_Mode mode, bool negative_shown);
 // The negative fill becomes solid in the colour (picMinusColor).
 void Set_Negative_Colour(Tile_Pattern& fill, int32_t colour);
 

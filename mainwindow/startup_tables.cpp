@@ -65,6 +65,3 @@ void Install_Mark_Shapes(const Mark_Shape_File& shapes, Draw_Context& ctx) {
     ctx.Mark_Shape_Table = shapes.Mark_Shape_Table;
     ctx.Mark_Shape_Index = shapes.Mark_Shape_Index;
 }
-
-const std::array<const char*, 8> Solo_Mode_Name = {"ペイント", "記号の大きさ", "記号の数", "等値線",
-                                                   "ハッチ",   "階級記号",     "線",       "記号の回転"};

@@ -47,5 +47,3 @@ constexpr std::array<int16_t, 11> ScaleBar_Divisions = {0, 2, 2, 3, 4, 2, 3, 2, 
 constexpr std::array<int32_t, 13> Month_Days_Table = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 365};
 // The 3-D view at start: angles 0, zoom 100, off.
 constexpr View_3D_Setting Start_View_3D{0, 0, 0, 0, 100};
-// The mapping modes by number.
-extern const std::array<const char*, 8> Solo_Mode_Name;

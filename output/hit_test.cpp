@@ -168,7 +168,7 @@ void Find_Overlay_Object_At(const Hit_Test_Env& env, float X, float Y, int32_t s
         hit.Row = row;
         hit.Layer = e->Layer;
         hit.Kind = int16_t(e->Kind);
-        if (e->Kind != 2) hit.Item = e->Item_or_Set;
+        if (e->Kind != Display_Label) hit.Item = e->Item_or_Set;
         return;
     }
 }
@@ -184,9 +184,9 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
         const Layer_Data& ly = ad.Layers[size_t(L)];
         hit.Layer = L;
         hit.Kind = int16_t(ly.Layer_Display_Type);
-        if (ly.Layer_Display_Type == 0)
+        if (ly.Layer_Display_Type == Display_Single_Item)
             hit.Item = ly.Current_Item;
-        else if (ly.Layer_Display_Type == 1)
+        else if (ly.Layer_Display_Type == Display_Graph)
             hit.Item = ly.Graph.Current;
         hit.Row = NearestObject(env, X, Y, L);
         return;
@@ -204,7 +204,7 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
         }
         hit.Layer = e.Layer;
         hit.Kind = int16_t(e.Display_Type);
-        if (e.Display_Type == 0 || e.Display_Type == 1) hit.Item = e.Item;
+        if (e.Display_Type == Display_Single_Item || e.Display_Type == Display_Graph) hit.Item = e.Item;
         hit.Row = NearestObject(env, X, Y, e.Layer);
         return;
     }
@@ -221,15 +221,15 @@ bool Check_Contour_in(const Hit_Test_Env& env) {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return false;
         const Layer_Data& ly = ad.Layers[size_t(L)];
-        return ly.Layer_Display_Type == 0 && Valid_Item(ad, ly.Current_Item, L) &&
-               Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode == 3;
+        return ly.Layer_Display_Type == Display_Single_Item && Valid_Item(ad, ly.Current_Item, L) &&
+               Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit == Mode_Hit::Isolines;
     }
     if (h.Total_Mode == 1) {
         const OverLay_Set* s = Overlay_Set(ad, h.Current_OverLay_Set);
         if (!s) return false;
         for (int32_t i = 0; i < s->Num; ++i) {
             const OverLayDataSet* e = Overlay_Entry(ad, *s, i);
-            if (e && e->Kind == 0 && e->Mode == 3) return true;
+            if (e && e->Kind == Display_Single_Item && Solo_Mode_Of(e->Mode).Hit == Mode_Hit::Isolines) return true;
         }
     }
     return false;
@@ -327,8 +327,9 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return -1;
         const Layer_Data& ly = ad.Layers[size_t(L)];
-        if (ly.Layer_Display_Type != 0 || ly.Shape == Layer_Line || !Valid_Item(ad, ly.Current_Item, L) ||
-            Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode != 6)
+        if (ly.Layer_Display_Type != Display_Single_Item || ly.Shape == Layer_Line ||
+            !Valid_Item(ad, ly.Current_Item, L) ||
+            Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit != Mode_Hit::OD_Lines)
             return -1;
         return Near_OD_sub(env, X, Y, ly.Current_Item, L, od);
     }
@@ -337,8 +338,8 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
         if (!s) return -1;
         for (int32_t i = s->Num - 1; i >= 0; --i) {
             const OverLayDataSet* e = Overlay_Entry(ad, *s, i);
-            if (!e || e->Kind != 0 || e->Mode != 6 || !Valid_Layer(ad, e->Layer) ||
-                ad.Layers[size_t(e->Layer)].Shape == Layer_Line)
+            if (!e || e->Kind != Display_Single_Item || Solo_Mode_Of(e->Mode).Hit != Mode_Hit::OD_Lines ||
+                !Valid_Layer(ad, e->Layer) || ad.Layers[size_t(e->Layer)].Shape == Layer_Line)
                 continue;
             if (Near_OD_sub(env, X, Y, e->Item_or_Set, e->Layer, od) >= 0) return od.Row;
         }
@@ -370,16 +371,17 @@ Location_Texts Location_Information(const Hit_Test_Env& env, float X, float Y, b
     if (hit.Row >= 0 && Valid_Layer(ad, hit.Layer)) {
         const Layer_Object o = Get_LayerObject(ad, hit.Row, hit.Layer);
         std::string name = o.Name;
-        if (ad.Layers[size_t(hit.Layer)].Layer_Display_Type == 3) name = name.substr(0, name.find('\t'));
+        if (ad.Layers[size_t(hit.Layer)].Layer_Display_Type == Display_Trip) name = name.substr(0, name.find('\t'));
         t.Panel1 += "【" + name + "】";
-        const bool item = hit.Kind == 0 && Valid_Item(ad, hit.Item, hit.Layer);
+        const bool item = hit.Kind == Display_Single_Item && Valid_Item(ad, hit.Item, hit.Layer);
         if (item) {
             std::string unit;
             t.Panel2 = Data_Variant_Text(
                            Get_Data_Value_Text(ad, hit.Row, hit.Item, hit.Layer, env.Style.Missing_Legend.Word, unit)) +
                        Get_Data_Unit_Paren(ad, hit.Item, hit.Layer);
         }
-        if (!o.URL_Address.empty() && item && Get_Item_Ref(ad, hit.Item, hit.Layer).Mapping_Mode != 3) {
+        if (!o.URL_Address.empty() && item &&
+            Solo_Mode_Of(Get_Item_Ref(ad, hit.Item, hit.Layer).Mapping_Mode).Hit != Mode_Hit::Isolines) {
             std::string names;
             for (const std::string& s : Tab_Parts(o.URL_Name)) names += (names.empty() ? "" : "／") + s;
             t.Panel3 = "【リンク】" + names;

@@ -53,14 +53,12 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
     const int32_t shape = ad.Layers[size_t(t.Layer)].Shape;
     bool symbol = false, label = false;
     switch (t.Kind) {
-    case 0: {
+    case Display_Single_Item: {
         p.Target_Value_Text = Item_Value_Text(env, t.Row, t.Item, t.Layer);
-        const int32_t m = Get_Item_Ref(ad, t.Item, t.Layer).Mapping_Mode;
-        symbol = (shape == Layer_Point && (m == 0 || m == 1 || m == 2 || m == 4 || m == 5)) ||
-                 (shape == Layer_Area && (m == 1 || m == 2 || m == 5));
+        symbol = Has_Shape(Solo_Mode_Of(Get_Item_Ref(ad, t.Item, t.Layer).Mapping_Mode).Symbol_Point_Shapes, shape);
         break;
     }
-    case 1: {
+    case Display_Graph: {
         const size_t g = size_t(ad.Layers[size_t(t.Layer)].Graph.First + t.Item);
         if (g < ad.Graph_DataSets.size())
             for (int32_t slot : ad.Graph_DataSets[g].Item) {
@@ -71,7 +69,7 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
         symbol = shape != Layer_Line;
         break;
     }
-    case 2:
+    case Display_Label:
         p.ObjName_Suchi = p.Suchi = false;
         label = true;
         break;

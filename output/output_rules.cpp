@@ -56,12 +56,14 @@ int32_t Series_Step_After(int32_t step, int32_t count, int index) {
 }
 
 Print_Menu_State Print_Menu_Enabled(const Print_Display_Settings& s) {
-    const int K = s.Layer_Kind, D = s.Display_Type, M = s.Mode, C = s.Coordinate, T = s.Total_Mode;
+    const int K = s.Layer_Kind, D = s.Display_Type, C = s.Coordinate, T = s.Total_Mode;
+    const Mode_Kml kml = Solo_Mode_Of(s.Mode).Kml;
     const bool B = s.Blank_Map, V = s.View_3D;
     Print_Menu_State m;
     m.Save_Web = K <= 2 && T != 2 && !B;
-    m.Save_KML = T == 0 && C != System_None && D == 0 && K <= 2 && !B && (M == 0 || (M == 1 && K != 1));
-    m.Save_Google_Maps = T == 0 && C != System_None && D == 0 && K <= 2 && !B && (M == 0 || M == 1);
+    const bool single = T == 0 && C != System_None && D == Display_Single_Item && K <= 2 && !B;
+    m.Save_KML = single && (kml == Mode_Kml::Class_Styles || (kml == Mode_Kml::Sized_Symbols && K != Layer_Line));
+    m.Save_Google_Maps = single && kml != Mode_Kml::None;
     m.Tile_Map_Out = T == 2 || (C != System_None && !B && !V);
     m.Save_As_World_File = T != 2 && C != System_None && K <= 2 && !B;
     m.Series_Fileout = m.Series_Visible = T == 2;

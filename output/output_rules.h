@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "attrdata/mapping_modes.h"
 #include "common/geometry.h"
 #include "output/print_mode.h"
 
@@ -93,7 +94,7 @@ int32_t Series_Step_After(int32_t step, int32_t count, int index);
 struct Print_Display_Settings {
     int32_t Layer_Kind = 0;    // K: 0 point, 1 line, 2 area, 3 movement subjects, 4 movement data
     int32_t Display_Type = 0;  // D: 0 single item, 1 graph, 2 label, 3 movement
-    int32_t Mode = 0;          // M: mapping mode of the current item
+    Solo_Mode Mode{};          // mapping mode of the current item
     int32_t Coordinate = -1;   // C: -1 none, 0 latitude/longitude, 1 plane rectangular
     int32_t Total_Mode = 0;    // T: 0 per layer, 1 overlay, 2 series
     bool Blank_Map = false;    // B

@@ -81,9 +81,9 @@ std::vector<std::string> Series_Step_Captions(const Attribute_Data& ad, int32_t 
         } else if (e.Layer >= 0 && std::size_t(e.Layer) < ad.Layers.size()) {
             const Layer_Data& L = ad.Layers[std::size_t(e.Layer)];
             switch (e.Display_Type) {
-            case 0: caption = Get_Data_Title(ad, e.Item, e.Layer); break;
-            case 1: caption = title_of(ad.Graph_DataSets, L.Graph); break;
-            case 2: caption = title_of(ad.Label_DataSets, L.Label); break;
+            case Display_Single_Item: caption = Get_Data_Title(ad, e.Item, e.Layer); break;
+            case Display_Graph: caption = title_of(ad.Graph_DataSets, L.Graph); break;
+            case Display_Label: caption = title_of(ad.Label_DataSets, L.Label); break;
             default: caption = title_of(ad.Trip_DataSets, L.Trip); break;
             }
         }

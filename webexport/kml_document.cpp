@@ -25,7 +25,8 @@ struct Kml_Writer {
     const int32_t L = s.Layer;
     const int32_t D = ad.Layers[L].Current_Item;
     const int32_t shape = ad.Layers[L].Shape;
-    const int32_t mode = Get_Data_Mode(ad, D, L);
+    const Mode_Kml kml = Solo_Mode_Of(Get_Data_Mode(ad, D, L)).Kml;
+    const bool class_styles = kml == Mode_Kml::Class_Styles;  // else plus and minus symbol styles
     std::vector<int32_t> classes;
     std::vector<bool> missing;
     std::vector<double> heights;
@@ -254,7 +255,7 @@ struct Kml_Writer {
 
     // The size of the row's symbol in percent of the base size.
     float Symbol_Size(int32_t row) const {
-        if (mode != 1) return ad.Layers[L].Object_Mark.Font.Size;
+        if (kml != Mode_Kml::Sized_Symbols) return ad.Layers[L].Object_Mark.Font.Size;
         const MarkSize_Setting& ms = Get_Item_Ref(ad, D, L).Settings.Size_Settings;
         if (ms.Max_Value == 0) return 0;
         return float(ms.Mark.Font.Size * std::sqrt(std::abs(Get_Data_Value(ad, D, row, L))) / std::sqrt(ms.Max_Value));
@@ -286,7 +287,7 @@ struct Kml_Writer {
         Line(b, "</description>");
         if (shape == Layer_Line)
             Line(b, "<styleUrl>#LineCol" + std::to_string(k) + "</styleUrl>");
-        else if (mode == 0)
+        else if (class_styles)
             Line(b, "<styleUrl>#PolyCol" + std::to_string(k) + "</styleUrl>");
         else
             Line(b, Get_Data_Value(ad, D, row, L) < 0 ? "<styleUrl>#PolyColMinus</styleUrl>"
@@ -294,7 +295,7 @@ struct Kml_Writer {
         if (o.Region) b += Region(row, o.Region_Min, o.Region_Max);
         if (shape == Layer_Line) {
             b += Line_Geometry(row);
-        } else if (shape == Layer_Area && mode == 0) {
+        } else if (shape == Layer_Area && class_styles) {
             b += Polygon_Geometry(row);
         } else {
             // A symbol of size 0 has no outline: the placemark keeps its
@@ -351,7 +352,7 @@ struct Kml_Writer {
                 Line("</LineStyle>");
                 Line("</Style>");
             }
-        } else if (mode == 0) {
+        } else if (class_styles) {
             for (int32_t k = 0; k < class_count; ++k) {
                 if (k < real_classes)
                     Poly_Style("PolyCol" + std::to_string(k), 1, ad.Classes[std::size_t(first + k)].Color);
@@ -364,7 +365,7 @@ struct Kml_Writer {
             if (Get_Data_Min(ad, D, L) < 0) Poly_Style("PolyColMinus", 1, ms.Negative_Tile.Line.Main.Color);
         }
         const int32_t rows = ad.Layers[L].Object_Num;
-        if (mode == 0) {
+        if (class_styles) {
             const std::vector<std::string> captions = Get_Class_Captions(ad, D, L, 0);
             for (int32_t k = 0; k < class_count; ++k) {
                 Line("<Folder>");
@@ -377,7 +378,7 @@ struct Kml_Writer {
             }
         } else {
             Line("<Folder>");
-            Line("<name>記号の大きさ</name>");
+            Line(std::string("<name>") + Solo_Mode_Of(Solo_Mode::Symbol_Size).Caption + "</name>");
             for (int32_t i = 0; i < rows; ++i)
                 if (Row_Taken(i)) out += Placemark(i, 0, false);
             Line("</Folder>");

@@ -135,7 +135,7 @@ struct Test_Drawing {
     }
     // An item from texts (empty: missing) in the mode.
     int32_t Add_Test_Item(int32_t layer, const std::string& title, const std::string& unit,
-                          const std::vector<std::string>& texts, int32_t mode) {
+                          const std::vector<std::string>& texts, Solo_Mode mode) {
         Attribute_Env env{&map, &Program_Style_Presets, 1};
         EXPECT_TRUE(Add_DataItem(ad, env, layer, title, unit, texts, true));
         const int32_t item = ad.Layers[layer].Item_Num - 1;

@@ -69,7 +69,7 @@ TEST(Compass, OutOfViewPrintingAndMapsWithoutDirection) {
 TEST(MapTitle, TextOfTheDisplayMeasuredByLines) {
     Test_Drawing d;
     const int32_t layer = d.Add_Test_Layer("市町村", Layer_Area, 2);
-    const int32_t item = d.Add_Test_Item(layer, "人口\r\n総数", "人", {"1", "2"}, 0);
+    const int32_t item = d.Add_Test_Item(layer, "人口\r\n総数", "人", {"1", "2"}, Solo_Mode::Paint);
     d.ad.Data_Info.Current_Layer = layer;
     d.ad.Layers[layer].Current_Item = item;
     d.Style().Title.X = 200;

@@ -64,7 +64,7 @@ struct Program_Drawing : Test_Drawing {
     void Show(const std::string& title, const std::string& unit, const std::vector<std::string>& texts,
               const std::vector<double>& bounds) {
         layer = Add_Test_Layer("都道府県", Layer_Area, int32_t(texts.size()));
-        item = Add_Test_Item(layer, title, unit, texts, 0);
+        item = Add_Test_Item(layer, title, unit, texts, Solo_Mode::Paint);
         if (!bounds.empty()) Set_Classes(layer, item, bounds);
         ad.Data_Info.Current_Layer = layer;
         ad.Layers[size_t(layer)].Current_Item = item;

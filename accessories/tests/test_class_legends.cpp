@@ -13,7 +13,7 @@ struct Class_Drawing : Test_Drawing {
     Class_Drawing(int16_t kind, const std::vector<double>& bounds, bool missing = false,
                   const std::string& unit = "人") {
         layer = Add_Test_Layer("市町村", kind, 3);
-        item = Add_Test_Item(layer, "人口", unit, {"5", "60", missing ? "" : "150"}, 0);
+        item = Add_Test_Item(layer, "人口", unit, {"5", "60", missing ? "" : "150"}, Solo_Mode::Paint);
         Set_Classes(layer, item, bounds);
     }
     std::optional<Legend_Layout> Area(int fill = 0, double r = 0, double w = 0) {

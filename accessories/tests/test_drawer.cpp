@@ -57,7 +57,7 @@ struct Map_Scene : Test_Drawing {
             o.Name = map.Object_Data[r].Names[0].Name1;
             o.Symbol_Point = o.Label_Point = {150.0f + 100 * r, 150};
         }
-        item = Add_Test_Item(layer, "人口", "人", {"10", "90"}, 0);
+        item = Add_Test_Item(layer, "人口", "人", {"10", "90"}, Solo_Mode::Paint);
         Set_Classes(layer, item, {50, 0});
         ad.Data_Info.Current_Layer = layer;
         ad.Layers[layer].Current_Item = item;

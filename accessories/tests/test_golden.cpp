@@ -26,7 +26,7 @@ struct Golden_Drawing : Test_Drawing {
     Canvas_Text_Measure fonts;
     int32_t layer = -1, item = -1;
     void Item(int16_t kind, const std::string& title, const std::string& unit, const std::vector<std::string>& texts,
-              int32_t mode, const std::vector<double>& bounds) {
+              Solo_Mode mode, const std::vector<double>& bounds) {
         layer = Add_Test_Layer("地域", kind, static_cast<int32_t>(texts.size()));
         item = Add_Test_Item(layer, title, unit, texts, mode);
         Set_Classes(layer, item, bounds);
@@ -59,14 +59,14 @@ void Expect_Golden(const std::string& name, const QImage& image) {
 
 TEST(Golden, PaintLegendWithTitleAndMissingValues) {
     Golden_Drawing d(170, 150);
-    d.Item(Layer_Area, "人口密度", "人/km2", {"10", "600", "", "3000"}, 0, {1000, 500, 100, 0});
+    d.Item(Layer_Area, "人口密度", "人/km2", {"10", "600", "", "3000"}, Solo_Mode::Paint, {1000, 500, 100, 0});
     d.Legend(0, "人口密度（2020年）");
     Expect_Golden("legend_paint", d.Finish());
 }
 
 TEST(Golden, HatchLegendInTheSeparatedStyle) {
     Golden_Drawing d(190, 130);
-    d.Item(Layer_Area, "変化率", "%", {"-5", "3", "12"}, 4, {10, 0, -10});
+    d.Item(Layer_Area, "変化率", "%", {"-5", "3", "12"}, Solo_Mode::Hatch, {10, 0, -10});
     d.Style().Legend_Style.Class_Legend.Display_Method = 1;
     for (int i = 0; i < 3; ++i) d.Class(i).Tile = Program_Style_Presets.Default_Hatch_Table[i][2];
     d.Legend(4);
@@ -75,7 +75,7 @@ TEST(Golden, HatchLegendInTheSeparatedStyle) {
 
 TEST(Golden, ClassSymbolLegendOfCategories) {
     Golden_Drawing d(150, 130);
-    d.Item(Layer_Point, "用途", "CAT", {"a", "b", "c"}, 5, {0, 0, 0});
+    d.Item(Layer_Point, "用途", "CAT", {"a", "b", "c"}, Solo_Mode::Class_Symbol, {0, 0, 0});
     Get_Item_Ref(d.ad, d.item, d.layer).Data_Type = Data_Category;
     const char* names[] = {"商業地", "住宅地", "工業地"};
     for (int i = 0; i < 3; ++i) {
@@ -92,7 +92,7 @@ TEST(Golden, LinesLegend) {
     Golden_Drawing d(170, 120);
     d.ctx.Base_Size = 300;  // sample lines 24 pixels long
     d.Style().Legend_Style.Font.Size = 4;
-    d.Item(Layer_Line, "交通量", "台", {"100", "", "5000"}, 6, {3000, 1000, 0});
+    d.Item(Layer_Line, "交通量", "台", {"100", "", "5000"}, Solo_Mode::Line, {3000, 1000, 0});
     for (int i = 0; i < 3; ++i)
         d.Class(i).Line =
             Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(200, 40 * i, 40), 1.2f - 0.5f * i);
@@ -103,7 +103,7 @@ TEST(Golden, LinesLegend) {
 
 TEST(Golden, SymbolSizeLegendNestedWithSignsAndMissing) {
     Golden_Drawing d(190, 190);
-    d.Item(Layer_Point, "増減数", "人", {"-300", "800", "", "2000"}, 1, {});
+    d.Item(Layer_Point, "増減数", "人", {"-300", "800", "", "2000"}, Solo_Mode::Symbol_Size, {});
     MarkSize_Setting& s = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Size_Settings;
     s.Mark = Default_Mark_Info;
     s.Mark.Fill = Solid_Tile(RGB_Value(240, 120, 60), Program_Style_Presets);
@@ -118,7 +118,7 @@ TEST(Golden, SymbolSizeLegendNestedWithSignsAndMissing) {
 
 TEST(Golden, SymbolCountLegend) {
     Golden_Drawing d(170, 110);
-    d.Item(Layer_Area, "事業所数", "所", {"-20", "1200", "3400"}, 2, {});
+    d.Item(Layer_Area, "事業所数", "所", {"-20", "1200", "3400"}, Solo_Mode::Symbol_Count, {});
     MarkBlock_Setting& c = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Count_Settings;
     c.Mark = Default_Mark_Info;
     c.Mark.Shape = 1;
@@ -135,7 +135,8 @@ TEST(Golden, GraphLegends) {
     for (int kind : {0, 1}) {
         Golden_Drawing d(170, kind == 0 ? 170 : 150);
         d.layer = d.Add_Test_Layer("県", Layer_Area, 3);
-        for (const char* t : {"農業", "工業", "商業"}) d.Add_Test_Item(d.layer, t, "億円", {"10", "20", "30"}, 0);
+        for (const char* t : {"農業", "工業", "商業"})
+            d.Add_Test_Item(d.layer, t, "億円", {"10", "20", "30"}, Solo_Mode::Paint);
         GraphDataSet g;
         g.Graph_Kind = kind;
         for (int s = 0; s < 3; ++s) {
@@ -203,7 +204,7 @@ TEST(Golden, ScaleBarsCompassAndTitle) {
     Draw_Compass(d.Pass(), d.fonts);
     const int32_t layer = d.Add_Test_Layer("市町村", Layer_Area, 1);
     d.ad.Data_Info.Current_Layer = layer;
-    d.ad.Layers[layer].Current_Item = d.Add_Test_Item(layer, "高齢化率\r\n（65歳以上）", "%", {"1"}, 0);
+    d.ad.Layers[layer].Current_Item = d.Add_Test_Item(layer, "高齢化率\r\n（65歳以上）", "%", {"1"}, Solo_Mode::Paint);
     s.Title.X = 110, s.Title.Y = 45;
     s.Title.Font.Size = 16;
     s.Title.Font.Frame = Default_Line_Pattern;

@@ -31,7 +31,7 @@ struct Dispatch_Drawing : Test_Drawing {
     int32_t layer = -1, item = -1;
     Dispatch_Drawing() {
         layer = Add_Test_Layer("市町村", Layer_Area, 3);
-        item = Add_Test_Item(layer, "人口", "人", {"5", "60", ""}, 0);
+        item = Add_Test_Item(layer, "人口", "人", {"5", "60", ""}, Solo_Mode::Paint);
         Set_Classes(layer, item, {100, 50, 0});
     }
 };
@@ -167,18 +167,18 @@ struct Overlay_Drawing : Test_Drawing {
     std::vector<bool> defaults;
     Overlay_Drawing(int w, int h, int16_t acc_base) : Test_Drawing(w, h) {
         layer = Add_Test_Layer("市町村", Layer_Area, 3);
-        const int32_t density = Add_Test_Item(layer, "人口密度", "人/km2", {"5", "60", ""}, 0);
+        const int32_t density = Add_Test_Item(layer, "人口密度", "人/km2", {"5", "60", ""}, Solo_Mode::Paint);
         Set_Classes(layer, density, {100, 50, 10, 0});
-        const int32_t people = Add_Test_Item(layer, "人口", "人", {"500", "6000", "150"}, 1);
+        const int32_t people = Add_Test_Item(layer, "人口", "人", {"500", "6000", "150"}, Solo_Mode::Symbol_Size);
         MarkSize_Setting& s = Get_Item_Ref(ad, people, layer).Settings.Size_Settings;
         s.Mark = Default_Mark_Info;
         s.Mark.Font.Size = 20;
         s.Max_Value = 6000;
         s.Legend_Value = {0, 6000, 3000, 1000, 0};
-        const int32_t life = Add_Test_Item(layer, "平均寿命", "歳", {"80", "70", "60"}, 0);
+        const int32_t life = Add_Test_Item(layer, "平均寿命", "歳", {"80", "70", "60"}, Solo_Mode::Paint);
         Set_Classes(layer, life, {75, 65, 0});
         // No unit and one-digit bounds: the missing-value word is its widest line.
-        const int32_t index = Add_Test_Item(layer, "指数", "", {"1", "", "0"}, 0);
+        const int32_t index = Add_Test_Item(layer, "指数", "", {"1", "", "0"}, Solo_Mode::Paint);
         Set_Classes(layer, index, {1, 0});
         for (auto [item, mode] : {std::pair{density, 0}, {people, 1}, {life, 0}, {index, 0}})
             record.Legend_Settings.push_back(Item_Entry(layer, item, int16_t(mode), Get_Data_Title(ad, item, layer)));
@@ -300,8 +300,8 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
         const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " base " + std::to_string(c.acc_base);
         Test_Drawing d(c.w, c.h);
         const int32_t layer = d.Add_Test_Layer("都道府県", Layer_Area, 47);
-        const int32_t item =
-            d.Add_Test_Item(layer, "都道府県名", "CAT", {std::begin(Prefecture_Names), std::end(Prefecture_Names)}, 0);
+        const int32_t item = d.Add_Test_Item(
+            layer, "都道府県名", "CAT", {std::begin(Prefecture_Names), std::end(Prefecture_Names)}, Solo_Mode::Paint);
         ASSERT_EQ(Get_Data_Kind(d.ad, item, layer), Data_Category) << what;
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47) << what;
         d.map.Current_Map_Info.Coordinate.System = System_None;
@@ -343,7 +343,7 @@ TEST(LegendDispatch, ALegendOfManyCategoriesStandsInsideTheCanvasAndOffTheScaleB
     // Three categories: one column as before.
     Test_Drawing d(800, 600);
     const int32_t layer = d.Add_Test_Layer("地域", Layer_Area, 3);
-    const int32_t item = d.Add_Test_Item(layer, "地域名", "CAT", {"東", "西", "南"}, 0);
+    const int32_t item = d.Add_Test_Item(layer, "地域名", "CAT", {"東", "西", "南"}, Solo_Mode::Paint);
     d.record.Legend_Settings.push_back(Item_Entry(layer, item, 0));
     d.out.Legend_Positions = {{10, 10}};
     d.Style().Legend_Style.Position_Num = 1;
@@ -382,7 +382,8 @@ TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
             texts.push_back(c.bounds ? std::to_string(1000 * (47 - i)) : Prefecture_Names[i]);
             lower.push_back(1000.0 * (46 - i));
         }
-        const int32_t item = d.Add_Test_Item(layer, c.bounds ? "人口" : "都道府県名", c.bounds ? "人" : "CAT", texts, 0);
+        const int32_t item =
+            d.Add_Test_Item(layer, c.bounds ? "人口" : "都道府県名", c.bounds ? "人" : "CAT", texts, Solo_Mode::Paint);
         if (c.bounds) d.Set_Classes(layer, item, lower);
         ASSERT_EQ(Legend_Class_Count(d.ad, layer, item), 47);
         d.ad.Data_Info.Current_Layer = layer;

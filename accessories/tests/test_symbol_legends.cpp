@@ -13,7 +13,7 @@ struct Symbol_Drawing : Test_Drawing {
     int32_t layer = -1, item = -1;
     explicit Symbol_Drawing(int16_t kind = Layer_Point, bool missing = false) {
         layer = Add_Test_Layer("駅", kind, 3);
-        item = Add_Test_Item(layer, "乗客", "人", {"5", "60", missing ? "" : "150"}, 1);
+        item = Add_Test_Item(layer, "乗客", "人", {"5", "60", missing ? "" : "150"}, Solo_Mode::Symbol_Size);
         MarkSize_Setting& s = Size();
         s.Mark = Default_Mark_Info;
         s.Mark.Shape = 1;  // not a circle: the stack of samples
@@ -195,7 +195,8 @@ struct Graph_Drawing : Test_Drawing {
     int32_t layer = -1;
     Graph_Drawing() {
         layer = Add_Test_Layer("県", Layer_Area, 3);
-        for (const char* t : {"農業", "工業", "商業"}) Add_Test_Item(layer, t, "億円", {"1", "2", "3"}, 0);
+        for (const char* t : {"農業", "工業", "商業"})
+            Add_Test_Item(layer, t, "億円", {"1", "2", "3"}, Solo_Mode::Paint);
         GraphDataSet g;
         g.Title = "産業";
         g.Item[1] = 1, g.Item[4] = 2, g.Item[9] = 3;

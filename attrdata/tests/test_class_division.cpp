@@ -261,7 +261,7 @@ struct Overlay_Fixture : Fixture {
         e.Layer = layer;
         e.Kind = kind;
         if (kind == 0)
-            e.Mode = mode_or_set;
+            e.Mode = Stored_Solo_Mode(mode_or_set);
         else
             e.Item_or_Set = mode_or_set;
         return e;
@@ -270,7 +270,7 @@ struct Overlay_Fixture : Fixture {
 
 std::string Key(const OverLayDataSet& e) {
     return std::to_string(e.Layer) + "/" + std::to_string(e.Kind) + "/" +
-           std::to_string(e.Kind == 0 ? e.Mode : e.Item_or_Set);
+           std::to_string(e.Kind == 0 ? Stored_Number(e.Mode) : e.Item_or_Set);
 }
 
 std::vector<std::string> Keys(const std::vector<OverLayDataSet>& v) {

@@ -127,10 +127,10 @@ inline Data_File_Set Make_Set(bool attached) {
     add(ad.Label_DataSets, ad.Data_Count.Label_DataSet_Num, lb);
     ad.Layers[0].Label = {0, 0, 1};
     add(ad.OverLay_Sets, ad.Data_Info.OverLay_Set_Num, OverLay_Set{"重ね", 2, 0, true});
-    add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{0, 1, 0, 0, true});
-    add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{1, 0, 0, 0, false});
+    add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{0, 1, 0, Solo_Mode::Paint, true});
+    add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{1, 0, 0, Solo_Mode::Paint, false});
     add(ad.Series_Sets, ad.Data_Info.Series_Set_Num, Series_Set{"連続", 1, 0});
-    add(ad.Series_Stack, ad.Data_Count.Series_Entry_Num, SeriesDataSet{1, 0, 0, 0, 0});
+    add(ad.Series_Stack, ad.Data_Count.Series_Entry_Num, SeriesDataSet{1, 0, 0, 0, Solo_Mode::Paint});
     add(ad.Curve_Stack, ad.Data_Count.Curve_Num, Curve_Entry{0, 1, 2, 3.5f, 4.5f});
     add(ad.Search_Condition_Sets, ad.Data_Count.Search_Condition_Set_Num, Search_Condition_Set{true, 1, "検索"});
     ad.Search_Condition_Stages.resize(2);

@@ -76,21 +76,21 @@ TEST(DefaultMode, SymbolSizeOnlyForCountsOnAreaLayers) {
         int16_t kind;
         bool mesh;
         int16_t auto_mode;
-        int32_t mode;
+        Solo_Mode mode;
     } cases[] = {
-        {"人口", "人", Layer_Area, false, 1, 1},
-        {"人口密度", "人", Layer_Area, false, 1, 0},
-        {"人口", "%", Layer_Area, false, 1, 0},
-        {"人口", "人/km2", Layer_Area, false, 1, 0},
-        {"人口", " per ", Layer_Area, false, 1, 0},
-        {"人口", "", Layer_Area, false, 1, 0},
-        {"人口", "人", Layer_Area, true, 1, 0},
-        {"人口", "人", Layer_Area, false, 0, 0},
-        {"人口", "人", Layer_Point, false, 1, 0},
-        {"Sex Ratio", "人", Layer_Area, false, 1, 1},  // "Ratio " needs its blank
-        {"Ratio of men", "人", Layer_Area, false, 1, 0},
-        {"birth rate", "人", Layer_Area, false, 1, 0},  // compared upper-cased
-        {"平均気温", "度", Layer_Area, false, 1, 0},
+        {"人口", "人", Layer_Area, false, 1, Solo_Mode::Symbol_Size},
+        {"人口密度", "人", Layer_Area, false, 1, Solo_Mode::Paint},
+        {"人口", "%", Layer_Area, false, 1, Solo_Mode::Paint},
+        {"人口", "人/km2", Layer_Area, false, 1, Solo_Mode::Paint},
+        {"人口", " per ", Layer_Area, false, 1, Solo_Mode::Paint},
+        {"人口", "", Layer_Area, false, 1, Solo_Mode::Paint},
+        {"人口", "人", Layer_Area, true, 1, Solo_Mode::Paint},
+        {"人口", "人", Layer_Area, false, 0, Solo_Mode::Paint},
+        {"人口", "人", Layer_Point, false, 1, Solo_Mode::Paint},
+        {"Sex Ratio", "人", Layer_Area, false, 1, Solo_Mode::Symbol_Size},  // "Ratio " needs its blank
+        {"Ratio of men", "人", Layer_Area, false, 1, Solo_Mode::Paint},
+        {"birth rate", "人", Layer_Area, false, 1, Solo_Mode::Paint},  // compared upper-cased
+        {"平均気温", "度", Layer_Area, false, 1, Solo_Mode::Paint},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -107,7 +107,7 @@ TEST(DefaultRepresentation, ItemsWithoutValuesAndCategories) {
     const int32_t L = f.Layer("L", Layer_Area, {0, 1, 2});
     const int32_t none = f.Item(L, "空", "人", Texts({"", "", ""}));
     const Data_Item& n = Get_Item_Ref(f.ad, none, L);
-    EXPECT_EQ(n.Mapping_Mode, 0);
+    EXPECT_EQ(n.Mapping_Mode, Solo_Mode::Paint);
     EXPECT_EQ(n.Class_Num, 0);
     EXPECT_EQ(n.Mode_Enable, "");
     EXPECT_EQ(n.Settings.Size_Settings.Max_Value, 0);

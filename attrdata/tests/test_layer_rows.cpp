@@ -132,7 +132,7 @@ TEST(LayerRows, Lookups) {
     EXPECT_TRUE(Check_Layer_DummyGroup(f.ad, 0));
 
     f.ad.OverLay_Sets[0] = {"set", 2, 0, false};
-    f.ad.OverLay_Stack = {{2, 0, 0, 0, false}, {0, 0, 0, 0, false}};
+    f.ad.OverLay_Stack = {{2, 0, 0, Solo_Mode::Paint, false}, {0, 0, 0, Solo_Mode::Paint, false}};
     EXPECT_EQ(Get_OverLay_Layer_Flags(f.ad, 0), (std::vector<bool>{true, false, true, false}));
 }
 

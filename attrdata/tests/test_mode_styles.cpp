@@ -24,12 +24,16 @@ TEST(ModeEnable, ByDataKindAndLayerKind) {
         {"", Layer_Line, "11000010"},
         {"", Layer_Trip_Data, "10000010"},
         {"", Layer_Trip_Definition, "10000010"},
+        {"CAT", Layer_Point, "10001110"},
         {"CAT", Layer_Area, "10001110"},
         {"CAT", Layer_Line, "10000010"},
         {"CAT", Layer_Trip_Data, "10000010"},
+        {"CAT", Layer_Trip_Definition, "10000010"},
         {"STR", Layer_Point, "00000000"},
+        {"STR", Layer_Area, "00000000"},
         {"STR", Layer_Line, "00000010"},
         {"STR", Layer_Trip_Data, "00000000"},
+        {"STR", Layer_Trip_Definition, "00000000"},
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -131,7 +131,7 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
         EXPECT_EQ(ad.Missing_List[d0.First_Missing], 2);
     }
     EXPECT_EQ(d0.Class_Num, 5);
-    EXPECT_EQ(d0.Mapping_Mode, 0);  // mode 7 of the old model
+    EXPECT_EQ(d0.Mapping_Mode, Solo_Mode::Paint);  // mode 7 of the old model
     EXPECT_EQ(d0.Mode_Enable, "11111111");
     EXPECT_EQ(d1.Data_Type, Data_Category);
     // Up to 1236 the values 5, 3, 5, 7 of a "CAT" item become categories.
@@ -229,15 +229,15 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     if (v <= 1257) {
         EXPECT_EQ(ad.OverLay_Sets[0].Title, "重ね合わせ1");
         ASSERT_EQ(ad.Data_Count.OverLay_Entry_Num, 3);
-        EXPECT_EQ(ad.OverLay_Stack[0].Mode, 3);
+        EXPECT_EQ(ad.OverLay_Stack[0].Mode, Solo_Mode::Isoline);
         EXPECT_EQ(ad.OverLay_Stack[0].Item_or_Set, 0);
-        EXPECT_EQ(ad.OverLay_Stack[1].Mode, 0);
+        EXPECT_EQ(ad.OverLay_Stack[1].Mode, Solo_Mode::Paint);
         EXPECT_EQ(ad.OverLay_Stack[1].Item_or_Set, 1);
         EXPECT_EQ(ad.OverLay_Stack[2].Kind, 1);
     } else {
         EXPECT_EQ(ad.OverLay_Sets[0].Title, "重ね");
         ASSERT_EQ(ad.Data_Count.OverLay_Entry_Num, 2);
-        EXPECT_EQ(ad.OverLay_Stack[0].Mode, 1);
+        EXPECT_EQ(ad.OverLay_Stack[0].Mode, Solo_Mode::Symbol_Size);
         EXPECT_EQ(ad.OverLay_Stack[1].Kind, 1);
     }
     EXPECT_EQ(ad.Data_Info.Series_Set_Num, 1);

@@ -127,7 +127,7 @@ TEST(SearchCondition, Texts) {
 TEST(SearchCondition, ModeEnable) {
     Values_Layer f({"1", "2"});
     Get_Item_Ref(f.ad, 0, f.L).Mode_Enable = "10001110";
-    EXPECT_TRUE(Get_DataItem_OptionFlag(f.ad, 4, 0, f.L));
-    EXPECT_FALSE(Get_DataItem_OptionFlag(f.ad, 1, 0, f.L));
-    EXPECT_FALSE(Get_DataItem_OptionFlag(f.ad, 8, 0, f.L));
+    EXPECT_TRUE(Get_DataItem_OptionFlag(f.ad, Solo_Mode::Hatch, 0, f.L));
+    EXPECT_FALSE(Get_DataItem_OptionFlag(f.ad, Solo_Mode::Symbol_Size, 0, f.L));
+    EXPECT_FALSE(Get_DataItem_OptionFlag(f.ad, Stored_Solo_Mode(8), 0, f.L));
 }

@@ -59,10 +59,15 @@ struct Old_Data : Fixture {
         t.Move_Item = 2 + 0;  // t0
         ad.Data_Info.OverLay_Set_Num = 2;
         ad.OverLay_Sets = {{"重ね1", 3, 0, true}, {"重ね2", 1, 3, false}, {}};
-        ad.OverLay_Stack = {{0, 1, 0, 0, true}, {0, 0, 0, 0, true}, {1, 0, 1, 0, false}, {0, 1, 0, 0, true}, {}};
+        ad.OverLay_Stack = {{0, 1, 0, Solo_Mode::Paint, true},
+                            {0, 0, 0, Solo_Mode::Paint, true},
+                            {1, 0, 1, Solo_Mode::Paint, false},
+                            {0, 1, 0, Solo_Mode::Paint, true},
+                            {}};
         ad.Data_Count.OverLay_Entry_Num = 4;
         ad.Series_Sets = {{"連続", 3, 0}, {}};
-        ad.Series_Stack = {{0, 2, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 1, 0, 0}, {}};
+        ad.Series_Stack = {
+            {0, 2, 0, 0, Solo_Mode::Paint}, {1, 0, 0, 1, Solo_Mode::Paint}, {0, 1, 1, 0, Solo_Mode::Paint}, {}};
         ad.Data_Count.Series_Entry_Num = 3;
         ad.Curve_Stack = {{0, 1, 1, 1.5f, 2.5f}, {0, 2, 2, 3.5f, 4.5f}, {}};
         ad.Data_Count.Curve_Num = 2;

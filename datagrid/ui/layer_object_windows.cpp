@@ -400,11 +400,9 @@ frmCopyLegendSet::frmCopyLegendSet(Attribute_Data& ad, int32_t current_layer, La
     cmdAllSelect = Put<QPushButton>(to, "cmdAllSelect", "すべて選択", 120, 3180, 1620, 375);
     cmdAllNonSelect = Put<QPushButton>(to, "cmdAllNonSelect", "選択クリア", 1860, 3180, 1620, 375);
     auto* modes = Put<QGroupBox>(from, "", "コピーする表示モード", 120, 2040, 3360, 1560);
-    const char* captions[8] = {"ペイント", "記号の大きさ", "記号の数", "等値線", "ハッチ", "階級記号", "線", "記号の回転"};
-    for (int i = 0; i < 8; ++i)
-        chkCopyMode[size_t(i)] =
-            Put<QCheckBox>(modes, Indexed("chkCopyMode", i), captions[i], 120 + (i % 2) * 1620, 270 + (i / 2) * 300,
-                           1560, 300);
+    for (int i = 0; i < Solo_Mode_Count; ++i)
+        chkCopyMode[size_t(i)] = Put<QCheckBox>(modes, Indexed("chkCopyMode", i), Solo_Modes[size_t(i)].Caption,
+                                                120 + (i % 2) * 1620, 270 + (i / 2) * 300, 1560, 300);
     chkODModeOrigin = Put<QCheckBox>(this, "chkODModeOrigin", "線モードの起点オブジェクトもコピー", 120, 3900, 4320, 300);
     cmdOK = Put<QPushButton>(this, "cmdOK", "OK", 4920, 4200, 1200, 375);
     cmdCancel = Put<QPushButton>(this, "cmdCancel", "ｷｬﾝｾﾙ", 6240, 4200, 1200, 375);
@@ -465,13 +463,14 @@ void frmCopyLegendSet::Source_Item_Chosen() {
         source_ = Get_DataItem(ad_, source_item_, source_layer_);
         Set_Paste_List();
     }
-    for (int i = 0; i < 8; ++i) {
-        const bool on = Get_DataItem_OptionFlag(ad_, i, source_item_, source_layer_);
-        chkCopyMode[size_t(i)]->setChecked(on);
-        chkCopyMode[size_t(i)]->setEnabled(on);
+    for (const Solo_Mode_Row& r : Solo_Modes) {
+        const bool on = Get_DataItem_OptionFlag(ad_, r.Mode, source_item_, source_layer_);
+        chkCopyMode[size_t(Stored_Number(r.Mode))]->setChecked(on);
+        chkCopyMode[size_t(Stored_Number(r.Mode))]->setEnabled(on);
     }
-    chkODModeOrigin->setEnabled(chkCopyMode[6]->isEnabled());
-    chkODModeOrigin->setChecked(chkCopyMode[6]->isChecked());
+    QCheckBox* line = chkCopyMode[size_t(Stored_Number(Solo_Mode::Line))];
+    chkODModeOrigin->setEnabled(line->isEnabled());
+    chkODModeOrigin->setChecked(line->isChecked());
 }
 
 void frmCopyLegendSet::Set_Paste_List() {
@@ -494,8 +493,8 @@ void frmCopyLegendSet::OK_Click() {
         MsgBox("コピー先のデータ項目を選択してください。", Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    std::array<bool, 8> modes{};
-    for (int i = 0; i < 8; ++i) modes[size_t(i)] = chkCopyMode[size_t(i)]->isChecked();
+    std::array<bool, Solo_Mode_Count> modes{};
+    for (int i = 0; i < Solo_Mode_Count; ++i) modes[size_t(i)] = chkCopyMode[size_t(i)]->isChecked();
     const int32_t layer = std::max(0, cboLayer[1]->currentIndex());
     Copy_Legend_Settings(ad_, source_layer_, source_item_, layer, items, modes, chkODModeOrigin->isChecked(),
                          row_areas_ ? row_areas_(layer) : std::vector<float>());

@@ -180,7 +180,7 @@ public:
     QListWidget* lstPaste;
     QPushButton* cmdAllSelect;
     QPushButton* cmdAllNonSelect;
-    std::array<QCheckBox*, 8> chkCopyMode{};
+    std::array<QCheckBox*, Solo_Mode_Count> chkCopyMode{};
     QCheckBox* chkODModeOrigin;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;

@@ -167,7 +167,7 @@ inline int32_t Add_Engine_Layer(Attribute_Data& ad, const Map_Data& map, const s
 // the class colours above, plain class lines of width 1 in the class colour
 // and solid class tiles of that colour.
 inline int32_t Add_Class_Item(Attribute_Data& ad, const Map_Data& map, int32_t layer, const std::string& title,
-                              const std::vector<std::string>& texts, int32_t mode) {
+                              const std::vector<std::string>& texts, Solo_Mode mode) {
     Attribute_Env env{&map, &Program_Style_Presets, 1};
     EXPECT_TRUE(Add_DataItem(ad, env, layer, title, "CAT", texts, true));
     const int32_t item = ad.Layers[layer].Item_Num - 1;
@@ -186,7 +186,7 @@ inline int32_t Add_Class_Item(Attribute_Data& ad, const Map_Data& map, int32_t l
 
 // A numeric item from number texts (empty: missing).
 inline int32_t Add_Value_Item(Attribute_Data& ad, const Map_Data& map, int32_t layer, const std::string& title,
-                              const std::vector<std::string>& texts, int32_t mode) {
+                              const std::vector<std::string>& texts, Solo_Mode mode) {
     Attribute_Env env{&map, &Program_Style_Presets, 1};
     EXPECT_TRUE(Add_DataItem(ad, env, layer, title, "", texts, true));
     const int32_t item = ad.Layers[layer].Item_Num - 1;
@@ -309,7 +309,7 @@ struct Class_Map_Data : Engine_Data {
     std::vector<Point_Data> positions{Point_Data{}};
     Class_Map_Data() {
         ad.Layers[0].Date = Make_Date(1990, 1, 1);
-        item = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
+        item = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Paint);
         ad.Data_Info.Current_Layer = 0;
         ad.Layers[0].Current_Item = item;
         style.Map_Frame.Frame_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);

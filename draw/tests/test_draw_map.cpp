@@ -328,7 +328,7 @@ TEST(DrawMap, FiguresBelongToTheirDisplay) {
         Driver_Data d;
         d.ad.Data_Info.Total_Mode = c.total_mode;
         d.ad.Layers[0].Layer_Display_Type = c.display;
-        d.ad.OverLay_Stack = {OverLayDataSet{2, 0, 0, 0, true}};
+        d.ad.OverLay_Stack = {OverLayDataSet{2, 0, 0, Solo_Mode::Paint, true}};
         d.ad.OverLay_Sets = {OverLay_Set{"重ね", 1, 0, false}};
         d.figures.Fig_Index = {{Fig_Kind_Text, 0, c.fig_layer, c.fig_item, 0}};
         QImage img = White_Image(kW, kH);

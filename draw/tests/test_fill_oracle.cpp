@@ -63,7 +63,8 @@ TEST(FillOracle, PaintFillAgreesWithGdalRasterize) {
     Engine_Data d;
     d.ad.Layers[0].Date = Make_Date(1990, 1, 1);           // every cell closes
     d.em.map.LineKind_Data[0].Pattern[0].Main.Style = -1;  // the fill alone
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "b", "c", "a", "c", "a", "b"}, 0);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "b", "c", "a", "c", "a", "b"}, Solo_Mode::Paint);
     const QImage ours = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); });
     Keep_Image(ours, "oracle_ours");
 

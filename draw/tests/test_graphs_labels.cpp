@@ -24,8 +24,8 @@ constexpr int32_t kRed_GraphsLabels = RGB_Color(220, 30, 30), kBlue_GraphsLabels
 struct Graph_Data : Engine_Data {
     int32_t a, b;
     Graph_Data(std::vector<std::string> av = {"1", "5", ""}, std::vector<std::string> bv = {"3", "0", "2"}) {
-        a = Add_Value_Item(ad, em.map, 2, "A", av, 0);
-        b = Add_Value_Item(ad, em.map, 2, "B", bv, 0);
+        a = Add_Value_Item(ad, em.map, 2, "A", av, Solo_Mode::Paint);
+        b = Add_Value_Item(ad, em.map, 2, "B", bv, Solo_Mode::Paint);
         // The stations' symbols at (50, 450), (150, 450), (250, 450).
         for (int r = 0; r < 3; ++r) ad.Layer_Objects[ad.Layers[2].First_Object + r].Symbol_Point.Y = 450;
         ad.Graph_DataSets.clear();
@@ -148,7 +148,8 @@ TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
     bars.Value_Size = 100;
     bars.Value_Ratio = 2.5f;
     d.ad.Graph_DataSets[0].Value_Size = 10;  // its own size is not used
-    d.ad.OverLay_Stack = {OverLayDataSet{2, 1, 1, 0, true}, OverLayDataSet{2, 0, 1, 0, true}};
+    d.ad.OverLay_Stack = {OverLayDataSet{2, 1, 1, Solo_Mode::Paint, true},
+                          OverLayDataSet{2, 0, 1, Solo_Mode::Paint, true}};
     d.ad.OverLay_Sets = {OverLay_Set{"重ね", 2, 0, false}};
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;
@@ -203,9 +204,9 @@ namespace {
 struct Label_Data : Engine_Data {
     int32_t pop, kind;
     Label_Data() {
-        pop = Add_Value_Item(ad, em.map, 2, "人口", {"1234", "", "56"}, 0);
+        pop = Add_Value_Item(ad, em.map, 2, "人口", {"1234", "", "56"}, Solo_Mode::Paint);
         Get_Item_Ref(ad, pop, 2).Unit = "人";
-        kind = Add_Value_Item(ad, em.map, 2, "種別", {"5", "", "7"}, 0);
+        kind = Add_Value_Item(ad, em.map, 2, "種別", {"5", "", "7"}, Solo_Mode::Paint);
         LabelDataSet s;
         s.Title = "ラベル";
         s.Mark = Default_Mark_Info;

@@ -46,8 +46,8 @@ struct Isoline_Data : Engine_Data {
             }
         Set_All_Object_Rect(m);
         points = Add_Engine_Layer(ad, m, "観測点", Layer_Point, objects);
-        east = Add_Value_Item(ad, m, points, "東西", xs, 3);
-        north = Add_Value_Item(ad, m, points, "南北", ys, 3);
+        east = Add_Value_Item(ad, m, points, "東西", xs, Solo_Mode::Isoline);
+        north = Add_Value_Item(ad, m, points, "南北", ys, Solo_Mode::Isoline);
         for (int32_t it : {east, north}) Plain_Lines(Setting(it), density);
         ad.Data_Info.Current_Layer = points;
         ad.Layers[points].Current_Item = east;
@@ -68,8 +68,8 @@ struct Isoline_Data : Engine_Data {
     // cells (at 100 every node would take its nearest cell's value); lines
     // of width 0 stay one pixel wide.
     int32_t Mesh_Item() {
-        const int32_t item =
-            Add_Value_Item(ad, em.map, 0, "値", {"0", "100", "200", "0", "100", "200", "0", "100", "200"}, 3);
+        const int32_t item = Add_Value_Item(
+            ad, em.map, 0, "値", {"0", "100", "200", "0", "100", "200", "0", "100", "200"}, Solo_Mode::Isoline);
         Contour_Setting& c = Setting(item, 0);
         Plain_Lines(c, -1);
         c.Lines.Upper = 200;
@@ -346,7 +346,7 @@ TEST(IsolineLines, ValuedRowsCountAsDrawnAlsoWhenTheSearchFailsThem) {
     std::vector<std::string> xs;
     for (int32_t r = 0; r < ad.Layers[d.points].Object_Num; ++r)
         xs.push_back(r == 0 ? "" : std::to_string(25 + 50 * (r % 6)));
-    const int32_t item = Add_Value_Item(ad, d.em.map, d.points, "東西欠測", xs, 3);
+    const int32_t item = Add_Value_Item(ad, d.em.map, d.points, "東西欠測", xs, Solo_Mode::Isoline);
     Isoline_Data::Plain_Lines(d.Setting(item), 2);
     ad.Search_Condition_Sets = {{true, d.points, "西"}, {}};
     ad.Search_Condition_Stages.assign(2, {});
@@ -408,7 +408,8 @@ TEST(DrawnIsolines, EachDrawingStartsTheListAnewAndAnOverlayGathersItsItems) {
     EXPECT_EQ(d.record.Drawn_Isolines.size(), one);
 
     // Both items in one overlay: each entry rebuilds the grid for its item.
-    d.ad.OverLay_Stack = {OverLayDataSet{d.points, d.east, 0, 3, true}, OverLayDataSet{d.points, d.north, 0, 3, true}};
+    d.ad.OverLay_Stack = {OverLayDataSet{d.points, d.east, 0, Solo_Mode::Isoline, true},
+                          OverLayDataSet{d.points, d.north, 0, Solo_Mode::Isoline, true}};
     d.ad.OverLay_Sets = {OverLay_Set{"重ね合わせ", 2, 0, false}};
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;
@@ -507,7 +508,7 @@ TEST(IsolineBands, BandsAgreeWithTheGridAwayFromTheLines) {
     for (int j = 0; j < 11; ++j)
         for (int i = 0; i < 6; ++i)
             wavy.push_back(std::to_string(125 + 90 * std::sin(i * 1.1 + j * 0.7) * std::cos(j * 0.45)));
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, d.points, "波", wavy, 3);
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, d.points, "波", wavy, Solo_Mode::Isoline);
     d.Set_Band_Classes(item, d.points, false);
     Contour_Setting& s = d.Setting(item);
     Isoline_Data::Plain_Lines(s, -1);

@@ -29,9 +29,9 @@ std::string Describe(const std::vector<Legend_Setting>& list) {
 struct Legend_Data : Engine_Data {
     int32_t pop, rate, kind;  // items of the station layer
     Legend_Data() {
-        pop = Add_Value_Item(ad, em.map, 2, "人口", {"1", "2", "3"}, 0);
-        rate = Add_Value_Item(ad, em.map, 2, "比率", {"1", "2", "3"}, 0);
-        kind = Add_Class_Item(ad, em.map, 2, "種別", {"a", "b", "c"}, 5);
+        pop = Add_Value_Item(ad, em.map, 2, "人口", {"1", "2", "3"}, Solo_Mode::Paint);
+        rate = Add_Value_Item(ad, em.map, 2, "比率", {"1", "2", "3"}, Solo_Mode::Paint);
+        kind = Add_Class_Item(ad, em.map, 2, "種別", {"a", "b", "c"}, Solo_Mode::Class_Symbol);
         ad.Data_Info.Current_Layer = 2;
         ad.Data_Info.Total_Mode = 0;
         ad.Layers[2].Current_Item = pop;
@@ -63,23 +63,23 @@ TEST(LegendSettings, SingleLayerDisplays) {
     struct Case {
         const char* name;
         int32_t display;
-        int32_t mode;
+        Solo_Mode mode;
         Inner_Data_Setting inner;
         std::string want;
     };
     const std::vector<Case> cases = {
-        {"paint", 0, 0, {}, "0,2,0,0,"},
-        {"symbol size without inner data", 0, 1, {}, "0,2,0,1,"},
-        {"symbol size, inner data painted", 0, 1, {true, 1, 0}, "0,2,0,1,人口 | 0,2,1,0,比率"},
-        {"symbol count, inner data hatched", 0, 2, {true, 1, 1}, "0,2,0,2,人口 | 0,2,1,4,比率"},
-        {"class symbol, inner data", 0, 5, {true, 2, 1}, "0,2,0,5,人口 | 0,2,2,4,種別"},
-        {"symbol rotation, inner data", 0, 7, {true, 1, 0}, "0,2,0,7,人口 | 0,2,1,0,比率"},
-        {"hatch ignores an inner setting", 0, 4, {true, 1, 0}, "0,2,0,4,"},
-        {"isolines", 0, 3, {}, "0,2,0,3,"},
-        {"lines", 0, 6, {}, "0,2,0,6,"},
-        {"graph set", 1, 0, {}, "1,2,1,1,"},
-        {"label set", 2, 0, {}, ""},
-        {"movement by the layer's items", 3, 0, {}, "0,2,0,6,人口 | 0,2,1,0,比率"},
+        {"paint", 0, Solo_Mode::Paint, {}, "0,2,0,0,"},
+        {"symbol size without inner data", 0, Solo_Mode::Symbol_Size, {}, "0,2,0,1,"},
+        {"symbol size, inner data painted", 0, Solo_Mode::Symbol_Size, {true, 1, 0}, "0,2,0,1,人口 | 0,2,1,0,比率"},
+        {"symbol count, inner data hatched", 0, Solo_Mode::Symbol_Count, {true, 1, 1}, "0,2,0,2,人口 | 0,2,1,4,比率"},
+        {"class symbol, inner data", 0, Solo_Mode::Class_Symbol, {true, 2, 1}, "0,2,0,5,人口 | 0,2,2,4,種別"},
+        {"symbol rotation, inner data", 0, Solo_Mode::Symbol_Rotation, {true, 1, 0}, "0,2,0,7,人口 | 0,2,1,0,比率"},
+        {"hatch ignores an inner setting", 0, Solo_Mode::Hatch, {true, 1, 0}, "0,2,0,4,"},
+        {"isolines", 0, Solo_Mode::Isoline, {}, "0,2,0,3,"},
+        {"lines", 0, Solo_Mode::Line, {}, "0,2,0,6,"},
+        {"graph set", 1, Solo_Mode::Paint, {}, "1,2,1,1,"},
+        {"label set", 2, Solo_Mode::Paint, {}, ""},
+        {"movement by the layer's items", 3, Solo_Mode::Paint, {}, "0,2,0,6,人口 | 0,2,1,0,比率"},
     };
     for (const Case& c : cases) {
         Legend_Data d;
@@ -113,13 +113,13 @@ TEST(LegendSettings, OverlaySets) {
     Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = 2;  // painted bands
     Get_Item_Ref(d.ad, d.pop, 2).Settings.Size_Settings.Inner_Data = {true, d.kind, 1};
     d.ad.OverLay_Stack = {
-        {2, d.rate, 0, 3, true},   // isolines as lines: no legend
-        {2, d.kind, 0, 3, true},   // bands painted: a paint legend
-        {2, d.pop, 0, 1, true},    // symbols with hatched inner data
-        {2, d.rate, 0, 0, false},  // no legend asked for
-        {2, 1, 1, 0, true},        // the graph dataset
-        {2, 0, 2, 0, true},        // labels: none
-        {2, 0, 3, 0, false},       // movement data: whatever its flag
+        {2, d.rate, 0, Solo_Mode::Isoline, true},     // isolines as lines: no legend
+        {2, d.kind, 0, Solo_Mode::Isoline, true},     // bands painted: a paint legend
+        {2, d.pop, 0, Solo_Mode::Symbol_Size, true},  // symbols with hatched inner data
+        {2, d.rate, 0, Solo_Mode::Paint, false},      // no legend asked for
+        {2, 1, 1, Solo_Mode::Paint, true},            // the graph dataset
+        {2, 0, 2, Solo_Mode::Paint, true},            // labels: none
+        {2, 0, 3, Solo_Mode::Paint, false},           // movement data: whatever its flag
     };
     d.ad.OverLay_Sets = {OverLay_Set{"重ね合わせ", 7, 0, false}};
     EXPECT_EQ(d.Make(), "0,2,2,0,種別 | 0,2,0,1,人口 | 0,2,2,4,種別 | 1,2,1,1,構成 | 3,2,0,6,人口 | 3,2,1,0,比率");
@@ -133,7 +133,7 @@ TEST(LegendSettings, OverlaySets) {
 TEST(LegendSettings, NewLegendsMoveOnAndStopAtTheEdge) {
     Legend_Data d;
     d.ad.Layers[2].Layer_Display_Type = 0;
-    Get_Item_Ref(d.ad, d.pop, 2).Mapping_Mode = 1;
+    Get_Item_Ref(d.ad, d.pop, 2).Mapping_Mode = Solo_Mode::Symbol_Size;
     Get_Item_Ref(d.ad, d.pop, 2).Settings.Size_Settings.Inner_Data = {true, 1, 0};
     Legend_Context lc;
     lc.LineKind_Legend = true;  // three entries

@@ -52,7 +52,8 @@ int32_t Horizontal_Edge(const Engine_Map& e, int i, int j) { return e.mesh_lines
 
 TEST(PaintMode, CellsTakeTheirClassColourAndTheHoleStaysOpen) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Paint);
     std::vector<Draw_Message> ms;
     const QImage img = Render(
         d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
@@ -126,7 +127,8 @@ TEST(PaintMode, LinesAndObjectsAreTakenAtTheLayersDate) {
     for (const int year : {1990, 2010}) {
         Engine_Data d;
         d.ad.Layers[0].Date = Make_Date(year, 1, 1);
-        const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "b"), 0);
+        const int32_t item =
+            Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "b"), Solo_Mode::Paint);
         std::vector<Draw_Message> ms;
         Map_Draw_Record rec;
         const QImage img = Render(
@@ -177,7 +179,7 @@ TEST(Boundaries, ASharedBoundaryIsDrawnOnce) {
 TEST(HatchMode, HatchRunsOnAcrossNeighboursOfOneClass) {
     Engine_Data d;
     d.em.map.LineKind_Data[0].Pattern[0].Main.Style = -1;  // no boundaries in the way
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), 4);
+    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Hatch);
     Class_Data& cd = d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class];
     cd.Tile = Default_Tile_Pattern;
     cd.Tile.Kind = 3;  // diagonals rising to the right
@@ -201,7 +203,8 @@ TEST(HatchMode, HatchRunsOnAcrossNeighboursOfOneClass) {
 
 TEST(HatchMode, ClassWithoutPatternIsNotRecordedAsDrawn) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "a", "b", "a", "b", "a", "b", "a"}, 4);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "b", "a", "b", "a", "b", "a", "b", "a"}, Solo_Mode::Hatch);
     // The start-up hatches of two classes: cross diagonals, and none for the second.
     d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class] = Class_Data{};
     d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class].Tile = Program_Style_Presets.Default_Hatch_Table[0][1];
@@ -216,11 +219,11 @@ TEST(HatchMode, ClassWithoutPatternIsNotRecordedAsDrawn) {
 
 TEST(PaintMode, LineAndPointLayers) {
     Engine_Data d;
-    const int32_t roads = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"a", "b", "c", "a"}, 0);
+    const int32_t roads = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"a", "b", "c", "a"}, Solo_Mode::Paint);
     d.ad.Layers[1].Object_Mark.Font.Size = 3;  // the line width
     d.ad.Layers[2].Object_Mark.Font.Size = 20;
     d.ad.Layers[2].Object_Mark.Frame.Main.Style = -1;
-    const int32_t st = Add_Class_Item(d.ad, d.em.map, 2, "駅種別", {"c", "b", "a"}, 0);
+    const int32_t st = Add_Class_Item(d.ad, d.em.map, 2, "駅種別", {"c", "b", "a"}, Solo_Mode::Paint);
     const QImage img = Render(d, [&](Map_Draw_Pass& p) {
         Draw_Paint_Mode(p, roads, 1);
         Draw_Paint_Mode(p, st, 2);
@@ -239,7 +242,7 @@ TEST(LineMode, PaintOrderDecidesWhoseLineLiesOnTop) {
     for (const int order : {1, 2}) {
         Engine_Data d;
         d.style.Point_Paint_Order = order;
-        const int32_t item = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"a", "c", "b", "a"}, 6);
+        const int32_t item = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"a", "c", "b", "a"}, Solo_Mode::Line);
         const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Line_Mode(p, item, 1); });
         // Roads 2 (c) and 4 (a) share a line: ascending order draws c last.
         EXPECT_TRUE(Is_Colour(img, 225, 350, Class_Colours[order == 1 ? 2 : 0])) << order;
@@ -251,7 +254,7 @@ TEST(LineMode, MissingValuesFollowTheViewStyle) {
     for (const int16_t show : {int16_t(0), int16_t(-1)}) {
         Engine_Data d;
         d.style.Missing_Legend.Show = show;
-        const int32_t item = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"", "b", "c", "b"}, 6);
+        const int32_t item = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"", "b", "c", "b"}, Solo_Mode::Line);
         const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Line_Mode(p, item, 1); });
         EXPECT_EQ(Is_Colour(img, 75, 350, RGB_Color(128, 128, 128)), show == -1);
         EXPECT_EQ(d.record.Drawn_Object_Flags[d.em.roads[0]], show == -1);
@@ -264,7 +267,7 @@ TEST(SymbolSizeMode, AreaFollowsTheValue) {
     d.style.Missing_Legend.Marks[0].Font.Size = 10;
     d.style.Missing_Legend.Marks[0].Fill.Line.Main.Color = RGB_Color(128, 128, 128);
     d.style.Missing_Legend.Marks[0].Frame.Main.Style = -1;
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "人口", {"100", "25", ""}, 1);
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "人口", {"100", "25", ""}, Solo_Mode::Symbol_Size);
     MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 2).Settings.Size_Settings;
     s.Max_Value = 100;
     s.Mark = Default_Mark_Info;
@@ -295,7 +298,7 @@ TEST(SymbolSizeMode, AreaFollowsTheValue) {
 
 TEST(SymbolSizeMode, ZeroIsNotDrawnAndNegativeTakesItsFill) {
     Engine_Data d;
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "増減", {"0", "-100", "100"}, 1);
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "増減", {"0", "-100", "100"}, Solo_Mode::Symbol_Size);
     MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 2).Settings.Size_Settings;
     s.Max_Value = 100;
     s.Mark = Default_Mark_Info;
@@ -315,7 +318,7 @@ TEST(SymbolSizeMode, LineWidthGrowsWithTheValue) {
     Engine_Data d;
     d.style.Missing_Legend.Show = -1;
     d.style.Missing_Legend.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(128, 128, 128), 2);
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, 1, "交通量", {"100", "50", "", "0"}, 1);
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, 1, "交通量", {"100", "50", "", "0"}, Solo_Mode::Symbol_Size);
     MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 1).Settings.Size_Settings;
     s.Max_Value = 100;
     s.Mark = Default_Mark_Info;
@@ -384,7 +387,7 @@ TEST(SymbolCountMode, MarkPlaces) {
 
 TEST(SymbolCountMode, SevenByTwoDrawsThreeMarksAndAHalf) {
     Engine_Data d;
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "件数", {"7", "0.5", "1e12"}, 2);
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "件数", {"7", "0.5", "1e12"}, Solo_Mode::Symbol_Count);
     MarkBlock_Setting& s = Get_Item_Ref(d.ad, item, 2).Settings.Count_Settings;
     s.Value = 2;
     s.Arrangement = 0;
@@ -425,7 +428,7 @@ TEST(SymbolRotationMode, AngleFollowsTheValue) {
                                      {360, "0", 0, 1, 0}};
     for (const Case& c : cases) {
         Engine_Data d;
-        const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "風向", {c.value, "", ""}, 7);
+        const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "風向", {c.value, "", ""}, Solo_Mode::Symbol_Rotation);
         MarkTurn_Setting& t = Get_Item_Ref(d.ad, item, 2).Settings.Turn_Settings;
         t.Turn_Value = c.turn;
         t.Direction = c.direction;
@@ -446,8 +449,8 @@ TEST(SymbolRotationMode, AngleFollowsTheValue) {
 
 TEST(ClassSymbolMode, ClassMarksAndInnerData) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 2, "種別", {"a", "b", "c"}, 5);
-    const int32_t inner = Add_Class_Item(d.ad, d.em.map, 2, "内部", {"c", "c", "a"}, 0);
+    const int32_t item = Add_Class_Item(d.ad, d.em.map, 2, "種別", {"a", "b", "c"}, Solo_Mode::Class_Symbol);
+    const int32_t inner = Add_Class_Item(d.ad, d.em.map, 2, "内部", {"c", "c", "a"}, Solo_Mode::Paint);
     const Data_Item& it = Get_Item_Ref(d.ad, item, 2);
     for (int c = 0; c < 3; ++c) {
         Mark_Info& m = d.ad.Classes[it.First_Class + c].Mark;
@@ -471,7 +474,7 @@ TEST(ClassSymbolMode, ClassMarksAndInnerData) {
 
 TEST(ModeFrame, DummyAreasClipTheDataAndDummyPointsNeedTheirDate) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"a", "b", "c", "a"}, 6);
+    const int32_t item = Add_Class_Item(d.ad, d.em.map, 1, "道路種別", {"a", "b", "c", "a"}, Solo_Mode::Line);
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Line_Mode(p, item, 1); });
     EXPECT_TRUE(Is_Colour(img, 75, 350, Class_Colours[0]));
     // The prefecture (cells 1 and 2) as the road layer's clipping dummy area.
@@ -499,7 +502,8 @@ TEST(ModeFrame, DummyAreasClipTheDataAndDummyPointsNeedTheirDate) {
     Layer_Data& mesh = e.ad.Layers[0];
     mesh.Dummy_Objects = {Dummy_Object{e.em.stations[0], "駅1", {}}, Dummy_Object{e.em.stations[2], "駅3", {}}};
     mesh.Dummy_Num = 2;
-    const int32_t cls = Add_Class_Item(e.ad, e.em.map, 0, "区分", std::vector<std::string>(9, "a"), 5);
+    const int32_t cls =
+        Add_Class_Item(e.ad, e.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Class_Symbol);
     img = Render(e, [&](Map_Draw_Pass& p) { Draw_Class_Symbol_Mode(p, cls, 0); });
     EXPECT_TRUE(Is_Colour(img, 50, 500, RGB_Color(200, 0, 200)));
     EXPECT_TRUE(Is_White(img, 250, 500));
@@ -508,7 +512,7 @@ TEST(ModeFrame, DummyAreasClipTheDataAndDummyPointsNeedTheirDate) {
 
 TEST(ModeFrame, AggregatedObjectIsFilledWithoutItsInnerEdge) {
     Engine_Data d;
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 3, "県", {"b"}, 0);
+    const int32_t item = Add_Class_Item(d.ad, d.em.map, 3, "県", {"b"}, Solo_Mode::Paint);
     bool inner_edge = true;
     const QImage img = Render(d, [&](Map_Draw_Pass& p) {
         Draw_Paint_Mode(p, item, 3);
@@ -526,7 +530,8 @@ TEST(ClassBoundaries, OnlyLinesBetweenTwoClasses) {
     d.ad.Layers[0].Date = Make_Date(1990, 1, 1);
     d.style.Class_Boundary.Show = -1;
     d.style.Class_Boundary.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(255, 0, 255), 0);
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "a", "b", "a", "a", "b", "c", "c", "c"}, 0);
+    const int32_t item =
+        Add_Class_Item(d.ad, d.em.map, 0, "区分", {"a", "a", "b", "a", "a", "b", "c", "c", "c"}, Solo_Mode::Paint);
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); });
     Keep_Image(img, "class_boundaries");
     const int32_t mag = RGB_Color(255, 0, 255);
@@ -594,7 +599,8 @@ TEST(LinePoints, SmallIslandsVanishWithLoopThinning) {
         d.style.Thinning.On = on;
         d.style.Thinning.Loop_Area = 2000;  // the hole is 1600
         d.ad.Layers[0].Date = Make_Date(1990, 1, 1);
-        const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), 0);
+        const int32_t item =
+            Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Paint);
         std::vector<Draw_Message> ms;
         const QImage img = Render(
             d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, item, 0); }, &ms);
@@ -606,7 +612,8 @@ TEST(LinePoints, SmallIslandsVanishWithLoopThinning) {
 
 // Faults of the data: the drawing completes and says what it left out.
 TEST(DrawFaults, ValuesThatAreNotNumbersOrOutsideEveryClass) {
-    for (const int32_t mode : {0, 1, 2, 4, 5, 7}) {
+    for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch,
+                                 Solo_Mode::Class_Symbol, Solo_Mode::Symbol_Rotation}) {
         Engine_Data d;
         const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "値", {"1.2345678912", "2.5", "3.75"}, mode);
         Data_Item& it = Get_Item_Ref(d.ad, item, 2);
@@ -618,12 +625,12 @@ TEST(DrawFaults, ValuesThatAreNotNumbersOrOutsideEveryClass) {
         std::vector<Draw_Message> ms;
         Render(
             d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, 2, mode); }, &ms);
-        ASSERT_NE(Find(ms, kNotNumber), nullptr) << "mode " << mode;
-        EXPECT_EQ(Find(ms, kNotNumber)->Text, "駅2\r\n") << "mode " << mode;
-        EXPECT_FALSE(d.record.Drawn_Object_Flags[d.em.stations[1]]) << "mode " << mode;
-        EXPECT_TRUE(d.record.Drawn_Object_Flags[d.em.stations[2]]) << "mode " << mode;
+        ASSERT_NE(Find(ms, kNotNumber), nullptr) << "mode " << Stored_Number(mode);
+        EXPECT_EQ(Find(ms, kNotNumber)->Text, "駅2\r\n") << "mode " << Stored_Number(mode);
+        EXPECT_FALSE(d.record.Drawn_Object_Flags[d.em.stations[1]]) << "mode " << Stored_Number(mode);
+        EXPECT_TRUE(d.record.Drawn_Object_Flags[d.em.stations[2]]) << "mode " << Stored_Number(mode);
     }
-    for (const int32_t mode : {0, 4, 5}) {
+    for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Hatch, Solo_Mode::Class_Symbol}) {
         Engine_Data d;
         const int32_t item = Add_Class_Item(d.ad, d.em.map, 2, "種別", {"a", "b", "c"}, mode);
         const Data_Item& it = Get_Item_Ref(d.ad, item, 2);
@@ -632,22 +639,22 @@ TEST(DrawFaults, ValuesThatAreNotNumbersOrOutsideEveryClass) {
         std::vector<Draw_Message> ms;
         Render(
             d, [&](Map_Draw_Pass& p) { Draw_Single_Item(p, item, 2, mode); }, &ms);
-        ASSERT_NE(Find(ms, kNoClass), nullptr) << "mode " << mode;
+        ASSERT_NE(Find(ms, kNoClass), nullptr) << "mode " << Stored_Number(mode);
         EXPECT_EQ(Find(ms, kNoClass)->Text, "駅3\r\n");
     }
 }
 
 TEST(DrawFaults, SymbolScalesOfZeroLeaveTheItemOut) {
     struct Case {
-        int32_t mode;
+        Solo_Mode mode;
         int32_t layer;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {1, 2, "「値」は記号の最大値が0のため、記号を描画できません。"},
-        {1, 1, "「値」は記号の最大値が0のため、記号を描画できません。"},
-        {2, 2, "「値」は記号１個の値が0のため、記号を描画できません。"},
-        {7, 2, "「値」は１回転の値が0のため、記号を描画できません。"},
+        {Solo_Mode::Symbol_Size, 2, "「値」は記号の最大値が0のため、記号を描画できません。"},
+        {Solo_Mode::Symbol_Size, 1, "「値」は記号の最大値が0のため、記号を描画できません。"},
+        {Solo_Mode::Symbol_Count, 2, "「値」は記号１個の値が0のため、記号を描画できません。"},
+        {Solo_Mode::Symbol_Rotation, 2, "「値」は１回転の値が0のため、記号を描画できません。"},
     };
     for (const Case& c : cases) {
         Engine_Data d;
@@ -675,13 +682,18 @@ TEST(DrawFaults, EmptyLayersAndObjectsWithoutLines) {
     const int32_t bare = Add_Object(d.em.map, 0, "線のない面", Shape_Polygon, {}, {10, 10});
     Set_All_Object_Rect(d.em.map);
     const int32_t layer = Add_Engine_Layer(d.ad, d.em.map, "面", Layer_Area, {bare, d.em.cells[0]});
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, layer, "区分", {"a", "b"}, 0);
+    const int32_t item = Add_Class_Item(d.ad, d.em.map, layer, "区分", {"a", "b"}, Solo_Mode::Paint);
     std::vector<Draw_Message> ms;
     Render(
         d,
         [&](Map_Draw_Pass& p) {
-            for (const int32_t mode : {0, 1, 2, 4, 5, 6, 7}) Draw_Single_Item(p, 0, empty, mode);
-            for (const int32_t mode : {0, 1, 2, 4, 5, 7}) Draw_Single_Item(p, item, layer, mode);
+            for (const Solo_Mode mode :
+                 {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count, Solo_Mode::Hatch,
+                  Solo_Mode::Class_Symbol, Solo_Mode::Line, Solo_Mode::Symbol_Rotation})
+                Draw_Single_Item(p, 0, empty, mode);
+            for (const Solo_Mode mode : {Solo_Mode::Paint, Solo_Mode::Symbol_Size, Solo_Mode::Symbol_Count,
+                                         Solo_Mode::Hatch, Solo_Mode::Class_Symbol, Solo_Mode::Symbol_Rotation})
+                Draw_Single_Item(p, item, layer, mode);
         },
         &ms);
     ASSERT_NE(Find(ms, kNotArea), nullptr);

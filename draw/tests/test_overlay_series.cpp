@@ -22,7 +22,7 @@ namespace {
 
 constexpr int32_t kRed_OverlaySeries = RGB_Color(220, 30, 30), kBlue_OverlaySeries = RGB_Color(30, 30, 220);
 
-OverLayDataSet Entry(int32_t layer, int32_t item, int32_t kind, int32_t mode, bool legend = true) {
+OverLayDataSet Entry(int32_t layer, int32_t item, int32_t kind, Solo_Mode mode = {}, bool legend = true) {
     return OverLayDataSet{layer, item, kind, mode, legend};
 }
 
@@ -34,9 +34,9 @@ struct Display_Data : Engine_Data {
     Map_Accessory_Drawer none;
     Display_Data() {
         ad.Layers[0].Date = Make_Date(1990, 1, 1);
-        paint = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 0);
-        size1 = Add_Value_Item(ad, em.map, 0, "人口", std::vector<std::string>(9, "4"), 1);
-        size2 = Add_Value_Item(ad, em.map, 0, "世帯", std::vector<std::string>(9, "4"), 1);
+        paint = Add_Class_Item(ad, em.map, 0, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Paint);
+        size1 = Add_Value_Item(ad, em.map, 0, "人口", std::vector<std::string>(9, "4"), Solo_Mode::Symbol_Size);
+        size2 = Add_Value_Item(ad, em.map, 0, "世帯", std::vector<std::string>(9, "4"), Solo_Mode::Symbol_Size);
         for (int32_t it : {size1, size2}) {
             MarkSize_Setting& s = Get_Item_Ref(ad, it, 0).Settings.Size_Settings;
             s.Max_Value = 4;
@@ -44,10 +44,10 @@ struct Display_Data : Engine_Data {
             s.Mark.Font.Size = 20;  // radius 10
             s.Mark.Fill = Solid_Tile(it == size1 ? kRed_OverlaySeries : kBlue_OverlaySeries);
         }
-        roads = Add_Class_Item(ad, em.map, 1, "道路", {"a", "b", "c", "a"}, 6);
+        roads = Add_Class_Item(ad, em.map, 1, "道路", {"a", "b", "c", "a"}, Solo_Mode::Line);
         for (int k = 0; k < 3; ++k) ad.Layer_Objects[ad.Layers[2].First_Object + k].Symbol_Point.Y = 470;
-        a = Add_Value_Item(ad, em.map, 2, "A", {"1", "5", "2"}, 0);
-        b = Add_Value_Item(ad, em.map, 2, "B", {"3", "2", "6"}, 0);
+        a = Add_Value_Item(ad, em.map, 2, "A", {"1", "5", "2"}, Solo_Mode::Paint);
+        b = Add_Value_Item(ad, em.map, 2, "B", {"3", "2", "6"}, Solo_Mode::Paint);
         ad.Graph_DataSets.clear();
         Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
         Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Band_Flag = 1;
@@ -69,7 +69,7 @@ struct Display_Data : Engine_Data {
         l.Fringe_Color = RGB_Color(255, 255, 255);
         ad.Label_DataSets = {l};
         ad.Layers[2].Label = {0, 0, 1};
-        od = Add_Class_Item(ad, em.map, 2, "流動", {"a", "b", "c"}, 6);
+        od = Add_Class_Item(ad, em.map, 2, "流動", {"a", "b", "c"}, Solo_Mode::Line);
         LineShape_Setting& ls = Get_Item_Ref(ad, od, 2).Settings.Line_Settings;
         ls.Origin_Layer = 0;
         ls.Origin_Object = 4;
@@ -96,9 +96,9 @@ struct Display_Data : Engine_Data {
             o.Object_Number = r / 2;
         }
         auto st = [&](int k) { return std::to_string(em.stations[k]); };
-        Add_Value_Item(ad, em.map, trip, "場所", {st(0), st(2), st(1), st(0)}, 0);
-        Add_Value_Item(ad, em.map, trip, "到着", {text(0), text(8), text(1), text(10)}, 0);
-        Add_Value_Item(ad, em.map, trip, "出発", {text(2), text(12), text(4), text(14)}, 0);
+        Add_Value_Item(ad, em.map, trip, "場所", {st(0), st(2), st(1), st(0)}, Solo_Mode::Paint);
+        Add_Value_Item(ad, em.map, trip, "到着", {text(0), text(8), text(1), text(10)}, Solo_Mode::Paint);
+        Add_Value_Item(ad, em.map, trip, "出発", {text(2), text(12), text(4), text(14)}, Solo_Mode::Paint);
         TripDataSet t;
         t.Title = "一日";
         t.Start_Time = t0 + 1.0 / 24;
@@ -157,13 +157,20 @@ TEST(OverlayRuns, LengthsAndPlacesOfSymbolRuns) {
     };
     const std::vector<Case> cases = {
         {"three sizes of one layer, then another layer",
-         {Entry(0, 1, 0, 1), Entry(0, 2, 0, 1), Entry(0, 3, 0, 1), Entry(2, 1, 0, 1)},
+         {Entry(0, 1, 0, Solo_Mode::Symbol_Size), Entry(0, 2, 0, Solo_Mode::Symbol_Size),
+          Entry(0, 3, 0, Solo_Mode::Symbol_Size), Entry(2, 1, 0, Solo_Mode::Symbol_Size)},
          "3/0 3/1 3/2 1/0"},
-        {"a last entry of another mode", {Entry(0, 1, 0, 5), Entry(0, 2, 0, 5), Entry(0, 3, 0, 7)}, "2/0 2/1 1/0"},
-        {"lines stand alone", {Entry(2, 1, 0, 6), Entry(2, 2, 0, 6)}, "1/0 1/0"},
-        {"a graph is no single item", {Entry(0, 0, 1, 1), Entry(0, 1, 0, 1), Entry(0, 2, 0, 1)}, "1/0 2/0 2/1"},
+        {"a last entry of another mode",
+         {Entry(0, 1, 0, Solo_Mode::Class_Symbol), Entry(0, 2, 0, Solo_Mode::Class_Symbol),
+          Entry(0, 3, 0, Solo_Mode::Symbol_Rotation)},
+         "2/0 2/1 1/0"},
+        {"lines stand alone", {Entry(2, 1, 0, Solo_Mode::Line), Entry(2, 2, 0, Solo_Mode::Line)}, "1/0 1/0"},
+        {"a graph is no single item",
+         {Entry(0, 0, 1), Entry(0, 1, 0, Solo_Mode::Symbol_Size), Entry(0, 2, 0, Solo_Mode::Symbol_Size)},
+         "1/0 2/0 2/1"},
         {"four in a run",
-         {Entry(0, 1, 0, 2), Entry(0, 2, 0, 2), Entry(0, 3, 0, 2), Entry(0, 4, 0, 2)},
+         {Entry(0, 1, 0, Solo_Mode::Symbol_Count), Entry(0, 2, 0, Solo_Mode::Symbol_Count),
+          Entry(0, 3, 0, Solo_Mode::Symbol_Count), Entry(0, 4, 0, Solo_Mode::Symbol_Count)},
          "4/0 4/1 4/2 4/3"},
         {"none", {}, ""},
     };
@@ -172,7 +179,8 @@ TEST(OverlayRuns, LengthsAndPlacesOfSymbolRuns) {
 
 TEST(Overlay, TwoItemsOverThePaintSideBySide) {
     Display_Data d;
-    d.Set_Overlay({Entry(0, d.paint, 0, 0), Entry(0, d.size1, 0, 1), Entry(0, d.size2, 0, 1)});
+    d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size),
+                   Entry(0, d.size2, 0, Solo_Mode::Symbol_Size)});
     d.ad.Data_Info.Total_Mode = 1;
     QImage img = White_Image(kW, kH);
     const Map_Draw_Result r = d.Draw(img);
@@ -195,7 +203,7 @@ TEST(Overlay, TwoItemsOverThePaintSideBySide) {
 TEST(Overlay, AlwaysOverlaySetWithTheCurrentDisplayInDrawingOrder) {
     Display_Data d;
     // Labels of the stations and the road lines over the mesh paint shown.
-    d.Set_Overlay({Entry(2, 0, 2, 0), Entry(1, d.roads, 0, 6)}, true);
+    d.Set_Overlay({Entry(2, 0, 2), Entry(1, d.roads, 0, Solo_Mode::Line)}, true);
     QImage img = White_Image(kW, kH);
     ASSERT_TRUE(d.Draw(img).Drawn);
     Keep_Image(img, "overlay_always");
@@ -232,10 +240,11 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     Display_Data d;
     // The user shows the paint item; the series shows size1 painted, the
     // graph set 2 of the stations, and the overlay set.
-    Get_Item_Ref(d.ad, d.size1, 0).Mapping_Mode = 1;
-    d.Set_Overlay({Entry(0, d.paint, 0, 0)});
-    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, 5}, SeriesDataSet{2, 2, 0, 1, 0}, SeriesDataSet{0, 0, 1, 0, 0},
-                         SeriesDataSet{0, 0, 7, 0, 0}};
+    Get_Item_Ref(d.ad, d.size1, 0).Mapping_Mode = Solo_Mode::Symbol_Size;
+    d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint)});
+    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, Solo_Mode::Class_Symbol},
+                         SeriesDataSet{2, 2, 0, 1, Solo_Mode::Paint}, SeriesDataSet{0, 0, 1, 0, Solo_Mode::Paint},
+                         SeriesDataSet{0, 0, 7, 0, Solo_Mode::Paint}};
     d.ad.Series_Sets = {Series_Set{"系列", 4, 0}};
     d.ad.Data_Info.Series_Set_Num = 1;
     d.ad.Data_Info.Current_Series_Set = 0;
@@ -267,7 +276,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
         EXPECT_EQ(d.ad.Layers[0].Current_Item, d.paint) << what;
         EXPECT_EQ(d.ad.Layers[2].Layer_Display_Type, 0) << what;
         EXPECT_EQ(d.ad.Layers[2].Graph.Current, 1) << what;
-        EXPECT_EQ(Get_Item_Ref(d.ad, d.paint, 0).Mapping_Mode, 0) << what;
+        EXPECT_EQ(Get_Item_Ref(d.ad, d.paint, 0).Mapping_Mode, Solo_Mode::Paint) << what;
     };
     // Step 0: the paint item as class symbols (blue marks, the cells unpainted).
     const Print_Window_Position w{120, 80, 640, 480};
@@ -337,8 +346,8 @@ TEST(DatasetDisplays, ScreenPdfAndSvgAgree) {
          }},
         {"overlay",
          [](Display_Data& d) {
-             d.Set_Overlay({Entry(0, d.paint, 0, 0), Entry(0, d.size1, 0, 1), Entry(2, 2, 1, 0), Entry(2, 3, 1, 0),
-                            Entry(d.trip, 0, 3, 0), Entry(2, 0, 2, 0)});
+             d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size),
+                            Entry(2, 2, 1), Entry(2, 3, 1), Entry(d.trip, 0, 3), Entry(2, 0, 2)});
              d.ad.Data_Info.Total_Mode = 1;
          }},
     };

@@ -193,26 +193,58 @@ TEST(PredrawCheck, MappingConditionMessages) {
 
     struct Case {
         int32_t item;
-        int32_t mode, contour_kind;
+        Solo_Mode mode;
+        int32_t contour_kind;
         double lower, interval, upper;
         std::vector<double> classes;
         int32_t result;
         std::string message;
     };
+    const char* const kBoundsNotDescending =
+        "区分値が不正です。区分値50の次の区分値50が50より小さくありません。区分値は大きい順に並べてください。\r\n";
     const Case cases[] = {
-        {num, 3, 0, 0, 5, 1000, {}, 2, "等値線が200本ほど描かれます。\r\n"},
-        {num, 3, 0, 0, 10, 1000, {}, 0, ""},
-        {num, 3, 0, 0, 0, 1000, {}, 1, "区分値が不正です。等値線の間隔（0）は正の値にしてください。\r\n"},
-        {num, 3, 0, 2000, 10, 3000, {}, 1,
+        {num, Solo_Mode::Isoline, 0, 0, 5, 1000, {}, 2, "等値線が200本ほど描かれます。\r\n"},
+        {num, Solo_Mode::Isoline, 0, 0, 10, 1000, {}, 0, ""},
+        {num,
+         Solo_Mode::Isoline,
+         0,
+         0,
+         0,
+         1000,
+         {},
+         1,
+         "区分値が不正です。等値線の間隔（0）は正の値にしてください。\r\n"},
+        {num,
+         Solo_Mode::Isoline,
+         0,
+         2000,
+         10,
+         3000,
+         {},
+         1,
          "区分値が不正です。等値線の下限値（2000）がデータの最大値（1000）を越えています。\r\n"},
-        {num, 3, 0, -900, 10, -100, {}, 1,
+        {num,
+         Solo_Mode::Isoline,
+         0,
+         -900,
+         10,
+         -100,
+         {},
+         1,
          "区分値が不正です。等値線の上限値（-100）がデータの最小値（0）を下回っています。\r\n"},
-        {num, 0, 0, 0, 0, 0, {100, 50, 50}, 1,
-         "区分値が不正です。区分値50の次の区分値50が50より小さくありません。区分値は大きい順に並べてください。\r\n"},
-        {num, 0, 0, 0, 0, 0, {400, 700, 600, 800}, 1,
+        {num, Solo_Mode::Paint, 0, 0, 0, 0, {100, 50, 50}, 1, kBoundsNotDescending},
+
+        {num,
+         Solo_Mode::Paint,
+         0,
+         0,
+         0,
+         0,
+         {400, 700, 600, 800},
+         1,
          "区分値が不正です。区分値400の次の区分値700が400より小さくありません。区分値は大きい順に並べてください。\r\n"},
         {num,
-         0,
+         Solo_Mode::Paint,
          0,
          0,
          0,
@@ -220,9 +252,18 @@ TEST(PredrawCheck, MappingConditionMessages) {
          {2000, 50},
          2,
          "区分値の最小値または最大値の値が、データの最小値～最大値の値を越えています。\r\n"},
-        {num, 3, 2, 0, 0, 0, {500, 100}, 0, ""},     // painted isolines: checked as classes
-        {num, 1, 0, 0, 0, 0, {100, 50, 50}, 0, ""},  // symbol sizes: no checks
-        {str, 0, 0, 0, 0, 0, {}, 1, "文字列データはラベル表示のみ可能です。\r\n"},
+        {num, Solo_Mode::Isoline, 2, 0, 0, 0, {500, 100}, 0, ""},         // painted isolines: checked as classes
+        {num, Solo_Mode::Symbol_Size, 0, 0, 0, 0, {100, 50, 50}, 0, ""},  // symbol sizes: no checks
+        // The other modes of classes check them as the paint mode, those of
+        // numbers do not.
+        {num, Solo_Mode::Hatch, 0, 0, 0, 0, {100, 50, 50}, 1, kBoundsNotDescending},
+        {num, Solo_Mode::Class_Symbol, 0, 0, 0, 0, {100, 50, 50}, 1, kBoundsNotDescending},
+        {num, Solo_Mode::Line, 0, 0, 0, 0, {100, 50, 50}, 1, kBoundsNotDescending},
+        {num, Solo_Mode::Isoline, 3, 0, 0, 0, {100, 50, 50}, 1, kBoundsNotDescending},  // hatched bands
+        {num, Solo_Mode::Symbol_Count, 0, 0, 0, 0, {100, 50, 50}, 0, ""},
+        {num, Solo_Mode::Symbol_Rotation, 0, 0, 0, 0, {100, 50, 50}, 0, ""},
+        {num, Stored_Solo_Mode(9), 0, 0, 0, 0, {100, 50, 50}, 0, ""},  // a number of no mode
+        {str, Solo_Mode::Paint, 0, 0, 0, 0, {}, 1, "文字列データはラベル表示のみ可能です。\r\n"},
     };
     for (const Case& c : cases) {
         Data_Item& it = Get_Item_Ref(d.ad, c.item, L);
@@ -233,8 +274,8 @@ TEST(PredrawCheck, MappingConditionMessages) {
         it.Settings.Contour_Settings.Lines.Upper = c.upper;
         d.Classes(c.item, L, c.classes);
         d.ad.Layers[L].Current_Item = c.item;
-        EXPECT_EQ(Check_Mapping_Condition(d.ad, def, msg), c.result) << c.message;
-        EXPECT_EQ(msg, c.message);
+        EXPECT_EQ(Check_Mapping_Condition(d.ad, def, msg), c.result) << c.message << " mode " << Stored_Number(c.mode);
+        EXPECT_EQ(msg, c.message) << "mode " << Stored_Number(c.mode);
     }
 
     // A string item on a movement data layer: two errors, string first.
@@ -280,7 +321,7 @@ TEST(PredrawCheck, IsolineValuesSorted) {
     const int32_t L = d.Layer("L", Layer_Point, {m.Object(0, "a", Shape_Point, 0, 0, {})});
     const int32_t item = d.Item(L, "v", "", {"5"});
     Data_Item& it = Get_Item_Ref(d.ad, item, L);
-    it.Mapping_Mode = 3;
+    it.Mapping_Mode = Solo_Mode::Isoline;
     Contour_Setting& c = it.Settings.Contour_Settings;
     c.Kind = 1;
     c.Single_Value[0] = 30.0;

@@ -60,9 +60,9 @@ struct Trip_Data : Engine_Data {
             arr.push_back(std::isnan(s.arrival) ? "" : Time_Text(s.arrival));
             dep.push_back(std::isnan(s.departure) ? "" : Time_Text(s.departure));
         }
-        Add_Value_Item(ad, em.map, trip, "場所", place, 0);
-        Add_Value_Item(ad, em.map, trip, "到着", arr, 0);
-        Add_Value_Item(ad, em.map, trip, "出発", dep, 0);
+        Add_Value_Item(ad, em.map, trip, "場所", place, Solo_Mode::Paint);
+        Add_Value_Item(ad, em.map, trip, "到着", arr, Solo_Mode::Paint);
+        Add_Value_Item(ad, em.map, trip, "出発", dep, Solo_Mode::Paint);
         Period(1.5, 4.5);
         style.Trip_Style.Move_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(200, 0, 0), 1);
         style.Trip_Style.Stay_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 200), 1);
@@ -246,7 +246,7 @@ TEST(TripDrawing, PlainLinesAndStayMarksByClass) {
     EXPECT_EQ(Count_Colour(img, Rgb_Of(RGB_Color(0, 0, 200))), 0);  // no stays without the 3-D view
 
     // Kind 2: stays marked in the class colour of an item, moves by another.
-    const int32_t cls = Add_Class_Item(d.ad, d.em.map, d.trip, "区分", {"a", "b", "c"}, 0);
+    const int32_t cls = Add_Class_Item(d.ad, d.em.map, d.trip, "区分", {"a", "b", "c"}, Solo_Mode::Paint);
     TripDataSet& t = d.Add_Set(2);
     t.Stay_Item = cls + 2;
     t.Move_Item = cls + 2;
@@ -302,7 +302,7 @@ struct OD_Data : Engine_Data {
             em.map.Object_Data[em.stations[k]].Center[0].X = at[k].X;
             em.map.Object_Data[em.stations[k]].Center[0].Y = at[k].Y;
         }
-        item = Add_Class_Item(ad, em.map, 2, "流動", {"a", "b", "c"}, 6);
+        item = Add_Class_Item(ad, em.map, 2, "流動", {"a", "b", "c"}, Solo_Mode::Line);
         LineShape_Setting& s = Get_Item_Ref(ad, item, 2).Settings.Line_Settings;
         s.Origin_Layer = 2;
         s.Origin_Object = 0;
@@ -370,7 +370,7 @@ TEST(ODLines, BentLinesAndArrowHeads) {
 
 TEST(ODLines, MissingValuesAreNeverDrawn) {
     OD_Data d;
-    d.item = Add_Class_Item(d.ad, d.em.map, 2, "欠損", {"a", "b", ""}, 6);
+    d.item = Add_Class_Item(d.ad, d.em.map, 2, "欠損", {"a", "b", ""}, Solo_Mode::Line);
     d.Set().Origin_Layer = 2;
     d.Set().Origin_Object = 0;
     d.style.Missing_Legend.Show = -1;

@@ -41,7 +41,7 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& folder, const std::
     for (int32_t o = 0; o < attr.Layers[0].Object_Num; ++o) out.Values.push_back(Get_Data_Value(attr, 0, o, 0));
     attr.Data_Info.Current_Layer = 0;
     attr.Layers[0].Current_Item = 0;
-    Get_Item_Ref(attr, 0, 0).Mapping_Mode = 0;
+    Get_Item_Ref(attr, 0, 0).Mapping_Mode = Solo_Mode::Paint;
     Output_Window_Metrics m;
     m.Screen_Width = 1280 * 15.f;
     m.Screen_Height = 800 * 15.f;

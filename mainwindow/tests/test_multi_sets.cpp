@@ -54,7 +54,7 @@ struct Sets_Data : Fixture {
         return t;
     }
     // Shows layer L's display of type `type` (item or dataset `index`, mode for items).
-    void Show(int32_t L, int32_t type, int32_t index, int32_t mode = 0) {
+    void Show(int32_t L, int32_t type, int32_t index, Solo_Mode mode = Solo_Mode::Paint) {
         ad.Data_Info.Current_Layer = L;
         Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
         ly.Layer_Display_Type = type;
@@ -162,11 +162,11 @@ TEST(OverLaySets, AddingRules) {
     EXPECT_EQ(Add_OverLay_Display(d.ad, Yes), Set_Result::Replaced);
     EXPECT_EQ(d.ad.OverLay_Sets[0].Num, 3);
     // Paint twice asks; paint and hatch of one item go together.
-    d.Show(d.A, 0, 0, 0);
+    d.Show(d.A, 0, 0, Solo_Mode::Paint);
     EXPECT_EQ(Add_OverLay_Display(d.ad, No), Set_Result::Added);
-    d.Show(d.A, 0, 1, 0);
+    d.Show(d.A, 0, 1, Solo_Mode::Paint);
     EXPECT_EQ(Add_OverLay_Display(d.ad, No), Set_Result::Refused);
-    d.Show(d.A, 0, 0, 4);
+    d.Show(d.A, 0, 0, Solo_Mode::Hatch);
     EXPECT_EQ(Add_OverLay_Display(d.ad, No), Set_Result::Added);
     // Drawing order: the area's paint and hatch first, the label last.
     const std::vector<OverLayDataSet> e = d.Entries(0);
@@ -179,11 +179,14 @@ TEST(OverLaySets, AddingRules) {
 
 TEST(OverLaySets, LegendFlagOfIsolinesAndRotation) {
     struct Row {
-        int32_t mode, contour_kind;
+        Solo_Mode mode;
+        int32_t contour_kind;
         bool inner, legend;
     };
-    const Row rows[] = {{3, 0, false, false}, {3, 1, false, false}, {3, 2, false, true}, {3, 3, false, true},
-                        {7, 0, false, false}, {7, 0, true, true},   {1, 0, false, true}};
+    const Row rows[] = {{Solo_Mode::Isoline, 0, false, false},         {Solo_Mode::Isoline, 1, false, false},
+                        {Solo_Mode::Isoline, 2, false, true},          {Solo_Mode::Isoline, 3, false, true},
+                        {Solo_Mode::Symbol_Rotation, 0, false, false}, {Solo_Mode::Symbol_Rotation, 0, true, true},
+                        {Solo_Mode::Symbol_Size, 0, false, true}};
     for (const Row& r : rows) {
         Sets_Data d;
         Data_Item& it = Get_Item_Ref(d.ad, 0, d.A);
@@ -191,7 +194,7 @@ TEST(OverLaySets, LegendFlagOfIsolinesAndRotation) {
         it.Settings.Turn_Settings.Inner_Data.Flag = r.inner;
         d.Show(d.A, 0, 0, r.mode);
         Add_OverLay_Display(d.ad, No);
-        EXPECT_EQ(d.Entries(0).at(0).Legend, r.legend) << r.mode << " " << r.contour_kind;
+        EXPECT_EQ(d.Entries(0).at(0).Legend, r.legend) << Stored_Number(r.mode) << " " << r.contour_kind;
     }
 }
 
@@ -240,7 +243,7 @@ TEST(OverLaySets, SetsMovesAndTheAlwaysFlag) {
 TEST(SeriesSets, InsertionMovesTheLaterSetsAndMovesWrapAround) {
     Sets_Data d;
     Add_Series_Set(d.ad);
-    d.Show(d.A, 0, 0, 0);
+    d.Show(d.A, 0, 0, Solo_Mode::Paint);
     Append_Current_Display(d.ad, 1);
     Append_Current_Display(d.ad, 1);
     // Set 0 was empty: its block goes to the end, behind set 1's.
@@ -422,23 +425,28 @@ TEST(InnerDataAndOrigins, HatchAllowedAndCurvesDropped) {
     Sets_Data d;
     Data_Item& it = Get_Item_Ref(d.ad, 0, d.A);
     struct Row {
-        int32_t mode, button, mark_kind;
+        Solo_Mode mode;
+        int32_t button, mark_kind;
         bool allowed;
     };
-    const Row rows[] = {{1, 0, 0, true}, {1, 0, 1, false}, {2, 0, 2, false}, {7, 0, 0, true}, {5, 2, 0, true}};
+    const Row rows[] = {{Solo_Mode::Symbol_Size, 0, 0, true},
+                        {Solo_Mode::Symbol_Size, 0, 1, false},
+                        {Solo_Mode::Symbol_Count, 0, 2, false},
+                        {Solo_Mode::Symbol_Rotation, 0, 0, true},
+                        {Solo_Mode::Class_Symbol, 2, 0, true}};
     for (const Row& r : rows) {
         it.Mapping_Mode = r.mode;
         it.Settings.Size_Settings.Mark.Kind = static_cast<int16_t>(r.mark_kind);
         it.Settings.Count_Settings.Mark.Kind = static_cast<int16_t>(r.mark_kind);
         it.Settings.Turn_Settings.Mark.Kind = static_cast<int16_t>(r.mark_kind);
         for (int32_t k = 0; k < it.Class_Num; ++k) d.ad.Classes[static_cast<size_t>(it.First_Class + k)].Mark.Kind = 0;
-        EXPECT_EQ(Inner_Hatch_Allowed(d.ad, d.A, 0, r.button), r.allowed) << r.mode;
+        EXPECT_EQ(Inner_Hatch_Allowed(d.ad, d.A, 0, r.button), r.allowed) << Stored_Number(r.mode);
         ASSERT_NE(Inner_Setting(it, r.button), nullptr);
     }
-    it.Mapping_Mode = 1;
+    it.Mapping_Mode = Solo_Mode::Symbol_Size;
     it.Settings.Size_Settings.Mark.Kind = 0;
     d.ad.Layers[1].Shape = Layer_Line;
-    Get_Item_Ref(d.ad, 0, d.B).Mapping_Mode = 1;
+    Get_Item_Ref(d.ad, 0, d.B).Mapping_Mode = Solo_Mode::Symbol_Size;
     EXPECT_FALSE(Inner_Hatch_Allowed(d.ad, d.B, 0, 0));
     d.ad.Classes[static_cast<size_t>(it.First_Class + 1)].Mark.Kind = 2;
     EXPECT_FALSE(Inner_Hatch_Allowed(d.ad, d.A, 0, 2));

@@ -53,28 +53,47 @@ struct Panel_Data : Fixture {
 }  // namespace
 
 TEST(SoloMode, PagesAndOptionsOfTheModes) {
+    using M = Solo_Mode;
     struct Row {
-        int tab, mode, want_mode, want_option;
+        int tab;
+        M mode, want_mode;
+        int want_option;
     };
     // A tab keeps the item's mode when it shows it, else takes its first.
-    const Row rows[] = {{1, 0, 1, 0}, {1, 2, 2, 1}, {1, 7, 7, 2},  {0, 2, 0, 0}, {0, 4, 4, 1},
-                        {0, 6, 6, 3}, {0, 5, 5, 2}, {2, 0, 3, -1}, {2, 3, 3, -1}};
+    const Row rows[] = {{1, M::Paint, M::Symbol_Size, 0},
+                        {1, M::Symbol_Count, M::Symbol_Count, 1},
+                        {1, M::Symbol_Rotation, M::Symbol_Rotation, 2},
+                        {0, M::Symbol_Count, M::Paint, 0},
+                        {0, M::Hatch, M::Hatch, 1},
+                        {0, M::Line, M::Line, 3},
+                        {0, M::Class_Symbol, M::Class_Symbol, 2},
+                        {2, M::Paint, M::Isoline, -1},
+                        {2, M::Isoline, M::Isoline, -1}};
     for (const Row& r : rows) {
         const Solo_Tab_Choice c = Solo_Tab_Mode(r.tab, r.mode);
-        EXPECT_EQ(c.Mode, r.want_mode) << r.tab << " " << r.mode;
-        EXPECT_EQ(c.Option, r.want_option) << r.tab << " " << r.mode;
+        EXPECT_EQ(c.Mode, r.want_mode) << r.tab << " " << Stored_Number(r.mode);
+        EXPECT_EQ(c.Option, r.want_option) << r.tab << " " << Stored_Number(r.mode);
     }
-    for (int32_t m = 0; m < 8; ++m) {
-        if (const int32_t o = Class_Option_Of_Mode(m); o >= 0) {
-            EXPECT_EQ(Class_Option_Mode(o), m);
+    // Every stored number: its page, its option on the class page and on
+    // the symbol page, and back; a number of no mode is on the class page.
+    const struct {
+        int32_t number, page, class_option, symbol_option;
+    } modes[] = {{0, 0, 0, -1}, {1, 1, -1, 0}, {2, 1, -1, 1}, {3, 2, -1, -1}, {4, 0, 1, -1},
+                 {5, 0, 2, -1}, {6, 0, 3, -1}, {7, 1, -1, 2}, {8, 0, -1, -1}, {-1, 0, -1, -1}};
+    for (const auto& m : modes) {
+        const Solo_Mode mode = Stored_Solo_Mode(m.number);
+        EXPECT_EQ(Solo_Page_Of_Mode(mode), m.page) << m.number;
+        EXPECT_EQ(Class_Option_Of_Mode(mode), m.class_option) << m.number;
+        EXPECT_EQ(Symbol_Option_Of_Mode(mode), m.symbol_option) << m.number;
+        if (m.class_option >= 0) {
+            EXPECT_EQ(Class_Option_Mode(m.class_option), mode);
         }
-        if (const int32_t o = Symbol_Option_Of_Mode(m); o >= 0) {
-            EXPECT_EQ(Symbol_Option_Mode(o), m);
+        if (m.symbol_option >= 0) {
+            EXPECT_EQ(Symbol_Option_Mode(m.symbol_option), mode);
         }
     }
-    EXPECT_EQ(Solo_Page_Of_Mode(3), 2);
-    EXPECT_EQ(Solo_Page_Of_Mode(7), 1);
-    EXPECT_EQ(Solo_Page_Of_Mode(6), 0);
+    EXPECT_EQ(Class_Option_Mode(4), Solo_Mode::Paint);
+    EXPECT_EQ(Symbol_Option_Mode(-1), Solo_Mode::Symbol_Size);
     // Mode 7 alone does not open the symbol page.
     EXPECT_EQ(Solo_Pages_Available("10000001"), (std::array<bool, 3>{true, false, false}));
     EXPECT_EQ(Solo_Pages_Available("11110000"), (std::array<bool, 3>{true, true, true}));
@@ -459,7 +478,7 @@ TEST(SoloMode, CategoryDataMaker) {
     Class_Of(f.ad, n, L, 1).Tile.Kind = 3;
     Class_Of(f.ad, n, L, 1).Mark.Shape = 4;
     Class_Of(f.ad, n, L, 1).Line.Main.Width = 7;
-    Get_Item_Ref(f.ad, n, L).Mapping_Mode = 4;
+    Get_Item_Ref(f.ad, n, L).Mapping_Mode = Solo_Mode::Hatch;
     const std::vector<std::string> captions = Get_Class_Captions(f.ad, n, L, 0);
 
     const int32_t c = Make_Category_Item(f.ad, f.env, L, n);
@@ -467,7 +486,7 @@ TEST(SoloMode, CategoryDataMaker) {
     const Data_Item& it = Get_Item_Ref(f.ad, c, L);
     EXPECT_EQ(it.Title, "人口（カテゴリー）");
     EXPECT_EQ(it.Data_Type, Data_Category);
-    EXPECT_EQ(it.Mapping_Mode, 4);
+    EXPECT_EQ(it.Mapping_Mode, Solo_Mode::Hatch);
     EXPECT_EQ(it.Missing_Num, 1);
     ASSERT_EQ(it.Class_Num, 2);
     // The categories are named by the range captions of the bound 100 and
@@ -485,11 +504,11 @@ TEST(SoloMode, CategoryDataMaker) {
     f.Expect_Consistent();
 
     // A symbol mode of numbers is no mode of categories: the new item keeps its own.
-    Get_Item_Ref(f.ad, n, L).Mapping_Mode = 1;
+    Get_Item_Ref(f.ad, n, L).Mapping_Mode = Solo_Mode::Symbol_Size;
     const int32_t c2 = Make_Category_Item(f.ad, f.env, L, n);
     ASSERT_EQ(c2, 2);
     EXPECT_TRUE(Mode_Allowed(Get_Item_Ref(f.ad, c2, L).Mode_Enable, Get_Item_Ref(f.ad, c2, L).Mapping_Mode));
-    EXPECT_NE(Get_Item_Ref(f.ad, c2, L).Mapping_Mode, 1);
+    EXPECT_NE(Get_Item_Ref(f.ad, c2, L).Mapping_Mode, Solo_Mode::Symbol_Size);
 
     // Twelve classes: the names "10" and "11" sort before "2", yet each
     // category still takes the caption and colour of its own class.
@@ -517,31 +536,31 @@ TEST(SoloMode, SymbolFillsAndLineWidths) {
     const int32_t I = f.Item(L, "v", "", Texts({"-30", "5", "10"}));
     Data_Item& it = Get_Item_Ref(f.ad, I, L);
     // Negative fills: size and count only, and only with negative values.
-    EXPECT_TRUE(Negative_Fill_Shown(it, 1));
-    EXPECT_TRUE(Negative_Fill_Shown(it, 2));
-    EXPECT_FALSE(Negative_Fill_Shown(it, 7));
-    EXPECT_EQ(Negative_Fill(it, 1), &it.Settings.Size_Settings.Negative_Tile);
-    EXPECT_EQ(Negative_Fill(it, 2), &it.Settings.Count_Settings.Negative_Tile);
-    EXPECT_EQ(Negative_Fill(it, 7), nullptr);
-    EXPECT_EQ(&Symbol_Mark(it, 7), &it.Settings.Turn_Settings.Mark);
+    EXPECT_TRUE(Negative_Fill_Shown(it, Solo_Mode::Symbol_Size));
+    EXPECT_TRUE(Negative_Fill_Shown(it, Solo_Mode::Symbol_Count));
+    EXPECT_FALSE(Negative_Fill_Shown(it, Solo_Mode::Symbol_Rotation));
+    EXPECT_EQ(Negative_Fill(it, Solo_Mode::Symbol_Size), &it.Settings.Size_Settings.Negative_Tile);
+    EXPECT_EQ(Negative_Fill(it, Solo_Mode::Symbol_Count), &it.Settings.Count_Settings.Negative_Tile);
+    EXPECT_EQ(Negative_Fill(it, Solo_Mode::Symbol_Rotation), nullptr);
+    EXPECT_EQ(&Symbol_Mark(it, Solo_Mode::Symbol_Rotation), &it.Settings.Turn_Settings.Mark);
     // A shape mark keeps its hatch; a word mark turns it solid and is then
     // given a colour.
     it.Settings.Size_Settings.Negative_Tile.Kind = 3;
     it.Settings.Size_Settings.Mark.Kind = 0;
-    Symbol_Mark_Chosen(it, 1, true);
+    Symbol_Mark_Chosen(it, Solo_Mode::Symbol_Size, true);
     EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 3);
-    EXPECT_FALSE(Negative_Fill_By_Colour(it, 1));
+    EXPECT_FALSE(Negative_Fill_By_Colour(it, Solo_Mode::Symbol_Size));
     it.Settings.Size_Settings.Mark.Kind = 1;
-    Symbol_Mark_Chosen(it, 1, false);
+    Symbol_Mark_Chosen(it, Solo_Mode::Symbol_Size, false);
     EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 3);
-    Symbol_Mark_Chosen(it, 1, true);
+    Symbol_Mark_Chosen(it, Solo_Mode::Symbol_Size, true);
     EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 8);
-    EXPECT_TRUE(Negative_Fill_By_Colour(it, 1));
+    EXPECT_TRUE(Negative_Fill_By_Colour(it, Solo_Mode::Symbol_Size));
     Set_Negative_Colour(it.Settings.Count_Settings.Negative_Tile, 0x123456);
     EXPECT_EQ(it.Settings.Count_Settings.Negative_Tile.Kind, 8);
     EXPECT_EQ(it.Settings.Count_Settings.Negative_Tile.Line.Main.Color, 0x123456);
     const int32_t pos = f.Item(L, "p", "", Texts({"0", "5", "10"}));
-    EXPECT_FALSE(Negative_Fill_Shown(Get_Item_Ref(f.ad, pos, L), 1));
+    EXPECT_FALSE(Negative_Fill_Shown(Get_Item_Ref(f.ad, pos, L), Solo_Mode::Symbol_Size));
 
     // Line widths: the combo's items and the leading number of its text.
     const std::vector<std::string> items = Line_Shape_Size_Items();

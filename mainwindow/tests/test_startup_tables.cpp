@@ -170,5 +170,4 @@ TEST(StartupTables, FixedValues) {
     EXPECT_EQ(Month_Days_Table[1], 28);
     EXPECT_EQ(Start_View_3D.Zoom, 100);
     EXPECT_EQ(Start_View_3D.On, 0);
-    EXPECT_STREQ(Solo_Mode_Name[7], "記号の回転");
 }

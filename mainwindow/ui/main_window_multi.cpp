@@ -250,7 +250,8 @@ void frmSettei::Connect_Multi_Menus() {
         };
         if (!Show_CopyLegendSet_Dialog(ad, ad.Data_Info.Current_Layer, this, areas)) return;
         const Layer_Data& ly = ad.Layers[size_t(ad.Data_Info.Current_Layer)];
-        if (ad.Data_Info.Total_Mode == 0 && ly.Layer_Display_Type == 0 && Mode_Panel) Mode_Panel->SoloMode_Set();
+        if (ad.Data_Info.Total_Mode == 0 && ly.Layer_Display_Type == Display_Single_Item && Mode_Panel)
+            Mode_Panel->SoloMode_Set();
     });
     on("mnuTimeSeries_Go", [this] {
         const std::string refusal = Time_Series_Refusal(data_.Attr, data_.Map);

@@ -220,9 +220,7 @@ void Solo_Mode_Panel::SoloMode_Set() {
     filling_ = false;
 
     Clear_Group(optP_H_W);
-    optP_H_W[1]->setEnabled(Mode_Allowed(it.Mode_Enable, 4));
-    optP_H_W[2]->setEnabled(Mode_Allowed(it.Mode_Enable, 5));
-    optP_H_W[3]->setEnabled(Mode_Allowed(it.Mode_Enable, 6));
+    for (int i = 1; i < 4; ++i) optP_H_W[i]->setEnabled(Mode_Allowed(it.Mode_Enable, Class_Option_Mode(i)));
     if (const int32_t o = Class_Option_Of_Mode(it.Mapping_Mode); o >= 0) optP_H_W[o]->setChecked(true);
 
     Clear_Group(optColorSet);
@@ -243,28 +241,28 @@ void Solo_Mode_Panel::SoloMode_Set() {
     if (shape == Layer_Line)
         txtLineObjectSize->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Line_Object_Size, 0)));
 
-    if (Mode_Allowed(it.Mode_Enable, 5)) Show_Inner_Data_Caption(2);
+    if (Mode_Allowed(it.Mode_Enable, Solo_Mode::Class_Symbol)) Show_Inner_Data_Caption(2);
     Clear_Group(optMark_Block);
-    if (Mode_Allowed(it.Mode_Enable, 1)) {
+    if (Mode_Allowed(it.Mode_Enable, Solo_Mode::Symbol_Size)) {
         for (int i = 0; i < 5; ++i)
             txtCircleModeHanVal[i]->setText(U(Value_Box_Text(d_.Attr, L, I, Value_Box::Size_Legend, i)));
         Clear_Group(optCircleModeMaxValue);
         optCircleModeMaxValue[it.Settings.Size_Settings.Max_Value_Mode == 1 ? 1 : 0]->setChecked(true);
     }
-    if (Mode_Allowed(it.Mode_Enable, 2)) {
+    if (Mode_Allowed(it.Mode_Enable, Solo_Mode::Symbol_Count)) {
         const MarkBlock_Setting& b = it.Settings.Count_Settings;
         txtBlock_Value->setText(U(General_Number_Text(b.Value)));
         if (b.Arrangement >= 0 && b.Arrangement < 3) optBlockArrange[b.Arrangement]->setChecked(true);
         optBlockHasu[b.Remainder != 0 ? 1 : 0]->setChecked(true);
         cboBlockOverlap->setCurrentIndex(b.Overlap);
     }
-    if (Mode_Allowed(it.Mode_Enable, 7)) {
+    if (Mode_Allowed(it.Mode_Enable, Solo_Mode::Symbol_Rotation)) {
         optTurnDirection[it.Settings.Turn_Settings.Direction == 1 ? 1 : 0]->setChecked(true);
         txtOneTurnValue->setText(U(General_Number_Text(it.Settings.Turn_Settings.Turn_Value)));
     }
     if (const int32_t o = Symbol_Option_Of_Mode(it.Mapping_Mode); o >= 0) optMark_Block[o]->setChecked(true);
 
-    if (Mode_Allowed(it.Mode_Enable, 3)) {
+    if (Mode_Allowed(it.Mode_Enable, Solo_Mode::Isoline)) {
         const Contour_Setting& c = it.Settings.Contour_Settings;
         Clear_Group(optContorInterval);
         if (c.Kind >= 0 && c.Kind < 4) optContorInterval[c.Kind]->setChecked(true);
@@ -285,7 +283,7 @@ void Solo_Mode_Panel::SoloMode_Set() {
 void Solo_Mode_Panel::Show_Mode_Samples() {
     if (!Ready()) return;
     const Mode_Settings& m = Current().Settings;
-    const int32_t mode = Current().Mapping_Mode;
+    const Solo_Mode mode = Current().Mapping_Mode;
     const Mark_Info& mark = Symbol_Mark(Current(), mode);
     Show_Sample(picMark, [&mark](QImage& img) { Draw_Mark_Sample(img, mark, Current_Draw_Context); });
     if (const Tile_Pattern* fill = Negative_Fill(Current(), mode))

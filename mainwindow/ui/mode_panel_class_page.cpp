@@ -63,8 +63,9 @@ constexpr double Button_Width = 2370 + Extra_Width;
 
 void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
-    const char* modes[4] = {"ペイント", "ハッチ", "階級記号", "線"};
-    for (int i = 0; i < 4; ++i) optP_H_W[i] = Radio(p, g, Indexed("optP_H_W", i), modes[i], i, 60 + i * 1200, 60, 1150);
+    for (int i = 0; i < 4; ++i)
+        optP_H_W[i] =
+            Radio(p, g, Indexed("optP_H_W", i), Solo_Mode_Of(Class_Option_Mode(i)).Caption, i, 60 + i * 1200, 60, 1150);
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optP_H_W_Click(id);
     });
@@ -331,13 +332,13 @@ void Solo_Mode_Panel::scrClass_UpDown_Change(int value) {
 void Solo_Mode_Panel::Show_Class_Samples() {
     if (!Ready()) return;
     switch (Current().Mapping_Mode) {
-    case 0:
+    case Solo_Mode::Paint:
         Show_Class_Paint_Boxes();
         Set_PaintBox_Pointers();
         break;
-    case 4: Show_Class_Hatch_Boxes(); break;
-    case 5: Show_Class_Mark_Boxes(); break;
-    case 6: Show_Class_Line_Boxes(); break;
+    case Solo_Mode::Hatch: Show_Class_Hatch_Boxes(); break;
+    case Solo_Mode::Class_Symbol: Show_Class_Mark_Boxes(); break;
+    case Solo_Mode::Line: Show_Class_Line_Boxes(); break;
     default: break;
     }
 }

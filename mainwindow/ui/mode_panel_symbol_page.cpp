@@ -57,9 +57,9 @@ using namespace solo_panel;
 
 void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
-    const char* modes[3] = {"記号の大きさ", "記号の数", "記号の回転"};
     for (int i = 0; i < 3; ++i)
-        optMark_Block[i] = Radio(p, g, Indexed("optMark_Block", i), modes[i], i, 60 + i * 1700, 60, 1650);
+        optMark_Block[i] = Radio(p, g, Indexed("optMark_Block", i), Solo_Mode_Of(Symbol_Option_Mode(i)).Caption, i,
+                                 60 + i * 1700, 60, 1650);
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optMark_Block_Click(id);
     });
@@ -68,7 +68,7 @@ void Solo_Mode_Panel::Build_Symbol_Page(QWidget* p) {
     connect(picMark, &QPushButton::clicked, this, [this] {
         if (!Ready()) return;
         Data_Item& it = Current();
-        const int32_t mode = it.Mapping_Mode;
+        const Solo_Mode mode = it.Mapping_Mode;
         if (!Show_Mark_Dialog(Symbol_Mark(it, mode), this)) return;
         Symbol_Mark_Chosen(it, mode, !framMinusColor->isHidden());
         Show_Mode_Samples();

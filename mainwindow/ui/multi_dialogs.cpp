@@ -166,8 +166,8 @@ frmSeriesModeSet::frmSeriesModeSet(Attribute_Data& ad, QWidget* parent) : QDialo
     connect(lstData[0], &QListWidget::itemSelectionChanged, this, [this] { Unselect_Star_Items(lstData[0]); });
     Frame3 = Put<QGroupBox>(tabData->widget(0), "Frame3", "表示モード", 3840, 60, 2100, 3000);
     auto* modes = new QButtonGroup(this);
-    for (int m = 0; m < 8; ++m) {
-        optP_H_W[size_t(m)] = Put<QRadioButton>(Frame3, Indexed("optP_H_W", m), Solo_Mode_Name[size_t(m)], 120,
+    for (int m = 0; m < Solo_Mode_Count; ++m) {
+        optP_H_W[size_t(m)] = Put<QRadioButton>(Frame3, Indexed("optP_H_W", m), Solo_Modes[size_t(m)].Caption, 120,
                                                 270 + m * 330, 1900, 300);
         modes->addButton(optP_H_W[size_t(m)], m);
     }
@@ -231,14 +231,13 @@ void frmSeriesModeSet::cmdOK_Click() {
     };
     if (tab == 0) {
         const int32_t L = cboLayer[0]->currentIndex();
-        int32_t mode = 0;
-        for (int m = 0; m < 8; ++m)
-            if (optP_H_W[size_t(m)]->isChecked()) mode = m;
+        Solo_Mode mode = Solo_Mode::Paint;
+        for (const Solo_Mode_Row& r : Solo_Modes)
+            if (optP_H_W[size_t(Stored_Number(r.Mode))]->isChecked()) mode = r.Mode;
         // Every item is checked before anything is added.
         for (int32_t k : selected(lstData[0])) {
             if (!Get_DataItem_OptionFlag(ad_, mode, k, L)) {
-                Show_MsgBox(Get_Data_Title(ad_, k, L) + "は" + optP_H_W[size_t(mode)]->text().toStdString() +
-                                "モードで表示できません。",
+                Show_MsgBox(Get_Data_Title(ad_, k, L) + "は" + Solo_Mode_Of(mode).Caption + "モードで表示できません。",
                             1);
                 return;
             }
@@ -246,9 +245,9 @@ void frmSeriesModeSet::cmdOK_Click() {
         }
     } else if (tab == 1 || tab == 2) {
         const int32_t L = cboLayer[size_t(tab)]->currentIndex();
-        for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, 0, tab, 0});
+        for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, 0, tab, {}});
     } else if (tab == 4) {
-        for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, 1, -1, 0});
+        for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, 1, -1, {}});
     }
     int32_t target = cboDest->currentIndex();
     if (optDest[1]->isChecked()) {

@@ -71,7 +71,7 @@ public:
     QGroupBox* Frame3;                      // "表示モード"
     QGroupBox* Frame1;                      // "設定先連続表示データセット"
     std::array<QListWidget*, 5> lstData{};  // 0 items, 1 graph, 2 label, 3 movement, 4 overlay sets
-    std::array<QRadioButton*, 8> optP_H_W{};
+    std::array<QRadioButton*, Solo_Mode_Count> optP_H_W{};
     std::array<QRadioButton*, 2> optDest{};
     QComboBox* cboDest;
     QLineEdit* txtDest;

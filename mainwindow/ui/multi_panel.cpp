@@ -576,7 +576,7 @@ void Multi_Mode_Panel::Show_Graph() {
     const GraphDataSet& g = Graph();
     txtMultiTitle[0]->setText(Qs(g.Title));
     Show_Graph_Slots();
-    const int kind = g.Graph_Kind == 0 ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2);
+    const int kind = g.Graph_Kind == Graph_Share ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2);
     Check(optMultiMode[size_t(kind)]);
     Check(optMultiSize[g.Size_Mode == 1 ? 1 : 0]);
     Show_Graph_Frames(kind);
@@ -706,7 +706,7 @@ void Multi_Mode_Panel::lblMultiDataName_Click(int slot) {
 void Multi_Mode_Panel::optMultiMode_Click(int kind) {
     if (filling_) return;
     GraphDataSet& g = Graph();
-    g.Graph_Kind = kind >= 2 ? 1 : 0;
+    g.Graph_Kind = kind >= 2 ? Graph_Value : Graph_Share;
     if (kind < 2) g.Band_Flag = int16_t(kind);
     if (kind >= 2) {
         g.Bar_Flag = int16_t(kind - 2);

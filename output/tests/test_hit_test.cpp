@@ -76,7 +76,7 @@ TEST(HitTest, IsolinesInsideTheirRectangleOnly) {
     Hit_Data d;
     d.ad.Data_Info.Current_Layer = 0;
     d.ad.Layers[0].Current_Item =
-        Add_Value_Item(d.ad, d.em.map, 0, "標高", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 3);
+        Add_Value_Item(d.ad, d.em.map, 0, "標高", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, Solo_Mode::Isoline);
     auto& pts = d.record.Drawn_Isoline_Points;
     pts = {{0, 100}, {200, 100}, {0, 103}, {100, 106}, {200, 106}, {0, 200}, {200, 200}};
     d.record.Drawn_Isolines = {{0, 0, 10, 2, 0, {0, 100, 200, 100}},
@@ -103,7 +103,7 @@ TEST(HitTest, IsolinesInsideTheirRectangleOnly) {
 TEST(HitTest, OriginDestinationStraightAndBent) {
     Hit_Data d;
     const int32_t L = 2;  // stations at (50, 500), (150, 500), (250, 500)
-    const int32_t item = Add_Class_Item(d.ad, d.em.map, L, "流動", {"a", "b", "c"}, 6);
+    const int32_t item = Add_Class_Item(d.ad, d.em.map, L, "流動", {"a", "b", "c"}, Solo_Mode::Line);
     d.ad.Data_Info.Current_Layer = L;
     d.ad.Layers[L].Current_Item = item;
     Get_Item_Ref(d.ad, item, L).Settings.Line_Settings = {L, 0, {}};
@@ -180,7 +180,7 @@ TEST(HitTest, OverlayTopmostEntryWins) {
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;
     d.ad.OverLay_Sets[0] = {"重ね", 2, 0, false};
-    d.ad.OverLay_Stack = {{0, 0, 0, 0, false}, {3, 0, 0, 0, false}};
+    d.ad.OverLay_Stack = {{0, 0, 0, Solo_Mode::Paint, false}, {3, 0, 0, Solo_Mode::Paint, false}};
     Object_Hit hit;
     Find_Object_At(d.Env(), 40, 40, hit);
     EXPECT_EQ(hit.Layer, 3);  // the prefecture, drawn last
@@ -208,7 +208,8 @@ TEST(HitTest, MovementMarksStrictlyNearer) {
 TEST(HitTest, StatusTextsAndPopup) {
     Hit_Data d;
     d.ad.Data_Info.Current_Layer = 0;
-    const int32_t item = Add_Value_Item(d.ad, d.em.map, 0, "人口", {"10", "", "30", "4", "5", "6", "7", "8", "9"}, 0);
+    const int32_t item =
+        Add_Value_Item(d.ad, d.em.map, 0, "人口", {"10", "", "30", "4", "5", "6", "7", "8", "9"}, Solo_Mode::Paint);
     d.ad.Layers[0].Current_Item = item;
     Get_Item_Ref(d.ad, item, 0).Unit = "人";
     d.style.Missing_Legend.Word = "欠損";
@@ -246,7 +247,7 @@ TEST(HitTest, StatusTextsAndPopup) {
     EXPECT_FALSE(p.Symbol_Point[0]);  // paint mode on an area layer
     EXPECT_TRUE(p.TimeSeries);
     EXPECT_EQ(p.TimeSeries_Caption, "セル1の時間変化");
-    Get_Item_Ref(d.ad, item, 0).Mapping_Mode = 1;
+    Get_Item_Ref(d.ad, item, 0).Mapping_Mode = Solo_Mode::Symbol_Size;
     p = Build_Object_Popup(d.Env(), 40, 40);
     EXPECT_EQ(p.Symbol_Point, (std::array<bool, 2>{true, false}));
     o.Symbol_Point.X += 5;

@@ -94,10 +94,10 @@ TEST(SdEllipse, LayerWeightsMissingRowsAndTheFigure) {
     d.em.map.Current_Map_Info.Scale_Value = 2;
     d.em.map.Current_Map_Info.Scale_Unit = "km";
     // Equal weights give the category ellipse; the missing row takes no part.
-    const int32_t equal =
-        engine_test::Add_Value_Item(d.ad, d.em.map, 0, "人口", {"3", "3", "3", "3", "", "3", "3", "3", "3"}, 0);
-    const int32_t cat =
-        engine_test::Add_Class_Item(d.ad, d.em.map, 0, "種別", {"a", "b", "a", "c", "", "b", "a", "a", "c"}, 0);
+    const int32_t equal = engine_test::Add_Value_Item(d.ad, d.em.map, 0, "人口",
+                                                      {"3", "3", "3", "3", "", "3", "3", "3", "3"}, Solo_Mode::Paint);
+    const int32_t cat = engine_test::Add_Class_Item(d.ad, d.em.map, 0, "種別",
+                                                    {"a", "b", "a", "c", "", "b", "a", "a", "c"}, Solo_Mode::Paint);
     const auto a = Layer_SD_Ellipse(d.ad, d.em.map, 0, equal);
     const auto b = Layer_SD_Ellipse(d.ad, d.em.map, 0, cat);
     ASSERT_TRUE(a && b);

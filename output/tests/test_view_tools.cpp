@@ -333,8 +333,8 @@ TEST(Positions, FromItemsBackToTheSamePoints) {
             xs.push_back(General_Number_Text(double(a)));
             ys.push_back(General_Number_Text(double(b)));
         }
-        const int32_t xi = Add_Value_Item(d.ad, d.em.map, L, "X", xs, 0);
-        const int32_t yi = Add_Value_Item(d.ad, d.em.map, L, "Y", ys, 0);
+        const int32_t xi = Add_Value_Item(d.ad, d.em.map, L, "X", xs, Solo_Mode::Paint);
+        const int32_t yi = Add_Value_Item(d.ad, d.em.map, L, "Y", ys, Solo_Mode::Paint);
         for (Layer_Object& o : d.ad.Layer_Objects) o.Label_Point = {0, 0};
         EXPECT_FALSE(Set_Positions_From_Items(d.ad, d.em.map, L, 1, -1, -1));
         ASSERT_TRUE(Set_Positions_From_Items(d.ad, d.em.map, L, 1, xi, yi));

@@ -278,7 +278,7 @@ void Print_Tools::mnuDistance_Click(int index) {
     if (index == 1) {
         const Attribute_Data& ad = *w_.Source().Attr;
         const int32_t L = ad.Data_Info.Current_Layer;
-        if (ad.Data_Info.Total_Mode != 0 || L < 0 || ad.Layers[size_t(L)].Layer_Display_Type != 0) {
+        if (ad.Data_Info.Total_Mode != 0 || L < 0 || ad.Layers[size_t(L)].Layer_Display_Type != Display_Single_Item) {
             Show_MsgBox("この機能は単独表示モードで使用します。", 1);
             return;
         }

@@ -872,7 +872,7 @@ void frmPrint::mnuDaen_Click() {
     const Attribute_Data& ad = *source_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
     const bool single = ad.Data_Info.Total_Mode == 0 && L >= 0 && size_t(L) < ad.Layers.size() &&
-                        ad.Layers[size_t(L)].Layer_Display_Type == 0;
+                        ad.Layers[size_t(L)].Layer_Display_Type == Display_Single_Item;
     if (!single) {
         Show_MsgBox("標準偏差楕円は単独表示モードで使用します。", 1);
         return;

@@ -130,7 +130,7 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
     const int32_t L = src.Layer;
     const int32_t shape = ad.Layers[std::size_t(L)].Shape;
     const int32_t item = ad.Layers[std::size_t(L)].Current_Item;
-    const int32_t mode = Get_Data_Mode(ad, item, L);
+    const Mode_Kml kml = Solo_Mode_Of(Get_Data_Mode(ad, item, L)).Kml;
     FileSelect = new File_Select(this, "出力ファイル", "kml", s_.Image_Folder ? *s_.Image_Folder : std::string());
     Place_Twips(FileSelect, 120, 60, 8160, 660);
 
@@ -196,10 +196,10 @@ frmKMLFileout::frmKMLFileout(const Web_Export_Window_Source& source, QWidget* pa
 
     QGroupBox* fl = Put<QGroupBox>(this, "Frame10", "凡例", 4440, 4620, 3840, 660);
     chkLegend = Put<QCheckBox>(fl, "chkLegend", "凡例画像を出力する", 120, 270, 3000, 300);
-    chkLegend->setEnabled(mode == 0);
-    chkLegend->setChecked(mode == 0);
+    chkLegend->setEnabled(kml == Mode_Kml::Class_Styles);
+    chkLegend->setChecked(kml == Mode_Kml::Class_Styles);
 
-    framPoint->setEnabled(shape == Layer_Point || (mode == 1 && shape == Layer_Area));
+    framPoint->setEnabled(shape == Layer_Point || (kml == Mode_Kml::Sized_Symbols && shape == Layer_Area));
     cboPoint->setCurrentIndex(0);
 
     cmdOK = Put_Button(this, "cmdOK", "OK", 4440, 5520, 1215, 420);

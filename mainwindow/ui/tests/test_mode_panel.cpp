@@ -126,7 +126,7 @@ TEST_F(Mode_Panel_Test, PaintModeByQuantilesDrawsTheClassColoursAndTheLegend) {
     Choose(P().cboClassifyMethod, 1);
     Choose(P().cboDivisionNumber, 3);
     const Data_Item& it = Get_Item_Ref(ad, item, 0);
-    ASSERT_EQ(it.Mapping_Mode, 0);
+    ASSERT_EQ(it.Mapping_Mode, Solo_Mode::Paint);
     ASSERT_EQ(it.Class_Method, Class_Quantile);
     ASSERT_EQ(it.Class_Num, 5);
     // The panel shows what it stored: four bounds, five colour boxes.
@@ -197,7 +197,7 @@ TEST_F(Mode_Panel_Test, SymbolSizeModeDrawsTheSymbolsAndTheirLegend) {
     P().tabSoloMode->setCurrentIndex(1);
     P().optMark_Block[0]->click();
     const Data_Item& it = Get_Item_Ref(ad, item, 0);
-    ASSERT_EQ(it.Mapping_Mode, 1);
+    ASSERT_EQ(it.Mapping_Mode, Solo_Mode::Symbol_Size);
     EXPECT_TRUE(P().framMark->isVisible());
     Draw();
     const int32_t fill = it.Settings.Size_Settings.Mark.Fill.Line.Main.Color;
@@ -283,7 +283,7 @@ TEST_F(Mode_Panel_Test, FillingThePanelStoresNothing) {
     Set_Class_Number(ad, item, 0, 20);
     Data_Item& it = Get_Item_Ref(ad, item, 0);
     it.Class_Method = Class_Free;
-    it.Mapping_Mode = 0;
+    it.Mapping_Mode = Solo_Mode::Paint;
     for (int32_t k = 0; k < 20; ++k) ad.Classes[static_cast<size_t>(it.First_Class + k)].Color = k;
     P().SoloMode_Set();
     // Selecting the stored colour-set method while filling recolours nothing.
@@ -622,7 +622,7 @@ TEST_F(Mode_Panel_Test, PointMarksLineObjectsAndNegativeFills) {
     }
     EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 3);
     it.Settings.Size_Settings.Mark.Kind = 1;
-    Symbol_Mark_Chosen(it, 1, !P().framMinusColor->isHidden());
+    Symbol_Mark_Chosen(it, Solo_Mode::Symbol_Size, !P().framMinusColor->isHidden());
     EXPECT_EQ(it.Settings.Size_Settings.Negative_Tile.Kind, 8);
     {
         Scripted_Runner runner;
@@ -693,10 +693,11 @@ TEST_F(Mode_Panel_Test, IsolinePageCaptions) {
 TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {
     const int32_t item = Open_Item("人口密度", false);
     Attribute_Data& ad = w->Data().Attr;
-    if (!Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, 3)) GTEST_SKIP() << "no isolines for this layer";
+    if (!Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, Solo_Mode::Isoline))
+        GTEST_SKIP() << "no isolines for this layer";
     P().tabSoloMode->setCurrentIndex(2);
     P().optContorInterval[1]->click();
-    ASSERT_EQ(Get_Item_Ref(ad, item, 0).Mapping_Mode, 3);
+    ASSERT_EQ(Get_Item_Ref(ad, item, 0).Mapping_Mode, Solo_Mode::Isoline);
     for (int i = 0; i < 10; ++i) P().txtIrContourval[static_cast<size_t>(i)]->clear();
     Focus(P().txtIrContourval[0]);
     P().txtIrContourval[0]->setText("30");

@@ -77,7 +77,7 @@ struct Multi_Panel_Test : Main_Window_Test {
         w->TabTotalMode->setCurrentIndex(i);
         emit w->TabTotalMode->tabBarClicked(i);
     }
-    void Choose_Item(const std::string& title, int mode) {
+    void Choose_Item(const std::string& title, Solo_Mode mode) {
         const int32_t item = Item_Of(Ad(), title);
         ASSERT_GE(item, 0) << title;
         w->cboData_menu->setCurrentIndex(item);
@@ -199,10 +199,10 @@ TEST_F(Multi_Panel_Test, EveryPageHasItsHelpButton) {
 
 TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {
     Open();
-    Choose_Item("人口密度", 0);
+    Choose_Item("人口密度", Solo_Mode::Paint);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
     EXPECT_EQ(boxes.Box->Texts().back(), "「1重ね合わせデータセット」にセットしました。");
-    Choose_Item("人口", 1);
+    Choose_Item("人口", Solo_Mode::Symbol_Size);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);  // a second symbol entry of the same item is allowed
     OverLay_Panel& o = *w->OverLay_Page;
@@ -240,11 +240,11 @@ TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {
 // stand one beside or below the other, each whole on the canvas.
 TEST_F(Multi_Panel_Test, OverLayLegendsStandApartOnTheCanvas) {
     Open();
-    Choose_Item("人口密度", 0);
+    Choose_Item("人口密度", Solo_Mode::Paint);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
-    Choose_Item("人口", 1);
+    Choose_Item("人口", Solo_Mode::Symbol_Size);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
-    Choose_Item("平均寿命", 5);
+    Choose_Item("平均寿命", Solo_Mode::Class_Symbol);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
     Total_Tab(1);
     Draw();
@@ -275,9 +275,9 @@ TEST_F(Multi_Panel_Test, OverLayLegendsStandApartOnTheCanvas) {
 
 TEST_F(Multi_Panel_Test, SeriesSetSteppedForwardAndBack) {
     Open();
-    Choose_Item("人口密度", 0);
+    Choose_Item("人口密度", Solo_Mode::Paint);
     QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
-    Choose_Item("平均寿命", 0);
+    Choose_Item("平均寿命", Solo_Mode::Paint);
     QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
     EXPECT_EQ(boxes.Box->Texts().back(), "「1連続表示データセット」にセットしました。");
     Series_Panel& s = *w->Series_Page;
@@ -487,7 +487,7 @@ TEST_F(Multi_Panel_Test, SubjectsDialogStoresTheSmallerHalf) {
 
 TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     Open();
-    Choose_Item("人口", 1);
+    Choose_Item("人口", Solo_Mode::Symbol_Size);
     const int32_t item = Item_Of(Ad(), "人口");
     Data_Item& it = Get_Item_Ref(Ad(), item, 0);
     it.Settings.Size_Settings.Mark.Kind = 1;  // a word mark: paint only
@@ -521,7 +521,7 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     EXPECT_FALSE(cancel.Last_Accepted());
     // The panel shows the setting when the item is chosen again, and its
     // button opens the same dialog.
-    Choose_Item("人口", 1);
+    Choose_Item("人口", Solo_Mode::Symbol_Size);
     Solo_Mode_Panel& p = *w->Mode_Panel;
     p.tabSoloMode->setCurrentIndex(1);
     EXPECT_EQ(p.cmdInnerData[0]->text().toStdString(), "内部データ（設定あり）");
@@ -540,7 +540,7 @@ TEST_F(Multi_Panel_Test, InnerDataAndOrigin) {
     // Lines on the area layer: the origin-object frame and the arrow button.
     p.tabSoloMode->setCurrentIndex(0);
     p.optP_H_W[3]->click();
-    EXPECT_EQ(it.Mapping_Mode, 6);
+    EXPECT_EQ(it.Mapping_Mode, Solo_Mode::Line);
     EXPECT_TRUE(w->FrameODObject->isVisible());
     EXPECT_TRUE(p.cmdODArrowSet->isVisible());
     Scripted_Runner arrow;
@@ -949,13 +949,13 @@ TEST_F(Multi_Panel_Test, ListColumnsFitTheirTexts) {
     Open();
     // A long title, wider than a column's first width.
     Get_Item_Ref(Ad(), Item_Of(Ad(), "平均寿命"), 0).Title = "平均寿命（男女別・都道府県別・二千二十年国勢調査）";
-    Choose_Item("人口密度", 0);
+    Choose_Item("人口密度", Solo_Mode::Paint);
     QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
     const std::string long_title = "平均寿命（男女別・都道府県別・二千二十年国勢調査）";
-    Choose_Item(long_title, 0);
+    Choose_Item(long_title, Solo_Mode::Paint);
     QTest::mouseClick(w->cmdSeriesSet[0], Qt::LeftButton);
-    Choose_Item(long_title, 1);
+    Choose_Item(long_title, Solo_Mode::Symbol_Size);
     QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
     for (QTreeWidget* t : {w->Series_Page->ListViewSeries, w->OverLay_Page->ListViewOverLay}) {
         ASSERT_EQ(t->topLevelItemCount(), 2);

@@ -230,7 +230,7 @@ void Points_First_and_Redraw(benchmark::State& state, int32_t n) {
     state.counters["redraw_engine_s"] = redraw_engine;
     state.counters["canvas_w"] = win.Canvas_Width();
     state.counters["canvas_h"] = win.Canvas_Height();
-    state.counters["mode"] = p->ad.Data_Items.empty() ? -1 : p->ad.Data_Items[0].Mapping_Mode;
+    state.counters["mode"] = p->ad.Data_Items.empty() ? -1 : Stored_Number(p->ad.Data_Items[0].Mapping_Mode);
 }
 
 void BM_Points_100000_First_and_Redraw(benchmark::State& state) { Points_First_and_Redraw(state, 100000); }

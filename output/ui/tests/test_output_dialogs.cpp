@@ -39,7 +39,7 @@ struct Dialog_Test : Open_Window_Test {
         data.ad.Data_Info.Current_Series_Set = 0;
         data.ad.Data_Info.Series_Set_Num = 1;
         data.ad.Series_Sets[0] = {"連続", 3, 0};
-        data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, 0});
+        data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, Solo_Mode::Paint});
         s.Series_Step = &step;
     }
 };

@@ -313,7 +313,8 @@ TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
 TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
     Tool_Window t;
     Attribute_Data& ad = t.data.ad;
-    const int32_t item = Add_Class_Item(ad, t.data.em.map, 0, "流動", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, 6);
+    const int32_t item =
+        Add_Class_Item(ad, t.data.em.map, 0, "流動", {"a", "b", "c", "a", "b", "c", "a", "b", "c"}, Solo_Mode::Line);
     Get_Item_Ref(ad, item, 0).Settings.Line_Settings = {0, 0, {}};  // from row 0
     for (Class_Data& c : ad.Classes) c.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 0), 2);
     auto red_pixels = [&] {
@@ -683,7 +684,7 @@ TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
         const char* second;
     } cases[] = {
         {System_None, "Ｘ座標:", "Ｙ座標:"}, {System_LatLong, "経度:", "緯度:"}, {System_Plane, "Ｙ座標:", "Ｘ座標:"}};
-    Add_Value_Item(t.data.ad, t.data.em.map, 0, "東西", std::vector<std::string>(9, "1"), 0);
+    Add_Value_Item(t.data.ad, t.data.em.map, 0, "東西", std::vector<std::string>(9, "1"), Solo_Mode::Paint);
     for (const auto& c : cases) {
         t.data.em.map.Current_Map_Info.Coordinate.System = c.system;
         frmSynbolLocSet d({&t.data.ad, &t.data.em.map, &t.data.ctx, 0, &t.w});
@@ -713,8 +714,8 @@ TEST(SymbolLocationDialog, LabelPositionsFromItemsAndTheClosingMessage) {
     Attribute_Data& ad = t.data.ad;
     std::vector<std::string> xs, ys;
     for (int i = 0; i < 9; ++i) xs.push_back(std::to_string(10 + i)), ys.push_back(std::to_string(100 + i));
-    Add_Value_Item(ad, t.data.em.map, 0, "X", xs, 0);
-    Add_Value_Item(ad, t.data.em.map, 0, "Y", ys, 0);
+    Add_Value_Item(ad, t.data.em.map, 0, "X", xs, Solo_Mode::Paint);
+    Add_Value_Item(ad, t.data.em.map, 0, "Y", ys, Solo_Mode::Paint);
     t.data.em.map.Current_Map_Info.Coordinate.System = System_None;
     std::vector<Point_Data> symbols, labels;
     for (int32_t i = 0; i < 9; ++i) {

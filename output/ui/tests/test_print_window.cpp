@@ -826,7 +826,7 @@ TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     data.ad.Data_Info.Current_Series_Set = 0;
     data.ad.Data_Info.Series_Set_Num = 1;
     data.ad.Series_Sets[0] = {"連続", 3, 0};
-    data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, 0});
+    data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, Solo_Mode::Paint});
     int32_t step = 0;
     Print_Window_Source s = Source();
     s.Series_Step = &step;
@@ -1027,8 +1027,8 @@ TEST_F(Window_Test, ReferenceWindowSizeDialogAndClose) {
 }
 
 TEST_F(Window_Test, StandardDeviationEllipseBecomesAFigure) {
-    const int32_t item =
-        Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0);
+    const int32_t item = Add_Value_Item(data.ad, data.em.map, 0, "人口", {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                                        Solo_Mode::Paint);
     data.ad.Layers[0].Current_Item = item;
     data.em.map.Current_Map_Info.Scale_Value = 1;
     data.em.map.Current_Map_Info.Scale_Unit = "m";

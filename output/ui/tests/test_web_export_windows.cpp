@@ -33,7 +33,7 @@ struct Web_Window_Test : Open_Window_Test {
     void Prepare(Print_Window_Source&) override {
         // Latitude/longitude on the world datum in Mercator projection.
         data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 2, {135, 0}};
-        Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, 0);
+        Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, Solo_Mode::Paint);
         Forget_TileMap_Settings();
     }
     static void Keep_Shot(QDialog& d, const char* name) {
