@@ -92,7 +92,7 @@ TEST(PaintMode, AreasChainedFromThePassesLineEndsFillAsFromTheRecords) {
     Set_All_Object_Rect(m);
     for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l) Set_Line_Rect(m, l);
     const int32_t layer = Add_Engine_Layer(d.ad, m, "面", Layer_Area, areas);
-    const int32_t item = Add_Class_Item(d.ad, m, layer, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b"}, 0);
+    const int32_t item = Add_Class_Item(d.ad, m, layer, "区分", {"a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b"}, Solo_Mode::Paint);
     m.LineKind_Data[0].Pattern[0].Main.Style = -1;  // fills only: nothing drawn over the edges
     std::vector<uint8_t> ends_known;
     const QImage ours = Render(d, [&](Map_Draw_Pass& p) {
