@@ -240,8 +240,32 @@ set(ZV_PCH_GUI <QColor> <QFont> <QFontMetrics> <QImage> <QPainter> <QPainterPath
 set(ZV_PCH_WIDGETS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QLabel> <QLineEdit>
                    <QListWidget> <QPushButton> <QRadioButton> <QScrollBar> <QWidget>)
 
-# Sets <out> to widgets, gui or std: how much of Qt <target> reaches.
+# Sets <out> to widgets, gui or std: how much of Qt <target> reaches as it
+# compiles: what its own links give it to compile with.
 function(zv_qt_reach target out)
+  set(reach std)
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  foreach(link ${links})
+    if(TARGET ${link})
+      zv_qt_usage_reach(${link} sub)
+      if(sub STREQUAL "widgets" OR (sub STREQUAL "gui" AND reach STREQUAL "std"))
+        set(reach ${sub})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to how much of Qt a target that links <target> compiles with:
+# <target>'s usage requirements.  A library's private link (LINK_ONLY) is
+# linked into its users but gives them neither headers nor flags, so it does
+# not count: such a user compiled with a precompiled Qt header would differ
+# from it in flags Qt gives (position-independent code, say).
+function(zv_qt_usage_reach target out)
   get_property(known GLOBAL PROPERTY ZV_QT_REACH_${target} SET)
   if(known)
     get_property(reach GLOBAL PROPERTY ZV_QT_REACH_${target})
@@ -255,22 +279,16 @@ function(zv_qt_reach target out)
   elseif(target STREQUAL "Qt6::Gui")
     set(reach gui)
   else()
-    set(links "")
-    get_target_property(type ${target} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(own ${target} LINK_LIBRARIES)
-      if(own)
-        list(APPEND links ${own})
-      endif()
-    endif()
     get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
-    if(iface)
-      list(APPEND links ${iface})
+    if(NOT iface)
+      set(iface "")
     endif()
-    foreach(link ${links})
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    foreach(link ${iface})
+      if(link MATCHES "^\\$<LINK_ONLY:")
+        continue()
+      endif()
       if(TARGET ${link})
-        zv_qt_reach(${link} sub)
+        zv_qt_usage_reach(${link} sub)
         if(sub STREQUAL "widgets" OR (sub STREQUAL "gui" AND reach STREQUAL "std"))
           set(reach ${sub})
         endif()

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
@@ -81,6 +82,15 @@ public:
         setObjectName(Name);
         window->installEventFilter(this);
         Watch_Handle();
+        // The frame's extents may reach Qt after the window's last move,
+        // resize and expose events (a loaded machine orders them so), and
+        // no event tells of them: the placer also looks again a while.
+        poll_.setInterval(Poll_Interval_ms);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (++polls_ > Most_Polls) return poll_.stop();
+            Check();
+        });
+        poll_.start();
     }
     static constexpr const char* Name = "zv_frame_placer";
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -88,6 +98,8 @@ public:
             Stop();
         } else if (o == window_ && e->type() == QEvent::Show) {
             Watch_Handle();
+            polls_ = 0;
+            poll_.start();
         } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Expose) {
             Check();
         }
@@ -116,12 +128,18 @@ private:
         h->installEventFilter(this);
     }
     void Stop() {
+        poll_.stop();
         window_->removeEventFilter(this);
         if (handle_) handle_->removeEventFilter(this);
         handle_ = nullptr;
         deleteLater();
     }
     static constexpr int Most_Moves = 3;
+    // Looked at again every 25 ms for five seconds after each show.
+    static constexpr int Poll_Interval_ms = 25;
+    static constexpr int Most_Polls = 200;
+    QTimer poll_{this};
+    int polls_ = 0;
     QWidget* window_;
     QPoint wanted_;
     QPointer<QWindow> handle_;

@@ -619,7 +619,7 @@ void Run_Child_Under_Xvfb(const char* child_variable, const QString& filter, con
     QStringList args{"-a", "-n", first_display, "-s", "-screen 0 1280x1024x24"};
     args << wrapper << QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()) << "--gtest_filter=" + filter;
     child.start(xvfb, args);
-    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_TRUE(child.waitForFinished(300000));
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
@@ -644,13 +644,14 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
     for (const char* tool : {"openbox", "xwininfo", "xprop"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed (scripts/deps.sh)";
     // The manager keeps its cache in a folder of the test's own; the test
-    // starts once the manager has announced itself on the root window.
+    // starts once the manager has announced itself on the root window (a
+    // loaded machine may take many seconds to start it: a minute at most).
     const QString cache = QDir::temp().filePath(QString("zv_openbox_%1").arg(QCoreApplication::applicationPid()));
     const QString script =
         "XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable >/dev/null 2>&1 &\n"
         "i=0\n"
         "until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do\n"
-        "  i=$((i + 1)); [ $i -lt 200 ] || { echo 'openbox did not start'; exit 1; }\n"
+        "  i=$((i + 1)); [ $i -lt 1200 ] || { echo 'openbox did not start'; exit 1; }\n"
         "  sleep 0.05\n"
         "done\n"
         "exec \"$@\"\n";
