@@ -106,6 +106,11 @@ public:
 
 const QRawFont* Raw_Face(const QFont& base, int px, QRawFont& local) {
     auto match = [&] {
+        // The face and style of the application's font come from the
+        // engine its windows' text has matched already.
+        const QFont app = QGuiApplication::font();
+        if (app.family() == base.family() && app.weight() == base.weight() && app.italic() == base.italic())
+            return QRawFont::fromFont(app);
         QFont f(base);
         f.setPixelSize(px);
         return QRawFont::fromFont(f);
