@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the programs load the libraries of their modules only when
 they use them: Qt Network (the network module), libEMF and Qt Svg (the
-metafile module).
+metafile module), Qt PrintSupport (the printer module).
 
     python3 scripts/modules_on_demand.py [--absent <library>]... --needed <program>...
                                           [--started <program> <data file>]
