@@ -10,6 +10,7 @@
 // another user owns or may write is not loaded.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 // The address of the export `symbol` of the module file `file_name`, taken
@@ -22,3 +23,18 @@ void* Program_Module_Export(const std::string& file_name, const char* symbol);
 // another user owns or may write); what Program_Module_Export tries at each
 // place.
 void* Load_Module_Export(const std::string& path, const char* symbol);
+
+// The table of functions that a module exports as `symbol` (a struct whose
+// first member is its int Version), loaded at the first call for that
+// table: null when the module cannot be loaded or its table is not of
+// `version`.  Thread-safe.
+template <class Table>
+const Table* Program_Module_Table(const char* file_name, const char* symbol, int version) {
+    static std::once_flag once;
+    static const Table* table = nullptr;
+    std::call_once(once, [&] {
+        const auto* found = static_cast<const Table*>(Program_Module_Export(file_name, symbol));
+        if (found && found->Version == version) table = found;
+    });
+    return table;
+}

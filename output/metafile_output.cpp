@@ -4,7 +4,6 @@
 #include <QImageWriter>
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 #include "common/file_util.h"
 #include "draw/series_step.h"
@@ -14,14 +13,8 @@
 #include "output/metafile_module.h"
 
 const Metafile_Functions* Metafile_Module() {
-    static std::once_flag once;
-    static const Metafile_Functions* table = nullptr;
-    std::call_once(once, [] {
-        const auto* found = static_cast<const Metafile_Functions*>(
-            Program_Module_Export(ZV_METAFILE_MODULE_NAME, ZV_METAFILE_MODULE_TABLE));
-        if (found && found->Version == Metafile_Module_Version) table = found;
-    });
-    return table;
+    return Program_Module_Table<Metafile_Functions>(ZV_METAFILE_MODULE_NAME, ZV_METAFILE_MODULE_TABLE,
+                                                    Metafile_Module_Version);
 }
 
 Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <mutex>
 
 #include "common/program_module.h"
 #include "common/twips.h"
@@ -46,14 +45,8 @@ QList<QPageSize> Papers_Of(const Print_Session& s) {
 }  // namespace
 
 const Printer_Functions* Printer_Module() {
-    static std::once_flag once;
-    static const Printer_Functions* table = nullptr;
-    std::call_once(once, [] {
-        const auto* found =
-            static_cast<const Printer_Functions*>(Program_Module_Export(ZV_PRINTER_MODULE_NAME, ZV_PRINTER_MODULE_TABLE));
-        if (found && found->Version == Printer_Module_Version) table = found;
-    });
-    return table;
+    return Program_Module_Table<Printer_Functions>(ZV_PRINTER_MODULE_NAME, ZV_PRINTER_MODULE_TABLE,
+                                                   Printer_Module_Version);
 }
 
 Print_Session::Print_Session() {
