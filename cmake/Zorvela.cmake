@@ -27,6 +27,14 @@
 #   call; a test sees the headers of LIBS and its folder's fixtures, tests/*.h
 #   (as "x.h" beside the test or as "<folder>/tests/x.h").
 #
+# zv_add_module(<name> SOURCES <files...> [LIBS <libs...>])
+#   A module of the program (common/program_module.h): a shared object that
+#   the program loads at its first use, so that a start without that use
+#   loads neither it nor the libraries it links.  Built into the build
+#   tree's module folder, beside the program (ZV_MODULE_DIR, which test
+#   programs are told of), and installed to lib/zorvela.  Its sources see
+#   the headers of LIBS only; it exports what it marks visible.
+#
 # zv_add_test_program(<name> SOURCES <files...> [LIBS <libs...>])
 #   One test program of its own, for a test that must run apart (one that
 #   loads a shared library itself, say).
@@ -101,6 +109,17 @@ function(zv_add_library name)
   endif()
 endfunction()
 
+set(ZV_MODULE_DIR ${CMAKE_BINARY_DIR}/mainwindow)
+function(zv_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                        LIBRARY_OUTPUT_DIRECTORY ${ZV_MODULE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zv_warnings)
+  install(TARGETS ${name} LIBRARY DESTINATION lib/zorvela)
+  add_dependencies(zv_module_test_place ${name})
+endfunction()
+
 function(zv_add_test_program name)
   if(NOT ZV_BUILD_TESTS)
     return()
@@ -110,7 +129,7 @@ function(zv_add_test_program name)
   file(GLOB fixtures CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   zv_offer_headers(${name} PRIVATE ${fixtures})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings
-                        zv_http_test_place)
+                        zv_module_test_place)
   set_property(GLOBAL APPEND PROPERTY ZV_PCH_TEST_TARGETS ${name})
   # Test code itself is compiled unoptimised in the optimised build: its
   # fixtures are large and it runs briefly (optimised, it would compile in

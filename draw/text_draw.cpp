@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRawFont>
 #include <QStringList>
@@ -105,6 +106,11 @@ public:
 
 const QRawFont* Raw_Face(const QFont& base, int px, QRawFont& local) {
     auto match = [&] {
+        // The face and style of the application's font come from the
+        // engine its windows' text has matched already.
+        const QFont app = QGuiApplication::font();
+        if (app.family() == base.family() && app.weight() == base.weight() && app.italic() == base.italic())
+            return QRawFont::fromFont(app);
         QFont f(base);
         f.setPixelSize(px);
         return QRawFont::fromFont(f);
@@ -229,6 +235,10 @@ int32_t Font_Height_by_Mode(const Draw_Context& c, float size, int size_mode) {
 
 QFont Make_Draw_Font(const Font_Info& font, int32_t cell_height) {
     QFont f(Map_Font_Face(font.Face));
+    // The style hint a painter would take from the application's font: the
+    // font measured is then the very font drawn, one font engine (and one
+    // font configuration match) for both.
+    f.setStyleHint(QGuiApplication::font().styleHint());
     f.setStyleStrategy(QFont::NoAntialias);
     f.setWeight(font.Bold != 0 ? QFont::ExtraBold : QFont::Normal);
     f.setItalic(font.Italic != 0);

@@ -16,10 +16,7 @@
 
 #include "draw/view_transform.h"
 
-// libEMF's own GDI declarations; they define min and max as macros.
-#include <libEMF/emf.h>
-#undef min
-#undef max
+#include "output/metafile_module.h"
 
 namespace {
 
@@ -107,6 +104,7 @@ private:
     bool Put_Bitmaps(QByteArray& emf) const;
 
     Emf_Device& device_;
+    const Metafile_Functions* gdi_ = nullptr;  // libEMF, from the metafile module
     FILE* file_ = nullptr;
     HDC dc_ = 0;
     QPen pen_;
@@ -132,13 +130,18 @@ private:
 bool Emf_Paint_Engine::begin(QPaintDevice*) {
     device_.bytes_.clear();
     device_.error_.clear();
+    gdi_ = Metafile_Module();
+    if (!gdi_) {
+        device_.error_ = kMetafile_Module_Missing;
+        return false;
+    }
     file_ = std::tmpfile();
     if (!file_) {
         device_.error_ = "一時ファイルを作成できません。";
         return false;
     }
     RECT frame{0, 0, device_.frame_w_, device_.frame_h_};
-    dc_ = CreateEnhMetaFileWithFILEW(0, file_, &frame, nullptr);
+    dc_ = gdi_->CreateEnhMetaFileWithFILEW(0, file_, &frame, nullptr);
     if (!dc_) {
         std::fclose(file_);
         file_ = nullptr;
@@ -147,17 +150,17 @@ bool Emf_Paint_Engine::begin(QPaintDevice*) {
     }
     // The viewport is the frame in the reference device's pixels; the
     // window carries 100 units per canvas pixel.
-    const double px_per_mm_x = double(GetDeviceCaps(dc_, HORZRES)) / GetDeviceCaps(dc_, HORZSIZE);
-    const double px_per_mm_y = double(GetDeviceCaps(dc_, VERTRES)) / GetDeviceCaps(dc_, VERTSIZE);
-    SetMapMode(dc_, MM_ANISOTROPIC);
-    SetWindowOrgEx(dc_, 0, 0, nullptr);
-    SetWindowExtEx(dc_, device_.Logical_Width(), device_.Logical_Height(), nullptr);
-    SetViewportOrgEx(dc_, 0, 0, nullptr);
+    const double px_per_mm_x = double(gdi_->GetDeviceCaps(dc_, HORZRES)) / gdi_->GetDeviceCaps(dc_, HORZSIZE);
+    const double px_per_mm_y = double(gdi_->GetDeviceCaps(dc_, VERTRES)) / gdi_->GetDeviceCaps(dc_, VERTSIZE);
+    gdi_->SetMapMode(dc_, MM_ANISOTROPIC);
+    gdi_->SetWindowOrgEx(dc_, 0, 0, nullptr);
+    gdi_->SetWindowExtEx(dc_, device_.Logical_Width(), device_.Logical_Height(), nullptr);
+    gdi_->SetViewportOrgEx(dc_, 0, 0, nullptr);
     viewport_w_ = To_Long(device_.frame_w_ / 100.0 * px_per_mm_x);
     viewport_h_ = To_Long(device_.frame_h_ / 100.0 * px_per_mm_y);
-    SetViewportExtEx(dc_, viewport_w_, viewport_h_, nullptr);
-    SetBkMode(dc_, TRANSPARENT);
-    SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    gdi_->SetViewportExtEx(dc_, viewport_w_, viewport_h_, nullptr);
+    gdi_->SetBkMode(dc_, TRANSPARENT);
+    gdi_->SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     pen_dirty_ = brush_dirty_ = true;
     fill_mode_ = 0;
     text_colour_ = 0xffffffff;
@@ -171,10 +174,10 @@ bool Emf_Paint_Engine::end() {
     // One blank at the logical origin, so that the recorded picture always
     // reaches it.
     const WCHAR blank[1] = {u' '};
-    ExtTextOutW(dc_, 0, 0, 0, nullptr, blank, 1, nullptr);
-    HENHMETAFILE metafile = CloseEnhMetaFileWithFILE(dc_);
+    gdi_->ExtTextOutW(dc_, 0, 0, 0, nullptr, blank, 1, nullptr);
+    HENHMETAFILE metafile = gdi_->CloseEnhMetaFileWithFILE(dc_);
     dc_ = 0;
-    if (metafile) DeleteEnhMetaFile(metafile);
+    if (metafile) gdi_->DeleteEnhMetaFile(metafile);
     pen_obj_ = brush_obj_ = font_obj_ = 0;
     bool ok = metafile != 0 && std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file_) : -1;
@@ -214,16 +217,16 @@ void Emf_Paint_Engine::updateState(const QPaintEngineState& s) {
 }
 
 void Emf_Paint_Engine::Select(HGDIOBJ& current, HGDIOBJ object) {
-    SelectObject(dc_, object);
-    if (current) DeleteObject(current);
+    gdi_->SelectObject(dc_, object);
+    if (current) gdi_->DeleteObject(current);
     current = object;
 }
 
 void Emf_Paint_Engine::Use_Pen(bool with_pen) {
     if (!with_pen || !Has_Pen()) {
         if (!pen_null_) {
-            SelectObject(dc_, GetStockObject(NULL_PEN));
-            if (pen_obj_) DeleteObject(pen_obj_);
+            gdi_->SelectObject(dc_, gdi_->GetStockObject(NULL_PEN));
+            if (pen_obj_) gdi_->DeleteObject(pen_obj_);
             pen_obj_ = 0;
             pen_null_ = true;
             pen_dirty_ = true;
@@ -261,9 +264,9 @@ void Emf_Paint_Engine::Use_Pen(bool with_pen) {
         // At least one canvas pixel, as every line is on the canvas.
         width = DWORD(std::max<LONG>(kUnits, To_Long(pen_.widthF() * Scale_Of(transform_))));
         if (pen_.joinStyle() == Qt::MiterJoin || pen_.joinStyle() == Qt::SvgMiterJoin)
-            SetMiterLimit(dc_, float(pen_.miterLimit()), nullptr);
+            gdi_->SetMiterLimit(dc_, float(pen_.miterLimit()), nullptr);
     }
-    Select(pen_obj_, ExtCreatePen(style | PS_GEOMETRIC, width, &lb, 0, nullptr));
+    Select(pen_obj_, gdi_->ExtCreatePen(style | PS_GEOMETRIC, width, &lb, 0, nullptr));
     pen_null_ = false;
     pen_dirty_ = false;
 }
@@ -271,8 +274,8 @@ void Emf_Paint_Engine::Use_Pen(bool with_pen) {
 void Emf_Paint_Engine::Use_Brush(bool with_brush) {
     if (!with_brush || !Has_Brush()) {
         if (!brush_null_) {
-            SelectObject(dc_, GetStockObject(NULL_BRUSH));
-            if (brush_obj_) DeleteObject(brush_obj_);
+            gdi_->SelectObject(dc_, gdi_->GetStockObject(NULL_BRUSH));
+            if (brush_obj_) gdi_->DeleteObject(brush_obj_);
             brush_obj_ = 0;
             brush_null_ = true;
             brush_dirty_ = true;
@@ -283,7 +286,7 @@ void Emf_Paint_Engine::Use_Brush(bool with_brush) {
     QColor colour = brush_.color();
     if (brush_.gradient() && !brush_.gradient()->stops().isEmpty()) colour = brush_.gradient()->stops().first().second;
     LOGBRUSH lb{BS_SOLID, To_Colorref(colour), 0};
-    Select(brush_obj_, CreateBrushIndirect(&lb));
+    Select(brush_obj_, gdi_->CreateBrushIndirect(&lb));
     brush_null_ = false;
     brush_dirty_ = false;
 }
@@ -291,7 +294,7 @@ void Emf_Paint_Engine::Use_Brush(bool with_brush) {
 void Emf_Paint_Engine::Use_Fill_Mode(Qt::FillRule rule) {
     const int mode = rule == Qt::WindingFill ? WINDING : ALTERNATE;
     if (mode == fill_mode_) return;
-    SetPolyFillMode(dc_, mode);
+    gdi_->SetPolyFillMode(dc_, mode);
     fill_mode_ = mode;
 }
 
@@ -327,9 +330,9 @@ void Emf_Paint_Engine::Polygons(const QList<QPolygonF>& parts, bool fill, bool s
             Use_Brush(true);
             Use_Pen(false);
             if (counts.size() == 1)
-                Polygon(dc_, all.data(), counts[0]);
+                gdi_->Polygon(dc_, all.data(), counts[0]);
             else
-                PolyPolygon(dc_, all.data(), counts.data(), INT(counts.size()));
+                gdi_->PolyPolygon(dc_, all.data(), counts.data(), INT(counts.size()));
         }
     }
     if (!stroke) return;
@@ -341,9 +344,9 @@ void Emf_Paint_Engine::Polygons(const QList<QPolygonF>& parts, bool fill, bool s
         Use_Pen(true);
         if (closed && pts.size() > 2) {
             Use_Brush(false);
-            Polygon(dc_, pts.data(), INT(pts.size()));
+            gdi_->Polygon(dc_, pts.data(), INT(pts.size()));
         } else {
-            Polyline(dc_, pts.data(), INT(pts.size()));
+            gdi_->Polyline(dc_, pts.data(), INT(pts.size()));
         }
     }
 }
@@ -363,7 +366,7 @@ void Emf_Paint_Engine::drawPolygon(const QPointF* points, int count, PolygonDraw
         std::vector<POINT> pts = Map(poly, false);
         if (pts.size() == 1) pts.push_back(pts.front());
         Use_Pen(true);
-        Polyline(dc_, pts.data(), INT(pts.size()));
+        gdi_->Polyline(dc_, pts.data(), INT(pts.size()));
         return;
     }
     std::vector<POINT> pts = Map(poly, true);
@@ -371,7 +374,7 @@ void Emf_Paint_Engine::drawPolygon(const QPointF* points, int count, PolygonDraw
     Use_Fill_Mode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
     Use_Brush(true);
     Use_Pen(true);
-    Polygon(dc_, pts.data(), INT(pts.size()));
+    gdi_->Polygon(dc_, pts.data(), INT(pts.size()));
 }
 
 void Emf_Paint_Engine::drawLines(const QLineF* lines, int count) {
@@ -400,7 +403,7 @@ void Emf_Paint_Engine::drawEllipse(const QRectF& rect) {
     const QRectF r = transform_.mapRect(rect);
     Use_Brush(true);
     Use_Pen(true);
-    Ellipse(dc_, To_Long(r.left()), To_Long(r.top()), To_Long(r.right()), To_Long(r.bottom()));
+    gdi_->Ellipse(dc_, To_Long(r.left()), To_Long(r.top()), To_Long(r.right()), To_Long(r.bottom()));
 }
 
 void Emf_Paint_Engine::drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) {
@@ -460,7 +463,7 @@ void Emf_Paint_Engine::Bitmap(const QRect& dest, const QImage& rgb) {
                              0};
     std::memcpy(rec.data() + fixed, info, sizeof info);
     std::memcpy(rec.data() + fixed + info_size, bits.data(), bits.size());
-    SetPixel(dc_, kBitmap_Marker_X, LONG(bitmaps_.size()), 0);
+    gdi_->SetPixel(dc_, kBitmap_Marker_X, LONG(bitmaps_.size()), 0);
     bitmaps_.push_back(std::move(rec));
 }
 
@@ -570,12 +573,12 @@ void Emf_Paint_Engine::drawTextItem(const QPointF& p, const QTextItem& item) {
         lf.lfOutPrecision = OUT_TT_PRECIS;
         lf.lfQuality = DEFAULT_QUALITY;
         for (int i = 0; i < key.face.size(); ++i) lf.lfFaceName[i] = key.face.at(i).unicode();
-        Select(font_obj_, CreateFontIndirectW(&lf));
+        Select(font_obj_, gdi_->CreateFontIndirectW(&lf));
         font_key_ = key;
     }
     const COLORREF colour = To_Colorref(pen_.color());
     if (colour != text_colour_) {
-        SetTextColor(dc_, colour);
+        gdi_->SetTextColor(dc_, colour);
         text_colour_ = colour;
     }
     // Each character at Qt's own advance, so the text keeps its width.
@@ -594,7 +597,7 @@ void Emf_Paint_Engine::drawTextItem(const QPointF& p, const QTextItem& item) {
         placed = at;
     }
     const QPointF o = transform_.map(p);
-    ExtTextOutW(dc_, To_Long(o.x()), To_Long(o.y()), 0, nullptr, units.data(), UINT(units.size()), dx.data());
+    gdi_->ExtTextOutW(dc_, To_Long(o.x()), To_Long(o.y()), 0, nullptr, units.data(), UINT(units.size()), dx.data());
 }
 
 Emf_Device::Emf_Device(int32_t canvas_width, int32_t canvas_height, double screen_dpi)

@@ -2,13 +2,20 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSvgGenerator>
 #include <cmath>
+#include <memory>
 
 #include "common/file_util.h"
 #include "draw/series_step.h"
 #include "draw/view_transform.h"
+#include "common/program_module.h"
 #include "output/emf_device.h"
+#include "output/metafile_module.h"
+
+const Metafile_Functions* Metafile_Module() {
+    return Program_Module_Table<Metafile_Functions>(ZV_METAFILE_MODULE_NAME, ZV_METAFILE_MODULE_TABLE,
+                                                    Metafile_Module_Version);
+}
 
 Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
                                 Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress,
@@ -39,16 +46,15 @@ Metafile_Output Draw_Map_Metafile(Metafile_Kind kind, Draw_Context& ctx, Map_Dra
         out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
         out.Bytes = emf.Bytes();
         if (!emf.Error().empty()) out.Error = emf.Error();
-    } else {
+    } else if (const Metafile_Functions* module = Metafile_Module()) {
         QBuffer buffer(&out.Bytes);
         buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(canvas_width * 100, canvas_height * 100));
-        svg.setViewBox(QRect(0, 0, canvas_width * 100, canvas_height * 100));
-        svg.setResolution(Round_Long((screen_dpi > 0 ? screen_dpi : 96) * 100));
-        target.Device = &svg;
+        const std::unique_ptr<QPaintDevice> svg(module->New_Svg_Generator(
+            &buffer, canvas_width * 100, canvas_height * 100, Round_Long((screen_dpi > 0 ? screen_dpi : 96) * 100)));
+        target.Device = svg.get();
         out.Draw = Draw_Output_Map(ctx, target, data, scratch, drawer, progress, series_data);
+    } else {
+        out.Error = kMetafile_Module_Missing;
     }
     ctx.Map_View = kept;
     if (!out.Draw.Drawn) {

@@ -2,11 +2,8 @@
 // (libzv_http_network.so, over Qt Network) is loaded at the first request,
 // so a start that uses no network loads none of it.
 //
-// The module is looked for in fixed places only: beside the running
-// program and in <program's folder>/../lib/zorvela/ (a test program also
-// where the build tree made it); never in a folder named by the
-// environment, the current folder or anything read.  A module file, or its
-// folder, that another user owns or may write is not loaded.  When it
+// The module is looked for where common/program_module.h looks for the
+// program's modules, and trusted as it trusts them.  When it
 // cannot be loaded every request fails as a network error does (Finished
 // with Ok() false), and the reachability is unknown.
 #pragma once

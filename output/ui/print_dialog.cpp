@@ -8,12 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/program_module.h"
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -33,11 +32,11 @@ const QPageSize::PageSizeId Pdf_Papers[] = {QPageSize::A3, QPageSize::A4,     QP
                                             QPageSize::B5, QPageSize::Letter, QPageSize::Legal};
 
 QList<QPageSize> Papers_Of(const Print_Session& s) {
-    if (!s.Is_Pdf()) {
-        const QList<QPageSize> list =
-            QPrinterInfo::printerInfo(QString::fromStdString(s.Printer_Name)).supportedPageSizes();
-        if (!list.isEmpty()) return list;
-    }
+    if (!s.Is_Pdf())
+        if (const Printer_Functions* printers = Printer_Module()) {
+            const QList<QPageSize> list = printers->Page_Sizes(QString::fromStdString(s.Printer_Name));
+            if (!list.isEmpty()) return list;
+        }
     QList<QPageSize> list;
     for (QPageSize::PageSizeId id : Pdf_Papers) list << QPageSize(id);
     return list;
@@ -45,38 +44,43 @@ QList<QPageSize> Papers_Of(const Print_Session& s) {
 
 }  // namespace
 
+const Printer_Functions* Printer_Module() {
+    return Program_Module_Table<Printer_Functions>(ZV_PRINTER_MODULE_NAME, ZV_PRINTER_MODULE_TABLE,
+                                                   Printer_Module_Version);
+}
+
 Print_Session::Print_Session() {
-    const QString def = QPrinterInfo::defaultPrinterName();
+    const Printer_Functions* printers = Printer_Module();
+    const QString def = printers ? printers->Default_Printer() : QString();
     Choose_Printer(def.isEmpty() ? Pdf_Printer_Name : def.toStdString());
 }
 Print_Session::~Print_Session() = default;
 
 bool Print_Session::Choose_Printer(const std::string& name) {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
-    if (name != Pdf_Printer_Name && !info.isNull()) {
-        p->setPrinterName(info.printerName());
-        Printer_Name = name;
-    } else {
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setPageSize(QPageSize(QPageSize::A4));
+    const Printer_Functions* printers = Printer_Module();
+    if (!printers) {
+        Printer.reset();
         Printer_Name = Pdf_Printer_Name;
+        Paper_Changed = -1;
+        return false;
     }
-    p->setFullPage(false);
+    std::unique_ptr<Printer_Device> p(
+        printers->New_Printer(name == Pdf_Printer_Name ? QString() : QString::fromStdString(name)));
+    Printer_Name = p->Pdf_File() ? Pdf_Printer_Name : name;
     // The same paper and orientation as before, where the new printer has them.
     if (Printer) {
-        p->setPageOrientation(Printer->pageLayout().orientation());
-        p->setPageSize(Printer->pageLayout().pageSize());
+        p->Device().setPageOrientation(Printer->Device().pageLayout().orientation());
+        p->Device().setPageSize(Printer->Device().pageLayout().pageSize());
     }
     Printer = std::move(p);
     Paper_Changed = -1;
-    return Printer->isValid();
+    return Printer->Valid();
 }
 
 Print_Page Print_Session::Page() const {
-    const int res = Printer->resolution();
-    const QRect full = Printer->pageLayout().fullRectPixels(res);
-    const QRect paint = Printer->pageLayout().paintRectPixels(res);
+    const int res = Printer->Resolution();
+    const QRect full = Printer->Device().pageLayout().fullRectPixels(res);
+    const QRect paint = Printer->Device().pageLayout().paintRectPixels(res);
     return {double(full.width()), double(full.height()), double(paint.width()), double(paint.height())};
 }
 
@@ -145,7 +149,8 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
     picPrintArea->installEventFilter(this);
 
     // Loading: the printers, the current one's settings and the preview.
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) cboPrinter->addItem(name);
+    if (const Printer_Functions* printers = Printer_Module())
+        for (const QString& name : printers->Printer_Names()) cboPrinter->addItem(name);
     cboPrinter->addItem(Qs(Pdf_Printer_Name));
     cboPrinter->setCurrentText(QString::fromStdString(session_.Printer_Name));
     if (Get_Printer_Property()) {
@@ -173,8 +178,8 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
     connect(cboPaperSize, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || i < 0) return;
         const QPageSize size = cboPaperSize->itemData(i).value<QPageSize>();
-        if (size.isEquivalentTo(session_.Printer->pageLayout().pageSize())) return;  // the same paper: nothing
-        session_.Printer->setPageSize(size);
+        if (size.isEquivalentTo(session_.Printer->Device().pageLayout().pageSize())) return;  // the same paper: nothing
+        session_.Printer->Device().setPageSize(size);
         session_.Paper_Changed = -1;
         PaperSizeSet();
     });
@@ -182,18 +187,18 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
         connect(optPaperDir[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (!on || filling_) return;
             const auto want = i == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
-            if (session_.Printer->pageLayout().orientation() == want) return;
-            session_.Printer->setPageOrientation(want);
+            if (session_.Printer->Device().pageLayout().orientation() == want) return;
+            session_.Printer->Device().setPageOrientation(want);
             session_.Paper_Changed = -1;
             PaperSizeSet();
         });
     connect(cboMaxSize, &QComboBox::activated, this, [this](int) { Size_Changed(); });
     connect(cboMaxSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { Size_Changed(); });
     connect(cmdPrinterProperty, &QPushButton::clicked, this, [this] {
-        const QPageLayout before = session_.Printer->pageLayout();
-        QPageSetupDialog sheet(session_.Printer.get(), this);
-        Run_Modal(sheet);
-        if (!session_.Printer->pageLayout().isEquivalentTo(before)) {
+        const QPageLayout before = session_.Printer->Device().pageLayout();
+        const std::unique_ptr<QDialog> sheet(session_.Printer->New_Page_Setup(this));
+        Run_Modal(*sheet);
+        if (!session_.Printer->Device().pageLayout().isEquivalentTo(before)) {
             Fill_Paper_List();
             session_.Paper_Changed = -1;
             PaperSizeSet();
@@ -215,7 +220,7 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
 }
 
 bool frmPrinter::Get_Printer_Property() {
-    const bool ok = session_.Printer && session_.Printer->isValid();
+    const bool ok = session_.Printer && session_.Printer->Valid();
     if (!ok) Show_MsgBox("プリンタのプロパティを取得できませんでした。", 1);
     framPaper->setVisible(ok);
     framDir->setVisible(ok);
@@ -228,7 +233,7 @@ bool frmPrinter::Get_Printer_Property() {
 void frmPrinter::Fill_Paper_List() {
     filling_ = true;
     cboPaperSize->clear();
-    const QPageSize current = session_.Printer->pageLayout().pageSize();
+    const QPageSize current = session_.Printer->Device().pageLayout().pageSize();
     int chosen = -1;
     for (const QPageSize& p : Papers_Of(session_)) {
         if (chosen < 0 && p.isEquivalentTo(current)) chosen = cboPaperSize->count();
@@ -237,12 +242,12 @@ void frmPrinter::Fill_Paper_List() {
     filling_ = false;
     // A printer whose paper is not in its own list gets the first one.
     if (chosen < 0 && cboPaperSize->count() > 0) {
-        session_.Printer->setPageSize(cboPaperSize->itemData(0).value<QPageSize>());
+        session_.Printer->Device().setPageSize(cboPaperSize->itemData(0).value<QPageSize>());
         chosen = 0;
     }
     filling_ = true;
     cboPaperSize->setCurrentIndex(chosen);
-    const bool portrait = session_.Printer->pageLayout().orientation() == QPageLayout::Portrait;
+    const bool portrait = session_.Printer->Device().pageLayout().orientation() == QPageLayout::Portrait;
     optPaperDir[portrait ? 1 : 2]->setChecked(true);
     filling_ = false;
 }

@@ -10,13 +10,13 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QPrinter>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "output/print_layout.h"
+#include "output/ui/printer_module.h"
 
 class QComboBox;
 class QFrame;
@@ -32,7 +32,9 @@ extern const char* const Pdf_Printer_Name;
 struct Print_Session {
     Print_Session();
     ~Print_Session();
-    std::unique_ptr<QPrinter> Printer;  // the current printer, with its paper and orientation
+    // The current printer, with its paper and orientation; null without the
+    // printer module.
+    std::unique_ptr<Printer_Device> Printer;
     std::string Printer_Name;           // Pdf_Printer_Name or an installed printer
     std::string Pdf_Path;               // the PDF file printed to last, offered at the next print
     // -1 when the preview must be rebuilt (the output window refitted its
@@ -44,7 +46,8 @@ struct Print_Session {
     int32_t Percent = 100;
     Control_Box Area;
     // Chooses a printer by name (the PDF printer when none of that name is
-    // installed); false when it cannot be used.
+    // installed); false when it cannot be used (or there is no printer
+    // module).
     bool Choose_Printer(const std::string& name);
     bool Is_Pdf() const { return Printer_Name == Pdf_Printer_Name; }
     Print_Page Page() const;

@@ -774,13 +774,13 @@ void frmPrint::mnuPrinter_Click() {
                                   Replace_Question::Own_Box))
                 return false;
             s.Pdf_Path = path;
-            s.Printer->setOutputFileName(Qs(s.Pdf_Path));
+            s.Printer->Set_Output_File(Qs(s.Pdf_Path));
         }
         const Screen_View kept = ctx.Map_View;
         Map_Draw_Record scratch = record_;
         Map_Draw_Data d = Draw_Data();
         const Map_Draw_Result r = Draw_Output_Map(
-            ctx, Map_Draw_Target{Map_Target::Printer, s.Printer.get(), canvas_.width(), canvas_.height()}, d, scratch,
+            ctx, Map_Draw_Target{Map_Target::Printer, &s.Printer->Device(), canvas_.width(), canvas_.height()}, d, scratch,
             Drawer(), progress_.get(), source_.Attr);
         progress_->Hide();
         ctx.Map_View = kept;

@@ -5,9 +5,12 @@
 // of the event loop, ending as the program does (End_At_Quit_After_Shut_Down).
 // Exit status 0 once the map is drawn, 1 otherwise.
 // With ZV_START_PHASES set, the seconds from main() to the end of each
-// phase go to the standard error.
+// phase go to the standard error.  With ZV_START_GRAB naming a folder, the
+// main window and the output window are grabbed there once the map is drawn
+// (main.png, output.png), to compare the looks of two builds.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -43,6 +46,10 @@ int main(int argc, char** argv) {
         }
         if (window->Print_Window && window->Print_Window->Has_Picture()) {
             phase("map drawn");
+            if (const char* grab = std::getenv("ZV_START_GRAB")) {
+                window->grab().toImage().save(QString::fromLocal8Bit(grab) + "/main.png");
+                window->Print_Window->grab().toImage().save(QString::fromLocal8Bit(grab) + "/output.png");
+            }
             status = 0;
             poll.stop();
             QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -691,8 +691,8 @@ TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
     for (const char* tool : {"pdfinfo", "pdftoppm", "convert"}) ASSERT_TRUE(Have(tool)) << tool;
     Draw();
     session.Choose_Printer(Pdf_Printer_Name);
-    session.Printer->setPageSize(QPageSize(QPageSize::A4));
-    session.Printer->setPageOrientation(QPageLayout::Landscape);
+    session.Printer->Device().setPageSize(QPageSize(QPageSize::A4));
+    session.Printer->Device().setPageOrientation(QPageLayout::Landscape);
     Scripted_Files files;
     files.Dialogs->Answers.push_back({Path("page.pdf")});
     Scripted_Runner runner;
@@ -731,8 +731,8 @@ TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
     int bw = 0, bh = 0, bx = 0, by = 0;
     char x, p1, p2;
     ASSERT_TRUE(box >> bw >> x >> bh >> p1 >> bx >> p2 >> by);
-    const int res = session.Printer->resolution();
-    const QRect paint = session.Printer->pageLayout().paintRectPixels(res);
+    const int res = session.Printer->Resolution();
+    const QRect paint = session.Printer->Device().pageLayout().paintRectPixels(res);
     const double k = 150.0 / res;
     EXPECT_NEAR(bx, (paint.left() + placement.Offset_X) * k, 2);
     EXPECT_NEAR(by, (paint.top() + placement.Offset_Y) * k, 2);
@@ -768,8 +768,8 @@ TEST_F(Window_Test, PrintedIslandChainHasNoLinesTheScreenHasNot) {
             << "the islands are drawn on the screen";
 
     session.Choose_Printer(Pdf_Printer_Name);
-    session.Printer->setPageSize(QPageSize(QPageSize::A4));
-    session.Printer->setPageOrientation(QPageLayout::Portrait);
+    session.Printer->Device().setPageSize(QPageSize(QPageSize::A4));
+    session.Printer->Device().setPageOrientation(QPageLayout::Portrait);
     Scripted_Files files;
     files.Dialogs->Answers.push_back({Path("islands.pdf")});
     Scripted_Runner runner;
@@ -784,8 +784,8 @@ TEST_F(Window_Test, PrintedIslandChainHasNoLinesTheScreenHasNot) {
     ASSERT_GT(placement.Zoom, 0);
 
     // The page at the resolution that gives the map its screen size, cut to the map.
-    const int res = session.Printer->resolution();
-    const QRect paint = session.Printer->pageLayout().paintRectPixels(res);
+    const int res = session.Printer->Resolution();
+    const QRect paint = session.Printer->Device().pageLayout().paintRectPixels(res);
     const double dpi = res / placement.Zoom;
     const int left = int(std::lround((paint.left() + placement.Offset_X) / placement.Zoom));
     const int top = int(std::lround((paint.top() + placement.Offset_Y) / placement.Zoom));
@@ -1051,8 +1051,8 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
     Test_App();
     Print_Session session;
     session.Choose_Printer(Pdf_Printer_Name);
-    session.Printer->setPageSize(QPageSize(QPageSize::A4));
-    session.Printer->setPageOrientation(QPageLayout::Portrait);
+    session.Printer->Device().setPageSize(QPageSize(QPageSize::A4));
+    session.Printer->Device().setPageOrientation(QPageLayout::Portrait);
     QImage canvas = White_Image(400, 300);
     canvas.fill(QColor(40, 160, 60));
     frmPrinter d(session, canvas);
@@ -1102,7 +1102,7 @@ TEST(PrintDialog, ControlsPercentDragAndCancel) {
     EXPECT_NEAR(d.Area().Top + d.Area().Height, p.Printable.Height, 1e-6);
     // Landscape rebuilds the preview at 100 %.
     Click(d.optPaperDir[2]);
-    EXPECT_EQ(session.Printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(session.Printer->Device().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(d.Percent(), 100);
     EXPECT_DOUBLE_EQ(d.Preview().Paper.Width, 3615);
     Click(d.Command2);

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Checks that the programs load Qt Network only when they use the network.
+"""Checks that the programs load the libraries of their modules only when
+they use them: Qt Network (the network module), libEMF and Qt Svg (the
+metafile module), Qt PrintSupport (the printer module).
 
-    python3 scripts/network_on_demand.py --needed <program>... [--started <program> <data file>]
+    python3 scripts/modules_on_demand.py [--absent <library>]... --needed <program>...
+                                          [--started <program> <data file>]
 
---needed: none of the programs names libQt6Network among the libraries it
-needs (readelf -d), while each does name libQt6Core (so that an empty or
-failed reading does not pass).  --started: the program, started on the data
-file under the offscreen platform with LD_DEBUG=files (settings in a
-temporary folder), loads libQt6Core but not libQt6Network.  Exits with
+--absent: a library's name, or the start of it (libQt6Network when none is
+given).  --needed: none of the programs names an absent library among the
+libraries it needs (readelf -d), while each does name libQt6Core (so that an
+empty or failed reading does not pass).  --started: the program, started on
+the data file under the offscreen platform with LD_DEBUG=files (settings in
+a temporary folder), loads libQt6Core but no absent library.  Exits with
 status 1 on a finding.
 """
 import os
@@ -16,7 +20,6 @@ import subprocess
 import sys
 import tempfile
 
-NETWORK = "libQt6Network"
 CORE = "libQt6Core"
 
 
@@ -42,33 +45,37 @@ def loaded_at_start(program, data_file):
 
 def main(args):
     findings = []
-    programs, started = [], None
+    programs, started, absent = [], None, []
     while args:
         a = args.pop(0)
         if a == "--needed":
+            continue
+        if a == "--absent":
+            absent.append(args.pop(0))
             continue
         if a == "--started":
             started = (args.pop(0), args.pop(0))
             continue
         programs.append(a)
+    absent = absent or ["libQt6Network"]
     for program in programs:
         libs = needed(program)
         if not any(lib.startswith(CORE) for lib in libs):
             findings.append(f"{program}: no {CORE} among its needed libraries {libs}: not read")
         for lib in libs:
-            if lib.startswith(NETWORK):
+            if any(lib.startswith(a) for a in absent):
                 findings.append(f"{program} needs {lib}")
     if started:
         files = loaded_at_start(*started)
         if not any(os.path.basename(f).startswith(CORE) for f in files):
             findings.append(f"{started[0]}: {CORE} not seen loading: the loader's report was not read")
         for f in files:
-            if os.path.basename(f).startswith(NETWORK):
+            if any(os.path.basename(f).startswith(a) for a in absent):
                 findings.append(f"{started[0]} loads {f} at its start")
     for f in findings:
         print(f)
     if not findings:
-        print("no Qt Network at start:", " ".join(programs + ([started[0]] if started else [])))
+        print("none of", " ".join(absent), "at start:", " ".join(programs + ([started[0]] if started else [])))
     return 1 if findings else 0
 
 
