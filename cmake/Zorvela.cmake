@@ -146,6 +146,7 @@ function(zv_discover_test_groups target)
     "if(EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
     "  if(NOT EXISTS [==[${list_file}]==] OR\n"
     "     NOT [==[${list_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
+    "     NOT [==[${list_file}]==] IS_NEWER_THAN [==[${ZV_TEST_GROUPS_SCRIPT}]==] OR\n"
     "     NOT [==[${list_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "    include([==[${ZV_TEST_GROUPS_SCRIPT}]==])\n"
     "    zv_test_groups([==[$<TARGET_FILE:${target}>]==] [==[${list_file}]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==] 60\n"

@@ -27,21 +27,31 @@ function(zv_test_groups executable ctest_file working_dir timeout)
   endif()
   string(REPLACE ";" "\\;" output "${output}")
   string(REPLACE "\n" ";" lines "${output}")
-  set(suites "")
+  set(groups "")
+  set(suite "")
   foreach(line IN LISTS lines)
     # A suite's line ("Suite." or "Prefix/Suite/0.  # TypeParam = ...") is
-    # not indented; its cases' lines are.
+    # not indented; its cases' lines are.  The cases of a value-parameterised
+    # suite ("Prefix/Suite." with cases "Case/param  # GetParam() = ...") go
+    # one parameter at a time, so that a long table of cases spreads over
+    # the jobs as it did with a process per case.
     if(line MATCHES "^[A-Za-z_]" AND NOT line MATCHES "gtest_main\\.cc")
       string(REGEX REPLACE "\\.( *#.*)?$" "" suite "${line}")
-      list(APPEND suites ${suite})
+      if(NOT suite MATCHES "/" OR line MATCHES "#")
+        list(APPEND groups "${suite}|${suite}.*")
+      endif()
+    elseif(suite MATCHES "/" AND line MATCHES "^  [^ #]+/([^ #/]+)( |$)")
+      list(APPEND groups "${suite}/${CMAKE_MATCH_1}|${suite}.*/${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES suites)
+  list(REMOVE_DUPLICATES groups)
   set(script "")
-  foreach(suite IN LISTS suites)
-    set(name "${program}/${suite}")
+  foreach(group IN LISTS groups)
+    string(REGEX REPLACE "\\|.*" "" label "${group}")
+    string(REGEX REPLACE ".*\\|" "" filter "${group}")
+    set(name "${program}/${label}")
     string(APPEND script
-      "add_test([==[${name}]==] [==[${executable}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${name}]==] [==[${executable}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${working_dir}]==] SKIP_RETURN_CODE 77"
       " ENVIRONMENT \"${environment}\")\n")
   endforeach()
