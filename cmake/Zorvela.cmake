@@ -39,6 +39,10 @@
 #   One test program of its own, for a test that must run apart (one that
 #   loads a shared library itself, say).
 #
+# A test program's cases reach ctest one test suite at a time: the test
+# <program>/<Suite> runs the suite's cases in one process (see
+# zv_discover_test_groups).
+#
 # zv_add_benches(<prefix> LIBS <libs...>)
 #   Every bench/*.cpp becomes a Google Benchmark program <prefix>_<file>.
 #   Benchmarks report; they are never run by ctest.  They see
@@ -50,6 +54,7 @@
 # Test programs are compiled unoptimised in the optimised build too (see
 # zv_add_test_program).
 set(ZV_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g0>")
+set(ZV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZvTestGroups.cmake)
 
 add_library(zv_warnings INTERFACE)
 target_compile_options(zv_warnings INTERFACE
@@ -128,7 +133,7 @@ function(zv_add_test_program name)
   add_executable(${name} ${ARG_SOURCES})
   file(GLOB fixtures CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   zv_offer_headers(${name} PRIVATE ${fixtures})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock zv_warnings
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest zv_test_main GTest::gmock zv_warnings
                         zv_module_test_place)
   set_property(GLOBAL APPEND PROPERTY ZV_PCH_TEST_TARGETS ${name})
   # Test code itself is compiled unoptimised in the optimised build: its
@@ -146,10 +151,32 @@ function(zv_add_test_program name)
   target_compile_definitions(${name} PRIVATE
     ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  zv_discover_test_groups(${name} QT_QPA_PLATFORM=offscreen ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR})
+endfunction()
+
+# zv_discover_test_groups(<target> <environment...>)
+#   One ctest test per test suite of <target>, listed when ctest starts (see
+#   cmake/ZvTestGroups.cmake); the tests run in the target's build folder
+#   with <environment>.
+function(zv_discover_test_groups target)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  set(list_file "${base}_tests.cmake")
+  string(CONCAT content
+    "if(EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+    "  if(NOT EXISTS [==[${list_file}]==] OR\n"
+    "     NOT [==[${list_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
+    "     NOT [==[${list_file}]==] IS_NEWER_THAN [==[${ZV_TEST_GROUPS_SCRIPT}]==] OR\n"
+    "     NOT [==[${list_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    include([==[${ZV_TEST_GROUPS_SCRIPT}]==])\n"
+    "    zv_test_groups([==[$<TARGET_FILE:${target}>]==] [==[${list_file}]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==] 60\n"
+    "                   [==[${ARGN}]==])\n"
+    "  endif()\n"
+    "  include([==[${list_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 function(zv_add_tests prefix)
