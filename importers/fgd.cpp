@@ -142,7 +142,7 @@ public:
     bool At_Pos_List() const { return pos_list_(in_); }
     // The vertices of the posList ending here: pairs of latitude and
     // longitude, X the second number.
-    void Pos_List(std::vector<Point_Data>& points) const {
+    [[gnu::flatten]] void Pos_List(std::vector<Point_Data>& points) const {
         points.clear();
         const std::string_view t = in_.Text();
         const char* p = t.data();
