@@ -343,6 +343,8 @@ private:
     const Line_Use_Index& uses_;
 };
 
+// The first and last vertex and the rectangle of each listed line rounded to
+// 7 significant digits, so that ends differing only beyond them meet.
 void Round_Line_Ends(Map_Data& map, const std::vector<int32_t>& listed) {
     for (int32_t line : listed) {
         Map_Line& l = map.Line_Data[size_t(line)];
