@@ -95,7 +95,7 @@ void Set_Gyosei_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, 
     for (std::size_t i = 0; i < data.Features.size(); ++i) {
         const JPGIS_Feature& f = data.Features[i];
         if (f.Name == "行政区域")
-            by_code[f.Attribute[Code_Attr]].push_back(i);
+            by_code[f.Attribute[Code_Attr].str()].push_back(i);
         else if ((f.Name == "行政界" || f.Name == "海岸線") && curve_feature[std::size_t(f.Geometry)] == -1)
             curve_feature[std::size_t(f.Geometry)] = int32_t(i);
     }
@@ -115,13 +115,13 @@ void Set_Gyosei_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, 
         if (progress && j % 10 == 0) progress->Set_Value(int64_t(j));
         JPGIS_Feature& f = data.Features[j];
         if (f.Name != "行政区域" || f.Flag != 0) continue;
-        const std::string pref = f.Attribute[Pref_Name_Attr], code = f.Attribute[Code_Attr];
+        const std::string pref = f.Attribute[Pref_Name_Attr].str(), code = f.Attribute[Code_Attr].str();
         const std::vector<std::size_t>& same = by_code[code];
         if (pref == "東京都" && Lenient_Number_Value(code) >= 13361 && !load_islands) {
             for (std::size_t k : same) data.Features[k].Flag = -1;
             continue;
         }
-        const std::string &gun = f.Attribute[Gun_Attr], &cho = f.Attribute[Cho_Attr];
+        const std::string gun = f.Attribute[Gun_Attr].str(), cho = f.Attribute[Cho_Attr].str();
         std::string name1, name2;
         if (!f.Attribute[Special_Attr].empty()) {
             name1 = f.Attribute[Special_Attr];
@@ -141,14 +141,14 @@ void Set_Suibu_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, s
     const int32_t group = Add_ObjectKind(map, "水部", Shape_Polygon, -1);
     link_text += "水部\t水部界\r\n";
     std::unordered_map<std::string, std::vector<std::size_t>> by_name;
-    for (std::size_t i = 0; i < data.Features.size(); ++i) by_name[data.Features[i].Attribute[0]].push_back(i);
+    for (std::size_t i = 0; i < data.Features.size(); ++i) by_name[data.Features[i].Attribute[0].str()].push_back(i);
     Gyosei_Build build(map, data, rect);
     Start_Progress(progress, "水部データ読み込み中", data.Features.size());
     for (std::size_t i = 0; i < data.Features.size(); ++i) {
         if (progress && i % 10 == 0) progress->Set_Value(int64_t(i));
         const JPGIS_Feature& f = data.Features[i];
         if (f.Flag != 0) continue;
-        build.Object(group, f.Attribute[0], f.Attribute[1], by_name[f.Attribute[0]], [kind](int32_t) { return kind; });
+        build.Object(group, f.Attribute[0].str(), f.Attribute[1].str(), by_name[f.Attribute[0].str()], [kind](int32_t) { return kind; });
     }
     if (progress) progress->Set_Visible(false);
 }

@@ -142,22 +142,28 @@ public:
     bool At_Pos_List() const { return pos_list_(in_); }
     // The vertices of the posList ending here: pairs of latitude and
     // longitude, X the second number.
-    void Pos_List(std::vector<Point_Data>& points) const {
+    [[gnu::flatten]] void Pos_List(std::vector<Point_Data>& points) const {
         points.clear();
-        std::string_view t = in_.Text();
+        const std::string_view t = in_.Text();
+        const char* p = t.data();
+        const char* const end = p + t.size();
         auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        auto next = [&](std::string_view& word) {
-            while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-            std::size_t n = 0;
-            while (n < t.size() && !blank(t[n])) ++n;
-            word = t.substr(0, n);
-            t.remove_prefix(n);
-            return !word.empty();
+        // One pass over the text, the vertices going straight into the block
+        // the map's line takes over, sized for a pair of the files' nine-place
+        // decimals in some 24 bytes of text (so rarely grown, and never by
+        // much too large).
+        points.reserve(t.size() / 24 + 1);
+        auto word = [&](std::string_view& w) {
+            while (p < end && blank(*p)) ++p;
+            const char* const from = p;
+            while (p < end && !blank(*p)) ++p;
+            w = std::string_view(from, std::size_t(p - from));
+            return p != from;
         };
         std::string_view lat, lon;
-        while (next(lat)) {
+        while (word(lat)) {
             const double y = Xml_Number_Value(lat);
-            const double x = next(lon) ? Xml_Number_Value(lon) : 0;
+            const double x = word(lon) ? Xml_Number_Value(lon) : 0;
             points.push_back(Point_Data{float(x), float(y)});
         }
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/compact_text.h"
 #include "common/geometry.h"
 
 struct Map_Data;
@@ -31,7 +32,8 @@ struct JPGIS_Feature_Def {
 
 struct JPGIS_Feature {
     std::string ID;
-    std::array<std::string, 11> Attribute;
+    // Most products fill a few of the eleven: an empty one costs a pointer.
+    std::array<Compact_Text, 11> Attribute;
     std::string Name;       // the tag without "<" and trailing blanks
     int32_t Geometry = -1;  // index of its point, curve or surface
     int16_t Flag = 0;       // the importers mark the features they used with -1

@@ -175,7 +175,7 @@ int32_t TochiJoken_Feature_Code(JPGIS_Feature& f) {
     double value = 0;
     if (f.Name == "lc:SLandformClass") {
         for (int k = 0; k < 5; ++k) {
-            const std::string& a = f.Attribute[std::size_t(k)];
+            const std::string a = f.Attribute[std::size_t(k)].str();
             if (Line_Has(a, "大分類"))
                 value = std::nearbyint(value + 10000 * TochiJoken_Record_Value(a));
             else if (Line_Has(a, "中分類"))

@@ -21,7 +21,7 @@ std::string LandUse_Two_Digits(int n) { return (n < 10 ? "0" : "") + std::to_str
 // The class of a surface: the number after the first Tab of attribute 0
 // (the first attribute of its record); 0 when there is none.
 int LandUse_Class_of(const JPGIS_Feature& f) {
-    const std::string& a = f.Attribute[0];
+    const std::string a = f.Attribute[0].str();
     const std::size_t tab = a.find('\t');
     if (tab == std::string::npos) return 0;
     const double v = Lenient_Number_Value(std::string_view(a).substr(tab + 1));

@@ -122,7 +122,7 @@ bool KsjXml_Import_Rect(const JPGIS_Data& d, bool islands, Rect_Data& rect) {
 
 std::string KsjXml_Join_Tabs(const JPGIS_Feature& f, int from, int to) {
     std::string s;
-    for (int k = from; k <= to; ++k) s += (k > from ? "\t" : "") + f.Attribute[std::size_t(k)];
+    for (int k = from; k <= to; ++k) s += (k > from ? "\t" : "") + f.Attribute[std::size_t(k)].str();
     return s;
 }
 
@@ -276,7 +276,7 @@ void KsjXml_Run::Gyousei(bool islands, const std::array<int, 2>& modes) {
     int32_t kind = 0;
     const int32_t group = Group("市区町村", Shape_Polygon, "行政境・海岸線", Default_Line_Pattern, {}, &kind);
     auto key = [](const JPGIS_Feature& f) {
-        return f.Attribute[KsjXml_PRN] + "\t" + f.Attribute[KsjXml_CON] + "\t" + f.Attribute[KsjXml_CN2];
+        return f.Attribute[KsjXml_PRN].str() + "\t" + f.Attribute[KsjXml_CON].str() + "\t" + f.Attribute[KsjXml_CN2].str();
     };
     auto same = Gather(key);
     Start("行政界データ読み込み中");
@@ -284,11 +284,11 @@ void KsjXml_Run::Gyousei(bool islands, const std::array<int, 2>& modes) {
         Step(i);
         const JPGIS_Feature& f = Data.Features[i];
         if (f.Flag != 0 || (!islands && KsjXml_Is_Island(f))) continue;
-        const std::string& pref = f.Attribute[KsjXml_PRN];
-        std::string city = f.Attribute[KsjXml_CON], ward = f.Attribute[KsjXml_CN2];
+        const std::string pref = f.Attribute[KsjXml_PRN].str();
+        std::string city = f.Attribute[KsjXml_CON].str(), ward = f.Attribute[KsjXml_CN2].str();
         if (pref == "東京都" && Ends_With(city, "区")) ward = std::exchange(city, "");
         if (Ends_With(city, "市") && Ends_With(ward, "区")) ward = std::exchange(city, "") + ward;
-        const std::string& code = f.Attribute[KsjXml_AAC];
+        const std::string code = f.Attribute[KsjXml_AAC].str();
         Map_Object& o = New_Object(group, Shape_Polygon, Make_Municipality_Name(modes[0], code, pref, city, ward), "");
         o.Names[0].Name2 = Make_Municipality_Name(modes[1], code, pref, city, ward);
         for (std::size_t k : same[key(f)]) {
@@ -313,7 +313,7 @@ bool KsjXml_Run::Lake() {
     for (std::size_t i = 0; i < Data.Features.size(); ++i) {
         Step(i);
         const JPGIS_Feature& f = Data.Features[i];
-        Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0], KsjXml_Join_Tabs(f, 0, 2));
+        Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0].str(), KsjXml_Join_Tabs(f, 0, 2));
         Surface_Elements(o, f, kind);
         Keep(o);
     }
@@ -333,15 +333,15 @@ bool KsjXml_Run::River() {
     static const std::vector<JPGIS_Feature_Def> defs = {{1, "ksj:GB02", "ksj:LOC", "", {"ksj:RIC", "ksj:COP", "ksj:RIN", "ksj:DFD"}}};
     for (const std::string& f : files)
         if (!Read(f, "", defs, "河川")) return false;
-    auto key = [](const JPGIS_Feature& f) { return f.Attribute[0] + "\t" + f.Attribute[2]; };
+    auto key = [](const JPGIS_Feature& f) { return f.Attribute[0].str() + "\t" + f.Attribute[2].str(); };
     auto same = Gather(key);
     Start("河川データ処理中");
     for (std::size_t k = 0; k < Data.Features.size(); ++k) {
         Step(k);
         const JPGIS_Feature& f = Data.Features[k];
         if (f.Flag != 0) continue;
-        Map_Object& o = New_Object(group, Shape_Line, f.Attribute[2] + f.Attribute[0] + "-" + f.Attribute[1],
-                                   KsjXml_Code_Name(f.Attribute[1], 0, KsjXml_Kasen_Class_Names));
+        Map_Object& o = New_Object(group, Shape_Line, f.Attribute[2].str() + f.Attribute[0].str() + "-" + f.Attribute[1].str(),
+                                   KsjXml_Code_Name(f.Attribute[1].str(), 0, KsjXml_Kasen_Class_Names));
         for (std::size_t l : same[key(f)]) {
             Data.Features[l].Flag = -1;
             Curve_Element(o, Data.Features[l].Geometry, kind);
@@ -406,8 +406,8 @@ bool KsjXml_Run::Rail() {
         if (f.Name == "ksj:EB02" && (made == 0 || kind_group[std::size_t(operator_kind(f))] < 0)) f.Flag = -1;
         if (f.Name == "ksj:EB03" && !r_.Rail[3]) f.Flag = -1;
     }
-    auto section_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[KsjXml_Rail_LIN] + "\t" + f.Attribute[KsjXml_Rail_OPC]; };
-    auto station_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[KsjXml_Rail_OPC] + "\t" + f.Attribute[KsjXml_Rail_STN]; };
+    auto section_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[KsjXml_Rail_LIN].str() + "\t" + f.Attribute[KsjXml_Rail_OPC].str(); };
+    auto station_key = [](const JPGIS_Feature& f) { return f.Name + "\t" + f.Attribute[KsjXml_Rail_OPC].str() + "\t" + f.Attribute[KsjXml_Rail_STN].str(); };
     auto sections = Gather(section_key), stations = Gather(station_key);
     Start("鉄道・駅データ読み込み中");
     const int32_t first_line = map_.Current_Map_Info.Line_Num;
@@ -418,10 +418,10 @@ bool KsjXml_Run::Rail() {
         if (f.Flag != 0) continue;
         const int code = operator_kind(f);
         const std::string attr = (code > 0 ? std::string(KsjXml_Rail_Operator_Names[std::size_t(code - 1)]) : std::string()) + "\t" +
-                                 KsjXml_Code_Name(f.Attribute[KsjXml_Rail_RAC], 11, KsjXml_Rail_Class_Names) + "\t" +
-                                 f.Attribute[KsjXml_Rail_LIN] + "\t" + f.Attribute[KsjXml_Rail_OPC];
+                                 KsjXml_Code_Name(f.Attribute[KsjXml_Rail_RAC].str(), 11, KsjXml_Rail_Class_Names) + "\t" +
+                                 f.Attribute[KsjXml_Rail_LIN].str() + "\t" + f.Attribute[KsjXml_Rail_OPC].str();
         if (f.Name == "ksj:EB02") {
-            const std::string name1 = (r_.Rosen ? f.Attribute[KsjXml_Rail_OPC] : std::string()) + f.Attribute[KsjXml_Rail_LIN];
+            const std::string name1 = (r_.Rosen ? f.Attribute[KsjXml_Rail_OPC].str() : std::string()) + f.Attribute[KsjXml_Rail_LIN].str();
             Map_Object& o = New_Object(kind_group[std::size_t(code)], Shape_Line, name1, attr);
             for (std::size_t j : sections[section_key(f)]) {
                 if (Data.Features[j].Flag != 0) continue;
@@ -430,10 +430,10 @@ bool KsjXml_Run::Rail() {
             }
             Keep(o);
         } else {
-            std::string name1 = f.Attribute[KsjXml_Rail_STN];
+            std::string name1 = f.Attribute[KsjXml_Rail_STN].str();
             if (r_.Eki[0]) name1 += "駅";
-            if (r_.Eki[1]) name1 = f.Attribute[KsjXml_Rail_LIN] + name1;
-            if (r_.Eki[2]) name1 = f.Attribute[KsjXml_Rail_OPC] + name1;
+            if (r_.Eki[1]) name1 = f.Attribute[KsjXml_Rail_LIN].str() + name1;
+            if (r_.Eki[2]) name1 = f.Attribute[KsjXml_Rail_OPC].str() + name1;
             double x = 0, y = 0;
             int n = 0;
             for (std::size_t j : stations[station_key(f)]) {
@@ -449,7 +449,7 @@ bool KsjXml_Run::Rail() {
             if (!Check_Point_in_Rect(float(x), float(y), 0, Rect)) continue;
             double mx = 0, my = 0;
             IdoKedo_to_Zahyo(mx, my, x, y, info);
-            Add_PointObject_DefAttr(map_, station_group, name1, mx, my, attr + "\t" + f.Attribute[KsjXml_Rail_STN]);
+            Add_PointObject_DefAttr(map_, station_group, name1, mx, my, attr + "\t" + f.Attribute[KsjXml_Rail_STN].str());
         }
     }
     Stop();
@@ -475,15 +475,15 @@ bool KsjXml_Run::DID(int index) {
     for (const std::string& file : files) {
         Data = {};
         if (!Read(file, "", defs, "DID")) return false;
-        auto same = Gather([](const JPGIS_Feature& f) { return f.Attribute[0]; });
+        auto same = Gather([](const JPGIS_Feature& f) { return f.Attribute[0].str(); });
         Start("DID" + file + "データ読み込み中");
         for (std::size_t l = 0; l < Data.Features.size(); ++l) {
             Step(l);
             const JPGIS_Feature& f = Data.Features[l];
             if (f.Flag != 0) continue;
-            Map_Object& o = New_Object(group, Shape_Polygon, "DID" + f.Attribute[2] + f.Attribute[0] + "(" + y + ")",
+            Map_Object& o = New_Object(group, Shape_Polygon, "DID" + f.Attribute[2].str() + f.Attribute[0].str() + "(" + y + ")",
                                        KsjXml_Join_Tabs(f, 4, 9));
-            for (std::size_t m : same[f.Attribute[0]]) {
+            for (std::size_t m : same[f.Attribute[0].str()]) {
                 Data.Features[m].Flag = -1;
                 Surface_Elements(o, Data.Features[m], kind);
             }
@@ -508,7 +508,7 @@ bool KsjXml_Run::Public_Facility() {
         for (std::size_t i = 0; i < Data.Features.size(); ++i) {
             Step(i);
             const JPGIS_Feature& f = Data.Features[i];
-            auto k = by_code.find(f.Attribute[1]);
+            auto k = by_code.find(f.Attribute[1].str());
             if (k == by_code.end() || !r_.PubFacility[std::size_t(k->second)]) continue;
             const Point_Data& p = Data.Points[std::size_t(f.Geometry)];
             if (!Check_PointRec_in_Rect(p, 0, Rect)) continue;
@@ -544,9 +544,9 @@ bool KsjXml_Run::School() {
             Step(i);
             const JPGIS_Feature& f = Data.Features[i];
             if (f.Name == "ksj:SD01") {
-                schools.emplace(f.Attribute[0] + f.Attribute[1], Data.Points[std::size_t(f.Geometry)]);
+                schools.emplace(f.Attribute[0].str() + f.Attribute[1].str(), Data.Points[std::size_t(f.Geometry)]);
             } else {
-                Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0] + f.Attribute[1], KsjXml_Join_Tabs(f, 0, 2));
+                Map_Object& o = New_Object(group, Shape_Polygon, f.Attribute[0].str() + f.Attribute[1].str(), KsjXml_Join_Tabs(f, 0, 2));
                 Surface_Elements(o, f, kind);
                 Keep(o);
             }

@@ -512,8 +512,10 @@ bool Import_Spatial_25000(const Map_Import_Env& env, const Spatial_25000_Request
             CombineSameNameObjecs(map, combined);
             Spatial_Link(link, "高速道路", 18, 18);
             Spatial_Link(link, "一般道", 19, 26);
+            std::vector<int32_t> joined;
             for (int32_t o = saved_objects; o < info.Object_Num; ++o)
-                if (map.Object_Data[std::size_t(o)].Names[0].Name1 != "一般道") Join_Object_Lines(map, o, o, true, progress);
+                if (map.Object_Data[std::size_t(o)].Names[0].Name1 != "一般道") joined.push_back(o);
+            Join_Lines_of_Each_Object(map, joined, true, progress);
             for (int32_t l = saved; l < info.Line_Num; ++l) Set_Line_Rect(map, l);
         }
     }

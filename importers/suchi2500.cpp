@@ -1103,9 +1103,12 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
                 Remove_Same_Element(map);
                 break;
             case Join_Kind::Layer: Join_Object_Lines(map, layer_start, info.Object_Num - 1, true, progress); break;
-            case Join_Kind::Each:
-                for (int32_t o = layer_start; o < info.Object_Num; ++o) Join_Object_Lines(map, o, o, true, progress);
+            case Join_Kind::Each: {
+                std::vector<int32_t> each;
+                for (int32_t o = layer_start; o < info.Object_Num; ++o) each.push_back(o);
+                Join_Lines_of_Each_Object(map, each, true, progress);
                 break;
+            }
             case Join_Kind::None: break;
         }
     }

@@ -229,7 +229,13 @@ private:
             name = group + name;
         }
         Link(group, k, n);
-        for (int32_t o = first; o < info_.Object_Num; ++o) Join_Object_Lines(map_, o, o, true, progress_);
+        Join_Each_from(first);
+    }
+    // Joins the lines of each object from `first` on, object by object.
+    void Join_Each_from(int32_t first) {
+        std::vector<int32_t> each;
+        for (int32_t o = first; o < info_.Object_Num; ++o) each.push_back(o);
+        Join_Lines_of_Each_Object(map_, each, true, progress_);
     }
     std::string Prefix(const std::string& admin_code) const {
         return folder_.Municipality_Name(Truncated_Int32_or(Lenient_Number_Value(admin_code), 0));
@@ -330,8 +336,7 @@ private:
             if (o.Element_Num > 0 || point_mode) info_.Object_Num++;
         }
         End();
-        if (!point_mode)
-            for (int32_t o = first; o < info_.Object_Num; ++o) Join_Object_Lines(map_, o, o, true, progress_);
+        if (!point_mode) Join_Each_from(first);
     }
 
     void Make_Line_Objects(int32_t a, int32_t n, int32_t g, const char* caption) {

@@ -52,7 +52,8 @@ struct Key_Hash {
 // would give.
 class Line_Joiner {
 public:
-    Line_Joiner(Map_Data& map, std::vector<int32_t> lines) : map_(map), line_(std::move(lines)) {
+    Line_Joiner(Map_Data& map, std::vector<int32_t> lines, const Line_Use_Index& uses)
+        : map_(map), line_(std::move(lines)), uses_(uses) {
         const size_t n = line_.size();
         chain_.resize(n);
         node_.resize(n);
@@ -72,7 +73,6 @@ public:
         ends_.reserve(2 * n);
         for (size_t p = 0; p < n; ++p)
             if (has_points_[p]) Index_Chain(int32_t(p));
-        uses_ = Make_Line_Use_Index(map_);
     }
 
     void Walk(bool show_progress, ProgressLabel* progress) {
@@ -96,9 +96,9 @@ public:
         }
     }
 
-    // Writes the joined lines, deletes the partners and returns the list of
-    // the lines left, renumbered.
-    std::vector<int32_t> Finish() {
+    // Writes the joined lines and returns the partners, which are left in
+    // the map for the caller to delete.
+    std::vector<int32_t> Write() {
         std::vector<int32_t> doomed;
         for (size_t p = 0; p < line_.size(); ++p) {
             if (!chain_[p].Alive) {
@@ -107,18 +107,18 @@ public:
             }
             if (chain_[p].Joined) Write_Chain(int32_t(p));
         }
+        return doomed;
+    }
+
+    // The listed lines that remain, renumbered for the partners' deletion.
+    std::vector<int32_t> Renumbered(std::vector<int32_t> doomed) const {
+        std::sort(doomed.begin(), doomed.end());
         std::vector<int32_t> renumbered;
-        {
-            std::vector<int32_t> sorted = doomed;
-            std::sort(sorted.begin(), sorted.end());
-            for (size_t p = 0; p < line_.size(); ++p) {
-                if (!chain_[p].Alive) continue;
-                const int32_t below =
-                    int32_t(std::lower_bound(sorted.begin(), sorted.end(), line_[p]) - sorted.begin());
-                renumbered.push_back(line_[p] - below);
-            }
+        for (size_t p = 0; p < line_.size(); ++p) {
+            if (!chain_[p].Alive) continue;
+            const int32_t below = int32_t(std::lower_bound(doomed.begin(), doomed.end(), line_[p]) - doomed.begin());
+            renumbered.push_back(line_[p] - below);
         }
-        Delete_Lines(map_, int32_t(doomed.size()), doomed, true, false);
         return renumbered;
     }
 
@@ -340,25 +340,12 @@ private:
     std::unordered_map<uint64_t, int32_t, Key_Hash> ends_;
     std::vector<End_Entry> entries_;
     int32_t free_ = -1;
-    Line_Use_Index uses_;
+    const Line_Use_Index& uses_;
 };
 
-}  // namespace
-
-void Join_Lines(Map_Data& map, int32_t& count, std::vector<int32_t>& list, bool show_progress,
-                ProgressLabel* progress) {
-    if (show_progress && progress != nullptr) progress->Set_Visible(true);
-    const int32_t lines = std::max(0, std::min(map.Current_Map_Info.Line_Num, int32_t(map.Line_Data.size())));
-    const int32_t n = std::max(0, std::min(count, int32_t(list.size())));
-    std::vector<bool> seen(size_t(lines), false);
-    std::vector<int32_t> listed;
-    listed.reserve(size_t(n));
-    for (int32_t k = 0; k < n; ++k) {
-        const int32_t line = list[size_t(k)];
-        if (line < 0 || line >= lines || seen[size_t(line)]) continue;
-        seen[size_t(line)] = true;
-        listed.push_back(line);
-    }
+// The first and last vertex and the rectangle of each listed line rounded to
+// 7 significant digits, so that ends differing only beyond them meet.
+void Round_Line_Ends(Map_Data& map, const std::vector<int32_t>& listed) {
     for (int32_t line : listed) {
         Map_Line& l = map.Line_Data[size_t(line)];
         const int32_t vn = Line_Vertex_Count(l);
@@ -369,33 +356,93 @@ void Join_Lines(Map_Data& map, int32_t& count, std::vector<int32_t>& list, bool 
         }
         for (float* v : {&l.Rect.X1, &l.Rect.Y1, &l.Rect.X2, &l.Rect.Y2}) *v = Round_to_7_Digits(*v);
     }
-    Line_Joiner joiner(map, std::move(listed));
+}
+
+// The lines an object of a normal group names that are in the map and not
+// yet `taken` nor `gone`, in order of first appearance, marked taken.
+void Add_Object_Lines(const Map_Data& map, int32_t o, int32_t lines, std::vector<bool>& taken,
+                      const std::vector<bool>& gone, std::vector<int32_t>& list) {
+    const Map_Object& ob = map.Object_Data[size_t(o)];
+    if (ob.Kind < 0 || ob.Kind >= int32_t(map.ObjectKind_Data.size()) ||
+        map.ObjectKind_Data[size_t(ob.Kind)].Type != ObjGroup_Normal)
+        return;
+    const int32_t n = std::max(0, std::min(ob.Element_Num, int32_t(ob.Element.size())));
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t line = ob.Element[size_t(k)].Number;
+        if (line < 0 || line >= lines || taken[size_t(line)] || (!gone.empty() && gone[size_t(line)])) continue;
+        taken[size_t(line)] = true;
+        list.push_back(line);
+    }
+}
+
+int32_t Stored_Line_Count(const Map_Data& map) {
+    return std::max(0, std::min(map.Current_Map_Info.Line_Num, int32_t(map.Line_Data.size())));
+}
+
+}  // namespace
+
+void Join_Lines(Map_Data& map, int32_t& count, std::vector<int32_t>& list, bool show_progress,
+                ProgressLabel* progress) {
+    if (show_progress && progress != nullptr) progress->Set_Visible(true);
+    const int32_t lines = Stored_Line_Count(map);
+    const int32_t n = std::max(0, std::min(count, int32_t(list.size())));
+    std::vector<bool> seen(size_t(lines), false);
+    std::vector<int32_t> listed;
+    listed.reserve(size_t(n));
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t line = list[size_t(k)];
+        if (line < 0 || line >= lines || seen[size_t(line)]) continue;
+        seen[size_t(line)] = true;
+        listed.push_back(line);
+    }
+    Round_Line_Ends(map, listed);
+    const Line_Use_Index uses = Make_Line_Use_Index(map);
+    Line_Joiner joiner(map, std::move(listed), uses);
     joiner.Walk(show_progress, progress);
-    list = joiner.Finish();
+    std::vector<int32_t> doomed = joiner.Write();
+    Delete_Lines(map, int32_t(doomed.size()), doomed, true, false);
+    list = joiner.Renumbered(std::move(doomed));
     count = int32_t(list.size());
     if (show_progress && progress != nullptr) progress->Set_Visible(false);
 }
 
 void Join_Object_Lines(Map_Data& map, int32_t first, int32_t last, bool show_progress, ProgressLabel* progress) {
-    const int32_t lines = std::max(0, std::min(map.Current_Map_Info.Line_Num, int32_t(map.Line_Data.size())));
+    const int32_t lines = Stored_Line_Count(map);
     const int32_t objects = std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size()));
     std::vector<bool> seen(size_t(lines), false);
     std::vector<int32_t> list;
-    for (int32_t o = std::max(0, first); o <= last && o < objects; ++o) {
-        const Map_Object& ob = map.Object_Data[size_t(o)];
-        if (ob.Kind < 0 || ob.Kind >= int32_t(map.ObjectKind_Data.size()) ||
-            map.ObjectKind_Data[size_t(ob.Kind)].Type != ObjGroup_Normal)
-            continue;
-        const int32_t n = std::max(0, std::min(ob.Element_Num, int32_t(ob.Element.size())));
-        for (int32_t k = 0; k < n; ++k) {
-            const int32_t line = ob.Element[size_t(k)].Number;
-            if (line < 0 || line >= lines || seen[size_t(line)]) continue;
-            seen[size_t(line)] = true;
-            list.push_back(line);
-        }
-    }
+    for (int32_t o = std::max(0, first); o <= last && o < objects; ++o) Add_Object_Lines(map, o, lines, seen, {}, list);
     int32_t count = int32_t(list.size());
     Join_Lines(map, count, list, show_progress, progress);
+}
+
+void Join_Lines_of_Each_Object(Map_Data& map, const std::vector<int32_t>& objects, bool show_progress,
+                               ProgressLabel* progress) {
+    // Joining keeps the index true of every line left: a partner goes only
+    // when the same objects use it and the line it joins, so the objects
+    // naming each remaining line, and the periods they give it, stay as they
+    // were.  Partners stay in the map, passed over, until one deletion at the
+    // end, which renumbers as the deletions after each object would have.
+    const int32_t lines = Stored_Line_Count(map);
+    const int32_t count = std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size()));
+    const Line_Use_Index uses = Make_Line_Use_Index(map);
+    std::vector<bool> taken(size_t(lines), false), gone(size_t(lines), false);
+    std::vector<int32_t> doomed, listed;
+    for (int32_t o : objects) {
+        if (show_progress && progress != nullptr) progress->Set_Visible(true);
+        listed.clear();
+        if (o >= 0 && o < count) Add_Object_Lines(map, o, lines, taken, gone, listed);
+        for (int32_t line : listed) taken[size_t(line)] = false;
+        Round_Line_Ends(map, listed);
+        Line_Joiner joiner(map, listed, uses);
+        joiner.Walk(show_progress, progress);
+        for (int32_t line : joiner.Write()) {
+            gone[size_t(line)] = true;
+            doomed.push_back(line);
+        }
+        if (show_progress && progress != nullptr) progress->Set_Visible(false);
+    }
+    Delete_Lines(map, int32_t(doomed.size()), doomed, true, false);
 }
 
 void Connect_Lines_in_Range(Map_Data& map, int32_t first, int32_t last, bool show_progress,

@@ -46,6 +46,11 @@ void Join_Lines(Map_Data& map, int32_t& count, std::vector<int32_t>& list, bool 
 // Join_Lines over the distinct lines the objects first..last of normal
 // groups name, in order of first appearance.
 void Join_Object_Lines(Map_Data& map, int32_t first, int32_t last, bool show_progress, ProgressLabel* progress);
+// The map Join_Object_Lines(map, o, o, ...) gives for each listed object o in
+// turn, in the time of one pass over the map: the objects' use of the lines
+// is indexed once and the partners are deleted together at the end.
+void Join_Lines_of_Each_Object(Map_Data& map, const std::vector<int32_t>& objects, bool show_progress,
+                               ProgressLabel* progress);
 // Join_Lines over the lines first..last that have vertices (none when first
 // > last).
 void Connect_Lines_in_Range(Map_Data& map, int32_t first, int32_t last, bool show_progress,

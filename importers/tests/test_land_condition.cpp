@@ -62,7 +62,7 @@ TEST(TochiJoken, ClassTableAndFeatureCodes) {
         JPGIS_Feature f;
         f.Name = c.Name;
         for (int k = 0; k < 3; ++k) f.Attribute[std::size_t(k)] = c.Attributes[std::size_t(k)];
-        const std::string before1 = f.Attribute[1];
+        const std::string before1 = f.Attribute[1].str();
         EXPECT_EQ(TochiJoken_Feature_Code(f), c.Code) << c.Name << " " << c.Attributes[1] << " " << c.Attributes[2];
         EXPECT_EQ(f.Attribute[0], std::to_string(c.Code));
         EXPECT_EQ(f.Attribute[1], *c.Attribute1 ? std::string(c.Attribute1) : before1) << c.Name;

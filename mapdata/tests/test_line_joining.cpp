@@ -342,6 +342,53 @@ TEST(JoinLines, ObjectsKeepTheirShapesOnRandomMaps) {
     for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], "1") << in[i];
 }
 
+// Joining object by object over one use index gives, byte for byte, the map
+// that joining each object alone (a fresh index and a deletion each time)
+// gives: objects sharing lines, repeated and missing lines, periods that
+// agree or not, an aggregated object, and object numbers out of order,
+// repeated or naming nothing.
+TEST(JoinLines, EachObjectInOnePassAsOneByOne) {
+    std::mt19937 rng(4093);
+    int32_t joined = 0;
+    for (int round = 0; round < 10; ++round) {
+        Map_Data m = Line_Map(2);
+        for (int o = 0; o < 7; ++o) Add_Test_Object(m, 0, "o" + std::to_string(o), {}, -1, -1, Shape_Line);
+        const std::vector<std::vector<Time_Span>> spans{{}, {}, {{1, 5}}, {{1, 5}, {7, 9}}};
+        std::uniform_int_distribution<int> kind(0, 1), users(0, 3), obj(0, 6), span(0, 3);
+        std::bernoulli_distribution odd(0.15);
+        auto use = [&](int32_t line, const std::vector<std::pair<int, int>>& by) {
+            for (const auto& [o, sp] : by) {
+                Map_Object& ob = m.Object_Data[size_t(o)];
+                const std::vector<Time_Span>& s = spans[size_t(sp)];
+                ob.Element.push_back(Object_Element{line, int32_t(s.size()), s});
+                ob.Element_Num = int32_t(ob.Element.size());
+            }
+        };
+        // The pieces of a path mostly share its kind and users, so that many
+        // join; now and then a piece has other users and stops a join.
+        for (const auto& path : Grid_Paths(rng, 9, 6)) {
+            const int k = kind(rng);
+            auto pick = [&] {
+                std::vector<std::pair<int, int>> by;
+                for (int u = users(rng); u > 0; --u) by.push_back({obj(rng), span(rng)});
+                return by;
+            };
+            const std::vector<std::pair<int, int>> by = pick();
+            for (const auto& piece : Cut(rng, {path})) use(Line(m, piece, k), odd(rng) ? pick() : by);
+        }
+        const int32_t lines = m.Current_Map_Info.Line_Num;
+        use(lines, {{2, 0}, {5, 2}});  // names no line
+        Add_Test_Object(m, 1, "集", {0, 1, 2}, -1, -1, Shape_Polygon);
+        const std::vector<int32_t> order{3, 0, 6, -1, 1, 3, 9, 5, 2, 7, 4};
+        Map_Data one_by_one = m;
+        for (int32_t o : order) Join_Object_Lines(one_by_one, o, o, false, nullptr);
+        Join_Lines_of_Each_Object(m, order, false, nullptr);
+        EXPECT_EQ(Map_Bytes(m), Map_Bytes(one_by_one)) << "round " << round;
+        joined += lines - m.Current_Map_Info.Line_Num;
+    }
+    EXPECT_GT(joined, 50);
+}
+
 TEST(DivideLine, BothObjectsGetTheNewLineWithTheirPeriods) {
     Map_Data m = Line_Map();
     const int32_t a = Line(m, {{0, 0}, {1, 0}, {2, 0}, {3, 1}});
