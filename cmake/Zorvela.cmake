@@ -289,28 +289,17 @@ set(ZV_PCH_WIDGETS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> 
 # Sets <out> to widgets, gui or std: how much of Qt <target> reaches as it
 # compiles: what its own links give it to compile with.
 function(zv_qt_reach target out)
-  set(reach std)
   get_target_property(type ${target} TYPE)
   set(links "")
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
     get_target_property(links ${target} LINK_LIBRARIES)
   endif()
-  foreach(link ${links})
-    if(TARGET ${link})
-      zv_qt_usage_reach(${link} sub)
-      if(sub STREQUAL "widgets" OR (sub STREQUAL "gui" AND reach STREQUAL "std"))
-        set(reach ${sub})
-      endif()
-    endif()
-  endforeach()
+  zv_qt_widest_reach(reach ${links})
   set(${out} ${reach} PARENT_SCOPE)
 endfunction()
 
 # Sets <out> to how much of Qt a target that links <target> compiles with:
-# <target>'s usage requirements.  A library's private link (LINK_ONLY) is
-# linked into its users but gives them neither headers nor flags, so it does
-# not count: such a user compiled with a precompiled Qt header would differ
-# from it in flags Qt gives (position-independent code, say).
+# <target>'s usage requirements.
 function(zv_qt_usage_reach target out)
   get_property(known GLOBAL PROPERTY ZV_QT_REACH_${target} SET)
   if(known)
@@ -319,7 +308,6 @@ function(zv_qt_usage_reach target out)
     return()
   endif()
   set_property(GLOBAL PROPERTY ZV_QT_REACH_${target} std)
-  set(reach std)
   if(target STREQUAL "Qt6::Widgets")
     set(reach widgets)
   elseif(target STREQUAL "Qt6::Gui")
@@ -329,19 +317,28 @@ function(zv_qt_usage_reach target out)
     if(NOT iface)
       set(iface "")
     endif()
-    foreach(link ${iface})
-      if(link MATCHES "^\\$<LINK_ONLY:")
-        continue()
-      endif()
-      if(TARGET ${link})
-        zv_qt_usage_reach(${link} sub)
-        if(sub STREQUAL "widgets" OR (sub STREQUAL "gui" AND reach STREQUAL "std"))
-          set(reach ${sub})
-        endif()
-      endif()
-    endforeach()
+    zv_qt_widest_reach(reach ${iface})
   endif()
   set_property(GLOBAL PROPERTY ZV_QT_REACH_${target} ${reach})
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the widest usage reach of the links after it.  A library's
+# private link (LINK_ONLY) is linked into its users but gives them neither
+# headers nor flags, so it does not count: such a user compiled with a
+# precompiled Qt header would differ from it in flags Qt gives
+# (position-independent code, say).
+function(zv_qt_widest_reach out)
+  set(reach std)
+  foreach(link ${ARGN})
+    if(link MATCHES "^\\$<LINK_ONLY:" OR NOT TARGET ${link})
+      continue()
+    endif()
+    zv_qt_usage_reach(${link} sub)
+    if(sub STREQUAL "widgets" OR (sub STREQUAL "gui" AND reach STREQUAL "std"))
+      set(reach ${sub})
+    endif()
+  endforeach()
   set(${out} ${reach} PARENT_SCOPE)
 endfunction()
 
