@@ -62,11 +62,10 @@ public:
     }
     bool Contains(std::string_view text) const { return Find(text) != None; }
 
+private:
     // A text of up to Inline_Bytes is held in its slot, so that finding it
     // reads the slot alone; a longer one is compared where it is.
     static constexpr std::size_t Inline_Bytes = 16;
-
-private:
     struct Slot {
         uint64_t Hash = 0;
         uint32_t Size = 0;

@@ -174,19 +174,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     if (progress) Show_Progress(*progress, in.Size(), name + "変換中");
 
     using Event = Xml_Reader::Event;
-    // The first position of every id, found by its id as the records
-    // name it: a record after its position (as files have them) takes
-    // its coordinates at once, the others once the file is read.
-    struct Coordinates {
-        double Latitude = 0;
-        double Longitude = 0;
-    };
-    std::vector<Coordinates> positions;
-    Text_Index first_of;
-    std::size_t indexed_for = 0;  // the table's capacity the index has room for
-    Text_Arena long_ids;  // ids too long for the index to hold in place
-    std::vector<std::size_t> unplaced;  // points whose position was not read before them
-    Coordinates spare;                  // a later position of an id, read and dropped
+    std::vector<LandPrice_Position> positions;
     const std::size_t first_point = points.size();
     Xml_Name position_name, record_name;
     std::array<Xml_Name, Attr_Tag_Count> tag_names;
@@ -212,15 +200,8 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
         }
         if (progress && ++elements % 1000 == 0) Set_Progress_Value(*progress, in.Position() / 128 * 128);
         if (position_name(in)) {
-            const std::string_view id = Without_Underscore(in.Attribute("id"));
-            const int32_t next = int32_t(positions.size());
-            // The index grows with the table, to the count the file
-            // suggests, rather than doubling as it fills.
-            in.Grow_Ahead(positions);
-            if (positions.capacity() != indexed_for) first_of.reserve(indexed_for = positions.capacity());
-            int32_t at = id.size() > Text_Index::Inline_Bytes ? first_of.Find(id) : first_of.Emplace(id, next);
-            if (at == Text_Index::None) at = first_of.Emplace(long_ids.Add(id), next);
-            Coordinates& pos = at == next ? positions.emplace_back() : spare;
+            LandPrice_Position& pos = in.Append(positions);
+            pos.Id = std::string(Without_Underscore(in.Attribute("id")));
             ok = in.Walk_Inside([] {},
                                 [&] {
                                     if (!in.At(coordinate)) return;
@@ -238,15 +219,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
             LandPrice_Point& p = in.Append(points);
             ok = in.Walk_Inside(
                 [&] {
-                    if (!tag_names[0](in)) return;
-                    Fill_Attribute(p, 0, in);
-                    const int32_t at = first_of.Find(p.Position_Id);
-                    if (at == Text_Index::None) {
-                        unplaced.push_back(std::size_t(&p - points.data()));
-                        return;
-                    }
-                    p.Latitude = positions[std::size_t(at)].Latitude;
-                    p.Longitude = positions[std::size_t(at)].Longitude;
+                    if (tag_names[0](in)) Fill_Attribute(p, 0, in);
                 },
                 [&] {
                     // The tags' names differ, so at most one matches: the
@@ -272,7 +245,9 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     }
 
     // Each point takes the first position of its id.
-    for (const std::size_t k : unplaced) {
+    Text_Index first_of(positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k) first_of.Emplace(positions[k].Id, int32_t(k));
+    for (std::size_t k = first_point; k < points.size(); ++k) {
         const int32_t at = first_of.Find(points[k].Position_Id);
         if (at == Text_Index::None) continue;
         points[k].Latitude = positions[std::size_t(at)].Latitude;

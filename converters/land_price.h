@@ -66,6 +66,12 @@ struct LandPrice_File {
     int32_t Point_Count = 0;
 };
 
+struct LandPrice_Position {
+    std::string Id;
+    double Latitude = 0;
+    double Longitude = 0;
+};
+
 struct LandPrice_Point {
     bool New_Series = false;  // set by the writer
     int32_t Series = 0;       // set by the writer
