@@ -127,6 +127,52 @@ TEST(LandPriceReader, FieldsOfARecord) {
     EXPECT_LE(progress.Updates, 12);
 }
 
+// Each record takes the first position of its id, wherever in the file
+// that position stands: before the record or after it, the id short or
+// long, later positions of the same id ignored.
+TEST(LandPriceReader, RecordsTakeTheFirstPositionOfTheirId) {
+    df_test::Temp_Dir dir;
+    std::vector<Record> recs(4);
+    const std::vector<std::string> ids = {"1", "a_position_id_longer_than_sixteen_bytes", "3", "4"};
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+        recs[k].Id = ids[k];
+        recs[k].Latitude = 30 + double(k), recs[k].Longitude = 130 + double(k);
+    }
+    std::string xml = Xml_Text(recs);
+    auto position_of = [&](const std::string& id) {
+        const std::size_t from = xml.find("<jps:GM_Point id=\"_p" + id + "\">");
+        const std::size_t to = xml.find("</jps:GM_Point>", from) + std::string("</jps:GM_Point>\r\n").size();
+        return std::pair{from, to};
+    };
+    // Position 3 after its record and after record 4; positions 1, the
+    // long one and 3 again, with other coordinates, at the end.
+    const auto [from, to] = position_of("3");
+    const std::string third = xml.substr(from, to - from);
+    xml.erase(from, to - from);
+    std::string later;
+    for (const std::string& id : {ids[0], ids[1], ids[2]}) {
+        std::string again = third;
+        if (id != ids[2]) {
+            const auto [f, t] = position_of(id);
+            again = xml.substr(f, t - f);
+        }
+        again.replace(again.find("<DirectPosition.coordinate>"), 29, "<DirectPosition.coordinate>9");
+        later += again;
+    }
+    xml.insert(xml.rfind("</ksj:Dataset>"), third + later);
+    Write_File(dir.path + "/L01-05_13.xml", xml);
+
+    std::vector<LandPrice_Point> points;
+    std::string problem;
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", points, nullptr, problem));
+    ASSERT_EQ(points.size(), 4u);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(points[k].Position_Id, "p" + ids[k]);
+        EXPECT_DOUBLE_EQ(points[k].Latitude, 30 + double(k)) << k;
+        EXPECT_DOUBLE_EQ(points[k].Longitude, 130 + double(k)) << k;
+    }
+}
+
 TEST(LandPriceReader, LineEndsAndL02Tags) {
     df_test::Temp_Dir dir;
     Record a;
