@@ -148,7 +148,7 @@ void Old_Reader::Convert_Arrays(const Data_Header& h, const Data_Totals& t) {
     Attribute_Data& ad = set->Attr;
     Data_File_Output& o = set->Output;
     const std::size_t groups = Object_Groups();
-    Redim_HAIRETU_Majar(ad, false);
+    // The set was made empty by Convert: nothing to clear first.
     ad.Data_Info = h;
     ad.Data_Count = t;
     ad.Layers.assign(std::size_t(layer_num) + 1, Layer_Data{});
