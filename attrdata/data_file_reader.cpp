@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "attrdata/accessors.h"
@@ -98,7 +99,10 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
         if (env.Progress) env.Progress("ファイル読込中", int64_t(bytes.size()), pos);
     };
 
-    Data_File_Set st;
+    // The data set is built only once the file has shown to be readable so
+    // far: a cut or damaged file is mostly refused before its large default
+    // records (output settings, data items, styles) are made.
+    std::optional<Data_File_Set> read;
     ObjectName_Index_Info st_index;
     std::string map_path;
     DataFile_Read_Context cx;
@@ -106,7 +110,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
     cx.Presets = env.Presets ? env.Presets : &Blank_Style_Presets();
 
     if (v < DataFile_First_Direct) {
-        const Old_Read_Result r = Read_Old_DataFile(in, v, env, st, st_index, map_path, cx.Message);
+        const Old_Read_Result r = Read_Old_DataFile(in, v, env, read, st_index, map_path, cx.Message);
         if (r == Old_Read_Result::Map_Missing) {
             message += cx.Message;
             return false;
@@ -114,40 +118,48 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
         if (r == Old_Read_Result::Damaged) return Fail_Damaged(message, in.Error());
     } else {
         progress(0);
-        Attribute_Data& ad = st.Attr;
-        Read_DataFile_Header(in, cx, ad.Data_Info, ad.Data_Count);
+        // The header and the map are read aside.
+        Data_Header info;
+        Data_Totals count;
+        Map_Data map;
+        Read_DataFile_Header(in, cx, info, count);
         // User points: the first objects of the map.
-        const int32_t U = ad.Data_Info.UserPoint_Num;
+        const int32_t U = info.UserPoint_Num;
         if (in.ok() && in.Check_Count(U, 10)) {
             for (int32_t i = 0; i < U && in.ok(); ++i) {
                 const std::string name = in.Read_String();
                 const float x = in.Read_Single();
                 const float y = in.Read_Single();
-                Add_PointObject(st.Map, 0, name, "", x, y);
+                Add_PointObject(map, 0, name, "", x, y);
             }
-            st.Map.UserPoint_Num = U;
+            map.UserPoint_Num = U;
         }
         if (!in.ok()) return Fail_Damaged(message, in.Error());
         progress(int64_t(in.Position()));
         // The map.
-        if (ad.Data_Info.Map_Attached) {
+        if (info.Map_Attached) {
             std::string why;
-            if (!Read_MapFile_Body(in, U, st.Map, why, *cx.Presets))
+            if (!Read_MapFile_Body(in, U, map, why, *cx.Presets))
                 return Fail_With(message, "データファイル中の地図が読み込めません。" + why);
-            Make_ObjectName_Index(st.Map, env.Rules, st_index);
-            map_path = ad.Data_Info.Map_File;
+            Make_ObjectName_Index(map, env.Rules, st_index);
+            map_path = info.Map_File;
         } else {
             MapFile_Folders none;
             MapFile_Folders& folders = env.Folders ? *env.Folders : none;
-            if (!Resolve_Data_MapFile(ad.Data_Info.Map_File, map_path, folders, env.Ask)) return false;
+            if (!Resolve_Data_MapFile(info.Map_File, map_path, folders, env.Ask)) return false;
             Map_Message_List msgs;
             Compass_Setting compass;
-            if (!Read_MapFile_for_Data(map_path, U, st.Map, folders, env.Rules, st_index, compass, msgs, *cx.Presets)) {
+            if (!Read_MapFile_for_Data(map_path, U, map, folders, env.Rules, st_index, compass, msgs, *cx.Presets)) {
                 for (const Map_Message& m : msgs) message += m.Text + "\r\n";
                 return Fail_With(message, "地図ファイル " + map_path + " が読み込めません。");
             }
         }
         progress(int64_t(in.Position()));
+        Data_File_Set& st = read.emplace();
+        Attribute_Data& ad = st.Attr;
+        ad.Data_Info = std::move(info);
+        ad.Data_Count = count;
+        st.Map = std::move(map);
         if (!Read_DataFile_Sections(in, cx, ad, st.Map, st.Output)) return Fail_Damaged(message, in.Error());
         // Pictures stored packed.
         for (std::size_t i = 0; i < cx.Packed_Pictures.size(); ++i) {
@@ -168,6 +180,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
         progress(int64_t(bytes.size()));
         map_path = ad.Data_Info.Map_Attached ? ad.Data_Info.Map_File : map_path;
     }
+    Data_File_Set& st = *read;
 
     // The arrays must agree with each other before the final steps use them.
     // The values of a 1264-1267 file are all Doubles until they are typed.

@@ -23,6 +23,7 @@
 namespace old_data {
 
 bool Old_Reader::Convert() {
+    set.emplace();
     Data_Header h;
     Data_Totals t;
     Convert_Header(h, t);
@@ -36,7 +37,7 @@ bool Old_Reader::Convert() {
     Convert_Items();
     Convert_Figures();
 
-    Attribute_Data& ad = set.Attr;
+    Attribute_Data& ad = set->Attr;
     // the allowed mapping modes
     for (int32_t Li = 0; Li < layer_num; ++Li) {
         const Layer_Data& L = ad.Layers[std::size_t(Li)];
@@ -64,7 +65,7 @@ void Old_Reader::Convert_Header(Data_Header& h, Data_Totals& t) {
 
 // The view of the output window.
 void Old_Reader::Convert_View() {
-    Data_File_Output& o = set.Output;
+    Data_File_Output& o = set->Output;
     Screen_View& view = o.Map_View;
     view.Print_Window_Pos = place;
     view.Visible_Rect = view.Map_Extent = view.View_Rect = rect;
@@ -76,7 +77,7 @@ void Old_Reader::Convert_View() {
 // The output settings: legend, scale bar, title, compass, frame, missing
 // values, trip style, background image.
 void Old_Reader::Convert_Accessories() {
-    Data_File_Output& o = set.Output;
+    Data_File_Output& o = set->Output;
     Accessory_Setting& a = o.Map_Accessory;
     a = Accessory_Setting{};
     a.Acc_Base = view_flag, a.Comma_Flag = 0;
@@ -144,10 +145,10 @@ void Old_Reader::Convert_Accessories() {
 
 // The arrays of the attribute model, sized by the staging model.
 void Old_Reader::Convert_Arrays(const Data_Header& h, const Data_Totals& t) {
-    Attribute_Data& ad = set.Attr;
-    Data_File_Output& o = set.Output;
+    Attribute_Data& ad = set->Attr;
+    Data_File_Output& o = set->Output;
     const std::size_t groups = Object_Groups();
-    Redim_HAIRETU_Majar(ad, false);
+    // The set was made empty by Convert: nothing to clear first.
     ad.Data_Info = h;
     ad.Data_Count = t;
     ad.Layers.assign(std::size_t(layer_num) + 1, Layer_Data{});
@@ -171,7 +172,7 @@ void Old_Reader::Convert_Arrays(const Data_Header& h, const Data_Totals& t) {
 
 // The layers with their dummy objects and the dataset counts.
 bool Old_Reader::Convert_Layers() {
-    Attribute_Data& ad = set.Attr;
+    Attribute_Data& ad = set->Attr;
     Data_Totals t = ad.Data_Count;
     const std::size_t groups = Object_Groups();
     int32_t graph_total = 0, label_total = 0, trip_total = 0;
@@ -218,7 +219,7 @@ bool Old_Reader::Convert_Layers() {
 
 // The line kinds, the object group symbols and the synthetic objects.
 void Old_Reader::Convert_Lists() {
-    Attribute_Data& ad = set.Attr;
+    Attribute_Data& ad = set->Attr;
     const std::size_t groups = Object_Groups();
     for (std::size_t k = 0; k < linekinds.size() && k < map.LineKind_Data.size(); ++k) {
         Line_Kind& lk = map.LineKind_Data[k];
@@ -243,7 +244,7 @@ void Old_Reader::Convert_Lists() {
 // The overlay and series entries, the classes, the layer objects, the curves
 // // and the missing-value list.
 void Old_Reader::Convert_Records() {
-    Attribute_Data& ad = set.Attr;
+    Attribute_Data& ad = set->Attr;
     // overlay and series entries: kind and mode
     auto map_kind = [&](const Old_Entry& e, int32_t& display, int32_t& second, Solo_Mode& third) {
         if (e.Kind == 0) {
@@ -306,7 +307,7 @@ void Old_Reader::Convert_Records() {
 
 // The graph, label and trip datasets of the layers.
 void Old_Reader::Convert_DataSets() {
-    Attribute_Data& ad = set.Attr;
+    Attribute_Data& ad = set->Attr;
     for (int32_t Li = 0; Li < layer_num; ++Li) {
         const Old_Layer& s = layers[std::size_t(Li)];
         const Layer_Data& L = ad.Layers[std::size_t(Li)];
@@ -340,7 +341,7 @@ void Old_Reader::Convert_DataSets() {
 
 // The data items with their mode settings, and the cells.
 void Old_Reader::Convert_Items() {
-    Attribute_Data& ad = set.Attr;
+    Attribute_Data& ad = set->Attr;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Old_Item& s = items[i];
         Data_Item& x = ad.Data_Items[i];
@@ -382,8 +383,8 @@ void Old_Reader::Convert_Items() {
 
 // The figures and the pictures.
 void Old_Reader::Convert_Figures() {
-    Attribute_Data& ad = set.Attr;
-    Data_File_Output& o = set.Output;
+    Attribute_Data& ad = set->Attr;
+    Data_File_Output& o = set->Output;
     Accessory_Setting& a = o.Map_Accessory;
     Screen_View& view = o.Map_View;
     Figure_Lists& f = o.Figures;

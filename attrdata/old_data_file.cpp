@@ -120,15 +120,17 @@ Old_Read_Result Old_Reader::Run() {
     if (env.Progress) env.Progress("ファイル読込中", int64_t(in.Size()), int64_t(in.Position()));
     if (!Read_Figures() || !Read_View_Settings()) return Old_Read_Result::Damaged;
     if (v <= 1262) Convert_Densities();
-    if (!Convert()) return Old_Read_Result::Damaged;
+    if (!Convert()) return set.reset(), Old_Read_Result::Damaged;
+    set->Map = std::move(map);
     if (env.Progress) env.Progress("ファイル読込中", int64_t(in.Size()), int64_t(in.Size()));
     return Old_Read_Result::Ok;
 }
 
 }  // namespace old_data
 
-Old_Read_Result Read_Old_DataFile(Binary_Reader& in, int16_t version, const DataFile_Read_Env& env, Data_File_Set& set,
-                                  ObjectName_Index_Info& index, std::string& map_path, std::string& message) {
+Old_Read_Result Read_Old_DataFile(Binary_Reader& in, int16_t version, const DataFile_Read_Env& env,
+                                  std::optional<Data_File_Set>& set, ObjectName_Index_Info& index,
+                                  std::string& map_path, std::string& message) {
     old_data::Old_Reader r(in, version, env, set, index, map_path, message);
     return r.Run();
 }

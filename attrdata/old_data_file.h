@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "attrdata/data_file_reader.h"
@@ -23,11 +24,14 @@ enum class Old_Read_Result {
 };
 
 // Reads the rest of an old data file (`in` stands just after the version,
-// 1234 to 1263) into `set`, loading the map the file names.  `index` gets
-// the map's name index and `map_path` the map file used; `message` gets the
-// warnings, each ending in CR LF.
-Old_Read_Result Read_Old_DataFile(Binary_Reader& in, int16_t version, const DataFile_Read_Env& env, Data_File_Set& set,
-                                  ObjectName_Index_Info& index, std::string& map_path, std::string& message);
+// 1234 to 1263), loading the map the file names.  `set` is made, holding
+// the converted data set and the map, only when the file was read whole
+// (Ok): a damaged or cut file never builds the large default records of a
+// data set.  `index` gets the map's name index and `map_path` the map file
+// used; `message` gets the warnings, each ending in CR LF.
+Old_Read_Result Read_Old_DataFile(Binary_Reader& in, int16_t version, const DataFile_Read_Env& env,
+                                  std::optional<Data_File_Set>& set, ObjectName_Index_Info& index,
+                                  std::string& map_path, std::string& message);
 
 // The line style of an old line code that stores no width: codes 6 and up
 // are solid lines (code - 5) x 0.3 wide; lower codes keep their code and

@@ -65,7 +65,7 @@ bool Old_Reader::Load_Map() {
 void Old_Reader::Read_UserPoints() {
     if (v <= 1250) user_points = I16();
     if (!Count(user_points, 10, "ユーザー定義点")) return;
-    map = Map_Data{};
+    // `map` is still the empty map here: the map is loaded once per file.
     for (int32_t i = 0; i < user_points && ok(); ++i) {
         const std::string name = S();
         float x = 0, y = 0;

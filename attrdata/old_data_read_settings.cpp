@@ -94,8 +94,7 @@ void Old_Reader::Read_Accessory_Settings() {
         if (v <= 1262) I16(), Font(), I16(), Tile(), Line();
         block_a1 = I16(), block_a_line = Line(), block_a2 = I16(), block_a_fill1 = Tile(), block_a_fill2 = Tile();
     }
-    // missing-value legend
-    miss = Old_Missing{};
+    // missing-value legend (`miss` still holds its defaults: the settings are read once)
     if (v <= 1240) {
         miss.Fill1 = def_tile, miss.Fill1.Kind = 6;
         miss.Fill2 = Tile_Colour(Old_White);

@@ -18,9 +18,9 @@ namespace old_data {
 
 class Old_Reader {
 public:
-    Old_Reader(Binary_Reader& in_, int16_t v_, const DataFile_Read_Env& env_, Data_File_Set& set_,
+    Old_Reader(Binary_Reader& in_, int16_t v_, const DataFile_Read_Env& env_, std::optional<Data_File_Set>& set_,
                ObjectName_Index_Info& index_, std::string& map_path_, std::string& message)
-        : in(in_), v(v_), env(env_), set(set_), map(set_.Map), index(index_), map_path(map_path_), msg(message),
+        : in(in_), v(v_), env(env_), set(set_), index(index_), map_path(map_path_), msg(message),
           P(env_.Presets ? *env_.Presets : Blank_Style_Presets()) {
         // The second default set: density code 2 (the form up to 1262).
         def_tile.Density = 2;
@@ -36,8 +36,10 @@ private:
     Binary_Reader& in;
     const int16_t v;
     const DataFile_Read_Env& env;
-    Data_File_Set& set;
-    Map_Data& map;
+    // Made by Convert, when the whole file has been read; the map is read
+    // into `map` and moved into it at the end.
+    std::optional<Data_File_Set>& set;
+    Map_Data map;
     ObjectName_Index_Info& index;
     std::string& map_path;
     std::string& msg;

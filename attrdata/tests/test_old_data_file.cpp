@@ -370,19 +370,30 @@ TEST_P(OldDataFileVersions, DamagedCopiesAreRefusedWithoutTouchingLoadedData) {
     const char* rounds_text = std::getenv("ZV_MUTATION_ROUNDS");
     const int rounds = rounds_text ? std::atoi(rounds_text) : 300;
     std::mt19937 rnd{uint32_t(v)};
-    const Data_File_Set keep = target;  // put back after a change that still reads
+    // A change that still reads replaces the data: from then on they must
+    // stay what that copy reads as.
+    std::string last_read;
     for (int k = 0; k < rounds; ++k) {
         std::string b = bytes;
         const int changes = 1 + int(rnd() % 3);
         for (int c = 0; c < changes; ++c) b[2 + rnd() % (b.size() - 2)] = char(rnd());
         std::string msg;
         if (read(b, msg)) {
-            target = keep;
+            last_read = std::move(b);
             continue;
         }
         ASSERT_FALSE(msg.empty());
     }
-    EXPECT_TRUE(Same_Bytes(Bytes_Of(target), before));
+    std::string expected = before;
+    if (!last_read.empty()) {
+        Data_File_Set again;
+        std::string msg;
+        ObjectName_Index_Info index;
+        std::string mp;
+        ASSERT_TRUE(Read_DataFile_Bytes(last_read, msg, again, index, mp, rs.env)) << msg;
+        expected = Bytes_Of(again);
+    }
+    EXPECT_TRUE(Same_Bytes(Bytes_Of(target), expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OldDataFileVersions, ::testing::Range(1234, 1264),
