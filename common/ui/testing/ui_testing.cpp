@@ -648,10 +648,16 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
     // loaded machine may take many seconds to start it: a minute at most).
     const QString cache = QDir::temp().filePath(QString("zv_openbox_%1").arg(QCoreApplication::applicationPid()));
     const QString script =
-        "XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable >/dev/null 2>&1 &\n"
+        "mkdir -p \"$ZV_WM_CACHE\"\n"
+        "start_wm() { XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable >>\"$ZV_WM_CACHE/openbox.log\" 2>&1 & wm=$!; }\n"
+        "start_wm\n"
         "i=0\n"
         "until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do\n"
-        "  i=$((i + 1)); [ $i -lt 1200 ] || { echo 'openbox did not start'; exit 1; }\n"
+        "  i=$((i + 1))\n"
+        "  [ $i -lt 1200 ] || { echo 'openbox did not start:'; cat \"$ZV_WM_CACHE/openbox.log\"; exit 1; }\n"
+        // A manager that gave up (the server not yet ready for it, say) is
+        // started again.
+        "  kill -0 $wm 2>/dev/null || start_wm\n"
         "  sleep 0.05\n"
         "done\n"
         "exec \"$@\"\n";
