@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/memory_pages.h"
+
 class Text_Index {
 public:
     static constexpr int32_t None = -1;
@@ -61,6 +63,13 @@ public:
         }
     }
     bool Contains(std::string_view text) const { return Find(text) != None; }
+    // Fetches the slot where the text's search starts into the cache: a
+    // loop over many texts of a large index asks for the text of a few
+    // turns ahead, so that the slot is there at its turn (Prefetch_Distance).
+    void Prefetch(std::string_view text) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Slot_of(Hash(text))]);
+    }
+    static constexpr std::size_t Prefetch_Distance = 8;
 
 private:
     // A text of up to Inline_Bytes is held in its slot, so that finding it
@@ -99,8 +108,14 @@ private:
         return s.Hash == hash && s.Size == text.size() &&
                (text.empty() || std::memcmp(s.Text(), text.data(), text.size()) == 0);
     }
+    // The new table's pages are made present at once (large pages where
+    // the system gives them): a table of many ids is found in at random,
+    // one page fault and one address lookup a slot otherwise.
     void Rehash(std::size_t slots) {
-        std::vector<Slot> old(slots);
+        std::vector<Slot> old;
+        old.reserve(slots);
+        Populate_For_Writing(old.data(), slots * sizeof(Slot));
+        old.resize(slots);
         old.swap(slots_);
         for (const Slot& s : old) {
             if (s.Number == None) continue;
