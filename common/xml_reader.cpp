@@ -540,9 +540,12 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
     for (std::size_t a = it->First; a < it->First + it->Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
         // The parser's name ends with its zero: equal when its first bytes
-        // are the name's and it ends there (no length counted).
+        // are the name's and it ends there (no length counted, no call for
+        // the few bytes of a name).
         const char* name = reinterpret_cast<const char*>(at.Local);
-        if (std::strncmp(name, local.data(), local.size()) != 0 || name[local.size()] != '\0') continue;
+        std::size_t i = 0;
+        while (i < local.size() && name[i] != '\0' && name[i] == local[i]) ++i;
+        if (i != local.size() || name[i] != '\0') continue;
         if (found) *found = true;
         return std::string_view(s_->Arena.data() + at.Offset, at.Length);
     }
