@@ -103,10 +103,33 @@ std::string LandPrice_File_Name(const std::string& kind, int32_t pref_code, int3
     return name + ".xml";
 }
 
-std::string Normalize_Address(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+namespace {
+
+// The address normalized (Normalize_Address) appended to `out`.  The three
+// kinds of character are written as a lead byte E3 or EF and two trail
+// bytes (in their shortest form; a longer one starts with F0): the bytes
+// between them are copied in runs, and from a byte F0 or above on the text
+// is read a character at a time.
+void Append_Normalized_Address(std::string& out, std::string_view text) {
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0, run = 0;
+    for (; i < n; ++i) {
+        const unsigned char c = b[i];
+        if (c < 0xE3) continue;
+        if (c >= 0xF0) break;
+        if (i + 2 >= n) continue;
+        const bool space = c == 0xE3 && b[i + 1] == 0x80 && b[i + 2] == 0x80;
+        const bool wide =
+            c == 0xEF && b[i + 1] == 0xBC && (b[i + 2] == 0x8D || (b[i + 2] >= 0x90 && b[i + 2] <= 0x99));
+        if (!space && !wide) continue;
+        out.append(text.data() + run, i - run);
+        if (wide) out += b[i + 2] == 0x8D ? '-' : char('0' + (b[i + 2] - 0x90));
+        i += 2;
+        run = i + 1;
+    }
+    out.append(text.data() + run, i - run);
+    while (i < n) {
         std::size_t len = 1;
         const char32_t c = Utf8_Char_At(text, i, &len);
         if (len == 0) len = 1;
@@ -120,23 +143,48 @@ std::string Normalize_Address(std::string_view text) {
         }
         i += len;
     }
+}
+
+}  // namespace
+
+std::string Normalize_Address(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    Append_Normalized_Address(out, text);
     return out;
 }
 
 namespace {
 
-// The attribute of the tag index from the element ending (or, for the
-// position reference, starting) at the reader.
-void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in) {
-    const std::string_view v = Without_Underscore(index == 0 ? in.Attribute("idref") : in.Text());
+// A position of the file: its id (in the reading's own arena) and place.
+struct LandPrice_Position {
+    std::string_view Id;
+    double Latitude = 0;
+    double Longitude = 0;
+};
+
+// What the attributes of a record are read into besides the point: the
+// points' arena for their texts, a buffer for the address normalized.
+struct Record_Texts {
+    Text_Arena& Texts;
+    std::string Address;
+};
+
+// The attribute of the tag index (1 .. Attr_Tag_Count - 1) from the
+// element ending at the reader.
+void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in, Record_Texts& t) {
+    const std::string_view v = Without_Underscore(in.Text());
     switch (index) {
-        case 0: p.Position_Id = v; break;
         case 1: p.Price = Number_Field(v); break;
         case 2: p.Admin_Code = Number_Field(v); break;
-        case 3: p.Address = Normalize_Address(v); break;
+        case 3:
+            t.Address.clear();
+            Append_Normalized_Address(t.Address, v);
+            p.Address = t.Texts.Add(t.Address);
+            break;
         case 4: p.Area = Number_Field(v); break;
-        case 5: p.Current_Use = v; break;
-        case 6: p.Structure = v; break;
+        case 5: p.Current_Use = t.Texts.Add(v); break;
+        case 6: p.Structure = t.Texts.Add(v); break;
         case 7: p.Water = Contains(v, "true"); break;
         case 8: p.Gas = Contains(v, "true"); break;
         case 9: p.Sewerage = Contains(v, "true"); break;
@@ -146,7 +194,7 @@ void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in) {
             if (it != Zoning_Short.end())
                 p.Zoning_Name = Zoning_Name[static_cast<size_t>(it - Zoning_Short.begin())];
             else
-                p.Other_Zoning = v;
+                p.Other_Zoning = t.Texts.Add(v);
             break;
         }
         case 12: p.Coverage = Number_Field(v); break;
@@ -157,7 +205,7 @@ void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in) {
 
 }  // namespace
 
-bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::vector<LandPrice_Point>& points,
+bool Read_LandPrice_File(const std::string& path, const std::string& kind, LandPrice_Points& read,
                          Progress_Display* progress, std::string& problem) {
     problem.clear();
     const std::string name = Get_File_Name(path);
@@ -174,8 +222,14 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     if (progress) Show_Progress(*progress, in.Size(), name + "変換中");
 
     using Event = Xml_Reader::Event;
-    std::vector<LandPrice_Position> positions;
+    std::vector<LandPrice_Point>& points = read.Points;
     const std::size_t first_point = points.size();
+    // The positions and the position id of each point read, their ids kept
+    // until the points are placed.
+    std::vector<LandPrice_Position> positions;
+    std::vector<std::string_view> position_of;
+    Text_Arena ids;
+    Record_Texts texts{read.Texts, {}};
     Xml_Name position_name, record_name;
     std::array<Xml_Name, Attr_Tag_Count> tag_names;
     bool named = false;
@@ -201,7 +255,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
         if (progress && ++elements % 1000 == 0) Set_Progress_Value(*progress, in.Position() / 128 * 128);
         if (position_name(in)) {
             LandPrice_Position& pos = in.Append(positions);
-            pos.Id = std::string(Without_Underscore(in.Attribute("id")));
+            pos.Id = ids.Add(Without_Underscore(in.Attribute("id")));
             ok = in.Walk_Inside([] {},
                                 [&] {
                                     if (!in.At(coordinate)) return;
@@ -216,29 +270,35 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
                                         blank == std::string_view::npos ? 0 : Xml_Number_Value(t.substr(blank + 1));
                                 });
         } else if (record_name(in)) {
-            LandPrice_Point& p = in.Append(points);
+            // The points of the files read before are not this file's.
+            in.Grow_Ahead(points, 1, first_point);
+            LandPrice_Point& p = points.emplace_back();
+            std::string_view& id = in.Append(position_of);
             ok = in.Walk_Inside(
                 [&] {
-                    if (tag_names[0](in)) Fill_Attribute(p, 0, in);
+                    if (tag_names[0](in)) id = ids.Add(Without_Underscore(in.Attribute("idref")));
                 },
                 [&] {
                     // The tags' names differ, so at most one matches: the
                     // search starts at the tag after the last one met, the
                     // one a record in the tags' order has next.
-                    for (int32_t n = 0; n < Attr_Tag_Count - 1; ++n) {
-                        const int32_t t = 1 + (next_tag - 1 + n) % (Attr_Tag_Count - 1);
+                    int32_t t = next_tag;
+                    for (int32_t n = 1; n < Attr_Tag_Count; ++n) {
+                        const int32_t after = t == Attr_Tag_Count - 1 ? 1 : t + 1;
                         if (tag_names[static_cast<size_t>(t)](in)) {
-                            Fill_Attribute(p, t, in);
-                            next_tag = t % (Attr_Tag_Count - 1) + 1;
+                            Fill_Attribute(p, t, in, texts);
+                            next_tag = after;
                             break;
                         }
+                        t = after;
                     }
                 });
         }
     }
     if (progress) Set_Progress_Value(*progress, in.Size());
     if (!ok) {
-        // A file cut short or broken gives no points at all.
+        // A file cut short or broken gives no points at all (the texts of
+        // those read stay in the arena, unused).
         points.resize(first_point);
         if (progress) Hide_Progress(*progress);
         return refuse(in.Error());
@@ -247,11 +307,12 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::
     // Each point takes the first position of its id.
     Text_Index first_of(positions.size());
     for (std::size_t k = 0; k < positions.size(); ++k) first_of.Emplace(positions[k].Id, int32_t(k));
-    for (std::size_t k = first_point; k < points.size(); ++k) {
-        const int32_t at = first_of.Find(points[k].Position_Id);
+    for (std::size_t k = 0; k < position_of.size(); ++k) {
+        const int32_t at = first_of.Find(position_of[k]);
         if (at == Text_Index::None) continue;
-        points[k].Latitude = positions[std::size_t(at)].Latitude;
-        points[k].Longitude = positions[std::size_t(at)].Longitude;
+        LandPrice_Point& p = points[first_point + k];
+        p.Latitude = positions[std::size_t(at)].Latitude;
+        p.Longitude = positions[std::size_t(at)].Longitude;
     }
     if (progress) Hide_Progress(*progress);
     return true;

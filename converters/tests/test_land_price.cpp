@@ -34,7 +34,7 @@ void Touch(const std::string& path) { Write_File(path, ""); }
 // conversion's tables.
 struct Conversion {
     LandPrice_Files Files;
-    std::vector<LandPrice_Point> Points;
+    LandPrice_Points Points;
     std::vector<std::string> Problems;
     Conversion(const std::string& folder, const std::string& kind, const std::vector<int32_t>& prefs,
                const std::vector<int32_t>& years) {
@@ -46,11 +46,11 @@ struct Conversion {
                 f.Pref_Code = code;
                 f.Year = year;
                 f.File_Name = LandPrice_File_Name(kind, code, year);
-                f.First_Point = static_cast<int32_t>(Points.size());
+                f.First_Point = static_cast<int32_t>(Points.Points.size());
                 std::string problem;
                 EXPECT_TRUE(Read_LandPrice_File(folder + "/" + f.File_Name, kind, Points, nullptr, problem));
                 if (!problem.empty()) Problems.push_back(problem);
-                f.Point_Count = static_cast<int32_t>(Points.size()) - f.First_Point;
+                f.Point_Count = static_cast<int32_t>(Points.Points.size()) - f.First_Point;
             }
     }
 };
@@ -100,10 +100,11 @@ TEST(LandPriceReader, FieldsOfARecord) {
     xml.replace(xml.find("<ksj:POS idref=\"_p3\"/>"), 22, "<ksj:POS idref=\"_p9\"/>");
     Write_File(dir.path + "/L01-05_13.xml", xml);
 
-    std::vector<LandPrice_Point> points;
+    LandPrice_Points read;
+    const std::vector<LandPrice_Point>& points = read.Points;
     std::string problem;
     Progress_Display progress;
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", points, &progress, problem));
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", read, &progress, problem));
     EXPECT_EQ(problem, "");
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].Address, "東京都千代田区丸の内2-41");
@@ -116,7 +117,6 @@ TEST(LandPriceReader, FieldsOfARecord) {
     EXPECT_EQ(points[1].Coverage, 60);  // halves to even
     EXPECT_FALSE(points[0].Sewerage);
     EXPECT_TRUE(points[1].Sewerage);
-    EXPECT_EQ(points[0].Position_Id, "p1");
     EXPECT_DOUBLE_EQ(points[0].Latitude, 35.681236);
     EXPECT_DOUBLE_EQ(points[0].Longitude, 139.767125);
     EXPECT_EQ(points[2].Latitude, 0);
@@ -162,12 +162,12 @@ TEST(LandPriceReader, RecordsTakeTheFirstPositionOfTheirId) {
     xml.insert(xml.rfind("</ksj:Dataset>"), third + later);
     Write_File(dir.path + "/L01-05_13.xml", xml);
 
-    std::vector<LandPrice_Point> points;
+    LandPrice_Points read;
+    const std::vector<LandPrice_Point>& points = read.Points;
     std::string problem;
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", points, nullptr, problem));
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", read, nullptr, problem));
     ASSERT_EQ(points.size(), 4u);
     for (std::size_t k = 0; k < points.size(); ++k) {
-        EXPECT_EQ(points[k].Position_Id, "p" + ids[k]);
         EXPECT_DOUBLE_EQ(points[k].Latitude, 30 + double(k)) << k;
         EXPECT_DOUBLE_EQ(points[k].Longitude, 130 + double(k)) << k;
     }
@@ -181,15 +181,16 @@ TEST(LandPriceReader, LineEndsAndL02Tags) {
     a.Address = "大阪府大阪市";
     for (const char* eol : {"\n", "\r", "\r\n"}) {
         Write_File(dir.path + "/L02-10_27.xml", "\xEF\xBB\xBF" + Xml_Text({a}, false, eol));
-        std::vector<LandPrice_Point> points;
+        LandPrice_Points read;
+        std::vector<LandPrice_Point>& points = read.Points;
         std::string problem;
-        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L02", points, nullptr, problem));
+        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L02", read, nullptr, problem));
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].Price, 5000);
         EXPECT_EQ(points[0].Address, "大阪府大阪市");
         // L01's records are not read as L02's.
         points.clear();
-        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L01", points, nullptr, problem));
+        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L01", read, nullptr, problem));
         EXPECT_TRUE(points.empty());
     }
 }
@@ -202,21 +203,23 @@ TEST(LandPriceReader, FilesCutAnywhereAreRefusedAndAddNoPoints) {
     // Cut anywhere before the root element closes (after every element and
     // at every seventh byte), between two records and inside one: refused
     // with the readers' message, the points as they were.
-    std::vector<LandPrice_Point> points(1);
+    LandPrice_Points read;
+    std::vector<LandPrice_Point>& points = read.Points;
+    points.resize(1);
     std::string problem;
     const std::size_t whole = xml.rfind("</ksj:Dataset>") + std::string("</ksj:Dataset>").size();
     for (std::size_t n = 0; n < whole; ++n) {
         if (n > 0 && xml.compare(n - 1, 1, ">") != 0 && n % 7 != 0) continue;
         Write_File(dir.path + "/cut.xml", xml.substr(0, n));
-        EXPECT_FALSE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << n;
+        EXPECT_FALSE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", read, nullptr, problem)) << n;
         EXPECT_EQ(points.size(), 1u) << n;
         EXPECT_EQ(problem.rfind("cut.xml", 0), 0u) << n << ": " << problem;
         EXPECT_NE(problem.find("途中までしかありません"), std::string::npos) << n << ": " << problem;
     }
     Write_File(dir.path + "/cut.xml", xml);
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << problem;
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", read, nullptr, problem)) << problem;
     EXPECT_EQ(points.size(), 3u);
-    EXPECT_FALSE(Read_LandPrice_File(dir.path + "/none.xml", "L01", points, nullptr, problem));
+    EXPECT_FALSE(Read_LandPrice_File(dir.path + "/none.xml", "L01", read, nullptr, problem));
     EXPECT_NE(problem.find("none.xml"), std::string::npos);
 }
 
@@ -431,7 +434,7 @@ TEST(LandPriceReader, EveryLayoutGivesTheSameLines) {
         Conversion run(dir.path, "L01", {13}, {2005, 2006});
         std::string joined;
         for (const std::string& l : Build_LandPrice_Lines(run.Files, run.Points, "L01", all)) joined += l + "\n";
-        return run.Points.size() == 6 ? joined : std::string();
+        return run.Points.Points.size() == 6 ? joined : std::string();
     });
 }
 
@@ -459,18 +462,19 @@ TEST(LandPriceReader, AHundredMegabytesWithoutALineEnd) {
     // Room for the points (about 400 bytes each with their texts and
     // positions) and 32 MB besides: not for the 100 MB line.
     EXPECT_TRUE(memory_limit::Within((uint64_t(32) << 20) + 400 * count, [&] {
-        std::vector<LandPrice_Point> points;
+        LandPrice_Points read;
+        std::vector<LandPrice_Point>& points = read.Points;
         points.reserve(count);
         std::string problem;
-        return Read_LandPrice_File(path, "L01", points, nullptr, problem) && points.size() == count &&
+        return Read_LandPrice_File(path, "L01", read, nullptr, problem) && points.size() == count &&
                points.back().Price == 100000 && points.back().Latitude == 35.0;
     }));
     // Zeros after a valid header (3 GB, sparse) are refused at once.
     ASSERT_TRUE(memory_limit::Sparse_File(path, head, uint64_t(3) << 30));
     EXPECT_TRUE(memory_limit::Within(uint64_t(64) << 20, [&] {
-        std::vector<LandPrice_Point> points;
+        LandPrice_Points read;
         std::string problem;
-        return !Read_LandPrice_File(path, "L01", points, nullptr, problem) && points.empty() &&
+        return !Read_LandPrice_File(path, "L01", read, nullptr, problem) && read.Points.empty() &&
                problem.find("XMLとして読めません") != std::string::npos;
     }));
 }
