@@ -127,6 +127,26 @@ TEST(LandPriceReader, FieldsOfARecord) {
     EXPECT_LE(progress.Updates, 12);
 }
 
+// The address as the CSV shows it, whatever the bytes: ideographic spaces,
+// full-width digits and hyphen-minus changed wherever they stand, the
+// characters beside them in their code ranges and bytes that are no
+// character kept.
+TEST(LandPriceReader, AddressesNormalized) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"丸の内２－４　１", "丸の内2-41"},
+        {"０１２３４５６７８９", "0123456789"},
+        {"　　", ""},
+        {"、〜，．／：＿Ａｰ", "、〜，．／：＿Ａｰ"},
+        {"１\xEF\xBC", "1\xEF\xBC"},                // a character cut at the end
+        {"\xEF\xBC２\xE3\x80", "\xEF\xBC" "2\xE3\x80"},  // lead bytes without their trail bytes
+        {"\x80\xBF１\xFF", "\x80\xBF" "1\xFF"},
+        // After a four-byte character, and a longer form of the space.
+        {"\xF0\x9F\x98\x80－２　x", "\xF0\x9F\x98\x80-2x"},
+        {"１\xF0\x83\x80\x80２", "12"},
+    };
+    for (const auto& [text, normalized] : cases) EXPECT_EQ(Normalize_Address(text), normalized) << text;
+}
+
 // Each record takes the first position of its id, wherever in the file
 // that position stands: before the record or after it, the id short or
 // long, later positions of the same id ignored.
