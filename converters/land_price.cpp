@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "common/file_util.h"
@@ -203,6 +205,56 @@ void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in, Rec
     }
 }
 
+// Places each point (of the ids named by `position_of`) at the first
+// position of its id.  The records of a file mostly name the positions in
+// their order, so the position after the last one named is tried first;
+// it is the first of its id when no other position shares its bucket of
+// id hashes (a bit table of a few bits a position, kept in the processor's
+// cache where a table of the ids would not be).  The positions that share
+// a bucket are looked up by id among themselves, and a point whose id is
+// not the one tried among all positions, indexed when one first needs it.
+void Place_Points(const std::vector<LandPrice_Position>& positions, const std::vector<std::string_view>& position_of,
+                  LandPrice_Point* points) {
+    const std::size_t n = positions.size();
+    int shift = 64 - 10;  // 2^10 buckets at the least, about 32 a position
+    while ((std::size_t(1) << (64 - shift)) < 32 * n) --shift;
+    const std::size_t words = (std::size_t(1) << (64 - shift)) / 64;
+    std::vector<uint64_t> seen(words), shared(words);
+    std::vector<uint32_t> bucket(n);
+    auto bit = [](std::vector<uint64_t>& bits, uint32_t b) -> uint64_t& { return bits[b >> 6]; };
+    for (std::size_t g = 0; g < n; ++g) {
+        const uint32_t b = uint32_t((std::hash<std::string_view>{}(positions[g].Id) * 0x9E3779B97F4A7C15ull) >> shift);
+        bucket[g] = b;
+        const uint64_t mask = uint64_t(1) << (b & 63);
+        if (bit(seen, b) & mask) bit(shared, b) |= mask;
+        bit(seen, b) |= mask;
+    }
+    auto is_shared = [&](std::size_t g) { return (bit(shared, bucket[g]) >> (bucket[g] & 63)) & 1; };
+    Text_Index sharing;
+    for (std::size_t g = 0; g < n; ++g)
+        if (is_shared(g)) sharing.Emplace(positions[g].Id, int32_t(g));
+    Text_Index all;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < position_of.size(); ++k) {
+        const std::string_view id = position_of[k];
+        int32_t at;
+        if (next < n && positions[next].Id == id) {
+            at = is_shared(next) ? sharing.Find(id) : int32_t(next);
+            ++next;
+        } else {
+            if (all.empty() && n > 0) {
+                all.reserve(n);
+                for (std::size_t g = 0; g < n; ++g) all.Emplace(positions[g].Id, int32_t(g));
+            }
+            at = all.Find(id);
+            if (at == Text_Index::None) continue;
+            next = std::size_t(at) + 1;
+        }
+        points[k].Latitude = positions[std::size_t(at)].Latitude;
+        points[k].Longitude = positions[std::size_t(at)].Longitude;
+    }
+}
+
 }  // namespace
 
 bool Read_LandPrice_File(const std::string& path, const std::string& kind, LandPrice_Points& read,
@@ -304,16 +356,7 @@ bool Read_LandPrice_File(const std::string& path, const std::string& kind, LandP
         return refuse(in.Error());
     }
 
-    // Each point takes the first position of its id.
-    Text_Index first_of(positions.size());
-    for (std::size_t k = 0; k < positions.size(); ++k) first_of.Emplace(positions[k].Id, int32_t(k));
-    for (std::size_t k = 0; k < position_of.size(); ++k) {
-        const int32_t at = first_of.Find(position_of[k]);
-        if (at == Text_Index::None) continue;
-        LandPrice_Point& p = points[first_point + k];
-        p.Latitude = positions[std::size_t(at)].Latitude;
-        p.Longitude = positions[std::size_t(at)].Longitude;
-    }
+    Place_Points(positions, position_of, points.data() + first_point);
     if (progress) Hide_Progress(*progress);
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,50 @@ TEST(LandPriceReader, RecordsTakeTheFirstPositionOfTheirId) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         EXPECT_DOUBLE_EQ(points[k].Latitude, 30 + double(k)) << k;
         EXPECT_DOUBLE_EQ(points[k].Longitude, 130 + double(k)) << k;
+    }
+}
+
+// The same over files of many positions sharing few ids: records that
+// name the positions in their order, with jumps back and forth, ids met
+// again later or earlier, and ids no position has (seeded, so that a
+// failure repeats).
+TEST(LandPriceReader, RecordsInAndOutOfThePositionsOrder) {
+    df_test::Temp_Dir dir;
+    const std::vector<std::string> ids = {"1", "2", "3", "4", "5", "6", "7", "8", "a_position_id_longer_than_sixteen_bytes"};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        // Positions of ids drawn from the first few ids (more of them in
+        // later rounds: fewer repeats).
+        std::vector<Record> positions(40);
+        for (std::size_t j = 0; j < positions.size(); ++j) {
+            positions[j].Id = ids[random() % std::min<std::size_t>(ids.size(), 2 + seed)];
+            positions[j].Latitude = 30 + double(j), positions[j].Longitude = 130 + double(j);
+        }
+        std::vector<Record> records;
+        for (std::size_t j = 0; records.size() < 60; j = (j + 1) % positions.size()) {
+            const uint32_t pick = random() % 8;
+            if (pick == 0) j = random() % positions.size();
+            Record r = positions[j];
+            if (pick == 1) r.Id = "none";
+            records.push_back(r);
+        }
+        const std::string with_positions = Xml_Text(positions), with_records = Xml_Text(records);
+        const std::string xml = with_positions.substr(0, with_positions.find("<ksj:DA01")) +
+                                with_records.substr(with_records.find("<ksj:DA01"));
+        Write_File(dir.path + "/L01-05_13.xml", xml);
+
+        LandPrice_Points read;
+        const std::vector<LandPrice_Point>& points = read.Points;
+        std::string problem;
+        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", read, nullptr, problem)) << problem;
+        ASSERT_EQ(points.size(), records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const auto first = std::find_if(positions.begin(), positions.end(),
+                                            [&](const Record& p) { return p.Id == records[k].Id; });
+            const double j = first == positions.end() ? -1 : double(first - positions.begin());
+            EXPECT_EQ(points[k].Latitude, j < 0 ? 0 : 30 + j) << seed << ": " << k;
+            EXPECT_EQ(points[k].Longitude, j < 0 ? 0 : 130 + j) << seed << ": " << k;
+        }
     }
 }
 
