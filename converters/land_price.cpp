@@ -21,10 +21,10 @@ const std::array<const char*, 49> Pref_Name = {
     "和歌山県", "鳥取県", "島根県", "岡山県", "広島県",   "山口県", "徳島県",   "香川県", "愛媛県", "高知県",
     "福岡県",   "佐賀県", "長崎県", "熊本県", "大分県",   "宮崎県", "鹿児島県", "沖縄県", "全国"};
 
-const std::array<const char*, 17> Zoning_Short = {"1低専", "2低専", "1中専", "2中専", "1住居", "2住居",
+const std::array<std::string_view, 17> Zoning_Short = {"1低専", "2低専", "1中専", "2中専", "1住居", "2住居",
                                                   "準住居", "近商",  "商業",  "準工",  "工業",  "工専",
                                                   "1住専", "2住専", "住居",  "住専",  "調区"};
-const std::array<const char*, 17> Zoning_Name = {
+const std::array<std::string_view, 17> Zoning_Name = {
     "第一種低層住居専用地域", "第二種低層住居専用地域", "第一種中高層住居専用地域", "第二種中高層住居専用地域",
     "第一種住居地域",         "第二種住居地域",         "準住居地域",               "近隣商業地域",
     "商業地域",               "準工業地域",             "工業地域",                 "工業専用地域",
@@ -49,8 +49,15 @@ std::string_view Without_Underscore(std::string_view v) {
 }
 
 // The leading number of a text rounded half to even, kept inside the Long
-// range (a value no Long holds is 0).
+// range (a value no Long holds is 0).  Up to nine digits alone (most of the
+// files' numbers) are the whole number they write.
 int32_t Number_Field(std::string_view v) {
+    if (!v.empty() && v.size() <= 9) {
+        int32_t whole = 0;
+        std::size_t i = 0;
+        for (; i < v.size() && unsigned(v[i] - '0') < 10; ++i) whole = whole * 10 + (v[i] - '0');
+        if (i == v.size()) return whole;
+    }
     const double x = Xml_Number_Value(v);  // Lenient_Number_Value's, plain decimals in one pass
     if (!std::isfinite(x) || std::fabs(x) > 2147483647.0) return 0;
     return Round_to_Long(x);

@@ -23,8 +23,8 @@ struct Progress_Display;
 // The prefecture names by code: 1 北海道 .. 47 沖縄県, 48 全国 (index 0 empty).
 extern const std::array<const char*, 49> Pref_Name;
 // The zoning texts of the files and the names the CSV shows, by index.
-extern const std::array<const char*, 17> Zoning_Short;
-extern const std::array<const char*, 17> Zoning_Name;
+extern const std::array<std::string_view, 17> Zoning_Short;
+extern const std::array<std::string_view, 17> Zoning_Name;
 // The attribute tags of a record, by tag index (0 .. 13) and data kind.
 inline constexpr int32_t Attr_Tag_Count = 14;
 const char* Attr_Tag(int32_t index, bool l01);
