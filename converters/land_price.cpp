@@ -216,37 +216,41 @@ void Fill_Attribute(LandPrice_Point& p, int32_t index, const Xml_Reader& in, Rec
 // position of its id.  The records of a file mostly name the positions in
 // their order, so the position after the last one named is tried first;
 // it is the first of its id when no other position shares its bucket of
-// id hashes (a bit table of a few bits a position, kept in the processor's
-// cache where a table of the ids would not be).  The positions that share
-// a bucket are looked up by id among themselves, and a point whose id is
-// not the one tried among all positions, indexed when one first needs it.
+// id hashes (two bits a bucket, 32 buckets or more a position: 2 MB for
+// 149,000 positions, where an index of their ids takes 16 MB).  The
+// positions that share a bucket are looked up by id among themselves, and
+// a point whose id is not the one tried among all positions, indexed when
+// one first needs it.
 void Place_Points(const std::vector<LandPrice_Position>& positions, const std::vector<std::string_view>& position_of,
                   LandPrice_Point* points) {
     const std::size_t n = positions.size();
     int shift = 64 - 10;  // 2^10 buckets at the least, about 32 a position
     while ((std::size_t(1) << (64 - shift)) < 32 * n) --shift;
-    const std::size_t words = (std::size_t(1) << (64 - shift)) / 64;
-    std::vector<uint64_t> seen(words), shared(words);
+    // The bits of 64 buckets in two words side by side: met, and met again.
+    std::vector<uint64_t> bits((std::size_t(1) << (64 - shift)) / 32);
     std::vector<uint32_t> bucket(n);
-    auto bit = [](std::vector<uint64_t>& bits, uint32_t b) -> uint64_t& { return bits[b >> 6]; };
     for (std::size_t g = 0; g < n; ++g) {
         const uint32_t b = uint32_t((std::hash<std::string_view>{}(positions[g].Id) * 0x9E3779B97F4A7C15ull) >> shift);
         bucket[g] = b;
+        uint64_t* word = &bits[2 * std::size_t(b >> 6)];
         const uint64_t mask = uint64_t(1) << (b & 63);
-        if (bit(seen, b) & mask) bit(shared, b) |= mask;
-        bit(seen, b) |= mask;
+        word[1] |= word[0] & mask;
+        word[0] |= mask;
     }
-    auto is_shared = [&](std::size_t g) { return (bit(shared, bucket[g]) >> (bucket[g] & 63)) & 1; };
+    // Whether each position shares its bucket; those that do, by id.
+    std::vector<uint8_t> shares(n);
     Text_Index sharing;
-    for (std::size_t g = 0; g < n; ++g)
-        if (is_shared(g)) sharing.Emplace(positions[g].Id, int32_t(g));
+    for (std::size_t g = 0; g < n; ++g) {
+        shares[g] = uint8_t(bits[2 * std::size_t(bucket[g] >> 6) + 1] >> (bucket[g] & 63)) & 1;
+        if (shares[g]) sharing.Emplace(positions[g].Id, int32_t(g));
+    }
     Text_Index all;
     std::size_t next = 0;
     for (std::size_t k = 0; k < position_of.size(); ++k) {
         const std::string_view id = position_of[k];
         int32_t at;
         if (next < n && positions[next].Id == id) {
-            at = is_shared(next) ? sharing.Find(id) : int32_t(next);
+            at = shares[next] ? sharing.Find(id) : int32_t(next);
             ++next;
         } else {
             if (all.empty() && n > 0) {
