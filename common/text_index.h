@@ -9,8 +9,9 @@
 // and compared only where the hashes agree.  Longer texts are viewed, not
 // copied: they must stay where they are while the index is used.  The numbers are 0 or more; the first number added for a text
 // stays, as with emplace.
-// (No name here is one of the words Qt defines as macros, such as
-// "slots": the header is included beside Qt's.)
+//
+// No name here is one of the words Qt defines as macros ("slots", say):
+// the header is included beside Qt's.
 #pragma once
 
 #include <cstddef>

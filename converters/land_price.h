@@ -76,7 +76,7 @@ struct LandPrice_Point {
     std::string_view Structure;
     std::string_view Zoning_Name;   // one of Zoning_Name's, or empty
     std::string_view Other_Zoning;  // a zoning not in Zoning_Short (seldom set)
-    int32_t Price = 0;  // yen per square metre
+    int32_t Price = 0;             // yen per square metre
     int32_t Admin_Code = 0;
     int32_t Area = 0;              // square metres
     int32_t Station_Distance = 0;  // metres
