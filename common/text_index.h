@@ -9,6 +9,9 @@
 // and compared only where the hashes agree.  Longer texts are viewed, not
 // copied: they must stay where they are while the index is used.  The numbers are 0 or more; the first number added for a text
 // stays, as with emplace.
+//
+// No name here is one of the words Qt defines as macros ("slots", say):
+// the header is included beside Qt's.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +31,9 @@ public:
 
     // Room for `count` texts without regrowing.
     void reserve(std::size_t count) {
-        std::size_t slots = 16;
-        while (slots < 2 * count) slots *= 2;
-        if (slots > slots_.size()) Rehash(slots);
+        std::size_t wanted = 16;
+        while (wanted < 2 * count) wanted *= 2;
+        if (wanted > slots_.size()) Rehash(wanted);
     }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -99,8 +102,8 @@ private:
         return s.Hash == hash && s.Size == text.size() &&
                (text.empty() || std::memcmp(s.Text(), text.data(), text.size()) == 0);
     }
-    void Rehash(std::size_t slots) {
-        std::vector<Slot> old(slots);
+    void Rehash(std::size_t slot_count) {
+        std::vector<Slot> old(slot_count);
         old.swap(slots_);
         for (const Slot& s : old) {
             if (s.Number == None) continue;
