@@ -16,6 +16,9 @@
 // table is a block of zeros (a zero slot is an empty one), so that a large
 // one takes its pages, large pages where the system gives them, as it is
 // filled rather than being written through once before.
+//
+// No name here is one of the words Qt defines as macros ("slots", say):
+// the header is included beside Qt's.
 #pragma once
 
 #include <cstddef>
@@ -55,9 +58,9 @@ public:
 
     // Room for `count` texts without regrowing.
     void reserve(std::size_t count) {
-        std::size_t slots = 16;
-        while (slots < 2 * count) slots *= 2;
-        if (slots > Slot_Count()) Rehash(slots);
+        std::size_t wanted = 16;
+        while (wanted < 2 * count) wanted *= 2;
+        if (wanted > Slot_Count()) Rehash(wanted);
     }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -174,21 +177,21 @@ private:
         if (text.size() <= Inline_Bytes) return s.Word[0] == k.Word[0] && s.Word[1] == k.Word[1];
         return std::memcmp(s.Data, text.data(), text.size()) == 0;
     }
-    void Rehash(std::size_t slots) {
+    void Rehash(std::size_t slot_count) {
         // Zeros from the system (a large block comes as fresh pages, which
         // are not written here), the slots on whole cache lines: two slots
         // a line, none across two.
-        void* block = std::calloc(slots * sizeof(Slot) + Line_Bytes, 1);
+        void* block = std::calloc(slot_count * sizeof(Slot) + Line_Bytes, 1);
         if (!block) throw std::bad_alloc();
         const std::uintptr_t at_line = (reinterpret_cast<std::uintptr_t>(block) + Line_Bytes - 1) & ~(Line_Bytes - 1);
         Slot* fresh = reinterpret_cast<Slot*>(at_line);
-        Advise_Large_Pages(fresh, slots * sizeof(Slot));
+        Advise_Large_Pages(fresh, slot_count * sizeof(Slot));
         void* old_block = block_;
         const Slot* old = slots_;
         const std::size_t old_count = Slot_Count();
         block_ = block;
         slots_ = fresh;
-        mask_ = slots - 1;
+        mask_ = slot_count - 1;
         for (std::size_t i = 0; i < old_count; ++i) {
             const Slot& s = old[i];
             if (s.Stored == 0) continue;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/compact_text.h"
+#include "common/text_index.h"
 
 struct Progress_Display;
 
@@ -23,8 +23,8 @@ struct Progress_Display;
 // The prefecture names by code: 1 北海道 .. 47 沖縄県, 48 全国 (index 0 empty).
 extern const std::array<const char*, 49> Pref_Name;
 // The zoning texts of the files and the names the CSV shows, by index.
-extern const std::array<const char*, 17> Zoning_Short;
-extern const std::array<const char*, 17> Zoning_Name;
+extern const std::array<std::string_view, 17> Zoning_Short;
+extern const std::array<std::string_view, 17> Zoning_Name;
 // The attribute tags of a record, by tag index (0 .. 13) and data kind.
 inline constexpr int32_t Attr_Tag_Count = 14;
 const char* Attr_Tag(int32_t index, bool l01);
@@ -66,45 +66,48 @@ struct LandPrice_File {
     int32_t Point_Count = 0;
 };
 
-struct LandPrice_Position {
-    std::string Id;
-    double Latitude = 0;
-    double Longitude = 0;
-};
-
+// A point as the CSV writer takes it: its texts are views into the arena
+// of the points they belong to (LandPrice_Points).
 struct LandPrice_Point {
-    bool New_Series = false;  // set by the writer
-    int32_t Series = 0;       // set by the writer
     double Latitude = 0;
     double Longitude = 0;
-    std::string Position_Id;
-    int32_t Price = 0;  // yen per square metre
+    std::string_view Address;  // normalized (Normalize_Address)
+    std::string_view Current_Use;
+    std::string_view Structure;
+    std::string_view Zoning_Name;   // one of Zoning_Name's, or empty
+    std::string_view Other_Zoning;  // a zoning not in Zoning_Short (seldom set)
+    int32_t Price = 0;             // yen per square metre
     int32_t Admin_Code = 0;
-    std::string Address;
-    int32_t Area = 0;  // square metres
-    std::string Current_Use;
-    std::string Structure;
+    int32_t Area = 0;              // square metres
+    int32_t Station_Distance = 0;  // metres
+    int32_t Coverage = 0;          // percent
+    int32_t Floor_Ratio = 0;       // percent
+    int32_t Series = 0;            // set by the writer
+    int32_t Change = 0;            // set by the writer
+    float Change_Rate = 0;         // set by the writer
+    bool New_Series = false;       // set by the writer
+    bool Has_Change_Rate = false;  // set by the writer: false when the previous price was 0
     bool Water = false;
     bool Gas = false;
     bool Sewerage = false;
-    int32_t Station_Distance = 0;  // metres
-    std::string_view Zoning_Name;  // one of Zoning_Name's, or empty
-    Compact_Text Other_Zoning;     // a zoning not in Zoning_Short (seldom set)
-    int32_t Coverage = 0;    // percent
-    int32_t Floor_Ratio = 0;  // percent
-    int32_t Change = 0;       // set by the writer
-    float Change_Rate = 0;    // set by the writer
-    bool Has_Change_Rate = false;  // false when the previous price was 0
+};
+
+// The points of the files of a conversion, in reading order, and the
+// arena their texts are kept in (one block for many texts rather than a
+// heap block each); the views stay valid while this lives, moved or not.
+struct LandPrice_Points {
+    std::vector<LandPrice_Point> Points;
+    Text_Arena Texts;
 };
 
 // The address as the CSV shows it: ideographic spaces deleted, full-width
 // digits and hyphen-minus made half-width.
 std::string Normalize_Address(std::string_view text);
 
-// Reads one file, appending its points (and joining each to its
-// position); progress "<file name>変換中" while it reads.  False, with a
+// Reads one file, appending its points (each placed at the first position
+// of its id); progress "<file name>変換中" while it reads.  False, with a
 // Japanese message in `problem` naming the file and the points as they
 // were, when the file cannot be read, is not well-formed XML of its
 // encoding or ends before its root element closes.
-bool Read_LandPrice_File(const std::string& path, const std::string& kind, std::vector<LandPrice_Point>& points,
+bool Read_LandPrice_File(const std::string& path, const std::string& kind, LandPrice_Points& points,
                          Progress_Display* progress, std::string& problem);

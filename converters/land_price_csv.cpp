@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -23,14 +24,15 @@ std::string Csv_Cell(const std::string& text) {
     return t;
 }
 
-int32_t Link_LandPrice_Series(const LandPrice_Files& files, std::vector<LandPrice_Point>& points) {
+int32_t Link_LandPrice_Series(const LandPrice_Files& files, LandPrice_Points& read) {
+    std::vector<LandPrice_Point>& points = read.Points;
     int32_t n = 0;
     for (int32_t j = 0; j < files.Years; ++j)
         for (int32_t i = 0; i < files.Prefs; ++i) {
             const LandPrice_File& f = files.At(i, j);
             // The previous selected year of the same prefecture: the first
             // point in reading order by address and by position.
-            std::unordered_map<std::string, int32_t> by_address;
+            std::unordered_map<std::string_view, int32_t> by_address;
             std::map<std::pair<double, double>, int32_t> by_place;
             if (j > 0) {
                 const LandPrice_File& prev = files.At(i, j - 1);
@@ -73,10 +75,11 @@ std::string Flag_Text(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 
-std::vector<std::string> Build_LandPrice_Lines(const LandPrice_Files& files, std::vector<LandPrice_Point>& points,
+std::vector<std::string> Build_LandPrice_Lines(const LandPrice_Files& files, LandPrice_Points& read,
                                                const std::string& kind, const LandPrice_Columns& columns,
                                                int32_t* series_count) {
-    const int32_t n = Link_LandPrice_Series(files, points);
+    const int32_t n = Link_LandPrice_Series(files, read);
+    const std::vector<LandPrice_Point>& points = read.Points;
     if (series_count) *series_count = n;
     const int32_t a = files.Prefs, b = files.Years;
     const bool l01 = kind == "L01";
@@ -155,9 +158,9 @@ std::vector<std::string> Build_LandPrice_Lines(const LandPrice_Files& files, std
     yearly(columns.BC1, "年建ぺい率", "％", [&](const LandPrice_Point& p) { return number(p.Coverage); });
     yearly(columns.FR1, "年容積率", "％", [&](const LandPrice_Point& p) { return number(p.Floor_Ratio); });
     yearly(columns.AAC, "行政コード", "CAT", [&](const LandPrice_Point& p) { return number(p.Admin_Code); });
-    yearly(columns.PU1, "年利用現況", "CAT", [](const LandPrice_Point& p) { return p.Current_Use; });
+    yearly(columns.PU1, "年利用現況", "CAT", [](const LandPrice_Point& p) { return std::string(p.Current_Use); });
     yearly(columns.AC1, "年地積", "㎡", [&](const LandPrice_Point& p) { return number(p.Area); });
-    yearly(columns.BS1, "年建物構造", "CAT", [](const LandPrice_Point& p) { return p.Structure; });
+    yearly(columns.BS1, "年建物構造", "CAT", [](const LandPrice_Point& p) { return std::string(p.Structure); });
     yearly(columns.Ds1, "年駅からの距離", "m", [&](const LandPrice_Point& p) { return number(p.Station_Distance); });
     yearly(columns.WAF, "年水道供給施設有無", "CAT", [](const LandPrice_Point& p) { return Flag_Text(p.Water); });
     yearly(columns.GAF, "年ガス供給施設有無", "CAT", [](const LandPrice_Point& p) { return Flag_Text(p.Gas); });
@@ -177,7 +180,7 @@ std::vector<std::string> Build_LandPrice_Lines(const LandPrice_Files& files, std
     return lines;
 }
 
-bool Write_LandPrice_CSV(const LandPrice_Files& files, std::vector<LandPrice_Point>& points, const std::string& kind,
+bool Write_LandPrice_CSV(const LandPrice_Files& files, LandPrice_Points& points, const std::string& kind,
                          const LandPrice_Columns& columns, const std::string& path, std::string& message,
                          int32_t* series_count) {
     const std::vector<std::string> lines = Build_LandPrice_Lines(files, points, kind, columns, series_count);

@@ -28,18 +28,18 @@ struct LandPrice_Files {
 
 // Follows the points through the years (sets each point's series, new-
 // series flag, change and change rate) and returns the number of series.
-int32_t Link_LandPrice_Series(const LandPrice_Files& files, std::vector<LandPrice_Point>& points);
+int32_t Link_LandPrice_Series(const LandPrice_Files& files, LandPrice_Points& points);
 
 // The lines of the file (UTF-8, without line ends).  Cells holding a comma
 // are written in double quotes; a double quote inside a cell becomes "＂".
-std::vector<std::string> Build_LandPrice_Lines(const LandPrice_Files& files, std::vector<LandPrice_Point>& points,
+std::vector<std::string> Build_LandPrice_Lines(const LandPrice_Files& files, LandPrice_Points& points,
                                                const std::string& kind, const LandPrice_Columns& columns,
                                                int32_t* series_count = nullptr);
 
 // Writes the file in Shift_JIS with CR LF through a temporary file renamed
 // over the target, so that a failed run leaves an existing file as it was.
 // False with the error's Japanese text when it cannot be written.
-bool Write_LandPrice_CSV(const LandPrice_Files& files, std::vector<LandPrice_Point>& points, const std::string& kind,
+bool Write_LandPrice_CSV(const LandPrice_Files& files, LandPrice_Points& points, const std::string& kind,
                          const LandPrice_Columns& columns, const std::string& path, std::string& message,
                          int32_t* series_count = nullptr);
 

@@ -65,10 +65,10 @@ void BM_LandPriceReader(benchmark::State& state) {
     const std::string& path = Big_File();
     std::size_t points = 0;
     auto ours = [&] {
-        std::vector<LandPrice_Point> p;
+        LandPrice_Points p;
         std::string problem;
         Read_LandPrice_File(path, "L01", p, nullptr, problem);
-        points = p.size();
+        points = p.Points.size();
         return points;
     };
     std::size_t seen = 0;

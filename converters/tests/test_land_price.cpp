@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ void Touch(const std::string& path) { Write_File(path, ""); }
 // conversion's tables.
 struct Conversion {
     LandPrice_Files Files;
-    std::vector<LandPrice_Point> Points;
+    LandPrice_Points Points;
     std::vector<std::string> Problems;
     Conversion(const std::string& folder, const std::string& kind, const std::vector<int32_t>& prefs,
                const std::vector<int32_t>& years) {
@@ -46,11 +48,11 @@ struct Conversion {
                 f.Pref_Code = code;
                 f.Year = year;
                 f.File_Name = LandPrice_File_Name(kind, code, year);
-                f.First_Point = static_cast<int32_t>(Points.size());
+                f.First_Point = static_cast<int32_t>(Points.Points.size());
                 std::string problem;
                 EXPECT_TRUE(Read_LandPrice_File(folder + "/" + f.File_Name, kind, Points, nullptr, problem));
                 if (!problem.empty()) Problems.push_back(problem);
-                f.Point_Count = static_cast<int32_t>(Points.size()) - f.First_Point;
+                f.Point_Count = static_cast<int32_t>(Points.Points.size()) - f.First_Point;
             }
     }
 };
@@ -100,10 +102,11 @@ TEST(LandPriceReader, FieldsOfARecord) {
     xml.replace(xml.find("<ksj:POS idref=\"_p3\"/>"), 22, "<ksj:POS idref=\"_p9\"/>");
     Write_File(dir.path + "/L01-05_13.xml", xml);
 
-    std::vector<LandPrice_Point> points;
+    LandPrice_Points read;
+    const std::vector<LandPrice_Point>& points = read.Points;
     std::string problem;
     Progress_Display progress;
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", points, &progress, problem));
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", read, &progress, problem));
     EXPECT_EQ(problem, "");
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].Address, "東京都千代田区丸の内2-41");
@@ -116,7 +119,6 @@ TEST(LandPriceReader, FieldsOfARecord) {
     EXPECT_EQ(points[1].Coverage, 60);  // halves to even
     EXPECT_FALSE(points[0].Sewerage);
     EXPECT_TRUE(points[1].Sewerage);
-    EXPECT_EQ(points[0].Position_Id, "p1");
     EXPECT_DOUBLE_EQ(points[0].Latitude, 35.681236);
     EXPECT_DOUBLE_EQ(points[0].Longitude, 139.767125);
     EXPECT_EQ(points[2].Latitude, 0);
@@ -125,6 +127,26 @@ TEST(LandPriceReader, FieldsOfARecord) {
     EXPECT_EQ(points[0].Structure, "W2");
     EXPECT_FALSE(progress.State.Bar_Visible);
     EXPECT_LE(progress.Updates, 12);
+}
+
+// The address as the CSV shows it, whatever the bytes: ideographic spaces,
+// full-width digits and hyphen-minus changed wherever they stand, the
+// characters beside them in their code ranges and bytes that are no
+// character kept.
+TEST(LandPriceReader, AddressesNormalized) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"丸の内２－４　１", "丸の内2-41"},
+        {"０１２３４５６７８９", "0123456789"},
+        {"　　", ""},
+        {"、〜，．／：＿Ａｰ", "、〜，．／：＿Ａｰ"},
+        {"１\xEF\xBC", "1\xEF\xBC"},                // a character cut at the end
+        {"\xEF\xBC２\xE3\x80", "\xEF\xBC" "2\xE3\x80"},  // lead bytes without their trail bytes
+        {"\x80\xBF１\xFF", "\x80\xBF" "1\xFF"},
+        // After a four-byte character, and a longer form of the space.
+        {"\xF0\x9F\x98\x80－２　x", "\xF0\x9F\x98\x80-2x"},
+        {"１\xF0\x83\x80\x80２", "12"},
+    };
+    for (const auto& [text, normalized] : cases) EXPECT_EQ(Normalize_Address(text), normalized) << text;
 }
 
 // Each record takes the first position of its id, wherever in the file
@@ -162,14 +184,58 @@ TEST(LandPriceReader, RecordsTakeTheFirstPositionOfTheirId) {
     xml.insert(xml.rfind("</ksj:Dataset>"), third + later);
     Write_File(dir.path + "/L01-05_13.xml", xml);
 
-    std::vector<LandPrice_Point> points;
+    LandPrice_Points read;
+    const std::vector<LandPrice_Point>& points = read.Points;
     std::string problem;
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", points, nullptr, problem));
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", read, nullptr, problem));
     ASSERT_EQ(points.size(), 4u);
     for (std::size_t k = 0; k < points.size(); ++k) {
-        EXPECT_EQ(points[k].Position_Id, "p" + ids[k]);
         EXPECT_DOUBLE_EQ(points[k].Latitude, 30 + double(k)) << k;
         EXPECT_DOUBLE_EQ(points[k].Longitude, 130 + double(k)) << k;
+    }
+}
+
+// The same over files of many positions sharing few ids: records that
+// name the positions in their order, with jumps back and forth, ids met
+// again later or earlier, and ids no position has (seeded, so that a
+// failure repeats).
+TEST(LandPriceReader, RecordsInAndOutOfThePositionsOrder) {
+    df_test::Temp_Dir dir;
+    const std::vector<std::string> ids = {"1", "2", "3", "4", "5", "6", "7", "8", "a_position_id_longer_than_sixteen_bytes"};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        // Positions of ids drawn from the first few ids (more of them in
+        // later rounds: fewer repeats).
+        std::vector<Record> positions(40);
+        for (std::size_t j = 0; j < positions.size(); ++j) {
+            positions[j].Id = ids[random() % std::min<std::size_t>(ids.size(), 2 + seed)];
+            positions[j].Latitude = 30 + double(j), positions[j].Longitude = 130 + double(j);
+        }
+        std::vector<Record> records;
+        for (std::size_t j = 0; records.size() < 60; j = (j + 1) % positions.size()) {
+            const uint32_t pick = random() % 8;
+            if (pick == 0) j = random() % positions.size();
+            Record r = positions[j];
+            if (pick == 1) r.Id = "none";
+            records.push_back(r);
+        }
+        const std::string with_positions = Xml_Text(positions), with_records = Xml_Text(records);
+        const std::string xml = with_positions.substr(0, with_positions.find("<ksj:DA01")) +
+                                with_records.substr(with_records.find("<ksj:DA01"));
+        Write_File(dir.path + "/L01-05_13.xml", xml);
+
+        LandPrice_Points read;
+        const std::vector<LandPrice_Point>& points = read.Points;
+        std::string problem;
+        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L01-05_13.xml", "L01", read, nullptr, problem)) << problem;
+        ASSERT_EQ(points.size(), records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const auto first = std::find_if(positions.begin(), positions.end(),
+                                            [&](const Record& p) { return p.Id == records[k].Id; });
+            const double j = first == positions.end() ? -1 : double(first - positions.begin());
+            EXPECT_EQ(points[k].Latitude, j < 0 ? 0 : 30 + j) << seed << ": " << k;
+            EXPECT_EQ(points[k].Longitude, j < 0 ? 0 : 130 + j) << seed << ": " << k;
+        }
     }
 }
 
@@ -181,15 +247,16 @@ TEST(LandPriceReader, LineEndsAndL02Tags) {
     a.Address = "大阪府大阪市";
     for (const char* eol : {"\n", "\r", "\r\n"}) {
         Write_File(dir.path + "/L02-10_27.xml", "\xEF\xBB\xBF" + Xml_Text({a}, false, eol));
-        std::vector<LandPrice_Point> points;
+        LandPrice_Points read;
+        std::vector<LandPrice_Point>& points = read.Points;
         std::string problem;
-        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L02", points, nullptr, problem));
+        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L02", read, nullptr, problem));
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].Price, 5000);
         EXPECT_EQ(points[0].Address, "大阪府大阪市");
         // L01's records are not read as L02's.
         points.clear();
-        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L01", points, nullptr, problem));
+        ASSERT_TRUE(Read_LandPrice_File(dir.path + "/L02-10_27.xml", "L01", read, nullptr, problem));
         EXPECT_TRUE(points.empty());
     }
 }
@@ -202,21 +269,23 @@ TEST(LandPriceReader, FilesCutAnywhereAreRefusedAndAddNoPoints) {
     // Cut anywhere before the root element closes (after every element and
     // at every seventh byte), between two records and inside one: refused
     // with the readers' message, the points as they were.
-    std::vector<LandPrice_Point> points(1);
+    LandPrice_Points read;
+    std::vector<LandPrice_Point>& points = read.Points;
+    points.resize(1);
     std::string problem;
     const std::size_t whole = xml.rfind("</ksj:Dataset>") + std::string("</ksj:Dataset>").size();
     for (std::size_t n = 0; n < whole; ++n) {
         if (n > 0 && xml.compare(n - 1, 1, ">") != 0 && n % 7 != 0) continue;
         Write_File(dir.path + "/cut.xml", xml.substr(0, n));
-        EXPECT_FALSE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << n;
+        EXPECT_FALSE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", read, nullptr, problem)) << n;
         EXPECT_EQ(points.size(), 1u) << n;
         EXPECT_EQ(problem.rfind("cut.xml", 0), 0u) << n << ": " << problem;
         EXPECT_NE(problem.find("途中までしかありません"), std::string::npos) << n << ": " << problem;
     }
     Write_File(dir.path + "/cut.xml", xml);
-    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", points, nullptr, problem)) << problem;
+    ASSERT_TRUE(Read_LandPrice_File(dir.path + "/cut.xml", "L01", read, nullptr, problem)) << problem;
     EXPECT_EQ(points.size(), 3u);
-    EXPECT_FALSE(Read_LandPrice_File(dir.path + "/none.xml", "L01", points, nullptr, problem));
+    EXPECT_FALSE(Read_LandPrice_File(dir.path + "/none.xml", "L01", read, nullptr, problem));
     EXPECT_NE(problem.find("none.xml"), std::string::npos);
 }
 
@@ -431,7 +500,7 @@ TEST(LandPriceReader, EveryLayoutGivesTheSameLines) {
         Conversion run(dir.path, "L01", {13}, {2005, 2006});
         std::string joined;
         for (const std::string& l : Build_LandPrice_Lines(run.Files, run.Points, "L01", all)) joined += l + "\n";
-        return run.Points.size() == 6 ? joined : std::string();
+        return run.Points.Points.size() == 6 ? joined : std::string();
     });
 }
 
@@ -459,18 +528,19 @@ TEST(LandPriceReader, AHundredMegabytesWithoutALineEnd) {
     // Room for the points (about 400 bytes each with their texts and
     // positions) and 32 MB besides: not for the 100 MB line.
     EXPECT_TRUE(memory_limit::Within((uint64_t(32) << 20) + 400 * count, [&] {
-        std::vector<LandPrice_Point> points;
+        LandPrice_Points read;
+        std::vector<LandPrice_Point>& points = read.Points;
         points.reserve(count);
         std::string problem;
-        return Read_LandPrice_File(path, "L01", points, nullptr, problem) && points.size() == count &&
+        return Read_LandPrice_File(path, "L01", read, nullptr, problem) && points.size() == count &&
                points.back().Price == 100000 && points.back().Latitude == 35.0;
     }));
     // Zeros after a valid header (3 GB, sparse) are refused at once.
     ASSERT_TRUE(memory_limit::Sparse_File(path, head, uint64_t(3) << 30));
     EXPECT_TRUE(memory_limit::Within(uint64_t(64) << 20, [&] {
-        std::vector<LandPrice_Point> points;
+        LandPrice_Points read;
         std::string problem;
-        return !Read_LandPrice_File(path, "L01", points, nullptr, problem) && points.empty() &&
+        return !Read_LandPrice_File(path, "L01", read, nullptr, problem) && read.Points.empty() &&
                problem.find("XMLとして読めません") != std::string::npos;
     }));
 }

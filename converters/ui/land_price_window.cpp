@@ -243,8 +243,8 @@ bool frmKokudoLandPrice::Convert() {
     LandPrice_Files files;
     files.Prefs = static_cast<int32_t>(prefs.size());
     files.Years = static_cast<int32_t>(years.size());
-    std::vector<LandPrice_Point> points;
-    points.reserve(1001);
+    LandPrice_Points points;
+    points.Points.reserve(1001);
     std::string problems;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool read_all = true;
@@ -254,12 +254,12 @@ bool frmKokudoLandPrice::Convert() {
             f.Pref_Code = code_of(p);
             f.Year = year_of(y);
             f.File_Name = LandPrice_File_Name(kind, f.Pref_Code, f.Year);
-            f.First_Point = static_cast<int32_t>(points.size());
+            f.First_Point = static_cast<int32_t>(points.Points.size());
             std::string problem;
             if (!Read_LandPrice_File(Data_Folder() + "/" + f.File_Name, kind, points, &progress_, problem))
                 read_all = false;
             if (!problem.empty()) problems += problem + "\r\n";
-            f.Point_Count = static_cast<int32_t>(points.size()) - f.First_Point;
+            f.Point_Count = static_cast<int32_t>(points.Points.size()) - f.First_Point;
             if (!read_all) break;
         }
         if (!read_all) break;
